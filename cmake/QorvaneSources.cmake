@@ -1,0 +1,13 @@
+# The hardware library: every source under source/ and Qorvane/ is part of it.
+# Sources are globbed so that new components need no edit here.
+file(GLOB_RECURSE QORVANE_SOURCES CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/source/*.cpp
+  ${PROJECT_SOURCE_DIR}/Qorvane/*.cpp)
+
+add_library(Qorvane SHARED ${QORVANE_SOURCES})
+target_include_directories(Qorvane PUBLIC
+  ${PROJECT_SOURCE_DIR}/source/common
+  ${PROJECT_SOURCE_DIR}/source/unix
+  ${PROJECT_SOURCE_DIR}/source
+  ${PROJECT_SOURCE_DIR})
+target_link_libraries(Qorvane PUBLIC Threads::Threads LibXml2::LibXml2 PkgConfig::NETTLE ${CMAKE_DL_LIBS})

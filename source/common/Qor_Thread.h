@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "Qor_Mutex.h"
+#include "Qor_Object.h"
+#include "Qor_WaitCondition.h"
+
+class Qor_PThread;
+
+// A named thread whose body is run() of a subclass. It stops cooperatively
+// (terminate + isTerminating); one that does not end in time is cancelled.
+class Qor_Thread : public virtual Qor_Object {
+public:
+    Qor_Thread();
+    explicit Qor_Thread(const std::string& name);
+    ~Qor_Thread() override;
+
+    virtual void* run();
+    virtual void onTerminate(void* result);
+
+    void setName(const std::string& name);
+    std::string getThreadName() const;
+    unsigned long getID() const { return _threadId.load(); }
+    bool isSameThread() const;
+
+    bool start();
+    bool isRunning() const { return _running.load(); }
+    bool isStartAsked() const { return _startRequested.load(); }
+    bool isTerminating() const { return _terminateRequested.load(); }
+    void terminate() { _terminateRequested = true; }
+    void waitFor(bool waitForStart = false);
+    bool waitFor(uint64_t timeoutMs, bool waitForStart);
+    void terminateWaitThenCancel(uint64_t timeoutMs);
+    bool cancel();
+    void setDestroyedWhenFinished(bool value) { _destroyedWhenFinished = value; }
+    bool getDestroyedWhenFinished() const { return _destroyedWhenFinished.load(); }
+
+    bool interruptableSleep(uint64_t ms);
+    void interrupSleep();
+
+    // Thread identity and sleep, usable without a thread object.
+    static uint64_t callingThreadID();
+    static bool areSameThread(uint64_t a, uint64_t b);
+    static unsigned int getOptimalThreadCount();
+    // Sleeps ms milliseconds; busy spins instead of yielding. Long sleeps do not wrap.
+    static bool msleep(uint64_t ms, bool busy = false);
+
+    static Qor_Thread* getQorThread(uint64_t threadId);
+    static std::string getQorThreadName(uint64_t threadId);
+    static std::string callingThreadName();
+
+private:
+    static void* staticStart(void* self);
+    void pEndOfRun(void* result);
+
+    std::atomic<bool> _terminateRequested{false};
+    std::string _name;
+    mutable Qor_Mutex _nameMutex{Qor_Mutex::Recursive};
+    std::atomic<unsigned long> _threadId{0};
+    Qor_PThread* _handle = nullptr;
+    Qor_Mutex _sleepMutex{Qor_Mutex::Plain};
+    bool _sleepInterrupted = false;
+    Qor_WaitCondition _sleepCondition;
+    std::atomic<bool> _running{false};
+    std::atomic<bool> _started{false};
+    std::atomic<bool> _startRequested{false};
+    Qor_Mutex _runMutex{Qor_Mutex::Recursive};
+    std::atomic<bool> _destroyedWhenFinished{false};
+    std::atomic<bool> _joinRequested{false};
+};
