@@ -49,7 +49,9 @@ Qor_Error::ErrorWithMsg Qor_Error::lookup(uint64_t threadId) const {
     return it == _table.end() ? ErrorWithMsg{} : it->second;
 }
 
-Qor_ErrorCode Qor_Error::getLastError() const { return getLastError(Qor_Thread::callingThreadID()); }
+Qor_ErrorCode Qor_Error::getLastError() const {
+    return getLastError(Qor_Thread::callingThreadID());
+}
 
 Qor_ErrorCode Qor_Error::getLastError(uint64_t threadId) const { return lookup(threadId).code; }
 

@@ -172,7 +172,8 @@ enum Qor_ErrorCode : int32_t {
     Qor_Error_Qor_WrongCloudPINCode = 194,
     Qor_Error_Qor_CloudPINCodeIsExpired = 195,
     Qor_Error_Qor_UpnpNotReady = 196,
-    Qor_Error_Qor_FindMeNotReady = 197,    Qor_ErrorCodeCount = 198
+    Qor_Error_Qor_FindMeNotReady = 197,
+    Qor_ErrorCodeCount = 198
 };
 
 // Status n (1..19) of a microcontroller's flash programming interface is code IAP_BASE + n.

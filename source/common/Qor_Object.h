@@ -106,4 +106,5 @@ struct DeleteFoncteur {
 
 #define QOR_SET_ERROR(code, message) \
     Qor_Object::setErrorD((code), (message), false, __FILE__, __LINE__)
-#define QOR_LOAD_SYSTEM_ERROR(value) Qor_Object::Qor_LoadSystemErrorD(__FILE__, __LINE__, false, (value))
+#define QOR_LOAD_SYSTEM_ERROR(value) \
+    Qor_Object::Qor_LoadSystemErrorD(__FILE__, __LINE__, false, (value))

@@ -42,7 +42,8 @@ bool Qor_Mutex::lock() {
         return true;
     }
     if (result != EAGAIN)
-        Qor_Object::Qor_StaticErrorStream("Qor_Mutex") << "Mutex lock failed: " << result << std::endl;
+        Qor_Object::Qor_StaticErrorStream("Qor_Mutex")
+            << "Mutex lock failed: " << result << std::endl;
     Qor_Object::Qor_LoadSystemErrorD(__FILE__, __LINE__, false, static_cast<uint32_t>(result));
     return false;
 }
@@ -69,7 +70,8 @@ bool Qor_Mutex::unlockChecked() {
     const int result = pthread_mutex_unlock(&_platform->mutex);
     if (result != 0) {
         atomicIncrement(&_lockCount);
-        Qor_Object::Qor_StaticErrorStream("Qor_Mutex") << "[Qor_Mutex::unlock] Mutex Error: " << result;
+        Qor_Object::Qor_StaticErrorStream("Qor_Mutex")
+            << "[Qor_Mutex::unlock] Mutex Error: " << result;
         return false;
     }
     return true;

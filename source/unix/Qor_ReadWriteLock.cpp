@@ -45,12 +45,13 @@ bool Qor_ReadWriteLock::lockForRead() const {
             // rather than ending the process.
             errorStream() << "[Qor_ReadWriteLock::lockForRead] Mutex Qor_ReadWriteLock deadlock: "
                           << result << std::endl;
-            Qor_Object::setErrorD(Qor_Error_UsageError, "read lock requested while holding it for write",
-                                  false, __FILE__, __LINE__);
+            Qor_Object::setErrorD(Qor_Error_UsageError,
+                                  "read lock requested while holding it for write", false, __FILE__,
+                                  __LINE__);
             return false;
         }
-        errorStream() << "[Qor_ReadWriteLock::lockForRead] Mutex Qor_ReadWriteLock failed: " << result
-                      << std::endl;
+        errorStream() << "[Qor_ReadWriteLock::lockForRead] Mutex Qor_ReadWriteLock failed: "
+                      << result << std::endl;
         Qor_Object::Qor_LoadSystemErrorD(__FILE__, __LINE__, false, static_cast<uint32_t>(result));
         return false;
     }

@@ -19,7 +19,6 @@ public:
     int wakeups = 0;
 };
 
-
 namespace {
 void report_error(int code, const char* where, const char* what) {
     if (code == 0) return;
@@ -62,7 +61,9 @@ void Qor_WaitCondition::wakeAll() {
 
 bool Qor_WaitCondition::wait(Qor_Mutex* mutex) { return pWait(mutex, nullptr); }
 
-bool Qor_WaitCondition::wait(Qor_Mutex* mutex, uint64_t timeoutMs) { return pWait(mutex, &timeoutMs); }
+bool Qor_WaitCondition::wait(Qor_Mutex* mutex, uint64_t timeoutMs) {
+    return pWait(mutex, &timeoutMs);
+}
 
 bool Qor_WaitCondition::pWait(Qor_Mutex* mutex, const uint64_t* timeoutMs) {
     if (!mutex) {
@@ -90,23 +91,27 @@ bool Qor_WaitCondition::pWait(Qor_Mutex* mutex, const uint64_t* timeoutMs) {
     --_d->waiters;
     if (result == 0) --_d->wakeups;
     report_error(pthread_mutex_unlock(&_d->mutex),
-                 timeoutMs ? "Qor_WaitCondition::wait()" : "QWaitCondition::wait()", "mutex unlock");
+                 timeoutMs ? "Qor_WaitCondition::wait()" : "QWaitCondition::wait()",
+                 "mutex unlock");
     mutex->lock();
 
     switch (result) {
-        case 0: return true;
+        case 0:
+            return true;
         case EPERM:
         case ESRCH:
         case EDEADLK:
         case EINVAL:
-            Qor_Object::setErrorD(Qor_Error_Qor_InternalError, std::string(), false, __FILE__, __LINE__);
+            Qor_Object::setErrorD(Qor_Error_Qor_InternalError, std::string(), false, __FILE__,
+                                  __LINE__);
             return false;
         case EBUSY:
         case ETIMEDOUT:
             Qor_Object::setErrorD(Qor_Error_Qor_TimeOut, std::string(), false, __FILE__, __LINE__);
             return false;
         default:
-            Qor_Object::Qor_LoadSystemErrorD(__FILE__, __LINE__, false, static_cast<uint32_t>(result));
+            Qor_Object::Qor_LoadSystemErrorD(__FILE__, __LINE__, false,
+                                             static_cast<uint32_t>(result));
             return false;
     }
 }

@@ -167,3 +167,25 @@ TEST(QorObjectStreams, NullStreamWhenNothingAttached) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs while the test program's statics are built, after the library's own:
+// the error table and the master object must already be usable.
+struct StaticUser {
+    StaticUser() {
+        Qor_Object::setErrorD(Qor_Error_Qor_InternalError, "during static initialisation");
+        code = Qor_Object::getLastError();
+        afterMaster = Qor_Object().isCreatedAfterMasterObject();
+    }
+    Qor_ErrorCode code;
+    bool afterMaster;
+};
+const StaticUser kStaticUser;
+
+TEST(QorObjectStaticInitialisation, ErrorsWorkDuringStaticInitialisation) {
+    EXPECT_EQ(kStaticUser.code, Qor_Error_Qor_InternalError);
+    EXPECT_TRUE(kStaticUser.afterMaster);
+}
+
+}  // namespace
