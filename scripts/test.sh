@@ -16,6 +16,6 @@ ctest --test-dir "$root/build/test" -j "$jobs" --output-on-failure --timeout 300
 # Locks, threads and the pool once more under ThreadSanitizer.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
-cmake --build "$root/build/tsan" -j "$jobs" --target test_common
-export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -L '^common$' -R 'Concurrency'
+cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
+ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
