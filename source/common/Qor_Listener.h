@@ -1,0 +1,13 @@
+#pragma once
+
+// Root of every listener type. Listener types are nested abstract classes of
+// their event source whose callbacks are virtual operations.
+class Qor_Listener {
+public:
+    virtual ~Qor_Listener() = default;
+
+    // Called once per entry added to a listener manager; kept for subclasses
+    // that want to count their registrations.
+    void incrementRecordCount() {}
+    void decrementRecordCount() {}
+};
