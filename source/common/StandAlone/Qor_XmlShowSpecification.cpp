@@ -1,0 +1,5 @@
+#include "Qor_XmlShowSpecification.h"
+
+const char* Qor_XmlShowSpecification::XmlNode::getXmlChildNodeValue(int, int) const {
+    return nullptr;
+}

@@ -1,0 +1,68 @@
+#include "Qor_XmlTools.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "Qor_Object.h"
+
+namespace {
+
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
+
+}  // namespace
+
+bool Qor_XmlTools::toXmlFile(const std::string& path) const {
+    xmlNode* node = toXmlNode();
+    if (!node) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "Cannot build the XML element");
+        return false;
+    }
+    DocPtr doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
+    if (!doc) {
+        xmlFreeNode(node);
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "Cannot create the XML document");
+        return false;
+    }
+    xmlDocSetRootElement(doc.get(), node);
+    errno = 0;
+    if (xmlSaveFormatFileEnc(path.c_str(), doc.get(), "UTF-8", 1) < 0) {
+        const int error = errno;
+        if (error != 0) {
+            QOR_LOAD_SYSTEM_ERROR(static_cast<uint32_t>(error));
+        } else {
+            QOR_SET_ERROR(Qor_Error_FileDoesNotExist, "Cannot write " + path);
+        }
+        return false;
+    }
+    return true;
+}
+
+bool Qor_XmlTools::fromXmlFile(const std::string& path) {
+    // No XML_PARSE_NOENT and no DTD loading: entities stay unexpanded.
+    DocPtr doc(xmlReadFile(path.c_str(), nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!doc) {
+        FILE* probe = std::fopen(path.c_str(), "rb");
+        if (!probe) {
+            QOR_SET_ERROR(Qor_Error_FileDoesNotExist, "Cannot open " + path);
+            return false;
+        }
+        std::fclose(probe);
+        QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "Malformed XML in " + path);
+        return false;
+    }
+    const xmlNode* root = xmlDocGetRootElement(doc.get());
+    if (!root) {
+        QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "No root element in " + path);
+        return false;
+    }
+    return fromXmlNode(root);
+}

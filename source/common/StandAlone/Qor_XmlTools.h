@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+struct _xmlNode;
+typedef struct _xmlNode xmlNode;
+
+// XML mix-in of the show-model classes: an object writes itself as one
+// element and fills itself from one.
+class Qor_XmlTools {
+public:
+    virtual ~Qor_XmlTools() = default;
+
+    // A new element that the caller owns (links into a document or frees).
+    virtual xmlNode* toXmlNode() const = 0;
+    // Fills the object from the element; false with the last error set when
+    // the element does not describe such an object.
+    virtual bool fromXmlNode(const xmlNode* node) = 0;
+
+    // The object's element as the root of a new file, replacing any file there.
+    bool toXmlFile(const std::string& path) const;
+    // Reads a file written by toXmlFile. External entities, DTDs and network
+    // access are never used: show files come from users.
+    bool fromXmlFile(const std::string& path);
+};

@@ -1,0 +1,96 @@
+#include "common/StandAlone/Qor_XmlTools.h"
+
+#include <gtest/gtest.h>
+#include <libxml/tree.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "Qor_Object.h"
+#include "common/StandAlone/Qor_XmlHelper.h"
+
+namespace {
+
+// Keeps the text of an element named "note".
+class Note : public Qor_XmlTools {
+public:
+    std::string text;
+    xmlNode* toXmlNode() const override {
+        xmlNode* node = xmlNewNode(nullptr, Qor_XmlHelper::XML2CAST("note"));
+        xmlNodeAddContent(node, Qor_XmlHelper::XML2CAST(text.c_str()));
+        return node;
+    }
+    bool fromXmlNode(const xmlNode* node) override {
+        text = Qor_XmlHelper::CAST_CHAR(Qor_XmlHelper::GET_XML_CONTENT(node).get());
+        return true;
+    }
+};
+
+class TempFile {
+public:
+    explicit TempFile(const std::string& content = std::string()) {
+        char pattern[] = "/tmp/qor_xml_XXXXXX";
+        const int fd = mkstemp(pattern);
+        if (fd >= 0) close(fd);
+        path = pattern;
+        std::ofstream(path) << content;
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+    std::string path;
+};
+
+}  // namespace
+
+TEST(Qor_XmlTools, FileRoundTrip) {
+    TempFile file;
+    Note written;
+    written.text = "a < b & c";
+    ASSERT_TRUE(written.toXmlFile(file.path));
+    Note read;
+    ASSERT_TRUE(read.fromXmlFile(file.path));
+    EXPECT_EQ(read.text, written.text);
+}
+
+TEST(Qor_XmlTools, UnreadableFilesFailWithAnError) {
+    Note note;
+    note.text = "kept";
+    EXPECT_FALSE(note.fromXmlFile("/nonexistent/qor/note.xml"));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_FileDoesNotExist);
+
+    for (const char* content : {"", "<note>unterminated", "not xml at all", "<a></b>"}) {
+        TempFile file(content);
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(note.fromXmlFile(file.path)) << content;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidFileFormat) << content;
+    }
+    EXPECT_EQ(note.text, "kept");
+    EXPECT_FALSE(note.toXmlFile("/nonexistent/qor/note.xml"));
+}
+
+// A show file must not be able to pull another local file into the show.
+TEST(Qor_XmlTools, ExternalEntitiesAreNotExpanded) {
+    TempFile secret("4242");
+    TempFile file("<?xml version=\"1.0\"?><!DOCTYPE note [<!ENTITY e SYSTEM \"file://" +
+                  secret.path + "\">]><note>x&e;y</note>");
+    Note note;
+    ASSERT_TRUE(note.fromXmlFile(file.path));
+    EXPECT_EQ(note.text.find("4242"), std::string::npos) << note.text;
+}
+
+TEST(Qor_XmlHelper, PropAndContent) {
+    xmlNode* node = xmlNewNode(nullptr, Qor_XmlHelper::XML2CAST("day"));
+    xmlNewProp(node, Qor_XmlHelper::XML2CAST("type"), Qor_XmlHelper::XML2CAST("coded"));
+    EXPECT_STREQ(Qor_XmlHelper::CAST_CHAR(Qor_XmlHelper::GET_XML_PROP(node, "type").get()),
+                 "coded");
+    EXPECT_FALSE(Qor_XmlHelper::GET_XML_PROP(node, "missing"));
+    EXPECT_FALSE(Qor_XmlHelper::GET_XML_PROP(nullptr, "type"));
+    // No text yet: an empty text, not a missing one.
+    Qor_XmlHelper::XmlText empty = Qor_XmlHelper::GET_XML_CONTENT(node);
+    ASSERT_TRUE(empty);
+    EXPECT_STREQ(Qor_XmlHelper::CAST_CHAR(empty.get()), "");
+    xmlNodeAddContent(node, Qor_XmlHelper::XML2CAST("714"));
+    EXPECT_STREQ(Qor_XmlHelper::CAST_CHAR(Qor_XmlHelper::GET_XML_CONTENT(node).get()), "714");
+    xmlFreeNode(node);
+}
