@@ -1,0 +1,8 @@
+#include "Qor_SocketFlag.h"
+
+#include "Qor_Socket.h"
+#include "Qor_SocketPlateform.h"
+
+Qor_SocketFlag::Qor_SocketFlag(Qor_Socket* socket)
+    : _socket(socket),
+      _descriptor(socket && socket->getPlateform() ? socket->getPlateform()->descriptor : -1) {}

@@ -1,0 +1,161 @@
+#include "Qor_UdpSocket.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <ostream>
+
+#include "Qor_Delayer.h"
+#include "Qor_Network.h"
+#include "Qor_SocketPlateform.h"
+
+namespace {
+
+bool setOption(int fd, int option) {
+    const int one = 1;
+    return setsockopt(fd, SOL_SOCKET, option, &one, sizeof one) == 0;
+}
+}  // namespace
+
+Qor_UdpSocket::Qor_UdpSocket(Qor_HostAddress::IpVersion ipVersion)
+    : Qor_Object("Qor_UdpSocket"), Qor_Socket(Udp, ipVersion) {}
+
+Qor_UdpSocket::~Qor_UdpSocket() {
+    delete[] _recvBuffer;
+    _recvBuffer = nullptr;
+}
+
+bool Qor_UdpSocket::bind(uint16_t port, const Qor_HostAddress& address, bool reuse) {
+    const Qor_HostAddress::IpVersion version = getIpVersion();
+    if (version != Qor_HostAddress::Ipv4 && version != Qor_HostAddress::Ipv6) {
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, "");
+        return false;
+    }
+    if (!pOpenDescriptor(version, "[Qor_UdpSocket::bind]socket creation error")) return false;
+    const int fd = getPlateform()->descriptor;
+    if (reuse) {
+        if (!setOption(fd, SO_REUSEADDR)) {
+            getClassErrorStream() << "[error][Qor_UdpSocket::bind]reuseaddr error" << std::endl;
+            Qor_LoadErrno();
+            return false;
+        }
+        if (!setOption(fd, SO_REUSEPORT)) {
+            getClassErrorStream() << "[erro][Qor_UdpSocket::bind]reuseport failed:" << std::endl;
+            Qor_LoadErrno();
+            return false;
+        }
+    }
+    sockaddr_storage target{};
+    if (!toConnectionAddress(target, address, port)) return false;
+    // The IPv4 length always: the library binds IPv4 only.
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&target), sizeof(sockaddr_in)) != 0) {
+        getClassErrorStream() << "[Qor_UdpSocket::bind]socket bind error" << std::endl;
+        Qor_LoadErrno();
+        return false;
+    }
+    setNoSigPipe();
+    return true;
+}
+
+bool Qor_UdpSocket::bind(uint16_t port, bool reuse) {
+    switch (getIpVersion()) {
+        case Qor_HostAddress::Ipv4:
+            return bind(port, Qor_HostAddress::Ipv4AnyAddress(), reuse);
+        case Qor_HostAddress::Ipv6:
+            return bind(port, Qor_HostAddress::Ipv6AnyAddress(), reuse);
+        default:
+            return false;
+    }
+}
+
+bool Qor_UdpSocket::openClient() {
+    return pOpenDescriptor(Qor_HostAddress::Ipv4, "[Qor_Socket::openClient]socket creation error");
+}
+
+bool Qor_UdpSocket::enableBroadcast() {
+    if (!setOption(Qor_SocketDescriptor(*this), SO_BROADCAST)) {
+        Qor_LoadErrno();
+        return false;
+    }
+    return true;
+}
+
+bool Qor_UdpSocket::sendTo(const void* data, unsigned length, const Qor_HostAddress& address,
+                           uint16_t port) {
+    if (!isValidSocket()) {
+        QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, "");
+        return false;
+    }
+    if (!address.isValid()) {
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, "");
+        return false;
+    }
+    sockaddr_storage target{};
+    if (!toConnectionAddress(target, address, port)) return false;
+    if (::sendto(Qor_SocketDescriptor(*this), data, length, Qor_SendFlags,
+                 reinterpret_cast<const sockaddr*>(&target), sizeof(sockaddr_in)) < 0) {
+        Qor_LoadErrno();
+        return false;
+    }
+    return true;
+}
+
+bool Qor_UdpSocket::sendBroadcast(const void* data, unsigned length, uint16_t port,
+                                  const std::list<const Qor_Network*>& networks,
+                                  Qor_Delayer* delayer) {
+    if (!isValidSocket()) {
+        QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, "");
+        return false;
+    }
+    // Every target is tried; the result tells whether all of them took the datagram.
+    bool ok = true;
+    auto sendOne = [&](const Qor_HostAddress& target) {
+        if (!sendTo(data, length, target, port)) ok = false;
+        if (delayer) delayer->delay();
+    };
+    sendOne(Qor_HostAddress::Ipv4BroadcastAddress());
+    for (const Qor_Network* network : networks) {
+        if (!network || !network->getAddress().isIpv4()) continue;
+        sendOne(Qor_HostAddress(network->getAddress().toIPv4Address() |
+                                ~network->getNetworkMask().toIPv4Address()));
+    }
+    return ok;
+}
+
+bool Qor_UdpSocket::sendBroadcast(const std::vector<uint8_t>& data, uint16_t port,
+                                  const std::list<const Qor_Network*>& networks) {
+    return sendBroadcast(data.data(), unsigned(data.size()), port, networks, nullptr);
+}
+
+uint8_t* Qor_UdpSocket::getRecvBuffer() {
+    if (!_recvBuffer) _recvBuffer = new uint8_t[RecvBufferSize];
+    return _recvBuffer;
+}
+
+bool Qor_UdpSocket::receive(std::vector<uint8_t>& datagram, Qor_HostAddress& sender) {
+    uint8_t* buffer = getRecvBuffer();
+    sockaddr_storage from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t count = ::recvfrom(Qor_SocketDescriptor(*this), buffer, RecvBufferSize, 0,
+                                     reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (count < 0) {
+        Qor_LoadReceiveError(errno, getTimeOut() != 0);
+        datagram.clear();
+        return false;
+    }
+    datagram.assign(buffer, buffer + count);
+    sender.assignFrom(&from, fromLength);
+    return true;
+}
+
+uint16_t Qor_UdpSocket::getLocalPort() const {
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    if (getsockname(Qor_SocketDescriptor(*this), reinterpret_cast<sockaddr*>(&local), &length) ==
+            0 &&
+        local.ss_family == AF_INET && length == sizeof(sockaddr_in))
+        return ntohs(reinterpret_cast<const sockaddr_in*>(&local)->sin_port);
+    Qor_LoadErrno();
+    return 0;
+}
