@@ -111,6 +111,17 @@ TEST(QorSystemUuid, GeneratedUuidsDifferAndParseInPython) {
     EXPECT_EQ(output, first + "\n" + second + "\n");
 }
 
+struct HashForms {
+    const char* tool;
+    size_t size;
+    bool (*intoBuffer)(const Qor_WString&, unsigned char*);
+    bool (*intoVector)(const Qor_WString&, std::vector<unsigned char>&);
+};
+const HashForms kHashForms[] = {
+    {"sha1sum", 20, Qor_System::computeSha1OfFile, Qor_System::computeSha1OfFile},
+    {"sha256sum", 32, Qor_System::computeSha256OfFile, Qor_System::computeSha256OfFile},
+    {"sha256sum", 32, Qor_System::computeHashOfFile, Qor_System::computeHashOfFile}};
+
 TEST(QorSystemFileHash, MatchesCoreutilsAtBlockBoundaries) {
     if (!toolAvailable("sha1sum") || !toolAvailable("sha256sum")) GTEST_SKIP();
     TempDir dir;
@@ -124,24 +135,18 @@ TEST(QorSystemFileHash, MatchesCoreutilsAtBlockBoundaries) {
             "\xE2\x82\xAC" +
                 std::to_string(size),
             bytes);
-        bool ok1 = false, ok256 = false;
-        const std::string sha1 = runTool("sha1sum '" + path + "'", &ok1).substr(0, 40);
-        const std::string sha256 = runTool("sha256sum '" + path + "'", &ok256).substr(0, 64);
-        ASSERT_TRUE(ok1 && ok256);
-
-        unsigned char digest1[20];
-        ASSERT_TRUE(Qor_System::computeSha1OfFile(wide(path), digest1));
-        EXPECT_EQ(Qor_String_HexOf(digest1, 20), sha1) << size;
-        std::vector<unsigned char> vector1;
-        ASSERT_TRUE(Qor_System::computeSha1OfFile(wide(path), vector1));
-        EXPECT_EQ(Qor_String_HexOf(vector1), sha1);
-
-        unsigned char digest256[32];
-        ASSERT_TRUE(Qor_System::computeSha256OfFile(wide(path), digest256));
-        EXPECT_EQ(Qor_String_HexOf(digest256, 32), sha256) << size;
-        std::vector<unsigned char> vector256;
-        ASSERT_TRUE(Qor_System::computeHashOfFile(wide(path), vector256));
-        EXPECT_EQ(Qor_String_HexOf(vector256), sha256);
+        for (const HashForms& forms : kHashForms) {
+            bool ok = false;
+            const std::string reference =
+                runTool(std::string(forms.tool) + " '" + path + "'", &ok).substr(0, 2 * forms.size);
+            ASSERT_TRUE(ok);
+            unsigned char digest[32];
+            ASSERT_TRUE(forms.intoBuffer(wide(path), digest));
+            EXPECT_EQ(Qor_String_HexOf(digest, forms.size), reference) << forms.tool << size;
+            std::vector<unsigned char> vector;
+            ASSERT_TRUE(forms.intoVector(wide(path), vector));
+            EXPECT_EQ(Qor_String_HexOf(vector), reference) << forms.tool << size;
+        }
     }
 }
 
