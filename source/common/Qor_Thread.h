@@ -33,11 +33,18 @@ public:
     void terminate() { _terminateRequested = true; }
     void waitFor(bool waitForStart = false);
     bool waitFor(uint64_t timeoutMs, bool waitForStart);
+    // Asks the body to end, waits timeoutMs, then cancels it and waits for its end.
     void terminateWaitThenCancel(uint64_t timeoutMs);
+    // Ends the thread by SIGUSR1. Its end-of-run steps still run: it leaves the
+    // registry, releases its run mutex and gives its end notice; onTerminate gets
+    // null. Locks of the body are released when it is ended inside a call (a
+    // sleep, a wait); a body spinning without calls must hold no lock of its own.
     bool cancel();
     void setDestroyedWhenFinished(bool value) { _destroyedWhenFinished = value; }
     bool getDestroyedWhenFinished() const { return _destroyedWhenFinished.load(); }
 
+    // Sleeps on the thread's own body; false when interrupted or when the thread
+    // is asked to terminate (then it does not sleep at all).
     bool interruptableSleep(uint64_t ms);
     void interrupSleep();
 
@@ -50,11 +57,18 @@ public:
 
     static Qor_Thread* getQorThread(uint64_t threadId);
     static std::string getQorThreadName(uint64_t threadId);
+    // The Qor_Thread name of the calling thread, else its id in decimal.
     static std::string callingThreadName();
+    // Threads whose body runs now; for tests and diagnostics.
+    static size_t getRegisteredThreadCount();
 
 private:
+    class EndOfRunGuard;
     static void* staticStart(void* self);
     void pEndOfRun(void* result);
+    bool pIsActive() const;
+    void pWaitForEnd();
+    void pWaitForStart() const;
 
     std::atomic<bool> _terminateRequested{false};
     std::string _name;

@@ -1,12 +1,340 @@
 // Qor_Thread on POSIX threads.
+#include "Qor_Thread.h"
+
 #include <pthread.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
 
+#include "Qor_Debug.h"
 #include "Qor_HighResolutionTimer.h"
-#include "Qor_Thread.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_PThread.h"
+#include "Qor_RWLLocker.h"
+#include "Qor_ReadWriteLock.h"
+
+namespace {
+
+// The threads whose body runs, by system id. Built on first use and never
+// destroyed, so that threads still ending at process exit and static destructors
+// that log find it intact.
+struct ThreadRegistry {
+    Qor_ReadWriteLock lock;
+    std::map<unsigned long, Qor_Thread*> threads;
+};
+
+ThreadRegistry& registry() {
+    static ThreadRegistry* instance = new ThreadRegistry;
+    return *instance;
+}
+[[maybe_unused]] const bool kRegistryBuilt = (registry(), true);
+
+void setCancelSignalBlocked(bool blocked) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+void* exitAtOnce(void*) { pthread_exit(nullptr); }
+
+// pthread_exit loads the unwinder on its first use; do that once here rather
+// than inside the signal handler, where loading a library is not safe.
+void preloadUnwinder() {
+    pthread_t thread;
+    if (pthread_create(&thread, nullptr, exitAtOnce, nullptr) == 0) pthread_join(thread, nullptr);
+}
+
+}  // namespace
+
+extern "C" void thread_exit_handler(int sig) {
+    // Only async-signal-safe calls here: the text is built by hand.
+    char text[48] = "Thread exit with sig:";
+    size_t length = sizeof("Thread exit with sig:") - 1;
+    char digits[12];
+    int count = 0;
+    unsigned int value = static_cast<unsigned int>(sig);
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value && count < 11);
+    while (count) text[length++] = digits[--count];
+    text[length++] = '\n';
+    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, text, length);
+    // Unwinds the thread's stack: the body's end-of-run guard still runs.
+    if (sig == SIGUSR1) pthread_exit(nullptr);
+}
+
+// Runs the end-of-run steps when the body returns and when a cancelled thread
+// unwinds out of it.
+class Qor_Thread::EndOfRunGuard {
+public:
+    EndOfRunGuard(Qor_Thread* thread, void** result) : _thread(thread), _result(result) {}
+    ~EndOfRunGuard() { _thread->pEndOfRun(*_result); }
+
+private:
+    Qor_Thread* _thread;
+    void** _result;
+};
+
+Qor_Thread::Qor_Thread() : Qor_Object("Qor_Thread"), _handle(new Qor_PThread) {}
+
+Qor_Thread::Qor_Thread(const std::string& name)
+    : Qor_Object("Qor_Thread"), _name(name), _handle(new Qor_PThread) {}
+
+Qor_Thread::~Qor_Thread() {
+    if (!isSameThread() && pIsActive()) {
+        pWaitForStart();
+        terminateWaitThenCancel(120000);
+        pWaitForEnd();
+    }
+    _runMutex.lock();
+    delete _handle;
+    _handle = nullptr;
+}
+
+void* Qor_Thread::run() { return nullptr; }
+
+void Qor_Thread::onTerminate(void*) {}
+
+void Qor_Thread::setName(const std::string& name) {
+    Qor_MutexLocker locker(_nameMutex);
+    _name = name;
+}
+
+std::string Qor_Thread::getThreadName() const {
+    Qor_MutexLocker locker(_nameMutex);
+    return _name;
+}
+
+bool Qor_Thread::isSameThread() const {
+    const unsigned long id = _threadId.load();
+    return id != 0 && areSameThread(id, callingThreadID());
+}
+
+bool Qor_Thread::pIsActive() const {
+    Qor_MutexLocker locker(_handle->mutex);
+    return _handle->active;
+}
+
+void Qor_Thread::pWaitForStart() const {
+    while (_startRequested && !_started) msleep(10);
+}
+
+// Joins the system thread, or, when it has detached itself, waits for its notice.
+void Qor_Thread::pWaitForEnd() {
+    Qor_MutexLocker locker(_handle->mutex);
+    while (_handle->active && !_handle->joinable) _handle->condition.wait(&_handle->mutex);
+    if (!_handle->joinable) return;
+    const pthread_t thread = _handle->thread;
+    _handle->joinable = false;
+    _handle->mutex.unlock();
+    pthread_join(thread, nullptr);
+    _handle->mutex.lock();
+}
+
+bool Qor_Thread::start() {
+    if (isSameThread()) {
+        QOR_SET_ERROR(Qor_Error_UsageError, "a thread cannot start itself again");
+        return false;
+    }
+    if (pIsActive()) waitFor(false);
+    _startRequested = true;
+    _joinRequested = false;
+
+    static std::once_flag unwinderLoaded;
+    std::call_once(unwinderLoaded, preloadUnwinder);
+    struct sigaction action {};
+    action.sa_handler = thread_exit_handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    _terminateRequested = false;
+    if (sigaction(SIGUSR1, &action, nullptr) != 0) {
+        QOR_LOAD_SYSTEM_ERROR(static_cast<uint32_t>(errno));
+        _startRequested = false;
+        return false;
+    }
+
+    _started = false;
+    Qor_MutexLocker locker(_handle->mutex);
+    _handle->finished = false;
+    // The body unblocks the signal once its end-of-run guard is in place.
+    sigset_t cancelSignal, previous;
+    sigemptyset(&cancelSignal);
+    sigaddset(&cancelSignal, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &cancelSignal, &previous);
+    pthread_t thread;
+    const int result = pthread_create(&thread, nullptr, &Qor_Thread::staticStart, this);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (result != 0) {
+        _startRequested = false;
+        Qor_Debug::writeErrorLine(this, "Qor_Thread::start",
+                                  "unable to start thread with name: " + getThreadName());
+        QOR_LOAD_SYSTEM_ERROR(static_cast<uint32_t>(result));
+        return false;
+    }
+    _handle->thread = thread;
+    _handle->active = true;
+    _handle->joinable = true;
+    _threadId = static_cast<unsigned long>(thread);
+    return true;
+}
+
+void* Qor_Thread::staticStart(void* object) {
+    auto* self = static_cast<Qor_Thread*>(object);
+    self->_runMutex.lock();
+    const unsigned long id = static_cast<unsigned long>(callingThreadID());
+    self->_threadId = id;
+    {
+        Qor_RWLLocker locker(registry().lock, Qor_ReadWriteLock::Write);
+        registry().threads[id] = self;
+    }
+    self->_running = true;
+    self->_started = true;
+    void* result = nullptr;
+    {
+        EndOfRunGuard guard(self, &result);
+        setCancelSignalBlocked(false);
+        result = self->run();
+        setCancelSignalBlocked(true);
+    }
+    return result;
+}
+
+void Qor_Thread::pEndOfRun(void* result) {
+    // A cancel arriving from now on stays pending and dies with the thread.
+    setCancelSignalBlocked(true);
+    const unsigned long id = static_cast<unsigned long>(callingThreadID());
+    _running = false;
+    onTerminate(result);
+    {
+        Qor_RWLLocker locker(registry().lock, Qor_ReadWriteLock::Write);
+        registry().threads.erase(id);
+    }
+    _runMutex.unlock();
+    bool destroy = false;
+    {
+        Qor_MutexLocker locker(_handle->mutex);
+        _threadId = 0;
+        _handle->finished = true;
+        _handle->active = false;
+        if (_handle->joinable && !_joinRequested) {
+            pthread_detach(pthread_self());
+            _handle->joinable = false;
+        }
+        destroy = _destroyedWhenFinished;
+        _handle->condition.wakeAll();
+    }
+    // Past the notice the owner may free this object, unless it is ours to delete.
+    if (destroy) delete this;
+}
+
+void Qor_Thread::waitFor(bool waitForStart) {
+    if (isSameThread()) return;
+    if (waitForStart) pWaitForStart();
+    _joinRequested = true;
+    pWaitForEnd();
+}
+
+bool Qor_Thread::waitFor(uint64_t timeoutMs, bool waitForStart) {
+    if (isSameThread()) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, std::string());
+        return false;
+    }
+    if (waitForStart) pWaitForStart();
+    Qor_HighResolutionTimer timer;
+    Qor_MutexLocker locker(_handle->mutex);
+    while (_handle->active) {
+        const uint64_t elapsed = timer.getElapsedMilliSeconds();
+        if (elapsed >= timeoutMs) {
+            QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
+            return false;
+        }
+        if (!_handle->condition.wait(&_handle->mutex, timeoutMs - elapsed)) return false;
+    }
+    return true;
+}
+
+void Qor_Thread::terminateWaitThenCancel(uint64_t timeoutMs) {
+    if (!pIsActive()) return;
+    terminate();
+    if (waitFor(timeoutMs, false)) return;
+    if (getLastError() != Qor_Error_Qor_TimeOut) return;
+    if (isRunning()) cancel();
+    waitFor(false);
+}
+
+bool Qor_Thread::cancel() {
+    int result = ESRCH;
+    {
+        // While the run is active the thread has not detached, so its id is valid.
+        Qor_MutexLocker locker(_handle->mutex);
+        if (_handle->active && _threadId != 0)
+            result = pthread_kill(_handle->thread, SIGUSR1);
+        else
+            result = -1;
+    }
+    if (result == 0) {
+        _threadId = 0;
+        return true;
+    }
+    if (result == -1) {
+        Qor_Debug::writeErrorLine(this, "Qor_Thread::kill",
+                                  "cannot kill an invalid thread (ie not started)");
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return false;
+    }
+    QOR_LOAD_SYSTEM_ERROR(static_cast<uint32_t>(result));
+    return false;
+}
+
+bool Qor_Thread::interruptableSleep(uint64_t ms) {
+    Qor_MutexLocker locker(_sleepMutex);
+    _sleepInterrupted = false;
+    if (_terminateRequested) return false;
+    Qor_HighResolutionTimer timer;
+    while (!_sleepInterrupted) {
+        const uint64_t elapsed = timer.getElapsedMilliSeconds();
+        if (elapsed >= ms) break;
+        if (!_sleepCondition.wait(&_sleepMutex, ms - elapsed) &&
+            getLastError() == Qor_Error_Qor_TimeOut)
+            break;
+    }
+    return !_sleepInterrupted;
+}
+
+void Qor_Thread::interrupSleep() {
+    Qor_MutexLocker locker(_sleepMutex);
+    _sleepInterrupted = true;
+    _sleepCondition.wakeAll();
+}
+
+Qor_Thread* Qor_Thread::getQorThread(uint64_t threadId) {
+    Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(&registry().lock));
+    auto it = registry().threads.find(static_cast<unsigned long>(threadId));
+    return it == registry().threads.end() ? nullptr : it->second;
+}
+
+std::string Qor_Thread::getQorThreadName(uint64_t threadId) {
+    Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(&registry().lock));
+    auto it = registry().threads.find(static_cast<unsigned long>(threadId));
+    return it == registry().threads.end() ? std::string() : it->second->getThreadName();
+}
+
+std::string Qor_Thread::callingThreadName() {
+    const uint64_t id = callingThreadID();
+    std::string name = getQorThreadName(id);
+    return name.empty() ? std::to_string(id) : name;
+}
+
+size_t Qor_Thread::getRegisteredThreadCount() {
+    Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(&registry().lock));
+    return registry().threads.size();
+}
 
 uint64_t Qor_Thread::callingThreadID() { return static_cast<uint64_t>(pthread_self()); }
 

@@ -83,11 +83,26 @@ bool Qor_WaitCondition::pWait(Qor_Mutex* mutex, const uint64_t* timeoutMs) {
     report_error(pthread_mutex_lock(&_d->mutex), "Qor_WaitCondition::wait()", "mutex lock");
     ++_d->waiters;
     mutex->unlock();
+    // A thread ended by a signal while it waits leaves by unwinding, after the
+    // platform's cleanup has taken _d->mutex back: undo the bookkeeping and hold
+    // the caller's mutex again, as a return would, so that no lock stays taken.
+    struct UnwindGuard {
+        Qor_WaitConditionPrivate* d;
+        Qor_Mutex* mutex;
+        bool armed = true;
+        ~UnwindGuard() {
+            if (!armed) return;
+            --d->waiters;
+            pthread_mutex_unlock(&d->mutex);
+            mutex->lock();
+        }
+    } guard{_d, mutex};
     int result = 0;
     do {
         result = timeoutMs ? pthread_cond_timedwait(&_d->cond, &_d->mutex, &deadline)
                            : pthread_cond_wait(&_d->cond, &_d->mutex);
     } while (result == 0 && _d->wakeups == 0);
+    guard.armed = false;
     --_d->waiters;
     if (result == 0) --_d->wakeups;
     report_error(pthread_mutex_unlock(&_d->mutex),
