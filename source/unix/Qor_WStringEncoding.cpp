@@ -59,8 +59,10 @@ bool convert(const char* to, const char* from, const char* openFailure, bool dis
     const size_t result = iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft);
     const int error = errno;
     iconv_close(converter);
-    const bool dropped =
-        result == static_cast<size_t>(-1) && error == EILSEQ && discard && inLeft == 0;
+    // Discarding also drops an incomplete sequence at the very end (a truncated text) instead
+    // of failing the whole conversion, as "iconv -c" does.
+    const bool dropped = result == static_cast<size_t>(-1) && discard &&
+                         ((error == EILSEQ && inLeft == 0) || error == EINVAL);
     if (result == static_cast<size_t>(-1) && !dropped) {
         out.reset();
         reportFailure("[Qor_WString::ToUtf8String]iconv failed", error);
