@@ -1,0 +1,439 @@
+#include "Qor_Ecc.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "Qor_EccField.h"
+#include "Qor_Object.h"
+
+using namespace Qor_EccField;
+
+namespace {
+
+constexpr int MaxDraws = 16;
+
+std::atomic<const char*> primaryDevice{"/dev/urandom"};
+std::atomic<const char*> fallbackDevice{"/dev/random"};
+
+// 32 random bytes as a native integer; the device is opened and closed per draw.
+bool drawRandom(uint64_t* value) {
+    int fd = open(primaryDevice.load(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) fd = open(fallbackDevice.load(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    uint8_t bytes[32];
+    size_t got = 0;
+    while (got < sizeof bytes) {
+        ssize_t n = read(fd, bytes + got, sizeof bytes - got);
+        if (n <= 0) {
+            close(fd);
+            return false;
+        }
+        got += size_t(n);
+    }
+    close(fd);
+    std::memcpy(value, bytes, sizeof bytes);
+    return true;
+}
+
+// A draw made into a non-zero scalar below n; false only when the device fails.
+bool drawScalar(uint64_t* value, bool* usable) {
+    if (!drawRandom(value)) return false;
+    *usable = !isZero(value);
+    if (compare(value, curveN) >= 0) subtract(value, value, curveN);
+    return true;
+}
+
+// Jacobian coordinates: (X, Y, Z) stands for (X / Z^2, Y / Z^3); Z = 0 is infinity.
+void doubleJacobian(uint64_t* X, uint64_t* Y, uint64_t* Z) {
+    if (isZero(Z) || isZero(Y)) {
+        clear(Z);
+        return;
+    }
+    Int delta, gamma, beta, alpha, t;
+    fieldSquare(delta, Z);
+    fieldSquare(gamma, Y);
+    fieldMult(beta, X, gamma);
+    modSub(t, X, delta, curveP);
+    modAdd(alpha, X, delta, curveP);
+    fieldMult(alpha, alpha, t);
+    modAdd(t, alpha, alpha, curveP);
+    modAdd(alpha, alpha, t, curveP);  // 3 (X - delta)(X + delta), since a = -3
+    fieldMult(Z, Y, Z);
+    modAdd(Z, Z, Z, curveP);
+    modAdd(beta, beta, beta, curveP);
+    modAdd(beta, beta, beta, curveP);  // 4 beta
+    fieldSquare(X, alpha);
+    modSub(X, X, beta, curveP);
+    modSub(X, X, beta, curveP);
+    modSub(t, beta, X, curveP);
+    fieldMult(t, alpha, t);
+    fieldSquare(gamma, gamma);
+    modAdd(gamma, gamma, gamma, curveP);
+    modAdd(gamma, gamma, gamma, curveP);
+    modAdd(gamma, gamma, gamma, curveP);  // 8 gamma^2
+    modSub(Y, t, gamma, curveP);
+}
+
+// (X1, Y1, Z1) += affine (x2, y2), handling infinity and doubling.
+void addAffine(uint64_t* X1, uint64_t* Y1, uint64_t* Z1, const uint64_t* x2, const uint64_t* y2) {
+    if (isZero(Z1)) {
+        set(X1, x2);
+        set(Y1, y2);
+        clear(Z1);
+        Z1[0] = 1;
+        return;
+    }
+    Int z2, u2, s2, h, r, h2, h3;
+    fieldSquare(z2, Z1);
+    fieldMult(u2, x2, z2);
+    fieldMult(s2, y2, z2);
+    fieldMult(s2, s2, Z1);
+    modSub(h, u2, X1, curveP);
+    modSub(r, s2, Y1, curveP);
+    if (isZero(h)) {
+        if (isZero(r))
+            doubleJacobian(X1, Y1, Z1);
+        else
+            clear(Z1);
+        return;
+    }
+    fieldSquare(h2, h);
+    fieldMult(h3, h2, h);
+    fieldMult(u2, X1, h2);  // U1 H^2
+    fieldSquare(X1, r);
+    modSub(X1, X1, h3, curveP);
+    modSub(X1, X1, u2, curveP);
+    modSub(X1, X1, u2, curveP);
+    modSub(u2, u2, X1, curveP);
+    fieldMult(u2, r, u2);
+    fieldMult(h3, Y1, h3);
+    modSub(Y1, u2, h3, curveP);
+    fieldMult(Z1, Z1, h);
+}
+
+// Jacobian to affine with one inversion; infinity becomes (0, 0).
+void toAffine(EccPoint* result, const uint64_t* X, const uint64_t* Y, const uint64_t* Z) {
+    if (isZero(Z)) {
+        clear(result->x);
+        clear(result->y);
+        return;
+    }
+    Int zInv, zInv2;
+    modInv(zInv, Z, curveP);
+    fieldSquare(zInv2, zInv);
+    fieldMult(result->x, X, zInv2);
+    fieldMult(zInv2, zInv2, zInv);
+    fieldMult(result->y, Y, zInv2);
+}
+
+// (X, Y) scaled to the common Z: X Z^2, Y Z^3.
+void applyZ(uint64_t* X, uint64_t* Y, const uint64_t* Z) {
+    Int t;
+    fieldSquare(t, Z);
+    fieldMult(X, X, t);
+    fieldMult(t, t, Z);
+    fieldMult(Y, Y, t);
+}
+
+// Co-Z addition: Q becomes P + Q, P the same point over the new common Z.
+void coZAdd(uint64_t* X1, uint64_t* Y1, uint64_t* X2, uint64_t* Y2) {
+    Int t;
+    modSub(t, X2, X1, curveP);
+    fieldSquare(t, t);
+    fieldMult(X1, X1, t);  // B
+    fieldMult(X2, X2, t);  // C
+    modSub(Y2, Y2, Y1, curveP);
+    fieldSquare(t, Y2);
+    modSub(t, t, X1, curveP);
+    modSub(t, t, X2, curveP);  // X3
+    modSub(X2, X2, X1, curveP);
+    fieldMult(Y1, Y1, X2);  // E = Y1 (C - B)
+    modSub(X2, X1, t, curveP);
+    fieldMult(Y2, Y2, X2);
+    modSub(Y2, Y2, Y1, curveP);
+    set(X2, t);
+}
+
+// Conjugate co-Z addition: Q becomes P + Q and P becomes P - Q.
+void coZAddConjugate(uint64_t* X1, uint64_t* Y1, uint64_t* X2, uint64_t* Y2) {
+    Int t, sum, difference, x3, conjugateX;
+    modSub(t, X2, X1, curveP);
+    fieldSquare(t, t);
+    fieldMult(X1, X1, t);  // B
+    fieldMult(X2, X2, t);  // C
+    modAdd(sum, Y2, Y1, curveP);
+    modSub(difference, Y2, Y1, curveP);
+    modSub(t, X2, X1, curveP);
+    fieldMult(Y1, Y1, t);  // E
+    fieldSquare(x3, difference);
+    modSub(x3, x3, X1, curveP);
+    modSub(x3, x3, X2, curveP);
+    fieldSquare(conjugateX, sum);
+    modSub(conjugateX, conjugateX, X1, curveP);
+    modSub(conjugateX, conjugateX, X2, curveP);
+    modSub(t, X1, x3, curveP);
+    fieldMult(difference, difference, t);
+    modSub(Y2, difference, Y1, curveP);  // P + Q
+    modSub(t, conjugateX, X1, curveP);
+    fieldMult(sum, sum, t);
+    modSub(Y1, sum, Y1, curveP);  // P - Q
+    set(X2, x3);
+    set(X1, conjugateX);
+}
+
+// Double-and-add for what the ladder cannot take: scalars below 2 and x = 0.
+void multiplySimple(EccPoint* result, const EccPoint* point, const uint64_t* scalar) {
+    Int X = {}, Y = {}, Z = {};
+    bool infinity = isZero(point->x) && isZero(point->y);
+    for (int bit = int(numBits(scalar)) - 1; bit >= 0 && !infinity; --bit) {
+        doubleJacobian(X, Y, Z);
+        if (testBit(scalar, unsigned(bit))) addAffine(X, Y, Z, point->x, point->y);
+    }
+    toAffine(result, X, Y, Z);
+}
+
+bool isInfinity(const EccPoint& point) { return isZero(point.x) && isZero(point.y); }
+
+void multiplyBase(EccPoint* result, const uint64_t* scalar) {
+    EccPoint base;
+    set(base.x, baseX);
+    set(base.y, baseY);
+    EccPoint_mult(result, &base, scalar, nullptr);
+}
+
+bool onCurve(const EccPoint& point) {
+    Int lhs, rhs, t;
+    fieldSquare(lhs, point.y);
+    fieldSquare(rhs, point.x);
+    fieldMult(rhs, rhs, point.x);
+    modAdd(t, point.x, point.x, curveP);
+    modAdd(t, t, point.x, curveP);
+    modSub(rhs, rhs, t, curveP);
+    modAdd(rhs, rhs, curveB, curveP);
+    return compare(lhs, rhs) == 0;
+}
+
+std::string hexNumber(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llx, ", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string hexDigits(const uint64_t* value) {
+    std::string text;
+    for (int i = 0; i < Digits; ++i) text += hexNumber(value[i]);
+    return text;
+}
+
+}  // namespace
+
+void ecc_set_random_devices(const char* primary, const char* fallback) {
+    primaryDevice = primary ? primary : "/dev/urandom";
+    fallbackDevice = fallback ? fallback : "/dev/random";
+}
+
+void EccPoint_mult(EccPoint* result, const EccPoint* point, const uint64_t scalar[4],
+                   const uint64_t* initialZ) {
+    if (numBits(scalar) < 2 || isZero(point->x)) {
+        multiplySimple(result, point, scalar);
+        return;
+    }
+    Int Rx[2], Ry[2], z = {1, 0, 0, 0};
+    if (initialZ) {
+        set(z, initialZ);
+        if (compare(z, curveP) >= 0) subtract(z, z, curveP);
+        if (isZero(z)) z[0] = 1;
+    }
+    // R0 = P and R1 = 2P over one Z.
+    set(Rx[1], point->x);
+    set(Ry[1], point->y);
+    applyZ(Rx[1], Ry[1], z);
+    doubleJacobian(Rx[1], Ry[1], z);
+    set(Rx[0], point->x);
+    set(Ry[0], point->y);
+    applyZ(Rx[0], Ry[0], z);
+
+    for (int i = int(numBits(scalar)) - 2; i > 0; --i) {
+        int b = testBit(scalar, unsigned(i));
+        coZAddConjugate(Rx[b], Ry[b], Rx[1 - b], Ry[1 - b]);
+        coZAdd(Rx[1 - b], Ry[1 - b], Rx[b], Ry[b]);
+    }
+    int b = testBit(scalar, 0);
+    coZAddConjugate(Rx[b], Ry[b], Rx[1 - b], Ry[1 - b]);
+    // 1/Z from the known affine input: X_b y_P / (x_P Y_b (X_1 - X_0)).
+    modSub(z, Rx[1], Rx[0], curveP);
+    fieldMult(z, z, Ry[b]);
+    fieldMult(z, z, point->x);
+    modInv(z, z, curveP);
+    fieldMult(z, z, point->y);
+    fieldMult(z, z, Rx[b]);
+    coZAdd(Rx[1 - b], Ry[1 - b], Rx[b], Ry[b]);
+    applyZ(Rx[0], Ry[0], z);
+    set(result->x, Rx[0]);
+    set(result->y, Ry[0]);
+    // The ladder degenerates when an intermediate sum is the point at infinity, as for
+    // n - 1 (whose last step adds R and -R): those scalars take the plain method.
+    if (isInfinity(*result)) multiplySimple(result, point, scalar);
+}
+
+void ecc_point_compress(uint8_t compressed[33], const EccPoint* point) {
+    compressed[0] = uint8_t(2 + (point->y[0] & 1));
+    toBytes(compressed + 1, point->x);
+}
+
+void ecc_point_decompress(EccPoint* point, const uint8_t compressed[33]) {
+    fromBytes(point->x, compressed + 1);
+    Int rhs, t;
+    fieldSquare(rhs, point->x);
+    fieldMult(rhs, rhs, point->x);
+    modAdd(t, point->x, point->x, curveP);
+    modAdd(t, t, point->x, curveP);
+    modSub(rhs, rhs, t, curveP);
+    modAdd(rhs, rhs, curveB, curveP);
+    // p = 3 mod 4: the square root is rhs^((p + 1) / 4).
+    Int exponent = {1, 0, 0, 0};
+    add(exponent, curveP, exponent);
+    for (int i = 0; i < Digits; ++i)
+        exponent[i] = (exponent[i] >> 2) | (i + 1 < Digits ? exponent[i + 1] << 62 : 0);
+    fieldPower(point->y, rhs, exponent);
+    if ((point->y[0] & 1) != (compressed[0] & 1u)) subtract(point->y, curveP, point->y);
+}
+
+int ecc_valid_public_key(const uint8_t publicKey[33]) {
+    if (publicKey[0] != 2 && publicKey[0] != 3) return 0;
+    Int x;
+    fromBytes(x, publicKey + 1);
+    if (compare(x, curveP) >= 0) return 0;
+    EccPoint point;
+    ecc_point_decompress(&point, publicKey);
+    return onCurve(point) ? 1 : 0;
+}
+
+int ecc_make_key(EccPoint* publicKey, uint64_t privateKey[4]) {
+    for (int draw = 0; draw < MaxDraws; ++draw) {
+        bool usable = false;
+        if (!drawScalar(privateKey, &usable)) return 0;
+        if (!usable) continue;
+        multiplyBase(publicKey, privateKey);
+        if (!isInfinity(*publicKey)) return 1;
+    }
+    return 0;
+}
+
+int ecc_make_key(uint8_t publicKey[33], uint8_t privateKey[32]) {
+    EccPoint point;
+    Int scalar;
+    if (!ecc_make_key(&point, scalar)) return 0;
+    toBytes(privateKey, scalar);
+    ecc_point_compress(publicKey, &point);
+    return 1;
+}
+
+int ecdh_shared_secret(const uint8_t publicKey[33], const uint8_t privateKey[32],
+                       uint8_t secret[32]) {
+    Int z;
+    if (!drawRandom(z)) return 0;
+    if (!ecc_valid_public_key(publicKey)) return 0;
+    EccPoint peer, product;
+    Int scalar;
+    ecc_point_decompress(&peer, publicKey);
+    fromBytes(scalar, privateKey);
+    EccPoint_mult(&product, &peer, scalar, z);
+    toBytes(secret, product.x);
+    return isInfinity(product) ? 0 : 1;
+}
+
+int ecdsa_sign(const uint8_t privateKey[32], const uint8_t hash[32], uint8_t signature[64]) {
+    Int k, d, e, r, s;
+    for (int draw = 0; draw < MaxDraws; ++draw) {
+        bool usable = false;
+        if (!drawScalar(k, &usable)) return 0;
+        if (!usable) continue;
+        EccPoint R;
+        multiplyBase(&R, k);
+        set(r, R.x);
+        if (compare(r, curveN) >= 0) subtract(r, r, curveN);
+        if (isZero(r)) continue;
+        fromBytes(d, privateKey);
+        fromBytes(e, hash);
+        if (compare(e, curveN) >= 0) subtract(e, e, curveN);
+        modMult(s, r, d, curveN);
+        modAdd(s, e, s, curveN);
+        modInv(k, k, curveN);
+        modMult(s, s, k, curveN);
+        toBytes(signature, r);
+        toBytes(signature + 32, s);
+        return 1;
+    }
+    return 0;
+}
+
+int ecdsa_verify(const uint8_t publicKey[33], const uint8_t hash[32], const uint8_t signature[64]) {
+    Int r, s, e, w, u1, u2;
+    fromBytes(r, signature);
+    fromBytes(s, signature + 32);
+    if (isZero(r) || isZero(s) || compare(r, curveN) >= 0 || compare(s, curveN) >= 0) return 0;
+    if (!ecc_valid_public_key(publicKey)) return 0;
+    EccPoint q;
+    ecc_point_decompress(&q, publicKey);
+    fromBytes(e, hash);
+    if (compare(e, curveN) >= 0) subtract(e, e, curveN);
+    modInv(w, s, curveN);
+    modMult(u1, e, w, curveN);
+    modMult(u2, r, w, curveN);
+
+    // Shamir's trick: one pass of doublings, adding G, Q or G + Q by the bit pair.
+    EccPoint table[4];
+    set(table[1].x, baseX);
+    set(table[1].y, baseY);
+    table[2] = q;
+    Int X, Y, Z = {};
+    addAffine(X, Y, Z, table[1].x, table[1].y);
+    addAffine(X, Y, Z, q.x, q.y);
+    bool sumIsInfinity = isZero(Z);
+    toAffine(&table[3], X, Y, Z);
+    clear(Z);
+    unsigned bits = numBits(u1) > numBits(u2) ? numBits(u1) : numBits(u2);
+    for (int i = int(bits) - 1; i >= 0; --i) {
+        doubleJacobian(X, Y, Z);
+        int index = testBit(u1, unsigned(i)) | (testBit(u2, unsigned(i)) << 1);
+        if (index == 0 || (index == 3 && sumIsInfinity)) continue;
+        addAffine(X, Y, Z, table[index].x, table[index].y);
+    }
+    EccPoint sum;
+    toAffine(&sum, X, Y, Z);
+    if (isZero(Z)) return 0;
+    if (compare(sum.x, curveN) >= 0) subtract(sum.x, sum.x, curveN);
+    return compare(sum.x, r) == 0 ? 1 : 0;
+}
+
+std::string genetareEccKey() {
+    EccPoint publicKey;
+    Int privateKey;
+    if (!ecc_make_key(&publicKey, privateKey)) {
+        Qor_Object::setErrorD(Qor_Error_TryAgain, "", false, "source/common/Library/ecc/ecc",
+                              __LINE__);
+        return "false";
+    }
+    uint8_t compressed[33], privateBytes[32];
+    ecc_point_compress(compressed, &publicKey);
+    toBytes(privateBytes, privateKey);
+    std::string text = "Public Key:\n";
+    text += "x = " + hexDigits(publicKey.x) + "\n";
+    text += "y = " + hexDigits(publicKey.y) + "\n";
+    text += "Compressed = ";
+    for (uint8_t byte : compressed) text += hexNumber(byte);
+    text += "\nPrivate Key:\n";
+    text += "64bits = " + hexDigits(privateKey) + "\n";
+    text += "32bitsLE = ";
+    for (uint64_t digit : privateKey)
+        text += hexNumber(digit & 0xFFFFFFFFu) + hexNumber(digit >> 32);
+    text += "\nnative = ";
+    for (uint8_t byte : privateBytes) text += hexNumber(byte);
+    text += "\n";
+    return text;
+}
