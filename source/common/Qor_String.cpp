@@ -10,28 +10,24 @@ const std::vector<unsigned char> Qor_EmptyByteArray;
 
 namespace {
 
-const std::string kBase64Alphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-const std::string kBase64UrlAlphabet =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-
 // An encoding error makes the formatter report -1 whatever the size, so doubling on -1 stops
 // at a bound instead of growing until allocation fails. A reported length is always honoured.
 constexpr size_t kFormatStartSize = 100;
 constexpr size_t kFormatMaxSize = size_t(1) << 20;
 
-bool isAsciiAlnum(unsigned char c) {
+constexpr bool isAsciiAlnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-std::array<bool, 256> makeSafeTable() {
+// Tables are constant-initialised, so they are ready for other units' start-up code too.
+constexpr std::array<bool, 256> makeSafeTable() {
     std::array<bool, 256> table{};
     for (int c = 0; c < 256; ++c) table[c] = isAsciiAlnum(static_cast<unsigned char>(c));
     return table;
 }
 
-std::array<signed char, 256> makeHexTable() {
-    std::array<signed char, 256> table;
+constexpr std::array<signed char, 256> makeHexTable() {
+    std::array<signed char, 256> table{};
     table.fill(-1);
     for (int c = 0; c < 10; ++c) table['0' + c] = static_cast<signed char>(c);
     for (int c = 0; c < 6; ++c) {
@@ -41,10 +37,30 @@ std::array<signed char, 256> makeHexTable() {
     return table;
 }
 
-const std::array<bool, 256> kUriSafe = makeSafeTable();
-const std::array<signed char, 256> kHexDigit = makeHexTable();
+constexpr std::array<bool, 256> kUriSafe = makeSafeTable();
+constexpr std::array<signed char, 256> kHexDigit = makeHexTable();
 
-Qor_String encode64(const unsigned char* bytes, size_t length, const std::string& alphabet) {
+// A base64 alphabet with its reverse table (-1 outside the alphabet, "=" included).
+struct Alphabet64 {
+    const char* chars;
+    std::array<signed char, 256> index;
+};
+
+constexpr Alphabet64 makeAlphabet(const char* chars) {
+    Alphabet64 alphabet{chars, {}};
+    alphabet.index.fill(-1);
+    for (int i = 0; i < 64; ++i)
+        alphabet.index[static_cast<unsigned char>(chars[i])] = static_cast<signed char>(i);
+    return alphabet;
+}
+
+constexpr Alphabet64 kBase64 =
+    makeAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/");
+constexpr Alphabet64 kBase64Url =
+    makeAlphabet("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_");
+
+Qor_String encode64(const unsigned char* bytes, size_t length, const Alphabet64& table) {
+    const char* alphabet = table.chars;
     Qor_String out;
     out.reserve((length + 2) / 3 * 4);
     size_t i = 0;
@@ -65,15 +81,15 @@ Qor_String encode64(const unsigned char* bytes, size_t length, const std::string
     return out;
 }
 
-std::vector<unsigned char> decode64(const Qor_String& text, const std::string& alphabet,
-                                    bool (*member)(unsigned char)) {
+std::vector<unsigned char> decode64(const Qor_String& text, const Alphabet64& alphabet) {
     std::vector<unsigned char> out;
     out.reserve(text.size() / 4 * 3 + 2);
     uint32_t group = 0;
     int count = 0;
     for (unsigned char c : text) {
-        if (c == '=' || !member(c)) break;
-        group = group << 6 | static_cast<uint32_t>(alphabet.find(static_cast<char>(c)));
+        const int index = alphabet.index[c];
+        if (index < 0) break;
+        group = group << 6 | static_cast<uint32_t>(index);
         if (++count == 4) {
             out.push_back(static_cast<unsigned char>(group >> 16));
             out.push_back(static_cast<unsigned char>(group >> 8));
@@ -148,26 +164,26 @@ std::vector<unsigned char> Qor_String_HexTo(const Qor_String& text) {
     return out;
 }
 
-bool is_base64(unsigned char c) { return isAsciiAlnum(c) || c == '+' || c == '/'; }
-bool is_base64url(unsigned char c) { return isAsciiAlnum(c) || c == '-' || c == '_'; }
+bool is_base64(unsigned char c) { return kBase64.index[c] >= 0; }
+bool is_base64url(unsigned char c) { return kBase64Url.index[c] >= 0; }
 
 Qor_String Qor_String_Base64Of(const unsigned char* bytes, size_t length) {
-    return encode64(bytes, length, kBase64Alphabet);
+    return encode64(bytes, length, kBase64);
 }
 Qor_String Qor_String_Base64Of(const std::vector<unsigned char>& bytes) {
-    return encode64(bytes.data(), bytes.size(), kBase64Alphabet);
+    return encode64(bytes.data(), bytes.size(), kBase64);
 }
 std::vector<unsigned char> Qor_String_Base64_To(const Qor_String& text) {
-    return decode64(text, kBase64Alphabet, is_base64);
+    return decode64(text, kBase64);
 }
 Qor_String Qor_String_Base64UrlOf(const unsigned char* bytes, size_t length) {
-    return encode64(bytes, length, kBase64UrlAlphabet);
+    return encode64(bytes, length, kBase64Url);
 }
 Qor_String Qor_String_Base64UrlOf(const std::vector<unsigned char>& bytes) {
-    return encode64(bytes.data(), bytes.size(), kBase64UrlAlphabet);
+    return encode64(bytes.data(), bytes.size(), kBase64Url);
 }
 std::vector<unsigned char> Qor_String_Base64Url_To(const Qor_String& text) {
-    return decode64(text, kBase64UrlAlphabet, is_base64url);
+    return decode64(text, kBase64Url);
 }
 
 Qor_String UriEncode(const Qor_String& text) {

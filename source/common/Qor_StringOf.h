@@ -10,7 +10,7 @@ namespace Qor_StringOfDetail {
 // Enumerations are written as their underlying number; one-byte ones therefore come out as
 // the character of that byte, like unsigned char.
 template <typename T>
-auto streamable(const T& value) {
+decltype(auto) streamable(const T& value) {
     if constexpr (std::is_enum_v<T>)
         return static_cast<std::underlying_type_t<T>>(value);
     else
