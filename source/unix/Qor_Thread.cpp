@@ -92,7 +92,8 @@ Qor_Thread::~Qor_Thread() {
         terminateWaitThenCancel(120000);
         pWaitForEnd();
     }
-    _runMutex.lock();
+    // Waits until the end-of-run steps of the last run are over.
+    if (_runMutex.lock()) _runMutex.unlock();
     delete _handle;
     _handle = nullptr;
 }
