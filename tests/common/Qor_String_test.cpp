@@ -146,6 +146,9 @@ TEST(QorStringFormat, GrowsForLongTextsAndGivesUpOnEncodingErrors) {
     const std::string longText(150, 'q');
     EXPECT_EQ(Qor_String_format("<%s>", longText.c_str()), "<" + longText + ">");
     EXPECT_EQ(Qor_String_format("%s", std::string(99, 'z').c_str()), std::string(99, 'z'));
+    // The bound on retries does not cut texts whose length the formatter reports.
+    const std::string big(3u << 20, 'b');
+    EXPECT_EQ(Qor_String_format("%s", big.c_str()), big);
     // A wide character the C locale cannot encode: the formatter reports -1 whatever the size.
     EXPECT_EQ(Qor_String_format("%ls", L"\u00e9"), "");
 }
