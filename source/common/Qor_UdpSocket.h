@@ -14,6 +14,8 @@ class Qor_Network;
 class Qor_UdpSocket : public Qor_Socket {
 public:
     explicit Qor_UdpSocket(Qor_HostAddress::IpVersion ipVersion = Qor_HostAddress::Ipv4);
+    Qor_UdpSocket(const Qor_UdpSocket&) = delete;
+    Qor_UdpSocket& operator=(const Qor_UdpSocket&) = delete;
     ~Qor_UdpSocket() override;
 
     // The base receive stays visible beside the datagram form.

@@ -1,0 +1,185 @@
+#include "Qor_NetworksManager.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "Qor_WString.h"
+#include "support/Network/TestNetNamespace.h"
+
+namespace {
+
+// A namespace with a veth pair va/vb, both up, and no addresses yet.
+class NetworksManagerTest : public NetNamespaceTest {
+protected:
+    void SetUp() override {
+        NetNamespaceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(ns->addVethPair({}));
+        ASSERT_TRUE(ns->ip("link set va address 02:00:00:aa:bb:01"));
+    }
+};
+
+std::vector<std::string> texts(const Qor_NetworksManager::NetworkList& list) {
+    std::vector<std::string> result;
+    for (const Qor_Network* network : list)
+        result.push_back(network->getName() + " " + network->getAddress().toString() + "/" +
+                         network->getNetworkMask().toString());
+    return result;
+}
+
+TEST_F(NetworksManagerTest, LoopbackOnlyMachineHasNoLan) {
+    ASSERT_TRUE(ns->run([] {
+        Qor_NetworksManager manager;
+        EXPECT_EQ(texts(manager.getUsedNetworks()),
+                  std::vector<std::string>{"lo 127.0.0.1/255.0.0.0"});
+        EXPECT_FALSE(manager.isLanAvailableInNetworkList());
+        EXPECT_FALSE(manager.isLanAvailable());
+        EXPECT_TRUE(manager.isMineIpAddress(Qor_HostAddress(127, 0, 0, 1)));
+    }));
+}
+
+TEST_F(NetworksManagerTest, ListsIpv4AdaptersWithMacAndProbesTheLan) {
+    ASSERT_TRUE(ns->ip("addr add 192.168.1.20/24 dev va"));
+    ASSERT_TRUE(ns->ip("addr add fd00::20/64 dev va"));
+    ASSERT_TRUE(ns->ip("route add default dev va"));
+    ASSERT_TRUE(ns->run([] {
+        std::unique_ptr<std::vector<Qor_Network>> local(Qor_NetworksManager::getLocalNetworks());
+        ASSERT_TRUE(local);
+        const Qor_Network* va = nullptr;
+        for (const Qor_Network& network : *local) {
+            EXPECT_TRUE(network.getAddress().isIpv4());
+            if (network.getName() == "va") va = &network;
+        }
+        ASSERT_NE(va, nullptr);
+        EXPECT_EQ(va->getAddress().toString(), "192.168.1.20");
+        EXPECT_EQ(va->getNetworkMask().toString(), "255.255.255.0");
+        EXPECT_EQ(Qor_Network::stringifyMac(va->getMacAddress()), "02:00:00:AA:BB:01");
+
+        // The probe: a single 0xD2 byte on UDP 2430, broadcast.
+        const int receiver = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in local2430{};
+        local2430.sin_family = AF_INET;
+        local2430.sin_port = htons(2430);
+        ASSERT_EQ(bind(receiver, reinterpret_cast<sockaddr*>(&local2430), sizeof local2430), 0);
+        Qor_NetworksManager manager;
+        EXPECT_TRUE(manager.isLanAvailableInNetworkList());
+        EXPECT_TRUE(manager.isLanAvailable());
+        pollfd entry{receiver, POLLIN, 0};
+        ASSERT_GT(poll(&entry, 1, 1000), 0);
+        unsigned char probe[4];
+        EXPECT_EQ(recv(receiver, probe, sizeof probe, 0), 1);
+        EXPECT_EQ(probe[0], 0xD2);
+        close(receiver);
+    }));
+}
+
+TEST_F(NetworksManagerTest, RefreshKeepsKnownNetworksAndOrdersUsedOnes) {
+    ASSERT_TRUE(ns->ip("addr add 192.168.1.20/24 dev va"));
+    ASSERT_TRUE(ns->run([this] {
+        Qor_NetworksManager manager;
+        EXPECT_EQ(
+            texts(manager.getUsedNetworks()),
+            (std::vector<std::string>{"lo 127.0.0.1/255.0.0.0", "va 192.168.1.20/255.255.255.0"}));
+        const Qor_Network* first = manager.getUsedNetworks().back();
+
+        // The adapter leaves: out of the used list, still known.
+        ASSERT_TRUE(ns->ip("addr del 192.168.1.20/24 dev va"));
+        EXPECT_EQ(texts(manager.getUsedNetworks(true)),
+                  std::vector<std::string>{"lo 127.0.0.1/255.0.0.0"});
+        EXPECT_TRUE(manager.isLanAvailableInNetworkList());
+        EXPECT_FALSE(manager.isMineIpAddress(Qor_HostAddress(192, 168, 1, 20)));
+
+        // It returns on another interface: the old entry, with its old name, re-enters.
+        ASSERT_TRUE(ns->ip("addr add 192.168.1.20/24 dev vb"));
+        ASSERT_TRUE(ns->ip("addr add 10.1.2.3/8 dev va"));
+        const Qor_NetworksManager::NetworkList used = manager.getUsedNetworks(true);
+        ASSERT_EQ(used.size(), 3u);
+        EXPECT_EQ(std::count(used.begin(), used.end(), first), 1);
+        EXPECT_EQ(first->getName(), "va");
+        EXPECT_TRUE(manager.isMineIpAddress(Qor_HostAddress(192, 168, 1, 20)));
+
+        // An address change makes a new network, last in use, and drops the old one.
+        ASSERT_TRUE(ns->ip("addr del 10.1.2.3/8 dev va"));
+        ASSERT_TRUE(ns->ip("addr add 10.1.2.4/8 dev va"));
+        const std::vector<std::string> now = texts(manager.getUsedNetworks(true));
+        ASSERT_EQ(now.size(), 3u);
+        EXPECT_EQ(now.back(), "va 10.1.2.4/255.0.0.0");
+        EXPECT_EQ(std::count(now.begin(), now.end(), "va 10.1.2.3/255.0.0.0"), 0);
+        EXPECT_EQ(std::count(now.begin(), now.end(), "va 192.168.1.20/255.255.255.0"), 1);
+    }));
+}
+
+TEST_F(NetworksManagerTest, SameAddressOnTwoInterfacesIsOneNetwork) {
+    ASSERT_TRUE(ns->ip("addr add 192.168.5.5/24 dev va"));
+    ASSERT_TRUE(ns->ip("addr add 192.168.5.5/24 dev vb"));
+    ASSERT_TRUE(ns->run([] {
+        std::unique_ptr<std::vector<Qor_Network>> local(Qor_NetworksManager::getLocalNetworks());
+        ASSERT_TRUE(local);
+        std::string firstName;
+        for (const Qor_Network& network : *local)
+            if (firstName.empty() && network.getAddress().toString() == "192.168.5.5")
+                firstName = network.getName();
+        Qor_NetworksManager manager;
+        EXPECT_EQ(texts(manager.getUsedNetworks()),
+                  (std::vector<std::string>{"lo 127.0.0.1/255.0.0.0",
+                                            firstName + " 192.168.5.5/255.255.255.0"}));
+    }));
+}
+
+TEST_F(NetworksManagerTest, ReachabilityAndMasks) {
+    ASSERT_TRUE(ns->ip("addr add 192.168.1.20/24 dev va"));
+    ASSERT_TRUE(ns->ip("addr add 192.168.0.1/16 dev vb"));
+    ASSERT_TRUE(ns->run([] {
+        Qor_NetworksManager manager;
+        std::ostringstream warnings;
+        Qor_Object::setClassWarningStream(&warnings);
+        // Reached by both: the first in used order wins, with a warning.
+        const Qor_NetworksManager::NetworkList both =
+            manager.getReachableNetworks(Qor_HostAddress(192, 168, 1, 9));
+        ASSERT_EQ(both.size(), 2u);
+        EXPECT_EQ(manager.getNetworkMaskForAddress(Qor_HostAddress(192, 168, 1, 9)).toString(),
+                  both.front()->getNetworkMask().toString());
+        Qor_Object::setClassWarningStream(nullptr);
+        EXPECT_NE(warnings.str().find("Many networks can reach 192.168.1.9"), std::string::npos);
+        EXPECT_EQ(manager.getNetworkMaskForAddress(Qor_HostAddress(192, 168, 7, 9)).toString(),
+                  "255.255.0.0");
+        EXPECT_TRUE(manager.haveReachableNetworks(Qor_HostAddress(192, 168, 7, 9)));
+
+        // Nobody reaches these: the fixed masks of 2.x and 10.x, else none.
+        EXPECT_EQ(manager.getNetworkMaskForAddress(Qor_HostAddress(2, 1, 2, 3)).toString(),
+                  "2.255.255.255");
+        EXPECT_EQ(manager.getNetworkMaskForAddress(Qor_HostAddress(10, 9, 8, 7)).toString(),
+                  "10.255.255.255");
+        EXPECT_FALSE(manager.getNetworkMaskForAddress(Qor_HostAddress(172, 16, 1, 9)).isValid());
+        EXPECT_FALSE(manager.haveReachableNetworks(Qor_HostAddress(172, 16, 1, 9)));
+
+        Qor_WString message;
+        EXPECT_TRUE(manager.checkFirewallRules(2430, Qor_Socket::Udp, message));
+    }));
+}
+
+bool fakeWanProbe() { return true; }
+
+using NetworksManagerWanTest = NetNamespaceTest;
+
+TEST_F(NetworksManagerWanTest, ProbeIsSuppliedByTheAppModule) {
+    ASSERT_TRUE(ns->run([] {
+        Qor_NetworksManager manager;
+        Qor_NetworksManager::setWanProbe(nullptr);
+        EXPECT_FALSE(manager.isWanAvailable());
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+        Qor_NetworksManager::setWanProbe(&fakeWanProbe);
+        EXPECT_TRUE(manager.isWanAvailable());
+        Qor_NetworksManager::setWanProbe(nullptr);
+    }));
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "Qor_UdpSocket.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <list>
+#include <vector>
+
+#include "Qor_Delayer.h"
+#include "Qor_Network.h"
+#include "support/Network/TestNetNamespace.h"
+
+namespace {
+
+struct CountingDelayer : Qor_Delayer {
+    void delay() override { ++count; }
+    int count = 0;
+};
+
+// Receives on every address of a port and reports each datagram's destination.
+class DestinationRecorder {
+public:
+    explicit DestinationRecorder(uint16_t port) {
+        _fd = socket(AF_INET, SOCK_DGRAM, 0);
+        const int one = 1;
+        setsockopt(_fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        setsockopt(_fd, IPPROTO_IP, IP_PKTINFO, &one, sizeof one);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(port);
+        bound = bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+    }
+    ~DestinationRecorder() { close(_fd); }
+    std::vector<std::string> destinations() {
+        std::vector<std::string> result;
+        pollfd entry{_fd, POLLIN, 0};
+        for (int i = 0; i < 64 && ::poll(&entry, 1, 300) > 0; ++i) {
+            char data[64];
+            char control[128];
+            iovec io{data, sizeof data};
+            msghdr message{};
+            message.msg_iov = &io;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            if (recvmsg(_fd, &message, 0) < 0) break;
+            for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+                if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
+                    const auto* info = reinterpret_cast<const in_pktinfo*>(CMSG_DATA(c));
+                    char text[INET_ADDRSTRLEN];
+                    inet_ntop(AF_INET, &info->ipi_addr, text, sizeof text);
+                    result.push_back(text);
+                }
+        }
+        return result;
+    }
+    bool bound = false;
+
+private:
+    int _fd;
+};
+
+using UdpBroadcastTest = NetNamespaceTest;
+
+TEST_F(UdpBroadcastTest, GoesToEveryNetworkInOrderWithAPauseEach) {
+    ASSERT_TRUE(ns->addVethPair({"192.168.1.20/24", "10.1.2.3/8"}, true));
+    ASSERT_TRUE(ns->run([] {
+        DestinationRecorder recorder(2430);
+        ASSERT_TRUE(recorder.bound);
+        Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
+        ASSERT_TRUE(socket.openClient());
+        ASSERT_TRUE(socket.enableBroadcast());
+        const Qor_Network lan("va", Qor_HostAddress(192, 168, 1, 20),
+                              Qor_HostAddress(255, 255, 255, 0), {});
+        const Qor_Network wide("va", Qor_HostAddress(10, 1, 2, 3), Qor_HostAddress(255, 0, 0, 0),
+                               {});
+        const Qor_Network notIpv4;
+        CountingDelayer delayer;
+        const uint8_t poll[3] = {1, 2, 3};
+        EXPECT_TRUE(socket.sendBroadcast(poll, 3, 2430, {&lan, &notIpv4, &wide}, &delayer));
+        EXPECT_EQ(delayer.count, 3);
+        EXPECT_EQ(recorder.destinations(),
+                  (std::vector<std::string>{"255.255.255.255", "192.168.1.255", "10.255.255.255"}));
+
+        CountingDelayer once;
+        EXPECT_TRUE(socket.sendBroadcast(poll, 3, 2430, {}, &once));
+        EXPECT_EQ(once.count, 1);
+        EXPECT_EQ(recorder.destinations(), std::vector<std::string>{"255.255.255.255"});
+    }));
+}
+
+TEST_F(UdpBroadcastTest, WithoutPermissionFailsButTriesEveryTarget) {
+    ASSERT_TRUE(ns->addVethPair({"192.168.1.20/24"}, true));
+    ASSERT_TRUE(ns->run([] {
+        Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
+        ASSERT_TRUE(socket.openClient());
+        const Qor_Network lan("va", Qor_HostAddress(192, 168, 1, 20),
+                              Qor_HostAddress(255, 255, 255, 0), {});
+        CountingDelayer delayer;
+        EXPECT_FALSE(socket.sendBroadcast("x", 1, 2430, {&lan}, &delayer));
+        EXPECT_EQ(delayer.count, 2);
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_ErrorCode(10));
+    }));
+}
+
+TEST(Qor_UdpSocket, ReuseLetsTwoSocketsShareAPort) {
+    Qor_UdpSocket first, second, plain;
+    ASSERT_TRUE(first.bind(0, Qor_HostAddress::Ipv4LoopBackAddress(), true));
+    const uint16_t port = first.getLocalPort();
+    ASSERT_NE(port, 0);
+    EXPECT_TRUE(second.bind(port, Qor_HostAddress::Ipv4LoopBackAddress(), true));
+    EXPECT_FALSE(plain.bind(port, Qor_HostAddress::Ipv4LoopBackAddress(), false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_AddressInUse);
+}
+
+TEST(Qor_UdpSocket, DatagramRoundTripTruncationAndSender) {
+    Qor_UdpSocket receiver, sender;
+    ASSERT_TRUE(receiver.bind(0, Qor_HostAddress::Ipv4LoopBackAddress(), false));
+    ASSERT_TRUE(receiver.setTimeOut(1000));
+    ASSERT_TRUE(sender.bind(0, Qor_HostAddress::Ipv4LoopBackAddress(), false));
+    std::vector<uint8_t> large(1500);
+    for (size_t i = 0; i < large.size(); ++i) large[i] = uint8_t(i);
+    ASSERT_TRUE(sender.sendTo(large.data(), unsigned(large.size()),
+                              Qor_HostAddress::Ipv4LoopBackAddress(), receiver.getLocalPort()));
+    ASSERT_TRUE(
+        sender.sendTo("", 0, Qor_HostAddress::Ipv4LoopBackAddress(), receiver.getLocalPort()));
+
+    std::vector<uint8_t> datagram;
+    Qor_HostAddress from;
+    ASSERT_TRUE(receiver.receive(datagram, from));
+    ASSERT_EQ(datagram.size(), 1022u);
+    EXPECT_TRUE(std::equal(datagram.begin(), datagram.end(), large.begin()));
+    EXPECT_EQ(from.toString(), "127.0.0.1");
+    EXPECT_EQ(ntohs(from.getPort()), sender.getLocalPort());
+    ASSERT_TRUE(receiver.receive(datagram, from));
+    EXPECT_TRUE(datagram.empty());
+
+    // Nothing more: the receive time-out is the network time-out, the vector emptied.
+    datagram.assign(3, 7);
+    EXPECT_FALSE(receiver.receive(datagram, from));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_TimeOut);
+    EXPECT_TRUE(datagram.empty());
+}
+
+TEST(Qor_UdpSocket, RefusedArguments) {
+    Qor_UdpSocket noVersion(Qor_HostAddress::Unknown);
+    EXPECT_FALSE(noVersion.bind(0, Qor_HostAddress::Ipv4AnyAddress(), false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    EXPECT_FALSE(noVersion.isValidSocket());
+
+    Qor_UdpSocket unopened;
+    EXPECT_FALSE(unopened.sendTo("x", 1, Qor_HostAddress::Ipv4LoopBackAddress(), 9));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_Network_InvalidSocket);
+    EXPECT_EQ(unopened.getLocalPort(), 0);
+    EXPECT_FALSE(unopened.sendBroadcast("x", 1, 9, {}));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_Network_InvalidSocket);
+
+    ASSERT_TRUE(unopened.openClient());
+    EXPECT_FALSE(unopened.sendTo("x", 1, Qor_HostAddress::NoAddress(), 9));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+
+    // IPv6 binds are refused by the system: the library passes the IPv4 length.
+    Qor_UdpSocket v6(Qor_HostAddress::Ipv6);
+    EXPECT_FALSE(v6.bind(0, false));
+}
+
+TEST(Qor_UdpSocket, LocalPortOfAChosenPort) {
+    Qor_UdpSocket probe;
+    ASSERT_TRUE(probe.bind(0, Qor_HostAddress::Ipv4LoopBackAddress(), false));
+    const uint16_t port = probe.getLocalPort();
+    probe.close();
+    Qor_UdpSocket socket;
+    ASSERT_TRUE(socket.bind(port, Qor_HostAddress::Ipv4LoopBackAddress(), false));
+    EXPECT_EQ(socket.getLocalPort(), port);
+}
+
+}  // namespace
