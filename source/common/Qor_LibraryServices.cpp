@@ -1,0 +1,72 @@
+#include "Qor_LibraryServices.h"
+
+#include <atomic>
+
+#include "Qor_Device.h"
+#include "Qor_RWLLocker.h"
+#include "Qor_StandardSoftwareProfile.h"
+
+namespace {
+
+std::atomic<Qor_LibraryServices*>& installedServices() {
+    static std::atomic<Qor_LibraryServices*> services{nullptr};
+    return services;
+}
+
+}  // namespace
+
+Qor_LibraryServices::Qor_LibraryServices() = default;
+
+Qor_LibraryServices::~Qor_LibraryServices() {
+    Qor_LibraryServices* self = this;
+    installedServices().compare_exchange_strong(self, nullptr);
+}
+
+Qor_LibraryServices& Qor_LibraryServices::get() {
+    if (Qor_LibraryServices* services = installedServices().load()) return *services;
+    static Qor_LibraryServices standAlone;
+    return standAlone;
+}
+
+void Qor_LibraryServices::install(Qor_LibraryServices* services) {
+    installedServices().store(services);
+}
+
+const Qor_SoftwareProfile& Qor_LibraryServices::getSoftwareProfileOrStandard() const {
+    return Qor_StandardSoftwareProfile::fallback();
+}
+
+bool Qor_LibraryServices::sendNewDeviceStatus(const std::string&, Qor_DeviceState) { return false; }
+
+std::string Qor_LibraryServices::getOtherInstanceSoftwareName(uint64_t) { return std::string(); }
+
+bool Qor_LibraryServices::askCloseDeviceInOtherInstance(const std::string&) { return false; }
+
+void Qor_LibraryServices::recordDevicePathUid(Qor_Device* device) {
+    if (!device) return;
+    const std::string pathUid = device->getPathUid();
+    Qor_RWLLocker locker(_pathUidLock, Qor_ReadWriteLock::Write);
+    if (!locker.isLocked()) return;
+    auto found = _pathUidMap.find(pathUid);
+    if (found != _pathUidMap.end()) {
+        if (found->second != device) pOnDuplicatePathUid(found->second, device);
+        return;
+    }
+    _pathUidMap.emplace(pathUid, device);
+}
+
+void Qor_LibraryServices::removeDevicePathUid(const Qor_Device* device) {
+    if (!device) return;
+    const std::string pathUid = device->getPathUid();
+    Qor_RWLLocker locker(_pathUidLock, Qor_ReadWriteLock::Write);
+    if (locker.isLocked()) _pathUidMap.erase(pathUid);
+}
+
+Qor_Device* Qor_LibraryServices::getDeviceByPathUid(const std::string& pathUid) const {
+    Qor_RWLLocker locker(&_pathUidLock);
+    if (!locker.isLocked()) return nullptr;
+    auto found = _pathUidMap.find(pathUid);
+    return found == _pathUidMap.end() ? nullptr : found->second;
+}
+
+void Qor_LibraryServices::pOnDuplicatePathUid(const Qor_Device*, Qor_Device*) {}
