@@ -24,8 +24,9 @@ Qor_LibraryServices::~Qor_LibraryServices() {
 
 Qor_LibraryServices& Qor_LibraryServices::get() {
     if (Qor_LibraryServices* services = installedServices().load()) return *services;
-    static Qor_LibraryServices standAlone;
-    return standAlone;
+    // Never destroyed: devices may still change state while statics go away at exit.
+    static Qor_LibraryServices* const standAlone = new Qor_LibraryServices;
+    return *standAlone;
 }
 
 void Qor_LibraryServices::install(Qor_LibraryServices* services) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -146,10 +147,17 @@ TEST_F(QorDevice, DestroyedDeviceStaysDestroyed) {
 }
 
 TEST_F(QorDevice, UnmanagedStateRefusesToOpen) {
+    std::ostringstream errors;
+    Qor_Object::setClassErrorStream(&errors);
     device->setDeviceState(static_cast<Qor_DeviceState>(4));
     EXPECT_FALSE(device->open(true));
+    Qor_Object::setClassErrorStream(nullptr);
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UnknownError);
+    EXPECT_EQ(Qor_Object::getLastErrorDescription().find('\n'), std::string::npos);
     EXPECT_EQ(device->openCommunicationCalls, 0);
+    EXPECT_NE(errors.str().find("[Erro]["), std::string::npos) << errors.str();
+    EXPECT_NE(errors.str().find("][Qor_Device::open] unmanaged new state:4\n"), std::string::npos)
+        << errors.str();
 }
 
 TEST_F(QorDevice, SameStateAgainIsNoChange) {
