@@ -248,6 +248,19 @@ std::string Qor_Device::getNameForDeviceState(Qor_DeviceState state) {
     return StateName[value];
 }
 
+bool Qor_Device::isClosedState(Qor_DeviceState state) {
+    switch (state) {
+        case Qor_DeviceState_Closed:
+        case Qor_DeviceState_Error:
+        case Qor_DeviceState_ErrorDisconnected:
+        case Qor_DeviceState_DeviceDestroyed:
+        case Qor_DeviceState_BusyByAnotherApp:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool Qor_Device::isCommunicationOpen() const {
     Qor_MutexLocker locker(deviceMutex(this));
     if (!locker.isLocked()) return false;

@@ -101,6 +101,9 @@ public:
     bool isOpen() const { return getDeviceState() == Qor_DeviceState_Open; }
     std::string getDeviceStateName() const { return getNameForDeviceState(getDeviceState()); }
     static std::string getNameForDeviceState(Qor_DeviceState state);
+    // Closed, Error, Error Disconnected, Device Destroyed or Busy by another app: the
+    // states in which a bus drops a device it does not need to keep before enumerating.
+    static bool isClosedState(Qor_DeviceState state);
     bool isCommunicationOpen() const;
     bool openCommunication(bool full);
     void setDeviceState(Qor_DeviceState newState);

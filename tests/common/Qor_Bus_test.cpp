@@ -149,6 +149,31 @@ TEST(QorBusEnumeration, FoundDevicesReachTheListenersWithTheBusType) {
     EXPECT_EQ(recorder.found.size(), 2u);
 }
 
+TEST(QorBusEnumeration, ClosedDevicesAreDroppedUnlessOwned) {
+    TestBus bus;
+    TestDevice* open = new TestDevice("ORB:Parvo11A:30");
+    TestDevice* owned = new TestDevice("ORB:Parvo11A:31");
+    TestDevice* failed = new TestDevice("ORB:Parvo11A:32");
+    TestDevice* partial = new TestDevice("ORB:Parvo11A:33");
+    for (TestDevice* device : {open, owned, failed, partial}) bus.addDevice(device);
+    ASSERT_TRUE(open->open(true));
+    ASSERT_TRUE(partial->open(false));
+    owned->takeOwnerShip();
+    failed->setDeviceState(Qor_DeviceState_Error);
+
+    EXPECT_TRUE(bus.enumerate(false, false));
+    EXPECT_EQ(bus.getDeviceCount(), 3u);
+    EXPECT_EQ(bus.getDevice(std::string("ORB:Parvo11A:32")), nullptr);
+    EXPECT_TRUE(bus.isValidDevice(owned));
+    EXPECT_TRUE(bus.isValidDevice(partial));
+
+    const std::pair<int, bool> states[] = {{0, true},   {1, false}, {2, false}, {3, false},
+                                           {5, false},  {6, false}, {9, true},  {10, true},
+                                           {11, false}, {12, true}, {13, true}};
+    for (const auto& [state, closed] : states)
+        EXPECT_EQ(Qor_Device::isClosedState(static_cast<Qor_DeviceState>(state)), closed) << state;
+}
+
 TEST(QorBusDeferredDeletion, ListedOnceDeletedByPurgeOrWithTheBus) {
     DestroyedFlag destroyed;
     class StateCount : public Qor_Device::DeviceStateChangeListener {

@@ -44,6 +44,25 @@ void TestBus::addDevice(Qor_Device* device) {
 
 bool TestBus::enumerate(bool, bool) {
     Qor_MutexLocker locker(this);
+    // As the device buses do: closed devices the user does not own are dropped first.
+    for (auto it = _devices.begin(); it != _devices.end();) {
+        Qor_Device* device = *it;
+        if (!device->Qor_Mutex::tryLock()) {
+            ++it;
+            continue;
+        }
+        const bool drop =
+            Qor_Device::isClosedState(device->getDeviceState()) && !device->isUserOwnerShip();
+        device->Qor_Mutex::unlock();
+        if (!drop) {
+            ++it;
+            continue;
+        }
+        it = _devices.erase(it);
+        removeDeviceUid(device);
+        device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+        Qor_Device::DeleteDeviceAndNull(device);
+    }
     for (const Found& found : _found)
         emitOnBusDeviceFound(found.supportState, found.title, found.description);
     return true;

@@ -8,7 +8,8 @@
 #include "Qor_Device.h"
 
 // A bus whose devices the test plugs in and pulls out: arrivals keep a device only
-// when a hot-plug listener wants it, departures drop it (deferred) when one asks.
+// when a hot-plug listener wants it, departures drop it (deferred) when one asks, and
+// an enumeration first drops the closed devices the user does not own.
 class TestBus : public Qor_Bus {
 public:
     using Qor_Bus::getDevice;
