@@ -283,6 +283,9 @@ TEST(Qor_Variant, CopyAndAssign) {
 }
 
 TEST(Qor_Variant, GenericConstructor) {
+    // The generic constructor records no manager: typed variants record them first.
+    const V recordInt(1);
+    const V recordText(std::string("record"));
     int seven = 7;
     const V fromInt(V::VT_INTEGER, &seven);
     EXPECT_TRUE(fromInt.isValid());
