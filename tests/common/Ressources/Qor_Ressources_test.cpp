@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 
@@ -122,6 +123,24 @@ TEST(QorAssetFile, SizeReadAndEndOfFile) {
     EXPECT_EQ(missing.getSize(), 0u);
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_FileDoesNotExist);
     EXPECT_FALSE(missing.open());
+}
+
+}  // namespace
+
+namespace {
+
+// The signing tool builds containers the store accepts under the same key.
+TEST_F(QorRessources, SigningToolOutputIsAccepted) {
+    const std::string tool = std::string(QOR_BUILD_DIR) + "/tools/ressources/qor-sign-resources";
+    testsupport::writeFile((folder / "ArtNet.svg").string(), {'<', 's', 'v', 'g', '>'});
+    std::string keyHex;
+    for (unsigned char b : key)
+        keyHex += "0123456789abcdef"[b >> 4], keyHex += "0123456789abcdef"[b & 15];
+    const std::string command = "QOR_RESOURCE_KEY=" + keyHex + " " + tool + " " +
+                                (folder / "images.xrc").string() +
+                                " ArtNet.svg=" + (folder / "ArtNet.svg").string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(store()->readStringRessource("images.xrc", "ArtNet.svg"), "<svg>");
 }
 
 }  // namespace
