@@ -1,0 +1,68 @@
+#include "Platform/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+bool fail(std::string* error, const std::string& what, int code) {
+    if (error) *error = what + ": " + std::strerror(code);
+    return false;
+}
+
+}  // namespace
+
+bool AtomicFile::write(const std::string& path, const void* data, std::size_t size,
+                       std::string* error) {
+    if (path.empty()) return fail(error, "empty path", ENOENT);
+    std::string pattern = path + ".tmpXXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return fail(error, "cannot create a temporary file for " + path, errno);
+    std::string temporary(name.data());
+
+    // Keep the mode of the file we replace; a new file gets the usual 0644.
+    struct stat existing {};
+    mode_t mode = (::stat(path.c_str(), &existing) == 0) ? (existing.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+
+    const char* bytes = static_cast<const char*>(data);
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            int code = errno;
+            ::close(fd);
+            ::unlink(temporary.c_str());
+            return fail(error, "cannot write " + path, code);
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        int code = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return fail(error, "cannot flush " + path, code);
+    }
+    if (::close(fd) != 0) {
+        int code = errno;
+        ::unlink(temporary.c_str());
+        return fail(error, "cannot close " + path, code);
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        int code = errno;
+        ::unlink(temporary.c_str());
+        return fail(error, "cannot replace " + path, code);
+    }
+    return true;
+}
+
+}  // namespace Platform

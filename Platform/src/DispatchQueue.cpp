@@ -1,0 +1,161 @@
+#include "Platform/DispatchQueue.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+// Queues the calling thread is working for, innermost last.
+thread_local std::vector<const DispatchQueue*> t_currentQueues;
+
+struct CurrentQueueScope {
+    explicit CurrentQueueScope(const DispatchQueue* queue) { t_currentQueues.push_back(queue); }
+    ~CurrentQueueScope() { t_currentQueues.pop_back(); }
+};
+
+bool onQueue(const DispatchQueue* queue) {
+    return std::find(t_currentQueues.begin(), t_currentQueues.end(), queue) !=
+           t_currentQueues.end();
+}
+
+void runReported(const DispatchQueue::Work& work, const std::string& label) {
+    try {
+        work();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "[%s] uncaught exception in queued work: %s\n", label.c_str(),
+                     e.what());
+    } catch (...) {
+        std::fprintf(stderr, "[%s] uncaught exception in queued work\n", label.c_str());
+    }
+}
+
+// Work list shared by a queue and its workers; the workers keep it alive when
+// the queue goes away from inside its own work.
+struct WorkList {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<DispatchQueue::Work> items;
+    bool stopping = false;
+
+    void push(DispatchQueue::Work work) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            items.push_back(std::move(work));
+        }
+        wake.notify_one();
+    }
+
+    // Next item, or nothing once stopping and drained.
+    bool pop(DispatchQueue::Work& out) {
+        std::unique_lock<std::mutex> lock(mutex);
+        wake.wait(lock, [this] { return stopping || !items.empty(); });
+        if (items.empty()) return false;
+        out = std::move(items.front());
+        items.pop_front();
+        return true;
+    }
+};
+
+class SerialQueue final : public DispatchQueue {
+public:
+    explicit SerialQueue(std::string label)
+        : DispatchQueue(std::move(label)), m_list(std::make_shared<WorkList>()) {
+        m_thread = std::thread([list = m_list, self = this, name = this->label()] {
+            CurrentQueueScope scope(self);
+            DispatchQueue::Work work;
+            while (list->pop(work)) {
+                runReported(work, name);
+                work = nullptr;
+            }
+        });
+    }
+
+    ~SerialQueue() override {
+        {
+            std::lock_guard<std::mutex> lock(m_list->mutex);
+            m_list->stopping = true;
+        }
+        m_list->wake.notify_all();
+        if (m_thread.get_id() == std::this_thread::get_id()) {
+            m_thread.detach();
+        } else {
+            m_thread.join();
+        }
+    }
+
+    void async(Work work) override { m_list->push(std::move(work)); }
+    bool isCurrent() const override { return onQueue(this); }
+
+private:
+    std::shared_ptr<WorkList> m_list;
+    std::thread m_thread;
+};
+
+class BackgroundPool final : public DispatchQueue {
+public:
+    BackgroundPool() : DispatchQueue("global-background"), m_list(std::make_shared<WorkList>()) {
+        unsigned count = std::clamp(std::thread::hardware_concurrency(), 2u, 8u);
+        for (unsigned i = 0; i < count; ++i) {
+            std::thread([list = m_list, self = this, name = label()] {
+                CurrentQueueScope scope(self);
+                DispatchQueue::Work work;
+                while (list->pop(work)) {
+                    runReported(work, name);
+                    work = nullptr;
+                }
+            }).detach();
+        }
+    }
+
+    void async(Work work) override { m_list->push(std::move(work)); }
+    bool isCurrent() const override { return onQueue(this); }
+
+private:
+    std::shared_ptr<WorkList> m_list;
+};
+
+}  // namespace
+
+void DispatchQueue::sync(const Work& work) {
+    if (isCurrent()) {
+        work();
+        return;
+    }
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::exception_ptr failure;
+    async([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        finished = true;
+        done.notify_one();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    done.wait(lock, [&] { return finished; });
+    if (failure) std::rethrow_exception(failure);
+}
+
+std::shared_ptr<DispatchQueue> DispatchQueue::makeSerial(std::string label) {
+    return std::make_shared<SerialQueue>(std::move(label));
+}
+
+const std::shared_ptr<DispatchQueue>& DispatchQueue::globalBackground() {
+    // Kept for the life of the process: work may still be queued while
+    // static objects are torn down at exit.
+    static auto* pool = new std::shared_ptr<DispatchQueue>(std::make_shared<BackgroundPool>());
+    return *pool;
+}
+
+}  // namespace Platform

@@ -1,0 +1,82 @@
+#include "Platform/Folders.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+namespace Platform {
+namespace {
+
+struct FolderSettings {
+    std::mutex mutex;
+    std::string documents;
+    std::string resources;
+    std::string applicationName = "Plendra";
+};
+
+FolderSettings& settings() {
+    static auto* s = new FolderSettings();
+    return *s;
+}
+
+std::string stripTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+std::string Folders::dataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return stripTrailingSlashes(xdg);
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/') return stripTrailingSlashes(home) + "/.local/share";
+    return {};
+}
+
+std::string Folders::documents() {
+    std::string path;
+    {
+        auto& s = settings();
+        std::lock_guard<std::mutex> lock(s.mutex);
+        path = s.documents;
+        if (path.empty()) {
+            std::string home = dataHome();
+            if (home.empty()) return {};
+            path = home + "/" + s.applicationName + "/Documents";
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(path, ignored);
+    return path;
+}
+
+std::string Folders::resources() {
+    auto& s = settings();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.resources.empty()) return s.resources;
+    std::string home = dataHome();
+    if (home.empty()) return {};
+    return home + "/" + s.applicationName + "/Resources";
+}
+
+void Folders::setDocuments(const std::string& path) {
+    auto& s = settings();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.documents = path.empty() ? path : stripTrailingSlashes(path);
+}
+
+void Folders::setResources(const std::string& path) {
+    auto& s = settings();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.resources = path.empty() ? path : stripTrailingSlashes(path);
+}
+
+void Folders::setApplicationName(const std::string& name) {
+    auto& s = settings();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.applicationName = name.empty() ? "Plendra" : name;
+}
+
+}  // namespace Platform

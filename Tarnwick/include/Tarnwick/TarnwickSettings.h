@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace Tarnwick {
+
+// The framework's settings, in one place. The cipher keys are not secrets:
+// the fixture-library file format fixes them, so they default to the values
+// every such file is written with. Setters exist for tests.
+class TarnwickSettings {
+public:
+    // Seed of the file cipher when it is given an empty key.
+    static std::string defaultCipherKey();
+    static void setDefaultCipherKey(const std::string& key);
+
+    // Keys tried, in this order, on a file of unknown key.
+    static std::vector<std::string> libraryKeys();
+    static void setLibraryKeys(const std::vector<std::string>& keys);
+
+    // Limits of a read by `File::writeContentFromURL`.
+    static long urlTimeoutSeconds();
+    static void setUrlTimeoutSeconds(long seconds);
+    static std::size_t urlSizeLimit();
+    static void setUrlSizeLimit(std::size_t bytes);
+
+    // Back to the defaults above.
+    static void reset();
+};
+
+}  // namespace Tarnwick
