@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <sstream>
-#include <thread>
 
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_Mutex.h"
@@ -274,18 +273,19 @@ TEST(QorThreadLifecycle, DestroyedWhenFinishedDeletesItself) {
     EXPECT_EQ(Qor_Thread::getRegisteredThreadCount(), registered);
 }
 
+void* pollTerminateInSlices(TestThread* t) {
+    while (!t->isTerminating()) t->interruptableSleep(20);
+    return nullptr;
+}
+
 TEST(QorThreadLifecycle, DestroyRightAfterStartStopsTheBody) {
-    auto* thread = new TestThread(pollTerminate);
+    auto* thread = new TestThread(pollTerminateInSlices);
     ASSERT_TRUE(thread->start());
-    thread->interrupSleep();
-    // The destructor asks it to terminate; the body wakes from its next sleep
-    // only when interrupted, so interrupt from a helper once it has begun.
-    std::thread helper([thread] {
-        while (!thread->isTerminating()) Qor_Thread::msleep(1);
-        thread->interrupSleep();
-    });
-    delete thread;
-    helper.join();
+    testing::internal::CaptureStdout();
+    Qor_HighResolutionTimer timer;
+    delete thread;  // waits for the body to begin, then stops it cooperatively
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 2000u);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 TEST(QorThreadStart, CreationFailureSetsLastError) {
