@@ -94,8 +94,10 @@ sha256_context* sha256_init(sha256_context* ctx) {
 void sha256_update(sha256_context* ctx, const uint8_t* data, uint64_t length) {
     if (length == 0) return;
     uint32_t held = ctx->countLow & 63;
+    // The full 64-bit length counts, so that even a call of 4 GiB or more pads right.
     uint32_t added = static_cast<uint32_t>(length);
     ctx->countLow += added;
+    ctx->countHigh += static_cast<uint32_t>(length >> 32);
     if (ctx->countLow < added) ++ctx->countHigh;
     if (held > 0 && length >= 64 - held) {
         std::memcpy(ctx->buffer + held, data, 64 - held);

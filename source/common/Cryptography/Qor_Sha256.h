@@ -13,7 +13,6 @@ struct sha256_context {
 static constexpr uint32_t Qor_Sha256DigestSize = 32;
 
 sha256_context* sha256_init(sha256_context* ctx);
-// Each call absorbs fewer than 2^32 bytes.
 void sha256_update(sha256_context* ctx, const uint8_t* data, uint64_t length);
 // Writes the 32-byte digest; the context then needs sha256_init for another message.
 void sha256_final(sha256_context* ctx, uint8_t* digest);
