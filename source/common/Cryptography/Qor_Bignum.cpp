@@ -704,6 +704,10 @@ int mpi_inv_mod(mpi* X, const mpi* A, const mpi* N) {
         goto cleanup;
     }
     MPI_CHK(mpi_mod_mpi(&TA, A, N));
+    if (mpi_cmp_int(N, 1) == 0) {  // everything is 0 modulo 1; the loop below would not end
+        MPI_CHK(mpi_lset(X, 0));
+        goto cleanup;
+    }
     MPI_CHK(mpi_copy(&TU, &TA));
     MPI_CHK(mpi_copy(&TB, N));
     MPI_CHK(mpi_copy(&TV, N));

@@ -112,6 +112,9 @@ TEST(Qor_Bignum, ModuloInverseAndPrimalitySmallCases) {
     EXPECT_EQ(mpi_inv_mod(&r.m, &four.m, &minus3.m), QOR_MPI_ERR_BAD_INPUT);
     Mpi six("6", 10);
     EXPECT_EQ(mpi_inv_mod(&r.m, &four.m, &six.m), QOR_MPI_ERR_NOT_ACCEPTABLE);
+    Mpi one("1", 10);
+    ASSERT_EQ(mpi_inv_mod(&r.m, &four.m, &one.m), 0);
+    EXPECT_EQ(r.text(10), "0");
     Mpi even("10", 10);
     EXPECT_EQ(mpi_exp_mod(&r.m, &three.m, &three.m, &even.m, nullptr), QOR_MPI_ERR_BAD_INPUT);
 
