@@ -31,13 +31,18 @@ namespace {
 }  // namespace
 
 std::string Qor_Debug::getStringTime(uint64_t t, uint64_t& previous) {
-    std::string stamp = "[" + padded(t / 3600000, 2) + ":" + padded((t / 60000) % 60, 2) + ":" +
-                        padded((t / 1000) % 60, 2) + ":" + padded(t % 1000, 3) + "][+";
     const uint64_t delay = t - previous;
-    stamp += delay > 99998 ? std::string("-----") : padded(delay, 5);
-    stamp += "]";
     previous = t;
-    return stamp;
+    char stamp[64];
+    const int length = std::snprintf(stamp, sizeof stamp, "[%02llu:%02llu:%02llu:%03llu][+",
+                                     static_cast<unsigned long long>(t / 3600000),
+                                     static_cast<unsigned long long>((t / 60000) % 60),
+                                     static_cast<unsigned long long>((t / 1000) % 60),
+                                     static_cast<unsigned long long>(t % 1000));
+    std::string text(stamp, static_cast<size_t>(length));
+    text += delay > 99998 ? std::string("-----") : padded(delay, 5);
+    text += ']';
+    return text;
 }
 
 std::string Qor_Debug::getStringTime() {

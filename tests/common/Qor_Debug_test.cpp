@@ -55,7 +55,7 @@ TEST(QorDebugNames, MethodAndClassNames) {
     EXPECT_EQ(className("void A::B::c()"), "A::B");
 }
 
-class ErrorCapture : public ::testing::Test {
+class QorDebugErrorLine : public ::testing::Test {
 protected:
     void SetUp() override { Qor_Object::setClassErrorStream(&text); }
     void TearDown() override { Qor_Object::setClassErrorStream(nullptr); }
@@ -66,7 +66,7 @@ struct Reporter : Qor_Object {
     void report() { QOR_ERROR_LINE(this, "socket creation error " << 42); }
 };
 
-TEST_F(ErrorCapture, ErrorLineCarriesStampThreadAndMethod) {
+TEST_F(QorDebugErrorLine, ErrorLineCarriesStampThreadAndMethod) {
     Reporter reporter;
     reporter.report();
     const std::string expected =
@@ -77,7 +77,7 @@ TEST_F(ErrorCapture, ErrorLineCarriesStampThreadAndMethod) {
         << text.str();
 }
 
-TEST_F(ErrorCapture, ExplicitMethodAndStaticLine) {
+TEST_F(QorDebugErrorLine, ExplicitMethodAndStaticLine) {
     Qor_Debug::writeErrorLine(nullptr, "Qor_Thread::kill", "text");
     EXPECT_NE(text.str().find("][Qor_Thread::kill] text\n"), std::string::npos) << text.str();
 }
