@@ -1,0 +1,71 @@
+#pragma once
+
+#include <list>
+#include <map>
+#include <set>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "Qor_InterruptSelect.h"
+#include "Qor_Mutex.h"
+#include "Qor_ReadWriteLock.h"
+#include "Qor_SocketFlag.h"
+#include "Qor_Thread.h"
+#include "Qor_WaitCondition.h"
+
+class Qor_TcpSocket;
+class Qor_OrbNetAbstractPacketWaiter;
+
+// Matches the bytes arriving on the subscribed device TCP sockets with the
+// registered waiters, on one thread ("PacketWaitersThread") that selects over
+// every socket. It owns neither waiters nor sockets.
+//
+// Lock order: the socket-list lock is never held while the table lock is asked
+// for (the other way round is allowed). Waiters' processPacket runs under the table lock (read): it
+// must not add or remove waiters, nor wait for a reply.
+class Qor_PacketWaiters : public Qor_Thread, public Qor_OrbNetConstant {
+public:
+    Qor_PacketWaiters();
+    ~Qor_PacketWaiters() override;
+
+    // Register before the request is sent; remove after wait, before destroying.
+    bool addPacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter);
+    bool removePacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter);
+    bool hasPacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) const;
+
+    // The first subscription starts the thread; the next ones wake its select.
+    bool subscribeTcpSocket(Qor_TcpSocket* socket);
+    // Raises code into the socket's waiters and drops them; the last
+    // unsubscription ends the thread. False when the socket was not subscribed.
+    // Once it returns the thread no longer touches the socket (unless called
+    // from the thread itself).
+    bool unsubscribeTcpSocket(Qor_TcpSocket* socket, Qor_ErrorCode code);
+    bool isSubscribed(Qor_TcpSocket* socket) const;
+
+    bool interruptSelect();
+    void wakeUp();
+
+    void* run() override;
+
+private:
+    void pRaiseIntoWaiters(Qor_TcpSocket* socket, Qor_ErrorCode code);
+    void pProcessReadable(Qor_TcpSocket* socket, std::set<Qor_TcpSocket*>& inError);
+    void pStopThread();
+
+    std::multimap<Qor_TcpSocket*, Qor_OrbNetAbstractPacketWaiter*> _waiters;
+    mutable Qor_ReadWriteLock _tableLock;
+    std::list<Qor_TcpSocket*> _sockets;
+    // Sockets whose peer closed: left out of the select until unsubscribed, so
+    // that a dead connection does not spin the thread.
+    std::set<Qor_TcpSocket*> _closedSockets;
+    mutable Qor_ReadWriteLock _socketsLock;
+    // Held by the thread while it handles the sockets of a pass; an
+    // unsubscription waits for it so that its socket is no longer in use when
+    // it returns.
+    Qor_Mutex _passMutex{Qor_Mutex::Recursive};
+    // Serialises starting and stopping the thread.
+    Qor_Mutex _threadControl{Qor_Mutex::Recursive};
+    Qor_InterruptSelect _interrupt;
+    bool _interruptOpen = false;
+    Qor_Mutex _wakeMutex{Qor_Mutex::Plain};
+    Qor_WaitCondition _wakeCondition;
+};

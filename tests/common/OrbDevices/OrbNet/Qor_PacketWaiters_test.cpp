@@ -1,0 +1,307 @@
+// The dispatcher and its waiters over a real loopback TCP connection; the
+// test plays the device side with raw bytes.
+#include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetRawPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
+#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "Qor_HostAddress.h"
+#include "Qor_TcpSocket.h"
+#include "common/OrbDevices/OrbNet/OrbNetBytes.h"
+
+namespace {
+
+using C = Qor_OrbNetConstant;
+using OrbNetBytes::Bytes;
+using OrbNetBytes::pattern;
+
+const std::string kStampA = " 01 00 00 00 00 00 00 00 ";
+const std::string kStampB = " 02 00 00 00 00 00 00 00 ";
+constexpr uint64_t kShortWaitMs = 300;
+
+// The device as the waiters see it: a Parvo11A on one TCP socket.
+class FakeDevice : public Qor_OrbNetWaiterDevice {
+public:
+    explicit FakeDevice(Qor_PacketWaiters& dispatcher) : _dispatcher(dispatcher) {}
+    const char* getKemID() const override { return "Parvo11A"; }
+    uint32_t getPacketSize(uint16_t opCode, bool reply) const override {
+        return Qor_OrbNetPacketSizes::getPacketSizeStatic(opCode, reply);
+    }
+    Qor_TcpSocket* getWaiterSocket() const override { return socket; }
+    bool dispatchTcpFrame(Qor_OrbNetAbstractPacketWaiter*) override {
+        ++frames;
+        return true;
+    }
+    void stopTcpCommunication() override { ++channelReleases; }
+    bool removePacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) override {
+        return _dispatcher.removePacketWaiter(waiter);
+    }
+
+    Qor_TcpSocket* socket = nullptr;
+    std::atomic<int> frames{0};
+    std::atomic<int> channelReleases{0};
+
+private:
+    Qor_PacketWaiters& _dispatcher;
+};
+
+// A library socket connected to a raw peer descriptor on loopback.
+struct Connection {
+    Qor_TcpSocket socket;
+    int peer = -1;
+
+    Connection() {
+        int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(listener, reinterpret_cast<sockaddr*>(&address), length) == 0 &&
+            ::listen(listener, 1) == 0 &&
+            ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+            socket.connectToHost(Qor_HostAddress(0x7F000001u), ntohs(address.sin_port), 2000))
+            peer = ::accept(listener, nullptr, nullptr);
+        ::close(listener);
+    }
+    ~Connection() { closePeer(); }
+    void send(const Bytes& bytes) const {
+        ASSERT_EQ(::send(peer, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size()));
+    }
+    void closePeer() {
+        if (peer >= 0) ::close(peer);
+        peer = -1;
+    }
+};
+
+class QorPacketWaitersConcurrency : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_GE(connection.peer, 0) << "no loopback connection";
+        device.socket = &connection.socket;
+        ASSERT_TRUE(dispatcher.subscribeTcpSocket(&connection.socket));
+    }
+    void TearDown() override {
+        dispatcher.unsubscribeTcpSocket(&connection.socket,
+                                        Qor_Error_Qor_Network_ConnectionAborted);
+    }
+
+    // Registers, lets the peer send, waits, removes: what a caller does.
+    bool exchange(Qor_OrbNetAbstractPacketWaiter& waiter, const Bytes& reply, uint64_t timeOutMs) {
+        dispatcher.addPacketWaiter(&waiter);
+        Qor_PacketWaiterRemover remover(&waiter, &device);
+        if (!reply.empty()) connection.send(reply);
+        return waiter.wait(timeOutMs);
+    }
+
+    Qor_PacketWaiters dispatcher;
+    Connection connection;
+    FakeDevice device{dispatcher};
+};
+
+Bytes stampedReply(const std::string& family, const std::string& opCode, const std::string& stamp) {
+    return pattern("'" + family + "' " + opCode + stamp + "00 00 00 00");
+}
+
+}  // namespace
+
+TEST_F(QorPacketWaitersConcurrency, StampedReplyReachesItsWaiter) {
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 1, false, &device);
+    ASSERT_TRUE(exchange(waiter, stampedReply("Parvo11A", "10 00", kStampA), 5000));
+    EXPECT_EQ(OrbNetBytes::hex(waiter.getData()),
+              OrbNetBytes::hex(stampedReply("Parvo11A", "10 00", kStampA)));
+    EXPECT_FALSE(dispatcher.hasPacketWaiter(&waiter));
+}
+
+TEST_F(QorPacketWaitersConcurrency, ForeignStampIsDroppedAndTheStreamRecovers) {
+    Qor_OrbNetStampedHeaderPacketWaiter wrong(C::OpGetCryptoState, 1, false, &device);
+    EXPECT_FALSE(exchange(wrong, stampedReply("Parvo11A", "10 00", kStampB), kShortWaitMs));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_TimeOut);
+    EXPECT_TRUE(wrong.hasExpired());
+    // The unclaimed 22 bytes went one by one; the next reply is read whole.
+    Qor_OrbNetStampedHeaderPacketWaiter next(C::OpGetCryptoState, 2, false, &device);
+    EXPECT_TRUE(exchange(next, stampedReply("Parvo11A", "10 00", kStampB), 5000));
+}
+
+TEST_F(QorPacketWaitersConcurrency, FamilyRules) {
+    // Bound to the socket with "VORN_ALL": any family, as login replies come back.
+    Qor_OrbNetStampedHeaderPacketWaiter login(C::OpAuthenticate, 1, C::getKemId(C::NetDevice_All),
+                                              8, &connection.socket);
+    EXPECT_TRUE(exchange(login, stampedReply("Drune_5A", "48 00", kStampA), 5000));
+    // Bound to the device: its own family only.
+    Qor_OrbNetStampedHeaderPacketWaiter own(C::OpAuthenticate, 1, false, &device);
+    EXPECT_FALSE(exchange(own, stampedReply("Drune_5A", "48 00", kStampA), kShortWaitMs));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_TimeOut);
+}
+
+TEST_F(QorPacketWaitersConcurrency, TwoRepliesInOneSegmentAreBothDelivered) {
+    Qor_OrbNetStampedHeaderPacketWaiter first(C::OpGetCryptoState, 1, false, &device);
+    Qor_OrbNetStampedHeaderPacketWaiter second(C::OpActivateCrypto, 2, false, &device);
+    dispatcher.addPacketWaiter(&first);
+    dispatcher.addPacketWaiter(&second);
+    Bytes both = stampedReply("Parvo11A", "10 00", kStampA);
+    Bytes other = stampedReply("Parvo11A", "11 00", kStampB);
+    both.insert(both.end(), other.begin(), other.end());
+    connection.send(both);
+    EXPECT_TRUE(first.wait(5000));
+    EXPECT_TRUE(second.wait(5000));
+    EXPECT_TRUE(dispatcher.removePacketWaiter(&first));
+    EXPECT_TRUE(dispatcher.removePacketWaiter(&second));
+    EXPECT_FALSE(dispatcher.removePacketWaiter(&second));
+}
+
+TEST_F(QorPacketWaitersConcurrency, FrameForAnotherWaiterDoesNotEndAWait) {
+    // A permanent waiter registered first takes an alive echo; the reply waiter
+    // behind it finds nothing left and must keep waiting for its own reply.
+    Qor_OrbNetHeaderWaiter alive(C::OpAlive, false, &device);
+    alive.setPersistent(true);
+    dispatcher.addPacketWaiter(&alive);
+    Qor_OrbNetStampedHeaderPacketWaiter reply(C::OpGetCryptoState, 1, false, &device);
+    dispatcher.addPacketWaiter(&reply);
+    connection.send(pattern("'Parvo11A' 12 00" + kStampB));
+    for (int i = 0; i < 200 && device.frames == 0; ++i) Qor_Thread::msleep(5);
+    EXPECT_EQ(device.frames, 1);
+    connection.send(stampedReply("Parvo11A", "10 00", kStampA));
+    EXPECT_TRUE(reply.wait(5000));
+    dispatcher.removePacketWaiter(&reply);
+    dispatcher.removePacketWaiter(&alive);
+}
+
+TEST_F(QorPacketWaitersConcurrency, Acknowledgements) {
+    const Bytes echo = pattern("'Parvo11A' 05 00 02 00");
+    Qor_OrbNetAckPacketWaiter good(C::OpSetMode, echo, 12, 12, false, &device);
+    EXPECT_TRUE(exchange(good, echo, 5000));
+
+    Qor_OrbNetAckPacketWaiter different(C::OpSetMode, echo, 12, 12, false, &device);
+    EXPECT_FALSE(exchange(different, pattern("'Parvo11A' 05 00 03 00"), 5000));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_CommunicationError);
+
+    // Older firmware: one opcode byte, a 9-byte head.
+    const Bytes shortEcho = pattern("'Parvo11A' 21");
+    Qor_OrbNetAckPacketWaiterBugOpCode old(C::OpEraseShow, shortEcho, 9, 9, false, &device);
+    EXPECT_TRUE(exchange(old, shortEcho, 5000));
+}
+
+TEST_F(QorPacketWaitersConcurrency, VersionedRepliesReadTheirAnnouncedLength) {
+    Qor_OrbNetVersionedStampedHeaderPacketWaiter zero(C::OpGetRtc, 1, false, &device);
+    EXPECT_FALSE(
+        exchange(zero, pattern("'Parvo11A' 0c 01" + kStampA + "01 00 00 00"), kShortWaitMs));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_TimeOut);
+
+    Qor_OrbNetVersionedStampedHeaderPacketWaiter rtc(C::OpGetRtc, 2, false, &device);
+    Bytes reply = pattern("'Parvo11A' 0c 01" + kStampB + "01 00 1e 00 00 00 00 00 aa bb cc dd");
+    ASSERT_TRUE(exchange(rtc, reply, 5000));
+    EXPECT_EQ(rtc.getRawDataSize(), 30u);
+}
+
+TEST_F(QorPacketWaitersConcurrency, PermanentAndSpecialKinds) {
+    // A header waiter hands its frame to the device's frame handler.
+    Qor_OrbNetHeaderWaiter quit(C::OpQuit, false, &device);
+    EXPECT_TRUE(exchange(quit, pattern("'Parvo11A' 3c 00 00 00 00 00"), 5000));
+    EXPECT_EQ(device.frames, 1);
+
+    Qor_OrbNetRawPacketWaiter raw(pattern("'Parvo11A' 99 99 01"), &device);
+    raw.setStopTcpComWhenDestroyed(false);
+    EXPECT_TRUE(exchange(raw, pattern("'Parvo11A' 99 99 01"), 5000));
+
+    Bytes record = pattern("'Parvo11A' c9 00 'Name' 00*6 00*10 7b 00 00*24 5c 09");
+    ASSERT_EQ(record.size(), 58u);
+    const int framesBefore = device.frames;
+    Qor_OrbNetDeviceInfoWaiter info(&device);
+    info.setStopTcpComWhenDestroyed(false);
+    ASSERT_TRUE(exchange(info, record, 5000));
+    EXPECT_TRUE(info.isDeviceInfoValid());
+    EXPECT_EQ(+info.getDeviceDeviceInfo().directPort, 2396);
+    EXPECT_EQ(device.frames, framesBefore);  // the record stays with the waiter
+
+    // 57 bytes are not a record: nothing is filled in.
+    Qor_OrbNetDeviceInfoWaiter shortInfo(&device);
+    shortInfo.setStopTcpComWhenDestroyed(false);
+    EXPECT_FALSE(exchange(shortInfo, Bytes(record.begin(), record.end() - 1), kShortWaitMs));
+    EXPECT_FALSE(shortInfo.isDeviceInfoValid());
+}
+
+TEST_F(QorPacketWaitersConcurrency, PeerCloseRaisesDisconnection) {
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 1, false, &device);
+    dispatcher.addPacketWaiter(&waiter);
+    connection.closePeer();
+    EXPECT_FALSE(waiter.wait(5000));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_System_Network_ConnectionResetByPeer);
+    dispatcher.removePacketWaiter(&waiter);
+    // No reply can come any more: a new waiter fails at once.
+    Qor_OrbNetStampedHeaderPacketWaiter late(C::OpGetCryptoState, 2, false, &device);
+    EXPECT_FALSE(exchange(late, {}, 5000));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_System_Network_ConnectionResetByPeer);
+}
+
+TEST_F(QorPacketWaitersConcurrency, UnsubscribingEndsTheThreadAndRaisesTheCode) {
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 1, false, &device);
+    dispatcher.addPacketWaiter(&waiter);
+    EXPECT_TRUE(dispatcher.unsubscribeTcpSocket(&connection.socket,
+                                                Qor_Error_Qor_Network_ConnectionAborted));
+    EXPECT_FALSE(dispatcher.hasPacketWaiter(&waiter));
+    EXPECT_FALSE(waiter.wait(5000));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_Network_ConnectionAborted);
+    EXPECT_FALSE(dispatcher.isRunning());
+
+    // Never subscribed: the code still reaches its waiters, and the answer is false.
+    Qor_OrbNetStampedHeaderPacketWaiter stray(C::OpGetCryptoState, 2, false, &device);
+    waiter.reset();
+    dispatcher.addPacketWaiter(&stray);
+    EXPECT_FALSE(dispatcher.unsubscribeTcpSocket(&connection.socket, Qor_Error_Qor_InternalError));
+    EXPECT_FALSE(dispatcher.hasPacketWaiter(&stray));
+    EXPECT_FALSE(stray.wait(0));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_InternalError);
+
+    // Subscribing again starts a new thread that delivers replies.
+    ASSERT_TRUE(dispatcher.subscribeTcpSocket(&connection.socket));
+    EXPECT_FALSE(dispatcher.subscribeTcpSocket(&connection.socket));
+    Qor_OrbNetStampedHeaderPacketWaiter again(C::OpGetCryptoState, 1, false, &device);
+    EXPECT_TRUE(exchange(again, stampedReply("Parvo11A", "10 00", kStampA), 5000));
+}
+
+TEST(QorPacketWaiter, WaitAndReset) {
+    Qor_OrbNetHeaderWaiter waiter(C::OpAlive, C::NetDevice_Parvo11A, nullptr);
+    EXPECT_FALSE(waiter.wait(0));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_TimeOut);
+    waiter.setPacket({1, 2, 3});
+    EXPECT_TRUE(waiter.wait(0));
+    EXPECT_EQ(waiter.getRawDataSize(), 3u);
+    waiter.reset();
+    EXPECT_FALSE(waiter.hasReceivedPacket());
+    waiter.raiseError(Qor_Error_Qor_CommunicationError);
+    EXPECT_FALSE(waiter.wait(5000));  // at once: the error ends the wait
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_CommunicationError);
+}
+
+TEST(QorPacketWaiter, TextsAndChannelRelease) {
+    Qor_PacketWaiters dispatcher;
+    FakeDevice device(dispatcher);
+    {
+        Qor_OrbNetStampedHeaderPacketWaiter stamped(C::OpGetCryptoState, 42, &device);
+        EXPECT_EQ(stamped.toString(), "Qor_OrbNetStampedHeaderPacketWaiter OpCode 16, stamp 42");
+        Qor_OrbNetHeaderWaiter header(C::OpAlive, false, &device);
+        EXPECT_EQ(header.toString(), "Qor_OrbNetHeaderWaiter OpCode 18");
+        Qor_OrbNetAckPacketWaiter ack(C::OpSetMode, pattern("'AB'"), 2, 12, false, &device);
+        EXPECT_EQ(ack.toString(), "Qor_OrbNetAckPacketWaiter AB");
+        Qor_OrbNetDeviceInfoWaiter info(C::NetDevice_Parvo11A, nullptr);
+        EXPECT_EQ(info.toString(), "Qor_OrbNetDeviceInfoWaiter OpCode 201");
+    }
+    // Only the waiter made with the release flag gives the channel back.
+    EXPECT_EQ(device.channelReleases, 1);
+}
