@@ -131,6 +131,7 @@ public:
     static constexpr uint16_t DefaultDirectPort = 2431;
 
     // One family id per NetDeviceType (8 characters, no terminator on the wire).
+    // The models' own family-id constants are taken from this table.
     static constexpr char KemIds[NetDeviceTypeCount][KemIdSize + 1] = {
         "VORN_ALL", "Ostrel__", "Drune_U1", "Drune_3A", "Parvo_7B", "Drune_5A",
         "PARVO10A", "Varn__1A", "Parvo11A", "Parvo11B", "Parvo11D", "Varn__2A"};

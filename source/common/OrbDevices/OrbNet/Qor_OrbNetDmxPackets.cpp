@@ -144,6 +144,51 @@ Qor_OrbNetConstant::KemRemoteControlUnsized::KemRemoteControlUnsized(
       command(remoteCommand),
       dataLength(n) {}
 
+std::vector<uint8_t> Qor_OrbNetConstant::KemRemoteControlUnsized::commandData(
+    uint8_t remoteCommand, uint16_t index, uint8_t priorityOrMode, uint32_t value1, uint16_t value2,
+    uint16_t value3) {
+    std::vector<uint8_t> data;
+    auto add16 = [&data](uint32_t value) {
+        data.push_back(uint8_t(value));
+        data.push_back(uint8_t(value >> 8));
+    };
+    if (remoteCommand == 8 || remoteCommand == 9 || remoteCommand > 12) return data;
+    add16(index);
+    data.push_back(priorityOrMode);
+    switch (remoteCommand) {
+        case 5:
+        case 6:
+        case 10:
+            add16(value1);
+            break;
+        case 7:
+            add16(value1);
+            add16(value2);
+            add16(value3);
+            break;
+        case 11:
+            add16(value1);
+            data.push_back(uint8_t(value1 >> 16));
+            break;
+        case 12:
+            add16(value1);
+            add16(value2);
+            break;
+        default:
+            break;
+    }
+    return data;
+}
+
+std::vector<uint8_t> Qor_OrbNetConstant::KemRemoteControlUnsized::frame(
+    NetDeviceType type, uint16_t layoutVersion, uint64_t stamp, uint8_t remoteCommand,
+    const std::vector<uint8_t>& data) {
+    size_t n = std::min<size_t>(data.size(), 0xFF);
+    return appendData(
+        KemRemoteControlUnsized(type, layoutVersion, stamp, remoteCommand, uint8_t(n)), data.data(),
+        n);
+}
+
 Qor_OrbNetConstant::SceneStatusRequestUnsized::SceneStatusRequestUnsized(NetDeviceType type,
                                                                          uint16_t layoutVersion,
                                                                          uint64_t stamp,

@@ -175,6 +175,17 @@ struct Qor_OrbNetConstant::KemRemoteControlUnsized : VersionedStampedHeader {
     uint8_t dataLength;
     KemRemoteControlUnsized(NetDeviceType type, uint16_t layoutVersion, uint64_t stamp,
                             uint8_t remoteCommand, uint8_t n);
+
+    // Data of a command, little-endian: the index and the priority (commands 0
+    // to 3) or the mode (4 to 7 and 10 to 12), then the command's values (red,
+    // green, blue for 7; the low three bytes of the hue for 11); nothing for 8,
+    // 9 and unknown commands.
+    static std::vector<uint8_t> commandData(uint8_t remoteCommand, uint16_t index,
+                                            uint8_t priorityOrMode, uint32_t value1 = 0,
+                                            uint16_t value2 = 0, uint16_t value3 = 0);
+    // Head and data as one frame to send.
+    static std::vector<uint8_t> frame(NetDeviceType type, uint16_t layoutVersion, uint64_t stamp,
+                                      uint8_t remoteCommand, const std::vector<uint8_t>& data);
 };
 
 struct Qor_OrbNetConstant::SceneStatusRequestUnsized : VersionedStampedHeader {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Cryptography/Qor_HmacSha256.h"
+#include "Qor_HostAddress.h"
 #include "Qor_Mutex.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_WString.h"
@@ -120,6 +121,10 @@ Qor_OrbNetConstant::TcpConnect::TcpConnect(NetDeviceType type, uint32_t hostAddr
       hostWordA(static_cast<uint16_t>(hostAddress >> 16)),
       hostWordB(static_cast<uint16_t>(hostAddress)),
       hostPort(port) {}
+
+Qor_OrbNetConstant::TcpConnect::TcpConnect(NetDeviceType type, const Qor_HostAddress& hostAddress,
+                                           uint16_t port)
+    : TcpConnect(type, hostAddress.toIPv4Address(), port) {}
 
 // Login
 

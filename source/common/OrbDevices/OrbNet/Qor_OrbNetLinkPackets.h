@@ -3,6 +3,8 @@
 // Discovery, login, connection, configuration and link-cipher packets.
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 
+class Qor_HostAddress;
+
 #pragma pack(push, 1)
 
 // Discovery poll: one row of OrbPoolBuffer.
@@ -81,6 +83,7 @@ struct Qor_OrbNetConstant::TcpConnect : Header {
     uint16_t hostPort;
     // Address in host order, first octet most significant.
     TcpConnect(NetDeviceType type, uint32_t hostAddress, uint16_t port);
+    TcpConnect(NetDeviceType type, const Qor_HostAddress& hostAddress, uint16_t port);
 };
 
 struct Qor_OrbNetConstant::TcpOpConnect : Header {

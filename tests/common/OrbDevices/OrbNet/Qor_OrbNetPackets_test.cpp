@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "Qor_HostAddress.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 
 namespace {
@@ -48,6 +49,9 @@ const std::vector<Golden>& headerAndLinkCases() {
          "'VORN_ALL' 00 00 12 00 00 00"},
         {"TcpConnect", [] { return of(C::TcpConnect(T, 0xC0A8010Au, 2430)); },
          P11 + "07 00 a8 c0 0a 01 7e 09"},
+        {"TcpConnect from a host address",
+         [] { return of(C::TcpConnect(T, Qor_HostAddress(192, 168, 1, 10), 24301)); },
+         P11 + "07 00 a8 c0 0a 01 ed 5e"},
         {"TcpOpConnect", [] { return of(C::TcpOpConnect(T)); }, P11 + "46 00 00 00 00 00"},
         {"TcpMasterVersion", [] { return of(C::TcpMasterVersion(T, 18)); },
          P11 + "09 00 12 00 00 00"},
@@ -132,6 +136,31 @@ const std::vector<Golden>& dmxCases() {
         {"KemRemoteControlUnsized",
          [] { return of(C::KemRemoteControlUnsized(T, 1, C::NoStamp, 5, 5)); },
          P11 + "0a 01 ff*8 01 00 1d 00 05 05"},
+        {"remote control: start scene",
+         [] {
+             return C::KemRemoteControlUnsized::frame(
+                 T, 1, C::NoStamp, 1, C::KemRemoteControlUnsized::commandData(1, 0x0102, 9));
+         },
+         P11 + "0a 01 ff*8 01 00 1b 00 01 03 02 01 09"},
+        {"remote control: set colour",
+         [] {
+             return C::KemRemoteControlUnsized::frame(
+                 T, 1, C::NoStamp, 7,
+                 C::KemRemoteControlUnsized::commandData(7, 3, 2, 0x1111, 0x2222, 0x3333));
+         },
+         P11 + "0a 01 ff*8 01 00 21 00 07 09 03 00 02 11 11 22 22 33 33"},
+        {"remote control: set hue keeps three bytes",
+         [] { return C::KemRemoteControlUnsized::commandData(11, 3, 2, 0xaabbccdd); },
+         "03 00 02 dd cc bb"},
+        {"remote control: set extra colour",
+         [] { return C::KemRemoteControlUnsized::commandData(12, 3, 2, 0x0506, 0x0708); },
+         "03 00 02 06 05 08 07"},
+        {"remote control: set dimmer",
+         [] { return C::KemRemoteControlUnsized::commandData(5, 4, 1, 0x0fff); }, "04 00 01 ff 0f"},
+        {"remote control: reset scene",
+         [] { return C::KemRemoteControlUnsized::commandData(4, 4, 1, 0x0fff); }, "04 00 01"},
+        {"remote control: blackout on has no data",
+         [] { return C::KemRemoteControlUnsized::commandData(9, 4, 1); }, ""},
         {"SceneStatusRequestUnsized",
          [] { return of(C::SceneStatusRequestUnsized(T, 1, kStamp, 7)); },
          P11 + "0b 01" + S + "01 00 18 00 07 00"},
