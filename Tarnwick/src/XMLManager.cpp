@@ -1,0 +1,66 @@
+#include "Tarnwick/XMLManager.h"
+
+namespace Tarnwick {
+
+const std::shared_ptr<Platform::DispatchQueue>& XMLParserExecutor::LOCK() {
+    static auto* queue = new std::shared_ptr<Platform::DispatchQueue>(
+        Platform::DispatchQueue::makeSerial("XMLParser-lock"));
+    return *queue;
+}
+
+const std::shared_ptr<Platform::DispatchQueue>& XMLCreatorExecutor::LOCK() {
+    static auto* queue = new std::shared_ptr<Platform::DispatchQueue>(
+        Platform::DispatchQueue::makeSerial("XMLCreator-lock"));
+    return *queue;
+}
+
+XmlDocument XMLParserExecutor::parse(const std::string& text) {
+    auto document = std::make_shared<pugi::xml_document>();
+    pugi::xml_parse_result result =
+        document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    if (!result) return nullptr;
+    // The reader is lenient at the top level; a document has one root
+    // element and no text beside it.
+    int elements = 0;
+    for (pugi::xml_node child : document->children()) {
+        if (child.type() == pugi::node_element) ++elements;
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) return nullptr;
+    }
+    return elements == 1 ? document : nullptr;
+}
+
+void XMLParserExecutor::startTask(const std::string& text,
+                                  std::shared_ptr<XMLParsingDelegate> delegate, int64_t tag) {
+    Platform::DispatchQueue::globalBackground()->async([text, delegate, tag] {
+        LOCK()->sync([&] {
+            XmlDocument document = parse(text);
+            if (!document) {
+                delegate->onParseIsFinishWithError(
+                    XMLManagerException(
+                        XMLManagerException::
+                            sdk_EXCEPTION__PARSING_XML_EXCEPTION_ERROR_DURING_PARSING),
+                    tag);
+                return;
+            }
+            delegate->onParseIsFinish(document, XmlElement::root(document), tag);
+        });
+    });
+}
+
+void XMLCreatorExecutor::startTask(FilePtr file, std::shared_ptr<XMLCreatorDelegate> delegate,
+                                   int64_t tag) {
+    Platform::DispatchQueue::globalBackground()->async(
+        [file, delegate, tag] { LOCK()->sync([&] { delegate->onCreateIsStart(file, tag); }); });
+}
+
+void XMLManager::parseFile(const std::string& text, std::shared_ptr<XMLParsingDelegate> delegate,
+                           int64_t tag) {
+    XMLParserExecutor().startTask(text, std::move(delegate), tag);
+}
+
+void XMLManager::createXML(FilePtr file, std::shared_ptr<XMLCreatorDelegate> delegate,
+                           int64_t tag) {
+    XMLCreatorExecutor().startTask(std::move(file), std::move(delegate), tag);
+}
+
+}  // namespace Tarnwick
