@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
@@ -22,6 +23,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
 #include "Qor_HostAddress.h"
+#include "Qor_MutexLocker.h"
 #include "Qor_TcpSocket.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 
@@ -273,6 +275,44 @@ TEST_F(QorPacketWaitersConcurrency, UnsubscribingEndsTheThreadAndRaisesTheCode) 
     EXPECT_FALSE(dispatcher.subscribeTcpSocket(&connection.socket));
     Qor_OrbNetStampedHeaderPacketWaiter again(C::OpGetCryptoState, 1, false, &device);
     EXPECT_TRUE(exchange(again, stampedReply("Parvo11A", "10 00", kStampA), 5000));
+}
+
+TEST_F(QorPacketWaitersConcurrency, ManyCallersOnOneConnection) {
+    // The peer echoes every 18-byte stamped request as a 22-byte reply.
+    std::thread peer([this] {
+        uint8_t request[18];
+        while (::recv(connection.peer, request, sizeof(request), MSG_WAITALL) ==
+               ssize_t(sizeof(request))) {
+            uint8_t reply[22] = {};
+            std::memcpy(reply, request, sizeof(request));
+            if (::send(connection.peer, reply, sizeof(reply), MSG_NOSIGNAL) !=
+                ssize_t(sizeof(reply)))
+                return;
+        }
+    });
+    Qor_Mutex channel;  // the device's command channel: one sender at a time
+    std::atomic<int> delivered{0};
+    std::vector<std::thread> callers;
+    for (int t = 0; t < 4; ++t) {
+        callers.emplace_back([&, t] {
+            for (uint64_t i = 0; i < 50; ++i) {
+                uint64_t stamp = uint64_t(t) << 32 | i;
+                C::TcpGetCryptoState request(C::NetDevice_Parvo11A, stamp);
+                Qor_OrbNetStampedHeaderPacketWaiter waiter(request, false, &device);
+                dispatcher.addPacketWaiter(&waiter);
+                {
+                    Qor_MutexLocker locker(channel);
+                    connection.socket.sendAll(&request, sizeof(request));
+                }
+                if (waiter.wait(5000) && waiter.getRawDataSize() == 22) ++delivered;
+                dispatcher.removePacketWaiter(&waiter);
+            }
+        });
+    }
+    for (std::thread& caller : callers) caller.join();
+    ::shutdown(connection.peer, SHUT_RDWR);
+    peer.join();
+    EXPECT_EQ(delivered, 200);
 }
 
 TEST(QorPacketWaiter, WaitAndReset) {
