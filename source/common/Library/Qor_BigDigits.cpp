@@ -1,22 +1,26 @@
 #include "Qor_BigDigits.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+
+#include "Qor_Object.h"
 
 namespace {
 
 constexpr size_t Bits = 32;
 constexpr DIGIT_T HighBit = 0x80000000u;
 
-// A temporary that is zeroed and freed on every way out.
+// A temporary that is zeroed and freed on every way out; check ok() before use.
 class Scratch {
 public:
     explicit Scratch(size_t ndigits) : _digits(mpAlloc(ndigits ? ndigits : 1)), _n(ndigits) {}
     ~Scratch() {
-        mpSetZero(_digits, _n);
+        if (_digits) mpSetZero(_digits, _n);
         mpFree(&_digits);
     }
+    bool ok() const { return _digits != nullptr; }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
     operator DIGIT_T*() { return _digits; }
@@ -41,25 +45,33 @@ DIGIT_T multiplySubtract(DIGIT_T w[], const DIGIT_T u[], DIGIT_T d, size_t n) {
     return top < borrow ? 1 : 0;
 }
 
-// x = x * y mod m through a 2n temporary.
-void modMultInPlace(DIGIT_T x[], const DIGIT_T y[], const DIGIT_T m[], size_t n, DIGIT_T* wide) {
+// x = x * y mod m through a 2n temporary; false when a temporary could not be had.
+bool modMultInPlace(DIGIT_T x[], const DIGIT_T y[], const DIGIT_T m[], size_t n, DIGIT_T* wide) {
     mpMultiply(wide, x, y, n);
-    mpModulo(x, wide, 2 * n, m, n);
+    return mpModulo(x, wide, 2 * n, m, n) == 0;
 }
 
-void modSquareInPlace(DIGIT_T x[], const DIGIT_T m[], size_t n, DIGIT_T* wide) {
+bool modSquareInPlace(DIGIT_T x[], const DIGIT_T m[], size_t n, DIGIT_T* wide) {
     mpSquare(wide, x, n);
-    mpModulo(x, wide, 2 * n, m, n);
+    return mpModulo(x, wide, 2 * n, m, n) == 0;
+}
+
+bool allOk(std::initializer_list<const Scratch*> scratches) {
+    for (const Scratch* scratch : scratches)
+        if (!scratch->ok()) return false;
+    return true;
 }
 
 }  // namespace
 
 DIGIT_T* mpAlloc(size_t ndigits) {
-    DIGIT_T* p = static_cast<DIGIT_T*>(std::calloc(ndigits, sizeof(DIGIT_T)));
-    if (!p) {
-        std::perror("mpAlloc: Unable to allocate memory.");
-        std::exit(1);
-    }
+    // A library must not end its host process: the caller gets null and error 11.
+    DIGIT_T* p = ndigits <= SIZE_MAX / sizeof(DIGIT_T)
+                     ? static_cast<DIGIT_T*>(std::calloc(ndigits ? ndigits : 1, sizeof(DIGIT_T)))
+                     : nullptr;
+    if (!p)
+        Qor_Object::setErrorD(Qor_Error_System_OutOfMemory, "mpAlloc: Unable to allocate memory.",
+                              false, "source/common/Library/Qor_BigDigits", __LINE__);
     return p;
 }
 
@@ -397,6 +409,7 @@ int mpDivide(DIGIT_T q[], DIGIT_T r[], const DIGIT_T u[], size_t udigits, const 
     }
     const size_t shift = size_t(__builtin_clz(v[n - 1]));
     Scratch vn(n), un(m + 1);
+    if (!allOk({&vn, &un})) return -1;
     mpShiftLeft(vn, v, shift, n);
     un[m] = mpShiftLeft(un, u, shift, m);
     if (shift == 0) un[m] = 0;
@@ -436,8 +449,10 @@ int mpDivide(DIGIT_T q[], DIGIT_T r[], const DIGIT_T u[], size_t udigits, const 
 int mpModulo(DIGIT_T r[], const DIGIT_T u[], size_t udigits, const DIGIT_T v[], size_t vdigits) {
     size_t n = udigits > vdigits ? udigits : vdigits;
     Scratch quotient(n), remainder(n), dividend(n);
+    if (!allOk({&quotient, &remainder, &dividend})) return -1;
     mpSetEqual(dividend, u, udigits);
-    mpDivide(quotient, remainder, dividend, n, v, vdigits);
+    const bool zeroDivisor = mpIsZero(v, vdigits);
+    if (mpDivide(quotient, remainder, dividend, n, v, vdigits) != 0 && !zeroDivisor) return -1;
     mpSetEqual(r, remainder, vdigits);
     return 0;
 }
@@ -445,9 +460,9 @@ int mpModulo(DIGIT_T r[], const DIGIT_T u[], size_t udigits, const DIGIT_T v[], 
 int mpModMult(DIGIT_T a[], const DIGIT_T x[], const DIGIT_T y[], const DIGIT_T m[],
               size_t ndigits) {
     Scratch wide(2 * ndigits);
+    if (!wide.ok()) return -1;
     mpMultiply(wide, x, y, ndigits);
-    mpModulo(a, wide, 2 * ndigits, m, ndigits);
-    return 0;
+    return mpModulo(a, wide, 2 * ndigits, m, ndigits);
 }
 
 int mpModExp(DIGIT_T y[], const DIGIT_T x[], const DIGIT_T e[], const DIGIT_T m[], size_t ndigits) {
@@ -456,39 +471,40 @@ int mpModExp(DIGIT_T y[], const DIGIT_T x[], const DIGIT_T e[], const DIGIT_T m[
         mpSetDigit(y, 1, ndigits);
         return 1;
     }
-    if (bits == 1) {
-        mpSetEqual(y, x, ndigits);
-        return 1;
-    }
+    if (bits == 1) return mpModulo(y, x, ndigits, m, ndigits) == 0 ? 1 : -1;
     static const size_t windowTable[] = {5, 16, 64, 240, 768, 1024, 2048, 4096};
     size_t k = 0;
     for (size_t limit : windowTable)
         if (limit <= bits) ++k;
     Scratch wide(2 * ndigits), result(ndigits);
+    if (!allOk({&wide, &result})) return -1;
+    bool ok = true;
     if (k < 2) {
         mpSetEqual(result, x, ndigits);
-        for (size_t bit = bits - 1; bit-- > 0;) {
-            modSquareInPlace(result, m, ndigits, wide);
-            if (mpGetBit(e, ndigits, bit) == 1) modMultInPlace(result, x, m, ndigits, wide);
+        for (size_t bit = bits - 1; ok && bit-- > 0;) {
+            ok = modSquareInPlace(result, m, ndigits, wide);
+            if (ok && mpGetBit(e, ndigits, bit) == 1)
+                ok = modMultInPlace(result, x, m, ndigits, wide);
         }
+        if (!ok) return -1;
         mpSetEqual(y, result, ndigits);
         return 0;
     }
     // Odd powers x, x^3, ..., x^(2^k - 1) mod m.
     const size_t powers = size_t(1) << (k - 1);
     Scratch table(powers * ndigits), square(ndigits);
-    mpModulo(table, x, ndigits, m, ndigits);
+    if (!allOk({&table, &square}) || mpModulo(table, x, ndigits, m, ndigits) != 0) return -1;
     mpSetEqual(square, table, ndigits);
-    modSquareInPlace(square, m, ndigits, wide);
-    for (size_t i = 1; i < powers; ++i) {
+    ok = modSquareInPlace(square, m, ndigits, wide);
+    for (size_t i = 1; ok && i < powers; ++i) {
         mpSetEqual(table + i * ndigits, table + (i - 1) * ndigits, ndigits);
-        modMultInPlace(table + i * ndigits, square, m, ndigits, wide);
+        ok = modMultInPlace(table + i * ndigits, square, m, ndigits, wide);
     }
     bool started = false;
     size_t i = bits;  // bits i-1 down to 0 remain
-    while (i > 0) {
+    while (ok && i > 0) {
         if (mpGetBit(e, ndigits, i - 1) == 0) {
-            modSquareInPlace(result, m, ndigits, wide);
+            ok = modSquareInPlace(result, m, ndigits, wide);
             --i;
             continue;
         }
@@ -499,14 +515,16 @@ int mpModExp(DIGIT_T y[], const DIGIT_T x[], const DIGIT_T e[], const DIGIT_T m[
         for (size_t b = i; b-- > low;) value = (value << 1) | size_t(mpGetBit(e, ndigits, b));
         const DIGIT_T* power = table + (value >> 1) * ndigits;
         if (started) {
-            for (size_t s = 0; s < i - low; ++s) modSquareInPlace(result, m, ndigits, wide);
-            modMultInPlace(result, power, m, ndigits, wide);
+            for (size_t s = 0; ok && s < i - low; ++s)
+                ok = modSquareInPlace(result, m, ndigits, wide);
+            ok = ok && modMultInPlace(result, power, m, ndigits, wide);
         } else {
             mpSetEqual(result, power, ndigits);
             started = true;
         }
         i = low;
     }
+    if (!ok) return -1;
     mpSetEqual(y, result, ndigits);
     return 0;
 }
@@ -515,12 +533,13 @@ int mpModInv(DIGIT_T inv[], const DIGIT_T u[], const DIGIT_T v[], size_t ndigits
     // Extended Euclid with the coefficients kept non-negative and the sign in a parity.
     Scratch u1(ndigits), v1(ndigits), u3(ndigits), v3(ndigits), t1(ndigits), t3(ndigits),
         q(ndigits), w(2 * ndigits);
+    if (!allOk({&u1, &v1, &u3, &v3, &t1, &t3, &q, &w})) return -1;
     mpSetDigit(u1, 1, ndigits);
     mpSetEqual(u3, u, ndigits);
     mpSetEqual(v3, v, ndigits);
     bool negative = false;
     while (!mpIsZero(v3, ndigits)) {
-        mpDivide(q, t3, u3, ndigits, v3, ndigits);
+        if (mpDivide(q, t3, u3, ndigits, v3, ndigits) != 0) return -1;
         mpMultiply(w, q, v1, ndigits);
         mpAdd(t1, u1, w, ndigits);
         mpSetEqual(u1, v1, ndigits);
@@ -543,10 +562,11 @@ int mpModInv(DIGIT_T inv[], const DIGIT_T u[], const DIGIT_T v[], size_t ndigits
 
 int mpGcd(DIGIT_T g[], const DIGIT_T x[], const DIGIT_T y[], size_t ndigits) {
     Scratch a(ndigits), b(ndigits), q(ndigits), r(ndigits);
+    if (!allOk({&a, &b, &q, &r})) return -1;
     mpSetEqual(a, x, ndigits);
     mpSetEqual(b, y, ndigits);
     while (!mpIsZero(b, ndigits)) {
-        mpDivide(q, r, a, ndigits, b, ndigits);
+        if (mpDivide(q, r, a, ndigits, b, ndigits) != 0) return -1;
         mpSetEqual(a, b, ndigits);
         mpSetEqual(b, r, ndigits);
     }
@@ -561,10 +581,11 @@ int mpSqrt(DIGIT_T s[], const DIGIT_T x[], size_t ndigits) {
     }
     // Newton from a power of two not below the root; the sequence falls to floor(sqrt x).
     Scratch current(ndigits), next(ndigits), q(ndigits), r(ndigits);
+    if (!allOk({&current, &next, &q, &r})) return -1;
     mpSetZero(current, ndigits);
     mpSetBit(current, ndigits, (mpBitLength(x, ndigits) + 1) / 2, 1);
     for (;;) {
-        mpDivide(q, r, x, ndigits, current, ndigits);
+        if (mpDivide(q, r, x, ndigits, current, ndigits) != 0) return -1;
         DIGIT_T carry = mpAdd(next, current, q, ndigits);
         mpShiftRight(next, next, 1, ndigits);
         if (carry) next[ndigits - 1] |= HighBit;
@@ -577,7 +598,7 @@ int mpSqrt(DIGIT_T s[], const DIGIT_T x[], size_t ndigits) {
 
 int mpJacobi(const DIGIT_T a[], const DIGIT_T n[], size_t ndigits) {
     Scratch x(ndigits), y(ndigits), t(ndigits), q(ndigits);
-    mpModulo(x, a, ndigits, n, ndigits);
+    if (!allOk({&x, &y, &t, &q}) || mpModulo(x, a, ndigits, n, ndigits) != 0) return 0;
     mpSetEqual(y, n, ndigits);
     int result = 1;
     while (!mpIsZero(x, ndigits)) {
@@ -588,7 +609,7 @@ int mpJacobi(const DIGIT_T a[], const DIGIT_T n[], size_t ndigits) {
         }
         if ((x[0] & 3) == 3 && (y[0] & 3) == 3) result = -result;
         mpSetEqual(t, x, ndigits);
-        mpDivide(q, x, y, ndigits, t, ndigits);
+        if (mpDivide(q, x, y, ndigits, t, ndigits) != 0) return 0;
         mpSetEqual(y, t, ndigits);
     }
     return mpShortCmp(y, 1, ndigits) == 0 ? result : 0;

@@ -9,8 +9,8 @@
 
 typedef uint32_t DIGIT_T;
 
-// y = x^e mod m by a sliding window; returns 1 when e is 0 (y = 1) or 1 (y = x, not
-// reduced), else 0.
+// y = x^e mod m by a sliding window; returns 1 when e is 0 (y = 1) or 1 (y = x mod m),
+// else 0. Operations that need temporaries return -1 when none could be allocated.
 int mpModExp(DIGIT_T y[], const DIGIT_T x[], const DIGIT_T e[], const DIGIT_T m[], size_t ndigits);
 int mpModMult(DIGIT_T a[], const DIGIT_T x[], const DIGIT_T y[], const DIGIT_T m[], size_t ndigits);
 // Non-zero with inv = 0 when gcd(u, v) is not 1.
@@ -73,7 +73,7 @@ size_t mpConvFromOctets(DIGIT_T a[], size_t ndigits, const unsigned char* bytes,
 // Writes the low nbytes bytes big-endian, zero-padded; returns the bytes a needs.
 size_t mpConvToOctets(const DIGIT_T a[], size_t ndigits, unsigned char* bytes, size_t nbytes);
 
-// Zero-filled; ends the process when memory runs out.
+// Zero-filled; null with error 11 (out of memory) as the last error when none is left.
 DIGIT_T* mpAlloc(size_t ndigits);
 void mpFree(DIGIT_T** p);
 int mpVersion();

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "Qor_Object.h"
 #include "support/Qor_ToolRunner.h"
 
 using namespace Qor_ToolRunner;
@@ -77,8 +78,15 @@ TEST(Qor_BigDigits, ModExpSpecialExponentsAndWindows) {
     m[0] |= 1;
     EXPECT_EQ(mpModExp(y.data(), x.data(), small(0, n).data(), m.data(), n), 1);
     EXPECT_EQ(y, small(1, n));
-    EXPECT_EQ(mpModExp(y.data(), x.data(), small(1, n).data(), m.data(), n), 1);
-    EXPECT_EQ(y, x);  // not reduced
+    // e = 1 reduces x, like every other exponent: a base above the modulus comes back below it.
+    Number big = x, reduced(n);
+    big[n - 1] = 0xFFFFFFFFu;
+    m[n - 1] &= 0x7FFFFFFFu;
+    mpModulo(reduced.data(), big.data(), n, m.data(), n);
+    EXPECT_EQ(mpModExp(y.data(), big.data(), small(1, n).data(), m.data(), n), 1);
+    EXPECT_EQ(y, reduced);
+    EXPECT_LT(mpCompare(y.data(), m.data(), n), 0);
+    EXPECT_EQ(y, plainModExp(big, small(1, n), m));
     // 3 bits (plain method), 17 bits (window 2), 700 and 1024 bits (windows 5 and 6).
     for (size_t bits : {3u, 17u, 700u, 1024u}) {
         Number e = structured(generator, n, (bits + 31) / 32);
@@ -92,6 +100,20 @@ TEST(Qor_BigDigits, ModExpSpecialExponentsAndWindows) {
         mpModExp(z.data(), z.data(), e.data(), m.data(), n);
         EXPECT_EQ(z, y);
     }
+}
+
+// Running out of memory is an error for the caller, not the end of the process.
+TEST(Qor_BigDigits, AllocationFailureReturnsNullWithError) {
+    Qor_Object::setErrorD(Qor_Error_NoError, "");
+    DIGIT_T* p = mpAlloc(SIZE_MAX / 2);
+    EXPECT_EQ(p, nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_OutOfMemory);
+    mpFree(&p);
+    p = mpAlloc(4);
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(mpIsZero(p, 4));
+    mpFree(&p);
+    EXPECT_EQ(p, nullptr);
 }
 
 TEST(Qor_BigDigits, DivideEdgeCases) {
