@@ -15,6 +15,11 @@ const std::shared_ptr<Platform::DispatchQueue>& XMLCreatorExecutor::LOCK() {
 }
 
 XmlDocument XMLParserExecutor::parse(const std::string& text) {
+    // The reader drops stray text around the root element; a document starts
+    // and ends with markup.
+    size_t first = text.find_first_not_of(" \t\r\n", text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    size_t last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string::npos || text[first] != '<' || text[last] != '>') return nullptr;
     auto document = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result =
         document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
