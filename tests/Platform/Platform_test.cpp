@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+#include "Platform/AtomicFile.h"
+#include "Platform/DispatchQueue.h"
+#include "Platform/DispatchTimer.h"
+#include "Platform/Folders.h"
+
+using namespace Platform;
+using namespace std::chrono_literals;
+
+namespace {
+
+template <class Predicate>
+bool waitUntil(Predicate done, std::chrono::milliseconds limit = 5s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(DispatchQueue, SerialQueueKeepsOrderAndSyncWaits) {
+    auto queue = DispatchQueue::makeSerial("order");
+    EXPECT_EQ(queue->label(), "order");
+    std::vector<int> seen;
+    for (int i = 0; i < 100; ++i) queue->async([&, i] { seen.push_back(i); });
+    queue->sync([&] { seen.push_back(100); });
+    ASSERT_EQ(seen.size(), 101u);
+    for (int i = 0; i <= 100; ++i) EXPECT_EQ(seen[i], i);
+
+    // sync from inside the queue runs in place; exceptions reach the caller.
+    bool inner = false;
+    queue->sync([&] {
+        EXPECT_TRUE(queue->isCurrent());
+        queue->sync([&] { inner = true; });
+    });
+    EXPECT_TRUE(inner);
+    EXPECT_FALSE(queue->isCurrent());
+    EXPECT_THROW(queue->sync([] { throw std::runtime_error("x"); }), std::runtime_error);
+}
+
+TEST(DispatchQueue, BackgroundPoolRunsSideBySideWhileSerialWorkWaits) {
+    auto& pool = DispatchQueue::globalBackground();
+    auto lock = DispatchQueue::makeSerial("lock");
+    std::atomic<int> inside{0}, most{0}, done{0};
+    for (int i = 0; i < 16; ++i) {
+        pool->async([&] {
+            lock->sync([&] {
+                int now = ++inside;
+                int seen = most.load();
+                while (now > seen && !most.compare_exchange_weak(seen, now)) {
+                }
+                std::this_thread::sleep_for(1ms);
+                --inside;
+            });
+            ++done;
+        });
+    }
+    ASSERT_TRUE(waitUntil([&] { return done.load() == 16; }));
+    EXPECT_EQ(most.load(), 1);
+    // Pool workers do overlap.
+    std::atomic<int> started{0};
+    std::atomic<bool> release{false};
+    for (int i = 0; i < 2; ++i)
+        pool->async([&] {
+            ++started;
+            waitUntil([&] { return release.load(); });
+        });
+    EXPECT_TRUE(waitUntil([&] { return started.load() == 2; }));
+    release = true;
+}
+
+TEST(DispatchTimer, OnceRepeatingAndCancel) {
+    auto queue = DispatchQueue::makeSerial("timers");
+    std::atomic<int> once{0}, repeated{0};
+    DispatchTimer single(queue, [&] { ++once; });
+    single.scheduleOnce(5ms, 5ms);
+    ASSERT_TRUE(waitUntil([&] { return once.load() == 1; }));
+    EXPECT_FALSE(single.isScheduled());
+
+    DispatchTimer repeat(queue, [&] { ++repeated; });
+    repeat.scheduleRepeating(2ms, 1ms);
+    ASSERT_TRUE(waitUntil([&] { return repeated.load() >= 3; }));
+    repeat.cancel();
+    queue->sync([] {});
+    int after = repeated.load();
+    std::this_thread::sleep_for(20ms);
+    queue->sync([] {});
+    EXPECT_EQ(repeated.load(), after);
+
+    std::atomic<int> never{0};
+    {
+        DispatchTimer dropped(queue, [&] { ++never; });
+        dropped.scheduleOnce(10ms);
+    }
+    std::this_thread::sleep_for(30ms);
+    queue->sync([] {});
+    EXPECT_EQ(never.load(), 0);
+}
+
+TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("platform-test-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string path = (folder / "f.txt").string();
+    ASSERT_TRUE(AtomicFile::write(path, "first", 5));
+    ::chmod(path.c_str(), 0600);
+    ASSERT_TRUE(AtomicFile::write(path, "second", 6));
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "second");
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string error;
+    EXPECT_FALSE(AtomicFile::write((folder / "missing/f").string(), "x", 1, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Folders, DefaultsUnderXdgDataAndOverrides) {
+    ::setenv("XDG_DATA_HOME", "/tmp/platform-xdg", 1);
+    Folders::setDocuments("");
+    EXPECT_EQ(Folders::documents(), "/tmp/platform-xdg/Plendra/Documents");
+    EXPECT_TRUE(std::filesystem::is_directory("/tmp/platform-xdg/Plendra/Documents"));
+    EXPECT_EQ(Folders::resources(), "/tmp/platform-xdg/Plendra/Resources");
+    Folders::setResources("/opt/res/");
+    EXPECT_EQ(Folders::resources(), "/opt/res");
+    Folders::setResources("");
+    std::filesystem::remove_all("/tmp/platform-xdg");
+    ::unsetenv("XDG_DATA_HOME");
+}
