@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "StandAlone/Qor_StandAloneTypeAndConstants.h"
+
+class Qor_NsaShow;
+class Qor_Show;
+class Qor_SceneIndex;
+class Qor_Writer;
+
+// What a device that takes NSA shows can hold, and how it completes and checks a show before
+// it is written. Device models derive from it; the values here are those of a plain device.
+class Qor_NsaSpecification : public Qor_StandAloneTypeAndConstants {
+public:
+    ~Qor_NsaSpecification() override;
+
+    virtual StandAloneType getStandAloneType() const { return StandAloneNsa; }
+    virtual ShowVersion getShowVersionNeedByDevice() const { return ShowVersion_Nsa; }
+    // A new scene index owned by the caller, or null.
+    virtual Qor_SceneIndex* createSceneIndex() const { return nullptr; }
+    virtual uint32_t getMaxChannelCount() const = 0;
+    virtual bool patchIoIsAvailable() const { return false; }
+    virtual std::vector<PatchIoInfo> getDefaultPatchIo() const { return {}; }
+    // Adds the default zone, the default patch and an even channel count where needed.
+    virtual bool addDefault(Qor_NsaShow& show) const;
+    // Every capacity and consistency check of the device; false with the last error set.
+    virtual bool checkNsaShow(const Qor_NsaShow& show) const = 0;
+    virtual uint32_t getShowDeviceSpecificFilesProgress(const Qor_NsaShow*) const { return 0; }
+    virtual bool writeShowDeviceSpecificFiles(const Qor_Show*, Qor_Writer&, unsigned&,
+                                              unsigned) const {
+        return true;
+    }
+
+    static std::string ioTypeToName(PatchIoType type);
+    static uint16_t ioTypeToMaxChannelCount(PatchIoType type);
+    static std::vector<Qor_IoMode> ioTypeToIoMode(PatchIoType type);
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct _xmlNode;
+typedef struct _xmlNode xmlNode;
+
+class Qor_NsaShow;
+class Qor_NsaTca;
+
+// What an NSA show needs of its trigger-condition-action rules. The rule classes install
+// their implementation once; until then a show can hold no rule (creating or reading one
+// fails with error 19) and writes an empty "Triggers.nsa".
+class Qor_NsaTcaSupport {
+public:
+    // Families of a rule's trigger: 0 port, 1 time, 2 NSA state, 3 device, 4 unknown.
+    static constexpr unsigned FamilyCount = 5;
+    static constexpr unsigned UnknownFamily = 4;
+
+    virtual ~Qor_NsaTcaSupport();
+
+    virtual Qor_NsaTca* newTca(Qor_NsaShow* show);
+    // A rule read from its element; null with the last error set.
+    virtual Qor_NsaTca* factory(const xmlNode* node, Qor_NsaShow* show);
+    virtual xmlNode* toXmlNode(const Qor_NsaTca* tca);
+    virtual bool exportToByteArray(Qor_NsaTca* tca, std::vector<unsigned char>& bytes);
+    virtual unsigned getTriggerFamily(const Qor_NsaTca* tca);
+    // deleteAndCleanContents, then delete.
+    virtual void deleteTca(Qor_NsaTca* tca);
+    // The constant scene numbers a rule refers to (an "is about to stop" trigger, a "start
+    // specific scene" first action), in a fixed order; setSceneReferences takes the same list.
+    virtual std::vector<uint32_t> getSceneReferences(const Qor_NsaTca* tca);
+    virtual void setSceneReferences(Qor_NsaTca* tca, const std::vector<uint32_t>& scenes);
+
+    static Qor_NsaTcaSupport& get();
+    // Null puts the no-rule support back. The object must outlive every show.
+    static void install(Qor_NsaTcaSupport* support);
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+// Checks that a name coming from a show (its name, a custom file's name) can become the name
+// of one file in a device's show folder without escaping it or replacing a file the show
+// writer makes itself.
+class Qor_DeviceFileName {
+public:
+    // True when usable; otherwise false and `reason` says why.
+    static bool isSafe(const std::string& name, std::string& reason);
+    // The same, raising error 28 with the reason.
+    static bool check(const std::string& name);
+};

@@ -1,0 +1,4 @@
+#include "Qor_SamplingCache.h"
+
+Qor_SamplingCache::Qor_SamplingCache() = default;
+Qor_SamplingCache::~Qor_SamplingCache() = default;
