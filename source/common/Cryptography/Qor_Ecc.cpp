@@ -313,6 +313,12 @@ int ecc_valid_public_key(const uint8_t publicKey[33]) {
     return onCurve(point) ? 1 : 0;
 }
 
+int ecc_valid_point(const EccPoint* point) {
+    if (compare(point->x, curveP) >= 0 || compare(point->y, curveP) >= 0) return 0;
+    if (isInfinity(*point)) return 0;
+    return onCurve(*point) ? 1 : 0;
+}
+
 int ecc_make_key(EccPoint* publicKey, uint64_t privateKey[4]) {
     for (int draw = 0; draw < MaxDraws; ++draw) {
         bool usable = false;

@@ -32,6 +32,9 @@ std::string genetareEccKey();
 
 // True when the compressed key has prefix 2 or 3 and an x of the curve.
 int ecc_valid_public_key(const uint8_t publicKey[33]);
+// True when a native point received from outside has coordinates below p, is not the
+// point at infinity and lies on the curve.
+int ecc_valid_point(const EccPoint* point);
 // Random devices tried in order by each draw; tests point them elsewhere. Null restores
 // the system devices.
 void ecc_set_random_devices(const char* primary, const char* fallback);

@@ -1,0 +1,54 @@
+#include "Cryptography/Qor_OrbEccAesCryptography.h"
+
+#include <cstring>
+
+#include "Cryptography/Qor_OrbEccKeyAgreement.h"
+#include "Qor_Thread.h"
+
+namespace {
+const char* const kPath = "source/common/Cryptography/Qor_OrbEccAesCryptography";
+}
+
+Qor_OrbEccAesCryptography::Qor_OrbEccAesCryptography(AesType type)
+    : Qor_OrbKeyAgreedCryptography(kPath), _type(type) {}
+
+Qor_OrbEccAesCryptography::~Qor_OrbEccAesCryptography() {
+    aes256_done(&_aes256);
+    std::memset(&_aes128, 0, sizeof _aes128);
+}
+
+bool Qor_OrbEccAesCryptography::pAgreeKey() {
+    uint8_t secret[32];
+    auto exchange = [this](const uint8_t hostKey[64], uint8_t deviceKey[64]) {
+        return sendQxAndReceiveQfs(hostKey, deviceKey);
+    };
+    if (!Qor_OrbEccKeyAgreement::agree(exchange, getEccQf(), secret, kPath)) return false;
+    bool keyed = true;
+    if (_type == Aes256) {
+        aes256_init(&_aes256, secret);
+    } else if (_type == Aes128) {
+        aes128_init(&_aes128, secret);  // the low 128 bits
+    } else {
+        setError(Qor_Error_Qor_NotSupported, "Unknown AES type");
+        keyed = false;
+    }
+    std::memset(secret, 0, sizeof secret);
+    return keyed;
+}
+
+bool Qor_OrbEccAesCryptography::encryptBuffer(void* data, uint32_t length) {
+    if (!checkKeyAgreed()) return false;
+    const uint8_t* iv = getIV();
+    if (!iv) return false;  // the model recorded why
+    bool ready = false;
+    while (checkCryptoState(ready) && !ready) Qor_Thread::msleep(100);
+    if (!ready) return false;
+    uint8_t* bytes = static_cast<uint8_t*>(data);
+    if (_type == Aes256) {
+        aes256_encrypt_cbc(&_aes256, bytes, length, iv);
+    } else {
+        aes128_set_iv(&_aes128, iv);
+        aes128_encrypt_cbc(&_aes128, bytes, length);
+    }
+    return true;
+}

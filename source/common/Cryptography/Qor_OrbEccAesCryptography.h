@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Cryptography/Qor_Aes128.h"
+#include "Cryptography/Qor_Aes256.h"
+#include "Cryptography/Qor_OrbCryptographyKeySize.h"
+#include "Cryptography/Qor_OrbKeyAgreedCryptography.h"
+
+// ECDH-agreed AES link: AES-256 or AES-128 in CBC mode, every buffer from the
+// model's fixed IV. The transport carries the exchange, the model supplies its
+// fixed device key (33-byte compressed point) and IV (null when not provisioned).
+class Qor_OrbEccAesCryptography : public Qor_OrbKeyAgreedCryptography,
+                                  public Qor_OrbCryptographyKeySize<256> {
+public:
+    enum AesType : uint8_t { Aes256 = 0, Aes128 = 1 };
+
+    explicit Qor_OrbEccAesCryptography(AesType type);
+    ~Qor_OrbEccAesCryptography() override;
+
+    using Qor_OrbCryptography::encryptBuffer;
+    // Waits (100 ms polls) until the device encrypts; false with the buffer
+    // unchanged when it does not. Whole 16-byte blocks; a partial tail stays clear.
+    bool encryptBuffer(void* data, uint32_t length) override;
+    AesType getAesType() const { return _type; }
+
+    virtual bool sendQxAndReceiveQfs(const uint8_t hostKey[64], uint8_t deviceKey[64]) = 0;
+    virtual const uint8_t* getEccQf() = 0;
+    virtual const uint8_t* getIV() = 0;
+
+protected:
+    bool pAgreeKey() override;
+
+private:
+    AesType _type;
+    aes256_key_context _aes256{};
+    aes128_key_context _aes128{};
+};

@@ -1,0 +1,64 @@
+#include "Cryptography/Qor_OrbKeyAgreedCryptography.h"
+
+#include <ctime>
+
+Qor_OrbKeyAgreedCryptography::Qor_OrbKeyAgreedCryptography(const char* errorPath)
+    : _errorPath(errorPath), _keySetUpTime(pNow()) {}
+
+int64_t Qor_OrbKeyAgreedCryptography::pNow() const { return int64_t(std::time(nullptr)); }
+
+void Qor_OrbKeyAgreedCryptography::setError(Qor_ErrorCode code, const char* message) const {
+    Qor_Object::setErrorD(code, message, false, _errorPath, 0);
+}
+
+bool Qor_OrbKeyAgreedCryptography::checkKeyAgreed() const {
+    if (_keyAgreed) return true;
+    setError(Qor_Error_UsageError, "No key agreed with the device: nothing is encrypted");
+    return false;
+}
+
+bool Qor_OrbKeyAgreedCryptography::initCryptography() {
+    const int state = getDeviceCryptoState();
+    if (state == StateUnknown) return false;
+    if (state == 0 || state == 2) {
+        setError(Qor_Error_TryAgain);
+        return false;
+    }
+    if (!pAgreeKey()) return false;
+    _keyAgreed = true;
+    _keySetUpTime = pNow();
+    _cachedState = getDeviceCryptoState();
+    return true;
+}
+
+bool Qor_OrbKeyAgreedCryptography::pNotReadyInTime() const {
+    if (pNow() - _keySetUpTime <= ReadyGraceSeconds) return false;
+    setError(Qor_Error_Qor_TimeOut, "The device did not switch its encryption on within 60 s");
+    return true;
+}
+
+bool Qor_OrbKeyAgreedCryptography::checkCryptoState(bool& ready) {
+    ready = false;
+    if (_cachedState == StateEncrypting) {
+        ready = true;
+        return true;
+    }
+    _cachedState = getDeviceCryptoState();
+    if (_cachedState == 3) {
+        askDeviceState3toState4();
+        _cachedState = getDeviceCryptoState();
+        ready = _cachedState == StateEncrypting;
+        return ready || !pNotReadyInTime();
+    }
+    switch (_cachedState) {
+        case StateEncrypting:
+            ready = true;
+            return true;
+        case 0:
+        case 1:
+        case 2:
+            return !pNotReadyInTime();
+        default:
+            return false;
+    }
+}

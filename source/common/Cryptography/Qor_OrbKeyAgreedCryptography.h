@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Cryptography/Qor_OrbCryptography.h"
+
+// What the key-agreeing link ciphers share: the device crypto state, the
+// skeleton of the agreement and the readiness check.
+//
+// Device states: -1 unknown, 0 and 2 not ready for an agreement, 1 ready for
+// one, 3 key agreed but encryption off, 4 encryption on. The link counts as
+// ready only once the device reports 4; a device that has not got there 60 s
+// after the agreement makes the check fail (error 17) instead of letting the
+// host encrypt for a device that may not decrypt.
+class Qor_OrbKeyAgreedCryptography : public Qor_OrbCryptography {
+public:
+    static constexpr int StateUnknown = -1;
+    static constexpr int StateEncrypting = 4;
+    static constexpr int64_t ReadyGraceSeconds = 60;
+
+    // Agrees a fresh key with the device; false leaves the previous key in use.
+    bool initCryptography();
+    // True while the state is known and the link may still become ready.
+    bool checkCryptoState(bool& ready);
+    bool hasAgreedKey() const { return _keyAgreed; }
+    int getCachedCryptoState() const { return _cachedState; }
+    int64_t getKeySetUpTime() const { return _keySetUpTime; }
+
+    static bool performStaticTest() { return true; }
+
+    // Transport: the device's state (-1 when it could not be read) and the switch request.
+    virtual int getDeviceCryptoState() = 0;
+    virtual bool askDeviceState3toState4() = 0;
+
+protected:
+    explicit Qor_OrbKeyAgreedCryptography(const char* errorPath);
+    // The scheme's agreement and keying; false keeps the old key material.
+    virtual bool pAgreeKey() = 0;
+    // Seconds since the epoch; tests move it.
+    virtual int64_t pNow() const;
+    void setError(Qor_ErrorCode code, const char* message = "") const;
+    // Refuses (error 24) to encrypt before any agreement succeeded.
+    bool checkKeyAgreed() const;
+
+private:
+    bool pNotReadyInTime() const;
+
+    const char* _errorPath;
+    int32_t _cachedState = 0;
+    int64_t _keySetUpTime;
+    bool _keyAgreed = false;
+};
