@@ -11,7 +11,19 @@
 // A file store that is only a pointer for the device to hand out.
 class TestFileManager : public Qor_FileManagerInterface {
 public:
+    TestFileManager() : Qor_FileManagerInterface(false, UsbVendorRequest) {}
     std::string getInterfaceName() const override { return "TestFileManager"; }
+    bool writeFile(const std::string&, std::istream&, uint64_t) override { return false; }
+    bool readFile(const std::string&, std::vector<unsigned char>&, bool) override { return false; }
+    bool formatMemory() override { return false; }
+    uint64_t getMemorySize() override { return 0; }
+    bool eraseFile(const std::string&) override { return false; }
+    bool isGetFreeBytesCountSupported() const override { return false; }
+    uint64_t getFreeBytesCount(bool* ok) override {
+        if (ok) *ok = false;
+        return 0;
+    }
+    bool canFormatMemory() const override { return false; }
 };
 
 // Scriptable device: its transport, initialisation and busy look-up answer as the

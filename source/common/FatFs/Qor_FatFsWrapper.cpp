@@ -1,0 +1,72 @@
+#include "Qor_FatFsWrapper.h"
+
+#include <ctime>
+#include <map>
+
+#include "Qor_IoDiskInterface.h"
+#include "Qor_Mutex.h"
+#include "Qor_MutexLocker.h"
+
+namespace {
+
+// Never destroyed: disks may be deleted during exit-time destruction.
+std::map<uint32_t, Qor_IoDiskInterface*>& registry() {
+    static auto* disks = new std::map<uint32_t, Qor_IoDiskInterface*>();
+    return *disks;
+}
+
+Qor_Mutex& registryLock() {
+    static auto* lock = new Qor_Mutex(Qor_Mutex::Recursive);
+    return *lock;
+}
+
+}  // namespace
+
+uint32_t Qor_FatFsWrapper::registerInterface(Qor_IoDiskInterface* disk) {
+    Qor_MutexLocker locker(registryLock());
+    auto& disks = registry();
+    const int32_t current = disk->interfaceId();
+    if (current != -1) {
+        auto it = disks.find(uint32_t(current));
+        if (it != disks.end() && it->second == disk) return uint32_t(current);
+    }
+    for (const auto& [number, registered] : disks) {
+        if (registered == disk) return number;
+    }
+    uint32_t number = 0;
+    for (auto it = disks.begin(); it != disks.end() && it->first == number; ++it) ++number;
+    disks[number] = disk;
+    return number;
+}
+
+bool Qor_FatFsWrapper::unregisterInterface(uint32_t driveNumber) {
+    Qor_MutexLocker locker(registryLock());
+    return registry().erase(driveNumber) != 0;
+}
+
+bool Qor_FatFsWrapper::unregisterInterface(Qor_IoDiskInterface* disk) {
+    if (!disk || disk->interfaceId() < 0) return false;
+    Qor_MutexLocker locker(registryLock());
+    auto& disks = registry();
+    auto it = disks.find(uint32_t(disk->interfaceId()));
+    if (it == disks.end() || it->second != disk) return false;
+    disks.erase(it);
+    return true;
+}
+
+Qor_IoDiskInterface* Qor_FatFsWrapper::interfaceFromId(uint32_t driveNumber) {
+    Qor_MutexLocker locker(registryLock());
+    auto it = registry().find(driveNumber);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+std::string Qor_FatFsWrapper::convertFileName(const std::string& path, uint32_t driveNumber) {
+    return std::to_string(driveNumber) + ":" + path;
+}
+
+uint32_t Qor_FatFsWrapper::packTime(const struct tm& local) {
+    const int year = local.tm_year + 1900 < 1980 ? 1980 : local.tm_year + 1900;
+    return uint32_t(year - 1980) << 25 | uint32_t(local.tm_mon + 1) << 21 |
+           uint32_t(local.tm_mday) << 16 | uint32_t(local.tm_hour) << 11 |
+           uint32_t(local.tm_min) << 5 | uint32_t(local.tm_sec / 2);
+}

@@ -1,0 +1,463 @@
+#include "Qor_OrbFatFsFileManagerInterface.h"
+
+#include <atomic>
+#include <memory>
+#include <new>
+
+#include "FatFs/Qor_FatFsDiskIo.h"
+#include "FatFs/Qor_FatFsWrapper.h"
+#include "FatFs/Qor_IoDiskInterface.h"
+#include "Qor_Device.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_RandomGenerator.h"
+
+namespace {
+const char* const SourcePosition = "source/common/OrbDevices/Qor_OrbFatFsFileManagerInterface";
+
+void raise(Qor_ErrorCode code, const std::string& message = std::string()) {
+    Qor_Object::setErrorD(code, message, false, SourcePosition, 0);
+}
+
+Qor_WString widen(const std::string& text) {
+    return Qor_WString(std::wstring(text.begin(), text.end()));
+}
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+}  // namespace
+
+struct Qor_OrbFatFsFileManagerInterface_Private {
+    Qor_Device* device = nullptr;
+    bool mounted = false;
+    Qor_FatVolume volume;
+    std::unique_ptr<Qor_IoDiskInterface> disk;
+    // Set by the receive path on a medium change, taken by the next operation.
+    std::atomic<bool> mediumChanged{false};
+};
+
+Qor_OrbFatFsFileManagerInterface::Qor_OrbFatFsFileManagerInterface(
+    Qor_Device* device, Qor_IoDiskInterface* disk, Type type, bool availabilityRequestSupported)
+    : Qor_FileManagerInterface(true, type),
+      _d(new Qor_OrbFatFsFileManagerInterface_Private),
+      _availabilityRequestSupported(availabilityRequestSupported) {
+    _d->device = device;
+    _d->disk.reset(disk);
+}
+
+Qor_OrbFatFsFileManagerInterface::~Qor_OrbFatFsFileManagerInterface() {
+    f_mount(nullptr, pPath("").c_str(), 0);
+    delete _d;
+}
+
+std::string Qor_OrbFatFsFileManagerInterface::pPath(const std::string& path) const {
+    return Qor_FatFsWrapper::convertFileName(path, uint32_t(_d->disk->interfaceId()));
+}
+
+bool Qor_OrbFatFsFileManagerInterface::pFail(int result) {
+    raise(Qor_ErrorCode(Qor_Error_FATFS_BASE + result));
+    return false;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::checkAll(bool, bool) {
+    if (_d->device && !_d->device->isCommunicationOpen()) {
+        raise(Qor_Error_Qor_DeviceNotOpened);
+        return false;
+    }
+    return true;
+}
+
+// Caller names stay inside the volume: no drive prefix and no way up.
+bool Qor_OrbFatFsFileManagerInterface::pCheckPath(const std::string& path, bool setError) {
+    bool safe = path.find(':') == std::string::npos;
+    size_t start = 0;
+    while (safe && start <= path.size()) {
+        size_t end = start;
+        while (end < path.size() && !isSeparator(path[end])) ++end;
+        if (path.compare(start, end - start, "..") == 0 && end - start == 2) safe = false;
+        start = end + 1;
+    }
+    if (!safe && setError) raise(Qor_Error_InvalidArgument, "unsafe path " + path);
+    return safe;
+}
+
+void Qor_OrbFatFsFileManagerInterface::pForgetMedium() {
+    if (!_d->mediumChanged.exchange(false)) return;
+    _d->disk->clearCache();
+    f_mount(nullptr, pPath("").c_str(), 0);
+    _d->mounted = false;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::pMounted() {
+    pForgetMedium();
+    return _d->mounted || mount();
+}
+
+bool Qor_OrbFatFsFileManagerInterface::isMounted() const { return _d->mounted; }
+
+bool Qor_OrbFatFsFileManagerInterface::mount() {
+    pForgetMedium();
+    if (_d->mounted) return true;
+    if (!checkAll(false, false)) return false;
+    if (disk_status(uint8_t(_d->disk->interfaceId())) & STA_NODISK) {
+        raise(Qor_Error_FIRM_NoSdCard);
+        return false;
+    }
+    // A (re)mount reads the medium afresh: another card may hold other sectors.
+    _d->disk->clearCache();
+    const Qor_FatResult result = f_mount(&_d->volume, pPath("").c_str(), 1);
+    _d->mounted = result == FR_OK;
+    if (!_d->mounted) return pFail(result);
+    getFreeBytesCount(nullptr);
+    return true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::unmount() {
+    if (!checkAll(false, false)) return false;
+    const Qor_FatResult result = f_mount(nullptr, pPath("").c_str(), 0);
+    _d->mounted = result != FR_OK;
+    _d->disk->clearCache();
+    if (result != FR_OK) return pFail(result);
+    return true;
+}
+
+// The steps before a transfer: the path rules, the readiness check and the mount.
+bool Qor_OrbFatFsFileManagerInterface::pPrepareTransfer(const std::string& fileName,
+                                                        const char* operation) {
+    if (fileName.size() >= 32) {
+        getClassErrorStream() << "[Qor_OrbFatFsFileManagerInterface::" << operation
+                              << "] path of 32 characters or more: " << fileName << std::endl;
+        raise(Qor_Error_UsageError);
+        return false;
+    }
+    return pCheckPath(fileName, true) && checkAll(false, false) && pMounted();
+}
+
+bool Qor_OrbFatFsFileManagerInterface::writeFile(const std::string& fileName, std::istream& stream,
+                                                 uint64_t totalSize) {
+    Qor_MutexLocker locker(_d->device);
+    if (!pPrepareTransfer(fileName, "writeFile")) return false;
+    if (getMemorySize() == 0) {
+        raise(Qor_Error_Qor_NullMemorySize);
+        return false;
+    }
+    emitOpenFile(_d->device);
+    Qor_FatFile file;
+    const std::string path = pPath(fileName);
+    Qor_FatResult result = f_open(&file, path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
+    if (result == FR_NO_PATH) {
+        const size_t cut = fileName.find_last_of("/\\");
+        if (cut != std::string::npos && mkdir(fileName.substr(0, cut)))
+            result = f_open(&file, path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
+    }
+    if (result != FR_OK) return pFail(result);
+    std::vector<uint8_t> buffer;
+    try {
+        buffer.resize(_d->disk->sectorSize());
+    } catch (const std::bad_alloc&) {
+        raise(Qor_Error_System_OutOfMemory);
+        f_close(&file);
+        return false;
+    }
+    uint64_t written = 0;
+    while (stream.good()) {
+        size_t filled = 0;
+        while (filled < buffer.size() && stream.good()) {
+            const int c = stream.get();
+            if (c == std::char_traits<char>::eof()) break;
+            buffer[filled++] = uint8_t(c);
+        }
+        if (filled == 0) continue;
+        uint32_t count = 0;
+        result = f_write(&file, buffer.data(), uint32_t(filled), &count);
+        if (result != FR_OK) {
+            f_close(&file);
+            return pFail(result);
+        }
+        if (count == 0) {
+            raise(Qor_Error_DEVICE_NoSpaceLeftOnDevice);
+            emitCloseFile(_d->device);
+            f_close(&file);
+            return false;
+        }
+        written += count;
+        emitWrittenBytes(_d->device, written, totalSize);
+    }
+    emitCloseFile(_d->device);
+    result = f_close(&file);
+    if (result != FR_OK) return pFail(result);
+    return true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::readFile(const std::string& fileName,
+                                                std::vector<unsigned char>& content,
+                                                bool emitProgress) {
+    Qor_MutexLocker locker(_d->device);
+    if (!pPrepareTransfer(fileName, "readFile")) return false;
+    const uint64_t memorySize = getMemorySize();
+    if (memorySize == 0) {
+        raise(Qor_Error_Qor_NullMemorySize);
+        return false;
+    }
+    emitOpenFile(_d->device);
+    if (emitProgress)
+        emitFileReadingProgress(_d->device, 0, 0,
+                                widen("Opening file " + fileName + " for reading"));
+    Qor_FatFile file;
+    Qor_FatResult result = f_open(&file, pPath(fileName).c_str(), FA_READ);
+    if (result != FR_OK) return pFail(result);
+    const uint64_t size = f_size(&file);
+    // A size beyond the volume is a damaged entry, never an allocation.
+    if (size > memorySize) {
+        f_close(&file);
+        raise(Qor_Error_fatFS_InternalError, "file larger than the volume");
+        return false;
+    }
+    try {
+        content.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        f_close(&file);
+        raise(Qor_Error_System_OutOfMemory);
+        return false;
+    }
+    uint32_t count = 0;
+    result = f_read(&file, content.data(), uint32_t(size), &count);
+    if (result != FR_OK) {
+        f_close(&file);
+        return pFail(result);
+    }
+    if (count != size) {
+        f_close(&file);
+        content.resize(count);
+        raise(Qor_Error_fatFS_DiskError, "short read");
+        return false;
+    }
+    if (emitProgress)
+        emitFileReadingProgress(_d->device, uint32_t(size), uint32_t(size),
+                                widen("Reading file " + fileName));
+    emitCloseFile(_d->device);
+    result = f_close(&file);
+    if (result != FR_OK) return pFail(result);
+    return true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::formatMemory() {
+    mount();
+    const bool cacheWasEnabled = _d->disk->isCacheEnabled();
+    _d->disk->enableCache(false);
+    uint64_t sectorSize = _d->volume.sectorSize;
+    // A mount that stopped before reading the sector size: ask the disk.
+    if (sectorSize == 0 && !_d->disk->getSectorSize(sectorSize)) return false;
+    if (sectorSize < 512 || sectorSize > QOR_FAT_MAX_SECTOR) {
+        raise(Qor_Error_InvalidArgument, "sector size");
+        return false;
+    }
+    std::vector<uint8_t> work(QOR_FAT_MAX_SECTOR);
+    const Qor_FatResult result =
+        f_mkfs(pPath("").c_str(), FM_ANY, 0, work.data(), uint32_t(sectorSize));
+    if (result != FR_OK) return pFail(result);
+    _d->disk->clearCache();
+    _d->disk->enableCache(cacheWasEnabled);
+    return true;
+}
+
+uint64_t Qor_OrbFatFsFileManagerInterface::getMemorySize() {
+    if (!pMounted()) return 0;
+    getFreeBytesCount(nullptr);
+    const Qor_FatVolume& v = _d->volume;
+    if (v.fatEntryCount < 2) return 0;
+    return (uint64_t(v.fatEntryCount - 2) * v.sectorsPerCluster / 2) * 1024 * (v.sectorSize / 512);
+}
+
+uint64_t Qor_OrbFatFsFileManagerInterface::getFreeBytesCount(bool* ok) {
+    if (ok) *ok = false;
+    if (!pMounted()) return 0;
+    const bool cacheWasEnabled = _d->disk->isCacheEnabled();
+    // Counting reads the whole FAT, which is not to fill the cache.
+    _d->disk->enableCache(false);
+    uint32_t freeClusters = 0;
+    Qor_FatVolume* fs = nullptr;
+    const Qor_FatResult result = f_getfree(pPath("").c_str(), &freeClusters, &fs);
+    if (result != FR_OK) {
+        pFail(result);
+        return 0;
+    }
+    _d->disk->clearCache();
+    _d->disk->enableCache(cacheWasEnabled);
+    if (ok) *ok = true;
+    return uint64_t(freeClusters) * fs->sectorsPerCluster * fs->sectorSize;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::eraseFile(const std::string& fileName) {
+    if (!pCheckPath(fileName, true) || !pMounted()) return false;
+    const Qor_FatResult result = f_unlink(pPath(fileName).c_str());
+    return result == FR_OK || pFail(result);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::isAvailableRequest(bool& available) {
+    if (!_availabilityRequestSupported) {
+        available = getMemorySize() != 0;
+        return true;
+    }
+    uint64_t value = 0;
+    if (_d->disk->diskIoCtl(CTRL_MEDIA_PRESENT, &value) != RES_OK) return false;
+    available = value != 0;
+    return true;
+}
+
+void Qor_OrbFatFsFileManagerInterface::diskReceiver(const uint8_t* data, uint64_t length) {
+    _d->disk->multiDiskReceiver(data, length);
+}
+
+void Qor_OrbFatFsFileManagerInterface::invalidateStatusCache() {
+    _d->disk->invalidateStatusCache();
+    _d->mediumChanged = true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::mkdir(const std::string& path) {
+    if (!pCheckPath(path, true)) return false;
+    pForgetMedium();
+    // Both separators split; empty parts (a leading or doubled separator) add nothing.
+    std::string built = (!path.empty() && isSeparator(path[0])) ? "/" : "";
+    int result = FR_DISK_ERR;  // no part at all
+    size_t start = 0;
+    while (start < path.size()) {
+        size_t end = start;
+        while (end < path.size() && !isSeparator(path[end])) ++end;
+        if (end > start) {
+            if (!built.empty() && built.back() != '/') built += '/';
+            built += path.substr(start, end - start);
+            result = f_mkdir(pPath(built).c_str());
+            if (result != FR_OK && result != FR_EXIST) break;
+        }
+        start = end + 1;
+    }
+    return result == FR_OK || pFail(result);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::rmdir(const std::string& path, bool recursive) {
+    if (!pCheckPath(path, true)) return false;
+    pForgetMedium();
+    return pRemove(path, recursive);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::pRemove(const std::string& path, bool recursive) {
+    const std::string full = pPath(path);
+    int result = f_unlink(full.c_str());
+    if (result == FR_DENIED && recursive) {
+        Qor_FatDir dir;
+        result = f_opendir(&dir, full.c_str());
+        if (result != FR_OK) return pFail(result);
+        Qor_FatFileInfo info;
+        for (;;) {
+            result = f_readdir(&dir, &info);
+            if (result != FR_OK || info.fname[0] == 0) break;
+            const std::string child = path + "/" + info.fname;
+            if (info.fattrib & AM_DIR) {
+                if (!pRemove(child, true)) {
+                    f_closedir(&dir);
+                    return false;
+                }
+            } else if ((result = f_unlink(pPath(child).c_str())) != FR_OK) {
+                break;
+            }
+        }
+        f_closedir(&dir);
+        if (result == FR_OK) result = f_unlink(full.c_str());
+    }
+    if (result == FR_NO_FILE) result = FR_NO_PATH;
+    return result == FR_OK || pFail(result);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::cd(const std::string& path) {
+    if (!pCheckPath(path, true)) return false;
+    pForgetMedium();
+    const Qor_FatResult result = f_chdir(pPath(path).c_str());
+    return result == FR_OK || pFail(result);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::ls(const std::string& path, std::vector<std::string>& list,
+                                          bool recursive) {
+    if (!pCheckPath(path, true)) return false;
+    pForgetMedium();
+    return pList(path, list, recursive);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::pList(const std::string& path,
+                                             std::vector<std::string>& list, bool recursive) {
+    Qor_FatDir dir;
+    Qor_FatResult result = f_opendir(&dir, pPath(path).c_str());
+    if (result != FR_OK) return pFail(result);
+    Qor_FatFileInfo info;
+    for (;;) {
+        result = f_readdir(&dir, &info);
+        if (result != FR_OK) {
+            f_closedir(&dir);
+            return pFail(result);
+        }
+        if (info.fname[0] == 0) break;
+        const std::string child = path + "/" + info.fname;
+        list.push_back(child);
+        if ((info.fattrib & AM_DIR) && recursive && !pList(child, list, true)) {
+            f_closedir(&dir);
+            return false;
+        }
+    }
+    f_closedir(&dir);
+    return true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::isFile(const std::string& path) {
+    Qor_FatFileInfo info;
+    return pCheckPath(path, false) && f_stat(pPath(path).c_str(), &info) == FR_OK &&
+           !(info.fattrib & AM_DIR);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::isDirectory(const std::string& path) {
+    Qor_FatFileInfo info;
+    return pCheckPath(path, false) && f_stat(pPath(path).c_str(), &info) == FR_OK &&
+           (info.fattrib & AM_DIR);
+}
+
+bool Qor_OrbFatFsFileManagerInterface::exists(const std::string& path) {
+    Qor_FatFileInfo info;
+    return pCheckPath(path, false) && f_stat(pPath(path).c_str(), &info) == FR_OK;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::isCacheEnabled() const { return _d->disk->isCacheEnabled(); }
+
+void Qor_OrbFatFsFileManagerInterface::enableCache(bool enabled) { _d->disk->enableCache(enabled); }
+
+Qor_IoDiskInterface* Qor_OrbFatFsFileManagerInterface::getDiskIoInerface() const {
+    return _d->disk.get();
+}
+
+const Qor_FatVolume& Qor_OrbFatFsFileManagerInterface::volume() const { return _d->volume; }
+
+#ifdef QOR_FAT_TEST_OPERATIONS
+bool Qor_OrbFatFsFileManagerInterface::corrupt(uint32_t sector, bool random) {
+    if (!pMounted()) return false;
+    std::vector<uint8_t> bytes(_d->volume.sectorSize, 0);
+    if (random && !Qor_RandomGenerator::FillBuffer(bytes)) return false;
+    const Qor_IoDiskInterface::DRESULT result = _d->disk->diskWrite(bytes.data(), sector, 1);
+    if (result != RES_OK) {
+        raise(Qor_IoDiskInterface::DRESULT_ToQorError(result));
+        return false;
+    }
+    _d->disk->clearCache();
+    return true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::corruptRootDir() {
+    if (!pMounted()) return false;
+    const uint64_t first = _d->volume.rootDirBase;
+    const uint64_t end = _d->volume.dataBase;
+    if (first >= end) {
+        raise(Qor_Error_Qor_NotSupported, "the root directory lies in the data area");
+        return false;
+    }
+    bool result = false;
+    for (uint64_t sector = first; sector < end; ++sector) {
+        if (!(result = corrupt(uint32_t(sector), true))) break;
+    }
+    return result;
+}
+#endif

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FatFs/Qor_FatFs.h"
+#include "Qor_FileManagerInterface.h"
+
+class Qor_Device;
+class Qor_IoDiskInterface;
+struct Qor_OrbFatFsFileManagerInterface_Private;
+
+// The operations that overwrite sectors on purpose exist in debug builds only.
+#if !defined(NDEBUG) && !defined(QOR_NO_TEST_OPERATIONS)
+#define QOR_FAT_TEST_OPERATIONS 1
+#endif
+
+// The file store of a device whose memory is a card holding a FAT volume: the library
+// mounts the volume itself, over the device's raw disk, and every path it hands to the
+// FAT module is the disk's drive number, a colon and the caller's path. Caller paths
+// use "/" or "\" and may hold no ":" and no ".." part.
+class Qor_OrbFatFsFileManagerInterface : public Qor_FileManagerInterface {
+public:
+    // The transports build it over their disk, which it owns from then on. Type 3 over
+    // a network device, 2 over a USB one. The device may be null (no readiness check,
+    // no lock).
+    Qor_OrbFatFsFileManagerInterface(Qor_Device* device, Qor_IoDiskInterface* disk, Type type,
+                                     bool availabilityRequestSupported);
+    Qor_OrbFatFsFileManagerInterface(const Qor_OrbFatFsFileManagerInterface&) = delete;
+    Qor_OrbFatFsFileManagerInterface& operator=(const Qor_OrbFatFsFileManagerInterface&) = delete;
+    ~Qor_OrbFatFsFileManagerInterface() override;
+
+    using Qor_FileManagerInterface::writeFile;
+    // Paths of 32 characters or more are refused (error 24).
+    bool writeFile(const std::string& fileName, std::istream& stream, uint64_t totalSize) override;
+    bool readFile(const std::string& fileName, std::vector<unsigned char>& content,
+                  bool emitProgress) override;
+    bool formatMemory() override;
+    bool canFormatMemory() const override { return true; }
+    uint64_t getMemorySize() override;
+    bool eraseFile(const std::string& fileName) override;
+    bool isGetFreeBytesCountSupported() const override { return true; }
+    uint64_t getFreeBytesCount(bool* ok) override;
+    bool isAvailableSupported() override { return _availabilityRequestSupported; }
+    bool isAvailableRequest(bool& available) override;
+    void diskReceiver(const uint8_t* data, uint64_t length) override;
+    // Also a medium change: the next mount starts from an empty sector cache.
+    void invalidateStatusCache() override;
+
+    bool isMounted() const;
+    bool mount();
+    bool unmount();
+    bool mkdir(const std::string& path);
+    bool rmdir(const std::string& path, bool recursive);
+    bool cd(const std::string& path);
+    // Appends "path/name" of every entry, directories before their content.
+    bool ls(const std::string& path, std::vector<std::string>& list, bool recursive);
+    bool isFile(const std::string& path);
+    bool isDirectory(const std::string& path);
+    bool exists(const std::string& path);
+
+    bool isCacheEnabled() const;
+    void enableCache(bool enabled);
+    void disableCache() { enableCache(false); }
+    Qor_IoDiskInterface* getDiskIoInerface() const;
+    // The FAT module's view of the volume (sector size, cluster size, bases).
+    const Qor_FatVolume& volume() const;
+
+#ifdef QOR_FAT_TEST_OPERATIONS
+    // Overwrites one sector with zeros or random bytes.
+    bool corrupt(uint32_t sector, bool random);
+    // Random bytes over the fixed root directory (FAT12/16); false on FAT32, whose root
+    // lies in the data area.
+    bool corruptRootDir();
+#endif
+
+protected:
+    // The device's readiness check; a store without a device is always ready.
+    virtual bool checkAll(bool reopen, bool wait);
+
+private:
+    bool pMounted();
+    void pForgetMedium();
+    bool pCheckPath(const std::string& path, bool setError);
+    bool pPrepareTransfer(const std::string& fileName, const char* operation);
+    bool pFail(int result);
+    std::string pPath(const std::string& path) const;
+    bool pRemove(const std::string& path, bool recursive);
+    bool pList(const std::string& path, std::vector<std::string>& list, bool recursive);
+
+    Qor_OrbFatFsFileManagerInterface_Private* _d;
+    bool _availabilityRequestSupported;
+};
