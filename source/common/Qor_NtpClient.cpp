@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Qor_HighResolutionTimer.h"
-#include "Qor_RandomGenerator.h"
 #include "Qor_UdpSocket.h"
 
 Qor_NtpClient::Qor_NtpClient() : Qor_Object("Qor_NtpClient") {}
@@ -21,22 +20,18 @@ bool Qor_NtpClient::openConnection() {
         QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
         return false;
     }
-    // A random local port; only a port in use makes us draw again, a bounded number of times.
-    bool bound = false;
-    unsigned draws = 0;
-    do {
-        _localPort = Qor_RandomGenerator::rand<unsigned int>();
-        bound = _socket->bind(uint16_t(_localPort), false);
-    } while (!bound && getLastError() == Qor_Error_System_Network_AddressInUse &&
-             ++draws < MaxPortDraws);
-    if (!bound) {
+    // Port 0: the system picks a free ephemeral port, so no drawing and never
+    // a reserved port below 1024.
+    if (!_socket->bind(0, false)) {
         SafeDeleteAndNull(_socket);
         return false;
     }
+    _localPort = _socket->getLocalPort();
     return _socket->setNonBlocking();
 }
 
 void Qor_NtpClient::closeConnection() {
+    _localPort = 0;
     if (!_socket) return;
     if (_socket->isValidSocket()) _socket->close();
     SafeDeleteAndNull(_socket);
@@ -82,6 +77,12 @@ bool Qor_NtpClient::askNtpTimeToHost(uint64_t& unixSeconds, const Qor_HostAddres
     }
     const uint64_t seconds = (uint64_t(answer[40]) << 24) | (uint64_t(answer[41]) << 16) |
                              (uint64_t(answer[42]) << 8) | uint64_t(answer[43]);
+    // A zero transmit time is a server that does not know the time (or a
+    // kiss-o'-death answer), not 1900.
+    if (seconds == 0) {
+        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "NTP answer without a transmit time");
+        return false;
+    }
     unixSeconds = seconds - UnixEpochOffset;
     return true;
 }

@@ -17,8 +17,6 @@ public:
     static constexpr unsigned AnswerTimeOutMs = 1000;
     // Seconds from 1 January 1900 to 1 January 1970.
     static constexpr uint64_t UnixEpochOffset = 2208988800ull;
-    // Local ports drawn before giving up when every one is in use.
-    static constexpr unsigned MaxPortDraws = 1000;
 
     Qor_NtpClient();
     Qor_NtpClient(const Qor_NtpClient&) = delete;
@@ -32,6 +30,7 @@ public:
     bool askNtpTimeToServer(uint64_t& unixSeconds, const std::string& serverName);
     static bool getNtpTime(uint64_t& unixSeconds, const std::string& serverName);
 
+    // The port the system gave the open socket, 0 while closed.
     uint16_t getLocalPort() const { return uint16_t(_localPort); }
 
 private:

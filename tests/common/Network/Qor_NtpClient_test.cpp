@@ -6,10 +6,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <fstream>
 #include <memory>
+#include <set>
 
 #include "Qor_HighResolutionTimer.h"
+#include "support/Network/ChronyServer.h"
 #include "support/Network/NtpResponder.h"
 #include "support/Network/TestNetNamespace.h"
 
@@ -38,7 +43,7 @@ TEST_F(NtpClientTest, TransmitSecondsBecomeUnixTime) {
         {uint32_t(2208988800u + 1700000000u), 48, true, 1700000000u},
         {uint32_t(2208988800u), 48, true, 0},
         {uint32_t(2208988800u + 5), 68, true, 5},  // an extension field is fine
-        {0, 48, true, uint64_t(0) - 2208988800u},  // wraps around
+        {0, 48, false, 0},  // no transmit time: refused rather than wrapped around
         {uint32_t(2208988800u + 5), 47, false, 0},
     };
     ASSERT_TRUE(ns->run([&cases] {
@@ -124,11 +129,63 @@ TEST_F(NtpClientTest, AnswerFromAnotherSenderIsIgnored) {
     }));
 }
 
+TEST_F(NtpClientTest, BindsAPortTheSystemChooses) {
+    ASSERT_TRUE(ns->run([] {
+        unsigned low = 0, high = 0;
+        std::ifstream("/proc/sys/net/ipv4/ip_local_port_range") >> low >> high;
+        ASSERT_GT(high, 0u);
+        // Several clients at once, each on its own port of the system's ephemeral range.
+        Qor_NtpClient clients[8];
+        std::set<uint16_t> ports;
+        for (Qor_NtpClient& client : clients) {
+            ASSERT_TRUE(client.openConnection());
+            EXPECT_GE(client.getLocalPort(), low);
+            EXPECT_LE(client.getLocalPort(), high);
+            ports.insert(client.getLocalPort());
+        }
+        EXPECT_EQ(ports.size(), 8u);
+        clients[0].closeConnection();
+        EXPECT_EQ(clients[0].getLocalPort(), 0);
+    }));
+}
+
 TEST_F(NtpClientTest, UnknownNameFails) {
     ASSERT_TRUE(ns->run([] {
         uint64_t unix = 0;
         EXPECT_FALSE(Qor_NtpClient::getNtpTime(unix, "no-such-host.invalid"));
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_is_unreachable);
+    }));
+}
+
+// Against a real server: chronyd with a configuration of our own, inside the namespace.
+class NtpClientChronyTest : public NetNamespaceTest {
+protected:
+    void SetUp() override {
+        const std::string reason = ChronyServer::unavailableReason();
+        if (!reason.empty()) GTEST_SKIP() << reason;
+        NetNamespaceTest::SetUp();
+    }
+};
+
+TEST_F(NtpClientChronyTest, ChronydTellsTheTime) {
+    ChronyServer chronyd(ns->name());
+    ASSERT_TRUE(chronyd.isStarted());
+    ASSERT_TRUE(ns->run([&chronyd] {
+        Qor_NtpClient client;
+        ASSERT_TRUE(client.openConnection());
+        // chronyd needs a moment to bind; each try waits at most one second.
+        uint64_t unix = 0;
+        bool answered = false;
+        for (int attempt = 0; attempt < 10 && !answered; ++attempt)
+            answered = client.askNtpTimeToHost(unix, Qor_HostAddress::Ipv4LoopBackAddress());
+        ASSERT_TRUE(answered) << chronyd.log();
+        const int64_t now = int64_t(std::time(nullptr));
+        EXPECT_LE(std::llabs(int64_t(unix) - now), 2) << unix << " vs " << now;
+
+        // The whole exchange by name, with a client of its own.
+        uint64_t byName = 0;
+        EXPECT_TRUE(Qor_NtpClient::getNtpTime(byName, "127.0.0.1"));
+        EXPECT_LE(std::llabs(int64_t(byName) - int64_t(std::time(nullptr))), 2);
     }));
 }
 

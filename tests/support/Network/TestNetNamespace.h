@@ -43,7 +43,7 @@ protected:
         const std::string reason = TestNetNamespace::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
         ns = std::make_unique<TestNetNamespace>();
-        ASSERT_TRUE(ns->isReady());
+        if (!ns->isReady()) GTEST_SKIP() << "could not create a network namespace (ip netns add)";
     }
     std::unique_ptr<TestNetNamespace> ns;
 };
