@@ -131,9 +131,10 @@ Qor_HostAddress Qor_NetworksManager::getNetworkMaskForAddress(
         return reachable.front()->getNetworkMask();
     }
     if (address.isIpv4()) {
-        // Devices on the 2.x and 10.x ranges get these masks even when no adapter reaches them.
+        // Devices on the 2.x and 10.x ranges get a mask even when no adapter reaches
+        // them; 2.x is a class A network, so its mask is 255.0.0.0.
         const uint32_t first = address.toIPv4Address() >> 24;
-        if (first == 2) return Qor_HostAddress(2, 255, 255, 255);
+        if (first == 2) return Qor_HostAddress(255, 0, 0, 0);
         if (first == 10) return Qor_HostAddress(10, 255, 255, 255);
     }
     Qor_StaticErrorStream("Qor_OrbNetBus")

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "Qor_NetworksManager.h"
 
@@ -36,15 +37,18 @@ Qor_HostAddress ipv4Of(const sockaddr* address) {
 }  // namespace
 
 // Linux lists the hardware address as an AF_PACKET entry of the same interface name.
+// An address label such as "eth0:1" names its interface before the colon, which
+// Linux never allows inside an interface name.
 bool readMacAddress3(std::vector<uint8_t>& macAddress, const char* interfaceName) {
     macAddress.clear();
     if (!interfaceName) return false;
+    const std::string name(interfaceName, std::strcspn(interfaceName, ":"));
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
     bool found = false;
     for (const ifaddrs* entry = list; entry; entry = entry->ifa_next) {
         if (!entry->ifa_addr || entry->ifa_addr->sa_family != AF_PACKET || !entry->ifa_name ||
-            std::strcmp(entry->ifa_name, interfaceName) != 0)
+            name != entry->ifa_name)
             continue;
         const auto* link = reinterpret_cast<const sockaddr_ll*>(entry->ifa_addr);
         const size_t length = link->sll_halen <= sizeof link->sll_addr ? link->sll_halen : 0;

@@ -8,10 +8,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "Qor_WString.h"
+#include "support/Network/PacketCapture.h"
 #include "support/Network/TestNetNamespace.h"
 
 namespace {
@@ -33,6 +39,110 @@ std::vector<std::string> texts(const Qor_NetworksManager::NetworkList& list) {
         result.push_back(network->getName() + " " + network->getAddress().toString() + "/" +
                          network->getNetworkMask().toString());
     return result;
+}
+
+std::string commandOutput(const std::string& command) {
+    std::string text;
+    FILE* pipe = popen(("timeout 10 " + command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return text;
+    char buffer[4096];
+    for (size_t count; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        text.append(buffer, count);
+    pclose(pipe);
+    return text;
+}
+
+std::vector<std::string> words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> result;
+    for (std::string word; in >> word;) result.push_back(word);
+    return result;
+}
+
+std::string maskOfPrefix(unsigned prefix) {
+    const uint32_t mask = prefix == 0 ? 0 : ~uint32_t(0) << (32 - prefix);
+    return Qor_HostAddress(mask).toString();
+}
+
+// What the ip tool says the adapters are: "label address/mask" for every IPv4
+// address of an interface that is not point-to-point, and each one's MAC.
+struct IpToolView {
+    std::multiset<std::string> adapters;
+    std::map<std::string, std::string> macs;
+};
+
+IpToolView readIpTool(const std::string& ip) {
+    IpToolView view;
+    std::set<std::string> pointToPoint;
+    std::istringstream links(commandOutput(ip + " -o link"));
+    for (std::string line; std::getline(links, line);) {
+        const std::vector<std::string> w = words(line);
+        if (w.size() < 3) continue;
+        std::string name = w[1].substr(0, w[1].find_first_of("@:"));
+        if (w[2].find("POINTOPOINT") != std::string::npos) pointToPoint.insert(name);
+        for (size_t i = 0; i + 1 < w.size(); ++i)
+            if (w[i] == "link/ether" || w[i] == "link/loopback") {
+                std::string mac = w[i + 1];
+                for (char& c : mac) c = char(std::toupper(static_cast<unsigned char>(c)));
+                view.macs[name] = mac;
+            }
+    }
+    std::istringstream addresses(commandOutput(ip + " -4 -o addr"));
+    for (std::string line; std::getline(addresses, line);) {
+        const std::vector<std::string> w = words(line);
+        if (w.size() < 4 || w[2] != "inet") continue;
+        const std::string name = w[1];
+        if (pointToPoint.count(name)) continue;
+        std::string label = name;
+        for (const std::string& word : w)
+            if (word.size() > 1 && word.back() == '\\') label = word.substr(0, word.size() - 1);
+        const size_t slash = w[3].find('/');
+        const unsigned prefix = slash == std::string::npos
+                                    ? 32
+                                    : unsigned(std::strtoul(w[3].c_str() + slash + 1, nullptr, 10));
+        view.adapters.insert(label + " " + w[3].substr(0, slash) + "/" + maskOfPrefix(prefix));
+    }
+    return view;
+}
+
+// getLocalNetworks against "ip -4 -o addr" and "ip -o link" of the same namespace.
+void expectAdaptersMatchIpTool(const std::string& ip) {
+    const IpToolView expected = readIpTool(ip);
+    ASSERT_FALSE(expected.adapters.empty()) << "no output from " << ip;
+    std::unique_ptr<std::vector<Qor_Network>> local(Qor_NetworksManager::getLocalNetworks());
+    ASSERT_TRUE(local);
+    std::multiset<std::string> listed;
+    for (const Qor_Network& network : *local) {
+        listed.insert(network.getName() + " " + network.getAddress().toString() + "/" +
+                      network.getNetworkMask().toString());
+        const std::string interfaceName = network.getName().substr(0, network.getName().find(':'));
+        const auto mac = expected.macs.find(interfaceName);
+        if (mac != expected.macs.end()) {
+            EXPECT_EQ(Qor_Network::stringifyMac(network.getMacAddress()), mac->second)
+                << network.getName();
+        }
+    }
+    EXPECT_EQ(listed, expected.adapters);
+}
+
+// Reading the adapters sends nothing, so this machine's own list is fair game.
+TEST(Qor_NetworksManager, AdapterListMatchesTheIpToolHere) {
+    if (commandOutput("ip -o link").empty()) GTEST_SKIP() << "the ip tool is missing";
+    expectAdaptersMatchIpTool("ip");
+}
+
+TEST_F(NetworksManagerTest, AdapterListMatchesTheIpTool) {
+    ASSERT_TRUE(ns->ip("addr add 192.168.1.20/24 dev va"));
+    ASSERT_TRUE(ns->ip("addr add 192.168.1.21/24 dev va"));  // a secondary address
+    ASSERT_TRUE(ns->ip("addr add 172.16.5.5/12 dev vb label vb:lab"));
+    ASSERT_TRUE(ns->ip("addr add fd00::20/64 dev va"));
+    // A point-to-point tunnel is left out of the list, where the kernel has them.
+    if (ns->ip("tuntap add dev tp0 mode tun")) {
+        ASSERT_TRUE(ns->ip("addr add 10.99.0.1 peer 10.99.0.2 dev tp0"));
+        ASSERT_TRUE(ns->ip("link set tp0 up"));
+    }
+    const std::string ip = "ip -n " + ns->name();
+    ASSERT_TRUE(ns->run([&ip] { expectAdaptersMatchIpTool(ip); }));
 }
 
 TEST_F(NetworksManagerTest, LoopbackOnlyMachineHasNoLan) {
@@ -79,6 +189,31 @@ TEST_F(NetworksManagerTest, ListsIpv4AdaptersWithMacAndProbesTheLan) {
         EXPECT_EQ(probe[0], 0xD2);
         close(receiver);
     }));
+}
+
+// The probe as a dissector sees it on the namespace's adapter.
+TEST_F(NetworksManagerTest, LanProbeFrameOnTheWire) {
+    const std::string reason = PacketCapture::unavailableReason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    ASSERT_TRUE(ns->ip("addr add 192.168.1.20/24 dev va"));
+    ASSERT_TRUE(ns->ip("route add default dev va"));
+    PacketCapture capture(*ns, "va");
+    ASSERT_TRUE(capture.isReady()) << capture.log();
+    ASSERT_TRUE(ns->run([] {
+        Qor_NetworksManager manager;
+        EXPECT_TRUE(manager.isLanAvailable());
+    }));
+    const std::vector<PacketCapture::Frame> frames = capture.stop(1);
+    ASSERT_FALSE(frames.empty()) << capture.log();
+    for (const PacketCapture::Frame& frame : frames) {
+        EXPECT_EQ(frame.destinationPort, 2430u);
+        EXPECT_EQ(frame.udpLength, 8u + 1u);
+        EXPECT_EQ(frame.payloadHex, "d2");
+    }
+    // The loopback network comes first and takes the probe: only its limited
+    // broadcast leaves through va.
+    EXPECT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames.front().destination, "255.255.255.255");
 }
 
 TEST_F(NetworksManagerTest, RefreshKeepsKnownNetworksAndOrdersUsedOnes) {
@@ -155,7 +290,7 @@ TEST_F(NetworksManagerTest, ReachabilityAndMasks) {
 
         // Nobody reaches these: the fixed masks of 2.x and 10.x, else none.
         EXPECT_EQ(manager.getNetworkMaskForAddress(Qor_HostAddress(2, 1, 2, 3)).toString(),
-                  "2.255.255.255");
+                  "255.0.0.0");
         EXPECT_EQ(manager.getNetworkMaskForAddress(Qor_HostAddress(10, 9, 8, 7)).toString(),
                   "10.255.255.255");
         EXPECT_FALSE(manager.getNetworkMaskForAddress(Qor_HostAddress(172, 16, 1, 9)).isValid());

@@ -12,6 +12,7 @@
 
 #include "Qor_Delayer.h"
 #include "Qor_Network.h"
+#include "support/Network/PacketCapture.h"
 #include "support/Network/TestNetNamespace.h"
 
 namespace {
@@ -64,20 +65,24 @@ private:
     int _fd;
 };
 
-using UdpBroadcastTest = NetNamespaceTest;
+// Broadcasts inside a namespace of our own, to the networks of its adapter va.
+class UdpBroadcastTest : public NetNamespaceTest {
+protected:
+    static bool openBroadcaster(Qor_UdpSocket& socket) {
+        return socket.openClient() && socket.enableBroadcast();
+    }
+    const Qor_Network lan{
+        "va", Qor_HostAddress(192, 168, 1, 20), Qor_HostAddress(255, 255, 255, 0), {}};
+    const Qor_Network wide{"va", Qor_HostAddress(10, 1, 2, 3), Qor_HostAddress(255, 0, 0, 0), {}};
+};
 
 TEST_F(UdpBroadcastTest, GoesToEveryNetworkInOrderWithAPauseEach) {
     ASSERT_TRUE(ns->addVethPair({"192.168.1.20/24", "10.1.2.3/8"}, true));
-    ASSERT_TRUE(ns->run([] {
+    ASSERT_TRUE(ns->run([this] {
         DestinationRecorder recorder(2430);
         ASSERT_TRUE(recorder.bound);
         Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
-        ASSERT_TRUE(socket.openClient());
-        ASSERT_TRUE(socket.enableBroadcast());
-        const Qor_Network lan("va", Qor_HostAddress(192, 168, 1, 20),
-                              Qor_HostAddress(255, 255, 255, 0), {});
-        const Qor_Network wide("va", Qor_HostAddress(10, 1, 2, 3), Qor_HostAddress(255, 0, 0, 0),
-                               {});
+        ASSERT_TRUE(openBroadcaster(socket));
         const Qor_Network notIpv4;
         CountingDelayer delayer;
         const uint8_t poll[3] = {1, 2, 3};
@@ -93,13 +98,39 @@ TEST_F(UdpBroadcastTest, GoesToEveryNetworkInOrderWithAPauseEach) {
     }));
 }
 
+// The same broadcast read back by tshark on the namespace's adapter: order,
+// destination port and the size of each frame.
+TEST_F(UdpBroadcastTest, FramesOnTheWire) {
+    const std::string reason = PacketCapture::unavailableReason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    ASSERT_TRUE(ns->addVethPair({"192.168.1.20/24", "10.1.2.3/8"}, true));
+    PacketCapture capture(*ns, "va");
+    ASSERT_TRUE(capture.isReady()) << capture.log();
+    ASSERT_TRUE(ns->run([this] {
+        Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
+        ASSERT_TRUE(openBroadcaster(socket));
+        std::vector<uint8_t> poll(14);
+        for (size_t i = 0; i < poll.size(); ++i) poll[i] = uint8_t(0xA0 + i);
+        EXPECT_TRUE(socket.sendBroadcast(poll, 2430, {&lan, &wide}));
+    }));
+    const std::vector<PacketCapture::Frame> frames = capture.stop(3);
+    std::vector<std::string> destinations;
+    for (const PacketCapture::Frame& frame : frames) {
+        destinations.push_back(frame.destination);
+        EXPECT_EQ(frame.destinationPort, 2430u);
+        EXPECT_EQ(frame.udpLength, 8u + 14u);
+        EXPECT_EQ(frame.payloadHex, "a0a1a2a3a4a5a6a7a8a9aaabacad");
+    }
+    EXPECT_EQ(destinations,
+              (std::vector<std::string>{"255.255.255.255", "192.168.1.255", "10.255.255.255"}))
+        << capture.log();
+}
+
 TEST_F(UdpBroadcastTest, WithoutPermissionFailsButTriesEveryTarget) {
     ASSERT_TRUE(ns->addVethPair({"192.168.1.20/24"}, true));
-    ASSERT_TRUE(ns->run([] {
+    ASSERT_TRUE(ns->run([this] {
         Qor_UdpSocket socket(Qor_HostAddress::Ipv4);
         ASSERT_TRUE(socket.openClient());
-        const Qor_Network lan("va", Qor_HostAddress(192, 168, 1, 20),
-                              Qor_HostAddress(255, 255, 255, 0), {});
         CountingDelayer delayer;
         EXPECT_FALSE(socket.sendBroadcast("x", 1, 2430, {&lan}, &delayer));
         EXPECT_EQ(delayer.count, 2);
