@@ -36,8 +36,10 @@ public:
     bool shutdown(bool receiveSide, bool sendSide);
     bool setNonBlocking();
     bool setBlocking();
-    bool setTimeOut(uint16_t milliseconds);
-    uint16_t getTimeOut() const { return _timeOut; }
+    // Milliseconds, 0 for none; 32 bits wide so that long reply waits (480 000 ms)
+    // are not cut short.
+    bool setTimeOut(uint32_t milliseconds);
+    uint32_t getTimeOut() const { return _timeOut; }
     Protocol getProtocol() const;
     Qor_HostAddress::IpVersion getIpVersion() const;
     bool isTcp() const { return getProtocol() == Tcp; }
@@ -74,9 +76,9 @@ protected:
     // failure logs the given line and records the system error.
     bool pOpenDescriptor(Qor_HostAddress::IpVersion ipVersion, const char* failureLine);
     // The time-out kept for receive error reporting; the descriptor's own is set apart.
-    void storeTimeOut(uint16_t milliseconds) { _timeOut = milliseconds; }
+    void storeTimeOut(uint32_t milliseconds) { _timeOut = milliseconds; }
 
 private:
     Qor_SocketPlateform* _platform = nullptr;
-    uint16_t _timeOut = 0;
+    uint32_t _timeOut = 0;
 };

@@ -141,7 +141,7 @@ bool Qor_Socket::setBlocking() {
     return fcntl(fd, F_SETFL, (flags == -1 ? 0 : flags) & ~O_NONBLOCK) == 0;
 }
 
-bool Qor_Socket::setTimeOut(uint16_t milliseconds) {
+bool Qor_Socket::setTimeOut(uint32_t milliseconds) {
     if (!isValidSocket()) {
         _timeOut = milliseconds;
         return true;

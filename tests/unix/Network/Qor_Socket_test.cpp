@@ -118,18 +118,26 @@ TEST(Qor_Socket, CloseAndShutdownNeedADescriptor) {
 TEST(Qor_Socket, TimeOutIsStoredOrAppliedToBothDirections) {
     Qor_TcpSocket unopened;
     EXPECT_TRUE(unopened.setTimeOut(1500));
-    EXPECT_EQ(unopened.getTimeOut(), 1500);
+    EXPECT_EQ(unopened.getTimeOut(), 1500u);
 
-    SocketPair pair;
-    ASSERT_TRUE(pair.socket.setTimeOut(1500));
-    for (int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
-        timeval value{};
-        socklen_t length = sizeof value;
-        ASSERT_EQ(
-            getsockopt(pair.socket.getPlateform()->descriptor, SOL_SOCKET, option, &value, &length),
-            0);
-        EXPECT_EQ(value.tv_sec, 1);
-        EXPECT_EQ(value.tv_usec, 500000);
+    // 480 000 ms does not fit 16 bits: it must reach the descriptor whole.
+    const struct {
+        uint32_t ms;
+        long seconds, microseconds;
+    } cases[] = {{1500, 1, 500000}, {480000, 480, 0}};
+    for (const auto& c : cases) {
+        SocketPair pair;
+        ASSERT_TRUE(pair.socket.setTimeOut(c.ms));
+        EXPECT_EQ(pair.socket.getTimeOut(), c.ms);
+        for (int option : {SO_RCVTIMEO, SO_SNDTIMEO}) {
+            timeval value{};
+            socklen_t length = sizeof value;
+            ASSERT_EQ(getsockopt(pair.socket.getPlateform()->descriptor, SOL_SOCKET, option, &value,
+                                 &length),
+                      0);
+            EXPECT_EQ(value.tv_sec, c.seconds) << c.ms;
+            EXPECT_EQ(value.tv_usec, c.microseconds) << c.ms;
+        }
     }
 }
 
