@@ -78,7 +78,7 @@ public:
         Qor_NsaScene* scene;
     };
 
-    static const uint8_t ALIGN_DATA = 0x00;
+    static constexpr uint8_t ALIGN_DATA = 0x00;
     static const std::map<PatchIoType, PatchIoInformation> patchOutMap;
 
     Qor_StandAloneTypeAndConstants() = default;
