@@ -11,3 +11,5 @@ target_include_directories(Qorvane PUBLIC
   ${PROJECT_SOURCE_DIR}/source
   ${PROJECT_SOURCE_DIR})
 target_link_libraries(Qorvane PUBLIC Threads::Threads LibXml2::LibXml2 PkgConfig::NETTLE ${CMAKE_DL_LIBS})
+# A reference nobody defines fails here, not in whichever program loads the library.
+target_link_options(Qorvane PRIVATE -Wl,--no-undefined)
