@@ -159,13 +159,21 @@ void Qor_Bus::emitOnBusDeviceFound(Qor_SupportState supportState, std::string ti
 
 bool Qor_Bus::emitOnDeviceArrival(Qor_Device* device, Qor_SupportState supportState,
                                   const std::string& title, const std::string& description) {
-    const Qor_BusType busType = getBusType();
+    return emitOnDeviceArrival(device, supportState, getBusType(), title, description);
+}
+
+bool Qor_Bus::emitOnDeviceArrival(Qor_Device* device, Qor_SupportState supportState,
+                                  const Qor_BusType& busType, const std::string& title,
+                                  const std::string& description) {
     return _hotPlugListeners.emitOrListener(&CallBackHotPlug::onDeviceArrival, device, supportState,
                                             busType, title, description);
 }
 
 bool Qor_Bus::emitOnDeviceLeft(Qor_Device* device) {
-    const Qor_BusType busType = getBusType();
+    return emitOnDeviceLeft(device, getBusType());
+}
+
+bool Qor_Bus::emitOnDeviceLeft(Qor_Device* device, const Qor_BusType& busType) {
     return _hotPlugListeners.emitOrListener(&CallBackHotPlug::onDeviceLeft, device, busType);
 }
 

@@ -110,6 +110,11 @@ protected:
     // True when at least one listener asks to drop the device; every listener is asked.
     bool emitOnDeviceLeft(Qor_Device* device);
     void emitOnDeviceListChanged();
+    // The same for an event another bus reported, passed on with that bus's type.
+    bool emitOnDeviceArrival(Qor_Device* device, Qor_SupportState supportState,
+                             const Qor_BusType& busType, const std::string& title,
+                             const std::string& description);
+    bool emitOnDeviceLeft(Qor_Device* device, const Qor_BusType& busType);
 
 private:
     std::vector<Qor_Device*> _deferredDevices;
