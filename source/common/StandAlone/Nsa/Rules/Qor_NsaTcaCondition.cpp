@@ -6,6 +6,7 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionPort.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionSpecificDevice.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionTime.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaEntryFactory.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaSpecification.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaXml.h"
@@ -180,12 +181,12 @@ Qor_NsaTcaCondition* Qor_NsaTcaCondition::factory(const xmlNode* node, Qor_NsaTc
         make<Qor_NsaTcaConditionPortRiseDown>,
         make<Qor_NsaTcaConditionPortRiseUp>,
         make<Qor_NsaTcaConditionPortStayed>,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
-        nullptr,
+        make<Qor_NsaTcaConditionTimeEveryDaySpecificHour>,
+        make<Qor_NsaTcaConditionTimeSpecificDaySpecificHour>,
+        make<Qor_NsaTcaConditionTimeBetween2DaysSpecificHour>,
+        make<Qor_NsaTcaConditionTimeEveryDayBetween2HoursRepeatedly>,
+        make<Qor_NsaTcaConditionTimeSpecificDayBetween2HoursRepeatedly>,
+        make<Qor_NsaTcaConditionTimeBetween2DaysBetween2HoursRepeatedly>,
         make<Qor_NsaTcaConditionNsaStateIsPlaying>,
         make<Qor_NsaTcaConditionNsaStateIsPaused>,
         make<Qor_NsaTcaConditionNsaStateIsStopped>,

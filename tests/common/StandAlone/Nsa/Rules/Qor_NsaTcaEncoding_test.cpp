@@ -14,6 +14,7 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionPort.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionSpecificDevice.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionTime.h"
 
 using namespace nsa_tca_test;
 
@@ -157,6 +158,67 @@ const EncodingCase Cases[] = {
          return actionBytes(a);
      },
      {0x51, 0x00, 0x00, 0x00, 0x10, 0x01, 0x00, 0x00, 0x0A, 0x00, 0x10, 0x01, 0x00, 0x10}},
+    // Time fields go out high byte first, without case-id byte or scene.
+    {"every day at midnight",
+     [](Qor_NsaTca& tca) {
+         return conditionBytes(addCondition<Qor_NsaTcaConditionTimeEveryDaySpecificHour>(tca));
+     },
+     {0x0C, 0x00, 0x00, 0x00}},
+    {"every day 30 minutes before sunrise",
+     [](Qor_NsaTca& tca) {
+         auto* c = addCondition<Qor_NsaTcaConditionTimeEveryDaySpecificHour>(tca);
+         c->setTriggerHour(Qor_CodedHour(0x0AB2));
+         return conditionBytes(c);
+     },
+     {0x0C, 0x00, 0x0A, 0xB2}},
+    {"negated specific day at 1830",
+     [](Qor_NsaTca& tca) {
+         auto* c = addCondition<Qor_NsaTcaConditionTimeSpecificDaySpecificHour>(tca);
+         c->setNegate(true);
+         c->setTriggerDay(1224);
+         c->setTriggerHour(18, 30);
+         return conditionBytes(c);
+     },
+     {0x12, 0x00, 0x04, 0xC8, 0x04, 0x56}},
+    {"between two days 15 minutes after sunset",
+     [](Qor_NsaTca& tca) {
+         auto* c = addCondition<Qor_NsaTcaConditionTimeBetween2DaysSpecificHour>(tca);
+         c->setStartingDay(Qor_CodedDay(301));
+         c->setEndingDay(Qor_CodedDay(1031));
+         c->setTriggerHour(Qor_CodedHour(0x12DF));
+         return conditionBytes(c);
+     },
+     {0x14, 0x00, 0x01, 0x2D, 0x04, 0x07, 0x12, 0xDF}},
+    {"every day repeated",
+     [](Qor_NsaTca& tca) {
+         auto* c = addCondition<Qor_NsaTcaConditionTimeEveryDayBetween2HoursRepeatedly>(tca);
+         c->setStartingHour(Qor_CodedHour(480));
+         c->setEndingHour(Qor_CodedHour(600));
+         c->setRepeatHour(Qor_CodedHour(15));
+         return conditionBytes(c);
+     },
+     {0x18, 0x00, 0x01, 0xE0, 0x02, 0x58, 0x00, 0x0F}},
+    {"specific day repeated",
+     [](Qor_NsaTca& tca) {
+         auto* c = addCondition<Qor_NsaTcaConditionTimeSpecificDayBetween2HoursRepeatedly>(tca);
+         c->setTriggerDay(Qor_CodedDay(101));
+         c->setStartingHour(Qor_CodedHour(480));
+         c->setEndingHour(Qor_CodedHour(600));
+         c->setRepeatHour(Qor_CodedHour(15));
+         return conditionBytes(c);
+     },
+     {0x1C, 0x00, 0x00, 0x65, 0x01, 0xE0, 0x02, 0x58, 0x00, 0x0F}},
+    {"between two days repeated",
+     [](Qor_NsaTca& tca) {
+         auto* c = addCondition<Qor_NsaTcaConditionTimeBetween2DaysBetween2HoursRepeatedly>(tca);
+         c->setStartingDay(Qor_CodedDay(32));
+         c->setEndingDay(Qor_CodedDay(38));
+         c->setStartingHour(Qor_CodedHour(0x0B00));
+         c->setEndingHour(Qor_CodedHour(0x1300));
+         c->setRepeatHour(Qor_CodedHour(60));
+         return conditionBytes(c);
+     },
+     {0x20, 0x00, 0x00, 0x20, 0x00, 0x26, 0x0B, 0x00, 0x13, 0x00, 0x00, 0x3C}},
 };
 
 class NsaTcaEncoding : public ::testing::TestWithParam<EncodingCase> {};
