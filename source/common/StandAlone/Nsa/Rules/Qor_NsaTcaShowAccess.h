@@ -9,7 +9,7 @@ class Qor_NsaZone;
 // The questions rule entries ask of the show that holds their rule: where a
 // scene or zone is stored, which one is stored there, and two scene settings.
 // Rules refer to scenes and zones by number, so this is all they need. The
-// built-in answers find nothing until the NSA show installs its own.
+// built-in answers are the NSA show's own; tests install stand-ins.
 class Qor_NsaTcaShowAccess {
 public:
     static constexpr uint32_t NotFound = 0xFFFFFFFFu;

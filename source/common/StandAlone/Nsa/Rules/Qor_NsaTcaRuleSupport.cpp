@@ -1,0 +1,76 @@
+#include "Qor_NsaTcaRuleSupport.h"
+
+#include <new>
+
+#include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
+
+namespace {
+
+// The support lives as long as the process: shows may be destroyed at exit.
+struct Installer {
+    Installer() { Qor_NsaTcaSupport::install(new Qor_NsaTcaRuleSupport); }
+} installer;
+
+Qor_NsaTcaConditionNsaStateIsAboutToStop* aboutToStop(const Qor_NsaTca* tca) {
+    auto* trigger = dynamic_cast<Qor_NsaTcaConditionNsaStateIsAboutToStop*>(tca->getTrigger());
+    return trigger && trigger->getSceneIndex().isConstant() ? trigger : nullptr;
+}
+
+Qor_NsaTcaActionStartScene* startScene(const Qor_NsaTca* tca) {
+    if (tca->getActionsCount() == 0) return nullptr;
+    auto* start = dynamic_cast<Qor_NsaTcaActionStartScene*>(tca->getAction(0));
+    return start && start->getSceneIndex().isConstant() ? start : nullptr;
+}
+
+}  // namespace
+
+Qor_NsaTca* Qor_NsaTcaRuleSupport::newTca(Qor_NsaShow* show) {
+    Qor_NsaTca* tca = new (std::nothrow) Qor_NsaTca(show);
+    if (!tca) QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
+    return tca;
+}
+
+Qor_NsaTca* Qor_NsaTcaRuleSupport::factory(const xmlNode* node, Qor_NsaShow* show) {
+    return Qor_NsaTca::factory(node, show);
+}
+
+xmlNode* Qor_NsaTcaRuleSupport::toXmlNode(const Qor_NsaTca* tca) {
+    return tca ? tca->toXmlNode() : nullptr;
+}
+
+bool Qor_NsaTcaRuleSupport::exportToByteArray(Qor_NsaTca* tca, std::vector<unsigned char>& bytes) {
+    return tca && tca->exportToByteArray(bytes);
+}
+
+unsigned Qor_NsaTcaRuleSupport::getTriggerFamily(const Qor_NsaTca* tca) {
+    const Qor_NsaTcaCondition* trigger = tca ? tca->getTrigger() : nullptr;
+    return trigger ? trigger->getFamily() : UnknownFamily;
+}
+
+void Qor_NsaTcaRuleSupport::deleteTca(Qor_NsaTca* tca) {
+    if (!tca) return;
+    tca->deleteAndCleanContents();
+    delete tca;
+}
+
+std::vector<uint32_t> Qor_NsaTcaRuleSupport::getSceneReferences(const Qor_NsaTca* tca) {
+    std::vector<uint32_t> scenes;
+    if (!tca) return scenes;
+    if (auto* trigger = aboutToStop(tca)) scenes.push_back(trigger->getSceneIndex().getValue());
+    if (auto* start = startScene(tca)) scenes.push_back(start->getSceneIndex().getValue());
+    return scenes;
+}
+
+void Qor_NsaTcaRuleSupport::setSceneReferences(Qor_NsaTca* tca,
+                                               const std::vector<uint32_t>& scenes) {
+    if (!tca) return;
+    size_t next = 0;
+    if (auto* trigger = aboutToStop(tca); trigger && next < scenes.size()) {
+        trigger->setSceneIndex(Qor_NsaTcaVariable(scenes[next++]));
+    }
+    if (auto* start = startScene(tca); start && next < scenes.size()) {
+        start->setSceneIndex(Qor_NsaTcaVariable(scenes[next++]));
+    }
+}
