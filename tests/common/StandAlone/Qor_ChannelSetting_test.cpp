@@ -1,7 +1,8 @@
+#include "StandAlone/Qor_ChannelSetting.h"
+
 #include <gtest/gtest.h>
 
 #include "common/StandAlone/ShowTestHelpers.h"
-#include "StandAlone/Qor_ChannelSetting.h"
 
 namespace {
 
@@ -71,7 +72,8 @@ TEST(ChannelSetting, CsaV3FixtureCounterAndOldBitField) {
 
 TEST(ChannelSetting, XmlKeepsColourRangeAndNonAsciiName) {
     Qor_ChannelSetting setting(fyxChannelType_WHITE_EXTRA_COLOR, true, false, false, true, 9,
-                               0x0005, 0, false, 0x102030, 0x405060, Qor_WString(L"Blanc \u00e9\u2603"));
+                               0x0005, 0, false, 0x102030, 0x405060,
+                               Qor_WString(L"Blanc \u00e9\u2603"));
     ShowTestDoc doc(showTestXmlText(setting.toXmlNode()));
     Qor_ChannelSetting back;
     ASSERT_TRUE(back.fromXmlNode(doc.root()));

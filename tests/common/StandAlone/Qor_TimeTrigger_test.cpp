@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "common/StandAlone/ShowTestHelpers.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"
 #include "StandAlone/Qor_TtBetween2DaySpecificHour.h"
 #include "StandAlone/Qor_TtBetween2dayBetween2hourRepeatedly.h"
 #include "StandAlone/Qor_TtSpecificDayBetween2hourRepeatedly.h"
 #include "StandAlone/Qor_TtSpecificDaySpecificHour.h"
+#include "common/StandAlone/ShowTestHelpers.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ TEST(TimeTrigger, SizesAndCaseIdsOfEveryKind) {
         // Every kind reads back through the factory with the same bytes.
         const auto bytes = exported(*kinds[k], Qor_TimeTrigger::SceneOnTwoBytes, true);
         uint32_t position = 0;
-        std::unique_ptr<Qor_TimeTrigger> back(
-            Qor_TimeTrigger::createFromByteArray(bytes, position, Qor_TimeTrigger::SceneOnTwoBytes));
+        std::unique_ptr<Qor_TimeTrigger> back(Qor_TimeTrigger::createFromByteArray(
+            bytes, position, Qor_TimeTrigger::SceneOnTwoBytes));
         ASSERT_TRUE(back) << k;
         EXPECT_EQ(back->getTtType(), k);
         EXPECT_EQ(position, bytes.size());
@@ -142,10 +142,18 @@ TEST(TimeTrigger, XmlRoundTripOfEveryKind) {
         ShowTestDoc doc(showTestXmlText(trigger->toXmlNode()));
         std::unique_ptr<Qor_TimeTrigger> back;
         switch (trigger->getTtType()) {
-            case 1: back = std::make_unique<Qor_TtSpecificDaySpecificHour>(); break;
-            case 2: back = std::make_unique<Qor_TtBetween2DaySpecificHour>(); break;
-            case 4: back = std::make_unique<Qor_TtSpecificDayBetween2hourRepeatedly>(); break;
-            default: back = std::make_unique<Qor_TtBetween2dayBetween2hourRepeatedly>(); break;
+            case 1:
+                back = std::make_unique<Qor_TtSpecificDaySpecificHour>();
+                break;
+            case 2:
+                back = std::make_unique<Qor_TtBetween2DaySpecificHour>();
+                break;
+            case 4:
+                back = std::make_unique<Qor_TtSpecificDayBetween2hourRepeatedly>();
+                break;
+            default:
+                back = std::make_unique<Qor_TtBetween2dayBetween2hourRepeatedly>();
+                break;
         }
         ASSERT_TRUE(back->fromXmlNode(doc.root()));
         EXPECT_EQ(exported(*back, Qor_TimeTrigger::NoScene, true),

@@ -46,4 +46,6 @@ inline std::string showTestHex(const std::vector<unsigned char>& bytes) {
 
 // A last-error value that no code under test raises, to see that nothing was raised.
 inline void showTestClearError() { Qor_Object::setErrorD(Qor_Error_Qor_NoEffect, "sentinel"); }
-inline bool showTestErrorUntouched() { return Qor_Object::getLastError() == Qor_Error_Qor_NoEffect; }
+inline bool showTestErrorUntouched() {
+    return Qor_Object::getLastError() == Qor_Error_Qor_NoEffect;
+}

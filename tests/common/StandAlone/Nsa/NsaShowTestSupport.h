@@ -34,7 +34,8 @@ public:
         if (show.getChannelsCount() == 0)
             return fail(Qor_Error_Qor_EmptyShow, "Show must contain at least one channel");
         if (show.getSceneCount() > maxScenes) return fail(Qor_Error_Qor_TooManyScenes, "");
-        if (show.getChannelsCount() > maxChannels) return fail(Qor_Error_Qor_CsaTooManyChannels, "");
+        if (show.getChannelsCount() > maxChannels)
+            return fail(Qor_Error_Qor_CsaTooManyChannels, "");
         if (show.getZonesCount() == 0)
             return fail(Qor_Error_Qor_InvalidShow, "Show must contain at least one zone");
         if (show.getZonesCount() > maxZones) return fail(Qor_Error_Qor_TooManyAreas, "");
@@ -65,7 +66,8 @@ public:
 
     static Qor_NsaTca* make(unsigned family, std::vector<unsigned char> bytes = {},
                             std::vector<uint32_t> scenes = {}) {
-        return reinterpret_cast<Qor_NsaTca*>(new FakeRule{family, std::move(scenes), std::move(bytes)});
+        return reinterpret_cast<Qor_NsaTca*>(
+            new FakeRule{family, std::move(scenes), std::move(bytes)});
     }
     static FakeRule* rule(const Qor_NsaTca* tca) {
         return reinterpret_cast<FakeRule*>(const_cast<Qor_NsaTca*>(tca));

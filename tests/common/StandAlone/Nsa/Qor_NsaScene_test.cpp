@@ -30,8 +30,8 @@ TEST(NsaStep, Interpolation) {
         unsigned long long time;
         unsigned char value;
     } cases[] = {
-        {0, 500, 15}, {0, 99, 10}, {0, 0, 10}, {0, 1000, 20},
-        {2, 500, 0x01}, {3, 500, 0x7F}, {2, 0, 0x00}, {3, 0, 0xFF}, {2, 1000, 0x02}, {3, 1000, 0},
+        {0, 500, 15},   {0, 99, 10},  {0, 0, 10},   {0, 1000, 20},   {2, 500, 0x01},
+        {3, 500, 0x7F}, {2, 0, 0x00}, {3, 0, 0xFF}, {2, 1000, 0x02}, {3, 1000, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(step.computeValueAtTime(c.channel, c.time, previous), c.value)
@@ -85,9 +85,9 @@ TEST(NsaStep, XmlKeepsMilliseconds) {
     EXPECT_EQ(ticks.getValue(1), 0x0B);
     ShowTestDoc bad("<step><dmxValues enc=\"hex\">00</dmxValues></step>");
     EXPECT_FALSE(ticks.fromXmlNode(bad.root()));
-    EXPECT_EQ(Qor_Object::getLastErrorDescription().find("invalid enc property hex") !=
-                  std::string::npos,
-              true);
+    EXPECT_EQ(
+        Qor_Object::getLastErrorDescription().find("invalid enc property hex") != std::string::npos,
+        true);
 }
 
 // Steps (fade/wait) 1000/2000, 500/500, 0/1000.
@@ -110,9 +110,9 @@ TEST(NsaScene, Timeline) {
         unsigned long long time;
         uint32_t step;
         unsigned long long inStep;
-    } cases[] = {{0, 0, 1000},    {2000, 0, 3000}, {2001, 1, 1},    {3000, 1, 1000},
-                 {3001, 2, 1},    {4000, 2, 1000}, {4001, 0, 1},    {9000, 2, 1000},
-                 {5000 * 1000 + 1, 0, 1001}};
+    } cases[] = {{0, 0, 1000},    {2000, 0, 3000}, {2001, 1, 1},
+                 {3000, 1, 1000}, {3001, 2, 1},    {4000, 2, 1000},
+                 {4001, 0, 1},    {9000, 2, 1000}, {5000 * 1000 + 1, 0, 1001}};
     for (const Case& c : cases) {
         unsigned long long inStep = 0;
         EXPECT_EQ(t.scene->getActiveStepAtTime(c.time, inStep), c.step) << c.time;
@@ -139,7 +139,8 @@ TEST(NsaScene, CachedSamplingEqualsPlainWalk) {
             t.scene->getValuesAt(cached, time, cache);
             ASSERT_EQ(0, memcmp(plain, cached, 4)) << period << " " << time;
             unsigned long long a = 0, b = 0;
-            ASSERT_EQ(t.scene->getActiveStepAtTime(time, a), t.scene->getActiveStepAtTime(time, b, cache));
+            ASSERT_EQ(t.scene->getActiveStepAtTime(time, a),
+                      t.scene->getActiveStepAtTime(time, b, cache));
             ASSERT_EQ(a, b) << time;
         }
         Qor_Object::SafeDeleteAndNull(cache);
