@@ -1,25 +1,11 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetAbstractPacketWaiter.h"
 
-#include <sys/socket.h>
-
-#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
 #include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
-
-namespace {
-
-// The socket time-out is a u16 of milliseconds. A longer wait is cut to the
-// largest one rather than wrapped, and never becomes 0 (no time-out), so a
-// reply whose body never arrives cannot hold the dispatcher forever.
-uint16_t socketTimeOut(uint64_t timeOutMs) {
-    return static_cast<uint16_t>(std::clamp<uint64_t>(timeOutMs, 1, 0xFFFF));
-}
-
-}  // namespace
 
 Qor_OrbNetAbstractPacketWaiter::Qor_OrbNetAbstractPacketWaiter(const std::string& className,
                                                                Type type,
@@ -58,7 +44,10 @@ Qor_OrbNetAbstractPacketWaiter::~Qor_OrbNetAbstractPacketWaiter() {
 
 std::string Qor_OrbNetAbstractPacketWaiter::toString() const { return getClassName(); }
 
-bool Qor_OrbNetAbstractPacketWaiter::receive(Qor_ErrorCode& code) { return pReceive(code); }
+bool Qor_OrbNetAbstractPacketWaiter::receive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) {
+    code = Qor_Error_NoError;
+    return pReceive(stream, code);
+}
 
 void Qor_OrbNetAbstractPacketWaiter::processPacket() {
     if (_device) _device->dispatchTcpFrame(this);
@@ -142,24 +131,10 @@ Qor_TcpSocket* Qor_OrbNetAbstractPacketWaiter::getSocket() const {
     return _device ? _device->getWaiterSocket() : _socket;
 }
 
-bool Qor_OrbNetAbstractPacketWaiter::peekHead(uint8_t* buffer, size_t size, size_t needed,
-                                              size_t& got, Qor_ErrorCode& code) {
-    code = Qor_Error_NoError;
-    got = 0;
-    Qor_TcpSocket* socket = getSocket();
-    if (!checkAll() || !socket) return false;
-    unsigned received = 0;
-    if (!socket->receive(buffer, unsigned(size), received, MSG_PEEK | MSG_DONTWAIT)) {
-        code = Qor_GetLastError();
-        // Nothing pending (an earlier waiter of the pass took it all) is no
-        // error: it must not end this waiter's wait.
-        if (code == Qor_Error_Qor_NoDataToRead || code == Qor_Error_TryAgain ||
-            code == Qor_Error_System_Network_TimeOut)
-            code = Qor_Error_NoError;
-        return false;
-    }
-    got = received;
-    return got >= needed;
+bool Qor_OrbNetAbstractPacketWaiter::peekHead(Qor_OrbNetStreamBuffer& stream, uint8_t* buffer,
+                                              size_t size) {
+    if (!checkAll() || !getSocket()) return false;
+    return stream.peek(buffer, size);
 }
 
 const char* Qor_OrbNetAbstractPacketWaiter::expectedKemId(size_t& compareLength) const {
@@ -178,28 +153,15 @@ bool Qor_OrbNetAbstractPacketWaiter::familyMatches(const uint8_t* head) const {
     return std::strncmp(reinterpret_cast<const char*>(head), expected, length) == 0;
 }
 
-bool Qor_OrbNetAbstractPacketWaiter::readReply(size_t length, bool single,
-                                               std::vector<uint8_t>& reply, Qor_ErrorCode& code) {
-    Qor_TcpSocket* socket = getSocket();
-    reply.assign(length, 0);
-    socket->setBlocking();
-    socket->setTimeOut(socketTimeOut(_timeOutMs));
-    bool ok = false;
-    if (single) {
-        // A short read leaves the stream misaligned; the bytes taken are lost.
-        unsigned received = 0;
-        ok = socket->receive(reply.data(), unsigned(length), received, 0) && received == length;
-    } else {
-        ok = socket->receiveAll(reply.data(), unsigned(length), 0);
-        if (!ok) code = Qor_GetLastError();
-    }
-    socket->setNonBlocking();
-    return ok;
+bool Qor_OrbNetAbstractPacketWaiter::takeReply(Qor_OrbNetStreamBuffer& stream, size_t length,
+                                               std::vector<uint8_t>& reply) {
+    // The full time-out, however long: an erase is acknowledged after up to 480 s.
+    return stream.take(length, reply, _timeOutMs);
 }
 
-bool Qor_OrbNetAbstractPacketWaiter::readAndStore(size_t length, bool single, Qor_ErrorCode& code) {
+bool Qor_OrbNetAbstractPacketWaiter::takeAndStore(Qor_OrbNetStreamBuffer& stream, size_t length) {
     std::vector<uint8_t> reply;
-    if (!readReply(length, single, reply, code)) return false;
+    if (!takeReply(stream, length, reply)) return false;
     setPacket(reply);
     return true;
 }

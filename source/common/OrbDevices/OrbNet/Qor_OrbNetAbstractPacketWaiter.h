@@ -13,11 +13,13 @@
 
 class Qor_TcpSocket;
 class Qor_OrbNetWaiterDevice;
+class Qor_OrbNetStreamBuffer;
 
 // A reply expected on a device's command connection. The caller registers it
 // with the dispatcher before sending the request and blocks in wait; the
-// dispatcher's thread offers it the pending bytes (receive) and, when the
-// head matches, the waiter reads the whole reply and wakes the caller.
+// dispatcher's thread offers it the bytes pending on the socket (receive) and,
+// when the head matches and the whole reply is there, the waiter takes it and
+// wakes the caller.
 class Qor_OrbNetAbstractPacketWaiter : public Qor_Object, public Qor_OrbNetConstant {
 public:
     enum Type : int {
@@ -44,9 +46,10 @@ public:
     ~Qor_OrbNetAbstractPacketWaiter() override;
 
     virtual std::string toString() const;
-    // The dispatcher's call: true when this waiter took a reply off the socket;
-    // otherwise code tells why (0: the head is not for this waiter).
-    virtual bool receive(Qor_ErrorCode& code);
+    // The dispatcher's call: true when this waiter took a reply off the
+    // socket's pending bytes; otherwise code tells why (0: the head is not for
+    // this waiter, or its reply has not fully arrived).
+    virtual bool receive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code);
     virtual bool checkAll() { return true; }
     virtual void processPacket();
 
@@ -71,21 +74,20 @@ public:
     Qor_TcpSocket* getSocket() const;
 
 protected:
-    virtual bool pReceive(Qor_ErrorCode& code) = 0;
+    virtual bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) = 0;
     virtual void pReset() {}
 
-    // Peeks the head of the stream. False with code set when the peek failed,
-    // false with code 0 when fewer than `needed` bytes are pending.
-    bool peekHead(uint8_t* buffer, size_t size, size_t needed, size_t& got, Qor_ErrorCode& code);
+    // Copies the first `size` pending bytes. False when the waiter cannot take
+    // replies (checkAll, no socket) or fewer bytes are pending.
+    bool peekHead(Qor_OrbNetStreamBuffer& stream, uint8_t* buffer, size_t size);
     // The family id a reply must carry, and how many bytes of it are compared.
     const char* expectedKemId(size_t& compareLength) const;
     bool familyMatches(const uint8_t* head) const;
-    // Reads a matched reply of `length` bytes (all of them, or one receive call
-    // when `single`) with the socket blocking for the waiter's time-out. False
-    // when the read failed or came short; code is set for a failed full read.
-    bool readReply(size_t length, bool single, std::vector<uint8_t>& reply, Qor_ErrorCode& code);
-    // The same, storing the reply (setPacket) when it was read.
-    bool readAndStore(size_t length, bool single, Qor_ErrorCode& code);
+    // Takes a matched reply of `length` bytes once all of them have arrived;
+    // until then the stream keeps them for this waiter for its time-out.
+    bool takeReply(Qor_OrbNetStreamBuffer& stream, size_t length, std::vector<uint8_t>& reply);
+    // The same, storing the reply (setPacket) when it was taken.
+    bool takeAndStore(Qor_OrbNetStreamBuffer& stream, size_t length);
     uint64_t getTimeOut() const { return _timeOutMs; }
     // Guards received, expired, error and data; kinds guard their own results with it.
     Qor_Mutex& getWaiterMutex() const { return _mutex; }
@@ -101,7 +103,7 @@ private:
     Qor_TcpSocket* _socket = nullptr;
     std::vector<char> _prefix;
     std::vector<uint8_t> _data;
-    // Written by the caller's wait, read by the dispatcher while it reads a reply.
+    // Written by the caller's wait, read by the dispatcher while a reply is on its way.
     std::atomic<uint64_t> _timeOutMs{DefaultTimeOutMs};
     uint64_t _replyMicroSeconds = 0;
     mutable Qor_Mutex _mutex{Qor_Mutex::Recursive};

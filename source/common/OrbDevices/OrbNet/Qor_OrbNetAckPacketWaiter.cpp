@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
 #include "Qor_String.h"
 
 Qor_OrbNetAckPacketWaiter::Qor_OrbNetAckPacketWaiter(uint16_t opCode, const void* expected,
@@ -43,13 +44,12 @@ bool Qor_OrbNetAckPacketWaiter::headMatches(const uint8_t* head) const {
     return getOpCodeOfDatagram(head) == _opCode && familyMatches(head);
 }
 
-bool Qor_OrbNetAckPacketWaiter::pReceive(Qor_ErrorCode& code) {
+bool Qor_OrbNetAckPacketWaiter::pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) {
     uint8_t head[sizeof(Header)];
-    size_t got = 0;
-    if (!peekHead(head, headLength(), headLength(), got, code)) return false;
+    if (!peekHead(stream, head, headLength())) return false;
     if (!headMatches(head) || _replyLength == 0) return false;
     std::vector<uint8_t> reply;
-    if (!readReply(_replyLength, false, reply, code)) return false;
+    if (!takeReply(stream, _replyLength, reply)) return false;
     if (!std::equal(_expected.begin(), _expected.begin() + _compareLength, reply.begin())) {
         code = Qor_Error_Qor_CommunicationError;
         return false;

@@ -22,7 +22,7 @@ protected:
     Qor_OrbNetAckPacketWaiter(const std::string& className, uint16_t opCode, const void* expected,
                               size_t compareLength, size_t replyLength,
                               bool stopTcpComWhenDestroyed, Qor_OrbNetWaiterDevice* device);
-    bool pReceive(Qor_ErrorCode& code) override;
+    bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;
     // Bytes peeked, and whether they are the head of this acknowledgement.
     virtual size_t headLength() const { return sizeof(Header); }
     virtual bool headMatches(const uint8_t* head) const;

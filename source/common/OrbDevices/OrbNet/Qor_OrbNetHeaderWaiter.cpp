@@ -1,6 +1,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 
 #include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
 
 Qor_OrbNetHeaderWaiter::Qor_OrbNetHeaderWaiter(uint16_t opCode, Qor_OrbNetWaiterDevice* device)
@@ -32,12 +33,11 @@ size_t Qor_OrbNetHeaderWaiter::replyLength() const {
     return Qor_OrbNetPacketSizes::getPacketSizeStatic(_opCode, true);
 }
 
-bool Qor_OrbNetHeaderWaiter::pReceive(Qor_ErrorCode& code) {
+bool Qor_OrbNetHeaderWaiter::pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode&) {
     uint8_t head[sizeof(Header)];
-    size_t got = 0;
-    if (!peekHead(head, sizeof(head), sizeof(head), got, code)) return false;
+    if (!peekHead(stream, head, sizeof(head))) return false;
     if (getOpCodeOfDatagram(head) != _opCode || !familyMatches(head)) return false;
     size_t length = replyLength();
     if (length == 0) return false;
-    return readAndStore(length, true, code);
+    return takeAndStore(stream, length);
 }

@@ -18,7 +18,7 @@ public:
     std::string toString() const override;
 
 protected:
-    bool pReceive(Qor_ErrorCode& code) override;
+    bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;
     // Bytes read for a matched head: the device's size for the opcode, or the
     // static table for socket-bound waiters.
     virtual size_t replyLength() const;

@@ -1,5 +1,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetRawPacketWaiter.h"
 
+#include <algorithm>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
 #include "Qor_String.h"
 
 Qor_OrbNetRawPacketWaiter::Qor_OrbNetRawPacketWaiter(const std::vector<uint8_t>& expected,
@@ -18,12 +21,17 @@ std::string Qor_OrbNetRawPacketWaiter::toString() const {
            std::to_string(_expected.size()) + ", data " + Qor_AsciiStringOf(_expected);
 }
 
-bool Qor_OrbNetRawPacketWaiter::pReceive(Qor_ErrorCode& code) {
-    if (_expected.empty()) return false;
+bool Qor_OrbNetRawPacketWaiter::pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode&) {
+    if (_expected.empty() || !checkAll() || !getSocket()) return false;
+    // At least 8 bytes (or the whole expectation) to judge; a pending head that
+    // agrees so far waits for the rest.
     std::vector<uint8_t> head(_expected.size(), 0);
-    size_t got = 0;
-    peekHead(head.data(), head.size(), head.size(), got, code);
-    if (code != Qor_Error_NoError || got < KemIdSize) return false;
-    if (head != _expected) return false;
-    return readAndStore(_expected.size(), true, code);
+    size_t got = stream.peekSome(head.data(), head.size());
+    if (got < std::min(_expected.size(), KemIdSize)) {
+        stream.peek(head.data(), head.size());  // marks the head as waiting for more
+        return false;
+    }
+    if (!std::equal(head.begin(), head.begin() + std::ptrdiff_t(got), _expected.begin()))
+        return false;
+    return takeAndStore(stream, _expected.size());
 }

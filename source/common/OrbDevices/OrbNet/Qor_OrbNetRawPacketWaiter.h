@@ -13,7 +13,7 @@ public:
     std::string toString() const override;
 
 protected:
-    bool pReceive(Qor_ErrorCode& code) override;
+    bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;
 
 private:
     std::vector<uint8_t> _expected;

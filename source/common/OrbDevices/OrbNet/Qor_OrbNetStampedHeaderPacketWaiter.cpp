@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
 
 Qor_OrbNetStampedHeaderPacketWaiter::Qor_OrbNetStampedHeaderPacketWaiter(
@@ -38,10 +39,9 @@ std::string Qor_OrbNetStampedHeaderPacketWaiter::toString() const {
            ", stamp " + std::to_string(_stamp);
 }
 
-bool Qor_OrbNetStampedHeaderPacketWaiter::pReceive(Qor_ErrorCode& code) {
+bool Qor_OrbNetStampedHeaderPacketWaiter::pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode&) {
     uint8_t bytes[sizeof(StampedHeader)];
-    size_t got = 0;
-    if (!peekHead(bytes, sizeof(bytes), sizeof(bytes), got, code)) return false;
+    if (!peekHead(stream, bytes, sizeof(bytes))) return false;
     StampedHeader head;
     std::memcpy(&head, bytes, sizeof(head));
     if (head.opCode != _opCode || head.stamp != _stamp) return false;
@@ -53,5 +53,5 @@ bool Qor_OrbNetStampedHeaderPacketWaiter::pReceive(Qor_ErrorCode& code) {
     size_t length = getDevice() ? getDevice()->getPacketSize(_opCode, true)
                                 : Qor_OrbNetPacketSizes::getPacketSizeStatic(_opCode, true);
     if (length == 0) return false;
-    return readAndStore(length, false, code);
+    return takeAndStore(stream, length);
 }

@@ -24,7 +24,7 @@ public:
     std::string toString() const override;
 
 protected:
-    bool pReceive(Qor_ErrorCode& code) override;
+    bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;
 
 private:
     uint16_t _opCode;

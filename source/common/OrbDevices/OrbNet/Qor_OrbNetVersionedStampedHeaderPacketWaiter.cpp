@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
+
 Qor_OrbNetVersionedStampedHeaderPacketWaiter::Qor_OrbNetVersionedStampedHeaderPacketWaiter(
     uint16_t opCode, uint64_t stamp, Qor_OrbNetWaiterDevice* device)
     : Qor_OrbNetVersionedStampedHeaderPacketWaiter(opCode, stamp, true, device) {}
@@ -28,15 +30,15 @@ std::string Qor_OrbNetVersionedStampedHeaderPacketWaiter::toString() const {
            ", stamp " + std::to_string(_stamp);
 }
 
-bool Qor_OrbNetVersionedStampedHeaderPacketWaiter::pReceive(Qor_ErrorCode& code) {
+bool Qor_OrbNetVersionedStampedHeaderPacketWaiter::pReceive(Qor_OrbNetStreamBuffer& stream,
+                                                            Qor_ErrorCode&) {
     uint8_t bytes[sizeof(VersionedStampedHeader)];
-    size_t got = 0;
-    if (!peekHead(bytes, sizeof(bytes), sizeof(bytes), got, code)) return false;
+    if (!peekHead(stream, bytes, sizeof(bytes))) return false;
     VersionedStampedHeader head;
     std::memcpy(&head, bytes, sizeof(head));
     if (head.opCode != _opCode || head.stamp != _stamp) return false;
     // A length that does not even cover the header (0 among them) is no reply.
     if (head.length < sizeof(VersionedStampedHeader)) return false;
     if (!getDevice() || !familyMatches(bytes)) return false;
-    return readAndStore(head.length, false, code);
+    return takeAndStore(stream, head.length);
 }

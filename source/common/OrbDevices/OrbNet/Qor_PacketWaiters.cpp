@@ -12,22 +12,6 @@
 
 namespace {
 
-// Errors of a waiter's receive that end its wait; the others (a head for
-// someone else, time-outs) leave it waiting.
-bool endsTheWait(Qor_ErrorCode code) {
-    switch (code) {
-        case Qor_Error_Qor_InternalNetworkError:
-        case Qor_Error_System_Network_ConnectionResetByPeer:
-        case Qor_Error_Qor_CommunicationError:
-        case Qor_Error_Qor_Network_ConnectionAborted:
-        case Qor_Error_Qor_NetworkConnectionClosed:
-        case Qor_Error_Qor_NoDataToRead:
-            return true;
-        default:
-            return false;
-    }
-}
-
 // How long a pass waits when the wake-up pipe could not be opened.
 constexpr unsigned kPollWithoutInterruptMs = 100;
 
@@ -94,6 +78,7 @@ bool Qor_PacketWaiters::subscribeTcpSocket(Qor_TcpSocket* socket) {
         if (std::find(_sockets.begin(), _sockets.end(), socket) != _sockets.end()) return false;
         _sockets.push_back(socket);
         _closedSockets.erase(socket);
+        _renewedSockets.insert(socket);
         first = _sockets.size() == 1;
     }
     if (first) {
@@ -164,8 +149,19 @@ void Qor_PacketWaiters::pStopThread() {
     if (!isSameThread()) waitFor(false);
 }
 
+void Qor_PacketWaiters::pForgetStaleStreams() {
+    Qor_RWLLocker locker(&_socketsLock, Qor_ReadWriteLock::Write);
+    for (auto stream = _streams.begin(); stream != _streams.end();) {
+        bool stale = _renewedSockets.count(stream->first) ||
+                     std::find(_sockets.begin(), _sockets.end(), stream->first) == _sockets.end();
+        stream = stale ? _streams.erase(stream) : std::next(stream);
+    }
+    _renewedSockets.clear();
+}
+
 void* Qor_PacketWaiters::run() {
     while (!isTerminating()) {
+        pForgetStaleStreams();
         std::set<Qor_SocketFlag> readSet, writeSet, errorSet;
         {
             Qor_RWLLocker locker(&_socketsLock);
@@ -210,35 +206,48 @@ void Qor_PacketWaiters::pRaiseIntoWaiters(Qor_TcpSocket* socket, Qor_ErrorCode c
     for (auto entry = range.first; entry != range.second; ++entry) entry->second->raiseError(code);
 }
 
-void Qor_PacketWaiters::pProcessReadable(Qor_TcpSocket* socket, std::set<Qor_TcpSocket*>& inError) {
-    socket->setNonBlocking();
-    // The table stays locked until the unclaimed byte is dropped: a waiter added
-    // meanwhile, with its request sent at once, could otherwise lose the first
-    // byte of its reply.
-    Qor_RWLLocker locker(&_tableLock);
-    bool handled = false;
-    // Every waiter is asked, so that replies that arrived together all go out in this pass.
-    auto range = _waiters.equal_range(socket);
-    for (auto entry = range.first; entry != range.second; ++entry) {
-        Qor_ErrorCode code = Qor_Error_NoError;
-        if (entry->second->receive(code))
-            handled = true;
-        else if (endsTheWait(code))
-            entry->second->raiseError(code);
+bool Qor_PacketWaiters::pFill(Qor_TcpSocket* socket, Qor_OrbNetStreamBuffer& stream) {
+    uint8_t chunk[16384];
+    while (stream.freeSpace() > 0) {
+        unsigned got = 0;
+        unsigned wanted = unsigned(std::min(sizeof(chunk), stream.freeSpace()));
+        if (!socket->receive(chunk, wanted, got, MSG_DONTWAIT)) {
+            switch (Qor_GetLastError()) {
+                case Qor_Error_TryAgain:
+                case Qor_Error_Qor_NoDataToRead:
+                case Qor_Error_System_Network_TimeOut:
+                case Qor_Error_Interrupted:
+                    return true;  // all there is for now
+                default:
+                    return false;
+            }
+        }
+        if (got == 0) {
+            QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "A null size packet was received");
+            return false;
+        }
+        stream.append(chunk, got);
+        if (got < wanted) return true;
     }
-    if (handled) return;
+    return true;
+}
 
-    // Nobody wants the head: drop one byte so that the stream finds the next header.
-    uint8_t head[10];
-    unsigned got = 0;
-    if (!socket->receive(head, sizeof(head), got, MSG_PEEK | MSG_DONTWAIT)) return;
-    if (got == 0) {
-        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "A null size packet was received");
-        inError.insert(socket);
-        Qor_RWLLocker socketsLocker(&_socketsLock, Qor_ReadWriteLock::Write);
-        _closedSockets.insert(socket);
-        return;
+void Qor_PacketWaiters::pProcessReadable(Qor_TcpSocket* socket, std::set<Qor_TcpSocket*>& inError) {
+    Qor_OrbNetStreamBuffer& stream = _streams[socket];
+    const bool alive = pFill(socket, stream);
+    {
+        // The table stays locked while the bytes are offered: a waiter is added
+        // before its request is sent, so its reply cannot be here before it.
+        Qor_RWLLocker locker(&_tableLock);
+        std::vector<Qor_OrbNetAbstractPacketWaiter*> waiters;
+        auto range = _waiters.equal_range(socket);
+        for (auto entry = range.first; entry != range.second; ++entry)
+            waiters.push_back(entry->second);
+        stream.offer(waiters, _clock.getElapsedMilliSeconds());
     }
-    socket->setBlocking();
-    socket->receive(head, 1, got, 0);
+    if (alive) return;
+    // What came before the end was offered; nothing more will come.
+    inError.insert(socket);
+    Qor_RWLLocker socketsLocker(&_socketsLock, Qor_ReadWriteLock::Write);
+    _closedSockets.insert(socket);
 }

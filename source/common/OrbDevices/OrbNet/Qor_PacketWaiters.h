@@ -5,6 +5,8 @@
 #include <set>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
+#include "Qor_HighResolutionTimer.h"
 #include "Qor_InterruptSelect.h"
 #include "Qor_Mutex.h"
 #include "Qor_ReadWriteLock.h"
@@ -17,7 +19,9 @@ class Qor_OrbNetAbstractPacketWaiter;
 
 // Matches the bytes arriving on the subscribed device TCP sockets with the
 // registered waiters, on one thread ("PacketWaitersThread") that selects over
-// every socket. It owns neither waiters nor sockets.
+// every socket. Each socket's bytes are kept in a buffer of their own until a
+// waiter takes them (Qor_OrbNetStreamBuffer), so a reply that arrives in
+// pieces is never cut. It owns neither waiters nor sockets.
 //
 // Lock order: the socket-list lock is never held while the table lock is asked
 // for (the other way round is allowed). Waiters' processPacket runs under the table lock (read): it
@@ -49,6 +53,10 @@ public:
 private:
     void pRaiseIntoWaiters(Qor_TcpSocket* socket, Qor_ErrorCode code);
     void pProcessReadable(Qor_TcpSocket* socket, std::set<Qor_TcpSocket*>& inError);
+    // Moves what the socket has into its buffer; false when the peer closed
+    // the connection or the socket failed.
+    bool pFill(Qor_TcpSocket* socket, Qor_OrbNetStreamBuffer& stream);
+    void pForgetStaleStreams();
     void pStopThread();
 
     std::multimap<Qor_TcpSocket*, Qor_OrbNetAbstractPacketWaiter*> _waiters;
@@ -57,7 +65,12 @@ private:
     // Sockets whose peer closed: left out of the select until unsubscribed, so
     // that a dead connection does not spin the thread.
     std::set<Qor_TcpSocket*> _closedSockets;
+    // Sockets subscribed again since the last pass: their old bytes are stale.
+    std::set<Qor_TcpSocket*> _renewedSockets;
     mutable Qor_ReadWriteLock _socketsLock;
+    // Pending bytes per socket; the dispatcher's thread alone touches them.
+    std::map<Qor_TcpSocket*, Qor_OrbNetStreamBuffer> _streams;
+    Qor_HighResolutionTimer _clock;
     // Held by the thread while it handles the sockets of a pass; an
     // unsubscription waits for it so that its socket is no longer in use when
     // it returns.

@@ -26,6 +26,7 @@
 #include "Qor_MutexLocker.h"
 #include "Qor_TcpSocket.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
+#include "common/OrbDevices/OrbNet/OrbNetFakeDevice.h"
 
 namespace {
 
@@ -37,31 +38,7 @@ const std::string kStampA = " 01 00 00 00 00 00 00 00 ";
 const std::string kStampB = " 02 00 00 00 00 00 00 00 ";
 constexpr uint64_t kShortWaitMs = 300;
 
-// The device as the waiters see it: a Parvo11A on one TCP socket.
-class FakeDevice : public Qor_OrbNetWaiterDevice {
-public:
-    explicit FakeDevice(Qor_PacketWaiters& dispatcher) : _dispatcher(dispatcher) {}
-    const char* getKemID() const override { return "Parvo11A"; }
-    uint32_t getPacketSize(uint16_t opCode, bool reply) const override {
-        return Qor_OrbNetPacketSizes::getPacketSizeStatic(opCode, reply);
-    }
-    Qor_TcpSocket* getWaiterSocket() const override { return socket; }
-    bool dispatchTcpFrame(Qor_OrbNetAbstractPacketWaiter*) override {
-        ++frames;
-        return true;
-    }
-    void stopTcpCommunication() override { ++channelReleases; }
-    bool removePacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) override {
-        return _dispatcher.removePacketWaiter(waiter);
-    }
-
-    Qor_TcpSocket* socket = nullptr;
-    std::atomic<int> frames{0};
-    std::atomic<int> channelReleases{0};
-
-private:
-    Qor_PacketWaiters& _dispatcher;
-};
+using FakeDevice = OrbNetFakeDevice;
 
 // A library socket connected to a raw peer descriptor on loopback.
 struct Connection {
@@ -113,7 +90,7 @@ protected:
 
     Qor_PacketWaiters dispatcher;
     Connection connection;
-    FakeDevice device{dispatcher};
+    FakeDevice device{&dispatcher};
 };
 
 Bytes stampedReply(const std::string& family, const std::string& opCode, const std::string& stamp) {
@@ -165,6 +142,21 @@ TEST_F(QorPacketWaitersConcurrency, TwoRepliesInOneSegmentAreBothDelivered) {
     EXPECT_TRUE(dispatcher.removePacketWaiter(&first));
     EXPECT_TRUE(dispatcher.removePacketWaiter(&second));
     EXPECT_FALSE(dispatcher.removePacketWaiter(&second));
+}
+
+TEST_F(QorPacketWaitersConcurrency, ReplyInPiecesIsDeliveredWhole) {
+    // Cut inside the header, then inside the body, with pauses that let the
+    // dispatcher see each piece on its own.
+    const Bytes reply = stampedReply("Parvo11A", "10 00", kStampA);
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 1, false, &device);
+    dispatcher.addPacketWaiter(&waiter);
+    for (auto [from, to] : {std::pair{0, 5}, {5, 20}, {20, 22}}) {
+        connection.send(Bytes(reply.begin() + from, reply.begin() + to));
+        Qor_Thread::msleep(30);
+    }
+    EXPECT_TRUE(waiter.wait(5000));
+    EXPECT_EQ(waiter.getData(), reply);
+    dispatcher.removePacketWaiter(&waiter);
 }
 
 TEST_F(QorPacketWaitersConcurrency, FrameForAnotherWaiterDoesNotEndAWait) {
@@ -331,7 +323,7 @@ TEST(QorPacketWaiter, WaitAndReset) {
 
 TEST(QorPacketWaiter, TextsAndChannelRelease) {
     Qor_PacketWaiters dispatcher;
-    FakeDevice device(dispatcher);
+    FakeDevice device(&dispatcher);
     {
         Qor_OrbNetStampedHeaderPacketWaiter stamped(C::OpGetCryptoState, 42, &device);
         EXPECT_EQ(stamped.toString(), "Qor_OrbNetStampedHeaderPacketWaiter OpCode 16, stamp 42");

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Qor_OrbNetAbstractPacketWaiter;
+
+// The bytes received on one command connection that no waiter has taken yet,
+// and the rule that splits them into frames. The dispatcher appends what the
+// socket delivers and offers the head to the socket's waiters: a waiter takes
+// a frame only once all of it has arrived, a head too short to judge stays for
+// the next bytes, and a byte is dropped only when every waiter has seen a full
+// head and refused it. A frame that a waiter claimed but whose rest does not
+// come within that waiter's time-out is given up, so that a bad length field
+// cannot hold the stream for ever.
+class Qor_OrbNetStreamBuffer {
+public:
+    // Twice the longest frame a u16 length field can announce: a claimed frame
+    // always fits, so a full buffer always makes progress.
+    static constexpr size_t Capacity = 2 * 65536;
+
+    struct Result {
+        size_t delivered = 0;
+        size_t dropped = 0;
+    };
+
+    // Keeps at most Capacity bytes; returns how many of the given ones were kept.
+    size_t append(const void* data, size_t size);
+    size_t size() const { return _bytes.size() - _start; }
+    size_t freeSpace() const { return Capacity - size(); }
+    void clear();
+
+    // Offers the head to the waiters, in their order, until it stalls.
+    // `nowMs` is any monotonic clock; it times claimed frames.
+    Result offer(const std::vector<Qor_OrbNetAbstractPacketWaiter*>& waiters, uint64_t nowMs);
+
+    // The waiters' side, during offer.
+    // Copies the first `length` bytes; false (not yet decidable) when fewer are pending.
+    bool peek(void* out, size_t length);
+    // Copies up to `max` bytes; returns the count.
+    size_t peekSome(void* out, size_t max) const;
+    // Takes a frame of `length` bytes whose head the waiter accepted; false,
+    // keeping the bytes, while the frame has not fully arrived. A frame that
+    // never can (longer than the buffer) is refused outright.
+    bool take(size_t length, std::vector<uint8_t>& frame, uint64_t timeOutMs);
+
+private:
+    void dropFront(size_t count);
+
+    std::vector<uint8_t> _bytes;
+    size_t _start = 0;
+    // Set by peek and take during one round over the waiters.
+    bool _starved = false;
+    bool _claimed = false;
+    uint64_t _claimTimeOutMs = 0;
+    // When the current head was first claimed and left incomplete.
+    bool _claimPending = false;
+    uint64_t _claimSinceMs = 0;
+};

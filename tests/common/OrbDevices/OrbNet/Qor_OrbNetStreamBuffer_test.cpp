@@ -1,0 +1,130 @@
+// The frame splitter on its own: bytes in, frames out to waiters, with a
+// clock of the test's own.
+#include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
+#include "Qor_TcpSocket.h"
+#include "common/OrbDevices/OrbNet/OrbNetBytes.h"
+#include "common/OrbDevices/OrbNet/OrbNetFakeDevice.h"
+
+namespace {
+
+using C = Qor_OrbNetConstant;
+using OrbNetBytes::Bytes;
+using OrbNetBytes::pattern;
+using Waiters = std::vector<Qor_OrbNetAbstractPacketWaiter*>;
+
+// A 22-byte crypto-state reply of the fake device with the given stamp byte.
+Bytes stateReply(int stamp) {
+    Bytes bytes = pattern("'Parvo11A' 10 00 00*8 2a 00 00 00");
+    bytes[10] = uint8_t(stamp);
+    return bytes;
+}
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class QorOrbNetStreamBuffer : public ::testing::Test {
+protected:
+    QorOrbNetStreamBuffer() { device.socket = &socket; }
+
+    Qor_OrbNetStreamBuffer::Result feed(const Bytes& bytes, const Waiters& waiters,
+                                        uint64_t nowMs = 0) {
+        EXPECT_EQ(stream.append(bytes.data(), bytes.size()), bytes.size());
+        return stream.offer(waiters, nowMs);
+    }
+
+    Qor_TcpSocket socket;  // only a key: the splitter never touches it
+    OrbNetFakeDevice device;
+    Qor_OrbNetStreamBuffer stream;
+};
+
+}  // namespace
+
+TEST_F(QorOrbNetStreamBuffer, HeadInPiecesIsNeverLost) {
+    // Every way of cutting a reply in two, the cut inside the header included.
+    const Bytes reply = stateReply(1);
+    for (size_t cut = 1; cut < reply.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        Qor_OrbNetStampedHeaderPacketWaiter waiter(C::OpGetCryptoState, 1, false, &device);
+        Qor_OrbNetHeaderWaiter other(C::OpAlive, false, &device);
+        Waiters waiters{&other, &waiter};
+        auto first = feed(Bytes(reply.begin(), reply.begin() + cut), waiters);
+        EXPECT_EQ(first.dropped, 0u);
+        EXPECT_FALSE(waiter.hasReceivedPacket());
+        auto second = feed(Bytes(reply.begin() + cut, reply.end()), waiters);
+        EXPECT_EQ(second.delivered, 1u);
+        EXPECT_EQ(waiter.getData(), reply);
+        EXPECT_EQ(stream.size(), 0u);
+    }
+}
+
+TEST_F(QorOrbNetStreamBuffer, ForeignFramesAndStrayBytes) {
+    Qor_OrbNetStampedHeaderPacketWaiter one(C::OpGetCryptoState, 1, false, &device);
+    Qor_OrbNetStampedHeaderPacketWaiter two(C::OpGetCryptoState, 2, false, &device);
+    // The second waiter's reply comes first: the first waiter leaves it alone.
+    auto result = feed(stateReply(2) + stateReply(1), {&one, &two});
+    EXPECT_EQ(result.delivered, 2u);
+    EXPECT_EQ(one.getData(), stateReply(1));
+    EXPECT_EQ(two.getData(), stateReply(2));
+
+    // Three stray bytes and a reply nobody waits for go one byte at a time;
+    // the stream then finds the next frame someone wants.
+    Qor_OrbNetStampedHeaderPacketWaiter three(C::OpGetCryptoState, 3, false, &device);
+    result = feed(pattern("01 02 03") + stateReply(9) + stateReply(3), {&three});
+    EXPECT_EQ(result.delivered, 1u);
+    EXPECT_EQ(result.dropped, 3u + 22u);
+    EXPECT_EQ(three.getData(), stateReply(3));
+
+    // Without any waiter nothing is kept.
+    result = feed(stateReply(4), {});
+    EXPECT_EQ(result.dropped, 22u);
+    EXPECT_EQ(stream.size(), 0u);
+}
+
+TEST_F(QorOrbNetStreamBuffer, HeadShortForOneWaiterWaitsEvenIfAnotherRefusedIt) {
+    // 12 bytes: enough for the header waiter to refuse, not for the stamped one.
+    Qor_OrbNetHeaderWaiter alive(C::OpAlive, false, &device);
+    Qor_OrbNetStampedHeaderPacketWaiter state(C::OpGetCryptoState, 1, false, &device);
+    const Bytes reply = stateReply(1);
+    EXPECT_EQ(feed(Bytes(reply.begin(), reply.begin() + 12), {&alive, &state}).dropped, 0u);
+    EXPECT_EQ(feed(Bytes(reply.begin() + 12, reply.end()), {&alive, &state}).delivered, 1u);
+}
+
+TEST_F(QorOrbNetStreamBuffer, ClaimedFrameWaitsForTheWholeTimeOutOfItsWaiter) {
+    // A waiter whose caller waits 480 s (wait stores the time-out; a stored
+    // packet lets it return at once, and reset keeps the time-out).
+    Qor_OrbNetVersionedStampedHeaderPacketWaiter event(C::OpIoInputEvent, C::NoStamp, false,
+                                                       &device);
+    event.setPacket({});
+    ASSERT_TRUE(event.wait(480000));
+    event.reset();
+    Qor_OrbNetStampedHeaderPacketWaiter next(C::OpGetCryptoState, 5, false, &device);
+    Waiters waiters{&event, &next};
+
+    // Its head announces 1000 bytes; 100 arrive.
+    const Bytes head = pattern("'Parvo11A' 09 01 ff*8 01 00 e8 03") + Bytes(78, 0x55);
+    EXPECT_EQ(feed(head, waiters, 0).dropped, 0u);
+    // Past 65 535 ms (all a 16-bit time-out would allow) the claim still holds.
+    EXPECT_EQ(feed(stateReply(5), waiters, 70000).dropped, 0u);
+    EXPECT_FALSE(next.hasReceivedPacket());
+    // Past the 480 s the head is given up and the stream resynchronises.
+    auto result = feed({}, waiters, 480001);
+    EXPECT_EQ(result.delivered, 1u);
+    EXPECT_EQ(result.dropped, head.size());
+    EXPECT_EQ(next.getData(), stateReply(5));
+    EXPECT_FALSE(event.hasReceivedPacket());
+}
+
+TEST_F(QorOrbNetStreamBuffer, CapacityIsKept) {
+    Bytes big(Qor_OrbNetStreamBuffer::Capacity + 10, 0);
+    EXPECT_EQ(stream.append(big.data(), big.size()), Qor_OrbNetStreamBuffer::Capacity);
+    EXPECT_EQ(stream.freeSpace(), 0u);
+    EXPECT_EQ(stream.offer({}, 0).dropped, Qor_OrbNetStreamBuffer::Capacity);
+}
