@@ -275,8 +275,8 @@ TEST_F(QorstackDevicesTest, LookUpsByUidAndPath) {
               (std::list<Qor_Device*>{shared}));
     EXPECT_TRUE(library()->getDeviceByUid("ORB:Net:0", Qor_BusType_OrbUsb).empty());
 
-    // TestBus finds nothing by path: the answer is the buses' own.
-    EXPECT_EQ(library()->getDeviceByPath("net-1"), nullptr);
+    EXPECT_EQ(library()->getDeviceByPath("art-1"), artNet[1]);
+    EXPECT_EQ(library()->getDeviceByPath("nowhere"), nullptr);
 
     Qor_Device* locked = library()->getLockedDevice("ORB:Art:0");
     ASSERT_EQ(locked, artNet[0]);

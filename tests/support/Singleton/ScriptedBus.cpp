@@ -49,3 +49,11 @@ bool ScriptedBus::refreshDeviceList(DeviceListChangeCause) {
     ++refreshes;
     return true;
 }
+
+Qor_Device* ScriptedBus::getDeviceByPath(const std::string& path) {
+    for (unsigned int index = 0; index < getDeviceCount(); ++index) {
+        Qor_Device* device = getDevice(index);
+        if (device && device->getDevicePath() == path) return device;
+    }
+    return nullptr;
+}

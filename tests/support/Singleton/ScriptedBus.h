@@ -22,6 +22,8 @@ public:
 
     bool enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent) override;
     bool refreshDeviceList(DeviceListChangeCause cause) override;
+    // The first device whose path is the given one.
+    Qor_Device* getDeviceByPath(const std::string& path) override;
 
     std::atomic<int> enumerations{0};
     std::atomic<int> finishedEnumerations{0};

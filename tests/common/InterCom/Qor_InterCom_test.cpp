@@ -1,0 +1,508 @@
+#include "Qor_InterCom.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <ctime>
+#include <future>
+#include <map>
+#include <mutex>
+
+#include "Qor_HighResolutionTimer.h"
+#include "Qor_Qorstack.h"
+#include "Qor_StandardSoftwareProfile.h"
+#include "support/Singleton/InterComPeer.h"
+#include "support/Singleton/QorstackFixture.h"
+#include "support/TestDevice.h"
+
+namespace {
+
+constexpr uint64_t kPeerId = 0x1122334455667788ull;
+const std::string kIdentifierHex = "48454d42555259574f524b535f516f72";  // "HEMBURYWORKS_Qor"
+
+std::string hex(const std::vector<uint8_t>& bytes, size_t from, size_t count) {
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    for (size_t i = from; i < from + count && i < bytes.size(); ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+class RecordingInterCom : public Qor_InterCom::InterComListener {
+public:
+    void onNewQorInstance(const Qor_InterCom::QorInstance& instance) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        added.push_back(instance.softwareName);
+    }
+    void onCloseQorInstance(const Qor_InterCom::QorInstance& instance) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        closed.push_back(instance.softwareName);
+    }
+    size_t closedCount() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return closed.size();
+    }
+    std::mutex mutex;
+    std::vector<std::string> added;
+    std::vector<std::string> closed;
+};
+
+// The raw configurations the Orb device layer would read, by uid.
+struct StoredConfiguration {
+    Qor_InterCom::RawConfigurationResult result;
+    size_t size;
+};
+std::map<std::string, StoredConfiguration>& storedConfigurations() {
+    static std::map<std::string, StoredConfiguration> stored;
+    return stored;
+}
+
+uint8_t patternByte(size_t index) { return static_cast<uint8_t>(index % 251); }
+
+Qor_InterCom::RawConfigurationResult readStored(Qor_Device* device, std::vector<uint8_t>& bytes) {
+    auto found = storedConfigurations().find(device->getUid());
+    if (found == storedConfigurations().end()) return Qor_InterCom::NotAnOrbDevice;
+    bytes.resize(found->second.size);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = patternByte(i);
+    return found->second.result;
+}
+
+class InterComTest : public QorstackFixture {
+protected:
+    void SetUp() override {
+        QorstackFixture::SetUp();
+        if (HasFatalFailure()) return;
+        peer = std::make_unique<InterComPeer>(Qor_InterCom::getPort());
+        ASSERT_TRUE(peer->isReady());
+    }
+    void TearDown() override {
+        Qor_InterCom::setRawConfigurationReader(nullptr);
+        storedConfigurations().clear();
+        QorstackFixture::TearDown();
+        peer.reset();
+    }
+    // The library's software is set, its announcer open, and the OrbNet bus enabled.
+    Qor_InterCom* openAnnouncer(const std::string& name = "Designer") {
+        library()->setSoftware(static_cast<Qor_SoftwareCode>(5), name,
+                               Qor_Qorstack::StandardSoftwareProfile());
+        return library()->getInterCom();
+    }
+    // The peer becomes a known instance of the announcer.
+    void joinPeer(Qor_InterCom* announcer, uint64_t id = kPeerId) {
+        const unsigned before = announcer->getQorInstanceCount();
+        ASSERT_TRUE(peer->send(InterComPeer::instanceReply(id, 1, 77, "PeerApp")));
+        ASSERT_TRUE(waitUntil([&] { return announcer->getQorInstanceCount() > before; }));
+    }
+    TestDevice* addDevice(const std::string& uid, const std::string& path = "test-path") {
+        auto* device = new TestDevice(uid, path);
+        bus(Qor_BusType_OrbNet)->addDevice(device);
+        return device;
+    }
+    std::unique_ptr<InterComPeer> peer;
+};
+
+TEST_F(InterComTest, OpenAnnouncesItselfThenAsksTheOthers) {
+    const std::string longName(70, 'n');
+    Qor_InterCom* announcer = openAnnouncer(longName);
+    ASSERT_NE(announcer, nullptr);
+    EXPECT_NE(announcer->getInstanceID(), 0u);
+
+    const std::vector<uint8_t> reply = peer->receiveOpCode(11, 2000);
+    ASSERT_EQ(reply.size(), 114u);
+    EXPECT_EQ(hex(reply, 0, 32), kIdentifierHex + "0000000000000000" + "12000000" + "01000000");
+    EXPECT_EQ(InterComPeer::readLe(reply, 32, 8), announcer->getInstanceID());
+    EXPECT_NE(InterComPeer::readLe(reply, 40, 4), 0u);
+    EXPECT_EQ(hex(reply, 44, 6),
+              "0b00"
+              "05000000");
+    // A name longer than the field is cut to 64 bytes, without a terminating zero.
+    EXPECT_EQ(std::string(reply.begin() + 50, reply.end()), longName.substr(0, 64));
+
+    const std::vector<uint8_t> ask = peer->receiveOpCode(10, 2000);
+    ASSERT_EQ(ask.size(), 46u);
+    EXPECT_EQ(InterComPeer::readLe(ask, 32, 8), announcer->getInstanceID());
+    EXPECT_NE(InterComPeer::readLe(ask, 40, 4), InterComPeer::readLe(reply, 40, 4));
+}
+
+TEST_F(InterComTest, AloneOnTheMachine) {
+    Qor_InterCom* announcer = openAnnouncer();
+    // Its own announcements do not make it an instance of its own table.
+    ASSERT_FALSE(peer->receiveOpCode(10, 2000).empty());
+    EXPECT_EQ(announcer->getQorInstanceCount(), 0u);
+
+    Qor_Object::setErrorD(Qor_Error_Qor_NoEffect, "");
+    Qor_HighResolutionTimer timer;
+    uint64_t id = 0;
+    std::vector<uint8_t> configuration;
+    EXPECT_FALSE(announcer->getDeviceConfigurationByUid("ORB:Parvo11A:1", id, configuration, 5000));
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 1000u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NoEffect);
+    EXPECT_FALSE(announcer->sendNewDeviceStatus(Qor_DeviceState_Open, "ORB:Parvo11A:1"));
+    EXPECT_TRUE(announcer->askCloseDeviceInOtherInstance("ORB:Parvo11A:1"));
+    for (uint16_t opCode : {13, 16, 17}) EXPECT_TRUE(peer->receiveOpCode(opCode, 150).empty());
+}
+
+TEST_F(InterComTest, WithoutSocketEveryRequestIsAnInternalError) {
+    Qor_InterCom announcer(*library());
+    uint64_t id = 0;
+    std::vector<uint8_t> configuration;
+    Qor_InterCom::QorInstance known = announcer.getQorInstanceById(kPeerId);  // table not empty
+    EXPECT_EQ(known.instanceId, 0u);
+    EXPECT_FALSE(announcer.sendNewDeviceStatus(Qor_DeviceState_Open, "ORB:X:1"));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+    Qor_Object::setErrorD(Qor_Error_NoError, "");
+    EXPECT_FALSE(announcer.askCloseDeviceInOtherInstance("ORB:X:1"));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+    Qor_Object::setErrorD(Qor_Error_NoError, "");
+    EXPECT_FALSE(announcer.getDeviceConfigurationByUid("ORB:X:1", id, configuration, 100));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+    EXPECT_TRUE(announcer.enumerate());
+    EXPECT_TRUE(announcer.close());
+}
+
+TEST_F(InterComTest, BindFailureLeavesNoSocket) {
+    // A socket on the port without address reuse keeps every announcer out.
+    const int blocker = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(blocker, 0);
+    const uint16_t port = static_cast<uint16_t>(Qor_InterCom::getPort() + 1);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_port = htons(port);
+    ASSERT_EQ(bind(blocker, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0);
+    Qor_InterCom::setPort(port);
+    Qor_InterCom announcer(*library());
+    EXPECT_FALSE(announcer.open());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_Network_AddressInUse);
+    EXPECT_FALSE(announcer.isRunning());
+    EXPECT_TRUE(announcer.close());
+    ::close(blocker);
+}
+
+TEST_F(InterComTest, PeerJoinsUpdatesAndLeaves) {
+    Qor_InterCom* announcer = openAnnouncer();
+    RecordingInterCom listener;
+    announcer->addInterComListerner(&listener);
+    announcer->addInterComListerner(nullptr);
+
+    const std::string fullName(64, 'p');  // fills the field: no terminating zero
+    ASSERT_TRUE(peer->send(InterComPeer::instanceReply(kPeerId, 1, 77, fullName)));
+    ASSERT_TRUE(waitUntil([&] { return announcer->getQorInstanceCount() == 1; }));
+    Qor_InterCom::QorInstance entry = announcer->getQorInstance(0);
+    EXPECT_EQ(entry.instanceId, kPeerId);
+    EXPECT_EQ(entry.softwareCode, 77);
+    EXPECT_EQ(entry.softwareName, fullName);
+    EXPECT_TRUE(entry.address.isLoopbackAddress());
+    EXPECT_LE(std::abs(static_cast<long long>(entry.lastSeen) - std::time(nullptr)), 5);
+
+    // A known sender is refreshed without a second notice.
+    ASSERT_TRUE(peer->send(InterComPeer::instanceReply(kPeerId, 2, 78, "Renamed")));
+    ASSERT_TRUE(
+        waitUntil([&] { return announcer->getQorInstanceById(kPeerId).softwareCode == 78; }));
+    EXPECT_EQ(announcer->getQorInstanceById(kPeerId).softwareName, "Renamed");
+    EXPECT_EQ(library()->getOtherInstanceSoftwareName(kPeerId), "Renamed");
+
+    ASSERT_TRUE(peer->send(InterComPeer::header(kPeerId, 3, 12)));
+    ASSERT_TRUE(waitUntil([&] { return listener.closedCount() == 1; }));
+    EXPECT_EQ(announcer->getQorInstanceCount(), 0u);
+    EXPECT_EQ(listener.added, (std::vector<std::string>{fullName}));
+    EXPECT_EQ(listener.closed, (std::vector<std::string>{"Renamed"}));
+    EXPECT_EQ(announcer->getQorInstance(3).instanceId, 0u);  // past the end: empty
+    announcer->removeInterComListener(&listener);
+
+    // An unknown id counts as an instance from then on.
+    const Qor_InterCom::QorInstance unknown = announcer->getQorInstanceById(42);
+    EXPECT_TRUE(unknown.softwareName.empty());
+    EXPECT_FALSE(unknown.address.isValid());
+    EXPECT_EQ(unknown.softwareCode, 0);
+    EXPECT_EQ(announcer->getQorInstanceCount(), 1u);
+}
+
+TEST_F(InterComTest, AnswersAnInstanceQueryWithTheQueryFrame) {
+    Qor_InterCom* announcer = openAnnouncer();
+    ASSERT_TRUE(peer->send(InterComPeer::header(kPeerId, 0xABCD1234u, 10)));
+    const std::vector<uint8_t> reply = peer->receiveOpCode(11, 2000);
+    ASSERT_EQ(reply.size(), 114u);
+    // The self-announcement of open() may come first: look for the answer.
+    std::vector<uint8_t> answer = reply;
+    for (int i = 0; i < 3 && InterComPeer::readLe(answer, 40, 4) != 0xABCD1234u; ++i)
+        answer = peer->receiveOpCode(11, 2000);
+    ASSERT_FALSE(answer.empty());
+    EXPECT_EQ(InterComPeer::readLe(answer, 40, 4), 0xABCD1234u);
+    EXPECT_EQ(InterComPeer::readLe(answer, 32, 8), announcer->getInstanceID());
+}
+
+TEST_F(InterComTest, TwoAnnouncersSeeEachOther) {
+    Qor_InterCom* first = openAnnouncer("Designer");
+    RecordingInterCom listener;
+    first->addInterComListerner(&listener);
+    auto second = std::make_unique<Qor_InterCom>(*library());
+    ASSERT_TRUE(second->open());
+    ASSERT_TRUE(second->enumerate());
+    ASSERT_TRUE(waitUntil([&] { return first->getQorInstanceCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return second->getQorInstanceCount() == 1; }));
+    EXPECT_EQ(first->getQorInstance(0).instanceId, second->getInstanceID());
+    EXPECT_EQ(second->getQorInstance(0).instanceId, first->getInstanceID());
+    EXPECT_EQ(second->getQorInstance(0).softwareName, "Designer");
+    EXPECT_EQ(second->getQorInstance(0).softwareCode, 5);
+
+    EXPECT_TRUE(second->close());
+    ASSERT_TRUE(waitUntil([&] { return listener.closedCount() == 1; }));
+    EXPECT_EQ(first->getQorInstanceCount(), 0u);
+    first->removeInterComListener(&listener);
+}
+
+TEST_F(InterComTest, MalformedForeignAndOwnDatagramsAreIgnored) {
+    Qor_InterCom* announcer = openAnnouncer();
+    const uint64_t own = announcer->getInstanceID();
+    std::vector<uint8_t> shortOne = InterComPeer::instanceReply(0x101, 1, 1, "short");
+    shortOne.resize(45);
+    std::vector<uint8_t> foreign = InterComPeer::instanceReply(0x102, 1, 1, "foreign");
+    foreign[3] = 'X';
+    std::vector<uint8_t> opCode18 = InterComPeer::instanceReply(0x103, 1, 1, "eighteen");
+    opCode18[44] = 18;
+    std::vector<uint8_t> truncatedReply = InterComPeer::instanceReply(0x104, 1, 1, "truncated");
+    truncatedReply.resize(113);
+    const std::vector<uint8_t> ownReply = InterComPeer::instanceReply(own, 1, 1, "myself");
+    const std::vector<uint8_t> cases[] = {shortOne,       foreign,  opCode18,
+                                          truncatedReply, ownReply, std::vector<uint8_t>(2, 0)};
+    auto listed = [announcer](uint64_t id) {
+        for (unsigned i = 0; i < announcer->getQorInstanceCount(); ++i)
+            if (announcer->getQorInstance(i).instanceId == id) return true;
+        return false;
+    };
+    uint64_t sync = 0x200;
+    for (const std::vector<uint8_t>& datagram : cases) {
+        ASSERT_TRUE(peer->send(datagram));
+        // Datagrams are handled in order: once the next good one is in, the bad one was seen.
+        ASSERT_TRUE(peer->send(InterComPeer::instanceReply(++sync, 1, 1, "sync")));
+        ASSERT_TRUE(waitUntil([&] { return listed(sync); }));
+        EXPECT_EQ(announcer->getQorInstanceCount(), sync - 0x200);
+    }
+    EXPECT_FALSE(listed(own));
+    EXPECT_TRUE(announcer->isRunning());
+}
+
+struct ServedCase {
+    const char* uid;
+    Qor_InterCom::RawConfigurationResult result;
+    size_t size;
+    std::vector<uint16_t> lengths;  // of the chunks, in order
+};
+
+TEST_F(InterComTest, ServesConfigurationsInChunks) {
+    Qor_InterCom* announcer = openAnnouncer();
+    Qor_InterCom::setRawConfigurationReader(&readStored);
+    const ServedCase cases[] = {
+        {"ORB:Cfg:1000", Qor_InterCom::RawConfigurationRead, 1000, {400, 400, 200}},
+        {"ORB:Cfg:800", Qor_InterCom::RawConfigurationRead, 800, {400, 400}},
+        {"ORB:Cfg:0", Qor_InterCom::RawConfigurationRead, 0, {}},
+        {"ORB:Cfg:failed", Qor_InterCom::RawConfigurationReadFailed, 300, {0}},
+        {"ORB:Cfg:plain", Qor_InterCom::NotAnOrbDevice, 0, {}},
+        {"ORB:Cfg:absent", Qor_InterCom::RawConfigurationRead, 10, {}},
+    };
+    uint32_t frame = 0x7000;
+    for (const ServedCase& c : cases) {
+        SCOPED_TRACE(c.uid);
+        if (std::string(c.uid) != "ORB:Cfg:absent") addDevice(c.uid);
+        if (c.result != Qor_InterCom::NotAnOrbDevice)
+            storedConfigurations()[c.uid] = {c.result, c.size};
+        ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, ++frame, 13, c.uid)));
+        std::vector<uint8_t> assembled;
+        for (size_t index = 0; index < c.lengths.size(); ++index) {
+            const std::vector<uint8_t> chunk = peer->receiveOpCode(15, 2000, kPeerId);
+            ASSERT_EQ(chunk.size(), 454u);
+            EXPECT_EQ(InterComPeer::readLe(chunk, 32, 8), announcer->getInstanceID());
+            EXPECT_EQ(InterComPeer::readLe(chunk, 40, 4), frame);
+            EXPECT_EQ(InterComPeer::readLe(chunk, 46, 2), 0u);  // the device is closed
+            EXPECT_EQ(InterComPeer::readLe(chunk, 48, 2), index);
+            EXPECT_EQ(InterComPeer::readLe(chunk, 50, 2), c.lengths.size());
+            const size_t length = InterComPeer::readLe(chunk, 52, 2);
+            EXPECT_EQ(length, c.lengths[index]);
+            assembled.insert(assembled.end(), chunk.begin() + 54, chunk.begin() + 54 + length);
+            // Zero bytes after the data.
+            EXPECT_EQ(std::count(chunk.begin() + 54 + length, chunk.end(), 0),
+                      static_cast<long>(400 - length));
+        }
+        if (c.result == Qor_InterCom::RawConfigurationRead) {
+            ASSERT_EQ(assembled.size(), c.lengths.empty() ? 0u : c.size);
+            for (size_t i = 0; i < assembled.size(); ++i) ASSERT_EQ(assembled[i], patternByte(i));
+        }
+        EXPECT_TRUE(peer->receiveOpCode(15, 150, kPeerId).empty());
+    }
+}
+
+TEST_F(InterComTest, ServesByPathOnlyOutsideEnumerations) {
+    Qor_InterCom* announcer = openAnnouncer();
+    Qor_InterCom::setRawConfigurationReader(&readStored);
+    // Owned, so that the enumeration keeps it although it is closed.
+    addDevice("ORB:Usb:1", "usb-1-2")->takeOwnerShip();
+    storedConfigurations()["ORB:Usb:1"] = {Qor_InterCom::RawConfigurationRead, 10};
+
+    bus(Qor_BusType_OrbNet)->closeGate();
+    ASSERT_TRUE(library()->enumerateAssyncStart(false, false));
+    ASSERT_TRUE(bus(Qor_BusType_OrbNet)->waitEnumerationEntered(5000));
+    ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, 0x81, 14, "usb-1-2")));
+    // By uid the answer comes during an enumeration too.
+    ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, 0x82, 13, "ORB:Usb:1")));
+    const std::vector<uint8_t> byUid = peer->receiveOpCode(15, 2000, kPeerId);
+    ASSERT_FALSE(byUid.empty());
+    EXPECT_EQ(InterComPeer::readLe(byUid, 40, 4), 0x82u);
+    bus(Qor_BusType_OrbNet)->openGate();
+    ASSERT_TRUE(library()->enumerateAssyncWaitFor());
+
+    ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, 0x83, 14, "usb-1-2")));
+    const std::vector<uint8_t> byPath = peer->receiveOpCode(15, 2000, kPeerId);
+    ASSERT_FALSE(byPath.empty());
+    EXPECT_EQ(InterComPeer::readLe(byPath, 40, 4), 0x83u);
+    EXPECT_EQ(announcer->getQorInstanceCount(), 0u);
+}
+
+// Answers the announcer's next configuration request with the given chunks, each
+// from (sender, index, count, data length).
+struct PlannedChunk {
+    uint64_t sender;
+    uint16_t index;
+    uint16_t count;
+    size_t length;
+    size_t datagramSize = 454;
+};
+
+TEST_F(InterComTest, RequestsAConfigurationAndAssemblesTheChunks) {
+    Qor_InterCom* announcer = openAnnouncer();
+    joinPeer(announcer);
+    const std::vector<PlannedChunk> plan = {
+        {kPeerId, 1, 2, 200, 453},  // one byte short: ignored
+        {kPeerId, 1, 2, 200},       // the second chunk first
+        {kPeerId + 1, 0, 2, 400},   // another instance: ignored once the peer answers
+        {kPeerId, 0, 2, 0},         // empty: ignored
+        {kPeerId, 0, 2, 400},
+    };
+    std::vector<uint8_t> configuration(1000, 0xEE);  // stale content must go
+    uint64_t answering = 0;
+    auto request = std::async(std::launch::async, [&] {
+        return announcer->getDeviceConfigurationByUid("ORB:Busy:1", answering, configuration, 5000);
+    });
+    const std::vector<uint8_t> asked = peer->receiveOpCode(13, 3000, kPeerId);
+    ASSERT_EQ(asked.size(), 174u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(asked.data()) + 46), "ORB:Busy:1");
+    const uint32_t frame = static_cast<uint32_t>(InterComPeer::readLe(asked, 40, 4));
+    for (const PlannedChunk& planned : plan) {
+        std::vector<uint8_t> data(planned.length);
+        for (size_t i = 0; i < data.size(); ++i) data[i] = patternByte(planned.index * 400 + i);
+        if (planned.sender != kPeerId) std::fill(data.begin(), data.end(), 0xAA);
+        std::vector<uint8_t> chunk =
+            InterComPeer::chunk(planned.sender, frame, planned.index, planned.count, data);
+        chunk.resize(planned.datagramSize);
+        ASSERT_TRUE(peer->send(chunk));
+    }
+    ASSERT_TRUE(request.get());
+    EXPECT_EQ(answering, kPeerId);
+    ASSERT_EQ(configuration.size(), 600u);
+    for (size_t i = 0; i < configuration.size(); ++i) ASSERT_EQ(configuration[i], patternByte(i));
+}
+
+TEST_F(InterComTest, AnEmptyAnswerEndsByTimeOut) {
+    Qor_InterCom* announcer = openAnnouncer();
+    joinPeer(announcer);
+    std::vector<uint8_t> configuration;
+    uint64_t answering = 0;
+    Qor_HighResolutionTimer timer;
+    auto request = std::async(std::launch::async, [&] {
+        const bool ok =
+            announcer->getDeviceConfigurationByUsbPath("usb-3", answering, configuration, 400);
+        return std::make_pair(ok, Qor_Object::getLastError());
+    });
+    const std::vector<uint8_t> asked = peer->receiveOpCode(14, 3000, kPeerId);
+    ASSERT_EQ(asked.size(), 174u);
+    const uint32_t frame = static_cast<uint32_t>(InterComPeer::readLe(asked, 40, 4));
+    ASSERT_TRUE(peer->send(InterComPeer::chunk(kPeerId, frame, 0, 1, {})));
+    std::vector<uint8_t> tooLong = InterComPeer::chunk(kPeerId, frame, 0, 1, {1, 2, 3});
+    tooLong[52] = 0x91;  // data length 401
+    tooLong[53] = 0x01;
+    ASSERT_TRUE(peer->send(tooLong));
+    const auto outcome = request.get();
+    EXPECT_FALSE(outcome.first);
+    EXPECT_EQ(outcome.second, Qor_Error_Qor_TimeOut);
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 400u);
+    EXPECT_EQ(answering, 0u);
+    EXPECT_TRUE(configuration.empty());
+}
+
+TEST_F(InterComTest, DeviceStatesAndCloseRequestsGoToTheOthers) {
+    Qor_InterCom* announcer = openAnnouncer();
+    joinPeer(announcer);
+    TestDevice* device = addDevice("ORB:Parvo11A:31");
+    // A local state change reaches the others through the library services.
+    device->setDeviceState(Qor_DeviceState_Open);
+    const std::vector<uint8_t> state = peer->receiveOpCode(16, 2000, kPeerId);
+    ASSERT_EQ(state.size(), 176u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(state.data()) + 46), "ORB:Parvo11A:31");
+    EXPECT_EQ(InterComPeer::readLe(state, 174, 2), 5u);
+
+    EXPECT_TRUE(library()->askCloseDeviceInOtherInstance("ORB:Parvo11A:31"));
+    const std::vector<uint8_t> close = peer->receiveOpCode(17, 2000, kPeerId);
+    ASSERT_EQ(close.size(), 174u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(close.data()) + 46), "ORB:Parvo11A:31");
+    EXPECT_NE(InterComPeer::readLe(close, 40, 4), InterComPeer::readLe(state, 40, 4));
+}
+
+struct StateCase {
+    uint16_t received;
+    Qor_DeviceState local;
+    Qor_DeviceState expected;
+};
+
+TEST_F(InterComTest, ReceivedStatesMarkDevicesBusyOrFree) {
+    openAnnouncer();
+    TestDevice* device = addDevice("ORB:Parvo11A:40");
+    TestDevice* sync = addDevice("ORB:Parvo11A:41");
+    const StateCase cases[] = {
+        {5, Qor_DeviceState_Closed, Qor_DeviceState_BusyByAnotherApp},
+        {1, Qor_DeviceState_Closed, Qor_DeviceState_BusyByAnotherApp},
+        {0, Qor_DeviceState_BusyByAnotherApp, Qor_DeviceState_Closed},
+        {9, Qor_DeviceState_Closed, Qor_DeviceState_Closed},
+        {13, Qor_DeviceState_Closed, Qor_DeviceState_Closed},
+        {0, Qor_DeviceState_Open, Qor_DeviceState_Open},
+        {6, Qor_DeviceState_Open, Qor_DeviceState_Open},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.received << " on " << c.local);
+        device->setDeviceState(c.local);
+        sync->setDeviceState(Qor_DeviceState_Closed);
+        ASSERT_TRUE(peer->send(InterComPeer::stateChange(kPeerId, "ORB:Parvo11A:40", c.received)));
+        ASSERT_TRUE(peer->send(InterComPeer::stateChange(kPeerId, "ORB:Parvo11A:41", 5)));
+        ASSERT_TRUE(
+            waitUntil([&] { return sync->getDeviceState() == Qor_DeviceState_BusyByAnotherApp; }));
+        EXPECT_EQ(device->getDeviceState(), c.expected);
+    }
+}
+
+TEST_F(InterComTest, CloseRequestsComeOnlyOverLoopback) {
+    if (!ns()) GTEST_SKIP() << "needs a namespace with an address of its own";
+    ASSERT_TRUE(ns()->addVethPair({"10.213.0.1/24"}));
+    openAnnouncer();
+    TestDevice* device = addDevice("ORB:Parvo11A:50");
+    TestDevice* witness = addDevice("ORB:Parvo11A:51");
+    device->setDeviceState(Qor_DeviceState_Open);
+
+    // From this machine's own non-loopback address: state notices pass, close requests do not.
+    InterComPeer outside(Qor_InterCom::getPort(), "10.213.0.1");
+    ASSERT_TRUE(outside.isReady());
+    ASSERT_TRUE(outside.send(InterComPeer::withUid(kPeerId, 0x91, 17, "ORB:Parvo11A:50")));
+    ASSERT_TRUE(outside.send(InterComPeer::stateChange(kPeerId, "ORB:Parvo11A:51", 5)));
+    ASSERT_TRUE(
+        waitUntil([&] { return witness->getDeviceState() == Qor_DeviceState_BusyByAnotherApp; }));
+    EXPECT_EQ(device->getDeviceState(), Qor_DeviceState_Open);
+    EXPECT_EQ(device->closeCalls, 0);
+
+    ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, 0x92, 17, "ORB:Parvo11A:50")));
+    ASSERT_TRUE(waitUntil([&] { return device->getDeviceState() == Qor_DeviceState_Closed; }));
+    EXPECT_EQ(device->closeCalls, 1);
+}
+
+}  // namespace
