@@ -4,8 +4,10 @@
 
 // AES-128 (FIPS 197) in ECB, CBC and counter mode, in place and without padding.
 struct aes128_key_context {
-    uint8_t roundKeys[176];  // 11 round keys
+    uint8_t roundKeys[176];  // 11 round keys, the FIPS 197 expansion as bytes
     uint8_t iv[16];          // CBC chaining value, or the counter block in counter mode
+    uint32_t schedule[44];   // the same round keys as column words, for the rounds
+    uint32_t inverse[44];    // the equivalent inverse cipher's round keys
 };
 
 void aes128_init(aes128_key_context* ctx, const uint8_t* key);

@@ -2,15 +2,18 @@
 
 #include <cstdint>
 
-// AES-256 (FIPS 197) with round keys expanded on the fly from 32 stored bytes,
-// in ECB and CBC mode, in place and without padding.
+// AES-256 (FIPS 197) in ECB and CBC mode, in place and without padding. The
+// full schedule is kept so that a DMX frame costs only its rounds.
 struct aes256_key_context {
-    uint8_t key[32];     // round-key pair of the block operation in progress
-    uint8_t enckey[32];  // the cipher key
-    uint8_t deckey[32];  // the last two round keys, where decryption starts
+    uint8_t key[32];        // the first round-key pair
+    uint8_t enckey[32];     // the cipher key
+    uint8_t deckey[32];     // the last two round keys, where decryption starts
+    uint32_t schedule[60];  // the 15 round keys as column words
+    uint32_t inverse[60];   // the equivalent inverse cipher's round keys
 };
 
 void aes256_init(aes256_key_context* ctx, const uint8_t* key);
+// Clears the whole context.
 void aes256_done(aes256_key_context* ctx);
 void aes256_encrypt_ecb(aes256_key_context* ctx, uint8_t* block);
 void aes256_decrypt_ecb(aes256_key_context* ctx, uint8_t* block);
