@@ -32,7 +32,7 @@ public:
     bool encryptBuffer(void* data, uint32_t length) override;
     uint32_t cryptoRand() { return _generator.rgn(); }
     // The host's secret exponent from the random source; false when it failed.
-    bool initA1(DIGIT_T a1[Digits]);
+    virtual bool initA1(DIGIT_T a1[Digits]);
     bool initializeCryptoSystemWithC(const DIGIT_T c[Digits]);
 
     virtual bool sendA3AndReceiveB2(const DIGIT_T a3[Digits], DIGIT_T b2[Digits]) = 0;

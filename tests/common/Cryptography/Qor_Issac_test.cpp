@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <vector>
 
 #include "support/Qor_ToolRunner.h"
@@ -71,16 +72,69 @@ TEST(Qor_Issac, UnseededInitReadsNoSeed) {
     EXPECT_EQ(outputs<512>(nullptr, 20), outputs<512>(nullptr, 20));
 }
 
-// The 128-bit generator seeds a single short group: nothing outside its arrays is
-// touched (the address sanitizer watches this test).
-TEST(Qor_Issac, SmallestGeneratorStaysInsideItsArrays) {
-    Bytes seed = randomBytes(16, 82);
-    auto* generator = new Issac<128>;
+// Every size seeds and draws inside its own arrays (the address sanitizer watches
+// this test): the 128-bit generator seeds a single short group of four words.
+template <unsigned N>
+void seedAndDrawOnTheHeap() {
+    Bytes seed = randomBytes(N / 8, N + 82);
+    auto* generator = new Issac<N>;
     generator->init(1, seed.data());
-    std::vector<uint32_t> first(9);
-    for (auto& word : first) word = generator->rgn();
+    std::vector<uint32_t> words(3 * Issac<N>::RANDSIZ + 1);
+    for (auto& word : words) word = generator->rgn();
+    generator->init(0, nullptr);
+    generator->rgn();
     delete generator;
-    EXPECT_EQ(first, outputs<128>(&seed, 9));
+    EXPECT_EQ(words, outputs<N>(&seed, words.size())) << N;
+}
+
+TEST(Qor_Issac, EverySizeStaysInsideItsArrays) {
+    seedAndDrawOnTheHeap<128>();
+    seedAndDrawOnTheHeap<256>();
+    seedAndDrawOnTheHeap<512>();
+    seedAndDrawOnTheHeap<1024>();
+    seedAndDrawOnTheHeap<2048>();
+    seedAndDrawOnTheHeap<8192>();
+}
+
+// The sizes the links use keep their output: the first words of fixed seeds.
+TEST(Qor_Issac, LinkSizesKeepTheirOutput) {
+    Bytes seed(128);
+    for (size_t i = 0; i < seed.size(); ++i) seed[i] = uint8_t(i);
+    Bytes seed256(seed.begin(), seed.begin() + 32), seed512(seed.begin(), seed.begin() + 64);
+    EXPECT_EQ(outputs<256>(&seed256, 3),
+              (std::vector<uint32_t>{320810611u, 3292754106u, 2446136570u}));
+    EXPECT_EQ(outputs<512>(&seed512, 3),
+              (std::vector<uint32_t>{595067492u, 635478143u, 752277713u}));
+    EXPECT_EQ(outputs<1024>(&seed, 3),
+              (std::vector<uint32_t>{2003788570u, 2738725033u, 3032755551u}));
+}
+
+// The reference size against Math::Random::ISAAC (Debian's
+// libmath-random-isaac-perl) with a random 256-word seed, over three blocks.
+TEST(Qor_Issac, ReferenceSizeMatchesPerlModule) {
+    bool ok = false;
+    runTool("perl -MMath::Random::ISAAC -e 1 2>/dev/null", &ok);
+    if (!ok) GTEST_SKIP() << "Math::Random::ISAAC missing";
+    Bytes seed = randomBytes(1024, 77);
+    std::string words;
+    for (size_t i = 0; i < 256; ++i) {
+        uint32_t word = uint32_t(seed[4 * i]) | uint32_t(seed[4 * i + 1]) << 8 |
+                        uint32_t(seed[4 * i + 2]) << 16 | uint32_t(seed[4 * i + 3]) << 24;
+        words += " " + std::to_string(word);
+    }
+    TempDir dir;
+    const std::string script = dir.file("isaac.pl");
+    writeFile(script, [&] {
+        std::string text = "use Math::Random::ISAAC; my $r = Math::Random::ISAAC->new(qw(" + words +
+                           ")); print join(' ', map { $r->irand } 1..768), \"\\n\";\n";
+        return Bytes(text.begin(), text.end());
+    }());
+    std::istringstream perl(runTool("perl " + script, &ok));
+    ASSERT_TRUE(ok);
+    std::vector<uint32_t> expected;
+    for (unsigned long long value; perl >> value;) expected.push_back(uint32_t(value));
+    ASSERT_EQ(expected.size(), 768u);
+    EXPECT_EQ(outputs<8192>(&seed, 768), expected);
 }
 
 }  // namespace
