@@ -28,7 +28,7 @@ void Qor_FileDisk::failNext(Primitive primitive, int times, DRESULT result) {
 
 void Qor_FileDisk::resetCounters() {
     for (auto& count : _requests) count = 0;
-    _sectorsWritten = _sectorsRead = 0;
+    _sectorsWritten = _sectorsRead = _mediumRequests = 0;
     _log.clear();
 }
 
@@ -61,6 +61,7 @@ uint8_t Qor_FileDisk::p_diskStatus() {
 
 Qor_IoDiskInterface::DRESULT Qor_FileDisk::diskIoCtl(uint8_t command, void* buffer) {
     DRESULT failed;
+    if (command == 23) ++_mediumRequests;
     if (pFails(IoCtl, &failed)) return failed;
     uint64_t* value = static_cast<uint64_t*>(buffer);
     struct stat info {};

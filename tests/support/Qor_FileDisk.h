@@ -43,6 +43,8 @@ public:
     uint64_t requests(Primitive primitive) const { return _requests[primitive]; }
     uint64_t sectorsWritten() const { return _sectorsWritten; }
     uint64_t sectorsRead() const { return _sectorsRead; }
+    // Control requests 23 (is a medium present).
+    uint64_t mediumRequests() const { return _mediumRequests; }
     const std::vector<Request>& log() const { return _log; }
     void resetCounters();
 
@@ -61,5 +63,6 @@ private:
     DRESULT _failResult[PrimitiveCount] = {};
     uint64_t _sectorsWritten = 0;
     uint64_t _sectorsRead = 0;
+    uint64_t _mediumRequests = 0;
     std::vector<Request> _log;
 };

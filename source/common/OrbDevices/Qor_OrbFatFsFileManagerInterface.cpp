@@ -270,9 +270,12 @@ uint64_t Qor_OrbFatFsFileManagerInterface::getMemorySize() {
 uint64_t Qor_OrbFatFsFileManagerInterface::getFreeBytesCount(bool* ok) {
     if (ok) *ok = false;
     if (!pMounted()) return 0;
+    // Counting reads the whole FAT, which is not to fill the cache; once counted, the
+    // module answers from its counters and the cache is kept.
+    const Qor_FatVolume& v = _d->volume;
+    const bool counts = v.fatType == Qor_FatNone || v.freeClusters > v.fatEntryCount - 2;
     const bool cacheWasEnabled = _d->disk->isCacheEnabled();
-    // Counting reads the whole FAT, which is not to fill the cache.
-    _d->disk->enableCache(false);
+    if (counts) _d->disk->enableCache(false);
     uint32_t freeClusters = 0;
     Qor_FatVolume* fs = nullptr;
     const Qor_FatResult result = f_getfree(pPath("").c_str(), &freeClusters, &fs);
@@ -280,8 +283,10 @@ uint64_t Qor_OrbFatFsFileManagerInterface::getFreeBytesCount(bool* ok) {
         pFail(result);
         return 0;
     }
-    _d->disk->clearCache();
-    _d->disk->enableCache(cacheWasEnabled);
+    if (counts) {
+        _d->disk->clearCache();
+        _d->disk->enableCache(cacheWasEnabled);
+    }
     if (ok) *ok = true;
     return uint64_t(freeClusters) * fs->sectorsPerCluster * fs->sectorSize;
 }
@@ -406,18 +411,21 @@ bool Qor_OrbFatFsFileManagerInterface::pList(const std::string& path,
 }
 
 bool Qor_OrbFatFsFileManagerInterface::isFile(const std::string& path) {
+    pForgetMedium();
     Qor_FatFileInfo info;
     return pCheckPath(path, false) && f_stat(pPath(path).c_str(), &info) == FR_OK &&
            !(info.fattrib & AM_DIR);
 }
 
 bool Qor_OrbFatFsFileManagerInterface::isDirectory(const std::string& path) {
+    pForgetMedium();
     Qor_FatFileInfo info;
     return pCheckPath(path, false) && f_stat(pPath(path).c_str(), &info) == FR_OK &&
            (info.fattrib & AM_DIR);
 }
 
 bool Qor_OrbFatFsFileManagerInterface::exists(const std::string& path) {
+    pForgetMedium();
     Qor_FatFileInfo info;
     return pCheckPath(path, false) && f_stat(pPath(path).c_str(), &info) == FR_OK;
 }
@@ -443,6 +451,7 @@ bool Qor_OrbFatFsFileManagerInterface::corrupt(uint32_t sector, bool random) {
         return false;
     }
     _d->disk->clearCache();
+    _d->volume.windowSector = ~0ull;  // the module's own copy of the sector is gone too
     return true;
 }
 
