@@ -76,13 +76,34 @@ Qor_OrbNetConstant::DatagramSendCryptDmx::DatagramSendCryptDmx(
 Qor_OrbNetConstant::TcpRdmSendOverOrbNet::TcpRdmSendOverOrbNet(NetDeviceType type, uint64_t stamp,
                                                                uint16_t universeIndex,
                                                                const std::vector<uint8_t>& rdm)
-    : StampedHeader(type, OpRdm, stamp), universe(universeIndex), frameLength(0) {
-    frameLength = static_cast<uint16_t>(copyData(frame, sizeof(frame), rdm.data(), rdm.size()));
+    : StampedHeader(type, OpRdm, stamp), universe(universeIndex), frame{}, frameLength(0) {
+    if (fits(rdm.size()))
+        frameLength = static_cast<uint16_t>(copyData(frame, sizeof(frame), rdm.data(), rdm.size()));
+}
+
+bool Qor_OrbNetConstant::TcpRdmSendOverOrbNet::fits(size_t frameSize) {
+    if (frameSize <= MaxFrameSize) return true;
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                  "RDM frame of " + std::to_string(frameSize) + " bytes, 256 at most");
+    return false;
 }
 
 std::vector<uint8_t> Qor_OrbNetConstant::TcpRdmAnswer::getFrame() const {
     size_t count = std::min<size_t>(frameLength, sizeof(frame));
     return std::vector<uint8_t>(frame, frame + count);
+}
+
+bool Qor_OrbNetConstant::TcpRdmAnswer::read(const void* data, size_t size, TcpRdmAnswer& answer,
+                                            std::vector<uint8_t>& rdm) {
+    rdm.clear();
+    if (!readPacket(data, size, answer)) return false;
+    if (answer.frameLength > sizeof(answer.frame)) {
+        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,
+                      "RDM answer count " + std::to_string(answer.frameLength));
+        return false;
+    }
+    rdm = answer.getFrame();
+    return true;
 }
 
 Qor_OrbNetConstant::TcpDaliCommmand::TcpDaliCommmand(NetDeviceType type, uint16_t layoutVersion,

@@ -97,12 +97,16 @@ struct Qor_OrbNetConstant::TcpGetDmxInfoReply : StampedHeader {
 };
 
 struct Qor_OrbNetConstant::TcpRdmSendOverOrbNet : StampedHeader {
+    static constexpr size_t MaxFrameSize = 256;
     uint16_t universe;
-    uint8_t frame[256];
+    uint8_t frame[MaxFrameSize];
     uint16_t frameLength;
-    // Keeps at most 256 bytes of the frame.
+    // A frame longer than 256 bytes is not cut: the packet then carries no
+    // frame (count 0) and error 23 is raised. Check with fits before sending.
     TcpRdmSendOverOrbNet(NetDeviceType type, uint64_t stamp, uint16_t universeIndex,
                          const std::vector<uint8_t>& rdm);
+    // False with error 23 for a frame the packet cannot carry whole.
+    static bool fits(size_t frameSize);
 };
 
 struct Qor_OrbNetConstant::TcpRdmAnswer : StampedHeader {
@@ -112,6 +116,10 @@ struct Qor_OrbNetConstant::TcpRdmAnswer : StampedHeader {
     uint16_t frameLength;
     // The answer bytes, at most 256 whatever the count field says.
     std::vector<uint8_t> getFrame() const;
+    // Reads an answer from received bytes: error 34 when they are short or
+    // the count field says more than the 256 bytes the answer holds.
+    static bool read(const void* data, size_t size, TcpRdmAnswer& answer,
+                     std::vector<uint8_t>& rdm);
 };
 
 struct Qor_OrbNetConstant::TcpDaliCommmand : VersionedStampedHeader {

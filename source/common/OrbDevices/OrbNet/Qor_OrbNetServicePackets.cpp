@@ -25,14 +25,15 @@ bool Qor_OrbNetConstant::TcpPeripheralUidReply::readIdentifiers(
     const void* data, size_t size, uint8_t askedComponent, std::vector<uint32_t>& identifiers) {
     identifiers.clear();
     TcpPeripheralUidReply head;
-    if (!readPacket(data, size, head)) return false;
+    if (!checkVersionedPacket(data, size, sizeof(head))) return false;
+    readPacket(data, size, head);
     if (head.component != askedComponent) {
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,
                       "identifiers of component " + std::to_string(head.component));
         return false;
     }
     if (!checkStatus(head.status)) return false;
-    if (head.count > MaxIdentifiers || sizeof(head) + head.count * sizeof(uint32_t) > size) {
+    if (head.count > MaxIdentifiers || sizeof(head) + head.count * sizeof(uint32_t) > head.length) {
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, std::to_string(head.count) +
                                                             " identifiers in a " +
                                                             std::to_string(size) + "-byte reply");
@@ -99,5 +100,16 @@ Qor_OrbNetConstant::TcpUsbOverOrbNet::TcpUsbOverOrbNet(NetDeviceType type, uint6
       index(wIndex),
       data{},
       length(wLength) {
+    if (!fits(bmRequestType, wLength)) {
+        length = 0;
+        return;
+    }
     copyData(data, sizeof(data), dataOut, wLength);
+}
+
+bool Qor_OrbNetConstant::TcpUsbOverOrbNet::fits(uint8_t bmRequestType, uint16_t wLength) {
+    if ((bmRequestType & 0x80) || wLength <= MaxDataSize) return true;
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                  "USB transfer of " + std::to_string(wLength) + " bytes out, 256 at most");
+    return false;
 }

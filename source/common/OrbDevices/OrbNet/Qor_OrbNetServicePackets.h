@@ -206,6 +206,7 @@ struct Qor_OrbNetConstant::TcpAtText {
 };
 
 struct Qor_OrbNetConstant::TcpUsbOverOrbNet : StampedHeader {
+    static constexpr size_t MaxDataSize = 256;
     uint32_t kind;
     uint8_t reserved0;
     uint8_t reserved1;
@@ -213,12 +214,16 @@ struct Qor_OrbNetConstant::TcpUsbOverOrbNet : StampedHeader {
     uint8_t request;
     uint16_t value;
     uint16_t index;
-    uint8_t data[256];
+    uint8_t data[MaxDataSize];
     uint16_t length;
-    // Carries at most 256 bytes of data out; the length field keeps the full length.
+    // Data out beyond 256 bytes is not cut: a host-to-device transfer that
+    // does not fit carries no data and length 0, and error 23 is raised.
+    // Check with fits before sending.
     TcpUsbOverOrbNet(NetDeviceType type, uint64_t stamp, uint32_t transferKind, uint8_t r0,
                      uint8_t r1, uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue,
                      uint16_t wIndex, const void* dataOut, uint16_t wLength);
+    // False with error 23 for a host-to-device transfer of more than 256 bytes.
+    static bool fits(uint8_t bmRequestType, uint16_t wLength);
 };
 
 struct Qor_OrbNetConstant::TcpUsbOverOrbNetReply : StampedHeader {

@@ -1,10 +1,27 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStoragePackets.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Qor_Object.h"
 
 namespace {
+
+bool refuse(const std::string& what) {
+    QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, what);
+    return false;
+}
+
+// `count` data bytes at `offset` of a packet of `size` received bytes, at most `max`.
+bool takeData(const void* data, size_t size, size_t offset, size_t count, size_t max,
+              std::vector<uint8_t>& out) {
+    if (count > max || offset + count > size)
+        return refuse(std::to_string(count) + " data bytes announced in a " + std::to_string(size) +
+                      "-byte packet");
+    const uint8_t* bytes = static_cast<const uint8_t*>(data) + offset;
+    out.assign(bytes, bytes + count);
+    return true;
+}
 
 bool checkFileName(const std::string& name) {
     if (name.size() > Qor_OrbNetConstant::KemFileChunk::NameSize) {
@@ -111,4 +128,64 @@ Qor_OrbNetConstant::Ek1ShowFrame::Ek1ShowFrame(NetDeviceType type, uint8_t code,
 
 uint16_t Qor_OrbNetConstant::Ek1ShowFrame::chunkCountOf(size_t showLength) {
     return static_cast<uint16_t>(showLength / ChunkSize + 1);
+}
+
+bool Qor_OrbNetConstant::TcpMultiDiskReadReply::readSector(const void* data, size_t size,
+                                                           TcpMultiDiskReadReply& head,
+                                                           std::vector<uint8_t>& sector) {
+    sector.clear();
+    if (!checkVersionedPacket(data, size, sizeof(head))) return false;
+    readPacket(data, size, head);
+    if (uint64_t(head.sectorSize) + sizeof(head) != head.length)
+        return refuse("sector size " + std::to_string(head.sectorSize) + " in a reply of length " +
+                      std::to_string(head.length));
+    return takeData(data, size, sizeof(head), head.sectorSize, head.sectorSize, sector);
+}
+
+bool Qor_OrbNetConstant::TcpReadShowReply::readData(const void* data, size_t size, uint16_t wanted,
+                                                    TcpReadShowReply& head,
+                                                    std::vector<uint8_t>& out) {
+    out.clear();
+    const size_t headSize = sizeof(TcpReadShowReply) - MaxChunkSize;
+    if (!checkPacketSize(data, size, headSize)) return false;
+    std::memset(static_cast<void*>(&head), 0, sizeof(head));
+    std::memcpy(static_cast<void*>(&head), data, headSize);
+    if (!takeData(data, size, headSize, head.returnedLength, MaxChunkSize, out)) return false;
+    if (out.size() > wanted) out.resize(wanted);
+    std::memcpy(head.data, out.data(), out.size());
+    return true;
+}
+
+bool Qor_OrbNetConstant::KemFileChunk::readData(const void* data, size_t size,
+                                                std::vector<uint8_t>& out) {
+    out.clear();
+    KemFileChunk head;
+    const size_t headSize = sizeof(KemFileChunk) - MaxChunkSize;
+    if (!checkPacketSize(data, size, headSize)) return false;
+    std::memcpy(static_cast<void*>(&head), data, headSize);
+    return takeData(data, size, headSize, head.dataLength, MaxChunkSize, out);
+}
+
+bool Qor_OrbNetConstant::KemFileChunkBugOpCode::readData(const void* data, size_t size,
+                                                         std::vector<uint8_t>& out) {
+    out.clear();
+    KemFileChunkBugOpCode head;
+    const size_t headSize = sizeof(KemFileChunkBugOpCode) - MaxChunkSize;
+    if (!checkPacketSize(data, size, headSize)) return false;
+    std::memcpy(static_cast<void*>(&head), data, headSize);
+    return takeData(data, size, headSize, head.dataLength, MaxChunkSize, out);
+}
+
+bool Qor_OrbNetConstant::Ek1ShowFrame::readAnswer(const void* data, size_t size, bool first,
+                                                  uint16_t& chunkCount, std::vector<uint8_t>& out) {
+    out.clear();
+    const size_t headSize = sizeof(kemId) + 4;
+    if (!checkPacketSize(data, size, headSize)) return false;
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    const uint16_t value = static_cast<uint16_t>(bytes[10] | bytes[11] << 8);
+    if (first) {
+        chunkCount = value;
+        return takeData(data, size, headSize, ChunkSize, ChunkSize, out);
+    }
+    return takeData(data, size, headSize, value, ChunkSize, out);
 }

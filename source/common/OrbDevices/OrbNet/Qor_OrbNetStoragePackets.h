@@ -2,6 +2,7 @@
 
 // Disk, multi-drive, show memory, file and show-transfer packets.
 #include <string>
+#include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 
@@ -95,6 +96,10 @@ struct Qor_OrbNetConstant::TcpMultiDiskReadReply : VersionedStampedHeader {
     uint8_t sectorCount;
     uint32_t sectorSize;
     uint32_t status;
+    // The sector data of a read reply: error 34 unless the length field, the
+    // sector size and the received bytes agree. The status is left to the caller.
+    static bool readSector(const void* data, size_t size, TcpMultiDiskReadReply& head,
+                           std::vector<uint8_t>& sector);
 };
 
 // Head of the write request, the read request's fields under opcode 263; the
@@ -138,6 +143,11 @@ struct Qor_OrbNetConstant::TcpReadShowReply : StampedHeader {
     uint32_t status;
     uint16_t returnedLength;
     uint8_t data[MaxChunkSize];
+    // The smaller of the returned and the wanted length of data; error 34 when
+    // the returned length exceeds 512 or the received bytes. The status is
+    // left to the caller.
+    static bool readData(const void* data, size_t size, uint16_t wanted, TcpReadShowReply& head,
+                         std::vector<uint8_t>& out);
 };
 
 // Head of show-chunk and old-file packets.
@@ -173,6 +183,9 @@ struct Qor_OrbNetConstant::KemFileChunk : Header {
               const void* chunk, size_t length);
     // Marker of chunk n of a write: 0 first, then (n mod 64) * 2 + 1.
     static uint8_t writeMarker(unsigned chunkIndex);
+    // The data of a received packet; error 34 when its count exceeds 512 or
+    // the bytes received.
+    static bool readData(const void* data, size_t size, std::vector<uint8_t>& out);
 };
 
 // Old file protocol of older firmware: 8-bit opcode, no gaps.
@@ -187,6 +200,8 @@ struct Qor_OrbNetConstant::KemFileChunkBugOpCode {
     KemFileChunkBugOpCode();
     bool fill(NetDeviceType type, uint8_t code, const std::string& fileName, uint8_t chunkMarker,
               const void* chunk, size_t length);
+    // As KemFileChunk::readData, for the older form.
+    static bool readData(const void* data, size_t size, std::vector<uint8_t>& out);
 };
 
 // The Ek1 node's show transfer frame (the node's 1022-byte send buffer).
@@ -205,6 +220,11 @@ struct Qor_OrbNetConstant::Ek1ShowFrame {
                  size_t showLength);
     // length / 792 + 1: a show whose length is a multiple of 792 ends with an empty chunk.
     static uint16_t chunkCountOf(size_t showLength);
+    // An answer of a show read: the first gives the chunk count at 10 and a
+    // whole chunk; a later one the number of its bytes at 10 (at most 792).
+    // Error 34 for a short answer or a count past the chunk.
+    static bool readAnswer(const void* data, size_t size, bool first, uint16_t& chunkCount,
+                           std::vector<uint8_t>& out);
 };
 
 #pragma pack(pop)

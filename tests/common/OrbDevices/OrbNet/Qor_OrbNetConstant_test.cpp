@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetStampGenerator.h"
 #include "Qor_Object.h"
@@ -409,4 +410,117 @@ TEST(QorOrbNetServices, AtTextStaysWithinTheReceivedBytes) {
     EXPECT_EQ(C::TcpAtText::readText(unterminated.data(), unterminated.size()), "READY");
     EXPECT_EQ(C::TcpAtText::readText(frame.data(), 22), "");
     EXPECT_EQ(C::TcpAtText::readText(nullptr, 100), "");
+}
+
+TEST(QorOrbNetSizes, TransfersThatDoNotFitAreRefusedNotCut) {
+    clearError();
+    EXPECT_TRUE(C::TcpRdmSendOverOrbNet::fits(256));
+    EXPECT_TRUE(C::TcpUsbOverOrbNet::fits(0x40, 256));
+    // A device-to-host request sends no data: its length only asks.
+    EXPECT_TRUE(C::TcpUsbOverOrbNet::fits(0xC0, 300));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_NoError);
+
+    C::TcpRdmSendOverOrbNet rdm(C::NetDevice_Parvo11A, 1, 0, std::vector<uint8_t>(300, 1));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_EQ(+rdm.frameLength, 0);
+    clearError();
+    EXPECT_FALSE(C::TcpRdmSendOverOrbNet::fits(257));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_OutOfBoundsParameter);
+
+    clearError();
+    std::vector<uint8_t> out(300, 2);
+    C::TcpUsbOverOrbNet usb(C::NetDevice_Parvo11A, 1, 0, 0, 0, 0x40, 1, 0, 0, out.data(), 300);
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_EQ(+usb.length, 0);
+}
+
+TEST(QorOrbNetReaders, LengthsAndCountsAreCheckedAgainstTheBytesReceived) {
+    // Each reader on a good packet and on packets whose length or count field
+    // claims more than what arrived.
+    auto sectorReply = [](uint32_t sectorSize, uint16_t length, size_t size) {
+        Bytes bytes = versionedFrame(C::OpMultiDiskRead, length, size);
+        std::memcpy(&bytes[28], &sectorSize, 4);
+        return bytes;
+    };
+    auto showReply = [](uint16_t returned, size_t size) {
+        Bytes bytes(size, 0);
+        std::memcpy(&bytes[22], &returned, 2);
+        return bytes;
+    };
+    auto fileChunk = [](uint16_t count, size_t offset, size_t size) {
+        Bytes bytes(size, 0);
+        std::memcpy(&bytes[offset], &count, 2);
+        return bytes;
+    };
+    auto rdmAnswer = [](uint16_t count) {
+        Bytes bytes(sizeof(C::TcpRdmAnswer), 0);
+        std::memcpy(&bytes[278], &count, 2);
+        return bytes;
+    };
+    auto ek1Answer = [](uint16_t count, size_t size) {
+        Bytes bytes(size, 0);
+        std::memcpy(&bytes[10], &count, 2);
+        return bytes;
+    };
+    using Reader = std::function<bool(const Bytes&, std::vector<uint8_t>&)>;
+    const Reader sector = [](const Bytes& b, std::vector<uint8_t>& out) {
+        C::TcpMultiDiskReadReply head;
+        return C::TcpMultiDiskReadReply::readSector(b.data(), b.size(), head, out);
+    };
+    const Reader show = [](const Bytes& b, std::vector<uint8_t>& out) {
+        C::TcpReadShowReply head;
+        return C::TcpReadShowReply::readData(b.data(), b.size(), 100, head, out);
+    };
+    const Reader file = [](const Bytes& b, std::vector<uint8_t>& out) {
+        return C::KemFileChunk::readData(b.data(), b.size(), out);
+    };
+    const Reader oldFile = [](const Bytes& b, std::vector<uint8_t>& out) {
+        return C::KemFileChunkBugOpCode::readData(b.data(), b.size(), out);
+    };
+    const Reader rdm = [](const Bytes& b, std::vector<uint8_t>& out) {
+        C::TcpRdmAnswer answer;
+        return C::TcpRdmAnswer::read(b.data(), b.size(), answer, out);
+    };
+    const Reader ek1Later = [](const Bytes& b, std::vector<uint8_t>& out) {
+        uint16_t chunks = 0;
+        return C::Ek1ShowFrame::readAnswer(b.data(), b.size(), false, chunks, out);
+    };
+    struct Case {
+        const char* name;
+        const Reader& read;
+        Bytes bytes;
+        bool ok;
+        size_t dataSize;
+    } cases[] = {
+        {"sector of 512", sector, sectorReply(512, 548, 548), true, 512},
+        {"sector size past the length field", sector, sectorReply(600, 548, 548), false, 0},
+        {"sector size of 4 GiB", sector, sectorReply(0xFFFFFFFF, 548, 548), false, 0},
+        {"length field past the bytes", sector, sectorReply(512, 548, 547), false, 0},
+        {"length field 0", sector, sectorReply(0, 0, 548), false, 0},
+        {"show data cut to what was wanted", show, showReply(512, 536), true, 100},
+        {"show data past the bytes", show, showReply(40, 60), false, 0},
+        {"show count above 512", show, showReply(513, 600), false, 0},
+        {"show head only", show, showReply(0, 24), true, 0},
+        {"file chunk", file, fileChunk(276, 44, 560), true, 276},
+        {"file count above 512", file, fileChunk(513, 44, 1200), false, 0},
+        {"file count past the bytes", file, fileChunk(20, 44, 60), false, 0},
+        {"older file chunk", oldFile, fileChunk(512, 42, 556), true, 512},
+        {"older file count past the bytes", oldFile, fileChunk(512, 42, 555), false, 0},
+        {"RDM answer", rdm, rdmAnswer(256), true, 256},
+        {"RDM count above 256", rdm, rdmAnswer(257), false, 0},
+        {"RDM answer short", rdm, Bytes(279, 0), false, 0},
+        {"Ek1 later answer", ek1Later, ek1Answer(100, 1022), true, 100},
+        {"Ek1 count past the chunk", ek1Later, ek1Answer(793, 1022), false, 0},
+        {"Ek1 answer short", ek1Later, ek1Answer(100, 50), false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearError();
+        std::vector<uint8_t> out{9};
+        EXPECT_EQ(c.read(c.bytes, out), c.ok);
+        EXPECT_EQ(out.size(), c.dataSize);
+        if (!c.ok) {
+            EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_CommunicationError);
+        }
+    }
 }

@@ -115,9 +115,12 @@ const std::vector<Golden>& dmxCases() {
          P11 + "18 00 01 00 03 00"},
         {"TcpGetDmxInfo", [] { return of(C::TcpGetDmxInfo(T, kStamp, 2)); },
          P11 + "1a 00" + S + "02 00"},
-        {"TcpRdmSendOverOrbNet of 300 bytes",
-         [] { return of(C::TcpRdmSendOverOrbNet(T, kStamp, 1, std::vector<uint8_t>(300, 0xcc))); },
+        {"TcpRdmSendOverOrbNet of 256 bytes",
+         [] { return of(C::TcpRdmSendOverOrbNet(T, kStamp, 1, std::vector<uint8_t>(256, 0xcc))); },
          P11 + "1b 00" + S + "01 00 cc*256 00 01"},
+        {"TcpRdmSendOverOrbNet of 300 bytes carries none of them",
+         [] { return of(C::TcpRdmSendOverOrbNet(T, kStamp, 1, std::vector<uint8_t>(300, 0xcc))); },
+         P11 + "1b 00" + S + "01 00 00*256 00 00"},
         {"TcpDaliCommmand",
          [] {
              uint16_t value = 0x0304;
@@ -328,13 +331,20 @@ const std::vector<Golden>& serviceCases() {
          },
          P11 + "7f 00" + S + "05 00 00 00 'AT' 0d 0a 00*252"},
         {"TcpAtCommand default", [] { return of(C::TcpAtCommand()); }, "00*8 7f 00 00*268"},
-        {"TcpUsbOverOrbNet with 300 bytes out",
+        {"TcpUsbOverOrbNet with 256 bytes out",
+         [] {
+             std::vector<uint8_t> out(256, 0x77);
+             return of(C::TcpUsbOverOrbNet(T, kStamp, 0, 0, 0, 0x40, 0x21, 0x0102, 0x0001,
+                                           out.data(), 256));
+         },
+         P11 + "7c 00" + S + "00 00 00 00 00 00 40 21 02 01 01 00 77*256 00 01"},
+        {"TcpUsbOverOrbNet with 300 bytes out carries nothing",
          [] {
              std::vector<uint8_t> out(300, 0x77);
              return of(C::TcpUsbOverOrbNet(T, kStamp, 0, 0, 0, 0x40, 0x21, 0x0102, 0x0001,
                                            out.data(), 300));
          },
-         P11 + "7c 00" + S + "00 00 00 00 00 00 40 21 02 01 01 00 77*256 2c 01"},
+         P11 + "7c 00" + S + "00 00 00 00 00 00 40 21 02 01 01 00 00*256 00 00"},
     };
     return cases;
 }
