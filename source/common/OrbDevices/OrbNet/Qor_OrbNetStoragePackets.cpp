@@ -23,6 +23,17 @@ bool takeData(const void* data, size_t size, size_t offset, size_t count, size_t
     return true;
 }
 
+// The data of an old-file packet of either form: its count, then the bytes.
+template <typename Chunk>
+bool readChunkData(const void* data, size_t size, std::vector<uint8_t>& out) {
+    out.clear();
+    const size_t headSize = sizeof(Chunk) - Qor_OrbNetConstant::MaxChunkSize;
+    if (!Qor_OrbNetConstant::checkPacketSize(data, size, headSize)) return false;
+    Chunk head;
+    std::memcpy(static_cast<void*>(&head), data, headSize);
+    return takeData(data, size, headSize, head.dataLength, Qor_OrbNetConstant::MaxChunkSize, out);
+}
+
 bool checkFileName(const std::string& name) {
     if (name.size() > Qor_OrbNetConstant::KemFileChunk::NameSize) {
         QOR_SET_ERROR(Qor_Error_UsageError, "file name longer than 32 bytes");
@@ -158,22 +169,12 @@ bool Qor_OrbNetConstant::TcpReadShowReply::readData(const void* data, size_t siz
 
 bool Qor_OrbNetConstant::KemFileChunk::readData(const void* data, size_t size,
                                                 std::vector<uint8_t>& out) {
-    out.clear();
-    KemFileChunk head;
-    const size_t headSize = sizeof(KemFileChunk) - MaxChunkSize;
-    if (!checkPacketSize(data, size, headSize)) return false;
-    std::memcpy(static_cast<void*>(&head), data, headSize);
-    return takeData(data, size, headSize, head.dataLength, MaxChunkSize, out);
+    return readChunkData<KemFileChunk>(data, size, out);
 }
 
 bool Qor_OrbNetConstant::KemFileChunkBugOpCode::readData(const void* data, size_t size,
                                                          std::vector<uint8_t>& out) {
-    out.clear();
-    KemFileChunkBugOpCode head;
-    const size_t headSize = sizeof(KemFileChunkBugOpCode) - MaxChunkSize;
-    if (!checkPacketSize(data, size, headSize)) return false;
-    std::memcpy(static_cast<void*>(&head), data, headSize);
-    return takeData(data, size, headSize, head.dataLength, MaxChunkSize, out);
+    return readChunkData<KemFileChunkBugOpCode>(data, size, out);
 }
 
 bool Qor_OrbNetConstant::Ek1ShowFrame::readAnswer(const void* data, size_t size, bool first,
