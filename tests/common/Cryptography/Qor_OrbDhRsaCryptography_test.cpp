@@ -43,18 +43,7 @@ private:
 
 template <unsigned N>
 bool provision(TestSecretsFile& secrets) {
-    const DhRsaDevice::Parameters& p = DhRsaDevice::parameters(N);
-    if (!p.valid()) return false;
-    auto number = [](const std::string& hex) {
-        return fromHex(std::string(hex.size() % 2, '0') + hex);
-    };
-    const std::string prefix = "dh_rsa_" + std::to_string(N);
-    secrets.set(prefix + ".p", number(p.p));
-    secrets.set(prefix + ".g", number(p.g));
-    secrets.set(prefix + ".e", number(p.e));
-    secrets.set("Parvo8.rsa_n", number(p.m));
-    secrets.write();
-    return true;
+    return DhRsaDevice::provision(secrets, N, "Parvo8.rsa_n");
 }
 
 // Agreement, switch-on and encryption: the device's own keystream restores the

@@ -1,10 +1,12 @@
 #include "support/Cryptography/DhRsaDevice.h"
 
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <sstream>
 
 #include "Library/Qor_BigDigits.h"
+#include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
 
 using namespace Qor_ToolRunner;
@@ -45,6 +47,22 @@ const DhRsaDevice::Parameters& DhRsaDevice::parameters(unsigned bits) {
     return made;
 }
 
+bool DhRsaDevice::provision(TestSecretsFile& secrets, unsigned bits,
+                            const std::string& modulusName) {
+    const Parameters& p = parameters(bits);
+    if (!p.valid()) return false;
+    auto number = [](const std::string& hex) {
+        return fromHex(std::string(hex.size() % 2, '0') + hex);
+    };
+    const std::string prefix = "dh_rsa_" + std::to_string(bits);
+    secrets.set(prefix + ".p", number(p.p));
+    secrets.set(prefix + ".g", number(p.g));
+    secrets.set(prefix + ".e", number(p.e));
+    secrets.set(modulusName, number(p.m));
+    secrets.write();
+    return true;
+}
+
 DhRsaDevice::Number DhRsaDevice::fromHexNumber(const std::string& hex, unsigned bits) {
     Bytes bytes = fromHex(std::string(hex.size() % 2, '0') + hex);
     Number n(bits / 32);
@@ -60,14 +78,23 @@ DhRsaDevice::DhRsaDevice(unsigned bits)
       _d(fromHexNumber(parameters(bits).d, bits)),
       _c(bits / 32) {}
 
-DhRsaDevice::Number DhRsaDevice::answer(const uint32_t* a3) {
-    Number a2(_digits), b(_digits), b2(_digits);
+DhRsaDevice::Number DhRsaDevice::offer() {
+    Bytes random = randomBytes(_digits * 4, ++_draws * 7919u + _digits);
+    _b.assign(_digits, 0);
+    std::memcpy(_b.data(), random.data(), random.size());
+    Number b2(_digits);
+    mpModExp(b2.data(), _g.data(), _b.data(), _p.data(), _digits);
+    return b2;
+}
+
+void DhRsaDevice::receive(const uint32_t* a3) {
+    Number a2(_digits);
     mpModExp(a2.data(), a3, _d.data(), _m.data(), _digits);
-    Bytes random = randomBytes(_digits * 4, uint32_t(a3[0]));
-    for (size_t i = 0; i < _digits; ++i)
-        b[i] = uint32_t(random[4 * i]) | uint32_t(random[4 * i + 1]) << 8 |
-               uint32_t(random[4 * i + 2]) << 16 | uint32_t(random[4 * i + 3]) << 24;
-    mpModExp(b2.data(), _g.data(), b.data(), _p.data(), _digits);
-    mpModExp(_c.data(), a2.data(), b.data(), _p.data(), _digits);
+    mpModExp(_c.data(), a2.data(), _b.data(), _p.data(), _digits);
+}
+
+DhRsaDevice::Number DhRsaDevice::answer(const uint32_t* a3) {
+    Number b2 = offer();
+    receive(a3);
     return b2;
 }

@@ -33,18 +33,27 @@ EccLinkDeviceKeys::EccLinkDeviceKeys() : _fixedCompressed(33) {
 
 std::vector<uint8_t> EccLinkDeviceKeys::fixedPublicCompressed() const { return _fixedCompressed; }
 
-std::vector<uint8_t> EccLinkDeviceKeys::answerExchange(const uint8_t hostKey[64]) {
-    EccPoint fresh, host = fromWire(hostKey), byFresh, byFixed;
-    uint64_t freshPrivate[4];
-    if (!ecc_make_key(&fresh, freshPrivate)) throw std::runtime_error("no random device");
-    EccPoint_mult(&byFresh, &host, freshPrivate, nullptr);
+std::vector<uint8_t> EccLinkDeviceKeys::offerFreshKey() {
+    EccPoint fresh;
+    if (!ecc_make_key(&fresh, _freshPrivate)) throw std::runtime_error("no random device");
+    std::vector<uint8_t> answer(64);
+    toWire(fresh.x, answer.data());
+    toWire(fresh.y, answer.data() + 32);
+    return answer;
+}
+
+void EccLinkDeviceKeys::receiveHostKey(const uint8_t hostKey[64]) {
+    EccPoint host = fromWire(hostKey), byFresh, byFixed;
+    EccPoint_mult(&byFresh, &host, _freshPrivate, nullptr);
     EccPoint_mult(&byFixed, &host, _fixedPrivate, nullptr);
     uint64_t k[4];
     for (int d = 0; d < 4; ++d) k[d] = byFresh.x[d] ^ byFixed.x[d];
     _secret.assign(32, 0);
     toWire(k, _secret.data());
-    std::vector<uint8_t> answer(64);
-    toWire(fresh.x, answer.data());
-    toWire(fresh.y, answer.data() + 32);
+}
+
+std::vector<uint8_t> EccLinkDeviceKeys::answerExchange(const uint8_t hostKey[64]) {
+    std::vector<uint8_t> answer = offerFreshKey();
+    receiveHostKey(hostKey);
     return answer;
 }

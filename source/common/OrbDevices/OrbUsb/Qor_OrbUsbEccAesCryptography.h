@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Cryptography/Qor_OrbEccAesCryptography.h"
+
+class Qor_OrbUsbLinkDevice;
+
+// The ECC-AES link's requests as USB vendor requests; the device is not owned
+// (in the models it is the cipher object itself).
+class Qor_OrbUsbEccAesCryptography : public Qor_OrbEccAesCryptography {
+public:
+    Qor_OrbUsbEccAesCryptography(Qor_OrbUsbLinkDevice* device, AesType type);
+
+    bool sendQxAndReceiveQfs(const uint8_t hostKey[64], uint8_t deviceKey[64]) override;
+    // -1 or the state byte 0 to 255.
+    int getDeviceCryptoState() override;
+    bool askDeviceState3toState4() override;
+
+private:
+    Qor_OrbUsbLinkDevice* _device;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Cryptography/Qor_OrbEccStreamCryptography.h"
+
+class Qor_OrbUsbLinkDevice;
+
+// The ECC stream link's requests as USB vendor requests; the device is not owned.
+class Qor_UsbOrbEccCryptography : public Qor_OrbEccStreamCryptography {
+public:
+    explicit Qor_UsbOrbEccCryptography(Qor_OrbUsbLinkDevice* device);
+
+    bool sendQxAndReceiveQfs(const uint8_t hostKey[64], uint8_t deviceKey[64]) override;
+    int getDeviceCryptoState() override;
+    bool askDeviceState3toState4() override;
+
+private:
+    Qor_OrbUsbLinkDevice* _device;
+};
