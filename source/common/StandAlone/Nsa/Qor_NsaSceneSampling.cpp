@@ -50,7 +50,9 @@ uint32_t Qor_NsaScene::getActiveStepAtTime(unsigned long long time, unsigned lon
         return InvalidStep;
     }
     const size_t count = getStepsCount();
-    if (count == 0 || getDurationCycle() == 0) return getActiveStepAtTime(time, timeInStep);
+    // No cycle sum here: it costs a walk over every step. A cycle of 0 ms never matches the
+    // cached step and falls to the plain walk below.
+    if (count == 0) return getActiveStepAtTime(time, timeInStep);
     // The cache counts in the timeline that starts with step 0's fade, as the plain walk does.
     const uint64_t u = time + getFirstStepFadeTime();
     for (int attempt = 0; attempt < 2; ++attempt) {
