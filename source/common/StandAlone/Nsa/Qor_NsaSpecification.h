@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaSpecification.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 
 class Qor_NsaShow;
@@ -13,12 +14,15 @@ class Qor_Writer;
 
 // What a device that takes NSA shows can hold, and how it completes and checks a show before
 // it is written. Device models derive from it; the values here are those of a plain device.
-class Qor_NsaSpecification : public Qor_StandAloneTypeAndConstants {
+class Qor_NsaSpecification : public Qor_StandAloneTypeAndConstants,
+                             public Qor_NsaTcaSpecification {
 public:
     ~Qor_NsaSpecification() override;
 
     virtual StandAloneType getStandAloneType() const { return StandAloneNsa; }
     virtual ShowVersion getShowVersionNeedByDevice() const { return ShowVersion_Nsa; }
+    // Rules are checked against the version the device needs.
+    int32_t getRuleShowVersion() const override { return getShowVersionNeedByDevice(); }
     // A new scene index owned by the caller, or null.
     virtual Qor_SceneIndex* createSceneIndex() const { return nullptr; }
     virtual uint32_t getMaxChannelCount() const = 0;

@@ -3,6 +3,7 @@
 #include "NsaTcaTestSupport.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Nsa/Qor_NsaSpecification.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaActionBlackOut.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaActionNextStep.h"
@@ -117,6 +118,27 @@ TEST_F(NsaTcaShow, SceneReferencesForRenumbering) {
     other->addAction(new Qor_NsaTcaActionStartScene(other));
     EXPECT_TRUE(support.getSceneReferences(other).empty());
     EXPECT_EQ(support.getTriggerFamily(other), Qor_NsaTcaSupport::UnknownFamily);
+}
+
+// A device model that takes CSA version 3 shows through the NSA interface.
+struct CsaDevice : Qor_NsaSpecification {
+    ShowVersion getShowVersionNeedByDevice() const override { return ShowVersion_CsaV3; }
+    unsigned getMaxPortTriggerCount() const override { return 4; }
+    uint32_t getMaxChannelCount() const override { return 512; }
+    bool checkNsaShow(const Qor_NsaShow&) const override { return true; }
+};
+
+TEST_F(NsaTcaShow, DeviceSpecificationsCheckRules) {
+    const CsaDevice device;
+    EXPECT_EQ(device.getAvailableActions(), std::vector<uint16_t>{4});
+    EXPECT_EQ(device.getAvailableConditions(), (std::vector<uint16_t>{0, 12}));
+    Qor_NsaTca* tca = show.addNewTca();
+    tca->addTrigger(new Qor_NsaTcaConditionSpecificDeviceBeat(tca));
+    tca->addAction(new Qor_NsaTcaActionBlackOutOn(tca));
+    clearError();
+    EXPECT_FALSE(tca->checkTca(&device));
+    EXPECT_EQ(lastMessage(), "Invalid Condition type");
+    EXPECT_EQ(Qor_NsaSpecification::Global, 2u);
 }
 
 }  // namespace
