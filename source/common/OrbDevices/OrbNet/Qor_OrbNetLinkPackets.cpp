@@ -3,24 +3,9 @@
 #include <cstring>
 
 #include "Cryptography/Qor_HmacSha256.h"
+#include "Cryptography/Qor_Secrets.h"
 #include "Qor_HostAddress.h"
-#include "Qor_Mutex.h"
-#include "Qor_MutexLocker.h"
 #include "Qor_WString.h"
-
-namespace {
-
-Qor_Mutex& keyPrefixMutex() {
-    static Qor_Mutex mutex;
-    return mutex;
-}
-
-std::string& keyPrefix() {
-    static std::string prefix;
-    return prefix;
-}
-
-}  // namespace
 
 // Device-information conversions: widened fields, missing ones 0, adapter id
 // dropped, port 2431 for records without one.
@@ -116,6 +101,16 @@ uint32_t Qor_OrbNetConstant::DeviceInfo4::getAddress() const {
     return uint32_t(addressWordA) << 16 | addressWordB;
 }
 
+std::string Qor_OrbNetConstant::DeviceInfo4::toString() const {
+    const uint32_t address = uint32_t(addressWordA) << 16 | addressWordB;
+    return "\"" + std::string(name, strnlen(name, sizeof(name))) + "\" firmware " +
+           std::to_string(firmwareVersion) + " product " + std::to_string(hwProductCode) +
+           " serial " + std::to_string(serialNumber) + " address " + std::to_string(address >> 24) +
+           "." + std::to_string((address >> 16) & 0xFF) + "." +
+           std::to_string((address >> 8) & 0xFF) + "." + std::to_string(address & 0xFF) + " port " +
+           std::to_string(directPort) + (busy ? " busy" : "");
+}
+
 Qor_OrbNetConstant::TcpConnect::TcpConnect(NetDeviceType type, uint32_t hostAddress, uint16_t port)
     : Header(type, OpTcpConnect),
       hostWordA(static_cast<uint16_t>(hostAddress >> 16)),
@@ -138,19 +133,36 @@ Qor_OrbNetConstant::TcpAuthenticate::TcpAuthenticate(uint64_t stamp,
     // The name keeps a terminating zero.
     copyText(login, LoginSize, loginText, LoginSize - 1);
     if (saltBytes) std::memcpy(salt, saltBytes, SaltSize);
-    std::string key = getKeyPrefix() + Qor_WString(password).toUtf8String();
-    hmac_sha256(reinterpret_cast<const uint8_t*>(key.data()), key.size(),
-                reinterpret_cast<const uint8_t*>(this), SignedSize, hmac, sizeof(hmac));
+    sign(password);
 }
 
-void Qor_OrbNetConstant::TcpAuthenticate::setKeyPrefix(const std::string& prefix) {
-    Qor_MutexLocker locker(keyPrefixMutex());
-    keyPrefix() = prefix;
+bool Qor_OrbNetConstant::TcpAuthenticate::create(uint64_t stamp, const uint8_t saltBytes[SaltSize],
+                                                 const std::string& loginText,
+                                                 const std::wstring& password,
+                                                 TcpAuthenticate& out) {
+    out = TcpAuthenticate(stamp, saltBytes, loginText, {});
+    return out.sign(password);
 }
 
-std::string Qor_OrbNetConstant::TcpAuthenticate::getKeyPrefix() {
-    Qor_MutexLocker locker(keyPrefixMutex());
-    return keyPrefix();
+bool Qor_OrbNetConstant::TcpAuthenticate::sign(const std::wstring& password) {
+    std::memset(hmac, 0, sizeof(hmac));
+    std::vector<unsigned char> key;
+    if (!Qor_Secrets::get(KeyPrefixSecret, key)) return false;
+    if (key.size() != KeyPrefixSize) {
+        std::fill(key.begin(), key.end(), 0);
+        QOR_SET_ERROR(Qor_Error_InvalidArgument,
+                      std::string("the secret ") + KeyPrefixSecret + " must have 15 bytes");
+        return false;
+    }
+    std::string utf8 = Qor_WString(password).toUtf8String();
+    key.insert(key.end(), utf8.begin(), utf8.end());
+    std::fill(utf8.begin(), utf8.end(), '\0');
+    hmac_sha256(key.data(), key.size(), reinterpret_cast<const uint8_t*>(this), SignedSize, hmac,
+                sizeof(hmac));
+    // The key holds the password: leave no copy behind.
+    volatile unsigned char* wipe = key.data();
+    for (size_t i = 0; i < key.size(); ++i) wipe[i] = 0;
+    return true;
 }
 
 // Configuration and link cipher

@@ -67,6 +67,9 @@ struct Qor_OrbNetConstant::DeviceInfo4 : DeviceInfo3 {
     uint16_t getBcdFirmwareVersion() const;
     // Address of the record, first octet most significant; 0 unless both words are set.
     uint32_t getAddress() const;
+    // For logs: name, firmware, product, serial, address, port and busy flag.
+    // The password field is never part of it.
+    std::string toString() const;
 };
 
 // Frames of 42 bytes made of a header and zeros: TCP poll, ping, firmware
@@ -130,14 +133,23 @@ struct Qor_OrbNetConstant::TcpAuthenticate : StampedHeader {
     uint8_t salt[SaltSize];
     uint8_t hmac[32];
 
+    // Name and length of the login key prefix in the secrets file (Qor_Secrets):
+    // a fixed secret shared with the devices' firmware, provisioned by the user.
+    static constexpr const char* KeyPrefixSecret = "login_key_prefix";
+    static constexpr size_t KeyPrefixSize = 15;
+
     TcpAuthenticate();
+    // Signs with the provisioned prefix; without one the HMAC stays zero and
+    // the last error says what is missing (create tells it by its answer).
     TcpAuthenticate(uint64_t stamp, const uint8_t saltBytes[SaltSize], const std::string& loginText,
                     const std::wstring& password);
+    // The same, false when the packet could not be signed.
+    static bool create(uint64_t stamp, const uint8_t saltBytes[SaltSize],
+                       const std::string& loginText, const std::wstring& password,
+                       TcpAuthenticate& out);
 
-    // The fixed prefix of the login key, shared with the devices' firmware.
-    // A setting: empty until the application sets it.
-    static void setKeyPrefix(const std::string& prefix);
-    static std::string getKeyPrefix();
+private:
+    bool sign(const std::wstring& password);
 };
 
 struct Qor_OrbNetConstant::TcpWriteConfiguration : StampedHeader {

@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStampGenerator.h"
 #include "Qor_Object.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
+#include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
 
 namespace {
@@ -190,13 +191,20 @@ TEST(QorOrbNetDeviceInfo, RepliesWithoutRecordAreRefused) {
     }
 }
 
-TEST(QorOrbNetLogin, AuthenticateSignsItsFirst82Bytes) {
-    const std::string prefix = "k3y-Pref1x-0042";  // generated for the test
-    C::TcpAuthenticate::setKeyPrefix(prefix);
+TEST(QorOrbNetLogin, AuthenticateSignsItsFirst82BytesWithTheProvisionedPrefix) {
+    TestSecretsFile secrets;
+    const Bytes prefix = Qor_ToolRunner::randomBytes(C::TcpAuthenticate::KeyPrefixSize, 42);
+    secrets.set(C::TcpAuthenticate::KeyPrefixSecret, prefix);
+    secrets.write();
     uint8_t salt[32];
     for (int i = 0; i < 32; ++i) salt[i] = uint8_t(0x80 + i);
-    C::TcpAuthenticate request(0x0102030405060708ull, salt, std::string(40, 'L'), L"p\u00e4ss");
-    C::TcpAuthenticate::setKeyPrefix("");
+    C::TcpAuthenticate request;
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(C::TcpAuthenticate::create(0x0102030405060708ull, salt, std::string(40, 'L'),
+                                           L"p\u00e4ss", request));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find(Qor_ToolRunner::toHex(prefix)), std::string::npos);
+    EXPECT_EQ(log.find("p\xc3\xa4ss"), std::string::npos);
 
     Bytes bytes = OrbNetBytes::of(request);
     Bytes head(bytes.begin(), bytes.begin() + 82);
@@ -214,9 +222,9 @@ TEST(QorOrbNetLogin, AuthenticateSignsItsFirst82Bytes) {
     std::string mac =
         Qor_ToolRunner::runPython(dir.path(),
                                   "import hmac, hashlib\n"
-                                  "key = b'" +
-                                      prefix +
-                                      "' + 'p\\u00e4ss'.encode('utf-8')\n"
+                                  "key = bytes.fromhex('" +
+                                      Qor_ToolRunner::toHex(prefix) +
+                                      "') + 'p\\u00e4ss'.encode('utf-8')\n"
                                       "msg = bytes.fromhex('" +
                                       Qor_ToolRunner::toHex(head) +
                                       "')\n"
@@ -224,6 +232,39 @@ TEST(QorOrbNetLogin, AuthenticateSignsItsFirst82Bytes) {
                                   &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(Qor_ToolRunner::toHex(request.hmac, 32), mac.substr(0, 64));
+}
+
+TEST(QorOrbNetLogin, NoPrefixNoSignature) {
+    // No built-in fallback: without the secret nothing is signed.
+    TestSecretsFile secrets;
+    secrets.set("other", {1, 2});
+    secrets.write();
+    const uint8_t salt[32] = {};
+    C::TcpAuthenticate request;
+    clearError();
+    EXPECT_FALSE(C::TcpAuthenticate::create(1, salt, "admin", L"pw", request));
+    EXPECT_NE(Qor_GetLastError(), Qor_Error_NoError);
+    EXPECT_EQ(OrbNetBytes::hex(Bytes(request.hmac, request.hmac + 32)),
+              OrbNetBytes::hex(Bytes(32)));
+
+    secrets.set(C::TcpAuthenticate::KeyPrefixSecret, Bytes(14, 7));  // one byte short
+    secrets.write();
+    clearError();
+    EXPECT_FALSE(C::TcpAuthenticate::create(1, salt, "admin", L"pw", request));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_InvalidArgument);
+}
+
+TEST(QorOrbNetDeviceInfo, TextForLogsLeavesThePasswordOut) {
+    Bytes reply = pattern(
+        "'Parvo11A' c9 00 'Lobby' 00*5 'hunter2' 00*3 7b 00 04 00 00 00 "
+        "39 30 00 00 c8 0a 02 01 00 00 00 01 00 00 01 05 02 00 00 00 5c 09");
+    ASSERT_EQ(reply.size(), 58u);
+    C::DeviceInfo4 info;
+    ASSERT_TRUE(info.readPollReply(reply.data(), reply.size()));
+    const std::string text = info.toString();
+    EXPECT_EQ(text,
+              "\"Lobby\" firmware 123 product 4 serial 12345 address 10.200.1.2 port 2396 busy");
+    EXPECT_EQ(text.find("hunter2"), std::string::npos);
 }
 
 TEST(QorOrbNetDmx, CountersOfTheDmxDatagrams) {
