@@ -216,13 +216,14 @@ Qor_Device* Qor_Qorstack::waitForDeviceWithUID(const std::string& uid, uint32_t 
             return nullptr;
         }
         {
-            // Appended while the waiter's mutex is held: an arrival needs that mutex
-            // to wake the waiter, so the wake-up cannot come before the wait.
+            Qor_MutexLocker listLocker(_arrivalWaitersMutex);
+            _arrivalWaiters.push_back(&waiter);
+        }
+        {
+            // The device is set and checked under the waiter's mutex, so an arrival
+            // between listing and waiting is not lost; the two mutexes are never held
+            // together here.
             Qor_MutexLocker waiterLocker(waiter.mutex);
-            {
-                Qor_MutexLocker listLocker(_arrivalWaitersMutex);
-                _arrivalWaiters.push_back(&waiter);
-            }
             Qor_HighResolutionTimer timer;
             while (!waiter.device) {
                 const uint64_t elapsed = timer.getElapsedMilliSeconds();

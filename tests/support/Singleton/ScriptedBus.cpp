@@ -14,10 +14,9 @@ void ScriptedBus::closeGate() {
 }
 
 void ScriptedBus::openGate() {
-    {
-        std::lock_guard<std::mutex> lock(_gateMutex);
-        _gateOpen = true;
-    }
+    // Told under the lock: once the enumeration passes, the bus may be deleted at once.
+    std::lock_guard<std::mutex> lock(_gateMutex);
+    _gateOpen = true;
     _gateCondition.notify_all();
 }
 
