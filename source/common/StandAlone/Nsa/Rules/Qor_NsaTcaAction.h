@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
+#include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 
 // Base of the thirty-one action kinds of a rule: the entry identity (never
 // negated), the action table, the encoding, the device check, the base XML
 // element and the factory.
-class Qor_NsaTcaAction : public Qor_XmlTools, public virtual Qor_ApiObject {
+class Qor_NsaTcaAction : public Qor_XmlTools,
+                         public Qor_StandAloneTypeAndConstants,
+                         public virtual Qor_ApiObject {
 public:
     enum ActionType : uint16_t {
         NextScene = 0,
