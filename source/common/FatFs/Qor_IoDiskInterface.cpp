@@ -28,13 +28,7 @@ uint8_t Qor_IoDiskInterface::diskStatus() {
 
 Qor_IoDiskInterface::DRESULT Qor_IoDiskInterface::diskWrite(const uint8_t* data, uint64_t sector,
                                                             uint64_t count) {
-    if (_cacheEnabled) {
-        const uint64_t length = count * sectorSize();
-        const std::vector<uint8_t> cached = getCache(sector, count);
-        if (!cached.empty() && cached.size() == length &&
-            std::memcmp(cached.data(), data, length) == 0)
-            return RES_OK;
-    }
+    if (_cacheEnabled && pCachedEquals(data, sector, count)) return RES_OK;
     const DRESULT result = p_diskWrite(data, sector, count);
     if (result == RES_OK && _cacheEnabled) pStore(data, sector, count);
     return result;
@@ -42,16 +36,34 @@ Qor_IoDiskInterface::DRESULT Qor_IoDiskInterface::diskWrite(const uint8_t* data,
 
 Qor_IoDiskInterface::DRESULT Qor_IoDiskInterface::diskRead(uint8_t* buffer, uint64_t sector,
                                                            uint64_t count) {
-    if (_cacheEnabled) {
-        const std::vector<uint8_t> cached = getCache(sector, count);
-        if (!cached.empty()) {
-            std::memcpy(buffer, cached.data(), cached.size());
-            return RES_OK;
-        }
-    }
+    if (_cacheEnabled && pCopyCached(buffer, sector, count)) return RES_OK;
     const DRESULT result = p_diskRead(buffer, sector, count);
     if (result == RES_OK && _cacheEnabled) pStore(buffer, sector, count);
     return result;
+}
+
+// Sector by sector, without building the range: these run for every FAT-module access.
+bool Qor_IoDiskInterface::pCachedEquals(const uint8_t* data, uint64_t sector, uint64_t count) {
+    const uint32_t size = sectorSize();
+    for (uint64_t i = 0; i < count; ++i) {
+        auto it = _cache.find(sector + i);
+        if (it == _cache.end() || it->second.size() != size ||
+            std::memcmp(it->second.data(), data + i * size, size) != 0)
+            return false;
+    }
+    return true;
+}
+
+bool Qor_IoDiskInterface::pCopyCached(uint8_t* buffer, uint64_t sector, uint64_t count) {
+    for (uint64_t i = 0; i < count; ++i) {
+        if (!_cache.count(sector + i)) return false;
+    }
+    const uint32_t size = sectorSize();
+    for (uint64_t i = 0; i < count; ++i) {
+        const std::vector<uint8_t>& bytes = _cache.find(sector + i)->second;
+        std::memcpy(buffer + i * size, bytes.data(), bytes.size() < size ? bytes.size() : size);
+    }
+    return true;
 }
 
 void Qor_IoDiskInterface::pStore(const uint8_t* data, uint64_t sector, uint64_t count) {

@@ -71,6 +71,8 @@ public:
 private:
     bool pCheck(DRESULT result);
     void pStore(const uint8_t* data, uint64_t sector, uint64_t count);
+    bool pCachedEquals(const uint8_t* data, uint64_t sector, uint64_t count);
+    bool pCopyCached(uint8_t* buffer, uint64_t sector, uint64_t count);
 
     DiskStatusCache _statusCache;
     int32_t _driveNumber = -1;
