@@ -6,6 +6,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_Listener.h"
@@ -25,10 +27,16 @@
 //   thread): the removal is deferred to the emitting thread and the remover does
 //   not wait. A listener that is not being called is removed at once, and no
 //   emission calls it after removeListener has returned.
+// - A deferred removal belongs to the call it was asked for: a listener removing
+//   itself drops the entry its own walk stands on, even while other emissions
+//   call it too; a removal from a thread outside the call drops the entry of
+//   every walk calling it at that moment.
 // - Removed entries are only marked while emissions may be walking the list and
 //   are unlinked by the next addition, so a walk never sees its list change.
-// - A callback may remove any listener from the manager that is calling it, but
-//   may not add one to it: such an addition is refused with error 24.
+// - A callback may remove any listener from the manager that is calling it, and
+//   may add one: the addition is recorded (and counted, and found by
+//   hasListener) at once but joins the list when the thread's emission ends, as
+//   an addition from another thread would, so that emission does not call it.
 // - Emission keeps the caller's last error: a listener that replaces a non-zero
 //   code gets it restored (with a warning line).
 template <typename T>
@@ -61,13 +69,13 @@ public:
 
     void addListener(T* listener) {
         if (isCallingThreadEmitting()) {
-            Qor_Object::Qor_StaticWarningStream("[Qor_ListenerManager]")
-                << "[Qor_ListenerManager::addListener] a callback cannot add a listener to the "
-                   "manager calling it"
-                << std::endl;
-            Qor_Object::setErrorD(Qor_Error_UsageError,
-                                  "listener added from its manager's callback", false, __FILE__,
-                                  __LINE__);
+            // The walk holds the list: the entry joins when this thread's emission ends.
+            {
+                Qor_MutexLocker access(accessMutex);
+                pendingAdditions.emplace_back(Qor_Thread::callingThreadID(), listener);
+                ++liveCount;
+            }
+            if (listener) listener->incrementRecordCount();
             return;
         }
         {
@@ -88,11 +96,16 @@ public:
         Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(&listLock));
         {
             Qor_MutexLocker access(accessMutex);
-            if (accessedListeners.count(listener)) {
-                ++pendingRemovals[listener];
-                removeAccessedPending = true;
-                deferred = true;
-            } else {
+            for (auto it = pendingAdditions.begin(); it != pendingAdditions.end();) {
+                if (it->second == listener) {
+                    it = pendingAdditions.erase(it);
+                    --liveCount;
+                } else {
+                    ++it;
+                }
+            }
+            deferred = markRunningCalls(listener);
+            if (!deferred) {
                 for (Entry& entry : listenerList) {
                     if (entry.listener == listener && !entry.removed.exchange(true)) --liveCount;
                 }
@@ -105,6 +118,10 @@ public:
         Qor_RWLLocker locker(&listLock);
         for (const Entry& entry : listenerList) {
             if (entry.listener == listener && !entry.removed) return true;
+        }
+        Qor_MutexLocker access(accessMutex);
+        for (const auto& pending : pendingAdditions) {
+            if (pending.second == listener) return true;
         }
         return false;
     }
@@ -164,10 +181,7 @@ public:
     }
 
     void stopEmitting() {
-        Qor_MutexLocker locker(emittingMutex);
-        auto it = emittingThreads.find(Qor_Thread::callingThreadID());
-        if (it != emittingThreads.end() && --it->second == 0) emittingThreads.erase(it);
-        if (emittingCount > 0 && --emittingCount == 0) emittingDone.wakeAll();
+        if (pStopEmitting() && hasPendingAdditions()) flushPendingAdditions();
     }
 
 private:
@@ -177,8 +191,18 @@ private:
         std::atomic<bool> removed{false};
     };
 
+    // One running call: which listener, on which thread, and whether a removal
+    // waits for it to return.
+    struct Call {
+        T* listener;
+        uint64_t thread;
+        bool removalPending;
+    };
+
     // Counts the emission, saves the last error and holds the list shared; undone
     // in reverse order, also when a cancelled thread unwinds through a callback.
+    // The thread's last emission on the manager then records the additions its
+    // callbacks made.
     struct EmitScope {
         explicit EmitScope(Qor_ListenerManager& m) : manager(m) {
             manager.startEmitting();
@@ -187,8 +211,11 @@ private:
         }
         ~EmitScope() {
             manager.restoreError(savedError);
-            manager.stopEmitting();
+            // Decided before the lock goes: without additions to record the manager
+            // is not touched again, so its owner may destroy it at once.
+            const bool flush = manager.pStopEmitting() && manager.hasPendingAdditions();
             if (locked) manager.listLock.unlock();
+            if (flush) manager.flushPendingAdditions();
         }
         Qor_ListenerManager& manager;
         Qor_ErrorCode savedError;
@@ -196,29 +223,92 @@ private:
     };
 
     // Marks the listener as being called; on leaving, applies a removal that was
-    // deferred while it was called, dropping the entry the walk stands on.
+    // asked for this call, dropping the entry the walk stands on.
     struct AccessScope {
         AccessScope(Qor_ListenerManager& m, Entry& e) : manager(m), entry(e) {
             Qor_MutexLocker locker(manager.accessMutex);
             entered = !entry.removed;
-            if (entered) ++manager.accessedListeners[entry.listener];
+            if (entered)
+                call = manager.runningCalls.insert(
+                    manager.runningCalls.end(),
+                    Call{entry.listener, Qor_Thread::callingThreadID(), false});
         }
         ~AccessScope() {
             if (!entered) return;
             Qor_MutexLocker locker(manager.accessMutex);
-            auto pending = manager.pendingRemovals.find(entry.listener);
-            if (pending != manager.pendingRemovals.end()) {
-                if (--pending->second == 0) manager.pendingRemovals.erase(pending);
-                manager.removeAccessedPending = !manager.pendingRemovals.empty();
-                if (!entry.removed.exchange(true)) --manager.liveCount;
-            }
-            auto accessed = manager.accessedListeners.find(entry.listener);
-            if (--accessed->second == 0) manager.accessedListeners.erase(accessed);
+            if (call->removalPending && !entry.removed.exchange(true)) --manager.liveCount;
+            manager.runningCalls.erase(call);
+            manager.removeAccessedPending = false;
+            for (const Call& running : manager.runningCalls)
+                if (running.removalPending) manager.removeAccessedPending = true;
         }
         Qor_ListenerManager& manager;
         Entry& entry;
+        typename std::list<Call>::iterator call;
         bool entered = false;
     };
+
+    // Caller holds accessMutex. A listener removing itself marks its own innermost
+    // call only; a removal from outside marks every call running for it. False
+    // when it is not being called.
+    bool markRunningCalls(T* listener) {
+        const uint64_t self = Qor_Thread::callingThreadID();
+        for (auto it = runningCalls.rbegin(); it != runningCalls.rend(); ++it) {
+            if (it->listener == listener && it->thread == self) {
+                it->removalPending = true;
+                removeAccessedPending = true;
+                return true;
+            }
+        }
+        bool marked = false;
+        for (Call& running : runningCalls) {
+            if (running.listener == listener) running.removalPending = marked = true;
+        }
+        if (marked) removeAccessedPending = true;
+        return marked;
+    }
+
+    // True when the calling thread has just left its last emission on the manager.
+    bool pStopEmitting() {
+        Qor_MutexLocker locker(emittingMutex);
+        bool threadDone = false;
+        auto it = emittingThreads.find(Qor_Thread::callingThreadID());
+        if (it != emittingThreads.end() && --it->second == 0) {
+            emittingThreads.erase(it);
+            threadDone = true;
+        }
+        if (emittingCount > 0 && --emittingCount == 0) emittingDone.wakeAll();
+        return threadDone;
+    }
+
+    // Whether the calling thread's callbacks added listeners still to be recorded.
+    bool hasPendingAdditions() {
+        const uint64_t self = Qor_Thread::callingThreadID();
+        Qor_MutexLocker access(accessMutex);
+        for (const auto& pending : pendingAdditions)
+            if (pending.first == self) return true;
+        return false;
+    }
+
+    // Records the additions the calling thread's callbacks made; it holds no part
+    // of the list lock any more.
+    void flushPendingAdditions() {
+        const uint64_t self = Qor_Thread::callingThreadID();
+        Qor_RWLLocker locker(listLock, Qor_ReadWriteLock::Write);
+        Qor_MutexLocker access(accessMutex);
+        if (locker.isLocked()) purgeRemoved();
+        for (auto it = pendingAdditions.begin(); it != pendingAdditions.end();) {
+            if (it->first != self) {
+                ++it;
+                continue;
+            }
+            if (locker.isLocked())
+                listenerList.emplace_back(it->second);
+            else
+                --liveCount;  // the list cannot be had: the addition is lost, not half made
+            it = pendingAdditions.erase(it);
+        }
+    }
 
     void restoreError(Qor_ErrorCode saved) {
         if (saved == Qor_Error_NoError || saved == Qor_Object::getLastError()) return;
@@ -239,15 +329,15 @@ private:
     }
 
     std::list<Entry> listenerList;
-    std::map<T*, unsigned int> accessedListeners;
-    Qor_Mutex accessMutex{Qor_Mutex::Recursive};
+    std::list<Call> runningCalls;  // the accessed listeners, one record per running call
+    mutable Qor_Mutex accessMutex{Qor_Mutex::Recursive};
     bool removeAccessedPending = false;  // some removal waits for a running callback
     mutable Qor_ReadWriteLock listLock;
     std::atomic<uint32_t> emittingCount{0};
     Qor_Mutex emittingMutex{Qor_Mutex::Recursive};
     Qor_WaitCondition emittingDone;
 
-    std::map<T*, unsigned int> pendingRemovals;        // under accessMutex
-    std::map<uint64_t, unsigned int> emittingThreads;  // under emittingMutex
+    std::vector<std::pair<uint64_t, T*>> pendingAdditions;  // under accessMutex
+    std::map<uint64_t, unsigned int> emittingThreads;       // under emittingMutex
     std::atomic<unsigned int> liveCount{0};
 };

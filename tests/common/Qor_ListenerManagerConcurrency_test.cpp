@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -99,6 +101,113 @@ TEST(QorListenerManagerConcurrency, DestructionWaitsForEmission) {
     releaser.join();
     emitter.join();
     EXPECT_TRUE(emitted);
+}
+
+// Listener L stands first and last, X between them. Emission 1 (thread one) is in
+// L's first entry when L removes itself; emission 2 (thread two) is in L's last
+// entry then, and returns first. The removal belongs to emission 1's call, so the
+// first entry goes and the order becomes X, L.
+class Marker : public Listener {
+public:
+    explicit Marker(std::vector<std::string>* log, std::string name, Manager* manager = nullptr)
+        : log(log), name(std::move(name)), manager(manager) {}
+    void onEvent(int value) override {
+        if (value == 0) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            log->push_back(name);
+            return;
+        }
+        if (!manager) return;
+        ++calls;
+        if (value == 1 && !removed) {  // thread one, first entry
+            inFirst = true;
+            waitFor(removeNow);
+            manager->removeListener(this, &pending);
+            removed = true;
+            waitFor(releaseFirst);
+        } else if (value == 2 && calls.load() >= 3) {  // thread two, last entry
+            inLast = true;
+            waitFor(releaseLast);
+        }
+    }
+    std::vector<std::string>* log;
+    std::string name;
+    Manager* manager;
+    std::mutex logMutex;
+    std::atomic<int> calls{0};
+    std::atomic<bool> inFirst{false}, inLast{false}, removeNow{false}, removed{false};
+    std::atomic<bool> releaseFirst{false}, releaseLast{false};
+    bool pending = false;
+};
+
+TEST(QorListenerManagerConcurrency, OverlappingEmissionsKeepTheirOwnRemovals) {
+    Manager manager;
+    std::vector<std::string> log;
+    Marker l(&log, "L", &manager), x(&log, "X");
+    manager.addListener(&l);
+    manager.addListener(&x);
+    manager.addListener(&l);
+    std::thread one([&] { manager.emitListener(&Listener::onEvent, 1); });
+    waitFor(l.inFirst);
+    std::thread two([&] { manager.emitListener(&Listener::onEvent, 2); });
+    waitFor(l.inLast);
+    l.removeNow = true;
+    waitFor(l.removed);
+    EXPECT_TRUE(l.pending);
+    l.releaseLast = true;
+    two.join();
+    l.releaseFirst = true;
+    one.join();
+    EXPECT_EQ(manager.getListenerCount(), 2u);
+    manager.emitListener(&Listener::onEvent, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"X", "L"}));
+}
+
+// A callback adds to its own manager while another thread's emission is held:
+// neither emission deadlocks or calls the new listener, which is recorded once
+// both have ended.
+TEST(QorListenerManagerConcurrency, AdditionFromACallbackWhileAnotherThreadEmits) {
+    class Adder : public Listener {
+    public:
+        Adder(Manager& m, Listener& l) : manager(m), added(l) {}
+        void onEvent(int value) override {
+            if (value == 7) manager.addListener(&added);
+        }
+        Manager& manager;
+        Listener& added;
+    };
+    class HoldOnOne : public Gate {
+    public:
+        void onEvent(int value) override {
+            if (value == 1) Gate::onEvent(value);
+        }
+    };
+    Manager manager;
+    Gate late;
+    HoldOnOne gate;
+    Adder adder(manager, late);
+    gate.hold = true;
+    manager.addListener(&adder);
+    manager.addListener(&gate);
+    std::thread blocker([&] { manager.emitListener(&Listener::onEvent, 1); });
+    waitFor(gate.inside);
+    std::atomic<bool> emitted{false};
+    std::thread emitter([&] {
+        manager.emitListener(&Listener::onEvent, 7);
+        emitted = true;
+    });
+    Qor_HighResolutionTimer timer;
+    while (!manager.hasListener(&late) && timer.getElapsedSeconds() < 10) std::this_thread::yield();
+    EXPECT_TRUE(manager.hasListener(&late));
+    EXPECT_EQ(manager.getListenerCount(), 3u);
+    gate.hold = false;
+    blocker.join();
+    emitter.join();
+    EXPECT_TRUE(emitted);
+    EXPECT_EQ(late.calls, 0);
+    manager.emitListener(&Listener::onEvent, 8);
+    EXPECT_EQ(late.calls, 1);
+    EXPECT_FALSE(manager.isEmiting());
 }
 
 // Emitters, adders and removers on one manager: nothing is called after its

@@ -5,6 +5,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Qor_Error.h"
@@ -94,22 +95,56 @@ TEST(QorListenerManager, SelfRemovalIsDeferredToTheWalk) {
     EXPECT_EQ(manager.getListenerCount(), 2u);
 }
 
-TEST(QorListenerManager, CallbackMayRemoveAnotherButNotAdd) {
+TEST(QorListenerManager, CallbackMayRemoveAnotherAndAddForTheNextEmission) {
     std::vector<std::string> log;
     Recorder a("a", &log), b("b", &log), c("c", &log);
     Manager manager;
+    bool addedSeen = false, done = false;
     a.action = [&](Recorder*) {
+        if (std::exchange(done, true)) return;
         manager.removeListener(&c);  // c is not being called: removed at once
-        manager.addListener(&b);     // refused: would need the list while it is walked
+        manager.addListener(&b);     // joins once this emission has ended
+        addedSeen = manager.hasListener(&b) && manager.getListenerCount() == 2;
     };
     manager.addListener(&a);
     manager.addListener(&c);
     Qor_Object::setErrorD(Qor_Error_NoError, std::string());
     manager.emitListener(&Listener::onEvent, 1);
-    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_NoError);
+    EXPECT_TRUE(addedSeen);
     EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
-    EXPECT_EQ(manager.getListenerCount(), 1u);
-    EXPECT_FALSE(manager.hasListener(&b));
+    EXPECT_EQ(manager.getListenerCount(), 2u);
+    manager.emitListener(&Listener::onEvent, 2);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "b2"}));
+}
+
+TEST(QorListenerManager, AdditionFromANestedEmissionJoinsAfterTheOutermost) {
+    std::vector<std::string> log;
+    Recorder a("a", &log), b("b", &log), c("c", &log);
+    Manager manager;
+    int depth = 0;
+    a.action = [&](Recorder*) {
+        if (++depth == 1) {
+            manager.emitListener(&Listener::onEvent, 9);  // nested: a is called again
+            manager.addListener(&b);
+        }
+    };
+    manager.addListener(&a);
+    manager.emitListener(&Listener::onEvent, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"a1", "a9"}));
+    EXPECT_TRUE(manager.hasListener(&b));
+
+    // Added and removed again inside one callback: never recorded.
+    log.clear();
+    a.action = [&](Recorder*) {
+        manager.addListener(&c);
+        manager.removeListener(&c);
+    };
+    manager.emitListener(&Listener::onEvent, 2);
+    manager.emitListener(&Listener::onEvent, 3);
+    EXPECT_EQ(log, (std::vector<std::string>{"a2", "b2", "a3", "b3"}));
+    EXPECT_FALSE(manager.hasListener(&c));
+    EXPECT_EQ(manager.getListenerCount(), 2u);
 }
 
 TEST(QorListenerManager, OrOfResultsCallsEveryListener) {
