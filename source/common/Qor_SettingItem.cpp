@@ -46,12 +46,18 @@ Qor_Variant Qor_SettingItem::getValue() const {
     return value;
 }
 
-void Qor_SettingItem::setValue(const Qor_Variant& value, bool onlyIfDifferent) {
+bool Qor_SettingItem::setValue(const Qor_Variant& value, bool onlyIfDifferent) {
     // Without a device there is nothing to write, and so nothing to tell.
-    if (!_changer) return;
-    if (onlyIfDifferent && !(getValue() != value)) return;
-    _changer->setSettingValue(_id, value);
+    if (!_changer) {
+        QOR_SET_ERROR(Qor_Error_UsageError, "setting item without device");
+        return false;
+    }
+    if (onlyIfDifferent && !(getValue() != value)) return true;
+    // A refused value is no change: listeners would otherwise show what the device
+    // does not hold.
+    if (!_changer->setSettingValue(_id, value)) return false;
     emitOnValueChange(value);
+    return true;
 }
 
 void Qor_SettingItem::setEnabled(bool enabled) {

@@ -62,10 +62,11 @@ public:
 
     // A new variant filled by the device; unset when the device does not know the id.
     Qor_Variant getValue() const;
-    // Writes through the changer, then tells the listeners the value asked for.
-    // With onlyIfDifferent, a value equal to the device's current one is neither
-    // written nor told.
-    void setValue(const Qor_Variant& value, bool onlyIfDifferent = false);
+    // Writes through the changer and, when the device accepted the value, tells
+    // the listeners the value asked for. With onlyIfDifferent, a value equal to the
+    // device's current one is neither written nor told. False when the device
+    // refused the value (its last error stays) or there is no device.
+    bool setValue(const Qor_Variant& value, bool onlyIfDifferent = false);
     // These store and tell only when the new state differs from the stored one.
     void setEnabled(bool enabled);
     void setAllowedValues(const std::list<Qor_Variant>& values);

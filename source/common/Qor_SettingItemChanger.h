@@ -11,8 +11,10 @@ class Qor_SettingItemChanger {
 public:
     // Writes the current value into the variant; leaves it untouched for an unknown id.
     virtual void getSettingValue(uint32_t id, Qor_Variant& value) = 0;
-    // Applies the value; whether it is acceptable is the device's decision.
-    virtual void setSettingValue(uint32_t id, const Qor_Variant& value) = 0;
+    // Applies the value; whether it is acceptable is the device's decision. False
+    // when the device refused it (or does not know the id), with the reason as the
+    // calling thread's last error: the item then announces no change.
+    virtual bool setSettingValue(uint32_t id, const Qor_Variant& value) = 0;
 
 protected:
     ~Qor_SettingItemChanger() = default;

@@ -21,11 +21,16 @@ public:
         const auto found = values.find(id);
         if (found != values.end()) value = found->second;
     }
-    void setSettingValue(uint32_t id, const V& value) override {
+    bool setSettingValue(uint32_t id, const V& value) override {
         ++writes;
-        for (uint32_t locked : readOnly)
-            if (locked == id) return;
+        for (uint32_t locked : readOnly) {
+            if (locked == id) {
+                Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, "read-only setting");
+                return false;
+            }
+        }
         values[id] = value;
+        return true;
     }
 };
 
@@ -123,11 +128,22 @@ TEST_F(SettingItemTest, ValueReadsAndWritesGoToTheDevice) {
     EXPECT_EQ(device.writes, 3);
 }
 
-TEST_F(SettingItemTest, NoticeCarriesTheValueAskedForEvenWhenTheDeviceRefusedIt) {
+TEST_F(SettingItemTest, RefusedValueIsNotAnnounced) {
     device.readOnly.push_back(7);
-    item.setValue(V("Ignored"));
+    Qor_Object::setErrorD(Qor_Error_NoError, "");
+    EXPECT_FALSE(item.setValue(V("Ignored")));
+    EXPECT_EQ(device.writes, 1);
     EXPECT_EQ(device.values[7].toString(), "Studio");
-    EXPECT_EQ(listener.calls, std::vector<std::string>{"value Name Ignored"});
+    EXPECT_TRUE(listener.calls.empty());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);  // the device's reason
+
+    // An accepted write is told with the value asked for.
+    device.readOnly.clear();
+    EXPECT_TRUE(item.setValue(V("Accepted")));
+    EXPECT_EQ(listener.calls, std::vector<std::string>{"value Name Accepted"});
+    // Nothing to write is no failure.
+    EXPECT_TRUE(item.setValue(V("Accepted"), true));
+    EXPECT_EQ(device.writes, 2);
 }
 
 TEST_F(SettingItemTest, UnknownIdReadsUnset) {
@@ -210,6 +226,7 @@ TEST(Qor_SettingItem, WithoutDeviceNothingIsWrittenOrTold) {
     Qor_SettingItem orphan(1, nullptr, "About", "Name", "", V::VT_Qor_String);
     orphan.addListener(&listener);
     EXPECT_FALSE(orphan.getValue().isValid());
-    orphan.setValue(V("x"));
+    EXPECT_FALSE(orphan.setValue(V("x")));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
     EXPECT_TRUE(listener.calls.empty());
 }
