@@ -13,6 +13,22 @@ const char* const Qor_CodedDay::DaysString[39] = {
     "Day24",  "Day25",  "Day26",   "Day27",     "Day28",    "Day29",  "Day30",   "Day31",
     "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
+const char* const Qor_CodedDay::OccurrencesString[5] = {"First", "Second", "Third", "Fourth",
+                                                        "Last"};
+
+bool Qor_CodedDay::dayName(unsigned day, std::string& name) {
+    name.clear();
+    if (day <= EverySaturday) {
+        name = DaysString[day];
+        return true;
+    }
+    const unsigned occurrence = day / 10u;  // 4 to 8: first to last
+    const unsigned weekday = day % 10u;
+    if (occurrence < 4 || occurrence > 8 || weekday > 6) return false;
+    name = std::string(OccurrencesString[occurrence - 4]) + DaysString[EverySunday + weekday];
+    return true;
+}
+
 Qor_CodedDay::Qor_CodedDay() : Qor_Object("Qor_CodedDay") {}
 
 Qor_CodedDay::Qor_CodedDay(unsigned short code) : Qor_Object("Qor_CodedDay"), _code(code) {}
@@ -39,8 +55,9 @@ std::string Qor_CodedDay::toString() const {
     const unsigned month = _code / 100u;
     const unsigned day = _code % 100u;
     if (month > 12) return "Unknown Month";
-    if (day > 38) return "Unknown Days";
-    return std::string(MonthsString[month]) + " " + DaysString[day];
+    std::string name;
+    if (!dayName(day, name)) return "Unknown Days";
+    return std::string(MonthsString[month]) + " " + name;
 }
 
 xmlNode* Qor_CodedDay::toXmlNode() const {

@@ -50,6 +50,12 @@ public:
     static const char* const MonthsString[13];
     // Names of the day values 0 to 38; 39 and above have none.
     static const char* const DaysString[39];
+    // "First" to "Fourth" and "Last": with the weekday's name, the text of the
+    // weekday-of-the-month days ("SecondFriday").
+    static const char* const OccurrencesString[5];
+    // The name of any day value in use (0 to 38, 40 to 46 ... 80 to 86); empty
+    // and false for the unused ones.
+    static bool dayName(unsigned day, std::string& name);
 
     class XmlNodeSpec : public Qor_CodedNodeSpec {
     public:

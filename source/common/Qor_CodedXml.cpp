@@ -24,18 +24,27 @@ bool Qor_CodedXml::readCode(const xmlNode* node, unsigned short& code) {
         return false;
     }
     const Qor_XmlHelper::XmlText content = Qor_XmlHelper::GET_XML_CONTENT(node);
-    code = parseDecimal(content ? Qor_XmlHelper::CAST_CHAR(content.get()) : "");
+    const std::string text = content ? Qor_XmlHelper::CAST_CHAR(content.get()) : "";
+    // A misread code would start a scene on another day or hour: refuse it.
+    if (!parseCode(text, code)) {
+        const std::string shown = text.size() > 32 ? text.substr(0, 32) + "..." : text;
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, "\"" + shown + "\" is not a code from 0 to 65535");
+        return false;
+    }
     return true;
 }
 
-unsigned short Qor_CodedXml::parseDecimal(const std::string& text) {
-    size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+bool Qor_CodedXml::parseCode(const std::string& text, unsigned short& code) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin]))) ++begin;
+    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+    if (begin == end) return false;
     unsigned int value = 0;
-    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
-        value = (value * 10u + static_cast<unsigned int>(text[i] - '0')) & 0xFFFFu;
-    if (negative) value = (0x10000u - value) & 0xFFFFu;
-    return static_cast<unsigned short>(value);
+    for (size_t i = begin; i < end; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+        value = value * 10u + static_cast<unsigned int>(text[i] - '0');
+        if (value > 0xFFFFu) return false;
+    }
+    code = static_cast<unsigned short>(value);
+    return true;
 }

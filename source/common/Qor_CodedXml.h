@@ -15,10 +15,9 @@ public:
     static xmlNode* newCodedNode(const char* name, unsigned short code);
     // The code of a "coded" element; false with error 28 otherwise, code untouched.
     static bool readCode(const xmlNode* node, unsigned short& code);
-    // Decimal reading as the C library's: leading blanks, an optional sign, the
-    // digits up to the first other character, none giving 0. Kept modulo 65536,
-    // so an over-long number cannot overflow.
-    static unsigned short parseDecimal(const std::string& text);
+    // A code is decimal digits only, from 0 to 65535, with blanks allowed around
+    // them (indented files); a sign, another character or no digit is no code.
+    static bool parseCode(const std::string& text, unsigned short& code);
 };
 
 // The node description both coded classes share: attribute 0 is "type" with

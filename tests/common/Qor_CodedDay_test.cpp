@@ -50,10 +50,17 @@ TEST(Qor_CodedDay, CodesBytesAndTexts) {
         {0, 33, 33, 0x00, 0x21, "EveryMonth Monday"},
         {12, 38, 1238, 0x04, 0xD6, "December Saturday"},
         {7, 0, 700, 0x02, 0xBC, "July "},
-        {3, 55, 355, 0x01, 0x63, "Unknown Days"},
+        {3, 55, 355, 0x01, 0x63, "March SecondFriday"},
+        {0, 40, 40, 0x00, 0x28, "EveryMonth FirstSunday"},
+        {1, 76, 176, 0x00, 0xB0, "January FourthSaturday"},
+        {12, 86, 1286, 0x05, 0x06, "December LastSaturday"},
         {0, 39, 39, 0x00, 0x27, "Unknown Days"},
-        {12, 86, 1286, 0x05, 0x06, "Unknown Days"},
+        {5, 47, 547, 0x02, 0x23, "Unknown Days"},
+        {5, 79, 579, 0x02, 0x43, "Unknown Days"},
+        {5, 87, 587, 0x02, 0x4B, "Unknown Days"},
+        {5, 99, 599, 0x02, 0x57, "Unknown Days"},
         {13, 0, 1300, 0x05, 0x14, "Unknown Month"},
+        {13, 55, 1355, 0x05, 0x4B, "Unknown Month"},
         {655, 36, 65536u % 65536u, 0x00, 0x00, "EveryMonth "},  // truncated to 16 bits
     };
     for (const auto& c : cases) {
@@ -77,6 +84,13 @@ TEST(Qor_CodedDay, WeekdaysOfTheMonthFollowOneRule) {
     for (unsigned short d = 32; d <= 38; ++d)
         EXPECT_EQ(Qor_CodedDay(0, d).toString(),
                   std::string("EveryMonth ") + Qor_CodedDay::DaysString[d]);
+    // Every day value 0..99 has a name exactly when it is in use.
+    for (unsigned d = 0; d < 100; ++d) {
+        std::string name;
+        const bool used = d <= 38 || (d >= 40 && d <= 86 && d % 10 <= 6);
+        EXPECT_EQ(Qor_CodedDay::dayName(d, name), used) << d;
+        EXPECT_EQ(name.empty(), !used || d == 0) << d;
+    }
 }
 
 TEST(Qor_CodedDay, CopyAssignAndAdd) {
@@ -128,14 +142,19 @@ TEST(Qor_CodedDayAndHour, FromXmlNode) {
     } cases[] = {
         {"<hour type=\"coded\" sunHourMode=\"none\">2798</hour>", true, 2798},
         {"<anything type=\"coded\">714</anything>", true, 714},
-        {"<day type=\"coded\">  42abc</day>", true, 42},
-        {"<day type=\"coded\">+7</day>", true, 7},
-        {"<day type=\"coded\"></day>", true, 0},
-        {"<day type=\"coded\">abc</day>", true, 0},
-        {"<day type=\"coded\">-1</day>", true, 65535},
-        {"<day type=\"coded\">65537</day>", true, 1},
-        {"<day type=\"coded\">123456789</day>", true, 52501},
-        {"<day type=\"coded\">99999999999999999999</day>", true, 65535},
+        {"<day type=\"coded\">\n  0\n</day>", true, 0},
+        {"<day type=\"coded\">65535</day>", true, 65535},
+        {"<day type=\"coded\">007</day>", true, 7},
+        {"<day type=\"coded\">  42abc</day>", false, 0},
+        {"<day type=\"coded\">4 2</day>", false, 0},
+        {"<day type=\"coded\">+7</day>", false, 0},
+        {"<day type=\"coded\"></day>", false, 0},
+        {"<day type=\"coded\">   </day>", false, 0},
+        {"<day type=\"coded\">abc</day>", false, 0},
+        {"<day type=\"coded\">-1</day>", false, 0},
+        {"<day type=\"coded\">0x10</day>", false, 0},
+        {"<day type=\"coded\">65536</day>", false, 0},
+        {"<day type=\"coded\">99999999999999999999</day>", false, 0},
         {"<day>714</day>", false, 0},
         {"<day type=\"Coded\">714</day>", false, 0},
         {"<day type=\"coded \">714</day>", false, 0},
