@@ -1,5 +1,7 @@
 #include "Qor_EthernetInterface.h"
 
+#include <utility>
+
 #include "Qor_Object.h"
 
 std::string Qor_EthernetInterface::getNetworkStatusName(NetworkStatus status) {
@@ -60,13 +62,16 @@ bool Qor_EthernetInterface::getCurrentIpConf(uint32_t adapterIndex, bool& ethern
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
         return false;
     }
+    // A configuration without its MAC is not the current one: fail with getMac's
+    // error and leave every output as it was.
+    std::vector<uint8_t> currentMac;
+    if (!getMac(currentMac)) return false;
     ethernetEnabled = true;
     dhcpEnabled = false;
     address = getLocalNetworkAddress();
     mask = getNetworkMask();
     gateway = Qor_HostAddress::NoAddress();
-    // Without a MAC the rest of the configuration is still worth reporting.
-    getMac(mac);
+    mac = std::move(currentMac);
     dnsServers.clear();
     return true;
 }

@@ -60,7 +60,20 @@ void Qor_LibraryServices::removeDevicePathUid(const Qor_Device* device) {
     if (!device) return;
     const std::string pathUid = device->getPathUid();
     Qor_RWLLocker locker(_pathUidLock, Qor_ReadWriteLock::Write);
-    if (locker.isLocked()) _pathUidMap.erase(pathUid);
+    if (!locker.isLocked()) return;
+    // A refused duplicate must not take the recorded device's entry with it.
+    auto found = _pathUidMap.find(pathUid);
+    if (found != _pathUidMap.end() && found->second == device) {
+        _pathUidMap.erase(found);
+        return;
+    }
+    // The path may have changed since the device was recorded (a new address).
+    for (auto it = _pathUidMap.begin(); it != _pathUidMap.end(); ++it) {
+        if (it->second == device) {
+            _pathUidMap.erase(it);
+            return;
+        }
+    }
 }
 
 Qor_Device* Qor_LibraryServices::getDeviceByPathUid(const std::string& pathUid) const {

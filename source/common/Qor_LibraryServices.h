@@ -40,7 +40,8 @@ public:
 
     // A path uid already mapped keeps its first device; the new one is not recorded.
     void recordDevicePathUid(Qor_Device* device);
-    // Erases the entry under the device's path uid, whichever device it maps to.
+    // Erases the entry of this device only; another device's entry under the same
+    // path uid stays.
     void removeDevicePathUid(const Qor_Device* device);
     Qor_Device* getDeviceByPathUid(const std::string& pathUid) const;
 

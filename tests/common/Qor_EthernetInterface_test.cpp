@@ -16,8 +16,14 @@ public:
     Qor_HostAddress getLocalNetworkAddress() override { return Qor_HostAddress(10, 1, 2, 3); }
     Qor_HostAddress getNetworkMask() override { return Qor_HostAddress(255, 255, 0, 0); }
     bool getMac(std::vector<uint8_t>& mac) override {
+        if (!macAvailable) {
+            // A device that cannot read its MAC says so and may leave scraps behind.
+            mac = {0xEE};
+            QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+            return false;
+        }
         mac = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
-        return macAvailable;
+        return true;
     }
     bool checkNetworkConnection(uint64_t&) override { return true; }
     bool isDhcpReleaseSupported() override { return false; }
@@ -110,7 +116,16 @@ TEST(QorEthernetInterface, CurrentIpConfigurationFromTheDeviceAnswers) {
     EXPECT_EQ(gateway.toIPv4Address(), 0x01010101u);
     EXPECT_EQ(dns.size(), 1u);
 
-    ethernet.macAvailable = false;  // the MAC's own result does not count
+    // Without its MAC the configuration is not reported: getMac's error, outputs untouched.
+    ethernet.macAvailable = false;
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    EXPECT_FALSE(ethernet.getCurrentIpConf(0, enabled, dhcp, address, mask, gateway, mac, dns));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_FALSE(enabled);
+    EXPECT_TRUE(mac.empty());
+    EXPECT_EQ(dns.size(), 1u);
+
+    ethernet.macAvailable = true;
     ASSERT_TRUE(ethernet.getCurrentIpConf(0, enabled, dhcp, address, mask, gateway, mac, dns));
     EXPECT_TRUE(enabled);
     EXPECT_FALSE(dhcp);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Qor_StandardSoftwareProfile.h"
 #include "support/TestDevice.h"
 
@@ -31,24 +34,45 @@ TEST(QorLibraryServices, StandAloneServicesUntilInstalled) {
     EXPECT_EQ(&Qor_LibraryServices::get(), &standAlone);
 }
 
-TEST(QorLibraryServices, PathUidMapKeepsTheFirstDevice) {
+// Devices at 10.0.0.7 for the path-uid map, deleted with the fixture.
+class QorLibraryServicesPathUid : public ::testing::Test {
+protected:
+    ~QorLibraryServicesPathUid() override {
+        for (TestDevice* device : devices) Qor_Device::DeleteDeviceAndNull(device);
+    }
+    TestDevice* recorded(const std::string& uid) {
+        devices.push_back(new TestDevice(uid, "10.0.0.7"));
+        services.recordDevicePathUid(devices.back());
+        return devices.back();
+    }
     CountingServices services;
-    TestDevice* first = new TestDevice("ORB:Parvo10A:3", "10.0.0.7");
-    TestDevice* second = new TestDevice("ORB:Parvo10A:3", "10.0.0.7");
-    services.recordDevicePathUid(first);
+    std::vector<TestDevice*> devices;
+};
+
+TEST_F(QorLibraryServicesPathUid, MapKeepsTheFirstDevice) {
+    TestDevice* first = recorded("ORB:Parvo10A:3");
     services.recordDevicePathUid(first);
     EXPECT_EQ(services.duplicates, 0);
-    services.recordDevicePathUid(second);
+    TestDevice* second = recorded("ORB:Parvo10A:3");
     EXPECT_EQ(services.duplicates, 1);
     EXPECT_EQ(services.getDeviceByPathUid("10.0.0.7-ORB:Parvo10A:3"), first);
     EXPECT_EQ(services.getDeviceByPathUid("10.0.0.8-ORB:Parvo10A:3"), nullptr);
 
-    // The entry goes whichever device of that path uid is removed.
+    // Dropping the refused duplicate leaves the recorded device's entry alone.
     services.removeDevicePathUid(second);
+    EXPECT_EQ(services.getDeviceByPathUid("10.0.0.7-ORB:Parvo10A:3"), first);
+    services.removeDevicePathUid(first);
     EXPECT_EQ(services.getDeviceByPathUid("10.0.0.7-ORB:Parvo10A:3"), nullptr);
     services.removeDevicePathUid(nullptr);
-    Qor_Device::DeleteDeviceAndNull(first);
-    Qor_Device::DeleteDeviceAndNull(second);
+}
+
+TEST_F(QorLibraryServicesPathUid, RemovalFindsADeviceWhosePathUidChanged) {
+    TestDevice* device = recorded("ORB:Parvo10A:3");
+    TestDevice* other = recorded("ORB:Parvo10A:4");
+    device->setUid("ORB:Parvo10A:5");
+    services.removeDevicePathUid(device);
+    EXPECT_EQ(services.getDeviceByPathUid("10.0.0.7-ORB:Parvo10A:3"), nullptr);
+    EXPECT_EQ(services.getDeviceByPathUid("10.0.0.7-ORB:Parvo10A:4"), other);
 }
 
 }  // namespace

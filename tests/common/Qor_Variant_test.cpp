@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "Qor_Error.h"
 #include "Qor_HostAddress.h"
 #include "Qor_NamedVariant.h"
 #include "Qor_VariantTypeManager.h"
@@ -127,8 +128,14 @@ TEST(Qor_Variant, Conversions) {
          V(Qor_HostAddress(10, 0, 0, 1)), true},
     };
     for (const auto& c : cases) {
+        // Conversions report through the flag only: the last error stays as it was.
+        Qor_Object::setErrorD(Qor_Error_Qor_InternalError, "sentinel");
         bool ok = !c.ok;
         const V result = c.get(c.source, &ok);
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError) << c.what;
+        EXPECT_EQ(Qor_Object::getLastErrorDescription(),
+                  Qor_Error::getErrorDescription(Qor_Error_Qor_InternalError) + "\nsentinel")
+            << c.what;
         EXPECT_EQ(ok, c.ok) << c.what;
         EXPECT_TRUE(result == c.expected)
             << c.what << ": got " << result.toString() << ", want " << c.expected.toString();
