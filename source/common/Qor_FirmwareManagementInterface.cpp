@@ -1,0 +1,38 @@
+#include "Qor_FirmwareManagementInterface.h"
+
+bool Qor_FirmwareManagementInterface::updateFirmware(Qor_FirmwareChannel) {
+    return pNotSupported();
+}
+
+bool Qor_FirmwareManagementInterface::updateBootloader() { return pNotSupported(); }
+
+bool Qor_FirmwareManagementInterface::getDeviceBootloaderVersion(uint16_t&) {
+    return pNotSupported();
+}
+
+bool Qor_FirmwareManagementInterface::updatePeripheral(uint32_t, bool) { return pNotSupported(); }
+
+bool Qor_FirmwareManagementInterface::enterBootloaderMode() { return pNotSupported(); }
+
+bool Qor_FirmwareManagementInterface::canUpdateAllFirmwares() {
+    if (!canUpdateFirmware()) return false;
+    const uint32_t count = getPeripheralFirmwareCount();
+    for (uint32_t i = 0; i < count; ++i)
+        if (needUpdatePeripheral(i) && !canUpdatePeripheral(i)) return false;
+    return true;
+}
+
+void Qor_FirmwareManagementInterface::addCallBackOnProgress(CallBackOnProgress* listener) {
+    if (listener) _progressListeners.addListener(listener);
+}
+
+void Qor_FirmwareManagementInterface::removeCallBackOnProgress(CallBackOnProgress* listener) {
+    _progressListeners.removeListener(listener);
+}
+
+void Qor_FirmwareManagementInterface::emitFirmwareUpdatingProgress(const Qor_Device* device,
+                                                                   uint32_t step, uint32_t count,
+                                                                   const Qor_WString& text) {
+    _progressListeners.emitListener(&CallBackOnProgress::onFirmwareUpdatingProgress, device, step,
+                                    count, text);
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Qor_Interface.h"
+#include "Qor_Listener.h"
+#include "Qor_ListenerManager.h"
+#include "Qor_WString.h"
+
+class Qor_Device;
+
+// Firmware channels of the images a model embeds; channel 0 is the one the compatibility
+// check compares the device with.
+enum Qor_FirmwareChannel : int32_t {
+    Qor_FirmwareChannel_Stable = 0,
+    Qor_FirmwareChannel_Beta = 1,
+    Qor_FirmwareChannel_Testing = 2,
+    Qor_FirmwareChannel_OldKeys = 3
+};
+
+// Firmware versions, updates and progress of a device (interface type 10). Versions are the
+// device's own numbers. Every optional operation answers "not supported" (error 19) here;
+// the device bases and models fill what their hardware does.
+class Qor_FirmwareManagementInterface : public Qor_Interface {
+public:
+    class CallBackOnProgress : public Qor_Listener {
+    public:
+        virtual void onFirmwareUpdatingProgress(const Qor_Device* device, uint32_t step,
+                                                uint32_t count, const Qor_WString& text) = 0;
+    };
+
+    Qor_FirmwareManagementInterface() : Qor_Interface(Qor_InterfaceType_FirmwareManagement) {}
+    std::string getInterfaceName() const override { return "Firmware Management"; }
+
+    virtual uint16_t getDeviceFirmwareVersion() const = 0;
+    virtual std::string getDeviceFirmwareDate() const { return std::string(); }
+    virtual bool updateFirmware(Qor_FirmwareChannel channel);
+    virtual bool checkDeviceFirmwareCompatible(bool& compatible) = 0;
+    virtual uint32_t getPeripheralFirmwareCount() { return 0; }
+    virtual bool canUpdatePeripheral(uint32_t) { return false; }
+    virtual bool needUpdatePeripheral(uint32_t) { return false; }
+    virtual uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel) const { return 0; }
+    virtual bool canUpdateBootloader() { return false; }
+    virtual bool updateBootloader();
+    virtual bool getDeviceBootloaderVersion(uint16_t& version);
+    virtual uint32_t getLibraryBootloaderVersion() const { return 0; }
+    virtual bool updatePeripheral(uint32_t index, bool force);
+    virtual bool updateAllFirmwares(Qor_FirmwareChannel channel, bool force) = 0;
+    virtual bool preUpdateAll() { return true; }
+    virtual bool postUpdateAll() { return true; }
+    virtual bool canUpdateFirmware() { return false; }
+    virtual bool enterBootloaderMode();
+
+    // The firmware can be written and every peripheral that needs it can be updated.
+    bool canUpdateAllFirmwares();
+    void addCallBackOnProgress(CallBackOnProgress* listener);
+    void removeCallBackOnProgress(CallBackOnProgress* listener);
+    void emitFirmwareUpdatingProgress(const Qor_Device* device, uint32_t step, uint32_t count,
+                                      const Qor_WString& text);
+
+private:
+    Qor_ListenerManager<CallBackOnProgress> _progressListeners;
+};
