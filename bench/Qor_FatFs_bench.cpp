@@ -124,6 +124,6 @@ void BM_McopyShow(benchmark::State& state) {
     }
     runTool("rm -rf " + Qor_FatImage::quote(dir));
 }
-BENCHMARK(BM_McopyShow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_McopyShow)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

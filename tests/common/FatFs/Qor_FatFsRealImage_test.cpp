@@ -75,6 +75,10 @@ TEST_P(RealImage, FilesWeWriteAreCleanAndReadByMtools) {
     EXPECT_EQ(mcopyOut("Show1/conf.ini"), small);
     EXPECT_EQ(mcopyOut("Show1/A long scene name.bin"), large);
     EXPECT_EQ(mcopyOut("README.TXT"), small);
+    bool typed = false;
+    const std::string shown = Qor_FatImage::mtools("mtype", image, "::/Show1/conf.ini", &typed);
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(Bytes(shown.begin(), shown.end()), small);
     bool ok = false;
     const std::string listing = Qor_FatImage::mtools("mdir -a", image, "::/Show1/sub/deep", &ok);
     EXPECT_TRUE(ok) << listing;
