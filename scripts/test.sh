@@ -16,6 +16,32 @@ ctest --test-dir "$root/build/test" -j "$jobs" --output-on-failure --timeout 300
 # Locks, threads and the pool once more under ThreadSanitizer.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
-cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix
+cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
+  test_common_OrbDevices_OrbNet
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
+
+# The fuzz targets, each for a bounded time (QOR_FUZZ_SECONDS, 60 by default),
+# when clang with libFuzzer is there; a crash fails the run, a missing clang not.
+clangxx=$(command -v clang++-14 || command -v clang++ || true)
+clangcc=$(command -v clang-14 || command -v clang || true)
+probe=$(mktemp -d)
+if [[ -n "$clangxx" && -n "$clangcc" ]] &&
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+  "$clangxx" -x c++ -fsanitize=fuzzer - -o "$probe/probe" 2>/dev/null; then
+  CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
+  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter)
+  cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
+  for target in "${targets[@]}"; do
+    corpus="$root/build/fuzz/corpus/$target"
+    mkdir -p "$corpus"
+    echo "fuzz: $target for ${QOR_FUZZ_SECONDS:-60} s"
+    "$root/build/fuzz/fuzz/$target" -max_total_time="${QOR_FUZZ_SECONDS:-60}" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -dict="$root/fuzz/orbnet.dict" "$corpus"
+  done
+else
+  echo "fuzz: skipped, no clang with libFuzzer on this machine"
+fi
+rm -rf "$probe"

@@ -163,7 +163,7 @@ bool Qor_OrbNetConstant::TcpReadShowReply::readData(const void* data, size_t siz
     std::memcpy(static_cast<void*>(&head), data, headSize);
     if (!takeData(data, size, headSize, head.returnedLength, MaxChunkSize, out)) return false;
     if (out.size() > wanted) out.resize(wanted);
-    std::memcpy(head.data, out.data(), out.size());
+    if (!out.empty()) std::memcpy(head.data, out.data(), out.size());
     return true;
 }
 

@@ -93,12 +93,19 @@ Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
         // out in one pass, in the waiters' order.
         for (Qor_OrbNetAbstractPacketWaiter* waiter : waiters) {
             Qor_ErrorCode code = Qor_Error_NoError;
-            if (waiter->receive(*this, code)) {
-                taken = true;
+            const size_t before = size();
+            const bool received = waiter->receive(*this, code);
+            const size_t consumed = before - size();
+            if (received) {
                 ++result.delivered;
-            } else if (endsTheWait(code)) {
-                waiter->raiseError(code);
+                result.deliveredBytes += consumed;
+            } else {
+                // An acknowledgement that differs is read, then refused.
+                result.dropped += consumed;
+                if (endsTheWait(code)) waiter->raiseError(code);
             }
+            // A new head: judge it afresh rather than drop its first byte.
+            if (consumed) taken = true;
             if (size() == 0) break;
         }
         if (taken) continue;

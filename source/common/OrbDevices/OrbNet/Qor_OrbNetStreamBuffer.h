@@ -21,8 +21,9 @@ public:
     static constexpr size_t Capacity = 2 * 65536;
 
     struct Result {
-        size_t delivered = 0;
-        size_t dropped = 0;
+        size_t delivered = 0;       // frames taken by waiters
+        size_t deliveredBytes = 0;  // their bytes
+        size_t dropped = 0;         // bytes nobody wanted, or a waiter refused once read
     };
 
     // Keeps at most Capacity bytes; returns how many of the given ones were kept.

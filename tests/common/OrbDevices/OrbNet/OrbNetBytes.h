@@ -30,6 +30,12 @@ inline Bytes pattern(const std::string& text) {
     return bytes;
 }
 
+// Bytes one after another: frames arriving together.
+inline Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 template <typename T>
 Bytes of(const T& packet) {
     const uint8_t* raw = reinterpret_cast<const uint8_t*>(&packet);

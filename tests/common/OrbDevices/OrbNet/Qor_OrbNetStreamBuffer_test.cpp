@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
@@ -16,6 +17,7 @@ namespace {
 using C = Qor_OrbNetConstant;
 using OrbNetBytes::Bytes;
 using OrbNetBytes::pattern;
+using OrbNetBytes::operator+;
 using Waiters = std::vector<Qor_OrbNetAbstractPacketWaiter*>;
 
 // A 22-byte crypto-state reply of the fake device with the given stamp byte.
@@ -23,11 +25,6 @@ Bytes stateReply(int stamp) {
     Bytes bytes = pattern("'Parvo11A' 10 00 00*8 2a 00 00 00");
     bytes[10] = uint8_t(stamp);
     return bytes;
-}
-
-Bytes operator+(Bytes a, const Bytes& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
 }
 
 class QorOrbNetStreamBuffer : public ::testing::Test {
@@ -120,6 +117,18 @@ TEST_F(QorOrbNetStreamBuffer, ClaimedFrameWaitsForTheWholeTimeOutOfItsWaiter) {
     EXPECT_EQ(result.dropped, head.size());
     EXPECT_EQ(next.getData(), stateReply(5));
     EXPECT_FALSE(event.hasReceivedPacket());
+}
+
+TEST_F(QorOrbNetStreamBuffer, RefusedAcknowledgementLeavesTheNextFrameWhole) {
+    const Bytes echo = pattern("'Parvo11A' 05 00 02 00");
+    Qor_OrbNetAckPacketWaiter mode(C::OpSetMode, echo, 12, 12, false, &device);
+    Qor_OrbNetStampedHeaderPacketWaiter state(C::OpGetCryptoState, 1, false, &device);
+    auto result = feed(pattern("'Parvo11A' 05 00 03 00") + stateReply(1), {&mode, &state});
+    EXPECT_EQ(result.dropped, 12u);
+    EXPECT_EQ(result.delivered, 1u);
+    EXPECT_EQ(state.getData(), stateReply(1));
+    EXPECT_FALSE(mode.wait(0));
+    EXPECT_EQ(Qor_GetLastError(), Qor_Error_Qor_CommunicationError);
 }
 
 TEST_F(QorOrbNetStreamBuffer, CapacityIsKept) {
