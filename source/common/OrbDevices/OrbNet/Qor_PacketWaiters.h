@@ -23,6 +23,11 @@ class Qor_OrbNetAbstractPacketWaiter;
 // waiter takes them (Qor_OrbNetStreamBuffer), so a reply that arrives in
 // pieces is never cut. It owns neither waiters nor sockets.
 //
+// While a socket is subscribed its bytes go to this buffer: an answer that
+// no registered waiter would match (the Ek1 configuration, an old-file or Ek1
+// show read) is taken with a header or acknowledgement waiter of its opcode
+// and size, never by reading the socket directly.
+//
 // Lock order: the socket-list lock is never held while the table lock is asked
 // for (the other way round is allowed). Waiters' processPacket runs under the table lock (read): it
 // must not add or remove waiters, nor wait for a reply.
