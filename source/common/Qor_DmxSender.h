@@ -50,6 +50,8 @@ public:
     bool sendAll(bool copy, bool wait);
     void removeDevice(Qor_Device* device);
     void stop();
+    // Until every queued frame has been sent; false with error 17 when the time runs out.
+    bool waitForAllJobsDone(uint32_t timeoutMs) { return _pool.waitForAllJobsDone(timeoutMs); }
     void DeleteAllJobSender();
     uint32_t getJobsCount() const { return static_cast<uint32_t>(_jobs.size()); }
 
