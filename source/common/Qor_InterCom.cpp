@@ -79,6 +79,13 @@ bool Qor_InterCom::buildUdpSocket() {
     }
     _socket->enableBroadcast();
     _socket->setTimeOut(ReceiveTimeOutMs);
+    // Without the destination of each datagram every one would be dropped.
+    if (!pEnableDestinationInfo()) {
+        const Qor_ErrorCode error = getLastError();
+        SafeDeleteAndNull(_socket);
+        QOR_SET_ERROR(error, "");
+        return false;
+    }
     return true;
 }
 
@@ -266,9 +273,11 @@ Qor_InterCom::QorInstance Qor_InterCom::getQorInstance(unsigned int index) const
     return entry->second;
 }
 
-Qor_InterCom::QorInstance Qor_InterCom::getQorInstanceById(uint64_t instanceId) {
-    Qor_RWLLocker locker(_instancesLock, Qor_ReadWriteLock::Write);
-    return _instances[instanceId];
+Qor_InterCom::QorInstance Qor_InterCom::getQorInstanceById(uint64_t instanceId) const {
+    // A look-up never adds: a table entry stands only for an instance that announced itself.
+    Qor_RWLLocker locker(&_instancesLock);
+    auto found = _instances.find(instanceId);
+    return found == _instances.end() ? QorInstance() : found->second;
 }
 
 void Qor_InterCom::addInterComListerner(InterComListener* listener) {

@@ -90,8 +90,8 @@ public:
     unsigned int getQorInstanceCount() const;
     // An empty record past the end.
     QorInstance getQorInstance(unsigned int index) const;
-    // An unknown id gets an empty record from now on.
-    QorInstance getQorInstanceById(uint64_t instanceId);
+    // An empty record for an id that is not in the table, which stays as it was.
+    QorInstance getQorInstanceById(uint64_t instanceId) const;
     uint64_t getInstanceID() const { return _instanceId; }
     bool getDeviceConfigurationByUid(const std::string& uid, uint64_t& instanceId,
                                      std::vector<uint8_t>& configuration, uint64_t timeoutMs);
@@ -107,12 +107,20 @@ public:
     static void setPort(uint16_t port);
     static uint16_t getPort();
     static void setRawConfigurationReader(RawConfigurationReader reader);
+    // Clears the password field of a configuration record's header (the bytes the
+    // record holds of it), so that the record can be handed to another program.
+    static void blankConfigurationPassword(std::vector<uint8_t>& record);
 
     void* run() override;
 
 private:
     bool buildUdpSocket();
     bool reBuildUdpSocket();
+    // Platform part: asks the socket for each datagram's destination address, and
+    // receives a datagram with its sender and destination.
+    bool pEnableDestinationInfo();
+    bool pReceive(std::vector<uint8_t>& datagram, Qor_HostAddress& sender,
+                  Qor_HostAddress& destination);
     uint32_t newTrameId();
     void fillHeader(PacketHeader& header, OpCode opCode, uint32_t frameId) const;
     bool send(const void* datagram, unsigned length);
@@ -131,7 +139,9 @@ private:
     void pWithLockedDevices(bool wholeTree, Handler handler);
     void pAnswerConfiguration(Qor_Device* device, uint32_t frameId);
 
-    void dispatchDatagram(const std::vector<uint8_t>& datagram, const Qor_HostAddress& sender);
+    // Only datagrams sent from and to loopback addresses are taken.
+    void dispatchDatagram(const std::vector<uint8_t>& datagram, const Qor_HostAddress& sender,
+                          const Qor_HostAddress& destination);
     void dispatchOpEnumerateQorInstanceReply(const std::vector<uint8_t>& datagram,
                                              const Qor_HostAddress& sender);
     void dispatchOpQorClose(const PacketHeader& header);
@@ -139,8 +149,7 @@ private:
     void dispatchOpGetDeviceConfigurationByPath(const std::vector<uint8_t>& datagram);
     void dispatchOpGetDeviceConfigurationReply(const std::vector<uint8_t>& datagram);
     void dispatchOpDevicestateChange(const std::vector<uint8_t>& datagram);
-    void dispatchOpAskDeviceClose(const std::vector<uint8_t>& datagram,
-                                  const Qor_HostAddress& sender);
+    void dispatchOpAskDeviceClose(const std::vector<uint8_t>& datagram);
     void emitNewQorInstance(const QorInstance& instance);
     void emitCloseQorInstance(const QorInstance& instance);
 

@@ -1,13 +1,14 @@
 // The announcer's receive thread and its handlers of the other instances' datagrams.
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 
+#include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "Qor_Debug.h"
 #include "Qor_Device.h"
 #include "Qor_InterCom.h"
-#include "Qor_NetworksManager.h"
 #include "Qor_Qorstack.h"
 #include "Qor_RWLLocker.h"
 #include "Qor_UdpSocket.h"
@@ -58,19 +59,28 @@ void Qor_InterCom::setRawConfigurationReader(RawConfigurationReader reader) {
     rawConfigurationReader.store(reader);
 }
 
+void Qor_InterCom::blankConfigurationPassword(std::vector<uint8_t>& record) {
+    const size_t from = offsetof(Qor_OrbConfigurationHeader, password);
+    const size_t to = std::min(record.size(), from + sizeof(Qor_OrbConfigurationHeader::password));
+    if (from < to)
+        std::fill(record.begin() + static_cast<std::ptrdiff_t>(from),
+                  record.begin() + static_cast<std::ptrdiff_t>(to), uint8_t(0));
+}
+
 void* Qor_InterCom::run() {
     std::vector<uint8_t> datagram;
     Qor_HostAddress sender;
+    Qor_HostAddress destination;
     for (;;) {
         if (isTerminating()) return nullptr;
         bool received = false;
         {
             Qor_RWLLocker locker(&_socketLock);
             if (!_socket) return reinterpret_cast<void*>(1);
-            received = _socket->receive(datagram, sender);
+            received = pReceive(datagram, sender, destination);
         }
         if (received) {
-            dispatchDatagram(datagram, sender);
+            dispatchDatagram(datagram, sender, destination);
             continue;
         }
         const Qor_ErrorCode error = getLastError();
@@ -92,12 +102,12 @@ void* Qor_InterCom::run() {
 }
 
 void Qor_InterCom::dispatchDatagram(const std::vector<uint8_t>& datagram,
-                                    const Qor_HostAddress& sender) {
+                                    const Qor_HostAddress& sender,
+                                    const Qor_HostAddress& destination) {
     if (datagram.size() < sizeof(PacketHeader)) return;
-    if (!sender.isLoopbackAddress()) {
-        Qor_NetworksManager* manager = _library.getNetworksManager();
-        if (!manager || !manager->isMineIpAddress(sender)) return;
-    }
+    // The socket listens on every address of the machine: what did not travel over
+    // loopback, both ways, comes from or went to a network and is not an instance's.
+    if (!sender.isLoopbackAddress() || !destination.isLoopbackAddress()) return;
     if (std::memcmp(datagram.data(), VORN_Id, 16) != 0) return;
     const PacketHeader header = readRecord<PacketHeader>(datagram);
     if (header.opCode < OpEnumerateQorInstance || header.opCode > OpAskDeviceClose) return;
@@ -128,7 +138,7 @@ void Qor_InterCom::dispatchDatagram(const std::vector<uint8_t>& datagram,
             dispatchOpDevicestateChange(datagram);
             break;
         case OpAskDeviceClose:
-            dispatchOpAskDeviceClose(datagram, sender);
+            dispatchOpAskDeviceClose(datagram);
             break;
         default:
             break;
@@ -184,14 +194,16 @@ void Qor_InterCom::pAnswerConfiguration(Qor_Device* device, uint32_t frameId) {
     const RawConfigurationResult result = reader(device, configuration);
     if (result == NotAnOrbDevice) return;
     if (result == RawConfigurationReadFailed) configuration.clear();
+    // The other program gets the settings, never the device's password.
+    blankConfigurationPassword(configuration);
     const size_t chunkSize = GetDeviceConfigurationReply::ChunkSize;
     const size_t count =
         result == RawConfigurationReadFailed
             ? 1
             : configuration.size() / chunkSize + (configuration.size() % chunkSize ? 1 : 0);
-    // More chunks than the count field holds cannot be told: such a configuration
-    // gets no answer, and the request ends by its time-out.
-    if (count > 0xFFFF) return;
+    // A record larger than any instance accepts gets no answer; the request ends by
+    // its time-out.
+    if (count > GetDeviceConfigurationReply::MaxChunkCount) return;
     for (size_t index = 0; index < count; ++index) {
         DeviceConfigurationReplyDatagram chunk{};
         fillHeader(chunk.header, OpGetDeviceConfigurationReply, frameId);
@@ -261,11 +273,7 @@ void Qor_InterCom::dispatchOpDevicestateChange(const std::vector<uint8_t>& datag
     });
 }
 
-void Qor_InterCom::dispatchOpAskDeviceClose(const std::vector<uint8_t>& datagram,
-                                            const Qor_HostAddress& sender) {
-    // Closing a device on request is for programs on this machine only: the socket
-    // listens on every address, so a request that did not come over loopback is dropped.
-    if (!sender.isLoopbackAddress()) return;
+void Qor_InterCom::dispatchOpAskDeviceClose(const std::vector<uint8_t>& datagram) {
     const auto request = readRecord<AskDeviceCloseDatagram>(datagram);
     const std::string uid = readText(request.uid, sizeof request.uid);
     pWithLockedDevices(true, [&] {

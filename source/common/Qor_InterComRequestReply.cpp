@@ -1,6 +1,5 @@
 #include "Qor_InterComRequestReply.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "Qor_HighResolutionTimer.h"
@@ -36,17 +35,25 @@ void Qor_InterComGetDeviceConfigurationReply::addDeviceConfigurationReplyDatagra
     // An instance that could not read the configuration sends an empty chunk: the
     // request then ends by its time-out.
     if (chunk.dataLength == 0 || chunk.dataLength > ChunkSize) return;
-    // A chunk beyond its own count belongs to no answer.
-    if (chunk.chunkIndex >= chunk.chunkCount) return;
+    // A chunk beyond its own count belongs to no answer; nor does a count above the cap,
+    // so that one datagram cannot make the vector huge.
+    if (chunk.chunkCount == 0 || chunk.chunkIndex >= chunk.chunkCount ||
+        chunk.chunkCount > MaxChunkCount)
+        return;
+    // Every chunk but the last is full: a short one would leave a hole in the record.
+    if (chunk.chunkIndex + 1 < chunk.chunkCount && chunk.dataLength != ChunkSize) return;
     uint64_t expectedSender = 0;
     if (!_instanceId.compare_exchange_strong(expectedSender, senderId) &&
         expectedSender != senderId)
         return;
-    _expectedChunkCount = std::max(_expectedChunkCount, chunk.chunkCount);
+    // The first accepted chunk fixes the count; a chunk telling another one is ignored.
+    if (_expectedChunkCount == 0) _expectedChunkCount = chunk.chunkCount;
+    if (chunk.chunkCount != _expectedChunkCount) return;
     const size_t offset = static_cast<size_t>(chunk.chunkIndex) * ChunkSize;
     if (_configuration.size() < offset + chunk.dataLength)
         _configuration.resize(offset + chunk.dataLength);
     std::memcpy(_configuration.data() + offset, chunk.data, chunk.dataLength);
     _receivedChunks.insert(chunk.chunkIndex);
-    if (_receivedChunks.size() >= _expectedChunkCount) setReplied();
+    // Indexes are below the count, so as many as the count means every one is there.
+    if (_receivedChunks.size() == _expectedChunkCount) setReplied();
 }

@@ -40,6 +40,9 @@ public:
     uint64_t getInstanceID() const { return _instanceId.load(); }
 
     static constexpr uint16_t ChunkSize = 400;
+    // The largest record accepted from another instance: 64 KiB, far above any
+    // device's configuration.
+    static constexpr uint16_t MaxChunkCount = (65536 + ChunkSize - 1) / ChunkSize;
 
 private:
     std::vector<uint8_t>& _configuration;

@@ -16,6 +16,7 @@
 #include "Qor_StandardSoftwareProfile.h"
 #include "support/Singleton/InterComPeer.h"
 #include "support/Singleton/QorstackFixture.h"
+#include "support/Singleton/RawUdpSender.h"
 #include "support/TestDevice.h"
 
 namespace {
@@ -62,7 +63,11 @@ std::map<std::string, StoredConfiguration>& storedConfigurations() {
     return stored;
 }
 
-uint8_t patternByte(size_t index) { return static_cast<uint8_t>(index % 251); }
+uint8_t patternByte(size_t index) { return static_cast<uint8_t>(index % 251 + 1); }
+
+// What another instance may see of a stored record: the password field (bytes 22 to
+// 31 of the header) is blank.
+uint8_t sharedByte(size_t index) { return index >= 22 && index < 32 ? 0 : patternByte(index); }
 
 Qor_InterCom::RawConfigurationResult readStored(Qor_Device* device, std::vector<uint8_t>& bytes) {
     auto found = storedConfigurations().find(device->getUid());
@@ -148,11 +153,16 @@ TEST_F(InterComTest, AloneOnTheMachine) {
 }
 
 TEST_F(InterComTest, WithoutSocketEveryRequestIsAnInternalError) {
+    Qor_InterCom* first = openAnnouncer();
+    // A second announcer that knows the first, then loses its socket.
     Qor_InterCom announcer(*library());
+    ASSERT_TRUE(announcer.open());
+    ASSERT_TRUE(announcer.enumerate());
+    ASSERT_TRUE(waitUntil([&] { return announcer.getQorInstanceCount() == 1; }));
+    EXPECT_EQ(announcer.getQorInstance(0).instanceId, first->getInstanceID());
+    EXPECT_TRUE(announcer.close());
     uint64_t id = 0;
     std::vector<uint8_t> configuration;
-    Qor_InterCom::QorInstance known = announcer.getQorInstanceById(kPeerId);  // table not empty
-    EXPECT_EQ(known.instanceId, 0u);
     EXPECT_FALSE(announcer.sendNewDeviceStatus(Qor_DeviceState_Open, "ORB:X:1"));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
     Qor_Object::setErrorD(Qor_Error_NoError, "");
@@ -214,12 +224,15 @@ TEST_F(InterComTest, PeerJoinsUpdatesAndLeaves) {
     EXPECT_EQ(announcer->getQorInstance(3).instanceId, 0u);  // past the end: empty
     announcer->removeInterComListener(&listener);
 
-    // An unknown id counts as an instance from then on.
+    // A look-up of an unknown id answers an empty record and adds nothing.
     const Qor_InterCom::QorInstance unknown = announcer->getQorInstanceById(42);
     EXPECT_TRUE(unknown.softwareName.empty());
     EXPECT_FALSE(unknown.address.isValid());
     EXPECT_EQ(unknown.softwareCode, 0);
-    EXPECT_EQ(announcer->getQorInstanceCount(), 1u);
+    EXPECT_EQ(unknown.instanceId, 0u);
+    EXPECT_EQ(announcer->getQorInstanceCount(), 0u);
+    EXPECT_TRUE(library()->getOtherInstanceSoftwareName(42).empty());
+    EXPECT_EQ(announcer->getQorInstanceCount(), 0u);
 }
 
 TEST_F(InterComTest, AnswersAnInstanceQueryWithTheQueryFrame) {
@@ -300,6 +313,10 @@ TEST_F(InterComTest, ServesConfigurationsInChunks) {
     const ServedCase cases[] = {
         {"ORB:Cfg:1000", Qor_InterCom::RawConfigurationRead, 1000, {400, 400, 200}},
         {"ORB:Cfg:800", Qor_InterCom::RawConfigurationRead, 800, {400, 400}},
+        {"ORB:Cfg:25", Qor_InterCom::RawConfigurationRead, 25, {25}},  // cut in the password
+        {"ORB:Cfg:20", Qor_InterCom::RawConfigurationRead, 20, {20}},  // before the password
+        // Larger than any instance accepts: no answer.
+        {"ORB:Cfg:huge", Qor_InterCom::RawConfigurationRead, 65601, {}},
         {"ORB:Cfg:0", Qor_InterCom::RawConfigurationRead, 0, {}},
         {"ORB:Cfg:failed", Qor_InterCom::RawConfigurationReadFailed, 300, {0}},
         {"ORB:Cfg:plain", Qor_InterCom::NotAnOrbDevice, 0, {}},
@@ -330,7 +347,7 @@ TEST_F(InterComTest, ServesConfigurationsInChunks) {
         }
         if (c.result == Qor_InterCom::RawConfigurationRead) {
             ASSERT_EQ(assembled.size(), c.lengths.empty() ? 0u : c.size);
-            for (size_t i = 0; i < assembled.size(); ++i) ASSERT_EQ(assembled[i], patternByte(i));
+            for (size_t i = 0; i < assembled.size(); ++i) ASSERT_EQ(assembled[i], sharedByte(i));
         }
         EXPECT_TRUE(peer->receiveOpCode(15, 150, kPeerId).empty());
     }
@@ -376,10 +393,14 @@ TEST_F(InterComTest, RequestsAConfigurationAndAssemblesTheChunks) {
     Qor_InterCom* announcer = openAnnouncer();
     joinPeer(announcer);
     const std::vector<PlannedChunk> plan = {
-        {kPeerId, 1, 2, 200, 453},  // one byte short: ignored
-        {kPeerId, 1, 2, 200},       // the second chunk first
-        {kPeerId + 1, 0, 2, 400},   // another instance: ignored once the peer answers
-        {kPeerId, 0, 2, 0},         // empty: ignored
+        {kPeerId, 59999, 60000, 400},  // a count above the cap: ignored, nothing allocated
+        {kPeerId, 2, 2, 400},          // index not below the count: ignored
+        {kPeerId, 1, 2, 200, 453},     // one byte short: ignored
+        {kPeerId, 1, 2, 200},          // the second chunk first: fixes sender and count
+        {kPeerId + 1, 0, 2, 400},      // another instance: ignored once the peer answers
+        {kPeerId, 0, 2, 0},            // empty: ignored
+        {kPeerId, 0, 3, 400},          // another count than the first chunk's: ignored
+        {kPeerId, 0, 2, 100},          // a short chunk before the last would leave a hole
         {kPeerId, 0, 2, 400},
     };
     std::vector<uint8_t> configuration(1000, 0xEE);  // stale content must go
@@ -482,27 +503,108 @@ TEST_F(InterComTest, ReceivedStatesMarkDevicesBusyOrFree) {
     }
 }
 
-TEST_F(InterComTest, CloseRequestsComeOnlyOverLoopback) {
-    if (!ns()) GTEST_SKIP() << "needs a namespace with an address of its own";
-    ASSERT_TRUE(ns()->addVethPair({"10.213.0.1/24"}));
+// A datagram crafted with both addresses chosen: only loopback to loopback counts.
+struct RawCase {
+    const char* what;
+    const char* source;
+    const char* destination;
+    std::vector<uint8_t> datagram;
+};
+
+class InterComRawTest : public InterComTest {
+protected:
+    void SetUp() override {
+        InterComTest::SetUp();
+        if (HasFatalFailure()) return;
+        if (!ns()) GTEST_SKIP() << "needs root and a namespace with an address of its own";
+        ASSERT_TRUE(ns()->addVethPair({"10.213.0.1/24"}));
+        // Made here, inside the test's namespace.
+        raw = std::make_unique<RawUdpSender>();
+        ASSERT_TRUE(raw->isReady());
+    }
+    // Sends every case, then a good state notice for the witness, and waits for that:
+    // datagrams are handled in order, so every case has been seen by then.
+    void sendThenSync(const std::vector<RawCase>& cases, TestDevice* witness) {
+        for (const RawCase& c : cases)
+            ASSERT_TRUE(raw->send(c.source, c.destination, Qor_InterCom::getPort(), c.datagram))
+                << c.what;
+        witness->setDeviceState(Qor_DeviceState_Closed);
+        ASSERT_TRUE(raw->send("127.0.0.1", "127.255.255.255", Qor_InterCom::getPort(),
+                              InterComPeer::stateChange(kPeerId, witness->getUid(), 5)));
+        ASSERT_TRUE(waitUntil(
+            [&] { return witness->getDeviceState() == Qor_DeviceState_BusyByAnotherApp; }));
+    }
+    std::unique_ptr<RawUdpSender> raw;
+};
+
+TEST_F(InterComRawTest, CloseRequestsOnlyFromAndToLoopback) {
     openAnnouncer();
     TestDevice* device = addDevice("ORB:Parvo11A:50");
     TestDevice* witness = addDevice("ORB:Parvo11A:51");
     device->setDeviceState(Qor_DeviceState_Open);
-
-    // From this machine's own non-loopback address: state notices pass, close requests do not.
-    InterComPeer outside(Qor_InterCom::getPort(), "10.213.0.1");
-    ASSERT_TRUE(outside.isReady());
-    ASSERT_TRUE(outside.send(InterComPeer::withUid(kPeerId, 0x91, 17, "ORB:Parvo11A:50")));
-    ASSERT_TRUE(outside.send(InterComPeer::stateChange(kPeerId, "ORB:Parvo11A:51", 5)));
-    ASSERT_TRUE(
-        waitUntil([&] { return witness->getDeviceState() == Qor_DeviceState_BusyByAnotherApp; }));
+    const std::vector<uint8_t> close = InterComPeer::withUid(kPeerId, 0x91, 17, device->getUid());
+    std::vector<uint8_t> shortOne = close;
+    shortOne.resize(45);
+    std::vector<uint8_t> foreignId = close;
+    foreignId[0] = 'h';
+    std::vector<uint8_t> opCode18 = close;
+    opCode18[44] = 18;
+    std::vector<uint8_t> truncated = close;
+    truncated.resize(173);
+    sendThenSync({{"from the machine's network address", "10.213.0.1", "127.255.255.255", close},
+                  {"to the machine's network address", "127.0.0.1", "10.213.0.1", close},
+                  {"between network addresses", "10.213.0.1", "10.213.0.1", close},
+                  {"45 bytes", "127.0.0.1", "127.255.255.255", shortOne},
+                  {"wrong identifier", "127.0.0.1", "127.255.255.255", foreignId},
+                  {"opcode 18", "127.0.0.1", "127.255.255.255", opCode18},
+                  {"173 bytes", "127.0.0.1", "127.255.255.255", truncated}},
+                 witness);
     EXPECT_EQ(device->getDeviceState(), Qor_DeviceState_Open);
     EXPECT_EQ(device->closeCalls, 0);
 
-    ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, 0x92, 17, "ORB:Parvo11A:50")));
-    ASSERT_TRUE(waitUntil([&] { return device->getDeviceState() == Qor_DeviceState_Closed; }));
-    EXPECT_EQ(device->closeCalls, 1);
+    // The same request over loopback to the loopback broadcast. (A unicast to 127.0.0.1
+    // would reach only one of the sockets sharing the port.)
+    ASSERT_TRUE(raw->send("127.0.0.1", "127.255.255.255", Qor_InterCom::getPort(), close));
+    ASSERT_TRUE(waitUntil([&] { return device->closeCalls == 1; }));
+    EXPECT_EQ(device->getDeviceState(), Qor_DeviceState_Closed);
+}
+
+TEST_F(InterComRawTest, OversizedAndForeignRepliesCompleteNothing) {
+    Qor_InterCom* announcer = openAnnouncer();
+    joinPeer(announcer);
+    TestDevice* witness = addDevice("ORB:Parvo11A:52");
+    std::vector<uint8_t> configuration;
+    uint64_t answering = 0;
+    auto request = std::async(std::launch::async, [&] {
+        const bool ok =
+            announcer->getDeviceConfigurationByUid("ORB:Busy:2", answering, configuration, 1500);
+        return std::make_pair(ok, Qor_Object::getLastError());
+    });
+    const std::vector<uint8_t> asked = peer->receiveOpCode(13, 3000, kPeerId);
+    ASSERT_EQ(asked.size(), 174u);
+    const uint32_t frame = static_cast<uint32_t>(InterComPeer::readLe(asked, 40, 4));
+    const std::vector<uint8_t> whole = InterComPeer::chunk(kPeerId, frame, 0, 1, {1, 2, 3});
+    std::vector<uint8_t> tooLong = whole;
+    tooLong[52] = 0x91;  // data length 401
+    tooLong[53] = 0x01;
+    std::vector<uint8_t> oversized = whole;
+    oversized.resize(1500, 0x5A);  // longer than any datagram: cut when read
+    oversized[52] = 0xFF;          // and a data length of 65535
+    oversized[53] = 0xFF;
+    const std::vector<uint8_t> beyondCap =
+        InterComPeer::chunk(kPeerId, frame, 59999, 60000, std::vector<uint8_t>(400, 7));
+    sendThenSync({{"from the machine's network address", "10.213.0.1", "127.255.255.255", whole},
+                  {"to the machine's network address", "127.0.0.1", "10.213.0.1", whole},
+                  {"data length 401", "127.0.0.1", "127.255.255.255", tooLong},
+                  {"oversized reply", "127.0.0.1", "127.255.255.255", oversized},
+                  {"count above the cap", "127.0.0.1", "127.255.255.255", beyondCap}},
+                 witness);
+    const auto outcome = request.get();
+    EXPECT_FALSE(outcome.first);
+    EXPECT_EQ(outcome.second, Qor_Error_Qor_TimeOut);
+    EXPECT_EQ(answering, 0u);
+    EXPECT_TRUE(configuration.empty());
+    EXPECT_TRUE(announcer->isRunning());
 }
 
 }  // namespace
