@@ -1,5 +1,6 @@
 #include "Qor_Qorstack.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <new>
@@ -32,6 +33,14 @@ Qor_ReadWriteLock& QorCreateRWL() {
 std::atomic<Qor_Qorstack::ReachabilityCheck> reachabilityCheck{nullptr};
 std::atomic<Qor_Qorstack::FirmwareVersionReader> firmwareVersionReader{nullptr};
 std::atomic<Qor_Qorstack::DmxSyncSender> dmxSyncSender{nullptr};
+std::atomic<uint64_t> destructionLockTimeOutMs{60000};
+
+// Library objects that another thread still held when they were destroyed; guarded by
+// the creation lock.
+std::list<Qor_Qorstack*>& leftInMemory() {
+    static std::list<Qor_Qorstack*> objects;
+    return objects;
+}
 
 bool notSupported() {
     QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "");
@@ -71,13 +80,14 @@ Qor_Qorstack::Qor_Qorstack() : Qor_Object("Qor_Qorstack") {
 }
 
 Qor_Qorstack* Qor_Qorstack::getInstance() {
-    if (Qor_Qorstack* existing = instance.load()) return existing;
+    // Acquire: a thread that sees the pointer sees the object fully constructed.
+    if (Qor_Qorstack* existing = instance.load(std::memory_order_acquire)) return existing;
     Qor_RWLLocker locker(QorCreateRWL(), Qor_ReadWriteLock::Write);
-    if (!instance.load()) {
+    if (!instance.load(std::memory_order_relaxed)) {
         Qor_HighResolutionTimer timer;
         Qor_Qorstack* created = new (std::nothrow) Qor_Qorstack();
         if (created) {
-            instance.store(created);
+            instance.store(created, std::memory_order_release);
             Qor_StaticInfoStream("Qor_Qorstack")
                 << " Create a new Qorstack instance, it took " << timer.getElapsedMicroSeconds()
                 << " µS" << std::endl;
@@ -88,39 +98,99 @@ Qor_Qorstack* Qor_Qorstack::getInstance() {
         // then destroyed at exit only after the session has destroyed the object.
         static Qor_QorstackSession session;
     }
-    return instance.load();
+    return instance.load(std::memory_order_relaxed);
 }
 
 bool Qor_Qorstack::isInstanceStarted() {
     Qor_RWLLocker locker(&QorCreateRWL());
-    return instance.load() != nullptr;
+    return instance.load(std::memory_order_acquire) != nullptr;
+}
+
+void Qor_Qorstack::setDestructionLockTimeOut(uint64_t timeoutMs) {
+    destructionLockTimeOutMs.store(timeoutMs);
 }
 
 void Qor_Qorstack::destroyInstance() {
     Qor_RWLLocker locker(QorCreateRWL(), Qor_ReadWriteLock::Write);
-    Qor_Qorstack* old = instance.load();
-    if (!old) return;
+    // Unpublished before anything is torn down: getInstance then waits on the creation
+    // lock and gets a new object, never the one being destroyed.
+    if (Qor_Qorstack* current = instance.exchange(nullptr, std::memory_order_acq_rel))
+        leftInMemory().push_front(current);
+    // Objects left by an earlier call are tried again.
+    for (auto old = leftInMemory().begin(); old != leftInMemory().end();) {
+        Qor_Qorstack* object = *old;
+        Qor_HighResolutionTimer timer;
+        if (!object->pQuiesce()) {
+            Qor_Debug::writeErrorLine(object, "Qor_Qorstack::destroyInstance",
+                                      "Another thread still holds the library: it is left in "
+                                      "memory until a later destroyInstance");
+            ++old;
+            continue;
+        }
+        old = leftInMemory().erase(old);
+        delete object;
+        Qor_StaticInfoStream("Qor_Qorstack")
+            << " destroying Qor instance 0x:" << static_cast<const void*>(object)
+            << " took: " << timer.getElapsedMicroSeconds() << " µS" << std::endl;
+    }
+}
+
+bool Qor_Qorstack::pQuiesce() {
+    if (enumerateAssyncIsRunning()) enumerateAssyncWaitFor();
+    const uint64_t limit = destructionLockTimeOutMs.load();
     Qor_HighResolutionTimer timer;
-    delete old;
-    Qor_StaticInfoStream("Qor_Qorstack")
-        << " destroying Qor instance 0x:" << static_cast<const void*>(old)
-        << " took: " << timer.getElapsedMicroSeconds() << " µS" << std::endl;
-    instance.store(nullptr);
+    bool libraryLocked = Qor_Mutex::tryLock();
+    while (!libraryLocked && timer.getElapsedMilliSeconds() < limit) {
+        Qor_Thread::msleep(1);
+        libraryLocked = Qor_Mutex::tryLock();
+    }
+    if (!libraryLocked) return false;
+    _quiesced = true;
+    // The locks taken here are kept to the end: nobody enters a bus being destroyed.
+    std::list<Qor_Bus*> pending;
+    for (auto& entry : _buses) pending.push_back(entry.second);
+    for (;;) {
+        for (auto bus = pending.begin(); bus != pending.end();) {
+            if ((*bus)->tryLockAll()) {
+                _lockedBuses.push_front(*bus);
+                bus = pending.erase(bus);
+            } else {
+                ++bus;
+            }
+        }
+        if (pending.empty() || timer.getElapsedMilliSeconds() >= limit) break;
+        Qor_Thread::msleep(1);
+    }
+    _heldBuses = pending;
+    return true;
+}
+
+void Qor_Qorstack::pReleaseForDeletion(Qor_Bus* bus) {
+    bus->unlockAll();
+    // pAboutToBeDestroyed took the bus mutex once more.
+    while (bus->Qor_Mutex::getLockCount() != 0) bus->Qor_Mutex::unlock();
 }
 
 Qor_Qorstack::~Qor_Qorstack() {
-    if (enumerateAssyncIsRunning()) enumerateAssyncWaitFor();
-    // The locks taken here are never released: their owners are destroyed below.
-    Qor_HighResolutionTimer timer;
-    while (!tryLockAll() && timer.getElapsedSeconds() < 60) Qor_Thread::msleep(1);
+    if (!_quiesced) pQuiesce();
     pAboutToBeDestroyed();
     for (auto& entry : _buses) {
-        entry.second->removeCallBackHotPlug(this);
-        entry.second->removeCallBackOnDeviceFound(this);
-        delete entry.second;
+        Qor_Bus* bus = entry.second;
+        bus->removeCallBackHotPlug(this);
+        bus->removeCallBackOnDeviceFound(this);
+        if (std::find(_heldBuses.begin(), _heldBuses.end(), bus) != _heldBuses.end()) {
+            // Deleting it would free what that thread is using.
+            Qor_Debug::writeErrorLine(this, "Qor_Qorstack::~Qor_Qorstack",
+                                      "The " + Qor_Bus::getNameForBusType(entry.first) +
+                                          " bus is still locked by another thread: not deleted");
+            continue;
+        }
+        pReleaseForDeletion(bus);
+        delete bus;
     }
     _buses.clear();
     _lockedBuses.clear();
+    _heldBuses.clear();
     if (_threadPool) {
         _threadPool->waitForAllJobsDone();
         SafeDeleteAndNull(_threadPool);
@@ -134,6 +204,9 @@ Qor_Qorstack::~Qor_Qorstack() {
         delete interCom;
     }
     SafeDeleteAndNull(_networksManager);
+    // Held since pQuiesce (and once more by pAboutToBeDestroyed): given back so that
+    // the mutex is not destroyed locked.
+    while (Qor_Mutex::getLockCount() != 0) Qor_Mutex::unlock();
 }
 
 Qor_SoftwareProfile* Qor_Qorstack::StandardSoftwareProfile() {
@@ -156,8 +229,18 @@ void Qor_Qorstack::setSoftware(Qor_SoftwareCode code, const std::string& name,
     _software.store(code);
     // Without a profile no bus is wanted; consumers then answer as the standard profile.
     for (int32_t type = Qor_BusType_OrbUsb; type <= Qor_BusType_ArtNet; ++type) {
-        if (profile && profile->getBusSupport(static_cast<Qor_BusType>(type)))
-            enableBus(static_cast<Qor_BusType>(type));
+        const auto busType = static_cast<Qor_BusType>(type);
+        if (!profile || !profile->getBusSupport(busType)) continue;
+        // Code 0 first, so that a failure without an error of its own is not told
+        // with an older one.
+        setErrorD(Qor_Error_NoError, "");
+        // OrbUsb has no bus on this platform by design: not a failure to tell.
+        if (enableBus(busType) || busType == Qor_BusType_OrbUsb) continue;
+        const Qor_ErrorCode error = getLastError();
+        Qor_Debug::writeErrorLine(
+            this, "Qor_Qorstack::setSoftware",
+            "Unable to enable the " + Qor_Bus::getNameForBusType(busType) + " bus" +
+                (error > Qor_Error_NoError ? " (error " + std::to_string(error) + ")" : ""));
     }
     if (!_interCom.load()) {
         Qor_InterCom* interCom = new (std::nothrow) Qor_InterCom(*this);
@@ -250,6 +333,7 @@ void Qor_Qorstack::pDisableOneBus(Qor_BusType busType) {
     bus->removeCallBackOnDeviceFound(this);
     bus->pAboutToBeDestroyed();
     _lockedBuses.remove(bus);
+    pReleaseForDeletion(bus);
     delete bus;
     _buses.erase(found);
     if (hadDevices) emitOnDeviceListChanged();
@@ -442,7 +526,10 @@ void Qor_Qorstack::pReleaseLockedBuses() {
 }
 
 void Qor_Qorstack::pAboutToBeDestroyed() {
-    for (auto& entry : _buses) entry.second->pAboutToBeDestroyed();
+    for (auto& entry : _buses) {
+        if (std::find(_heldBuses.begin(), _heldBuses.end(), entry.second) == _heldBuses.end())
+            entry.second->pAboutToBeDestroyed();
+    }
     Qor_Bus::pAboutToBeDestroyed();
 }
 

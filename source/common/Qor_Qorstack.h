@@ -86,9 +86,14 @@ public:
 
     // Lifecycle and identity.
     static Qor_Qorstack* getInstance();
-    static Qor_Qorstack* pInstance() { return instance.load(); }
+    static Qor_Qorstack* pInstance() { return instance.load(std::memory_order_acquire); }
     static bool isInstanceStarted();
+    // The object is unpublished first, so that no thread picks it up any more, then
+    // freed once no other thread holds the library mutex; when one still does after
+    // the destruction time-out the object is left in memory, with an error line.
     static void destroyInstance();
+    // How long destruction tries to take the library's and the buses' locks (60 s).
+    static void setDestructionLockTimeOut(uint64_t timeoutMs);
     static Qor_SoftwareProfile* StandardSoftwareProfile();
 
     // Only the first call counts; a refused profile stays its caller's.
@@ -227,6 +232,11 @@ private:
     void pDisableOneBus(Qor_BusType busType);
     bool pEnableOneBus(Qor_BusType busType);
     void pReleaseLockedBuses();
+    // Waits for a running enumeration, then takes the library mutex and every bus it
+    // can within the destruction time-out. False when the library mutex stayed busy.
+    bool pQuiesce();
+    // Gives back what this thread holds of a bus, so that no mutex is destroyed locked.
+    static void pReleaseForDeletion(Qor_Bus* bus);
 
     static std::atomic<Qor_Qorstack*> instance;
 
@@ -241,6 +251,9 @@ private:
     std::list<DeviceArrivalWaiter*> _arrivalWaiters;
     Qor_Mutex _arrivalWaitersMutex{Qor_Mutex::Recursive};
     std::list<Qor_Bus*> _lockedBuses;
+    // Buses another thread still held locked when the object was destroyed: never deleted.
+    std::list<Qor_Bus*> _heldBuses;
+    bool _quiesced = false;
     Qor_ThreadPool* _threadPool = nullptr;
     std::list<Qor_EnumerateThread*> _enumerateThreads;
     Qor_ReadWriteLock _enumerateThreadsLock;

@@ -106,6 +106,106 @@ TEST_F(QorstackConcurrencyTest, WaitForDeviceWithUidWakesOnArrival) {
     library()->removeCallBackHotPlug(&listener);
 }
 
+TEST_F(QorstackConcurrencyTest, GetInstanceNeverHandsOutAnObjectBeingDestroyed) {
+    Qor_Qorstack* old = library();
+    old->setSoftware(static_cast<Qor_SoftwareCode>(5), "Old",
+                     Qor_Qorstack::StandardSoftwareProfile());
+    ScriptedBus* orbNet = bus(Qor_BusType_OrbNet);
+    orbNet->closeGate();
+    ASSERT_TRUE(old->enumerateAssyncStart(false, false));
+    ASSERT_TRUE(orbNet->waitEnumerationEntered(5000));
+
+    std::atomic<bool> destroyed{false};
+    std::thread destroyer([&] {
+        Qor_Qorstack::destroyInstance();
+        destroyed = true;
+    });
+    // Unpublished as soon as its destruction starts, while that waits for the enumeration.
+    ASSERT_TRUE(waitUntil([] { return Qor_Qorstack::pInstance() == nullptr; }));
+    std::atomic<bool> destroyedWhenServed{false};
+    std::atomic<Qor_SoftwareCode> servedSoftware{static_cast<Qor_SoftwareCode>(5)};
+    std::thread getter([&] {
+        Qor_Qorstack* served = Qor_Qorstack::getInstance();
+        destroyedWhenServed = destroyed.load();
+        servedSoftware = served->getSoftware();
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    orbNet->openGate();
+    destroyer.join();
+    getter.join();
+    // The getter waited for the end of the destruction and got a new object.
+    EXPECT_TRUE(destroyedWhenServed.load());
+    EXPECT_EQ(servedSoftware.load(), Qor_SoftwareCode_NotSet);
+}
+
+TEST_F(QorstackConcurrencyTest, DestructionFreesNothingAnotherThreadHolds) {
+    Qor_Qorstack::setDestructionLockTimeOut(200);
+    Qor_Qorstack* old = library();
+    ASSERT_TRUE(old->enableBus(Qor_BusType_OrbNet));
+    ASSERT_TRUE(old->enableBus(Qor_BusType_ArtNet));
+    ScriptedBus* artNet = bus(Qor_BusType_ArtNet);
+    artNet->addDevice(new TestDevice("ORB:Art:1", "art-1", Qor_BusType_ArtNet));
+
+    // A thread holding the library mutex keeps the whole object alive.
+    std::atomic<int> step{0};
+    std::thread holder([&] {
+        old->Qor_Mutex::lock();
+        step = 1;
+        QorstackFixture::waitUntil([&] { return step.load() == 2; }, 10000);
+        EXPECT_EQ(old->getDeviceCount(), 1u);  // still a live object
+        old->Qor_Mutex::unlock();
+        step = 3;
+    });
+    ASSERT_TRUE(waitUntil([&] { return step.load() == 1; }));
+    Qor_Qorstack::destroyInstance();
+    EXPECT_EQ(Qor_Qorstack::pInstance(), nullptr);
+    EXPECT_NE(errorLines().find("[Qor_Qorstack::destroyInstance] Another thread still holds"),
+              std::string::npos)
+        << errorLines();
+    step = 2;
+    holder.join();
+
+    // A thread holding one bus's device keeps that bus; the rest goes.
+    std::thread busHolder([&] {
+        artNet->getDevice(0u)->Qor_Mutex::lock();
+        step = 4;
+        QorstackFixture::waitUntil([&] { return step.load() == 5; }, 10000);
+        EXPECT_EQ(artNet->getDeviceCount(), 1u);  // the bus is still there
+        artNet->getDevice(0u)->Qor_Mutex::unlock();
+    });
+    ASSERT_TRUE(waitUntil([&] { return step.load() == 4; }));
+    Qor_Qorstack::destroyInstance();  // the object left in memory is tried again
+    EXPECT_NE(errorLines().find("The ArtNet bus is still locked by another thread: not deleted"),
+              std::string::npos)
+        << errorLines();
+    EXPECT_EQ(ScriptedBus::finishedAtDestruction.load(), 0);  // the OrbNet bus was deleted
+    step = 5;
+    busHolder.join();
+    delete artNet;  // left to its holder
+    Qor_Qorstack::setDestructionLockTimeOut(60000);
+}
+
+TEST_F(QorstackConcurrencyTest, DisablingABusWhileOthersLookUpDevices) {
+    ASSERT_TRUE(library()->enableBus(Qor_BusType_ArtNet));
+    std::atomic<bool> stop{false};
+    std::thread reader([&] {
+        // Bounded: the main thread stops it after its own rounds.
+        for (int round = 0; round < 100000 && !stop.load(); ++round) {
+            library()->getDevice("ORB:Net:1");
+            library()->getDeviceCount();
+        }
+    });
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(library()->enableBus(Qor_BusType_OrbNet));
+        bus(Qor_BusType_OrbNet)->addDevice(new TestDevice("ORB:Net:1"));
+        library()->disableBus(Qor_BusType_OrbNet);
+        EXPECT_FALSE(library()->isBusEnabled(Qor_BusType_OrbNet));
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(createdBuses(Qor_BusType_OrbNet), 20);
+}
+
 TEST_F(QorstackConcurrencyTest, LockAllKeepsOtherThreadsOut) {
     ASSERT_TRUE(library()->enableBus(Qor_BusType_OrbNet));
     bus(Qor_BusType_OrbNet)->addDevice(new TestDevice("ORB:Parvo11A:7"));

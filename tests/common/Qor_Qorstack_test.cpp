@@ -154,6 +154,30 @@ TEST_F(QorstackTest, KeptProfileSurvivesAndServesANewObject) {
     EXPECT_TRUE(profile.getBusSupport(Qor_BusType_ArtNet));
 }
 
+// Wants every bus type.
+class EveryBusProfile : public Qor_StandardSoftwareProfile {
+public:
+    bool getBusSupport(Qor_BusType) const override { return true; }
+};
+
+TEST_F(QorstackTest, EnableFailuresOfSetSoftwareAreLogged) {
+    withoutCreator(Qor_BusType_ArtNet);
+    library()->setSoftware(static_cast<Qor_SoftwareCode>(6), "Every", new EveryBusProfile);
+    EXPECT_TRUE(library()->isBusEnabled(Qor_BusType_OrbNet));
+    const std::string lines = errorLines();
+    EXPECT_NE(lines.find("[Qor_Qorstack::setSoftware] Unable to enable the OrbUsb-Secondary bus "
+                         "(error 19)"),
+              std::string::npos)
+        << lines;
+    // A protocol that is not part of the library fails without an error of its own.
+    EXPECT_NE(lines.find("[Qor_Qorstack::setSoftware] Unable to enable the ArtNet bus\n"),
+              std::string::npos)
+        << lines;
+    // OrbUsb has no bus here by design, OrbNet was enabled: neither is told.
+    EXPECT_EQ(lines.find("OrbUsb bus"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("OrbNet bus"), std::string::npos) << lines;
+}
+
 TEST_F(QorstackTest, Hobrin2ProfileEnablesNothingHere) {
     library()->setSoftware(static_cast<Qor_SoftwareCode>(2), "Hobrin", new Qor_Hobrin2Profile);
     for (Qor_BusType type :
