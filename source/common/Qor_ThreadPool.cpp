@@ -46,13 +46,19 @@ public:
                 _pool->_delayedJobsCondition.wait(&_pool->_delayedJobsMutex);
             if (isTerminating()) break;
             const uint64_t now = _pool->getElapsedMilliSeconds();
+            bool moved = false;
             while (!delayed.empty() && delayed.begin()->first <= now) {
                 const PriorityJob entry = delayed.begin()->second;
                 // Counted pending before it stops being counted delayed.
                 if (entry.job) _pool->addJob(entry.job, entry.priority);
                 delayed.erase(delayed.begin());
                 --_pool->_delayedCount;
+                moved = true;
             }
+            // The job may have been removed from the pending list (or run) before
+            // it left the delayed count: this decrement can be the one that
+            // empties the pool, and its waiters must hear of it.
+            if (moved) _pool->pNotifyJobsChanged();
             if (delayed.empty()) {
                 _pool->_delayedJobsCondition.wakeAll();
                 continue;
