@@ -1,0 +1,128 @@
+#pragma once
+
+#include <netinet/in.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Config.h"
+#include "Crypto.h"
+#include "Faults.h"
+
+namespace emu {
+
+// One emulated OrbNet device: its UDP sockets, its direct-connection listener,
+// the command connections (reverse or direct), a control socket for the test
+// and the record file. Everything runs on one thread around poll(); late
+// answers wait in a queue, so nothing blocks the loop for long.
+class Emulator {
+public:
+    explicit Emulator(Config& config);
+    ~Emulator();
+    Emulator(const Emulator&) = delete;
+    Emulator& operator=(const Emulator&) = delete;
+
+    // Binds and serves until the time limit, SIGTERM/SIGINT or a "quit"
+    // command; the exit code of the program.
+    int run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Connection {
+        int fd = -1;
+        int id = 0;
+        sockaddr_in peer{};
+        bool direct = false;  // accepted on the listener: needs the login
+        bool authenticated = false;
+        bool resyncing = false;
+        uint8_t salt[32] = {};
+        bool saltValid = false;
+        Bytes in;
+    };
+    struct Pending {
+        Clock::time_point due;
+        enum class Kind { Tcp, Udp, Connect } kind = Kind::Tcp;
+        int connection = 0;
+        sockaddr_in to{};
+        Bytes bytes;
+    };
+
+    bool openSockets();
+    void loadSecrets();
+    void loop();
+    int pollTimeoutMs() const;
+    void schedule(long delayMs, Pending pending);
+    void runDue();
+
+    // UDP side.
+    void receiveUdp(int fd);
+    void handleDatagram(const uint8_t* data, size_t size, const sockaddr_in& from);
+    void plainDmx(const uint8_t* data, size_t size, const std::string& source, size_t expected,
+                  const char* label, size_t labelAt);
+    void handleCryptDmx(const uint8_t* data, size_t size, const sockaddr_in& from);
+    void sendUdp(uint16_t requestOp, Bytes reply, const sockaddr_in& to, size_t statusOffset);
+    void rawSendUdp(const Bytes& bytes, const sockaddr_in& to);
+    Bytes infoRecord() const;
+    Bytes discoveryReply() const;
+    bool connectAllowed(in_addr_t host, const sockaddr_in& sender) const;
+    void connectBack(const sockaddr_in& to);
+
+    // TCP side.
+    void acceptDirect();
+    void receiveTcp(Connection& connection);
+    size_t frameLength(const Bytes& in) const;
+    void handleFrame(Connection& connection, const Bytes& frame, bool paddingFollows);
+    void handleLogin(Connection& connection, const Bytes& frame);
+    void handleUsb(Connection& connection, const Bytes& frame);
+    void sendTcp(Connection& connection, uint16_t requestOp, Bytes reply, size_t statusOffset);
+    bool rawSendTcp(Connection& connection, const Bytes& bytes);
+    Bytes stampedReply(const Bytes& request, size_t size) const;
+    void closeConnection(int id, const std::string& reason);
+    Connection* findConnection(int id);
+    void goOffline(const std::string& reason);
+
+    // Control socket.
+    void acceptControl();
+    void serveControl(int fd, std::string& buffer, bool& closed);
+    std::string command(const std::string& line);
+    std::string fuzzUdp(long count, unsigned seed);
+
+    void record(const std::string& line);
+    // A DMX line as record-dmx asks: the channel values only when wanted.
+    void recordDmx(const std::string& fields, const uint8_t* values, size_t count);
+    static std::string endpoint(const sockaddr_in& address);
+
+    Config& _config;
+    FILE* _record = nullptr;
+    int _udp = -1;
+    std::vector<int> _broadcastSockets;
+    int _listener = -1;
+    int _control = -1;
+    std::map<int, std::string> _controlClients;  // fd -> unread text
+    std::vector<Connection> _connections;
+    std::vector<Pending> _pending;
+    int _nextConnection = 1;
+    bool _quit = false;
+    Clock::time_point _end;
+    Clock::time_point _offlineUntil;
+
+    Faults _faults;
+    Bytes _loginPrefix;
+    Bytes _linkIv;
+    Bytes _aesKey;
+    EccLink _ecc;
+    Bytes _sessionKey;  // K of the last agreement over OrbNet or the tunnel
+    Bytes _show;
+    Bytes _configMemory;
+    int _mode = -1;
+    bool _haveHost = false;
+    sockaddr_in _lastHost{};
+    uint16_t _subscribedPort = 0;
+    std::map<std::pair<int, int>, long> _counts;  // (tcp?, opcode) -> requests
+};
+
+}  // namespace emu
