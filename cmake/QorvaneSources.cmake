@@ -10,6 +10,9 @@ target_include_directories(Qorvane PUBLIC
   ${PROJECT_SOURCE_DIR}/source/unix
   ${PROJECT_SOURCE_DIR}/source
   ${PROJECT_SOURCE_DIR})
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(Qorvane PUBLIC Threads::Threads LibXml2::LibXml2 PkgConfig::NETTLE ${CMAKE_DL_LIBS})
+# The HTTP client's back end.
+target_link_libraries(Qorvane PRIVATE PkgConfig::CURL)
 # A reference nobody defines fails here, not in whichever program loads the library.
 target_link_options(Qorvane PRIVATE -Wl,--no-undefined)

@@ -45,6 +45,15 @@ public:
 
     static void setWanProbe(WanProbe probe);
 
+    // The maker's web services over HTTP: the cached answer, tested anew when forced or
+    // never tested; the full test without cache; the address this machine is seen under
+    // from the Internet (empty when unknown).
+    bool isQorVerbanegroupComReachable(bool force);
+    static bool checkFullConnection();
+    Qor_HostAddress getInternetVisibleAddress();
+    Qor_HostAddress getInternetVisibleAddress_plainText();
+    Qor_HostAddress getInternetVisibleAddress_htmlPage();
+
     // The LAN probe: one byte broadcast to this UDP port.
     static constexpr uint16_t LanProbePort = 2430;
     static constexpr uint8_t LanProbeByte = 0xD2;
