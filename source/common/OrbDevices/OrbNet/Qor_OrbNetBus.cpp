@@ -1,0 +1,360 @@
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+
+#include <cstring>
+#include <new>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "Qor_BusCreatorRegistry.h"
+#include "Qor_Debug.h"
+#include "Qor_HighResolutionTimer.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_Network.h"
+#include "Qor_NetworksManager.h"
+#include "Qor_RandomGenerator.h"
+#include "Qor_System.h"
+#include "Qor_UdpSocket.h"
+
+std::atomic<Qor_OrbNetBus*> Qor_OrbNetBus::_instance{nullptr};
+
+const char* const Qor_OrbNetBus::NetDeviceTypeNames[12] = {
+    "EK1",   "DRUNE1",   "DRUNE3", "PARVO7B", "DRUNE5A", "PARVO10A",
+    "VARN1", "PARVO11A", "",       "",        "",        ""};
+
+namespace {
+
+Qor_Mutex& instanceMutex() {
+    static Qor_Mutex mutex(Qor_Mutex::Recursive);
+    return mutex;
+}
+
+struct ModelEntry {
+    Qor_OrbNetBus::DiscoveredModelCreator discovered = nullptr;
+    Qor_OrbNetBus::ManualModelCreator manual = nullptr;
+    bool registered = false;
+};
+
+ModelEntry& modelEntry(int type) {
+    static ModelEntry entries[Qor_OrbNetConstant::NetDeviceTypeCount];
+    return entries[type];
+}
+
+Qor_Mutex& modelMutex() {
+    static Qor_Mutex mutex(Qor_Mutex::Recursive);
+    return mutex;
+}
+
+Qor_Bus* createOrbNetBus() { return Qor_OrbNetBus::getInstance(); }
+
+const bool kRegistered = [] {
+    Qor_BusCreatorRegistry::registerCreator(Qor_BusType_OrbNet, &createOrbNetBus);
+    return true;
+}();
+
+Qor_NetworksManager* networks() {
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    return library ? library->getNetworksManager() : nullptr;
+}
+
+const Qor_HostAddress kAccessPointAddress(192, 168, 4, 1);
+
+}  // namespace
+
+void Qor_OrbNetBus::registerModel(NetDeviceType type, DiscoveredModelCreator discovered,
+                                  ManualModelCreator manual) {
+    if (type < 0 || type >= NetDeviceTypeCount) return;
+    Qor_MutexLocker locker(modelMutex());
+    ModelEntry& entry = modelEntry(type);
+    entry.discovered = discovered;
+    entry.manual = manual;
+    entry.registered = true;
+}
+
+Qor_OrbNetBus::DiscoveredModelCreator Qor_OrbNetBus::discoveredCreator(NetDeviceType type) {
+    if (type < 0 || type >= NetDeviceTypeCount) return nullptr;
+    Qor_MutexLocker locker(modelMutex());
+    const ModelEntry& entry = modelEntry(type);
+    return entry.registered ? entry.discovered : &Qor_OrbNetGenericDevice::createDiscovered;
+}
+
+Qor_OrbNetBus::ManualModelCreator Qor_OrbNetBus::manualCreator(NetDeviceType type) {
+    if (type < 0 || type >= NetDeviceTypeCount) return nullptr;
+    Qor_MutexLocker locker(modelMutex());
+    const ModelEntry& entry = modelEntry(type);
+    return entry.registered ? entry.manual : &Qor_OrbNetGenericDevice::createManual;
+}
+
+Qor_OrbNetBus::Qor_OrbNetBus() : Qor_Object("Qor_OrbNetBus"), Qor_Thread("Qor_OrbNetBus") {
+    (void)kRegistered;
+    _aliveThread = new (std::nothrow) OrbNetAlive(this);
+    if (_aliveThread) _aliveThread->start();
+}
+
+Qor_OrbNetBus* Qor_OrbNetBus::getInstance() {
+    Qor_MutexLocker locker(instanceMutex());
+    if (!_instance.load()) _instance = new (std::nothrow) Qor_OrbNetBus();
+    if (!_instance.load()) QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
+    return _instance.load();
+}
+
+void Qor_OrbNetBus::destroyInstance() {
+    Qor_MutexLocker locker(instanceMutex());
+    Qor_OrbNetBus* bus = _instance.load();
+    if (!bus) return;
+    if (!bus->isAboutToBeDestroyed()) bus->pAboutToBeDestroyed();
+    delete bus;
+    _instance = nullptr;
+}
+
+uint64_t Qor_OrbNetBus::getStamp() {
+    static Qor_Mutex mutex(Qor_Mutex::Recursive);
+    static uint64_t last = ~uint64_t(0);
+    Qor_MutexLocker locker(mutex);
+    uint64_t now = Qor_System::getElapsedMilliSeconds();
+    if (now == last || (last != ~uint64_t(0) && now < last)) now = last + 1;
+    last = now;
+    return now;
+}
+
+uint32_t Qor_OrbNetBus::computeSerial(const DeviceReference& reference) {
+    return reference.getSerial() + (reference.type == NetDevice_Ek1 ? 0x370000u : 0u);
+}
+
+Qor_SupportState Qor_OrbNetBus::getSupport(uint32_t type) {
+    return (type >= 1 && type <= 11) ? Qor_SupportState_Usable : Qor_SupportState(6);
+}
+
+bool Qor_OrbNetBus::sendBroadcastPool() {
+    Qor_UdpSocket* socket = getUdpSocket();
+    if (!socket) return false;
+    Qor_NetworksManager* manager = networks();
+    const Qor_NetworksManager::NetworkList used =
+        manager ? manager->getUsedNetworks() : Qor_NetworksManager::NetworkList();
+    bool result = false;
+    bool stop = false;
+    for (int pass = 0; pass < 3 && !stop; ++pass) {
+        for (size_t index = 0; index < 5 && !stop; ++index) {
+            const auto& poll = OrbPoolBuffer[index];
+            result = socket->sendBroadcast(poll.data(), static_cast<unsigned>(poll.size()), BusPort,
+                                           used, index == 1 ? this : nullptr);
+            if (result) continue;
+            switch (Qor_Object::getLastError()) {
+                case Qor_Error_System_BrokenPipe:
+                    pCloseUdpSocket();
+                    socket = getUdpSocket();
+                    if (!socket) stop = true;
+                    break;
+                case Qor_Error_System_Network_is_unreachable:
+                    break;
+                default:
+                    stop = true;
+                    break;
+            }
+        }
+        Qor_Thread::msleep(20 + Qor_RandomGenerator::rand<uint32_t>() % 24);
+    }
+    return result;
+}
+
+void Qor_OrbNetBus::delay() {
+    const Qor_HighResolutionTimer timer;
+    while (timer.getElapsedMilliSeconds() < 100 && _echoCounter.load() <= _lastEcho)
+        Qor_Thread::msleep(10);
+    _lastEcho = _echoCounter.load();
+}
+
+void Qor_OrbNetBus::addDeviceToCheck(uint32_t type, const Qor_HostAddress& address,
+                                     const DeviceInfo4& record) {
+    DeviceReference reference;
+    reference.type = type;
+    reference.record = record;
+    reference.address = address;
+    Qor_MutexLocker locker(_checkMutex);
+    _checkList.push_back(reference);
+}
+
+bool Qor_OrbNetBus::checkKnowAndAddToKnowList(const DeviceReference& reference) {
+    Qor_MutexLocker locker(_knownMutex);
+    for (const DeviceReference& known : _known) {
+        if (known.address.toIPv4Address() == reference.address.toIPv4Address()) return true;
+    }
+    _known.push_back(reference);
+    return false;
+}
+
+void Qor_OrbNetBus::removeKnowDeviceReference(const Qor_OrbNetDevice* device) {
+    Qor_MutexLocker locker(_knownMutex);
+    for (auto it = _known.begin(); it != _known.end();) {
+        if (device->isSameDeviceAdapter(static_cast<NetDeviceType>(it->type), it->record))
+            it = _known.erase(it);
+        else
+            ++it;
+    }
+}
+
+size_t Qor_OrbNetBus::getRefusedCount() {
+    Qor_MutexLocker locker(_refusedMutex);
+    return _refused.size();
+}
+
+bool Qor_OrbNetBus::pMatchesListed(const DeviceReference& reference) {
+    Qor_MutexLocker locker(_deviceListMutex);
+    for (Qor_OrbNetDevice* device : _devices) {
+        if (device->isSameDeviceAdapter(static_cast<NetDeviceType>(reference.type),
+                                        reference.record))
+            return true;
+    }
+    return false;
+}
+
+void Qor_OrbNetBus::pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddress& address) {
+    const uint32_t value = address.toIPv4Address();
+    auto it = _devices.begin();
+    while (it != _devices.end() && (*it)->getLocalNetworkAddress().toIPv4Address() < value) ++it;
+    _devices.insert(it, device);
+    recordDeviceUid(device);
+    Qor_LibraryServices::get().recordDevicePathUid(device);
+}
+
+void Qor_OrbNetBus::checkNewDeviceReference(const DeviceReference& reference) {
+    if (checkKnowAndAddToKnowList(reference)) return;
+    if (pMatchesListed(reference)) return;
+    {
+        Qor_MutexLocker locker(_refusedMutex);
+        for (const DeviceReference& refused : _refused) {
+            if (refused.type == reference.type && refused.getSerial() == reference.getSerial())
+                return;
+        }
+    }
+    Qor_OrbNetDevice* device = factoryNetDevice(reference);
+    if (!device) return;
+    auto refuse = [&]() {
+        Qor_Device::DeleteDeviceAndNull(device);
+        Qor_MutexLocker locker(_refusedMutex);
+        _refused.push_back(reference);
+    };
+    Qor_SupportState state = Qor_SupportState_Usable;
+    if (!checkNetDevice(device, state)) return refuse();
+    const std::string description =
+        "Name: " + device->getName() + "\nIP: " + reference.address.toString();
+    if (!emitOnDeviceArrival(device, state, device->getDeviceTypeName(), description))
+        return refuse();
+    {
+        Qor_MutexLocker locker(_deviceListMutex);
+        for (Qor_OrbNetDevice* listed : _devices) {
+            if (listed->isSameDeviceAdapter(static_cast<NetDeviceType>(reference.type),
+                                            reference.record)) {
+                Qor_Device::DeleteDeviceAndNull(device);
+                return;
+            }
+        }
+        pInsertDevice(device, reference.address);
+    }
+    emitOnDeviceListChanged();
+}
+
+void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
+    for (int walk = 0;; ++walk) {
+        bool retry = false;
+        std::vector<Qor_OrbNetDevice*> lost;
+        {
+            Qor_MutexLocker locker(_deviceListMutex);
+            for (Qor_OrbNetDevice* device : _devices) {
+                if (!device->isSameDeviceAdapter(static_cast<NetDeviceType>(reference.type),
+                                                 reference.record))
+                    continue;
+                if (!device->updateDeviceInfo(reference.record)) {
+                    if (Qor_Object::getLastError() == Qor_Error_TryAgain) retry = true;
+                    continue;
+                }
+                if (device->getLocalNetworkAddress() == reference.address) continue;
+                // Only the device itself may announce that it moved.
+                if (!reference.fromSender) continue;
+                Qor_NetworksManager* manager = networks();
+                const Qor_HostAddress mask =
+                    manager ? manager->getNetworkMaskForAddress(reference.address)
+                            : Qor_HostAddress();
+                if (mask.isValid()) {
+                    device->updateNetworkAddress(reference.address, mask);
+                } else {
+                    lost.push_back(device);
+                    if (reference.address != kAccessPointAddress)
+                        emitMissConfiguredNetworkDevice(reference);
+                }
+            }
+        }
+        for (Qor_OrbNetDevice* device : lost) deviceDisconnected(device, true);
+        // A device busy for long (a show erase holds it for minutes) keeps the record
+        // it had: the next discovery reply brings a fresh one. A few short retries only.
+        if (!retry || walk >= 4 || isAboutToBeDestroyed()) return;
+        Qor_Thread::msleep(10);
+    }
+}
+
+Qor_OrbNetDevice* Qor_OrbNetBus::factoryNetDevice(const DeviceReference& reference) {
+    Qor_NetworksManager* manager = networks();
+    const Qor_HostAddress mask =
+        manager ? manager->getNetworkMaskForAddress(reference.address) : Qor_HostAddress();
+    if (!mask.isValid()) {
+        if (reference.address != kAccessPointAddress) emitMissConfiguredNetworkDevice(reference);
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, std::string());
+        return nullptr;
+    }
+    const int type = static_cast<int>(reference.type);
+    if (type < 1 || type > 11) {
+        QOR_ERROR_LINE(this, " Unknown type:" << type);
+        return nullptr;
+    }
+    if (type == NetDevice_Drune1 && reference.getSerial() <= 1000) return nullptr;
+    const DiscoveredModelCreator creator = discoveredCreator(static_cast<NetDeviceType>(type));
+    Qor_OrbNetDevice* device = creator ? creator(static_cast<NetDeviceType>(type),
+                                                 reference.address, mask, this, reference.record)
+                                       : nullptr;
+    if (!device) {
+        if (!creator) QOR_ERROR_LINE(this, " Unknown type:" << type);
+        return nullptr;
+    }
+    device->setPacketWaiters(&_packetWaiters);
+    return device;
+}
+
+void Qor_OrbNetBus::emitMissConfiguredNetworkDevice(const DeviceReference& reference) {
+    if (!_enumerating.load()) return;
+    std::string text;
+    if (reference.type < 1 || reference.type > 11) {
+        text = "Unknown Device";
+    } else {
+        size_t length = 0;
+        while (length < sizeof(reference.record.name) && reference.record.name[length]) ++length;
+        text = std::string(NetDeviceTypeNames[reference.type - 1]) + " (" +
+               std::string(reference.record.name, length) + ")";
+    }
+    std::string message = "a " + text + " with IP:" + reference.address.toString() + "\n" +
+                          "is not reacheable, because this device is not properly configured to "
+                          "be reached by one of the following network adapter(s):\n";
+    Qor_NetworksManager* manager = networks();
+    if (manager) {
+        for (const Qor_Network* network : manager->getUsedNetworks())
+            message += network->getName() + " " + network->getAddress().toString() + "/" +
+                       network->getNetworkMask().toString() + "\n";
+    }
+    emitOnBusDeviceFound(Qor_SupportState(10), text, message);
+}
+
+bool Qor_OrbNetBus::checkNetDevice(Qor_OrbNetDevice* device, Qor_SupportState& state) {
+    // The flags go in reverse order: the first keeps too-old firmware, the second too-recent.
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    const bool accepted = checkDevice(device, state, _flags[2], _flags[1], _flags[0]);
+    if (Qor_Object::getLastError() != Qor_Error_InvalidLoginPassword) return accepted;
+    state = Qor_SupportState_AccessDenied;
+    return false;
+}
+
+bool Qor_OrbNetBus::hasPacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) const {
+    return _packetWaiters.hasPacketWaiter(waiter);
+}
+
+bool Qor_OrbNetBus::removePacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) {
+    return _packetWaiters.removePacketWaiter(waiter);
+}

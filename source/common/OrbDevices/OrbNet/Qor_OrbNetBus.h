@@ -1,0 +1,216 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBusConfiguration.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
+#include "OrbDevices/Qor_OrbBus.h"
+#include "Qor_Bus.h"
+#include "Qor_Delayer.h"
+#include "Qor_HostAddress.h"
+#include "Qor_Mutex.h"
+#include "Qor_Qorstack.h"
+#include "Qor_ReadWriteLock.h"
+#include "Qor_SupportState.h"
+#include "Qor_Thread.h"
+
+class Qor_OrbNetDevice;
+class Qor_UdpSocket;
+class Qor_TcpServer;
+class Qor_TcpSocket;
+class Qor_OrbNetAbstractPacketWaiter;
+
+// The bus of the maker's network devices (bus type 2), one per process. It owns the UDP
+// socket on port 2430 and its receive thread, finds devices by broadcasting discovery
+// polls, builds the model of each new device, keeps the device list in address order,
+// keeps devices alive and reports the lost ones, and builds the TCP connections of its
+// devices (reverse through its own TCP server, or direct with a login).
+//
+// Lock order: the bus mutex, the check-list mutex, the device-list mutex, the manual
+// lock, a device's mutex; the known-list, refused-list, UDP-socket and TCP-server
+// mutexes are innermost. deviceDisconnected is never called with the device-list mutex
+// held. The UDP socket object lives as long as the bus: after an error only its
+// descriptor is renewed, so no thread ever holds a freed socket.
+class Qor_OrbNetBus : public Qor_OrbBus,
+                      public Qor_Thread,
+                      public Qor_Delayer,
+                      public Qor_OrbNetBusConfiguration,
+                      public Qor_OrbNetConstant {
+public:
+    using Qor_Bus::getDevice;
+
+    // What one discovery reply says of a device.
+    struct DeviceReference {
+        uint32_t type = 0;
+        DeviceInfo4 record{};
+        Qor_HostAddress address;
+        // The address is the datagram's sender (a record may name another address).
+        bool fromSender = true;
+        uint32_t getSerial() const { return record.serialNumber; }
+    };
+
+    // Model builders by family; the model classes register theirs (either may be null).
+    using DiscoveredModelCreator = Qor_OrbNetDevice* (*)(NetDeviceType type,
+                                                         const Qor_HostAddress& address,
+                                                         const Qor_HostAddress& mask,
+                                                         Qor_OrbNetBus* bus,
+                                                         const DeviceInfo4& record);
+    using ManualModelCreator = Qor_OrbNetDevice* (*)(NetDeviceType type,
+                                                     const ManualDeviceReference& reference,
+                                                     Qor_OrbNetBus* bus, const DeviceInfo4& record);
+    static void registerModel(NetDeviceType type, DiscoveredModelCreator discovered,
+                              ManualModelCreator manual);
+    // The registered builder of a family, or the stand-in model's.
+    static DiscoveredModelCreator discoveredCreator(NetDeviceType type);
+    static ManualModelCreator manualCreator(NetDeviceType type);
+
+    class CheckDeviceThread;
+    class FindDeviceThread;
+    class OrbNetAlive;
+
+    static constexpr uint16_t BusPort = 2430;
+    static constexpr uint32_t DefaultEnumerationDelayMs = 4000;
+    static const char* const NetDeviceTypeNames[12];
+
+    static Qor_OrbNetBus* getInstance();
+    static void destroyInstance();
+    static bool performStaticTest() { return true; }
+    static uint64_t getStamp();
+    static uint32_t computeSerial(const DeviceReference& reference);
+    static Qor_SupportState getSupport(uint32_t type);
+
+    ~Qor_OrbNetBus() override;
+
+    // Qor_Bus.
+    void pAboutToBeDestroyed() override;
+    bool enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent) override;
+    bool enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent, bool third);
+    unsigned int getDeviceCount() override;
+    Qor_Device* getDevice(unsigned int index) override;
+    void closeAndCleanDeviceList() override;
+    Qor_BusType getBusType() const override { return Qor_BusType_OrbNet; }
+    bool isValidDevice(const Qor_Device* device) const override;
+    Qor_BusConfiguration* getBusConfiguration() override { return this; }
+    bool refreshDeviceList(DeviceListChangeCause cause) override;
+
+    // Discovery.
+    bool sendBroadcastPool();
+    void delay() override;
+    Qor_UdpSocket* getUdpSocket();
+    uint32_t getEchoCount() const { return _echoCounter.load(); }
+
+    // Receive thread and routing.
+    void* run() override;
+    bool dispatchDatagramWithThreadPool(const std::vector<uint8_t>& datagram,
+                                        const Qor_HostAddress& sender);
+    void dispatchDatagram(const std::vector<uint8_t>& datagram, const Qor_HostAddress& sender);
+    bool checkDeviceUsage(const Qor_OrbNetDevice* device, bool allowOnBusThread) const;
+    bool isReceiveThread() const;
+
+    // Replies.
+    void addDeviceToCheck(uint32_t type, const Qor_HostAddress& address, const DeviceInfo4& record);
+    void checkNewDeviceReference(const DeviceReference& reference);
+    void updateDeviceInfo(const DeviceReference& reference);
+    bool checkKnowAndAddToKnowList(const DeviceReference& reference);
+    void removeKnowDeviceReference(const Qor_OrbNetDevice* device);
+    size_t getRefusedCount();
+
+    // Devices.
+    Qor_OrbNetDevice* factoryNetDevice(const DeviceReference& reference);
+    Qor_OrbNetDevice* factoryNetDevice(const ManualDeviceReference& reference);
+    void emitMissConfiguredNetworkDevice(const DeviceReference& reference);
+    void addDevice(const DeviceReference& reference);
+    void addDevice(Qor_OrbNetDevice* device);
+    Qor_OrbNetDevice* getDeviceWithIp(const Qor_HostAddress& address);
+    bool findDevice(uint32_t serial, uint64_t* replyTimeUs = nullptr);
+    void removeClosedDevice();
+    void deviceDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr);
+    void pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool erase);
+    // The Orb bus check with this bus's enumeration flags; a refused login is access
+    // denied here, never a usable device.
+    bool checkNetDevice(Qor_OrbNetDevice* device, Qor_SupportState& state);
+    Qor_PacketWaiters* getPacketWaiters() { return &_packetWaiters; }
+    bool hasPacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) const;
+    bool removePacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter);
+
+    // TCP server and connections.
+    bool getNewTcpPort(int& port);
+    Qor_TcpServer* getTcpServer();
+    Qor_TcpSocket* createReverseCommunication(NetDeviceType type, const Qor_HostAddress& device);
+    Qor_TcpSocket* createReverseCommunication(NetDeviceType type, const Qor_HostAddress& device,
+                                              uint16_t devicePort, const Qor_HostAddress& local,
+                                              uint16_t localPort);
+    Qor_TcpSocket* createDirectCommunication(const ManualDeviceReference& reference,
+                                             Qor_PacketWaiters* waiters, NetDeviceType* type,
+                                             float* loginTimeMs);
+
+    // Configuration.
+    uint16_t getUsedTcpPort() override;
+    unsigned getManualDeviceCount() override;
+    Qor_Device* getManualDevice(unsigned index) override;
+    void removeManualDevice(Qor_Device* device) override;
+    void removeManualDevice(unsigned index) override;
+    void removeAllManualDevice() override;
+    bool checkManualDevice(const ManualDeviceReference& reference, Qor_DeviceTypeId* typeId,
+                           float* loginTimeMs) override;
+    Qor_Device* addManualDevice(const ManualDeviceReference& reference) override;
+    void setEnumerationDelay(uint32_t ms) override { _enumerationDelay = ms; }
+    uint32_t getEnumerationDelay() override { return _enumerationDelay.load(); }
+    bool enumerateManualDevice();
+    bool isManualDevice(const Qor_OrbNetDevice* device) const;
+    bool pIsManualDevice(const Qor_OrbNetDevice* device) const;
+    void cleanManualsDevicesList();
+
+private:
+    Qor_OrbNetBus();
+    // Inserts before the first device whose address is not below; the caller holds the
+    // device-list mutex.
+    void pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddress& address);
+    bool pMatchesListed(const DeviceReference& reference);
+    void pRemoveManual(Qor_OrbNetDevice* device, int index);
+    void pCloseUdpSocket();
+    // Takes the last queued discovery reply; false when none waits.
+    bool pPopCheckReference(DeviceReference& reference);
+    // Waits for the device's connection on the server, keeping connections of other
+    // devices for their own waits.
+    bool pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs, Qor_TcpSocket*& socket);
+
+    static constexpr size_t MaxParkedConnections = 16;
+
+    static std::atomic<Qor_OrbNetBus*> _instance;
+
+    Qor_UdpSocket* _udpSocket = nullptr;
+    Qor_Mutex _udpMutex{Qor_Mutex::Recursive};
+    uint16_t _tcpPort = 0;
+    std::atomic<bool> _enumerating{false};
+    std::atomic<bool> _collectForCheck{false};
+    Qor_TcpServer* _tcpServer = nullptr;
+    std::vector<std::pair<uint32_t, Qor_TcpSocket*>> _parkedConnections;
+    Qor_Mutex _tcpMutex{Qor_Mutex::Recursive};
+    std::vector<Qor_OrbNetDevice*> _devices;
+    mutable Qor_Mutex _deviceListMutex{Qor_Mutex::Recursive};
+    std::vector<DeviceReference> _refused;
+    Qor_Mutex _refusedMutex{Qor_Mutex::Recursive};
+    std::vector<DeviceReference> _known;
+    Qor_Mutex _knownMutex{Qor_Mutex::Recursive};
+    std::vector<DeviceReference> _checkList;
+    Qor_Mutex _checkMutex{Qor_Mutex::Recursive};
+    OrbNetAlive* _aliveThread = nullptr;
+    Qor_PacketWaiters _packetWaiters;
+    bool _flags[3] = {false, false, false};
+    std::atomic<uint32_t> _echoCounter{0};
+    uint32_t _lastEcho = 0;
+    std::vector<Qor_OrbNetDevice*> _manualDevices;
+    mutable Qor_ReadWriteLock _manualLock;
+    std::atomic<uint32_t> _enumerationDelay{DefaultEnumerationDelayMs};
+    std::atomic<bool> _receiveThreadStarted{false};
+};
+
+template <>
+struct Qor_BUSCONFIGURATION<2> {
+    typedef Qor_OrbNetBusConfiguration type;
+};

@@ -1,0 +1,388 @@
+#include <algorithm>
+#include <new>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "Qor_HighResolutionTimer.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_NetworksManager.h"
+#include "Qor_RWLLocker.h"
+#include "Qor_TcpServer.h"
+#include "Qor_TcpSocket.h"
+#include "Qor_ThreadPool.h"
+#include "Qor_UdpSocket.h"
+
+namespace {
+
+Qor_NetworksManager* networks() {
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    return library ? library->getNetworksManager() : nullptr;
+}
+
+bool lanAvailable() {
+    Qor_NetworksManager* manager = networks();
+    return manager && manager->isLanAvailable();
+}
+
+constexpr uint64_t kThreadStopMs = 120000;
+
+}  // namespace
+
+bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent) {
+    return enumerate(keepFirmwareTooOld, keepFirmwareTooRecent, false);
+}
+
+bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent, bool third) {
+    if (!lanAvailable()) return true;
+    Qor_MutexLocker bus(this);
+    removeClosedDevice();
+    if (!getUdpSocket()) return false;
+    _flags[0] = keepFirmwareTooOld;
+    _flags[1] = keepFirmwareTooRecent;
+    _flags[2] = third;
+    {
+        Qor_MutexLocker locker(_knownMutex);
+        _known.clear();
+    }
+    _enumerating = true;
+    CheckDeviceThread* check = nullptr;
+    const uint32_t delayMs = _enumerationDelay.load();
+    if (delayMs != 0) {
+        _collectForCheck = true;
+        check = new (std::nothrow) CheckDeviceThread(this, delayMs);
+        if (check) check->start();
+    }
+    sendBroadcastPool();
+    enumerateManualDevice();
+    if (check) check->waitFor();
+    {
+        Qor_MutexLocker locker(_checkMutex);
+        for (const DeviceReference& reference : _checkList) addDevice(reference);
+        _checkList.clear();
+    }
+    delete check;
+    _collectForCheck = false;
+    _enumerating = false;
+    {
+        Qor_MutexLocker locker(_knownMutex);
+        _known.clear();
+    }
+    return true;
+}
+
+bool Qor_OrbNetBus::pPopCheckReference(DeviceReference& reference) {
+    Qor_MutexLocker locker(_checkMutex);
+    if (_checkList.empty()) return false;
+    reference = _checkList.back();
+    _checkList.pop_back();
+    return true;
+}
+
+Qor_OrbNetBus::CheckDeviceThread::CheckDeviceThread(Qor_OrbNetBus* bus, uint32_t runTimeMs)
+    : Qor_Object("Qor_OrbNetBus::CheckDeviceThread"),
+      Qor_Thread("OrbNetBus::CheckDeviceThread"),
+      _bus(bus),
+      _runTimeMs(runTimeMs) {}
+
+void* Qor_OrbNetBus::CheckDeviceThread::run() {
+    setName("CheckDeviceThread");
+    const Qor_HighResolutionTimer timer;
+    while (timer.getElapsedMilliSeconds() < _runTimeMs) {
+        DeviceReference reference;
+        const bool have = _bus->pPopCheckReference(reference);
+        if (have)
+            _bus->addDevice(reference);
+        else
+            Qor_Thread::msleep(10);
+    }
+    return nullptr;
+}
+
+void Qor_OrbNetBus::addDevice(const DeviceReference& reference) {
+    if (getSupport(reference.type) != Qor_SupportState_Usable) return;
+    if (checkKnowAndAddToKnowList(reference)) return;
+    Qor_MutexLocker locker(_deviceListMutex);
+    if (pMatchesListed(reference)) return;
+    Qor_OrbNetDevice* device = factoryNetDevice(reference);
+    if (!device) return;
+    Qor_SupportState state = Qor_SupportState_Usable;
+    const bool accepted = checkNetDevice(device, state);
+    if (accepted) pInsertDevice(device, reference.address);
+    emitOnBusDeviceFound(state, device->getDeviceTypeName(), "IP: " + reference.address.toString());
+    if (!accepted) Qor_Device::DeleteDeviceAndNull(device);
+}
+
+void Qor_OrbNetBus::addDevice(Qor_OrbNetDevice* device) {
+    if (!device) return;
+    Qor_MutexLocker locker(_deviceListMutex);
+    const uint32_t value = device->getLocalNetworkAddress().toIPv4Address();
+    auto it = _devices.begin();
+    while (it != _devices.end() && (*it)->getLocalNetworkAddress().toIPv4Address() < value) ++it;
+    if (it != _devices.end() && (*it)->getLocalNetworkAddress().toIPv4Address() == value &&
+        (*it)->getDirectConnectionPort() == device->getDirectConnectionPort())
+        return;
+    _devices.insert(it, device);
+    recordDeviceUid(device);
+    Qor_LibraryServices::get().recordDevicePathUid(device);
+}
+
+unsigned int Qor_OrbNetBus::getDeviceCount() {
+    Qor_MutexLocker locker(_deviceListMutex);
+    return static_cast<unsigned int>(_devices.size());
+}
+
+Qor_Device* Qor_OrbNetBus::getDevice(unsigned int index) {
+    Qor_MutexLocker bus(this);
+    Qor_MutexLocker locker(_deviceListMutex);
+    return index < _devices.size() ? _devices[index] : nullptr;
+}
+
+Qor_OrbNetDevice* Qor_OrbNetBus::getDeviceWithIp(const Qor_HostAddress& address) {
+    Qor_MutexLocker locker(_deviceListMutex);
+    const uint32_t value = address.toIPv4Address();
+    for (Qor_OrbNetDevice* device : _devices) {
+        if (device->getLocalNetworkAddress().toIPv4Address() == value) return device;
+    }
+    return nullptr;
+}
+
+bool Qor_OrbNetBus::isValidDevice(const Qor_Device* device) const {
+    Qor_MutexLocker locker(_deviceListMutex);
+    for (const Qor_OrbNetDevice* listed : _devices) {
+        if (static_cast<const Qor_Device*>(listed) == device) return true;
+    }
+    return false;
+}
+
+bool Qor_OrbNetBus::findDevice(uint32_t serial, uint64_t* replyTimeUs) {
+    if (!lanAvailable()) return false;
+    Qor_MutexLocker bus(this);
+    if (!getUdpSocket()) return false;
+    _enumerating = true;
+    _collectForCheck = true;
+    FindDeviceThread finder(this, serial);
+    finder.start();
+    sendBroadcastPool();
+    finder.waitFor();
+    _collectForCheck = false;
+    _enumerating = false;
+    {
+        Qor_MutexLocker locker(_checkMutex);
+        _checkList.clear();
+    }
+    if (finder.isFound()) {
+        if (replyTimeUs) *replyTimeUs = finder.getReplyTime();
+        return true;
+    }
+    QOR_SET_ERROR(finder.getError(), std::string());
+    return false;
+}
+
+Qor_OrbNetBus::FindDeviceThread::FindDeviceThread(Qor_OrbNetBus* bus, uint32_t serial)
+    : Qor_Object("Qor_OrbNetBus::FindDeviceThread"),
+      Qor_Thread("Qor_OrbNetBus::FindDeviceThread"),
+      _bus(bus),
+      _serial(serial) {}
+
+void* Qor_OrbNetBus::FindDeviceThread::run() {
+    const Qor_HighResolutionTimer timer;
+    while (!_found && timer.getElapsedMilliSeconds() < 4000) {
+        DeviceReference reference;
+        const bool have = _bus->pPopCheckReference(reference);
+        if (!have) {
+            Qor_Thread::msleep(10);
+            continue;
+        }
+        if (reference.getSerial() == _serial) _found = true;
+    }
+    if (_found)
+        _replyTimeUs = timer.getElapsedMicroSeconds();
+    else
+        _error = Qor_Error_Qor_TimeOut;
+    return nullptr;
+}
+
+void Qor_OrbNetBus::removeClosedDevice() {
+    Qor_MutexLocker bus(this);
+    Qor_MutexLocker locker(_deviceListMutex);
+    Qor_RWLLocker manual(&_manualLock);
+    for (auto it = _devices.begin(); it != _devices.end();) {
+        Qor_OrbNetDevice* device = *it;
+        const bool locked = device->tryLock();
+        const bool removable = locked && Qor_Device::isClosedState(device->getDeviceState()) &&
+                               !device->isUserOwnerShip() && !pIsManualDevice(device);
+        if (!removable) {
+            if (locked) device->unlock();
+            ++it;
+            continue;
+        }
+        device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+        it = _devices.erase(it);
+        Qor_OrbNetDevice* forgotten = device;
+        device->unlock();
+        pRemoveDevice(forgotten, false, false);
+    }
+}
+
+void Qor_OrbNetBus::pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool erase) {
+    if (!device) return;
+    if (erase) {
+        Qor_MutexLocker locker(_deviceListMutex);
+        auto it = std::find(_devices.begin(), _devices.end(), device);
+        if (it == _devices.end()) return;
+        _devices.erase(it);
+    }
+    removeDeviceUid(device);
+    Qor_LibraryServices::get().removeDevicePathUid(device);
+    removeKnowDeviceReference(device);
+    if (!pIsManualDevice(device)) deleteDevice(device);
+    if (report) emitOnDeviceListChanged();
+}
+
+void Qor_OrbNetBus::deviceDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed) {
+    if (!device || device->isClosing()) return;
+    device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
+    if (isManualDevice(device)) return;
+    // A bus being torn down holds its own mutex for good: the caller (an alive job the
+    // teardown waits for) must not wait for it.
+    while (!tryLock()) {
+        if (isAboutToBeDestroyed()) return;
+        Qor_Thread::msleep(5);
+    }
+    Qor_MutexLocker bus(this);
+    unlock();
+    if (emitOnDeviceLeft(device)) {
+        const bool callerErases = removed && *removed;
+        Qor_MutexLocker locker(_deviceListMutex);
+        Qor_RWLLocker manual(&_manualLock);
+        pRemoveDevice(device, report, !callerErases);
+        if (removed) *removed = true;
+    } else if (removed) {
+        *removed = false;
+    }
+}
+
+bool Qor_OrbNetBus::refreshDeviceList(DeviceListChangeCause cause) {
+    bool changed = false;
+    if (cause == DeviceListChangeCause_NetworksRefreshed) {
+        Qor_MutexLocker bus(this);
+        Qor_MutexLocker locker(_deviceListMutex);
+        Qor_NetworksManager* manager = networks();
+        for (size_t index = 0; index < _devices.size();) {
+            Qor_OrbNetDevice* device = _devices[index];
+            if (isManualDevice(device) ||
+                (manager && manager->haveReachableNetworks(device->getLocalNetworkAddress()))) {
+                ++index;
+                continue;
+            }
+            changed = true;
+            bool removed = true;
+            Qor_OrbNetDevice* lost = device;
+            // The bus mutex is held already, so the list may be walked here.
+            deviceDisconnected(lost, false, &removed);
+            if (removed)
+                _devices.erase(_devices.begin() + static_cast<long>(index));
+            else
+                ++index;
+        }
+    }
+    sendBroadcastPool();
+    {
+        Qor_MutexLocker locker(_knownMutex);
+        _known.clear();
+    }
+    if (changed) emitOnDeviceListChanged();
+    return true;
+}
+
+void Qor_OrbNetBus::closeAndCleanDeviceList() {
+    Qor_MutexLocker bus(this);
+    Qor_MutexLocker locker(_deviceListMutex);
+    Qor_RWLLocker manual(&_manualLock);
+    std::vector<Qor_OrbNetDevice*> devices;
+    devices.swap(_devices);
+    for (Qor_OrbNetDevice* device : devices) {
+        if (pIsManualDevice(device)) {
+            removeDeviceUid(device);
+            Qor_LibraryServices::get().removeDevicePathUid(device);
+            continue;
+        }
+        device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+        pRemoveDevice(device, false, false);
+    }
+    purgeDevices();
+}
+
+Qor_OrbNetBus::OrbNetAlive::OrbNetAlive(Qor_OrbNetBus* bus)
+    : Qor_Object("Qor_OrbNetBus::OrbNetAlive"), Qor_Thread("OrbNetBus Alive"), _bus(bus) {
+    setName("OrbNetAlive");
+}
+
+void* Qor_OrbNetBus::OrbNetAlive::run() {
+    setName("Qor_OrbNetBus");
+    Qor_HighResolutionTimer timer;
+    while (!isTerminating()) {
+        interruptableSleep(5000);
+        if (isTerminating()) break;
+        if (timer.getElapsedSeconds() <= 30 || _bus->getCallBackHotPlugCount() == 0) continue;
+        timer.reset();
+        Qor_Qorstack* library = Qor_Qorstack::pInstance();
+        if (library && library->getCallBackHotPlugCount() > 0) _bus->sendBroadcastPool();
+    }
+    return nullptr;
+}
+
+void Qor_OrbNetBus::pAboutToBeDestroyed() {
+    Qor_Bus::pAboutToBeDestroyed();
+    {
+        Qor_MutexLocker locker(_deviceListMutex);
+        for (Qor_OrbNetDevice* device : _devices) {
+            Qor_MutexLocker deviceLock(device);
+            device->pAboutToBeDestroyed();
+        }
+    }
+    {
+        Qor_RWLLocker manual(&_manualLock);
+        for (Qor_OrbNetDevice* device : _manualDevices) {
+            Qor_MutexLocker deviceLock(device);
+            if (!device->isAboutToBeDestroyed()) device->pAboutToBeDestroyed();
+        }
+    }
+    terminate();
+    interrupSleep();
+    {
+        Qor_MutexLocker locker(_udpMutex);
+        if (_udpSocket) {
+            _udpSocket->shutdown(true, true);
+            _udpSocket->close();
+        }
+    }
+    if (_aliveThread) {
+        _aliveThread->terminate();
+        _aliveThread->interrupSleep();
+    }
+    _packetWaiters.interruptSelect();
+    _packetWaiters.terminate();
+    _packetWaiters.wakeUp();
+    _packetWaiters.interrupSleep();
+}
+
+Qor_OrbNetBus::~Qor_OrbNetBus() {
+    if (!isAboutToBeDestroyed()) pAboutToBeDestroyed();
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    if (library && library->getThreadPool())
+        library->getThreadPool()->removePendingAndWaitRunningJobUsingObject(this);
+    terminateWaitThenCancel(kThreadStopMs);
+    if (_aliveThread) _aliveThread->terminateWaitThenCancel(kThreadStopMs);
+    _packetWaiters.terminateWaitThenCancel(kThreadStopMs);
+    closeAndCleanDeviceList();
+    cleanManualsDevicesList();
+    SafeDeleteAndNull(_udpSocket);
+    SafeDeleteAndNull(_tcpServer);
+    for (auto& parked : _parkedConnections) delete parked.second;
+    _parkedConnections.clear();
+    SafeDeleteAndNull(_aliveThread);
+    Qor_OrbNetBus* self = this;
+    _instance.compare_exchange_strong(self, nullptr);
+}

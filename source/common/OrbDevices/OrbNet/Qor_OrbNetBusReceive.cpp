@@ -1,0 +1,179 @@
+#include <new>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "Qor_Debug.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_NetworksManager.h"
+#include "Qor_ThreadPool.h"
+#include "Qor_UdpSocket.h"
+
+namespace {
+
+Qor_NetworksManager* networks() {
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    return library ? library->getNetworksManager() : nullptr;
+}
+
+// A received sender keeps its port as the socket gave it, in network order.
+uint16_t senderPort(const Qor_HostAddress& sender) {
+    const uint16_t raw = sender.getPort();
+    return static_cast<uint16_t>((raw >> 8) | (raw << 8));
+}
+
+const char kSourcePath[] = "source/common/OrbDevices/OrbNet/Qor_OrbNetBus";
+
+}  // namespace
+
+Qor_UdpSocket* Qor_OrbNetBus::getUdpSocket() {
+    Qor_MutexLocker locker(_udpMutex);
+    if (!_udpSocket) {
+        _udpSocket = new (std::nothrow) Qor_UdpSocket(Qor_HostAddress::Ipv4);
+        if (!_udpSocket) {
+            QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
+            return nullptr;
+        }
+    }
+    if (!_udpSocket->isValidSocket()) {
+        // The object stays with the bus: other threads may still hold it.
+        if (!_udpSocket->bind(BusPort, true)) return nullptr;
+        _udpSocket->enableBroadcast();
+        if (!isAboutToBeDestroyed() && !isSameThread() && !_receiveThreadStarted.exchange(true))
+            start();
+    }
+    return _udpSocket;
+}
+
+void Qor_OrbNetBus::pCloseUdpSocket() {
+    Qor_MutexLocker locker(_udpMutex);
+    if (_udpSocket) _udpSocket->close();
+}
+
+bool Qor_OrbNetBus::isReceiveThread() const { return isSameThread(); }
+
+bool Qor_OrbNetBus::checkDeviceUsage(const Qor_OrbNetDevice*, bool allowOnBusThread) const {
+    if (allowOnBusThread || !isSameThread()) return true;
+    QOR_SET_ERROR(Qor_Error_Qor_OperationCannotBePerformedFromThisThread, std::string());
+    return false;
+}
+
+void* Qor_OrbNetBus::run() {
+    setName("Qor_OrbNetBus::run");
+    std::vector<uint8_t> datagram;
+    Qor_HostAddress sender;
+    while (!isTerminating()) {
+        Qor_UdpSocket* socket = nullptr;
+        {
+            Qor_MutexLocker locker(_udpMutex);
+            socket = _udpSocket;
+        }
+        if (!socket || !socket->isValidSocket()) break;
+        if (socket->receive(datagram, sender)) {
+            dispatchDatagramWithThreadPool(datagram, sender);
+            continue;
+        }
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        switch (error) {
+            case Qor_Error_System_Network_TimeOut:
+            case Qor_Error_Interrupted:
+            case Qor_Error_OperationNotPermitted:
+                break;
+            case Qor_Error_System_BadFileNumber:
+            case Qor_Error_System_Network_ConnectionResetByPeer:
+                if (!isTerminating()) {
+                    pCloseUdpSocket();
+                    getUdpSocket();
+                }
+                break;
+            default:
+                QOR_ERROR_LINE(this, " Error " << static_cast<int>(error));
+                Qor_Object::Qor_LoadSystemErrorD(kSourcePath, __LINE__, false);
+                break;
+        }
+    }
+    return nullptr;
+}
+
+bool Qor_OrbNetBus::dispatchDatagramWithThreadPool(const std::vector<uint8_t>& datagram,
+                                                   const Qor_HostAddress& sender) {
+    class DispatchDatagramJob : public Qor_ThreadPool::Job {
+    public:
+        DispatchDatagramJob(Qor_OrbNetBus* bus, const std::vector<uint8_t>& bytes,
+                            const Qor_HostAddress& from)
+            : Qor_Object("Qor_OrbNetBus::dispatchDatagramWithThreadPool::DispatchDatagramJob"),
+              Qor_ThreadPool::Job(true),
+              _bus(bus),
+              _bytes(bytes),
+              _sender(from) {
+            registerObject(bus);
+        }
+        void run() override { _bus->dispatchDatagram(_bytes, _sender); }
+
+    private:
+        Qor_OrbNetBus* _bus;
+        std::vector<uint8_t> _bytes;
+        Qor_HostAddress _sender;
+    };
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    Qor_ThreadPool* pool = library ? library->getThreadPool() : nullptr;
+    if (!pool) {
+        // Without the library's pool the datagram is handled here, on the receive thread.
+        dispatchDatagram(datagram, sender);
+        return true;
+    }
+    DispatchDatagramJob* job = new (std::nothrow) DispatchDatagramJob(this, datagram, sender);
+    if (!job) {
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
+        return false;
+    }
+    return pool->addJob(job, 10);
+}
+
+void Qor_OrbNetBus::dispatchDatagram(const std::vector<uint8_t>& datagram,
+                                     const Qor_HostAddress& sender) {
+    if (datagram.size() < sizeof(Header)) return;
+    const NetDeviceType type = getNetDeviceTypeOfDatagram(datagram.data(), datagram.size());
+    if (type == NetDevice_None) return;
+    const uint16_t opCode = getOpCodeOfDatagram(datagram.data());
+    switch (opCode) {
+        case OpPoll: {
+            Qor_NetworksManager* manager = networks();
+            if (manager && manager->isMineIpAddress(sender)) ++_echoCounter;
+            return;
+        }
+        case OpDeviceInfoV1:
+        case OpPollReply: {
+            DeviceInfo4 record{};
+            if (!record.readPollReply(datagram.data(), datagram.size())) {
+                QOR_ERROR_LINE(this, " dropped a discovery reply of "
+                                         << datagram.size() << " bytes from " << sender.toString());
+                return;
+            }
+            DeviceReference reference;
+            reference.type = static_cast<uint32_t>(type);
+            reference.record = record;
+            const uint32_t recordAddress = opCode == OpPollReply ? record.getAddress() : 0;
+            reference.address = recordAddress ? Qor_HostAddress(recordAddress) : sender;
+            reference.fromSender = reference.address.toIPv4Address() == sender.toIPv4Address();
+            if (_collectForCheck.load())
+                addDeviceToCheck(reference.type, reference.address, reference.record);
+            else
+                checkNewDeviceReference(reference);
+            // The reference of the check list lost the sender flag: refresh with this one.
+            updateDeviceInfo(reference);
+            return;
+        }
+        case OpDmxInput:
+        case OpZoneStatus:
+        case OpUdpPortSubscription: {
+            Qor_OrbNetDevice* device = getDeviceWithIp(sender);
+            // Only the device's own address and port are listened to.
+            if (device && (sender.getPort() == 0 || senderPort(sender) == device->getUdpPort()))
+                device->dispatchUdpDatagram(datagram, sender);
+            return;
+        }
+        case OpSceneState:
+        default:
+            return;
+    }
+}

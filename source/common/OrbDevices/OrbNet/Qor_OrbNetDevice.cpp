@@ -1,0 +1,276 @@
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+
+#include <cstring>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevicePeriodicAliveJob.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
+#include "Qor_InternetInterface.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_Qorstack.h"
+#include "Qor_System.h"
+#include "Qor_TcpSocket.h"
+
+Qor_OrbNetDevice::Qor_OrbNetDevice(const Qor_HostAddress& address, const Qor_HostAddress& mask,
+                                   uint16_t port, Qor_OrbNetBus* bus,
+                                   Qor_OrbNetTestInterface* testInterface)
+    : Qor_OrbEthernetInterface(this),
+      _address(address),
+      _mask(mask),
+      _bus(bus),
+      _manual(false),
+      _directPort(port),
+      _reachedOverWan(false),
+      _alive(std::make_shared<AliveLink>(this)),
+      _testInterface(testInterface) {
+    pCreatePermanentWaiters();
+}
+
+Qor_OrbNetDevice::Qor_OrbNetDevice(
+    const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference, Qor_OrbNetBus* bus,
+    Qor_OrbNetTestInterface* testInterface)
+    : Qor_OrbEthernetInterface(this),
+      _address(reference.address),
+      _bus(bus),
+      _manual(true),
+      _directPort(reference.port),
+      _reachedOverWan(true),
+      _reference(reference),
+      _alive(std::make_shared<AliveLink>(this)),
+      _testInterface(testInterface) {
+    pCreatePermanentWaiters();
+}
+
+void Qor_OrbNetDevice::pCreatePermanentWaiters() {
+    _atDataWaiter = new Qor_OrbNetStampedHeaderPacketWaiter(OpAtData, NoStamp, false, this);
+    _rdmWaiter = new Qor_OrbNetStampedHeaderPacketWaiter(OpRdm, NoStamp, false, this);
+    _driveChangeWaiter =
+        new Qor_OrbNetVersionedStampedHeaderPacketWaiter(OpMultiDiskIoCtl, NoStamp, false, this);
+    _inputEventWaiter =
+        new Qor_OrbNetVersionedStampedHeaderPacketWaiter(OpIoInputEvent, NoStamp, false, this);
+    _deviceInfoWaiter = new Qor_OrbNetDeviceInfoWaiter(this);
+    _aliveEchoWaiter = new Qor_OrbNetHeaderWaiter(OpAlive, false, this);
+    _quitWaiter = new Qor_OrbNetHeaderWaiter(OpQuit, false, this);
+    Qor_OrbNetAbstractPacketWaiter* all[] = {
+        _atDataWaiter,     _rdmWaiter,       _driveChangeWaiter, _inputEventWaiter,
+        _deviceInfoWaiter, _aliveEchoWaiter, _quitWaiter};
+    for (Qor_OrbNetAbstractPacketWaiter* waiter : all) {
+        waiter->setPersistent(true);
+        waiter->setStopTcpComWhenDestroyed(false);
+    }
+}
+
+Qor_OrbNetDevice::~Qor_OrbNetDevice() {
+    pStopPeriodicSendAlive();
+    _alive->detach();
+    closeTcpSocket();
+    SafeDeleteAndNull(_tcpSocket);
+    delete _testInterface;
+    delete _atDataWaiter;
+    delete _rdmWaiter;
+    delete _driveChangeWaiter;
+    delete _inputEventWaiter;
+    delete _deviceInfoWaiter;
+    delete _aliveEchoWaiter;
+    delete _quitWaiter;
+}
+
+uint32_t Qor_OrbNetDevice::getPacketSizeStatic(uint16_t opCode, bool reply) {
+    return Qor_OrbNetPacketSizes::getPacketSizeStatic(opCode, reply);
+}
+
+uint32_t Qor_OrbNetDevice::getPacketSize(uint16_t opCode, bool reply) const {
+    return getPacketSizeStatic(opCode, reply);
+}
+
+std::string Qor_OrbNetDevice::getDevicePath() const {
+    return "NET-" + _address.toString() + ":" + std::to_string(_directPort);
+}
+
+Qor_HostAddress Qor_OrbNetDevice::getLocalNetworkAddress() {
+    Qor_MutexLocker locker(this);
+    return _address;
+}
+
+Qor_HostAddress Qor_OrbNetDevice::getLocalNetworkAddress() const {
+    Qor_MutexLocker locker(const_cast<Qor_OrbNetDevice*>(this));
+    return _address;
+}
+
+Qor_HostAddress Qor_OrbNetDevice::getNetworkMask() {
+    Qor_MutexLocker locker(this);
+    return _mask;
+}
+
+bool Qor_OrbNetDevice::getMac(std::vector<uint8_t>&) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+bool Qor_OrbNetDevice::getMac(uint32_t, std::vector<uint8_t>&) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+Qor_Device* Qor_OrbNetDevice::enterBootloaderModeAndGetDevice(bool) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return nullptr;
+}
+
+bool Qor_OrbNetDevice::isConfigUpToDate(bool) { return true; }
+
+bool Qor_OrbNetDevice::isInterfaceSupported(Qor_InterfaceType type) const {
+    switch (type) {
+        case Qor_InterfaceType_Ethernet:
+        case Qor_InterfaceType_Internet:
+            return true;
+        case Qor_InterfaceType_OrbNetTest: {
+            const Qor_Qorstack* library = Qor_Qorstack::pInstance();
+            return library && library->getSoftware() == Qor_SoftwareCode(1);
+        }
+        default:
+            return Qor_OrbDmxDevice::isInterfaceSupported(type);
+    }
+}
+
+Qor_Interface* Qor_OrbNetDevice::getInterface(Qor_InterfaceType type) {
+    switch (type) {
+        case Qor_InterfaceType_Ethernet:
+            return static_cast<Qor_EthernetInterface*>(this);
+        case Qor_InterfaceType_Internet:
+            return dynamic_cast<Qor_InternetInterface*>(this);
+        case Qor_InterfaceType_OrbNetTest:
+            return isInterfaceSupported(type) ? _testInterface : nullptr;
+        default:
+            return Qor_OrbDmxDevice::getInterface(type);
+    }
+}
+
+void Qor_OrbNetDevice::pUpdateDeviceInfo(const DeviceInfo4& record) {
+    pSetSerialNumber(record.serialNumber);
+    pSetHwProductCode(record.hwProductCode);
+    std::memcpy(_name, record.name, sizeof(_name));
+    std::memcpy(_password, record.password, sizeof(_password));
+    pSetFirmwareVersion(record.getBcdFirmwareVersion());
+    _inUseStatus = record.busy;
+    const Qor_DeviceState state = getDeviceState();
+    if (record.busy == 1 &&
+        (state == Qor_DeviceState_Closed || state == Qor_DeviceState_OpenNotInitialized ||
+         state == Qor_DeviceState_ErrorDisconnected))
+        setDeviceState(Qor_DeviceState_BusyByAnotherApp);
+    else if (record.busy == 0 && state == Qor_DeviceState_BusyByAnotherApp)
+        setDeviceState(Qor_DeviceState_Closed);
+    _masterVersion = record.protocolVersion;
+    _adapterId = record.adapterId;
+}
+
+bool Qor_OrbNetDevice::updateDeviceInfo(const DeviceInfo4& record) {
+    const bool lockDevice = !_waitingForInfo.load();
+    if (lockDevice && !tryLock()) {
+        Qor_Object::setErrorD(Qor_Error_TryAgain, std::string());
+        return false;
+    }
+    {
+        Qor_MutexLocker info(_infoLock);
+        pUpdateDeviceInfo(record);
+        _configUpToDate = true;
+        _infoCondition.wakeAll();
+        Qor_MutexLocker pool(_poolLock);
+        _poolReplyReceived = true;
+        _poolCondition.wakeAll();
+    }
+    if (lockDevice) unlock();
+    return true;
+}
+
+void Qor_OrbNetDevice::updateNetworkAddress(const Qor_HostAddress& address,
+                                            const Qor_HostAddress& mask) {
+    if (!address.isValid() || !mask.isValid()) return;
+    Qor_MutexLocker locker(this);
+    if (address == _address && mask == _mask) return;
+    const bool wasOpen = isOpen();
+    if (wasOpen) close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    _address = address;
+    _mask = mask;
+    if (_manual) _reference.address = address;
+    setConfigDirty();
+    if (wasOpen) open(true);
+}
+
+bool Qor_OrbNetDevice::isSameDeviceAdapter(NetDeviceType type, const DeviceInfo4& record) const {
+    return record.serialNumber == getSerialNumber() && type == getOrbNetDeviceType() &&
+           record.adapterId == _adapterId;
+}
+
+uint64_t Qor_OrbNetDevice::getStamp() {
+    Qor_MutexLocker locker(_stampLock);
+    uint64_t now = Qor_System::getElapsedMilliSeconds();
+    if (now <= _lastStamp) now = _lastStamp + 1;
+    _lastStamp = now;
+    return now;
+}
+
+Qor_TcpSocket* Qor_OrbNetDevice::startTcpCommunication() {
+    if (!_channelLock.tryLock()) {
+        QOR_SET_ERROR(Qor_Error_Qor_OperationCannotBePerformedFromThisThread, std::string());
+        return nullptr;
+    }
+    _channelTaken = true;
+    return _tcpSocket;
+}
+
+Qor_TcpSocket* Qor_OrbNetDevice::takeTcpChannel() {
+    if (!_channelLock.tryLock()) {
+        QOR_SET_ERROR(Qor_Error_Qor_OperationCannotBePerformedFromThisThread, std::string());
+        return nullptr;
+    }
+    if (!_tcpSocket) {
+        _channelLock.unlock();
+        QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, std::string());
+        return nullptr;
+    }
+    _channelTaken = true;
+    return _tcpSocket;
+}
+
+void Qor_OrbNetDevice::stopTcpCommunication() {
+    if (!_channelTaken.exchange(false)) return;
+    _channelLock.unlock();
+}
+
+Qor_TcpSocket* Qor_OrbNetDevice::startAsyncTcpCommunication() {
+    // The channel lock is only ever try-locked by its takers; the flag tells the rest.
+    if (_channelTaken.load()) return nullptr;
+    return _tcpSocket;
+}
+
+std::vector<uint8_t>& Qor_OrbNetDevice::tcpSendBuffer() {
+    const uint32_t size = getTcpSendBufferSize();
+    if (_tcpSendBuffer.size() != size) _tcpSendBuffer.assign(size, 0);
+    return _tcpSendBuffer;
+}
+
+bool Qor_OrbNetDevice::addPacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) {
+    if (!_packetWaiters) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "please set a PacketWaiters first!");
+        return false;
+    }
+    return _packetWaiters->addPacketWaiter(waiter);
+}
+
+bool Qor_OrbNetDevice::removePacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) {
+    return _packetWaiters && _packetWaiters->removePacketWaiter(waiter);
+}
+
+void Qor_OrbNetDevice::pAboutToBeDestroyed() {
+    pStopPeriodicSendAlive();
+    closeTcpSocket();
+    _packetWaiters = nullptr;
+    Qor_OrbDevice::pAboutToBeDestroyed();
+}

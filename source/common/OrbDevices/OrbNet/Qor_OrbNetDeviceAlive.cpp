@@ -1,0 +1,387 @@
+#include <cstring>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevicePeriodicAliveJob.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
+#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "Qor_Debug.h"
+#include "Qor_HighResolutionTimer.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_Qorstack.h"
+#include "Qor_TcpSocket.h"
+#include "Qor_Thread.h"
+#include "Qor_ThreadPool.h"
+
+namespace {
+
+Qor_ThreadPool* libraryPool() {
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    return library ? library->getThreadPool() : nullptr;
+}
+
+// Unlocks the device mutex on every way out unless released earlier.
+class DeviceTryLock {
+public:
+    explicit DeviceTryLock(Qor_Mutex& mutex) : _mutex(mutex), _locked(mutex.tryLock()) {}
+    ~DeviceTryLock() { release(); }
+    bool locked() const { return _locked; }
+    void release() {
+        if (_locked) _mutex.unlock();
+        _locked = false;
+    }
+
+private:
+    Qor_Mutex& _mutex;
+    bool _locked;
+};
+
+}  // namespace
+
+bool Qor_OrbNetDevice::pSendWholeBuffer(bool recover) {
+    Qor_TcpSocket* socket = takeTcpChannel();
+    if (!socket) return false;
+    const bool sent =
+        socket->sendAll(_tcpSendBuffer.data(), static_cast<unsigned>(_tcpSendBuffer.size()));
+    stopTcpCommunication();
+    if (!sent && recover) catchNetworkError(Qor_Error_NotSet);
+    return sent;
+}
+
+bool Qor_OrbNetDevice::pAliveMayStart() const {
+    if (!checkAll(false, false)) return false;
+    if (!isTcpCommunicating()) return true;
+    QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+    return false;
+}
+
+bool Qor_OrbNetDevice::sendAlive() {
+    DeviceTryLock device(*this);
+    if (!device.locked()) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
+    if (!pAliveMayStart()) return false;
+    TcpCommand42 poll(getOrbNetDeviceType(), OpPoll);
+    std::memcpy(poll.kemId, getKemID(), KemIdSize);
+    TcpCommand42 expected = poll;
+    expected.opCode = OpPollReply;
+    Qor_TcpSocket* socket = takeTcpChannel();
+    if (!socket) return false;
+    // Gives the channel back when it goes out of scope.
+    Qor_OrbNetAckPacketWaiter waiter(OpPollReply, &expected, 9, sizeOfPoolReply(), true, this);
+    if (!addPacketWaiter(&waiter)) return false;
+    Qor_PacketWaiterRemover remover(&waiter, this);
+    socket->setTimeOut(5000);
+    if (!socket->sendAll(&poll, sizeof(poll))) {
+        removePacketWaiter(&waiter);
+        catchNetworkError(Qor_Error_NotSet);
+        return false;
+    }
+    device.release();
+    if (!waiter.wait(ReplyTimeOutMs)) {
+        QOR_ERROR_LINE(this, "receive ack failed");
+        return false;
+    }
+    return true;
+}
+
+bool Qor_OrbNetDevice::sendAlive_NoReply() {
+    Qor_MutexLocker locker(this);
+    if (!checkAll(false, false)) return false;
+    std::vector<uint8_t>& buffer = tcpSendBuffer();
+    fillSendBufferFrame(buffer.data(), buffer.size(), getOrbNetDeviceType(), OpPoll);
+    std::memcpy(buffer.data(), getKemID(), KemIdSize);
+    return pSendWholeBuffer(false);
+}
+
+bool Qor_OrbNetDevice::sendAlive_Async() {
+    DeviceTryLock device(*this);
+    if (!device.locked()) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
+    if (!pAliveMayStart()) return false;
+    // The echo of the previous alive must have come back by now: a device that stays
+    // silent is lost, not alive.
+    if (_aliveEchoPending && !_aliveEchoWaiter->hasReceivedPacket()) {
+        QOR_SET_ERROR(Qor_Error_Qor_TimeOut, "no alive echo");
+        return false;
+    }
+    const TcpAlive alive(getOrbNetDeviceType(), getStamp());
+    Qor_TcpSocket* socket = startAsyncTcpCommunication();
+    if (!socket) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
+    _aliveEchoWaiter->reset();
+    const bool sent = socket->sendAll(&alive, sizeof(alive));
+    _aliveEchoPending = sent;
+    return sent;
+}
+
+void Qor_OrbNetDevice::enabledSendAlive(bool enable) {
+    Qor_MutexLocker locker(this);
+    if (!enable && _sendAliveEnabled) {
+        pStopPeriodicSendAlive();
+        _sendAliveEnabled = false;
+    } else if (enable && !_sendAliveEnabled) {
+        _sendAliveEnabled = startPeriodicAlive();
+    }
+}
+
+bool Qor_OrbNetDevice::isSendAliveEnabled() { return _sendAliveEnabled.load(); }
+
+void Qor_OrbNetDevice::setSendAlivePeriod(uint64_t periodMs) { _alivePeriodMs = periodMs; }
+
+uint64_t Qor_OrbNetDevice::getSendAlivePeriod() { return _alivePeriodMs.load(); }
+
+bool Qor_OrbNetDevice::startPeriodicAlive() {
+    Qor_ThreadPool* pool = libraryPool();
+    Qor_MutexLocker locker(_alive->lock);
+    if (!pool) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "no thread pool");
+        return false;
+    }
+    if (_alive->job) {
+        pool->removeJob(_alive->job);
+    } else {
+        _alive->job = new (std::nothrow) PeriodicAliveJob(_alive);
+    }
+    if (!_alive->job) return false;
+    return pool->addDelayedJob(FirstAliveDelayMs, _alive->job, AliveJobPriority);
+}
+
+void Qor_OrbNetDevice::pStopPeriodicSendAlive() {
+    Qor_MutexLocker locker(_alive->lock);
+    if (!_alive->job) return;
+    if (Qor_Thread::areSameThread(_alive->jobThread, Qor_Thread::callingThreadID())) {
+        _alive->job->abortJob();
+        return;
+    }
+    Qor_ThreadPool* pool = libraryPool();
+    if (pool && pool->removeJob(_alive->job) > 0) {
+        PeriodicAliveJob* job = _alive->job;
+        _alive->job = nullptr;
+        delete job;
+        return;
+    }
+    while (_alive->job) {
+        _alive->job->abortJob();
+        _alive->condition.wait(&_alive->lock, 1000);
+    }
+}
+
+Qor_OrbNetDevice::PeriodicAliveJob::PeriodicAliveJob(std::shared_ptr<AliveLink> link)
+    : Qor_ThreadPool::Job(false), _link(std::move(link)) {}
+
+Qor_OrbNetDevice::PeriodicAliveJob::~PeriodicAliveJob() {
+    Qor_MutexLocker locker(_link->lock);
+    if (_link->job == this) _link->job = nullptr;
+    _link->condition.wakeAll();
+}
+
+void Qor_OrbNetDevice::PeriodicAliveJob::pEnd() {
+    {
+        Qor_MutexLocker locker(_link->lock);
+        _link->jobThread = ~uint64_t(0);
+    }
+    setMustBeDeleted(true);
+}
+
+void Qor_OrbNetDevice::PeriodicAliveJob::run() {
+    Qor_OrbNetDevice* device = nullptr;
+    {
+        Qor_MutexLocker locker(_link->lock);
+        device = _link->device;
+        _link->jobThread = Qor_Thread::callingThreadID();
+    }
+    if (!device || isAborted()) return pEnd();
+    const uint64_t next = pRunOnce(device);
+    Qor_ThreadPool* pool = libraryPool();
+    Qor_MutexLocker locker(_link->lock);
+    _link->jobThread = ~uint64_t(0);
+    if (next == 0 || isAborted() || !_link->device || !pool) {
+        setMustBeDeleted(true);
+        return;
+    }
+    if (!pool->addDelayedJob(next, this, AliveJobPriority)) setMustBeDeleted(true);
+}
+
+uint64_t Qor_OrbNetDevice::PeriodicAliveJob::pRunOnce(Qor_OrbNetDevice* device) {
+    uint64_t next = device->getSendAlivePeriod();
+    switch (device->getDeviceState()) {
+        case Qor_DeviceState_NeedFirmwareUpgrade:
+        case Qor_DeviceState_NeedFirmwareDowngrade:
+        case Qor_DeviceState_Open:
+        case Qor_DeviceState_OpenPartial:
+            break;
+        default:
+            abortJob();
+            return 0;
+    }
+    if (isAborted()) return 0;
+    if (device->sendAlive()) return next;
+    const Qor_ErrorCode error = Qor_Object::getLastError();
+    switch (error) {
+        case Qor_Error_Qor_Network_InvalidSocket:
+        case Qor_Error_TryAgain:
+            return BusyAliveDelayMs;
+        case Qor_Error_System_Network_TimeOut:
+        case Qor_Error_Qor_TimeOut:
+        case Qor_Error_System_BrokenPipe:
+        case Qor_Error_System_Network_ConnectionResetByPeer:
+        case Qor_Error_System_InvalidHandle:
+        case Qor_Error_Qor_Network_ConnectionAborted: {
+            // A missed alive echo counts as a lost device too. The bus may forget the
+            // device meanwhile: it is not touched after this call.
+            Qor_OrbNetBus* bus = device->getBus();
+            abortJob();
+            if (bus)
+                bus->deviceDisconnected(device, true);
+            else
+                device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
+            return 0;
+        }
+        case Qor_Error_Qor_DeviceNotOpened:
+        case Qor_Error_Interrupted:
+            return next;
+        default:
+            device->close(Qor_DeviceState_Error, error);
+            return next;
+    }
+}
+
+bool Qor_OrbNetDevice::pWaitForDeviceInfo(uint64_t totalMs, uint64_t stepMs, bool broadcast) {
+    const Qor_HighResolutionTimer timer;
+    Qor_MutexLocker pool(_poolLock);
+    while (!_poolReplyReceived) {
+        if (broadcast) {
+            if (_bus) _bus->sendBroadcastPool();
+        } else if (!sendPool()) {
+            return false;
+        }
+        _poolCondition.wait(&_poolLock, stepMs);
+        if (timer.getElapsedMilliSeconds() >= totalMs) break;
+    }
+    return _poolReplyReceived;
+}
+
+bool Qor_OrbNetDevice::poolDevice(uint32_t timeOutMs, uint64_t* elapsedUs) {
+    Qor_MutexLocker locker(this);
+    if (getLockCount() > 1) {
+        QOR_SET_ERROR(Qor_Error_Qor_OperationCannotBePerformedFromThisThread, std::string());
+        return false;
+    }
+    const Qor_HighResolutionTimer timer;
+    {
+        Qor_MutexLocker pool(_poolLock);
+        _poolReplyReceived = false;
+    }
+    _waitingForInfo = true;
+    const bool received = pWaitForDeviceInfo(timeOutMs, 100, false);
+    _waitingForInfo = false;
+    if (!received) {
+        if (Qor_Object::getLastError() == Qor_Error_NoError ||
+            timer.getElapsedMilliSeconds() >= timeOutMs)
+            QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
+        return false;
+    }
+    if (elapsedUs) *elapsedUs = timer.getElapsedMicroSeconds();
+    return true;
+}
+
+bool Qor_OrbNetDevice::updateConfigUdp() {
+    _waitingForInfo = true;
+    const Qor_HighResolutionTimer timer;
+    Qor_MutexLocker info(_infoLock);
+    while (!_configUpToDate) {
+        if (!sendPool()) {
+            _waitingForInfo = false;
+            return false;
+        }
+        _infoCondition.wait(&_infoLock, 100);
+        if (timer.getElapsedMilliSeconds() >= 2000) break;
+    }
+    _waitingForInfo = false;
+    if (!_configUpToDate) QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
+    return _configUpToDate;
+}
+
+bool Qor_OrbNetDevice::orbNetTcpPing(uint32_t timeOutMs, uint64_t* elapsedUs) {
+    Qor_MutexLocker locker(this);
+    if (!checkAll(false, false)) return false;
+    _aliveEchoWaiter->reset();
+    if (isTcpCommunicating()) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
+    TcpCommand42 ping(getOrbNetDeviceType(), OpAlive);
+    std::memcpy(ping.kemId, getKemID(), KemIdSize);
+    Qor_TcpSocket* socket = startAsyncTcpCommunication();
+    if (!socket) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
+    if (!socket->sendAll(&ping, sizeof(ping))) return false;
+    if (!_aliveEchoWaiter->wait(timeOutMs)) return false;
+    if (elapsedUs) *elapsedUs = _aliveEchoWaiter->getElapsedMicroSeconds();
+    return true;
+}
+
+bool Qor_OrbNetDevice::checkNetworkConnection(uint64_t* elapsedUs) {
+    return _reachedOverWan ? orbNetTcpPing(1000, elapsedUs) : poolDevice(1000, elapsedUs);
+}
+
+bool Qor_OrbNetDevice::checkNetworkConnection(uint64_t& replyTimeMs) {
+    uint64_t elapsedUs = 0;
+    const bool ok = checkNetworkConnection(&elapsedUs);
+    replyTimeMs = elapsedUs / 1000;
+    return ok;
+}
+
+bool Qor_OrbNetDevice::pRestart(bool, bool reload) {
+    if (!checkAll(false, false)) return false;
+    std::vector<uint8_t>& buffer = tcpSendBuffer();
+    fillSendBufferFrame(buffer.data(), buffer.size(), getOrbNetDeviceType(), OpRestart);
+    std::memcpy(buffer.data(), getKemID(), KemIdSize);
+    if (!pSendWholeBuffer(true)) return false;
+    if (!isClosing()) close(Qor_DeviceState_Restarting, Qor_Error_NoError);
+    Qor_Thread::msleep(500);
+    return reload ? pReloadDevice() : true;
+}
+
+bool Qor_OrbNetDevice::pReloadDevice() {
+    return _reachedOverWan ? pReloadWanDevice() : pReloadLanDevice();
+}
+
+bool Qor_OrbNetDevice::pReloadLanDevice() {
+    _waitingForInfo = true;
+    {
+        Qor_MutexLocker pool(_poolLock);
+        _poolReplyReceived = false;
+    }
+    const bool arrived = pWaitForDeviceInfo(60000, 1000, true);
+    _waitingForInfo = false;
+    if (arrived) {
+        Qor_Thread::msleep(500);
+        return open(true);
+    }
+    QOR_SET_ERROR(Qor_Error_Qor_TimeOut, "the device did not restart in expected time");
+    if (!isClosing()) close(Qor_DeviceState_Closed, Qor_Error_Qor_DeviceDisconnected);
+    QOR_SET_ERROR(Qor_Error_Qor_TimeOut, "the device did not restart in expected time");
+    return false;
+}
+
+bool Qor_OrbNetDevice::pReloadWanDevice() {
+    const Qor_HighResolutionTimer timer;
+    Qor_Thread::msleep(12000);
+    bool opened = open(true);
+    while (!opened && timer.getElapsedMilliSeconds() < 60000) {
+        Qor_Thread::msleep(6000);
+        if (timer.getElapsedMilliSeconds() >= 60000) break;
+        opened = open(true);
+    }
+    _waitingForInfo = false;
+    return opened;
+}

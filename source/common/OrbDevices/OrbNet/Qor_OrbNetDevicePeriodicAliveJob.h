@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "Qor_Mutex.h"
+#include "Qor_ThreadPool.h"
+#include "Qor_WaitCondition.h"
+
+// Shared by a device and its alive job. The device detaches itself before it is freed;
+// from then on the job ends without touching it.
+struct Qor_OrbNetDevice::AliveLink {
+    explicit AliveLink(Qor_OrbNetDevice* owner) : device(owner) {}
+    void detach() {
+        Qor_MutexLocker locker(lock);
+        device = nullptr;
+    }
+
+    Qor_Mutex lock{Qor_Mutex::Recursive};
+    Qor_WaitCondition condition;
+    Qor_OrbNetDevice* device;
+    PeriodicAliveJob* job = nullptr;
+    uint64_t jobThread = ~uint64_t(0);
+};
+
+// The periodic alive of one device on the library's thread pool. Queued by its device,
+// which deletes it when it takes it off the queue; once a run ends it, the pool deletes it.
+class Qor_OrbNetDevice::PeriodicAliveJob : public Qor_ThreadPool::Job {
+public:
+    explicit PeriodicAliveJob(std::shared_ptr<AliveLink> link);
+    ~PeriodicAliveJob() override;
+    void run() override;
+    void abortJob() { _aborted = true; }
+    bool isAborted() const { return _aborted.load(); }
+
+private:
+    // One alive and the reaction to its failure; the next delay, or 0 to end.
+    uint64_t pRunOnce(Qor_OrbNetDevice* device);
+    void pEnd();
+
+    std::shared_ptr<AliveLink> _link;
+    std::atomic<bool> _aborted{false};
+};

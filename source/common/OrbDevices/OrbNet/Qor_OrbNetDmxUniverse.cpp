@@ -1,0 +1,71 @@
+#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+
+#include "Cryptography/Qor_OrbCryptography.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "Qor_MutexLocker.h"
+
+Qor_OrbNetDmxUniverse::Qor_OrbNetDmxUniverse(const DongleInfo& info, Qor_OrbNetDevice* device,
+                                             uint32_t universe, Qor_OrbCryptography* cipher)
+    : Qor_OrbDmxUniverse(info, device, universe, false), _device(device), _cipher(cipher) {}
+
+Qor_OrbNetDmxUniverse::~Qor_OrbNetDmxUniverse() = default;
+
+bool Qor_OrbNetDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
+    uint32_t frameSize = 0;
+    if (!preDmxSend(frameSize)) return false;
+    uint32_t length = buffer.getSize() < frameSize ? buffer.getSize() : frameSize;
+    if (length > DmxChannelCount) length = DmxChannelCount;
+    _values.resize(length);
+    if (length) buffer.copyTo(_values.data(), length);
+    const NetDeviceType type = _device->getOrbNetDeviceType();
+    bool sent = false;
+    if (_cipher) {
+        DatagramSendCryptDmx datagram(type, _device->getStamp(),
+                                      static_cast<uint16_t>(getUniverseNumber()), CryptFixedByte,
+                                      _frameCounter, 0, _values.data(), length);
+        if (!datagram.encrypt(_cipher)) {
+            increaseDroppedFramesCount();
+            return false;
+        }
+        sent = _device->sendUdp(&datagram, sizeof(datagram));
+    } else {
+        const KemDmx2 datagram(type, OpDmxOutput, static_cast<uint16_t>(getUniverseNumber()),
+                               _values.data(), length);
+        sent = _device->sendUdp(&datagram, sizeof(datagram));
+    }
+    if (!sent) {
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        increaseDroppedFramesCount();
+        if (error == Qor_Error_System_Network_is_unreachable ||
+            error == Qor_Error_System_Network_NoRouteToHost) {
+            _device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
+            Qor_Object::setErrorD(error, std::string());
+        }
+        return false;
+    }
+    increaseFramesCount();
+    return true;
+}
+
+void Qor_OrbNetDmxUniverse::receiveKemDmx2(const KemDmx2& record) {
+    Qor_MutexLocker locker(_inputMutex);
+    const size_t count =
+        record.channelCount < DmxChannelCount ? record.channelCount : DmxChannelCount;
+    _lastInput.assign(record.dmx, record.dmx + count);
+}
+
+std::vector<uint8_t> Qor_OrbNetDmxUniverse::getLastInput() const {
+    Qor_MutexLocker locker(_inputMutex);
+    return _lastInput;
+}
+
+void Qor_OrbNetDmxUniverse::rdmReceiver(uint16_t, const std::vector<uint8_t>& frame) {
+    Qor_MutexLocker locker(_inputMutex);
+    _lastRdm = frame;
+}
+
+std::vector<uint8_t> Qor_OrbNetDmxUniverse::getLastRdmAnswer() const {
+    Qor_MutexLocker locker(_inputMutex);
+    return _lastRdm;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cryptography/Qor_SecretValue.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
+
+class Qor_FileManagerInterface;
+
+// The model the bus builds for a family whose model class has not registered its own
+// (Qor_OrbNetBus::registerModel): the family's sizes and link cipher, one DMX output,
+// the settings of the device information only. The families with a link cipher send
+// their DMX encrypted under the ECC-AES link, keyed at every full open; its device key
+// and IV are the family's values in the secrets file ("<family id>.ecc_qf", 33 bytes,
+// "<family id>.link_iv", 16 bytes, the family id in lower case).
+class Qor_OrbNetGenericDevice : public Qor_OrbNetZuvDevice, public Qor_OrbNetEccAesCryptography {
+public:
+    Qor_OrbNetGenericDevice(NetDeviceType type, const Qor_HostAddress& address,
+                            const Qor_HostAddress& mask, uint16_t port, Qor_OrbNetBus* bus);
+    Qor_OrbNetGenericDevice(NetDeviceType type,
+                            const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
+                            Qor_OrbNetBus* bus);
+    ~Qor_OrbNetGenericDevice() override;
+
+    static Qor_OrbNetDevice* createDiscovered(NetDeviceType type, const Qor_HostAddress& address,
+                                              const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
+                                              const DeviceInfo4& record);
+    static Qor_OrbNetDevice* createManual(
+        NetDeviceType type, const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
+        Qor_OrbNetBus* bus, const DeviceInfo4& record);
+    // Whether the family sends its DMX encrypted.
+    static bool hasLinkCipher(NetDeviceType type);
+    static std::string secretName(NetDeviceType type, const char* what);
+
+    // Model facts.
+    const char* getKemID() const override;
+    uint32_t getTcpSendBufferSize() const override;
+    uint32_t sizeOfPoolReply() const override { return 58; }
+    NetDeviceType getOrbNetDeviceType() const override { return _type; }
+    bool needAck() override { return true; }
+    bool pUpdateConfigTcp() override { return true; }
+    Qor_DeviceTypeId getDeviceTypeId() const override;
+    uint32_t getSerialMin() const override { return 0; }
+    uint32_t getSerialMax() const override { return 0xFFFFFFFEu; }
+    const uint8_t* getFirmware(Qor_FirmwareChannel) const override { return nullptr; }
+    const uint8_t* getFirmwareKey(Qor_FirmwareChannel) const override { return nullptr; }
+    uint32_t getFirmwareSize(Qor_FirmwareChannel) const override { return 0; }
+    uint32_t getBackwardCompatibleFirmwareMin() const override { return 0; }
+    uint32_t getCompatibleFirmwareMax() const override { return 0xFFFF; }
+    uint32_t getConfigurationSize() const override { return 0; }
+    bool isDeviceSideBackwardCompatibilitySupported() override { return false; }
+    bool storeSettings(bool) override { return true; }
+    bool restoreDefaultSettings(bool) override { return true; }
+    void declareSettings() override {}
+    bool setDmxSettings(uint32_t index, const DMXConf&) override;
+    uint32_t getUniversesCount() override { return 1; }
+    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
+    using Qor_OrbNetZuvDevice::getName;
+
+    // Link cipher.
+    const uint8_t* getEccQf() override;
+    const uint8_t* getIV() override;
+    using Qor_OrbNetEccAesCryptography::encryptBuffer;
+
+    bool initialize(bool full) override;
+    Qor_WString getDeviceName() override { return Qor_OrbNetZuvDevice::getDeviceName(); }
+
+protected:
+    std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
+    void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
+
+private:
+    bool isZuvFamily() const;
+
+    NetDeviceType _type;
+    Qor_SecretValue _eccQf;
+    Qor_SecretValue _iv;
+};
