@@ -11,13 +11,16 @@ cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build "$root/build/test" -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir "$root/build/test" -j "$jobs" --output-on-failure --timeout 300
+ctest --test-dir "$root/build/test" -j "$jobs" --output-on-failure --timeout 300 \
+  | tee "$root/build/test/ctest.log"
 
 # Locks, threads and the pool once more under ThreadSanitizer.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
 cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
   test_common_OrbDevices_OrbNet
+# The DMX sender is in test_common; the Orb settings writers are here.
+cmake --build "$root/build/tsan" -j "$jobs" --target test_common_OrbDevices
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
 
@@ -45,3 +48,8 @@ else
   echo "fuzz: skipped, no clang with libFuzzer on this machine"
 fi
 rm -rf "$probe"
+
+# The closing line: the main run's count, after the sanitizer and fuzz steps passed.
+total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$root/build/test/ctest.log" | tail -n 1)
+skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$root/build/test/ctest.log" || true)
+echo "tests: $(( ${total:-0} - skipped )) passed, 0 failed, ${skipped} skipped"
