@@ -35,6 +35,13 @@ std::atomic<Qor_Qorstack::FirmwareVersionReader> firmwareVersionReader{nullptr};
 std::atomic<Qor_Qorstack::DmxSyncSender> dmxSyncSender{nullptr};
 std::atomic<uint64_t> destructionLockTimeOutMs{60000};
 
+// Statics made after the exit-time session (a socket layer's lock made by the first
+// socket, say) are destroyed before it, yet the library's destruction uses them. So
+// each time the library has made such things, the destruction is registered to run at
+// exit once more: the latest registration runs first, before those statics go.
+void destroyAtExit() { Qor_Qorstack::destroyInstance(); }
+void registerDestructionAtExit() { std::atexit(&destroyAtExit); }
+
 // Library objects that another thread still held when they were destroyed; guarded by
 // the creation lock.
 std::list<Qor_Qorstack*>& leftInMemory() {
@@ -249,7 +256,9 @@ void Qor_Qorstack::setSoftware(Qor_SoftwareCode code, const std::string& name,
             return;
         }
         _interCom.store(interCom);
-        if (!interCom->open()) return;
+        const bool opened = interCom->open();
+        registerDestructionAtExit();
+        if (!opened) return;
         interCom->enumerate();
     }
     Qor_WString suffix;
@@ -295,6 +304,7 @@ bool Qor_Qorstack::pEnableOneBus(Qor_BusType busType) {
     if (_buses.count(busType)) return true;
     Qor_Bus* bus = createBus(busType);
     if (!bus) return false;
+    registerDestructionAtExit();
     bus->addCallBackOnDeviceFound(this);
     bus->addCallBackHotPlug(this);
     _buses[busType] = bus;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <future>
 #include <map>
@@ -14,6 +15,7 @@
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_Qorstack.h"
 #include "Qor_StandardSoftwareProfile.h"
+#include "support/Network/NamespaceProcess.h"
 #include "support/Singleton/InterComPeer.h"
 #include "support/Singleton/QorstackFixture.h"
 #include "support/Singleton/RawUdpSender.h"
@@ -267,6 +269,66 @@ TEST_F(InterComTest, TwoAnnouncersSeeEachOther) {
     ASSERT_TRUE(waitUntil([&] { return listener.closedCount() == 1; }));
     EXPECT_EQ(first->getQorInstanceCount(), 0u);
     first->removeInterComListener(&listener);
+}
+
+TEST_F(InterComTest, TwoProcessesSeeEachOtherAndOneClosesTheOthersDevice) {
+    if (!ns()) GTEST_SKIP() << "needs root and a namespace of its own for the second process";
+    Qor_InterCom* announcer = openAnnouncer("Designer");
+    RecordingInterCom listener;
+    announcer->addInterComListerner(&listener);
+    const std::string uid = "ORB:Parvo11A:77";
+    TestDevice* device = addDevice(uid);  // closed here, opened by the other process
+
+    NamespaceProcess other(
+        ns()->name(),
+        {QOR_INTERCOM_INSTANCE, std::to_string(Qor_InterCom::getPort()), "9", "PeerProcess", uid},
+        30);
+    ASSERT_TRUE(other.isStarted());
+    ASSERT_TRUE(other.waitForError("device open", 15000)) << other.errors();
+    EXPECT_NE(other.errors().find(", others 1"), std::string::npos) << other.errors();
+    ASSERT_TRUE(waitUntil([&] { return announcer->getQorInstanceCount() == 1; }));
+    const Qor_InterCom::QorInstance seen = announcer->getQorInstance(0);
+    EXPECT_EQ(seen.softwareName, "PeerProcess");
+    EXPECT_EQ(seen.softwareCode, 9);
+    EXPECT_NE(other.errors().find("instance id " + std::to_string(seen.instanceId)),
+              std::string::npos)
+        << other.errors();
+    EXPECT_EQ(listener.added, (std::vector<std::string>{"PeerProcess"}));
+    ASSERT_TRUE(
+        waitUntil([&] { return device->getDeviceState() == Qor_DeviceState_BusyByAnotherApp; }));
+
+    // Asked to, the other closes its device, and its closed state frees ours.
+    EXPECT_TRUE(library()->askCloseDeviceInOtherInstance(uid));
+    ASSERT_TRUE(other.waitForError("device closed on request", 10000)) << other.errors();
+    ASSERT_TRUE(waitUntil([&] { return device->getDeviceState() == Qor_DeviceState_Closed; }));
+
+    // Its end takes it out of the table.
+    other.stop(SIGTERM);
+    EXPECT_NE(other.errors().find("ended"), std::string::npos) << other.errors();
+    ASSERT_TRUE(waitUntil([&] { return listener.closedCount() == 1; }));
+    EXPECT_EQ(announcer->getQorInstanceCount(), 0u);
+    announcer->removeInterComListener(&listener);
+}
+
+TEST_F(InterComTest, AProcessLeavingWithoutDestroyingTheLibraryStillSaysGoodbye) {
+    if (!ns()) GTEST_SKIP() << "needs root and a namespace of its own for the second process";
+    Qor_InterCom* announcer = openAnnouncer("Designer");
+    RecordingInterCom listener;
+    announcer->addInterComListerner(&listener);
+    NamespaceProcess other(ns()->name(),
+                           {QOR_INTERCOM_INSTANCE, std::to_string(Qor_InterCom::getPort()), "9",
+                            "Leaving", "ORB:Parvo11A:78", "exit"},
+                           30);
+    ASSERT_TRUE(other.isStarted());
+    // Destroyed at exit, before the statics it uses: it closes its announcer.
+    ASSERT_TRUE(waitUntil([&] { return listener.closedCount() == 1; }, 15000)) << other.errors();
+    other.stop(SIGTERM);
+    EXPECT_NE(other.errors().find("leaving without destroying"), std::string::npos)
+        << other.errors();
+    EXPECT_EQ(other.errors().find("runtime error"), std::string::npos) << other.errors();
+    EXPECT_EQ(other.errors().find("Sanitizer"), std::string::npos) << other.errors();
+    EXPECT_EQ(listener.closed, (std::vector<std::string>{"Leaving"}));
+    announcer->removeInterComListener(&listener);
 }
 
 TEST_F(InterComTest, MalformedForeignAndOwnDatagramsAreIgnored) {
