@@ -35,15 +35,28 @@ INSTANTIATE_TEST_SUITE_P(TenMicroSecondUnits, DmxTuningPreset,
                                            PresetCase{3, 100, 18, 2, 0}));
 
 // ANSI E1.11: one slot is 11 bits of 4 us at 250 kbit/s; the frame carries a start code too.
-TEST(DmxTuning, FrequencyFollowsTheLineArithmetic) {
-    TestDmxTuning tuning;
-    ASSERT_TRUE(tuning.loadPreset(1));
+// The periods below are worked out by hand from the preset durations rounded up to 10 us units.
+TEST(DmxTuning, PresetFrameRatesFollowTheLineArithmetic) {
     const uint32_t slot = 11 * 1000000 / 250000;
     EXPECT_EQ(slot, Qor_DmxTuning::SlotMicroSec);
-    const uint32_t period = 1000 + 180 + 20 + 513 * (10 + slot);
-    EXPECT_EQ(period, 28902u);
-    EXPECT_FLOAT_EQ(tuning.getFrequency(), 1000000.0f / period);
-    tuning.failReads = true;
+    struct Case {
+        uint32_t preset;
+        uint16_t channels;
+        uint32_t periodUs;
+    } cases[] = {
+        {0, 512, 0 + 90 + 10 + 513 * (0 + 44)},        // 22672 us, about 44.1 Hz
+        {1, 512, 1000 + 180 + 20 + 513 * (10 + 44)},   // 28902 us, about 34.6 Hz
+        {2, 512, 12000 + 180 + 30 + 513 * (20 + 44)},  // 45042 us, about 22.2 Hz
+        {3, 512, 1000 + 180 + 20 + 513 * (0 + 44)},    // 23772 us, about 42.1 Hz
+        {1, 24, 1000 + 180 + 20 + 25 * (10 + 44)},     // a short frame
+    };
+    for (const Case& c : cases) {
+        TestDmxTuning tuning(c.channels);
+        tuning.channels = c.channels;
+        ASSERT_TRUE(tuning.loadPreset(c.preset));
+        EXPECT_FLOAT_EQ(tuning.getFrequency(), 1000000.0f / c.periodUs) << c.preset;
+    }
+    EXPECT_NEAR(1000000.0f / cases[1].periodUs, 34.6f, 0.05f);
     TestDmxTuning unreadable;
     unreadable.failReads = true;
     EXPECT_EQ(unreadable.getFrequency(), 0.0f);

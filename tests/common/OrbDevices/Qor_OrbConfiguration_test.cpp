@@ -39,6 +39,11 @@ TEST(OrbConfiguration, WriteKeepsTheHeaderWordAndTheDevicesNameAndPassword) {
     EXPECT_EQ(device.stored.header.headerWord, 0xC0FFEE01u);
     EXPECT_EQ(std::string(device.stored.header.name), "Renamed");
     EXPECT_EQ(std::string(device.stored.header.password), "secret");
+    // A word the device changed itself is taken again on the next read.
+    device.stored.header.headerWord = 0xC0FFEE02;
+    device.setConfigDirty();
+    ASSERT_TRUE(device.reloadSettings());
+    EXPECT_EQ(device.getHeaderWord(), 0xC0FFEE02u);
 }
 
 TEST(OrbConfiguration, DefaultRecordCarriesTheIdentityAndTheDefaultMac) {
@@ -263,6 +268,7 @@ TEST(OrbSettings, XmlIsWellFormedAndMasksThePasswords) {
     TestOrbDevice device;
     ASSERT_TRUE(device.open(true));
     ASSERT_TRUE(device.setInternetPassword("software", Qor_WString(L"hunter22")));
+    ASSERT_TRUE(device.setInternetPassword("remote", Qor_WString(L"letmein7")));
     xmlNode* node = device.toXmlNode();
     xmlDoc* doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
     xmlDocSetRootElement(doc, node);
@@ -273,6 +279,13 @@ TEST(OrbSettings, XmlIsWellFormedAndMasksThePasswords) {
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text.find("hunter22"), std::string::npos);
+    EXPECT_EQ(text.find("letmein7"), std::string::npos);
+    EXPECT_EQ(text.find("secret"), std::string::npos) << "the device password";
+    size_t masked = 0;
+    for (size_t at = text.find(Qor_OrbSettingsInterface::MaskedValueText); at != std::string::npos;
+         at = text.find(Qor_OrbSettingsInterface::MaskedValueText, at + 1))
+        ++masked;
+    EXPECT_EQ(masked, 2u);
     EXPECT_NE(text.find("deviceTypeId=\"61\""), std::string::npos);
     EXPECT_NE(text.find("<categoryName>Internet &amp; Remote</categoryName>"), std::string::npos);
     if (!toolAvailable("xmllint")) GTEST_SKIP() << "xmllint unavailable";

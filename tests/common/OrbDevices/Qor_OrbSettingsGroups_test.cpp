@@ -107,6 +107,26 @@ TEST(OrbSettingsGroups, InternetRecordBytes) {
     EXPECT_TRUE(password.toWString().empty());
 }
 
+TEST(OrbSettingsGroups, LogRecordBytes) {
+    TestOrbDevice device;
+    ASSERT_GT(device.getSettingsCount(), 0u);
+    ASSERT_EQ(device.getLogTypeValues().size(), 4u);
+    TestOrbRecord record{};
+    const auto& f = Qor_OrbDevice::LogFields_Parvo11_100;
+    Qor_OrbDevice::setSettingValueLog(record, f, 28, Qor_Variant(300));  // low 8 bits: 44
+    Qor_OrbDevice::setSettingValueLog(record, f, 29, device.getLogTypeValues()[3]);
+    Qor_OrbDevice::setSettingValueLog(record, f, 30, Qor_Variant(Qor_HostAddress(10, 1, 2, 3)));
+    Qor_OrbDevice::setSettingValueLog(record, f, 31, Qor_Variant(514u));
+    expectSameAsPython(record,
+                       "r[143] = 300 % 256\n"
+                       "r[133] = 3\n"
+                       "r[274:278] = socket.inet_aton('10.1.2.3')\n"
+                       "struct.pack_into('<H', r, 278, 514)\n");
+    Qor_Variant server;
+    Qor_OrbDevice::getSettingValueLog(record, f, 30, server, device.getLogTypeValues());
+    EXPECT_EQ(server.to_Qor_HostAddress().toString(), "10.1.2.3");
+}
+
 TEST(OrbSettingsGroups, SimpleAndFullDaylightSavingRules) {
     TestOrbDevice device;
     ASSERT_TRUE(device.open(true));
