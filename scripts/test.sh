@@ -21,8 +21,6 @@ cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
   test_common_OrbDevices_OrbNet
 # The DMX sender is in test_common; the Orb settings writers are here.
 cmake --build "$root/build/tsan" -j "$jobs" --target test_common_OrbDevices
-# The DMX sender is in test_common; the Orb settings writers are here.
-cmake --build "$root/build/tsan" -j "$jobs" --target test_common_OrbDevices
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
 
