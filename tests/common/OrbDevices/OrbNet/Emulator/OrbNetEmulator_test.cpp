@@ -118,6 +118,15 @@ TEST(OrbNetEmulator, DropsBadDatagramsAndKeepsAnswering) {
     EXPECT_EQ(1u, emulator->records("udp-foreign").size());
     EXPECT_TRUE(emulator->waitForRecord("udp-in", {{"op", "999"}, {"unhandled", "1"}}, 100));
 
+    // Discovery replies made malformed on purpose, once each.
+    for (const char* fault :
+         {"short via=udp op=0 param=50 count=1", "oversized via=udp op=0 param=1000 count=1"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(emulator->commandOk(std::string("fault ") + fault));
+        host.send(pollRecord("VORN_ALL"), address);
+        EXPECT_EQ(std::string(fault).find("short") == 0 ? 50u : 1058u, host.receive(2000).size());
+    }
+
     // The malformed-frame mode sends bounded garbage to the host it knows.
     EXPECT_EQ("ok 200", emulator->command("fuzz-udp 200 7"));
     size_t received = 0;
@@ -163,6 +172,15 @@ TEST(OrbNetEmulator, ConnectsBackFromItsOwnAddressWhenAsked) {
     EXPECT_TRUE(device.read(58, 300).empty());
     ASSERT_TRUE(device.send(frame("Parvo11A", 0, 42)));
     EXPECT_EQ(201, get16(device.read(58, 2000), 8));
+    // Bytes that start no frame are skipped until a frame starts again.
+    Bytes noise = frame("GARBAGE!", 18, 13);
+    const Bytes unknown = frame("Parvo11A", 999, 30), alive = frame("Parvo11A", 18, 18, kStamp);
+    noise.insert(noise.end(), unknown.begin(), unknown.end());
+    noise.insert(noise.end(), alive.begin(), alive.end());
+    ASSERT_TRUE(device.send(noise));
+    EXPECT_EQ(alive, device.read(18, 2000));
+    EXPECT_TRUE(emulator->waitForRecord("bad", {{"reason", "foreign-id"}}, 100));
+    EXPECT_TRUE(emulator->waitForRecord("bad", {{"reason", "unknown-opcode"}, {"op", "999"}}, 100));
 
     // A connect request towards a network the test did not name is refused.
     put16(request, 10, 0xC000);  // 192.0.2.1

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Wire.h"
+
+// Small socket and address helpers shared by the parts of the emulator.
+namespace emu {
+
+inline void nonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+inline sockaddr_in socketAddress(in_addr_t address, uint16_t port) {
+    sockaddr_in out{};
+    out.sin_family = AF_INET;
+    out.sin_addr.s_addr = address;
+    out.sin_port = htons(port);
+    return out;
+}
+
+inline int boundUdp(in_addr_t address, uint16_t port) {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    const int on = 1;
+    // The host's bus binds the same port with reuse; several emulators share
+    // the broadcast addresses.
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    const sockaddr_in local = socketAddress(address, port);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        close(fd);
+        return -1;
+    }
+    nonBlocking(fd);
+    return fd;
+}
+
+// The address words of the protocol: first octet in the high byte of word A.
+inline void putAddressWords(uint8_t* p, in_addr_t address) {
+    const uint32_t host = ntohl(address);
+    put16(p, uint16_t(host >> 16));
+    put16(p + 2, uint16_t(host));
+}
+
+inline in_addr_t addressOfWords(const uint8_t* p) {
+    return htonl(uint32_t(get16(p)) << 16 | get16(p + 2));
+}
+
+inline bool isLoopback(in_addr_t address) { return (ntohl(address) >> 24) == 127; }
+
+}  // namespace emu
