@@ -181,6 +181,61 @@ TEST(OrbFirmware, FileEndsWithTheDigestSha256sumComputes) {
     EXPECT_EQ(output.substr(0, 64), Qor_ToolRunner::toHex(tail));
 }
 
+// Two peripherals; the calls are recorded in order.
+class UpdatingDevice : public TestOrbDevice,
+                       public Qor_FirmwareManagementInterface::CallBackOnProgress {
+public:
+    UpdatingDevice() { addCallBackOnProgress(this); }
+    ~UpdatingDevice() override { removeCallBackOnProgress(this); }
+    bool canUpdateFirmware() override { return true; }
+    bool updateFirmware(Qor_FirmwareChannel) override { return log("firmware", firmwareOk); }
+    uint32_t getPeripheralFirmwareCount() override { return 2; }
+    bool needUpdatePeripheral(uint32_t i) override { return needs[i]; }
+    bool canUpdatePeripheral(uint32_t) override { return true; }
+    bool updatePeripheral(uint32_t i, bool) override {
+        return log("peripheral " + std::to_string(i), true);
+    }
+    bool canUpdateBootloader() override { return true; }
+    bool getDeviceBootloaderVersion(uint16_t&) override { return false; }
+    bool updateBootloader() override { return log("bootloader", true); }
+    bool postUpdateAll() override { return log("post", true); }
+    void onFirmwareUpdatingProgress(const Qor_Device*, uint32_t, uint32_t,
+                                    const Qor_WString& text) override {
+        calls.push_back(text.toUtf8String());
+    }
+    bool firmwareOk = true;
+    bool needs[2] = {false, false};
+    std::vector<std::string> calls;
+
+protected:
+    bool pRestart(bool, bool) override { return log("restart", true); }
+
+private:
+    bool log(const std::string& call, bool result) {
+        calls.push_back(call);
+        return result;
+    }
+};
+
+TEST(OrbFirmware, UpdateAllRunsTheStepsInOrder) {
+    using V = std::vector<std::string>;
+    UpdatingDevice forced;
+    forced.needs[1] = true;
+    ASSERT_TRUE(forced.updateAllFirmwares(Qor_FirmwareChannel_Stable, true));
+    // An unreadable bootloader version counts as an old one; force updates every peripheral.
+    EXPECT_EQ(forced.calls, (V{"Update bootloader ...", "bootloader", "firmware", "peripheral 0",
+                               "peripheral 1", "Restarting the device ...", "restart", "post"}));
+
+    UpdatingDevice idle;
+    ASSERT_TRUE(idle.updateAllFirmwares(Qor_FirmwareChannel_Stable, false));
+    EXPECT_EQ(idle.calls, (V{"Update bootloader ...", "bootloader", "firmware", "post"}));
+
+    UpdatingDevice failing;
+    failing.firmwareOk = false;
+    EXPECT_FALSE(failing.updateAllFirmwares(Qor_FirmwareChannel_Stable, true));
+    EXPECT_EQ(failing.calls, (V{"Update bootloader ...", "bootloader", "firmware", "post"}));
+}
+
 class ScriptedBus : public Qor_OrbBus {
 public:
     bool enumerate(bool, bool) override { return true; }
