@@ -12,33 +12,12 @@ void Qor_OrbNetCsaDevice::emitWritingProgress(uint32_t, uint32_t, const Qor_WStr
 
 void Qor_OrbNetCsaDevice::emitReadingProgress(uint32_t, uint32_t, const Qor_WString&) {}
 
-bool Qor_OrbNetCsaDevice::pExchange(Qor_TcpSocket* socket, const StampedHeader& request,
-                                    size_t size, std::vector<uint8_t>& reply) {
-    Qor_OrbNetStampedHeaderPacketWaiter waiter(request, false, _device);
-    Qor_PacketWaiterRemover remover(&waiter, _device);
-    if (!_device->addPacketWaiter(&waiter)) return false;
-    if (!socket->sendAll(&request, static_cast<unsigned>(size))) {
-        _device->removePacketWaiter(&waiter);
-        _device->catchNetworkError(Qor_Error_NotSet);
-        return false;
-    }
-    if (!waiter.wait(Qor_OrbNetDevice::ReplyTimeOutMs)) return false;
-    TcpStatusReply status;
-    if (!readPacket(waiter.getRawData(), waiter.getRawDataSize(), status)) return false;
-    if (status.status != 0) {
-        Qor_SetErrorFromStatus(status.status);
-        return false;
-    }
-    reply = waiter.getData();
-    return true;
-}
-
 bool Qor_OrbNetCsaDevice::writeChunk(Qor_TcpSocket* socket, const uint8_t* data, uint64_t address,
                                      uint64_t length) {
     const TcpWriteShow request(_device->getOrbNetDeviceType(), _device->getStamp(), address, data,
                                static_cast<size_t>(length));
     std::vector<uint8_t> reply;
-    return pExchange(socket, request, sizeof(request), reply);
+    return _device->exchangeStatusRequest(socket, request, sizeof(request), reply);
 }
 
 bool Qor_OrbNetCsaDevice::readChunk(Qor_TcpSocket* socket, uint8_t* data, uint64_t address,
@@ -49,7 +28,7 @@ bool Qor_OrbNetCsaDevice::readChunk(Qor_TcpSocket* socket, uint8_t* data, uint64
         const TcpReadShow request(_device->getOrbNetDeviceType(), _device->getStamp(),
                                   address + done, wanted);
         std::vector<uint8_t> reply;
-        if (!pExchange(socket, request, sizeof(request), reply)) return false;
+        if (!_device->exchangeStatusRequest(socket, request, sizeof(request), reply)) return false;
         TcpReadShowReply head;
         std::vector<uint8_t> bytes;
         if (!TcpReadShowReply::readData(reply.data(), reply.size(), wanted, head, bytes))

@@ -41,8 +41,6 @@ public:
 
 private:
     bool pTransfer(uint8_t* data, size_t length, uint64_t address, bool write);
-    bool pExchange(Qor_TcpSocket* socket, const StampedHeader& request, size_t size,
-                   std::vector<uint8_t>& reply);
 
     Qor_OrbNetDevice* _device;
     uint64_t _memorySize = 0;

@@ -198,6 +198,10 @@ public:
     bool readRawConfig(uint8_t* record, uint32_t size) override;
     template <typename Conf>
     bool tUpdateConfigTcp(Conf& record);
+    // One stamped request and its status reply on the channel the caller holds: a failed
+    // send goes to the recovery, a non-zero status is raised; the reply is copied out.
+    bool exchangeStatusRequest(Qor_TcpSocket* socket, const StampedHeader& request, size_t size,
+                               std::vector<uint8_t>& reply);
 
     // Network error recovery; -1 stands for the calling thread's last error.
     void catchNetworkError(Qor_ErrorCode code) override;
@@ -265,10 +269,7 @@ private:
     void pRegisterPermanentWaiters(bool full);
     void pUnregisterPermanentWaiters();
     bool pWaitForDeviceInfo(uint64_t totalMs, uint64_t stepMs, bool broadcast);
-    // One 512-byte block of a configuration transfer, and the whole transfer (a write
-    // only reads the record).
-    bool pConfigBlock(Qor_TcpSocket* socket, const StampedHeader& request, size_t size,
-                      std::vector<uint8_t>& reply);
+    // The whole configuration transfer (a write only reads the record).
     bool pConfigTransfer(uint8_t* record, uint32_t size, bool write);
     // The start of both replied alives: busy device or channel, error 29.
     bool pAliveMayStart() const;

@@ -21,8 +21,8 @@ private:
 
 }  // namespace
 
-bool Qor_OrbNetDevice::pConfigBlock(Qor_TcpSocket* socket, const StampedHeader& request,
-                                    size_t size, std::vector<uint8_t>& reply) {
+bool Qor_OrbNetDevice::exchangeStatusRequest(Qor_TcpSocket* socket, const StampedHeader& request,
+                                             size_t size, std::vector<uint8_t>& reply) {
     Qor_OrbNetStampedHeaderPacketWaiter waiter(request, false, this);
     Qor_PacketWaiterRemover remover(&waiter, this);
     if (!addPacketWaiter(&waiter)) return false;
@@ -56,11 +56,11 @@ bool Qor_OrbNetDevice::pConfigTransfer(uint8_t* record, uint32_t size, bool writ
         if (write) {
             const TcpWriteConfiguration request(getOrbNetDeviceType(), getStamp(), block,
                                                 static_cast<uint16_t>(length), record + offset);
-            if (!pConfigBlock(socket, request, sizeof(request), reply)) return false;
+            if (!exchangeStatusRequest(socket, request, sizeof(request), reply)) return false;
             continue;
         }
         const TcpReadConfiguration request(getOrbNetDeviceType(), getStamp(), block);
-        if (!pConfigBlock(socket, request, sizeof(request), reply)) return false;
+        if (!exchangeStatusRequest(socket, request, sizeof(request), reply)) return false;
         TcpReadConfigurationReply data;
         if (!readPacket(reply.data(), reply.size(), data)) return false;
         std::memcpy(record + offset, data.data, length);
