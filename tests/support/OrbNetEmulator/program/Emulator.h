@@ -73,6 +73,8 @@ private:
 
     // TCP side.
     void acceptDirect();
+    // A new command connection; its id.
+    int addConnection(int fd, const sockaddr_in& peer, bool direct);
     void receiveTcp(Connection& connection);
     size_t frameLength(const Bytes& in) const;
     void handleFrame(Connection& connection, const Bytes& frame, bool paddingFollows);

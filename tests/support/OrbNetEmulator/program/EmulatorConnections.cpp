@@ -25,6 +25,11 @@ void Emulator::acceptDirect() {
         close(fd);
         return;
     }
+    const int id = addConnection(fd, peer, true);
+    record("accept from=" + endpoint(peer) + " conn=" + std::to_string(id));
+}
+
+int Emulator::addConnection(int fd, const sockaddr_in& peer, bool direct) {
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     nonBlocking(fd);
@@ -32,10 +37,11 @@ void Emulator::acceptDirect() {
     connection.fd = fd;
     connection.id = _nextConnection++;
     connection.peer = peer;
-    connection.direct = true;
-    connection.authenticated = !_config.requireLogin;
+    connection.direct = direct;
+    // Only direct connections log in; the device asked for a reverse one itself.
+    connection.authenticated = !direct || !_config.requireLogin;
     _connections.push_back(std::move(connection));
-    record("accept from=" + endpoint(peer) + " conn=" + std::to_string(_connections.back().id));
+    return _connections.back().id;
 }
 
 Emulator::Connection* Emulator::findConnection(int id) {

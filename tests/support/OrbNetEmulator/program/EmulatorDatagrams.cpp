@@ -241,16 +241,8 @@ void Emulator::connectBack(const sockaddr_in& to) {
         if (fd >= 0) close(fd);
         return;
     }
-    const int on = 1;
-    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-    nonBlocking(fd);
-    Connection connection;
-    connection.fd = fd;
-    connection.id = _nextConnection++;
-    connection.peer = to;
-    connection.authenticated = true;  // reverse connections need no login
-    _connections.push_back(std::move(connection));
-    record("connect to=" + endpoint(to) + " ok=1 conn=" + std::to_string(_connections.back().id));
+    const int id = addConnection(fd, to, false);
+    record("connect to=" + endpoint(to) + " ok=1 conn=" + std::to_string(id));
 }
 
 }  // namespace emu

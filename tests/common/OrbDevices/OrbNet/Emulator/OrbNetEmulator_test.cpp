@@ -471,6 +471,54 @@ TEST(OrbNetEmulator, KeepsShowMemoryAndConfigurationInChunks) {
     EXPECT_EQ(23u, get32(tcp.read(538, 2000), 18));
 }
 
+TEST(OrbNetEmulator, AnswersTheCommandsOfTheDeviceBase) {
+    Connected to;
+    connectOpen(to, "127.0.77.75",
+                {{"protocol-version", "17"},
+                 {"module-version", "0x040506"},
+                 {"firmware-date", "20260101"},
+                 {"hw-uid", "00112233445566778899aabbccddeeff"}});
+    Bytes mode = frame("Parvo11A", 5, 12);
+    put16(mode, 10, 2);
+    Bytes module = frame("Parvo11A", 276, 19, kStamp);
+    module[18] = 3;
+    struct Case {
+        const char* name;
+        Bytes request;
+        size_t replySize;
+        std::function<void(const Bytes&)> check;
+    } cases[] = {
+        {"set mode is echoed", mode, 12, [&](const Bytes& r) { EXPECT_EQ(mode, r); }},
+        {"master version", frame("Parvo11A", 9, 14), 14,
+         [](const Bytes& r) { EXPECT_EQ(17u, get32(r, 10)); }},
+        {"module version", module, 27,
+         [](const Bytes& r) {
+             EXPECT_EQ(kStamp, get64(r, 10));
+             EXPECT_EQ(3, r[22]);
+             EXPECT_EQ(0x040506u, get32(r, 23));
+         }},
+        {"firmware date", frame("Parvo11A", 46, 42), 18,
+         [](const Bytes& r) { EXPECT_EQ(20260101u, get64(r, 10)); }},
+        {"hardware id", frame("Parvo11A", 123, 18, kStamp), 38,
+         [](const Bytes& r) { EXPECT_EQ(0xffeeddccu, get32(r, 34)); }},
+        {"file erase", frame("Parvo11A", 29, 82, kStamp), 22,
+         [](const Bytes& r) { EXPECT_EQ(0u, get32(r, 18)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(to.tcp.send(c.request));
+        const Bytes reply = to.tcp.read(c.replySize, 2000);
+        ASSERT_EQ(c.replySize, reply.size());
+        EXPECT_EQ(0, std::memcmp(reply.data(), "Parvo11A", 8));
+        EXPECT_EQ(get16(c.request, 8), get16(reply, 8));
+        c.check(reply);
+    }
+    EXPECT_EQ("ok 2", to.emulator->command("mode"));
+    // The quit frame comes padded to the send buffer; the device hangs up.
+    ASSERT_TRUE(to.tcp.send(frame("Parvo11A", 60, 600)));
+    EXPECT_TRUE(to.tcp.closedByPeer(2000));
+}
+
 TEST(OrbNetEmulator, AnswersTunnelledVendorRequests) {
     Connected to;
     connectOpen(to, "127.0.77.80", {{"usb-name", "Stage"}});
