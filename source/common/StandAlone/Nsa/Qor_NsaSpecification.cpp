@@ -1,6 +1,7 @@
 #include "Qor_NsaSpecification.h"
 
 #include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Nsa/Qor_NsaTcaSupport.h"
 
 Qor_NsaSpecification::~Qor_NsaSpecification() = default;
 
@@ -10,6 +11,14 @@ bool Qor_NsaSpecification::addDefault(Qor_NsaShow& show) const {
         show.setPatchIo(getDefaultPatchIo());
     if (getShowVersionNeedByDevice() == ShowVersion_CsaV2 && (show.getChannelsCount() & 1))
         show.setChannelsCount(static_cast<unsigned long>(show.getChannelsCount() + 1));
+    return true;
+}
+
+bool Qor_NsaSpecification::checkTcaVector(const Qor_NsaShow& show) const {
+    Qor_NsaTcaSupport& rules = Qor_NsaTcaSupport::get();
+    for (unsigned i = 0; i < show.getTcaCount(); ++i) {
+        if (!rules.checkTca(show.getTca(i), this)) return false;
+    }
     return true;
 }
 

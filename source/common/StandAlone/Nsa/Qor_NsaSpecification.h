@@ -14,8 +14,7 @@ class Qor_Writer;
 
 // What a device that takes NSA shows can hold, and how it completes and checks a show before
 // it is written. Device models derive from it; the values here are those of a plain device.
-class Qor_NsaSpecification : public Qor_StandAloneTypeAndConstants,
-                             public Qor_NsaTcaSpecification {
+class Qor_NsaSpecification : public Qor_StandAloneTypeAndConstants, public Qor_NsaTcaSpecification {
 public:
     ~Qor_NsaSpecification() override;
 
@@ -32,6 +31,9 @@ public:
     virtual bool addDefault(Qor_NsaShow& show) const;
     // Every capacity and consistency check of the device; false with the last error set.
     virtual bool checkNsaShow(const Qor_NsaShow& show) const = 0;
+    // Part of the show check: every rule of the show, in order, must pass its check against
+    // this device; false at the first that does not, with that rule's error.
+    virtual bool checkTcaVector(const Qor_NsaShow& show) const;
     virtual uint32_t getShowDeviceSpecificFilesProgress(const Qor_NsaShow*) const { return 0; }
     virtual bool writeShowDeviceSpecificFiles(const Qor_Show*, Qor_Writer&, unsigned&,
                                               unsigned) const {

@@ -33,6 +33,11 @@ bool Qor_NsaTcaSupport::exportToByteArray(Qor_NsaTca*, std::vector<unsigned char
 
 unsigned Qor_NsaTcaSupport::getTriggerFamily(const Qor_NsaTca*) { return UnknownFamily; }
 
+bool Qor_NsaTcaSupport::checkTca(const Qor_NsaTca*, const Qor_NsaTcaSpecification*) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "rules are not available");
+    return false;
+}
+
 void Qor_NsaTcaSupport::deleteTca(Qor_NsaTca*) {}
 
 std::vector<uint32_t> Qor_NsaTcaSupport::getSceneReferences(const Qor_NsaTca*) { return {}; }

@@ -8,6 +8,7 @@ typedef struct _xmlNode xmlNode;
 
 class Qor_NsaShow;
 class Qor_NsaTca;
+class Qor_NsaTcaSpecification;
 
 // What an NSA show needs of its trigger-condition-action rules. The rule classes install
 // their implementation once; until then a show can hold no rule (creating or reading one
@@ -26,6 +27,8 @@ public:
     virtual xmlNode* toXmlNode(const Qor_NsaTca* tca);
     virtual bool exportToByteArray(Qor_NsaTca* tca, std::vector<unsigned char>& bytes);
     virtual unsigned getTriggerFamily(const Qor_NsaTca* tca);
+    // Whether the device can take the rule; false with the last error set.
+    virtual bool checkTca(const Qor_NsaTca* tca, const Qor_NsaTcaSpecification* specification);
     // deleteAndCleanContents, then delete.
     virtual void deleteTca(Qor_NsaTca* tca);
     // The constant scene numbers a rule refers to (an "is about to stop" trigger, a "start

@@ -42,7 +42,7 @@ public:
         if (show.getZonesMergeMode() == ZonesMerge_Na && show.getZonesCount() > 1)
             return fail(Qor_Error_InvalidArgument,
                         "ZonesMergeMode is not set with multi zones show");
-        return true;
+        return checkTcaVector(show);
     }
 
 private:
@@ -61,8 +61,9 @@ struct FakeRule {
 
 class FakeTcaSupport : public Qor_NsaTcaSupport {
 public:
-    FakeTcaSupport() { install(this); }
-    ~FakeTcaSupport() override { install(nullptr); }
+    // Puts back what was installed before: the library's own rules, when they are linked.
+    FakeTcaSupport() : _previous(&get()) { install(this); }
+    ~FakeTcaSupport() override { install(_previous); }
 
     static Qor_NsaTca* make(unsigned family, std::vector<unsigned char> bytes = {},
                             std::vector<uint32_t> scenes = {}) {
@@ -84,6 +85,15 @@ public:
     void setSceneReferences(Qor_NsaTca* tca, const std::vector<uint32_t>& scenes) override {
         rule(tca)->scenes = scenes;
     }
+    // Rules whose family is 9 are refused by every device.
+    bool checkTca(const Qor_NsaTca* tca, const Qor_NsaTcaSpecification*) override {
+        if (rule(tca)->family != 9) return true;
+        Qor_Object::setErrorD(Qor_Error_Qor_InvalidShow, "refused rule");
+        return false;
+    }
+
+private:
+    Qor_NsaTcaSupport* _previous;
 };
 
 // Cleans and deletes a filled show at the end of a test.

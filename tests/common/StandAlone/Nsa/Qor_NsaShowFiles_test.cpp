@@ -288,6 +288,26 @@ TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
         EXPECT_TRUE(writer.getFiles().empty()) << name;
     }
 
+    // The device checks every rule before anything is written; the first refusal stops it.
+    {
+        Qor_NsaTcaSupport* before = &Qor_NsaTcaSupport::get();
+        {
+            FakeTcaSupport rules;
+            ShowPtr ruled = smallShow();
+            ruled->addTca(FakeTcaSupport::make(1));
+            writer.clear();
+            EXPECT_TRUE(ruled->writeShow(writer, &specification));
+            ruled->addTca(FakeTcaSupport::make(9));
+            ruled->addTca(FakeTcaSupport::make(0));
+            writer.clear();
+            Qor_Object::setErrorD(Qor_Error_NoError, "");
+            EXPECT_FALSE(ruled->writeShow(writer, &specification));
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
+            EXPECT_TRUE(writer.getFiles().empty());
+        }
+        EXPECT_EQ(&Qor_NsaTcaSupport::get(), before);
+    }
+
     // A device needing another NSA version gets the scenes and the map, then the refusal.
     specification.version = Qor_StandAloneTypeAndConstants::ShowVersion(770);
     ShowPtr show = smallShow();
@@ -304,12 +324,13 @@ TEST(NsaShowWrite, RefusalsBeforeAndDuringWrite) {
 }
 
 struct RecordingLegacyWriter : Qor_NsaLegacyShowWriter {
-    RecordingLegacyWriter() { install(this); }
-    ~RecordingLegacyWriter() override { install(nullptr); }
+    RecordingLegacyWriter() : previous(&get()) { install(this); }
+    ~RecordingLegacyWriter() override { install(previous); }
     bool writeCsaShow(Qor_NsaShow& show, Qor_Writer& writer, const Qor_NsaSpecification&) override {
         return writer.writeFile(show.getName().toUtf8String() + ".bin",
                                 std::vector<unsigned char>{3});
     }
+    Qor_NsaLegacyShowWriter* previous;
 };
 
 TEST(NsaShowWrite, OlderDevicesAndUnsafeShowName) {

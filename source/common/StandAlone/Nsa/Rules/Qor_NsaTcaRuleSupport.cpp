@@ -8,10 +8,13 @@
 
 namespace {
 
-// The support lives as long as the process: shows may be destroyed at exit.
+// Built in static storage and never destroyed: shows may still be cleaned by other
+// destructors at exit, and nothing is left on the heap for leak checkers to report.
 struct Installer {
-    Installer() { Qor_NsaTcaSupport::install(new Qor_NsaTcaRuleSupport); }
+    Installer() { Qor_NsaTcaSupport::install(new (storage) Qor_NsaTcaRuleSupport); }
+    alignas(Qor_NsaTcaRuleSupport) static unsigned char storage[sizeof(Qor_NsaTcaRuleSupport)];
 } installer;
+alignas(Qor_NsaTcaRuleSupport) unsigned char Installer::storage[sizeof(Qor_NsaTcaRuleSupport)];
 
 Qor_NsaTcaConditionNsaStateIsAboutToStop* aboutToStop(const Qor_NsaTca* tca) {
     auto* trigger = dynamic_cast<Qor_NsaTcaConditionNsaStateIsAboutToStop*>(tca->getTrigger());
@@ -47,6 +50,15 @@ bool Qor_NsaTcaRuleSupport::exportToByteArray(Qor_NsaTca* tca, std::vector<unsig
 unsigned Qor_NsaTcaRuleSupport::getTriggerFamily(const Qor_NsaTca* tca) {
     const Qor_NsaTcaCondition* trigger = tca ? tca->getTrigger() : nullptr;
     return trigger ? trigger->getFamily() : UnknownFamily;
+}
+
+bool Qor_NsaTcaRuleSupport::checkTca(const Qor_NsaTca* tca,
+                                     const Qor_NsaTcaSpecification* specification) {
+    if (!tca) {
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, "No rule");
+        return false;
+    }
+    return tca->checkTca(specification);
 }
 
 void Qor_NsaTcaRuleSupport::deleteTca(Qor_NsaTca* tca) {

@@ -12,6 +12,7 @@ public:
     xmlNode* toXmlNode(const Qor_NsaTca* tca) override;
     bool exportToByteArray(Qor_NsaTca* tca, std::vector<unsigned char>& bytes) override;
     unsigned getTriggerFamily(const Qor_NsaTca* tca) override;
+    bool checkTca(const Qor_NsaTca* tca, const Qor_NsaTcaSpecification* specification) override;
     void deleteTca(Qor_NsaTca* tca) override;
     // The constant scene of an "is about to stop" trigger, then that of a first
     // "start specific scene" action, each when present.

@@ -87,8 +87,8 @@ struct FakeZone {};
 // rules only carry the pointers, so test objects stand in for the model's.
 class FakeShow : public Qor_NsaTcaShowAccess {
 public:
-    FakeShow() { install(this); }
-    ~FakeShow() override { install(nullptr); }
+    FakeShow() : _previous(&current()) { install(this); }
+    ~FakeShow() override { install(_previous); }
 
     const Qor_NsaShow* show() const { return reinterpret_cast<const Qor_NsaShow*>(&_marker); }
     Qor_NsaShow* mutableShow() { return reinterpret_cast<Qor_NsaShow*>(&_marker); }
@@ -139,6 +139,7 @@ private:
     }
     int _marker = 0;
     FakeScene _stray;
+    const Qor_NsaTcaShowAccess* _previous;
     std::map<uint32_t, std::unique_ptr<FakeScene>> _scenes;
     std::vector<std::unique_ptr<FakeZone>> _zones;
 };

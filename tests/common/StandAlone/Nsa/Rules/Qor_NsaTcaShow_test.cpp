@@ -139,6 +139,29 @@ TEST_F(NsaTcaShow, DeviceSpecificationsCheckRules) {
     EXPECT_FALSE(tca->checkTca(&device));
     EXPECT_EQ(lastMessage(), "Invalid Condition type");
     EXPECT_EQ(Qor_NsaSpecification::Global, 2u);
+
+    // The show check runs every rule's check in order and stops at the first refusal.
+    struct : Qor_NsaSpecification {
+        uint32_t getMaxChannelCount() const override { return 512; }
+        bool checkNsaShow(const Qor_NsaShow& s) const override { return checkTcaVector(s); }
+    } nsaDevice;
+    show.removeTca(0);
+    tca->deleteAndCleanContents();
+    delete tca;
+    Qor_NsaTca* good = show.addNewTca();
+    good->addTrigger(new Qor_NsaTcaConditionNsaStateIsBlackoutOn(good));
+    good->addAction(new Qor_NsaTcaActionBlackOutOn(good));
+    EXPECT_TRUE(nsaDevice.checkNsaShow(show));
+    Qor_NsaTca* empty = show.addNewTca();
+    empty->addTrigger(new Qor_NsaTcaConditionNsaStateIsBlackoutOn(empty));
+    Qor_NsaTca* beat = show.addNewTca();
+    beat->addTrigger(new Qor_NsaTcaConditionSpecificDeviceBeat(beat));
+    beat->addAction(new Qor_NsaTcaActionBlackOutOn(beat));
+    clearError();
+    EXPECT_FALSE(nsaDevice.checkNsaShow(show));
+    EXPECT_EQ(lastMessage(), "Tca must contains at least one action");
+    EXPECT_FALSE(device.checkTcaVector(show));
+    EXPECT_EQ(lastMessage(), "Invalid Condition type");
 }
 
 }  // namespace
