@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "Emulator.h"
@@ -44,7 +45,13 @@ void Emulator::serveControl(int fd, std::string& buffer, bool& closed) {
     while ((end = buffer.find('\n')) != std::string::npos) {
         const std::string line = buffer.substr(0, end);
         buffer.erase(0, end + 1);
-        const std::string answer = command(line) + "\n";
+        std::string answer;
+        try {
+            answer = command(line) + "\n";
+        } catch (const std::exception&) {
+            // A number that does not parse, from the test's own command line.
+            answer = "error bad argument\n";
+        }
         // Control answers are short; a client that does not read loses them.
         [[maybe_unused]] ssize_t ignored = send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
     }

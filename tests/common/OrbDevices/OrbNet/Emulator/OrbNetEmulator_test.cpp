@@ -593,7 +593,9 @@ TEST(OrbNetEmulator, InjectsFaultsIntoItsAnswers) {
     ASSERT_TRUE(to.tcp.send(frame("Parvo11A", 26, 20, kStamp)));
     EXPECT_EQ(0u, get32(to.tcp.read(44, 2000), 18));
     EXPECT_EQ("ok 2", to.emulator->command("count tcp 26"));
-    EXPECT_EQ(0u, to.emulator->command("fault melt").rfind("error", 0));
+    for (const char* bad : {"fault melt", "udp-send 00 1.2.3.4:port", "dmx-input x 00", "shout"})
+        EXPECT_EQ(0u, to.emulator->command(bad).rfind("error", 0)) << bad;
+    EXPECT_EQ("ok pong", to.emulator->command("ping"));
 }
 
 TEST(OrbNetEmulator, RunsFromItsSettingsForABoundedTime) {
