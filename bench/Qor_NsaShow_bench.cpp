@@ -9,6 +9,13 @@
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"
 #include "StandAlone/Nsa/Qor_NsaStep.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaActionBlackOut.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionPort.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionSpecificDevice.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionTime.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_SamplingCache.h"
 
@@ -16,8 +23,49 @@ namespace {
 
 struct BenchSpecification : Qor_NsaSpecification {
     uint32_t getMaxChannelCount() const override { return 512; }
-    bool checkNsaShow(const Qor_NsaShow&) const override { return true; }
+    unsigned getMaxPortTriggerCount() const override { return 8; }
+    unsigned getMaxTimeTriggerCount() const override { return 8; }
+    uint16_t getNsaButtonCount() const override { return 10; }
+    std::vector<uint16_t> getAvailableConditions() const override {
+        std::vector<uint16_t> types = Qor_NsaSpecification::getAvailableConditions();
+        types.push_back(Qor_NsaTcaCondition::SpecificDeviceButtonRiseDown);
+        return types;
+    }
+    bool checkNsaShow(const Qor_NsaShow& show) const override { return checkTcaVector(show); }
 };
+
+// Rules of every trigger family, each starting a scene and some blacking out too.
+void addRules(Qor_NsaShow& show, unsigned count, unsigned scenes) {
+    for (unsigned r = 0; r < count; ++r) {
+        Qor_NsaTca* tca = show.addNewTca();
+        switch (r % 4) {
+            case 0: {
+                auto* port = new Qor_NsaTcaConditionPortRiseDown(tca);
+                port->setPort(uint16_t(r % 8));
+                tca->addTrigger(port);
+                break;
+            }
+            case 1: {
+                auto* time = new Qor_NsaTcaConditionTimeEveryDaySpecificHour(tca);
+                time->setTriggerHour(r % 24, r % 60);
+                tca->addTrigger(time);
+                break;
+            }
+            case 2:
+                tca->addTrigger(new Qor_NsaTcaConditionNsaStateIsBlackoutOn(tca));
+                break;
+            default: {
+                auto* button = new Qor_NsaTcaConditionSpecificDeviceButtonRiseDown(tca);
+                button->addButton(uint16_t(r % 10));
+                tca->addTrigger(button);
+            }
+        }
+        auto* start = new Qor_NsaTcaActionStartScene(tca);
+        start->setSceneIndex(Qor_NsaTcaVariable(r % scenes));
+        tca->addAction(start);
+        if (r % 3 == 0) tca->addAction(new Qor_NsaTcaActionBlackOutOff(tca));
+    }
+}
 
 Qor_NsaScene* buildScene(Qor_NsaShow& show, Qor_NsaZone* zone, int steps) {
     auto* scene = new Qor_NsaScene(&show, zone);
@@ -93,6 +141,7 @@ void BM_WriteShow(benchmark::State& state) {
     auto* zone = new Qor_NsaZone(show, true);
     show->addZone(zone);
     for (unsigned n = 0; n < 1000; ++n) show->setScene(n, buildScene(*show, zone, 100));
+    addRules(*show, 200, 1000);
     BenchSpecification specification;
     size_t bytes = 0;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "StandAlone/Nsa/Qor_NsaKeyDistances.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaStep.h"
@@ -47,22 +48,35 @@ void Qor_NsaCompressTarget::pBuild(const Qor_NsaZone* zone, unsigned char fadeTo
         _pairTolerances[Qor_HighPrecisionChannel(msb, lsb)] =
             _show->channelSetting(msb).hasFadeFlag() ? fadePairTolerance : noFadePairTolerance;
     }
+    _channelList.assign(_channelTolerances.begin(), _channelTolerances.end());
+    _pairList.assign(_pairTolerances.begin(), _pairTolerances.end());
 }
 
 uint32_t Qor_NsaCompressTarget::getDistance(const Qor_NsaScene& a, const Qor_NsaScene& b,
                                             unsigned long long time, bool& withinTolerance) const {
-    const size_t count = _show ? size_t(_show->getChannelsCount()) : 0;
-    std::vector<unsigned char> va(count), vb(count);
+    // Scenes write their own channel count, which may exceed the target's.
+    const size_t count =
+        std::max(getChannelsCount(), size_t(a.getShow() ? a.getShow()->getChannelsCount() : 0));
+    std::vector<unsigned char> va(count),
+        vb(std::max(count, size_t(b.getShow() ? b.getShow()->getChannelsCount() : 0)));
     a.getValuesAt(va.data(), time);
     b.getValuesAt(vb.data(), time);
+    return getDistance(va.data(), vb.data(), withinTolerance);
+}
+
+uint32_t Qor_NsaCompressTarget::getDistance(const unsigned char* va, const unsigned char* vb,
+                                            bool& withinTolerance) const {
     uint32_t result = 0;
-    for (const auto& [c, t] : _channelTolerances) {
-        const uint32_t d = absDiff(va[c], vb[c]);
+    const auto* channels = _channelList.data();
+    for (size_t i = 0, n = _channelList.size(); i < n; ++i) {
+        const unsigned char x = va[channels[i].first], y = vb[channels[i].first];
+        const uint32_t d = x > y ? x - y : y - x;
+        const uint32_t t = channels[i].second;
         if (d <= t) continue;
         withinTolerance = false;
         result = std::max(result, (65535u - 257u * t) * 65536u + 257u * d);
     }
-    for (const auto& [pair, t] : _pairTolerances) {
+    for (const auto& [pair, t] : _pairList) {
         const uint16_t pa = static_cast<uint16_t>(va[pair.msb] << 8 | va[pair.lsb]);
         const uint16_t pb = static_cast<uint16_t>(vb[pair.msb] << 8 | vb[pair.lsb]);
         const uint32_t d = absDiff(pa, pb);
@@ -102,29 +116,25 @@ Qor_NsaScene* Qor_NsaScene::compressBasic(const Qor_NsaCompressTarget& target) c
     reduced->takeOwnerShip(closing);
     reduced->addNsaStep(closing);
 
-    const std::set<uint64_t> keys = getKeyTime();
-    std::vector<unsigned char> values(static_cast<size_t>(_channelsCount()));
+    const std::set<uint64_t> keySet = getKeyTime();
+    const std::vector<uint64_t> keys(keySet.begin(), keySet.end());
+    Qor_NsaKeyDistances distances(*this, target, keys);
+    distances.measureAll(*reduced);
+    const size_t channels = static_cast<size_t>(_channelsCount());
     for (size_t pass = 0; pass <= keys.size(); ++pass) {
-        uint32_t worst = 0;
-        uint64_t worstTime = 0;
-        bool violated = false;
-        for (uint64_t key : keys) {
-            bool within = true;
-            const uint32_t distance = target.getDistance(*this, *reduced, key, within);
-            if (!within && (!violated || distance > worst)) {
-                worst = distance;
-                worstTime = key;
-                violated = true;
-            }
-        }
-        if (!violated) break;
-        if (Qor_NsaStep* step = reduced->insertNsaStepAtTime(worstTime, nullptr)) {
-            getValuesAt(values.data(), worstTime);
-            step->setValues(values.data(), values.size());
-        } else {
-            // No boundary can be added there; nothing more can be fixed.
-            break;
-        }
+        size_t worst = 0;
+        if (!distances.worst(worst)) break;
+        const uint64_t time = keys[worst];
+        // The cut changes the timeline only inside the step it splits.
+        unsigned long long inStep = 0;
+        const uint32_t active = reduced->getActiveStepAtTime(time, inStep);
+        const uint64_t from = distances.position(time) - inStep;
+        const uint64_t to = from + reduced->getStep(active)->getDuration();
+        Qor_NsaStep* step = reduced->insertNsaStepAtTime(time, nullptr);
+        // No boundary can be added there; nothing more can be fixed.
+        if (!step) break;
+        step->setValues(distances.sourceValues(worst), channels);
+        distances.measureAfterCut(*reduced, from, to);
     }
     return reduced.release();
 }

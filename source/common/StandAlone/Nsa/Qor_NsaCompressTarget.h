@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "Qor_ApiObject.h"
 #include "StandAlone/Qor_Show.h"
@@ -27,6 +29,10 @@ public:
     // and then for larger differences. withinTolerance is only ever cleared.
     uint32_t getDistance(const Qor_NsaScene& a, const Qor_NsaScene& b, unsigned long long time,
                          bool& withinTolerance) const;
+    // The same between two value buffers of at least getChannelsCount() values.
+    uint32_t getDistance(const unsigned char* a, const unsigned char* b,
+                         bool& withinTolerance) const;
+    size_t getChannelsCount() const { return _show ? size_t(_show->getChannelsCount()) : 0; }
 
     const Qor_Show* getShow() const { return _show; }
     const std::map<uint32_t, uint8_t>& getChannelTolerances() const { return _channelTolerances; }
@@ -45,4 +51,7 @@ private:
     const Qor_Show* _show;
     std::map<uint32_t, uint8_t> _channelTolerances;
     std::map<Qor_HighPrecisionChannel, uint16_t> _pairTolerances;
+    // The same in flat lists, walked for every distance.
+    std::vector<std::pair<uint32_t, uint8_t>> _channelList;
+    std::vector<std::pair<Qor_HighPrecisionChannel, uint16_t>> _pairList;
 };

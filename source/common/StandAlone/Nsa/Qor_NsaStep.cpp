@@ -1,5 +1,6 @@
 #include "Qor_NsaStep.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "StandAlone/Nsa/Qor_NsaZone.h"
@@ -66,10 +67,38 @@ unsigned char Qor_NsaStep::computeValueAtTime(unsigned long channel, unsigned lo
 
 void Qor_NsaStep::computeValuesAtTime(unsigned char* out, unsigned long long time,
                                       const unsigned char* previous) const {
+    // The whole buffer at once, as computeValueAtTime answers channel by channel: the pairs
+    // are looked up once per call rather than once per channel.
     const uint64_t count = getChannelsCount();
-    if (time >= getFadeTime()) {
-        for (uint64_t c = 0; c < count; ++c) out[c] = getValue(c);
+    const uint64_t stored = std::min<uint64_t>(count, getValues().size());
+    const unsigned char* own = data();
+    auto value = [&](uint64_t c) -> uint64_t { return c < stored ? own[c] : 0; };
+    const uint64_t fade = getFadeTime();
+    if (time >= fade || !_show) {
+        for (uint64_t c = 0; c < count; ++c) out[c] = c < stored ? own[c] : 0;
         return;
     }
-    for (uint64_t c = 0; c < count; ++c) out[c] = computeValueAtTime(c, time, previous);
+    const uint64_t rest = fade - time;
+    auto mix = [&](uint64_t a, uint64_t b) { return a == b ? a : (a * rest + b * time) / fade; };
+    const Qor_ChannelSetting* settings = count ? &_show->channelSetting(0) : nullptr;
+    // Equal ends need no mix and no look at the fade flag.
+    for (uint64_t c = 0; c < count; ++c) {
+        const unsigned char b = c < stored ? own[c] : 0;
+        out[c] = previous[c] == b || !settings[c].hasFadeFlag()
+                     ? b
+                     : static_cast<unsigned char>((previous[c] * rest + b * time) / fade);
+    }
+    // A channel that is both an LSB and an MSB takes its MSB form, written last.
+    for (const auto& [lsb, msb] : _show->getLsbMap()) {
+        if (lsb >= count || !settings[lsb].hasFadeFlag()) continue;
+        const uint64_t a = uint64_t(previous[msb]) << 8 | previous[lsb];
+        const uint64_t b = value(msb) << 8 | value(lsb);
+        out[lsb] = static_cast<unsigned char>(mix(a, b));
+    }
+    for (const auto& [msb, lsb] : _show->getMsbMap()) {
+        if (msb >= count || !settings[msb].hasFadeFlag()) continue;
+        const uint64_t a = uint64_t(previous[msb]) << 8 | previous[lsb];
+        const uint64_t b = value(msb) << 8 | value(lsb);
+        out[msb] = static_cast<unsigned char>(mix(a, b) >> 8);
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "StandAlone/Nsa/Qor_NsaCompressTarget.h"
 #include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
 #include "StandAlone/Qor_TtEveryDaySpecificHour.h"
@@ -15,6 +17,31 @@ struct FadingShow {
     }
     ShowPtr show;
 };
+
+// The whole-buffer form answers what the channel form answers: pairs, a jumping channel,
+// values not stored and every time of the fade.
+TEST(NsaStep, BufferMatchesChannelByChannel) {
+    FadingShow fixture(7);
+    Qor_NsaShow& show = *fixture.show;
+    show.addHighPrecisionChannel(4, 5);
+    show.channelSetting(5).setFadeFlag(false);
+    show.channelSetting(1).setFadeFlag(false);
+    std::mt19937 random(3);
+    for (int round = 0; round < 20; ++round) {
+        Qor_NsaStep step(&show);
+        step.setFadeTime(uint32_t(1 + random() % 300));
+        std::vector<unsigned char> values(round % 2 ? 7 : 5);
+        for (auto& v : values) v = static_cast<unsigned char>(random());
+        step.setValues(values.data(), values.size());
+        unsigned char previous[7], buffer[7];
+        for (auto& v : previous) v = static_cast<unsigned char>(random());
+        for (uint64_t t = 0; t <= step.getFadeTime(); ++t) {
+            step.computeValuesAtTime(buffer, t, previous);
+            for (unsigned c = 0; c < 7; ++c)
+                ASSERT_EQ(buffer[c], step.computeValueAtTime(c, t, previous)) << c << " at " << t;
+        }
+    }
+}
 
 TEST(NsaStep, Interpolation) {
     FadingShow fixture;
@@ -283,6 +310,69 @@ TEST(NsaScene, CompressKeepsOwnership) {
     addTestStep(*tiny, 0, 10);
     EXPECT_EQ(tiny->compress(strict), nullptr);
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NoEffect);
+}
+
+// The reduction measured plainly: every key time on every pass, each from the timeline's start.
+Qor_NsaScene* plainCompress(const Qor_NsaScene& source, const Qor_NsaCompressTarget& target) {
+    const Qor_NsaCompressTarget never(source.getShow(), 255, 65535, 255, 65535);
+    Qor_NsaScene* reduced = source.compress(never);
+    const std::set<uint64_t> keys = source.getKeyTime();
+    std::vector<unsigned char> values(source.getShow()->getChannelsCount());
+    for (size_t pass = 0; pass <= keys.size(); ++pass) {
+        uint32_t worst = 0;
+        uint64_t worstTime = 0;
+        bool violated = false;
+        for (uint64_t key : keys) {
+            bool within = true;
+            const uint32_t distance = target.getDistance(source, *reduced, key, within);
+            if (!within && (!violated || distance > worst)) {
+                worst = distance;
+                worstTime = key;
+                violated = true;
+            }
+        }
+        if (!violated) break;
+        Qor_NsaStep* step = reduced->insertNsaStepAtTime(worstTime, nullptr);
+        if (!step) break;
+        source.getValuesAt(values.data(), worstTime);
+        step->setValues(values.data(), values.size());
+    }
+    return reduced;
+}
+
+// Scenes of random steps (zero-length ones, a first fade, a jumping channel and a 16-bit
+// pair among them): the reduction cuts where and as the plain measure does.
+TEST(NsaScene, CompressMatchesThePlainMeasure) {
+    FadingShow fixture(6);
+    Qor_NsaShow& show = *fixture.show;
+    show.channelSetting(5).setFadeFlag(false);
+    const Qor_NsaCompressTarget strict(&show, 0);
+    const Qor_NsaCompressTarget mixed(&show, 4, 300, 0, 20);
+    std::mt19937 random(7);
+    const uint32_t fades[] = {0, 0, 10, 40, 75};
+    const uint32_t waits[] = {0, 5, 40, 100};
+    for (int round = 0; round < 40; ++round) {
+        ScenePtr source(new Qor_NsaScene(&show, nullptr));
+        const int steps = 3 + int(random() % 28);
+        for (int k = 0; k < steps; ++k) {
+            std::vector<unsigned char> values(6);
+            for (auto& v : values) v = static_cast<unsigned char>(random() % 4 * 80);
+            addTestStep(*source, fades[random() % 5], waits[random() % 4], values);
+        }
+        for (const Qor_NsaCompressTarget* target : {&strict, &mixed}) {
+            ScenePtr fast(source->compress(*target));
+            ScenePtr plain(plainCompress(*source, *target));
+            ASSERT_TRUE(fast && plain);
+            ASSERT_EQ(fast->getStepsCount(), plain->getStepsCount()) << round;
+            for (size_t i = 0; i < fast->getStepsCount(); ++i) {
+                const Qor_CsaStep* a = fast->getStep(i);
+                const Qor_CsaStep* b = plain->getStep(i);
+                EXPECT_EQ(a->getFadeTime(), b->getFadeTime()) << round << " step " << i;
+                EXPECT_EQ(a->getWaitTime(), b->getWaitTime()) << round << " step " << i;
+                EXPECT_EQ(a->getValues(), b->getValues()) << round << " step " << i;
+            }
+        }
+    }
 }
 
 TEST(NsaCompressTarget, Distances) {
