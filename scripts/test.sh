@@ -35,14 +35,20 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
   CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
     -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
-  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter)
+  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
   for target in "${targets[@]}"; do
     corpus="$root/build/fuzz/corpus/$target"
     mkdir -p "$corpus"
     echo "fuzz: $target for ${QOR_FUZZ_SECONDS:-60} s"
+    # The rule reader starts from the rules kept in fuzz/corpus, with no dictionary.
+    options=(-dict="$root/fuzz/orbnet.dict")
+    if [[ $target == fuzz_nsa_tca ]]; then
+      options=()
+      cp -n "$root/fuzz/corpus/nsa_tca/"* "$corpus/"
+    fi
     "$root/build/fuzz/fuzz/$target" -max_total_time="${QOR_FUZZ_SECONDS:-60}" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -dict="$root/fuzz/orbnet.dict" "$corpus"
+      -rss_limit_mb=2048 -print_final_stats=1 "${options[@]}" "$corpus"
   done
 else
   echo "fuzz: skipped, no clang with libFuzzer on this machine"
