@@ -166,12 +166,12 @@ TEST_F(QorstackConcurrencyTest, DestructionFreesNothingAnotherThreadHolds) {
     holder.join();
 
     // A thread holding one bus's device keeps that bus; the rest goes.
+    Qor_Device* held = artNet->getDevice(0u);
     std::thread busHolder([&] {
-        artNet->getDevice(0u)->Qor_Mutex::lock();
+        held->Qor_Mutex::lock();
         step = 4;
         QorstackFixture::waitUntil([&] { return step.load() == 5; }, 10000);
-        EXPECT_EQ(artNet->getDeviceCount(), 1u);  // the bus is still there
-        artNet->getDevice(0u)->Qor_Mutex::unlock();
+        held->Qor_Mutex::unlock();
     });
     ASSERT_TRUE(waitUntil([&] { return step.load() == 4; }));
     Qor_Qorstack::destroyInstance();  // the object left in memory is tried again
@@ -181,7 +181,8 @@ TEST_F(QorstackConcurrencyTest, DestructionFreesNothingAnotherThreadHolds) {
     EXPECT_EQ(ScriptedBus::finishedAtDestruction.load(), 0);  // the OrbNet bus was deleted
     step = 5;
     busHolder.join();
-    delete artNet;  // left to its holder
+    EXPECT_EQ(artNet->getDeviceCount(), 1u);  // the bus is still there
+    delete artNet;                            // left to its holder
     Qor_Qorstack::setDestructionLockTimeOut(60000);
 }
 

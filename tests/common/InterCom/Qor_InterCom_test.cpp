@@ -55,14 +55,20 @@ public:
     std::vector<std::string> closed;
 };
 
-// The raw configurations the Orb device layer would read, by uid.
+// The raw configurations the Orb device layer would read, by uid. Read on the receive
+// thread while the test adds to it or clears it: under a lock.
 struct StoredConfiguration {
     Qor_InterCom::RawConfigurationResult result;
     size_t size;
 };
+std::mutex storedMutex;
 std::map<std::string, StoredConfiguration>& storedConfigurations() {
     static std::map<std::string, StoredConfiguration> stored;
     return stored;
+}
+void store(const std::string& uid, const StoredConfiguration& configuration) {
+    std::lock_guard<std::mutex> lock(storedMutex);
+    storedConfigurations()[uid] = configuration;
 }
 
 uint8_t patternByte(size_t index) { return static_cast<uint8_t>(index % 251 + 1); }
@@ -72,6 +78,7 @@ uint8_t patternByte(size_t index) { return static_cast<uint8_t>(index % 251 + 1)
 uint8_t sharedByte(size_t index) { return index >= 22 && index < 32 ? 0 : patternByte(index); }
 
 Qor_InterCom::RawConfigurationResult readStored(Qor_Device* device, std::vector<uint8_t>& bytes) {
+    std::lock_guard<std::mutex> lock(storedMutex);
     auto found = storedConfigurations().find(device->getUid());
     if (found == storedConfigurations().end()) return Qor_InterCom::NotAnOrbDevice;
     bytes.resize(found->second.size);
@@ -89,9 +96,11 @@ protected:
     }
     void TearDown() override {
         Qor_InterCom::setRawConfigurationReader(nullptr);
-        storedConfigurations().clear();
         QorstackFixture::TearDown();
         peer.reset();
+        // The receive thread has ended with the library.
+        std::lock_guard<std::mutex> lock(storedMutex);
+        storedConfigurations().clear();
     }
     // The library's software is set, its announcer open, and the OrbNet bus enabled.
     Qor_InterCom* openAnnouncer(const std::string& name = "Designer") {
@@ -388,8 +397,7 @@ TEST_F(InterComTest, ServesConfigurationsInChunks) {
     for (const ServedCase& c : cases) {
         SCOPED_TRACE(c.uid);
         if (std::string(c.uid) != "ORB:Cfg:absent") addDevice(c.uid);
-        if (c.result != Qor_InterCom::NotAnOrbDevice)
-            storedConfigurations()[c.uid] = {c.result, c.size};
+        if (c.result != Qor_InterCom::NotAnOrbDevice) store(c.uid, {c.result, c.size});
         ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, ++frame, 13, c.uid)));
         std::vector<uint8_t> assembled;
         for (size_t index = 0; index < c.lengths.size(); ++index) {
@@ -420,7 +428,7 @@ TEST_F(InterComTest, ServesByPathOnlyOutsideEnumerations) {
     Qor_InterCom::setRawConfigurationReader(&readStored);
     // Owned, so that the enumeration keeps it although it is closed.
     addDevice("ORB:Usb:1", "usb-1-2")->takeOwnerShip();
-    storedConfigurations()["ORB:Usb:1"] = {Qor_InterCom::RawConfigurationRead, 10};
+    store("ORB:Usb:1", {Qor_InterCom::RawConfigurationRead, 10});
 
     bus(Qor_BusType_OrbNet)->closeGate();
     ASSERT_TRUE(library()->enumerateAssyncStart(false, false));
@@ -622,12 +630,19 @@ TEST_F(InterComRawTest, CloseRequestsOnlyFromAndToLoopback) {
                   {"173 bytes", "127.0.0.1", "127.255.255.255", truncated}},
                  witness);
     EXPECT_EQ(device->getDeviceState(), Qor_DeviceState_Open);
-    EXPECT_EQ(device->closeCalls, 0);
+    // Counted by the receive thread under the device mutex.
+    auto closeCalls = [device] {
+        device->Qor_Mutex::lock();
+        const int calls = device->closeCalls;
+        device->Qor_Mutex::unlock();
+        return calls;
+    };
+    EXPECT_EQ(closeCalls(), 0);
 
     // The same request over loopback to the loopback broadcast. (A unicast to 127.0.0.1
     // would reach only one of the sockets sharing the port.)
     ASSERT_TRUE(raw->send("127.0.0.1", "127.255.255.255", Qor_InterCom::getPort(), close));
-    ASSERT_TRUE(waitUntil([&] { return device->closeCalls == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return closeCalls() == 1; }));
     EXPECT_EQ(device->getDeviceState(), Qor_DeviceState_Closed);
 }
 
