@@ -49,24 +49,25 @@ Bytes Emulator::infoRecord() const {
 
 Bytes Emulator::discoveryReply() const {
     const Bytes info = infoRecord();
-    Bytes reply(10, 0);
+    // Sized once: growing a 10-byte vector trips a false array-bounds warning of GCC 12.
+    static const size_t recordSizes[] = {0, 32, 41, 46, 48};
+    Bytes reply(10 + recordSizes[_config.recordVersion], 0);
     std::memcpy(reply.data(), FamilyIds[_config.family], 8);
+    uint8_t* record = reply.data() + 10;
     if (_config.recordVersion == 1) {
         // The oldest record: narrow fields, 32 bytes.
         put16(&reply[8], OpDeviceInfoV1);
-        Bytes old(32, 0);
-        std::copy(info.begin(), info.begin() + 20, old.begin());
-        old[20] = uint8_t(_config.firmware);
-        old[21] = uint8_t(_config.productCode);
-        put16(&old[22], uint16_t(_config.serial));
-        std::copy(info.begin() + 30, info.begin() + 36, old.begin() + 24);
-        put16(&old[30], uint16_t(_config.memoryKiB));
-        reply.insert(reply.end(), old.begin(), old.end());
+        std::copy(info.begin(), info.begin() + 20, record);
+        record[20] = uint8_t(_config.firmware);
+        record[21] = uint8_t(_config.productCode);
+        put16(record + 22, uint16_t(_config.serial));
+        std::copy(info.begin() + 30, info.begin() + 36, record + 24);
+        put16(record + 30, uint16_t(_config.memoryKiB));
         return reply;
     }
     put16(&reply[8], OpPollReply);
-    static const size_t recordSizes[] = {0, 32, 41, 46, 48};
-    reply.insert(reply.end(), info.begin(), info.begin() + recordSizes[_config.recordVersion]);
+    std::copy(info.begin(), info.begin() + static_cast<long>(recordSizes[_config.recordVersion]),
+              record);
     return reply;
 }
 
