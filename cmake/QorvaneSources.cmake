@@ -14,5 +14,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(Qorvane PUBLIC Threads::Threads LibXml2::LibXml2 PkgConfig::NETTLE ${CMAKE_DL_LIBS})
 # The HTTP client's back end.
 target_link_libraries(Qorvane PRIVATE PkgConfig::CURL)
+# Glyph rendering of the fonts; kept out of the public headers.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+target_link_libraries(Qorvane PRIVATE PkgConfig::FREETYPE)
 # A reference nobody defines fails here, not in whichever program loads the library.
 target_link_options(Qorvane PRIVATE -Wl,--no-undefined)
