@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Qor_ApiObject.h"
+#include "Qor_Interface.h"
+#include "Qor_Listener.h"
+#include "Qor_ListenerManager.h"
+#include "Qor_WString.h"
+
+class Qor_CsaShow;
+class Qor_Device;
+
+// The stand-alone show interface every generation shares: show progress listeners, the
+// default project folder and the show operations a device answers. Here only what the
+// NSA generation needs of it; the computed-show operations are added with the CSA format.
+class Qor_DmxComputedStandAloneInterface : public Qor_ApiObject, public Qor_Interface {
+public:
+    // Progress of a show write or read, on the working thread; a stage is step 0 of 0.
+    class CallBackOnProgress : public Qor_Listener {
+    public:
+        virtual void OnStandAloneWritingProgress(const Qor_Device* device, uint32_t step,
+                                                 uint32_t stepCount, const Qor_WString& text) = 0;
+        virtual void OnStandAloneReadingProgress(const Qor_Device* device, uint32_t step,
+                                                 uint32_t stepCount, const Qor_WString& text) = 0;
+    };
+
+    Qor_DmxComputedStandAloneInterface();
+    ~Qor_DmxComputedStandAloneInterface() override;
+
+    // The folder every show write passes: "Show1".
+    static const std::string& DefaultProjectDirectory();
+
+    virtual uint64_t getHwMemorySize() = 0;
+    virtual bool writeShow(const std::vector<unsigned char>& image) = 0;
+    virtual bool writeShow(const Qor_CsaShow& show, const std::string& directory,
+                           bool keepConf) = 0;
+    virtual bool readProjectFile(const std::string& fileName, std::vector<unsigned char>& content,
+                                 const std::string& directory) = 0;
+    virtual bool readShow(std::vector<unsigned char>& image) = 0;
+    virtual bool readShow(Qor_CsaShow& show) = 0;
+    virtual bool eraseShow() = 0;
+    virtual bool writeEmptyShow() = 0;
+    virtual bool writeDemoShow() = 0;
+    virtual bool enterStandAloneMode() = 0;
+    virtual bool leaveStandAloneMode() = 0;
+    virtual bool isInStandAloneMode() = 0;
+    virtual int32_t getShowVersionIntoDevice() = 0;
+
+    // Null is ignored; listeners are called in the order they were added.
+    void addShowCallBackProgress(CallBackOnProgress* listener);
+    void removeShowCallBackProgress(CallBackOnProgress* listener);
+    void emitWritingProgress(const Qor_Device* device, uint32_t step, uint32_t stepCount,
+                             const Qor_WString& text);
+    void emitReadingProgress(const Qor_Device* device, uint32_t step, uint32_t stepCount,
+                             const Qor_WString& text);
+
+private:
+    Qor_ListenerManager<CallBackOnProgress> _progressListeners;
+};

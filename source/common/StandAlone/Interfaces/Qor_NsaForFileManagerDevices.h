@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "Qor_FileManagerInterface.h"
+#include "Qor_Writer.h"
+#include "StandAlone/Interfaces/Qor_NsaInterface.h"
+
+class Qor_Device;
+
+// NSA show writing for devices that keep their show as files on a store (a FAT volume on
+// the device's card): check the show, keep the folder's "conf.ini" across the erase of the
+// previous show, then write the show's files through the device's default file manager.
+// The device model supplies eraseShow and the stand-alone mode.
+class Qor_NsaForFileManagerDevices : public virtual Qor_NsaInterface {
+public:
+    // Turns each show file into a file-manager write and relays file progress into show
+    // progress: "<big step> (<file text>)" with the big step's value and maximum.
+    class WriterFileManagerDevice : public virtual Qor_Writer,
+                                    public virtual Qor_FileManagerInterface::CallBackOnProgress {
+    public:
+        WriterFileManagerDevice(Qor_NsaForFileManagerDevices* owner, Qor_Device* device);
+        ~WriterFileManagerDevice() override;
+
+        void onFileWritingProgress(const Qor_Device* device, uint32_t value, uint32_t maximum,
+                                   const Qor_WString& text) override;
+        void onFileReadingProgress(const Qor_Device*, uint32_t, uint32_t,
+                                   const Qor_WString&) override {}
+        using Qor_Writer::writeFile;
+        bool writeFile(const std::string& name, std::istream& stream, uint64_t total) override;
+        void emitWritingProgress(uint32_t value, uint32_t maximum,
+                                 const Qor_WString& text) override;
+
+        void setDirectory(const std::string& directory) { _directory = directory; }
+        const std::string& getDirectory() const { return _directory; }
+        Qor_FileManagerInterface* fileManagerInterface() const;
+
+    private:
+        Qor_NsaForFileManagerDevices* _owner;
+        Qor_Device* _device;
+        std::string _directory;
+        Qor_FileManagerInterface* _store = nullptr;
+    };
+
+    explicit Qor_NsaForFileManagerDevices(Qor_Device* device);
+    ~Qor_NsaForFileManagerDevices() override;
+
+    using Qor_NsaInterface::writeShow;
+    bool writeShow(Qor_NsaShow& show, const std::string& directory, bool keepConf) override;
+    // Needs the NSA show made from a CSA show, which arrives with the CSA format.
+    bool writeShow(const Qor_CsaShow& show, const std::string& directory, bool keepConf) override;
+    bool writeShow(const Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
+    bool readProjectFile(const std::string& fileName, std::vector<unsigned char>& content,
+                         const std::string& directory) override;
+    // Always "Show1/show_map.xml", whatever folder the show was written to.
+    bool readShowMap(std::vector<unsigned char>& content) override;
+    uint64_t getHwMemorySize() override;
+
+    // Removes "Show1" and all it holds; a missing folder is created instead.
+    bool eraseShowFatFs();
+
+    Qor_Device* getOwnerDevice() const { return _device; }
+
+protected:
+    virtual bool pWriteShow(Qor_NsaShow& show, const std::string& directory);
+
+private:
+    Qor_FileManagerInterface* pFileManager() const;
+
+    Qor_Device* _device;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
+#include "StandAlone/Nsa/Qor_NsaSpecification.h"
+
+class Qor_NsaShow;
+class Qor_SsaShow;
+
+// The interface through which an NSA show is written into a device. The specification is a
+// virtual base shared with the device's model template, so the interface also answers the
+// device's limits. Writing, erasing and stand-alone mode are left to the implementations.
+class Qor_NsaInterface : public Qor_DmxComputedStandAloneInterface,
+                         public virtual Qor_NsaSpecification {
+public:
+    Qor_NsaInterface();
+    ~Qor_NsaInterface() override;
+
+    std::string getInterfaceName() const override { return "New Stand Alone"; }
+
+    // Image and CSA-show transfers mean nothing to an NSA device: usage errors.
+    bool writeShow(const std::vector<unsigned char>& image) override;
+    bool readShow(std::vector<unsigned char>& image) override;
+    bool readShow(Qor_CsaShow& show) override;
+    // No show version is read from an NSA device: a usage error, and 512.
+    int32_t getShowVersionIntoDevice() override;
+
+    bool writeEmptyShow() override;
+    bool writeDemoShow() override;
+
+    using Qor_DmxComputedStandAloneInterface::writeShow;
+    virtual bool writeShow(const Qor_SsaShow& show, const std::string& directory,
+                           bool keepConf) = 0;
+    virtual bool readShowMap(std::vector<unsigned char>& content) = 0;
+    // Completes the show (addDefault), checks it (checkNsaShow) and writes it into the
+    // folder; with keepConf the folder's "conf.ini" survives the erase of the old show.
+    virtual bool writeShow(Qor_NsaShow& show, const std::string& directory, bool keepConf) = 0;
+
+private:
+    void pLogUsage(const char* method, const char* text) const;
+};

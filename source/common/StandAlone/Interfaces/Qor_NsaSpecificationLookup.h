@@ -1,0 +1,12 @@
+#pragma once
+
+#include "Qor_DeviceTypeId.h"
+#include "Qor_ProductCode.h"
+
+class Qor_NsaSpecification;
+
+// A new NSA specification for a model without a device, owned by the caller; null for a
+// type id that plays no NSA show. CSA and SSA models answer error 19 until their NSA
+// wrappers exist.
+Qor_NsaSpecification* Qor_GetNsaSpecificationsForDevice(Qor_DeviceTypeId device,
+                                                        Qor_ProductCode productCode);
