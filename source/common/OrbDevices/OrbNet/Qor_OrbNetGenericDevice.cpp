@@ -115,6 +115,18 @@ bool Qor_OrbNetGenericDevice::initialize(bool full) {
     return true;
 }
 
+bool Qor_OrbNetGenericDevice::sendAlive() {
+    switch (_type) {
+        case NetDevice_Drune1:
+        case NetDevice_Parvo7B:
+            return sendAlive_NoReply();
+        case NetDevice_Ek1:
+            return Qor_OrbNetZuvDevice::sendAlive();
+        default:
+            return sendAlive_Async();
+    }
+}
+
 void Qor_OrbNetGenericDevice::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
     Qor_OrbNetZuvDevice::pClose(finalState, error);
 }

@@ -67,6 +67,8 @@ public:
     using Qor_OrbNetEccAesCryptography::encryptBuffer;
 
     bool initialize(bool full) override;
+    // The current families send the asynchronous alive, the older ones the keep-alive.
+    bool sendAlive() override;
     Qor_WString getDeviceName() override { return Qor_OrbNetZuvDevice::getDeviceName(); }
 
 protected:

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "Qor_MasterObject.h"
+#include "Qor_Network.h"
+#include "Qor_NetworksManager.h"
+#include "Qor_Qorstack.h"
+#include "Qor_Thread.h"
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/Network/TestNetNamespace.h"
+#include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
+#include "support/Qor_ToolRunner.h"
+
+// The library and its OrbNet bus inside a network namespace of the test's own, entered
+// by the test's thread (every library thread then starts there too): the host is
+// 10.77.0.1 on the namespace's veth, each emulated device another address on it.
+// Broadcasts never leave the namespace; it is removed after the test.
+class OrbNetBusFixture : public ::testing::Test {
+public:
+    using Settings = OrbNetEmulatorProcess::Settings;
+    static constexpr const char* Host = "10.77.0.1";
+
+    static bool waitUntil(const std::function<bool()>& condition, uint64_t timeOutMs = 5000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeOutMs);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() >= end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // An emulated device at 10.77.0.<last>, answering broadcasts and allowed to connect
+    // back to the host; extra settings win over the defaults.
+    std::unique_ptr<OrbNetEmulatorProcess> startDevice(int last, const Settings& extra = {});
+    Qor_OrbNetBus* bus() { return _bus; }
+    // The listed device at that address, or null.
+    Qor_OrbNetGenericDevice* listed(const std::string& address);
+    // Enumerates with a short collection time and returns the number of listed devices.
+    unsigned enumerateQuickly(uint32_t delayMs = 800);
+    std::string errorLines() const { return _errors.str(); }
+
+    // Registered threads before the library existed.
+    size_t threadsBefore = 0;
+    TestSecretsFile secrets;
+    std::vector<uint8_t> loginPrefix;
+
+private:
+    std::unique_ptr<TestNetNamespace> _ns;
+    int _originalNamespace = -1;
+    Qor_OrbNetBus* _bus = nullptr;
+    std::ostringstream _errors;
+    std::ostream* _previousErrors = nullptr;
+};
+
+inline void OrbNetBusFixture::SetUp() {
+    const std::string reason = TestNetNamespace::unavailableReason();
+    if (!reason.empty()) GTEST_SKIP() << reason;
+    if (OrbNetEmulatorProcess::programPath().empty()) GTEST_SKIP() << "no emulator program";
+    _ns = std::make_unique<TestNetNamespace>();
+    ASSERT_TRUE(_ns->isReady());
+    ASSERT_TRUE(_ns->addVethPair(
+        {"10.77.0.1/24", "10.77.0.5/24", "10.77.0.6/24", "10.77.0.7/24", "10.77.0.9/24"}, true));
+    _originalNamespace = open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    const int target = open(("/run/netns/" + _ns->name()).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(_originalNamespace, 0);
+    ASSERT_GE(target, 0);
+    const bool entered = setns(target, CLONE_NEWNET) == 0;
+    ::close(target);
+    ASSERT_TRUE(entered);
+
+    loginPrefix = Qor_ToolRunner::randomBytes(15, 7);
+    std::vector<uint8_t> ecc = Qor_ToolRunner::randomBytes(32, 11);
+    ecc[0] &= 0x7F;
+    secrets.set("login_key_prefix", loginPrefix);
+    secrets.set("orbnet_emulator.ecc_private", ecc);
+    secrets.set("orbnet_emulator.link_iv", Qor_ToolRunner::randomBytes(16, 13));
+    secrets.write();
+
+    threadsBefore = Qor_Thread::getRegisteredThreadCount();
+    _previousErrors = Qor_MasterObject::instance().errorStream();
+    Qor_Object::setClassErrorStream(&_errors);
+    Qor_Qorstack* library = Qor_Qorstack::getInstance();
+    ASSERT_NE(library, nullptr);
+    library->getNetworksManager()->getUsedNetworks(true);
+    _bus = Qor_OrbNetBus::getInstance();
+    ASSERT_NE(_bus, nullptr);
+}
+
+inline void OrbNetBusFixture::TearDown() {
+    Qor_OrbNetBus::destroyInstance();
+    _bus = nullptr;
+    if (Qor_Qorstack::pInstance()) Qor_Qorstack::destroyInstance();
+    if (_previousErrors) Qor_Object::setClassErrorStream(_previousErrors);
+    if (_originalNamespace >= 0) {
+        EXPECT_EQ(setns(_originalNamespace, CLONE_NEWNET), 0);
+        ::close(_originalNamespace);
+        _originalNamespace = -1;
+    }
+    _ns.reset();
+}
+
+inline std::unique_ptr<OrbNetEmulatorProcess> OrbNetBusFixture::startDevice(int last,
+                                                                            const Settings& extra) {
+    Settings settings{{"address", "10.77.0." + std::to_string(last)},
+                      {"broadcast", "255.255.255.255"},
+                      {"broadcast", "10.77.0.255"},
+                      {"peer-net", "10.77.0.0/24"},
+                      {"secrets", secrets.path()},
+                      {"serial", std::to_string(1000000 + last)},
+                      {"time-limit", "120"}};
+    for (const auto& entry : extra) {
+        bool replaced = false;
+        for (auto& setting : settings)
+            if (setting.first == entry.first && entry.first != "broadcast") {
+                setting.second = entry.second;
+                replaced = true;
+            }
+        if (!replaced) settings.push_back(entry);
+    }
+    auto device = std::make_unique<OrbNetEmulatorProcess>(settings, _ns->name());
+    EXPECT_TRUE(device->waitReady()) << device->errors();
+    return device;
+}
+
+inline Qor_OrbNetGenericDevice* OrbNetBusFixture::listed(const std::string& address) {
+    const Qor_HostAddress wanted = Qor_HostAddress::getHostByName(address);
+    return dynamic_cast<Qor_OrbNetGenericDevice*>(_bus->getDeviceWithIp(wanted));
+}
+
+inline unsigned OrbNetBusFixture::enumerateQuickly(uint32_t delayMs) {
+    _bus->setEnumerationDelay(delayMs);
+    EXPECT_TRUE(_bus->enumerate(false, false));
+    return _bus->getDeviceCount();
+}

@@ -1,0 +1,149 @@
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "OrbNetBusFixture.h"
+#include "Qor_HighResolutionTimer.h"
+#include "Qor_Thread.h"
+
+namespace {
+
+struct FoundReports : Qor_Bus::CallBackOnDeviceFound {
+    void onBusDeviceFound(Qor_BusType, Qor_SupportState state, std::string title,
+                          std::string description) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        reports.push_back({state, title, description});
+    }
+    struct Report {
+        Qor_SupportState state;
+        std::string title, description;
+    };
+    std::mutex mutex;
+    std::vector<Report> reports;
+};
+
+struct HotPlug : Qor_Bus::CallBackHotPlug {
+    bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
+                         const std::string& description) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        arrivals.push_back(description);
+        return accept;
+    }
+    bool onDeviceLeft(Qor_Device*, const Qor_BusType&) override {
+        ++left;
+        return true;
+    }
+    void onDeviceListChanged() override { ++changes; }
+    std::mutex mutex;
+    std::vector<std::string> arrivals;
+    std::atomic<int> left{0}, changes{0};
+    bool accept = true;
+};
+
+std::string addressOf(Qor_Device* device) {
+    auto* net = dynamic_cast<Qor_OrbNetDevice*>(device);
+    return net ? net->getLocalNetworkAddress().toString() : std::string();
+}
+
+}  // namespace
+
+class OrbNetBusDiscovery : public OrbNetBusFixture {};
+
+TEST_F(OrbNetBusDiscovery, EnumerationListsOneDevicePerSerialInAddressOrder) {
+    auto nine = startDevice(9, {{"family", "Parvo11A"}});
+    auto five = startDevice(5, {{"family", "Varn__2A"}});
+    auto seven = startDevice(7, {{"family", "Parvo11A"}, {"record-version", "2"}});
+    FoundReports found;
+    bus()->addCallBackOnDeviceFound(&found);
+    const Qor_HighResolutionTimer timer;
+    ASSERT_EQ(3u, enumerateQuickly(800)) << errorLines();
+    // The check thread collects for the whole delay.
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 800u);
+    EXPECT_EQ("10.77.0.5", addressOf(bus()->getDevice(0u)));
+    EXPECT_EQ("10.77.0.7", addressOf(bus()->getDevice(1u)));
+    EXPECT_EQ("10.77.0.9", addressOf(bus()->getDevice(2u)));
+    EXPECT_EQ(nullptr, bus()->getDevice(3u));
+    EXPECT_EQ(Qor_OrbNetConstant::NetDevice_Varn2A, listed("10.77.0.5")->getOrbNetDeviceType());
+    EXPECT_EQ(1000009u, listed("10.77.0.9")->getSerialNumber());
+    // Three passes reach each device, through both broadcast addresses.
+    EXPECT_GE(std::stol(nine->command("count udp 0").substr(3)), 3);
+    std::vector<std::string> descriptions;
+    for (const auto& report : found.reports) {
+        EXPECT_EQ(Qor_SupportState_Usable, report.state);
+        descriptions.push_back(report.description);
+    }
+    std::sort(descriptions.begin(), descriptions.end());
+    EXPECT_EQ((std::vector<std::string>{"IP: 10.77.0.5", "IP: 10.77.0.7", "IP: 10.77.0.9"}),
+              descriptions);
+    // Closed, unowned devices are dropped before the next enumeration finds them again;
+    // a device the user owns stays the same object.
+    Qor_Device* owned = bus()->getDevice(0u);
+    ASSERT_TRUE(owned->takeOwnerShip());
+    EXPECT_EQ(3u, enumerateQuickly(300));
+    EXPECT_EQ(owned, bus()->getDevice(0u));
+    EXPECT_EQ("10.77.0.9", addressOf(bus()->getDevice(2u)));
+    bus()->removeCallBackOnDeviceFound(&found);
+}
+
+TEST_F(OrbNetBusDiscovery, WithoutDelayDevicesArriveThroughHotPlugAndRefusalsAreRemembered) {
+    auto five = startDevice(5, {{"family", "Parvo11A"}, {"name", "Stage"}});
+    HotPlug hotPlug;
+    hotPlug.accept = false;
+    bus()->addCallBackHotPlug(&hotPlug);
+    const Qor_HighResolutionTimer timer;
+    EXPECT_EQ(0u, enumerateQuickly(0));
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 800u);
+    ASSERT_TRUE(waitUntil([&] { return bus()->getRefusedCount() == 1; }));
+    {
+        std::lock_guard<std::mutex> lock(hotPlug.mutex);
+        ASSERT_FALSE(hotPlug.arrivals.empty());
+        EXPECT_EQ("Name: Stage\nIP: 10.77.0.5", hotPlug.arrivals.front());
+    }
+    // Refused once: later replies of the same serial build nothing outside enumerations.
+    hotPlug.accept = true;
+    bus()->sendBroadcastPool();
+    Qor_Thread::msleep(300);
+    EXPECT_EQ(0u, bus()->getDeviceCount());
+    EXPECT_EQ(1u, bus()->getRefusedCount());
+    bus()->removeCallBackHotPlug(&hotPlug);
+}
+
+TEST_F(OrbNetBusDiscovery, TwoAdaptersOfOneDeviceAreTwoDevices) {
+    auto a = startDevice(5, {{"family", "Parvo11A"}, {"serial", "4242"}, {"adapter-id", "0"}});
+    auto b = startDevice(6, {{"family", "Parvo11A"}, {"serial", "4242"}, {"adapter-id", "1"}});
+    EXPECT_EQ(2u, enumerateQuickly(800));
+}
+
+TEST_F(OrbNetBusDiscovery, FindDeviceAnswersBySerial) {
+    auto five = startDevice(5, {{"family", "Parvo11A"}, {"serial", "777"}});
+    uint64_t replyUs = 0;
+    EXPECT_TRUE(bus()->findDevice(777, &replyUs));
+    EXPECT_LT(replyUs, 4000000u);
+    EXPECT_EQ(0u, bus()->getDeviceCount());
+    const Qor_HighResolutionTimer timer;
+    EXPECT_FALSE(bus()->findDevice(778));
+    EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 3900u);
+}
+
+TEST_F(OrbNetBusDiscovery, RecordAddressOfAnotherHostDoesNotMoveAListedDevice) {
+    auto five = startDevice(5, {{"family", "Parvo11A"}});
+    ASSERT_EQ(1u, enumerateQuickly(500));
+    // The same device now claims, from its own address, to be elsewhere: a record
+    // naming another address than its sender moves nothing.
+    ASSERT_TRUE(five->commandOk("set record-address 10.77.0.6"));
+    bus()->sendBroadcastPool();
+    Qor_Thread::msleep(400);
+    ASSERT_EQ(1u, bus()->getDeviceCount());
+    EXPECT_EQ("10.77.0.5", addressOf(bus()->getDevice(0u)));
+}
+
+TEST_F(OrbNetBusDiscovery, MalformedDatagramsAreDroppedAndTheBusGoesOn) {
+    auto five = startDevice(5, {{"family", "Parvo11A"}});
+    ASSERT_EQ(1u, enumerateQuickly(400));
+    EXPECT_EQ("ok", five->command("fuzz-udp 3000 5").substr(0, 2));
+    EXPECT_TRUE(waitUntil([&] { return five->records("fuzz-udp").size() >= 1; }));
+    Qor_Thread::msleep(500);
+    EXPECT_EQ(1u, enumerateQuickly(400));
+    EXPECT_EQ(1000005u, listed("10.77.0.5")->getSerialNumber());
+}

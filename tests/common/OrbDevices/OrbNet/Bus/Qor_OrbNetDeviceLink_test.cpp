@@ -1,0 +1,310 @@
+#include <cstring>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbNetBusFixture.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "Qor_Thread.h"
+#include "support/Qor_ToolRunner.h"
+
+using Qor_ToolRunner::Bytes;
+
+class OrbNetDeviceLink : public OrbNetBusFixture {
+protected:
+    // A listed, open device of the emulator at 10.77.0.<last>.
+    Qor_OrbNetGenericDevice* openDevice(OrbNetEmulatorProcess& emulator,
+                                        const std::string& address) {
+        (void)emulator;
+        if (enumerateQuickly(400) == 0) return nullptr;
+        Qor_OrbNetGenericDevice* device = listed(address);
+        if (!device || !device->open(true)) return nullptr;
+        return device;
+    }
+    static bool sendFrame(Qor_OrbNetGenericDevice* device, const Bytes& values) {
+        if (!device->setDmxIoMode()) return false;
+        Qor_DmxUniverse* universe = device->getDmxUniverse(0);
+        if (!universe || !universe->setIoMode(Qor_DmxUniverse::IoMode_Output)) return false;
+        Qor_DmxSecuredBuffer buffer(static_cast<uint32_t>(values.size()));
+        buffer.copyFrom(values.data(), static_cast<uint32_t>(values.size()));
+        return universe->sendDmx(buffer);
+    }
+};
+
+TEST_F(OrbNetDeviceLink, ReverseConnectionAliveAndPlainDmx) {
+    auto device5 = startDevice(5, {{"family", "Drune_U1"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+    EXPECT_TRUE(device5->waitForRecord("opconnect", {}, 2000));
+    EXPECT_EQ(1u, device5->records("connect").size());
+    // The older families keep the connection with the keep-alive at the send-buffer size.
+    EXPECT_TRUE(device->sendAlive());
+    EXPECT_TRUE(device5->waitForRecord("keep-alive", {}, 2000)) << [&] {
+        std::string all;
+        for (const auto& r : device5->records()) all += r.line + "\n";
+        return all;
+    }();
+    Bytes values(512);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(sendFrame(device, values)) << Qor_Object::getLastErrorDescription();
+    OrbNetEmulatorProcess::Record dmx;
+    ASSERT_TRUE(device5->waitForRecord("dmx", {{"op", "23"}, {"universe", "0"}}, 2000, &dmx));
+    EXPECT_EQ(Qor_ToolRunner::toHex(values), dmx.get("data"));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_FALSE(device->isCommunicationOpen());
+}
+
+TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
+    if (!toolAvailable("openssl")) GTEST_SKIP() << "no openssl";
+    auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"cipher", "ecc-aes256"}});
+    const std::string ready = device5->readyLine();
+    const size_t key = ready.find("public-key=");
+    ASSERT_NE(std::string::npos, key) << ready;
+    const Bytes publicKey = Qor_ToolRunner::fromHex(ready.substr(key + 11, 66));
+    const Bytes iv = Qor_ToolRunner::randomBytes(16, 13);
+    secrets.set(
+        Qor_OrbNetGenericDevice::secretName(Qor_OrbNetConstant::NetDevice_Parvo11A, "ecc_qf"),
+        publicKey);
+    secrets.set(
+        Qor_OrbNetGenericDevice::secretName(Qor_OrbNetConstant::NetDevice_Parvo11A, "link_iv"), iv);
+    secrets.write();
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
+    ASSERT_TRUE(device->hasAgreedKey()) << errorLines();
+
+    Bytes values(512);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(255 - i);
+    ASSERT_TRUE(sendFrame(device, values)) << Qor_Object::getLastErrorDescription();
+    OrbNetEmulatorProcess::Record dmx;
+    ASSERT_TRUE(device5->waitForRecord("dmx", {{"op", "25"}}, 3000, &dmx));
+    EXPECT_EQ("1", dmx.get("check")) << dmx.line;
+    EXPECT_EQ(Qor_ToolRunner::toHex(values), dmx.get("data"));
+
+    // The same datagram, decrypted by openssl under the key the device agreed.
+    uint8_t counter = 9;
+    Qor_OrbNetConstant::DatagramSendCryptDmx datagram(Qor_OrbNetConstant::NetDevice_Parvo11A, 1234,
+                                                      0, 100, counter, 0, values.data(),
+                                                      values.size(), 0x1122334455667788ull);
+    Bytes clear(reinterpret_cast<uint8_t*>(&datagram) + 32,
+                reinterpret_cast<uint8_t*>(&datagram) + sizeof(datagram));
+    ASSERT_TRUE(datagram.encrypt(static_cast<Qor_OrbCryptography*>(device)));
+    const std::string session = device5->command("session-key");
+    ASSERT_EQ(0u, session.rfind("ok ", 0)) << session;
+    Qor_ToolRunner::TempDir dir;
+    Qor_ToolRunner::writeFile(dir.file("c"),
+                              Bytes(reinterpret_cast<uint8_t*>(&datagram) + 32,
+                                    reinterpret_cast<uint8_t*>(&datagram) + sizeof(datagram)));
+    bool ok = false;
+    runTool("openssl enc -d -aes-256-cbc -nopad -K " + session.substr(3) + " -iv " +
+                Qor_ToolRunner::toHex(iv) + " -in " + dir.file("c") + " -out " + dir.file("p") +
+                " 2>&1",
+            &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(clear, Qor_ToolRunner::readFile(dir.file("p")));
+}
+
+TEST_F(OrbNetDeviceLink, EncryptedUniverseNeverFallsBackToPlain) {
+    // No key material for the library: the link cannot be agreed.
+    auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"cipher", "ecc-aes256"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << errorLines();
+    EXPECT_FALSE(device->hasAgreedKey());
+    EXPECT_FALSE(sendFrame(device, Bytes(512, 1)));
+    Qor_Thread::msleep(300);
+    EXPECT_TRUE(device5->records("dmx").empty());
+}
+
+TEST_F(OrbNetDeviceLink, ManualDeviceLoginResults) {
+    auto device6 = startDevice(6, {{"family", "Parvo11A"},
+                                   {"tcp-port", "24310"},
+                                   {"udp-port", "24310"},
+                                   {"password", "s3cret"}});
+    const Qor_HostAddress address = Qor_HostAddress::getHostByName("10.77.0.6");
+    Qor_OrbNetBusConfiguration::ManualDeviceReference good(address, 24310, "admin", "s3cret");
+    Qor_DeviceTypeId typeId = Qor_DeviceTypeId(0);
+    float loginMs = -1;
+    EXPECT_TRUE(bus()->checkManualDevice(good, &typeId, &loginMs)) << errorLines();
+    EXPECT_EQ(Qor_DeviceType_Parvo11A, typeId);
+    EXPECT_GE(loginMs, 0.0f);
+    Qor_OrbNetBusConfiguration::ManualDeviceReference wrong(address, 24310, "admin", "guess");
+    EXPECT_FALSE(bus()->checkManualDevice(wrong, nullptr, nullptr));
+    EXPECT_EQ(Qor_Error_InvalidLoginPassword, Qor_Object::getLastError());
+    ASSERT_TRUE(device6->commandOk("fault status op=72 param=16 count=1"));
+    EXPECT_FALSE(bus()->checkManualDevice(good, nullptr, nullptr));
+    EXPECT_EQ(Qor_Error_Qor_DeviceAlreadyInUse, Qor_Object::getLastError());
+    ASSERT_TRUE(device6->commandOk("fault status op=72 param=250 count=1"));
+    EXPECT_FALSE(bus()->checkManualDevice(good, nullptr, nullptr));
+    EXPECT_EQ(Qor_Error_UnknownError, Qor_Object::getLastError());
+    // Nothing stays connected after the checks.
+    EXPECT_TRUE(waitUntil([&] { return device6->command("connections") == "ok 0"; }));
+
+    Qor_Device* manual = bus()->addManualDevice(good);
+    ASSERT_NE(manual, nullptr) << errorLines();
+    EXPECT_EQ(1u, bus()->getManualDeviceCount());
+    EXPECT_EQ(0u, bus()->getDeviceCount());  // the standard profile waits for an enumeration
+    EXPECT_EQ(1u, enumerateQuickly(300));
+    EXPECT_EQ(manual, bus()->getDevice(0u));
+    ASSERT_TRUE(manual->open(true)) << Qor_Object::getLastErrorDescription();
+    auto* net = dynamic_cast<Qor_OrbNetDevice*>(manual);
+    EXPECT_EQ(24310, net->getUdpPort());
+    EXPECT_TRUE(net->sendPool());
+    EXPECT_TRUE(waitUntil([&] { return device6->command("count udp 0") != "ok 0"; }));
+    // A refused login on a listed manual device reports access denied, never usable.
+    manual->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    ASSERT_TRUE(device6->commandOk("set password other"));
+    Qor_SupportState state = Qor_SupportState_Usable;
+    EXPECT_FALSE(bus()->checkNetDevice(net, state));
+    EXPECT_EQ(Qor_SupportState_AccessDenied, state);
+    bus()->removeManualDevice(0u);
+    EXPECT_EQ(0u, bus()->getManualDeviceCount());
+    EXPECT_EQ(0u, bus()->getDeviceCount());
+}
+
+TEST_F(OrbNetDeviceLink, DirectConnectionToNothingFailsWithinTheConnectTime) {
+    Qor_OrbNetBusConfiguration::ManualDeviceReference nobody(
+        Qor_HostAddress::getHostByName("10.77.0.7"), 24311, "admin", "x");
+    EXPECT_FALSE(bus()->checkManualDevice(nobody, nullptr, nullptr));
+    EXPECT_NE(std::string::npos, errorLines().find(" Cannot connect to 10.77.0.7:24311"));
+}
+
+TEST_F(OrbNetDeviceLink, ExchangeErrors) {
+    auto device5 = startDevice(5, {{"family", "Parvo11A"},
+                                   {"dmx-info",
+                                    "0102030405060708"
+                                    "1112131415161718"
+                                    "21222324"
+                                    "3132"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << errorLines();
+    Qor_OrbNetConstant::DmxInfo info{};
+    ASSERT_TRUE(device->getDmxInfo(0, info));
+    EXPECT_EQ(0x0807060504030201ull, info.value0);
+    EXPECT_EQ(0x3231u, info.value3);
+
+    // Channel held by another caller: 29 before the take, 63 for a take.
+    ASSERT_NE(device->takeTcpChannel(), nullptr);
+    EXPECT_FALSE(device->getDmxInfo(0, info));
+    EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
+    EXPECT_NE(std::string::npos,
+              Qor_Object::getLastErrorDescription().find("device is already communicating in TCP"));
+    bool taken = true;
+    std::thread other([&] { taken = device->takeTcpChannel() != nullptr; });
+    other.join();
+    EXPECT_FALSE(taken);
+    device->stopTcpCommunication();
+
+    // A busy device: 29 "device is locked" at once.
+    std::atomic<bool> holding{false}, release{false};
+    std::thread holder([&] {
+        device->lock();
+        holding = true;
+        while (!release) Qor_Thread::msleep(2);
+        device->unlock();
+    });
+    ASSERT_TRUE(waitUntil([&] { return holding.load(); }));
+    EXPECT_FALSE(device->getDmxInfo(0, info));
+    EXPECT_NE(std::string::npos, Qor_Object::getLastErrorDescription().find("device is locked"));
+    release = true;
+    holder.join();
+
+    ASSERT_TRUE(device5->commandOk("fault silence op=26 count=1"));
+    EXPECT_FALSE(device->getDmxInfo(0, info));
+    EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+    ASSERT_TRUE(device5->commandOk("fault status op=26 param=19 count=1"));
+    EXPECT_FALSE(device->getDmxInfo(0, info));
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    // The channel is free again after every failure.
+    EXPECT_FALSE(device->isTcpCommunicating());
+    ASSERT_TRUE(device->getDmxInfo(0, info));
+
+    // An acknowledgement with other bytes fails the mode change with 34.
+    ASSERT_TRUE(device5->commandOk("fault garbage op=5 count=1"));
+    EXPECT_FALSE(device->setDmxIoMode());
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_FALSE(device->getDmxInfo(0, info));
+    EXPECT_EQ(Qor_Error_Qor_DeviceNotOpened, Qor_Object::getLastError());
+}
+
+TEST_F(OrbNetDeviceLink, RecoveryByErrorCode) {
+    auto device5 = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << errorLines();
+    device->catchNetworkError(Qor_Error_Qor_CommunicationError);
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+    device->catchNetworkError(Qor_Error_TryAgain);
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+
+    // A peer disconnection outside any exchange rebuilds the connection: "try again".
+    ASSERT_EQ("ok 1", device5->command("drop"));
+    Qor_Object::setErrorD(Qor_Error_System_Network_TimeOut, std::string());
+    device->catchNetworkError(Qor_Error_System_Network_ConnectionResetByPeer);
+    EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+    EXPECT_TRUE(waitUntil([&] { return device5->records("connect").size() >= 2; }));
+    Qor_OrbNetConstant::DmxInfo info{};
+    EXPECT_TRUE(device->getDmxInfo(0, info));
+
+    // Held channel: no rebuild, the device closes with the code.
+    ASSERT_NE(device->takeTcpChannel(), nullptr);
+    device->catchNetworkError(Qor_Error_System_Network_ConnectionResetByPeer);
+    device->stopTcpCommunication();
+    EXPECT_EQ(Qor_DeviceState_ErrorDisconnected, device->getDeviceState());
+
+    ASSERT_TRUE(device->open(true));
+    device->catchNetworkError(Qor_Error_Qor_Network_ConnectionAborted);
+    EXPECT_EQ(Qor_DeviceState_ErrorDisconnected, device->getDeviceState());
+    ASSERT_TRUE(device->open(true));
+    device->catchNetworkError(Qor_Error_System_Network_TimeOut);
+    EXPECT_EQ(Qor_DeviceState_ErrorDisconnected, device->getDeviceState());
+}
+
+TEST_F(OrbNetDeviceLink, MissedAliveEchoReportsTheDeviceLost) {
+    auto device5 = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << errorLines();
+    EXPECT_TRUE(device->sendAlive());
+    EXPECT_TRUE(waitUntil([&] { return device5->command("count tcp 18") != "ok 0"; }));
+    Qor_Thread::msleep(100);
+    EXPECT_TRUE(device->sendAlive());
+    ASSERT_TRUE(device5->commandOk("fault silence op=18"));
+    EXPECT_TRUE(device->sendAlive());
+    Qor_Thread::msleep(200);
+    EXPECT_FALSE(device->sendAlive());
+    EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+}
+
+TEST_F(OrbNetDeviceLink, PeriodicAliveJobEndsAndTheBusForgetsTheLostDevice) {
+    auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"fault", "silence op=18"}});
+    struct Left : Qor_Bus::CallBackHotPlug {
+        bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
+                             const std::string&) override {
+            return true;
+        }
+        bool onDeviceLeft(Qor_Device*, const Qor_BusType&) override { return ++left, true; }
+        void onDeviceListChanged() override {}
+        std::atomic<int> left{0};
+    } hotPlug;
+    bus()->addCallBackHotPlug(&hotPlug);
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << errorLines();
+    device->setSendAlivePeriod(200);
+    EXPECT_TRUE(device->isSendAliveEnabled());
+    // First alive 10 s after the open, the next one sees the missing echo.
+    ASSERT_TRUE(waitUntil([&] { return hotPlug.left.load() == 1; }, 14000));
+    EXPECT_TRUE(waitUntil([&] { return bus()->getDeviceCount() == 0; }));
+    bus()->removeCallBackHotPlug(&hotPlug);
+}
+
+TEST_F(OrbNetDeviceLink, TeardownLeavesNoThreadAndClosesConnections) {
+    auto device5 = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << errorLines();
+    EXPECT_EQ("ok 1", device5->command("connections"));
+    Qor_OrbNetBus::destroyInstance();
+    EXPECT_TRUE(waitUntil([&] { return device5->command("connections") == "ok 0"; }));
+    Qor_Qorstack::destroyInstance();
+    EXPECT_TRUE(waitUntil([&] { return Qor_Thread::getRegisteredThreadCount() <= threadsBefore; }))
+        << Qor_Thread::getRegisteredThreadCount() << " threads, " << threadsBefore << " before";
+}
