@@ -178,6 +178,8 @@ bool Qor_NsaForFileManagerDevices::eraseShowFatFs() {
                     ? dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(store)
                     : nullptr;
     if (!fat) return notSupported();
+    // Folder operations need the volume, which file transfers mount by themselves.
+    if (!fat->isMounted() && !fat->mount()) return false;
     const std::string& folder = DefaultProjectDirectory();
     if (fat->rmdir(folder, true)) return true;
     if (Qor_Object::getLastError() == Qor_Error_fatFS_PathDoNotExist) return fat->mkdir(folder);

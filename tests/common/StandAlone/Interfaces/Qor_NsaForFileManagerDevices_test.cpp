@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "NsaFatDevice.h"
+#include "Qor_Object.h"
+#include "StandAlone/Qor_MemoryWriter.h"
+#include "support/Qor_FatImage.h"
+#include "support/Qor_FileDisk.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class NsaFatWrite : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+        image = temp.file("card.img");
+        ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512));
+        disk = new Qor_FileDisk(image, 512);
+        device.store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+            nullptr, disk, Qor_FileManagerInterface::FatFsNet, false);
+        device.addShowCallBackProgress(&progress);
+    }
+    void TearDown() override { device.removeShowCallBackProgress(&progress); }
+
+    // Puts a file on the card with mcopy, before the library mounts it.
+    void put(const std::string& path, const Bytes& content) {
+        const std::string local = temp.file("in.bin");
+        Qor_ToolRunner::writeFile(local, content);
+        bool ok = false;
+        Qor_FatImage::mtools("mmd -D s", image, "::/Show1", &ok);
+        const std::string said = Qor_FatImage::mtools(
+            "mcopy -o", image, Qor_FatImage::quote(local) + " " + Qor_FatImage::quote("::/" + path),
+            &ok);
+        ASSERT_TRUE(ok) << said;
+    }
+    Bytes get(const std::string& path, bool* found = nullptr) {
+        const std::string out = temp.file("out.bin");
+        runTool("rm -f " + Qor_FatImage::quote(out));
+        bool ok = false;
+        Qor_FatImage::mtools("mcopy -n", image,
+                             Qor_FatImage::quote("::/" + path) + " " + Qor_FatImage::quote(out),
+                             &ok);
+        if (found) *found = ok;
+        return ok ? Qor_ToolRunner::readFile(out) : Bytes();
+    }
+    bool exists(const std::string& path) {
+        bool found = false;
+        get(path, &found);
+        return found;
+    }
+    // Unmounts so that mtools sees everything the library wrote.
+    void flush() { device.store->unmount(); }
+
+    Qor_ToolRunner::TempDir temp;
+    std::string image;
+    Qor_FileDisk* disk = nullptr;  // owned by the store
+    NsaFatDevice device;
+    ProgressLog progress;
+};
+
+TEST_F(NsaFatWrite, ShowFilesLandOnTheCardByteForByteAndConfIniIsKept) {
+    const Bytes conf{'[', 'n', 'e', 't', ']', '\n', 'i', 'p', '=', '1', '\n'};
+    put("Show1/conf.ini", conf);
+    put("Show1/s0000042.nsa", Bytes(100, 7));  // the previous show's surplus scene
+    NsaShowPtr show = makeNsaShow(24, 3);
+
+    ASSERT_TRUE(device.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    flush();
+
+    // The same show through a memory writer gives the reference bytes.
+    Qor_MemoryWriter reference;
+    unsigned step = 0;
+    ASSERT_TRUE(show->writeShow(reference, &device, step, show->getWriteShowMaxProgress(&device)));
+    for (const char* name :
+         {"s0000000.nsa", "s0000001.nsa", "s0000002.nsa", "Show.nsa", "Triggers.nsa"}) {
+        ASSERT_TRUE(reference.hasFile(name)) << name;
+        EXPECT_EQ(get(std::string("Show1/") + name), reference.getFile(name)) << name;
+    }
+    const Bytes map = get("Show1/show_map.xml");
+    EXPECT_NE(std::string(map.begin(), map.end()).find("UUID"), std::string::npos);
+    EXPECT_EQ(get("Show1/conf.ini"), conf);
+    EXPECT_FALSE(exists("Show1/s0000042.nsa"));
+    EXPECT_EQ(device.erases, 1);
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report)) << report;
+
+    // The default zone and patch were added before the check and the write.
+    EXPECT_EQ(show->getZonesCount(), 1u);
+    EXPECT_EQ(show->getPatchIoEntryCount(), 4u);
+}
+
+TEST_F(NsaFatWrite, ProgressStagesComeInOrderAndFileProgressIsRelayed) {
+    put("Show1/conf.ini", Bytes{'x'});
+    NsaShowPtr show = makeNsaShow(8, 2);
+    ASSERT_TRUE(device.writeShow(*show, "Show1", true));
+
+    const std::vector<std::wstring> texts = progress.texts();
+    ASSERT_GE(texts.size(), 6u);
+    const std::vector<std::wstring> stages{
+        L"Saving previous configuration file", L"Erasing Previous Show ",
+        L"Restoring previous configuration file", L"Start to export show"};
+    EXPECT_EQ(std::vector<std::wstring>(texts.begin(), texts.begin() + 4), stages);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(std::get<0>(progress.notices[i]), 0u);
+        EXPECT_EQ(std::get<1>(progress.notices[i]), 0u);
+    }
+    EXPECT_EQ(progress.notices.back(), std::make_tuple(0u, 0u, std::wstring(L"DONE")));
+    // The show's own last big step just before, then per-file texts inside big steps.
+    EXPECT_EQ(texts[texts.size() - 2], L"Done");
+    const bool relayed = std::any_of(texts.begin(), texts.end(), [](const std::wstring& t) {
+        return t.find(L" (Opening file for writing)") != std::wstring::npos;
+    });
+    EXPECT_TRUE(relayed);
+}
+
+TEST_F(NsaFatWrite, WithoutConfIniTheRestoreIsSkipped) {
+    NsaShowPtr show = makeNsaShow(8, 1);
+    ASSERT_TRUE(device.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    const std::vector<std::wstring> texts = progress.texts();
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts[1], L"Erasing Previous Show ");
+    EXPECT_EQ(texts[2], L"Start to export show");
+    flush();
+    EXPECT_FALSE(exists("Show1/conf.ini"));
+    EXPECT_TRUE(exists("Show1/s0000000.nsa"));
+}
+
+TEST_F(NsaFatWrite, WithoutKeepConfNothingIsErasedAndSurplusScenesStay) {
+    NsaShowPtr big = makeNsaShow(8, 3);
+    ASSERT_TRUE(device.writeShow(*big, "Show1", false));
+    NsaShowPtr small = makeNsaShow(8, 1);
+    ASSERT_TRUE(device.writeShow(*small, "Show1", false));
+    EXPECT_EQ(device.erases, 0);
+    flush();
+    EXPECT_TRUE(exists("Show1/s0000002.nsa"));
+    EXPECT_EQ(progress.texts().front(), L"Start to export show");
+}
+
+TEST_F(NsaFatWrite, RefusedWritesLeaveTheCardUntouched) {
+    put("Show1/conf.ini", Bytes{'k'});
+    struct Case {
+        const char* name;
+        unsigned channels, scenes, zones;
+        bool standAlone, withStore;
+        Qor_ErrorCode code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"stand-alone mode", 8, 1, 0, true, true, Qor_Error_UsageError,
+         "Device is in standalone mode"},
+        {"no file manager", 8, 1, 0, false, false, Qor_Error_Qor_NotSupported, ""},
+        {"too many channels", 2049, 1, 0, false, true, Qor_Error_Qor_CsaTooManyChannels, ""},
+        {"too many zones", 8, 6, 6, false, true, Qor_Error_Qor_TooManyAreas, ""},
+        {"too many scenes", 8, 100, 0, false, true, Qor_Error_Qor_TooManyScenes, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NsaShowPtr show = makeNsaShow(c.channels, c.scenes);
+        for (unsigned z = 0; z < c.zones; ++z) {
+            auto* zone = new Qor_NsaZone(show.get(), true);
+            show->addZone(zone);
+            show->getScene(z)->setAffectedZone(zone);
+        }
+        std::unique_ptr<Qor_OrbFatFsFileManagerInterface> keep;
+        if (!c.withStore) keep = std::move(device.store);
+        device.standAlone = c.standAlone;
+        disk->resetCounters();
+        progress.notices.clear();
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+
+        EXPECT_FALSE(device.writeShow(*show, "Show1", true));
+        EXPECT_EQ(Qor_Object::getLastError(), c.code);
+        EXPECT_NE(Qor_Object::getLastErrorDescription().find(c.message), std::string::npos);
+        EXPECT_TRUE(progress.notices.empty());
+        EXPECT_EQ(disk->requests(Qor_FileDisk::Write), 0u);
+        // In stand-alone mode neither the completion nor the check ran.
+        if (c.standAlone) {
+            EXPECT_EQ(show->getZonesCount(), 0u);
+        }
+        if (keep) device.store = std::move(keep);
+        device.standAlone = false;
+    }
+    EXPECT_EQ(device.erases, 0);
+    flush();
+    EXPECT_EQ(get("Show1/conf.ini"), Bytes{'k'});
+}
+
+TEST_F(NsaFatWrite, AFailedEraseStopsTheWrite) {
+    device.failErase = true;
+    NsaShowPtr show = makeNsaShow(8, 1);
+    EXPECT_FALSE(device.writeShow(*show, "Show1", true));
+    EXPECT_EQ(progress.texts().back(), L"Erasing Previous Show ");
+    flush();
+    EXPECT_FALSE(exists("Show1/s0000000.nsa"));
+}
+
+TEST_F(NsaFatWrite, EraseRemovesTheWholeShowFolderOrCreatesAMissingOne) {
+    ASSERT_TRUE(device.eraseShowFatFs()) << Qor_Object::getLastErrorDescription();  // made
+    EXPECT_TRUE(device.store->isDirectory("Show1"));
+    flush();
+    put("Show1/a.bin", Bytes{1});
+    bool ok = false;
+    Qor_FatImage::mtools("mmd", image, "::/Show1/sub", &ok);
+    put("Show1/sub/b.bin", Bytes{2});
+    ASSERT_TRUE(device.eraseShowFatFs());
+    EXPECT_FALSE(device.store->exists("Show1"));
+}
+
+TEST_F(NsaFatWrite, ShowMapIsAlwaysReadFromShow1) {
+    put("Show1/show_map.xml", Bytes{'<', 'm', '/', '>'});
+    NsaShowPtr show = makeNsaShow(8, 1);
+    ASSERT_TRUE(device.writeShow(*show, "Show2", false));
+    Bytes map;
+    ASSERT_TRUE(device.readShowMap(map));
+    EXPECT_EQ(map, (Bytes{'<', 'm', '/', '>'}));
+    Bytes conf;
+    EXPECT_FALSE(device.readProjectFile("conf.ini", conf, "Show2"));
+}
+
+TEST_F(NsaFatWrite, BuiltInShowsGoThroughTheDeviceWrite) {
+    ASSERT_TRUE(device.writeDemoShow()) << Qor_Object::getLastErrorDescription();
+    flush();
+    for (int i = 0; i < 8; ++i) {
+        char name[32];
+        snprintf(name, sizeof name, "Show1/s%07i.nsa", i);
+        EXPECT_TRUE(exists(name)) << name;
+    }
+    ASSERT_TRUE(device.writeEmptyShow()) << Qor_Object::getLastErrorDescription();
+    flush();
+    EXPECT_TRUE(exists("Show1/s0000000.nsa"));
+    EXPECT_FALSE(exists("Show1/s0000001.nsa"));
+}
+
+}  // namespace
+
+// Usage errors of the interface itself, without a card.
+TEST(NsaInterface, OlderShowOperationsAreUsageErrors) {
+    NsaFatDevice device;
+    Qor_NsaInterface& nsa = device;
+    EXPECT_EQ(nsa.getInterfaceName(), "New Stand Alone");
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(nsa.readShow(bytes));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    Qor_Object::setErrorD(Qor_Error_NoError, "");
+    EXPECT_FALSE(nsa.writeShow(bytes));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    Qor_Object::setErrorD(Qor_Error_NoError, "");
+    EXPECT_EQ(nsa.getShowVersionIntoDevice(), 512);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    // Without a store the device cannot hold a show at all.
+    EXPECT_FALSE(device.readShowMap(bytes));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_EQ(device.getHwMemorySize(), 0u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+    EXPECT_FALSE(device.eraseShowFatFs());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_EQ(device.getInterface<27>(), &nsa);
+}
