@@ -370,10 +370,11 @@ void Qor_OrbNetBus::pAboutToBeDestroyed() {
 
 Qor_OrbNetBus::~Qor_OrbNetBus() {
     if (!isAboutToBeDestroyed()) pAboutToBeDestroyed();
+    // The receive thread queues datagram jobs: it stops before the jobs are withdrawn.
+    terminateWaitThenCancel(kThreadStopMs);
     Qor_Qorstack* library = Qor_Qorstack::pInstance();
     if (library && library->getThreadPool())
         library->getThreadPool()->removePendingAndWaitRunningJobUsingObject(this);
-    terminateWaitThenCancel(kThreadStopMs);
     if (_aliveThread) _aliveThread->terminateWaitThenCancel(kThreadStopMs);
     _packetWaiters.terminateWaitThenCancel(kThreadStopMs);
     closeAndCleanDeviceList();

@@ -1,0 +1,231 @@
+#include <cstring>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetCsaDevice.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Qor_UsbTranfertOverOrbNet.h"
+#include "OrbNetBusFixture.h"
+#include "Qor_HighResolutionTimer.h"
+#include "Qor_Thread.h"
+#include "support/Qor_ToolRunner.h"
+
+using Qor_ToolRunner::Bytes;
+using Qor_ToolRunner::fromHex;
+using Qor_ToolRunner::toHex;
+
+namespace {
+
+struct ProgressCsa : Qor_OrbNetCsaDevice {
+    using Qor_OrbNetCsaDevice::Qor_OrbNetCsaDevice;
+    void emitWritingProgress(uint32_t step, uint32_t steps, const Qor_WString&) override {
+        steps_.push_back({step, steps});
+    }
+    std::vector<std::pair<uint32_t, uint32_t>> steps_;
+};
+
+Bytes pattern(size_t size, uint8_t seed) {
+    Bytes bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>(seed + i * 13);
+    return bytes;
+}
+
+}  // namespace
+
+class OrbNetDeviceServices : public OrbNetBusFixture {
+protected:
+    Qor_OrbNetGenericDevice* openFirst() {
+        if (enumerateQuickly(400) == 0) return nullptr;
+        auto* device = dynamic_cast<Qor_OrbNetGenericDevice*>(bus()->getDevice(0u));
+        return device && device->open(true) ? device : nullptr;
+    }
+};
+
+TEST_F(OrbNetDeviceServices, NameComesThroughTheTunnel) {
+    auto emulator =
+        startDevice(5, {{"family", "Parvo11A"}, {"name", "Config"}, {"usb-name", "Lumen"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    EXPECT_EQ(L"Lumen", static_cast<const std::wstring&>(device->getDeviceName()));
+    EXPECT_EQ("Lumen", device->getName());
+    device->setName("TwelveCharsX");
+    EXPECT_EQ("Lumen", device->getName());
+    EXPECT_EQ(device->getZuvUsbTransfert(), device->getZuvUsbTransfert());
+
+    auto usb = device->getZuvUsbTransfert();
+    uint8_t buffer[64];
+    std::memset(buffer, 0xEE, sizeof buffer);
+    size_t transferred = 0;
+    ASSERT_TRUE(usb->readVendorRequest(0x41, 0, 0, buffer, sizeof buffer, &transferred, 2000));
+    EXPECT_EQ(0, std::memcmp(buffer, "Lumen", 5));
+    // Unknown requests: the device's status comes back as the error.
+    EXPECT_FALSE(usb->readVendorRequest(0x77, 0, 0, buffer, sizeof buffer, &transferred, 2000));
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    // A write that does not fit one request is refused whole.
+    Bytes big(300, 1);
+    EXPECT_FALSE(usb->writeVendorRequest(0x10, 0, 0, big.data(), big.size(), nullptr, 2000));
+    EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+    EXPECT_FALSE(usb->syncBulkTransfer());
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    // Another caller's hold on the channel: 12 at once, the hold stays.
+    ASSERT_NE(device->takeTcpChannel(), nullptr);
+    EXPECT_FALSE(usb->readVendorRequest(0x41, 0, 0, buffer, sizeof buffer, &transferred, 2000));
+    EXPECT_EQ(Qor_Error_Qor_DeviceNotOpened, Qor_Object::getLastError());
+    EXPECT_TRUE(device->isTcpCommunicating());
+    device->stopTcpCommunication();
+}
+
+TEST_F(OrbNetDeviceServices, RawConfigurationInBlocks) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    const Bytes record = pattern(513, 3);
+    ASSERT_TRUE(device->writeRawConfig(record.data(), 513));
+    EXPECT_EQ("ok " + toHex(record), emulator->command("config-memory 0 513"));
+    EXPECT_EQ(2u, emulator->records("config-write").size());
+    Bytes back(513);
+    ASSERT_TRUE(device->readRawConfig(back.data(), 513));
+    EXPECT_EQ(record, back);
+    EXPECT_FALSE(device->isTcpCommunicating());
+
+    // A refused block: its status is the error.
+    ASSERT_TRUE(emulator->commandOk("fault status op=10 param=29 count=1"));
+    EXPECT_FALSE(device->writeRawConfig(record.data(), 100));
+    EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
+    ASSERT_TRUE(emulator->commandOk("fault silence op=10 count=1"));
+    EXPECT_FALSE(device->writeRawConfig(record.data(), 100));
+    EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+    ASSERT_TRUE(emulator->commandOk("fault status op=11 param=12 count=1"));
+    EXPECT_FALSE(device->readRawConfig(back.data(), 100));
+    EXPECT_EQ(Qor_Error_Qor_DeviceNotOpened, Qor_Object::getLastError());
+    EXPECT_FALSE(device->isTcpCommunicating());
+}
+
+TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
+    auto emulator = startDevice(5, {{"family", "PARVO10A"}, {"memory-kib", "4"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    ProgressCsa csa(device);
+    Qor_OrbNetConstant::DeviceInfo4 info{};
+    info.memorySizeKiB = 4096;  // a byte count for these models
+    csa.csa_pUpdateDeviceInfo(info);
+
+    Bytes image = pattern(1300, 9);
+    // Not in DMX mode: nothing is written.
+    EXPECT_FALSE(csa.writeBinaryShow(image));
+    EXPECT_EQ(Qor_Error_OperationNotPermitted, Qor_Object::getLastError());
+    EXPECT_TRUE(emulator->records("show-write").empty());
+
+    ASSERT_TRUE(device->setDmxIoMode());
+    image[0] = 3;  // version 3
+    const uint32_t size = 1300;
+    std::memcpy(&image[4], &size, 4);
+    ASSERT_TRUE(csa.writeBinaryShow(image));
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{0, 2}, {1, 2}, {2, 2}}), csa.steps_);
+    const auto writes = emulator->records("show-write");
+    ASSERT_EQ(3u, writes.size());
+    EXPECT_EQ(1024, writes[2].number("address"));
+    EXPECT_EQ("ok " + toHex(image), emulator->command("show 0 1300"));
+
+    // A device that answers short chunks: the rest is asked for.
+    ASSERT_TRUE(emulator->commandOk("fault short-chunk op=115 param=100"));
+    Bytes back;
+    ASSERT_TRUE(csa.readBinaryShow(back)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(image, back);
+    ASSERT_TRUE(emulator->commandOk("clear"));
+
+    // A stored size beyond the memory: refused before the image is read.
+    info.memorySizeKiB = 1000;
+    csa.csa_pUpdateDeviceInfo(info);
+    EXPECT_FALSE(csa.readBinaryShow(back));
+    EXPECT_EQ("Show seems corrupted", Qor_Object::getLastErrorDescription().substr(
+                                          Qor_Object::getLastErrorDescription().size() - 20));
+    // Erased memory (0xFF) is no show.
+    csa.csa_pUpdateDeviceInfo(Qor_OrbNetConstant::DeviceInfo4{});
+    ASSERT_TRUE(emulator->commandOk("fault short-chunk op=115 param=0"));
+    ASSERT_TRUE(emulator->commandOk("clear"));
+    Qor_OrbNetNsaDevice nsa(device);
+    ASSERT_TRUE(nsa.eraseShow());
+    EXPECT_FALSE(csa.readBinaryShow(back));
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    EXPECT_NE(std::string::npos, Qor_Object::getLastErrorDescription().find(
+                                     "This show version is currently not supported"));
+    // An empty image: progress 0 of 0 and nothing sent.
+    ProgressCsa empty(device);
+    const size_t before = emulator->records("show-write").size();
+    ASSERT_TRUE(empty.writeBinaryShow(Bytes()));
+    EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{0, 0}}), empty.steps_);
+    EXPECT_EQ(before, emulator->records("show-write").size());
+}
+
+TEST_F(OrbNetDeviceServices, ShowEraseAcknowledgements) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}, {"erase-delay-ms", "300"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    Qor_OrbNetSsaDevice ssa(device);
+    const Qor_HighResolutionTimer timer;
+    EXPECT_TRUE(ssa.eraseShow());
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 290u);
+    EXPECT_FALSE(device->isTcpCommunicating());
+    // A one-byte-opcode acknowledgement: only the variant for that firmware takes it.
+    ASSERT_TRUE(emulator->commandOk("set erase-ack 8"));
+    EXPECT_TRUE(ssa.eraseShow_BugOpCode());
+    ssa.setEraseAckTimeOut(1200);
+    EXPECT_FALSE(ssa.eraseShow());
+    EXPECT_NE(std::string::npos,
+              errorLines().find("Qor_OrbNetSsaDevice::eraseShow]  receive ack failed"));
+    EXPECT_FALSE(device->isTcpCommunicating());
+    // Another user's hold on the channel stays: 63.
+    ASSERT_NE(device->takeTcpChannel(), nullptr);
+    EXPECT_FALSE(ssa.eraseShow());
+    EXPECT_EQ(Qor_Error_Qor_OperationCannotBePerformedFromThisThread, Qor_Object::getLastError());
+    EXPECT_TRUE(device->isTcpCommunicating());
+    device->stopTcpCommunication();
+}
+
+TEST_F(OrbNetDeviceServices, ReverseConnectionIsAskedAgain) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}, {"fault", "silence op=7 count=1"}});
+    ASSERT_EQ(1u, enumerateQuickly(300));
+    auto* device = dynamic_cast<Qor_OrbNetGenericDevice*>(bus()->getDevice(0u));
+    const Qor_HighResolutionTimer timer;
+    ASSERT_TRUE(device->open(true)) << errorLines();
+    // The first request went unanswered: the second wait (3 s) took the connection.
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 2500u);
+    EXPECT_GE(std::stol(emulator->command("count udp 7").substr(3)), 2);
+}
+
+TEST_F(OrbNetDeviceServices, UnsolicitedRdmAnswerReachesItsUniverse) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
+    ASSERT_NE(universe, nullptr);
+    // Parvo11A, opcode 27, stamp all ones, universe 0, kind 1, 3 bytes of answer.
+    Bytes frame(280, 0);
+    std::memcpy(frame.data(), "Parvo11A", 8);
+    frame[8] = 27;
+    std::memset(&frame[10], 0xFF, 8);
+    frame[20] = 1;
+    frame[22] = 0xCC;
+    frame[23] = 0x01;
+    frame[24] = 0x02;
+    frame[278] = 3;
+    ASSERT_TRUE(emulator->commandOk("tcp-send " + toHex(frame)));
+    EXPECT_TRUE(waitUntil([&] { return universe->getLastRdmAnswer().size() == 3; }));
+    EXPECT_EQ((Bytes{0xCC, 0x01, 0x02}), universe->getLastRdmAnswer());
+    // Out of range and the next answer still arrives.
+    frame[18] = 5;
+    ASSERT_TRUE(emulator->commandOk("tcp-send " + toHex(frame)));
+    frame[18] = 0;
+    frame[278] = 1;
+    ASSERT_TRUE(emulator->commandOk("tcp-send " + toHex(frame)));
+    EXPECT_TRUE(waitUntil([&] { return universe->getLastRdmAnswer().size() == 1; }));
+}
+
+TEST_F(OrbNetDeviceServices, DefaultEnumerationCollectsForFourSeconds) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    EXPECT_EQ(4000u, bus()->getEnumerationDelay());
+    const Qor_HighResolutionTimer timer;
+    ASSERT_TRUE(bus()->enumerate(false, false));
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 4000u);
+    EXPECT_EQ(1u, bus()->getDeviceCount());
+}
