@@ -29,10 +29,6 @@ uint32_t paletteMaximum(uint32_t bitCount) {
     }
 }
 
-bool formatError(const std::string& message) {
-    QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, message);
-    return false;
-}
 
 // Reads up to count bytes; what the stream lacks stays zero. False once the stream is exhausted.
 bool readSome(std::istream& stream, uint8_t* buffer, size_t count) {
@@ -67,6 +63,12 @@ bool Qor_Bitmap::Load(std::istream& stream) {
         return false;
     }
     Dispose();
+    // A refused file leaves an empty bitmap, not headers without pixels.
+    auto formatError = [this](const char* message) {
+        Dispose();
+        QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, message);
+        return false;
+    };
     // Offsets in the file are taken from where the image starts in the stream.
     std::streamoff base = stream.tellg();
     if (base < 0) base = 0;
@@ -113,7 +115,10 @@ bool Qor_Bitmap::Load(std::istream& stream) {
     }
     stream.clear();
 
-    if (!pAllocate(width, height)) return false;
+    if (!pAllocate(width, height)) {
+        Dispose();
+        return false;
+    }
     if (!stream.seekg(base + static_cast<std::streamoff>(pixelOffset)))
         return formatError("cannot reach the BMP pixel data");
     switch (getCompression()) {
@@ -123,6 +128,7 @@ bool Qor_Bitmap::Load(std::istream& stream) {
         case 1:
             return pLoadRunLength8(stream, palette, base);
         case 2:
+            Dispose();
             QOR_SET_ERROR(Qor_Error_Qor_NotSupported,
                           "4-bit run-length BMP images are not supported");
             return false;
