@@ -1,0 +1,152 @@
+// Live DMX to network devices: 64 universes of 512 channels per 40 ms tick, sent as
+// OrbNet datagrams to four device emulators on loopback (16 universes each), plain
+// (528 bytes) and encrypted under the agreed ECC-AES link (576 bytes). One iteration of
+// the tick benchmarks is one tick over the 64 universes: its CPU time is the cost per
+// tick (goal: under 1 ms encrypted). The paced benchmark sends every 40 ms and reports
+// how late each tick's sends start and how long they take.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "Qor_Qorstack.h"
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
+#include "support/Qor_ToolRunner.h"
+
+namespace {
+
+constexpr int Devices = 4;
+constexpr int UniversesPerDevice = 16;
+const Qor_DmxUniverse::DongleInfo kOutput = {512, true, true, false};
+
+// Emulators, devices and universes for one kind of datagram.
+struct Rig {
+    explicit Rig(bool encrypted) {
+        const auto prefix = Qor_ToolRunner::randomBytes(15, 3);
+        auto ecc = Qor_ToolRunner::randomBytes(32, 5);
+        ecc[0] &= 0x7F;
+        const auto iv = Qor_ToolRunner::randomBytes(16, 9);
+        secrets.set("login_key_prefix", prefix);
+        secrets.set("orbnet_emulator.ecc_private", ecc);
+        secrets.set("orbnet_emulator.link_iv", iv);
+        secrets.write();
+        const auto type = Qor_OrbNetConstant::NetDevice_Parvo11A;
+        bus = Qor_OrbNetBus::getInstance();
+        for (int d = 0; d < Devices; ++d) {
+            const std::string address = "127.0.78." + std::to_string(10 + d + (encrypted ? 10 : 0));
+            emulators.push_back(std::make_unique<OrbNetEmulatorProcess>(
+                OrbNetEmulatorProcess::Settings{{"address", address},
+                                                {"family", "Parvo11A"},
+                                                {"cipher", encrypted ? "ecc-aes256" : "none"},
+                                                {"secrets", secrets.path()},
+                                                {"record-dmx", "off"},
+                                                {"time-limit", "600"}}));
+            if (!emulators.back()->waitReady()) return;
+            if (encrypted) {
+                const std::string ready = emulators.back()->readyLine();
+                const size_t key = ready.find("public-key=");
+                if (key == std::string::npos) return;
+                secrets.set(Qor_OrbNetGenericDevice::secretName(type, "ecc_qf"),
+                            Qor_ToolRunner::fromHex(ready.substr(key + 11, 66)));
+                secrets.set(Qor_OrbNetGenericDevice::secretName(type, "link_iv"), iv);
+                secrets.write();
+            }
+            Qor_OrbNetConstant::DeviceInfo4 record{};
+            record.serialNumber = 1000001;
+            record.directPort = 2431;
+            auto* device =
+                static_cast<Qor_OrbNetGenericDevice*>(Qor_OrbNetGenericDevice::createDiscovered(
+                    type, Qor_HostAddress::getHostByName(address), Qor_HostAddress(255, 0, 0, 0),
+                    bus, record));
+            device->setPacketWaiters(bus->getPacketWaiters());
+            devices.push_back(device);
+            if (!device->open(true) || !device->setDmxIoMode()) {
+                error = Qor_Object::getLastErrorDescription();
+                return;
+            }
+            if (encrypted && !device->hasAgreedKey()) return;
+            for (int u = 0; u < UniversesPerDevice; ++u) {
+                auto* cipher = encrypted ? static_cast<Qor_OrbCryptography*>(device) : nullptr;
+                universes.push_back(
+                    std::make_unique<Qor_OrbNetDmxUniverse>(kOutput, device, u, cipher));
+                universes.back()->setIoMode(Qor_DmxUniverse::IoMode_Output);
+            }
+        }
+        for (size_t u = 0; u < universes.size(); ++u) {
+            frames.emplace_back(512);
+            for (uint32_t c = 0; c < 512; ++c) frames.back().setValue(c, c + u);
+        }
+        ready = universes.size() == Devices * UniversesPerDevice;
+    }
+    ~Rig() {
+        universes.clear();
+        for (Qor_OrbNetGenericDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
+        Qor_OrbNetBus::destroyInstance();
+    }
+    bool tick() {
+        bool ok = true;
+        for (size_t u = 0; u < universes.size(); ++u) ok = universes[u]->sendDmx(frames[u]) && ok;
+        return ok;
+    }
+
+    TestSecretsFile secrets;
+    Qor_OrbNetBus* bus = nullptr;
+    std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
+    std::vector<Qor_OrbNetGenericDevice*> devices;
+    std::vector<std::unique_ptr<Qor_OrbNetDmxUniverse>> universes;
+    std::vector<Qor_DmxSecuredBuffer> frames;
+    bool ready = false;
+    std::string error = "devices could not be opened";
+};
+
+// The library lives for one benchmark: its pool and networks serve the rig.
+struct Library {
+    Library() { Qor_Qorstack::getInstance(); }
+    ~Library() { Qor_Qorstack::destroyInstance(); }
+};
+
+void tickCost(benchmark::State& state) {
+    Library library;
+    Rig rig(state.range(0) != 0);
+    if (!rig.ready) return state.SkipWithError(rig.error.c_str());
+    for (auto _ : state)
+        if (!rig.tick()) return state.SkipWithError("a send failed");
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.universes.size()));
+}
+BENCHMARK(tickCost)->Arg(0)->Arg(1)->ArgName("encrypted")->Unit(benchmark::kMicrosecond);
+
+void pacedTicks(benchmark::State& state) {
+    Library library;
+    Rig rig(state.range(0) != 0);
+    if (!rig.ready) return state.SkipWithError(rig.error.c_str());
+    using Clock = std::chrono::steady_clock;
+    auto due = Clock::now() + std::chrono::milliseconds(40);
+    double lateMax = 0, lateSum = 0, sendMax = 0;
+    int64_t ticks = 0;
+    for (auto _ : state) {
+        std::this_thread::sleep_until(due);
+        const auto start = Clock::now();
+        if (!rig.tick()) return state.SkipWithError("a send failed");
+        const auto end = Clock::now();
+        const double late = std::chrono::duration<double, std::micro>(start - due).count();
+        lateMax = std::max(lateMax, late);
+        lateSum += late;
+        sendMax = std::max(sendMax, std::chrono::duration<double, std::micro>(end - start).count());
+        due += std::chrono::milliseconds(40);
+        ++ticks;
+    }
+    state.counters["late_us_max"] = lateMax;
+    state.counters["late_us_mean"] = ticks ? lateSum / static_cast<double>(ticks) : 0;
+    state.counters["tick_send_us_max"] = sendMax;
+}
+BENCHMARK(pacedTicks)->Arg(1)->ArgName("encrypted")->Iterations(50)->Unit(benchmark::kMillisecond);
+
+}  // namespace
