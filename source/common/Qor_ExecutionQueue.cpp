@@ -45,6 +45,18 @@ Qor_ThreadPool::Job* Qor_ExecutionQueue::popJobFromJob() {
     return _currentJob;
 }
 
+bool Qor_ExecutionQueue::pJobDropped(const Qor_ThreadPool::Job* job) {
+    Qor_RWLLocker locker(this, Qor_ReadWriteLock::Write);
+    if (!job || _currentJob != job) return false;
+    while (!_waitingJobs.empty()) {
+        Qor_ThreadPool::Job* next = _waitingJobs.front();
+        _waitingJobs.pop_front();
+        if (pAddToThreadPool(next)) return true;
+    }
+    _currentJob = nullptr;
+    return false;
+}
+
 bool Qor_ExecutionQueue::isRunning() const {
     Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(this));
     return _currentJob && _currentJob->isRuning();

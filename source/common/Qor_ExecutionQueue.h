@@ -19,6 +19,9 @@ public:
     bool addJob(Qor_ThreadPool::Job* job);
     // Called through Job::getNextJob by the worker that has just run a job of this queue.
     Qor_ThreadPool::Job* popJobFromJob();
+    // Told by the pool that it dropped the job unrun: when that was the current
+    // job, the next waiting one goes to the pool. True when a job was handed on.
+    bool pJobDropped(const Qor_ThreadPool::Job* job);
     bool isRunning() const;
 
 private:

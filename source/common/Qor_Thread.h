@@ -12,6 +12,11 @@ class Qor_PThread;
 
 // A named thread whose body is run() of a subclass. It stops cooperatively
 // (terminate + isTerminating); one that does not end in time is cancelled.
+//
+// The destructor stops a body still running, but only once the subclass's own
+// destructor has run: a subclass whose body uses its own members (or whose
+// onTerminate matters) stops the thread in its own destructor first, e.g. with
+// terminateWaitThenCancel, as the thread pool does for its workers.
 class Qor_Thread : public virtual Qor_Object {
 public:
     Qor_Thread();

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "Qor_ExecutionQueue.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Thread.h"
 #include "Qor_ThreadPoolJob.h"
@@ -16,14 +17,16 @@ class Qor_ThreadPool::ThreadForPool : public Qor_Thread {
 public:
     explicit ThreadForPool(Qor_ThreadPool* pool) : Qor_Object("ThreadForPool"), _pool(pool) {}
     void* run() override {
+        // Counted once for the whole loop, not per pass: a count that dips between
+        // two passes would tell a reader that a live worker is gone.
+        ++_pool->_runningThreadsCount;
         while (!isTerminating()) {
-            ++_pool->_runningThreadsCount;
             if (Job* job = _pool->popJobAndAddToRunnning())
                 _pool->pRunChain(job);
             else
                 _pool->waitForNewJob(this);
-            --_pool->_runningThreadsCount;
         }
+        --_pool->_runningThreadsCount;
         return nullptr;
     }
 
@@ -45,7 +48,7 @@ public:
             while (delayed.empty() && !isTerminating())
                 _pool->_delayedJobsCondition.wait(&_pool->_delayedJobsMutex);
             if (isTerminating()) break;
-            const uint64_t now = _pool->getElapsedMilliSeconds();
+            const uint64_t now = _pool->getElapsedMicroSeconds();
             bool moved = false;
             while (!delayed.empty() && delayed.begin()->first <= now) {
                 const PriorityJob entry = delayed.begin()->second;
@@ -63,8 +66,9 @@ public:
                 _pool->_delayedJobsCondition.wakeAll();
                 continue;
             }
+            // Rounded up: a job never runs before its delay is over.
             _pool->_delayedJobsCondition.wait(&_pool->_delayedJobsMutex,
-                                              delayed.begin()->first - now);
+                                              (delayed.begin()->first - now + 999) / 1000);
         }
         return nullptr;
     }
@@ -116,16 +120,21 @@ bool Qor_ThreadPool::createThreads(uint32_t count) {
             QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
             return false;
         }
+        worker->setName("QRP:TP:" + std::to_string(i));
+        // A worker that never runs must not be counted: jobs given to it would
+        // wait forever. The start's error stays the last error.
+        if (!worker->start()) {
+            delete worker;
+            return false;
+        }
         _workers.push_back(worker);
         ++_workerCount;
-        worker->setName("QRP:TP:" + std::to_string(i));
-        worker->start();
     }
     return true;
 }
 
-bool Qor_ThreadPool::pRefuseJob(Job* job) {
-    QOR_SET_ERROR(Qor_Error_UsageError, "the thread pool has no worker");
+bool Qor_ThreadPool::pRefuseJob(Job* job, bool setError) {
+    if (setError) QOR_SET_ERROR(Qor_Error_UsageError, "the thread pool has no worker");
     if (job && job->mustBeDeleted()) delete job;
     return false;
 }
@@ -150,9 +159,13 @@ bool Qor_ThreadPool::addDelayedJob(uint64_t delayMs, Job* job, int priority) {
     }
     if (_workerCount == 0) return pRefuseJob(job);
     Qor_MutexLocker locker(_delayedJobsMutex);
-    if (!_delayer->isStartAsked() && !_delayer->isRunning()) _delayer->start();
-    _delayedJobs.emplace(getElapsedMilliSeconds() + delayMs,
-                         PriorityJob{static_cast<int32_t>(priority), job});
+    // Without its delayer the job would never become due; the start's error stays.
+    if (!_delayer->isStartAsked() && !_delayer->isRunning() && !_delayer->start())
+        return pRefuseJob(job, false);
+    const uint64_t now = getElapsedMicroSeconds();
+    const uint64_t deadline =
+        delayMs > (UINT64_MAX - now) / 1000 ? UINT64_MAX : now + delayMs * 1000;
+    _delayedJobs.emplace(deadline, PriorityJob{static_cast<int32_t>(priority), job});
     ++_delayedCount;
     _delayedJobsCondition.wakeAll();
     return true;
@@ -160,10 +173,12 @@ bool Qor_ThreadPool::addDelayedJob(uint64_t delayMs, Job* job, int priority) {
 
 uint32_t Qor_ThreadPool::removeJob(const Job* job) {
     uint32_t removed = 0;
+    DroppedQueueJobs queueJobs;
     {
         Qor_MutexLocker locker(this);
         for (auto it = _pendingJobs.begin(); it != _pendingJobs.end();) {
             if (it->second == job) {
+                pNoteQueueJob(it->second, queueJobs);
                 it = _pendingJobs.erase(it);
                 --_pendingCount;
                 ++removed;
@@ -184,6 +199,7 @@ uint32_t Qor_ThreadPool::removeJob(const Job* job) {
             }
         }
     }
+    pHandOnQueues(queueJobs);
     if (removed) pNotifyJobsChanged();
     return removed;
 }
@@ -194,16 +210,31 @@ void Qor_ThreadPool::pDeleteOwned(const std::set<Job*>& jobs) {
     }
 }
 
+void Qor_ThreadPool::pNoteQueueJob(const Job* job, DroppedQueueJobs& queueJobs) {
+    if (Qor_ExecutionQueue* queue = job->getOwningQueue()) queueJobs.emplace_back(queue, job);
+}
+
+// A dropped job of a queue was the queue's current one: the queue hands its next
+// job to the pool instead of waiting for an end that never comes. Called with no
+// pool lock held (the queue calls addJob under its own lock).
+bool Qor_ThreadPool::pHandOnQueues(const DroppedQueueJobs& queueJobs) {
+    bool handedOn = false;
+    for (const auto& [queue, job] : queueJobs) handedOn = queue->pJobDropped(job) || handedOn;
+    return handedOn;
+}
+
 void Qor_ThreadPool::removePendingAndWaitRunningJobUsingObject(const Qor_Object* object) {
     // A job may stand in both lists, or several times: each is deleted once.
     std::set<Job*> dropped;
     bool changed = true;
     while (changed) {
         changed = false;
+        DroppedQueueJobs queueJobs;
         {
             Qor_MutexLocker locker(_delayedJobsMutex);
             for (auto it = _delayedJobs.begin(); it != _delayedJobs.end();) {
                 if (it->second.job && it->second.job->isObjectRegistered(object)) {
+                    pNoteQueueJob(it->second.job, queueJobs);
                     dropped.insert(it->second.job);
                     it = _delayedJobs.erase(it);
                     --_delayedCount;
@@ -213,42 +244,59 @@ void Qor_ThreadPool::removePendingAndWaitRunningJobUsingObject(const Qor_Object*
                 }
             }
         }
-        Qor_MutexLocker locker(this);
-        for (auto it = _pendingJobs.begin(); it != _pendingJobs.end();) {
-            if (it->second->isObjectRegistered(object)) {
-                dropped.insert(it->second);
-                it = _pendingJobs.erase(it);
-                --_pendingCount;
+        {
+            Qor_MutexLocker locker(this);
+            for (auto it = _pendingJobs.begin(); it != _pendingJobs.end();) {
+                if (it->second->isObjectRegistered(object)) {
+                    pNoteQueueJob(it->second, queueJobs);
+                    dropped.insert(it->second);
+                    it = _pendingJobs.erase(it);
+                    --_pendingCount;
+                    changed = true;
+                } else {
+                    ++it;
+                }
+            }
+            while (pCountRunningJobRegistered(object) != 0) {
+                _runningSetCondition.wait(this);
                 changed = true;
-            } else {
-                ++it;
             }
         }
-        while (pCountRunningJobRegistered(object) != 0) {
-            _runningSetCondition.wait(this);
-            changed = true;
-        }
+        if (pHandOnQueues(queueJobs)) changed = true;
     }
     pDeleteOwned(dropped);
     pNotifyJobsChanged();
 }
 
 void Qor_ThreadPool::clearJobList() {
-    std::set<Job*> dropped;
-    {
-        Qor_MutexLocker locker(this);
-        for (auto& entry : _pendingJobs) dropped.insert(entry.second);
-        _pendingJobs.clear();
-        _pendingCount = 0;
+    // The queues hand on their next job for each current one dropped, so this
+    // repeats until they are empty too.
+    bool handedOn = true;
+    while (handedOn) {
+        std::set<Job*> dropped;
+        DroppedQueueJobs queueJobs;
+        {
+            Qor_MutexLocker locker(this);
+            for (auto& entry : _pendingJobs) {
+                pNoteQueueJob(entry.second, queueJobs);
+                dropped.insert(entry.second);
+            }
+            _pendingJobs.clear();
+            _pendingCount = 0;
+        }
+        {
+            Qor_MutexLocker locker(_delayedJobsMutex);
+            for (auto& entry : _delayedJobs) {
+                if (entry.second.job) pNoteQueueJob(entry.second.job, queueJobs);
+                dropped.insert(entry.second.job);
+            }
+            _delayedJobs.clear();
+            _delayedCount = 0;
+            _delayedJobsCondition.wakeAll();
+        }
+        handedOn = pHandOnQueues(queueJobs);
+        pDeleteOwned(dropped);
     }
-    {
-        Qor_MutexLocker locker(_delayedJobsMutex);
-        for (auto& entry : _delayedJobs) dropped.insert(entry.second.job);
-        _delayedJobs.clear();
-        _delayedCount = 0;
-        _delayedJobsCondition.wakeAll();
-    }
-    pDeleteOwned(dropped);
     pNotifyJobsChanged();
 }
 

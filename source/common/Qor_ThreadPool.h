@@ -5,6 +5,8 @@
 #include <list>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "Qor_ApiObject.h"
 #include "Qor_HighResolutionTimer.h"
@@ -12,6 +14,7 @@
 #include "Qor_Mutex.h"
 #include "Qor_WaitCondition.h"
 
+class Qor_ExecutionQueue;
 class Qor_Thread;
 
 // Runs short jobs on a fixed set of workers, by priority (lower values first,
@@ -38,13 +41,16 @@ public:
     explicit Qor_ThreadPool(uint32_t workerCount);
     ~Qor_ThreadPool() override;
 
-    // Error 24 when the workers exist already, 28 for none, 11 when one cannot be made.
+    // Error 24 when the workers exist already, 28 for none, 11 when one cannot be
+    // made; a worker whose thread cannot start is not kept (the start's error).
     bool createThreads(uint32_t count);
     // False with error 24 when the pool has no worker; a must-be-deleted job is
     // then deleted, any other stays its creator's.
     virtual bool addJob(Job* job, int priority = 0);
     bool addDelayedJob(uint64_t delayMs, Job* job, int priority = 0);
-    // Removes the job's pending and delayed entries (not deleted); a running job is not touched.
+    // Removes the job's pending and delayed entries (not deleted); a running job is
+    // not touched. When the job was the current one of an execution queue, the
+    // queue goes on with its next job.
     uint32_t removeJob(const Job* job);
     // For an object about to die: drops the waiting jobs that registered it
     // (deleting those the pool owns) and waits until none of them runs. A job
@@ -83,8 +89,11 @@ private:
     void pReplaceRunning(const Job* done, const Job* next);
     void pNotifyJobsChanged();
     bool pWaitAllDone(const uint32_t* timeoutMs);
-    bool pRefuseJob(Job* job);
+    using DroppedQueueJobs = std::vector<std::pair<Qor_ExecutionQueue*, const Job*>>;
+    bool pRefuseJob(Job* job, bool setError = true);
     void pDeleteOwned(const std::set<Job*>& jobs);
+    static void pNoteQueueJob(const Job* job, DroppedQueueJobs& queueJobs);
+    static bool pHandOnQueues(const DroppedQueueJobs& queueJobs);
 
     std::multimap<uint32_t, Job*> _pendingJobs;
     std::multiset<const Job*> _runningJobs;
@@ -95,7 +104,7 @@ private:
     Qor_Mutex _idleMutex{Qor_Mutex::Plain};
     Qor_WaitCondition _newJobCondition;
     uint32_t _waitingWorkersCount = 0;
-    std::multimap<uint64_t, PriorityJob> _delayedJobs;
+    std::multimap<uint64_t, PriorityJob> _delayedJobs;  // by deadline in pool-clock µs
     Qor_Mutex _delayedJobsMutex{Qor_Mutex::Plain};
     Qor_WaitCondition _delayedJobsCondition;
     DelayerThread* _delayer;

@@ -32,6 +32,8 @@ public:
     void addJobDoneListner(JobDoneListner* listener);
     void removeJobDoneListner(JobDoneListner* listener);
     bool isRuning() const { return _running.load(); }
+    // The execution queue the job was given to, or null.
+    Qor_ExecutionQueue* getOwningQueue() const { return _owningQueue.load(); }
 
 private:
     friend class Qor_ExecutionQueue;

@@ -1,6 +1,7 @@
 #include "Qor_ThreadPool.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <functional>
@@ -156,6 +157,59 @@ TEST(QorThreadPool, ExecutionQueueRunsInOrderOneAtATime) {
     EXPECT_EQ(log.get().back(), "d");
 }
 
+// A queue whose current job the pool drops unrun goes on with its next one
+// instead of waiting for it forever.
+TEST(QorThreadPool, ExecutionQueueGoesOnWhenItsJobIsDropped) {
+    struct Case {
+        const char* name;
+        std::function<void(Qor_ThreadPool&, const Qor_ThreadPool::Job*, const Qor_Object*)> drop;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"removeJob",
+         [](Qor_ThreadPool& pool, const Qor_ThreadPool::Job* first, const Qor_Object*) {
+             EXPECT_EQ(pool.removeJob(first), 1u);
+         },
+         {"b", "c", "d"}},
+        {"removeUsingObject",
+         [](Qor_ThreadPool& pool, const Qor_ThreadPool::Job*, const Qor_Object* device) {
+             pool.removePendingAndWaitRunningJobUsingObject(device);
+         },
+         {"b", "c", "d"}},
+        {"clearJobList",
+         [](Qor_ThreadPool& pool, const Qor_ThreadPool::Job*, const Qor_Object*) {
+             pool.clearJobList();
+         },
+         {"d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        Gate gate;
+        Qor_Object device;
+        std::atomic<int> deletions{0};
+        Qor_ThreadPool pool(1);
+        Qor_ExecutionQueue queue(&pool);
+        FnJob blocker([&](FnJob*) { gate.pass(); });
+        pool.addJob(&blocker);
+        ASSERT_TRUE(gate.waitEntered());
+        FnJob* first = logging(log, "a");
+        first->registerObject(&device);
+        first->deletions = &deletions;
+        ASSERT_TRUE(queue.addJob(first));
+        ASSERT_TRUE(queue.addJob(logging(log, "b")));
+        ASSERT_TRUE(queue.addJob(logging(log, "c")));
+        c.drop(pool, first, &device);
+        gate.open = true;
+        ASSERT_TRUE(pool.waitForAllJobsDone(5000));
+        ASSERT_TRUE(queue.addJob(logging(log, "d")));
+        ASSERT_TRUE(pool.waitForAllJobsDone(5000));
+        EXPECT_EQ(log.get(), c.expected);
+        EXPECT_FALSE(queue.isRunning());
+        if (deletions == 0) delete first;  // removeJob leaves it to its creator
+    }
+}
+
 TEST(QorThreadPool, TimedWaitFailsThenUntimedWaitsForTheEnd) {
     Qor_ThreadPool pool(1);
     std::atomic<bool> done{false};
@@ -238,6 +292,34 @@ TEST(QorThreadPool, NoWorkersRefusesAndFreesOwnedJobs) {
     EXPECT_EQ(twice.getMaxThreadsCount(), 1u);
 }
 
+// Workers whose threads cannot be created are not counted: the pool refuses
+// jobs instead of holding them for workers that never run.
+TEST(QorThreadPool, WorkersThatCannotStartAreNotKept) {
+    pthread_attr_t saved, huge;
+    ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
+    pthread_attr_init(&huge);
+    pthread_attr_setstacksize(&huge, size_t{1} << 62);  // more than the address space
+    ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    auto* pool = new Qor_ThreadPool(2);
+    const Qor_ErrorCode error = Qor_Object::getLastError();
+    pthread_setattr_default_np(&saved);
+    pthread_attr_destroy(&huge);
+    pthread_attr_destroy(&saved);
+    if (pool->getMaxThreadsCount() != 0) {
+        delete pool;
+        GTEST_SKIP() << "the system created a thread with a huge stack";
+    }
+    EXPECT_NE(error, Qor_Error_NoError);
+    std::atomic<int> deletions{0};
+    auto* owned = new FnJob([](FnJob*) {}, true);
+    owned->deletions = &deletions;
+    EXPECT_FALSE(pool->addJob(owned));
+    EXPECT_EQ(deletions, 1);
+    EXPECT_TRUE(pool->isAllJobsDone());
+    delete pool;
+}
+
 TEST(QorThreadPool, DestructionDropsPendingJobsWhenBusy) {
     std::atomic<int> deletions{0}, runs{0};
     auto* pool = new Qor_ThreadPool(1);
@@ -316,6 +398,13 @@ TEST(QorThreadPool, WorkerNamesAndClearJobList) {
     EXPECT_EQ(pool.getPendingJobsCount() + pool.getDelayedJobsCount(), 0u);
     gate.open = true;
     ASSERT_TRUE(pool.waitForAllJobsDone());
+    // Workers start on their own: one may have run both blockers before the
+    // other's body began. Once both are in their loop the count stays at 2.
+    Qor_HighResolutionTimer timer;
+    while (pool.getRunningThreadsCount() != 2u && timer.getElapsedSeconds() < 5)
+        Qor_Thread::msleep(1);
+    EXPECT_EQ(pool.getRunningThreadsCount(), 2u);
+    Qor_Thread::msleep(5);
     EXPECT_EQ(pool.getRunningThreadsCount(), 2u);
 }
 
