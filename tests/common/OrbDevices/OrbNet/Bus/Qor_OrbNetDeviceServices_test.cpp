@@ -229,3 +229,36 @@ TEST_F(OrbNetDeviceServices, DefaultEnumerationCollectsForFourSeconds) {
     EXPECT_GE(timer.getElapsedMilliSeconds(), 4000u);
     EXPECT_EQ(1u, bus()->getDeviceCount());
 }
+
+TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
+    ASSERT_NE(universe, nullptr);
+    const Qor_HighResolutionTimer timer;
+    ASSERT_TRUE(device->pSubscribeUdpPort(2000));
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 1000u);
+    const Bytes values = pattern(512, 1);
+    ASSERT_TRUE(emulator->commandOk("dmx-input 0 " + toHex(values)));
+    EXPECT_TRUE(waitUntil([&] { return universe->getLastInput() == values; }));
+    // Unconfirmed: every 500 ms again, then error 34.
+    ASSERT_TRUE(emulator->commandOk("fault silence op=48"));
+    const size_t before = std::stoul(emulator->command("count udp 48").substr(3));
+    EXPECT_FALSE(device->pSubscribeUdpPort(1200));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    const size_t sent = std::stoul(emulator->command("count udp 48").substr(3)) - before;
+    EXPECT_GE(sent, 3u);
+    EXPECT_LE(sent, 4u);
+}
+
+TEST_F(OrbNetDeviceServices, RestartWithoutReloadLeavesTheDeviceRestarting) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    const Qor_HighResolutionTimer timer;
+    ASSERT_TRUE(device->restart(false, false));
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 500u);
+    EXPECT_EQ(Qor_DeviceState_Restarting, device->getDeviceState());
+    EXPECT_TRUE(emulator->waitForRecord("restart", {}, 2000));
+}
