@@ -34,7 +34,7 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
   CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
     -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
-  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca)
+  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
   for target in "${targets[@]}"; do
     corpus="$root/build/fuzz/corpus/$target"
