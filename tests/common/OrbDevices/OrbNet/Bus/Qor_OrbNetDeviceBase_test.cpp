@@ -6,6 +6,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/OrbNet/Qor_UsbTranfertOverOrbNet.h"
 #include "Qor_MasterObject.h"
 
 namespace {
@@ -215,4 +216,18 @@ TEST(OrbNetBusUnit, DispatchDropsWhatItCannotRead) {
     EXPECT_EQ(0u, bus->getDeviceCount());
     Qor_OrbNetBus::destroyInstance();
     Qor_Object::setClassErrorStream(previous);
+}
+
+TEST(OrbNetDeviceLifetime, TunnelKeptBeyondItsDeviceFailsInsteadOfTouchingIt) {
+    Qor_OrbNetBus* bus = Qor_OrbNetBus::getInstance();
+    Qor_OrbNetGenericDevice* device = new Qor_OrbNetGenericDevice(
+        Qor_OrbNetConstant::NetDevice_Parvo11A, Qor_HostAddress(10, 0, 0, 9),
+        Qor_HostAddress(255, 255, 255, 0), 2431, bus);
+    std::shared_ptr<Qor_UsbTranfertOverOrbNet> usb = device->getZuvUsbTransfert();
+    Qor_Device::DeleteDeviceAndNull(device);
+    uint8_t buffer[8] = {};
+    EXPECT_FALSE(usb->isOpen());
+    EXPECT_FALSE(usb->readVendorRequest(0x41, 0, 0, buffer, sizeof buffer, nullptr, 100));
+    EXPECT_EQ(Qor_Error_Qor_DeviceNotOpened, Qor_Object::getLastError());
+    Qor_OrbNetBus::destroyInstance();
 }

@@ -264,15 +264,15 @@ TEST_F(OrbNetDeviceLink, MissedAliveEchoReportsTheDeviceLost) {
     auto device5 = startDevice(5, {{"family", "Parvo11A"}});
     Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
+    // Each alive needs the echo of the one before.
     EXPECT_TRUE(device->sendAlive());
-    EXPECT_TRUE(waitUntil([&] { return device5->command("count tcp 18") != "ok 0"; }));
-    Qor_Thread::msleep(100);
-    EXPECT_TRUE(device->sendAlive());
+    EXPECT_TRUE(waitUntil([&] { return device->sendAlive(); }, 3000));
     ASSERT_TRUE(device5->commandOk("fault silence op=18"));
-    EXPECT_TRUE(device->sendAlive());
-    Qor_Thread::msleep(200);
+    EXPECT_TRUE(waitUntil([&] { return device->sendAlive(); }, 3000));
+    Qor_Thread::msleep(300);
     EXPECT_FALSE(device->sendAlive());
     EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+    EXPECT_FALSE(device->sendAlive());
 }
 
 TEST_F(OrbNetDeviceLink, PeriodicAliveJobEndsAndTheBusForgetsTheLostDevice) {
