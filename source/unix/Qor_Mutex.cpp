@@ -26,7 +26,11 @@ Qor_Mutex::Qor_Mutex(Mode mode) : _platform(new Qor_MutexPlateform), _mode(mode)
 
 Qor_Mutex::~Qor_Mutex() {
     if (!_platform) return;
-    // A mutex may be destroyed by its holder at any depth; stop if a release fails.
+    // A mutex may be destroyed by its holder at any depth: release the holds
+    // first, so that the system never sees a locked mutex destroyed; stop if a
+    // release fails.
+    while (getLockCount() > 0 && unlockChecked()) {
+    }
     while (pthread_mutex_destroy(&_platform->mutex) == EBUSY) {
         if (!unlockChecked()) break;
     }
