@@ -1,9 +1,12 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 
+#include <iterator>
+
 #include "Cryptography/Qor_OrbCryptography.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_RandomGenerator.h"
 
 Qor_OrbNetDmxUniverse::Qor_OrbNetDmxUniverse(const DongleInfo& info, Qor_OrbNetDevice* device,
                                              uint32_t universe, Qor_OrbCryptography* cipher)
@@ -23,7 +26,7 @@ bool Qor_OrbNetDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
     if (_cipher) {
         DatagramSendCryptDmx datagram(type, _device->getStamp(),
                                       static_cast<uint16_t>(getUniverseNumber()), CryptFixedByte,
-                                      _frameCounter, 0, _values.data(), length);
+                                      _frameCounter, 0, _values.data(), length, pNextRandom());
         if (!datagram.encrypt(_cipher)) {
             increaseDroppedFramesCount();
             return false;
@@ -46,6 +49,16 @@ bool Qor_OrbNetDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
     }
     increaseFramesCount();
     return true;
+}
+
+uint64_t Qor_OrbNetDmxUniverse::pNextRandom() {
+    // One read of the system's random device per 64 frames instead of one per frame.
+    if (_randomsLeft == 0) {
+        if (!Qor_RandomGenerator::FillBuffer(_randoms, sizeof(_randoms)))
+            return Qor_RandomGenerator::rand<unsigned long long>();
+        _randomsLeft = std::size(_randoms);
+    }
+    return _randoms[--_randomsLeft];
 }
 
 void Qor_OrbNetDmxUniverse::receiveKemDmx2(const KemDmx2& record) {

@@ -43,4 +43,8 @@ private:
     std::vector<uint8_t> _lastInput;
     std::vector<uint8_t> _lastRdm;
     std::vector<uint8_t> _values;
+    // Random words of the encrypted datagrams, drawn from the system in batches.
+    uint64_t pNextRandom();
+    uint64_t _randoms[64] = {};
+    size_t _randomsLeft = 0;
 };
