@@ -147,3 +147,38 @@ TEST_F(OrbNetBusDiscovery, MalformedDatagramsAreDroppedAndTheBusGoesOn) {
     EXPECT_EQ(1u, enumerateQuickly(400));
     EXPECT_EQ(1000005u, listed("10.77.0.5")->getSerialNumber());
 }
+
+TEST_F(OrbNetBusDiscovery, UnreachableAddressGivesTheMisconfiguredNotice) {
+    auto nine = startDevice(
+        9, {{"family", "Parvo11A"}, {"name", "Backstage"}, {"record-address", "192.0.2.1"}});
+    auto low = startDevice(6, {{"family", "Drune_U1"}, {"serial", "1000"}});
+    FoundReports found;
+    bus()->addCallBackOnDeviceFound(&found);
+    EXPECT_EQ(0u, enumerateQuickly(600));
+    bus()->removeCallBackOnDeviceFound(&found);
+    ASSERT_FALSE(found.reports.empty());
+    const auto& notice = found.reports.front();
+    EXPECT_EQ(Qor_SupportState(10), notice.state);
+    EXPECT_EQ("PARVO11A (Backstage)", notice.title);
+    EXPECT_EQ(0u, notice.description.rfind("a PARVO11A (Backstage) with IP:192.0.2.1\nis not "
+                                           "reacheable, because this device is not properly "
+                                           "configured to be reached by one of the following "
+                                           "network adapter(s):\n",
+                                           0))
+        << notice.description;
+    EXPECT_NE(std::string::npos, notice.description.find("va 10.77.0.1/255.255.255.0\n"));
+    // A Drune1 with a serial of 1000 or below is no device at all: nothing else is reported.
+    EXPECT_EQ(1u, found.reports.size());
+}
+
+TEST_F(OrbNetBusDiscovery, ManualReferenceOfAFamilyWithoutManualModel) {
+    auto ek1 = startDevice(
+        6,
+        {{"family", "Ostrel__"}, {"tcp-port", "24312"}, {"udp-port", "24312"}, {"password", "pw"}});
+    Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
+        Qor_HostAddress::getHostByName("10.77.0.6"), 24312, "admin", "pw");
+    EXPECT_EQ(nullptr, bus()->addManualDevice(reference));
+    EXPECT_NE(std::string::npos, errorLines().find(" Unknown type:1"));
+    EXPECT_EQ(0u, bus()->getManualDeviceCount());
+    EXPECT_TRUE(waitUntil([&] { return ek1->command("connections") == "ok 0"; }));
+}
