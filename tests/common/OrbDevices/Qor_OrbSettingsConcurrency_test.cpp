@@ -36,6 +36,11 @@ TEST(OrbSettingsConcurrency, TwoWritersStoreWholeConfigurations) {
                                   {Qor_HostAddress(8, 8, 8, 8)}))
                 ++failures;
     };
+    // The record starts with one writer's configuration, so that the clock writer's
+    // stores before either address writer has run count as whole too.
+    ASSERT_TRUE(device.setIpConf(0, true, false, Qor_HostAddress(10, 0, 0, 1),
+                                 Qor_HostAddress(255, 0, 0, 0), Qor_HostAddress(0, 0, 0, 0), {},
+                                 {Qor_HostAddress(8, 8, 8, 8)}));
     std::thread a(writer, Qor_HostAddress(10, 0, 0, 1), Qor_HostAddress(255, 0, 0, 0));
     std::thread b(writer, Qor_HostAddress(192, 168, 1, 20), Qor_HostAddress(255, 255, 255, 0));
     // A third thread changes another group of the same record meanwhile.
@@ -48,7 +53,7 @@ TEST(OrbSettingsConcurrency, TwoWritersStoreWholeConfigurations) {
     c.join();
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(device.mixed, 0);
-    EXPECT_EQ(device.rawWrites, 3 * Rounds);
+    EXPECT_EQ(device.rawWrites, 3 * Rounds + 1);
 }
 
 }  // namespace
