@@ -158,8 +158,7 @@ void Qor_OrbNetDevice::pUpdateDeviceInfo(const DeviceInfo4& record) {
     std::memcpy(_name, record.name, sizeof(_name));
     std::memcpy(_password, record.password, sizeof(_password));
     // Three decimal digits as BCD; digits above the hundreds are dropped.
-    const uint32_t v = record.firmwareVersion;
-    pSetFirmwareVersion(((v / 100) % 10) * 256 + ((v / 10) % 10) * 16 + v % 10);
+    pSetFirmwareVersion(record.getBcdFirmwareVersion());
     _inUseStatus = record.busy;
     const Qor_DeviceState state = getDeviceState();
     if (record.busy == 1 &&

@@ -92,8 +92,10 @@ bool Qor_OrbNetConstant::DeviceInfo4::readPollReply(const void* data, size_t siz
 }
 
 uint16_t Qor_OrbNetConstant::DeviceInfo4::getBcdFirmwareVersion() const {
-    unsigned decimal = firmwareVersion;
-    return static_cast<uint16_t>((decimal / 100) * 256 + ((decimal / 10) % 10) * 16 + decimal % 10);
+    // Three BCD digits: what lies above the hundreds is dropped.
+    const unsigned decimal = firmwareVersion;
+    return static_cast<uint16_t>(((decimal / 100) % 10) * 256 + ((decimal / 10) % 10) * 16 +
+                                 decimal % 10);
 }
 
 uint32_t Qor_OrbNetConstant::DeviceInfo4::getAddress() const {

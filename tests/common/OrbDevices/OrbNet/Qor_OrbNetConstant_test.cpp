@@ -153,6 +153,21 @@ TEST(QorOrbNetDeviceInfo, RecordVersionFollowsLength) {
     }
 }
 
+TEST(QorOrbNetDeviceInfo, FirmwareKeepsThreeBcdDigits) {
+    struct Case {
+        uint16_t decimal;
+        uint16_t bcd;
+    };
+    // 1234 keeps 2, 3, 4: a carry out of the hundreds would give 0xC34.
+    const Case cases[] = {{0, 0x000},    {7, 0x007},    {123, 0x123},  {999, 0x999},
+                          {1000, 0x000}, {1234, 0x234}, {65535, 0x535}};
+    for (const Case& c : cases) {
+        C::DeviceInfo4 info{};
+        info.firmwareVersion = c.decimal;
+        EXPECT_EQ(+info.getBcdFirmwareVersion(), +c.bcd) << c.decimal;
+    }
+}
+
 TEST(QorOrbNetDeviceInfo, OldestRecordIsWidened) {
     Bytes bytes =
         pattern("'Drune_U1' 01 00 'Old' 00*7 00*10 7b 05 34 12 0a 0b 00 00 99 99 40 00 00*10");
