@@ -88,6 +88,7 @@ Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
         _starved = false;
         _claimed = false;
         _claimTimeOutMs = 0;
+        Qor_OrbNetAbstractPacketWaiter* claimant = nullptr;
         bool taken = false;
         // Every waiter is asked, so that frames that arrived together all go
         // out in one pass, in the waiters' order.
@@ -95,6 +96,7 @@ Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
             Qor_ErrorCode code = Qor_Error_NoError;
             const size_t before = size();
             const bool received = waiter->receive(*this, code);
+            if (_claimed && !claimant) claimant = waiter;
             const size_t consumed = before - size();
             if (received) {
                 ++result.delivered;
@@ -113,6 +115,7 @@ Qor_OrbNetStreamBuffer::Result Qor_OrbNetStreamBuffer::offer(
             if (!_claimPending) {
                 _claimPending = true;
                 _claimSinceMs = nowMs;
+                _claimant = claimant;
             }
             if (nowMs - _claimSinceMs <= _claimTimeOutMs) break;
             // The rest never came: the head was no frame after all.

@@ -45,6 +45,11 @@ public:
     // keeping the bytes, while the frame has not fully arrived. A frame that
     // never can (longer than the buffer) is refused outright.
     bool take(size_t length, std::vector<uint8_t>& frame, uint64_t timeOutMs);
+    // The waiter whose frame has begun but not fully arrived, or null: when the
+    // stream ends now, that reply was cut short.
+    Qor_OrbNetAbstractPacketWaiter* pendingClaimant() const {
+        return _claimPending ? _claimant : nullptr;
+    }
 
 private:
     void dropFront(size_t count);
@@ -58,4 +63,5 @@ private:
     // When the current head was first claimed and left incomplete.
     bool _claimPending = false;
     uint64_t _claimSinceMs = 0;
+    Qor_OrbNetAbstractPacketWaiter* _claimant = nullptr;
 };

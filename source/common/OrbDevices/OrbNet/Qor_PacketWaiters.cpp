@@ -235,6 +235,7 @@ bool Qor_PacketWaiters::pFill(Qor_TcpSocket* socket, Qor_OrbNetStreamBuffer& str
 void Qor_PacketWaiters::pProcessReadable(Qor_TcpSocket* socket, std::set<Qor_TcpSocket*>& inError) {
     Qor_OrbNetStreamBuffer& stream = _streams[socket];
     const bool alive = pFill(socket, stream);
+    bool cutShort = false;
     {
         // The table stays locked while the bytes are offered: a waiter is added
         // before its request is sent, so its reply cannot be here before it.
@@ -244,10 +245,25 @@ void Qor_PacketWaiters::pProcessReadable(Qor_TcpSocket* socket, std::set<Qor_Tcp
         for (auto entry = range.first; entry != range.second; ++entry)
             waiters.push_back(entry->second);
         stream.offer(waiters, _clock.getElapsedMilliSeconds());
+        if (!alive) {
+            // The reply that had begun lost its rest: a communication error for its
+            // waiter (the login then asks again); the connection's loss for the others.
+            Qor_OrbNetAbstractPacketWaiter* cut = stream.pendingClaimant();
+            if (cut && std::find(waiters.begin(), waiters.end(), cut) != waiters.end()) {
+                for (Qor_OrbNetAbstractPacketWaiter* waiter : waiters)
+                    waiter->raiseError(waiter == cut
+                                           ? Qor_Error_Qor_CommunicationError
+                                           : Qor_Error_System_Network_ConnectionResetByPeer);
+                cutShort = true;
+            }
+        }
     }
     if (alive) return;
     // What came before the end was offered; nothing more will come.
-    inError.insert(socket);
+    if (cutShort)
+        inError.erase(socket);
+    else
+        inError.insert(socket);
     Qor_RWLLocker socketsLocker(&_socketsLock, Qor_ReadWriteLock::Write);
     _closedSockets.insert(socket);
 }

@@ -106,7 +106,11 @@ void Emulator::sendTcp(Connection& connection, uint16_t requestOp, Bytes reply,
         schedule(decision.delayMs, {{}, Pending::Kind::Tcp, connection.id, {}, std::move(reply)});
         return;
     }
-    rawSendTcp(connection, reply);
+    if (!rawSendTcp(connection, reply)) return;
+    if (decision.dropAfterSend) {
+        record("fault cut via=tcp op=" + op + " len=" + std::to_string(reply.size()));
+        closeConnection(connection.id, "fault");
+    }
 }
 
 void Emulator::receiveTcp(Connection& connection) {

@@ -23,6 +23,7 @@ const KindName kKinds[] = {
     {FaultRule::Kind::WrongOpcode, "wrong-opcode"},
     {FaultRule::Kind::Garbage, "garbage"},
     {FaultRule::Kind::ShortChunk, "short-chunk"},
+    {FaultRule::Kind::Cut, "cut"},
 };
 
 bool number(const std::string& text, long& out) {
@@ -134,8 +135,10 @@ FaultDecision Faults::apply(bool tcp, uint16_t opCode, Bytes* reply, size_t stat
                 applied = reply && statusOffset && reply->size() >= statusOffset + 4;
                 if (applied) put32(reply->data() + statusOffset, uint32_t(rule.param));
                 break;
+            case FaultRule::Kind::Cut:
             case FaultRule::Kind::Short:
-                applied = reply != nullptr;
+                applied = reply != nullptr && (rule.kind == FaultRule::Kind::Short || tcp);
+                if (applied && rule.kind == FaultRule::Kind::Cut) decision.dropAfterSend = true;
                 if (applied)
                     reply->resize(rule.param > 0 && size_t(rule.param) < reply->size()
                                       ? size_t(rule.param)

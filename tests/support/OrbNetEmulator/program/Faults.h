@@ -23,6 +23,7 @@ struct FaultRule {
         WrongOpcode,  // opcode + 1
         Garbage,      // bytes after the header replaced by random ones
         ShortChunk,   // show or config read returns at most param data bytes
+        Cut,          // answer cut to param bytes (half when 0), then the connection closed
     } kind = Kind::Silence;
     int opCode = -1;  // -1: every request
     int via = 0;      // 0 any, 1 TCP, 2 UDP
@@ -36,6 +37,7 @@ struct FaultRule {
 struct FaultDecision {
     bool silent = false;
     bool drop = false;
+    bool dropAfterSend = false;  // Cut: what is left goes out, then the connection closes
     long delayMs = 0;
     long chunkLimit = -1;  // ShortChunk: data bytes at most, -1 none
 };

@@ -159,6 +159,38 @@ TEST_F(OrbNetDeviceLink, ManualDeviceLoginResults) {
     EXPECT_EQ(0u, bus()->getDeviceCount());
 }
 
+TEST_F(OrbNetDeviceLink, SaltReplyCutShortIsAskedAgain) {
+    // 30 of the 54 bytes, then the device closes the connection.
+    auto device6 = startDevice(6, {{"family", "Parvo11A"},
+                                   {"tcp-port", "24310"},
+                                   {"udp-port", "24310"},
+                                   {"password", "s3cret"},
+                                   {"fault", "cut op=71 param=30 count=1"}});
+    std::ostringstream warnings;
+    std::ostream* previous = Qor_MasterObject::instance().warningStream();
+    Qor_Object::setClassWarningStream(&warnings);
+    Qor_OrbNetBusConfiguration::ManualDeviceReference good(
+        Qor_HostAddress::getHostByName("10.77.0.6"), 24310, "admin", "s3cret");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(bus()->checkManualDevice(good, nullptr, nullptr));
+    const Qor_ErrorCode error = Qor_Object::getLastError();
+    const auto took = std::chrono::steady_clock::now() - start;
+    Qor_Object::setClassWarningStream(previous);
+    // The cut reply is a communication error, so the salt is asked again; the closed
+    // connection then ends the login at once, not after a reply time-out.
+    EXPECT_NE(std::string::npos,
+              warnings.str().find("[Qor_OrbNetDevice::authenticate] Communication error, try "
+                                  "resync TCP stream 1"))
+        << warnings.str();
+    EXPECT_TRUE(error == Qor_Error_System_Network_ConnectionResetByPeer ||
+                error == Qor_Error_System_BrokenPipe)
+        << error;
+    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_EQ(1u, device6->records("fault").size());
+    // A fresh connection logs in.
+    EXPECT_TRUE(bus()->checkManualDevice(good, nullptr, nullptr)) << errorLines();
+}
+
 TEST_F(OrbNetDeviceLink, DirectConnectionToNothingFailsWithinTheConnectTime) {
     Qor_OrbNetBusConfiguration::ManualDeviceReference nobody(
         Qor_HostAddress::getHostByName("10.77.0.7"), 24311, "admin", "x");
@@ -295,6 +327,24 @@ TEST_F(OrbNetDeviceLink, PeriodicAliveJobEndsAndTheBusForgetsTheLostDevice) {
     ASSERT_TRUE(waitUntil([&] { return hotPlug.left.load() == 1; }, 14000));
     EXPECT_TRUE(waitUntil([&] { return bus()->getDeviceCount() == 0; }));
     bus()->removeCallBackHotPlug(&hotPlug);
+}
+
+TEST_F(OrbNetDeviceLink, AliveOnABusyChannelIsRetriedAfterOneSecond) {
+    auto device5 = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << errorLines();
+    const auto opened = std::chrono::steady_clock::now();
+    // A period far beyond the test: only the busy-channel retry can send the next alive.
+    device->setSendAlivePeriod(600000);
+    ASSERT_NE(device->startTcpCommunication(), nullptr);
+    // The first run, 10 s after the open, finds the channel taken.
+    std::this_thread::sleep_until(opened + std::chrono::milliseconds(10600));
+    EXPECT_EQ("ok 0", device5->command("count tcp 18"));
+    device->stopTcpCommunication();
+    const auto released = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waitUntil([&] { return device5->command("count tcp 18") == "ok 1"; }, 2500));
+    EXPECT_LT(std::chrono::steady_clock::now() - released, std::chrono::milliseconds(1500));
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
 }
 
 TEST_F(OrbNetDeviceLink, TeardownLeavesNoThreadAndClosesConnections) {
