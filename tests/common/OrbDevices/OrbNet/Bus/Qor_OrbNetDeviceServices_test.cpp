@@ -262,3 +262,77 @@ TEST_F(OrbNetDeviceServices, RestartWithoutReloadLeavesTheDeviceRestarting) {
     EXPECT_EQ(Qor_DeviceState_Restarting, device->getDeviceState());
     EXPECT_TRUE(emulator->waitForRecord("restart", {}, 2000));
 }
+
+TEST_F(OrbNetDeviceServices, RestartWithReloadRediscoversAndReopensALanDevice) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}, {"restart-ms", "1500"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    const size_t connects = emulator->records("connect").size();
+    const Qor_HighResolutionTimer timer;
+    ASSERT_TRUE(device->restart(false, true)) << Qor_Object::getLastErrorDescription();
+    // Away for 1.5 s: found again by the broadcast polls, then reopened.
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 1500u);
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+    EXPECT_EQ(connects + 1, emulator->records("connect").size());
+    EXPECT_EQ("ok 1", emulator->command("connections"));
+}
+
+TEST_F(OrbNetDeviceServices, RestartWithReloadReopensAManualDeviceAfterTwelveSeconds) {
+    auto emulator = startDevice(6, {{"family", "Parvo11A"},
+                                    {"tcp-port", "24310"},
+                                    {"udp-port", "24310"},
+                                    {"password", "s3cret"},
+                                    {"restart-ms", "1000"}});
+    Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
+        Qor_HostAddress::getHostByName("10.77.0.6"), 24310, "admin", "s3cret");
+    Qor_Device* manual = bus()->addManualDevice(reference);
+    ASSERT_NE(manual, nullptr) << errorLines();
+    ASSERT_EQ(1u, enumerateQuickly(300));
+    ASSERT_TRUE(manual->open(true)) << Qor_Object::getLastErrorDescription();
+    auto* net = dynamic_cast<Qor_OrbNetDevice*>(manual);
+    ASSERT_TRUE(net && net->isReachedOverWan());
+    const size_t logins = emulator->records("login").size();
+    const Qor_HighResolutionTimer timer;
+    ASSERT_TRUE(manual->restart(false, true)) << Qor_Object::getLastErrorDescription();
+    // No broadcast reaches a device over a wide-area network: the first try waits 12 s.
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 12000u);
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 17000u);
+    EXPECT_EQ(Qor_DeviceState_Open, manual->getDeviceState());
+    EXPECT_EQ(logins + 1, emulator->records("login").size());
+    bus()->removeManualDevice(0u);
+}
+
+TEST_F(OrbNetDeviceServices, NetworkChangeForgetsDevicesNoAdapterReachesAndKeepsManualOnes) {
+    auto five = startDevice(5, {{"family", "Parvo11A"}});
+    auto six =
+        startDevice(6, {{"family", "Parvo11A"}, {"tcp-port", "24310"}, {"udp-port", "24310"}});
+    Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
+        Qor_HostAddress::getHostByName("10.77.0.6"), 24310, "admin", "");
+    ASSERT_NE(bus()->addManualDevice(reference), nullptr) << errorLines();
+    ASSERT_EQ(2u, enumerateQuickly(400));
+    struct Changes : Qor_Bus::CallBackHotPlug {
+        bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
+                             const std::string&) override {
+            return true;
+        }
+        bool onDeviceLeft(Qor_Device*, const Qor_BusType&) override { return ++left, true; }
+        void onDeviceListChanged() override { ++changes; }
+        std::atomic<int> left{0}, changes{0};
+    } hotPlug;
+    bus()->addCallBackHotPlug(&hotPlug);
+    // Nothing changed: every device stays.
+    EXPECT_TRUE(bus()->refreshDeviceList(Qor_Bus::DeviceListChangeCause_NetworksRefreshed));
+    EXPECT_EQ(2u, bus()->getDeviceCount());
+    EXPECT_EQ(0, hotPlug.changes.load());
+    // The test's network goes away: only its addresses, in the namespace this thread is in.
+    bool flushed = false;
+    runTool("ip -4 addr flush to 10.77.0.0/24 2>&1", &flushed);
+    ASSERT_TRUE(flushed);
+    Qor_Qorstack::getInstance()->getNetworksManager()->getUsedNetworks(true);
+    EXPECT_TRUE(bus()->refreshDeviceList(Qor_Bus::DeviceListChangeCause_NetworksRefreshed));
+    ASSERT_EQ(1u, bus()->getDeviceCount());
+    EXPECT_TRUE(bus()->isManualDevice(dynamic_cast<Qor_OrbNetDevice*>(bus()->getDevice(0u))));
+    EXPECT_EQ(1, hotPlug.left.load());
+    EXPECT_EQ(1, hotPlug.changes.load());
+    bus()->removeCallBackHotPlug(&hotPlug);
+}
