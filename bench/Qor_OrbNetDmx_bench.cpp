@@ -3,7 +3,8 @@
 // (528 bytes) and encrypted under the agreed ECC-AES link (576 bytes). One iteration of
 // the tick benchmarks is one tick over the 64 universes: its CPU time is the cost per
 // tick (goal: under 1 ms encrypted). The paced benchmark sends every 40 ms and reports
-// how late each tick's sends start and how long they take.
+// how late each tick's sends start and how long they take. `batched` sends each tick's
+// datagrams through one batch (one system call per 64) instead of one call each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "Qor_DmxSecuredBuffer.h"
@@ -91,7 +93,14 @@ struct Rig {
         for (Qor_OrbNetGenericDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_OrbNetBus::destroyInstance();
     }
-    bool tick() {
+    bool tick(bool batched) {
+        if (!batched) return sendAll();
+        // The tick's datagrams leave together, in one system call per 64.
+        Qor_OrbNetDatagramBatch batch;
+        const bool queued = sendAll();
+        return batch.flush() && queued;
+    }
+    bool sendAll() {
         bool ok = true;
         for (size_t u = 0; u < universes.size(); ++u) ok = universes[u]->sendDmx(frames[u]) && ok;
         return ok;
@@ -117,11 +126,15 @@ void tickCost(benchmark::State& state) {
     Library library;
     Rig rig(state.range(0) != 0);
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
+    const bool batched = state.range(1) != 0;
     for (auto _ : state)
-        if (!rig.tick()) return state.SkipWithError("a send failed");
+        if (!rig.tick(batched)) return state.SkipWithError("a send failed");
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.universes.size()));
 }
-BENCHMARK(tickCost)->Arg(0)->Arg(1)->ArgName("encrypted")->Unit(benchmark::kMicrosecond);
+BENCHMARK(tickCost)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"encrypted", "batched"})
+    ->Unit(benchmark::kMicrosecond);
 
 void pacedTicks(benchmark::State& state) {
     Library library;
@@ -134,7 +147,7 @@ void pacedTicks(benchmark::State& state) {
     for (auto _ : state) {
         std::this_thread::sleep_until(due);
         const auto start = Clock::now();
-        if (!rig.tick()) return state.SkipWithError("a send failed");
+        if (!rig.tick(state.range(1) != 0)) return state.SkipWithError("a send failed");
         const auto end = Clock::now();
         const double late = std::chrono::duration<double, std::micro>(start - due).count();
         lateMax = std::max(lateMax, late);
@@ -147,6 +160,10 @@ void pacedTicks(benchmark::State& state) {
     state.counters["late_us_mean"] = ticks ? lateSum / static_cast<double>(ticks) : 0;
     state.counters["tick_send_us_max"] = sendMax;
 }
-BENCHMARK(pacedTicks)->Arg(1)->ArgName("encrypted")->Iterations(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(pacedTicks)
+    ->Args({1, 1})
+    ->ArgNames({"encrypted", "batched"})
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -26,6 +26,8 @@ class Qor_OrbNetHeaderWaiter;
 class Qor_OrbNetStampedHeaderPacketWaiter;
 class Qor_OrbNetVersionedStampedHeaderPacketWaiter;
 class Qor_OrbNetDeviceInfoWaiter;
+class Qor_OrbNetDatagramBatch;
+class Qor_OrbNetDmxUniverse;
 
 // Base of every device reached over OrbNet: its network identity, the TCP command
 // channel with its reply waiters, the periodic alive, the commands every model has, the
@@ -186,6 +188,9 @@ public:
 
     // UDP datagrams.
     bool sendUdp(const void* bytes, uint32_t length);
+    // The same datagram, queued in a batch for the given universe.
+    bool queueUdp(Qor_OrbNetDatagramBatch& batch, const void* bytes, uint32_t length,
+                  Qor_OrbNetDmxUniverse* universe);
     virtual bool sendPool();
     virtual void dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
                                      const Qor_HostAddress& sender);
@@ -265,6 +270,7 @@ protected:
     Qor_OrbNetHeaderWaiter* _quitWaiter;
 
 private:
+    Qor_UdpSocket* pUdpSocketForSend();
     void pCreatePermanentWaiters();
     void pRegisterPermanentWaiters(bool full);
     void pUnregisterPermanentWaiters();

@@ -1,4 +1,5 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 #include "Qor_Debug.h"
@@ -6,16 +7,27 @@
 #include "Qor_MutexLocker.h"
 #include "Qor_UdpSocket.h"
 
-bool Qor_OrbNetDevice::sendUdp(const void* bytes, uint32_t length) {
+Qor_UdpSocket* Qor_OrbNetDevice::pUdpSocketForSend() {
     Qor_UdpSocket* socket = _udpSocket;
     if (!socket && _bus) socket = _bus->getUdpSocket();
     if (!socket) {
         Qor_Debug::writeErrorLine(this, "Qor_OrbNetDevice::sendPool",
                                   "[Qor_OrbNetDevice::sendPool] no valid socket found");
         QOR_SET_ERROR(Qor_Error_Qor_InternalNetworkError, std::string());
-        return false;
     }
-    return socket->sendTo(bytes, length, getLocalNetworkAddress(), getUdpPort());
+    return socket;
+}
+
+bool Qor_OrbNetDevice::sendUdp(const void* bytes, uint32_t length) {
+    Qor_UdpSocket* socket = pUdpSocketForSend();
+    return socket && socket->sendTo(bytes, length, getLocalNetworkAddress(), getUdpPort());
+}
+
+bool Qor_OrbNetDevice::queueUdp(Qor_OrbNetDatagramBatch& batch, const void* bytes, uint32_t length,
+                                Qor_OrbNetDmxUniverse* universe) {
+    Qor_UdpSocket* socket = pUdpSocketForSend();
+    return socket &&
+           batch.add(socket, bytes, length, getLocalNetworkAddress(), getUdpPort(), universe);
 }
 
 bool Qor_OrbNetDevice::sendPool() {

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "Cryptography/Qor_OrbCryptography.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_MutexLocker.h"
@@ -22,7 +23,7 @@ bool Qor_OrbNetDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
     _values.resize(length);
     if (length) buffer.copyTo(_values.data(), length);
     const NetDeviceType type = _device->getOrbNetDeviceType();
-    bool sent = false;
+    Qor_OrbNetDatagramBatch* batch = Qor_OrbNetDatagramBatch::active();
     if (_cipher) {
         DatagramSendCryptDmx datagram(type, _device->getStamp(),
                                       static_cast<uint16_t>(getUniverseNumber()), CryptFixedByte,
@@ -31,12 +32,21 @@ bool Qor_OrbNetDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
             increaseDroppedFramesCount();
             return false;
         }
-        sent = _device->sendUdp(&datagram, sizeof(datagram));
-    } else {
-        const KemDmx2 datagram(type, OpDmxOutput, static_cast<uint16_t>(getUniverseNumber()),
-                               _values.data(), length);
-        sent = _device->sendUdp(&datagram, sizeof(datagram));
+        return pSend(batch, &datagram, sizeof(datagram));
     }
+    const KemDmx2 datagram(type, OpDmxOutput, static_cast<uint16_t>(getUniverseNumber()),
+                           _values.data(), length);
+    return pSend(batch, &datagram, sizeof(datagram));
+}
+
+bool Qor_OrbNetDmxUniverse::pSend(Qor_OrbNetDatagramBatch* batch, const void* bytes,
+                                  uint32_t length) {
+    // Queued in the tick's batch: counted when the batch sends it.
+    if (batch) return _device->queueUdp(*batch, bytes, length, this);
+    return datagramSent(_device->sendUdp(bytes, length));
+}
+
+bool Qor_OrbNetDmxUniverse::datagramSent(bool sent) {
     if (!sent) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
         increaseDroppedFramesCount();

@@ -10,6 +10,7 @@
 
 class Qor_OrbNetDevice;
 class Qor_OrbCryptography;
+class Qor_OrbNetDatagramBatch;
 
 // A DMX port of a network device: each frame leaves as one datagram to the device's
 // UDP port, plain (528 bytes) or, when the universe has a link cipher, encrypted
@@ -27,6 +28,9 @@ public:
     std::set<Qor_IoGender> getIoGenders() const override { return {IoGender_XlrFemale}; }
     uint32_t getHwDmxBufferSize() const override { return DmxChannelCount; }
     bool isEncrypted() const { return _cipher != nullptr; }
+    // Counts a frame's datagram sent, or dropped (from the last error: an unreachable
+    // network closes the device); returns `sent`.
+    bool datagramSent(bool sent);
 
     // A DMX-input datagram of this universe; kept as the last frame received.
     void receiveKemDmx2(const KemDmx2& record);
@@ -36,6 +40,8 @@ public:
     std::vector<uint8_t> getLastRdmAnswer() const;
 
 private:
+    bool pSend(Qor_OrbNetDatagramBatch* batch, const void* bytes, uint32_t length);
+
     Qor_OrbNetDevice* _device;
     Qor_OrbCryptography* _cipher;
     uint8_t _frameCounter = 0;

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 #include "OrbNetBusFixture.h"
 #include "Qor_DmxSecuredBuffer.h"
@@ -51,6 +52,37 @@ TEST_F(OrbNetDeviceLink, ReverseConnectionAliveAndPlainDmx) {
     EXPECT_EQ(Qor_ToolRunner::toHex(values), dmx.get("data"));
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     EXPECT_FALSE(device->isCommunicationOpen());
+}
+
+TEST_F(OrbNetDeviceLink, BatchedFrameLeavesOnFlushAsTheSameDatagram) {
+    auto device5 = startDevice(5, {{"family", "Drune_U1"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << errorLines();
+    Bytes values(512);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 5 + 1);
+    ASSERT_TRUE(sendFrame(device, values)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(device5->waitForRecord("dmx", {{"op", "23"}}, 2000));
+    Qor_DmxUniverse* universe = device->getDmxUniverse(0);
+    const uint64_t frames = universe->getFramesCount();
+    {
+        Qor_OrbNetDatagramBatch batch;
+        Qor_DmxSecuredBuffer buffer(static_cast<uint32_t>(values.size()));
+        buffer.copyFrom(values.data(), static_cast<uint32_t>(values.size()));
+        ASSERT_TRUE(universe->sendDmx(buffer)) << Qor_Object::getLastErrorDescription();
+        // Queued, neither sent nor counted until the flush.
+        EXPECT_EQ(1u, batch.size());
+        EXPECT_EQ(frames, universe->getFramesCount());
+        Qor_Thread::msleep(200);
+        EXPECT_EQ(1u, device5->records("dmx").size());
+        EXPECT_TRUE(batch.flush());
+        EXPECT_EQ(0u, batch.size());
+    }
+    EXPECT_EQ(nullptr, Qor_OrbNetDatagramBatch::active());
+    EXPECT_EQ(frames + 1, universe->getFramesCount());
+    ASSERT_TRUE(waitUntil([&] { return device5->records("dmx").size() == 2; }, 2000));
+    const auto dmx = device5->records("dmx");
+    EXPECT_EQ(dmx[0].line, dmx[1].line);
+    EXPECT_EQ(Qor_ToolRunner::toHex(values), dmx[1].get("data"));
 }
 
 TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {

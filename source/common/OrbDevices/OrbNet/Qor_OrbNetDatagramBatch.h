@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Qor_ErrorCode.h"
+#include "Qor_HostAddress.h"
+
+class Qor_UdpSocket;
+class Qor_OrbNetDmxUniverse;
+
+// The DMX datagrams of one tick, handed to the system together. While a batch lives on
+// a thread, the network universes' sendDmx on that thread queues its datagram here
+// instead of sending it; flush (and the destructor) send the queue in as few system
+// calls as the platform allows and count each frame sent or dropped on its universe.
+// The bytes on the wire are the same as without a batch. The universes must outlive
+// the batch; a batch is used by the thread that made it only.
+class Qor_OrbNetDatagramBatch {
+public:
+    Qor_OrbNetDatagramBatch();
+    ~Qor_OrbNetDatagramBatch();
+    Qor_OrbNetDatagramBatch(const Qor_OrbNetDatagramBatch&) = delete;
+    Qor_OrbNetDatagramBatch& operator=(const Qor_OrbNetDatagramBatch&) = delete;
+
+    // The calling thread's batch, or null.
+    static Qor_OrbNetDatagramBatch* active();
+
+    // Queues a copy of the datagram; false (nothing queued) with error 28 for bad arguments.
+    bool add(Qor_UdpSocket* socket, const void* bytes, uint32_t length,
+             const Qor_HostAddress& address, uint16_t port, Qor_OrbNetDmxUniverse* universe);
+    // Sends what is queued; false when a datagram could not be sent (the last such
+    // error stays the last error). The queue is empty afterwards.
+    bool flush();
+    size_t size() const { return _entries.size(); }
+
+private:
+    struct Entry {
+        Qor_UdpSocket* socket;
+        size_t offset;
+        uint32_t length;
+        Qor_HostAddress address;
+        uint16_t port;
+        Qor_OrbNetDmxUniverse* universe;
+    };
+    // Sends entries [first, last), which share one socket, in one call; returns how
+    // many went out before the call stopped.
+    size_t pSend(size_t first, size_t last);
+
+    std::vector<uint8_t> _bytes;
+    std::vector<Entry> _entries;
+    Qor_OrbNetDatagramBatch* _outer;
+};
