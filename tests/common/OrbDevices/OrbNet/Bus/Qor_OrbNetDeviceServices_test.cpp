@@ -1,3 +1,8 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetCsaDevice.h"
@@ -250,6 +255,49 @@ TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
     const size_t sent = std::stoul(emulator->command("count udp 48").substr(3)) - before;
     EXPECT_GE(sent, 3u);
     EXPECT_LE(sent, 4u);
+}
+
+TEST_F(OrbNetDeviceServices, DmxInputIsTakenOnlyFromTheDevicesOwnAddressAndPort) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    Qor_OrbNetGenericDevice* device = openFirst();
+    ASSERT_NE(device, nullptr) << errorLines();
+    auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
+    ASSERT_NE(universe, nullptr);
+    ASSERT_TRUE(device->pSubscribeUdpPort(2000));
+    OrbNetEmulatorProcess::Record subscribe;
+    ASSERT_TRUE(emulator->waitForRecord("subscribe", {}, 1000, &subscribe));
+    const uint16_t hostPort = static_cast<uint16_t>(std::stoul(subscribe.get("port")));
+    const Bytes mine = pattern(512, 1);
+    // The device's own input frame, forged from another port of its address and from
+    // another address of the network.
+    Bytes forged(528, 0);
+    std::memcpy(forged.data(), "Parvo11A", 8);
+    forged[8] = 21;
+    forged[14] = 0x00;
+    forged[15] = 0x02;
+    const Bytes theirs = pattern(512, 77);
+    std::copy(theirs.begin(), theirs.end(), forged.begin() + 16);
+    auto sendFrom = [&](const char* address, uint16_t port) {
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in from{}, to{};
+        from.sin_family = to.sin_family = AF_INET;
+        from.sin_port = htons(port);
+        inet_pton(AF_INET, address, &from.sin_addr);
+        to.sin_port = htons(hostPort);
+        inet_pton(AF_INET, Host, &to.sin_addr);
+        const bool sent =
+            fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof(from)) == 0 &&
+            ::sendto(fd, forged.data(), forged.size(), 0, reinterpret_cast<sockaddr*>(&to),
+                     sizeof(to)) == ssize_t(forged.size());
+        if (fd >= 0) ::close(fd);
+        return sent;
+    };
+    ASSERT_TRUE(emulator->commandOk("dmx-input 0 " + toHex(mine)));
+    ASSERT_TRUE(waitUntil([&] { return universe->getLastInput() == mine; }));
+    ASSERT_TRUE(sendFrom("10.77.0.5", 40001));
+    ASSERT_TRUE(sendFrom("10.77.0.9", 40002));
+    Qor_Thread::msleep(300);
+    EXPECT_EQ(mine, universe->getLastInput());
 }
 
 TEST_F(OrbNetDeviceServices, RestartWithoutReloadLeavesTheDeviceRestarting) {
