@@ -15,6 +15,8 @@ Qor_EnumerateThread::Qor_EnumerateThread(Qor_Bus* bus, bool keepFirmwareTooOld,
     setDestroyedWhenFinished(true);
 }
 
+Qor_EnumerateThread::~Qor_EnumerateThread() { pStopBeforeDestruction(); }
+
 void* Qor_EnumerateThread::run() {
     // One enumeration of a bus at a time; other users of the bus wait meanwhile.
     const bool locked = _bus->Qor_Mutex::lock();

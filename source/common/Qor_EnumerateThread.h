@@ -13,6 +13,8 @@ class Qor_EnumerateThread : public Qor_Thread {
 public:
     Qor_EnumerateThread(Qor_Bus* bus, bool keepFirmwareTooOld, bool keepFirmwareTooRecent,
                         Qor_Qorstack* library);
+    // Destroyed by another thread while it enumerates, it waits for the enumeration's end.
+    ~Qor_EnumerateThread() override;
 
     void* run() override;
 

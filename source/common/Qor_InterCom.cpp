@@ -50,7 +50,7 @@ Qor_InterCom::Qor_InterCom(Qor_Qorstack& library)
       _library(library) {}
 
 Qor_InterCom::~Qor_InterCom() {
-    pStopReceiving();
+    pStopBeforeDestruction([this] { pWakeReceiver(); });
     Qor_RWLLocker locker(_socketLock, Qor_ReadWriteLock::Write);
     SafeDeleteAndNull(_socket);
 }
@@ -98,13 +98,15 @@ bool Qor_InterCom::reBuildUdpSocket() {
     return buildUdpSocket();
 }
 
+void Qor_InterCom::pWakeReceiver() {
+    Qor_RWLLocker locker(&_socketLock);
+    if (_socket && _socket->isValidSocket()) _socket->shutdown(true, true);
+}
+
 void Qor_InterCom::pStopReceiving() {
     terminate();
     interrupSleep();
-    {
-        Qor_RWLLocker locker(&_socketLock);
-        if (_socket && _socket->isValidSocket()) _socket->shutdown(true, true);
-    }
+    pWakeReceiver();
     if (isStartAsked()) waitFor();
 }
 

@@ -133,6 +133,8 @@ private:
     bool requireSocket() const;
     bool pRequestConfiguration(OpCode opCode, const std::string& key, uint64_t& instanceId,
                                std::vector<uint8_t>& configuration, uint64_t timeoutMs);
+    // Ends a receive under way, so that the thread sees it is asked to terminate.
+    void pWakeReceiver();
     void pStopReceiving();
     // Runs the handler with the library's device tree locked; up to 10 tries, 100 ms apart.
     template <typename Handler>

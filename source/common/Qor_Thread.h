@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "Qor_Mutex.h"
@@ -15,8 +16,8 @@ class Qor_PThread;
 //
 // The destructor stops a body still running, but only once the subclass's own
 // destructor has run: a subclass whose body uses its own members (or whose
-// onTerminate matters) stops the thread in its own destructor first, e.g. with
-// terminateWaitThenCancel, as the thread pool does for its workers.
+// onTerminate matters) calls pStopBeforeDestruction at the top of its own
+// destructor, so the body never meets a half-destroyed object.
 class Qor_Thread : public virtual Qor_Object {
 public:
     Qor_Thread();
@@ -66,6 +67,17 @@ public:
     static std::string callingThreadName();
     // Threads whose body runs now; for tests and diagnostics.
     static size_t getRegisteredThreadCount();
+
+protected:
+    // Stops a body still running and waits for its end-of-run steps: asks it to
+    // end, wakes its interruptable sleep and then calls `wake` (for what else the
+    // body sleeps on), waits timeoutMs, cancels it if need be. A run that would
+    // destroy its object when finished leaves that to the caller, which is
+    // destroying it (sound only while the caller knows the run has not ended). Idempotent; nothing
+    // to do when called on the thread itself.
+    void pStopBeforeDestruction(const std::function<void()>& wake = nullptr,
+                                uint64_t timeoutMs = DefaultStopTimeOutMs);
+    static constexpr uint64_t DefaultStopTimeOutMs = 120000;
 
 private:
     class EndOfRunGuard;

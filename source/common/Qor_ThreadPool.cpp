@@ -16,6 +16,13 @@ thread_local const Qor_ThreadPool::Job* tCurrentJob = nullptr;
 class Qor_ThreadPool::ThreadForPool : public Qor_Thread {
 public:
     explicit ThreadForPool(Qor_ThreadPool* pool) : Qor_Object("ThreadForPool"), _pool(pool) {}
+    // Terminate is tested under the pool mutex, so a wake under it is never missed.
+    ~ThreadForPool() override {
+        pStopBeforeDestruction([this] {
+            Qor_MutexLocker locker(_pool);
+            _pool->_newJobCondition.wakeAll();
+        });
+    }
     void* run() override {
         // Counted once for the whole loop, not per pass: a count that dips between
         // two passes would tell a reader that a live worker is gone.
@@ -40,6 +47,12 @@ private:
 class Qor_ThreadPool::DelayerThread : public Qor_Thread {
 public:
     explicit DelayerThread(Qor_ThreadPool* pool) : Qor_Object("DelayerThread"), _pool(pool) {}
+    ~DelayerThread() override {
+        pStopBeforeDestruction([this] {
+            Qor_MutexLocker locker(_pool->_delayedJobsMutex);
+            _pool->_delayedJobsCondition.wakeAll();
+        });
+    }
     void* run() override {
         setName("DelayerThread For Pool");
         Qor_MutexLocker locker(_pool->_delayedJobsMutex);

@@ -87,15 +87,32 @@ Qor_Thread::Qor_Thread(const std::string& name)
     : Qor_Object("Qor_Thread"), _name(name), _handle(new Qor_PThread) {}
 
 Qor_Thread::~Qor_Thread() {
-    if (!isSameThread() && pIsActive()) {
+    // A subclass that stopped the body in its own destructor leaves nothing to do.
+    pStopBeforeDestruction();
+    delete _handle;
+    _handle = nullptr;
+}
+
+void Qor_Thread::pStopBeforeDestruction(const std::function<void()>& wake, uint64_t timeoutMs) {
+    if (isSameThread()) return;
+    bool active = false;
+    {
+        Qor_MutexLocker locker(_handle->mutex);
+        active = _handle->active;
+        // Read by the end-of-run steps under this mutex while the run is active:
+        // the object is the destroying caller's now, never deleted twice.
+        if (active) _destroyedWhenFinished = false;
+    }
+    if (active) {
+        terminate();
+        interrupSleep();
+        if (wake) wake();
         pWaitForStart();
-        terminateWaitThenCancel(120000);
+        terminateWaitThenCancel(timeoutMs);
         pWaitForEnd();
     }
     // Waits until the end-of-run steps of the last run are over.
     if (_runMutex.lock()) _runMutex.unlock();
-    delete _handle;
-    _handle = nullptr;
 }
 
 void* Qor_Thread::run() { return nullptr; }

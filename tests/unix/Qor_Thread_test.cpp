@@ -18,6 +18,8 @@ public:
     using Body = void* (*)(TestThread*);
     explicit TestThread(Body body, const std::string& name = "tester")
         : Qor_Thread(name), _body(body) {}
+    // onTerminate writes members of this class.
+    ~TestThread() override { pStopBeforeDestruction(); }
     void* run() override {
         ++runs;
         return _body(this);
