@@ -144,7 +144,7 @@ void modMult(uint64_t* result, const uint64_t* left, const uint64_t* right, cons
         // mod << shift, as eight digits
         uint64_t shifted[Wide] = {};
         int digitShift = shift / 64, bitShift = shift % 64;
-        for (int i = 0; i < Digits; ++i) {
+        for (int i = 0; i < Digits && i + digitShift < Wide; ++i) {
             shifted[i + digitShift] |= mod[i] << bitShift;
             if (bitShift && i + digitShift + 1 < Wide)
                 shifted[i + digitShift + 1] |= mod[i] >> (64 - bitShift);
