@@ -10,6 +10,8 @@
 class Qor_OrbNetBus::OrbNetAlive : public virtual Qor_Thread {
 public:
     explicit OrbNetAlive(Qor_OrbNetBus* bus);
+    // The body must not outlive the members it reads.
+    ~OrbNetAlive() override { pStopBeforeDestruction(); }
     void* run() override;
 
 private:
@@ -20,6 +22,7 @@ private:
 class Qor_OrbNetBus::CheckDeviceThread : public virtual Qor_Thread {
 public:
     CheckDeviceThread(Qor_OrbNetBus* bus, uint32_t runTimeMs);
+    ~CheckDeviceThread() override { pStopBeforeDestruction(); }
     void* run() override;
 
 private:
@@ -31,6 +34,7 @@ private:
 class Qor_OrbNetBus::FindDeviceThread : public virtual Qor_Thread {
 public:
     FindDeviceThread(Qor_OrbNetBus* bus, uint32_t serial);
+    ~FindDeviceThread() override { pStopBeforeDestruction(); }
     void* run() override;
     bool isFound() const { return _found; }
     uint64_t getReplyTime() const { return _replyTimeUs; }
