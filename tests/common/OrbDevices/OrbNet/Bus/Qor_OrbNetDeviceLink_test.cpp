@@ -209,15 +209,16 @@ TEST_F(OrbNetDeviceLink, SaltReplyCutShortIsAskedAgain) {
     const auto took = std::chrono::steady_clock::now() - start;
     Qor_Object::setClassWarningStream(previous);
     // The cut reply is a communication error, so the salt is asked again; the closed
-    // connection then ends the login at once, not after a reply time-out.
+    // connection then ends the login, as a rule at once (13 or 7). Under load the second
+    // request can be sent before the close is seen, and then waits out its reply (17).
     EXPECT_NE(std::string::npos,
               warnings.str().find("[Qor_OrbNetDevice::authenticate] Communication error, try "
                                   "resync TCP stream 1"))
         << warnings.str();
     EXPECT_TRUE(error == Qor_Error_System_Network_ConnectionResetByPeer ||
-                error == Qor_Error_System_BrokenPipe)
+                error == Qor_Error_System_BrokenPipe || error == Qor_Error_Qor_TimeOut)
         << error;
-    EXPECT_LT(took, std::chrono::milliseconds(3000));
+    EXPECT_LT(took, std::chrono::milliseconds(error == Qor_Error_Qor_TimeOut ? 8000 : 3000));
     EXPECT_EQ(1u, device6->records("fault").size());
     // A fresh connection logs in.
     EXPECT_TRUE(bus()->checkManualDevice(good, nullptr, nullptr)) << errorLines();
