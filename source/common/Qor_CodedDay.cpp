@@ -67,6 +67,6 @@ xmlNode* Qor_CodedDay::toXmlNode() const {
 bool Qor_CodedDay::fromXmlNode(const xmlNode* node) { return Qor_CodedXml::readCode(node, _code); }
 
 const Qor_CodedDay::XmlNodeSpec& Qor_CodedDay::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

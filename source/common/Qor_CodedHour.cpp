@@ -158,8 +158,8 @@ bool Qor_CodedHour::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_CodedHour::XmlNodeSpec& Qor_CodedHour::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 const char* Qor_CodedHour::XmlNodeSpec::getXmlProp(int index) const {

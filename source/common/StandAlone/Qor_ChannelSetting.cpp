@@ -261,8 +261,8 @@ void Qor_ChannelSetting::fromOldBitField(uint8_t bits) {
 }
 
 const Qor_ChannelSetting::XmlNodeSpec& Qor_ChannelSetting::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 xmlNode* Qor_ChannelSetting::toXmlNode() const {

@@ -36,8 +36,8 @@ Qor_CsaScene::Qor_CsaScene(const Qor_Show* show) : Qor_Object("Qor_CsaScene"), Q
 Qor_CsaScene::~Qor_CsaScene() = default;
 
 const Qor_CsaScene::XmlNodeSpec& Qor_CsaScene::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 bool Qor_CsaScene::checkStep(const Qor_CsaStep* step) const {

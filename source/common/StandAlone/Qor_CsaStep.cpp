@@ -217,8 +217,8 @@ bool Qor_CsaStep::loadFromByteArray(const std::vector<unsigned char>& bytes,
 }
 
 const Qor_CsaStep::XmlNodeSpec& Qor_CsaStep::getNodeSpe() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 xmlNode* Qor_CsaStep::toXmlNode() const {

@@ -117,8 +117,8 @@ void Qor_Scene::copySettingsFrom(const Qor_Scene& other) {
 }
 
 const Qor_Scene::XmlNodeSpec& Qor_Scene::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 xmlNode* Qor_Scene::toXmlNode() const {

@@ -269,8 +269,8 @@ std::multimap<uint16_t, Qor_ChannelSetting*> Qor_Show::getExtraColorMap() {
 }
 
 const Qor_Show::XmlNodeSpec& Qor_Show::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 xmlNode* Qor_Show::toXmlNode() const {

@@ -36,8 +36,8 @@ Qor_TimeTrigger::Qor_TimeTrigger() = default;
 Qor_TimeTrigger::~Qor_TimeTrigger() = default;
 
 const Qor_TimeTrigger::XmlNodeSpec& Qor_TimeTrigger::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 uint32_t Qor_TimeTrigger::getMemorySize(const Format& format) const {

@@ -46,8 +46,8 @@ const char* Qor_NsaScene::XmlNodeSpec::getXmlChildNodeName(int index) const {
 }
 
 const Qor_NsaScene::XmlNodeSpec& Qor_NsaScene::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 Qor_NsaScene::Qor_NsaScene(const Qor_NsaShow* show, Qor_NsaZone* zone)

@@ -76,8 +76,8 @@ const char* Qor_NsaShow::XmlNodeSpec::getXmlChildNodeValue(int index, int value)
 }
 
 const Qor_NsaShow::XmlNodeSpec& Qor_NsaShow::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 xmlNode* Qor_NsaShow::toXmlNode() const {

@@ -45,8 +45,8 @@ Qor_NsaZone::Qor_NsaZone(Qor_NsaShow* show, const std::vector<bool>& affectedCha
 Qor_NsaZone::~Qor_NsaZone() = default;
 
 const Qor_NsaZone::XmlNodeSpec& Qor_NsaZone::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 std::string Qor_NsaZone::getExportFileName(unsigned number) const {

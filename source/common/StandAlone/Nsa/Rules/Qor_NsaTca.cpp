@@ -218,8 +218,8 @@ void Qor_NsaTca::pReadEntries(const xmlNode* holder, bool trigger, bool conditio
 }
 
 const Qor_NsaTca::XmlNodeSpec& Qor_NsaTca::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 Qor_NsaTca* Qor_NsaTca::factory(const xmlNode* node, Qor_NsaShow* owner) {

@@ -155,8 +155,8 @@ const char* Qor_NsaTcaAction::actionTypeToXmlName(ActionType type) {
 }
 
 const Qor_NsaTcaAction::XmlNodeSpec& Qor_NsaTcaAction::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 Qor_NsaTcaAction* Qor_NsaTcaAction::factory(const xmlNode* node, Qor_NsaTca* owner) {

@@ -68,6 +68,6 @@ bool Qor_NsaTcaActionColorSetValue::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionColorSetValue::XmlNodeSpec& Qor_NsaTcaActionColorSetValue::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

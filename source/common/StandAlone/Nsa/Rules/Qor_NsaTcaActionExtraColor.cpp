@@ -64,6 +64,6 @@ bool Qor_NsaTcaActionExtraColor::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionExtraColor::XmlNodeSpec& Qor_NsaTcaActionExtraColor::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

@@ -59,6 +59,6 @@ bool Qor_NsaTcaActionNextStep::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionNextStep::XmlNodeSpec& Qor_NsaTcaActionNextStep::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

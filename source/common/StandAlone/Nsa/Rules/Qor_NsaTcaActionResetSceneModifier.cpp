@@ -28,6 +28,6 @@ bool Qor_NsaTcaActionResetSceneModifier::fromXmlNode(const xmlNode* node) {
 
 const Qor_NsaTcaActionResetSceneModifier::XmlNodeSpec&
 Qor_NsaTcaActionResetSceneModifier::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

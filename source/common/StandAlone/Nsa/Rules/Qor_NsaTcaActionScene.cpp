@@ -74,8 +74,8 @@ bool Qor_NsaTcaActionScene::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionScene::XmlNodeSpec& Qor_NsaTcaActionScene::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 const char* Qor_NsaTcaActionStartScene::XmlNodeSpec::getXmlChildNodeName(int index) const {
@@ -110,6 +110,6 @@ bool Qor_NsaTcaActionStartScene::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionStartScene::XmlNodeSpec& Qor_NsaTcaActionStartScene::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

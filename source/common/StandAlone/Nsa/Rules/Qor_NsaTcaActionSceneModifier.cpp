@@ -51,6 +51,6 @@ bool Qor_NsaTcaActionSceneModifier::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionSceneModifier::XmlNodeSpec& Qor_NsaTcaActionSceneModifier::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

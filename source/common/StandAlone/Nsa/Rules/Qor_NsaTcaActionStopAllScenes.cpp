@@ -26,6 +26,6 @@ bool Qor_NsaTcaActionStopAllScenes::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionStopAllScenes::XmlNodeSpec& Qor_NsaTcaActionStopAllScenes::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

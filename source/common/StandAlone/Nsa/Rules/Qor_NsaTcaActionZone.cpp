@@ -73,8 +73,8 @@ bool Qor_NsaTcaActionZoneRoll::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionZoneRoll::XmlNodeSpec& Qor_NsaTcaActionZoneRoll::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 const char* Qor_NsaTcaActionZoneRestart::XmlNodeSpec::getXmlChildNodeName(int index) const {
@@ -111,6 +111,6 @@ bool Qor_NsaTcaActionZoneRestart::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaActionZoneRestart::XmlNodeSpec& Qor_NsaTcaActionZoneRestart::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

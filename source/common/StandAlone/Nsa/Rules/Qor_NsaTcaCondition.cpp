@@ -172,8 +172,8 @@ const char* Qor_NsaTcaCondition::conditionTypeToXmlName(ConditionType type) {
 }
 
 const Qor_NsaTcaCondition::XmlNodeSpec& Qor_NsaTcaCondition::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 Qor_NsaTcaCondition* Qor_NsaTcaCondition::factory(const xmlNode* node, Qor_NsaTca* owner) {

@@ -79,8 +79,8 @@ bool Qor_NsaTcaConditionNsaStateScene::fromXmlNode(const xmlNode* node) {
 
 const Qor_NsaTcaConditionNsaStateScene::XmlNodeSpec&
 Qor_NsaTcaConditionNsaStateScene::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 bool Qor_NsaTcaConditionNsaStateIsAboutToStop::checkParameters(
@@ -153,8 +153,8 @@ bool Qor_NsaTcaConditionNsaStateIsPlayingInZone::fromXmlNode(const xmlNode* node
 
 const Qor_NsaTcaConditionNsaStateIsPlayingInZone::XmlNodeSpec&
 Qor_NsaTcaConditionNsaStateIsPlayingInZone::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 bool Qor_NsaTcaConditionNsaStateIsBlackoutOn::fromXmlNode(const xmlNode* node) {

@@ -75,6 +75,6 @@ bool Qor_NsaTcaConditionPort::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaConditionPort::XmlNodeSpec& Qor_NsaTcaConditionPort::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

@@ -78,6 +78,6 @@ bool Qor_NsaTcaConditionSpecificDeviceButton::fromXmlNode(const xmlNode* node) {
 
 const Qor_NsaTcaConditionSpecificDeviceButton::XmlNodeSpec&
 Qor_NsaTcaConditionSpecificDeviceButton::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }

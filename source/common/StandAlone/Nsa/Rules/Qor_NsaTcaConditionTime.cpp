@@ -46,8 +46,8 @@ bool Qor_NsaTcaConditionTime::fromXmlNode(const xmlNode* node) {
 }
 
 const Qor_NsaTcaConditionTime::XmlNodeSpec& Qor_NsaTcaConditionTime::getNodeSpec() {
-    static const XmlNodeSpec spec;
-    return spec;
+    static const XmlNodeSpec description;
+    return description;
 }
 
 xmlNode* Qor_NsaTcaConditionTime::toTimeXmlNode(std::initializer_list<Field> fields) const {
