@@ -113,7 +113,10 @@ TEST(QorThreadPool, PeriodicJobIsRemovedWhileWaiting) {
     });
     pool.addJob(&periodic, 0);
     Qor_HighResolutionTimer timer;
-    while (pool.getDelayedJobsCount() == 0 && timer.getElapsedSeconds() < 5) Qor_Thread::msleep(1);
+    // Delayed and no longer running: the first run has added itself again and returned.
+    while ((pool.getDelayedJobsCount() == 0 || pool.getRunningJobsCount() != 0) &&
+           timer.getElapsedSeconds() < 5)
+        Qor_Thread::msleep(1);
     EXPECT_EQ(pool.removeJob(&periodic), 1u);
     EXPECT_EQ(pool.getJobsCount(), 0u);
     pool.addJob(&periodic, 0);
