@@ -23,7 +23,8 @@ cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
 
-# The fuzz targets, each for a bounded time (QOR_FUZZ_SECONDS, 60 by default),
+# The fuzz targets share a bounded time (QOR_FUZZ_TOTAL_SECONDS, 600 by default, split
+# evenly; QOR_FUZZ_SECONDS sets one target's time instead),
 # when clang with libFuzzer is there; a crash fails the run, a missing clang not.
 clangxx=$(command -v clang++-14 || command -v clang++ || true)
 clangcc=$(command -v clang-14 || command -v clang || true)
@@ -36,17 +37,18 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
     -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
   targets=(fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
+  seconds=${QOR_FUZZ_SECONDS:-$(( ${QOR_FUZZ_TOTAL_SECONDS:-600} / ${#targets[@]} ))}
   for target in "${targets[@]}"; do
     corpus="$root/build/fuzz/corpus/$target"
     mkdir -p "$corpus"
-    echo "fuzz: $target for ${QOR_FUZZ_SECONDS:-60} s"
+    echo "fuzz: $target for $seconds s"
     # The rule reader starts from the rules kept in fuzz/corpus, with no dictionary.
     options=(-dict="$root/fuzz/orbnet.dict")
     if [[ $target == fuzz_nsa_tca ]]; then
       options=()
       cp -n "$root/fuzz/corpus/nsa_tca/"* "$corpus/"
     fi
-    "$root/build/fuzz/fuzz/$target" -max_total_time="${QOR_FUZZ_SECONDS:-60}" -timeout=10 \
+    "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 "${options[@]}" "$corpus"
   done
 else
