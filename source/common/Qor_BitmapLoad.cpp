@@ -29,7 +29,6 @@ uint32_t paletteMaximum(uint32_t bitCount) {
     }
 }
 
-
 // Reads up to count bytes; what the stream lacks stays zero. False once the stream is exhausted.
 bool readSome(std::istream& stream, uint8_t* buffer, size_t count) {
     stream.read(reinterpret_cast<char*>(buffer), static_cast<std::streamsize>(count));
@@ -99,9 +98,13 @@ bool Qor_Bitmap::Load(std::istream& stream) {
          pixelOffset > static_cast<uint64_t>(end)))
         return formatError("BMP offsets lie past the end of the file");
 
+    // Each side on its own too: a picture with no rows still sizes its row buffer by its width.
+    const uint64_t cap = maximumLoadPixels;
     const uint64_t width = getWidth();
     const uint64_t height = getHeight();
-    if (width * height > maximumLoadPixels) return formatError("BMP image is too large");
+    if (width > cap || height > cap || width * height > cap)
+        return formatError("BMP image is too large");
+    if ((width * getBitCount() + 7) / 8 > cap * 4) return formatError("BMP rows are too long");
 
     stream.seekg(base + static_cast<std::streamoff>(kFileHeaderSize + headerSize));
     _RGBA palette[256] = {};
@@ -146,6 +149,7 @@ bool Qor_Bitmap::pLoadPixels(std::istream& stream, const _RGBA* palette) {
     if (!known) return true;  // pixels stay blank
     const uint64_t width = getWidth();
     const uint64_t rows = width ? _pixelCount / width : 0;
+    if (rows == 0) return true;
     const uint64_t rowBytes = ((width * bitCount + 7) / 8 + 3) / 4 * 4;
     std::vector<uint8_t> row(rowBytes);
     const uint32_t red = pInfoHeader(40, 4), green = pInfoHeader(44, 4), blue = pInfoHeader(48, 4),

@@ -137,7 +137,9 @@ bool Qor_Bitmap::save(std::ostream& stream, uint32_t bitCount) const {
     put32(info + 20, pixelBytes);
     put32(info + 24, 3780);
     put32(info + 28, 3780);
-    for (int i = 0; i < 4; ++i) put32(info + 40 + 4 * i, masks[i]);
+    // Only a masked file carries masks; a 24-bit file leaves those fields 0.
+    if (compression == 3)
+        for (int i = 0; i < 4; ++i) put32(info + 40 + 4 * i, masks[i]);
 
     stream.write(reinterpret_cast<const char*>(file), sizeof file);
     stream.write(reinterpret_cast<const char*>(info), sizeof info);

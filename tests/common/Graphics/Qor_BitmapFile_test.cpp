@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "BmpFixture.h"
 #include "Qor_Bitmap.h"
@@ -201,6 +202,20 @@ TEST(Qor_BitmapLoad, RefusedInputsRaiseAnErrorAndLeaveNoPixels) {
         {"core header", with(14, 12), Qor_Error_Qor_InvalidFileFormat},
         {"header size past the end", with(14, 0xfffffff0u), Qor_Error_Qor_InvalidFileFormat},
         {"huge picture", with(22, 0x7fffffff), Qor_Error_Qor_InvalidFileFormat},
+        {"no rows, widest row",
+         [&] {
+             Bytes b = with(18, 0x7fffffff);
+             putLe(b, 22, 0, 4);
+             return b;
+         }(),
+         Qor_Error_Qor_InvalidFileFormat},
+        {"no columns, tallest picture",
+         [&] {
+             Bytes b = with(18, 0);
+             putLe(b, 22, 0x7fffffff, 4);
+             return b;
+         }(),
+         Qor_Error_Qor_InvalidFileFormat},
         {"most negative width", with(18, 0x80000000u), Qor_Error_Qor_InvalidFileFormat},
         {"pixel offset past the end", with(10, 0x10000000), Qor_Error_Qor_InvalidFileFormat},
         {"4-bit run-length", with(30, 2), Qor_Error_Qor_NotSupported},
@@ -230,6 +245,17 @@ TEST(Qor_BitmapLoad, LimitOnPictureSizeIsASetting) {
     Qor_Bitmap::setMaximumLoadPixelCount(4096);
     EXPECT_TRUE(bitmap.Load(file));  // truncated pixel data loads, the rest blank
     EXPECT_EQ(pixelText(bitmap.getBits()[4095]), "0,0,0,0");
+    // The cap holds for each side, even when the other is 0 and no pixel is stored.
+    for (const auto& [width, height] : {std::pair{4097, 0}, std::pair{0, 4097}}) {
+        EXPECT_FALSE(bitmap.Load(makeBmp({.width = width, .height = height, .bitCount = 32})))
+            << width << "x" << height;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidFileFormat);
+    }
+    EXPECT_TRUE(bitmap.Load(makeBmp({.width = 4096, .height = 0, .bitCount = 32})));
+    EXPECT_EQ(bitmap.getPixelCount(), 0u);
+    // 1024 pixels of 64 bits make a row longer than the store could ever need.
+    Qor_Bitmap::setMaximumLoadPixelCount(1024);
+    EXPECT_FALSE(bitmap.Load(makeBmp({.width = 1024, .height = 1, .bitCount = 64})));
     Qor_Bitmap::setMaximumLoadPixelCount(previous);
 }
 
@@ -271,6 +297,7 @@ TEST(Qor_BitmapSave, HeadersAndRowPadding) {
     }
     const Bytes file24 = saved(bitmap, 24);
     EXPECT_EQ(Qor_ToolRunner::toHex(file24.data() + 122, 12), "1e140a1e140a1e140a000000");
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(le(file24, 54 + 4 * i, 4), 0u) << "mask " << i;
     const Bytes file32 = saved(bitmap, 32);
     EXPECT_EQ(le(file32, 54, 4), 0xffu);
     EXPECT_EQ(le(file32, 66, 4), 0xff000000u);
