@@ -83,7 +83,15 @@ bool Qor_NtpClient::askNtpTimeToHost(uint64_t& unixSeconds, const Qor_HostAddres
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "NTP answer without a transmit time");
         return false;
     }
-    unixSeconds = seconds - UnixEpochOffset;
+    // The 32-bit seconds roll over on 7 February 2036: with the top bit clear the
+    // time lies in the next era (2036-2104), with it set in 1968-2036, whose part
+    // before 1970 has no Unix time.
+    const uint64_t sinceNineteenHundred = (seconds & 0x80000000u) ? seconds : seconds + EraSeconds;
+    if (sinceNineteenHundred < UnixEpochOffset) {
+        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "NTP transmit time before 1970");
+        return false;
+    }
+    unixSeconds = sinceNineteenHundred - UnixEpochOffset;
     return true;
 }
 

@@ -17,6 +17,7 @@ public:
     static constexpr unsigned AnswerTimeOutMs = 1000;
     // Seconds from 1 January 1900 to 1 January 1970.
     static constexpr uint64_t UnixEpochOffset = 2208988800ull;
+    static constexpr uint64_t EraSeconds = 1ull << 32;
 
     Qor_NtpClient();
     Qor_NtpClient(const Qor_NtpClient&) = delete;

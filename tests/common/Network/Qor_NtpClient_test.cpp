@@ -44,6 +44,13 @@ TEST_F(NtpClientTest, TransmitSecondsBecomeUnixTime) {
         {uint32_t(2208988800u), 48, true, 0},
         {uint32_t(2208988800u + 5), 68, true, 5},  // an extension field is fine
         {0, 48, false, 0},  // no transmit time: refused rather than wrapped around
+        // 1968-1970: before the Unix epoch, refused rather than wrapped around.
+        {uint32_t(2208988800u - 1), 48, false, 0},
+        {0x80000000u, 48, false, 0},
+        {0xFFFFFFFFu, 48, true, 0xFFFFFFFFull - 2208988800u},  // last second of the first era
+        // Top bit clear: the era after 7 February 2036, 06:28:16 UTC.
+        {100, 48, true, (1ull << 32) + 100 - 2208988800u},
+        {0x7FFFFFFFu, 48, true, (1ull << 32) + 0x7FFFFFFFu - 2208988800u},
         {uint32_t(2208988800u + 5), 47, false, 0},
     };
     ASSERT_TRUE(ns->run([&cases] {
