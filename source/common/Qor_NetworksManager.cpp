@@ -132,10 +132,10 @@ Qor_HostAddress Qor_NetworksManager::getNetworkMaskForAddress(
     }
     if (address.isIpv4()) {
         // Devices on the 2.x and 10.x ranges get a mask even when no adapter reaches
-        // them; 2.x is a class A network, so its mask is 255.0.0.0.
+        // them; both are class A networks, so their mask is 255.0.0.0 (a mask, not the
+        // network's broadcast address, which the bus would store as the device's mask).
         const uint32_t first = address.toIPv4Address() >> 24;
-        if (first == 2) return Qor_HostAddress(255, 0, 0, 0);
-        if (first == 10) return Qor_HostAddress(10, 255, 255, 255);
+        if (first == 2 || first == 10) return Qor_HostAddress(255, 0, 0, 0);
     }
     Qor_StaticErrorStream("Qor_OrbNetBus")
         << "[Qor_NetworksManager::getNetworkMaskForAddress] Device with host address "

@@ -288,11 +288,11 @@ TEST_F(NetworksManagerTest, ReachabilityAndMasks) {
                   "255.255.0.0");
         EXPECT_TRUE(manager.haveReachableNetworks(Qor_HostAddress(192, 168, 7, 9)));
 
-        // Nobody reaches these: the fixed masks of 2.x and 10.x, else none.
+        // Nobody reaches these: the class A mask of 2.x and 10.x, else none.
         EXPECT_EQ(manager.getNetworkMaskForAddress(Qor_HostAddress(2, 1, 2, 3)).toString(),
                   "255.0.0.0");
         EXPECT_EQ(manager.getNetworkMaskForAddress(Qor_HostAddress(10, 9, 8, 7)).toString(),
-                  "10.255.255.255");
+                  "255.0.0.0");
         EXPECT_FALSE(manager.getNetworkMaskForAddress(Qor_HostAddress(172, 16, 1, 9)).isValid());
         EXPECT_FALSE(manager.haveReachableNetworks(Qor_HostAddress(172, 16, 1, 9)));
 
