@@ -29,4 +29,5 @@ public:
 private:
     bool pCreateDescriptor();
     bool pSetNoDelay(int value);
+    void pLogConnectionError() const;
 };

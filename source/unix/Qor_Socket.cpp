@@ -13,6 +13,7 @@
 #include <new>
 #include <ostream>
 
+#include "Qor_Debug.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_HostAddressPlateform.h"
 #include "Qor_InterruptSelect.h"
@@ -100,7 +101,7 @@ bool Qor_Socket::pOpenDescriptor(Qor_HostAddress::IpVersion ipVersion, const cha
     const int type = getProtocol() == Udp ? SOCK_DGRAM : SOCK_STREAM;
     const int fd = ::socket(family, type, 0);
     if (fd == -1) {
-        getClassErrorStream() << failureLine << std::endl;
+        Qor_Debug::writeErrorLine(this, "", failureLine);
         Qor_LoadErrno();
         return false;
     }
@@ -196,7 +197,7 @@ unsigned readBufferSize(const Qor_Socket& socket, int option, bool* ok, const ch
     int value = 0;
     socklen_t length = sizeof value;
     if (getsockopt(Qor_SocketDescriptor(socket), SOL_SOCKET, option, &value, &length) != 0) {
-        socket.getClassErrorStream() << line << std::endl;
+        Qor_Debug::writeErrorLine(&socket, "", line);
         Qor_LoadErrno();
         if (ok) *ok = false;
         return 0;
@@ -236,7 +237,7 @@ bool Qor_Socket::setReceiveBufferSize(unsigned size) {
 bool Qor_Socket::setNoSigPipe() {
     // Every send already passes MSG_NOSIGNAL; what is left is to check the descriptor.
     if (fcntl(Qor_SocketDescriptor(*this), F_GETFD) == -1) {
-        getClassErrorStream() << "[Qor_Socket::setNoSigPipe] error" << std::endl;
+        Qor_Debug::writeErrorLine(this, "", "[Qor_Socket::setNoSigPipe] error");
         Qor_LoadErrno();
         return false;
     }

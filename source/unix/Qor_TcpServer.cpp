@@ -6,6 +6,7 @@
 
 #include <ostream>
 
+#include "Qor_Debug.h"
 #include "Qor_SocketPlateform.h"
 #include "Qor_TcpSocket.h"
 
@@ -20,7 +21,7 @@ bool Qor_TcpServer::listen(uint16_t port, int backlog) {
     const int fd = getPlateform()->descriptor;
     const int one = 1;
     if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0) {
-        getClassErrorStream() << "[error][Qor_TcpServer::listen]reuseaddr error" << std::endl;
+        Qor_Debug::writeErrorLine(this, "", "[error][Qor_TcpServer::listen]reuseaddr error");
         Qor_LoadErrno();
         return false;
     }
@@ -29,7 +30,7 @@ bool Qor_TcpServer::listen(uint16_t port, int backlog) {
     local.sin_addr.s_addr = htonl(INADDR_ANY);
     local.sin_port = htons(port);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        getClassErrorStream() << "[error][Qor_TcpServer::listen]bind error" << std::endl;
+        Qor_Debug::writeErrorLine(this, "", "[error][Qor_TcpServer::listen]bind error");
         Qor_LoadErrno();
         return false;
     }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "Qor_Debug.h"
 #include "Qor_HostAddressPlateform.h"
 #include "Qor_SocketPlateform.h"
 
@@ -40,11 +41,18 @@ bool Qor_TcpSocket::connectToHost(const Qor_HostAddress& address, unsigned port)
     if (::connect(getPlateform()->descriptor, reinterpret_cast<const sockaddr*>(&target),
                   sizeof target) != 0) {
         Qor_LoadErrno();
-        getClassErrorStream() << "[Qor_TcpSocket::connectToHost] connection error with host:"
-                              << address.toString() << std::endl;
+        Qor_Debug::writeErrorLine(
+            this, "",
+            "[Qor_TcpSocket::connectToHost] connection error with host:" + address.toString());
         return false;
     }
     return true;
+}
+
+void Qor_TcpSocket::pLogConnectionError() const {
+    Qor_Debug::writeErrorLine(
+        this, "",
+        "[Qor_Socket::connectToHost] Connection error: " + std::to_string(int(getLastError())));
 }
 
 bool Qor_TcpSocket::connectToHost(const Qor_HostAddress& address, unsigned port,
@@ -68,15 +76,13 @@ bool Qor_TcpSocket::connectToHost(const Qor_HostAddress& address, unsigned port,
             outcome = errno;
         if (outcome != 0) {
             QOR_LOAD_SYSTEM_ERROR(uint32_t(outcome));
-            getClassErrorStream() << "[Qor_Socket::connectToHost] Connection error: "
-                                  << int(getLastError()) << std::endl;
+            pLogConnectionError();
             return false;
         }
         setBlocking();
         return true;
     }
-    getClassErrorStream() << "[Qor_Socket::connectToHost] Connection error: " << int(getLastError())
-                          << std::endl;
+    pLogConnectionError();
     return false;
 }
 
@@ -86,8 +92,8 @@ bool Qor_TcpSocket::sendAll(const void* data, unsigned length, unsigned* sent) {
         return false;
     }
     if (length == 0) {
-        getClassErrorStream() << "[Qor_Socket::sendAll] No data to send - buffer is empty"
-                              << std::endl;
+        Qor_Debug::writeErrorLine(this, "",
+                                  "[Qor_Socket::sendAll] No data to send - buffer is empty");
         QOR_SET_ERROR(Qor_Error_InvalidArgument, "");
         return false;
     }
@@ -96,14 +102,14 @@ bool Qor_TcpSocket::sendAll(const void* data, unsigned length, unsigned* sent) {
     pollfd entry{fd, POLLOUT, 0};
     const int ready = ::poll(&entry, 1, int(SendReadyTimeOutMs));
     if (ready < 0) {
-        getClassErrorStream() << "[Qor_Socket::sendAll] select" << std::endl;
+        Qor_Debug::writeErrorLine(this, "", "[Qor_Socket::sendAll] select");
         Qor_LoadErrno();
         return false;
     }
     if (ready == 0) {
-        getClassErrorStream()
-            << "[Qor_Socket::sendAll] Timeout occurred! Not ready to send data after 10.5 seconds."
-            << std::endl;
+        Qor_Debug::writeErrorLine(
+            this, "",
+            "[Qor_Socket::sendAll] Timeout occurred! Not ready to send data after 10.5 seconds.");
         QOR_SET_ERROR(Qor_Error_System_Network_TimeOut, "");
         return false;
     }
@@ -114,7 +120,7 @@ bool Qor_TcpSocket::sendAll(const void* data, unsigned length, unsigned* sent) {
         const ssize_t count = ::send(fd, position + done, length - done, Qor_SendFlags);
         if (count < 0) {
             Qor_LoadErrno();
-            getClassErrorStream() << "[Qor_Socket::sendAll] Error send" << std::endl;
+            Qor_Debug::writeErrorLine(this, "", "[Qor_Socket::sendAll] Error send");
             ok = false;
             break;
         }
@@ -143,9 +149,9 @@ bool Qor_TcpSocket::receiveAll(void* buffer, unsigned size, int flags) {
             return false;
         }
         if (count == 0) {
-            getClassErrorStream() << "[Qor_TcpSocket::receiveAll] recv return 0, means the peer "
-                                     "has closed its half side of the connection"
-                                  << std::endl;
+            Qor_Debug::writeErrorLine(this, "",
+                                      "[Qor_TcpSocket::receiveAll] recv return 0, means the peer "
+                                      "has closed its half side of the connection");
             QOR_SET_ERROR(Qor_Error_System_Network_ConnectionResetByPeer, "");
             return false;
         }

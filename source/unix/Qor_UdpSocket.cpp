@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ostream>
 
+#include "Qor_Debug.h"
 #include "Qor_Delayer.h"
 #include "Qor_Network.h"
 #include "Qor_SocketPlateform.h"
@@ -36,12 +37,12 @@ bool Qor_UdpSocket::bind(uint16_t port, const Qor_HostAddress& address, bool reu
     const int fd = getPlateform()->descriptor;
     if (reuse) {
         if (!setOption(fd, SO_REUSEADDR)) {
-            getClassErrorStream() << "[error][Qor_UdpSocket::bind]reuseaddr error" << std::endl;
+            Qor_Debug::writeErrorLine(this, "", "[error][Qor_UdpSocket::bind]reuseaddr error");
             Qor_LoadErrno();
             return false;
         }
         if (!setOption(fd, SO_REUSEPORT)) {
-            getClassErrorStream() << "[erro][Qor_UdpSocket::bind]reuseport failed:" << std::endl;
+            Qor_Debug::writeErrorLine(this, "", "[erro][Qor_UdpSocket::bind]reuseport failed:");
             Qor_LoadErrno();
             return false;
         }
@@ -50,7 +51,7 @@ bool Qor_UdpSocket::bind(uint16_t port, const Qor_HostAddress& address, bool reu
     if (!toConnectionAddress(target, address, port)) return false;
     // The IPv4 length always: the library binds IPv4 only.
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&target), sizeof(sockaddr_in)) != 0) {
-        getClassErrorStream() << "[Qor_UdpSocket::bind]socket bind error" << std::endl;
+        Qor_Debug::writeErrorLine(this, "", "[Qor_UdpSocket::bind]socket bind error");
         Qor_LoadErrno();
         return false;
     }

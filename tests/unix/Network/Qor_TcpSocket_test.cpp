@@ -6,12 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <regex>
 #include <sstream>
 #include <thread>
 
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_SocketPlateform.h"
 #include "Qor_TcpServer.h"
+#include "Qor_UdpSocket.h"
 #include "support/Network/TestNetNamespace.h"
 
 namespace {
@@ -195,6 +197,42 @@ TEST(Qor_TcpServer, ListenAcceptAndPortRules) {
     c.server.close();
     Qor_TcpServer again;
     EXPECT_TRUE(again.listen(port, 5));
+}
+
+// Every transport line opens with the stamp, the level and the thread, then the text.
+TEST(Qor_TcpSocket, TransportErrorLinesAreStamped) {
+    Connection c;
+    ASSERT_TRUE(c.connected);
+    std::ostringstream log;
+    Qor_Object::setClassErrorStream(&log);
+    EXPECT_FALSE(c.client.sendAll("x", 0));
+    Qor_TcpServer second;
+    EXPECT_FALSE(second.listen(c.port, 5));
+    Qor_UdpSocket first(Qor_HostAddress::Ipv4), clash(Qor_HostAddress::Ipv4);
+    const bool firstBound = first.bind(0, Qor_HostAddress::Ipv4LoopBackAddress(), false);
+    EXPECT_FALSE(clash.bind(first.getLocalPort(), Qor_HostAddress::Ipv4LoopBackAddress(), false));
+    c.accepted.close();
+    char buffer[1];
+    EXPECT_FALSE(c.client.receiveAll(buffer, 1, 0));
+    Qor_Object::setClassErrorStream(nullptr);
+    ASSERT_TRUE(firstBound);
+
+    const std::string prefix = R"(\[[0-9]{2,}:[0-9]{2}:[0-9]{2}:[0-9]{3}\]\[\+([0-9]{5}|-----)\])"
+                               R"(\[Erro\]\[[^\]]*\])";
+    const char* texts[] = {
+        R"(\[Qor_Socket::sendAll\] No data to send - buffer is empty)",
+        R"(\[error\]\[Qor_TcpServer::listen\]bind error)",
+        R"(\[Qor_UdpSocket::bind\]socket bind error)",
+        R"(\[Qor_TcpSocket::receiveAll\] recv return 0, means the peer has closed its half side )"
+        R"(of the connection)",
+    };
+    std::istringstream lines(log.str());
+    std::string line;
+    for (const char* text : texts) {
+        ASSERT_TRUE(std::getline(lines, line)) << text;
+        EXPECT_TRUE(std::regex_match(line, std::regex(prefix + text))) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line)) << line;
 }
 
 TEST_F(TcpNamespaceTest, ServerAcceptsOnAnyLocalAddress) {
