@@ -77,6 +77,13 @@ bool Qor_OrbDhRsaCryptography<N>::pAgreeKey() {
     if (mpModExp(a2.d, g, a1.d, p, Digits) < 0 || mpModExp(a3, a2.d, e, m, Digits) < 0)
         return false;
     if (!sendA3AndReceiveB2(a3, b2)) return false;
+    // 0, 1 and p-1 (or anything past p) make the shared value guessable whatever a1 is.
+    DIGIT_T pMinusOne[Digits];
+    mpShortSub(pMinusOne, p, 1, Digits);
+    if (mpShortCmp(b2, 1, Digits) <= 0 || mpCompare(b2, pMinusOne, Digits) >= 0) {
+        setError(Qor_Error_Qor_CommunicationError, "The device's value lies outside 2 to p-2");
+        return false;
+    }
     if (mpModExp(c.d, b2, a1.d, p, Digits) < 0) return false;
     return initializeCryptoSystemWithC(c.d);
 }

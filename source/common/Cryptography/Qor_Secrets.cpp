@@ -1,16 +1,22 @@
 #include "Qor_Secrets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
+#include <sstream>
 
 #include "Qor_Object.h"
 
 namespace {
 const char* const kPath = "source/common/Cryptography/Qor_Secrets";
+// A few hundred names at most: anything larger is not a secrets file.
+const off_t kMaximumFileSize = 1 << 20;
 
 void fail(Qor_ErrorCode code, const std::string& message) {
     Qor_Object::setErrorD(code, message, false, kPath, 0);
@@ -48,29 +54,55 @@ bool parseHex(const std::string& text, std::vector<unsigned char>& bytes) {
     return high < 0 && !bytes.empty();
 }
 
-bool openChecked(const std::string& path, std::ifstream& file) {
-    namespace fs = std::filesystem;
-    std::error_code error;
-    fs::file_status status = fs::status(path, error);
-    if (error || !fs::exists(status)) {
-        fail(Qor_Error_FileDoesNotExist, "No secrets file at " + path);
+// The checks run on the opened descriptor, so the file read is the file checked.
+bool readChecked(const std::string& path, std::string& text) {
+    text.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            fail(Qor_Error_FileDoesNotExist, "No secrets file at " + path);
+        else
+            fail(Qor_Error_System_PermissionDenied, "Secrets file " + path + " cannot be opened");
         return false;
     }
-    if (!fs::is_regular_file(status)) {
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         fail(Qor_Error_InvalidArgument, "Secrets file " + path + " is not a regular file");
         return false;
     }
-    if ((status.permissions() & (fs::perms::group_read | fs::perms::others_read)) !=
-        fs::perms::none) {
+    if (status.st_mode & (S_IRGRP | S_IROTH)) {
         fail(Qor_Error_System_PermissionDenied,
              "Secrets file " + path + " is readable by other users; refused (chmod 600 it)");
         return false;
     }
-    file.open(path);
-    if (!file) {
-        fail(Qor_Error_System_PermissionDenied, "Secrets file " + path + " cannot be opened");
+    // Whoever may write the file chooses the keys the links agree on.
+    if (status.st_mode & (S_IWGRP | S_IWOTH)) {
+        fail(Qor_Error_System_PermissionDenied,
+             "Secrets file " + path + " is writable by other users; refused (chmod 600 it)");
         return false;
     }
+    if (status.st_uid != ::geteuid()) {
+        fail(Qor_Error_System_PermissionDenied,
+             "Secrets file " + path + " belongs to another user; refused");
+        return false;
+    }
+    if (status.st_size > kMaximumFileSize) {
+        fail(Qor_Error_InvalidArgument, "Secrets file " + path + " is too large");
+        return false;
+    }
+    text.resize(size_t(status.st_size));
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        done += size_t(count);
+    }
+    text.resize(done);
     return true;
 }
 }  // namespace
@@ -92,8 +124,9 @@ bool Qor_Secrets::get(const std::string& name, std::vector<unsigned char>& bytes
         fail(Qor_Error_FileDoesNotExist, "No secrets file: set QOR_SECRETS_FILE or HOME");
         return false;
     }
-    std::ifstream file;
-    if (!openChecked(path, file)) return false;
+    std::string contents;
+    if (!readChecked(path, contents)) return false;
+    std::istringstream file(contents);
 
     bool found = false;
     std::string line;

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+
 #include "Cryptography/Qor_SecretValue.h"
 #include "support/Cryptography/DhRsaDevice.h"
 #include "support/Cryptography/ScriptedCryptoState.h"
@@ -23,6 +26,7 @@ public:
         ++exchanges;
         DhRsaDevice::Number answer = device.answer(a3);
         std::copy(answer.begin(), answer.end(), b2);
+        if (forcedB2) std::copy(forcedB2->begin(), forcedB2->end(), b2);
         return true;
     }
     int getDeviceCryptoState() override { return state.read(); }
@@ -36,6 +40,7 @@ public:
     ScriptedCryptoState state;
     int exchanges = 0;
     bool randomFails = false;
+    std::optional<std::array<DIGIT_T, N / 32>> forcedB2;
 
 private:
     Qor_SecretValue _m{"Parvo8.rsa_n", N / 8, Qor_SecretValue::LittleEndianNumber};
@@ -114,6 +119,51 @@ TEST(OrbDhRsaLink, FailingRandomSourceOrMissingConstantsFailTheAgreement) {
     EXPECT_FALSE(unprovisioned.initCryptography());
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_FileDoesNotExist);
     EXPECT_EQ(unprovisioned.exchanges, 0);
+}
+
+// A device value of 0, 1, p-1 or beyond p makes the shared value one an eavesdropper knows.
+TEST(OrbDhRsaLink, DeviceValueOutsideTwoToPMinusTwoIsRefused) {
+    TestSecretsFile secrets;
+    if (!provision<512>(secrets)) GTEST_SKIP() << "python3 or openssl missing";
+    using Number = std::array<DIGIT_T, 16>;
+    const DIGIT_T* p = Qor_OrbDhRsaCryptography<512>::Const_P();
+    ASSERT_NE(p, nullptr);
+    auto pPlus = [p](int delta) {
+        Number n;
+        if (delta >= 0)
+            mpShortAdd(n.data(), p, DIGIT_T(delta), 16);
+        else
+            mpShortSub(n.data(), p, DIGIT_T(-delta), 16);
+        return n;
+    };
+    auto small = [](DIGIT_T value) {
+        Number n{};
+        n[0] = value;
+        return n;
+    };
+    Number allOnes;
+    allOnes.fill(~DIGIT_T(0));
+    struct Case {
+        const char* name;
+        Number value;
+        bool agreed;
+    };
+    const Case cases[] = {
+        {"0", small(0), false},   {"1", small(1), false},       {"2", small(2), true},
+        {"p-2", pPlus(-2), true}, {"p-1", pPlus(-1), false},    {"p", pPlus(0), false},
+        {"p+1", pPlus(1), false}, {"all ones", allOnes, false},
+    };
+    for (const Case& c : cases) {
+        TestDhRsaModel<512> model;
+        model.state.set({1, 3});
+        model.forcedB2 = c.value;
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_EQ(model.initCryptography(), c.agreed) << c.name;
+        EXPECT_EQ(model.hasAgreedKey(), c.agreed) << c.name;
+        if (!c.agreed) {
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationError) << c.name;
+        }
+    }
 }
 
 TEST(OrbDhRsaLink, KeyTextForm) {

@@ -1,9 +1,11 @@
 #include "Cryptography/Qor_Secrets.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 #include "Qor_Object.h"
 #include "support/Cryptography/TestSecretsFile.h"
@@ -30,20 +32,36 @@ TEST(Secrets, ReadsNamedHexValues) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
 }
 
-TEST(Secrets, RefusesFileOthersCanRead) {
+// Others may neither read the keys nor choose them: group or others reading or
+// writing, or another owner, refuse the file.
+TEST(Secrets, RefusesFileOthersCanReadWriteOrOwn) {
     TestSecretsFile secrets;
     secrets.set("a", {1});
-    for (unsigned mode : {0640u, 0604u, 0644u}) {
-        secrets.write(mode);
+    auto refused = [](const std::string& reason) {
         Bytes value{9};
-        EXPECT_FALSE(Qor_Secrets::get("a", value)) << std::oct << mode;
+        EXPECT_FALSE(Qor_Secrets::get("a", value)) << reason;
         EXPECT_TRUE(value.empty());
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_PermissionDenied);
-        EXPECT_NE(Qor_Object::getLastErrorDescription().find("readable by other"),
-                  std::string::npos);
+        EXPECT_NE(Qor_Object::getLastErrorDescription().find(reason), std::string::npos)
+            << Qor_Object::getLastErrorDescription();
+    };
+    const std::pair<unsigned, const char*> modes[] = {
+        {0640, "readable by other"}, {0604, "readable by other"}, {0644, "readable by other"},
+        {0620, "writable by other"}, {0602, "writable by other"}, {0622, "writable by other"},
+    };
+    for (const auto& [mode, reason] : modes) {
+        secrets.write(mode);
+        refused(reason);
     }
     secrets.write(0400);
     Bytes value;
+    EXPECT_TRUE(Qor_Secrets::get("a", value));
+
+    secrets.write(0600);
+    if (geteuid() != 0) GTEST_SKIP() << "handing the file to another user needs root";
+    ASSERT_EQ(chown(secrets.path().c_str(), geteuid() + 4242, getegid()), 0);
+    refused("belongs to another user");
+    ASSERT_EQ(chown(secrets.path().c_str(), geteuid(), getegid()), 0);
     EXPECT_TRUE(Qor_Secrets::get("a", value));
 }
 
