@@ -10,6 +10,10 @@ struct Values {
     std::vector<std::string> libraryKeys = {"Quillberry-Tasmoke", "NilMarshOak"};
     long urlTimeoutSeconds = 30;
     std::size_t urlSizeLimit = 64u * 1024u * 1024u;
+    std::string caFile;
+    std::string urlLibrairies;
+    long catalogueTimeoutMilliseconds = 10000;
+    std::size_t catalogueSizeLimit = 16u * 1024u * 1024u;
 };
 
 struct Store {
@@ -50,6 +54,22 @@ void TarnwickSettings::setUrlTimeoutSeconds(long seconds) {
 }
 std::size_t TarnwickSettings::urlSizeLimit() { return get(&Values::urlSizeLimit); }
 void TarnwickSettings::setUrlSizeLimit(std::size_t bytes) { set(&Values::urlSizeLimit, bytes); }
+std::string TarnwickSettings::caFile() { return get(&Values::caFile); }
+void TarnwickSettings::setCaFile(const std::string& path) { set(&Values::caFile, path); }
+std::string TarnwickSettings::URL_LIBRAIRIES() { return get(&Values::urlLibrairies); }
+void TarnwickSettings::setURL_LIBRAIRIES(const std::string& url) {
+    set(&Values::urlLibrairies, url);
+}
+long TarnwickSettings::catalogueTimeoutMilliseconds() {
+    return get(&Values::catalogueTimeoutMilliseconds);
+}
+void TarnwickSettings::setCatalogueTimeoutMilliseconds(long milliseconds) {
+    set(&Values::catalogueTimeoutMilliseconds, milliseconds);
+}
+std::size_t TarnwickSettings::catalogueSizeLimit() { return get(&Values::catalogueSizeLimit); }
+void TarnwickSettings::setCatalogueSizeLimit(std::size_t bytes) {
+    set(&Values::catalogueSizeLimit, bytes);
+}
 
 void TarnwickSettings::reset() {
     std::lock_guard<std::mutex> lock(store().mutex);

@@ -3,11 +3,18 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <mutex>
+
+#include "Tarnwick/TarnwickSettings.h"
 
 namespace Tarnwick {
 namespace {
+
+// As many hops as the platform readers commonly allow a plain resource read.
+constexpr int kMaxRedirects = 5;
 
 struct Sink {
     Bytes* out;
@@ -53,30 +60,103 @@ bool readLocal(const std::string& path, std::size_t sizeLimit, Bytes& out) {
     return static_cast<std::streamoff>(in.gcount()) == size;
 }
 
-bool readHttp(const std::string& url, long timeoutSeconds, std::size_t sizeLimit, Bytes& out) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
-    if (!curl) return false;
-    Sink sink{&out, sizeLimit};
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    CURLcode result = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    // An error page is not the resource asked for.
-    return result == CURLE_OK && !sink.tooLarge && status < 400;
+std::string lowerScheme(const std::string& url) {
+    auto colon = url.find("://");
+    if (colon == std::string::npos) return {};
+    std::string scheme = url.substr(0, colon);
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+bool isRedirect(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 }  // namespace
+
+HttpAnswer httpGet(const HttpRequest& request) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HttpAnswer answer;
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+    if (!curl) {
+        answer.error = "no HTTP client";
+        return answer;
+    }
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(request.timeoutMilliseconds);
+    std::string url = request.url;
+    std::string scheme = lowerScheme(url);
+    for (int hop = 0;; ++hop) {
+        if (scheme != "https" && (scheme != "http" || request.httpsOnly)) {
+            answer.error =
+                hop == 0 ? "address not allowed: " + url : "redirect not allowed: " + url;
+            return answer;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        deadline - std::chrono::steady_clock::now())
+                        .count();
+        if (left <= 0) {
+            answer.error = "time-out";
+            return answer;
+        }
+        answer.body.clear();
+        Sink sink{&answer.body, request.sizeLimit};
+        CURL* c = curl.get();
+        curl_easy_reset(c);
+        curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+        // Only this hop's scheme, and curl follows nothing by itself.
+        curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, scheme.c_str());
+        curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(left));
+        curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(c, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+        if (!request.caFile.empty()) {
+            curl_easy_setopt(c, CURLOPT_CAINFO, request.caFile.c_str());
+            curl_easy_setopt(c, CURLOPT_CAPATH, nullptr);
+        }
+        curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+        CURLcode result = curl_easy_perform(c);
+        if (sink.tooLarge) {
+            answer.tooLarge = true;
+            answer.error = "reply larger than " + std::to_string(request.sizeLimit) + " bytes";
+            answer.body.clear();
+            return answer;
+        }
+        if (result != CURLE_OK) {
+            answer.error = curl_easy_strerror(result);
+            answer.body.clear();
+            return answer;
+        }
+        long status = 0;
+        curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_easy_getinfo(c, CURLINFO_REDIRECT_URL, &location);
+        if (isRedirect(status) && location && hop < request.maxRedirects) {
+            std::string next = location;
+            std::string nextScheme = lowerScheme(next);
+            if (scheme == "https" && nextScheme != "https") {
+                answer.error = "redirect from https to " + next + " refused";
+                answer.body.clear();
+                return answer;
+            }
+            url = std::move(next);
+            scheme = std::move(nextScheme);
+            continue;
+        }
+        if (isRedirect(status) && location && request.maxRedirects > 0) {
+            answer.error = "too many redirects";
+            answer.body.clear();
+            return answer;
+        }
+        answer.answered = true;
+        answer.status = status;
+        return answer;
+    }
+}
 
 bool readUrl(const std::string& url, long timeoutSeconds, std::size_t sizeLimit, Bytes& out) {
     out.clear();
@@ -92,8 +172,18 @@ bool readUrl(const std::string& url, long timeoutSeconds, std::size_t sizeLimit,
         auto query = rest.find_first_of("?#");
         return readLocal(percentDecoded(rest.substr(0, query)), sizeLimit, out);
     }
-    if (scheme == "http" || scheme == "https") return readHttp(url, timeoutSeconds, sizeLimit, out);
-    return false;
+    if (scheme != "http" && scheme != "https") return false;
+    HttpRequest request;
+    request.url = url;
+    request.timeoutMilliseconds = timeoutSeconds * 1000;
+    request.sizeLimit = sizeLimit;
+    request.maxRedirects = kMaxRedirects;
+    request.caFile = TarnwickSettings::caFile();
+    HttpAnswer answer = httpGet(request);
+    // An error page is not the resource asked for.
+    if (!answer.answered || answer.status < 200 || answer.status > 299) return false;
+    out = std::move(answer.body);
+    return true;
 }
 
 }  // namespace Tarnwick

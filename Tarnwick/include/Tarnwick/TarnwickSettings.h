@@ -25,6 +25,19 @@ public:
     static std::size_t urlSizeLimit();
     static void setUrlSizeLimit(std::size_t bytes);
 
+    // Authorities trusted for https, as a PEM file; empty: the system's.
+    static std::string caFile();
+    static void setCaFile(const std::string& path);
+
+    // The catalogue address: https only, empty by default (nothing is
+    // contacted until the application sets one), with its limits.
+    static std::string URL_LIBRAIRIES();
+    static void setURL_LIBRAIRIES(const std::string& url);
+    static long catalogueTimeoutMilliseconds();
+    static void setCatalogueTimeoutMilliseconds(long milliseconds);
+    static std::size_t catalogueSizeLimit();
+    static void setCatalogueSizeLimit(std::size_t bytes);
+
     // Back to the defaults above.
     static void reset();
 };
