@@ -22,3 +22,8 @@ if ((${#missing[@]})); then
 else
   echo "setup: all packages present"
 fi
+# A locale with a decimal comma, for the tests that read and write numbers under it.
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "setup: generating the de_DE.UTF-8 locale"
+  localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -1,9 +1,8 @@
 #include "Tarnwick/FYXValue.h"
 
 #include <cctype>
-#include <cerrno>
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 namespace Tarnwick {
 
@@ -30,13 +29,24 @@ bool FYXValue::booleanText(const std::string& text) {
     return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
 }
 
+// from_chars reads the C-locale form whatever the process locale is (Qt sets it to the
+// user's, which may write a decimal comma).
 std::optional<double> FYXValue::real(const std::string& text) {
-    if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
-    errno = 0;
-    char* end = nullptr;
-    double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size()) return std::nullopt;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') ++begin;  // from_chars takes "-" but not "+"
+    if (begin == end || (*begin == '-' && text[0] == '+')) return std::nullopt;
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
     return value;
+}
+
+std::string FYXValue::realText(double value) {
+    if (!std::isfinite(value)) return "0";
+    char buffer[32];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
 }
 
 const std::string* FYXValue::find(const AttributeMap& attributes, const std::string& name) {

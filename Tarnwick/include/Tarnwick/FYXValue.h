@@ -19,8 +19,12 @@ public:
     static bool flag(const std::string& text);
     // After blanks and an optional sign with zeros: Y, y, T, t or 1 to 9.
     static bool booleanText(const std::string& text);
-    // A decimal number with nothing before or after it.
+    // A decimal number with a point, in any process locale, with nothing before or after
+    // it; infinities, NaN and numbers beyond a double read as nothing.
     static std::optional<double> real(const std::string& text);
+    // The shortest text that real reads back as the same value, with a point ("0" for
+    // infinities and NaN).
+    static std::string realText(double value);
 
     // The same, on an attribute of a map, with a missing attribute as nothing.
     static const std::string* find(const AttributeMap& attributes, const std::string& name);
