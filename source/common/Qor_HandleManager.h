@@ -1,0 +1,172 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "Qor_ApiObject.h"
+#include "Qor_Device.h"
+#include "Qor_Interface.h"
+#include "Qor_ReadWriteLock.h"
+
+// Maps the handles given to callers of the exported functions back to library
+// objects and device interfaces. Objects and interfaces draw from one counter:
+// the first handle is 2, none is reused, all ones names nothing.
+//
+// A call pins the entry it resolved (Pin): releasing a temporary object and the
+// destruction of a device first unpublish the entry, so no new call finds it, then
+// wait, bounded, for the calls that hold it. A released object still pinned after
+// the wait is destroyed by its last pin.
+//
+// The lock is never held while the table calls into an object.
+class Qor_HandleManager : public Qor_ApiObject::DestroyedObjectListener, public Qor_ReadWriteLock {
+public:
+    static constexpr uint64_t NoHandle = ~uint64_t(0);
+    static constexpr uint32_t NoIntHandle = 0xFFFFFFFFu;
+
+    struct Entry;
+
+    // One resolved entry, held for the length of a call. Stays on its thread.
+    class PinBase {
+    public:
+        PinBase(const PinBase&) = delete;
+        PinBase& operator=(const PinBase&) = delete;
+
+    protected:
+        PinBase() = default;
+        PinBase(Qor_HandleManager* table, Entry* entry) : _table(table), _entry(entry) {}
+        PinBase(PinBase&& other) noexcept
+            : _table(std::exchange(other._table, nullptr)),
+              _entry(std::exchange(other._entry, nullptr)) {}
+        ~PinBase() { release(); }
+        void release();
+
+    private:
+        Qor_HandleManager* _table = nullptr;
+        Entry* _entry = nullptr;
+    };
+
+    template <typename T>
+    class Pin : public PinBase {
+    public:
+        Pin() = default;
+        Pin(Pin&& other) noexcept
+            : PinBase(std::move(other)), _pointer(std::exchange(other._pointer, nullptr)) {}
+        T* get() const { return _pointer; }
+        T* operator->() const { return _pointer; }
+        explicit operator bool() const { return _pointer != nullptr; }
+
+    private:
+        friend class Qor_HandleManager;
+        Pin(Qor_HandleManager* table, Entry* entry, T* pointer)
+            : PinBase(table, entry), _pointer(pointer) {}
+        T* _pointer = nullptr;
+    };
+
+    Qor_HandleManager();
+    Qor_HandleManager(const Qor_HandleManager&) = delete;
+    Qor_HandleManager& operator=(const Qor_HandleManager&) = delete;
+    ~Qor_HandleManager() override;
+
+    uint64_t getHandleFor(Qor_ApiObject* object, bool temporary);
+    uint64_t getHandleFor(Qor_Interface* interface, Qor_ApiObject* owner);
+    uint32_t getIntHandleFor(Qor_ApiObject* object, bool temporary);
+    static uint32_t toIntHandle(uint64_t handle) {
+        return handle < 0x7FFFFFFFu ? static_cast<uint32_t>(handle) : NoIntHandle;
+    }
+
+    // Unknown handles raise error 70 "Handle = N"; -1 gives null silently. The
+    // pointer is not kept alive: prefer the pin forms.
+    Qor_ApiObject* getObjectFor(uint64_t handle);
+    Qor_Interface* getInterfaceFor(uint64_t handle);
+    template <typename T>
+    T* getObjectFor(uint64_t handle) {
+        return dynamic_cast<T*>(getObjectFor(handle));
+    }
+    template <typename T>
+    T* getInterfaceFor(uint64_t handle) {
+        return dynamic_cast<T*>(getInterfaceFor(handle));
+    }
+
+    // As the look-ups; the object stays registered and alive while the pin lives.
+    // Another class than T gives an empty pin without error of its own.
+    template <typename T>
+    Pin<T> pinObject(uint64_t handle) {
+        Qor_ApiObject* object = nullptr;
+        Entry* entry = pAcquireObject(handle, object);
+        if (!entry) return Pin<T>();
+        T* typed = dynamic_cast<T*>(object);
+        return Pin<T>(this, entry, typed);
+    }
+    template <typename T>
+    Pin<T> pinInterface(uint64_t handle) {
+        Qor_Interface* interface = nullptr;
+        Entry* entry = pAcquireInterface(handle, interface);
+        if (!entry) return Pin<T>();
+        T* typed = dynamic_cast<T*>(interface);
+        return Pin<T>(this, entry, typed);
+    }
+
+    bool isValidHandle(uint64_t handle) const;
+    bool isTemporary(uint64_t handle) const;
+    void deleteTemporaryObject(uint64_t handle);
+    // Unpublishes the object and destroys it once no other call holds it (now, or
+    // by the last pin). False when the handle names no object.
+    bool releaseObject(uint64_t handle);
+
+    void onDestroyedObject(Qor_ApiObject* object) override;
+
+    // How long a release or a device destruction waits for running calls (2000 ms).
+    static void setReleaseWaitTimeOut(uint64_t timeoutMs);
+    static uint64_t getReleaseWaitTimeOut();
+
+private:
+    // Unpublishes a device when it is about to be destroyed.
+    class DeviceWatcher : public Qor_Device::DeviceStateChangeListener {
+    public:
+        explicit DeviceWatcher(Qor_HandleManager& table) : _table(table) {}
+        void onDeviceStateChange(Qor_Device* device, Qor_DeviceState oldState,
+                                 Qor_DeviceState newState) override;
+
+    private:
+        Qor_HandleManager& _table;
+    };
+
+    struct InterfaceEntry {
+        Qor_Interface* interface;
+        Entry* owner;
+    };
+
+    Entry* pAcquireObject(uint64_t handle, Qor_ApiObject*& object);
+    Entry* pAcquireInterface(uint64_t handle, Qor_Interface*& interface);
+    void pRaiseUnknown(uint64_t handle, uint32_t line) const;
+    // Caller holds the write lock: takes the entry and its interfaces out of the maps.
+    void pUnpublishLocked(Entry* entry);
+    // Takes the object's entry out; null when it had none.
+    Entry* pUnpublish(Qor_ApiObject* object);
+    // Waits for the other threads' pins, then drops the table's reference; with
+    // destroy, the object goes with the last reference.
+    void pRetire(Entry* entry, bool destroy, bool wait);
+    void pUnpin(Entry* entry);
+    static void pFinish(Entry* entry);
+
+    uint64_t _lastHandle = 1;
+    std::unordered_map<Qor_ApiObject*, Entry*> _objectToEntry;
+    std::unordered_map<uint64_t, Entry*> _handleToEntry;
+    std::unordered_map<Qor_Interface*, uint64_t> _interfaceToHandle;
+    std::unordered_map<uint64_t, InterfaceEntry> _handleToInterface;
+    std::multimap<Qor_ApiObject*, Qor_Interface*> _ownerToInterfaces;
+    // Unpublished objects that still have the table among their listeners.
+    std::unordered_set<Qor_ApiObject*> _retired;
+    // Serialises first registrations, so one object gets one listener and one handle.
+    std::mutex _registerMutex;
+    std::mutex _waitMutex;
+    std::condition_variable _pinReleased;
+    std::atomic<int> _waiters{0};
+    DeviceWatcher _deviceWatcher{*this};
+};
