@@ -19,7 +19,7 @@ cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
 # The DMX sender is in test_common, the Orb settings writers in test_common_OrbDevices.
 cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
-  test_common_OrbDevices_OrbNet test_common_OrbDevices test_common_InterCom test_common_Http
+  test_common_OrbDevices_OrbNet test_common_OrbDevices test_common_InterCom test_common_Http test_Tarnwick test_Platform
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
 
@@ -35,7 +35,7 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
   CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
     -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
-  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load)
+  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load fuzz_catalogue_reply)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
   seconds=${QOR_FUZZ_SECONDS:-$(( ${QOR_FUZZ_TOTAL_SECONDS:-600} / ${#targets[@]} ))}
   for target in "${targets[@]}"; do

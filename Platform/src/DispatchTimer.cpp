@@ -1,146 +1,130 @@
 #include "Platform/DispatchTimer.h"
 
-#include <algorithm>
+#include <sys/prctl.h>
+
 #include <atomic>
-#include <condition_variable>
-#include <map>
 #include <mutex>
 #include <thread>
 
 namespace Platform {
 
-using Clock = std::chrono::steady_clock;
-
 struct DispatchTimer::State {
     std::shared_ptr<DispatchQueue> queue;
-    std::function<void()> handler;
-    // Changed by every schedule and cancel: a run from an older schedule that
-    // is still queued sees the change and does nothing.
+    Handler handler;
+    std::shared_ptr<TimerClock> clock;
+    // Changed by every schedule and cancel: the waiting thread and any run
+    // still queued from an older schedule see the change and stop.
     std::atomic<uint64_t> generation{0};
-    Duration interval{};
-    Duration leeway{};
-    bool repeating = false;
-    bool scheduled = false;
+    // The generation whose run is queued or running, 0 for none.
+    std::atomic<uint64_t> pending{0};
+    std::atomic<uint64_t> skipped{0};
+    std::atomic<bool> scheduled{false};
+    std::mutex control;  // schedule and cancel, one at a time
+    std::thread waiter;
+
+    ~State() {
+        if (waiter.joinable()) waiter.detach();
+    }
+
+    void stopWaiter() {
+        ++generation;
+        scheduled = false;
+        clock->wake();
+        if (!waiter.joinable()) return;
+        if (waiter.get_id() == std::this_thread::get_id()) {
+            waiter.detach();
+        } else {
+            waiter.join();
+        }
+    }
 };
 
 namespace {
 
-// One thread waits for the next deadline of every timer in the process.
-class TimerService {
-public:
-    static TimerService& instance() {
-        static auto* service = new TimerService();  // outlives every timer
-        return *service;
-    }
+using State = DispatchTimer::State;
 
-    // Called with mutex() held.
-    void addLocked(const std::shared_ptr<DispatchTimer::State>& state, Clock::time_point due) {
-        m_due.emplace(due, Entry{state, state->generation.load(), state->leeway});
-        m_wake.notify_one();
-    }
-
-    std::mutex& mutex() { return m_mutex; }
-
-private:
-    struct Entry {
-        std::weak_ptr<DispatchTimer::State> state;
-        uint64_t generation;
-        Clock::duration leeway;
-    };
-
-    TimerService() {
-        std::thread([this] { run(); }).detach();
-    }
-
-    void run() {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        for (;;) {
-            if (m_due.empty()) {
-                m_wake.wait(lock);
-                continue;
-            }
-            // A timer may run anywhere between its deadline and its deadline
-            // plus leeway: sleep until the earliest such limit, then run every
-            // timer already due, so that neighbours share one wake-up.
-            Clock::time_point limit = Clock::time_point::max();
-            for (const auto& [due, entry] : m_due) {
-                if (due >= limit) break;
-                limit = std::min(limit, due + entry.leeway);
-            }
-            if (Clock::now() < limit) {
-                m_wake.wait_until(lock, limit);
-                continue;
-            }
-            fireDue(Clock::now());
-        }
-    }
-
-    void fireDue(Clock::time_point now) {
-        for (auto it = m_due.begin(); it != m_due.end() && it->first <= now;) {
-            auto state = it->second.state.lock();
-            uint64_t generation = it->second.generation;
-            Clock::time_point due = it->first;
-            it = m_due.erase(it);
-            if (!state || state->generation.load() != generation) continue;
-            state->queue->async([state, generation] {
-                if (state->generation.load() == generation) state->handler();
+void runBeats(const std::shared_ptr<State>& state, uint64_t generation,
+              DispatchTimer::TimePoint due, DispatchTimer::Duration interval, bool repeating) {
+    // Deadlines a few microseconds late are of no use to a 40 ms clock; the
+    // default 50 µs of slack would be.
+    ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
+    auto stopped = [&] { return state->generation.load() != generation; };
+    for (;;) {
+        state->clock->waitUntil(due, stopped);
+        if (stopped()) return;
+        DispatchTimer::TimePoint now = state->clock->now();
+        if (now < due) continue;
+        if (!repeating) state->scheduled = false;  // before the run can be seen
+        uint64_t idle = 0;
+        if (!state->pending.compare_exchange_strong(idle, generation)) {
+            ++state->skipped;  // this schedule's run, or an older one, is not done
+        } else {
+            state->queue->async([state, generation, due] {
+                if (state->generation.load() == generation) state->handler(due);
+                uint64_t mine = generation;
+                state->pending.compare_exchange_strong(mine, 0);
             });
-            if (state->repeating) {
-                Clock::time_point next = due + state->interval;
-                while (next <= now) next += state->interval;
-                m_due.emplace(next, Entry{state, generation, state->leeway});
-            } else {
-                state->scheduled = false;
-            }
+        }
+        if (!repeating) return;
+        due += interval;
+        // Beats the waiting thread slept through are not run in a burst.
+        while (due <= now) {
+            due += interval;
+            ++state->skipped;
         }
     }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::multimap<Clock::time_point, Entry> m_due;
-};
+}
 
 }  // namespace
 
 DispatchTimer::DispatchTimer(std::shared_ptr<DispatchQueue> queue, std::function<void()> handler)
+    : DispatchTimer(std::move(queue),
+                    Handler([handler = std::move(handler)](TimePoint) { handler(); })) {}
+
+DispatchTimer::DispatchTimer(std::shared_ptr<DispatchQueue> queue, Handler handler,
+                             std::shared_ptr<TimerClock> clock)
     : m_state(std::make_shared<State>()) {
     m_state->queue = std::move(queue);
     m_state->handler = std::move(handler);
+    m_state->clock = clock ? std::move(clock) : TimerClock::steady();
 }
 
 DispatchTimer::~DispatchTimer() { cancel(); }
 
-void DispatchTimer::scheduleOnce(Duration delay, Duration leeway) {
-    auto& service = TimerService::instance();
-    std::lock_guard<std::mutex> lock(service.mutex());
-    ++m_state->generation;
-    m_state->repeating = false;
-    m_state->leeway = leeway;
+void DispatchTimer::start(TimePoint first, Duration interval, bool repeating, Duration) {
+    std::lock_guard<std::mutex> lock(m_state->control);
+    m_state->stopWaiter();
+    m_state->skipped = 0;
     m_state->scheduled = true;
-    service.addLocked(m_state, Clock::now() + delay);
+    uint64_t generation = m_state->generation.load();
+    m_state->waiter = std::thread(runBeats, m_state, generation, first, interval, repeating);
+}
+
+void DispatchTimer::scheduleOnce(Duration delay, Duration leeway) {
+    start(m_state->clock->now() + delay, delay, false, leeway);
 }
 
 void DispatchTimer::scheduleRepeating(Duration interval, Duration leeway) {
     if (interval <= Duration::zero()) interval = std::chrono::milliseconds(1);
-    auto& service = TimerService::instance();
-    std::lock_guard<std::mutex> lock(service.mutex());
-    ++m_state->generation;
-    m_state->repeating = true;
-    m_state->interval = interval;
-    m_state->leeway = leeway;
-    m_state->scheduled = true;
-    service.addLocked(m_state, Clock::now() + interval);
+    start(m_state->clock->now() + interval, interval, true, leeway);
+}
+
+void DispatchTimer::scheduleRepeating(TimePoint first, Duration interval, Duration leeway) {
+    if (interval <= Duration::zero()) interval = std::chrono::milliseconds(1);
+    start(first, interval, true, leeway);
 }
 
 void DispatchTimer::cancel() {
-    std::lock_guard<std::mutex> lock(TimerService::instance().mutex());
-    ++m_state->generation;
-    m_state->scheduled = false;
+    std::lock_guard<std::mutex> lock(m_state->control);
+    m_state->stopWaiter();
 }
 
-bool DispatchTimer::isScheduled() const {
-    std::lock_guard<std::mutex> lock(TimerService::instance().mutex());
-    return m_state->scheduled;
-}
+bool DispatchTimer::isScheduled() const { return m_state->scheduled.load(); }
+
+bool DispatchTimer::isRunPending() const { return m_state->pending.load() != 0; }
+
+uint64_t DispatchTimer::skippedBeats() const { return m_state->skipped.load(); }
+
+const std::shared_ptr<TimerClock>& DispatchTimer::clock() const { return m_state->clock; }
 
 }  // namespace Platform
