@@ -70,7 +70,8 @@ public:
         RawConfigurationRead,
         RawConfigurationReadFailed
     };
-    // Supplied by the Orb device layer; without one no device is an Orb device.
+    // How the configurations asked for are read; the Orb device layer's own reader
+    // (readOrbConfiguration) unless another is set.
     using RawConfigurationReader = RawConfigurationResult (*)(Qor_Device* device,
                                                               std::vector<uint8_t>& configuration);
 
@@ -106,10 +107,17 @@ public:
     // The port every instance binds; a setting so that tests can keep to their own.
     static void setPort(uint16_t port);
     static uint16_t getPort();
+    // Null puts the Orb device layer's reader back.
     static void setRawConfigurationReader(RawConfigurationReader reader);
+    // An Orb device's record as the device holds it; NotAnOrbDevice for other devices.
+    static RawConfigurationResult readOrbConfiguration(Qor_Device* device,
+                                                       std::vector<uint8_t>& configuration);
     // Clears the password field of a configuration record's header (the bytes the
     // record holds of it), so that the record can be handed to another program.
     static void blankConfigurationPassword(std::vector<uint8_t>& record);
+    // The header's password and, where the device's model tells where they are, its
+    // internet passwords.
+    static void blankConfigurationPasswords(Qor_Device* device, std::vector<uint8_t>& record);
 
     void* run() override;
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "Qor_Debug.h"
 #include "Qor_Device.h"
 #include "Qor_InterCom.h"
@@ -15,7 +14,9 @@
 
 namespace {
 
-std::atomic<Qor_InterCom::RawConfigurationReader> rawConfigurationReader{nullptr};
+// The Orb device layer's own reader from the start: every instance serves its devices.
+std::atomic<Qor_InterCom::RawConfigurationReader> rawConfigurationReader{
+    &Qor_InterCom::readOrbConfiguration};
 
 // Handlers never wait for the library's locks: they try this often, this far apart.
 constexpr int LockAttempts = 10;
@@ -56,15 +57,7 @@ std::string readText(const char* field, size_t width) {
 }  // namespace
 
 void Qor_InterCom::setRawConfigurationReader(RawConfigurationReader reader) {
-    rawConfigurationReader.store(reader);
-}
-
-void Qor_InterCom::blankConfigurationPassword(std::vector<uint8_t>& record) {
-    const size_t from = offsetof(Qor_OrbConfigurationHeader, password);
-    const size_t to = std::min(record.size(), from + sizeof(Qor_OrbConfigurationHeader::password));
-    if (from < to)
-        std::fill(record.begin() + static_cast<std::ptrdiff_t>(from),
-                  record.begin() + static_cast<std::ptrdiff_t>(to), uint8_t(0));
+    rawConfigurationReader.store(reader ? reader : &Qor_InterCom::readOrbConfiguration);
 }
 
 void* Qor_InterCom::run() {
@@ -194,8 +187,8 @@ void Qor_InterCom::pAnswerConfiguration(Qor_Device* device, uint32_t frameId) {
     const RawConfigurationResult result = reader(device, configuration);
     if (result == NotAnOrbDevice) return;
     if (result == RawConfigurationReadFailed) configuration.clear();
-    // The other program gets the settings, never the device's password.
-    blankConfigurationPassword(configuration);
+    // The other program gets the settings, never one of the device's passwords.
+    blankConfigurationPasswords(device, configuration);
     const size_t chunkSize = GetDeviceConfigurationReply::ChunkSize;
     const size_t count =
         result == RawConfigurationReadFailed

@@ -112,6 +112,18 @@ void Qor_OrbInternetInterface::addUpnpSettings() {
     settings->addSettingItem(_publicUdpPortItem);
 }
 
+void Qor_OrbInternetInterface::blankPasswords(std::vector<uint8_t>& record, const Fields& fields) {
+    auto blank = [&record](uint32_t offset, size_t length) {
+        if (offset >= record.size()) return;
+        const size_t end = std::min(record.size(), static_cast<size_t>(offset) + length);
+        std::fill(record.begin() + offset, record.begin() + static_cast<std::ptrdiff_t>(end), 0);
+    };
+    blank(fields.softwarePasswordLength, 1);
+    blank(fields.softwarePassword, PasswordFieldLength);
+    blank(fields.remotePasswordLength, 1);
+    blank(fields.remotePassword, PasswordFieldLength);
+}
+
 std::string Qor_OrbInternetInterface::utf8Prefix(const Qor_WString& text, size_t limit) {
     const std::string utf8 = text.toUtf8String();
     if (utf8.size() <= limit) return utf8;

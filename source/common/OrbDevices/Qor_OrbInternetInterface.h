@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Qor_InternetInterface.h"
 #include "Qor_Object.h"
@@ -50,6 +51,12 @@ public:
 
     explicit Qor_OrbInternetInterface(Qor_OrbDevice* device);
     ~Qor_OrbInternetInterface() override;
+
+    // Where the model's record keeps the fields above; null when the model has not said.
+    virtual const Fields* getInternetRecordFields() const { return nullptr; }
+    // Clears both passwords and their lengths in a record (the bytes it holds of them),
+    // so that the record can leave the program without them.
+    static void blankPasswords(std::vector<uint8_t>& record, const Fields& fields);
 
     void addInternetSettings(bool lanUsage, bool internetEnabled, bool port, bool softwarePassword,
                              bool remotePassword);

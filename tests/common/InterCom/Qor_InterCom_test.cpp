@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <future>
 #include <map>
@@ -16,6 +18,7 @@
 #include "Qor_Qorstack.h"
 #include "Qor_StandardSoftwareProfile.h"
 #include "support/Network/NamespaceProcess.h"
+#include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Singleton/InterComPeer.h"
 #include "support/Singleton/QorstackFixture.h"
 #include "support/Singleton/RawUdpSender.h"
@@ -421,6 +424,52 @@ TEST_F(InterComTest, ServesConfigurationsInChunks) {
         }
         EXPECT_TRUE(peer->receiveOpCode(15, 150, kPeerId).empty());
     }
+}
+
+// Without a reader of the test's own the library reads its Orb devices itself; no
+// password of the record leaves: the header's, nor the internet ones where the model
+// keeps them.
+TEST_F(InterComTest, ServesAnOrbDevicesOwnRecordWithoutItsPasswords) {
+    Qor_InterCom* announcer = openAnnouncer();
+    auto* device = new TestOrbDevice(1500);
+    const Qor_OrbInternetInterface::Fields& fields = Qor_OrbInternetInterface::Fields_Parvo11_100;
+    auto* bytes = reinterpret_cast<uint8_t*>(&device->stored);
+    for (size_t i = sizeof(Qor_OrbConfigurationHeader); i < sizeof device->stored; ++i)
+        bytes[i] = patternByte(i);
+    const TestOrbRecord original = device->stored;
+    device->pSetSerialNumber(1500);
+    bus(Qor_BusType_OrbNet)->addDevice(device);
+    const std::string uid = device->getUid();
+    ASSERT_FALSE(uid.empty());
+
+    // Closed: the read fails, and the one empty chunk says so.
+    ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, 0x91, 13, uid)));
+    const std::vector<uint8_t> failed = peer->receiveOpCode(15, 2000, kPeerId);
+    ASSERT_EQ(failed.size(), 454u);
+    EXPECT_EQ(InterComPeer::readLe(failed, 50, 2), 1u);
+    EXPECT_EQ(InterComPeer::readLe(failed, 52, 2), 0u);
+
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    ASSERT_EQ(0, std::memcmp(&device->stored, &original, sizeof original));
+    ASSERT_TRUE(peer->send(InterComPeer::withUid(kPeerId, 0x92, 13, uid)));
+    const std::vector<uint8_t> chunk = peer->receiveOpCode(15, 2000, kPeerId);
+    ASSERT_EQ(chunk.size(), 454u);
+    EXPECT_EQ(InterComPeer::readLe(chunk, 32, 8), announcer->getInstanceID());
+    EXPECT_EQ(InterComPeer::readLe(chunk, 46, 2), unsigned(Qor_DeviceState_Open));
+    EXPECT_EQ(InterComPeer::readLe(chunk, 50, 2), 1u);
+    ASSERT_EQ(InterComPeer::readLe(chunk, 52, 2), sizeof(TestOrbRecord));
+    auto secret = [&fields](size_t i) {
+        auto inside = [i](uint32_t from, size_t length) { return i >= from && i < from + length; };
+        return inside(offsetof(Qor_OrbConfigurationHeader, password), 10) ||
+               inside(fields.softwarePasswordLength, 1) || inside(fields.remotePasswordLength, 1) ||
+               inside(fields.softwarePassword, Qor_OrbInternetInterface::PasswordFieldLength) ||
+               inside(fields.remotePassword, Qor_OrbInternetInterface::PasswordFieldLength);
+    };
+    const auto* stored = reinterpret_cast<const uint8_t*>(&original);
+    for (size_t i = 0; i < sizeof(TestOrbRecord); ++i)
+        ASSERT_EQ(chunk[54 + i], secret(i) ? 0 : stored[i]) << "byte " << i;
+    // The device keeps its own.
+    EXPECT_EQ(0, std::memcmp(&device->stored, &original, sizeof original));
 }
 
 TEST_F(InterComTest, ServesByPathOnlyOutsideEnumerations) {

@@ -212,6 +212,9 @@ public:
     bool isDnsSupported() override { return dnsSupported; }
 
     // Internet
+    const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
+        return &Qor_OrbInternetInterface::Fields_Parvo11_100;
+    }
     bool isInternetControl() override { return false; }
     Qor_HostAddress getInternetAddress() override { return Qor_HostAddress(); }
     uint16_t getInternetPort() override { return 0; }
