@@ -341,23 +341,47 @@ bool Qor_OrbFatFsFileManagerInterface::mkdir(const std::string& path) {
 bool Qor_OrbFatFsFileManagerInterface::rmdir(const std::string& path, bool recursive) {
     if (!pCheckPath(path, true)) return false;
     pForgetMedium();
-    return pRemove(path, recursive);
+    Walk walk;
+    return pRemove(path, recursive, walk);
 }
 
-bool Qor_OrbFatFsFileManagerInterface::pRemove(const std::string& path, bool recursive) {
+// A damaged card may hold a folder entry that leads back to a folder already entered:
+// following it would never end.
+bool Qor_OrbFatFsFileManagerInterface::pEnter(Walk& walk, const Qor_FatDir& dir,
+                                              const std::string& path) {
+    if (walk.depth > MaxTreeDepth) {
+        raise(Qor_ErrorCode(Qor_Error_FATFS_BASE + FR_INT_ERR), "folder tree too deep at " + path);
+        return false;
+    }
+    if (!walk.visited.insert(dir.startCluster).second) {
+        raise(Qor_ErrorCode(Qor_Error_FATFS_BASE + FR_INT_ERR), "folder loop at " + path);
+        return false;
+    }
+    return true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::pRemove(const std::string& path, bool recursive,
+                                               Walk& walk) {
     const std::string full = pPath(path);
     int result = f_unlink(full.c_str());
     if (result == FR_DENIED && recursive) {
         Qor_FatDir dir;
         result = f_opendir(&dir, full.c_str());
         if (result != FR_OK) return pFail(result);
+        if (!pEnter(walk, dir, path)) {
+            f_closedir(&dir);
+            return false;
+        }
         Qor_FatFileInfo info;
         for (;;) {
             result = f_readdir(&dir, &info);
             if (result != FR_OK || info.fname[0] == 0) break;
             const std::string child = path + "/" + info.fname;
             if (info.fattrib & AM_DIR) {
-                if (!pRemove(child, true)) {
+                ++walk.depth;
+                const bool removed = pRemove(child, true, walk);
+                --walk.depth;
+                if (!removed) {
                     f_closedir(&dir);
                     return false;
                 }
@@ -383,14 +407,20 @@ bool Qor_OrbFatFsFileManagerInterface::ls(const std::string& path, std::vector<s
                                           bool recursive) {
     if (!pCheckPath(path, true)) return false;
     pForgetMedium();
-    return pList(path, list, recursive);
+    Walk walk;
+    return pList(path, list, recursive, walk);
 }
 
 bool Qor_OrbFatFsFileManagerInterface::pList(const std::string& path,
-                                             std::vector<std::string>& list, bool recursive) {
+                                             std::vector<std::string>& list, bool recursive,
+                                             Walk& walk) {
     Qor_FatDir dir;
     Qor_FatResult result = f_opendir(&dir, pPath(path).c_str());
     if (result != FR_OK) return pFail(result);
+    if (recursive && !pEnter(walk, dir, path)) {
+        f_closedir(&dir);
+        return false;
+    }
     Qor_FatFileInfo info;
     for (;;) {
         result = f_readdir(&dir, &info);
@@ -401,7 +431,11 @@ bool Qor_OrbFatFsFileManagerInterface::pList(const std::string& path,
         if (info.fname[0] == 0) break;
         const std::string child = path + "/" + info.fname;
         list.push_back(child);
-        if ((info.fattrib & AM_DIR) && recursive && !pList(child, list, true)) {
+        if (!(info.fattrib & AM_DIR) || !recursive) continue;
+        ++walk.depth;
+        const bool listed = pList(child, list, true, walk);
+        --walk.depth;
+        if (!listed) {
             f_closedir(&dir);
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "FatFs/Qor_FatFs.h"
@@ -52,6 +53,10 @@ public:
     bool mount();
     bool unmount();
     bool mkdir(const std::string& path);
+    // Recursive removal and listing refuse a tree deeper than MaxTreeDepth levels below the
+    // path, and a folder met twice (a damaged card's entry pointing back at an ancestor):
+    // error 122 + FR_INT_ERR.
+    static constexpr unsigned MaxTreeDepth = 128;
     bool rmdir(const std::string& path, bool recursive);
     bool cd(const std::string& path);
     // Appends "path/name" of every entry, directories before their content.
@@ -86,8 +91,14 @@ private:
     bool pPrepareTransfer(const std::string& fileName, const char* operation);
     bool pFail(int result);
     std::string pPath(const std::string& path) const;
-    bool pRemove(const std::string& path, bool recursive);
-    bool pList(const std::string& path, std::vector<std::string>& list, bool recursive);
+    // The folders a recursive walk has entered (by first cluster) and its depth.
+    struct Walk {
+        std::unordered_set<uint32_t> visited;
+        unsigned depth = 0;
+    };
+    bool pEnter(Walk& walk, const Qor_FatDir& dir, const std::string& path);
+    bool pRemove(const std::string& path, bool recursive, Walk& walk);
+    bool pList(const std::string& path, std::vector<std::string>& list, bool recursive, Walk& walk);
 
     Qor_OrbFatFsFileManagerInterface_Private* _d;
     bool _availabilityRequestSupported;

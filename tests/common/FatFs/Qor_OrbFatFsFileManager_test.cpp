@@ -191,6 +191,29 @@ TEST_F(FatStore, ListingInDirectoryOrder) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_PathDoNotExist);
 }
 
+TEST_F(FatStore, RecursiveWalksStopBelowTheDepthBound) {
+    // Folders d at levels 1 to bound + 2 below "deep": the walks must enter level bound + 1.
+    const unsigned bound = Qor_OrbFatFsFileManagerInterface::MaxTreeDepth;
+    std::vector<std::string> levels{"deep"};
+    for (unsigned level = 1; level <= bound + 2; ++level) levels.push_back(levels.back() + "/d");
+    ASSERT_TRUE(store->mkdir(levels.back()));
+    std::vector<std::string> list;
+    EXPECT_FALSE(store->ls("deep", list, true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_InternalError);
+    EXPECT_FALSE(store->rmdir("deep", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_InternalError);
+    EXPECT_TRUE(store->isDirectory(levels.back()));
+
+    // At the bound the tree is walked in full.
+    ASSERT_TRUE(store->rmdir(levels[bound + 2], false));
+    ASSERT_TRUE(store->rmdir(levels[bound + 1], false));
+    list.clear();
+    ASSERT_TRUE(store->ls("deep", list, true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(list.size(), size_t(bound));
+    EXPECT_TRUE(store->rmdir("deep", true));
+    EXPECT_FALSE(store->exists("deep"));
+}
+
 TEST_F(FatStore, CurrentDirectoryForRelativePaths) {
     ASSERT_TRUE(store->writeFile("Show1/a.bin", Bytes{1}));
     ASSERT_TRUE(store->cd("Show1"));
