@@ -30,7 +30,7 @@ bool waitUntil(Predicate done, std::chrono::milliseconds limit = 5s) {
 
 }  // namespace
 
-TEST(DispatchQueue, SerialQueueKeepsOrderAndSyncWaits) {
+TEST(DispatchQueueConcurrency, SerialQueueKeepsOrderAndSyncWaits) {
     auto queue = DispatchQueue::makeSerial("order");
     EXPECT_EQ(queue->label(), "order");
     std::vector<int> seen;
@@ -50,7 +50,7 @@ TEST(DispatchQueue, SerialQueueKeepsOrderAndSyncWaits) {
     EXPECT_THROW(queue->sync([] { throw std::runtime_error("x"); }), std::runtime_error);
 }
 
-TEST(DispatchQueue, BackgroundPoolRunsSideBySideWhileSerialWorkWaits) {
+TEST(DispatchQueueConcurrency, BackgroundPoolRunsSideBySideWhileSerialWorkWaits) {
     auto& pool = DispatchQueue::globalBackground();
     auto lock = DispatchQueue::makeSerial("lock");
     std::atomic<int> inside{0}, most{0}, done{0};
@@ -81,7 +81,7 @@ TEST(DispatchQueue, BackgroundPoolRunsSideBySideWhileSerialWorkWaits) {
     release = true;
 }
 
-TEST(DispatchTimer, OnceRepeatingAndCancel) {
+TEST(DispatchTimerConcurrency, OnceRepeatingAndCancel) {
     auto queue = DispatchQueue::makeSerial("timers");
     std::atomic<int> once{0}, repeated{0};
     DispatchTimer single(queue, [&] { ++once; });
