@@ -158,6 +158,26 @@ HttpAnswer httpGet(const HttpRequest& request) {
     }
 }
 
+bool isHttpsAddress(const std::string& url) {
+    std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    // The parser forgives a third slash and takes the path for the host.
+    if (lowerScheme(url) != "https" || url.size() <= 8 || url[8] == '/' || url[8] == '\\') {
+        return false;
+    }
+    if (!parsed || url.find_first_of(" \t\r\n") != std::string::npos ||
+        curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
+        return false;
+    }
+    char* scheme = nullptr;
+    char* host = nullptr;
+    bool valid = curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+                 curl_url_get(parsed.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+                 std::string(scheme) == "https" && host[0] != '\0';
+    curl_free(scheme);
+    curl_free(host);
+    return valid;
+}
+
 bool readUrl(const std::string& url, long timeoutSeconds, std::size_t sizeLimit, Bytes& out) {
     out.clear();
     auto colon = url.find("://");

@@ -29,6 +29,9 @@ struct HttpAnswer {
 
 HttpAnswer httpGet(const HttpRequest& request);
 
+// True for a well-formed absolute https address with a host.
+bool isHttpsAddress(const std::string& url);
+
 // Reads a whole resource named by a URL: "file://" paths and http(s) only,
 // each read bounded by a time-out and a byte limit. False on any failure.
 bool readUrl(const std::string& url, long timeoutSeconds, std::size_t sizeLimit, Bytes& out);

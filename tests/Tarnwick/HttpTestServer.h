@@ -71,10 +71,14 @@ public:
         return std::string(m_tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) +
                path;
     }
-    // Serves `body` under /name with the given status.
-    void serve(const std::string& name, const std::string& body, int status = 200) const {
+    // Serves `body` under /name with the given status, after a delay.
+    void serve(const std::string& name, const std::string& body, int status = 200,
+               int delayMilliseconds = 0) const {
         std::ofstream(m_folder + "/" + name, std::ios::binary) << body;
         if (status != 200) std::ofstream(m_folder + "/" + name + ".status") << status;
+        if (delayMilliseconds) {
+            std::ofstream(m_folder + "/" + name + ".delay") << delayMilliseconds;
+        }
     }
     // Requests seen so far.
     int requests() const {

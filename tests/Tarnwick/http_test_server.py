@@ -7,7 +7,8 @@ Prints its port on the first line, then serves until it is terminated:
   /redirect?to=URL   one redirect to URL
   /silent            accepts the request and never answers (at most 60 s)
   /NAME              the bytes of FOLDER/NAME, with the status in FOLDER/NAME.status
-                     when that file exists (200 otherwise); 404 when NAME is missing
+                     when that file exists (200 otherwise), after the milliseconds
+                     in FOLDER/NAME.delay when that exists; 404 when NAME is missing
 Every request is counted in FOLDER/requests.log, one line each.
 """
 import http.server
@@ -63,6 +64,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if os.path.isfile(path + ".status"):
                 with open(path + ".status") as f:
                     status = int(f.read().strip())
+            if os.path.isfile(path + ".delay"):
+                with open(path + ".delay") as f:
+                    time.sleep(int(f.read().strip()) / 1000.0)
             with open(path, "rb") as f:
                 body = f.read()
             self.reply(status, body, [("Content-Type", "application/json")])

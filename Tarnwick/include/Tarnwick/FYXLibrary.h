@@ -18,6 +18,7 @@
 namespace Tarnwick {
 
 class FYXLibrary;
+class RemoteFYXProtocol;
 
 // Receiver of a library load; called on a background thread, or on the
 // caller's thread for a library already loaded.
@@ -111,6 +112,8 @@ public:
                            const std::shared_ptr<SerializerLoaderProtocol>& protocolListener);
     static void saveBrands(const FilePtr& file,
                            const std::shared_ptr<SerializerSaverProtocol>& protocolListener);
+    // Starts a catalogue download that merges into the brand registry.
+    static void updateFYXLibraries(const std::shared_ptr<RemoteFYXProtocol>& listener);
 
     // The queue of library decoding and brand-list work; it serialises.
     static const std::shared_ptr<Platform::DispatchQueue>& lock();
