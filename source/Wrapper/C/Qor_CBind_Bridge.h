@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "Qor_HandleManager.h"
+#include "Qor_Listener.h"
+
+class Qor_Device;
+
+// What every callback bridge keeps: the caller's user pointer and the handle table
+// current when it was made. Once that table is gone its events are dropped.
+class Qor_CBind_Bridge {
+public:
+    void* getUser() const { return _user; }
+    const std::weak_ptr<Qor_HandleManager>& getTable() const { return _table; }
+    Qor_Listener* getPort() const { return _port; }
+
+protected:
+    explicit Qor_CBind_Bridge(void* user);
+    // The device's handle in the bridge's table, registered on the fly.
+    uint64_t deviceHandle(const Qor_Device* device) const;
+
+    // Makes the port the library will call and gives the bridge its handle: the
+    // handle in cbind, the port as result (null, with error 68, without a table).
+    template <typename Port, typename Bridge>
+    static Port* publish(Bridge* bridge, uint64_t* cbind) {
+        std::shared_ptr<Qor_HandleManager> table = bridge->getTable().lock();
+        if (!table) {
+            delete bridge;
+            pNoTable(cbind);
+            return nullptr;
+        }
+        const uint64_t handle = table->getHandleFor(bridge, false);
+        auto* port = new Port(bridge->getTable(), handle);
+        keepPort(port);
+        bridge->_port = port;
+        if (cbind) *cbind = handle;
+        return port;
+    }
+
+private:
+    static void keepPort(Qor_Listener* port);
+    static void pNoTable(uint64_t* cbind);
+
+    void* _user;
+    std::weak_ptr<Qor_HandleManager> _table;
+    Qor_Listener* _port = nullptr;
+};
+
+// The side of a bridge the library holds. The library may call it after the
+// bridge is removed, so it is never freed and reaches its bridge only by
+// handle, pinned for the length of the call: a removed bridge dies once the
+// calls that were running return.
+template <typename Bridge>
+class Qor_CBind_Link {
+public:
+    Qor_CBind_Link(std::weak_ptr<Qor_HandleManager> table, uint64_t handle)
+        : _table(std::move(table)), _handle(handle) {}
+
+    template <typename F>
+    void call(F&& forward) const {
+        std::shared_ptr<Qor_HandleManager> table = _table.lock();
+        if (!table) return;
+        if (auto bridge = table->pinObject<Bridge>(_handle)) forward(*bridge.get());
+    }
+
+private:
+    std::weak_ptr<Qor_HandleManager> _table;
+    uint64_t _handle;
+};

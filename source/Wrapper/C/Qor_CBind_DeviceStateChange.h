@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Qor_ApiObject.h"
+#include "Qor_Device.h"
+#include "Wrapper/C/Qor_CBind_Bridge.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+
+// Passes one device's state changes to a caller's C record. The record is
+// copied: the caller's may move or go once the listener is added.
+class Qor_CBind_DeviceStateChange : public Qor_Device::DeviceStateChangeListener,
+                                    public virtual Qor_ApiObject,
+                                    public Qor_CBind_Bridge {
+public:
+    class Port : public Qor_Device::DeviceStateChangeListener {
+    public:
+        Port(std::weak_ptr<Qor_HandleManager> table, uint64_t handle) : _link(table, handle) {}
+        void onDeviceStateChange(Qor_Device* device, Qor_DeviceState oldState,
+                                 Qor_DeviceState newState) override;
+
+    private:
+        Qor_CBind_Link<Qor_CBind_DeviceStateChange> _link;
+    };
+
+    static Port* create(Qor_Device* device, const Qor_C_DeviceStateChange& record, void* user,
+                        uint64_t* cbind);
+
+    void onDeviceStateChange(Qor_Device* device, Qor_DeviceState oldState,
+                             Qor_DeviceState newState) override;
+    // The device the bridge listens to.
+    const Qor_Device* getDevice() const { return _device; }
+
+private:
+    Qor_CBind_DeviceStateChange(Qor_Device* device, const Qor_C_DeviceStateChange& record,
+                                void* user);
+    Qor_Device* const _device;
+    const Qor_C_DeviceStateChange _record;
+};

@@ -1,0 +1,98 @@
+#include "Wrapper/C/Qor_C_wrapper.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "Qor_Qorstack.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+
+Qor_HandleManager* cWrapperHandleManger = nullptr;
+
+namespace {
+// Owns the current table; bridges keep weak references to it.
+std::shared_ptr<Qor_HandleManager> currentTableOwner;
+// Tables replaced by a second start: they keep listening, as they did.
+std::vector<std::shared_ptr<Qor_HandleManager>>& replacedTables() {
+    static auto* tables = new std::vector<std::shared_ptr<Qor_HandleManager>>();
+    return *tables;
+}
+}  // namespace
+
+namespace Qor_CWrapper {
+
+std::weak_ptr<Qor_HandleManager> currentTable() { return currentTableOwner; }
+
+uint64_t handleFor(Qor_ApiObject* object, bool temporary) {
+    Qor_HandleManager* table = cWrapperHandleManger;
+    if (!object) return Qor_HandleManager::NoHandle;
+    if (!table) {
+        raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+        return Qor_HandleManager::NoHandle;
+    }
+    return table->getHandleFor(object, temporary);
+}
+
+uint64_t handleFor(Qor_Interface* interface, Qor_ApiObject* owner) {
+    Qor_HandleManager* table = cWrapperHandleManger;
+    if (!interface) return Qor_HandleManager::NoHandle;
+    if (!table) {
+        raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+        return Qor_HandleManager::NoHandle;
+    }
+    return table->getHandleFor(interface, owner);
+}
+
+Qor_Qorstack* library() {
+    Qor_Qorstack* stack = libQRV();
+    if (!stack) raise(Qor_Error_System_OutOfMemory, std::string(), __LINE__);
+    return stack;
+}
+
+char* newText(const std::string& text) {
+    auto* buffer = static_cast<char*>(std::malloc(text.size() + 1));
+    if (!buffer) {
+        raise(Qor_Error_System_OutOfMemory, std::string(), __LINE__);
+        return nullptr;
+    }
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return buffer;
+}
+
+}  // namespace Qor_CWrapper
+
+extern "C" {
+
+uint8_t Qor_initCWrapper(void) {
+    std::shared_ptr<Qor_HandleManager> table(new (std::nothrow) Qor_HandleManager());
+    if (!table) {
+        Qor_CWrapper::raise(Qor_Error_System_OutOfMemory, std::string(), __LINE__);
+        return 0;
+    }
+    if (currentTableOwner) replacedTables().push_back(std::move(currentTableOwner));
+    currentTableOwner = std::move(table);
+    cWrapperHandleManger = currentTableOwner.get();
+    return 1;
+}
+
+void Qor_finalizeCWrapper(void) {
+    cWrapperHandleManger = nullptr;
+    // A bridge inside an event keeps the table until that event returns.
+    currentTableOwner.reset();
+}
+
+int32_t Qor_getCWrapperVersion(void) { return QOR_C_WRAPPER_VERSION; }
+
+void Qor_dereferenceHandle(uint64_t handle) {
+    Qor_HandleManager* table = cWrapperHandleManger;
+    if (table && table->isValidHandle(handle)) table->deleteTemporaryObject(handle);
+}
+
+void Qor_releaseCharBuffer(char* buffer) { std::free(buffer); }
+
+void DeleteCharPointer(void* pointer) { std::free(pointer); }
+
+void Qor_test(void) { libQRV()->test(); }
+
+}  // extern "C"

@@ -1,0 +1,232 @@
+// Device, bootloader, machine-identity and production-driver functions.
+
+#include <algorithm>
+#include <cstring>
+
+#include "Qor_Device.h"
+#include "Qor_DeviceTypeNames.h"
+#include "Qor_System.h"
+#include "Wrapper/C/Qor_CBind_DeviceStateChange.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+
+namespace {
+
+constexpr int32_t kLastInterfaceType = 29;
+
+bool isInterfaceType(int32_t type) { return type >= 0 && type <= kLastInterfaceType; }
+
+// A text that the library keeps for the whole process, or null when empty.
+const char* ownedText(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+// Copies the text and zero fills the rest; always zero-terminated. Too small a
+// buffer for the text and its zero: error 23, the buffer untouched.
+bool copyTerminated(const std::string& text, char* buffer, uint32_t length) {
+    if (text.size() >= length) {
+        Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
+        return false;
+    }
+    std::memcpy(buffer, text.data(), text.size());
+    std::memset(buffer + text.size(), 0, length - text.size());
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t Qor_Device_getDeviceState(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->getDeviceState();
+}
+
+uint8_t Qor_Device_open(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->open(true) ? 1 : 0;
+}
+
+void Qor_Device_close(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle)
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
+
+uint8_t Qor_Device_isSupportedInterface(uint64_t handle, int32_t type) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    if (!isInterfaceType(type)) {
+        Qor_CWrapper::raise(Qor_Error_InvalidArgument, "InterfaceType", __LINE__);
+        return 0;
+    }
+    return device->isInterfaceSupported(static_cast<Qor_InterfaceType>(type)) ? 1 : 0;
+}
+
+uint64_t Qor_Device_getInterface(uint64_t handle, int32_t type) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, QOR_NO_HANDLE)
+    if (!isInterfaceType(type)) return QOR_NO_HANDLE;
+    Qor_Interface* interface = device->getInterface(static_cast<Qor_InterfaceType>(type));
+    if (!interface) return QOR_NO_HANDLE;
+    return Qor_CWrapper::handleFor(interface, device.get());
+}
+
+const char* Qor_Device_getDeviceTypeName(uint64_t handle) {
+    auto device = Qor_CWrapper::object<Qor_Device>(handle);
+    if (!device) return nullptr;
+    return ownedText(device->getDeviceTypeName());
+}
+
+int32_t Qor_Device_getDeviceTypeId(uint64_t handle) {
+    auto device = Qor_CWrapper::object<Qor_Device>(handle);
+    if (!device) return -1;
+    return static_cast<int32_t>(device->getDeviceTypeId());
+}
+
+char* Qor_Device_getUID(uint64_t handle) {
+    auto device = Qor_CWrapper::object<Qor_Device>(handle);
+    if (!device) return nullptr;
+    return Qor_CWrapper::newText(device->getUid());
+}
+
+int32_t Qor_Device_getOwnerBusType(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return static_cast<int32_t>(device->getOwnerBusType());
+}
+
+uint8_t Qor_Device_isOpen(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->isOpen() ? 1 : 0;
+}
+
+uint8_t Qor_Device_isCommunicationOpen(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->isCommunicationOpen() ? 1 : 0;
+}
+
+char* Qor_Device_getSVG(uint64_t handle) {
+    auto device = Qor_CWrapper::object<Qor_Device>(handle);
+    if (!device) return nullptr;
+    return Qor_CWrapper::newText(device->getSVG());
+}
+
+uint8_t Qor_Device_getDeviceName(uint64_t handle, uint32_t name[256]) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    QOR_CW_POINTER(name, 0)
+    const Qor_WString text = device->getDeviceName();
+    const size_t length = std::min<size_t>(text.size(), 255);
+    for (size_t i = 0; i < length; ++i) name[i] = static_cast<uint32_t>(text[i]);
+    name[length] = 0;
+    return 1;
+}
+
+uint8_t Qor_Device_takeOwnership(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->takeOwnerShip() ? 1 : 0;
+}
+
+uint8_t Qor_Device_releaseOwnership(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->releaseOwnerShip() ? 1 : 0;
+}
+
+uint8_t Qor_Device_isUserOwnership(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->isUserOwnerShip() ? 1 : 0;
+}
+
+void Qor_Device_addDeviceStateChangeListener(uint64_t handle, Qor_C_DeviceStateChange* record,
+                                             void* user) {
+    QOR_CW_OBJECT(device, Qor_Device, handle)
+    QOR_CW_POINTER(record)
+    if (auto* port =
+            Qor_CBind_DeviceStateChange::create(device.get(), *record, user, &record->_cbind))
+        device->addDeviceStateChangeListener(port);
+}
+
+void Qor_Device_removeDeviceStateChangeListener(uint64_t handle, const uint64_t* cbind) {
+    QOR_CW_OBJECT(device, Qor_Device, handle)
+    QOR_CW_POINTER(cbind)
+    Qor_Listener* port = nullptr;
+    {
+        QOR_CW_OBJECT(bridge, Qor_CBind_DeviceStateChange, *cbind)
+        // A listener of another device is left alone.
+        if (bridge->getDevice() != device.get()) return;
+        port = bridge->getPort();
+    }
+    device->removeDeviceStateChangeListener(static_cast<Qor_CBind_DeviceStateChange::Port*>(port));
+    // A running call keeps the bridge until it returns.
+    if (Qor_HandleManager* table = cWrapperHandleManger) table->releaseObject(*cbind);
+}
+
+uint8_t Qor_Device_restart(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->restart(false, true) ? 1 : 0;
+}
+
+uint8_t Qor_Device_canRestart(uint64_t handle) {
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
+    return device->canRestart() ? 1 : 0;
+}
+
+void Qor_Device_setCredential(uint64_t handle, const char* password) {
+    QOR_CW_OBJECT(device, Qor_Device, handle)
+    QOR_CW_POINTER(password)
+    device->setCredential(std::string(password));
+}
+
+const char* Qor_Device_getDeviceTypeNameForTypeId(uint64_t handle, int32_t typeId) {
+    if (!Qor_CWrapper::object<Qor_Device>(handle))
+        Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+    const char* name = ownedText(
+        Qor_DeviceTypeNames::getDeviceTypeNameForTypeId(static_cast<Qor_DeviceTypeId>(typeId)));
+    if (!name) Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
+    return name;
+}
+
+// Bootloaders are not built yet: the handle is checked, then error 19.
+uint32_t Qor_BootloaderInterface_getSerial(uint64_t handle) {
+    QOR_CW_INTERFACE(bootloader, Qor_Interface, handle, 0)
+    QOR_CW_NOT_BUILT(0);
+}
+
+uint8_t Qor_BootloaderInterface_getHardwareUID(uint64_t handle, char* buffer, uint32_t) {
+    QOR_CW_INTERFACE(bootloader, Qor_Interface, handle, 0)
+    QOR_CW_POINTER(buffer, 0)
+    QOR_CW_NOT_BUILT(0);
+}
+
+void Qor_System_getHachedMachineUID(char* buffer, uint32_t length) {
+    QOR_CW_POINTER(buffer)
+    copyTerminated(Qor_System::getHashedMachineUid(), buffer, length);
+}
+
+// Production drivers are not built yet.
+int32_t Qor_OrbDeviceProducer_getVersionNumber(void) { QOR_CW_NOT_BUILT(0); }
+
+uint8_t Qor_OrbDeviceProducer_logout(void) { QOR_CW_NOT_BUILT(0); }
+
+uint64_t Qor_OrbDeviceProducer_getProducerForDeviceTypeId(int32_t) {
+    QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
+}
+
+uint8_t Qor_OrbDeviceProducer_destroyed(uint64_t handle) {
+    QOR_CW_OBJECT(producer, Qor_ApiObject, handle, 0)
+    QOR_CW_NOT_BUILT(0);
+}
+
+}  // extern "C"
+
+uint8_t Qor_OrbDeviceProducer_login(const std::string&, const std::string&) { QOR_CW_NOT_BUILT(0); }
+
+uint8_t Qor_OrbDeviceProducer_addCallBackOnProgress(uint64_t producer, uint64_t listener) {
+    if (!Qor_CWrapper::object<Qor_ApiObject>(listener)) {
+        Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, "RcpEventManager", __LINE__);
+        return 0;
+    }
+    if (!Qor_CWrapper::object<Qor_ApiObject>(producer)) {
+        Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, "orbdeviceproducer", __LINE__);
+        return 0;
+    }
+    QOR_CW_NOT_BUILT(0);
+}
+
+uint8_t Qor_OrbDeviceProducer_removeCallBackOnProgress(uint64_t producer, uint64_t listener) {
+    return Qor_OrbDeviceProducer_addCallBackOnProgress(producer, listener);
+}

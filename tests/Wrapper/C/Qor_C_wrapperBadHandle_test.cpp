@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Qor_ApiObject.h"
+#include "Qor_C_wrapperTestSupport.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+
+namespace {
+
+// One exported function called with a handle: true when it gave its failure value.
+struct HandleCase {
+    const char* name;
+    std::function<bool(uint64_t)> failed;
+    // Which space the handle is looked up in; the name-table getters raise nothing.
+    enum Space { Device, Interface, AnyObject, Silent } space;
+};
+
+uint32_t nameBuffer[256];
+char textBuffer[64];
+
+const std::vector<HandleCase>& handleCases() {
+    static const std::vector<HandleCase> cases = {
+        {"getDeviceState", [](uint64_t h) { return Qor_Device_getDeviceState(h) == 0; },
+         HandleCase::Device},
+        {"open", [](uint64_t h) { return Qor_Device_open(h) == 0; }, HandleCase::Device},
+        {"close", [](uint64_t h) { return Qor_Device_close(h), true; }, HandleCase::Device},
+        {"isSupportedInterface",
+         [](uint64_t h) { return Qor_Device_isSupportedInterface(h, 3) == 0; }, HandleCase::Device},
+        {"getInterface", [](uint64_t h) { return Qor_Device_getInterface(h, 3) == QOR_NO_HANDLE; },
+         HandleCase::Device},
+        {"getOwnerBusType", [](uint64_t h) { return Qor_Device_getOwnerBusType(h) == 0; },
+         HandleCase::Device},
+        {"isOpen", [](uint64_t h) { return Qor_Device_isOpen(h) == 0; }, HandleCase::Device},
+        {"isCommunicationOpen", [](uint64_t h) { return Qor_Device_isCommunicationOpen(h) == 0; },
+         HandleCase::Device},
+        {"getDeviceName",
+         [](uint64_t h) {
+             std::memset(nameBuffer, 0x5A, sizeof nameBuffer);
+             return Qor_Device_getDeviceName(h, nameBuffer) == 0 && nameBuffer[0] == 0x5A5A5A5Au;
+         },
+         HandleCase::Device},
+        {"takeOwnership", [](uint64_t h) { return Qor_Device_takeOwnership(h) == 0; },
+         HandleCase::Device},
+        {"releaseOwnership", [](uint64_t h) { return Qor_Device_releaseOwnership(h) == 0; },
+         HandleCase::Device},
+        {"isUserOwnership", [](uint64_t h) { return Qor_Device_isUserOwnership(h) == 0; },
+         HandleCase::Device},
+        {"addDeviceStateChangeListener",
+         [](uint64_t h) {
+             Qor_C_DeviceStateChange record{1234, nullptr};
+             Qor_Device_addDeviceStateChangeListener(h, &record, nullptr);
+             return record._cbind == 1234;
+         },
+         HandleCase::Device},
+        {"removeDeviceStateChangeListener",
+         [](uint64_t h) {
+             const uint64_t cbind = 2;
+             Qor_Device_removeDeviceStateChangeListener(h, &cbind);
+             return true;
+         },
+         HandleCase::Device},
+        {"restart", [](uint64_t h) { return Qor_Device_restart(h) == 0; }, HandleCase::Device},
+        {"canRestart", [](uint64_t h) { return Qor_Device_canRestart(h) == 0; },
+         HandleCase::Device},
+        {"setCredential", [](uint64_t h) { return Qor_Device_setCredential(h, "pw"), true; },
+         HandleCase::Device},
+        {"isValidDevice", [](uint64_t h) { return Qor_isValidDevice(h) == 0; }, HandleCase::Device},
+        {"getDeviceTypeName", [](uint64_t h) { return Qor_Device_getDeviceTypeName(h) == nullptr; },
+         HandleCase::Silent},
+        {"getDeviceTypeId", [](uint64_t h) { return Qor_Device_getDeviceTypeId(h) == -1; },
+         HandleCase::Silent},
+        {"getUID", [](uint64_t h) { return Qor_Device_getUID(h) == nullptr; }, HandleCase::Silent},
+        {"getSVG", [](uint64_t h) { return Qor_Device_getSVG(h) == nullptr; }, HandleCase::Silent},
+        {"bootloaderSerial", [](uint64_t h) { return Qor_BootloaderInterface_getSerial(h) == 0; },
+         HandleCase::Interface},
+        {"bootloaderUid",
+         [](uint64_t h) {
+             return Qor_BootloaderInterface_getHardwareUID(h, textBuffer, sizeof textBuffer) == 0;
+         },
+         HandleCase::Interface},
+        {"producerDestroyed", [](uint64_t h) { return Qor_OrbDeviceProducer_destroyed(h) == 0; },
+         HandleCase::AnyObject},
+        {"hasCallBackHotPlug", [](uint64_t h) { return Qor_hasCallBackHotPlug(h) == 0; },
+         HandleCase::AnyObject},
+        {"addCallBackHotPlugHandle", [](uint64_t h) { return Qor_addCallBackHotPlug(h) == 0; },
+         HandleCase::AnyObject},
+        {"removeCallBackEnumerate",
+         [](uint64_t h) {
+             const Qor_C_CallBackEnumerate record{h, nullptr, nullptr, nullptr};
+             Qor_removeCallBackEnumerate(&record);
+             return true;
+         },
+         HandleCase::AnyObject},
+        {"removeCallBackHotPlug",
+         [](uint64_t h) {
+             const Qor_C_CallBackHotPlug record{h, nullptr, nullptr, nullptr};
+             Qor_removeCallBackHotPlug(&record);
+             return true;
+         },
+         HandleCase::AnyObject},
+    };
+    return cases;
+}
+
+class Plain : public Qor_ApiObject {};
+
+class QorCWrapperBadHandle : public ::testing::Test, public CWrapperFixture {
+protected:
+    void SetUp() override {
+        otherClass = Qor_CWrapper::handleFor(&plain);
+        deviceHandle = Qor_CWrapper::handleFor(device);
+        interfaceHandle = Qor_Device_getInterface(deviceHandle, 3);
+        released = Qor_CWrapper::handleFor(new Plain, true);
+        Qor_dereferenceHandle(released);
+        auto* doomed = new TestDevice("ORB:Parvo11A:42");
+        doomed->setDmxIoSupported(true);
+        deadDevice = Qor_CWrapper::handleFor(doomed);
+        deadOwner = Qor_Device_getInterface(deadDevice, 3);
+        Qor_Device::DeleteDeviceAndNull(doomed);
+    }
+
+    // Every bad handle the space of the case does not accept, and whether the table
+    // itself raised 70 for it (it raises nothing for -1 and for other classes).
+    std::vector<std::pair<uint64_t, bool>> badHandles(HandleCase::Space space) const {
+        std::vector<std::pair<uint64_t, bool>> handles = {
+            {QOR_NO_HANDLE, false}, {0, true},          {1, true},         {1000000, true},
+            {released, true},       {deadDevice, true}, {deadOwner, true},
+        };
+        if (space == HandleCase::Interface) {
+            handles.emplace_back(deviceHandle, true);
+            handles.emplace_back(otherClass, true);
+        } else {
+            handles.emplace_back(interfaceHandle, true);
+            if (space != HandleCase::AnyObject) handles.emplace_back(otherClass, false);
+        }
+        return handles;
+    }
+
+    Plain plain;
+    uint64_t otherClass = 0, deviceHandle = 0, interfaceHandle = 0, released = 0, deadDevice = 0,
+             deadOwner = 0;
+};
+
+TEST_F(QorCWrapperBadHandle, EveryFunctionFailsWith68) {
+    for (const HandleCase& entry : handleCases()) {
+        for (const auto& [handle, unknown] : badHandles(entry.space)) {
+            clearError();
+            EXPECT_TRUE(entry.failed(handle)) << entry.name << " " << handle;
+            const int32_t expected = entry.space != HandleCase::Silent ? 68 : (unknown ? 70 : 0);
+            EXPECT_EQ(lastError(), expected) << entry.name << " " << handle;
+        }
+    }
+    // Nothing reached the device.
+    EXPECT_EQ(device->getDeviceState(), Qor_DeviceState_Closed);
+    EXPECT_FALSE(device->isUserOwnerShip());
+    EXPECT_EQ(device->getCredential(), "");
+}
+
+TEST_F(QorCWrapperBadHandle, NullPointersFailWith67) {
+    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+        {"getDeviceName", [&] { return Qor_Device_getDeviceName(deviceHandle, nullptr) == 0; }},
+        {"addDeviceStateChangeListener",
+         [&] {
+             return Qor_Device_addDeviceStateChangeListener(deviceHandle, nullptr, nullptr), true;
+         }},
+        {"removeDeviceStateChangeListener",
+         [&] { return Qor_Device_removeDeviceStateChangeListener(deviceHandle, nullptr), true; }},
+        {"setCredential", [&] { return Qor_Device_setCredential(deviceHandle, nullptr), true; }},
+        {"getDevice_byUID", [] { return Qor_getDevice_byUID(nullptr) == QOR_NO_HANDLE; }},
+        {"getDevice_byUIDandBus",
+         [] { return Qor_getDevice_byUIDandBus(nullptr, 2) == QOR_NO_HANDLE; }},
+        {"waitForDeviceWithUID",
+         [] { return Qor_waitForDeviceWithUID(nullptr, 10, 1, 0) == QOR_NO_HANDLE; }},
+        {"setResourcesPath", [] { return Qor_setResourcesPath(nullptr), true; }},
+        {"setSoftware", [] { return Qor_setSoftware(7, nullptr), true; }},
+        {"addCallBackEnumerate", [] { return Qor_addCallBackEnumerate(nullptr, nullptr), true; }},
+        {"removeCallBackEnumerate", [] { return Qor_removeCallBackEnumerate(nullptr), true; }},
+        {"addCallBackHotPlug", [] { return Qor_addCallBackHotPlug(nullptr, nullptr), true; }},
+        {"removeCallBackHotPlug", [] { return Qor_removeCallBackHotPlug(nullptr), true; }},
+        {"machineUid", [] { return Qor_System_getHachedMachineUID(nullptr, 41), true; }},
+    };
+    for (const auto& [name, failed] : cases) {
+        clearError();
+        EXPECT_TRUE(failed()) << name;
+        EXPECT_EQ(lastError(), 67) << name;
+    }
+    EXPECT_EQ(device->getCredential(), "");
+    EXPECT_EQ(Qor_getSoftware(), -1);
+}
+
+TEST_F(QorCWrapperBadHandle, ForwardsWithoutTheirClassAnswer19) {
+    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+        {"bootloaderSerial",
+         [&] { return Qor_BootloaderInterface_getSerial(interfaceHandle) == 0; }},
+        {"bootloaderUid",
+         [&] {
+             return Qor_BootloaderInterface_getHardwareUID(interfaceHandle, textBuffer, 8) == 0;
+         }},
+        {"producerVersion", [] { return Qor_OrbDeviceProducer_getVersionNumber() == 0; }},
+        {"producerLogin", [] { return Qor_OrbDeviceProducer_login("u", "p") == 0; }},
+        {"producerLogout", [] { return Qor_OrbDeviceProducer_logout() == 0; }},
+        {"producerFor",
+         [] { return Qor_OrbDeviceProducer_getProducerForDeviceTypeId(1) == QOR_NO_HANDLE; }},
+        {"producerDestroyed", [&] { return Qor_OrbDeviceProducer_destroyed(otherClass) == 0; }},
+        {"producerListener",
+         [&] { return Qor_OrbDeviceProducer_addCallBackOnProgress(otherClass, otherClass) == 0; }},
+    };
+    for (const auto& [name, failed] : cases) {
+        clearError();
+        EXPECT_TRUE(failed()) << name;
+        EXPECT_EQ(lastError(), 19) << name;
+    }
+    // The listener is checked first, each with its own word.
+    clearError();
+    Qor_OrbDeviceProducer_addCallBackOnProgress(QOR_NO_HANDLE, QOR_NO_HANDLE);
+    EXPECT_EQ(lastError(), 68);
+    char* description = Qor_getLastErrorDescription();
+    EXPECT_NE(std::string(description).find("RcpEventManager"), std::string::npos);
+    Qor_releaseCharBuffer(description);
+    Qor_OrbDeviceProducer_removeCallBackOnProgress(QOR_NO_HANDLE, otherClass);
+    description = Qor_getLastErrorDescription();
+    EXPECT_NE(std::string(description).find("orbdeviceproducer"), std::string::npos);
+    Qor_releaseCharBuffer(description);
+}
+
+}  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "Qor_Object.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "support/TestDevice.h"
+
+// A started interface with one test device registered as the library would.
+class CWrapperFixture {
+public:
+    CWrapperFixture() {
+        Qor_initCWrapper();
+        device->setDmxIoSupported(true);
+    }
+    ~CWrapperFixture() {
+        Qor_finalizeCWrapper();
+        Qor_Device::DeleteDeviceAndNull(device);
+    }
+    static void clearError() { Qor_Object::setErrorD(Qor_Error_NoError, std::string()); }
+    static int32_t lastError() { return Qor_getLastError(); }
+
+    TestDevice* device = new TestDevice("ORB:Parvo11A:41");
+};
