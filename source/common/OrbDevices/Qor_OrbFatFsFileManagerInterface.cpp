@@ -145,8 +145,14 @@ bool Qor_OrbFatFsFileManagerInterface::writeFile(const std::string& fileName, st
     Qor_FatResult result = f_open(&file, path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
     if (result == FR_NO_PATH) {
         const size_t cut = fileName.find_last_of("/\\");
-        if (cut != std::string::npos && mkdir(fileName.substr(0, cut)))
-            result = f_open(&file, path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
+        if (cut != std::string::npos) {
+            if (mkdir(fileName.substr(0, cut)))
+                result = f_open(&file, path.c_str(), FA_WRITE | FA_CREATE_ALWAYS);
+            // A card that failed while making the folder says so; a file in the way of
+            // the folder stays a missing path.
+            else if (Qor_Object::getLastError() != Qor_Error_fatFS_Exist)
+                return false;
+        }
     }
     if (result != FR_OK) return pFail(result);
     std::vector<uint8_t> buffer;

@@ -107,8 +107,12 @@ bool Qor_NsaForFileManagerDevices::writeShow(Qor_NsaShow& show, const std::strin
             if (error != Qor_Error_FileDoesNotExist && error != Qor_Error_fatFS_FileNotFound &&
                 error != Qor_Error_fatFS_PathDoNotExist)
                 return false;
-            // Nothing to keep: the folder had no configuration file.
+            // No file on the card: nothing to keep, unless an earlier write could not put
+            // it back.
+            confRead = _pendingConf.count(confPath) != 0;
             QOR_SET_ERROR(Qor_Error_NoError, "");
+        } else {
+            _pendingConf[confPath] = std::move(savedConf);
         }
         emitWritingProgress(_device, 0, 0, Qor_WString(L"Erasing Previous Show "));
         if (!eraseShow()) {
@@ -118,13 +122,46 @@ bool Qor_NsaForFileManagerDevices::writeShow(Qor_NsaShow& show, const std::strin
         if (confRead) {
             emitWritingProgress(_device, 0, 0,
                                 Qor_WString(L"Restoring previous configuration file"));
-            if (!store->writeFile(confPath, savedConf)) {
+            if (!pRestore(store, confPath)) {
                 logLine(this, " unable to restore previous conf.ini ");
                 return false;
             }
         }
     }
     return pWriteShow(show, directory);
+}
+
+// A restore that fails is tried again; the bytes are dropped only once they are written.
+bool Qor_NsaForFileManagerDevices::pRestore(Qor_FileManagerInterface* store,
+                                            const std::string& path) {
+    const auto pending = _pendingConf.find(path);
+    if (pending == _pendingConf.end()) return true;
+    for (int attempt = 0; attempt < RestoreAttempts; ++attempt) {
+        if (store->writeFile(path, pending->second)) {
+            _pendingConf.erase(pending);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::map<std::string, std::vector<unsigned char>>
+Qor_NsaForFileManagerDevices::pendingConfigurations() const {
+    Qor_MutexLocker locker(_device);
+    return _pendingConf;
+}
+
+bool Qor_NsaForFileManagerDevices::restorePendingConfigurations() {
+    Qor_MutexLocker locker(_device);
+    if (_pendingConf.empty()) return true;
+    Qor_FileManagerInterface* store = pFileManager();
+    if (!store) return notSupported();
+    bool restored = true;
+    for (auto it = _pendingConf.begin(); it != _pendingConf.end();) {
+        const std::string path = (it++)->first;  // pRestore erases the entry it writes
+        if (!pRestore(store, path)) restored = false;
+    }
+    return restored;
 }
 
 bool Qor_NsaForFileManagerDevices::pWriteShow(Qor_NsaShow& show, const std::string& directory) {

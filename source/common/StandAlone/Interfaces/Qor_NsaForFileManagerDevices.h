@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ public:
     // Removes "Show1" and all it holds; a missing folder is created instead.
     bool eraseShowFatFs();
 
+    // A keepConf write holds the folder's "conf.ini" from its read until it is back on the
+    // card. When the erase or every restore attempt fails, the bytes stay here, by the
+    // path they came from: the next keepConf write into a folder without the file writes
+    // them back, or the caller does with restorePendingConfigurations.
+    static constexpr int RestoreAttempts = 3;
+    std::map<std::string, std::vector<unsigned char>> pendingConfigurations() const;
+    // True when nothing is left pending; a failure keeps the file manager's error.
+    bool restorePendingConfigurations();
+
     Qor_Device* getOwnerDevice() const { return _device; }
 
 protected:
@@ -69,6 +79,8 @@ protected:
 
 private:
     Qor_FileManagerInterface* pFileManager() const;
+    bool pRestore(Qor_FileManagerInterface* store, const std::string& path);
 
     Qor_Device* _device;
+    std::map<std::string, std::vector<unsigned char>> _pendingConf;
 };

@@ -16,6 +16,26 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+// The card's writes can be made to fail from the moment the previous show is erased, and
+// the erase can be made to stop halfway, after the configuration file is gone.
+class CardDevice : public NsaFatDevice {
+public:
+    bool eraseShow() override {
+        if (eraseHalfway) {
+            ++erases;
+            store->eraseFile("Show1/conf.ini");
+            return false;
+        }
+        const bool erased = NsaFatDevice::eraseShow();
+        if (erased && failWritesAfterErase)
+            disk->failNext(Qor_FileDisk::Write, failWritesAfterErase);
+        return erased;
+    }
+    Qor_FileDisk* disk = nullptr;
+    int failWritesAfterErase = 0;
+    bool eraseHalfway = false;
+};
+
 class NsaFatWrite : public testing::Test {
 protected:
     void SetUp() override {
@@ -25,6 +45,7 @@ protected:
         disk = new Qor_FileDisk(image, 512);
         device.store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
             nullptr, disk, Qor_FileManagerInterface::FatFsNet, false);
+        device.disk = disk;
         device.addShowCallBackProgress(&progress);
     }
     void TearDown() override { device.removeShowCallBackProgress(&progress); }
@@ -61,7 +82,7 @@ protected:
     Qor_ToolRunner::TempDir temp;
     std::string image;
     Qor_FileDisk* disk = nullptr;  // owned by the store
-    NsaFatDevice device;
+    CardDevice device;
     ProgressLog progress;
 };
 
@@ -199,6 +220,72 @@ TEST_F(NsaFatWrite, AFailedEraseStopsTheWrite) {
     EXPECT_EQ(progress.texts().back(), L"Erasing Previous Show ");
     flush();
     EXPECT_FALSE(exists("Show1/s0000000.nsa"));
+}
+
+TEST_F(NsaFatWrite, AFailingRestoreIsRetriedAndItsBytesAreNeverDropped) {
+    const Bytes conf{'[', 'd', 'm', 'x', ']', '\n', 'u', '=', '2', '\n'};
+    const std::string confPath = "Show1\\conf.ini";
+    put("Show1/conf.ini", conf);
+    NsaShowPtr show = makeNsaShow(8, 1);
+
+    // One failed attempt: the next one puts the file back and the show is written.
+    device.failWritesAfterErase = 1;
+    ASSERT_TRUE(device.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(device.pendingConfigurations().empty());
+    flush();
+    EXPECT_EQ(get("Show1/conf.ini"), conf);
+    EXPECT_TRUE(exists("Show1/s0000000.nsa"));
+
+    // Every attempt fails: the write fails with the store's error, no show is written and
+    // the bytes wait, whether the next write or the caller puts them back.
+    for (const bool byCaller : {false, true}) {
+        SCOPED_TRACE(byCaller ? "caller" : "next write");
+        device.failWritesAfterErase = 1000;
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(device.writeShow(*show, "Show1", true));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_DiskError);
+        EXPECT_EQ(progress.texts().back(), L"Restoring previous configuration file");
+        const auto pending = device.pendingConfigurations();
+        ASSERT_EQ(pending.size(), 1u);
+        EXPECT_EQ(pending.begin()->first, confPath);
+        EXPECT_EQ(pending.begin()->second, conf);
+
+        device.failWritesAfterErase = 0;
+        disk->failNext(Qor_FileDisk::Write, 0);
+        device.store->unmount();
+        device.store->mount();
+        if (byCaller) {
+            ASSERT_TRUE(device.restorePendingConfigurations())
+                << Qor_Object::getLastErrorDescription();
+        } else {
+            ASSERT_TRUE(device.writeShow(*show, "Show1", true))
+                << Qor_Object::getLastErrorDescription();
+        }
+        EXPECT_TRUE(device.pendingConfigurations().empty());
+        flush();
+        EXPECT_EQ(get("Show1/conf.ini"), conf);
+    }
+    EXPECT_TRUE(device.restorePendingConfigurations());  // nothing left to do
+}
+
+TEST_F(NsaFatWrite, AnEraseThatStopsHalfwayLeavesTheConfigurationForTheNextWrite) {
+    const Bytes conf{'i', 'p', '=', '9'};
+    put("Show1/conf.ini", conf);
+    NsaShowPtr show = makeNsaShow(8, 1);
+    device.eraseHalfway = true;
+    EXPECT_FALSE(device.writeShow(*show, "Show1", true));
+    EXPECT_FALSE(device.store->exists("Show1/conf.ini"));
+    EXPECT_EQ(device.pendingConfigurations().size(), 1u);
+
+    device.eraseHalfway = false;
+    ASSERT_TRUE(device.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    const std::vector<std::wstring> texts = progress.texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), L"Restoring previous configuration file"),
+              texts.end());
+    EXPECT_TRUE(device.pendingConfigurations().empty());
+    flush();
+    EXPECT_EQ(get("Show1/conf.ini"), conf);
+    EXPECT_TRUE(exists("Show1/s0000000.nsa"));
 }
 
 TEST_F(NsaFatWrite, EraseRemovesTheWholeShowFolderOrCreatesAMissingOne) {
