@@ -21,6 +21,7 @@ struct Qor_HandleManager::Entry {
     std::atomic<int> refs{1};
     std::atomic<bool> temporary{false};
     std::atomic<bool> destroyObject{false};
+    bool owned = false;
 };
 
 namespace {
@@ -54,7 +55,8 @@ Qor_HandleManager::~Qor_HandleManager() {
     for (Entry* entry : entries) {
         entry->object->removeObjectDestroyedListener(this);
         if (entry->device) entry->device->removeDeviceStateChangeListener(&_deviceWatcher);
-        if (entry->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete entry;
+        if (entry->owned) entry->destroyObject = true;
+        if (entry->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) pFinish(entry);
     }
     for (Qor_ApiObject* object : retired) {
         object->removeObjectDestroyedListener(this);
@@ -100,6 +102,14 @@ uint64_t Qor_HandleManager::getHandleFor(Qor_ApiObject* object, bool temporary) 
     _objectToEntry.emplace(object, entry);
     _handleToEntry.emplace(entry->handle, entry);
     return entry->handle;
+}
+
+uint64_t Qor_HandleManager::adoptObject(Qor_ApiObject* object) {
+    const uint64_t handle = getHandleFor(object, false);
+    Qor_RWLLocker locker(*this, Qor_ReadWriteLock::Write);
+    auto found = _handleToEntry.find(handle);
+    if (found != _handleToEntry.end()) found->second->owned = true;
+    return handle;
 }
 
 uint64_t Qor_HandleManager::getHandleFor(Qor_Interface* interface, Qor_ApiObject* owner) {

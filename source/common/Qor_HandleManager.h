@@ -75,6 +75,8 @@ public:
 
     uint64_t getHandleFor(Qor_ApiObject* object, bool temporary);
     uint64_t getHandleFor(Qor_Interface* interface, Qor_ApiObject* owner);
+    // Registers an object the table owns: destroyed by releaseObject or with the table.
+    uint64_t adoptObject(Qor_ApiObject* object);
     uint32_t getIntHandleFor(Qor_ApiObject* object, bool temporary);
     static uint32_t toIntHandle(uint64_t handle) {
         return handle < 0x7FFFFFFFu ? static_cast<uint32_t>(handle) : NoIntHandle;

@@ -32,7 +32,8 @@ protected:
             pNoTable(cbind);
             return nullptr;
         }
-        const uint64_t handle = table->getHandleFor(bridge, false);
+        // The table owns its bridges: once it is gone their events are dropped.
+        const uint64_t handle = table->adoptObject(bridge);
         auto* port = new Port(bridge->getTable(), handle);
         keepPort(port);
         bridge->_port = port;

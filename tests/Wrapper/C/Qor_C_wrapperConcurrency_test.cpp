@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <set>
+#include <thread>
+#include <vector>
+
+#include "Qor_C_wrapperTestSupport.h"
+#include "Qor_Qorstack.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class QorCWrapperConcurrency : public ::testing::Test, public CWrapperFixture {};
+
+TEST_F(QorCWrapperConcurrency, GettersLoopWhileTheDeviceIsDestroyed) {
+    for (int round = 0; round < 10; ++round) {
+        auto* doomed = new TestDevice("ORB:Parvo11A:50");
+        doomed->setDmxIoSupported(true);
+        const uint64_t handle = Qor_CWrapper::handleFor(doomed);
+        const uint64_t dmx = Qor_Device_getInterface(handle, 3);
+        std::atomic<int> running{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 4; ++i)
+            threads.emplace_back([&, i] {
+                ++running;
+                for (;;) {
+                    char* uid = Qor_Device_getUID(handle);
+                    Qor_releaseCharBuffer(uid);
+                    if (i % 2                    ? Qor_Device_isOpen(handle),
+                        Qor_getLastError() == 68 : Qor_Device_isSupportedInterface(handle, 3) == 0)
+                        break;
+                    if (!uid) break;
+                }
+            });
+        while (running < 4) std::this_thread::yield();
+        Qor_Device::DeleteDeviceAndNull(doomed);
+        for (auto& thread : threads) thread.join();
+        clearError();
+        EXPECT_EQ(Qor_Device_getDeviceState(handle), 0);
+        EXPECT_EQ(lastError(), 68);
+        EXPECT_EQ(Qor_Device_isSupportedInterface(dmx, 3), 0);
+    }
+}
+
+struct SlowListener {
+    std::atomic<bool> inCall{false};
+    std::atomic<bool> callEnded{false};
+    std::atomic<int> calls{0};
+};
+
+TEST_F(QorCWrapperConcurrency, RemovalWaitsForTheRunningCallOfAnotherThread) {
+    SlowListener user;
+    const uint64_t handle = Qor_CWrapper::handleFor(device);
+    Qor_C_DeviceStateChange record{0, [](void* u, uint64_t, int32_t, int32_t) {
+                                       auto& s = *static_cast<SlowListener*>(u);
+                                       ++s.calls;
+                                       s.inCall = true;
+                                       std::this_thread::sleep_for(100ms);
+                                       s.callEnded = true;
+                                   }};
+    Qor_Device_addDeviceStateChangeListener(handle, &record, &user);
+    std::thread changer([&] { device->setDeviceState(Qor_DeviceState_Error); });
+    while (!user.inCall) std::this_thread::yield();
+    Qor_Device_removeDeviceStateChangeListener(handle, &record._cbind);
+    EXPECT_TRUE(user.callEnded);
+    changer.join();
+    device->setDeviceState(Qor_DeviceState_Closed);
+    EXPECT_EQ(user.calls, 1);
+    clearError();
+    Qor_Device_removeDeviceStateChangeListener(handle, &record._cbind);
+    EXPECT_EQ(lastError(), 68);
+}
+
+TEST_F(QorCWrapperConcurrency, HotPlugBridgeRemovedWhileThreadsEmit) {
+    std::atomic<int> calls{0};
+    Qor_C_CallBackHotPlug record{};
+    record.onDeviceListChanged = [](void* u) { ++*static_cast<std::atomic<int>*>(u); };
+    Qor_addCallBackHotPlug(&calls, &record);
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> emitters;
+    for (int i = 0; i < 4; ++i)
+        emitters.emplace_back([&] {
+            while (!stop) libQRV()->onDeviceListChanged();
+        });
+    while (calls < 100) std::this_thread::yield();
+    Qor_removeCallBackHotPlug(&record);
+    const int atRemoval = calls.load();
+    std::this_thread::sleep_for(20ms);
+    stop = true;
+    for (auto& thread : emitters) thread.join();
+    // Only calls already running when the removal returned may still count.
+    EXPECT_LE(calls.load(), atRemoval + 4);
+}
+
+TEST_F(QorCWrapperConcurrency, EightThreadsAddingListenersGetDistinctHandles) {
+    std::vector<Qor_C_CallBackEnumerate> records(8);
+    std::vector<std::thread> threads;
+    for (auto& record : records)
+        threads.emplace_back([&record] { Qor_addCallBackEnumerate(nullptr, &record); });
+    for (auto& thread : threads) thread.join();
+    std::set<uint64_t> handles;
+    for (const auto& record : records) handles.insert(record._cbind);
+    EXPECT_EQ(handles.size(), records.size());
+    EXPECT_EQ(handles.count(QOR_NO_HANDLE), 0u);
+    threads.clear();
+    for (auto& record : records)
+        threads.emplace_back([&record] { Qor_removeCallBackEnumerate(&record); });
+    for (auto& thread : threads) thread.join();
+    for (const auto& record : records)
+        EXPECT_FALSE(cWrapperHandleManger->isValidHandle(record._cbind));
+}
+
+}  // namespace
