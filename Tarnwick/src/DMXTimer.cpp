@@ -255,6 +255,8 @@ void DMXTimer::updateDatas(const std::vector<DMXTripletRef>& datas) {
     }
 }
 
+bool DMXTimer::isNotifying() { return t_insideDataChange; }
+
 size_t DMXTimer::countUnivers() {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.lockBuffer);

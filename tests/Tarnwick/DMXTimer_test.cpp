@@ -299,8 +299,9 @@ TEST_F(DMXTimerConcurrency, WritersTicksAndListenerChanges) {
     done = true;
     churn.join();
     DMXTimer::stopThread();
-    // Each writer's changes reached the listener in its own order.
-    std::lock_guard<std::mutex> lock(listener->mutex);
-    EXPECT_EQ(listener->changes.size(), 4u * 200u * 16u);
+    {
+        std::lock_guard<std::mutex> lock(listener->mutex);
+        EXPECT_EQ(listener->changes.size(), 4u * 200u * 16u);
+    }
     for (int w = 0; w < 4; ++w) EXPECT_EQ(DMXTimer::getValue(w % 2, w * 16), 199);
 }

@@ -46,6 +46,9 @@ public:
     // Refused, with a log line, from inside a listener's onDataChange.
     static void updateDatas(const std::vector<DMXTripletRef>& datas);
 
+    // True on a thread running a listener's onDataChange.
+    static bool isNotifying();
+
     static size_t countUnivers();
     // A slot of a universe buffer, nothing when there is no such slot.
     static std::optional<uint8_t> getValue(int64_t universe, int64_t slot);

@@ -1,0 +1,343 @@
+#include "Tarnwick/Fixture.h"
+
+#include <algorithm>
+
+#include "Tarnwick/DMXTimer.h"
+#include "Tarnwick/FixtureGroup.h"
+#include "Tarnwick/GenericManager.h"
+
+namespace Tarnwick {
+namespace {
+
+struct Registry {
+    std::mutex mutex;
+    std::vector<Fixture::Ref> orderedFixtures;
+    IdentityMap<FYXLibraryRef, std::vector<Fixture::Ref>> associatedFixtureAndType;
+
+    void sortLocked() {
+        std::stable_sort(orderedFixtures.begin(), orderedFixtures.end(),
+                         [](const Fixture::Ref& a, const Fixture::Ref& b) {
+                             return a->getIndex() < b->getIndex();
+                         });
+    }
+};
+
+Registry& registry() {
+    static auto* fixtures = new Registry();  // never freed
+    return *fixtures;
+}
+
+std::vector<Fixture::Ref> sortedByAddress(std::vector<Fixture::Ref> fixtures) {
+    std::stable_sort(fixtures.begin(), fixtures.end(),
+                     [](const Fixture::Ref& a, const Fixture::Ref& b) {
+                         return a->getAddress() < b->getAddress();
+                     });
+    return fixtures;
+}
+
+}  // namespace
+
+Fixture::Fixture(std::string name, FYXLibraryRef fyxLibrary, int64_t fyxMode, int64_t universe,
+                 int64_t address)
+    : m_name(std::move(name)),
+      m_address(address),
+      m_fyxMode(fyxMode),
+      m_universe(universe),
+      m_fyxLibrary(std::move(fyxLibrary)) {
+    if (m_fyxLibrary) {
+        m_brandName = m_fyxLibrary->getBrand();
+        m_modeleName = m_fyxLibrary->getModele();
+    }
+    resetRecords(fyxMode);
+}
+
+Fixture::Ref Fixture::make(std::string name, const FYXLibraryRef& fyxLibrary, int64_t fyxMode,
+                           int64_t universe, int64_t address) {
+    return Ref(new Fixture(std::move(name),
+                           fyxLibrary ? fyxLibrary : std::make_shared<FYXLibrary>(), fyxMode,
+                           universe, address));
+}
+
+void Fixture::resetRecords(int64_t mode) {
+    int64_t count = m_fyxLibrary->countChannel(mode);
+    m_DMXDatas.clear();
+    for (int64_t i = 0; i < count; ++i)
+        m_DMXDatas.push_back(std::make_shared<DMXTriplet>(0, -1, 0));
+}
+
+Fixture::Ref Fixture::createFixture(const std::string& name, const FYXLibraryRef& fyxLibrary,
+                                    int64_t fyxMode, int64_t universe, int64_t address,
+                                    bool patched) {
+    if (!fyxLibrary || !fyxLibrary->isModeIsCorrect(fyxMode))
+        throw FYXLibraryException(FYXLibraryException::sdk_EXCEPTION__FIXTURE__MODE_NOT_IN_RANGE);
+    auto fixture = make(name, fyxLibrary, fyxMode, universe, address);
+    fixture->m_patched = patched;
+    {
+        auto& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        fixture->m_index = static_cast<int64_t>(r.orderedFixtures.size());
+        r.orderedFixtures.push_back(fixture);
+        r.sortLocked();
+        r.associatedFixtureAndType[fyxLibrary].push_back(fixture);
+    }
+    fixture->parseFYX();
+    return fixture;
+}
+
+Fixture::Ref Fixture::createFixture(const FYXLibraryRef& fyxLibrary) {
+    auto fixture = make("", fyxLibrary, 0, 0, 0);
+    auto& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    fixture->m_index = static_cast<int64_t>(r.orderedFixtures.size());
+    r.orderedFixtures.push_back(fixture);
+    r.associatedFixtureAndType[fixture->m_fyxLibrary].push_back(fixture);
+    return fixture;
+}
+
+void Fixture::deleteFixture() {
+    auto self = shared_from_this();
+    {
+        auto& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (auto* list = r.associatedFixtureAndType.find(m_fyxLibrary)) removeAll(*list, self);
+        removeAll(r.orderedFixtures, self);
+        r.sortLocked();
+    }
+    GenericManager::removeAllControllersForFixture(self);
+    for (const auto& group : getGroupList()) group->removeFixture(self);
+}
+
+void Fixture::deleteAll() {
+    std::vector<Ref> fixtures;
+    {
+        auto& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        fixtures = r.orderedFixtures;
+        for (const auto& fixture : fixtures) {
+            if (auto* list = r.associatedFixtureAndType.find(fixture->m_fyxLibrary))
+                removeAll(*list, fixture);
+        }
+    }
+    for (const auto& fixture : fixtures) GenericManager::removeAllControllersForFixture(fixture);
+    FixtureGroup::deleteAll();
+    auto& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.orderedFixtures.clear();
+}
+
+void Fixture::swapFixture(size_t first, size_t second) {
+    auto& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto& list = r.orderedFixtures;
+    if (first >= list.size() || second >= list.size() || first == second) return;
+    int64_t a = list[first]->getIndex(), b = list[second]->getIndex();
+    list[first]->setIndex(b);
+    list[second]->setIndex(a);
+    std::swap(list[first], list[second]);
+}
+
+void Fixture::reorderFixture(size_t from, size_t to) {
+    {
+        auto& r = registry();
+        std::lock_guard<std::mutex> lock(r.mutex);
+        if (from >= r.orderedFixtures.size() || to >= r.orderedFixtures.size()) return;
+    }
+    if (to < from) {
+        for (size_t a = from; a > to; --a) swapFixture(a, a - 1);
+    } else {
+        for (size_t a = from; a < to; ++a) swapFixture(a, a + 1);
+    }
+}
+
+void Fixture::sortRegistryByIndex() {
+    auto& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.sortLocked();
+}
+
+std::vector<Fixture::Ref> Fixture::getFixtures() {
+    auto& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    return r.orderedFixtures;
+}
+
+std::vector<Fixture::Ref> Fixture::getFixtureOrderedByAddress() {
+    return sortedByAddress(getFixtures());
+}
+
+std::vector<Fixture::Ref> Fixture::getFixtureOrderedByAddress(int64_t universe) {
+    std::vector<Ref> kept;
+    for (const auto& fixture : getFixtures())
+        if (fixture->getUniverse() == universe) kept.push_back(fixture);
+    return sortedByAddress(std::move(kept));
+}
+
+std::vector<Fixture::Ref> Fixture::getFixturesOfLibrary(const FYXLibraryRef& fyxLibrary) {
+    auto& r = registry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    const auto* list = r.associatedFixtureAndType.find(fyxLibrary);
+    return list ? *list : std::vector<Ref>{};
+}
+
+#define TARNWICK_LOCKED_GET(TYPE, NAME, FIELD)     \
+    TYPE Fixture::NAME() const {                   \
+        std::lock_guard<std::mutex> lock(m_mutex); \
+        return FIELD;                              \
+    }
+#define TARNWICK_LOCKED_SET(TYPE, NAME, FIELD)     \
+    void Fixture::NAME(TYPE value) {               \
+        std::lock_guard<std::mutex> lock(m_mutex); \
+        FIELD = value;                             \
+    }
+TARNWICK_LOCKED_GET(int64_t, getIndex, m_index)
+TARNWICK_LOCKED_SET(int64_t, setIndex, m_index)
+TARNWICK_LOCKED_GET(std::string, getName, m_name)
+TARNWICK_LOCKED_SET(const std::string&, setName, m_name)
+TARNWICK_LOCKED_GET(int64_t, getAddress, m_address)
+TARNWICK_LOCKED_GET(int64_t, getUniverse, m_universe)
+TARNWICK_LOCKED_GET(bool, getPatched, m_patched)
+TARNWICK_LOCKED_SET(bool, setPatched, m_patched)
+TARNWICK_LOCKED_GET(int64_t, getFyxMode, m_fyxMode)
+TARNWICK_LOCKED_GET(std::string, getBrand, m_brandName)
+TARNWICK_LOCKED_SET(const std::string&, setBrand, m_brandName)
+TARNWICK_LOCKED_GET(std::string, getModele, m_modeleName)
+TARNWICK_LOCKED_GET(bool, getFixtureHasDimmerController, m_fixtureHasDimmerController)
+#undef TARNWICK_LOCKED_GET
+#undef TARNWICK_LOCKED_SET
+
+void Fixture::rebaseRecords() {
+    for (size_t i = 0; i < m_DMXDatas.size(); ++i) {
+        auto& record = *m_DMXDatas[i];
+        if (record.getValue2() < 0) continue;  // never set: stays a placeholder
+        record.setValue1(m_universe);
+        record.setValue2(m_address + static_cast<int64_t>(i));
+    }
+}
+
+void Fixture::setAddress(int64_t address) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_address = address;
+    rebaseRecords();
+}
+
+void Fixture::setUniverse(int64_t universe) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_universe = universe;
+    rebaseRecords();
+}
+
+int64_t Fixture::countChannel() const { return m_fyxLibrary->countChannel(getFyxMode()); }
+
+std::vector<Channel::Ref> Fixture::getListChannel() const {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    return m_listChannel;
+}
+
+std::vector<Channel::Ref> Fixture::getGoboChannelList() const {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    return m_goboChannelList;
+}
+
+std::vector<std::shared_ptr<FixtureGroup>> Fixture::getGroupList() const {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    std::vector<std::shared_ptr<FixtureGroup>> groups;
+    for (const auto& weak : m_listGroup)
+        if (auto group = weak.lock()) groups.push_back(std::move(group));
+    return groups;
+}
+
+void Fixture::addGroup(const std::shared_ptr<FixtureGroup>& group) {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    m_listGroup.push_back(group);
+}
+
+void Fixture::removeGroup(const std::shared_ptr<FixtureGroup>& group) {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    std::erase_if(m_listGroup, [&](const std::weak_ptr<FixtureGroup>& weak) {
+        auto held = weak.lock();
+        return !held || held == group;
+    });
+}
+
+std::vector<ControllerType::Ref> Fixture::getListTypeController() const {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    std::vector<ControllerType::Ref> types;
+    for (const auto& [type, list] : m_listControllerByType) types.push_back(type);
+    return types;
+}
+
+Fixture::ControllerList Fixture::getControllers() const {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    ControllerList all;
+    for (const auto& [type, list] : m_listControllerByType)
+        all.insert(all.end(), list.begin(), list.end());
+    return all;
+}
+
+Fixture::ControllerList Fixture::controllersOfType(const ControllerType::Ref& type) const {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    const auto* list = m_listControllerByType.find(type);
+    return list ? *list : ControllerList{};
+}
+
+GenericController::Ref Fixture::getControllerByType(const ControllerType::Ref& type) const {
+    std::lock_guard<std::mutex> lock(m_partsMutex);
+    const auto* found = m_controllerByType.find(type);
+    return found ? *found : nullptr;
+}
+
+void Fixture::setDatas(const std::vector<DMXTripletRef>& datas) {
+    if (DMXTimer::isNotifying()) {
+        // From inside a clock listener: the clock refuses it with its log
+        // line, and this fixture's lock is held further up.
+        DMXTimer::updateDatas(datas);
+        return;
+    }
+    // Held while the clock takes the records, so that two senders of one
+    // fixture reach the clock in the order their changes were made.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& triplet : datas) {
+        if (!triplet) continue;
+        int64_t i = triplet->getValue2();
+        if (i < 0 || i >= static_cast<int64_t>(m_DMXDatas.size())) continue;
+        auto& record = *m_DMXDatas[static_cast<size_t>(i)];
+        record.setValue1(m_universe);
+        record.setValue2(m_address + i);
+        record.setValue3(triplet->getValue3());
+    }
+    DMXTimer::updateDatas(m_DMXDatas);
+}
+
+void Fixture::notifyDataSetChanged() { setDatas({}); }
+
+std::vector<DMXTriplet> Fixture::getDMXDatas() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<DMXTriplet> copy;
+    for (const auto& record : m_DMXDatas) copy.push_back(*record);
+    return copy;
+}
+
+void Fixture::setFyxMode(int64_t mode) {
+    if (!m_fyxLibrary->isModeIsCorrect(mode))
+        throw FYXLibraryException(FYXLibraryException::sdk_EXCEPTION__FIXTURE__MODE_NOT_IN_RANGE);
+    GenericManager::removeAllControllersForFixture(shared_from_this());
+    {
+        std::lock_guard<std::mutex> lock(m_partsMutex);
+        m_listControllerByType.clear();
+        m_controllerByType.clear();
+        m_listChannel.clear();
+        m_goboChannelList.clear();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_fyxMode = mode;
+        m_fixtureHasDimmerController = false;
+        resetRecords(mode);
+    }
+    try {
+        parseFYX();
+    } catch (const FYXLibraryException&) {
+    }
+}
+
+}  // namespace Tarnwick

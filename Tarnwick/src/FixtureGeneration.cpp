@@ -1,0 +1,259 @@
+// Building a fixture's channels and controllers from its library mode.
+#include <string>
+
+#include "Tarnwick/ColorController.h"
+#include "Tarnwick/DimmerController.h"
+#include "Tarnwick/ExtraColorController.h"
+#include "Tarnwick/FYXChannelType.h"
+#include "Tarnwick/FYXPresetType.h"
+#include "Tarnwick/Fixture.h"
+#include "Tarnwick/GenericManager.h"
+#include "Tarnwick/GoboController.h"
+#include "Tarnwick/IrisController.h"
+#include "Tarnwick/PanTiltController.h"
+#include "Tarnwick/PrismController.h"
+#include "Tarnwick/RollerController.h"
+#include "Tarnwick/ShutterController.h"
+#include "Tarnwick/SmokeController.h"
+#include "Tarnwick/Tarnwick.h"
+#include "Tarnwick/VirtualDimmerController.h"
+#include "Tarnwick/VirtualShutterController.h"
+
+namespace Tarnwick {
+namespace {
+
+using LibraryType = GenericController::LibraryType;
+using CT = ControllerType;
+
+// The listing's items joined by single spaces after the tag.
+void debug(std::initializer_list<std::string> items) {
+    std::string line = Tarnwick::DEBUG_TAG;
+    for (const auto& item : items) line += " " + item;
+    Tarnwick::debugLine(line);
+}
+
+void debugCreated(const GenericController& controller, const CT::Ref& type) {
+    debug({"    - Create controller type Optional(" + std::to_string(controller.getBeam()) + ") :",
+           type->getName()});
+}
+
+bool beamCovered(const std::vector<GenericController::Ref>& list, int64_t beam) {
+    for (const auto& controller : list)
+        if (controller->getBeam() == beam || controller->getBeam() == -1) return true;
+    return false;
+}
+
+GenericController::Ref firstOfBeam(const std::vector<GenericController::Ref>& list, int64_t beam) {
+    for (const auto& controller : list)
+        if (controller->getBeam() == beam) return controller;
+    return nullptr;
+}
+
+void addToDefaultManager(const LibraryType& fyxType, const GenericController::Ref& controller) {
+    if (auto manager = GenericManager::getDefaultManager(fyxType->getController()->getManager()))
+        manager->addControllers(controller);
+}
+
+}  // namespace
+
+GenericController::Ref Fixture::createController(const CT::Ref& ct, const LibraryType& fyxType,
+                                                 const GenericController::Ref& linked) {
+    if (!fyxType || fyxType->getController() == CT::CONTROLLER_NO_TYPE()) return nullptr;
+    auto self = shared_from_this();
+    const auto& kind = fyxType->getController();
+    auto make = [&]<class C>() -> GenericController::Ref {
+        return std::make_shared<C>(self, kind, fyxType);
+    };
+    if (ct == CT::CONTROLLER_COLOR_CHANNELS()) return make.operator()<ColorController>();
+    if (ct == CT::CONTROLLER_EXTRA_COLOR_CHANNELS())
+        return std::make_shared<ExtraColorController>(self, ct, fyxType);
+    if (ct == CT::CONTROLLER_PAN_TILT_CHANNELS()) return make.operator()<PanTiltController>();
+    if (ct == CT::CONTROLLER_ROLLER_CHANNELS()) return make.operator()<RollerController>();
+    if (ct == CT::CONTROLLER_DIMMER_CHANNELS()) {
+        auto dimmer = make.operator()<DimmerController>();
+        dimmer->setMaxValue(254);
+        return dimmer;
+    }
+    if (ct == CT::CONTROLLER_IRIS_CHANNELS()) return make.operator()<IrisController>();
+    if (ct == CT::CONTROLLER_ZOOM_CHANNELS() || ct == CT::CONTROLLER_FOCUS_CHANNELS() ||
+        ct == CT::CONTROLLER_FROST_CHANNELS() || ct == CT::CONTROLLER_SPEED_CHANNELS())
+        return make.operator()<BaseController>();
+    if (ct == CT::CONTROLLER_SMOKE_CHANNELS()) {
+        auto smoke = std::make_shared<SmokeController>(self, kind, fyxType);
+        smoke->smokeOff(true);
+        return smoke;
+    }
+    if (ct == CT::CONTROLLER_GOBO() || ct == CT::CONTROLLER_GOBO_BOUNCE() ||
+        ct == CT::CONTROLLER_GOBO_INDEX() || ct == CT::CONTROLLER_GOBO_ROT() ||
+        ct == CT::CONTROLLER_GOBO_SHAKE() || ct == CT::CONTROLLER_GOBO_WHEEL_ROT())
+        return make.operator()<GoboController>();
+    if (ct == CT::CONTROLLER_PRISM() || ct == CT::CONTROLLER_PRISM_ROT() ||
+        ct == CT::CONTROLLER_PRISM_INDEX())
+        return make.operator()<PrismController>();
+    if (ct == CT::VIRTUAL_CONTROLLER_DIMMER_CHANNELS()) {
+        auto color = std::dynamic_pointer_cast<ColorController>(linked);
+        if (!color) return nullptr;
+        return std::make_shared<VirtualDimmerController>(self, kind, fyxType, m_fyxLibrary, color);
+    }
+    if (ct == CT::CONTROLLER_SHUTTER_CHANNELS()) {
+        auto shutter = make.operator()<ShutterController>();
+        shutter->setMinValue(1);
+        shutter->setMaxValue(256);
+        return shutter;
+    }
+    if (ct == CT::VIRTUAL_CONTROLLER_SHUTTER_CHANNELS()) {
+        auto dimmer = std::dynamic_pointer_cast<DimmerController>(linked);
+        if (!dimmer) return nullptr;
+        return std::make_shared<VirtualShutterController>(self, kind, fyxType, m_fyxLibrary,
+                                                          dimmer);
+    }
+    if (ct == CT::CONTROLLER_NO_TYPE()) return make.operator()<GenericController>();
+    return nullptr;  // blade channels have no class
+}
+
+void Fixture::registerController(const CT::Ref& ct, const LibraryType& fyxType,
+                                 const GenericController::Ref& controller, bool shared) {
+    debugCreated(*controller, ct);
+    {
+        std::lock_guard<std::mutex> lock(m_partsMutex);
+        const auto& kind = fyxType->getController();
+        if (ct != CT::CONTROLLER_NO_TYPE()) {
+            if (auto* list = m_listControllerByType.find(kind)) list->push_back(controller);
+        }
+        if (shared) m_controllerByType[kind] = controller;
+    }
+    addToDefaultManager(fyxType, controller);
+}
+
+GenericController::Ref Fixture::generateControllerWithoutBeam(
+    const CT::Ref& ct, const LibraryType& fyxType, const GenericController::Ref& linked) {
+    if (!fyxType) return nullptr;
+    if (auto existing = getControllerByType(fyxType->getController())) return existing;
+    auto controller = createController(ct, fyxType, linked);
+    if (!controller) return nullptr;
+    registerController(ct, fyxType, controller, true);
+    return controller;
+}
+
+GenericController::Ref Fixture::generateControllerForBeam(int64_t beam, const CT::Ref& ct,
+                                                          const LibraryType& fyxType,
+                                                          const GenericController::Ref& linked) {
+    auto controller = createController(ct, fyxType, linked);
+    if (!controller) return nullptr;
+    controller->setBeam(beam);
+    registerController(ct, fyxType, controller, false);
+    return controller;
+}
+
+void Fixture::parseFYX() {
+    debug({"-------------- Parse fixture ", getName(), "(", std::to_string(getAddress()),
+           ") ------------------"});
+    const auto& libraryChannels = m_fyxLibrary->getChannelList(getFyxMode());
+    auto self = shared_from_this();
+    // The list under a kind, made empty when missing, as it stands now.
+    auto entry = [this](const CT::Ref& kind) {
+        std::lock_guard<std::mutex> lock(m_partsMutex);
+        return m_listControllerByType[kind];
+    };
+
+    for (const auto& library : libraryChannels) {
+        debug({"---- Channel : ", library->getName(), "(", std::to_string(library->getAddress()),
+               ")"});
+        const auto& ct = library->getType();
+        bool undefined = ct->hashValue() == 0;
+        Channel::Ref channel = undefined ? std::make_shared<UndefinedChannel>(library, self)
+                                         : std::make_shared<Channel>(library, self);
+        {
+            std::lock_guard<std::mutex> lock(m_partsMutex);
+            if (ct->hashValue() == 8) m_goboChannelList.push_back(channel);
+            m_listChannel.push_back(channel);
+        }
+        debug({"  -- PRESTS CONTROLLERS : "});
+        bool madeByPreset = false;
+        const auto& beams = library->getListBeam();
+
+        for (const auto& preset : library->getPresets()) {
+            LibraryType pt = preset->getType();
+            auto bound = std::make_shared<PresetEquatable>(preset, channel, 0);
+            channel->add(bound);
+            auto present = entry(pt->getController());
+            auto attach = [&](const GenericController::Ref& controller, const LibraryType& type) {
+                if (!controller) return;
+                controller->addPreset(type, bound);
+                controller->addChannel(ct, channel);
+                madeByPreset = true;
+            };
+            if (beams.empty()) {
+                attach(generateControllerWithoutBeam(ct->getController(), pt, nullptr), pt);
+            } else {
+                for (int64_t beam : beams) {
+                    if (auto found = firstOfBeam(present, beam)) {
+                        attach(found, pt);
+                        continue;
+                    }
+                    LibraryType type = pt;
+                    if (pt->hashValue() == 40 && ct->hashValue() == 5) {
+                        // A rotation-off preset of a colour wheel belongs to the colour.
+                        type = std::make_shared<FYXPresetType>(63, CT::CONTROLLER_COLOR_CHANNELS());
+                    }
+                    attach(generateControllerForBeam(beam, ct->getController(), type, nullptr),
+                           type);
+                }
+            }
+            if (preset->isDefaultPreset())
+                channel->setValue(preset->getDmxDefaultValue(), undefined);
+        }
+
+        if (!madeByPreset) {
+            debug({"  -- CHANNEL CONTROLLERS : "});
+            auto present = entry(ct->getController());
+            if (beams.empty()) {
+                if (auto c = generateControllerWithoutBeam(ct->getController(), ct, nullptr))
+                    c->addChannel(ct, channel);
+            } else {
+                for (int64_t beam : beams) {
+                    auto c = firstOfBeam(present, beam);
+                    if (!c) c = generateControllerForBeam(beam, ct->getController(), ct, nullptr);
+                    if (c) c->addChannel(ct, channel);
+                }
+            }
+        }
+    }
+
+    debug({"  -- VIRTUAL CONTROLLERS : "});
+    for (const auto& kind :
+         {CT::CONTROLLER_COLOR_CHANNELS(), CT::CONTROLLER_DIMMER_CHANNELS(),
+          CT::CONTROLLER_SHUTTER_CHANNELS(), CT::VIRTUAL_CONTROLLER_SHUTTER_CHANNELS()})
+        entry(kind);
+    auto colors = entry(CT::CONTROLLER_COLOR_CHANNELS());
+    auto dimmers = entry(CT::CONTROLLER_DIMMER_CHANNELS());
+    auto shutters = entry(CT::CONTROLLER_SHUTTER_CHANNELS());
+    bool hasDimmer = !dimmers.empty();
+    if (hasDimmer) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_fixtureHasDimmerController = true;
+    }
+    for (const auto& color : colors) {
+        int64_t beam = color->getBeam();
+        if (beamCovered(dimmers, beam) || beamCovered(shutters, beam)) continue;
+        auto virtualDimmer =
+            beam == -1 ? generateControllerWithoutBeam(CT::VIRTUAL_CONTROLLER_DIMMER_CHANNELS(),
+                                                       FYXChannelType::FYX_CH_DIMMER(), color)
+                       : generateControllerForBeam(beam, CT::VIRTUAL_CONTROLLER_DIMMER_CHANNELS(),
+                                                   FYXChannelType::FYX_CH_DIMMER(), color);
+        if (!virtualDimmer) continue;
+        for (const auto& [type, channels] : color->getChannelMap())
+            for (const auto& channel : channels)
+                virtualDimmer->addChannel(channel->getType(), channel);
+        dimmers.push_back(virtualDimmer);
+    }
+    if (shutters.empty() && hasDimmer) {
+        for (const auto& dimmer : dimmers)
+            generateControllerWithoutBeam(CT::VIRTUAL_CONTROLLER_SHUTTER_CHANNELS(),
+                                          FYXChannelType::FYX_VIRTUAL_STROBE(), dimmer);
+    }
+
+    for (const auto& controller : getControllers()) controller->onParseFinished();
+}
+
+}  // namespace Tarnwick

@@ -1,0 +1,146 @@
+#include "Tarnwick/GenericController.h"
+
+#include <algorithm>
+
+#include "Tarnwick/Fixture.h"
+
+namespace Tarnwick {
+
+GenericController::GenericController(const std::shared_ptr<Fixture>& fixture,
+                                     ControllerType::Ref controllerType, LibraryType fyxType)
+    : m_associatedType(std::move(fyxType)), m_fixture(fixture) {
+    if (!controllerType) controllerType = ControllerType::CONTROLLER_NO_TYPE();
+    m_name = controllerType->getName();
+    m_controllerType = std::move(controllerType);
+}
+
+int64_t GenericController::coarseByte(int64_t value) {
+    // From 65280 up the plain rule would give 256, which no slot takes.
+    return std::min<int64_t>(((value >> 8) & 255) + 1, 255);
+}
+
+void GenericController::writeBytes(const std::vector<Channel::Ref>& channels, int64_t coarse,
+                                   int64_t fine) {
+    for (const auto& channel : channels) {
+        if (!channel) continue;
+        channel->setValue(channel->getFYXChannel()->getIsLSB() ? fine : coarse, false, false);
+    }
+}
+
+std::vector<Channel::Ref> GenericController::presetChannels(const LibraryType& type) const {
+    std::vector<Channel::Ref> channels;
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    if (const auto* presets = m_listPreset.find(type)) {
+        for (const auto& preset : *presets) {
+            if (!preset) continue;
+            if (auto channel = preset->getChannel()) channels.push_back(std::move(channel));
+        }
+    }
+    return channels;
+}
+
+void GenericController::setValue(int64_t value, bool needToUpdate) {
+    m_valueController = value;
+    int64_t coarse = coarseByte(value), fine = fineByte(value);
+    writeBytes(getChannel(m_associatedType), coarse, fine);
+    writeBytes(presetChannels(m_associatedType), coarse, fine);
+    if (needToUpdate) updateFixture();
+}
+
+void GenericController::applyPreset(const FYXPresetRef& preset, bool needToUpdate) {
+    if (!preset) return;
+    // The preset's own DMX value, not a level whose coarse byte would differ.
+    int64_t dmx = std::clamp<int64_t>(preset->getDmxDefaultValue(), 0, 255);
+    m_valueController = dmx * 255;
+    writeBytes(getChannel(m_associatedType), dmx, 0);
+    writeBytes(presetChannels(m_associatedType), dmx, 0);
+    if (needToUpdate) updateFixture();
+}
+
+void GenericController::updateFixture() {
+    std::vector<DMXTripletRef> datas;
+    {
+        std::lock_guard<std::mutex> lock(m_listChannelsLock);
+        for (const auto& [type, channels] : m_listChannel) {
+            for (const auto& channel : channels)
+                datas.push_back(
+                    std::make_shared<DMXTriplet>(0, channel->getAddress(), channel->getValue()));
+        }
+    }
+    if (auto fixture = getFixture()) fixture->setDatas(datas);
+}
+
+void GenericController::setChannelList(const ChannelMap& channels) {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    m_listChannel = channels;
+}
+
+void GenericController::addChannel(const LibraryType& type, const Channel::Ref& channel) {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    auto& list = m_listChannel[type];
+    if (!containsItem(list, channel)) list.push_back(channel);
+}
+
+void GenericController::setPresetList(const PresetMap& presets) {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    m_listPreset = presets;
+}
+
+void GenericController::addPreset(const LibraryType& type, const PresetRef& preset) {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    auto& list = m_listPreset[type];
+    if (!containsItem(list, preset)) list.push_back(preset);
+}
+
+std::vector<Channel::Ref> GenericController::getChannel(const LibraryType& type) const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    const auto* list = m_listChannel.find(type);
+    return list ? *list : std::vector<Channel::Ref>{};
+}
+
+std::vector<Channel::Ref> GenericController::getChannels() {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    std::vector<Channel::Ref> all;
+    for (const auto& [type, channels] : m_listChannel)
+        all.insert(all.end(), channels.begin(), channels.end());
+    m_listChannels = all;
+    return all;
+}
+
+std::vector<GenericController::PresetRef> GenericController::getListPreset() const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    std::vector<PresetRef> all;
+    for (const auto& [type, presets] : m_listPreset)
+        all.insert(all.end(), presets.begin(), presets.end());
+    return all;
+}
+
+std::vector<GenericController::PresetRef> GenericController::getListPresetByChannel(
+    const Channel::Ref& channel) const {
+    std::vector<PresetRef> found;
+    for (const auto& preset : getListPreset())
+        if (preset && preset->getChannel() == channel) found.push_back(preset);
+    return found;
+}
+
+GenericController::ChannelMap GenericController::getChannelMap() const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    return m_listChannel;
+}
+
+GenericController::PresetMap GenericController::getPresetMap() const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    return m_listPreset;
+}
+
+std::vector<Channel::Ref> GenericController::getListChannels() const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    return m_listChannels;
+}
+
+std::vector<Channel::Ref> GenericController::getLockedChannels() const {
+    std::lock_guard<std::mutex> lock(m_listChannelsLock);
+    return m_lockedChannels;
+}
+
+}  // namespace Tarnwick
