@@ -144,11 +144,8 @@ void Qor_OrbNetBus::dispatchDatagram(const std::vector<uint8_t>& datagram,
         case OpDeviceInfoV1:
         case OpPollReply: {
             DeviceInfo4 record{};
-            if (!record.readPollReply(datagram.data(), datagram.size())) {
-                QOR_ERROR_LINE(this, " dropped a discovery reply of "
-                                         << datagram.size() << " bytes from " << sender.toString());
-                return;
-            }
+            // Too short for its record: dropped without a line, a busy network sends many.
+            if (!record.readPollReply(datagram.data(), datagram.size())) return;
             DeviceReference reference;
             reference.type = static_cast<uint32_t>(type);
             reference.record = record;

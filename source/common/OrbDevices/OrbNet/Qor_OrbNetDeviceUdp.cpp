@@ -61,16 +61,17 @@ bool Qor_OrbNetDevice::pSubscribeUdpPort(uint64_t timeOutMs) {
     const Qor_HighResolutionTimer timer;
     Qor_UdpSocket* socket = _udpSocket ? _udpSocket : (_bus ? _bus->getUdpSocket() : nullptr);
     const uint16_t localPort = socket ? socket->getLocalPort() : 0;
-    do {
+    // Every 500 ms, and once more when the time is up: 11 or 12 requests in 5000 ms.
+    while (!_udpPortSubscribed) {
         const UdpSubscribeUdpPort request(getOrbNetDeviceType(), Qor_OrbNetBus::getStamp(),
                                           localPort);
         if (!sendUdp(&request, sizeof(request))) return false;
-        while (!_udpPortSubscribed && timer.getElapsedMilliSeconds() < timeOutMs) {
-            const uint64_t remaining = timeOutMs - timer.getElapsedMilliSeconds();
+        const uint64_t elapsed = timer.getElapsedMilliSeconds();
+        if (elapsed >= timeOutMs) break;
+        const uint64_t remaining = timeOutMs - elapsed;
+        if (!_udpPortSubscribed)
             _subscriptionCondition.wait(&_subscriptionLock, remaining < 500 ? remaining : 500);
-            if (remaining >= 500 || _udpPortSubscribed) break;
-        }
-    } while (!_udpPortSubscribed && timer.getElapsedMilliSeconds() < timeOutMs);
+    }
     if (!_udpPortSubscribed) QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, std::string());
     return _udpPortSubscribed;
 }

@@ -202,15 +202,14 @@ TEST(OrbNetBusUnit, DispatchDropsWhatItCannotRead) {
         const char* family;
         uint16_t opCode;
         size_t size;
-        bool logged;
-    } const cases[] = {{"VORN_ALL", 0, 9, false},    {"Nobody!!", 201, 58, false},
-                       {"Parvo11A", 1, 41, true},    {"Parvo11A", 201, 50, true},
-                       {"Parvo11A", 21, 528, false}, {"Parvo11A", 90, 10, false},
-                       {"Parvo11A", 109, 24, false}};
+    } const cases[] = {{"VORN_ALL", 0, 9},    {"Nobody!!", 201, 58}, {"Parvo11A", 1, 41},
+                       {"Parvo11A", 201, 50}, {"Parvo11A", 21, 528}, {"Parvo11A", 90, 10},
+                       {"Parvo11A", 109, 24}};
+    // Every one is dropped without a line: short discovery replies too.
     for (const Case& c : cases) {
         errors.str("");
         bus->dispatchDatagram(datagram(c.family, c.opCode, c.size), sender);
-        EXPECT_EQ(c.logged, !errors.str().empty()) << c.family << " " << c.opCode << " " << c.size;
+        EXPECT_EQ("", errors.str()) << c.family << " " << c.opCode << " " << c.size;
     }
     EXPECT_EQ(0u, bus->getEchoCount());
     EXPECT_EQ(0u, bus->getDeviceCount());

@@ -247,14 +247,15 @@ TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
     const Bytes values = pattern(512, 1);
     ASSERT_TRUE(emulator->commandOk("dmx-input 0 " + toHex(values)));
     EXPECT_TRUE(waitUntil([&] { return universe->getLastInput() == values; }));
-    // Unconfirmed: every 500 ms again, then error 34.
+    // Unconfirmed: every 500 ms again, once more when the time is up, then error 34.
     ASSERT_TRUE(emulator->commandOk("fault silence op=48"));
     const size_t before = std::stoul(emulator->command("count udp 48").substr(3));
-    EXPECT_FALSE(device->pSubscribeUdpPort(1200));
+    EXPECT_FALSE(device->pSubscribeUdpPort(5000));
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    Qor_Thread::msleep(100);
     const size_t sent = std::stoul(emulator->command("count udp 48").substr(3)) - before;
-    EXPECT_GE(sent, 3u);
-    EXPECT_LE(sent, 4u);
+    EXPECT_GE(sent, 11u);
+    EXPECT_LE(sent, 12u);
 }
 
 TEST_F(OrbNetDeviceServices, DmxInputIsTakenOnlyFromTheDevicesOwnAddressAndPort) {
