@@ -2,6 +2,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevicePeriodicAliveJob.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
@@ -34,6 +35,22 @@ public:
 private:
     Qor_Mutex& _mutex;
     bool _locked;
+};
+
+// Sends poll replies to the alive's own waiter for as long as it waits.
+class PollReplyRouting {
+public:
+    explicit PollReplyRouting(Qor_OrbNetDeviceInfoWaiter* permanent) : _permanent(permanent) {
+        if (_permanent) _permanent->leaveRepliesToRequest(true);
+    }
+    ~PollReplyRouting() {
+        if (_permanent) _permanent->leaveRepliesToRequest(false);
+    }
+    PollReplyRouting(const PollReplyRouting&) = delete;
+    PollReplyRouting& operator=(const PollReplyRouting&) = delete;
+
+private:
+    Qor_OrbNetDeviceInfoWaiter* _permanent;
 };
 
 }  // namespace
@@ -72,6 +89,8 @@ bool Qor_OrbNetDevice::sendAlive() {
     Qor_OrbNetAckPacketWaiter waiter(OpPollReply, &expected, 9, sizeOfPoolReply(), true, this);
     if (!addPacketWaiter(&waiter)) return false;
     Qor_PacketWaiterRemover remover(&waiter, this);
+    // The permanent device-information waiter, registered first, would take the answer.
+    PollReplyRouting routing(_deviceInfoWaiter);
     socket->setTimeOut(5000);
     if (!socket->sendAll(&poll, sizeof(poll))) {
         removePacketWaiter(&waiter);

@@ -15,6 +15,11 @@ Qor_OrbNetDeviceInfoWaiter::Qor_OrbNetDeviceInfoWaiter(NetDeviceType expectedTyp
     std::memset(static_cast<void*>(&_info), 0, sizeof(_info));
 }
 
+bool Qor_OrbNetDeviceInfoWaiter::pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) {
+    if (_leaveToRequest.load()) return false;
+    return Qor_OrbNetHeaderWaiter::pReceive(stream, code);
+}
+
 void Qor_OrbNetDeviceInfoWaiter::processPacket() {
     // Runs under the waiter mutex (setPacket), as do the readers below.
     _valid = getRawDataSize() >= ReplySize;

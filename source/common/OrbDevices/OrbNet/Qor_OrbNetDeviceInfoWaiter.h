@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 
 // Waits for the 58-byte poll reply on a command connection and keeps its
@@ -16,12 +18,17 @@ public:
     void processPacket() override;
     DeviceInfo4 getDeviceDeviceInfo() const;
     bool isDeviceInfoValid() const;
+    // While set, poll replies are left to the request that waits for one (the TCP
+    // poll of the alive), which would never see its answer otherwise.
+    void leaveRepliesToRequest(bool leave) { _leaveToRequest = leave; }
 
 protected:
+    bool pReceive(Qor_OrbNetStreamBuffer& stream, Qor_ErrorCode& code) override;
     size_t replyLength() const override { return ReplySize; }
     void pReset() override;
 
 private:
     DeviceInfo4 _info;
     bool _valid = false;
+    std::atomic<bool> _leaveToRequest{false};
 };

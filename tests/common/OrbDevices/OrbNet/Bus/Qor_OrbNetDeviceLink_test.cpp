@@ -340,6 +340,22 @@ TEST_F(OrbNetDeviceLink, MissedAliveEchoReportsTheDeviceLost) {
     EXPECT_FALSE(device->sendAlive());
 }
 
+TEST_F(OrbNetDeviceLink, TcpPollAliveReceivesItsAnswer) {
+    // The Ek1 node's alive is the TCP poll, answered by a poll reply that the device's
+    // permanent device-information waiter would otherwise take.
+    auto device5 = startDevice(5, {{"family", "Ostrel__"}});
+    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(device->sendAlive()) << round << ": " << Qor_Object::getLastErrorDescription();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2000));
+    }
+    EXPECT_EQ("ok 3", device5->command("count tcp 0"));
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+    EXPECT_EQ(std::string::npos, errorLines().find("receive ack failed"));
+}
+
 TEST_F(OrbNetDeviceLink, PeriodicAliveJobEndsAndTheBusForgetsTheLostDevice) {
     auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"fault", "silence op=18"}});
     struct Left : Qor_Bus::CallBackHotPlug {
