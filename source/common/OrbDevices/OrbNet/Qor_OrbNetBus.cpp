@@ -275,6 +275,8 @@ void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
                 const Qor_HostAddress mask =
                     manager ? manager->getNetworkMaskForAddress(reference.address)
                             : Qor_HostAddress();
+                // Never onto the subnet's network or broadcast address.
+                if (isSubnetEdgeAddress(reference.address, mask)) continue;
                 if (mask.isValid()) {
                     device->updateNetworkAddress(reference.address, mask);
                 } else {
@@ -292,6 +294,17 @@ void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
     }
 }
 
+bool Qor_OrbNetBus::isSubnetEdgeAddress(const Qor_HostAddress& address,
+                                        const Qor_HostAddress& mask) {
+    const uint32_t value = address.toIPv4Address();
+    if (value == 0 || value == 0xFFFFFFFFu) return true;
+    if (!mask.isValid()) return false;
+    const uint32_t bits = mask.toIPv4Address();
+    // A /31 or /32 subnet has neither address.
+    if (bits >= 0xFFFFFFFEu) return false;
+    return (value & ~bits) == 0 || (value | bits) == 0xFFFFFFFFu;
+}
+
 Qor_OrbNetDevice* Qor_OrbNetBus::factoryNetDevice(const DeviceReference& reference) {
     Qor_NetworksManager* manager = networks();
     const Qor_HostAddress mask =
@@ -299,6 +312,11 @@ Qor_OrbNetDevice* Qor_OrbNetBus::factoryNetDevice(const DeviceReference& referen
     if (!mask.isValid()) {
         if (reference.address != kAccessPointAddress) emitMissConfiguredNetworkDevice(reference);
         QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, std::string());
+        return nullptr;
+    }
+    if (isSubnetEdgeAddress(reference.address, mask)) {
+        // Opening it would broadcast every request meant for the device.
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, "network or broadcast address");
         return nullptr;
     }
     const int type = static_cast<int>(reference.type);

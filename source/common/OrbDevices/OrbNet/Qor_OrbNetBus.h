@@ -82,6 +82,8 @@ public:
     static uint64_t getStamp();
     static uint32_t computeSerial(const DeviceReference& reference);
     static Qor_SupportState getSupport(uint32_t type);
+    // The network or broadcast address of the subnet the mask gives: never a device's.
+    static bool isSubnetEdgeAddress(const Qor_HostAddress& address, const Qor_HostAddress& mask);
 
     ~Qor_OrbNetBus() override;
 

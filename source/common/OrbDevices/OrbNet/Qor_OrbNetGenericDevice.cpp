@@ -17,10 +17,11 @@ Qor_OrbNetGenericDevice::Qor_OrbNetGenericDevice(NetDeviceType type, const Qor_H
     : Qor_Object("Qor_OrbNetGenericDevice"),
       Qor_OrbEthernetInterface(this),
       Qor_OrbNetZuvDevice(address, mask, port, bus),
-      Qor_OrbNetEccAesCryptography(this, Aes256),
+      Qor_OrbNetEccAesCryptography(this, aesTypeOf(type)),
       _type(type),
       _eccQf(secretName(type, "ecc_qf"), 33),
-      _iv(secretName(type, "link_iv"), 16) {}
+      _iv(secretName(type, "link_iv"), 16),
+      _fixedKey(type) {}
 
 Qor_OrbNetGenericDevice::Qor_OrbNetGenericDevice(
     NetDeviceType type, const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
@@ -28,10 +29,11 @@ Qor_OrbNetGenericDevice::Qor_OrbNetGenericDevice(
     : Qor_Object("Qor_OrbNetGenericDevice"),
       Qor_OrbEthernetInterface(this),
       Qor_OrbNetZuvDevice(reference, bus),
-      Qor_OrbNetEccAesCryptography(this, Aes256),
+      Qor_OrbNetEccAesCryptography(this, aesTypeOf(type)),
       _type(type),
       _eccQf(secretName(type, "ecc_qf"), 33),
-      _iv(secretName(type, "link_iv"), 16) {}
+      _iv(secretName(type, "link_iv"), 16),
+      _fixedKey(type) {}
 
 Qor_OrbNetGenericDevice::~Qor_OrbNetGenericDevice() { deleteDmxUniverses(); }
 
@@ -54,8 +56,38 @@ Qor_OrbNetDevice* Qor_OrbNetGenericDevice::createManual(
     return device;
 }
 
-bool Qor_OrbNetGenericDevice::hasLinkCipher(NetDeviceType type) {
-    return type == NetDevice_Drune3A || (type >= NetDevice_Drune5A && type <= NetDevice_Varn2A);
+Qor_OrbNetGenericDevice::FixedKeyCipher::FixedKeyCipher(NetDeviceType type)
+    : _key(secretName(type, "aes_key"), 32), _iv(secretName(type, "link_iv"), 16) {}
+
+Qor_OrbNetGenericDevice::LinkKind Qor_OrbNetGenericDevice::linkOf(NetDeviceType type) {
+    switch (type) {
+        case NetDevice_Parvo7B:
+            return FixedKeyLink;
+        case NetDevice_Drune3A:
+        case NetDevice_Drune5A:
+        case NetDevice_Parvo10A:
+        case NetDevice_Varn1A:
+        case NetDevice_Parvo11A:
+        case NetDevice_Parvo11B:
+        case NetDevice_Parvo11D:
+        case NetDevice_Varn2A:
+            return EccAesLink;
+        default:
+            return NoLink;
+    }
+}
+
+Qor_OrbEccAesCryptography::AesType Qor_OrbNetGenericDevice::aesTypeOf(NetDeviceType type) {
+    switch (type) {
+        case NetDevice_Varn1A:
+        case NetDevice_Parvo11A:
+        case NetDevice_Parvo11B:
+        case NetDevice_Parvo11D:
+        case NetDevice_Varn2A:
+            return Aes128;
+        default:
+            return Aes256;
+    }
 }
 
 std::string Qor_OrbNetGenericDevice::secretName(NetDeviceType type, const char* what) {
@@ -79,6 +111,9 @@ uint32_t Qor_OrbNetGenericDevice::getTcpSendBufferSize() const {
 }
 
 Qor_DeviceTypeId Qor_OrbNetGenericDevice::getDeviceTypeId() const {
+    // The Drune1 wall interfaces up to serial 20000 are the A model, the later ones the B.
+    if (_type == NetDevice_Drune1 && getSerialNumber() <= Drune1ALastSerial)
+        return Qor_DeviceType_Drune1A;
     return DeviceTypeIdFromNetDeviceType(_type);
 }
 
@@ -95,8 +130,9 @@ bool Qor_OrbNetGenericDevice::setDmxSettings(uint32_t index, const DMXConf&) {
 }
 
 Qor_DmxUniverse* Qor_OrbNetGenericDevice::buildDmxUniverse(uint32_t index) {
-    Qor_OrbCryptography* cipher =
-        hasLinkCipher(_type) ? static_cast<Qor_OrbCryptography*>(this) : nullptr;
+    Qor_OrbCryptography* cipher = nullptr;
+    if (linkOf(_type) == EccAesLink) cipher = static_cast<Qor_OrbNetEccAesCryptography*>(this);
+    if (linkOf(_type) == FixedKeyLink) cipher = &_fixedKey;
     return new (std::nothrow) Qor_OrbNetDmxUniverse(kOutput, this, index, cipher);
 }
 
@@ -107,12 +143,19 @@ const uint8_t* Qor_OrbNetGenericDevice::getIV() { return _iv.get(); }
 bool Qor_OrbNetGenericDevice::initialize(bool full) {
     const bool result =
         isZuvFamily() ? Qor_OrbNetZuvDevice::initialize(full) : Qor_OrbNetDevice::initialize(full);
-    if (!result || !full || !hasLinkCipher(_type)) return result;
-    // The key is agreed at every full open; without it the device gets no DMX at all.
-    if (!initCryptography())
-        getClassErrorStream() << "[Qor_OrbNetGenericDevice::initialize] link key not agreed"
-                              << std::endl;
-    return true;
+    if (!result || !full || !hasLinkCipher(_type) || pKeyLink()) return result;
+    // Open without its key the device would get DMX it cannot read, or DMX under the
+    // key of an earlier connection: the open fails.
+    Qor_ErrorCode error = Qor_Object::getLastError();
+    if (error == Qor_Error_NoError) error = Qor_Error_Qor_CommunicationError;
+    close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    QOR_SET_ERROR(error, "link key not agreed");
+    return false;
+}
+
+bool Qor_OrbNetGenericDevice::pKeyLink() {
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    return linkOf(_type) == FixedKeyLink ? _fixedKey.initCryptography() : initCryptography();
 }
 
 bool Qor_OrbNetGenericDevice::sendAlive() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Cryptography/Qor_OrbSimpleAesCryptography.h"
 #include "Cryptography/Qor_SecretValue.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
@@ -14,9 +15,11 @@ class Qor_FileManagerInterface;
 // The model the bus builds for a family whose model class has not registered its own
 // (Qor_OrbNetBus::registerModel): the family's sizes and link cipher, one DMX output,
 // the settings of the device information only. The families with a link cipher send
-// their DMX encrypted under the ECC-AES link, keyed at every full open; its device key
-// and IV are the family's values in the secrets file ("<family id>.ecc_qf", 33 bytes,
-// "<family id>.link_iv", 16 bytes, the family id in lower case).
+// their DMX encrypted, keyed at every full open, which fails without the key: the
+// Parvo7B under the fixed-key AES-256 link ("<family id>.aes_key", 32 bytes), the
+// others under the ECC-AES link with the family's AES type ("<family id>.ecc_qf",
+// 33 bytes); both take "<family id>.link_iv", 16 bytes, from the secrets file (the
+// family id in lower case).
 class Qor_OrbNetGenericDevice : public Qor_OrbNetZuvDevice, public Qor_OrbNetEccAesCryptography {
 public:
     Qor_OrbNetGenericDevice(NetDeviceType type, const Qor_HostAddress& address,
@@ -32,8 +35,13 @@ public:
     static Qor_OrbNetDevice* createManual(
         NetDeviceType type, const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
         Qor_OrbNetBus* bus, const DeviceInfo4& record);
+    static constexpr uint32_t Drune1ALastSerial = 20000;
+    enum LinkKind { NoLink, FixedKeyLink, EccAesLink };
+    static LinkKind linkOf(NetDeviceType type);
     // Whether the family sends its DMX encrypted.
-    static bool hasLinkCipher(NetDeviceType type);
+    static bool hasLinkCipher(NetDeviceType type) { return linkOf(type) != NoLink; }
+    // The AES type of the family's ECC-AES link.
+    static AesType aesTypeOf(NetDeviceType type);
     static std::string secretName(NetDeviceType type, const char* what);
 
     // Model facts.
@@ -76,9 +84,23 @@ protected:
     void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
 
 private:
+    // The fixed-key link: key and IV are the family's settings.
+    class FixedKeyCipher : public Qor_OrbSimpleAesCryptography {
+    public:
+        explicit FixedKeyCipher(NetDeviceType type);
+        const uint8_t* getAesSecret() override { return _key.get(); }
+        const uint8_t* getAesIV() override { return _iv.get(); }
+
+    private:
+        Qor_SecretValue _key;
+        Qor_SecretValue _iv;
+    };
+
     bool isZuvFamily() const;
+    bool pKeyLink();
 
     NetDeviceType _type;
     Qor_SecretValue _eccQf;
     Qor_SecretValue _iv;
+    FixedKeyCipher _fixedKey;
 };

@@ -131,6 +131,7 @@ bool Config::set(const std::string& key, const std::string& value, std::string& 
             ok = false;
     } else if (key == "crypto-state") {
         ok = number(value, cryptoState, 255);
+        if (ok) cryptoStateAtConnect = cryptoState;
     } else if (key == "ecc-private-secret") {
         eccPrivateSecret = value;
     } else if (key == "link-iv-secret") {

@@ -47,6 +47,8 @@ struct Config {
     // Link cipher.
     enum class Cipher { None, EccAes256, EccAes128, SimpleAes } cipher = Cipher::None;
     int cryptoState = 1;
+    // What a new command connection starts from: the link is agreed per connection.
+    int cryptoStateAtConnect = 1;
     std::string eccPrivateSecret = "orbnet_emulator.ecc_private";
     std::string linkIvSecret = "orbnet_emulator.link_iv";
     std::string aesKeySecret = "orbnet_emulator.aes_key";

@@ -41,6 +41,9 @@ int Emulator::addConnection(int fd, const sockaddr_in& peer, bool direct) {
     // Only direct connections log in; the device asked for a reverse one itself.
     connection.authenticated = !direct || !_config.requireLogin;
     _connections.push_back(std::move(connection));
+    // A new connection forgets the link of the previous one: the host agrees a new key.
+    _sessionKey.clear();
+    _config.cryptoState = _config.cryptoStateAtConnect;
     return _connections.back().id;
 }
 

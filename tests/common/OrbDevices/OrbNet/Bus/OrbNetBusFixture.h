@@ -15,6 +15,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "Qor_DmxSecuredBuffer.h"
 #include "Qor_MasterObject.h"
 #include "Qor_Network.h"
 #include "Qor_NetworksManager.h"
@@ -34,6 +35,30 @@ public:
     using Settings = OrbNetEmulatorProcess::Settings;
     static constexpr const char* Host = "10.77.0.1";
 
+    // The link each family's device speaks, as the devices define it (not as the
+    // library picks it): emulators of these families are set from this table.
+    struct FamilyLink {
+        const char* familyId;
+        Qor_OrbNetConstant::NetDeviceType type;
+        const char* cipher;
+    };
+    static constexpr FamilyLink FamilyLinks[] = {
+        {"Drune_3A", Qor_OrbNetConstant::NetDevice_Drune3A, "ecc-aes256"},
+        {"Parvo_7B", Qor_OrbNetConstant::NetDevice_Parvo7B, "simple-aes"},
+        {"Drune_5A", Qor_OrbNetConstant::NetDevice_Drune5A, "ecc-aes256"},
+        {"PARVO10A", Qor_OrbNetConstant::NetDevice_Parvo10A, "ecc-aes256"},
+        {"Varn__1A", Qor_OrbNetConstant::NetDevice_Varn1A, "ecc-aes128"},
+        {"Parvo11A", Qor_OrbNetConstant::NetDevice_Parvo11A, "ecc-aes128"},
+        {"Parvo11B", Qor_OrbNetConstant::NetDevice_Parvo11B, "ecc-aes128"},
+        {"Parvo11D", Qor_OrbNetConstant::NetDevice_Parvo11D, "ecc-aes128"},
+        {"Varn__2A", Qor_OrbNetConstant::NetDevice_Varn2A, "ecc-aes128"},
+    };
+    static const FamilyLink* familyLink(const std::string& familyId) {
+        for (const FamilyLink& link : FamilyLinks)
+            if (familyId == link.familyId) return &link;
+        return nullptr;
+    }
+
     static bool waitUntil(const std::function<bool()>& condition, uint64_t timeOutMs = 5000) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeOutMs);
         while (!condition()) {
@@ -48,8 +73,21 @@ protected:
     void TearDown() override;
 
     // An emulated device at 10.77.0.<last>, answering broadcasts and allowed to connect
-    // back to the host; extra settings win over the defaults.
+    // back to the host; extra settings win over the defaults. A family with a link
+    // cipher gets its device's cipher, and the library its keys (unless provisionLinks
+    // is cleared).
     std::unique_ptr<OrbNetEmulatorProcess> startDevice(int last, const Settings& extra = {});
+    // One frame out of the device's first universe, in output mode.
+    static bool sendFrame(Qor_OrbNetGenericDevice* device, const std::vector<uint8_t>& values) {
+        if (!device->setDmxIoMode()) return false;
+        Qor_DmxUniverse* universe = device->getDmxUniverse(0);
+        if (!universe || !universe->setIoMode(Qor_DmxUniverse::IoMode_Output)) return false;
+        Qor_DmxSecuredBuffer buffer(static_cast<uint32_t>(values.size()));
+        buffer.copyFrom(values.data(), static_cast<uint32_t>(values.size()));
+        return universe->sendDmx(buffer);
+    }
+    // The library's settings for the family's link hold what the emulators use.
+    void provisionLink(Qor_OrbNetConstant::NetDeviceType type, const std::string& publicKeyHex);
     Qor_OrbNetBus* bus() { return _bus; }
     // The listed device at that address, or null.
     Qor_OrbNetGenericDevice* listed(const std::string& address);
@@ -61,6 +99,9 @@ protected:
     size_t threadsBefore = 0;
     TestSecretsFile secrets;
     std::vector<uint8_t> loginPrefix;
+    // The emulators' link IV and fixed AES key.
+    std::vector<uint8_t> linkIv, aesKey;
+    bool provisionLinks = true;
 
 private:
     std::unique_ptr<TestNetNamespace> _ns;
@@ -91,7 +132,10 @@ inline void OrbNetBusFixture::SetUp() {
     ecc[0] &= 0x7F;
     secrets.set("login_key_prefix", loginPrefix);
     secrets.set("orbnet_emulator.ecc_private", ecc);
-    secrets.set("orbnet_emulator.link_iv", Qor_ToolRunner::randomBytes(16, 13));
+    linkIv = Qor_ToolRunner::randomBytes(16, 13);
+    aesKey = Qor_ToolRunner::randomBytes(32, 17);
+    secrets.set("orbnet_emulator.link_iv", linkIv);
+    secrets.set("orbnet_emulator.aes_key", aesKey);
     secrets.write();
 
     threadsBefore = Qor_Thread::getRegisteredThreadCount();
@@ -120,6 +164,7 @@ inline void OrbNetBusFixture::TearDown() {
 inline std::unique_ptr<OrbNetEmulatorProcess> OrbNetBusFixture::startDevice(int last,
                                                                             const Settings& extra) {
     Settings settings{{"address", "10.77.0." + std::to_string(last)},
+                      {"family", "Parvo11A"},
                       {"broadcast", "255.255.255.255"},
                       {"broadcast", "10.77.0.255"},
                       {"peer-net", "10.77.0.0/24"},
@@ -135,9 +180,32 @@ inline std::unique_ptr<OrbNetEmulatorProcess> OrbNetBusFixture::startDevice(int 
             }
         if (!replaced) settings.push_back(entry);
     }
+    const FamilyLink* link = nullptr;
+    bool cipherChosen = false;
+    for (const auto& setting : settings) {
+        if (setting.first == "family") link = familyLink(setting.second);
+        if (setting.first == "cipher") cipherChosen = true;
+    }
+    if (link && !cipherChosen) settings.push_back({"cipher", link->cipher});
     auto device = std::make_unique<OrbNetEmulatorProcess>(settings, _ns->name());
     EXPECT_TRUE(device->waitReady()) << device->errors();
+    if (link && provisionLinks) {
+        const std::string ready = device->readyLine();
+        const size_t key = ready.find("public-key=");
+        provisionLink(link->type,
+                      key == std::string::npos ? std::string() : ready.substr(key + 11, 66));
+    }
     return device;
+}
+
+inline void OrbNetBusFixture::provisionLink(Qor_OrbNetConstant::NetDeviceType type,
+                                            const std::string& publicKeyHex) {
+    if (!publicKeyHex.empty())
+        secrets.set(Qor_OrbNetGenericDevice::secretName(type, "ecc_qf"),
+                    Qor_ToolRunner::fromHex(publicKeyHex));
+    secrets.set(Qor_OrbNetGenericDevice::secretName(type, "link_iv"), linkIv);
+    secrets.set(Qor_OrbNetGenericDevice::secretName(type, "aes_key"), aesKey);
+    secrets.write();
 }
 
 inline Qor_OrbNetGenericDevice* OrbNetBusFixture::listed(const std::string& address) {

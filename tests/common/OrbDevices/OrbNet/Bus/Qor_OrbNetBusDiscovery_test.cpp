@@ -171,6 +171,54 @@ TEST_F(OrbNetBusDiscovery, UnreachableAddressGivesTheMisconfiguredNotice) {
     EXPECT_EQ(1u, found.reports.size());
 }
 
+TEST_F(OrbNetBusDiscovery, Drune1IsTypedBySerial) {
+    auto first = startDevice(5, {{"family", "Drune_U1"}, {"serial", "1001"}});
+    auto lastA = startDevice(6, {{"family", "Drune_U1"}, {"serial", "20000"}});
+    auto firstB = startDevice(7, {{"family", "Drune_U1"}, {"serial", "20001"}});
+    ASSERT_EQ(3u, enumerateQuickly(600)) << errorLines();
+    EXPECT_EQ(Qor_DeviceType_Drune1A, listed("10.77.0.5")->getDeviceTypeId());
+    EXPECT_EQ(Qor_DeviceType_Drune1A, listed("10.77.0.6")->getDeviceTypeId());
+    EXPECT_EQ(Qor_DeviceType_Drune1B, listed("10.77.0.7")->getDeviceTypeId());
+}
+
+TEST_F(OrbNetBusDiscovery, ReplyNamingTheSubnetsBroadcastAddressListsNoDevice) {
+    // (A record cannot name this subnet's network address: its low word would be 0,
+    // which means "the sender's address".)
+    auto broadcast = startDevice(5, {{"family", "Drune_U1"}, {"record-address", "10.77.0.255"}});
+    auto real = startDevice(7, {{"family", "Drune_U1"}});
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines();
+    EXPECT_NE(nullptr, listed("10.77.0.7"));
+    EXPECT_EQ(nullptr, listed("10.77.0.255"));
+    // No request went to the broadcast address: no device was asked to connect back.
+    Qor_Thread::msleep(200);
+    EXPECT_TRUE(broadcast->records("connect").empty());
+}
+
+TEST(OrbNetBusUnit, SubnetEdgeAddresses) {
+    const Qor_HostAddress mask24(255, 255, 255, 0), mask8(255, 0, 0, 0);
+    const Qor_HostAddress mask31(255, 255, 255, 254), none;
+    struct Case {
+        Qor_HostAddress address, mask;
+        bool edge;
+    } const cases[] = {
+        {Qor_HostAddress(10, 77, 0, 255), mask24, true},
+        {Qor_HostAddress(10, 77, 0, 0), mask24, true},
+        {Qor_HostAddress(10, 77, 0, 254), mask24, false},
+        {Qor_HostAddress(10, 77, 0, 1), mask24, false},
+        {Qor_HostAddress(10, 255, 255, 255), mask8, true},
+        {Qor_HostAddress(10, 77, 0, 255), mask8, false},
+        // A point-to-point pair has neither address.
+        {Qor_HostAddress(10, 77, 0, 0), mask31, false},
+        {Qor_HostAddress(10, 77, 0, 1), mask31, false},
+        {Qor_HostAddress(255, 255, 255, 255), none, true},
+        {Qor_HostAddress(0, 0, 0, 0), none, true},
+        {Qor_HostAddress(192, 168, 4, 1), none, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.edge, Qor_OrbNetBus::isSubnetEdgeAddress(c.address, c.mask))
+            << c.address.toString() << "/" << c.mask.toString();
+}
+
 TEST_F(OrbNetBusDiscovery, ManualReferenceOfAFamilyWithoutManualModel) {
     auto ek1 = startDevice(
         6,

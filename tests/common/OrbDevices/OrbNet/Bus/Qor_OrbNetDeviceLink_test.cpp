@@ -20,14 +20,6 @@ protected:
         if (!device || !device->open(true)) return nullptr;
         return device;
     }
-    static bool sendFrame(Qor_OrbNetGenericDevice* device, const Bytes& values) {
-        if (!device->setDmxIoMode()) return false;
-        Qor_DmxUniverse* universe = device->getDmxUniverse(0);
-        if (!universe || !universe->setIoMode(Qor_DmxUniverse::IoMode_Output)) return false;
-        Qor_DmxSecuredBuffer buffer(static_cast<uint32_t>(values.size()));
-        buffer.copyFrom(values.data(), static_cast<uint32_t>(values.size()));
-        return universe->sendDmx(buffer);
-    }
 };
 
 TEST_F(OrbNetDeviceLink, ReverseConnectionAliveAndPlainDmx) {
@@ -87,18 +79,10 @@ TEST_F(OrbNetDeviceLink, BatchedFrameLeavesOnFlushAsTheSameDatagram) {
 
 TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
     if (!toolAvailable("openssl")) GTEST_SKIP() << "no openssl";
-    auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"cipher", "ecc-aes256"}});
-    const std::string ready = device5->readyLine();
-    const size_t key = ready.find("public-key=");
-    ASSERT_NE(std::string::npos, key) << ready;
-    const Bytes publicKey = Qor_ToolRunner::fromHex(ready.substr(key + 11, 66));
-    const Bytes iv = Qor_ToolRunner::randomBytes(16, 13);
-    secrets.set(
-        Qor_OrbNetGenericDevice::secretName(Qor_OrbNetConstant::NetDevice_Parvo11A, "ecc_qf"),
-        publicKey);
-    secrets.set(
-        Qor_OrbNetGenericDevice::secretName(Qor_OrbNetConstant::NetDevice_Parvo11A, "link_iv"), iv);
-    secrets.write();
+    // The Parvo 11 link is AES-128: the low 16 bytes of the agreed value.
+    auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"cipher", "ecc-aes128"}});
+    ASSERT_NE(std::string::npos, device5->readyLine().find("public-key="));
+    const Bytes iv = linkIv;
     Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
     ASSERT_TRUE(device->hasAgreedKey()) << errorLines();
@@ -126,7 +110,7 @@ TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
                               Bytes(reinterpret_cast<uint8_t*>(&datagram) + 32,
                                     reinterpret_cast<uint8_t*>(&datagram) + sizeof(datagram)));
     bool ok = false;
-    runTool("openssl enc -d -aes-256-cbc -nopad -K " + session.substr(3) + " -iv " +
+    runTool("openssl enc -d -aes-128-cbc -nopad -K " + session.substr(3, 32) + " -iv " +
                 Qor_ToolRunner::toHex(iv) + " -in " + dir.file("c") + " -out " + dir.file("p") +
                 " 2>&1",
             &ok);
@@ -135,14 +119,24 @@ TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
 }
 
 TEST_F(OrbNetDeviceLink, EncryptedUniverseNeverFallsBackToPlain) {
-    // No key material for the library: the link cannot be agreed.
-    auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"cipher", "ecc-aes256"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
-    ASSERT_NE(device, nullptr) << errorLines();
-    EXPECT_FALSE(device->hasAgreedKey());
-    EXPECT_FALSE(sendFrame(device, Bytes(512, 1)));
-    Qor_Thread::msleep(300);
-    EXPECT_TRUE(device5->records("dmx").empty());
+    // No key material for the library: neither link can be keyed, so the open fails.
+    provisionLinks = false;
+    auto ecc = startDevice(5, {{"family", "Parvo11A"}});
+    auto fixed = startDevice(6, {{"family", "Parvo_7B"}});
+    ASSERT_EQ(2u, enumerateQuickly(400)) << errorLines();
+    for (const auto& [address, emulator] :
+         {std::pair{"10.77.0.5", ecc.get()}, std::pair{"10.77.0.6", fixed.get()}}) {
+        SCOPED_TRACE(address);
+        Qor_OrbNetGenericDevice* device = listed(address);
+        ASSERT_NE(device, nullptr);
+        EXPECT_FALSE(device->open(true));
+        EXPECT_NE(Qor_Error_NoError, Qor_Object::getLastError());
+        EXPECT_FALSE(device->isCommunicationOpen());
+        EXPECT_FALSE(device->hasAgreedKey());
+        EXPECT_FALSE(sendFrame(device, Bytes(512, 1)));
+        Qor_Thread::msleep(300);
+        EXPECT_TRUE(emulator->records("dmx").empty());
+    }
 }
 
 TEST_F(OrbNetDeviceLink, ManualDeviceLoginResults) {

@@ -1,0 +1,82 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OrbNetBusFixture.h"
+#include "Qor_Thread.h"
+#include "support/Qor_ToolRunner.h"
+
+using Qor_ToolRunner::Bytes;
+
+namespace {
+
+Bytes frameValues(uint8_t seed) {
+    Bytes values(512);
+    for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(seed + i * 3);
+    return values;
+}
+
+}  // namespace
+
+class OrbNetDeviceCipher : public OrbNetBusFixture {};
+
+// Every family with a link, against an emulator set from the devices' own table: the
+// frame must decrypt, and its clear stamp and random word must match the ciphertext's.
+TEST_F(OrbNetDeviceCipher, EachFamilySendsDmxItsDeviceDecrypts) {
+    const int addresses[] = {5, 6, 7, 9};
+    const size_t count = std::size(FamilyLinks);
+    for (size_t first = 0; first < count; first += 4) {
+        std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
+        for (size_t i = first; i < count && i < first + 4; ++i) {
+            const int last = addresses[i - first];
+            emulators.push_back(
+                startDevice(last, {{"family", FamilyLinks[i].familyId},
+                                   {"serial", std::to_string(2000000 + 100 * i + last)}}));
+        }
+        enumerateQuickly(400);
+        for (size_t i = 0; i < emulators.size(); ++i) {
+            SCOPED_TRACE(FamilyLinks[first + i].familyId);
+            Qor_OrbNetGenericDevice* device = listed("10.77.0." + std::to_string(addresses[i]));
+            ASSERT_NE(device, nullptr) << errorLines();
+            ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+            const Bytes values = frameValues(static_cast<uint8_t>(first + i));
+            ASSERT_TRUE(sendFrame(device, values)) << Qor_Object::getLastErrorDescription();
+            OrbNetEmulatorProcess::Record dmx;
+            ASSERT_TRUE(emulators[i]->waitForRecord("dmx", {{"op", "25"}}, 3000, &dmx))
+                << "no encrypted frame";
+            EXPECT_EQ("1", dmx.get("decrypted")) << dmx.line;
+            EXPECT_EQ("1", dmx.get("check")) << dmx.line;
+            EXPECT_EQ(Qor_ToolRunner::toHex(values), dmx.get("data"));
+            device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+        }
+    }
+}
+
+TEST_F(OrbNetDeviceCipher, FailedKeyAgreementFailsTheOpenAndNothingGoesOutUnderTheOldKey) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    ASSERT_EQ(1u, enumerateQuickly(400));
+    Qor_OrbNetGenericDevice* device = listed("10.77.0.5");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(sendFrame(device, frameValues(1)));
+    ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"check", "1"}}, 3000));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+
+    // The device is not ready for a new agreement: the reopen fails with 29.
+    ASSERT_TRUE(emulator->commandOk("set crypto-state 0"));
+    EXPECT_FALSE(device->open(true));
+    EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
+    EXPECT_FALSE(device->isCommunicationOpen());
+    EXPECT_NE(Qor_DeviceState_Open, device->getDeviceState());
+    EXPECT_FALSE(sendFrame(device, frameValues(2)));
+    Qor_Thread::msleep(200);
+    EXPECT_EQ(1u, emulator->records("dmx").size());
+
+    // Ready again: a fresh exchange on the new connection, and DMX under its key.
+    ASSERT_TRUE(emulator->commandOk("set crypto-state 1"));
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ("ok 2", emulator->command("count tcp 15"));
+    ASSERT_TRUE(sendFrame(device, frameValues(3)));
+    ASSERT_TRUE(waitUntil([&] { return emulator->records("dmx").size() == 2; }, 3000));
+    EXPECT_EQ("1", emulator->records("dmx").back().get("check"));
+}
