@@ -12,16 +12,22 @@
 #include <ctime>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
+#include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_Qorstack.h"
 #include "Qor_StandardSoftwareProfile.h"
 #include "support/Network/NamespaceProcess.h"
 #include "support/OrbDevices/TestOrbDevice.h"
+#include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Singleton/InterComPeer.h"
 #include "support/Singleton/QorstackFixture.h"
 #include "support/Singleton/RawUdpSender.h"
+#include "support/Singleton/SharedRecordDevice.h"
 #include "support/TestDevice.h"
 
 namespace {
@@ -320,6 +326,91 @@ TEST_F(InterComTest, TwoProcessesSeeEachOtherAndOneClosesTheOthersDevice) {
     ASSERT_TRUE(waitUntil([&] { return listener.closedCount() == 1; }));
     EXPECT_EQ(announcer->getQorInstanceCount(), 0u);
     announcer->removeInterComListener(&listener);
+}
+
+// A real OrbNet device held by another program: opening it here names that program at
+// once, with the record the other read from the device for us (its password blank on
+// the way), where no answer used to come and the open failed after 10 s.
+TEST_F(InterComTest, DeviceHeldByAnotherProcessIsNamedWithItsRecord) {
+    if (!ns()) GTEST_SKIP() << "needs root and a namespace of its own for the second process";
+    if (OrbNetEmulatorProcess::programPath().empty()) GTEST_SKIP() << "no emulator program";
+    ASSERT_TRUE(ns()->addVethPair({"10.77.0.1/24", "10.77.0.5/24"}, true));
+
+    // The device as this program's bus sees it, built from its information record.
+    Qor_OrbNetBus* orbNet = Qor_OrbNetBus::getInstance();
+    ASSERT_NE(orbNet, nullptr);
+    struct BusGone {
+        ~BusGone() { Qor_OrbNetBus::destroyInstance(); }
+    } busGone;
+    Qor_OrbNetConstant::DeviceInfo4 info{};
+    std::memcpy(info.name, "Emulator", 8);
+    info.serialNumber = 1000005;
+    info.firmwareVersion = 100;
+    info.directPort = 2431;
+    std::unique_ptr<SharedRecordDevice, void (*)(SharedRecordDevice*)> device(
+        new SharedRecordDevice(Qor_OrbNetConstant::NetDevice_Drune1, Qor_HostAddress(10, 77, 0, 5),
+                               Qor_HostAddress(255, 255, 255, 0), 2431, orbNet),
+        [](SharedRecordDevice* d) { Qor_Device::DeleteDeviceAndNull(d); });
+    ASSERT_TRUE(device->updateDeviceInfo(info));
+    const std::vector<Qor_ProductCode> products =
+        Qor_OrbDevice::getSupportedProductsCodesForDeviceTypeId(device->getDeviceTypeId());
+
+    // The record the emulated device holds.
+    std::vector<uint8_t> record(SharedRecordDevice::RecordSize);
+    for (size_t i = 0; i < record.size(); ++i) record[i] = patternByte(i);
+    Qor_OrbConfigurationHeader header{};
+    header.serialNumber = info.serialNumber;
+    header.productCode = 0x80000000u | uint32_t(products.empty() ? 5 : products.front().value);
+    std::memcpy(header.name, "Emulator", 8);
+    std::memcpy(header.password, "holderpw", 8);
+    std::memcpy(record.data(), &header, sizeof header);
+    OrbNetEmulatorProcess emulator({{"address", "10.77.0.5"},
+                                    {"broadcast", "255.255.255.255"},
+                                    {"broadcast", "10.77.0.255"},
+                                    {"peer-net", "10.77.0.0/24"},
+                                    {"family", "Drune_U1"},
+                                    {"serial", std::to_string(info.serialNumber)},
+                                    {"config-size", std::to_string(record.size())},
+                                    {"config-data", hex(record, 0, record.size())},
+                                    {"time-limit", "60"}},
+                                   ns()->name());
+    ASSERT_TRUE(emulator.waitReady()) << emulator.errors();
+
+    Qor_InterCom* announcer = openAnnouncer("Designer");
+    NamespaceProcess holder(
+        ns()->name(),
+        {QOR_ORBNET_HOLDER, std::to_string(Qor_InterCom::getPort()), "9", "Holder", "10.77.0.5"},
+        60);
+    ASSERT_TRUE(holder.isStarted());
+    ASSERT_TRUE(holder.waitForError("device open " + device->getUid(), 20000)) << holder.errors();
+    ASSERT_TRUE(waitUntil([&] { return announcer->getQorInstanceCount() == 1; }));
+    ASSERT_TRUE(emulator.commandOk("set busy 1"));
+    info.busy = 1;
+    ASSERT_TRUE(device->updateDeviceInfo(info));
+    EXPECT_EQ(device->getDeviceState(), Qor_DeviceState_BusyByAnotherApp);
+
+    const Qor_HighResolutionTimer timer;
+    EXPECT_FALSE(device->open(true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceAlreadyInUse);
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("The device is already used by Holder"),
+              std::string::npos)
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 8000u);
+    EXPECT_EQ(device->getDeviceState(), Qor_DeviceState_BusyByAnotherApp);
+
+    // What went over the announcer: the device's record, its password blank.
+    const std::vector<uint8_t> chunk = peer->receiveOpCode(15, 2000, announcer->getInstanceID());
+    ASSERT_EQ(chunk.size(), 454u);
+    ASSERT_EQ(InterComPeer::readLe(chunk, 52, 2), record.size());
+    for (size_t i = 0; i < record.size(); ++i) {
+        const bool password = i >= offsetof(Qor_OrbConfigurationHeader, password) && i < 32;
+        ASSERT_EQ(chunk[54 + i], password ? 0 : record[i]) << "byte " << i;
+    }
+    ASSERT_EQ(device->loaded.size(), record.size());
+    EXPECT_TRUE(std::equal(device->loaded.begin() + 32, device->loaded.end(), record.begin() + 32));
+
+    holder.stop(SIGTERM);
+    EXPECT_NE(holder.errors().find("ended"), std::string::npos) << holder.errors();
 }
 
 TEST_F(InterComTest, AProcessLeavingWithoutDestroyingTheLibraryStillSaysGoodbye) {
