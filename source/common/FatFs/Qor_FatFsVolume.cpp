@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstring>
 
 #include "Qor_FatFsCore.h"
@@ -7,7 +8,15 @@ namespace QorFat {
 namespace {
 
 Qor_FatVolume* g_volumes[QOR_FAT_VOLUMES] = {};
-uint16_t g_mountId = 0;
+// Shared by every volume: devices mount from their own threads.
+std::atomic<uint16_t> g_mountId{0};
+
+// Never 0, which no mounted volume carries.
+uint16_t nextMountId() {
+    uint16_t id = 0;
+    while (id == 0) id = uint16_t(g_mountId.fetch_add(1, std::memory_order_relaxed) + 1);
+    return id;
+}
 
 bool isPowerOfTwo(uint32_t v) { return v && !(v & (v - 1)); }
 
@@ -127,8 +136,7 @@ Qor_FatResult mountVolume(Qor_FatVolume* fs) {
     }
     fs->currentDir = 0;
     fs->fsInfoDirty = false;
-    if (++g_mountId == 0) ++g_mountId;
-    fs->mountId = g_mountId;
+    fs->mountId = nextMountId();
     return FR_OK;
 }
 
