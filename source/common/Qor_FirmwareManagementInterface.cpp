@@ -1,5 +1,17 @@
 #include "Qor_FirmwareManagementInterface.h"
 
+#include "Qor_Object.h"
+
+namespace {
+
+// Peripherals exist only where a model declares them: asking about one here is a misuse.
+bool peripheralUsageError() {
+    QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+    return false;
+}
+
+}  // namespace
+
 bool Qor_FirmwareManagementInterface::updateFirmware(Qor_FirmwareChannel) {
     return pNotSupported();
 }
@@ -10,7 +22,13 @@ bool Qor_FirmwareManagementInterface::getDeviceBootloaderVersion(uint16_t&) {
     return pNotSupported();
 }
 
-bool Qor_FirmwareManagementInterface::updatePeripheral(uint32_t, bool) { return pNotSupported(); }
+bool Qor_FirmwareManagementInterface::canUpdatePeripheral(uint32_t) {
+    return peripheralUsageError();
+}
+
+bool Qor_FirmwareManagementInterface::updatePeripheral(uint32_t, bool) {
+    return peripheralUsageError();
+}
 
 bool Qor_FirmwareManagementInterface::enterBootloaderMode() { return pNotSupported(); }
 

@@ -21,8 +21,8 @@ enum Qor_FirmwareChannel : int32_t {
 };
 
 // Firmware versions, updates and progress of a device (interface type 10). Versions are the
-// device's own numbers. Every optional operation answers "not supported" (error 19) here;
-// the device bases and models fill what their hardware does.
+// device's own numbers. The optional operations answer "not supported" (error 19) here, the
+// peripheral ones a usage error (24); the device bases and models fill what their hardware does.
 class Qor_FirmwareManagementInterface : public Qor_Interface {
 public:
     class CallBackOnProgress : public Qor_Listener {
@@ -32,15 +32,15 @@ public:
     };
 
     Qor_FirmwareManagementInterface() : Qor_Interface(Qor_InterfaceType_FirmwareManagement) {}
-    std::string getInterfaceName() const override { return "Firmware Management"; }
+    std::string getInterfaceName() const override { return "Firmware Updater"; }
 
     virtual uint16_t getDeviceFirmwareVersion() const = 0;
     virtual std::string getDeviceFirmwareDate() const { return std::string(); }
     virtual bool updateFirmware(Qor_FirmwareChannel channel);
     virtual bool checkDeviceFirmwareCompatible(bool& compatible) = 0;
     virtual uint32_t getPeripheralFirmwareCount() { return 0; }
-    virtual bool canUpdatePeripheral(uint32_t) { return false; }
-    virtual bool needUpdatePeripheral(uint32_t) { return false; }
+    virtual bool canUpdatePeripheral(uint32_t index);
+    virtual bool needUpdatePeripheral(uint32_t) { return true; }
     virtual uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel) const { return 0; }
     virtual bool canUpdateBootloader() { return false; }
     virtual bool updateBootloader();
@@ -53,7 +53,8 @@ public:
     virtual bool canUpdateFirmware() { return false; }
     virtual bool enterBootloaderMode();
 
-    // The firmware can be written and every peripheral that needs it can be updated.
+    // The firmware can be written and every peripheral that needs it can be updated; a refusal
+    // keeps the error the refusing peripheral set.
     bool canUpdateAllFirmwares();
     void addCallBackOnProgress(CallBackOnProgress* listener);
     void removeCallBackOnProgress(CallBackOnProgress* listener);

@@ -171,9 +171,9 @@ std::map<Qor_OrbDevice::ComponentUid, std::vector<uint32_t>> Qor_OrbDevice::getH
 }
 
 bool Qor_OrbDevice::isInterfaceSupported(Qor_InterfaceType type) const {
+    // Firmware management (10) is offered by the models that can update their firmware:
+    // they answer for it themselves.
     switch (type) {
-        case Qor_InterfaceType_FirmwareManagement:
-            return true;
         case Qor_InterfaceType_OrbSettings:
             return isCommunicationOpen();
         default:
@@ -184,6 +184,7 @@ bool Qor_OrbDevice::isInterfaceSupported(Qor_InterfaceType type) const {
 Qor_Interface* Qor_OrbDevice::getInterface(Qor_InterfaceType type) {
     switch (type) {
         case Qor_InterfaceType_FirmwareManagement:
+            if (!isInterfaceSupported(type)) return Qor_Device::getInterface(type);
             return static_cast<Qor_FirmwareManagementInterface*>(this);
         case Qor_InterfaceType_OrbSettings:
             return static_cast<Qor_OrbSettingsInterface*>(this);

@@ -105,7 +105,8 @@ public:
     std::map<ComponentUid, std::vector<uint32_t>> getHwUids();
     virtual bool isGetFlashUIDSupported() { return false; }
 
-    // Interfaces: 10 firmware management, 15 settings (while the communication is open).
+    // Interfaces: 15 settings (while the communication is open); 10 firmware management only
+    // where a model's own answer offers it.
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
 
@@ -203,7 +204,8 @@ public:
     bool initializeBusyDeviceWithInterCom(uint64_t& instanceId) override;
     virtual void catchCommnunicationError(Qor_ErrorCode, bool) {}
     virtual bool isCommunicationStackReady() { return true; }
-    virtual bool performStaticTest() { return true; }
+    // The self-check of the models that have none of their own; a model hides it with its own.
+    static bool performStaticTest() { return true; }
     void pAboutToBeDestroyed() override;
 
 protected:

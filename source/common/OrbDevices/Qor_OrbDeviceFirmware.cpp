@@ -105,11 +105,19 @@ bool Qor_OrbDevice::pRestoreDefaultWifiSettings() {
 }
 
 bool Qor_OrbDevice::updateAllFirmwares(Qor_FirmwareChannel channel, bool force) {
-    if (!canUpdateAllFirmwares()) return false;
-    if (!preUpdateAll()) return false;
-    const auto fail = [this]() {
-        postUpdateAll();
+    // Every refusal tells why: a step that failed without a word gets a code of its own.
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    const auto refuse = [](Qor_ErrorCode code) {
+        if (Qor_Object::getLastError() == Qor_Error_NoError) QOR_SET_ERROR(code, std::string());
         return false;
+    };
+    if (!canUpdateFirmware()) return refuse(Qor_Error_Qor_NotSupported);
+    // A peripheral that needs an update and cannot have one.
+    if (!canUpdateAllFirmwares()) return refuse(Qor_Error_UsageError);
+    if (!preUpdateAll()) return refuse(Qor_Error_Qor_InternalError);
+    const auto fail = [this, &refuse]() {
+        postUpdateAll();
+        return refuse(Qor_Error_Qor_InternalError);
     };
     const Qor_Device* self = this;
     if (canUpdateBootloader()) {
@@ -146,5 +154,5 @@ bool Qor_OrbDevice::updateAllFirmwares(Qor_FirmwareChannel channel, bool force) 
         emitFirmwareUpdatingProgress(self, 0, 0, Qor_WString(L"Restoring Wi-Fi settings ..."));
         if (!pRestoreDefaultWifiSettings()) return fail();
     }
-    return postUpdateAll();
+    return postUpdateAll() || refuse(Qor_Error_Qor_InternalError);
 }

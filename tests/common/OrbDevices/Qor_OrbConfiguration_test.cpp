@@ -234,6 +234,30 @@ TEST(OrbFirmware, UpdateAllRunsTheStepsInOrder) {
     failing.firmwareOk = false;
     EXPECT_FALSE(failing.updateAllFirmwares(Qor_FirmwareChannel_Stable, true));
     EXPECT_EQ(failing.calls, (V{"Update bootloader ...", "bootloader", "firmware", "post"}));
+    // The step failed without a word: the update still says it failed inside.
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+}
+
+// One peripheral left to the defaults: it needs an update and cannot have one.
+class OnePeripheralDevice : public TestOrbDevice {
+public:
+    bool canUpdateFirmware() override { return true; }
+    uint32_t getPeripheralFirmwareCount() override { return 1; }
+    bool updateFirmware(Qor_FirmwareChannel) override { return ++firmwareWrites > 0; }
+    int firmwareWrites = 0;
+};
+
+TEST(OrbFirmware, RefusedUpdateAllSetsItsError) {
+    TestOrbDevice plain;
+    for (bool force : {false, true}) {
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        EXPECT_FALSE(plain.updateAllFirmwares(Qor_FirmwareChannel_Stable, force));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    }
+    OnePeripheralDevice one;
+    EXPECT_FALSE(one.updateAllFirmwares(Qor_FirmwareChannel_Stable, true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    EXPECT_EQ(one.firmwareWrites, 0);
 }
 
 class ScriptedBus : public Qor_OrbBus {

@@ -77,10 +77,41 @@ TEST(OrbDevice, SettingsFaceIsAnsweredOnlyWhileOpenButAlwaysHandedOut) {
     TestOrbDevice device;
     EXPECT_FALSE(device.isInterfaceSupported(Qor_InterfaceType_OrbSettings));
     EXPECT_NE(device.getInterface<15>(), nullptr);
-    EXPECT_TRUE(device.isInterfaceSupported(Qor_InterfaceType_FirmwareManagement));
-    EXPECT_NE(device.getInterface<10>(), nullptr);
     ASSERT_TRUE(device.open(true));
     EXPECT_TRUE(device.isInterfaceSupported(Qor_InterfaceType_OrbSettings));
+}
+
+// A model that updates its firmware says so; the base offers no firmware management.
+class FirmwareModel : public TestOrbDevice {
+public:
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        return type == Qor_InterfaceType_FirmwareManagement ||
+               TestOrbDevice::isInterfaceSupported(type);
+    }
+    // A model's own self-check hides the base's.
+    static bool performStaticTest() { return false; }
+};
+
+TEST(OrbDevice, FirmwareFaceOnlyWhereTheModelOffersIt) {
+    TestOrbDevice device;
+    for (bool open : {false, true}) {
+        if (open) {
+            ASSERT_TRUE(device.open(true));
+        }
+        EXPECT_FALSE(device.isInterfaceSupported(Qor_InterfaceType_FirmwareManagement));
+        EXPECT_EQ(device.getInterface<10>(), nullptr);
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    }
+    FirmwareModel model;
+    EXPECT_TRUE(model.isInterfaceSupported(Qor_InterfaceType_FirmwareManagement));
+    ASSERT_NE(model.getInterface<10>(), nullptr);
+    EXPECT_EQ(model.getInterface<10>()->getInterfaceName(), "Firmware Updater");
+}
+
+TEST(OrbDevice, SelfChecksAreStaticAndAModelKeepsItsOwn) {
+    EXPECT_TRUE(Qor_OrbDevice::performStaticTest());
+    EXPECT_TRUE(TestOrbDevice::performStaticTest());
+    EXPECT_FALSE(FirmwareModel::performStaticTest());
 }
 
 TEST(OrbDevice, HardwareUidsLeaveOutFailedQueries) {
