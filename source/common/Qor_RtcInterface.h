@@ -56,4 +56,11 @@ public:
     virtual bool setNtpServer(bool enabled, const std::string& server) = 0;
     virtual bool getNtpServer(bool& enabled, std::string& server) = 0;
     virtual bool isGetSetRtcAvailable() { return false; }
+
+    // Sunrise and sunset of the date at a place (degrees, north and east positive), in
+    // the local clock time of the zone (minutes from GMT, fractions of hours kept);
+    // both results copy the date with the time of day set, seconds 0. A coarse
+    // formula, within minutes.
+    static void getSunriseAndSunsetAtPos(const RtcData& date, int timeZoneMinutes, double latitude,
+                                         double longitude, RtcData& sunrise, RtcData& sunset);
 };

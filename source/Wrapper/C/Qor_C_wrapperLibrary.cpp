@@ -1,11 +1,13 @@
 // The library-wide exported functions: each calls the library object.
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
 #include "Qor_BusConfiguration.h"
 #include "Qor_Device.h"
 #include "Qor_Qorstack.h"
+#include "Qor_RtcInterface.h"
 #include "Wrapper/C/Qor_CBind_SoftwareProfile.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
@@ -223,3 +225,29 @@ char* Qor_getCompilationDate(void) {
 }
 
 }  // extern "C"
+
+extern "C" void Qor_getSunriseAndSunsetAtPos(int32_t year, int32_t month, int32_t day,
+                                             double longitude, double latitude,
+                                             int32_t timeZoneMinutes, int64_t* sunset,
+                                             int64_t* sunrise) {
+    QOR_CW_POINTER(sunset)
+    QOR_CW_POINTER(sunrise)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year < 1 || year > 65535 ||
+        !std::isfinite(longitude) || !std::isfinite(latitude)) {
+        Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
+        return;
+    }
+    Qor_RtcInterface::RtcData date;
+    date.dayOfMonth = static_cast<uint8_t>(day);
+    date.month = static_cast<uint8_t>(month);
+    date.year = static_cast<uint16_t>(year);
+    Qor_RtcInterface::RtcData rise, set;
+    Qor_RtcInterface::getSunriseAndSunsetAtPos(date, timeZoneMinutes, latitude, longitude, rise,
+                                               set);
+    auto milliseconds = [](const Qor_RtcInterface::RtcData& time) {
+        return int64_t(time.hours) * 3600000 + int64_t(time.minutes) * 60000 +
+               int64_t(time.seconds) * 1000;
+    };
+    *sunset = milliseconds(set);
+    *sunrise = milliseconds(rise);
+}

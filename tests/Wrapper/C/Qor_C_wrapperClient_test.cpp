@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+const std::string kHeaderDir = std::string(QOR_SOURCE_DIR) + "/source/Wrapper/C";
+const std::string kLibrary = std::string(QOR_BUILD_DIR) + "/libQorvane.so";
+
+// The C programs load the library as built, sanitizers included.
+std::string sanitizerFlags() {
+#if defined(__SANITIZE_ADDRESS__)
+    return " -fsanitize=address,undefined";
+#elif defined(__SANITIZE_THREAD__)
+    return " -fsanitize=thread";
+#else
+    return "";
+#endif
+}
+
+TEST(QorCWrapperHeader, CompilesAloneAsC11AndIncludesOnlyTheTwoStandardHeaders) {
+    ASSERT_TRUE(toolAvailable("gcc"));
+    Qor_ToolRunner::TempDir dir;
+    const std::string source = dir.file("alone.c");
+    Qor_ToolRunner::writeFile(source,
+                              {'#', 'i', 'n', 'c', 'l', 'u', 'd', 'e', ' ', '"', 'Q', 'o', 'r', '_',
+                               'C', '_', 'w', 'r', 'a', 'p', 'p', 'e', 'r', '.', 'h', '"', '\n'});
+    bool ok = false;
+    const std::string output =
+        runTool("gcc -std=c11 -Wall -Wextra -Werror -pedantic -fsyntax-only -I" + kHeaderDir + " " +
+                    source + " 2>&1",
+                &ok);
+    EXPECT_TRUE(ok) << output;
+    const std::string includes =
+        runTool("grep -h '^#include' " + kHeaderDir + "/Qor_C_wrapper.h | grep -v '<string>'");
+    EXPECT_EQ(includes, "#include <stddef.h>\n#include <stdint.h>\n");
+}
+
+TEST(QorCWrapperHeader, CClientDrivesTheLibrary) {
+    Qor_ToolRunner::TempDir dir;
+    const std::string program = dir.file("client");
+    bool ok = false;
+    std::string output =
+        runTool("gcc -std=c11 -Wall -Werror" + sanitizerFlags() + " -I" + kHeaderDir + " " +
+                    QOR_SOURCE_DIR + "/tests/Wrapper/C/client/qor_c_client.c -o " + program + " " +
+                    kLibrary + " -Wl,-rpath," + QOR_BUILD_DIR + " 2>&1",
+                &ok);
+    ASSERT_TRUE(ok) << output;
+    output = runTool("ASAN_OPTIONS=detect_leaks=1 " + program + " 2>&1", &ok);
+    EXPECT_TRUE(ok) << output;
+    EXPECT_NE(output.find("first handle 2\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("error : [MVTR] Invalid handle"), std::string::npos) << output;
+}
+
+// Every function exported with C linkage; families add theirs here.
+const std::vector<std::string> kCLinkage = {
+    // Start, end, memory and the library.
+    "Qor_initCWrapper",
+    "Qor_finalizeCWrapper",
+    "Qor_getCWrapperVersion",
+    "Qor_dereferenceHandle",
+    "Qor_releaseCharBuffer",
+    "DeleteCharPointer",
+    "Qor_test",
+    "Qor_setSoftware",
+    "Qor_setSoftwareAndProfile",
+    "Qor_getSoftware",
+    "Qor_enableBus",
+    "Qor_isBusEnabled",
+    "Qor_disableBus",
+    "Qor_refreshNetworksList",
+    "Qor_getLastError",
+    "Qor_getLastErrorDescription",
+    "Qor_getErrorStream",
+    "Qor_getInfoStream",
+    "Qor_getWarningStream",
+    "Qor_setErrorStream",
+    "Qor_enumerate",
+    "Qor_enumerateAssyncStart",
+    "Qor_enumerateAssyncIsRunning",
+    "Qor_enumerateAssyncWaitFor",
+    "Qor_getDeviceCount",
+    "Qor_getDevice_byIndex",
+    "Qor_getDevice_byUID",
+    "Qor_getDevice_byUIDandBus",
+    "Qor_closeAndCleanDeviceList",
+    "Qor_isLanAvailable",
+    "Qor_waitForDeviceWithUID",
+    "Qor_isValidDevice",
+    "Qor_purgeDevices",
+    "Qor_lockAll",
+    "Qor_tryLockAll",
+    "Qor_unlockAll",
+    "Qor_startRpcServer",
+    "Qor_stopRpcServer",
+    "Qor_isRpcServerRunning",
+    "Qor_getBusConfiguration",
+    "Qor_setResourcesPath",
+    "Qor_destroyInstance",
+    "Qor_getVersionName",
+    "Qor_getVersion",
+    "Qor_getBackEndVersionNumber",
+    "Qor_getCompilationDate",
+    "Qor_getSunriseAndSunsetAtPos",
+    // Callbacks.
+    "Qor_addCallBackEnumerate",
+    "Qor_removeCallBackEnumerate",
+    "Qor_addCallBackHotPlug",
+    "Qor_removeCallBackHotPlug",
+    // Devices, bootloaders, machine identity, production drivers.
+    "Qor_Device_getDeviceState",
+    "Qor_Device_open",
+    "Qor_Device_close",
+    "Qor_Device_isSupportedInterface",
+    "Qor_Device_getInterface",
+    "Qor_Device_getDeviceTypeName",
+    "Qor_Device_getDeviceTypeId",
+    "Qor_Device_getUID",
+    "Qor_Device_getOwnerBusType",
+    "Qor_Device_isOpen",
+    "Qor_Device_isCommunicationOpen",
+    "Qor_Device_getSVG",
+    "Qor_Device_getDeviceName",
+    "Qor_Device_takeOwnership",
+    "Qor_Device_releaseOwnership",
+    "Qor_Device_isUserOwnership",
+    "Qor_Device_addDeviceStateChangeListener",
+    "Qor_Device_removeDeviceStateChangeListener",
+    "Qor_Device_restart",
+    "Qor_Device_canRestart",
+    "Qor_Device_setCredential",
+    "Qor_Device_getDeviceTypeNameForTypeId",
+    "Qor_BootloaderInterface_getSerial",
+    "Qor_BootloaderInterface_getHardwareUID",
+    "Qor_System_getHachedMachineUID",
+    "Qor_OrbDeviceProducer_getVersionNumber",
+    "Qor_OrbDeviceProducer_logout",
+    "Qor_OrbDeviceProducer_getProducerForDeviceTypeId",
+    "Qor_OrbDeviceProducer_destroyed",
+};
+
+// Overloads and functions without C linkage: only their mangled names are exported.
+const std::vector<std::string> kCppOnly = {
+    "_Z22Qor_addCallBackHotPlugm",
+    "_Z25Qor_removeCallBackHotPlugm",
+    "_Z22Qor_hasCallBackHotPlugm",
+};
+const std::vector<std::string> kNeverUnmangled = {
+    "Qor_hasCallBackHotPlug",
+    "Qor_OrbDeviceProducer_login",
+    "Qor_OrbDeviceProducer_addCallBackOnProgress",
+    "Qor_OrbDeviceProducer_removeCallBackOnProgress",
+};
+
+TEST(QorCWrapperSymbols, CLinkageNamesAloneAreUnmangled) {
+    ASSERT_TRUE(toolAvailable("nm"));
+    bool ok = false;
+    const std::string table = runTool("nm -D --defined-only " + kLibrary, &ok);
+    ASSERT_TRUE(ok);
+    std::set<std::string> functions, all;
+    std::istringstream lines(table);
+    std::string address, type, name;
+    while (lines >> address >> type >> name) {
+        all.insert(name);
+        if (type == "T") functions.insert(name);
+    }
+    for (const std::string& expected : kCLinkage)
+        EXPECT_EQ(functions.count(expected), 1u) << expected;
+    for (const std::string& mangled : kCppOnly) EXPECT_EQ(functions.count(mangled), 1u) << mangled;
+    for (const std::string& plain : kNeverUnmangled) EXPECT_EQ(all.count(plain), 0u) << plain;
+    for (const std::string& function : functions) {
+        if (function.rfind("Qor_", 0) != 0) continue;
+        EXPECT_NE(std::find(kCLinkage.begin(), kCLinkage.end(), function), kCLinkage.end())
+            << "unexpected unmangled " << function;
+    }
+}
+
+}  // namespace
