@@ -7,10 +7,18 @@
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_TcpSocket.h"
+#include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
-void Qor_OrbNetCsaDevice::emitWritingProgress(uint32_t, uint32_t, const Qor_WString&) {}
-
-void Qor_OrbNetCsaDevice::emitReadingProgress(uint32_t, uint32_t, const Qor_WString&) {}
+void Qor_OrbNetCsaDevice::pEmitProgress(bool write, uint32_t step, uint32_t steps,
+                                        const Qor_WString& text) {
+    // The model is this object seen as its computed stand-alone interface; its show listeners
+    // hear the transfer.
+    auto* face = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(this);
+    if (!face) return;
+    const Qor_Device* device = _device;
+    write ? face->emitWritingProgress(device, step, steps, text)
+          : face->emitReadingProgress(device, step, steps, text);
+}
 
 bool Qor_OrbNetCsaDevice::writeChunk(Qor_TcpSocket* socket, const uint8_t* data, uint64_t address,
                                      uint64_t length) {
@@ -60,13 +68,13 @@ bool Qor_OrbNetCsaDevice::pTransfer(uint8_t* data, size_t length, uint64_t addre
                      : readChunk(socket, data + offset, address + offset, size);
     };
     for (uint32_t step = 0; step < steps; ++step) {
-        write ? emitWritingProgress(step, steps, text) : emitReadingProgress(step, steps, text);
+        pEmitProgress(write, step, steps, text);
         if (!chunk(static_cast<size_t>(step) * MaxChunkSize, MaxChunkSize)) {
             _device->stopTcpCommunication();
             return false;
         }
     }
-    write ? emitWritingProgress(steps, steps, text) : emitReadingProgress(steps, steps, text);
+    pEmitProgress(write, steps, steps, text);
     const size_t rest = length % MaxChunkSize;
     if (rest && !chunk(static_cast<size_t>(steps) * MaxChunkSize, rest)) {
         _device->stopTcpCommunication();

@@ -35,11 +35,9 @@ public:
     // 258, 259, 506, 511, or 0 with the error set.
     uint32_t getShowVersionIntoDevice();
 
-    // Progress of a transfer (step of steps); the show writer's listeners hear it.
-    virtual void emitWritingProgress(uint32_t step, uint32_t steps, const Qor_WString& text);
-    virtual void emitReadingProgress(uint32_t step, uint32_t steps, const Qor_WString& text);
-
 private:
+    // Progress of a transfer (step of steps), told to the show progress listeners.
+    void pEmitProgress(bool write, uint32_t step, uint32_t steps, const Qor_WString& text);
     bool pTransfer(uint8_t* data, size_t length, uint64_t address, bool write);
 
     Qor_OrbNetDevice* _device;

@@ -13,7 +13,6 @@
 #include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
 #include "Qor_InternetInterface.h"
 #include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
 #include "Qor_System.h"
 #include "Qor_TcpSocket.h"
 
@@ -130,10 +129,9 @@ bool Qor_OrbNetDevice::isInterfaceSupported(Qor_InterfaceType type) const {
         case Qor_InterfaceType_Ethernet:
         case Qor_InterfaceType_Internet:
             return true;
-        case Qor_InterfaceType_OrbNetTest: {
-            const Qor_Qorstack* library = Qor_Qorstack::pInstance();
-            return library && library->getSoftware() == Qor_SoftwareCode(1);
-        }
+        case Qor_InterfaceType_OrbNetTest:
+            // None of its tests is built yet: not offered, not even to the maker's test software.
+            return false;
         default:
             return Qor_OrbDmxDevice::isInterfaceSupported(type);
     }

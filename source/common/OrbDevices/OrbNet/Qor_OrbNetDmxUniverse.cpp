@@ -71,17 +71,17 @@ uint64_t Qor_OrbNetDmxUniverse::pNextRandom() {
     return _randoms[--_randomsLeft];
 }
 
-void Qor_OrbNetDmxUniverse::receiveKemDmx2(const KemDmx2& record) {
-    Qor_MutexLocker locker(_inputMutex);
-    const size_t count =
-        record.channelCount < DmxChannelCount ? record.channelCount : DmxChannelCount;
-    _lastInput.assign(record.dmx, record.dmx + count);
+bool Qor_OrbNetDmxUniverse::receiveDmx(Qor_DmxSecuredBuffer&) {
+    if (!_device->checkAll(false, false)) return false;
+    if (_device->getMode() != Qor_OrbDevice::Mode_DmxInOut || getIoMode() != IoMode_Input) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return false;
+    }
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
 }
 
-std::vector<uint8_t> Qor_OrbNetDmxUniverse::getLastInput() const {
-    Qor_MutexLocker locker(_inputMutex);
-    return _lastInput;
-}
+void Qor_OrbNetDmxUniverse::receiveKemDmx2(const KemDmx2&) {}
 
 void Qor_OrbNetDmxUniverse::rdmReceiver(uint16_t, const std::vector<uint8_t>& frame) {
     Qor_MutexLocker locker(_inputMutex);

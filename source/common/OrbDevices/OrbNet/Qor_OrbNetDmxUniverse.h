@@ -32,9 +32,10 @@ public:
     // network closes the device); returns `sent`.
     bool datagramSent(bool sent);
 
-    // A DMX-input datagram of this universe; kept as the last frame received.
+    // DMX input is not taken yet: the datagrams are dropped, no listener hears them and a read
+    // fails with error 19; outside DMX mode and the input mode a read is a misuse (24).
+    bool receiveDmx(Qor_DmxSecuredBuffer& buffer) override;
     void receiveKemDmx2(const KemDmx2& record);
-    std::vector<uint8_t> getLastInput() const;
     // An RDM answer that the device sent on its own.
     void rdmReceiver(uint16_t kind, const std::vector<uint8_t>& frame);
     std::vector<uint8_t> getLastRdmAnswer() const;
@@ -46,7 +47,6 @@ private:
     Qor_OrbCryptography* _cipher;
     uint8_t _frameCounter = 0;
     mutable Qor_Mutex _inputMutex{Qor_Mutex::Plain};
-    std::vector<uint8_t> _lastInput;
     std::vector<uint8_t> _lastRdm;
     std::vector<uint8_t> _values;
     // Random words of the encrypted datagrams, drawn from the system in batches.

@@ -7,8 +7,8 @@
 
 class Qor_OrbNetDevice;
 
-// The production-test side of a network device (interface 28), offered only to the
-// maker's test software. The device owns it.
+// The production-test side of a network device (interface 28), for the maker's test
+// software. The device owns it; it is not offered until its tests are built.
 class Qor_OrbNetTestInterface : public Qor_Interface {
 public:
     explicit Qor_OrbNetTestInterface(Qor_OrbNetDevice* device)

@@ -3,7 +3,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetCsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
@@ -12,6 +14,7 @@
 #include "OrbNetBusFixture.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_Thread.h"
+#include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "support/Qor_ToolRunner.h"
 
 using Qor_ToolRunner::Bytes;
@@ -20,12 +23,49 @@ using Qor_ToolRunner::toHex;
 
 namespace {
 
-struct ProgressCsa : Qor_OrbNetCsaDevice {
-    using Qor_OrbNetCsaDevice::Qor_OrbNetCsaDevice;
-    void emitWritingProgress(uint32_t step, uint32_t steps, const Qor_WString&) override {
+// A compiled-show model: the show memory over the network and the computed stand-alone
+// interface whose listeners hear the transfers. Only the progress is used here.
+struct ProgressCsa : Qor_OrbNetCsaDevice,
+                     Qor_DmxComputedStandAloneInterface,
+                     Qor_DmxComputedStandAloneInterface::CallBackOnProgress {
+    explicit ProgressCsa(Qor_OrbNetDevice* device) : Qor_OrbNetCsaDevice(device) {
+        addShowCallBackProgress(this);
+    }
+    ~ProgressCsa() override { removeShowCallBackProgress(this); }
+    void OnStandAloneWritingProgress(const Qor_Device* device, uint32_t step, uint32_t steps,
+                                     const Qor_WString& text) override {
         steps_.push_back({step, steps});
+        devices_.push_back(device);
+        texts_.push_back(text);
+    }
+    void OnStandAloneReadingProgress(const Qor_Device*, uint32_t step, uint32_t steps,
+                                     const Qor_WString& text) override {
+        readSteps_.push_back({step, steps});
+        texts_.push_back(text);
+    }
+    std::string getInterfaceName() const override { return "Compiled show"; }
+    uint64_t getHwMemorySize() override { return Qor_OrbNetCsaDevice::getHwMemorySize(); }
+    bool writeShow(const std::vector<unsigned char>&) override { return false; }
+    bool writeShow(const Qor_CsaShow&, const std::string&, bool) override { return false; }
+    bool readProjectFile(const std::string&, std::vector<unsigned char>&,
+                         const std::string&) override {
+        return false;
+    }
+    bool readShow(std::vector<unsigned char>&) override { return false; }
+    bool readShow(Qor_CsaShow&) override { return false; }
+    bool eraseShow() override { return false; }
+    bool writeEmptyShow() override { return false; }
+    bool writeDemoShow() override { return false; }
+    bool enterStandAloneMode() override { return false; }
+    bool leaveStandAloneMode() override { return false; }
+    bool isInStandAloneMode() override { return false; }
+    int32_t getShowVersionIntoDevice() override {
+        return static_cast<int32_t>(Qor_OrbNetCsaDevice::getShowVersionIntoDevice());
     }
     std::vector<std::pair<uint32_t, uint32_t>> steps_;
+    std::vector<std::pair<uint32_t, uint32_t>> readSteps_;
+    std::vector<const Qor_Device*> devices_;
+    std::vector<std::wstring> texts_;
 };
 
 Bytes pattern(size_t size, uint8_t seed) {
@@ -126,6 +166,8 @@ TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
     std::memcpy(&image[4], &size, 4);
     ASSERT_TRUE(csa.writeBinaryShow(image));
     EXPECT_EQ((std::vector<std::pair<uint32_t, uint32_t>>{{0, 2}, {1, 2}, {2, 2}}), csa.steps_);
+    EXPECT_EQ(std::vector<const Qor_Device*>(3, device), csa.devices_);
+    EXPECT_EQ(std::vector<std::wstring>(3, L"Writing Flash"), csa.texts_);
     const auto writes = emulator->records("show-write");
     ASSERT_EQ(3u, writes.size());
     EXPECT_EQ(1024, writes[2].number("address"));
@@ -136,6 +178,8 @@ TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
     Bytes back;
     ASSERT_TRUE(csa.readBinaryShow(back)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(image, back);
+    ASSERT_FALSE(csa.readSteps_.empty());
+    EXPECT_EQ(L"Reading Flash", csa.texts_.back());
     ASSERT_TRUE(emulator->commandOk("clear"));
 
     // A stored size beyond the memory: refused before the image is read.
@@ -244,40 +288,29 @@ TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
     const Qor_HighResolutionTimer timer;
     ASSERT_TRUE(device->pSubscribeUdpPort(2000));
     EXPECT_LT(timer.getElapsedMilliSeconds(), 1000u);
-    const Bytes values = pattern(512, 1);
-    ASSERT_TRUE(emulator->commandOk("dmx-input 0 " + toHex(values)));
-    EXPECT_TRUE(waitUntil([&] { return universe->getLastInput() == values; }));
-    // Unconfirmed: every 500 ms again, once more when the time is up, then error 34.
+    // Unconfirmed: every 500 ms again, then error 34.
     ASSERT_TRUE(emulator->commandOk("fault silence op=48"));
     const size_t before = std::stoul(emulator->command("count udp 48").substr(3));
-    EXPECT_FALSE(device->pSubscribeUdpPort(5000));
+    EXPECT_FALSE(device->pSubscribeUdpPort(1200));
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
-    Qor_Thread::msleep(100);
     const size_t sent = std::stoul(emulator->command("count udp 48").substr(3)) - before;
-    EXPECT_GE(sent, 11u);
-    EXPECT_LE(sent, 12u);
+    EXPECT_GE(sent, 3u);
+    EXPECT_LE(sent, 4u);
 }
 
-TEST_F(OrbNetDeviceServices, DmxInputIsTakenOnlyFromTheDevicesOwnAddressAndPort) {
+TEST_F(OrbNetDeviceServices, UdpAnswersAreTakenOnlyFromTheDevicesOwnAddressAndPort) {
     auto emulator = startDevice(5, {{"family", "Parvo11A"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
-    auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
-    ASSERT_NE(universe, nullptr);
     ASSERT_TRUE(device->pSubscribeUdpPort(2000));
     OrbNetEmulatorProcess::Record subscribe;
     ASSERT_TRUE(emulator->waitForRecord("subscribe", {}, 1000, &subscribe));
     const uint16_t hostPort = static_cast<uint16_t>(std::stoul(subscribe.get("port")));
-    const Bytes mine = pattern(512, 1);
-    // The device's own input frame, forged from another port of its address and from
-    // another address of the network.
-    Bytes forged(528, 0);
+    // The device's confirmation of the port subscription, forged from another port of its
+    // address and from another address of the network while the device stays silent.
+    Bytes forged(20, 0);
     std::memcpy(forged.data(), "Parvo11A", 8);
-    forged[8] = 21;
-    forged[14] = 0x00;
-    forged[15] = 0x02;
-    const Bytes theirs = pattern(512, 77);
-    std::copy(theirs.begin(), theirs.end(), forged.begin() + 16);
+    forged[8] = 48;
     auto sendFrom = [&](const char* address, uint16_t port) {
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         sockaddr_in from{}, to{};
@@ -293,12 +326,24 @@ TEST_F(OrbNetDeviceServices, DmxInputIsTakenOnlyFromTheDevicesOwnAddressAndPort)
         if (fd >= 0) ::close(fd);
         return sent;
     };
-    ASSERT_TRUE(emulator->commandOk("dmx-input 0 " + toHex(mine)));
-    ASSERT_TRUE(waitUntil([&] { return universe->getLastInput() == mine; }));
-    ASSERT_TRUE(sendFrom("10.77.0.5", 40001));
-    ASSERT_TRUE(sendFrom("10.77.0.9", 40002));
-    Qor_Thread::msleep(300);
-    EXPECT_EQ(mine, universe->getLastInput());
+    ASSERT_TRUE(emulator->commandOk("fault silence op=48"));
+    std::atomic<bool> asking{true};
+    std::atomic<int> forgedSent{0};
+    std::thread forger([&] {
+        for (int i = 0; asking && i < 100; ++i) {
+            forgedSent += sendFrom("10.77.0.5", 40001) ? 1 : 0;
+            forgedSent += sendFrom("10.77.0.9", 40002) ? 1 : 0;
+            Qor_Thread::msleep(50);
+        }
+    });
+    const bool subscribed = device->pSubscribeUdpPort(1200);
+    asking = false;
+    forger.join();
+    EXPECT_GT(forgedSent.load(), 4);
+    EXPECT_FALSE(subscribed);
+    // The device's own answer is still taken.
+    ASSERT_TRUE(emulator->commandOk("clear"));
+    EXPECT_TRUE(device->pSubscribeUdpPort(2000));
 }
 
 TEST_F(OrbNetDeviceServices, RestartWithoutReloadLeavesTheDeviceRestarting) {
