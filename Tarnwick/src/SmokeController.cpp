@@ -39,7 +39,12 @@ void SmokeController::smokeOff(bool needToUpdate) {
     auto map = getPresetMap();
     const auto* smoke = map.find(FYXPresetType::FYX_PR_SMOKE());
     if (!smoke) {
-        setValue(0, false);
+        // Fixed smoke presets are not switched off: only the level is kept.
+        if (getAssociatedType() == FYXPresetType::FYX_PR_SMOKE_FIX()) {
+            storeValueController(0);
+        } else {
+            setValue(0, false);
+        }
     } else {
         for (const auto& binding : *smoke) {
             if (binding && binding->getFyxPreset()->isDefaultPreset()) writeVolume(binding, 0);
