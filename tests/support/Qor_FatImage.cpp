@@ -1,5 +1,9 @@
 #include "support/Qor_FatImage.h"
 
+#include <algorithm>
+#include <fstream>
+#include <vector>
+
 #include "support/ToolRun.h"
 
 namespace Qor_FatImage {
@@ -56,6 +60,43 @@ bool clean(const std::string& path, std::string* report, uint64_t offset) {
     if (offset) runTool("rm -f " + quote(target));
     if (report) *report = output;
     return ok;
+}
+
+namespace {
+
+std::vector<uint8_t>::iterator folderEntry(std::vector<uint8_t>& raw, const std::string& name) {
+    for (auto at = raw.begin(); at + 32 <= raw.end(); at += 32) {
+        if (std::equal(name.begin(), name.end(), at) && (at[11] & 0x10)) return at;
+    }
+    return raw.end();
+}
+
+}  // namespace
+
+bool pointFolderAt(const std::string& path, const std::string& folder, const std::string& target) {
+    if (folder.size() != 11 || (!target.empty() && target.size() != 11)) return false;
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::vector<uint8_t> raw(2u << 20);
+    if (!file.read(reinterpret_cast<char*>(raw.data()), std::streamsize(raw.size()))) return false;
+    // FAT32 keeps no root entry count and its root in a cluster of its own.
+    const bool fat32 = (raw[17] | raw[18] << 8) == 0;
+    uint32_t cluster =
+        fat32 ? uint32_t(raw[44] | raw[45] << 8 | raw[46] << 16) | uint32_t(raw[47]) << 24 : 0;
+    if (!target.empty()) {
+        const auto found = folderEntry(raw, target);
+        if (found == raw.end()) return false;
+        cluster = uint32_t(found[26] | found[27] << 8) | uint32_t(found[20] | found[21] << 8) << 16;
+    }
+    const auto entry = folderEntry(raw, folder);
+    if (entry == raw.end()) return false;
+    entry[26] = uint8_t(cluster);
+    entry[27] = uint8_t(cluster >> 8);
+    if (fat32) {
+        entry[20] = uint8_t(cluster >> 16);
+        entry[21] = uint8_t(cluster >> 24);
+    }
+    file.seekp(entry - raw.begin());
+    return bool(file.write(reinterpret_cast<const char*>(&*entry), 32));
 }
 
 std::string mtools(const std::string& command, const std::string& image,

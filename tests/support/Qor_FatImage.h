@@ -20,6 +20,11 @@ bool clean(const std::string& path, std::string* report = nullptr, uint64_t offs
 // offset of the volume; `arguments` follow "-i image@@offset".
 std::string mtools(const std::string& command, const std::string& image,
                    const std::string& arguments, bool* ok = nullptr, uint64_t offset = 0);
+// Damages a volume made by make (no partition table) as a card can be damaged: the
+// folder entry with the 11-byte short name `folder` ("SUB        ") is pointed at the
+// folder named `target`, or at the root when `target` is empty. The entries must lie in
+// the image's first 2 MiB.
+bool pointFolderAt(const std::string& path, const std::string& folder, const std::string& target);
 // Shell-quoted argument.
 std::string quote(const std::string& text);
 

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,18 +17,6 @@ using Qor_ToolRunner::Bytes;
 namespace {
 
 const Qor_ErrorCode Damaged = Qor_Error_fatFS_InternalError;  // 122 + FR_INT_ERR
-
-// The short entry of a folder, found by its 11-byte name and the folder attribute.
-Bytes::iterator folderEntry(Bytes& raw, const char* shortName) {
-    for (auto at = raw.begin(); at + 32 <= raw.end(); at += 32) {
-        if (std::equal(at, at + 11, shortName) && (at[11] & 0x10)) return at;
-    }
-    return raw.end();
-}
-
-uint32_t entryCluster(Bytes::const_iterator entry) {
-    return uint32_t(entry[26] | entry[27] << 8) | uint32_t(entry[20] | entry[21] << 8) << 16;
-}
 
 struct Loop {
     const char* name;
@@ -58,25 +45,8 @@ protected:
                 "mcopy", image, Qor_FatImage::quote(local) + " " + target, &ok);
             ASSERT_TRUE(ok) << said;
         }
-        // The system areas and the first folders lie in the image's first mebibytes.
-        std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-        Bytes raw(2u << 20);
-        ASSERT_TRUE(file.read(reinterpret_cast<char*>(raw.data()), std::streamsize(raw.size())));
-        const auto show = folderEntry(raw, "SHOW1      ");
-        const auto sub = folderEntry(raw, "SUB        ");
-        ASSERT_NE(show, raw.end());
-        ASSERT_NE(sub, raw.end());
-        uint32_t target = entryCluster(show);
-        if (loop.toRoot) target = loop.fatBits == 32 ? uint32_t(raw[44] | raw[45] << 8) : 0;
-        sub[26] = uint8_t(target);
-        sub[27] = uint8_t(target >> 8);
-        if (loop.fatBits == 32) {
-            sub[20] = uint8_t(target >> 16);
-            sub[21] = uint8_t(target >> 24);
-        }
-        file.seekp(sub - raw.begin());
-        ASSERT_TRUE(file.write(reinterpret_cast<const char*>(&*sub), 32));
-        file.close();
+        ASSERT_TRUE(
+            Qor_FatImage::pointFolderAt(image, "SUB        ", loop.toRoot ? "" : "SHOW1      "));
         store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
             nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsUsb, false);
         ASSERT_TRUE(store->mount());

@@ -288,6 +288,25 @@ TEST_F(NsaFatWrite, AnEraseThatStopsHalfwayLeavesTheConfigurationForTheNextWrite
     EXPECT_TRUE(exists("Show1/s0000000.nsa"));
 }
 
+TEST_F(NsaFatWrite, AFolderLoopOnTheCardFailsTheWriteAndConfIniWaits) {
+    const Bytes conf{'n', '=', '1'};
+    put("Show1/conf.ini", conf);
+    bool ok = false;
+    Qor_FatImage::mtools("mmd", image, "::/Show1/sub", &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(Qor_FatImage::pointFolderAt(image, "SUB        ", "SHOW1      "));
+    NsaShowPtr show = makeNsaShow(8, 1);
+
+    // The erase removes conf.ini, then meets the loop.
+    EXPECT_FALSE(device.writeShow(*show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_InternalError);
+    EXPECT_FALSE(device.store->exists("Show1/conf.ini"));
+    ASSERT_EQ(device.pendingConfigurations().size(), 1u);
+    ASSERT_TRUE(device.restorePendingConfigurations()) << Qor_Object::getLastErrorDescription();
+    flush();
+    EXPECT_EQ(get("Show1/conf.ini"), conf);
+}
+
 TEST_F(NsaFatWrite, EraseRemovesTheWholeShowFolderOrCreatesAMissingOne) {
     ASSERT_TRUE(device.eraseShowFatFs()) << Qor_Object::getLastErrorDescription();  // made
     EXPECT_TRUE(device.store->isDirectory("Show1"));
