@@ -2,6 +2,7 @@
 
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -43,24 +44,38 @@ namespace {
 
 using State = DispatchTimer::State;
 
-void runBeats(const std::shared_ptr<State>& state, uint64_t generation,
-              DispatchTimer::TimePoint due, DispatchTimer::Duration interval, bool repeating) {
+// How long before its deadline a run is handed to its queue: the queue's
+// thread then sleeps until the deadline itself, so that a run starts one
+// wake-up after its deadline, not two.
+DispatchTimer::Duration leadFor(DispatchTimer::Duration interval) {
+    return std::min<DispatchTimer::Duration>(std::chrono::milliseconds(2), interval / 2);
+}
+
+void setTimerSlack() {
     // Deadlines a few microseconds late are of no use to a 40 ms clock; the
     // default 50 µs of slack would be.
     ::prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
-    auto stopped = [&] { return state->generation.load() != generation; };
+}
+
+void runBeats(const std::shared_ptr<State>& state, uint64_t generation,
+              DispatchTimer::TimePoint due, DispatchTimer::Duration interval, bool repeating) {
+    setTimerSlack();
+    auto stopped = [state, generation] { return state->generation.load() != generation; };
+    const auto lead = leadFor(interval);
     for (;;) {
-        state->clock->waitUntil(due, stopped);
+        state->clock->waitUntil(due - lead, stopped);
         if (stopped()) return;
         DispatchTimer::TimePoint now = state->clock->now();
-        if (now < due) continue;
+        if (now < due - lead) continue;
         if (!repeating) state->scheduled = false;  // before the run can be seen
         uint64_t idle = 0;
         if (!state->pending.compare_exchange_strong(idle, generation)) {
             ++state->skipped;  // this schedule's run, or an older one, is not done
         } else {
-            state->queue->async([state, generation, due] {
-                if (state->generation.load() == generation) state->handler(due);
+            state->queue->async([state, generation, due, stopped] {
+                setTimerSlack();
+                state->clock->waitUntil(due, stopped);
+                if (!stopped()) state->handler(due);
                 uint64_t mine = generation;
                 state->pending.compare_exchange_strong(mine, 0);
             });

@@ -109,7 +109,7 @@ TEST(DispatchTimerConcurrency, BeatsDueWhileARunLastsAreSkippedAndCounted) {
     ASSERT_TRUE(eventually([&] { return seen.size() == 3; }));
     ASSERT_TRUE(asleep(*clock));
     EXPECT_EQ(seen.deadlines[2], start + 200ms);
-    EXPECT_EQ(clock->nextWake(), start + 400ms);
+    EXPECT_EQ(clock->nextWake(), start + 400ms - 2ms);  // handed to the queue 2 ms ahead
     EXPECT_EQ(timer.skippedBeats(), 3u + 4u);
 }
 
@@ -123,7 +123,7 @@ TEST(DispatchTimerConcurrency, ScheduleReplacesAndCancelStopsAWaitingThread) {
     ASSERT_TRUE(asleep(*clock));
     timer.scheduleRepeating(10ms);
     ASSERT_TRUE(asleep(*clock));
-    EXPECT_EQ(clock->nextWake(), clock->now() + 10ms);
+    EXPECT_EQ(clock->nextWake(), clock->now() + 10ms - 2ms);
     timer.cancel();  // returns although no deadline ever comes
     clock->advance(2h);
     queue->sync([] {});
