@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Qor_Mutex.h"
 #include "Qor_RWLLocker.h"
 
 namespace {
@@ -22,6 +23,8 @@ struct Qor_HandleManager::Entry {
     std::atomic<bool> temporary{false};
     std::atomic<bool> destroyObject{false};
     bool owned = false;
+    // The entry a call on this object pins: its owner's when it has one.
+    Entry* owner = nullptr;
 };
 
 namespace {
@@ -72,6 +75,15 @@ void Qor_HandleManager::setReleaseWaitTimeOut(uint64_t timeoutMs) {
 uint64_t Qor_HandleManager::getReleaseWaitTimeOut() { return releaseWaitTimeOutMs.load(); }
 
 uint64_t Qor_HandleManager::getHandleFor(Qor_ApiObject* object, bool temporary) {
+    return pRegister(object, temporary, nullptr);
+}
+
+uint64_t Qor_HandleManager::getHandleFor(Qor_ApiObject* object, Qor_ApiObject* owner) {
+    if (!object || !owner || getHandleFor(owner, false) == NoHandle) return NoHandle;
+    return pRegister(object, false, owner);
+}
+
+uint64_t Qor_HandleManager::pRegister(Qor_ApiObject* object, bool temporary, Qor_ApiObject* owner) {
     if (!object) return NoHandle;
     auto known = [&]() -> uint64_t {
         Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(this));
@@ -96,9 +108,21 @@ uint64_t Qor_HandleManager::getHandleFor(Qor_ApiObject* object, bool temporary) 
         _retired.insert(object);
         return NoHandle;
     }
+    Entry* ownerEntry = nullptr;
+    if (owner) {
+        auto found = _objectToEntry.find(owner);
+        // The owner went meanwhile, and the object with it.
+        if (found == _objectToEntry.end()) {
+            _retired.insert(object);
+            return NoHandle;
+        }
+        ownerEntry = found->second;
+    }
     _retired.erase(object);
     auto* entry = new Entry(object, ++_lastHandle, device);
     entry->temporary = temporary;
+    entry->owner = ownerEntry;
+    if (ownerEntry) _ownerToObjects.emplace(owner, entry);
     _objectToEntry.emplace(object, entry);
     _handleToEntry.emplace(entry->handle, entry);
     return entry->handle;
@@ -173,7 +197,8 @@ Qor_HandleManager::Entry* Qor_HandleManager::pAcquireObject(uint64_t handle,
         Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(this));
         auto found = _handleToEntry.find(handle);
         if (found != _handleToEntry.end()) {
-            entry = found->second;
+            object = found->second->object;
+            entry = found->second->owner ? found->second->owner : found->second;
             entry->refs.fetch_add(1, std::memory_order_relaxed);
         }
     }
@@ -182,7 +207,6 @@ Qor_HandleManager::Entry* Qor_HandleManager::pAcquireObject(uint64_t handle,
         return nullptr;
     }
     threadPins.push_back(entry);
-    object = entry->object;
     return entry;
 }
 
@@ -247,6 +271,24 @@ void Qor_HandleManager::pUnpublishLocked(Entry* entry) {
         _interfaceToHandle.erase(handle);
     }
     _ownerToInterfaces.erase(first, last);
+    if (entry->owner) {
+        auto [from, to] = _ownerToObjects.equal_range(entry->owner->object);
+        for (auto it = from; it != to; ++it) {
+            if (it->second != entry) continue;
+            _ownerToObjects.erase(it);
+            break;
+        }
+    }
+    // The owned objects go with their owner; calls on them pin the owner, not them.
+    auto [from, to] = _ownerToObjects.equal_range(entry->object);
+    std::vector<Entry*> owned;
+    for (auto it = from; it != to; ++it) owned.push_back(it->second);
+    _ownerToObjects.erase(from, to);
+    for (Entry* child : owned) {
+        child->owner = nullptr;
+        pUnpublishLocked(child);
+        if (child->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) pFinish(child);
+    }
 }
 
 Qor_HandleManager::Entry* Qor_HandleManager::pUnpublish(Qor_ApiObject* object) {
@@ -328,5 +370,14 @@ void Qor_HandleManager::onDestroyedObject(Qor_ApiObject* object) {
 void Qor_HandleManager::DeviceWatcher::onDeviceStateChange(Qor_Device* device, Qor_DeviceState,
                                                            Qor_DeviceState newState) {
     if (newState != Qor_DeviceState_DeviceDestroyed || !device) return;
-    if (Entry* entry = _table.pUnpublish(device)) _table.pRetire(entry, false, true);
+    Entry* entry = _table.pUnpublish(device);
+    if (!entry) return;
+    // The change is told with the device mutex held: calls of other threads waiting
+    // for it could not return meanwhile, so it is given up, whole, for the wait.
+    const int own = static_cast<int>(std::count(threadPins.begin(), threadPins.end(), entry));
+    auto* mutex = static_cast<Qor_Mutex*>(device);
+    const uint32_t depth = entry->refs.load() > 1 + own ? mutex->getLockCount() : 0;
+    for (uint32_t i = 0; i < depth; ++i) mutex->unlock();
+    _table.pRetire(entry, false, true);
+    for (uint32_t i = 0; i < depth; ++i) mutex->lock();
 }

@@ -74,6 +74,9 @@ public:
     ~Qor_HandleManager() override;
 
     uint64_t getHandleFor(Qor_ApiObject* object, bool temporary);
+    // An object that lives no longer than its owner (a device's universe): a call on it
+    // pins the owner, and the owner's unpublishing takes its handle too.
+    uint64_t getHandleFor(Qor_ApiObject* object, Qor_ApiObject* owner);
     uint64_t getHandleFor(Qor_Interface* interface, Qor_ApiObject* owner);
     // Registers an object the table owns: destroyed by releaseObject or with the table.
     uint64_t adoptObject(Qor_ApiObject* object);
@@ -144,6 +147,7 @@ private:
         Entry* owner;
     };
 
+    uint64_t pRegister(Qor_ApiObject* object, bool temporary, Qor_ApiObject* owner);
     Entry* pAcquireObject(uint64_t handle, Qor_ApiObject*& object);
     Entry* pAcquireInterface(uint64_t handle, Qor_Interface*& interface);
     void pRaiseUnknown(uint64_t handle, uint32_t line) const;
@@ -163,6 +167,7 @@ private:
     std::unordered_map<Qor_Interface*, uint64_t> _interfaceToHandle;
     std::unordered_map<uint64_t, InterfaceEntry> _handleToInterface;
     std::multimap<Qor_ApiObject*, Qor_Interface*> _ownerToInterfaces;
+    std::multimap<Qor_ApiObject*, Entry*> _ownerToObjects;
     // Unpublished objects that still have the table among their listeners.
     std::unordered_set<Qor_ApiObject*> _retired;
     // Serialises first registrations, so one object gets one listener and one handle.

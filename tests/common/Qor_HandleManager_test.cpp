@@ -211,3 +211,24 @@ TEST(QorHandleManagerLifetime, TableGoneObjectsStayAndForgetIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QorHandleManagerOwned, OwnedObjectGoesWithItsOwnerAndACallPinsTheOwner) {
+    Qor_HandleManager table;
+    auto* device = new TestDevice("ORB:Parvo11A:3");
+    Counted part;
+    const uint64_t partHandle = table.getHandleFor(&part, device);
+    const uint64_t deviceHandle = table.getHandleFor(device, false);
+    EXPECT_EQ(partHandle, 3u);  // the owner was registered first, as 2
+    EXPECT_EQ(deviceHandle, 2u);
+    EXPECT_EQ(table.getHandleFor(&part, false), partHandle);
+    EXPECT_EQ(table.pinObject<Counted>(partHandle).get(), &part);
+    device->setDeviceState(Qor_DeviceState_DeviceDestroyed);
+    EXPECT_FALSE(table.isValidHandle(partHandle));
+    Qor_Device::DeleteDeviceAndNull(device);
+    EXPECT_EQ(table.getHandleFor(&part, static_cast<Qor_ApiObject*>(nullptr)),
+              Qor_HandleManager::NoHandle);
+}
+
+}  // namespace

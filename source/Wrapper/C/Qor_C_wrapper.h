@@ -192,4 +192,56 @@ uint8_t Qor_OrbDeviceProducer_addCallBackOnProgress(uint64_t producer, uint64_t 
 uint8_t Qor_OrbDeviceProducer_removeCallBackOnProgress(uint64_t producer, uint64_t listener);
 #endif
 
+/* ---- DMX input/output, universes and secured buffers ---- */
+
+QOR_C_BEGIN
+
+char* Qor_DmxIoInterface_getInterfaceName(uint64_t dmxIo);
+uint32_t Qor_DmxIoInterface_getUniversesCount(uint64_t dmxIo);
+uint8_t Qor_DmxIoInterface_areAllPortsFemale(uint64_t dmxIo);
+uint64_t Qor_DmxIoInterface_getDMXUniverse(uint64_t dmxIo, uint32_t index);
+/* Takes the DMX-IO interface handle and a universe index. */
+uint32_t Qor_DmxUniverse_getChannelCount(uint64_t dmxIo, uint32_t index);
+uint8_t Qor_DmxIoInterface_operator(uint64_t dmxIo, uint32_t index);
+uint8_t Qor_DmxIoInterface_setDmxIoMode(uint64_t dmxIo);
+void Qor_DmxIoInterface_backupDmxIoMode(uint64_t dmxIo);
+void Qor_DmxIoInterface_restoreDmxIoMode(uint64_t dmxIo);
+void Qor_DmxIoInterface_setDmxIoModeUnknow(uint64_t dmxIo);
+uint8_t Qor_DmxIoInterface_saveDmxTuning(uint64_t dmxIo);
+void Qor_DmxIoInterface_addDmxIoConfigurationChangeListener(uint64_t dmxIo);
+void Qor_DmxIoInterface_removeDmxIoConfigurationChangeListener(uint64_t dmxIo);
+
+uint8_t Qor_DmxUniverse_isIoModeSupported(uint64_t universe, int32_t ioMode);
+int32_t Qor_DmxUniverse_getIoMode(uint64_t universe);
+uint8_t Qor_DmxUniverse_setIoMode(uint64_t universe, int32_t ioMode);
+uint8_t Qor_DmxUniverse_isSuportDmxTuning(uint64_t universe);
+uint64_t Qor_DmxUniverse_getTuning(uint64_t universe);
+int32_t Qor_DmxUniverse_getIoGender(uint64_t universe);
+uint64_t Qor_DmxUniverse_getDroppedTrameCount(uint64_t universe);
+uint64_t Qor_DmxUniverse_getTrameCount(uint64_t universe);
+double Qor_DmxUniverse_getDroppedTrameRate(uint64_t universe);
+void Qor_DmxUniverse_resetTrameStatistic(uint64_t universe);
+uint64_t Qor_DmxUniverse_getOwnerDevice(uint64_t universe);
+uint32_t Qor_DmxUniverse_getIndexInDevice(uint64_t universe);
+/* Sends the buffer at once; nothing is copied, queued or awaited. */
+uint8_t Qor_DmxUniverse_sendDmx(uint64_t universe, uint64_t securedBuffer);
+
+/* A buffer made for the caller: released with Qor_dereferenceHandle. */
+uint64_t Qor_DmxSecuredBuffer_init(uint32_t size);
+void Qor_DmxSecuredBuffer_setSize(uint64_t buffer, uint32_t size);
+uint32_t Qor_DmxSecuredBuffer_getSize(uint64_t buffer);
+uint8_t Qor_DmxSecuredBuffer_getValue(uint64_t buffer, uint32_t channel);
+void Qor_DmxSecuredBuffer_setValue(uint64_t buffer, uint32_t channel, uint32_t value);
+/* Zeroes the channels and returns the zeros in a new array of count bytes. */
+uint8_t* Qor_DmxSecuredBuffer_copyFrom(uint64_t buffer, uint32_t count);
+uint8_t* Qor_DmxSecuredBuffer_copyFromStartChannel(uint64_t buffer, uint32_t startChannel,
+                                                   uint32_t count);
+void Qor_DmxSecuredBuffer_copyFromDMXSecuredBuffer(uint64_t buffer, uint64_t source);
+void Qor_DmxSecuredBuffer_copyTo(uint64_t buffer, uint8_t* bytes);
+void Qor_DmxSecuredBuffer_copyToSize(uint64_t buffer, uint8_t* bytes, uint32_t count);
+void Qor_DmxSecuredBuffer_copyToStartChannel(uint64_t buffer, uint32_t startChannel, uint8_t* bytes,
+                                             uint32_t count);
+
+QOR_C_END
+
 #endif /* QOR_C_WRAPPER_H */

@@ -16,7 +16,7 @@ struct HandleCase {
     const char* name;
     std::function<bool(uint64_t)> failed;
     // Which space the handle is looked up in; the name-table getters raise nothing.
-    enum Space { Device, Interface, AnyObject, Silent } space;
+    enum Space { Object, Interface, AnyObject, Silent } space;
 };
 
 uint32_t nameBuffer[256];
@@ -25,56 +25,96 @@ char textBuffer[64];
 const std::vector<HandleCase>& handleCases() {
     static const std::vector<HandleCase> cases = {
         {"getDeviceState", [](uint64_t h) { return Qor_Device_getDeviceState(h) == 0; },
-         HandleCase::Device},
-        {"open", [](uint64_t h) { return Qor_Device_open(h) == 0; }, HandleCase::Device},
-        {"close", [](uint64_t h) { return Qor_Device_close(h), true; }, HandleCase::Device},
+         HandleCase::Object},
+        {"open", [](uint64_t h) { return Qor_Device_open(h) == 0; }, HandleCase::Object},
+        {"close", [](uint64_t h) { return Qor_Device_close(h), true; }, HandleCase::Object},
         {"isSupportedInterface",
-         [](uint64_t h) { return Qor_Device_isSupportedInterface(h, 3) == 0; }, HandleCase::Device},
+         [](uint64_t h) { return Qor_Device_isSupportedInterface(h, 3) == 0; }, HandleCase::Object},
         {"getInterface", [](uint64_t h) { return Qor_Device_getInterface(h, 3) == QOR_NO_HANDLE; },
-         HandleCase::Device},
+         HandleCase::Object},
         {"getOwnerBusType", [](uint64_t h) { return Qor_Device_getOwnerBusType(h) == 0; },
-         HandleCase::Device},
-        {"isOpen", [](uint64_t h) { return Qor_Device_isOpen(h) == 0; }, HandleCase::Device},
+         HandleCase::Object},
+        {"isOpen", [](uint64_t h) { return Qor_Device_isOpen(h) == 0; }, HandleCase::Object},
         {"isCommunicationOpen", [](uint64_t h) { return Qor_Device_isCommunicationOpen(h) == 0; },
-         HandleCase::Device},
+         HandleCase::Object},
         {"getDeviceName",
          [](uint64_t h) {
              std::memset(nameBuffer, 0x5A, sizeof nameBuffer);
              return Qor_Device_getDeviceName(h, nameBuffer) == 0 && nameBuffer[0] == 0x5A5A5A5Au;
          },
-         HandleCase::Device},
+         HandleCase::Object},
         {"takeOwnership", [](uint64_t h) { return Qor_Device_takeOwnership(h) == 0; },
-         HandleCase::Device},
+         HandleCase::Object},
         {"releaseOwnership", [](uint64_t h) { return Qor_Device_releaseOwnership(h) == 0; },
-         HandleCase::Device},
+         HandleCase::Object},
         {"isUserOwnership", [](uint64_t h) { return Qor_Device_isUserOwnership(h) == 0; },
-         HandleCase::Device},
+         HandleCase::Object},
         {"addDeviceStateChangeListener",
          [](uint64_t h) {
              Qor_C_DeviceStateChange record{1234, nullptr};
              Qor_Device_addDeviceStateChangeListener(h, &record, nullptr);
              return record._cbind == 1234;
          },
-         HandleCase::Device},
+         HandleCase::Object},
         {"removeDeviceStateChangeListener",
          [](uint64_t h) {
              const uint64_t cbind = 2;
              Qor_Device_removeDeviceStateChangeListener(h, &cbind);
              return true;
          },
-         HandleCase::Device},
-        {"restart", [](uint64_t h) { return Qor_Device_restart(h) == 0; }, HandleCase::Device},
+         HandleCase::Object},
+        {"restart", [](uint64_t h) { return Qor_Device_restart(h) == 0; }, HandleCase::Object},
         {"canRestart", [](uint64_t h) { return Qor_Device_canRestart(h) == 0; },
-         HandleCase::Device},
+         HandleCase::Object},
         {"setCredential", [](uint64_t h) { return Qor_Device_setCredential(h, "pw"), true; },
-         HandleCase::Device},
-        {"isValidDevice", [](uint64_t h) { return Qor_isValidDevice(h) == 0; }, HandleCase::Device},
+         HandleCase::Object},
+        {"isValidDevice", [](uint64_t h) { return Qor_isValidDevice(h) == 0; }, HandleCase::Object},
         {"getDeviceTypeName", [](uint64_t h) { return Qor_Device_getDeviceTypeName(h) == nullptr; },
          HandleCase::Silent},
         {"getDeviceTypeId", [](uint64_t h) { return Qor_Device_getDeviceTypeId(h) == -1; },
          HandleCase::Silent},
         {"getUID", [](uint64_t h) { return Qor_Device_getUID(h) == nullptr; }, HandleCase::Silent},
         {"getSVG", [](uint64_t h) { return Qor_Device_getSVG(h) == nullptr; }, HandleCase::Silent},
+        {"dmxInterfaceName",
+         [](uint64_t h) { return Qor_DmxIoInterface_getInterfaceName(h) == nullptr; },
+         HandleCase::Interface},
+        {"dmxUniversesCount",
+         [](uint64_t h) { return Qor_DmxIoInterface_getUniversesCount(h) == 0; },
+         HandleCase::Interface},
+        {"dmxGetUniverse",
+         [](uint64_t h) { return Qor_DmxIoInterface_getDMXUniverse(h, 0) == QOR_NO_HANDLE; },
+         HandleCase::Interface},
+        {"dmxChannelCount", [](uint64_t h) { return Qor_DmxUniverse_getChannelCount(h, 0) == 0; },
+         HandleCase::Interface},
+        {"dmxSetMode", [](uint64_t h) { return Qor_DmxIoInterface_setDmxIoMode(h) == 0; },
+         HandleCase::Interface},
+        {"dmxBackup", [](uint64_t h) { return Qor_DmxIoInterface_backupDmxIoMode(h), true; },
+         HandleCase::Interface},
+        {"universeIoMode", [](uint64_t h) { return Qor_DmxUniverse_getIoMode(h) == 0; },
+         HandleCase::Object},
+        {"universeSetIoMode", [](uint64_t h) { return Qor_DmxUniverse_setIoMode(h, 1) == 0; },
+         HandleCase::Object},
+        {"universeOwner",
+         [](uint64_t h) { return Qor_DmxUniverse_getOwnerDevice(h) == QOR_NO_HANDLE; },
+         HandleCase::Object},
+        {"universeRate", [](uint64_t h) { return Qor_DmxUniverse_getDroppedTrameRate(h) == 0.0; },
+         HandleCase::Object},
+        {"sendDmx", [](uint64_t h) { return Qor_DmxUniverse_sendDmx(h, h) == 0; },
+         HandleCase::Object},
+        {"bufferSize", [](uint64_t h) { return Qor_DmxSecuredBuffer_getSize(h) == 0; },
+         HandleCase::Object},
+        {"bufferSetValue", [](uint64_t h) { return Qor_DmxSecuredBuffer_setValue(h, 0, 1), true; },
+         HandleCase::Object},
+        {"bufferCopyFrom",
+         [](uint64_t h) { return Qor_DmxSecuredBuffer_copyFrom(h, 4) == nullptr; },
+         HandleCase::Object},
+        {"bufferCopyTo",
+         [](uint64_t h) {
+             uint8_t bytes[4] = {9, 9, 9, 9};
+             Qor_DmxSecuredBuffer_copyToSize(h, bytes, 4);
+             return bytes[0] == 9;
+         },
+         HandleCase::Object},
         {"bootloaderSerial", [](uint64_t h) { return Qor_BootloaderInterface_getSerial(h) == 0; },
          HandleCase::Interface},
         {"bootloaderUid",
