@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+
 #include "FixtureTestSupport.h"
 #include "Tarnwick/Channel.h"
 #include "Tarnwick/DMXTimer.h"
@@ -214,4 +217,47 @@ TEST_F(FixtureChannel, ChannelsTheLibraryForbidsIgnoreSetsButNotForce) {
     EXPECT_EQ(ch->getTempValue(), 0);
     ch->forceValue(9);
     EXPECT_EQ(DMXTimer::getValue(0, 0), 9);
+}
+
+namespace {
+
+// Drives a controller from the clock's tick, as the strobes do.
+class TickDriver : public DMXTimerProtocol {
+public:
+    explicit TickDriver(GenericController::Ref controller) : m_controller(std::move(controller)) {}
+    void onTimerStart() override {}
+    void onDataChange(int64_t, int64_t, uint8_t) override {}
+    void onTimerTick(double) override {
+        m_controller->setValue(++m_ticks % 2 ? 65025 : 0);
+        ticks = m_ticks;
+    }
+    void onTimerStop() override {}
+    std::atomic<int> ticks{0};
+
+private:
+    GenericController::Ref m_controller;
+    int m_ticks = 0;
+};
+
+}  // namespace
+
+TEST_F(FixtureRegistry, ConcurrencyOfTickDrivenAndCallerDrivenControllers) {
+    auto fixture =
+        make("F", library({{channel(25, "R"), channel(26, "G"), channel(7, "D")}}), 0, 0);
+    auto dimmer = fixture->getControllers(ControllerType::CONTROLLER_DIMMER_CHANNELS())[0];
+    auto color = fixture->getControllers(ControllerType::CONTROLLER_COLOR_CHANNELS())[0];
+    auto driver = std::make_shared<TickDriver>(dimmer);
+    DMXTimer::addDelegate(driver);
+    DMXTimer::startThread();
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (int round = 0; driver->ticks.load() < 5 && std::chrono::steady_clock::now() < end;
+         ++round) {
+        color->setValue(round * 255 % 65026);
+        fixture->getListChannel()[1]->setValue(round % 256, true, false);
+        (void)fixture->getDMXDatas();
+        (void)dimmer->getChannels();
+    }
+    DMXTimer::stopThread();
+    EXPECT_GE(driver->ticks.load(), 5);
+    DMXTimer::removeDelegate(driver);
 }
