@@ -332,6 +332,19 @@ void Qor_Qorstack::disableBus(Qor_BusType busType) {
         pDisableOneBus(static_cast<Qor_BusType>(type));
 }
 
+bool Qor_Qorstack::pDisableBusObject(Qor_Bus* bus) {
+    Qor_BusType busType = Qor_BusType_AllBuses;
+    {
+        Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
+        auto found = std::find_if(_buses.begin(), _buses.end(),
+                                  [bus](const auto& entry) { return entry.second == bus; });
+        if (found == _buses.end()) return false;
+        busType = found->first;
+    }
+    pDisableOneBus(busType);
+    return true;
+}
+
 void Qor_Qorstack::pDisableOneBus(Qor_BusType busType) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     auto found = _buses.find(busType);
@@ -636,7 +649,7 @@ bool Qor_Qorstack::askCloseDeviceInOtherInstance(const std::string& uid) {
 void Qor_Qorstack::pOnDuplicatePathUid(const Qor_Device*, Qor_Device* refused) {
     if (refused->getDeviceTypeId() != Qor_DeviceType_Parvo10A ||
         refused->getOwnerBusType() != Qor_BusType_OrbNet ||
-        !refused->getInterface(Qor_InterfaceType_FirmwareManagement))
+        !refused->isInterfaceSupported(Qor_InterfaceType_FirmwareManagement))
         return;
     FirmwareVersionReader reader = firmwareVersionReader.load();
     uint16_t version = 0;

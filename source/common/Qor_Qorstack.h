@@ -146,6 +146,8 @@ public:
     virtual bool enableBus(Qor_BusType busType);
     virtual bool isBusEnabled(Qor_BusType busType);
     virtual void disableBus(Qor_BusType busType);
+    // Disables the bus if it is this library's; false when the library does not hold it.
+    bool pDisableBusObject(Qor_Bus* bus);
     virtual Qor_ErrorCode getBusEnumerateStatus(Qor_BusType busType);
     virtual bool isRpcServerRunning();
     void onBusDeviceFound(Qor_BusType busType, Qor_SupportState supportState, std::string title,

@@ -10,6 +10,7 @@
 #include "Qor_Debug.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_Qorstack.h"
 #include "Qor_Network.h"
 #include "Qor_NetworksManager.h"
 #include "Qor_RandomGenerator.h"
@@ -99,6 +100,12 @@ Qor_OrbNetBus* Qor_OrbNetBus::getInstance() {
 }
 
 void Qor_OrbNetBus::destroyInstance() {
+    // A bus the library holds leaves through the library, which locks it and forgets it
+    // first; deleting it here would leave the library with a freed bus.
+    if (Qor_Qorstack* library = Qor_Qorstack::pInstance()) {
+        Qor_OrbNetBus* bus = _instance.load();
+        if (bus && library->pDisableBusObject(bus)) return;
+    }
     Qor_MutexLocker locker(instanceMutex());
     Qor_OrbNetBus* bus = _instance.load();
     if (!bus) return;
