@@ -5,25 +5,54 @@
 
 namespace Tarnwick {
 
-std::array<double, 4> Color::hsva() const {
+std::array<double, 3> rgbToHsv(double red, double green, double blue) {
     double maxC = std::max({red, green, blue});
     double minC = std::min({red, green, blue});
-    double delta = maxC - minC;
-    double value = maxC;
-    double saturation = maxC > 0 ? delta / maxC : 0;
-    double hue = 0;
-    if (delta > 0) {
-        if (maxC == red) {
-            hue = (green - blue) / delta;
-        } else if (maxC == green) {
-            hue = 2.0 + (blue - red) / delta;
-        } else {
-            hue = 4.0 + (red - green) / delta;
-        }
-        hue /= 6.0;
-        if (hue < 0) hue += 1.0;
+    if (maxC == minC) return {0, 0, maxC};
+    double range = maxC - minC;
+    double rc = (maxC - red) / range, gc = (maxC - green) / range, bc = (maxC - blue) / range;
+    double hue;
+    if (red == maxC) {
+        hue = bc - gc;
+    } else if (green == maxC) {
+        hue = 2.0 + rc - bc;
+    } else {
+        hue = 4.0 + gc - rc;
     }
-    return {hue, saturation, value, alpha};
+    hue /= 6.0;
+    hue -= std::floor(hue);
+    return {hue, range / maxC, maxC};
+}
+
+std::array<double, 3> hsvToRgb(double hue, double saturation, double value) {
+    if (saturation == 0.0) return {value, value, value};
+    double scaled = hue * 6.0;
+    double whole = std::floor(scaled);
+    double f = scaled - whole;
+    double p = value * (1.0 - saturation);
+    double q = value * (1.0 - saturation * f);
+    double t = value * (1.0 - saturation * (1.0 - f));
+    int sector = static_cast<int>(std::fmod(whole, 6.0));
+    if (sector < 0) sector += 6;
+    switch (sector) {
+        case 0:
+            return {value, t, p};
+        case 1:
+            return {q, value, p};
+        case 2:
+            return {p, value, t};
+        case 3:
+            return {p, q, value};
+        case 4:
+            return {t, p, value};
+        default:
+            return {value, p, q};
+    }
+}
+
+std::array<double, 4> Color::hsva() const {
+    auto hsv = rgbToHsv(red, green, blue);
+    return {hsv[0], hsv[1], hsv[2], alpha};
 }
 
 }  // namespace Tarnwick

@@ -14,4 +14,9 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// The hexcone model, every component in 0..1, hue in turns (0 red, 1/3
+// green, 2/3 blue); hue and saturation 0 for greys.
+std::array<double, 3> rgbToHsv(double red, double green, double blue);
+std::array<double, 3> hsvToRgb(double hue, double saturation, double value);
+
 }  // namespace Tarnwick

@@ -8,6 +8,8 @@ namespace Tarnwick {
 class ColorManager : public GenericManager {
 public:
     using GenericManager::GenericManager;
+    // setRGB on every colour controller, lock clear.
+    void setRGB(double red, double greenn, double bluee, bool needToUpdate);
 };
 
 }  // namespace Tarnwick

@@ -1,0 +1,149 @@
+#include "Tarnwick/ColorController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Tarnwick/Color.h"
+#include "Tarnwick/ColorManager.h"
+#include "Tarnwick/FYXChannelType.h"
+#include "Tarnwick/FYXPresetType.h"
+
+namespace Tarnwick {
+namespace {
+
+// A level as an integer: non-finite levels give 0, huge ones are held inside
+// the range the bytes can come from.
+int64_t truncatedLevel(double level) {
+    if (!std::isfinite(level)) return 0;
+    return static_cast<int64_t>(std::trunc(std::clamp(level, -1e15, 1e15)));
+}
+
+int64_t byteOf(double component) {
+    return std::min<int64_t>(static_cast<int64_t>(std::trunc(component * 255.0)), 255);
+}
+
+// On the hue circle: 0.995 is 0.005 from red, not 0.995.
+double hueDistance(double a, double b) {
+    double d = std::fabs(a - b);
+    d -= std::floor(d);
+    return std::min(d, 1.0 - d);
+}
+
+}  // namespace
+
+std::array<double, 3> ColorController::getRgb() const {
+    std::lock_guard<std::mutex> lock(m_colorMutex);
+    return rgb;
+}
+
+void ColorController::setRgb(const std::array<double, 3>& value) {
+    std::lock_guard<std::mutex> lock(m_colorMutex);
+    rgb = value;
+}
+
+void ColorController::setDimmerField(double value) {
+    std::lock_guard<std::mutex> lock(m_colorMutex);
+    dimmer = value;
+}
+
+double ColorController::getDimmer() const {
+    std::lock_guard<std::mutex> lock(m_colorMutex);
+    return dimmer;
+}
+
+std::vector<FYXPresetRef> ColorController::getListPresetValidColor() const {
+    std::vector<FYXPresetRef> presets;
+    for (const auto& [type, channels] : getChannelMap()) {
+        for (const auto& channel : channels) {
+            const auto& valid = channel->getFYXChannel()->getPresetsWithValidColors();
+            presets.insert(presets.end(), valid.begin(), valid.end());
+        }
+    }
+    return presets;
+}
+
+void ColorController::setDimmer(double level, bool needToUpdate, bool lock) {
+    setDimmerField(level);
+    applyDimmer(truncatedLevel(level), needToUpdate, lock);
+}
+
+void ColorController::applyDimmer(int64_t level, bool needToUpdate, bool lock) {
+    auto colour = getRgb();
+    auto hsv = rgbToHsv(colour[0], colour[1], colour[2]);
+    double value = static_cast<double>(level) / 65025.0 * hsv[2];
+    auto out = hsvToRgb(hsv[0], hsv[1], value);
+    int64_t r = byteOf(out[0]), g = byteOf(out[1]), b = byteOf(out[2]);
+    const std::pair<FYXChannelType::Ref, int64_t> writes[] = {
+        {FYXChannelType::FYX_CH_RED(), r},
+        {FYXChannelType::FYX_CH_GREEN(), g},
+        {FYXChannelType::FYX_CH_BLUE(), b},
+        {FYXChannelType::FYX_CH_CYAN(), 255 - r},
+        {FYXChannelType::FYX_CH_MAGENTA(), 255 - g},
+        {FYXChannelType::FYX_CH_YELLOW(), 255 - b},
+        {FYXChannelType::FYX_CH_WHITE(), byteOf(std::min({out[0], out[1], out[2]}))},
+    };
+    for (const auto& [type, byte] : writes)
+        for (const auto& channel : getChannel(type)) channel->setValue(byte, false, lock);
+    if (needToUpdate) updateFixture();
+}
+
+bool ColorController::hasColorMixing() {
+    for (const auto& channel : getChannels())
+        if (!channel->getFYXChannel()->getColorMax().empty()) return true;
+    auto map = getChannelMap();
+    auto has = [&](const FYXChannelType::Ref& type) { return map.contains(type); };
+    if (has(FYXChannelType::FYX_CH_RED()) && has(FYXChannelType::FYX_CH_GREEN()) &&
+        has(FYXChannelType::FYX_CH_BLUE()))
+        return true;
+    return has(FYXChannelType::FYX_CH_CYAN()) && has(FYXChannelType::FYX_CH_MAGENTA()) &&
+           has(FYXChannelType::FYX_CH_YELLOW());
+}
+
+void ColorController::setRGB(double red, double greenn, double bluee, bool needToUpdate,
+                             bool lock) {
+    setRgb({red / 255.0, greenn / 255.0, bluee / 255.0});
+    if (hasColorMixing()) {
+        applyDimmer(truncatedLevel(getDimmer()), needToUpdate, lock);
+        return;
+    }
+    pickFromWheel(red / 255.0, greenn / 255.0, bluee / 255.0, needToUpdate, lock);
+}
+
+void ColorController::pickFromWheel(double red, double green, double blue, bool needToUpdate,
+                                    bool lock) {
+    auto hsv = rgbToHsv(red, green, blue);
+    firstColorChannelFound = false;
+    firstColorChannelName.clear();
+    for (const auto& channel : getChannel(FYXChannelType::FYX_CH_COLOR())) {
+        if (channel->getType() != FYXChannelType::FYX_CH_COLOR()) continue;
+        if (!firstColorChannelFound) {
+            firstColorChannelName = channel->getName();
+            firstColorChannelFound = true;
+        }
+        if (channel->getName() != firstColorChannelName) continue;  // a second wheel
+        double best = 99999.0;
+        for (const auto& preset : channel->getFYXChannel()->getPresets()) {
+            if (preset->getType() != FYXPresetType::FYX_PR_COLOR()) continue;
+            const auto& p = preset->getDefaultPresetColorHSV();
+            double d = 2.0 * hueDistance(hsv[0], p[0]) + 0.4 * std::fabs(hsv[1] - p[1]) +
+                       0.1 * std::fabs(hsv[2] - p[2]);
+            if (d < best) {
+                channel->setPresetValue(preset, false, lock);
+                best = d;
+            }
+        }
+    }
+    if (needToUpdate) updateFixture();
+}
+
+void ColorController::applyColorPreset(const FYXPresetRef& preset) {
+    for (const auto& channel : getChannel(FYXChannelType::FYX_CH_COLOR()))
+        channel->setPresetValue(preset, true, false);
+}
+
+void ColorManager::setRGB(double red, double greenn, double bluee, bool needToUpdate) {
+    for (const auto& color : controllersOf<ColorController>())
+        color->setRGB(red, greenn, bluee, needToUpdate, false);
+}
+
+}  // namespace Tarnwick
