@@ -76,6 +76,14 @@ Qor_Show::~Qor_Show() = default;
 void Qor_Show::setChannelsCount(unsigned long count) {
     _channelsCount = count;
     _channelSettings.resize(count);
+    // A pair naming a channel the show no longer has would be read and written past its end.
+    auto dropBeyond = [count](std::map<uint32_t, uint32_t>& pairs) {
+        std::erase_if(pairs, [count](const auto& pair) {
+            return pair.first >= count || pair.second >= count;
+        });
+    };
+    dropBeyond(_msbMap);
+    dropBeyond(_lsbMap);
 }
 
 void Qor_Show::deleteAndCleanContents() {

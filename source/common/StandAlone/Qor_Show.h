@@ -54,6 +54,12 @@ public:
 
     // Channel counts above this are refused when read from XML: no device file can carry them.
     static constexpr uint64_t MaxXmlChannelsCount = 65535;
+    // What a show read from XML may hold, checked before anything is allocated: the largest
+    // device holds 2000 scenes in 20 zones on 3074 channels, and each step keeps a value for
+    // every channel of the show, so the step count times the channel count is bounded.
+    static constexpr uint64_t MaxXmlScenesCount = 65535;
+    static constexpr uint64_t MaxXmlZonesCount = 255;
+    static constexpr uint64_t MaxStepValueBytes = 256ull * 1024 * 1024;
 
     class XmlNodeSpec : public Qor_XmlShowSpecification::XmlNode {
     public:

@@ -53,6 +53,13 @@ const xmlNode* Qor_ShowXml::firstChild(const xmlNode* node) {
 
 const xmlNode* Qor_ShowXml::next(const xmlNode* node) { return node ? node->next : nullptr; }
 
+uint64_t Qor_ShowXml::elementCount(const xmlNode* node) {
+    uint64_t count = 0;
+    for (const xmlNode* child = firstChild(node); child; child = next(child))
+        if (isElement(child)) ++count;
+    return count;
+}
+
 std::string Qor_ShowXml::content(const xmlNode* node) {
     auto text = Qor_XmlHelper::GET_XML_CONTENT(node);
     return text ? Qor_XmlHelper::CAST_CHAR(text.get()) : std::string();

@@ -29,6 +29,8 @@ public:
     static std::string name(const xmlNode* node);
     static const xmlNode* firstChild(const xmlNode* node);
     static const xmlNode* next(const xmlNode* node);
+    // The element children of a node, text and comments left out.
+    static uint64_t elementCount(const xmlNode* node);
     static std::string content(const xmlNode* node);
     // False when the attribute is missing.
     static bool prop(const xmlNode* node, const char* name, std::string& value);

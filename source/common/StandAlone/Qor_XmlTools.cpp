@@ -64,5 +64,8 @@ bool Qor_XmlTools::fromXmlFile(const std::string& path) {
         QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "No root element in " + path);
         return false;
     }
-    return fromXmlNode(root);
+    if (fromXmlNode(root)) return true;
+    // A file whose content the object refuses is a file of the wrong format.
+    QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "");
+    return false;
 }

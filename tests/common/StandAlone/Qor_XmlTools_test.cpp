@@ -23,6 +23,10 @@ public:
         return node;
     }
     bool fromXmlNode(const xmlNode* node) override {
+        if (xmlStrcmp(node->name, Qor_XmlHelper::XML2CAST("note")) != 0) {
+            Qor_Object::setErrorD(Qor_Error_InvalidArgument, "not a note");
+            return false;
+        }
         text = Qor_XmlHelper::CAST_CHAR(Qor_XmlHelper::GET_XML_CONTENT(node).get());
         return true;
     }
@@ -65,6 +69,10 @@ TEST(Qor_XmlTools, UnreadableFilesFailWithAnError) {
         EXPECT_FALSE(note.fromXmlFile(file.path)) << content;
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidFileFormat) << content;
     }
+    // Well-formed, but refused by the object: the file is of the wrong format.
+    TempFile other("<other>x</other>");
+    EXPECT_FALSE(note.fromXmlFile(other.path));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidFileFormat);
     EXPECT_EQ(note.text, "kept");
     EXPECT_FALSE(note.toXmlFile("/nonexistent/qor/note.xml"));
 }

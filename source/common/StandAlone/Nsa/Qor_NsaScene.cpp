@@ -225,6 +225,10 @@ bool Qor_NsaScene::fromXmlNode(const xmlNode* node) {
         if (Qor_ShowXml::nameIs(child, spec.getXmlChildNodeName(ChildFadeTransition))) {
             setFadeTransition(Qor_ShowXml::isTrue(text));
         } else if (Qor_ShowXml::nameIs(child, spec.getXmlChildNodeName(ChildSteps))) {
+            const uint64_t channels = getShow() ? getShow()->getChannelsCount() : 0;
+            if (!Qor_NsaStep::checkStepBudget(getStepsCount() + Qor_ShowXml::elementCount(child),
+                                              channels))
+                return false;
             for (const xmlNode* item = Qor_ShowXml::firstChild(child); item;
                  item = Qor_ShowXml::next(item)) {
                 if (!Qor_ShowXml::isElement(item)) continue;

@@ -188,21 +188,25 @@ bool Qor_NsaScene::configureForSampling(bool force) {
         setFadeIn(first);
         return true;
     }
+    if (loops >= 2 &&
+        !Qor_NsaStep::checkStepBudget(uint64_t(getStepsCount()) * loops, _channelsCount()))
+        return false;
     if (loops >= 2) {
-        // One copy of each step, owned by this scene, repeated loops - 1 times.
-        std::vector<Qor_CsaStep*> copies;
-        for (size_t i = 0; i < getStepsCount(); ++i) {
-            Qor_CsaStep* source = getStep(i);
-            Qor_CsaStep* copy = nullptr;
-            if (auto* nsa = dynamic_cast<Qor_NsaStep*>(source))
-                copy = new Qor_NsaStep(*nsa);
-            else
-                copy = new Qor_CsaStep(*source);
-            takeOwnerShip(copy);
-            copies.push_back(copy);
+        // Each repetition gets copies of its own: the sampling that follows cuts steps in
+        // place, and a step standing at two positions would be cut twice.
+        const size_t count = getStepsCount();
+        for (uint32_t k = 1; k < loops; ++k) {
+            for (size_t i = 0; i < count; ++i) {
+                Qor_CsaStep* source = getStep(i);
+                Qor_CsaStep* copy = nullptr;
+                if (auto* nsa = dynamic_cast<Qor_NsaStep*>(source))
+                    copy = new Qor_NsaStep(*nsa);
+                else
+                    copy = new Qor_CsaStep(*source);
+                takeOwnerShip(copy);
+                addStep(copy);
+            }
         }
-        for (uint32_t k = 1; k < loops; ++k)
-            for (Qor_CsaStep* copy : copies) addStep(copy);
         setLoopCount(1);
     }
     setFadeIn(first);

@@ -71,19 +71,39 @@ Qor_NsaScene* Qor_NsaShow::getScene(unsigned number) const {
 
 void Qor_NsaShow::setScene(unsigned number, Qor_NsaScene* scene) { _scenes[number] = scene; }
 
-void Qor_NsaShow::addScene(Qor_NsaScene* scene) {
-    if (!scene) return;
-    _scenes[_scenes.empty() ? 0 : _scenes.rbegin()->first + 1] = scene;
+namespace {
+bool noFreeSceneNumber(unsigned number) {
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                  "No free scene number from " + std::to_string(number));
+    return false;
+}
+}  // namespace
+
+bool Qor_NsaShow::addScene(Qor_NsaScene* scene) {
+    if (!scene) return true;
+    if (_scenes.empty()) {
+        _scenes[0] = scene;
+        return true;
+    }
+    const unsigned last = _scenes.rbegin()->first;
+    if (last == 0xFFFFFFFFu) return noFreeSceneNumber(last);
+    _scenes[last + 1] = scene;
+    return true;
 }
 
-void Qor_NsaShow::insertScene(unsigned number, Qor_NsaScene* scene) {
-    if (!scene) return;
+bool Qor_NsaShow::insertScene(unsigned number, Qor_NsaScene* scene) {
+    if (!scene) return true;
     // Shift the run of taken numbers from `number` up by one, from its top down, so that the
-    // first free number absorbs it; iterative so that long runs cannot exhaust the stack.
+    // first free number absorbs it; iterative so that long runs cannot exhaust the stack. The
+    // map is ordered, so the run is walked with one iterator.
     unsigned top = number;
-    while (_scenes.count(top) && top != 0xFFFFFFFFu) ++top;
+    for (auto it = _scenes.find(number); it != _scenes.end() && it->first == top; ++it) {
+        if (top == 0xFFFFFFFFu) return noFreeSceneNumber(number);
+        ++top;
+    }
     for (unsigned n = top; n > number; --n) _scenes[n] = _scenes[n - 1];
     _scenes[number] = scene;
+    return true;
 }
 
 void Qor_NsaShow::removeScene(unsigned number) { _scenes.erase(number); }

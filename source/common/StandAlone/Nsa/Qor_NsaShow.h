@@ -58,8 +58,10 @@ public:
     // Scenes.
     Qor_NsaScene* getScene(unsigned number) const;
     void setScene(unsigned number, Qor_NsaScene* scene);
-    void addScene(Qor_NsaScene* scene);
-    void insertScene(unsigned number, Qor_NsaScene* scene);
+    // Both refuse (false, error 23, show unchanged) when no free number is left above: no
+    // scene already in the show is overwritten. A null scene is ignored.
+    bool addScene(Qor_NsaScene* scene);
+    bool insertScene(unsigned number, Qor_NsaScene* scene);
     void removeScene(unsigned number);
     void removeScene(const Qor_NsaScene* scene);
     uint32_t getIndexOfScene(const Qor_NsaScene* scene) const;
@@ -145,6 +147,8 @@ public:
 
 private:
     bool pReadPatchIoVector(const xmlNode* node, const xmlNode* vector);
+    // Scenes, zones and steps of the document against the XML bounds of Qor_Show.
+    bool pCheckXmlSize(const xmlNode* node) const;
     // Refuses a write before any file: null scene entries and unsafe custom-file names.
     bool pCheckBeforeWrite() const;
     // Reports the step of "Show.nsa" or "Triggers.nsa" and refuses a version other than NSA's.

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaTcaSupport.h"
@@ -52,6 +54,16 @@ bool Qor_NsaShow::reIndexScenes(Qor_SceneIndex* sceneIndex) {
             const uint32_t number = findNewSceneIndexForTca(renumbered, getScene(start));
             if (number == 0xFFFFFFFFu) return false;
             startScenes.emplace_back(zone, static_cast<SceneIndex>(number & 0xFFFF));
+        }
+    }
+    // A scene of no zone would drop out of the map, lost to the show and to its deletion.
+    std::set<const Qor_NsaScene*> placed;
+    for (const auto& [number, scene] : renumbered) placed.insert(scene);
+    for (const auto& [number, scene] : _scenes) {
+        if (scene && !placed.count(scene)) {
+            QOR_SET_ERROR(Qor_Error_Qor_InvalidShow,
+                          "Scene " + std::to_string(number) + " belongs to no zone");
+            return false;
         }
     }
     Qor_NsaTcaSupport& support = Qor_NsaTcaSupport::get();

@@ -3,6 +3,7 @@
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"
+#include "StandAlone/Nsa/Qor_NsaStep.h"
 #include "StandAlone/Nsa/Qor_NsaTcaSupport.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Qor_ShowXml.h"
@@ -180,8 +181,43 @@ bool Qor_NsaShow::pReadPatchIoVector(const xmlNode* node, const xmlNode* vector)
     return true;
 }
 
+bool Qor_NsaShow::pCheckXmlSize(const xmlNode* node) const {
+    const XmlNodeSpec& spec = getNodeSpec();
+    auto is = [&](const xmlNode* child, int index) {
+        return Qor_ShowXml::nameIs(child, spec.getXmlChildNodeName(index));
+    };
+    const char* stepsName = Qor_NsaScene::getNodeSpec().getXmlChildNodeName(8);  // "steps"
+    uint64_t scenes = _scenes.size(), zones = _zones.size(), steps = 0;
+    for (const auto& [number, scene] : _scenes)
+        if (scene) steps += scene->getStepsCount();
+    for (const xmlNode* child = Qor_ShowXml::firstChild(node); child;
+         child = Qor_ShowXml::next(child)) {
+        if (is(child, ChildZones)) zones += Qor_ShowXml::elementCount(child);
+        if (!is(child, ChildScenes)) continue;
+        for (const xmlNode* item = Qor_ShowXml::firstChild(child); item;
+             item = Qor_ShowXml::next(item)) {
+            if (!Qor_ShowXml::isElement(item)) continue;
+            ++scenes;
+            for (const xmlNode* part = Qor_ShowXml::firstChild(item); part;
+                 part = Qor_ShowXml::next(part))
+                if (Qor_ShowXml::nameIs(part, stepsName)) steps += Qor_ShowXml::elementCount(part);
+        }
+    }
+    if (scenes > MaxXmlScenesCount) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "Too many scenes: " + std::to_string(scenes));
+        return false;
+    }
+    if (zones > MaxXmlZonesCount) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "Too many zones: " + std::to_string(zones));
+        return false;
+    }
+    return Qor_NsaStep::checkStepBudget(steps, getChannelsCount());
+}
+
 bool Qor_NsaShow::fromXmlNode(const xmlNode* node) {
     if (!Qor_Show::fromXmlNode(node)) return false;
+    // Sizes are known from the document before anything is built from it.
+    if (!pCheckXmlSize(node)) return false;
     const XmlNodeSpec& spec = getNodeSpec();
     auto is = [&](const xmlNode* child, int index) {
         return Qor_ShowXml::nameIs(child, spec.getXmlChildNodeName(index));
@@ -221,7 +257,11 @@ bool Qor_NsaShow::fromXmlNode(const xmlNode* node) {
                     continue;
                 }
                 auto* nsa = static_cast<Qor_NsaScene*>(scene);
-                insertScene(nsa->getKey(), nsa);
+                if (!insertScene(nsa->getKey(), nsa)) {
+                    nsa->deleteAndCleanContents();
+                    delete nsa;
+                    ok = false;
+                }
             }
         } else if (is(child, ChildTcas)) {
             for (const xmlNode* item = Qor_ShowXml::firstChild(child); item;

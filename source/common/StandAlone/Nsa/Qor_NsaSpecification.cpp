@@ -14,14 +14,6 @@ bool Qor_NsaSpecification::addDefault(Qor_NsaShow& show) const {
     return true;
 }
 
-bool Qor_NsaSpecification::checkTcaVector(const Qor_NsaShow& show) const {
-    Qor_NsaTcaSupport& rules = Qor_NsaTcaSupport::get();
-    for (unsigned i = 0; i < show.getTcaCount(); ++i) {
-        if (!rules.checkTca(show.getTca(i), this)) return false;
-    }
-    return true;
-}
-
 std::vector<Qor_StandAloneTypeAndConstants::PatchIoInfo> Qor_NsaSpecification::getDefaultPatchIo()
     const {
     uint32_t universes = 0xFFFF;

@@ -71,8 +71,10 @@ public:
     virtual bool addDefault(Qor_NsaShow& show) const;
     // Every capacity and consistency check of the device; false with the last error set.
     virtual bool checkNsaShow(const Qor_NsaShow& show) const;
-    // Part of the show check: every rule of the show, in order, must pass its check against
-    // this device; false at the first that does not, with that rule's error.
+    // Part of the show check, the rules as a whole: their count, then every rule in order,
+    // its own check against this device and what its trigger shares with the rules before it
+    // (ports and scenes of port-falling-edge triggers, scenes of about-to-stop triggers).
+    // False at the first failure, with its error.
     virtual bool checkTcaVector(const Qor_NsaShow& show) const;
     virtual bool writeShowDeviceSpecificFiles(const Qor_Show*, Qor_Writer&, unsigned&,
                                               unsigned) const {
@@ -102,8 +104,4 @@ public:
     static std::string ioTypeToName(PatchIoType type);
     static uint16_t ioTypeToMaxChannelCount(PatchIoType type);
     static std::vector<Qor_IoMode> ioTypeToIoMode(PatchIoType type);
-
-private:
-    // The rule set as a whole: rule count, port-falling-edge and about-to-stop sharing.
-    bool pCheckTcaSet(const Qor_NsaShow& show) const;
 };

@@ -6,11 +6,8 @@
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"
+#include "StandAlone/Nsa/Qor_NsaTcaSupport.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
-#include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
-#include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"
-#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
-#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionPort.h"
 #include "StandAlone/Qor_SceneIndex.h"
 
 namespace {
@@ -58,7 +55,7 @@ bool Qor_NsaSpecification::checkNsaShow(const Qor_NsaShow& show) const {
                           "Start Scene could be set only for ZONE0 for this device");
     }
     if (patchIoIsAvailable() && !checkPatchIoEntry(show.getPatchIoVector())) return false;
-    if (!checkTcaVector(show) || !pCheckTcaSet(show)) return false;
+    if (!checkTcaVector(show)) return false;
     if (!canAddCustomFiles() && show.getCustomFileCount() > 0)
         return refuseShow("Show cannot contains custom files");
     return true;
@@ -107,43 +104,39 @@ bool Qor_NsaSpecification::checkPatchIoEntry(std::vector<PatchIoInfo> patch) con
     return true;
 }
 
-bool Qor_NsaSpecification::pCheckTcaSet(const Qor_NsaShow& show) const {
+bool Qor_NsaSpecification::checkTcaVector(const Qor_NsaShow& show) const {
+    // The count first, then each rule's own check followed by what it shares with the rules
+    // before it, so that the error names the first cause in that order.
     if (show.getTcaCount() > getMaxTriggerCount()) return refuseShow("Too much TCA in this show");
+    Qor_NsaTcaSupport& rules = Qor_NsaTcaSupport::get();
     std::vector<const Qor_NsaScene*> portScenes;
     std::vector<uint16_t> ports;
     std::vector<const Qor_NsaScene*> stoppingScenes;
     for (unsigned i = 0; i < show.getTcaCount(); ++i) {
         const Qor_NsaTca* tca = show.getTca(i);
-        const Qor_NsaTcaCondition* trigger = tca ? tca->getTrigger() : nullptr;
-        if (!trigger) continue;
-        if (const auto* port = dynamic_cast<const Qor_NsaTcaConditionPortRiseDown*>(trigger)) {
+        if (!rules.checkTca(tca, this)) return false;
+        const Qor_NsaTcaSupport::TriggerSharing sharing = rules.getTriggerSharing(tca);
+        if (sharing.kind == Qor_NsaTcaSupport::TriggerSharing::PortRiseDown) {
             if (!canContainsMultiplePortPerScene()) {
-                const auto* start =
-                    tca->getActionsCount() > 0
-                        ? dynamic_cast<const Qor_NsaTcaActionStartScene*>(tca->getAction(0))
-                        : nullptr;
-                if (!start)
+                if (!sharing.startsScene)
                     return refuseShow("Error during get action. Please check your condition");
-                const Qor_NsaScene* scene = start->getScene();
-                if (contains(portScenes, scene))
+                if (contains(portScenes, sharing.scene))
                     return refuseShow(
                         "Port rise down condition could be only affected by 1 scene for this "
                         "device");
-                portScenes.push_back(scene);
+                portScenes.push_back(sharing.scene);
             }
             if (!canHaveMultipleSceneOnPort()) {
-                if (contains(ports, port->getPort()))
+                if (contains(ports, sharing.port))
                     return refuseShow(
                         "Port rise down condition could be declared only once time for this "
                         "device");
-                ports.push_back(port->getPort());
+                ports.push_back(sharing.port);
             }
-        } else if (const auto* stop =
-                       dynamic_cast<const Qor_NsaTcaConditionNsaStateIsAboutToStop*>(trigger)) {
-            const Qor_NsaScene* scene = stop->getScene();
-            if (contains(stoppingScenes, scene))
+        } else if (sharing.kind == Qor_NsaTcaSupport::TriggerSharing::AboutToStop) {
+            if (contains(stoppingScenes, sharing.scene))
                 return refuseShow("Is about to stop condition could be only affected by 1 scene");
-            stoppingScenes.push_back(scene);
+            stoppingScenes.push_back(sharing.scene);
         }
     }
     return true;

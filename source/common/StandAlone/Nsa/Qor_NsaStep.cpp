@@ -13,6 +13,14 @@ Qor_NsaStep::Qor_NsaStep(const Qor_NsaStep& other) : Qor_Object(other), Qor_CsaS
 
 Qor_NsaStep::~Qor_NsaStep() = default;
 
+bool Qor_NsaStep::checkStepBudget(uint64_t steps, uint64_t channels) {
+    if (steps <= Qor_Show::MaxStepValueBytes / memoryCost(channels)) return true;
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "Too much step data: " + std::to_string(steps) +
+                                                      " steps of " + std::to_string(channels) +
+                                                      " channels");
+    return false;
+}
+
 bool Qor_NsaStep::fromXmlNode(const xmlNode* node) {
     if (!Qor_CsaStep::fromXmlNode(node)) return false;
     const XmlNodeSpec& spec = getNodeSpe();
@@ -90,13 +98,13 @@ void Qor_NsaStep::computeValuesAtTime(unsigned char* out, unsigned long long tim
     }
     // A channel that is both an LSB and an MSB takes its MSB form, written last.
     for (const auto& [lsb, msb] : _show->getLsbMap()) {
-        if (lsb >= count || !settings[lsb].hasFadeFlag()) continue;
+        if (lsb >= count || msb >= count || !settings[lsb].hasFadeFlag()) continue;
         const uint64_t a = uint64_t(previous[msb]) << 8 | previous[lsb];
         const uint64_t b = value(msb) << 8 | value(lsb);
         out[lsb] = static_cast<unsigned char>(mix(a, b));
     }
     for (const auto& [msb, lsb] : _show->getMsbMap()) {
-        if (msb >= count || !settings[msb].hasFadeFlag()) continue;
+        if (msb >= count || lsb >= count || !settings[msb].hasFadeFlag()) continue;
         const uint64_t a = uint64_t(previous[msb]) << 8 | previous[lsb];
         const uint64_t b = value(msb) << 8 | value(lsb);
         out[msb] = static_cast<unsigned char>(mix(a, b) >> 8);

@@ -23,4 +23,10 @@ public:
                                      const unsigned char* previous) const;
     void computeValuesAtTime(unsigned char* out, unsigned long long time,
                              const unsigned char* previous) const;
+
+    // Memory one step of a show of that many channels takes; bounds what XML and sampling
+    // may create (Qor_Show::MaxStepValueBytes).
+    static uint64_t memoryCost(uint64_t channels) { return channels + sizeof(Qor_NsaStep); }
+    // True when that many steps fit the bound; false with error 23 otherwise.
+    static bool checkStepBudget(uint64_t steps, uint64_t channels);
 };

@@ -33,6 +33,10 @@ bool Qor_NsaTcaSupport::exportToByteArray(Qor_NsaTca*, std::vector<unsigned char
 
 unsigned Qor_NsaTcaSupport::getTriggerFamily(const Qor_NsaTca*) { return UnknownFamily; }
 
+Qor_NsaTcaSupport::TriggerSharing Qor_NsaTcaSupport::getTriggerSharing(const Qor_NsaTca*) {
+    return {};
+}
+
 bool Qor_NsaTcaSupport::checkTca(const Qor_NsaTca*, const Qor_NsaTcaSpecification*) {
     QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "rules are not available");
     return false;

@@ -6,6 +6,7 @@
 struct _xmlNode;
 typedef struct _xmlNode xmlNode;
 
+class Qor_NsaScene;
 class Qor_NsaShow;
 class Qor_NsaTca;
 class Qor_NsaTcaSpecification;
@@ -35,6 +36,16 @@ public:
     // specific scene" first action), in a fixed order; setSceneReferences takes the same list.
     virtual std::vector<uint32_t> getSceneReferences(const Qor_NsaTca* tca);
     virtual void setSceneReferences(Qor_NsaTca* tca, const std::vector<uint32_t>& scenes);
+    // What a device's check of the rules as a whole needs of a rule's trigger: a "Port Rise
+    // Down" with its port and the scene its first action starts (startsScene false when that
+    // action starts none), or an "is about to stop" with the scene it watches.
+    struct TriggerSharing {
+        enum Kind { Other, PortRiseDown, AboutToStop } kind = Other;
+        uint16_t port = 0;
+        bool startsScene = false;
+        const Qor_NsaScene* scene = nullptr;
+    };
+    virtual TriggerSharing getTriggerSharing(const Qor_NsaTca* tca);
 
     static Qor_NsaTcaSupport& get();
     // Null puts the no-rule support back. The object must outlive every show.

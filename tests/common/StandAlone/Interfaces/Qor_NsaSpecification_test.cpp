@@ -20,7 +20,7 @@ using Patch = std::vector<C::PatchIoInfo>;
 // A device whose limits a test sets.
 struct Device : Qor_NsaSpecification {
     uint32_t channels = 1024, scenes = 10, steps = 0xFFFFFFFF;
-    uint16_t zones = 4;
+    uint16_t zones = 4, rules = 0xFFFF;
     uint64_t cycle = 0xFFFFFFFF;
     bool lastScene = false, allZonesStart = true, portsPerScene = true, scenesOnPort = true;
     std::vector<PatchIoSpecification> kinds{{C::PatchIo_Dmx, 2}, {C::PatchIo_Relay, 1}};
@@ -29,6 +29,7 @@ struct Device : Qor_NsaSpecification {
     uint32_t getMaxChannelCount() const override { return channels; }
     uint32_t getMaxSceneCount() const override { return scenes; }
     uint16_t getMaxZoneCount() const override { return zones; }
+    uint16_t getMaxTriggerCount() const override { return rules; }
     uint32_t getMaxStepCountInsideScene() const override { return steps; }
     uint64_t getMaxSceneDurationCycle() const override { return cycle; }
     bool canMemoriseLastPlayedScene() const override { return lastScene; }
@@ -238,6 +239,54 @@ TEST(NsaShowCheck, PortAndAboutToStopRulesSharedAcrossTheShow) {
         tca->addAction(start);
     }
     EXPECT_FALSE(check(device, *show));
+    EXPECT_EQ(lastMessage(), "Is about to stop condition could be only affected by 1 scene");
+}
+
+// The rules as a whole: their count before any rule, then each rule's own check and what it
+// shares with the rules before it, so the error names the first cause in that order. The
+// public rule check makes the same checks as the show check.
+TEST(NsaShowCheck, RuleCountAndSharingComeInOrder) {
+    Device device;
+    NsaShowPtr show = makeNsaShow(8, 2);
+    show->getScene(1)->setStopAtEnd(true);
+    auto stopRule = [&](bool withAction) {
+        Qor_NsaTca* tca = show->addNewTca();
+        auto* stop = new Qor_NsaTcaConditionNsaStateIsAboutToStop(tca);
+        stop->setSceneIndex(Qor_NsaTcaVariable(1u));
+        tca->addTrigger(stop);
+        if (!withAction) return;
+        auto* start = new Qor_NsaTcaActionStartScene(tca);
+        start->setSceneIndex(Qor_NsaTcaVariable(0u));
+        tca->addAction(start);
+    };
+    stopRule(true);
+    auto* spare = show->addNewTca();
+    spare->addTrigger(new Qor_NsaTcaConditionPortRiseDown(spare));
+    auto* start = new Qor_NsaTcaActionStartScene(spare);
+    start->setSceneIndex(Qor_NsaTcaVariable(1u));
+    spare->addAction(start);
+    EXPECT_TRUE(check(device, *show)) << Qor_Object::getLastErrorDescription();
+    device.rules = 1;
+    clearError();
+    EXPECT_FALSE(device.checkTcaVector(*show));
+    EXPECT_EQ(lastMessage(), "Too much TCA in this show");
+
+    stopRule(false);  // refused by its own check, and sharing the first rule's scene
+    device.rules = 2;
+    EXPECT_FALSE(check(device, *show));
+    EXPECT_EQ(lastMessage(), "Too much TCA in this show");
+    device.rules = 0xFFFF;
+    EXPECT_FALSE(check(device, *show));
+    EXPECT_EQ(lastMessage(), "Tca must contains at least one action");
+    // A sharing found at rule 3 comes before the own check of rule 4.
+    Qor_NsaTca* lacking = show->getTca(2);
+    show->removeTca(2);
+    stopRule(true);
+    show->addTca(lacking);
+    EXPECT_FALSE(check(device, *show));
+    EXPECT_EQ(lastMessage(), "Is about to stop condition could be only affected by 1 scene");
+    clearError();
+    EXPECT_FALSE(device.checkTcaVector(*show));
     EXPECT_EQ(lastMessage(), "Is about to stop condition could be only affected by 1 scene");
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
+#include <set>
 
 #include "StandAlone/Nsa/Qor_NsaCompressTarget.h"
 #include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
@@ -258,8 +260,11 @@ TEST(NsaScene, ConfigureAndMakeSampling) {
     scene->setFadeIn(200);
     ASSERT_TRUE(scene->configureForSampling(false));
     EXPECT_EQ(scene->getStepsCount(), 6u);
-    EXPECT_EQ(scene->getStep(2), scene->getStep(4));  // the same copies, twice
-    EXPECT_NE(scene->getStep(0), scene->getStep(2));
+    // Every repetition has steps of its own, which the sampling may cut independently.
+    std::set<const Qor_CsaStep*> distinct;
+    for (size_t i = 0; i < scene->getStepsCount(); ++i) distinct.insert(scene->getStep(i));
+    EXPECT_EQ(distinct.size(), 6u);
+    EXPECT_EQ(scene->getStep(2)->getValues(), scene->getStep(4)->getValues());
     EXPECT_EQ(scene->getLoopCount(), 1u);
     EXPECT_EQ(scene->getFadeIn(), 200u);
     EXPECT_EQ(scene->getStep(0)->getFadeTime(), 0u);
@@ -272,6 +277,42 @@ TEST(NsaScene, ConfigureAndMakeSampling) {
     ASSERT_TRUE(sampled->makeSampling(300));
     // Boundaries at 300, 600 and 900 (time 0 adds a zero step in front).
     EXPECT_EQ(sampled->getKeyTime(), (std::set<uint64_t>{0, 300, 600, 900, 1000}));
+}
+
+// A scene looping three times, reshaped and sampled, plays the same timeline as before the
+// sampling: same cycle, same values at every sampling time.
+TEST(NsaScene, SamplingALoopedSceneKeepsItsTimeline) {
+    FadingShow fixture(2);
+    Qor_NsaShow& show = *fixture.show;
+    auto* scene = new Qor_NsaScene(&show, nullptr);
+    show.setScene(0, scene);
+    addTestStep(*scene, 200, 100, {10, 0});
+    addTestStep(*scene, 0, 300, {20, 0});
+    addTestStep(*scene, 300, 100, {0, 40});
+    scene->setLoopCount(3);
+    scene->setFadeIn(200);
+    ASSERT_TRUE(scene->configureForSampling(false));
+    ASSERT_EQ(scene->getDurationCycle(), 2800u);
+    std::vector<std::array<unsigned char, 2>> before;
+    for (uint64_t t = 0; t < 2800; t += 100) scene->getValuesAt(before.emplace_back().data(), t);
+    ASSERT_TRUE(scene->makeSampling(100));
+    EXPECT_EQ(scene->getDurationCycle(), 2800u);
+    for (uint64_t t = 0; t < 2800; t += 100) {
+        std::array<unsigned char, 2> after{};
+        scene->getValuesAt(after.data(), t);
+        EXPECT_EQ(after, before[t / 100]) << t;
+    }
+
+    // Repetitions beyond what a show may hold are refused before any copy is made.
+    auto* endless = new Qor_NsaScene(&show, nullptr);
+    show.setScene(1, endless);
+    addTestStep(*endless, 200, 100, {1, 1});
+    endless->setLoopCount(0xFFFFFFFFu);
+    endless->setFadeIn(200);
+    EXPECT_FALSE(endless->configureForSampling(false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_EQ(endless->getStepsCount(), 1u);
+    EXPECT_EQ(endless->getLoopCount(), 0xFFFFFFFFu);
 }
 
 TEST(NsaScene, CompressKeepsOwnership) {

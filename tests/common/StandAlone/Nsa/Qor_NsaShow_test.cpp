@@ -75,6 +75,67 @@ TEST(NsaShow, HighPrecisionAndExtraColours) {
     EXPECT_TRUE(show->channelSetting(4).hasFineFlag());
 }
 
+// Pairs naming a channel beyond a reduced count are gone: no step reads past its values and
+// "Show.nsa" lists only pairs of the show's channels.
+TEST(NsaShow, ReducedChannelCountDropsPairsBeyondIt) {
+    ShowPtr show(new Qor_NsaShow(4));
+    for (unsigned c = 0; c < 4; ++c) show->channelSetting(c).setFadeFlag(true);
+    show->addHighPrecisionChannel(0, 1);
+    show->addHighPrecisionChannel(2, 3);
+    show->setChannelsCount(3);
+    EXPECT_EQ(show->getHighPrecisionChannelsCount(), 1u);
+    EXPECT_TRUE(show->isMsbChannel(0));
+    EXPECT_FALSE(show->isMsbChannel(2));
+    EXPECT_FALSE(show->isLsbChannel(3));
+    Qor_NsaStep step(show.get());
+    step.setFadeTime(uint32_t(100));
+    const std::vector<unsigned char> previous{9, 9, 9};
+    std::vector<unsigned char> out(3);
+    step.computeValuesAtTime(out.data(), 50, previous.data());
+    EXPECT_EQ(step.computeValueAtTime(2, 50, previous.data()), out[2]);
+    std::vector<unsigned char> parameters;
+    ASSERT_TRUE(show->exportParameterToByteArray(parameters));
+    ASSERT_GT(parameters.size(), 11u);
+    EXPECT_EQ(parameters[10] | parameters[11] << 8, 1);
+}
+
+// No scene already in the show is overwritten for want of a free number above it.
+TEST(NsaShow, TopSceneNumbersAreNeverOverwritten) {
+    ShowPtr show(new Qor_NsaShow(1));
+    Qor_NsaScene* top = newScene(*show);
+    Qor_NsaScene* below = newScene(*show);
+    show->setScene(0xFFFFFFFFu, top);
+    show->setScene(0xFFFFFFFEu, below);
+    ScenePtr late(newScene(*show));
+    for (unsigned number : {0xFFFFFFFFu, 0xFFFFFFFEu}) {
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(show->insertScene(number, late.get())) << number;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << number;
+    }
+    EXPECT_FALSE(show->addScene(late.get()));
+    EXPECT_EQ(show->getSceneCount(), 2u);
+    EXPECT_EQ(show->getScene(0xFFFFFFFFu), top);
+    EXPECT_EQ(show->getScene(0xFFFFFFFEu), below);
+    EXPECT_EQ(show->getScene(0), nullptr);
+
+    // From XML: two scenes under the top number cannot both be kept, so the load fails; two
+    // under a lower one are both kept.
+    const std::string scene = "<scene type=\"NsaScene\" key=\"%\"><steps><step/></steps></scene>";
+    auto twice = [&](const std::string& key) {
+        std::string one = scene;
+        one.replace(one.find('%'), 1, key);
+        return "<show type=\"NsaShow\"><scenes>" + one + one + "</scenes></show>";
+    };
+    ShowTestDoc clash(twice("4294967295"));
+    EXPECT_EQ(Qor_Show::createFromXml(clash.root()), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    ShowTestDoc shifted(twice("5"));
+    ShowPtr read(static_cast<Qor_NsaShow*>(Qor_Show::createFromXml(shifted.root())));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->getSceneCount(), 2u);
+    EXPECT_NE(read->getScene(6), nullptr);
+}
+
 TEST(NsaShow, TriggerLists) {
     ShowPtr show(new Qor_NsaShow(1));
     for (unsigned n = 0; n < 3; ++n) show->setScene(n, newScene(*show));
@@ -172,12 +233,47 @@ TEST(NsaShow, XmlRefusals) {
         {"<show type=\"NsaShow\"><scenes><scene type=\"NsaScene\"><steps><step><dmxValues "
          "enc=\"x\"/></step></steps></scene></scenes></show>",
          Qor_Error_InvalidArgument},
+        // A rule read in part would mean something else: a trigger without its mask.
+        {"<show type=\"NsaShow\"><tcas><tca><trigger><condition type=\"portRiseDown\"><port>"
+         "0200</port></condition></trigger><conditions><condition "
+         "type=\"NsaStateIsBlackoutOn\"/></conditions><actions><action "
+         "type=\"blackoutOnTrigger\"/></actions></tca></tcas></show>",
+         Qor_Error_InvalidArgument},
     };
     for (const Case& c : cases) {
         ShowTestDoc doc(c.xml);
         EXPECT_EQ(Qor_Show::createFromXml(doc.root()), nullptr) << c.xml;
         EXPECT_EQ(Qor_Object::getLastError(), c.code) << c.xml;
     }
+    // Sizes beyond what a device holds are refused from the document's shape, before the
+    // steps (a value per channel each) are made: 20,000 empty steps on 65,535 channels would
+    // take 1.3 GB.
+    auto repeated = [](const char* item, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) text += item;
+        return text;
+    };
+    const std::string oversized[] = {
+        "<show type=\"NsaShow\"><channelCount>65535</channelCount><scenes><scene "
+        "type=\"NsaScene\"><steps>" +
+            repeated("<step/>", 20000) + "</steps></scene></scenes></show>",
+        "<show type=\"NsaShow\"><scenes>" +
+            repeated("<scene type=\"NsaScene\"><steps><step/></steps></scene>", 65536) +
+            "</scenes></show>",
+        "<show type=\"NsaShow\"><zones>" + repeated("<zone/>", 256) + "</zones></show>",
+    };
+    for (const std::string& xml : oversized) {
+        ShowTestDoc doc(xml);
+        ASSERT_NE(doc.root(), nullptr);
+        EXPECT_EQ(Qor_Show::createFromXml(doc.root()), nullptr) << xml.substr(0, 80);
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter) << xml.substr(0, 80);
+    }
+    // The same steps on the default 512 channels are a show a device can hold.
+    ShowTestDoc fits("<show type=\"NsaShow\"><scenes><scene type=\"NsaScene\"><steps>" +
+                     repeated("<step/>", 20000) + "</steps></scene></scenes></show>");
+    ShowPtr many(static_cast<Qor_NsaShow*>(Qor_Show::createFromXml(fits.root())));
+    ASSERT_TRUE(many);
+    EXPECT_EQ(many->getScene(0)->getStepsCount(), 20000u);
     ShowTestDoc lenient(
         "<show type=\"NsaShow\"><channelCount>4</channelCount><zonesMergeMode>xyz</zonesMergeMode>"
         "<simulateMissingTimeTrigger>yes</simulateMissingTimeTrigger><patchIoVector>\n"
@@ -210,11 +306,20 @@ TEST(NsaShow, ReIndexScenesAcrossPages) {
     EXPECT_EQ(z0->getStartScene(), 0xFFFC);
     EXPECT_EQ(FakeTcaSupport::rule(show->getTca(0))->scenes, (std::vector<uint32_t>{12, 1}));
 
-    // A rule naming a scene outside every zone fails the whole renumbering: nothing moves.
-    show->setScene(30, newScene(*show));
+    // A scene outside every zone would drop out of the show: the renumbering fails, with or
+    // without a rule naming it, and nothing moves.
+    Qor_NsaScene* orphan = newScene(*show);
+    show->setScene(30, orphan);
+    EXPECT_FALSE(show->reIndexScenes(&paged));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
+    EXPECT_EQ(Qor_Object::getLastErrorDescription().substr(
+                  Qor_Object::getLastErrorDescription().find('\n') + 1),
+              "Scene 30 belongs to no zone");
     show->addTca(FakeTcaSupport::make(2, {}, {30}));
     EXPECT_FALSE(show->reIndexScenes(&paged));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
+    EXPECT_EQ(show->getSceneCount(), 5u);
+    EXPECT_EQ(show->getScene(30), orphan);
     EXPECT_EQ(show->getScene(12), s[3]);
     EXPECT_EQ(z1->getStartScene(), 12);
     EXPECT_EQ(FakeTcaSupport::rule(show->getTca(0))->scenes, (std::vector<uint32_t>{12, 1}));

@@ -189,32 +189,44 @@ bool Qor_NsaTca::fromXmlNode(const xmlNode* node) {
         if (Qor_NsaTcaXml::isNamed(child, spec.getXmlChildNodeName(0))) {
             _name = Qor_NsaTcaXml::getText(child);
         } else if (Qor_NsaTcaXml::isNamed(child, spec.getXmlChildNodeName(1))) {
-            pReadEntries(child, true, true);
+            if (!pReadEntries(child, true, true)) return false;
         } else if (Qor_NsaTcaXml::isNamed(child, spec.getXmlChildNodeName(2))) {
-            pReadEntries(child, false, true);
+            if (!pReadEntries(child, false, true)) return false;
         } else if (Qor_NsaTcaXml::isNamed(child, spec.getXmlChildNodeName(3))) {
-            pReadEntries(child, false, false);
+            if (!pReadEntries(child, false, false)) return false;
         }
     }
     return true;
 }
 
-void Qor_NsaTca::pReadEntries(const xmlNode* holder, bool trigger, bool conditions) {
+bool Qor_NsaTca::pReadEntries(const xmlNode* holder, bool trigger, bool conditions) {
+    // An entry left out would change what the rule means (the next condition would become
+    // the trigger, an action would go missing): the whole rule is refused instead.
+    auto refuse = [](const char* message) {
+        warn(message);
+        // The entry's own message (after the code's text) names what was wrong.
+        const std::string description = Qor_Object::getLastErrorDescription();
+        const size_t line = description.find('\n');
+        const std::string cause = line == std::string::npos ? "" : description.substr(line + 1);
+        QOR_SET_ERROR(Qor_Error_InvalidArgument,
+                      std::string(message + 1) + (cause.empty() ? "" : ": " + cause));
+        return false;
+    };
     for (const xmlNode* entry = holder->children; entry; entry = entry->next) {
         if (!Qor_NsaTcaXml::isElement(entry)) continue;
         if (!conditions) {
-            if (Qor_NsaTcaAction* action = Qor_NsaTcaAction::factory(entry, this)) {
-                addAction(action);
-            } else {
-                warn(" Failed to create action from XML node");
-            }
-        } else if (Qor_NsaTcaCondition* condition = Qor_NsaTcaCondition::factory(entry, this)) {
-            trigger ? addTrigger(condition) : addCondition(condition);
-        } else {
-            warn(trigger ? " Failed to create trigger from XML node"
-                         : " Failed to create condition from XML node");
+            Qor_NsaTcaAction* action = Qor_NsaTcaAction::factory(entry, this);
+            if (!action) return refuse(" Failed to create action from XML node");
+            addAction(action);
+            continue;
         }
+        Qor_NsaTcaCondition* condition = Qor_NsaTcaCondition::factory(entry, this);
+        if (!condition)
+            return refuse(trigger ? " Failed to create trigger from XML node"
+                                  : " Failed to create condition from XML node");
+        trigger ? addTrigger(condition) : addCondition(condition);
     }
+    return true;
 }
 
 const Qor_NsaTca::XmlNodeSpec& Qor_NsaTca::getNodeSpec() {

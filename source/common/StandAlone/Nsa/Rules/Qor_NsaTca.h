@@ -111,7 +111,7 @@ public:
                               const EntryCheckMessages& messages);
 
 private:
-    void pReadEntries(const xmlNode* holder, bool trigger, bool conditions);
+    bool pReadEntries(const xmlNode* holder, bool trigger, bool conditions);
 
     Qor_NsaShow* _ownerShow;
     std::vector<Qor_NsaTcaCondition*> _conditions;

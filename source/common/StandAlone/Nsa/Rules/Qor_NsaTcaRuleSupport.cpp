@@ -5,6 +5,7 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionPort.h"
 
 namespace {
 
@@ -85,4 +86,23 @@ void Qor_NsaTcaRuleSupport::setSceneReferences(Qor_NsaTca* tca,
     if (auto* start = startScene(tca); start && next < scenes.size()) {
         start->setSceneIndex(Qor_NsaTcaVariable(scenes[next++]));
     }
+}
+
+Qor_NsaTcaSupport::TriggerSharing Qor_NsaTcaRuleSupport::getTriggerSharing(const Qor_NsaTca* tca) {
+    TriggerSharing sharing;
+    const Qor_NsaTcaCondition* trigger = tca ? tca->getTrigger() : nullptr;
+    if (const auto* port = dynamic_cast<const Qor_NsaTcaConditionPortRiseDown*>(trigger)) {
+        sharing.kind = TriggerSharing::PortRiseDown;
+        sharing.port = port->getPort();
+        const auto* start = tca->getActionsCount() > 0
+                                ? dynamic_cast<const Qor_NsaTcaActionStartScene*>(tca->getAction(0))
+                                : nullptr;
+        sharing.startsScene = start != nullptr;
+        sharing.scene = start ? start->getScene() : nullptr;
+    } else if (const auto* stop =
+                   dynamic_cast<const Qor_NsaTcaConditionNsaStateIsAboutToStop*>(trigger)) {
+        sharing.kind = TriggerSharing::AboutToStop;
+        sharing.scene = stop->getScene();
+    }
+    return sharing;
 }

@@ -18,4 +18,5 @@ public:
     // "start specific scene" action, each when present.
     std::vector<uint32_t> getSceneReferences(const Qor_NsaTca* tca) override;
     void setSceneReferences(Qor_NsaTca* tca, const std::vector<uint32_t>& scenes) override;
+    TriggerSharing getTriggerSharing(const Qor_NsaTca* tca) override;
 };

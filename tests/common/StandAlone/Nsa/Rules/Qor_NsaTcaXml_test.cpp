@@ -311,13 +311,13 @@ protected:
     std::ostringstream warnings;
 };
 
-TEST_F(NsaTcaXmlRule, ReadsInDocumentOrderAndSkipsBadEntries) {
+TEST_F(NsaTcaXmlRule, ReadsInDocumentOrder) {
     const Doc doc = parse(
         "<tca><conditions><condition type=\"NsaStateIsBlackoutOn\"/></conditions>"
         "<name>evening</name>"
         "<trigger type=\"time\"><!-- note --><condition type=\"portRiseDown\">"
         "<port>0200</port><mask>0000</mask></condition></trigger>"
-        "<actions>text<action type=\"blackoutOffTrigger\"/><action type=\"mystery\"/>"
+        "<actions>text<action type=\"blackoutOffTrigger\"/>"
         "<action type=\"blackoutOnTrigger\"/></actions><other/></tca>");
     Rule rule;
     clearError();
@@ -329,7 +329,42 @@ TEST_F(NsaTcaXmlRule, ReadsInDocumentOrderAndSkipsBadEntries) {
     EXPECT_EQ(rule.tca.getCondition(0)->getType(), Qor_NsaTcaCondition::PortRiseDown);
     ASSERT_EQ(rule.tca.getActionsCount(), 2u);
     EXPECT_EQ(rule.tca.getAction(1)->getType(), Qor_NsaTcaAction::BlackOutOn);
-    EXPECT_EQ(warnings.str(), "[Qor_NsaTca::fromXmlNode] Failed to create action from XML node\n");
+    EXPECT_TRUE(warnings.str().empty());
+}
+
+// An entry that cannot be read would leave a rule of another meaning (a later condition
+// taken as the trigger, an action gone): the rule is refused with the entry's cause.
+TEST_F(NsaTcaXmlRule, HalfReadRuleIsRefused) {
+    struct Case {
+        const char* body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"<trigger><condition type=\"portRiseDown\"><port>0200</port></condition></trigger>"
+         "<conditions><condition type=\"NsaStateIsBlackoutOn\"/></conditions>"
+         "<actions><action type=\"blackoutOnTrigger\"/></actions>",
+         "Failed to create trigger from XML node: Invalid or incomplete portRiseDown element"},
+        {"<trigger><condition type=\"NsaStateIsBlackoutOn\"/></trigger>"
+         "<conditions><condition type=\"portRiseUp\"/></conditions>"
+         "<actions><action type=\"blackoutOnTrigger\"/></actions>",
+         "Failed to create condition from XML node: Invalid or incomplete portRiseUp element"},
+        {"<trigger><condition type=\"NsaStateIsBlackoutOn\"/></trigger>"
+         "<actions><action type=\"blackoutOffTrigger\"/><action type=\"mystery\"/>"
+         "<action type=\"blackoutOnTrigger\"/></actions>",
+         "Failed to create action from XML node: Unknown type mystery"},
+    };
+    for (const Case& c : cases) {
+        const Doc doc = parse(std::string("<tca>") + c.body + "</tca>");
+        Rule rule;
+        clearError();
+        EXPECT_FALSE(rule.tca.fromXmlNode(root(doc))) << c.body;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument) << c.body;
+        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(Qor_NsaTca::factory(root(doc), nullptr), nullptr) << c.body;
+    }
+    EXPECT_NE(warnings.str().find("[Qor_NsaTca::fromXmlNode] Failed to create trigger from XML "
+                                  "node\n"),
+              std::string::npos);
 }
 
 TEST_F(NsaTcaXmlRule, RoundTripKeepsTheEncoding) {
