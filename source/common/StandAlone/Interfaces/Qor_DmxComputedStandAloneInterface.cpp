@@ -10,11 +10,11 @@ const std::string& Qor_DmxComputedStandAloneInterface::DefaultProjectDirectory()
     return directory;
 }
 
-void Qor_DmxComputedStandAloneInterface::addShowCallBackProgress(CallBackOnProgress* listener) {
+void Qor_DmxComputedStandAloneInterface::addCallBackOnProgress(CallBackOnProgress* listener) {
     if (listener) _progressListeners.addListener(listener);
 }
 
-void Qor_DmxComputedStandAloneInterface::removeShowCallBackProgress(CallBackOnProgress* listener) {
+void Qor_DmxComputedStandAloneInterface::removeCallBackOnProgress(CallBackOnProgress* listener) {
     if (listener) _progressListeners.removeListener(listener);
 }
 

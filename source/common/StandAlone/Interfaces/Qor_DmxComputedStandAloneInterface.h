@@ -50,8 +50,8 @@ public:
     virtual int32_t getShowVersionIntoDevice() = 0;
 
     // Null is ignored; listeners are called in the order they were added.
-    void addShowCallBackProgress(CallBackOnProgress* listener);
-    void removeShowCallBackProgress(CallBackOnProgress* listener);
+    void addCallBackOnProgress(CallBackOnProgress* listener);
+    void removeCallBackOnProgress(CallBackOnProgress* listener);
     void emitWritingProgress(const Qor_Device* device, uint32_t step, uint32_t stepCount,
                              const Qor_WString& text);
     void emitReadingProgress(const Qor_Device* device, uint32_t step, uint32_t stepCount,

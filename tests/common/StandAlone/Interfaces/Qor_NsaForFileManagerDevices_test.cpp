@@ -46,9 +46,9 @@ protected:
         device.store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
             nullptr, disk, Qor_FileManagerInterface::FatFsNet, false);
         device.disk = disk;
-        device.addShowCallBackProgress(&progress);
+        device.addCallBackOnProgress(&progress);
     }
-    void TearDown() override { device.removeShowCallBackProgress(&progress); }
+    void TearDown() override { device.removeCallBackOnProgress(&progress); }
 
     // Puts a file on the card with mcopy, before the library mounts it.
     void put(const std::string& path, const Bytes& content) {
