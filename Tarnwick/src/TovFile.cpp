@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <sstream>
 
 #include "Diagnostics.h"
 #include "Tarnwick/FYXLibrary.h"
@@ -66,6 +67,36 @@ bool fixtureReads(const pugi::xml_node& node, const FYXLibrary& library) {
            within("INDEX", std::numeric_limits<int64_t>::min(),
                   std::numeric_limits<int64_t>::max()) &&
            mode && library.isModeIsCorrect(*mode);
+}
+
+// Far deeper than any patch this framework writes; a deeper document is
+// refused before anything is built from it.
+constexpr size_t kMaxDepth = 256;
+
+// Walks the tree without recursion.
+bool shallowEnough(const pugi::xml_node& root) {
+    size_t depth = 0;
+    pugi::xml_node node = root;
+    for (;;) {
+        if (node.first_child()) {
+            node = node.first_child();
+            if (++depth > kMaxDepth) return false;
+            continue;
+        }
+        while (node != root && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node == root) return true;
+        node = node.next_sibling();
+    }
+}
+
+// Without indentation, whose size grows with the square of the depth.
+std::string rawText(const pugi::xml_node& node) {
+    std::ostringstream out;
+    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
+    return out.str();
 }
 
 XMLManagerException parseError() {
@@ -175,7 +206,7 @@ void TovFile::onParseIsFinishWithError(const XMLManagerException&, int64_t tag) 
 }
 
 void TovFile::onParseIsFinish(const XmlDocument& parsed, const XmlElement& root, int64_t tag) {
-    if (!root || !named(root.node, "TOVFILE")) {
+    if (!root || !named(root.node, "TOVFILE") || !shallowEnough(root.node)) {
         loadError(parseError(), tag);  // deciphered, but not a patch
         return;
     }
@@ -280,7 +311,7 @@ void TovFile::onCreateIsStart(const FilePtr& file, int64_t tag) {
     for (const auto& group : FixtureGroup::getListGroup()) {
         groups.append_copy(group->createJdomElement().node);
     }
-    printLine("here at document?.root.xml: " + XmlElement{document, root}.xmlString());
+    printLine("here at document?.root.xml: " + rawText(root));
 
     // An element without a name would not be XML.
     XmlElement settings = storedPresets();
@@ -288,8 +319,7 @@ void TovFile::onCreateIsStart(const FilePtr& file, int64_t tag) {
         root.append_copy(settings.node);
     }
     try {
-        Cryptographer::encode(XmlElement{document, root}.xmlString(), file, shared_from_this(),
-                              lock(), tag);
+        Cryptographer::encode(rawText(root), file, shared_from_this(), lock(), tag);
     } catch (const CryptographerException&) {
         if (mSaveDelegate) {
             mSaveDelegate->onSaveError(

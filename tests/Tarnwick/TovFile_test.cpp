@@ -282,6 +282,9 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
     const std::string patch = describePatch();
     std::ofstream(folder + "/empty.tov");
     std::ofstream(folder + "/noise.tov") << "not enciphered at all";
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "<D>";
+    for (int i = 0; i < 300; ++i) deep += "</D>";
     struct Case {
         std::string path;
         std::string error;
@@ -291,6 +294,8 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
         {folder + "/noise.tov", kParsing},
         {writeEnciphered("cut.tov", "<TOVFILE><PATCH><FIXTURES></TOVFILE>"), kParsing},
         {writeEnciphered("settings.tov", "<SETTINGS SDKVERSION=\"9\"><TOVFILE/></SETTINGS>"),
+         kParsing},
+        {writeEnciphered("deep.tov", "<TOVFILE><PATCH/><BOGUS>" + deep + "</BOGUS></TOVFILE>"),
          kParsing},
     };
     for (const auto& c : cases) {
@@ -304,9 +309,6 @@ TEST_F(TovFileTest, FailedLoadsChangeNothing) {
 // Fixtures the patch cannot place are reported one by one and left out; what
 // reads is loaded.
 TEST_F(TovFileTest, BadFixturesAreSkippedAndReported) {
-    std::string deep;
-    for (int i = 0; i < 5000; ++i) deep += "<D>";
-    for (int i = 0; i < 5000; ++i) deep += "</D>";
     auto fixture = [](const std::string& name, const std::string& address, const std::string& mode,
                       const std::string& universe = "0") {
         return "<FIXTURE NAME=\"" + name + "\" ADDRESS=\"" + address + "\" UNIVERS=\"" + universe +
@@ -316,17 +318,16 @@ TEST_F(TovFileTest, BadFixturesAreSkippedAndReported) {
         "<FYXLIBRARY><FYXPROPERTIES FYXRDMFIXTURENAME=\"A\"/><FYXMODES><FYXMODE>" +
         channel(25, "Red") + "</FYXMODE><FYXMODE>" + channel(25, "Red") + channel(7, "Dim") +
         "</FYXMODE></FYXMODES></FYXLIBRARY>";
-    std::string xml = "<TOVFILE><BOGUS>" + deep + "</BOGUS><PATCH><FIXTURES>" +
-                      fixture("Early", "1", "0") + library + fixture("Good", "5", "1") +
-                      fixture("NoMode", "6", "2") + fixture("Fraction", "12.0", "0") +
-                      fixture("Space", " 12", "0") + fixture("Huge", "99999999999999999999", "0") +
-                      fixture("Beyond", "9223372036854775000", "0") +
-                      fixture("Negative", "3", "0", "-1") + fixture("ModeText", "3", "1.0") +
-                      "<UNKNOWN/></FIXTURES></PATCH><FIXTUREGROUP><GROUP NAME=\"Nobody\">" +
-                      fixture("Ghost", "1", "0") + "</GROUP><GROUP NAME=\"Goods\">" +
-                      fixture("Good", "5", "1") +
-                      "</GROUP></FIXTUREGROUP><SETTINGS SDKVERSION=\"2.5\" TOVVERSION=\"x\"/>"
-                      "</TOVFILE>";
+    std::string xml =
+        "<TOVFILE><BOGUS><D/></BOGUS><PATCH><FIXTURES>" + fixture("Early", "1", "0") + library +
+        fixture("Good", "5", "1") + fixture("NoMode", "6", "2") + fixture("Fraction", "12.0", "0") +
+        fixture("Space", " 12", "0") + fixture("Huge", "99999999999999999999", "0") +
+        fixture("Beyond", "9223372036854775000", "0") + fixture("Negative", "3", "0", "-1") +
+        fixture("ModeText", "3", "1.0") +
+        "<UNKNOWN/></FIXTURES></PATCH><FIXTUREGROUP><GROUP NAME=\"Nobody\">" +
+        fixture("Ghost", "1", "0") + "</GROUP><GROUP NAME=\"Goods\">" + fixture("Good", "5", "1") +
+        "</GROUP></FIXTUREGROUP><SETTINGS SDKVERSION=\"2.5\" TOVVERSION=\"x\"/>"
+        "</TOVFILE>";
     makePatch();
     auto recorder = load(writeEnciphered("bad.tov", xml));
     std::vector<std::string> expected(7, kParsing + " 9");
