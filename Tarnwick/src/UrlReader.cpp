@@ -68,6 +68,13 @@ std::string lowerScheme(const std::string& url) {
     return scheme;
 }
 
+// The parser forgives a third slash and takes the path for the host.
+bool hasHost(const std::string& url) {
+    auto start = url.find("://");
+    return start != std::string::npos && start + 3 < url.size() && url[start + 3] != '/' &&
+           url[start + 3] != '\\';
+}
+
 bool isRedirect(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -88,7 +95,7 @@ HttpAnswer httpGet(const HttpRequest& request) {
     std::string url = request.url;
     std::string scheme = lowerScheme(url);
     for (int hop = 0;; ++hop) {
-        if (scheme != "https" && (scheme != "http" || request.httpsOnly)) {
+        if ((scheme != "https" && (scheme != "http" || request.httpsOnly)) || !hasHost(url)) {
             answer.error =
                 hop == 0 ? "address not allowed: " + url : "redirect not allowed: " + url;
             return answer;
@@ -160,10 +167,7 @@ HttpAnswer httpGet(const HttpRequest& request) {
 
 bool isHttpsAddress(const std::string& url) {
     std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
-    // The parser forgives a third slash and takes the path for the host.
-    if (lowerScheme(url) != "https" || url.size() <= 8 || url[8] == '/' || url[8] == '\\') {
-        return false;
-    }
+    if (lowerScheme(url) != "https" || !hasHost(url)) return false;
     if (!parsed || url.find_first_of(" \t\r\n") != std::string::npos ||
         curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
         return false;

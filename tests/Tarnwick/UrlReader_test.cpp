@@ -36,6 +36,7 @@ TEST_F(UrlReaderTest, RedirectsNeverLeaveHttps) {
         {secure.url("/redirect?to=" + toPlain), false},
         {plain.url("/redirect?to=" + secure.url("/redirect?to=" + toPlain)), false},
         {plain.url("/redirect?to=file://" + documents + "/secret"), false},
+        {plain.url("/redirect?to=http:///plain"), false},  // no host: never looked up
     };
     write("secret", "local secret");
     File target(documents + "/out.bin");
@@ -55,7 +56,7 @@ TEST_F(UrlReaderTest, RedirectsNeverLeaveHttps) {
         }
     }
     // Only the first hop of each plain start reached the plain server.
-    EXPECT_EQ(plain.requests(), 3);
+    EXPECT_EQ(plain.requests(), 4);
 
     // Without the test authority the certificate is not trusted.
     TarnwickSettings::setCaFile("");
