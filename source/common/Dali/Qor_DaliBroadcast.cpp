@@ -1,0 +1,1 @@
+#include "Qor_DaliBroadcast.h"
