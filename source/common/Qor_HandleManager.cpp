@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Qor_Mutex.h"
@@ -22,6 +23,7 @@ struct Qor_HandleManager::Entry {
     std::atomic<int> refs{1};
     std::atomic<bool> temporary{false};
     std::atomic<bool> destroyObject{false};
+    std::atomic<bool> published{true};
     bool owned = false;
     // The entry a call on this object pins: its owner's when it has one.
     Entry* owner = nullptr;
@@ -33,6 +35,8 @@ thread_local std::vector<Qor_HandleManager::Entry*> threadPins;
 }  // namespace
 
 void Qor_HandleManager::PinBase::release() {
+    if (_held) _held->unlock();
+    _held = nullptr;
     if (!_entry) return;
     _table->pUnpin(_entry);
     _entry = nullptr;
@@ -167,6 +171,28 @@ void Qor_HandleManager::pRaiseUnknown(uint64_t handle, uint32_t line) const {
                           kSourcePath, line);
 }
 
+bool Qor_HandleManager::pLockDevice(Entry* entry, uint64_t handle, Qor_Mutex*& held) {
+    Qor_Mutex* mutex = entry->device;
+    if (!mutex) return true;
+    for (int tries = 0; entry->published.load(); ++tries) {
+        if (mutex->tryLock()) {
+            if (entry->published.load()) {
+                held = mutex;
+                return true;
+            }
+            mutex->unlock();
+            break;
+        }
+        if (tries < 64)
+            std::this_thread::yield();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    pUnpin(entry);
+    pRaiseUnknown(handle, __LINE__);
+    return false;
+}
+
 Qor_ApiObject* Qor_HandleManager::getObjectFor(uint64_t handle) {
     if (handle == NoHandle) return nullptr;
     {
@@ -260,6 +286,7 @@ bool Qor_HandleManager::isTemporary(uint64_t handle) const {
 }
 
 void Qor_HandleManager::pUnpublishLocked(Entry* entry) {
+    entry->published = false;
     _retired.insert(entry->object);
     _handleToEntry.erase(entry->handle);
     _objectToEntry.erase(entry->object);
@@ -370,14 +397,6 @@ void Qor_HandleManager::onDestroyedObject(Qor_ApiObject* object) {
 void Qor_HandleManager::DeviceWatcher::onDeviceStateChange(Qor_Device* device, Qor_DeviceState,
                                                            Qor_DeviceState newState) {
     if (newState != Qor_DeviceState_DeviceDestroyed || !device) return;
-    Entry* entry = _table.pUnpublish(device);
-    if (!entry) return;
-    // The change is told with the device mutex held: calls of other threads waiting
-    // for it could not return meanwhile, so it is given up, whole, for the wait.
-    const int own = static_cast<int>(std::count(threadPins.begin(), threadPins.end(), entry));
-    auto* mutex = static_cast<Qor_Mutex*>(device);
-    const uint32_t depth = entry->refs.load() > 1 + own ? mutex->getLockCount() : 0;
-    for (uint32_t i = 0; i < depth; ++i) mutex->unlock();
-    _table.pRetire(entry, false, true);
-    for (uint32_t i = 0; i < depth; ++i) mutex->lock();
+    // Calls that need the device mutex wait for it in their pin and give up now.
+    if (Entry* entry = _table.pUnpublish(device)) _table.pRetire(entry, false, true);
 }

@@ -12,6 +12,7 @@
 #include "Qor_ApiObject.h"
 #include "Qor_Device.h"
 #include "Qor_Interface.h"
+#include "Qor_Mutex.h"
 #include "Qor_ReadWriteLock.h"
 
 // Maps the handles given to callers of the exported functions back to library
@@ -39,16 +40,19 @@ public:
 
     protected:
         PinBase() = default;
-        PinBase(Qor_HandleManager* table, Entry* entry) : _table(table), _entry(entry) {}
+        PinBase(Qor_HandleManager* table, Entry* entry, Qor_Mutex* held)
+            : _table(table), _entry(entry), _held(held) {}
         PinBase(PinBase&& other) noexcept
             : _table(std::exchange(other._table, nullptr)),
-              _entry(std::exchange(other._entry, nullptr)) {}
+              _entry(std::exchange(other._entry, nullptr)),
+              _held(std::exchange(other._held, nullptr)) {}
         ~PinBase() { release(); }
         void release();
 
     private:
         Qor_HandleManager* _table = nullptr;
         Entry* _entry = nullptr;
+        Qor_Mutex* _held = nullptr;
     };
 
     template <typename T>
@@ -63,8 +67,8 @@ public:
 
     private:
         friend class Qor_HandleManager;
-        Pin(Qor_HandleManager* table, Entry* entry, T* pointer)
-            : PinBase(table, entry), _pointer(pointer) {}
+        Pin(Qor_HandleManager* table, Entry* entry, Qor_Mutex* held, T* pointer)
+            : PinBase(table, entry, held), _pointer(pointer) {}
         T* _pointer = nullptr;
     };
 
@@ -100,21 +104,32 @@ public:
 
     // As the look-ups; the object stays registered and alive while the pin lives.
     // Another class than T gives an empty pin without error of its own.
+    //
+    // With lockDevice, a device-bound pin also holds the device mutex: for calls
+    // whose operation takes it anyway. They then wait for it here, where the
+    // device's destruction ends the wait (as an unknown handle), and not inside
+    // the device, where its destruction would have to wait for them.
     template <typename T>
-    Pin<T> pinObject(uint64_t handle) {
+    Pin<T> pinObject(uint64_t handle, bool lockDevice = false) {
         Qor_ApiObject* object = nullptr;
         Entry* entry = pAcquireObject(handle, object);
         if (!entry) return Pin<T>();
         T* typed = dynamic_cast<T*>(object);
-        return Pin<T>(this, entry, typed);
+        if (!typed) return Pin<T>(this, entry, nullptr, nullptr);
+        Qor_Mutex* held = nullptr;
+        if (lockDevice && !pLockDevice(entry, handle, held)) return Pin<T>();
+        return Pin<T>(this, entry, held, typed);
     }
     template <typename T>
-    Pin<T> pinInterface(uint64_t handle) {
+    Pin<T> pinInterface(uint64_t handle, bool lockDevice = false) {
         Qor_Interface* interface = nullptr;
         Entry* entry = pAcquireInterface(handle, interface);
         if (!entry) return Pin<T>();
         T* typed = dynamic_cast<T*>(interface);
-        return Pin<T>(this, entry, typed);
+        if (!typed) return Pin<T>(this, entry, nullptr, nullptr);
+        Qor_Mutex* held = nullptr;
+        if (lockDevice && !pLockDevice(entry, handle, held)) return Pin<T>();
+        return Pin<T>(this, entry, held, typed);
     }
 
     bool isValidHandle(uint64_t handle) const;
@@ -151,6 +166,9 @@ private:
     Entry* pAcquireObject(uint64_t handle, Qor_ApiObject*& object);
     Entry* pAcquireInterface(uint64_t handle, Qor_Interface*& interface);
     void pRaiseUnknown(uint64_t handle, uint32_t line) const;
+    // Takes the pinned device's mutex unless the device is unpublished first; then
+    // drops the pin and raises error 70.
+    bool pLockDevice(Entry* entry, uint64_t handle, Qor_Mutex*& held);
     // Caller holds the write lock: takes the entry and its interfaces out of the maps.
     void pUnpublishLocked(Entry* entry);
     // Takes the object's entry out; null when it had none.

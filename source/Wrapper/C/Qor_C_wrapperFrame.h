@@ -27,16 +27,17 @@ inline void raise(Qor_ErrorCode code, const std::string& message, uint32_t line)
     Qor_Object::setErrorD(code, message, true, kSourcePath, line);
 }
 
+// lockDevice: for calls whose operation takes the device mutex (Qor_HandleManager).
 template <typename T>
-Qor_HandleManager::Pin<T> object(uint64_t handle) {
+Qor_HandleManager::Pin<T> object(uint64_t handle, bool lockDevice = false) {
     Qor_HandleManager* table = cWrapperHandleManger;
-    return table ? table->pinObject<T>(handle) : Qor_HandleManager::Pin<T>();
+    return table ? table->pinObject<T>(handle, lockDevice) : Qor_HandleManager::Pin<T>();
 }
 
 template <typename T>
-Qor_HandleManager::Pin<T> interface(uint64_t handle) {
+Qor_HandleManager::Pin<T> interface(uint64_t handle, bool lockDevice = false) {
     Qor_HandleManager* table = cWrapperHandleManger;
-    return table ? table->pinInterface<T>(handle) : Qor_HandleManager::Pin<T>();
+    return table ? table->pinInterface<T>(handle, lockDevice) : Qor_HandleManager::Pin<T>();
 }
 
 // The handle of an object the library keeps (temporary: made for the caller).
@@ -52,18 +53,21 @@ char* newText(const std::string& text);
 }  // namespace Qor_CWrapper
 
 // Resolves `handle` as Type into `var`; otherwise error 68 and return of the rest.
-#define QOR_CW_OBJECT(var, Type, handle, ...)                                       \
-    auto var = Qor_CWrapper::object<Type>(handle);                                  \
+#define QOR_CW_RESOLVE(var, pin, ...)                                               \
+    auto var = pin;                                                                 \
     if (!var) {                                                                     \
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__); \
         return __VA_ARGS__;                                                         \
     }
-#define QOR_CW_INTERFACE(var, Type, handle, ...)                                    \
-    auto var = Qor_CWrapper::interface<Type>(handle);                               \
-    if (!var) {                                                                     \
-        Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__); \
-        return __VA_ARGS__;                                                         \
-    }
+#define QOR_CW_OBJECT(var, Type, handle, ...) \
+    QOR_CW_RESOLVE(var, Qor_CWrapper::object<Type>(handle), __VA_ARGS__)
+#define QOR_CW_INTERFACE(var, Type, handle, ...) \
+    QOR_CW_RESOLVE(var, Qor_CWrapper::interface<Type>(handle), __VA_ARGS__)
+// The same, holding the device mutex for the call.
+#define QOR_CW_OBJECT_LOCKED(var, Type, handle, ...) \
+    QOR_CW_RESOLVE(var, Qor_CWrapper::object<Type>(handle, true), __VA_ARGS__)
+#define QOR_CW_INTERFACE_LOCKED(var, Type, handle, ...) \
+    QOR_CW_RESOLVE(var, Qor_CWrapper::interface<Type>(handle, true), __VA_ARGS__)
 // A caller's pointer that must not be null: error 67 and return of the rest.
 #define QOR_CW_POINTER(pointer, ...)                                                  \
     if (!(pointer)) {                                                                 \

@@ -163,7 +163,7 @@ TEST_F(QorCWrapperDmx, SendDmxConcurrencyWhileTheDeviceIsDestroyed) {
             while (true) {
                 Qor_DmxUniverse_sendDmx(universe, buffer);
                 if (Qor_getLastError() == 68) break;
-                Qor_DmxUniverse_getDroppedTrameRate(universe);
+                Qor_DmxUniverse_getIndexInDevice(universe);
             }
         });
     while (running < 4) std::this_thread::yield();
