@@ -7,7 +7,7 @@
 #include "Qor_ApiObject.h"
 #include "Qor_DmxInEvent.h"
 #include "Qor_DmxOut.h"
-#include "Qor_Rdm.h"
+#include "Rdm/Qor_Rdm.h"
 
 class Qor_Device;
 class Qor_DmxTuning;
