@@ -111,7 +111,11 @@ uint8_t Qor_Device_getDeviceName(uint64_t handle, uint32_t name[256]) {
     QOR_CW_POINTER(name, 0)
     const Qor_WString text = device->getDeviceName();
     const size_t length = std::min<size_t>(text.size(), 255);
-    for (size_t i = 0; i < length; ++i) name[i] = static_cast<uint32_t>(text[i]);
+    for (size_t i = 0; i < length; ++i) {
+        // A byte widened with its sign reads back as that byte (Latin-1), not as 0xFFFFFFxx.
+        const auto c = static_cast<int64_t>(text[i]);
+        name[i] = c < 0 && c >= -128 ? static_cast<uint32_t>(c & 0xFF) : static_cast<uint32_t>(c);
+    }
     name[length] = 0;
     return 1;
 }

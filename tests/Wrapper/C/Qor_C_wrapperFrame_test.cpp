@@ -179,3 +179,30 @@ TEST(QorCWrapperFrame, MachineUidAlwaysTerminated) {
 }
 
 }  // namespace
+
+namespace {
+
+class NamedDevice : public TestDevice {
+public:
+    NamedDevice() : TestDevice("ORB:Parvo11A:44") {}
+    Qor_WString getDeviceName() override { return name; }
+    Qor_WString name;
+};
+
+TEST(QorCWrapperDeviceName, Utf32WithItsZeroCutAt255AndBytesAsLatin1) {
+    CWrapperFixture f;
+    NamedDevice device;
+    const uint64_t handle = Qor_CWrapper::handleFor(&device);
+    device.name.fromString("Caf\xE9");
+    uint32_t name[256];
+    ASSERT_EQ(Qor_Device_getDeviceName(handle, name), 1);
+    EXPECT_EQ(name[0], uint32_t('C'));
+    EXPECT_EQ(name[3], 0xE9u);
+    EXPECT_EQ(name[4], 0u);
+    device.name.fromString(std::string(300, 'x'));
+    ASSERT_EQ(Qor_Device_getDeviceName(handle, name), 1);
+    EXPECT_EQ(name[254], uint32_t('x'));
+    EXPECT_EQ(name[255], 0u);
+}
+
+}  // namespace
