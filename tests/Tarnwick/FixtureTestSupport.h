@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "Tarnwick/DMXTimer.h"
+#include "Tarnwick/DimmerManager.h"
 #include "Tarnwick/FYXLibrary.h"
 #include "Tarnwick/Fixture.h"
 #include "Tarnwick/FixtureGroup.h"
 #include "Tarnwick/GenericManager.h"
+#include "Tarnwick/ShutterManager.h"
 #include "Tarnwick/Tarnwick.h"
 
 namespace TarnwickTest {
@@ -65,9 +67,9 @@ inline std::string beams(std::initializer_list<int> numbers) {
 
 // A library of the given modes, each a list of channel elements.
 inline Tarnwick::FYXLibraryRef library(const std::vector<std::vector<std::string>>& modes,
-                                       const std::string& brand = "Brand") {
-    std::string xml = "<FYXLIBRARY FYXNAME=\"" + brand +
-                      "/Model\"><FYXPROPERTIES FYXRDMFIXTURENAME=\"Model\"/><FYXMODES>";
+                                       const std::string& lampType = "LED") {
+    std::string xml = "<FYXLIBRARY><FYXPROPERTIES FYXRDMFIXTURENAME=\"Model\" FYXLAMPTYPE=\"" +
+                      lampType + "\"/><FYXMODES>";
     for (const auto& mode : modes) {
         xml += "<FYXMODE>";
         for (const auto& c : mode) xml += c;
@@ -99,6 +101,8 @@ protected:
             Tarnwick::GenericManager::removeGenericManager(
                 static_cast<Tarnwick::ManagerType>(kind));
         Tarnwick::DMXTimer::reset();
+        Tarnwick::DimmerManager::strobeOn = false;
+        Tarnwick::ShutterManager::strobeOn = false;
         Tarnwick::DMXTimer::addUnivers();
         Tarnwick::DMXTimer::addUnivers();
         recorder = std::make_shared<DataRecorder>();

@@ -79,6 +79,7 @@ public:
     virtual void setValue(int64_t value) { setValue(value, true); }
     virtual void setValue(int64_t value, bool needToUpdate);
     int64_t getValueController() const { return m_valueController.load(); }
+    void setValueController(int64_t value) { m_valueController = value; }
 
     int64_t getMinValue() const { return m_minValue.load(); }
     void setMinValue(int64_t value) { m_minValue = value; }
