@@ -10,8 +10,6 @@
 #include "Rdm/Qor_RdmFixture.h"
 
 namespace {
-constexpr uint64_t ReplyWaitMs = 1000;
-constexpr uint64_t RetryPauseMs = 100;
 constexpr size_t HeaderSize = 24;
 
 uint64_t uidAt(const std::vector<uint8_t>& frame, size_t offset) {
@@ -48,7 +46,7 @@ bool Qor_Rdm::rdmSend(const std::vector<uint8_t>&) {
 bool Qor_Rdm::rdmWaitPreviousFrameSend() {
     Qor_MutexLocker locker(&_transmitMutex);
     while (!_transmitDone) {
-        if (!_transmitCondition.wait(&_transmitMutex, ReplyWaitMs)) {
+        if (!_transmitCondition.wait(&_transmitMutex, 1000)) {
             QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
             _transmitDone = true;
         }
@@ -309,7 +307,7 @@ bool Qor_Rdm::pExchange(uint64_t uid, RdmCommandClass commandClass, RdmPid pid,
         if (paused) {
             // The mutex is let go so the receive thread is not held up by the pause.
             _requestMutex.unlock();
-            Qor_Thread::msleep(RetryPauseMs);
+            Qor_Thread::msleep(_retryPauseMs);
             _requestMutex.lock();
             if (_response.status == Rdm_Frame) break;  // the previous attempt's late reply
         }
@@ -329,10 +327,10 @@ bool Qor_Rdm::pExchange(uint64_t uid, RdmCommandClass commandClass, RdmPid pid,
             continue;
         }
         paused = true;
-        waitRdmReply(ReplyWaitMs);
+        waitRdmReply(_replyWaitMs);
     } while ((_response.status == Rdm_Nothing || _response.status == Rdm_NoAnswer ||
               _response.status == Rdm_TransportError) &&
-             attemptStart < ReplyWaitMs);
+             attemptStart < _replyWaitMs);
     _expected = Expected();
     switch (_response.status) {
         case Rdm_Frame:
@@ -428,7 +426,7 @@ void Qor_Rdm::rdmSendNullPaquet() {
     std::vector<uint8_t> frame(100, 0);
     frame[0] = 0xCC;
     _lastFrameSent = frame;
-    if (rdmSend(frame)) waitRdmReply(ReplyWaitMs);
+    if (rdmSend(frame)) waitRdmReply(_replyWaitMs);
 }
 
 void Qor_Rdm::emitOnRdmProgress(uint32_t position, uint32_t total, const Qor_WString& text) {

@@ -92,6 +92,11 @@ public:
 
     // The longest wait after an ACK_TIMER, whatever the responder estimates.
     void setMaxTimerWaitMs(uint64_t ms) { _maxTimerWaitMs = ms; }
+    // The wait for each reply (1000 ms) and the pause before a request is sent again (100 ms).
+    void setReplyTimings(uint64_t replyWaitMs, uint64_t retryPauseMs) {
+        _replyWaitMs = replyWaitMs;
+        _retryPauseMs = retryPauseMs;
+    }
     // Waits for a reply that ended by their time-out, since construction.
     uint64_t getExpiredWaitCount() const { return _expiredWaits; }
 
@@ -160,5 +165,7 @@ protected:
     Expected _expected;
     uint64_t _ownUid = 0;
     std::atomic<uint64_t> _maxTimerWaitMs{5000};
+    std::atomic<uint64_t> _replyWaitMs{1000};
+    std::atomic<uint64_t> _retryPauseMs{100};
     std::atomic<uint64_t> _expiredWaits{0};
 };

@@ -5,7 +5,6 @@
 #include "Rdm/Qor_RdmFixture.h"
 
 namespace {
-constexpr uint64_t ReplyWaitMs = 1000;
 constexpr uint32_t ProgressTotal = 0x7FFFFFFF;
 const Qor_WString ProgressText(L"Discovery...");
 
@@ -36,7 +35,7 @@ bool Qor_Rdm::pDiscoveryFrame(uint64_t uid, RdmPid pid, const std::vector<uint8_
             return false;
         }
         ++count;
-        waitRdmReply(ReplyWaitMs);
+        waitRdmReply(_replyWaitMs);
     } while ((_response.status == Rdm_Nothing || _response.status == Rdm_NoAnswer) &&
              count < tries);
     _expected = Expected();
