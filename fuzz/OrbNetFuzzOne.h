@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDali.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
@@ -66,6 +67,7 @@ inline void orbNetPacketsFuzzOne(const uint8_t* data, size_t size) {
     C::TcpDaliAnswer dali;
     uint8_t answer = 0;
     if (C::readPacket(data, size, dali)) dali.evaluate(dali.address, answer);
+    Qor_OrbNetDali::readReply(data, size, 1, answer);
     C::checkVersionedPacket(data, size, sizeof(C::VersionedStatusReply));
 }
 
