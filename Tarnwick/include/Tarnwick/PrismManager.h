@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tarnwick/FYXPrismType.h"
 #include "Tarnwick/GenericManager.h"
 
 namespace Tarnwick {
@@ -8,6 +9,11 @@ namespace Tarnwick {
 class PrismManager : public GenericManager {
 public:
     using GenericManager::GenericManager;
+    void leftRotation(int64_t speed, int64_t minValue, int64_t maxValue);
+    void rightRotation(int64_t speed, int64_t minValue, int64_t maxValue);
+    void noRotation();
+    void noPrism();
+    void setPrism(FYXPrismType prismType);
 };
 
 }  // namespace Tarnwick

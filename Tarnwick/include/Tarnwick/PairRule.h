@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Tarnwick/Channel.h"
+
+namespace Tarnwick {
+
+// The loops that write presets take one element for a plain 8-bit channel and
+// two for a 16-bit pair: after each write, go on only when the channel is a
+// half of a pair and the first half was not written yet.
+struct PairRule {
+    bool msbOrLsbDone = false;
+    bool hasMSBOrLSB = false;
+
+    void reset() { msbOrLsbDone = false; }
+    // After writing through `channel`: true to go on with the loop.
+    bool next(const Channel::Ref& channel) {
+        hasMSBOrLSB = channel && (channel->getFYXChannel()->getIsLSB() ||
+                                  channel->getFYXChannel()->getIsMSB());
+        if (hasMSBOrLSB && !msbOrLsbDone) {
+            msbOrLsbDone = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace Tarnwick
