@@ -38,6 +38,11 @@ TEST(DaliFrames, AddressFormsCommandsAndSpecialCommandsComposeTheForwardFrame) {
         {"broadcast arc power",
          [](Qor_Dali& d, uint8_t& a) { return d.sendValueDaliRequest(0, 0xFE, 100, a); }, 0xFE64,
          0},
+        {"unknown address form keeps the byte",
+         [](Qor_Dali& d, uint8_t& a) {
+             return d.sendDaliRequest(0, static_cast<T::Address_type>(7), 0x18, 0, a);
+         },
+         0x1900, 0},
         {"address byte given as is",
          [](Qor_Dali& d, uint8_t& a) { return d.sendDaliRequest(0, 0x18, 0, a); }, 0x1900, 0},
         {"device type 8 command",

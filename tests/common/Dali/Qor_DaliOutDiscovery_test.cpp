@@ -212,6 +212,22 @@ TEST_F(DaliDiscovery, ReadBackListsAddressedGearWithGroupsAndRecallsMaxLevel) {
     EXPECT_EQ(line.getFixtureCount(), 2);
 }
 
+// A presence query without reply once read as the answer before it: after gear whose
+// version is 255, an empty address would have been listed.
+TEST_F(DaliDiscovery, UnansweredPresenceQueryListsNoGear) {
+    dali.line().gear = {addressedGear(5, 0x10)};
+    dali.line().gear[0].version = 255;
+    dali.fault =
+        [](const TestDaliTransport::Request& r) -> std::optional<TestDaliTransport::Fault> {
+        if (r.frame == 0x0D91) return TestDaliTransport::Fault{true, {}};
+        return std::nullopt;
+    };
+    bool result = false;
+    line.daliLastDiscovery(result);
+    ASSERT_EQ(line.getFixtureCount(), 1);
+    EXPECT_EQ(line.getFixture(0)->getDaliAddress(), 10);
+}
+
 TEST_F(DaliDiscovery, DeviceTypesAndColourFeaturesArePerGear) {
     Gear colour = addressedGear(0, 1);
     colour.deviceTypes = {6, 8};
