@@ -282,6 +282,14 @@ void Qor_Rdm::parseRdmData(const std::vector<uint8_t>& data) {
     }
 }
 
+bool Qor_Rdm::pSendReleased(const std::vector<uint8_t>& frame) {
+    // A reply that comes before the wait finds the status set and the expectation in place.
+    _requestMutex.unlock();
+    const bool sent = rdmSend(frame);
+    _requestMutex.lock();
+    return sent;
+}
+
 bool Qor_Rdm::waitRdmReply(uint64_t timeoutMs) {
     // The caller holds the request mutex once: the wait lets it go.
     const Qor_HighResolutionTimer timer;
@@ -317,7 +325,7 @@ bool Qor_Rdm::pExchange(uint64_t uid, RdmCommandClass commandClass, RdmPid pid,
         rdmSetParams(record, uid, commandClass, pid, static_cast<uint8_t>(data.size()), data.data(),
                      1, 0);
         const std::vector<uint8_t> frame = rdmGenerateFrame(record);
-        if (!rdmSend(frame)) {
+        if (!pSendReleased(frame)) {
             if (Qor_Object::getLastError() != Qor_Error_Qor_TimeOut) {
                 _expected = Expected();
                 return false;
@@ -426,7 +434,7 @@ void Qor_Rdm::rdmSendNullPaquet() {
     std::vector<uint8_t> frame(100, 0);
     frame[0] = 0xCC;
     _lastFrameSent = frame;
-    if (rdmSend(frame)) waitRdmReply(_replyWaitMs);
+    if (pSendReleased(frame)) waitRdmReply(_replyWaitMs);
 }
 
 void Qor_Rdm::emitOnRdmProgress(uint32_t position, uint32_t total, const Qor_WString& text) {

@@ -143,6 +143,9 @@ protected:
     bool pDiscoveryFrame(uint64_t uid, RdmPid pid, const std::vector<uint8_t>& data, unsigned tries,
                          responseType& status);
     bool pMatches(const std::vector<uint8_t>& frame) const;
+    // rdmSend with the request mutex let go, so that a transport whose receive thread waits
+    // for the request mutex is never held up by a send waiting for the device.
+    bool pSendReleased(const std::vector<uint8_t>& frame);
     void pSignal(responseType status);
 
     uint64_t _transactionCounter = 0;

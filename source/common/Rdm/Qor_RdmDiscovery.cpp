@@ -30,7 +30,7 @@ bool Qor_Rdm::pDiscoveryFrame(uint64_t uid, RdmPid pid, const std::vector<uint8_
         rdmInitFrame(record);
         rdmSetParams(record, uid, DISCOVERY_COMMAND, pid, static_cast<uint8_t>(data.size()),
                      data.data(), 1, 0);
-        if (!rdmSend(rdmGenerateFrame(record))) {
+        if (!pSendReleased(rdmGenerateFrame(record))) {
             _expected = Expected();
             return false;
         }
