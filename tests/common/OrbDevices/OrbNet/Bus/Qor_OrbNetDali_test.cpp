@@ -287,9 +287,7 @@ TEST_F(OrbNetDali, LateReplyAfterATimeOutNeverAnswersTheNextRequest) {
     EXPECT_EQ(answer, 200);
 }
 
-TEST_F(OrbNetDali, ShortReplyIsACommunicationError) {
-    TestOrbNetDaliModel* device = openDali(false);
-    ASSERT_NE(device, nullptr) << errorLines();
+TEST(OrbNetDaliReply, ShortReplyIsACommunicationError) {
     uint8_t answer = 0x99;
     const Bytes tooShort = DaliResponder::replyBytes(DaliResponder::Request{Bytes(40, 0)},
                                                      DaliResponder::Reply{1, 1, 0, false, 26});
@@ -321,4 +319,33 @@ TEST_F(OrbNetDali, DiscoveryThroughTheNetworkNumbersTheGear) {
     EXPECT_EQ(line->getFixture(1)->getRandomAddress(), 0x00F00Du);
     EXPECT_EQ(line->getFixture(2)->getRandomAddress(), 0xFFFFFFu);
     for (const auto& request : responder->requests()) EXPECT_EQ(request.line, 1);
+}
+
+// Requests of two lines from two threads wait for one another on the device: each thread
+// gets its own line's answers.
+TEST_F(OrbNetDali, LinesOfOneDeviceShareItInTurnConcurrency) {
+    TestOrbNetDaliModel* device = openDali(false);
+    ASSERT_NE(device, nullptr) << errorLines();
+    {
+        auto lock = responder->hold();
+        for (uint8_t line = 0; line < 2; ++line) {
+            dalisim::Gear gear;
+            gear.shortAddress = 1;
+            gear.actualLevel = line == 0 ? 100 : 150;
+            responder->line(line).gear = {gear};
+        }
+    }
+    std::atomic<int> wrong{0};
+    auto run = [&](uint8_t line, uint8_t expected) {
+        for (int i = 0; i < 15; ++i) {
+            uint8_t answer = 0;
+            if (!device->sendAndGetToDevice(line, 0, 0x03A0, answer) || answer != expected) ++wrong;
+        }
+    };
+    std::thread first(run, 0, 100);
+    std::thread second(run, 1, 150);
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(responder->requests().size(), 30u);
 }
