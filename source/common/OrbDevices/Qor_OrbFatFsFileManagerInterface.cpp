@@ -7,6 +7,9 @@
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "FatFs/Qor_FatFsWrapper.h"
 #include "FatFs/Qor_IoDiskInterface.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetIoDiskInterface.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetMultiDiskInterface.h"
 #include "Qor_Device.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_RandomGenerator.h"
@@ -42,6 +45,16 @@ Qor_OrbFatFsFileManagerInterface::Qor_OrbFatFsFileManagerInterface(
     _d->device = device;
     _d->disk.reset(disk);
 }
+
+Qor_OrbFatFsFileManagerInterface::Qor_OrbFatFsFileManagerInterface(
+    Qor_OrbNetDevice* device, uint8_t driveIndex, bool availabilityRequestSupported)
+    : Qor_OrbFatFsFileManagerInterface(device, new Qor_OrbNetMultiDiskInterface(device, driveIndex),
+                                       FatFsNet, availabilityRequestSupported) {}
+
+Qor_OrbFatFsFileManagerInterface::Qor_OrbFatFsFileManagerInterface(
+    Qor_OrbNetDevice* device, bool availabilityRequestSupported)
+    : Qor_OrbFatFsFileManagerInterface(device, new Qor_OrbNetIoDiskInterface(device), FatFsNet,
+                                       availabilityRequestSupported) {}
 
 Qor_OrbFatFsFileManagerInterface::~Qor_OrbFatFsFileManagerInterface() {
     f_mount(nullptr, pPath("").c_str(), 0);

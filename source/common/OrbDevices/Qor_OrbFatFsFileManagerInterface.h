@@ -10,6 +10,7 @@
 
 class Qor_Device;
 class Qor_IoDiskInterface;
+class Qor_OrbNetDevice;
 struct Qor_OrbFatFsFileManagerInterface_Private;
 
 // The operations that overwrite sectors on purpose exist in debug builds only.
@@ -28,6 +29,12 @@ public:
     // no lock).
     Qor_OrbFatFsFileManagerInterface(Qor_Device* device, Qor_IoDiskInterface* disk, Type type,
                                      bool availabilityRequestSupported);
+    // Type 3 over one drive (the device's own numbering) of a network device's
+    // multi-drive storage.
+    Qor_OrbFatFsFileManagerInterface(Qor_OrbNetDevice* device, uint8_t driveIndex,
+                                     bool availabilityRequestSupported);
+    // Type 3 over the single disk of an older network device.
+    Qor_OrbFatFsFileManagerInterface(Qor_OrbNetDevice* device, bool availabilityRequestSupported);
     Qor_OrbFatFsFileManagerInterface(const Qor_OrbFatFsFileManagerInterface&) = delete;
     Qor_OrbFatFsFileManagerInterface& operator=(const Qor_OrbFatFsFileManagerInterface&) = delete;
     ~Qor_OrbFatFsFileManagerInterface() override;

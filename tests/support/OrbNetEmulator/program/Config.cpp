@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include "EmulatorDisk.h"
+
 namespace emu {
 
 namespace {
@@ -180,6 +182,9 @@ bool Config::set(const std::string& key, const std::string& value, std::string& 
         controlPath = value;
     } else if (key == "fault") {
         faults.push_back(value);
+    } else if (isStorageKey(key)) {
+        if (!checkStorageSetting(key, value, error)) return false;
+        storage.emplace_back(key, value);
     } else {
         error = "unknown key " + key;
         return false;

@@ -76,6 +76,7 @@ struct Config {
     int recordDmx = 2;  // 2: channel values too, 1: the frame's fields only, 0: no DMX lines
     std::string controlPath;
     std::vector<std::string> faults;
+    std::vector<std::pair<std::string, std::string>> storage;  // EmulatorDisk.h
 
     // Applies one key; false with a reason when the key or value is bad.
     bool set(const std::string& key, const std::string& value, std::string& error);

@@ -87,6 +87,17 @@ private:
     Connection* findConnection(int id);
     void goOffline(const std::string& reason);
 
+    // Device services: DMX counters, self test, clock, UPnP (EmulatorServices.cpp).
+    struct DmxCounters {
+        uint64_t received = 0;
+        int64_t extra = 0;
+        uint32_t dropped = 0;
+    };
+    static Bytes initialClock();
+    bool handleServiceFrame(Connection& connection, const Bytes& frame);
+    bool serviceCommand(const std::string& verb, const std::string& rest, std::string& answer);
+    void countDmx(uint16_t universe, bool received);
+
     // Control socket.
     void acceptControl();
     void serveControl(int fd, std::string& buffer, bool& closed);
@@ -125,6 +136,11 @@ private:
     sockaddr_in _lastHost{};
     uint16_t _subscribedPort = 0;
     std::map<std::pair<int, int>, long> _counts;  // (tcp?, opcode) -> requests
+    std::map<uint16_t, DmxCounters> _dmxCounters;
+    Bytes _clock = initialClock();
+    Bytes _upnp = Bytes(20, 0);
+    int _selfTestResult = 1;
+    long _selfTestUniverse = -1;
 };
 
 }  // namespace emu

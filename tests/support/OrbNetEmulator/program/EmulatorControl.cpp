@@ -72,6 +72,7 @@ std::string Emulator::command(const std::string& line) {
         return word;
     };
     Bytes bytes;
+    if (std::string answer; serviceCommand(verb, rest, answer)) return answer;
     if (verb == "ping") return "ok pong";
     if (verb == "quit") {
         _quit = true;

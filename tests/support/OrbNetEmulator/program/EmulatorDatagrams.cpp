@@ -191,6 +191,7 @@ void Emulator::plainDmx(const uint8_t* data, size_t size, const std::string& sou
     // The channel count follows the labelled field, the values follow the count.
     const size_t countAt = labelAt + 2;
     const uint16_t count = get16(data + countAt);
+    if (get16(data + 8) == OpDmxOutput) countDmx(get16(data + labelAt), true);
     recordDmx("dmx op=" + op + " len=" + std::to_string(size) + source + " " + label + "=" +
                   std::to_string(get16(data + labelAt)) + " count=" + std::to_string(count),
               data + countAt + 2, std::min<size_t>(count, 512));
@@ -216,10 +217,12 @@ void Emulator::handleCryptDmx(const uint8_t* data, size_t size, const sockaddr_i
                        " counter=" + std::to_string(data[23]);
     Bytes plain(data + 32, data + 576);
     if (key.empty() || !aesCbcDecrypt(key, _linkIv, plain.data(), plain.size())) {
+        countDmx(get16(data + 18), false);
         recordDmx(line + " decrypted=0", nullptr, 0);
         return;
     }
     const bool check = get64(&plain[0]) == stamp && get64(&plain[8]) == random;
+    countDmx(get16(data + 18), check);
     recordDmx(line + " decrypted=1 check=" + (check ? "1" : "0"), &plain[32],
               std::min<size_t>(count, 512));
 }

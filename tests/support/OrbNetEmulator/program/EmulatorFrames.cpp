@@ -27,6 +27,7 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
         return;
     }
     const uint8_t* p = frame.data();
+    if (handleServiceFrame(connection, frame)) return;
     switch (op) {
         case OpGetSalt:
         case OpAuthenticate:

@@ -1,0 +1,79 @@
+#include "OrbDevices/OrbNet/Qor_OrbNetStorageChannel.h"
+
+#include "OrbDevices/OrbNet/Qor_OrbNetAbstractPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "Qor_TcpSocket.h"
+
+Qor_OrbNetStorageChannel::Qor_OrbNetStorageChannel(Qor_OrbNetDevice* device,
+                                                   uint32_t socketTimeOutMs)
+    : _device(device) {
+    if (!_device) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, "no device");
+        return;
+    }
+    if (!_device->checkAll(false, false)) return;
+    _socket = _device->takeTcpChannel();
+    if (_socket) _socket->setTimeOut(socketTimeOutMs);
+}
+
+void Qor_OrbNetStorageChannel::release() {
+    if (!_socket) return;
+    _socket = nullptr;
+    _device->stopTcpCommunication();
+}
+
+bool Qor_OrbNetStorageChannel::pSendFailed(bool sendFailureIs34) {
+    const Qor_ErrorCode error = Qor_Object::getLastError();
+    release();
+    _device->catchNetworkError(error);
+    if (sendFailureIs34) QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "request not sent");
+    return false;
+}
+
+bool Qor_OrbNetStorageChannel::send(const void* request, size_t size, bool sendFailureIs34) {
+    if (!_socket) {
+        QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, "command channel not held");
+        return false;
+    }
+    if (_socket->sendAll(request, static_cast<unsigned>(size))) return true;
+    return pSendFailed(sendFailureIs34);
+}
+
+bool Qor_OrbNetStorageChannel::exchange(Qor_OrbNetAbstractPacketWaiter& waiter, const void* request,
+                                        size_t size, uint64_t waitMs, bool sendFailureIs34,
+                                        bool keepOnSilence) {
+    if (!_socket) {
+        QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, "command channel not held");
+        return false;
+    }
+    if (!_device->addPacketWaiter(&waiter)) {
+        release();
+        return false;
+    }
+    if (!_socket->sendAll(request, static_cast<unsigned>(size))) {
+        _device->removePacketWaiter(&waiter);
+        return pSendFailed(sendFailureIs34);
+    }
+    const bool answered = waiter.wait(waitMs);
+    const Qor_ErrorCode error = Qor_Object::getLastError();
+    _device->removePacketWaiter(&waiter);
+    if (answered) return true;
+    if (keepOnSilence && error == Qor_Error_Qor_TimeOut) return false;
+    release();
+    _device->catchNetworkError(error);
+    Qor_Object::setErrorD(error, std::string());
+    return false;
+}
+
+Qor_DiskResult Qor_OrbNetStorageChannel::refuse(uint32_t status, const std::string& what) {
+    const uint64_t code = uint64_t(Qor_Error_FATFS_BASE) + status;
+    Qor_Object::setErrorD(code <= 197 ? Qor_ErrorCode(code) : Qor_Error_UnknownError,
+                          "device refused " + what);
+    return static_cast<Qor_DiskResult>(status);
+}
+
+bool Qor_OrbNetStorageChannel::sectorsFit(uint64_t sector, uint64_t count) {
+    if (sector <= 0xFFFFFFFFull && count <= 0x100000000ull - sector) return true;
+    QOR_SET_ERROR(Qor_Error_InvalidArgument, "sector number beyond 32 bits");
+    return false;
+}
