@@ -149,6 +149,9 @@ private:
     bool pReadPatchIoVector(const xmlNode* node, const xmlNode* vector);
     // Scenes, zones and steps of the document against the XML bounds of Qor_Show.
     bool pCheckXmlSize(const xmlNode* node) const;
+    // Stores the scenes as insertScene would, one after the other; a scene that finds no free
+    // number is deleted (false, error 23).
+    bool pInsertScenes(std::vector<std::pair<unsigned, Qor_NsaScene*>>& scenes);
     // Refuses a write before any file: null scene entries and unsafe custom-file names.
     bool pCheckBeforeWrite() const;
     // Reports the step of "Show.nsa" or "Triggers.nsa" and refuses a version other than NSA's.

@@ -1,5 +1,8 @@
 #include <libxml/tree.h>
 
+#include <algorithm>
+#include <map>
+
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"
@@ -214,6 +217,117 @@ bool Qor_NsaShow::pCheckXmlSize(const xmlNode* node) const {
     return Qor_NsaStep::checkStepBudget(steps, getChannelsCount());
 }
 
+namespace {
+
+// Counts over positions 0 to n - 1: prefix sums and the k-th counted position in log time.
+class PositionCounts {
+public:
+    explicit PositionCounts(size_t count) : _tree(count + 1, 0) {}
+    void add(size_t position, int delta) {
+        for (size_t i = position + 1; i < _tree.size(); i += i & (0 - i)) _tree[i] += delta;
+    }
+    // How many are counted below the position.
+    size_t below(size_t position) const {
+        int sum = 0;
+        for (size_t i = position; i > 0; i -= i & (0 - i)) sum += _tree[i];
+        return size_t(sum);
+    }
+    // The position of the counted one with k counted before it.
+    size_t select(size_t k) const {
+        size_t position = 0;
+        size_t step = 1;
+        while (step * 2 < _tree.size()) step *= 2;
+        for (int left = int(k); step > 0; step /= 2) {
+            if (position + step < _tree.size() && _tree[position + step] <= left) {
+                position += step;
+                left -= _tree[position];
+            }
+        }
+        return position;
+    }
+
+private:
+    std::vector<int> _tree;
+};
+
+}  // namespace
+
+bool Qor_NsaShow::pInsertScenes(std::vector<std::pair<unsigned, Qor_NsaScene*>>& scenes) {
+    // insertScene one after the other shifts whole runs of numbers: quadratic for a document
+    // of many scenes under one number. The same placement in n log n: each scene takes the
+    // first free number from its key on (which numbers are taken does not depend on which
+    // scene holds them), and in the order of the scenes it goes just before those numbered
+    // from its key on, which the shift moves up by one.
+    struct Placed {
+        uint64_t key;
+        uint64_t number;
+        size_t rank;  // scenes before it in the order, when it came
+        Qor_NsaScene* scene;
+    };
+    std::vector<Placed> placed;
+    std::map<uint64_t, uint64_t> runs;  // taken numbers: first of a run -> last of it
+    auto take = [&runs](uint64_t number) {
+        auto next = runs.upper_bound(number);
+        const bool joinsNext = next != runs.end() && next->first == number + 1;
+        if (next != runs.begin() && std::prev(next)->second + 1 == number) {
+            auto run = std::prev(next);
+            run->second = joinsNext ? next->second : number;
+            if (joinsNext) runs.erase(next);
+            return;
+        }
+        const uint64_t last = joinsNext ? next->second : number;
+        if (joinsNext) runs.erase(next);
+        runs.emplace(number, last);
+    };
+    for (const auto& [number, scene] : _scenes) {
+        placed.push_back({number, number, placed.size(), scene});
+        take(number);
+    }
+    const size_t held = placed.size();
+    bool ok = true;
+    for (auto& [key, scene] : scenes) {
+        uint64_t number = key;
+        auto next = runs.upper_bound(key);
+        if (next != runs.begin() && std::prev(next)->second >= key)
+            number = std::prev(next)->second + 1;
+        if (number > 0xFFFFFFFFull) {
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                          "No free scene number from " + std::to_string(key));
+            scene->deleteAndCleanContents();
+            delete scene;
+            ok = false;
+            continue;
+        }
+        take(number);
+        placed.push_back({key, number, 0, scene});
+    }
+    std::vector<uint64_t> numbers;
+    for (const Placed& entry : placed) numbers.push_back(entry.number);
+    std::sort(numbers.begin(), numbers.end());
+    auto positionOf = [&numbers](uint64_t number) {
+        return size_t(std::lower_bound(numbers.begin(), numbers.end(), number) - numbers.begin());
+    };
+    PositionCounts taken(numbers.size());
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (i >= held) placed[i].rank = taken.below(positionOf(placed[i].key));
+        taken.add(positionOf(placed[i].number), 1);
+    }
+    // The last scene placed keeps its rank; each earlier one takes the free place of its rank
+    // among those the later ones left.
+    PositionCounts free(placed.size());
+    for (size_t i = 0; i < placed.size(); ++i) free.add(i, 1);
+    std::vector<Qor_NsaScene*> order(placed.size());
+    for (size_t i = placed.size(); i-- > 0;) {
+        const size_t position = free.select(placed[i].rank);
+        order[position] = placed[i].scene;
+        free.add(position, -1);
+    }
+    _scenes.clear();
+    for (size_t i = 0; i < numbers.size(); ++i)
+        _scenes.emplace_hint(_scenes.end(), unsigned(numbers[i]), order[i]);
+    return ok;
+}
+
 bool Qor_NsaShow::fromXmlNode(const xmlNode* node) {
     if (!Qor_Show::fromXmlNode(node)) return false;
     // Sizes are known from the document before anything is built from it.
@@ -223,6 +337,7 @@ bool Qor_NsaShow::fromXmlNode(const xmlNode* node) {
         return Qor_ShowXml::nameIs(child, spec.getXmlChildNodeName(index));
     };
     bool ok = true;
+    std::vector<std::pair<unsigned, Qor_NsaScene*>> read;
     for (const xmlNode* child = Qor_ShowXml::firstChild(node); child;
          child = Qor_ShowXml::next(child)) {
         if (!Qor_ShowXml::isElement(child)) continue;
@@ -257,11 +372,7 @@ bool Qor_NsaShow::fromXmlNode(const xmlNode* node) {
                     continue;
                 }
                 auto* nsa = static_cast<Qor_NsaScene*>(scene);
-                if (!insertScene(nsa->getKey(), nsa)) {
-                    nsa->deleteAndCleanContents();
-                    delete nsa;
-                    ok = false;
-                }
+                read.emplace_back(nsa->getKey(), nsa);
             }
         } else if (is(child, ChildTcas)) {
             for (const xmlNode* item = Qor_ShowXml::firstChild(child); item;
@@ -295,9 +406,14 @@ bool Qor_NsaShow::fromXmlNode(const xmlNode* node) {
         } else if (is(child, ChildSimulateMissingTimeTrigger)) {
             _simulateMissingTimeTrigger = Qor_ShowXml::isTrue(text);
         } else if (is(child, ChildPatchIoVector)) {
-            if (!pReadPatchIoVector(node, child)) return false;
+            if (!pReadPatchIoVector(node, child)) {
+                // What was read so far stays in the show.
+                pInsertScenes(read);
+                return false;
+            }
         }
     }
+    if (!pInsertScenes(read)) ok = false;
     for (auto& [number, scene] : _scenes) {
         if (!scene || scene->getAffectedZoneIndex() < 0) continue;
         if (Qor_NsaZone* zone = getZone(unsigned(scene->getAffectedZoneIndex())))

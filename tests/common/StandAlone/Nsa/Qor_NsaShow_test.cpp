@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "StandAlone/Qor_DirectoryWriter.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_PageSceneIndex.h"
@@ -134,6 +136,35 @@ TEST(NsaShow, TopSceneNumbersAreNeverOverwritten) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->getSceneCount(), 2u);
     EXPECT_NE(read->getScene(6), nullptr);
+}
+
+// Scenes read from XML land where inserting them one after the other puts them, whatever the
+// keys: repeated, descending, next to taken runs, near the top.
+TEST(NsaShow, XmlScenesLandAsInsertedOneByOne) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 20; ++round) {
+        const unsigned base = round % 2 ? 0xFFFFFE80u : 0u;
+        std::string xml = "<show type=\"NsaShow\"><channelCount>1</channelCount><scenes>";
+        ShowPtr expected(new Qor_NsaShow(1));
+        for (int i = 0; i < 150; ++i) {
+            const unsigned key = base + unsigned(random() % 200);
+            xml += "<scene type=\"NsaScene\" key=\"" + std::to_string(key) + "\"><name>" +
+                   std::to_string(i) + "</name></scene>";
+            auto* scene = new Qor_NsaScene(expected.get(), nullptr);
+            scene->setName(Qor_WString(std::to_wstring(i)));
+            if (!expected->insertScene(key, scene)) {
+                scene->deleteAndCleanContents();
+                delete scene;
+            }
+        }
+        ShowTestDoc doc(xml + "</scenes></show>");
+        ShowPtr read(static_cast<Qor_NsaShow*>(Qor_Show::createFromXml(doc.root())));
+        ASSERT_TRUE(read) << Qor_Object::getLastErrorDescription();
+        ASSERT_EQ(read->getSceneCount(), expected->getSceneCount()) << round;
+        for (const auto& [number, scene] : *expected)
+            ASSERT_EQ(read->getScene(number)->getName(), scene->getName())
+                << round << " " << number;
+    }
 }
 
 TEST(NsaShow, TriggerLists) {
