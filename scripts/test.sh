@@ -35,18 +35,20 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
   CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
     -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
-  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load fuzz_catalogue_reply fuzz_patch_file fuzz_fixture_element fuzz_rdm_receive fuzz_rdm_fixture)
+  targets=(fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load fuzz_catalogue_reply fuzz_patch_file fuzz_fixture_element fuzz_show_xml fuzz_rdm_receive fuzz_rdm_fixture)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
   seconds=${QOR_FUZZ_SECONDS:-$(( ${QOR_FUZZ_TOTAL_SECONDS:-600} / ${#targets[@]} ))}
   for target in "${targets[@]}"; do
     corpus="$root/build/fuzz/corpus/$target"
     mkdir -p "$corpus"
     echo "fuzz: $target for $seconds s"
-    # The rule reader starts from the rules kept in fuzz/corpus, with no dictionary.
+    # The rule reader starts from the rules kept in fuzz/corpus, with no dictionary; the show
+    # reader from the shows kept there, with the show's names.
     options=(-dict="$root/fuzz/orbnet.dict")
-    if [[ $target == fuzz_nsa_tca ]]; then
+    if [[ $target == fuzz_nsa_tca || $target == fuzz_show_xml ]]; then
       options=()
-      cp -n "$root/fuzz/corpus/nsa_tca/"* "$corpus/"
+      if [[ $target == fuzz_show_xml ]]; then options=(-dict="$root/fuzz/show_xml.dict"); fi
+      cp -n "$root/fuzz/corpus/${target#fuzz_}/"* "$corpus/"
     fi
     "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
       -rss_limit_mb=2048 -print_final_stats=1 "${options[@]}" "$corpus"

@@ -3,7 +3,10 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,4 +51,19 @@ inline std::string showTestHex(const std::vector<unsigned char>& bytes) {
 inline void showTestClearError() { Qor_Object::setErrorD(Qor_Error_Qor_NoEffect, "sentinel"); }
 inline bool showTestErrorUntouched() {
     return Qor_Object::getLastError() == Qor_Error_Qor_NoEffect;
+}
+
+// The seeds a fuzz target starts from: the files of fuzz/corpus/<name>.
+inline std::vector<std::string> showTestFuzzSeeds(const char* name) {
+    std::vector<std::string> result;
+    const std::filesystem::path folder =
+        std::filesystem::path(QOR_SOURCE_DIR) / "fuzz" / "corpus" / name;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::ifstream file(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        result.push_back(text.str());
+    }
+    return result;
 }

@@ -1,33 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "NsaTcaTestSupport.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaAction.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaCondition.h"
+#include "common/StandAlone/ShowTestHelpers.h"
 #include "fuzz/NsaTcaFuzzOne.h"
 
 using namespace nsa_tca_test;
 
 namespace {
 
-std::vector<std::string> seeds() {
-    std::vector<std::string> result;
-    const std::filesystem::path folder =
-        std::filesystem::path(QOR_SOURCE_DIR) / "fuzz" / "corpus" / "nsa_tca";
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        std::ifstream file(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << file.rdbuf();
-        result.push_back(text.str());
-    }
-    return result;
-}
+std::vector<std::string> seeds() { return showTestFuzzSeeds("nsa_tca"); }
 
 std::vector<std::string> dictionary() {
     std::vector<std::string> words = {

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
+#include "StandAlone/Nsa/Qor_NsaScene.h"
+#include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Nsa/Qor_NsaSpecification.h"
+#include "StandAlone/Nsa/Qor_NsaZone.h"
+#include "StandAlone/Qor_MemoryWriter.h"
+#include "StandAlone/Qor_Show.h"
+#include "StandAlone/Qor_SimplestSceneIndex.h"
+
+// A device that takes every channel count a show may have, with the default checks.
+struct ShowXmlFuzzDevice : Qor_NsaSpecification {
+    uint32_t getMaxChannelCount() const override { return 65535; }
+    Qor_SceneIndex* createSceneIndex() const override { return new Qor_SimplestSceneIndex(1000); }
+};
+
+// One input of the show-XML reader: the bytes as an XML document, read as a show; whatever
+// is read is sampled, written back as XML and read again, renumbered and written as device
+// files. Nothing may crash, leak, overflow or allocate without bound.
+inline void showXmlFuzzOne(const uint8_t* data, size_t size) {
+    xmlDoc* doc = xmlReadMemory(reinterpret_cast<const char*>(data), int(size), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc) return;
+    auto release = [](Qor_Show* show) {
+        if (!show) return;
+        show->deleteAndCleanContents();
+        delete show;
+    };
+    std::unique_ptr<Qor_Show, decltype(release)> show(
+        Qor_Show::createFromXml(xmlDocGetRootElement(doc)), release);
+    xmlFreeDoc(doc);
+    auto* nsa = dynamic_cast<Qor_NsaShow*>(show.get());
+    if (!nsa) return;
+
+    // Values along each scene's timeline, from the start and across a loop.
+    std::vector<unsigned char> values(nsa->getChannelsCount());
+    for (const auto& [number, scene] : *nsa) {
+        if (!scene || scene->getStepsCount() == 0) continue;
+        const uint64_t cycle = scene->getDurationCycle();
+        Qor_SamplingCache* cache = nullptr;
+        for (uint64_t t : {uint64_t(0), cycle / 3, cycle, cycle + 1, 2 * cycle + 7}) {
+            scene->getValuesAt(values.data(), t);
+            scene->getValuesAt(values.data(), t, cache);
+            if (!values.empty()) scene->getValueAt(0, t);
+        }
+        delete cache;
+        scene->getFirstAffectedChannel();
+        scene->getLastAffectedChannel();
+    }
+
+    if (xmlNode* written = nsa->toXmlNode()) {
+        std::unique_ptr<Qor_Show, decltype(release)> again(Qor_Show::createFromXml(written),
+                                                           release);
+        xmlFreeNode(written);
+    }
+
+    Qor_SimplestSceneIndex index(1000);
+    nsa->reIndexScenes(&index);
+    ShowXmlFuzzDevice device;
+    Qor_MemoryWriter writer;
+    nsa->writeShow(writer, &device);
+
+    // Sampling reshapes the scenes in place; few repetitions and a few samples per cycle keep
+    // each input quick (the bound of what may be made is tested elsewhere).
+    for (const auto& [number, scene] : *nsa) {
+        if (!scene || scene->getStepsCount() == 0) continue;
+        if (uint64_t(scene->getStepsCount()) * scene->getLoopCount() > 4096) continue;
+        if (!scene->configureForSampling(true) || !scene->canMakeSampling()) continue;
+        const uint64_t cycle = scene->getDurationCycle();
+        if (cycle > 0 && scene->getStepsCount() < 256) scene->makeSampling(cycle / 4 + 1);
+    }
+}
