@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_Qorstack.h"
@@ -28,6 +28,19 @@ namespace {
 constexpr int Devices = 4;
 constexpr int UniversesPerDevice = 16;
 const Qor_DmxUniverse::DongleInfo kOutput = {512, true, true, false};
+
+// The universes of 512 channels a model would build, plain or under the link cipher.
+struct PlainUniverse : Qor_OrbNetDmxUniverse {
+    PlainUniverse(uint32_t index, Qor_OrbNetDevice* device)
+        : Qor_Object("Qor_OrbNetDmxUniverse"), Qor_OrbNetDmxUniverse(index, device, kOutput) {}
+    uint32_t getHwDmxBufferSize() const override { return 512; }
+};
+struct CryptUniverse : Qor_OrbNetCryptDmxUniverse {
+    CryptUniverse(uint32_t index, Qor_OrbNetDevice* device, Qor_OrbCryptography* cipher)
+        : Qor_Object("Qor_OrbNetCryptDmxUniverse"),
+          Qor_OrbNetCryptDmxUniverse(index, device, cipher, kOutput) {}
+    uint32_t getHwDmxBufferSize() const override { return 512; }
+};
 
 // Emulators, devices and universes for one kind of datagram.
 struct Rig {
@@ -79,9 +92,11 @@ struct Rig {
             }
             if (encrypted && !device->hasAgreedKey()) return;
             for (int u = 0; u < UniversesPerDevice; ++u) {
-                auto* cipher = encrypted ? static_cast<Qor_OrbCryptography*>(device) : nullptr;
-                universes.push_back(
-                    std::make_unique<Qor_OrbNetDmxUniverse>(kOutput, device, u, cipher));
+                if (encrypted)
+                    universes.push_back(std::make_unique<CryptUniverse>(
+                        u, device, static_cast<Qor_OrbCryptography*>(device)));
+                else
+                    universes.push_back(std::make_unique<PlainUniverse>(u, device));
                 universes.back()->setIoMode(Qor_DmxUniverse::IoMode_Output);
             }
         }

@@ -92,13 +92,15 @@ std::string Qor_OrbNetDevice::getDevicePath() const {
     return "NET-" + _address.toString() + ":" + std::to_string(_directPort);
 }
 
+// Under a lock of its own: the bus's datagram dispatch looks devices up by address while a
+// device's own thread may hold the device mutex waiting for that very datagram.
 Qor_HostAddress Qor_OrbNetDevice::getLocalNetworkAddress() {
-    Qor_MutexLocker locker(this);
+    Qor_MutexLocker locker(_addressLock);
     return _address;
 }
 
 Qor_HostAddress Qor_OrbNetDevice::getLocalNetworkAddress() const {
-    Qor_MutexLocker locker(const_cast<Qor_OrbNetDevice*>(this));
+    Qor_MutexLocker locker(_addressLock);
     return _address;
 }
 
@@ -195,7 +197,10 @@ void Qor_OrbNetDevice::updateNetworkAddress(const Qor_HostAddress& address,
     if (address == _address && mask == _mask) return;
     const bool wasOpen = isOpen();
     if (wasOpen) close(Qor_DeviceState_Closed, Qor_Error_NoError);
-    _address = address;
+    {
+        Qor_MutexLocker addressLocker(_addressLock);
+        _address = address;
+    }
     _mask = mask;
     if (_manual) _reference.address = address;
     setConfigDirty();

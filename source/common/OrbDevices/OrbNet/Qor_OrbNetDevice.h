@@ -227,6 +227,7 @@ protected:
     bool pReadDeviceInfoTcp(DeviceInfo4& record);
 
     Qor_HostAddress _address;
+    mutable Qor_Mutex _addressLock{Qor_Mutex::Plain};
     Qor_HostAddress _mask;
     uint8_t _adapterId = 0;
     Qor_UdpSocket* _udpSocket = nullptr;

@@ -43,7 +43,8 @@ void Qor_OrbNetDevice::dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
             KemDmx2 record;
             if (!readPacket(datagram.data(), datagram.size(), record)) return;
             if (record.universe >= getUniversesCount()) return;
-            auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(getDmxUniverse(record.universe));
+            // Only a universe the application took: a datagram builds none.
+            auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(pGetDmxUniverse(record.universe));
             if (universe) universe->receiveKemDmx2(record);
             return;
         }

@@ -78,10 +78,11 @@ struct Qor_OrbNetConstant::TcpSetDmxIoMode : Header {
         : Header(type, OpSetDmxIoMode), universe(universeIndex), ioMode(mode) {}
 };
 
+// A universe's counters on the device.
 struct Qor_OrbNetConstant::DmxInfo {
     uint64_t value0;
-    uint64_t value1;
-    uint32_t value2;
+    uint32_t droppedFrames;
+    uint64_t receivedFrames;
     uint16_t value3;
 };
 

@@ -1,87 +1,212 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 
-#include <iterator>
+#include <cstring>
 
-#include "Cryptography/Qor_OrbCryptography.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "Qor_Debug.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_MutexLocker.h"
-#include "Qor_RandomGenerator.h"
+#include "Qor_TcpSocket.h"
 
-Qor_OrbNetDmxUniverse::Qor_OrbNetDmxUniverse(const DongleInfo& info, Qor_OrbNetDevice* device,
-                                             uint32_t universe, Qor_OrbCryptography* cipher)
-    : Qor_OrbDmxUniverse(info, device, universe, false), _device(device), _cipher(cipher) {}
+Qor_OrbNetDmxUniverse::Qor_OrbNetDmxUniverse(uint32_t universe, Qor_OrbNetDevice* device,
+                                             const DongleInfo& info)
+    : Qor_Object("Qor_OrbNetDmxUniverse"),
+      Qor_OrbDmxUniverse(info, device, universe, false),
+      _device(device) {}
+
+Qor_OrbNetDmxUniverse::Qor_OrbNetDmxUniverse(uint32_t universe, Qor_OrbNetDevice* device,
+                                             const DongleInfo* info)
+    : Qor_Object("Qor_OrbNetDmxUniverse"),
+      Qor_OrbDmxUniverse(info, device, universe, false),
+      _device(device) {}
 
 Qor_OrbNetDmxUniverse::~Qor_OrbNetDmxUniverse() = default;
 
-bool Qor_OrbNetDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
-    uint32_t frameSize = 0;
-    if (!preDmxSend(frameSize)) return false;
-    uint32_t length = buffer.getSize() < frameSize ? buffer.getSize() : frameSize;
-    if (length > DmxChannelCount) length = DmxChannelCount;
-    _values.resize(length);
-    if (length) buffer.copyTo(_values.data(), length);
-    const NetDeviceType type = _device->getOrbNetDeviceType();
-    Qor_OrbNetDatagramBatch* batch = Qor_OrbNetDatagramBatch::active();
-    if (_cipher) {
-        DatagramSendCryptDmx datagram(type, _device->getStamp(),
-                                      static_cast<uint16_t>(getUniverseNumber()), CryptFixedByte,
-                                      _frameCounter, 0, _values.data(), length, pNextRandom());
-        if (!datagram.encrypt(_cipher)) {
-            increaseDroppedFramesCount();
-            return false;
-        }
-        return pSend(batch, &datagram, sizeof(datagram));
-    }
-    const KemDmx2 datagram(type, OpDmxOutput, static_cast<uint16_t>(getUniverseNumber()),
-                           _values.data(), length);
-    return pSend(batch, &datagram, sizeof(datagram));
+bool Qor_OrbNetDmxUniverse::pPrepareSend(uint32_t& frameSize) {
+    return _device->checkAll(false, false) && preDmxSend(frameSize);
 }
 
-bool Qor_OrbNetDmxUniverse::pSend(Qor_OrbNetDatagramBatch* batch, const void* bytes,
-                                  uint32_t length) {
+bool Qor_OrbNetDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
+    if (!_device) return false;
+    Qor_MutexLocker locker(_device);
+    uint32_t frameSize = 0;
+    if (!pPrepareSend(frameSize)) return false;
+    uint32_t length = buffer.getSize() < frameSize ? buffer.getSize() : frameSize;
+    if (length > DmxChannelCount) length = DmxChannelCount;
+    _lastDatagram = KemDmx2();
+    std::memcpy(_lastDatagram.kemId, _device->getKemID(), KemIdSize);
+    _lastDatagram.opCode = OpDmxOutput;
+    _lastDatagram.universe = static_cast<uint16_t>(getUniverseNumber());
+    _lastDatagram.channelCount = static_cast<uint16_t>(length);
+    if (length) buffer.copyTo(_lastDatagram.dmx, length);
+    return pSend(&_lastDatagram, sizeof(_lastDatagram));
+}
+
+bool Qor_OrbNetDmxUniverse::pSend(const void* bytes, uint32_t length) {
     // Queued in the tick's batch: counted when the batch sends it.
-    if (batch) return _device->queueUdp(*batch, bytes, length, this);
+    if (Qor_OrbNetDatagramBatch* batch = Qor_OrbNetDatagramBatch::active())
+        return _device->queueUdp(*batch, bytes, length, this);
     return datagramSent(_device->sendUdp(bytes, length));
 }
 
 bool Qor_OrbNetDmxUniverse::datagramSent(bool sent) {
+    const Qor_ErrorCode error = sent ? Qor_Error_NoError : Qor_Object::getLastError();
+    Qor_MutexLocker locker(_device);
+    // Nothing is retried: the frame is gone either way, and the next tick sends the next.
+    increaseFramesCount();
+    if (!sent && (error == Qor_Error_System_Network_is_unreachable ||
+                  error == Qor_Error_System_Network_NoRouteToHost)) {
+        _device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
+        Qor_Object::setErrorD(error, std::string());
+    }
+    return sent;
+}
+
+bool Qor_OrbNetDmxUniverse::isIoModeSupported(Qor_IoMode mode) const {
+    return Qor_DmxUniverse::isIoModeSupported(mode == IoMode_EventInput ? IoMode_Input : mode);
+}
+
+bool Qor_OrbNetDmxUniverse::pIsLocalSwitch(Qor_IoMode mode) const {
+    const Qor_IoMode current = getIoMode();
+    return pDeviceIoMode(mode) == IoMode_Input &&
+           (current == IoMode_Input || current == IoMode_EventInput);
+}
+
+bool Qor_OrbNetDmxUniverse::pStoreIoMode(Qor_IoMode mode) {
+    {
+        Qor_MutexLocker input(_inputMutex);
+        _inputReceived = false;
+    }
+    return Qor_DmxUniverse::setIoMode(mode);
+}
+
+bool Qor_OrbNetDmxUniverse::pSendIoMode(Qor_IoMode mode) {
+    Qor_TcpSocket* socket = _device->takeTcpChannel();
+    if (!socket) return false;
+    TcpSetDmxIoMode request(_device->getOrbNetDeviceType(),
+                            static_cast<uint16_t>(getUniverseNumber()), pDeviceIoMode(mode));
+    std::memcpy(request.kemId, _device->getKemID(), KemIdSize);
+    const bool sent = socket->sendAll(&request, sizeof(request));
+    const Qor_ErrorCode error = sent ? Qor_Error_NoError : Qor_Object::getLastError();
+    _device->stopTcpCommunication();
     if (!sent) {
-        const Qor_ErrorCode error = Qor_Object::getLastError();
-        increaseDroppedFramesCount();
-        if (error == Qor_Error_System_Network_is_unreachable ||
-            error == Qor_Error_System_Network_NoRouteToHost) {
-            _device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
-            Qor_Object::setErrorD(error, std::string());
-        }
+        _device->catchNetworkError(error);
+        Qor_Object::setErrorD(error, std::string());
         return false;
     }
-    increaseFramesCount();
+    pStoreIoMode(mode);
     return true;
 }
 
-uint64_t Qor_OrbNetDmxUniverse::pNextRandom() {
-    // One read of the system's random device per 64 frames instead of one per frame.
-    if (_randomsLeft == 0) {
-        if (!Qor_RandomGenerator::FillBuffer(_randoms, sizeof(_randoms)))
-            return Qor_RandomGenerator::rand<unsigned long long>();
-        _randomsLeft = std::size(_randoms);
+bool Qor_OrbNetDmxUniverse::setIoMode(Qor_IoMode mode) {
+    if (!_device) return false;
+    Qor_MutexLocker locker(_device);
+    if (!_device->checkAll(false, false)) return false;
+    if (_device->getMode() != Qor_OrbDevice::Mode_DmxInOut) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return false;
     }
-    return _randoms[--_randomsLeft];
+    if (getIoMode() == mode) return true;
+    if (pIsLocalSwitch(mode)) return pStoreIoMode(mode);
+    return pBeforeIoModeRequest(mode) && pSendIoMode(mode);
 }
 
-bool Qor_OrbNetDmxUniverse::receiveDmx(Qor_DmxSecuredBuffer&) {
+uint64_t Qor_OrbNetDmxUniverse::getDroppedFramesCount() {
+    uint64_t dropped = _droppedFramesCount;
+    if (!_device) return dropped;
+    Qor_MutexLocker locker(_device);
+    DmxInfo info{};
+    if (!_device->getDmxInfo(getUniverseNumber(), info)) return dropped;
+    const uint64_t sent = _framesCount;
+    if (sent > info.receivedFrames) dropped += sent - info.receivedFrames;
+    return dropped + info.droppedFrames;
+}
+
+bool Qor_OrbNetDmxUniverse::performDmxSelfTest(bool& passed) {
+    if (!_device) return false;
+    Qor_MutexLocker locker(_device);
+    if (!_device->isCommunicationOpen()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
+    if (_device->isTcpCommunicating()) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, "device is already communicating in TCP");
+        return false;
+    }
+    TcpDmxSelftest request(_device->getOrbNetDeviceType(), Qor_OrbNetBus::getStamp(),
+                           static_cast<uint16_t>(getUniverseNumber()));
+    std::memcpy(request.kemId, _device->getKemID(), KemIdSize);
+    Qor_TcpSocket* socket = _device->takeTcpChannel();
+    if (!socket) return false;
+    Qor_OrbNetVersionedStampedHeaderPacketWaiter waiter(OpDmxSelfTest, request.stamp, _device);
+    Qor_PacketWaiterRemover remover(&waiter, _device);
+    if (!_device->addPacketWaiter(&waiter)) return false;
+    if (!socket->sendAll(&request, sizeof(request))) return false;
+    if (!waiter.wait(Qor_OrbNetDevice::ReplyTimeOutMs)) return false;
+    TcpDmxSelftestReply reply;
+    if (!readPacket(waiter.getRawData(), waiter.getRawDataSize(), reply)) return false;
+    if (reply.status != 0) {
+        Qor_SetErrorFromStatus(reply.status);
+        return false;
+    }
+    if (reply.universe != getUniverseNumber()) {
+        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,
+                      "self test of universe " + std::to_string(reply.universe));
+        return false;
+    }
+    passed = reply.result != 0;
+    return true;
+}
+
+uint32_t Qor_OrbNetDmxUniverse::getRdmProductUid() {
+    return _device ? _device->getSerialNumber() : 0;
+}
+
+bool Qor_OrbNetDmxUniverse::rdmSend(const std::vector<uint8_t>& frame) {
+    return _device && _device->rdmSend(getUniverseNumber(), frame);
+}
+
+bool Qor_OrbNetDmxUniverse::receiveDmx(Qor_DmxSecuredBuffer& buffer) {
+    if (!_device) return false;
+    Qor_MutexLocker locker(_device);
     if (!_device->checkAll(false, false)) return false;
     if (_device->getMode() != Qor_OrbDevice::Mode_DmxInOut || getIoMode() != IoMode_Input) {
         QOR_SET_ERROR(Qor_Error_UsageError, std::string());
         return false;
     }
-    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-    return false;
+    {
+        Qor_MutexLocker input(_inputMutex);
+        if (!_inputReceived) {
+            QOR_SET_ERROR(Qor_Error_TryAgain, "no DMX frame received yet");
+            return false;
+        }
+    }
+    return Qor_DmxInEvent::receiveDmx(buffer);
 }
 
-void Qor_OrbNetDmxUniverse::receiveKemDmx2(const KemDmx2&) {}
+void Qor_OrbNetDmxUniverse::receiveKemDmx2(const KemDmx2& record) {
+    if (record.universe != getUniverseNumber() || record.opCode != OpDmxInput || !_device) return;
+    // The length field is the device's word: a frame claiming more than it carries is refused.
+    if (record.channelCount > DmxChannelCount) {
+        QOR_ERROR_LINE(this, "DMX input of " << record.channelCount << " channels refused");
+        return;
+    }
+    Qor_MutexLocker locker(_device);
+    if (!_device->isOpen() || _device->getMode() != Qor_OrbDevice::Mode_DmxInOut) return;
+    const Qor_IoMode mode = getIoMode();
+    if (mode != IoMode_Input && mode != IoMode_EventInput) return;
+    if (mode == IoMode_EventInput)
+        emitOnReceiveDmx(_device, getUniverseNumber(), Qor_Error_NoError, record.dmx,
+                         record.channelCount);
+    else
+        setReceiveBuffer(record.dmx, record.channelCount);
+    Qor_MutexLocker input(_inputMutex);
+    _inputReceived = true;
+}
 
 void Qor_OrbNetDmxUniverse::rdmReceiver(uint16_t, const std::vector<uint8_t>& frame) {
     Qor_MutexLocker locker(_inputMutex);

@@ -3,11 +3,27 @@
 #include <cctype>
 #include <new>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 
 namespace {
 
 const Qor_DmxUniverse::DongleInfo kOutput = {512, true, true, false};
+
+// The universes of a family without a model of its own: 512 channels.
+class PlainUniverse : public Qor_OrbNetDmxUniverse {
+public:
+    PlainUniverse(uint32_t index, Qor_OrbNetDevice* device)
+        : Qor_Object("Qor_OrbNetDmxUniverse"), Qor_OrbNetDmxUniverse(index, device, kOutput) {}
+    uint32_t getHwDmxBufferSize() const override { return DmxChannelCount; }
+};
+
+class CryptUniverse : public Qor_OrbNetCryptDmxUniverse {
+public:
+    CryptUniverse(uint32_t index, Qor_OrbNetDevice* device, Qor_OrbCryptography* cipher)
+        : Qor_Object("Qor_OrbNetCryptDmxUniverse"),
+          Qor_OrbNetCryptDmxUniverse(index, device, cipher, kOutput) {}
+    uint32_t getHwDmxBufferSize() const override { return DmxChannelCount; }
+};
 
 }  // namespace
 
@@ -133,7 +149,8 @@ Qor_DmxUniverse* Qor_OrbNetGenericDevice::buildDmxUniverse(uint32_t index) {
     Qor_OrbCryptography* cipher = nullptr;
     if (linkOf(_type) == EccAesLink) cipher = static_cast<Qor_OrbNetEccAesCryptography*>(this);
     if (linkOf(_type) == FixedKeyLink) cipher = &_fixedKey;
-    return new (std::nothrow) Qor_OrbNetDmxUniverse(kOutput, this, index, cipher);
+    if (!cipher) return new (std::nothrow) PlainUniverse(index, this);
+    return new (std::nothrow) CryptUniverse(index, this, cipher);
 }
 
 const uint8_t* Qor_OrbNetGenericDevice::getEccQf() { return _eccQf.get(); }

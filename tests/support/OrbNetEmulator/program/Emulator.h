@@ -10,6 +10,7 @@
 
 #include "Config.h"
 #include "Crypto.h"
+#include "EmulatorDisk.h"
 #include "Faults.h"
 
 namespace emu {
@@ -136,6 +137,7 @@ private:
     sockaddr_in _lastHost{};
     uint16_t _subscribedPort = 0;
     std::map<std::pair<int, int>, long> _counts;  // (tcp?, opcode) -> requests
+    Storage _storage{_config};
     std::map<uint16_t, DmxCounters> _dmxCounters;
     Bytes _clock = initialClock();
     Bytes _upnp = Bytes(20, 0);

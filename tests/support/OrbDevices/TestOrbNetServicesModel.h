@@ -1,0 +1,44 @@
+#pragma once
+
+#include <atomic>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
+
+// A network model for tests of the device services: the stand-in model of a family with
+// the network clock and internet interfaces, as a real model would declare them. The
+// guard makes the bus build it for a family while it lives.
+class TestOrbNetServicesModel : public Qor_OrbNetGenericDevice,
+                                public Qor_OrbNetRtc,
+                                public Qor_OrbNetInternet {
+public:
+    TestOrbNetServicesModel(NetDeviceType type, const Qor_HostAddress& address,
+                            const Qor_HostAddress& mask, uint16_t port, Qor_OrbNetBus* bus);
+    TestOrbNetServicesModel(NetDeviceType type,
+                            const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
+                            Qor_OrbNetBus* bus);
+
+    static Qor_OrbNetDevice* createDiscovered(NetDeviceType type, const Qor_HostAddress& address,
+                                              const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
+                                              const DeviceInfo4& record);
+    static Qor_OrbNetDevice* createManual(
+        NetDeviceType type, const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
+        Qor_OrbNetBus* bus, const DeviceInfo4& record);
+
+    class Registration {
+    public:
+        explicit Registration(NetDeviceType type);
+        ~Registration();
+
+    private:
+        NetDeviceType _type;
+    };
+
+    bool isGetSetRtcAvailable() override { return rtcAvailable.load(); }
+    bool isInterfaceSupported(Qor_InterfaceType type) const override;
+    Qor_Interface* getInterface(Qor_InterfaceType type) override;
+    using Qor_OrbNetGenericDevice::getStamp;
+
+    std::atomic<bool> rtcAvailable{true};
+};
