@@ -67,8 +67,13 @@ GenericController::Ref Fixture::createController(const CT::Ref& ct, const Librar
     if (ct == CT::CONTROLLER_COLOR_CHANNELS()) return make.operator()<ColorController>();
     if (ct == CT::CONTROLLER_EXTRA_COLOR_CHANNELS())
         return std::make_shared<ExtraColorController>(self, ct, fyxType);
-    if (ct == CT::CONTROLLER_PAN_TILT_CHANNELS()) return make.operator()<PanTiltController>();
-    if (ct == CT::CONTROLLER_ROLLER_CHANNELS()) return make.operator()<RollerController>();
+    if (ct == CT::CONTROLLER_PAN_TILT_CHANNELS() || ct == CT::CONTROLLER_ROLLER_CHANNELS()) {
+        auto head = ct == CT::CONTROLLER_PAN_TILT_CHANNELS()
+                        ? std::make_shared<PanTiltController>(self, kind, fyxType)
+                        : std::make_shared<RollerController>(self, kind, fyxType);
+        head->setCalibration(std::make_shared<Calibration>());
+        return head;
+    }
     if (ct == CT::CONTROLLER_DIMMER_CHANNELS()) {
         auto dimmer = make.operator()<DimmerController>();
         dimmer->setMaxValue(254);

@@ -50,10 +50,8 @@ XmlElement Fixture::createJdomElement() {
     while (pugi::xml_node old = element.node.child("CALIBRATION")) element.node.remove_child(old);
     for (const auto& panTilt :
          getControllers<PanTiltController>(ControllerType::CONTROLLER_PAN_TILT_CHANNELS())) {
-        auto calibration = panTilt->createCalibrationElement();
-        if (!calibration || !*calibration) continue;
-        pugi::xml_node child = element.node.append_copy(calibration->node);
-        child.set_name("CALIBRATION");
+        pugi::xml_node child =
+            element.node.append_copy(panTilt->getCalibration()->createJdomElement().node);
         setAttribute(child, "FYXBEAMINDEX", std::to_string(panTilt->getBeam()));
     }
     return element;
@@ -84,7 +82,7 @@ void Fixture::parseJdomElement(const XmlElement& element) {
             pugi::xml_attribute beam = child.attribute("FYXBEAMINDEX");
             int64_t value = beam ? decimal(beam) : -1;
             if (value == panTilt->getBeam())
-                panTilt->parseCalibrationElement(XmlElement{element.document, child});
+                panTilt->getCalibration()->parseJdomElement(XmlElement{element.document, child});
         }
     }
     sortRegistryByIndex();  // the registry's order follows the index just read

@@ -57,6 +57,19 @@ void GenericController::applyPreset(const FYXPresetRef& preset, bool needToUpdat
     if (needToUpdate) updateFixture();
 }
 
+int64_t GenericController::rotationValue(const PresetRef& binding, int64_t value) const {
+    auto channel = binding ? binding->getChannel() : nullptr;
+    if (!channel) return 0;
+    const auto& preset = binding->getFyxPreset();
+    int64_t start = preset->getDMXStart(), end = preset->getDMXEnd();
+    int64_t low = getMinValue(), high = getMaxValue();
+    bool fine = channel->getFYXChannel()->getIsLSB();
+    int64_t c = fine ? (value & 255) - 1 : ((value >> 8) & 255) + 1;
+    int64_t r = high == low ? start : start + c * (end - start) / (high - low);
+    r = std::clamp(r, std::min(start, end), std::max(start, end));
+    return preset->getParamMax() < preset->getParamMin() ? end - r + start : r;
+}
+
 void GenericController::updateFixture() {
     std::vector<DMXTripletRef> datas;
     {

@@ -48,15 +48,7 @@ const std::vector<PresetRef>* bindingsOf(const GenericController::PresetMap& map
 }  // namespace
 
 int64_t GoboController::calculateValueRotation(const PresetRef& binding, int64_t value) const {
-    auto channel = binding ? binding->getChannel() : nullptr;
-    if (!channel) return 0;
-    const auto& preset = binding->getFyxPreset();
-    int64_t start = preset->getDMXStart(), end = preset->getDMXEnd();
-    int64_t low = getMinValue(), high = getMaxValue();
-    int64_t c = isLSB(channel) ? (value & 255) - 1 : ((value >> 8) & 255) + 1;
-    // An empty range of bounds writes the start; c of −1 or 256 stays inside.
-    int64_t r = high == low ? start : insideRange(start + c * (end - start) / (high - low), preset);
-    return inverted(preset) ? end - r + start : r;
+    return rotationValue(binding, value);
 }
 
 void GoboController::rotate(bool effectType, int64_t speed, bool needToUpdate) {

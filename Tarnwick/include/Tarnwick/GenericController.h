@@ -100,6 +100,11 @@ protected:
     // The channels of the presets listed under `type`, once per preset.
     std::vector<Channel::Ref> presetChannels(const LibraryType& type) const;
     void storeValueController(int64_t value) { m_valueController = value; }
+    // A rotation value mapped into the binding's preset range over this
+    // controller's bounds: c = fine byte − 1 for a fine half, coarse byte + 1
+    // otherwise. Held inside the range; an empty range of bounds gives the
+    // preset start; 0 without a channel.
+    int64_t rotationValue(const PresetRef& binding, int64_t value) const;
 
     // "com.hemburyworks.listChannels-lock": guards the maps and the lists.
     mutable std::mutex m_listChannelsLock;

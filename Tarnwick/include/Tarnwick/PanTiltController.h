@@ -1,14 +1,14 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 
+#include "Tarnwick/Calibration.h"
 #include "Tarnwick/GenericController.h"
-#include "Tarnwick/XmlElement.h"
 
 namespace Tarnwick {
 
-// Pan and tilt of a moving head. The fixture writes and reads its
-// calibration as a "CALIBRATION" child of the fixture element.
+// Pan and tilt of a moving head, 16 bits each, with the head's calibration,
+// which the fixture writes as a "CALIBRATION" child of its element.
 class PanTiltController : public GenericController {
 public:
     using GenericController::GenericController;
@@ -16,10 +16,22 @@ public:
         return ControllerType::CONTROLLER_PAN_TILT_CHANNELS();
     }
 
-    // The calibration's element (the fixture adds the beam attribute), or
-    // nothing while the controller carries no calibration.
-    virtual std::optional<XmlElement> createCalibrationElement() { return std::nullopt; }
-    virtual void parseCalibrationElement(const XmlElement&) {}
+    // Nothing in this class; the roller gives them their meaning.
+    virtual void setRollerPan(int64_t, bool) {}
+    virtual void setRoller(int64_t, bool) {}
+    void setPanTilt(int64_t pan, int64_t tilt, bool needToUpdate);
+    void setCalibration(std::shared_ptr<Calibration> calibration) {
+        mCalibration = std::move(calibration);
+    }
+    // Made on first use when none was set.
+    const std::shared_ptr<Calibration>& getCalibration();
+
+protected:
+    // The fine byte to fine halves, the coarse byte to every other channel.
+    static void writeAxis(const std::vector<Channel::Ref>& channels, int64_t value);
+
+private:
+    std::shared_ptr<Calibration> mCalibration;
 };
 
 }  // namespace Tarnwick

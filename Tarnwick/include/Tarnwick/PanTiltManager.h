@@ -4,10 +4,11 @@
 
 namespace Tarnwick {
 
-// The pan and tilt controllers of every fixture.
+// The pan and tilt controllers (rollers included) of every fixture.
 class PanTiltManager : public GenericManager {
 public:
     using GenericManager::GenericManager;
+    void setPanTilt(int64_t pan, int64_t tilt, bool needToUpdate);
 };
 
 }  // namespace Tarnwick

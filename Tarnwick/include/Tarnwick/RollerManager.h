@@ -8,6 +8,8 @@ namespace Tarnwick {
 class RollerManager : public GenericManager {
 public:
     using GenericManager::GenericManager;
+    void setRoller(int64_t value, bool needToUpdate);
+    void noRotation();
 };
 
 }  // namespace Tarnwick
