@@ -226,6 +226,9 @@ bool Qor_NsaScene::makeSampling(unsigned long long period) {
     if (!pCheckSampleable()) return false;
     const uint64_t cycle = getDurationCycle();
     const size_t channels = size_t(_channelsCount());
+    // Every sample becomes a step: a long cycle at a short period is refused before any.
+    if (!Qor_NsaStep::checkStepBudget(getStepsCount() + (cycle + period - 1) / period, channels))
+        return false;
     std::vector<std::vector<unsigned char>> samples;
     Qor_SamplingCache* cache = nullptr;
     for (uint64_t t = 0; t < cycle; t += period) {

@@ -313,6 +313,15 @@ TEST(NsaScene, SamplingALoopedSceneKeepsItsTimeline) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
     EXPECT_EQ(endless->getStepsCount(), 1u);
     EXPECT_EQ(endless->getLoopCount(), 0xFFFFFFFFu);
+    // So are samples beyond it: every sample becomes a step.
+    auto* longest = new Qor_NsaScene(&show, nullptr);
+    show.setScene(2, longest);
+    addTestStep(*longest, 0, 0xFFFFFFF0u, {1, 1});
+    EXPECT_FALSE(longest->makeSampling(1));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_EQ(longest->getStepsCount(), 1u);
+    EXPECT_TRUE(longest->makeSampling(0x40000000u));
+    EXPECT_EQ(longest->getStepsCount(), 5u);
 }
 
 TEST(NsaScene, CompressKeepsOwnership) {
