@@ -28,8 +28,11 @@ public:
     DispatchTimer(const DispatchTimer&) = delete;
     DispatchTimer& operator=(const DispatchTimer&) = delete;
 
-    // Each replaces any earlier schedule. The leeway is how late a run may
-    // start; the waiting thread asks the kernel for 1 µs of timer slack.
+    // Each replaces any earlier schedule. Each schedule has a waiting thread
+    // that hands a run to the queue 2 ms ahead; the queue's thread then sleeps
+    // to the deadline itself. Both ask the kernel for 1 µs of timer slack,
+    // which is finer than any leeway callers give, so the leeway is taken
+    // as met and not used further.
     void scheduleOnce(Duration delay, Duration leeway = Duration::zero());
     // First run after `interval`.
     void scheduleRepeating(Duration interval, Duration leeway = Duration::zero());
