@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -23,6 +24,9 @@ struct ClockState {
     // The listener list is replaced whole, so a snapshot is one pointer copy.
     std::mutex listenersMutex;
     std::shared_ptr<const Listeners> listeners = std::make_shared<Listeners>();
+    // Moved on by every replacement, so that a writer re-takes its snapshot
+    // only when the list changed.
+    std::atomic<uint64_t> listenersVersion{0};
 
     // Start and stop, timer replacement.
     std::mutex control;
@@ -120,6 +124,7 @@ void DMXTimer::addDelegate(const ListenerRef& listener) {
     auto next = std::make_shared<Listeners>(*s.listeners);
     next->push_back(listener);
     s.listeners = std::move(next);
+    ++s.listenersVersion;
 }
 
 void DMXTimer::removeDelegate(const ListenerRef& listener) {
@@ -128,6 +133,7 @@ void DMXTimer::removeDelegate(const ListenerRef& listener) {
     auto next = std::make_shared<Listeners>(*s.listeners);
     next->erase(std::remove(next->begin(), next->end(), listener), next->end());
     s.listeners = std::move(next);
+    ++s.listenersVersion;
 }
 
 void DMXTimer::addUnivers() {
@@ -230,6 +236,9 @@ void DMXTimer::updateDatas(const std::vector<DMXTripletRef>& datas) {
         s.log(Tarnwick::DEBUG_TAG + "updateDatas refused: called from inside onDataChange");
         return;
     }
+    // The list as it stands at each change: taken again when it was replaced.
+    uint64_t version = s.listenersVersion.load();
+    auto listeners = s.snapshot();
     for (const auto& triplet : datas) {
         if (!triplet) continue;
         int64_t universe = triplet->getValue1();
@@ -238,7 +247,10 @@ void DMXTimer::updateDatas(const std::vector<DMXTripletRef>& datas) {
         if (universe < 0 || universe > 511 || slot < 0 || slot > 511 || value < 0 || value > 255)
             continue;
         std::lock_guard<std::mutex> lock(s.lockBuffer);
-        auto listeners = s.snapshot();
+        if (uint64_t now = s.listenersVersion.load(); now != version) {
+            version = now;
+            listeners = s.snapshot();
+        }
         t_insideDataChange = true;
         for (const auto& listener : *listeners) {
             try {
@@ -324,6 +336,7 @@ void DMXTimer::reset() {
     {
         std::lock_guard<std::mutex> lock(s.listenersMutex);
         s.listeners = std::make_shared<Listeners>();
+        ++s.listenersVersion;
     }
     {
         std::lock_guard<std::mutex> lock(s.lockBuffer);
