@@ -1,6 +1,7 @@
 #include "common/StandAlone/Qor_XmlTools.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <unistd.h>
 
@@ -101,4 +102,21 @@ TEST(Qor_XmlHelper, PropAndContent) {
     xmlNodeAddContent(node, Qor_XmlHelper::XML2CAST("714"));
     EXPECT_STREQ(Qor_XmlHelper::CAST_CHAR(Qor_XmlHelper::GET_XML_CONTENT(node).get()), "714");
     xmlFreeNode(node);
+}
+
+// The text below an element in document order, CDATA included; entity references are not
+// expanded, so a document cannot multiply its size through nested entities.
+TEST(Qor_XmlHelper, ContentGathersTextWithoutExpandingEntities) {
+    const std::string text =
+        "<!DOCTYPE n [<!ENTITY e \"secret\"><!ENTITY f \"&e;&e;\">]>"
+        "<n>a<!--c-->b<![CDATA[<c>]]><i>d<j>e</j><k/></i>f&e;g&f;<?p x?>h</n>";
+    xmlDoc* doc = xmlReadMemory(text.data(), int(text.size()), nullptr, nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    ASSERT_NE(doc, nullptr);
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    EXPECT_STREQ(Qor_XmlHelper::CAST_CHAR(Qor_XmlHelper::GET_XML_CONTENT(root).get()),
+                 "ab<c>defgh");
+    EXPECT_STREQ(Qor_XmlHelper::CAST_CHAR(Qor_XmlHelper::GET_XML_CONTENT(root->children).get()),
+                 "a");
+    xmlFreeDoc(doc);
 }
