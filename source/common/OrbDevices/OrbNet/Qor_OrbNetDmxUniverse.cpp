@@ -208,12 +208,3 @@ void Qor_OrbNetDmxUniverse::receiveKemDmx2(const KemDmx2& record) {
     _inputReceived = true;
 }
 
-void Qor_OrbNetDmxUniverse::rdmReceiver(uint16_t, const std::vector<uint8_t>& frame) {
-    Qor_MutexLocker locker(_inputMutex);
-    _lastRdm = frame;
-}
-
-std::vector<uint8_t> Qor_OrbNetDmxUniverse::getLastRdmAnswer() const {
-    Qor_MutexLocker locker(_inputMutex);
-    return _lastRdm;
-}

@@ -43,9 +43,6 @@ public:
     // An input datagram the device dispatched: stored in input mode, stored and told to the
     // listeners in event input; ignored otherwise, or when malformed.
     void receiveKemDmx2(const KemDmx2& record);
-    // An RDM answer that the device sent on its own.
-    void rdmReceiver(uint16_t kind, const std::vector<uint8_t>& frame);
-    std::vector<uint8_t> getLastRdmAnswer() const;
 
     Qor_OrbNetDevice* getNetDevice() const { return _device; }
     const KemDmx2& getLastDatagram() const { return _lastDatagram; }
@@ -75,5 +72,4 @@ private:
     KemDmx2 _lastDatagram;
     bool _inputReceived = false;
     mutable Qor_Mutex _inputMutex{Qor_Mutex::Plain};
-    std::vector<uint8_t> _lastRdm;
 };

@@ -16,6 +16,7 @@
 #include "Qor_Thread.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "support/Qor_ToolRunner.h"
+#include "support/Rdm/RdmResponder.h"
 
 using Qor_ToolRunner::Bytes;
 using Qor_ToolRunner::fromHex;
@@ -242,32 +243,42 @@ TEST_F(OrbNetDeviceServices, ReverseConnectionIsAskedAgain) {
     EXPECT_GE(std::stol(emulator->command("count udp 7").substr(3)), 2);
 }
 
-TEST_F(OrbNetDeviceServices, UnsolicitedRdmAnswerReachesItsUniverse) {
+TEST_F(OrbNetDeviceServices, RdmRequestGoesAsOpcode27AndItsAnswerComesBack) {
     auto emulator = startDevice(5, {{"family", "Parvo11A"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
-    // Parvo11A, opcode 27, stamp all ones, universe 0, kind 1, 3 bytes of answer.
+    const uint64_t fixtureUid = 0x123456789ABCull;
+    const uint64_t controllerUid = 0x7FF000000000ull | device->getSerialNumber();
+    universe->setReplyTimings(3000, 100);
+    bool answered = false;
+    Bytes label;
+    std::thread request([&] {
+        Qor_RdmConstant::RdmCommandClass cc = Qor_RdmConstant::CC_NONE;
+        Qor_RdmConstant::RdmPid pid = Qor_RdmConstant::RdmPid(0);
+        answered = universe->rdmSendAndReceive(fixtureUid, Qor_RdmConstant::GET_COMMAND,
+                                               Qor_RdmConstant::DEVICE_LABEL, {}, cc, pid, label);
+    });
+    EXPECT_TRUE(emulator->waitForRecord("rdm", {{"universe", "0"}, {"length", "26"}}, 2000));
+    // Parvo11A, opcode 27, stamp all ones, universe 0, kind 0, the E1.20 reply at 22.
+    const Bytes reply =
+        RdmResponder::frame(controllerUid, fixtureUid, 1, 0, 0x21, 0x0082, {'S', 'p', 'o', 't'});
     Bytes frame(280, 0);
     std::memcpy(frame.data(), "Parvo11A", 8);
     frame[8] = 27;
     std::memset(&frame[10], 0xFF, 8);
-    frame[20] = 1;
-    frame[22] = 0xCC;
-    frame[23] = 0x01;
-    frame[24] = 0x02;
-    frame[278] = 3;
-    ASSERT_TRUE(emulator->commandOk("tcp-send " + toHex(frame)));
-    EXPECT_TRUE(waitUntil([&] { return universe->getLastRdmAnswer().size() == 3; }));
-    EXPECT_EQ((Bytes{0xCC, 0x01, 0x02}), universe->getLastRdmAnswer());
-    // Out of range and the next answer still arrives.
+    std::copy(reply.begin(), reply.end(), frame.begin() + 22);
+    frame[278] = static_cast<uint8_t>(reply.size());
+    // For a universe the device does not have: dropped, the request still waits.
     frame[18] = 5;
     ASSERT_TRUE(emulator->commandOk("tcp-send " + toHex(frame)));
     frame[18] = 0;
-    frame[278] = 1;
     ASSERT_TRUE(emulator->commandOk("tcp-send " + toHex(frame)));
-    EXPECT_TRUE(waitUntil([&] { return universe->getLastRdmAnswer().size() == 1; }));
+    request.join();
+    EXPECT_TRUE(answered) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ((Bytes{'S', 'p', 'o', 't'}), label);
+    EXPECT_EQ(reply, universe->getLastFrameReceived());
 }
 
 TEST_F(OrbNetDeviceServices, DefaultEnumerationCollectsForFourSeconds) {
