@@ -11,8 +11,10 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDali.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRawPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
@@ -69,6 +71,14 @@ inline void orbNetPacketsFuzzOne(const uint8_t* data, size_t size) {
     if (C::readPacket(data, size, dali)) dali.evaluate(dali.address, answer);
     Qor_OrbNetDali::readReply(data, size, 1, answer);
     C::checkVersionedPacket(data, size, sizeof(C::VersionedStatusReply));
+
+    C::GetRtcReply clock;
+    Qor_RtcInterface::RtcData rtc;
+    if (C::readPacket(data, size, clock)) Qor_OrbNetRtc::fromWire(clock.clock, rtc);
+    C::TcpUpnpInfoReply upnp;
+    if (C::readPacket(data, size, upnp)) Qor_OrbNetInternet::fromWire(upnp);
+    C::KemDmx2 dmx;
+    if (C::readPacket(data, size, dmx)) orbNetFuzzCheck(size >= sizeof(dmx));
 }
 
 // The device the splitter's waiters belong to.

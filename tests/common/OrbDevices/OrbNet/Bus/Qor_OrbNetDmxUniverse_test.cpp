@@ -181,6 +181,17 @@ TEST_F(OrbNetDmxUniverse, InputReachesReadsAndListenersByMode) {
     EXPECT_FALSE(universe->receiveDmx(buffer));
     EXPECT_EQ(Qor_Error_UsageError, Qor_Object::getLastError());
 
+    // An unanswered subscription: the mode stays, the device is not switched.
+    ASSERT_TRUE(emulator->commandOk("fault silence op=48 via=udp"));
+    EXPECT_FALSE(universe->setIoMode(U::IoMode_Input));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    EXPECT_EQ(U::IoMode_NotSet, universe->getIoMode());
+    EXPECT_EQ(0u, count("tcp", "24"));
+    EXPECT_NE(
+        std::string::npos,
+        errorLines().find("[Qor_OrbNetCryptDmxUniverse::setIoMode] pSubscribeUdpPort failed"));
+    ASSERT_TRUE(emulator->commandOk("clear"));
+
     ASSERT_TRUE(universe->setIoMode(U::IoMode_Input)) << errorLines();
     const auto records = emulator->records();
     size_t subscribe = 0, ioMode = 0;
@@ -320,4 +331,40 @@ TEST_F(OrbNetDmxUniverse, SelfTestAnswers) {
     EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
     device->stopTcpCommunication();
     EXPECT_FALSE(device->isTcpCommunicating());
+}
+
+// Input datagrams arrive on pool workers while the application switches between the input
+// modes, reads and sends: every frame read or heard is one the device sent, whole.
+TEST_F(OrbNetDmxUniverse, InputWhileModesChangeConcurrency) {
+    Qor_OrbNetGenericDevice* device = openDmxDevice("Parvo11A");
+    ASSERT_NE(device, nullptr) << errorLines();
+    auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
+    ASSERT_NE(universe, nullptr);
+    ASSERT_TRUE(universe->setIoMode(U::IoMode_Input));
+    Listener listener;
+    universe->addDmxInCallBack(&listener);
+    std::atomic<bool> done{false};
+    std::thread feeder([&] {
+        for (int i = 0; i < 150; ++i)
+            emulator->command("dmx-input 0 " + Qor_ToolRunner::toHex(Bytes(64, uint8_t(i))));
+        done = true;
+    });
+    size_t reads = 0;
+    Qor_DmxSecuredBuffer buffer(512);
+    for (int round = 0; !done && round < 2000; ++round) {
+        EXPECT_TRUE(universe->setIoMode(round % 2 ? U::IoMode_EventInput : U::IoMode_Input));
+        if (universe->receiveDmx(buffer)) {
+            ++reads;
+            ASSERT_EQ(64u, buffer.getSize());
+            Bytes got(64);
+            buffer.copyTo(got.data(), 64);
+            EXPECT_EQ(Bytes(64, got[0]), got);
+        }
+        Qor_Thread::msleep(1);
+    }
+    feeder.join();
+    universe->removeDmxInCallBack(&listener);
+    std::lock_guard<std::mutex> lock(listener.mutex);
+    for (const Bytes& heard : listener.heard) EXPECT_EQ(Bytes(64, heard.at(0)), heard);
+    EXPECT_GT(reads + listener.heard.size(), 0u);
 }
