@@ -99,15 +99,24 @@ uint64_t Qor_HandleManager::pRegister(Qor_ApiObject* object, bool temporary, Qor
     uint64_t handle = known();
     if (handle != NoHandle) return handle;
 
+    auto* device = dynamic_cast<Qor_Device*>(object);
+    // A device being destroyed is not handed out again.
+    if (device && device->getDeviceState() == Qor_DeviceState_DeviceDestroyed) return NoHandle;
     std::lock_guard<std::mutex> registering(_registerMutex);
     handle = known();
     if (handle != NoHandle) return handle;
+    bool listening = false;
+    {
+        Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(this));
+        listening = _retired.count(object) != 0;
+    }
     // Listening first: an object destroyed once published is always forgotten.
-    object->addObjectDestroyedListener(this);
-    auto* device = dynamic_cast<Qor_Device*>(object);
-    if (device) device->addDeviceStateChangeListener(&_deviceWatcher);
+    if (!listening) {
+        object->addObjectDestroyedListener(this);
+        if (device) device->addDeviceStateChangeListener(&_deviceWatcher);
+    }
     Qor_RWLLocker locker(*this, Qor_ReadWriteLock::Write);
-    // A device being destroyed is not handed out again.
+    // Its destruction began meanwhile.
     if (device && device->getDeviceState() == Qor_DeviceState_DeviceDestroyed) {
         _retired.insert(object);
         return NoHandle;
