@@ -11,6 +11,7 @@
 #include "Config.h"
 #include "Crypto.h"
 #include "EmulatorDisk.h"
+#include "EmulatorRdm.h"
 #include "Faults.h"
 
 namespace emu {
@@ -138,6 +139,7 @@ private:
     uint16_t _subscribedPort = 0;
     std::map<std::pair<int, int>, long> _counts;  // (tcp?, opcode) -> requests
     Storage _storage{_config};
+    RdmLine _rdm;
     std::map<uint16_t, DmxCounters> _dmxCounters;
     Bytes _clock = initialClock();
     Bytes _upnp = Bytes(20, 0);

@@ -215,6 +215,8 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
         case OpRdm:
             record("rdm universe=" + std::to_string(get16(p + 18)) +
                    " length=" + std::to_string(get16(p + 276)) + conn);
+            if (const Bytes answer = _rdm.answer(frame); !answer.empty())
+                rawSendTcp(connection, answer);
             return;
         case OpQuit:
             closeConnection(connection.id, "quit");
