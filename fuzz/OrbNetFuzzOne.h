@@ -12,6 +12,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetMultiDiskInterface.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRawPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
@@ -55,6 +57,14 @@ inline void orbNetPacketsFuzzOne(const uint8_t* data, size_t size) {
     C::TcpMultiDiskReadReply sector;
     if (C::TcpMultiDiskReadReply::readSector(data, size, sector, out))
         orbNetFuzzCheck(out.size() + sizeof(sector) <= size);
+    uint8_t sectorBytes[4096];
+    uint32_t status = 0;
+    for (uint32_t sectorSize : {512u, 4096u})
+        Qor_OrbNetMultiDiskInterface::readSectorReply(data, size, sectorSize, sectorBytes, status);
+    uint8_t flag = 0;
+    for (bool oldLayout : {false, true})
+        if (Qor_OrbNetOldFileManagerInterface::readFilePacket(data, size, oldLayout, out, flag))
+            orbNetFuzzCheck(out.size() <= C::MaxChunkSize && out.size() + 44 <= size);
     C::TcpReadShowReply show;
     if (C::TcpReadShowReply::readData(data, size, 0xFFFF, show, out))
         orbNetFuzzCheck(out.size() <= C::MaxChunkSize && out.size() + 24 <= size);

@@ -1,6 +1,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetMultiDiskInterface.h"
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "FatFs/Qor_FatFsDiskIo.h"
@@ -124,37 +125,51 @@ Qor_IoDiskInterface::DRESULT Qor_OrbNetMultiDiskInterface::pTransfer(uint8_t* re
     const C::NetDeviceType type = _device->getOrbNetDeviceType();
     uint64_t stamp = _device->getStamp();
     std::vector<uint8_t> packet(sizeof(C::TcpMultiDiskRead) + (reading ? 0 : size), 0);
-    std::vector<uint8_t> data;
+    const uint16_t opCode = reading ? C::OpMultiDiskRead : C::OpMultiDiskWrite;
+    // The replies of a read share its stamp: one waiter serves them all.
+    std::unique_ptr<Qor_OrbNetVersionedStampedHeaderPacketWaiter> waiter;
     for (uint64_t i = 0; i < count; ++i) {
         if (!reading && i > 0) stamp = _device->getStamp();
         C::TcpMultiDiskRead head(type, stamp, PacketVersion, _drive);
-        if (!reading) head.opCode = C::OpMultiDiskWrite;
+        head.opCode = opCode;
         head.setSector(static_cast<uint32_t>(sector + i), size);
         std::memcpy(packet.data(), &head, sizeof(head));
         if (!reading) std::memcpy(packet.data() + sizeof(head), writeData + i * size, size);
-        Qor_OrbNetVersionedStampedHeaderPacketWaiter waiter(head.opCode, stamp, false, _device);
-        if (!channel.exchange(waiter, packet.data(), packet.size(), reading ? ReadTimeout : Timeout,
-                              false))
+        if (waiter && reading)
+            waiter->reset();
+        else
+            waiter = std::make_unique<Qor_OrbNetVersionedStampedHeaderPacketWaiter>(opCode, stamp,
+                                                                                    false, _device);
+        if (!channel.exchange(*waiter, packet.data(), packet.size(),
+                              reading ? ReadTimeout : Timeout, false))
             return RES_ERROR;
-        C::TcpMultiDiskReadReply reply;
-        if (!C::checkVersionedPacket(waiter.getRawData(), waiter.getRawDataSize(), sizeof(reply)))
+        uint32_t status = 0;
+        if (!readSectorReply(waiter->getRawData(), waiter->getRawDataSize(), size,
+                             reading ? readBuffer + i * size : nullptr, status))
             return RES_ERROR;
-        C::readPacket(waiter.getRawData(), waiter.getRawDataSize(), reply);
-        if (reply.status != 0)
-            return Qor_OrbNetStorageChannel::refuse(reply.status,
-                                                    "sector " + std::to_string(sector + i));
-        if (!reading) continue;
-        if (!C::TcpMultiDiskReadReply::readSector(waiter.getRawData(), waiter.getRawDataSize(),
-                                                  reply, data))
-            return RES_ERROR;
-        // Only a sector of the size asked for is copied.
-        if (data.size() != size) {
-            QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,
-                          "reply of " + std::to_string(data.size()) + " bytes for sector " +
-                              std::to_string(sector + i));
-            return RES_ERROR;
-        }
-        std::memcpy(readBuffer + i * size, data.data(), size);
+        if (status != 0)
+            return Qor_OrbNetStorageChannel::refuse(status, "sector " + std::to_string(sector + i));
     }
     return RES_OK;
+}
+
+bool Qor_OrbNetMultiDiskInterface::readSectorReply(const uint8_t* data, size_t size,
+                                                   uint32_t sectorSize, uint8_t* out,
+                                                   uint32_t& status) {
+    C::TcpMultiDiskReadReply head;
+    if (!C::checkVersionedPacket(data, size, sizeof(head))) return false;
+    C::readPacket(data, size, head);
+    status = head.status;
+    if (status != 0 || !out) return true;
+    // Only a sector of the size asked for, wholly received, is copied.
+    const uint64_t wanted = uint64_t(sizeof(head)) + sectorSize;
+    if (head.sectorSize != sectorSize || head.length != wanted || size < wanted) {
+        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,
+                      "reply of length " + std::to_string(head.length) + " for a sector of " +
+                          std::to_string(head.sectorSize) + " bytes, " +
+                          std::to_string(sectorSize) + " asked");
+        return false;
+    }
+    std::memcpy(out, data + sizeof(head), sectorSize);
+    return true;
 }

@@ -32,6 +32,11 @@ public:
     uint8_t p_diskStatus() override;
 
     uint8_t getDriveIndex() const { return _drive; }
+    // A sector reply: its status and, for a read (out given) with status 0, exactly
+    // sectorSize bytes of data into out. False with error 34 for a reply that does not
+    // hold what it announces.
+    static bool readSectorReply(const uint8_t* data, size_t size, uint32_t sectorSize, uint8_t* out,
+                                uint32_t& status);
     static bool isUsableSectorSize(uint64_t size) {
         return size >= MinSectorSize && size <= MaxSectorSize;
     }

@@ -207,19 +207,24 @@ bool Qor_OrbNetOldFileManagerInterface::pReadPacket(Qor_OrbNetStorageChannel& ch
         reply = waiter.getData();
     }
     if (!answered) return noAnswer("no file packet");
-    const uint8_t* raw = reply.data();
-    const size_t size = reply.size();
-    const size_t flagAt = _oldFirmware ? OldFlagAt : CurrentFlagAt;
-    if (size <= flagAt) {
-        channel.release();
+    if (readFilePacket(reply.data(), reply.size(), _oldFirmware, data, flag)) return true;
+    channel.release();
+    return false;
+}
+
+bool Qor_OrbNetOldFileManagerInterface::readFilePacket(const uint8_t* data, size_t size,
+                                                       bool oldLayout,
+                                                       std::vector<uint8_t>& content,
+                                                       uint8_t& flag) {
+    content.clear();
+    const size_t flagAt = oldLayout ? OldFlagAt : CurrentFlagAt;
+    if (!data || size <= flagAt) {
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "short file packet");
         return false;
     }
-    flag = raw[flagAt];
-    const bool read = _oldFirmware ? KemFileChunkBugOpCode::readData(raw, size, data)
-                                   : KemFileChunk::readData(raw, size, data);
-    if (!read) channel.release();
-    return read;
+    flag = data[flagAt];
+    return oldLayout ? KemFileChunkBugOpCode::readData(data, size, content)
+                     : KemFileChunk::readData(data, size, content);
 }
 
 void Qor_OrbNetOldFileManagerInterface::pReadingProgress(bool toStandAlone, uint32_t step,

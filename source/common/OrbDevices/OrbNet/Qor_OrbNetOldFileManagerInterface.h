@@ -52,6 +52,10 @@ public:
     bool isOldFirmwareMode() const { return _oldFirmware; }
     uint64_t ackTimeOutCreateWrite() const { return _oldFirmwareAckTimeOutMs; }
     uint64_t ackTimeOutWrite() const { return _oldFirmwareAckTimeOutMs; }
+    // An answer to a read request in either layout: its flag and its data. False with error
+    // 34 for an answer too short for its flag or announcing more than it holds or 512.
+    static bool readFilePacket(const uint8_t* data, size_t size, bool oldLayout,
+                               std::vector<uint8_t>& content, uint8_t& flag);
     // Both old-firmware acknowledgement waits (tests shorten them).
     void setOldFirmwareAckTimeOut(uint64_t ms) { _oldFirmwareAckTimeOutMs = ms; }
 
