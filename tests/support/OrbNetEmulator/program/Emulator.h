@@ -11,6 +11,7 @@
 #include "Config.h"
 #include "Crypto.h"
 #include "EmulatorDisk.h"
+#include "EmulatorRemote.h"
 #include "EmulatorRdm.h"
 #include "Faults.h"
 
@@ -139,6 +140,7 @@ private:
     uint16_t _subscribedPort = 0;
     std::map<std::pair<int, int>, long> _counts;  // (tcp?, opcode) -> requests
     Storage _storage{_config};
+    RemotePlayer _remote{_config};
     RdmLine _rdm;
     std::map<uint16_t, DmxCounters> _dmxCounters;
     Bytes _clock = initialClock();

@@ -167,6 +167,7 @@ void Emulator::receiveTcp(Connection& connection) {
 
 size_t Emulator::frameLength(const Bytes& in) const {
     if (const size_t storage = Storage::frameLength(in)) return storage;
+    if (const size_t remote = RemotePlayer::frameLength(in)) return remote;
     const uint16_t op = get16(&in[8]);
     auto zeros = [&](size_t from, size_t to) {
         return std::all_of(in.begin() + from, in.begin() + to, [](uint8_t b) { return b == 0; });

@@ -121,6 +121,11 @@ void Emulator::handleDatagram(const uint8_t* data, size_t size, const sockaddr_i
     }
     _lastHost = from;
     _haveHost = true;
+    if (RemotePlayer::Answer answer; _remote.handle(Bytes(data, data + size), answer)) {
+        record(answer.record + " via=udp" + source);
+        if (!answer.reply.empty()) sendUdp(answer.requestOp, answer.reply, from, 0);
+        return;
+    }
     switch (op) {
         case OpPoll:
             record("udp-in op=0 len=" + std::to_string(size) + source + " id=" + idText(data));

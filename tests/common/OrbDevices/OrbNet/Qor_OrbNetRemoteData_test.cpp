@@ -1,0 +1,158 @@
+// What remote control reads from devices: scene-status entries and show maps.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetRemoteControlUnsized.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetShowMap.h"
+#include "fuzz/RemoteControlFuzzOne.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Report = Qor_RemoteControlInterface::StatusReport;
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// A fixture file, checked by xmllint where it is installed.
+Bytes checkedMap(const std::string& text) {
+    if (toolAvailable("xmllint")) {
+        Qor_ToolRunner::TempDir dir;
+        Qor_ToolRunner::writeFile(dir.file("map.xml"), bytesOf(text));
+        bool ok = false;
+        runTool("xmllint --noout " + dir.file("map.xml") + " 2>&1", &ok);
+        EXPECT_TRUE(ok) << text;
+    }
+    return bytesOf(text);
+}
+
+}  // namespace
+
+TEST(QorOrbNetRemoteData, SceneStatusEntries) {
+    struct Case {
+        uint8_t count;
+        Bytes data;
+        bool ok;
+        size_t pairs;
+    };
+    const Case cases[] = {
+        {0, {}, true, 0},
+        // Every tag with its width: 1 2 2 6 1 2 3 4 2 2.
+        {10,
+         {0, 1, 1, 2, 0, 2, 3, 0, 3, 1, 2, 3, 4, 5, 6, 4, 9, 5,
+          1, 0, 6, 1, 2, 3, 7, 1, 2, 3, 4, 8, 1, 0, 9, 2, 0},
+         true,
+         10},
+        // Two entries of tag 7 give two pairs.
+        {2, {7, 0, 0, 1, 2, 7, 1, 0, 3, 4}, true, 2},
+        // Tags above 9 are only their own byte.
+        {2, {10, 0, 5}, true, 1},
+        // A count above the entries stops at the data's end.
+        {5, {0, 1}, true, 1},
+        // A value past the data: refused, the entries before it kept.
+        {2, {0, 1, 3, 1, 2}, false, 1},
+        {1, {1}, false, 0},
+    };
+    for (const Case& c : cases) {
+        Report report;
+        EXPECT_EQ(c.ok, Qor_OrbNetRemoteControlUnsized::readSceneStatus(c.count, c.data, report))
+            << int(c.count) << " " << c.data.size();
+        EXPECT_EQ(c.pairs, report.size()) << int(c.count) << " " << c.data.size();
+        if (!c.ok) {
+            EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+        }
+    }
+    Report report;
+    ASSERT_TRUE(Qor_OrbNetRemoteControlUnsized::readSceneStatus(
+        3, {3, 1, 2, 3, 4, 5, 6, 4, 2, 6, 0xAA, 0xBB, 0xCC}, report));
+    EXPECT_EQ(0x060504030201ull, report.find(3)->second.toUint64());
+    EXPECT_TRUE(report.find(4)->second.toBool());
+    EXPECT_EQ(0xCCBBAAu, report.find(6)->second.toUint32());
+
+    // Data beyond what an 8-bit position reaches is not read.
+    Bytes many;
+    for (int i = 0; i < 100; ++i) many.insert(many.end(), {1, 0, 0});
+    report.clear();
+    EXPECT_FALSE(Qor_OrbNetRemoteControlUnsized::readSceneStatus(100, many, report));
+    EXPECT_LT(report.size(), 100u);
+}
+
+TEST(QorOrbNetRemoteData, ShowMapsOfBothKinds) {
+    Qor_OrbNetShowMap::Zones zones;
+    Qor_OrbNetShowMap::ZoneNames names;
+    // Lists missing: false without an error of their own.
+    const Bytes noZones = checkedMap(
+        "<ShowMap><Scenes><item index=\"1\"><Scene name=\"A\" affectedZone=\"1\"/></item>"
+        "</Scenes></ShowMap>");
+    Qor_Object::setErrorD(Qor_Error_NoError, "");
+    EXPECT_FALSE(Qor_OrbNetShowMap::parseNsa(noZones, zones, names));
+    EXPECT_EQ(Qor_Error_NoError, Qor_Object::getLastError());
+    const Bytes noPages = checkedMap(
+        "<ShowMap><Scenes><item index=\"1\"><Scene name=\"A\" affectedPage=\"1\"/></item></Scenes>"
+        "<Zones><item index=\"1\"><Zone name=\"Z\"/></item></Zones></ShowMap>");
+    EXPECT_FALSE(Qor_OrbNetShowMap::parseSsa(noPages, zones, names));
+    EXPECT_TRUE(Qor_OrbNetShowMap::parseNsa(noPages, zones, names));
+    EXPECT_TRUE(zones.empty()) << "an NSA scene names no page";
+
+    // A page naming a zone that is not listed places its scenes nowhere.
+    const Bytes ssa = checkedMap(
+        "<ShowMap><Scenes><item index=\"1\"><Scene name=\"A\" affectedPage=\"1\"/></item>"
+        "<item index=\"2\"><Scene name=\"B\" affectedPage=\"2\"/></item></Scenes>"
+        "<Pages><item index=\"1\"><Page name=\"P\" affectedZone=\"3\"/></item>"
+        "<item index=\"2\"><Page name=\"Q\" affectedZone=\"4\"/></item></Pages>"
+        "<Zones><item index=\"3\"><Zone name=\"Z\"/></item></Zones></ShowMap>");
+    ASSERT_TRUE(Qor_OrbNetShowMap::parseSsa(ssa, zones, names));
+    ASSERT_EQ(1u, zones.size());
+    EXPECT_EQ("A", zones[3][0].name);
+    Qor_System::UuidRfc4122 uuid;
+    EXPECT_FALSE(Qor_OrbNetShowMap::parseUuid(ssa, uuid));
+
+    // Not a document, or one with a DTD: 28, nothing filled.
+    for (const std::string& bad :
+         {std::string("<ShowMap><Scenes>"), std::string(""), std::string("\xff\xfe<"),
+          std::string(
+              "<!DOCTYPE ShowMap [<!ENTITY z \"1\">]><ShowMap><Scenes/><Zones/></ShowMap>")}) {
+        zones.clear();
+        names.clear();
+        EXPECT_FALSE(Qor_OrbNetShowMap::parseNsa(bytesOf(bad), zones, names)) << bad;
+        EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError()) << bad;
+        EXPECT_TRUE(zones.empty());
+    }
+}
+
+// The fuzz entries over mutated maps and entries, a bounded number of them.
+TEST(QorOrbNetRemoteData, FuzzEntriesOverGeneratedInputs) {
+    const std::string map =
+        "<?xml version=\"1.0\"?><ShowMap><UUID>12345678-9ABC-DEF0-1234-56789ABCDEF0</UUID>"
+        "<Scenes><item index=\"1\"><Scene name=\"A\" affectedZone=\"1\" affectedPage=\"2\"/>"
+        "</item></Scenes><Pages><item index=\"2\"><Page name=\"P\" affectedZone=\"1\"/></item>"
+        "</Pages><Zones><item index=\"1\"><Zone name=\"Z\"/></item></Zones></ShowMap>";
+    const Bytes entries = {4, 0, 1, 3, 1, 2, 3, 4, 5, 6, 7, 0, 0, 10, 11, 9, 1, 0};
+    std::mt19937 random(20261227);
+    for (int round = 0; round < 2000; ++round) {
+        Bytes input = round % 2 ? bytesOf(map) : entries;
+        const int edits = 1 + int(random() % 4);
+        for (int i = 0; i < edits && !input.empty(); ++i) {
+            const size_t at = random() % input.size();
+            switch (random() % 3) {
+                case 0:
+                    input[at] = uint8_t(random());
+                    break;
+                case 1:
+                    input.resize(at);
+                    break;
+                default:
+                    input.insert(input.begin() + long(at), uint8_t(random()));
+                    break;
+            }
+        }
+        if (round % 2)
+            showMapFuzzOne(input.data(), input.size());
+        else
+            sceneStatusFuzzOne(input.data(), input.size());
+    }
+}
