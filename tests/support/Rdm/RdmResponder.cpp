@@ -67,6 +67,17 @@ RdmResponder::Bytes RdmResponder::discoveryAnswer(uint64_t uid) {
     return out;
 }
 
+RdmResponder::Bytes RdmResponder::onLine(const std::vector<Bytes>& answers) {
+    if (answers.empty()) return {};
+    Bytes merged = answers.front();
+    for (const Bytes& other : answers) {
+        if (other.size() > merged.size()) merged.resize(other.size(), 0xFF);
+        for (size_t i = 0; i < other.size(); ++i) merged[i] &= other[i];
+    }
+    if (answers.size() > 1) merged.back() = 0;
+    return merged;
+}
+
 RdmResponder::Reply RdmResponder::nack(uint16_t reason) {
     Reply reply{NackReason, {}};
     put16(reply.data, reason);

@@ -75,6 +75,9 @@ public:
                        uint8_t responseType, uint8_t commandClass, uint16_t pid, const Bytes& data,
                        uint8_t messageCount = 0);
     static Bytes discoveryAnswer(uint64_t uid);
+    // What the line carries when these answers are driven at once: their wired-AND, with a
+    // broken sum when there are several (a real collision rarely sums right).
+    static Bytes onLine(const std::vector<Bytes>& answers);
     static uint16_t sum(const Bytes& bytes, size_t end);
 
 private:

@@ -95,16 +95,7 @@ void RdmTestLine::pRun() {
             std::vector<Bytes> answers;
             for (auto& responder : _responders)
                 if (auto answer = responder->handle(job.bytes)) answers.push_back(*answer);
-            if (answers.size() > 1) {
-                // Several drivers at once: the line holds the AND of their bits.
-                Bytes merged = answers.front();
-                for (const Bytes& other : answers) {
-                    if (other.size() > merged.size()) merged.resize(other.size(), 0xFF);
-                    for (size_t i = 0; i < other.size(); ++i) merged[i] &= other[i];
-                }
-                merged.back() = 0;
-                answers.assign(1, merged);
-            }
+            if (answers.size() > 1) answers.assign(1, RdmResponder::onLine(answers));
             if (tamper) tamper(job.bytes, answers);
             if (answers.empty()) {
                 if (reportNoAnswer) {

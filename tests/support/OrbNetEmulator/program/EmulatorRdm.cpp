@@ -40,16 +40,8 @@ Bytes RdmLine::answer(const Bytes& request) {
     std::vector<Bytes> answers;
     for (auto& responder : _responders)
         if (auto reply = responder->handle(frame)) answers.push_back(*reply);
-    Bytes data;
-    if (!answers.empty()) {
-        data = answers.front();
-        for (const Bytes& other : answers) {
-            if (other.size() > data.size()) data.resize(other.size(), 0xFF);
-            for (size_t i = 0; i < other.size(); ++i) data[i] &= other[i];
-        }
-        if (answers.size() > 1) data.back() = 0;
-        if (data.size() > 256) data.resize(256);
-    }
+    Bytes data = RdmResponder::onLine(answers);
+    if (data.size() > 256) data.resize(256);
     // Family, opcode 27, no stamp, the universe asked, kind, data, data length.
     Bytes packet(280, 0);
     std::copy(request.begin(), request.begin() + 8, packet.begin());
