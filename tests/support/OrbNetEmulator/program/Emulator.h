@@ -11,8 +11,8 @@
 #include "Config.h"
 #include "Crypto.h"
 #include "EmulatorDisk.h"
-#include "EmulatorRemote.h"
 #include "EmulatorRdm.h"
+#include "EmulatorRemote.h"
 #include "Faults.h"
 
 namespace emu {
