@@ -352,11 +352,10 @@ void Qor_OrbNetBus::pAboutToBeDestroyed() {
     terminate();
     interrupSleep();
     {
+        // Wakes the receive thread; the descriptor is closed once that thread has stopped,
+        // never under a receive still using it.
         Qor_MutexLocker locker(_udpMutex);
-        if (_udpSocket) {
-            _udpSocket->shutdown(true, true);
-            _udpSocket->close();
-        }
+        if (_udpSocket) _udpSocket->shutdown(true, true);
     }
     if (_aliveThread) {
         _aliveThread->terminate();

@@ -4,9 +4,12 @@
 #include <cstring>
 #include <mutex>
 
+#include "Cryptography/Qor_OrbCryptography.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbNetBusFixture.h"
+#include "Qor_Debug.h"
 #include "Qor_DmxSecuredBuffer.h"
+#include "Qor_MutexLocker.h"
 #include "Qor_Thread.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
@@ -30,6 +33,11 @@ protected:
         Qor_DmxSecuredBuffer buffer(static_cast<uint32_t>(values.size()));
         buffer.copyFrom(values.data(), static_cast<uint32_t>(values.size()));
         return buffer;
+    }
+    // The error lines as they stand, read under the lock their writers take.
+    std::string lockedErrorLines() {
+        Qor_MutexLocker locker(Qor_Debug::streamMutex());
+        return errorLines();
     }
     size_t count(const char* kind, const std::string& op) {
         return std::stoul(emulator->command(std::string("count ") + kind + " " + op).substr(3));
@@ -187,9 +195,9 @@ TEST_F(OrbNetDmxUniverse, InputReachesReadsAndListenersByMode) {
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
     EXPECT_EQ(U::IoMode_NotSet, universe->getIoMode());
     EXPECT_EQ(0u, count("tcp", "24"));
-    EXPECT_NE(
-        std::string::npos,
-        errorLines().find("[Qor_OrbNetCryptDmxUniverse::setIoMode] pSubscribeUdpPort failed"));
+    EXPECT_NE(std::string::npos,
+              lockedErrorLines().find(
+                  "[Qor_OrbNetCryptDmxUniverse::setIoMode] pSubscribeUdpPort failed"));
     ASSERT_TRUE(emulator->commandOk("clear"));
 
     ASSERT_TRUE(universe->setIoMode(U::IoMode_Input)) << errorLines();
@@ -238,7 +246,8 @@ TEST_F(OrbNetDmxUniverse, InputReachesReadsAndListenersByMode) {
     longCount[15] = 0x02;
     ASSERT_TRUE(emulator->commandOk("udp-send " + Qor_ToolRunner::toHex(shortFrame)));
     ASSERT_TRUE(emulator->commandOk("udp-send " + Qor_ToolRunner::toHex(longCount)));
-    ASSERT_TRUE(waitUntil([&] { return errorLines().find("600 channels") != std::string::npos; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return lockedErrorLines().find("600 channels") != std::string::npos; }));
     ASSERT_TRUE(universe->setIoMode(U::IoMode_Output));
     ASSERT_TRUE(emulator->commandOk("dmx-input 0 " + Qor_ToolRunner::toHex(values)));
     Qor_Thread::msleep(200);
@@ -367,4 +376,28 @@ TEST_F(OrbNetDmxUniverse, InputWhileModesChangeConcurrency) {
     std::lock_guard<std::mutex> lock(listener.mutex);
     for (const Bytes& heard : listener.heard) EXPECT_EQ(Bytes(64, heard.at(0)), heard);
     EXPECT_GT(reads + listener.heard.size(), 0u);
+}
+
+// A link that cannot encipher sends nothing: the frame is dropped, never sent in clear.
+TEST_F(OrbNetDmxUniverse, AFrameTheLinkCannotEncipherNeverLeaves) {
+    struct RefusingCipher : Qor_OrbCryptography {
+        bool encryptBuffer(void*, uint32_t) override { return false; }
+    } cipher;
+    struct Universe : Qor_OrbNetCryptDmxUniverse {
+        Universe(Qor_OrbNetDevice* device, Qor_OrbCryptography* cipher)
+            : Qor_Object("Qor_OrbNetCryptDmxUniverse"),
+              Qor_OrbNetCryptDmxUniverse(0, device, cipher, U::DongleInfo{512, true, true, false}) {
+        }
+        uint32_t getHwDmxBufferSize() const override { return 512; }
+    };
+    Qor_OrbNetGenericDevice* device = openDmxDevice("Parvo11A");
+    ASSERT_NE(device, nullptr) << errorLines();
+    Universe universe(device, &cipher);
+    ASSERT_TRUE(universe.setIoMode(U::IoMode_Output));
+    EXPECT_FALSE(universe.sendDmx(frame(Bytes(512, 0x33))));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    EXPECT_EQ(1u, universe.getDroppedFramesCount_withoutDmxInfo());
+    EXPECT_EQ(0u, universe.getFramesCount());
+    Qor_Thread::msleep(200);
+    EXPECT_EQ(0u, count("udp", "25"));
 }
