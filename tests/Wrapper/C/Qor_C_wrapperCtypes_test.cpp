@@ -15,14 +15,15 @@ std::string preload() {
 #if defined(__SANITIZE_ADDRESS__)
     return "ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD=\"$(gcc -print-file-name=libasan.so) "
            "$(gcc -print-file-name=libubsan.so)\" ";
-#elif defined(__SANITIZE_THREAD__)
-    return "LD_PRELOAD=\"$(gcc -print-file-name=libtsan.so)\" ";
 #else
     return "";
 #endif
 }
 
 TEST_F(QorCWrapperCtypes, CallbacksOnALibraryThreadAndThe68Text) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the interpreter is not built for the thread sanitizer";
+#endif
     ASSERT_TRUE(ns->ip("link set lo up"));
     bool ok = false;
     const std::string output =
