@@ -13,6 +13,7 @@
 #include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
 #include "Qor_InternetInterface.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_Qorstack.h"
 #include "Qor_System.h"
 #include "Qor_TcpSocket.h"
 
@@ -131,9 +132,12 @@ bool Qor_OrbNetDevice::isInterfaceSupported(Qor_InterfaceType type) const {
         case Qor_InterfaceType_Ethernet:
         case Qor_InterfaceType_Internet:
             return true;
-        case Qor_InterfaceType_OrbNetTest:
-            // None of its tests is built yet: not offered, not even to the maker's test software.
-            return false;
+        case Qor_InterfaceType_OrbNetTest: {
+            // Only the maker's test software (code 1) sees the production tests.
+            const Qor_Qorstack* library = Qor_Qorstack::pInstance();
+            return _testInterface && library &&
+                   library->getSoftware() == static_cast<Qor_SoftwareCode>(1);
+        }
         default:
             return Qor_OrbDmxDevice::isInterfaceSupported(type);
     }

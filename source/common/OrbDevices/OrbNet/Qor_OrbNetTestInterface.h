@@ -1,22 +1,38 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "Qor_ErrorCode.h"
 #include "Qor_Interface.h"
 #include "Qor_InterfaceType.h"
 
 class Qor_OrbNetDevice;
 
 // The production-test side of a network device (interface 28), for the maker's test
-// software. The device owns it; it is not offered until its tests are built.
+// software only: three failure paths of the command channel, each expecting its error.
 class Qor_OrbNetTestInterface : public Qor_Interface {
 public:
+    // No request carries this stamp: the tests' waiter ends by time-out or link error only.
+    static constexpr uint64_t UnansweredStamp = 123456789;
+    static constexpr uint64_t TimeOutTestMs = 5000;
+    static constexpr uint64_t ConnectionTestMs = 50000;
+
     explicit Qor_OrbNetTestInterface(Qor_OrbNetDevice* device)
         : Qor_Interface(Qor_InterfaceType_OrbNetTest), _device(device) {}
     ~Qor_OrbNetTestInterface() override = default;
     std::string getInterfaceName() const override { return "Qor_OrbNetTestInterface"; }
     Qor_OrbNetDevice* getDevice() const { return _device; }
 
+    // True when an unanswered wait ends in a time-out (17).
+    virtual bool waiterTimeout();
+    // Sends the quit frame; true when the wait ends with the peer's close (13).
+    virtual bool deviceCloseHisSideOfConnection();
+    // Closes the library's socket under a wait; true when it ends with 52.
+    virtual bool closeMySideOfTheConnection();
+
 private:
+    bool pResult(bool received, Qor_ErrorCode expected) const;
+
     Qor_OrbNetDevice* _device;
 };

@@ -10,9 +10,9 @@
 
 #include "Config.h"
 #include "Crypto.h"
+#include "EmulatorCloud.h"
 #include "EmulatorDisk.h"
 #include "EmulatorRdm.h"
-#include "EmulatorRemote.h"
 #include "Faults.h"
 
 namespace emu {
@@ -101,6 +101,10 @@ private:
     bool serviceCommand(const std::string& verb, const std::string& rest, std::string& answer);
     void countDmx(uint16_t universe, bool received);
 
+    // Find-me, cloud association, AT module, bootloader queries (EmulatorCloud.cpp).
+    bool handleCloudFrame(Connection& connection, const Bytes& frame);
+    bool cloudCommand(const std::string& verb, const std::string& rest, std::string& answer);
+
     // Control socket.
     void acceptControl();
     void serveControl(int fd, std::string& buffer, bool& closed);
@@ -140,13 +144,13 @@ private:
     uint16_t _subscribedPort = 0;
     std::map<std::pair<int, int>, long> _counts;  // (tcp?, opcode) -> requests
     Storage _storage{_config};
-    RemotePlayer _remote{_config};
     RdmLine _rdm;
     std::map<uint16_t, DmxCounters> _dmxCounters;
     Bytes _clock = initialClock();
     Bytes _upnp = Bytes(20, 0);
     int _selfTestResult = 1;
     long _selfTestUniverse = -1;
+    CloudState _cloud;
 };
 
 }  // namespace emu

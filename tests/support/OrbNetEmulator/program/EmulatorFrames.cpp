@@ -28,14 +28,10 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
     }
     const uint8_t* p = frame.data();
     if (handleServiceFrame(connection, frame)) return;
+    if (handleCloudFrame(connection, frame)) return;
     if (Storage::Answer answer; _storage.handle(frame, answer)) {
         if (!answer.record.empty()) record(answer.record + conn);
         if (answer.send) sendTcp(connection, answer.requestOp, answer.reply, answer.statusOffset);
-        return;
-    }
-    if (RemotePlayer::Answer answer; _remote.handle(frame, answer)) {
-        record(answer.record + conn);
-        if (!answer.reply.empty()) sendTcp(connection, answer.requestOp, answer.reply, 0);
         return;
     }
     switch (op) {

@@ -1,0 +1,52 @@
+#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
+#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "Qor_MutexLocker.h"
+
+bool Qor_OrbNetTestInterface::pResult(bool received, Qor_ErrorCode expected) const {
+    if (received) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "waiter should never succeed in this condition");
+        return false;
+    }
+    return Qor_Object::getLastError() == expected;
+}
+
+bool Qor_OrbNetTestInterface::waiterTimeout() {
+    if (!_device) return false;
+    Qor_MutexLocker locker(_device);
+    if (!_device->checkAll(false, false)) return false;
+    if (!_device->takeTcpChannel()) return false;
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(Qor_OrbNetConstant::OpTcpConnect, UnansweredStamp,
+                                               _device);
+    Qor_PacketWaiterRemover remover(&waiter, _device);
+    if (!_device->addPacketWaiter(&waiter)) return false;
+    return pResult(waiter.wait(TimeOutTestMs), Qor_Error_Qor_TimeOut);
+}
+
+bool Qor_OrbNetTestInterface::deviceCloseHisSideOfConnection() {
+    if (!_device) return false;
+    Qor_MutexLocker locker(_device);
+    if (!_device->checkAll(false, false)) return false;
+    if (!_device->takeTcpChannel()) return false;
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(Qor_OrbNetConstant::OpTcpConnect, UnansweredStamp,
+                                               _device);
+    Qor_PacketWaiterRemover remover(&waiter, _device);
+    if (!_device->addPacketWaiter(&waiter)) return false;
+    // The waiter gives the channel back when it goes.
+    if (!_device->sendKemQuit()) return false;
+    return pResult(waiter.wait(ConnectionTestMs), Qor_Error_System_Network_ConnectionResetByPeer);
+}
+
+bool Qor_OrbNetTestInterface::closeMySideOfTheConnection() {
+    if (!_device) return false;
+    Qor_MutexLocker locker(_device);
+    if (!_device->startAsyncTcpCommunication()) return false;
+    Qor_OrbNetStampedHeaderPacketWaiter waiter(Qor_OrbNetConstant::OpTcpConnect, UnansweredStamp,
+                                               false, _device);
+    Qor_PacketWaiterRemover remover(&waiter, _device);
+    if (!_device->addPacketWaiter(&waiter)) return false;
+    _device->closeTcpSocket();
+    return pResult(waiter.wait(ConnectionTestMs), Qor_Error_Qor_Network_ConnectionAborted);
+}

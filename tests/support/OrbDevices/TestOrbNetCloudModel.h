@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetCloud.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
+
+// A network model for tests of the cloud requests, as a real model would declare them;
+// the guard makes the bus build it for a family while it lives.
+class TestOrbNetCloudModel : public Qor_OrbNetGenericDevice,
+                             public Qor_OrbNetInternet,
+                             public Qor_OrbNetCloud {
+public:
+    TestOrbNetCloudModel(NetDeviceType type, const Qor_HostAddress& address,
+                         const Qor_HostAddress& mask, uint16_t port, Qor_OrbNetBus* bus);
+
+    static Qor_OrbNetDevice* createDiscovered(NetDeviceType type, const Qor_HostAddress& address,
+                                              const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
+                                              const DeviceInfo4& record);
+
+    class Registration {
+    public:
+        explicit Registration(NetDeviceType type);
+        ~Registration();
+
+    private:
+        NetDeviceType _type;
+    };
+
+    bool isFindMeQuerySupported() override { return findMe.load(); }
+    bool isCloudAssociationSupported() override { return association.load(); }
+
+    std::atomic<bool> findMe{true};
+    std::atomic<bool> association{true};
+};
