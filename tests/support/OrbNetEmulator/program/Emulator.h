@@ -13,6 +13,7 @@
 #include "EmulatorCloud.h"
 #include "EmulatorDisk.h"
 #include "EmulatorRdm.h"
+#include "EmulatorRemote.h"
 #include "Faults.h"
 
 namespace emu {
@@ -144,6 +145,7 @@ private:
     uint16_t _subscribedPort = 0;
     std::map<std::pair<int, int>, long> _counts;  // (tcp?, opcode) -> requests
     Storage _storage{_config};
+    RemotePlayer _remote{_config};
     RdmLine _rdm;
     std::map<uint16_t, DmxCounters> _dmxCounters;
     Bytes _clock = initialClock();

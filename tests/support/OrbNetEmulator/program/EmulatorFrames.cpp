@@ -34,6 +34,11 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
         if (answer.send) sendTcp(connection, answer.requestOp, answer.reply, answer.statusOffset);
         return;
     }
+    if (RemotePlayer::Answer answer; _remote.handle(frame, answer)) {
+        record(answer.record + conn);
+        if (!answer.reply.empty()) sendTcp(connection, answer.requestOp, answer.reply, 0);
+        return;
+    }
     switch (op) {
         case OpGetSalt:
         case OpAuthenticate:
