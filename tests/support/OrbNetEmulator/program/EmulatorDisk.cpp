@@ -73,9 +73,13 @@ void Storage::pOpen() {
     for (const auto& [key, value] : _config.storage) {
         unsigned long number = 0;
         if (key == "disk-image") {
-            _drives.push_back({value, open(value.c_str(), O_RDWR | O_CLOEXEC)});
-            if (_drives.back().fd < 0)
-                std::fprintf(stderr, "orbnet-emulator: cannot open %s\n", value.c_str());
+            // One drive per path; a comma separates the paths of further drives.
+            std::istringstream paths(value);
+            for (std::string path; std::getline(paths, path, ',');) {
+                _drives.push_back({path, open(path.c_str(), O_RDWR | O_CLOEXEC)});
+                if (_drives.back().fd < 0)
+                    std::fprintf(stderr, "orbnet-emulator: cannot open %s\n", path.c_str());
+            }
         } else if (key == "disk-sector-size" && parseNumber(value, number)) {
             _sectorSize = uint32_t(number);
         } else if (key == "disk-status" && parseNumber(value, number)) {

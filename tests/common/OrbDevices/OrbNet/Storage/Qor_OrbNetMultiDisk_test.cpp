@@ -1,4 +1,5 @@
 #include <chrono>
+#include <thread>
 
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "FatFs/Qor_IoDiskInterface.h"
@@ -177,4 +178,29 @@ TEST_F(OrbNetMultiDisk, ASilentDeviceEndsTheReadAfterItsWait) {
     EXPECT_EQ(STA_NOINIT | STA_NODISK, disk->p_diskStatus());
     EXPECT_TRUE(device->isTcpCommunicating());
     device->stopTcpCommunication();
+}
+
+// Two drives of one device used from two threads: the device mutex lets one exchange run
+// at a time, so neither finds the command channel taken.
+TEST_F(OrbNetMultiDisk, TwoDrivesFromTwoThreadsConcurrency) {
+    const std::string second = makeImage("second.img");
+    start({{"disk-image", temp.file("card.img") + "," + second}, {"disk-record", "0"}});
+    Qor_IoDiskInterface* disks[2] = {device->addMultiDrive(0)->getDiskIoInerface(),
+                                     device->addMultiDrive(1)->getDiskIoInerface()};
+    const std::string images[2] = {image, second};
+    const Bytes expected[2] = {imageSectors(image, 0, 40), imageSectors(second, 0, 40)};
+    Bytes read[2] = {Bytes(40 * 512), Bytes(40 * 512)};
+    int failures[2] = {0, 0};
+    std::vector<std::thread> threads;
+    for (int d = 0; d < 2; ++d)
+        threads.emplace_back([&, d] {
+            for (uint64_t s = 0; s < 40; ++s)
+                if (disks[d]->p_diskRead(read[d].data() + s * 512, s, 1) != RES_OK) ++failures[d];
+        });
+    for (std::thread& thread : threads) thread.join();
+    for (int d = 0; d < 2; ++d) {
+        EXPECT_EQ(0, failures[d]);
+        EXPECT_EQ(expected[d], read[d]);
+    }
+    EXPECT_FALSE(device->isTcpCommunicating());
 }
