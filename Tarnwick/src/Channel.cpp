@@ -12,6 +12,12 @@ void Channel::setValue(int64_t value, bool) { setValue(value, true, false); }
 
 void Channel::setValue(int64_t value, bool needToUpdate, bool lock) {
     if (!m_fyxChannel->getAllowChannel()) return;
+    write(value, needToUpdate, lock);
+}
+
+void Channel::setAdmittedValue(int64_t value) { write(value, true, false); }
+
+void Channel::write(int64_t value, bool needToUpdate, bool lock) {
     m_tempValue = value;
     if (isLock()) return;
     if (lock) {

@@ -26,7 +26,9 @@ void ExtraColorController::setExtraColours(int64_t white_, int64_t coldWhite_, i
         } else if (colour == 16751104) {
             level = amber_;
         }
-        channel->setValue(level, false);
+        // The kind's colour is what keeps these channels out of colour
+        // mixing; this controller writes them all the same.
+        channel->setAdmittedValue(level);
     }
     if (needToUpdate) updateFixture();
 }

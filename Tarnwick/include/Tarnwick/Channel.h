@@ -35,6 +35,9 @@ public:
     // Behaves as setValue(value, true, false); only undefined channels read the flag.
     virtual void setValue(int64_t value, bool setUndefined);
     virtual void setValue(int64_t value, bool needToUpdate, bool lock);
+    // As setValue(value, true, false), for a controller whose own rules admit
+    // the channel whatever its library channel allows.
+    void setAdmittedValue(int64_t value);
     // Stores and sends, whatever the lock and the library channel say.
     void forceValue(int64_t value);
     bool isLock() const { return m_isLocked.load(); }
@@ -58,6 +61,8 @@ protected:
     void storeTempValue(int64_t value) { m_tempValue = value; }
 
 private:
+    void write(int64_t value, bool needToUpdate, bool lock);
+
     FYXChannelRef m_fyxChannel;
     std::atomic<int64_t> m_value{0};
     std::atomic<int64_t> m_tempValue{0};
