@@ -30,9 +30,9 @@ struct ProgressCsa : Qor_OrbNetCsaDevice,
                      Qor_DmxComputedStandAloneInterface,
                      Qor_DmxComputedStandAloneInterface::CallBackOnProgress {
     explicit ProgressCsa(Qor_OrbNetDevice* device) : Qor_OrbNetCsaDevice(device) {
-        addShowCallBackProgress(this);
+        addCallBackOnProgress(this);
     }
-    ~ProgressCsa() override { removeShowCallBackProgress(this); }
+    ~ProgressCsa() override { removeCallBackOnProgress(this); }
     void OnStandAloneWritingProgress(const Qor_Device* device, uint32_t step, uint32_t steps,
                                      const Qor_WString& text) override {
         steps_.push_back({step, steps});
@@ -299,14 +299,15 @@ TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
     const Qor_HighResolutionTimer timer;
     ASSERT_TRUE(device->pSubscribeUdpPort(2000));
     EXPECT_LT(timer.getElapsedMilliSeconds(), 1000u);
-    // Unconfirmed: every 500 ms again, then error 34.
+    // Unconfirmed: every 500 ms again, once more when the time is up, then error 34.
     ASSERT_TRUE(emulator->commandOk("fault silence op=48"));
     const size_t before = std::stoul(emulator->command("count udp 48").substr(3));
-    EXPECT_FALSE(device->pSubscribeUdpPort(1200));
+    EXPECT_FALSE(device->pSubscribeUdpPort(5000));
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    Qor_Thread::msleep(100);
     const size_t sent = std::stoul(emulator->command("count udp 48").substr(3)) - before;
-    EXPECT_GE(sent, 3u);
-    EXPECT_LE(sent, 4u);
+    EXPECT_GE(sent, 11u);
+    EXPECT_LE(sent, 12u);
 }
 
 TEST_F(OrbNetDeviceServices, UdpAnswersAreTakenOnlyFromTheDevicesOwnAddressAndPort) {
