@@ -181,7 +181,7 @@ void BM_FatFileAgainstRawSectors(benchmark::State& state) {
     state.counters["ratio"] = fatRate / rawRate;
 }
 BENCHMARK(BM_FatFileAgainstRawSectors)
-    ->Iterations(10)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -119,6 +119,9 @@ Qor_IoDiskInterface::DRESULT Qor_OrbNetMultiDiskInterface::pTransfer(uint8_t* re
     const uint32_t size = sectorSize();
     if (size == 0) return RES_ERROR;
     if (!Qor_OrbNetStorageChannel::sectorsFit(sector, count)) return RES_PARERR;
+    // The replies of a read share its stamp: one waiter, registered throughout, serves them
+    // all. It outlives the channel, which unregisters it.
+    std::unique_ptr<Qor_OrbNetVersionedStampedHeaderPacketWaiter> waiter;
     Qor_OrbNetStorageChannel channel(_device, Timeout);
     if (!channel.isOpen()) return RES_ERROR;
     const bool reading = readBuffer != nullptr;
@@ -126,8 +129,6 @@ Qor_IoDiskInterface::DRESULT Qor_OrbNetMultiDiskInterface::pTransfer(uint8_t* re
     uint64_t stamp = _device->getStamp();
     std::vector<uint8_t> packet(sizeof(C::TcpMultiDiskRead) + (reading ? 0 : size), 0);
     const uint16_t opCode = reading ? C::OpMultiDiskRead : C::OpMultiDiskWrite;
-    // The replies of a read share its stamp: one waiter serves them all.
-    std::unique_ptr<Qor_OrbNetVersionedStampedHeaderPacketWaiter> waiter;
     for (uint64_t i = 0; i < count; ++i) {
         if (!reading && i > 0) stamp = _device->getStamp();
         C::TcpMultiDiskRead head(type, stamp, PacketVersion, _drive);
@@ -135,11 +136,14 @@ Qor_IoDiskInterface::DRESULT Qor_OrbNetMultiDiskInterface::pTransfer(uint8_t* re
         head.setSector(static_cast<uint32_t>(sector + i), size);
         std::memcpy(packet.data(), &head, sizeof(head));
         if (!reading) std::memcpy(packet.data() + sizeof(head), writeData + i * size, size);
-        if (waiter && reading)
+        if (waiter && reading) {
             waiter->reset();
-        else
+        } else {
+            channel.keepRegistered(nullptr);
             waiter = std::make_unique<Qor_OrbNetVersionedStampedHeaderPacketWaiter>(opCode, stamp,
                                                                                     false, _device);
+            if (reading) channel.keepRegistered(waiter.get());
+        }
         if (!channel.exchange(*waiter, packet.data(), packet.size(),
                               reading ? ReadTimeout : Timeout, false))
             return RES_ERROR;

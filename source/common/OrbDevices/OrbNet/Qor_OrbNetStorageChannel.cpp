@@ -16,7 +16,19 @@ Qor_OrbNetStorageChannel::Qor_OrbNetStorageChannel(Qor_OrbNetDevice* device,
     if (_socket) _socket->setTimeOut(socketTimeOutMs);
 }
 
+void Qor_OrbNetStorageChannel::keepRegistered(Qor_OrbNetAbstractPacketWaiter* waiter) {
+    pForgetKept();
+    _kept = waiter;
+}
+
+void Qor_OrbNetStorageChannel::pForgetKept() {
+    if (_kept && _keptRegistered) _device->removePacketWaiter(_kept);
+    _keptRegistered = false;
+    _kept = nullptr;
+}
+
 void Qor_OrbNetStorageChannel::release() {
+    pForgetKept();
     if (!_socket) return;
     _socket = nullptr;
     _device->stopTcpCommunication();
@@ -46,18 +58,29 @@ bool Qor_OrbNetStorageChannel::exchange(Qor_OrbNetAbstractPacketWaiter& waiter, 
         QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, "command channel not held");
         return false;
     }
-    if (!_device->addPacketWaiter(&waiter)) {
-        release();
-        return false;
+    const bool kept = &waiter == _kept;
+    if (!(kept && _keptRegistered)) {
+        if (!_device->addPacketWaiter(&waiter)) {
+            release();
+            return false;
+        }
+        _keptRegistered = kept;
     }
-    if (!_socket->sendAll(request, static_cast<unsigned>(size))) {
+    auto unregister = [&] {
         _device->removePacketWaiter(&waiter);
+        if (kept) _keptRegistered = false;
+    };
+    if (!_socket->sendAll(request, static_cast<unsigned>(size))) {
+        unregister();
         return pSendFailed(sendFailureIs34);
     }
     const bool answered = waiter.wait(waitMs);
     const Qor_ErrorCode error = Qor_Object::getLastError();
-    _device->removePacketWaiter(&waiter);
-    if (answered) return true;
+    if (answered) {
+        if (!kept) unregister();
+        return true;
+    }
+    unregister();
     if (keepOnSilence && error == Qor_Error_Qor_TimeOut) return false;
     release();
     _device->catchNetworkError(error);

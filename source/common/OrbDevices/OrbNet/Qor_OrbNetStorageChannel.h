@@ -30,6 +30,9 @@ public:
     // resend.
     bool exchange(Qor_OrbNetAbstractPacketWaiter& waiter, const void* request, size_t size,
                   uint64_t waitMs, bool sendFailureIs34, bool keepOnSilence = false);
+    // A waiter that stays registered from its first exchange until the channel is given
+    // back, for replies that share one stamp; it must outlive the channel.
+    void keepRegistered(Qor_OrbNetAbstractPacketWaiter* waiter);
     // Sends without a reply; a failure is handled as in exchange.
     bool send(const void* request, size_t size, bool sendFailureIs34);
     Qor_TcpSocket* socket() const { return _socket; }
@@ -44,6 +47,10 @@ public:
 private:
     bool pSendFailed(bool sendFailureIs34);
 
+    void pForgetKept();
+
     Qor_OrbNetDevice* _device;
     Qor_TcpSocket* _socket = nullptr;
+    Qor_OrbNetAbstractPacketWaiter* _kept = nullptr;
+    bool _keptRegistered = false;
 };
