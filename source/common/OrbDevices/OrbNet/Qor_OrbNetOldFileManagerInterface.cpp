@@ -23,7 +23,7 @@ using C = Qor_OrbNetConstant;
 // zero bytes; the older firmware's head is the family id and a one-byte 32.
 std::vector<uint8_t> expectedAck(const Qor_OrbNetDevice* device, size_t size) {
     std::vector<uint8_t> bytes(size, 0);
-    std::memcpy(bytes.data(), device->getKemID(), C::KemIdSize);
+    if (device) std::memcpy(bytes.data(), device->getKemID(), C::KemIdSize);
     bytes[C::KemIdSize] = static_cast<uint8_t>(C::OpFileAck);
     return bytes;
 }
@@ -77,6 +77,10 @@ uint64_t Qor_OrbNetOldFileManagerInterface::getFreeBytesCount(bool* ok) {
 
 bool Qor_OrbNetOldFileManagerInterface::pPrepare(const std::string& fileName, size_t maxName,
                                                  const char* operation) {
+    if (!_device) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string(operation) + ": no device");
+        return false;
+    }
     if (getMemorySize() == 0) return false;
     if (fileName.size() > maxName) {
         QOR_SET_ERROR(Qor_Error_UsageError, std::string(operation) + ": file name of " +
@@ -338,7 +342,7 @@ bool Qor_OrbNetOldFileManagerInterface::formatMemory() {
         QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
         return false;
     }
-    if (getMemorySize() == 0) return false;
+    if (!pPrepare(std::string(), 0, "formatMemory")) return false;
     Qor_MutexLocker locker(_device);
     if (!_device->checkAll(false, false)) return false;
     const TcpFormatSdCard request(_device->getOrbNetDeviceType(), _device->getStamp());
