@@ -30,8 +30,37 @@ struct Qor_HandleManager::Entry {
 };
 
 namespace {
-// The entries the calling thread has pinned, innermost last.
-thread_local std::vector<Qor_HandleManager::Entry*> threadPins;
+// The entries the calling thread has pinned, innermost last: a small plain array in the
+// static TLS block (small, since the library may be loaded by dlopen), without a
+// constructor, so a call reaches it without a lazy-initialising wrapper. Pins nested
+// deeper than it holds are not recorded as the thread's own; their release then waits
+// the bounded time for them.
+constexpr int kRecordedPins = 16;
+struct ThreadPins {
+    Qor_HandleManager::Entry* entries[kRecordedPins];
+    int count;
+
+    void push(Qor_HandleManager::Entry* entry) {
+        if (count < kRecordedPins) entries[count] = entry;
+        ++count;
+    }
+    void pop(Qor_HandleManager::Entry* entry) {
+        const int recorded = count < kRecordedPins ? count : kRecordedPins;
+        for (int i = recorded - 1; i >= 0; --i) {
+            if (entries[i] != entry) continue;
+            for (int j = i; j + 1 < recorded; ++j) entries[j] = entries[j + 1];
+            break;
+        }
+        if (count > 0) --count;
+    }
+    int countOf(const Qor_HandleManager::Entry* entry) const {
+        const int recorded = count < kRecordedPins ? count : kRecordedPins;
+        int found = 0;
+        for (int i = 0; i < recorded; ++i) found += entries[i] == entry;
+        return found;
+    }
+};
+thread_local ThreadPins threadPins __attribute__((tls_model("initial-exec"))) = {};
 }  // namespace
 
 void Qor_HandleManager::PinBase::release() {
@@ -241,7 +270,7 @@ Qor_HandleManager::Entry* Qor_HandleManager::pAcquireObject(uint64_t handle,
         pRaiseUnknown(handle, __LINE__);
         return nullptr;
     }
-    threadPins.push_back(entry);
+    threadPins.push(entry);
     return entry;
 }
 
@@ -262,13 +291,12 @@ Qor_HandleManager::Entry* Qor_HandleManager::pAcquireInterface(uint64_t handle,
         pRaiseUnknown(handle, __LINE__);
         return nullptr;
     }
-    threadPins.push_back(entry);
+    threadPins.push(entry);
     return entry;
 }
 
 void Qor_HandleManager::pUnpin(Entry* entry) {
-    auto it = std::find(threadPins.rbegin(), threadPins.rend(), entry);
-    if (it != threadPins.rend()) threadPins.erase(std::next(it).base());
+    threadPins.pop(entry);
     if (entry->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         pFinish(entry);
     } else if (_waiters.load() > 0) {
@@ -338,7 +366,7 @@ Qor_HandleManager::Entry* Qor_HandleManager::pUnpublish(Qor_ApiObject* object) {
 
 void Qor_HandleManager::pRetire(Entry* entry, bool destroy, bool wait) {
     // This thread's own pins are calls it is inside of: they cannot return meanwhile.
-    const int own = static_cast<int>(std::count(threadPins.begin(), threadPins.end(), entry));
+    const int own = threadPins.countOf(entry);
     if (wait && entry->refs.load() > 1 + own) {
         ++_waiters;
         {
