@@ -211,9 +211,9 @@ bool Storage::handle(const Bytes& frame, Answer& answer) {
         case 29: {
             const std::string name = nameAt(p + 18, 64);
             const bool erased = _files.erase(name) > 0;
+            // Erasing a file that is not there is no failure for the device.
             answer = {op, 18, pHeader(frame, 22), true,
-                      "file-erase name=" + name + " ok=" + (erased ? "1" : "0")};
-            if (!erased) put32(&answer.reply[18], 33);
+                      "file-erase name=" + name + " found=" + (erased ? "1" : "0")};
             return true;
         }
         default:

@@ -115,13 +115,15 @@ TEST_F(OrbNetOldFiles, NamesErrorsEraseAndFormat) {
     EXPECT_EQ(24, Qor_Object::getLastError());
     EXPECT_FALSE(store->writeFile(name32 + "x", Bytes{1}));
     EXPECT_EQ(24, Qor_Object::getLastError());
-    // A file the device does not have: 33 from the read, the device's status from the erase.
+    // A file the device does not have: 33 from the read; a refused erase: the device's status.
     EXPECT_FALSE(store->readFile("none.bin", back, false));
     EXPECT_EQ(33, Qor_Object::getLastError());
     EXPECT_TRUE(back.empty());
+    ASSERT_TRUE(emulator->commandOk("fault status op=29 param=33 count=1"));
     EXPECT_FALSE(store->eraseFile(name63));
     EXPECT_EQ(33, Qor_Object::getLastError());
-    EXPECT_EQ(1u, emulator->records("file-erase").size());
+    ASSERT_EQ(1u, emulator->records("file-erase").size());
+    EXPECT_EQ(name63, emulator->records("file-erase")[0].get("name"));
     EXPECT_FALSE(store->eraseFile(name63 + "x"));
     EXPECT_EQ(24, Qor_Object::getLastError());
     EXPECT_EQ(1u, emulator->records("file-erase").size());
