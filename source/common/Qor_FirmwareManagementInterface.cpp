@@ -22,6 +22,21 @@ bool Qor_FirmwareManagementInterface::getDeviceBootloaderVersion(uint16_t&) {
     return pNotSupported();
 }
 
+uint32_t Qor_FirmwareManagementInterface::getLibraryBootloaderSize() const {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return 0;
+}
+
+const uint8_t* Qor_FirmwareManagementInterface::getLibraryBootloaderData() const {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return nullptr;
+}
+
+const uint8_t* Qor_FirmwareManagementInterface::getLibraryBootloaderKey() const {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return nullptr;
+}
+
 bool Qor_FirmwareManagementInterface::canUpdatePeripheral(uint32_t) {
     return peripheralUsageError();
 }

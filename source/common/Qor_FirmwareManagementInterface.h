@@ -35,7 +35,8 @@ public:
     std::string getInterfaceName() const override { return "Firmware Updater"; }
 
     virtual uint16_t getDeviceFirmwareVersion() const = 0;
-    virtual std::string getDeviceFirmwareDate() const { return std::string(); }
+    // Unix time in seconds; 0 when unknown.
+    virtual uint64_t getDeviceFirmwareDate() const { return 0; }
     virtual bool updateFirmware(Qor_FirmwareChannel channel);
     virtual bool checkDeviceFirmwareCompatible(bool& compatible) = 0;
     virtual uint32_t getPeripheralFirmwareCount() { return 0; }
@@ -46,6 +47,12 @@ public:
     virtual bool updateBootloader();
     virtual bool getDeviceBootloaderVersion(uint16_t& version);
     virtual uint32_t getLibraryBootloaderVersion() const { return 0; }
+    // The library's bootloader image and its key block (BootloaderKeyBlockSize bytes); error
+    // 19 and nothing where the model embeds none.
+    static constexpr uint32_t BootloaderKeyBlockSize = 33;
+    virtual uint32_t getLibraryBootloaderSize() const;
+    virtual const uint8_t* getLibraryBootloaderData() const;
+    virtual const uint8_t* getLibraryBootloaderKey() const;
     virtual bool updatePeripheral(uint32_t index, bool force);
     virtual bool updateAllFirmwares(Qor_FirmwareChannel channel, bool force) = 0;
     virtual bool preUpdateAll() { return true; }

@@ -114,13 +114,17 @@ public:
     virtual uint32_t getSerialMin() const = 0;
     virtual uint32_t getSerialMax() const = 0;
     virtual const uint8_t* getFirmware(Qor_FirmwareChannel channel) const = 0;
-    // 128 bytes.
     virtual const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const = 0;
+    // Bytes readable at getFirmwareKey; a key field of a firmware file takes at most its
+    // first FirmwareKeyFieldSize, zeros fill the rest.
+    virtual uint32_t getFirmwareKeySize(Qor_FirmwareChannel) const { return FirmwareKeyFieldSize; }
+    static constexpr uint32_t FirmwareKeyFieldSize = 128;
     virtual uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const = 0;
     virtual uint32_t getBackwardCompatibleFirmwareMin() const = 0;
     virtual uint32_t getCompatibleFirmwareMax() const = 0;
     virtual uint32_t getConfigurationSize() const = 0;
-    // Key length, key, image size, image and, when asked, the SHA-256 of all of it.
+    // Key length, key, image size, image and, when asked, the SHA-256 of all of it. A channel
+    // without an image fails with error 19 before anything is written.
     virtual bool generateFirmwareBinFile(Qor_FirmwareChannel channel, std::ostream& stream,
                                          bool withDigest) const;
 

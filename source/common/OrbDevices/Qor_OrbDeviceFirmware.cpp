@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstring>
 #include <ostream>
 
 #include "Cryptography/Qor_Sha256.h"
@@ -21,7 +23,6 @@ void writeBytes(std::ostream& stream, sha256_context& digest, const uint8_t* byt
     sha256_update(&digest, bytes, length);
 }
 
-constexpr uint32_t kFirmwareKeyLength = 128;
 constexpr uint64_t kPeripheralPauseMs = 500;
 
 }  // namespace
@@ -84,17 +85,31 @@ bool Qor_OrbDevice::checkDeviceFirmwareCompatible(bool& compatible) {
 
 bool Qor_OrbDevice::generateFirmwareBinFile(Qor_FirmwareChannel channel, std::ostream& stream,
                                             bool withDigest) const {
+    const uint8_t* image = getFirmware(channel);
+    const uint32_t size = getFirmwareSize(channel);
+    if (!image || size == 0) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "no firmware image for this channel");
+        return false;
+    }
     sha256_context digest;
     sha256_init(&digest);
-    writeU32(stream, digest, kFirmwareKeyLength);
-    writeBytes(stream, digest, getFirmwareKey(channel), kFirmwareKeyLength);
-    const uint32_t size = getFirmwareSize(channel);
+    writeU32(stream, digest, FirmwareKeyFieldSize);
+    // A shorter key is never read past its end.
+    uint8_t key[FirmwareKeyFieldSize] = {};
+    const uint8_t* modelKey = getFirmwareKey(channel);
+    const uint32_t keySize = std::min(getFirmwareKeySize(channel), FirmwareKeyFieldSize);
+    if (modelKey && keySize > 0) std::memcpy(key, modelKey, keySize);
+    writeBytes(stream, digest, key, FirmwareKeyFieldSize);
     writeU32(stream, digest, size);
-    writeBytes(stream, digest, getFirmware(channel), size);
+    writeBytes(stream, digest, image, size);
     if (withDigest) {
         uint8_t hash[Qor_Sha256DigestSize];
         sha256_final(&digest, hash);
         stream.write(reinterpret_cast<const char*>(hash), sizeof(hash));
+    }
+    if (!stream) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "firmware file not written");
+        return false;
     }
     return true;
 }

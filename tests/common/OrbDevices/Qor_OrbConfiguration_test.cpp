@@ -181,6 +181,26 @@ TEST(OrbFirmware, FileEndsWithTheDigestSha256sumComputes) {
     EXPECT_EQ(output.substr(0, 64), Qor_ToolRunner::toHex(tail));
 }
 
+// A key shorter than the field is never read past its end: zeros fill the field. A channel
+// without an image writes nothing.
+TEST(OrbFirmware, ShortKeyIsZeroFilledAndAnAbsentImageWritesNothing) {
+    TestOrbDevice device;
+    device.firmwareKey = Qor_ToolRunner::randomBytes(48, 3);
+    device.firmwareImage = Qor_ToolRunner::randomBytes(200, 4);
+    std::ostringstream out;
+    ASSERT_TRUE(device.generateFirmwareBinFile(Qor_FirmwareChannel_Stable, out, false));
+    const std::string file = out.str();
+    ASSERT_EQ(file.size(), 136u + 200u);
+    EXPECT_EQ(Qor_ToolRunner::Bytes(file.begin() + 4, file.begin() + 52), device.firmwareKey);
+    EXPECT_EQ(std::string(80, '\0'), file.substr(52, 80));
+
+    device.firmwareImage.clear();
+    std::ostringstream none;
+    EXPECT_FALSE(device.generateFirmwareBinFile(Qor_FirmwareChannel_Stable, none, true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_TRUE(none.str().empty());
+}
+
 // Two peripherals; the calls are recorded in order.
 class UpdatingDevice : public TestOrbDevice,
                        public Qor_FirmwareManagementInterface::CallBackOnProgress {

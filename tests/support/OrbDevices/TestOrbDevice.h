@@ -158,6 +158,9 @@ public:
     uint32_t getSerialMax() const override { return serialMax; }
     const uint8_t* getFirmware(Qor_FirmwareChannel) const override { return firmwareImage.data(); }
     const uint8_t* getFirmwareKey(Qor_FirmwareChannel) const override { return firmwareKey.data(); }
+    uint32_t getFirmwareKeySize(Qor_FirmwareChannel) const override {
+        return static_cast<uint32_t>(firmwareKey.size());
+    }
     uint32_t getFirmwareSize(Qor_FirmwareChannel) const override {
         return static_cast<uint32_t>(firmwareImage.size());
     }

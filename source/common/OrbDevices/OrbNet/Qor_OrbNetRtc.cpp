@@ -4,10 +4,8 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
-#include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetVersionedExchange.h"
 #include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
 
 Qor_OrbNetRtc::Qor_OrbNetRtc(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_OrbNetRtc"), Qor_OrbRtc(device), _netDevice(device) {}
@@ -57,37 +55,8 @@ bool Qor_OrbNetRtc::pExchange(const Qor_OrbNetConstant::VersionedStampedHeader& 
     }
     Qor_MutexLocker locker(_netDevice);
     if (!_netDevice->checkAll(false, false)) return false;
-    Qor_TcpSocket* socket = _netDevice->takeTcpChannel();
-    if (!socket) return false;
-    Qor_OrbNetVersionedStampedHeaderPacketWaiter waiter(request.opCode, request.stamp, _netDevice);
-    Qor_PacketWaiterRemover remover(&waiter, _netDevice);
-    if (!_netDevice->addPacketWaiter(&waiter)) return false;
-    if (!socket->sendAll(&request, size)) {
-        _netDevice->removePacketWaiter(&waiter);
-        _netDevice->catchNetworkError(Qor_Error_NotSet);
-        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "clock request not sent");
-        return false;
-    }
-    if (!waiter.wait(Qor_OrbNetDevice::ReplyTimeOutMs)) {
-        const Qor_ErrorCode error = Qor_Object::getLastError();
-        _netDevice->catchNetworkError(error);
-        Qor_Object::setErrorD(error, std::string());
-        return false;
-    }
-    const uint8_t* data = waiter.getRawData();
-    reply.assign(data, data + waiter.getRawDataSize());
-    uint32_t status = 0;
-    if (!Qor_OrbNetConstant::checkPacketSize(
-            reply.data(), reply.size(),
-            sizeof(Qor_OrbNetConstant::VersionedStampedHeader) + sizeof(status)))
-        return false;
-    std::memcpy(&status, reply.data() + sizeof(Qor_OrbNetConstant::VersionedStampedHeader),
-                sizeof(status));
-    if (status != 0) {
-        Qor_SetErrorFromStatus(status);
-        return false;
-    }
-    return true;
+    return Qor_OrbNetVersionedExchange::run(_netDevice, request, size, reply,
+                                            "clock request not sent");
 }
 
 bool Qor_OrbNetRtc::getRtc(RtcData& data) {

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "Emulator.h"
+#include "EmulatorFirmware.h"
 
 // Find-me, cloud association, the AT module behind forwarding and the bootloader queries.
 namespace emu {
@@ -151,6 +152,8 @@ bool Emulator::handleCloudFrame(Connection& connection, const Bytes& frame) {
         }
         case OpBootloaderLaunch:
             record("bootloader-launch" + conn);
+            if (const std::string line = flashInstallLine(_show, "launch"); !line.empty())
+                record(line);
             sendTcp(connection, op, versioned(stampedReply(frame, 18), 0, 26), 22);
             return true;
         case OpAtForwarding: {

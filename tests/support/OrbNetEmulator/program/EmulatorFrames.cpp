@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "Emulator.h"
+#include "EmulatorFirmware.h"
 #include "Sockets.h"
 
 // The answers to the frames of the command channel.
@@ -233,6 +234,8 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
             return;
         case OpEnterBootloader:
             record("bootloader" + conn);
+            if (const std::string line = flashInstallLine(_show, "bootloader"); !line.empty())
+                record(line);
             goOffline("bootloader");
             return;
         default:

@@ -1,0 +1,191 @@
+#include <memory>
+
+#include "OrbNetFirmwareFixture.h"
+#include "support/OrbDevices/TestOrbNetFlashFirmwareModel.h"
+
+namespace {
+constexpr int OpSetMode = 5, OpFirmwareDate = 46, OpBootloaderVersion = 280, OpWriteShow = 114;
+// The show memory as the models of this family report it: a byte count.
+constexpr size_t MemorySize = 16384;
+}  // namespace
+
+// A device with a show memory, opened as the flash-firmware model.
+class OrbNetFlashFirmware : public OrbNetFirmwareFixture {
+protected:
+    void start(const Settings& extra = {}) {
+        Settings settings{{"memory-kib", std::to_string(MemorySize)},
+                          {"show-memory", std::to_string(MemorySize)},
+                          {"restart-ms", "1000"}};
+        settings.insert(settings.end(), extra.begin(), extra.end());
+        device = startModel<TestOrbNetFlashFirmwareModel>(
+            std::make_shared<TestOrbNetFlashFirmwareModel::Registration>(
+                Qor_OrbNetConstant::NetDevice_Parvo11A),
+            settings);
+        ASSERT_NE(device, nullptr) << errorLines();
+        device->firmwareImage = Qor_ToolRunner::randomBytes(1000, 41);
+        device->firmwareKey = Qor_ToolRunner::randomBytes(48, 42);
+    }
+    // The flash buffer the device's show memory holds, by its own length field.
+    Bytes flashBuffer() {
+        const Bytes head = show(*emulator, 8);
+        if (head.size() < 8) return Bytes();
+        return show(*emulator, u32(head, 4));
+    }
+
+    TestOrbNetFlashFirmwareModel* device = nullptr;
+};
+
+TEST_F(OrbNetFlashFirmware, FirmwareDateIsSixtyFourBitsAndZeroWithoutAReply) {
+    start({{"firmware-date", "0x123456789A"}});
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(0x123456789Aull, device->getDeviceFirmwareDate());
+    ASSERT_TRUE(emulator->commandOk("fault silence op=46 count=1"));
+    EXPECT_EQ(0u, device->getDeviceFirmwareDate());
+    EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+    // No waiter and no channel left behind: the next request is answered.
+    EXPECT_FALSE(device->isTcpCommunicating());
+    EXPECT_EQ(0x123456789Aull, device->getDeviceFirmwareDate());
+    EXPECT_EQ(3, count(*emulator, OpFirmwareDate));
+    EXPECT_TRUE(device->isOpen());
+}
+
+TEST_F(OrbNetFlashFirmware, BootloaderVersionAndLaunch) {
+    start();
+    if (HasFatalFailure()) return;
+    uint16_t version = 0;
+    EXPECT_FALSE(device->getDeviceBootloaderVersion(version));
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    EXPECT_EQ(0, count(*emulator, OpBootloaderVersion));
+
+    device->bootloaderUpdatable = true;
+    ASSERT_TRUE(device->getDeviceBootloaderVersion(version))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(0x0102, version);  // the emulated device's bootloader
+
+    EXPECT_TRUE(device->launchBootloaderUpdate()) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(emulator->commandOk("fault status op=281 param=7 count=1"));
+    EXPECT_FALSE(device->launchBootloaderUpdate());
+    EXPECT_EQ(Qor_ErrorCode(7), Qor_Object::getLastError());
+    EXPECT_EQ(2u, emulator->records("bootloader-launch").size());
+    EXPECT_TRUE(device->isOpen());
+}
+
+// Out of stand-alone mode the device is switched to mode 2 first; the show memory then holds
+// the flash buffer (as sha256sum checks it) when the device restarts into its bootloader.
+TEST_F(OrbNetFlashFirmware, FirmwareThroughTheShowMemory) {
+    start();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(device->setMode(Qor_OrbDevice::Mode_StandAlone))
+        << Qor_Object::getLastErrorDescription();
+    const long modeRequests = count(*emulator, OpSetMode);
+    ASSERT_TRUE(device->updateFirmware(Qor_FirmwareChannel_Stable))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(modeRequests + 1, count(*emulator, OpSetMode));
+    EXPECT_EQ("2", emulator->command("mode").substr(3));
+
+    const Bytes buffer = flashBuffer();
+    ASSERT_EQ(1176u, buffer.size());
+    EXPECT_EQ(Qor_ToolRunner::fromHex("FAFAFAFA9804000080000000"),
+              Bytes(buffer.begin(), buffer.begin() + 12));
+    EXPECT_EQ(device->firmwareKey, Bytes(buffer.begin() + 12, buffer.begin() + 60));
+    EXPECT_EQ(Bytes(80, 0), Bytes(buffer.begin() + 60, buffer.begin() + 140));
+    EXPECT_EQ(device->firmwareImage, Bytes(buffer.begin() + 144, buffer.end() - 32));
+    EXPECT_EQ(digestOfBody(buffer), Qor_ToolRunner::toHex(Bytes(buffer.end() - 32, buffer.end())));
+    EXPECT_EQ(1u, emulator->records("bootloader").size());
+    // What the device's bootloader checks before installing.
+    const auto installs = emulator->records("flash-install");
+    ASSERT_EQ(1u, installs.size());
+    EXPECT_EQ("1", installs[0].get("ok"));
+    EXPECT_EQ(1000, installs[0].number("image"));
+    EXPECT_TRUE(device->isOpen());
+
+    ASSERT_FALSE(progress.steps.empty());
+    EXPECT_EQ(L"Generating Data...", progress.steps.front().text);
+    bool relayed = false;
+    for (const Step& step : progress.steps)
+        if (step.text.rfind(L"Sending Firmware ", 0) == 0) {
+            relayed = true;
+            EXPECT_GE(step.value, 2u);
+            EXPECT_LE(step.value, 60u);
+            EXPECT_EQ(100u, step.maximum);
+        }
+    EXPECT_TRUE(relayed);
+    EXPECT_TRUE(progress.has(L"Device restart"));
+    EXPECT_EQ(L"Device is up to date", progress.steps.back().text);
+    EXPECT_EQ(100u, progress.steps.back().value);
+}
+
+// An update of all firmwares in mode 2: no mode request before the restart; the bootloader
+// goes first (it is older than the library's), and the show saved before is written back
+// once the device is back (switched to mode 2 again, where its memory takes writes).
+TEST_F(OrbNetFlashFirmware, UpdateOfAllKeepsTheShow) {
+    Bytes stored = Qor_ToolRunner::randomBytes(MemorySize, 43);
+    stored[0] = 3;  // a computed show of format 3
+    start({{"show-data", Qor_ToolRunner::toHex(stored)}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(device->setDmxIoMode()) << Qor_Object::getLastErrorDescription();
+    device->bootloaderUpdatable = true;
+    device->libraryBootloaderVersion = 0x0200;
+    device->bootloaderImage = Qor_ToolRunner::randomBytes(700, 44);
+    device->bootloaderKey = Qor_ToolRunner::randomBytes(33, 45);
+    const size_t before = emulator->records().size();
+
+    ASSERT_TRUE(device->updateAllFirmwares(Qor_FirmwareChannel_Stable, false))
+        << Qor_Object::getLastErrorDescription();
+    std::vector<std::string> kinds;
+    const auto records = emulator->records();
+    for (size_t i = before; i < records.size(); ++i)
+        if (records[i].kind == "mode" || records[i].kind == "bootloader")
+            kinds.push_back(records[i].kind);
+    EXPECT_EQ((std::vector<std::string>{"bootloader", "mode"}), kinds);
+    EXPECT_EQ(1u, emulator->records("bootloader-launch").size());
+    EXPECT_EQ(1u, emulator->records("bootloader").size());
+    const auto installs = emulator->records("flash-install");
+    ASSERT_EQ(2u, installs.size());
+    EXPECT_EQ("launch", installs[0].get("via"));
+    EXPECT_EQ(700, installs[0].number("image"));
+    EXPECT_EQ("bootloader", installs[1].get("via"));
+    for (const auto& install : installs) EXPECT_EQ("1", install.get("ok")) << install.line;
+    EXPECT_TRUE(progress.has(L"Bootloader is up to date"));
+    EXPECT_TRUE(progress.has(L"Device is up to date"));
+    EXPECT_EQ(stored, show(*emulator, MemorySize));
+}
+
+// A memory left holding a flash buffer is saved as erased memory; an unknown format is
+// refused with error 1 before anything is read.
+TEST_F(OrbNetFlashFirmware, ShowBackupOfAnInterruptedUpdateIsErasedMemory) {
+    Bytes left(MemorySize, 0x5A);
+    left[0] = left[1] = left[2] = left[3] = 0xFA;
+    start({{"show-data", Qor_ToolRunner::toHex(left)}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(device->setDmxIoMode());
+    ASSERT_TRUE(device->preUpdateAll()) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(device->postUpdateAll()) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(Bytes(MemorySize, 0xFF), show(*emulator, MemorySize));
+    for (const Step& step : progress.steps)
+        EXPECT_TRUE(step.text.rfind(L"Backup Show Flash", 0) == 0 ||
+                    step.text.rfind(L"Restoring Show", 0) == 0);
+
+    ASSERT_TRUE(device->showMemory().writeShow(Bytes{0x07, 0x01}));
+    EXPECT_FALSE(device->preUpdateAll());
+    EXPECT_EQ(Qor_Error_UnknownError, Qor_Object::getLastError());
+}
+
+// An image the show memory cannot hold and an absent image are refused before writing.
+TEST_F(OrbNetFlashFirmware, RefusedImagesWriteNothing) {
+    start();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(device->setDmxIoMode());
+    device->firmwareImage = Qor_ToolRunner::randomBytes(MemorySize, 46);
+    EXPECT_FALSE(device->updateFirmware(Qor_FirmwareChannel_Stable));
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    device->firmwareImage.clear();
+    EXPECT_FALSE(device->updateFirmware(Qor_FirmwareChannel_Stable));
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    device->bootloaderUpdatable = true;
+    EXPECT_FALSE(device->updateBootloader());
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    EXPECT_EQ(0, count(*emulator, OpWriteShow));
+    EXPECT_TRUE(emulator->records("bootloader").empty());
+    EXPECT_TRUE(device->isOpen());
+}
