@@ -49,6 +49,12 @@ uint64_t TestOrbNetFileFirmwareModel::Store::getFreeBytesCount(bool* ok) {
     return static_cast<uint64_t>(replaced);
 }
 
+uint64_t TestOrbNetFileFirmwareModel::Store::getMemorySize() {
+    const int64_t replaced = memorySize.load();
+    return replaced < 0 ? Qor_OrbFatFsFileManagerInterface::getMemorySize()
+                        : static_cast<uint64_t>(replaced);
+}
+
 TestOrbNetFileFirmwareModel::Store* TestOrbNetFileFirmwareModel::store() {
     if (!_store) _store = std::make_unique<Store>(this);
     return _store.get();

@@ -37,13 +37,15 @@ public:
         NetDeviceType _type;
     };
 
-    // The FAT store, whose free-byte count a test may replace.
+    // The FAT store, whose size and free-byte count a test may replace.
     class Store : public Qor_OrbFatFsFileManagerInterface {
     public:
         explicit Store(Qor_OrbNetDevice* device)
             : Qor_OrbFatFsFileManagerInterface(device, 0, false) {}
         uint64_t getFreeBytesCount(bool* ok) override;
+        uint64_t getMemorySize() override;
         std::atomic<int64_t> freeBytes{-1};  // -1: the volume's own count
+        std::atomic<int64_t> memorySize{-1};
     };
     Store* store();
 

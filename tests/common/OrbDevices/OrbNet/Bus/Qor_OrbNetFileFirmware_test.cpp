@@ -146,7 +146,8 @@ TEST_F(OrbNetFileFirmware, DeviceNotOpenAfterTheReloadFails) {
     EXPECT_NE(std::string::npos, rootListing().find("P11A")) << rootListing();
 }
 
-// Refusals before anything is written: no image, no file manager, a closed device.
+// Refusals before anything is written: no image, a drive smaller than the image and 100
+// bytes, no file manager, a closed device.
 TEST_F(OrbNetFileFirmware, RefusalsWriteNothing) {
     start(true);
     if (IsSkipped() || HasFatalFailure()) return;
@@ -157,12 +158,13 @@ TEST_F(OrbNetFileFirmware, RefusalsWriteNothing) {
     };
     const Case cases[] = {
         {"no image", [&] { device->firmwareImage.clear(); }, Qor_Error_Qor_NotSupported},
-        {"no file manager",
+        {"drive too small",
          [&] {
              device->firmwareImage = Qor_ToolRunner::randomBytes(100, 1);
-             device->offerFileManager = false;
+             device->store()->memorySize = 199;
          },
          Qor_Error_Qor_NotSupported},
+        {"no file manager", [&] { device->offerFileManager = false; }, Qor_Error_Qor_NotSupported},
         {"closed device", [&] { device->close(Qor_DeviceState_Closed, Qor_Error_NoError); },
          Qor_Error_Qor_DeviceNotOpened},
     };

@@ -70,6 +70,37 @@ TEST_F(OrbNetFlashFirmware, BootloaderVersionAndLaunch) {
     EXPECT_TRUE(device->isOpen());
 }
 
+// Replies that are cut, answer another request or carry a status fail with a clear error;
+// the device stays open and its channel free for the next request.
+TEST_F(OrbNetFlashFirmware, MalformedBootloaderRepliesFailCleanly) {
+    start();
+    if (HasFatalFailure()) return;
+    device->bootloaderUpdatable = true;
+    struct Case {
+        const char* fault;
+        Qor_ErrorCode expected;
+    };
+    const Case cases[] = {
+        {"fault short op=280 param=24 count=1", Qor_Error_Qor_TimeOut},
+        {"fault wrong-stamp op=280 count=1", Qor_Error_Qor_TimeOut},
+        {"fault status op=280 param=0xFFFFFFFF count=1", Qor_Error_UnknownError},
+        {"fault status op=280 param=23 count=1", Qor_ErrorCode(23)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(emulator->commandOk(c.fault)) << c.fault;
+        uint16_t version = 0xABCD;
+        EXPECT_FALSE(device->getDeviceBootloaderVersion(version)) << c.fault;
+        EXPECT_EQ(c.expected, Qor_Object::getLastError()) << c.fault;
+        EXPECT_EQ(0xABCD, version) << c.fault;
+        EXPECT_TRUE(device->isOpen()) << c.fault;
+        EXPECT_FALSE(device->isTcpCommunicating()) << c.fault;
+        emulator->commandOk("clear");
+        // What a late or cut reply left behind never answers the next request.
+        ASSERT_TRUE(device->getDeviceBootloaderVersion(version)) << c.fault;
+        EXPECT_EQ(0x0102, version) << c.fault;
+    }
+}
+
 // Out of stand-alone mode the device is switched to mode 2 first; the show memory then holds
 // the flash buffer (as sha256sum checks it) when the device restarts into its bootloader.
 TEST_F(OrbNetFlashFirmware, FirmwareThroughTheShowMemory) {
