@@ -26,6 +26,14 @@ void Qor_OrbNetRemoteControl::aboutToBeDestroyed() {
 }
 
 bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol protocol) {
+    {
+        // The receiver of the last link ends outside the main lock: its end stops the link.
+        std::unique_ptr<RemoteControlThread> ended;
+        {
+            Qor_MutexLocker locker(_mainLock);
+            if (!_started) ended = std::move(_thread);
+        }
+    }
     Qor_MutexLocker locker(_mainLock);
     if (protocol != 0 && protocol != 1) {
         QOR_SET_ERROR(Qor_Error_InvalidArgument, "");
@@ -36,7 +44,14 @@ bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol proto
         QOR_SET_ERROR(Qor_Error_UsageError, "remote control is already started");
         return false;
     }
+    {
+        // Before the receiver runs: it records the first replies at once.
+        Qor_MutexLocker zones(_sceneZonesLock);
+        _sceneZones.clear();
+    }
     if (protocol == 0) {
+        // The receiver chains the first replies on this route before the start has ended.
+        _protocol = protocol;
         if (_device->getDirectConnectionPort() == 0) {
             QOR_SET_ERROR(Qor_Error_OperationNotPermitted,
                           "Internet usage seems not enabled on remote device");
@@ -48,6 +63,11 @@ bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol proto
             return false;
         }
         // A thread ends once; each start runs a new one.
+        if (_thread) {
+            QOR_SET_ERROR(Qor_Error_UsageError, "remote control is already started");
+            pFreeSocket();
+            return false;
+        }
         _thread.reset(new (std::nothrow) RemoteControlThread(this));
         if (!_thread) {
             pFreeSocket();
@@ -61,10 +81,6 @@ bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol proto
             return false;
         }
         pStartPeriodicAlive();
-    }
-    {
-        Qor_MutexLocker zones(_sceneZonesLock);
-        _sceneZones.clear();
     }
     return Qor_RemoteControlInterface::startRemoteControlling(protocol);
 }
@@ -212,8 +228,9 @@ bool Qor_OrbNetRemoteControl::pUpdateStatus(uint16_t index, uint64_t stamp,
 }
 
 bool Qor_OrbNetRemoteControl::pChainStatus(uint16_t index) {
-    // No main lock: a stop holding it waits for this thread.
-    if (_stopping || !_started) return false;
+    // No main lock: a stop holding it waits for this thread. The first replies may come
+    // before the start has marked the link started.
+    if (_stopping) return false;
     const uint64_t stamp = Qor_OrbNetBus::getStamp();
     _statusStamp = stamp;
     return pUpdateStatus(index, stamp, getRemoteControlProtocol());
