@@ -1,4 +1,6 @@
+#include <atomic>
 #include <memory>
+#include <thread>
 
 #include "OrbNetFirmwareFixture.h"
 #include "support/OrbDevices/TestOrbNetFlashFirmwareModel.h"
@@ -144,6 +146,31 @@ TEST_F(OrbNetFlashFirmware, FirmwareThroughTheShowMemory) {
     EXPECT_TRUE(progress.has(L"Device restart"));
     EXPECT_EQ(L"Device is up to date", progress.steps.back().text);
     EXPECT_EQ(100u, progress.steps.back().value);
+}
+
+// The update holds the device from the write to the device's return: a request of another
+// thread made while the device restarts waits for the end and is answered by the device
+// that came back.
+TEST_F(OrbNetFlashFirmware, ConcurrencyRequestDuringTheRestartWaitsForTheUpdate) {
+    start({{"firmware-date", "1614181423"}});
+    if (HasFatalFailure()) return;
+    std::atomic<bool> finishing{false}, finishedFirst{false};
+    std::atomic<uint64_t> date{0};
+    std::thread other;
+    progress.hook = [&](const Step& step) {
+        if (step.text == L"Device restart" && !other.joinable())
+            other = std::thread([&] {
+                date = device->getDeviceFirmwareDate();
+                finishedFirst = finishing.load();
+            });
+        if (step.text == L"Device is up to date") finishing = true;
+    };
+    const bool updated = device->updateFirmware(Qor_FirmwareChannel_Stable);
+    ASSERT_TRUE(other.joinable());
+    other.join();
+    ASSERT_TRUE(updated) << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(finishedFirst);
+    EXPECT_EQ(1614181423u, date.load());
 }
 
 // An update of all firmwares in mode 2: no mode request before the restart; the bootloader
