@@ -1,0 +1,86 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/Wifi/Qor_WifiInterface.h"
+#include "Qor_AtInterface.h"
+#include "Qor_ErrorCode.h"
+#include "Qor_Object.h"
+
+class Qor_Device;
+class Qor_FirmwareManagementInterface;
+
+// The ESP8266 AT-command driver, as far as the network transport uses it: the reply wait
+// over the AT interface's listeners, the final-line and access-point-store parsers and the
+// maker's command texts. A reply larger than 512 bytes is refused and a whole reply is
+// held to 4096 bytes, so a module that never ends its answer cannot grow memory.
+class Qor_WifiEsp82xx : public virtual Qor_WifiInterface,
+                        public virtual Qor_Object,
+                        public Qor_AtInterface::ReplyListener {
+public:
+    static constexpr size_t MaxReplyChunk = 512;
+    static constexpr size_t MaxReplyTotal = 4096;
+
+    static constexpr const char* OK_Pattern = "OK\r\n";
+    static constexpr const char* NO_CHANGE_Pattern = "no change\r\n";
+    static constexpr const char* ERROR_Pattern = "ERROR\r\n";
+    static constexpr const char* FAIL_Pattern = "FAIL\r\n";
+    static constexpr const char* BUSY_Pattern = "busy p...\r\n";
+    static constexpr const char* VORN_APL_Exec_Pattern = "AT+VORN_APL\r\n";
+    static constexpr const char* VORN_APL_Reply_Pattern = "+VORN_APL:";
+    static constexpr const char* VORN_APG_Setup_Pattern = "AT+VORN_APG=%u\r\n";
+    static constexpr const char* VORN_APG_Reply_Pattern = "+VORN_APG:(";
+    static constexpr const char* VORN_APF_Exec_Pattern = "AT+VORN_APF\r\n";
+
+    Qor_WifiEsp82xx(Qor_Device* device, Qor_AtInterface* at,
+                    Qor_FirmwareManagementInterface* firmware);
+    ~Qor_WifiEsp82xx() override;
+
+    // Listening to the AT interface's replies, from and up to when the AT interface lives
+    // (a model may build this virtual base before its AT interface).
+    void attachReplies();
+    void detachReplies();
+    // Whether commands can reach the module (19 when there is no usable AT link).
+    virtual bool checkEsp82xx();
+    // Arms the wait for a reply expected to hold the pattern.
+    void initWaitReply(const std::string& pattern);
+    // Waits for a complete reply (one ending in a final line): 24 when the AT link is
+    // stopped, 17 when none came in time. The reply's own error is getAtError().
+    bool waitAtReply(uint32_t timeOutMs);
+    void abortWaitReply();
+    // Makes the reply's AT error the last error and clears the pending wait.
+    void catchAtError();
+    Qor_ErrorCode getAtError() const;
+    std::string getReply() const;
+
+    // The final line from the cursor: "OK" or "no change", else the reply's error is raised.
+    static bool parseOkResponse(size_t& cursor, const std::string& reply);
+    // 1 for "ERROR", 29 for "busy p...", else 34 (what a reply without "OK" means).
+    static Qor_ErrorCode errorOfReply(const std::string& reply, size_t cursor = 0);
+    static bool parseVornAplReply(const std::string& reply, uint32_t& count, size_t& cursor);
+    static bool parseVornApgReply(const std::string& reply, WifiAP& accessPoint, size_t& cursor);
+    // "aa:bb:cc:dd:ee:ff", quotes around it allowed.
+    static bool parseMacAddress(const std::string& text, std::vector<uint8_t>& mac);
+    // Device text for a log line: printable ASCII kept, everything else as \xNN.
+    static std::string escapeForLog(const std::string& text);
+
+    void onAtReplyReceived(const std::vector<uint8_t>& reply) override;
+
+protected:
+    Qor_Device* _wifiDevice;
+    Qor_AtInterface* _at;
+    Qor_FirmwareManagementInterface* _firmware;
+
+private:
+    mutable std::mutex _replyMutex;
+    std::condition_variable _replyArrived;
+    std::string _reply;
+    std::string _expected;
+    bool _waiting = false;
+    bool _complete = false;
+    Qor_ErrorCode _atError = Qor_Error_NoError;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Qor_Interface.h"
+#include "Qor_InterfaceType.h"
+
+// The Wi-Fi face of a device with a Wi-Fi module (interface 22). Only what the network
+// transport needs exists yet; the rest answers "not supported" (19).
+class Qor_WifiInterface : public Qor_Interface {
+public:
+    enum WifiEcn : uint8_t {
+        OPEN = 0,
+        WEP = 1,
+        WPA_PSK = 2,
+        WPA2_PSK = 3,
+        WPA_WPA2_PSK = 4,
+        UNKNOWN = 255
+    };
+
+    // One access point as a scan sees it.
+    struct WifiAP {
+        WifiEcn encryption = OPEN;
+        std::string ssid;
+        float rssi = 0;  // dBm as the module reports it
+        std::vector<uint8_t> mac;
+        uint8_t channel = 0;
+        int32_t frequencyOffset = 0;
+        int32_t frequencyCalibration = 0;
+        bool valid = false;
+    };
+
+    Qor_WifiInterface() : Qor_Interface(Qor_InterfaceType_Wifi) {}
+    std::string getInterfaceName() const override { return "Wifi Interface"; }
+
+    virtual uint32_t getWifiAdapterType();
+    virtual bool STA_getListAccessPoint(std::vector<WifiAP>& accessPoints);
+};
