@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
+#include "Qor_AtInterface.h"
 #include "fuzz/WifiAtFuzzOne.h"
 
 namespace {
@@ -109,4 +110,69 @@ TEST(WifiEsp82xxReplies, FuzzEntryOverDamagedAnswers) {
             wifiAtAnswerFuzzOne(reinterpret_cast<const uint8_t*>(input.data()), input.size());
         }
     }
+}
+
+namespace {
+
+// An AT link that only carries what the test hands it.
+class LoopbackAt : public Qor_AtInterface {
+public:
+    LoopbackAt() : Qor_AtInterface(nullptr) {}
+    bool startAt() override { return started = true; }
+    void stopAt() override { started = false; }
+    bool isAtStarted() override { return started; }
+    bool enableAtForwarding(bool) override { return true; }
+    bool canRunAt() override { return true; }
+    bool pEnableAtForwarding(bool) override { return true; }
+    bool pSendAtCommand(const std::vector<uint8_t>&, uint32_t) override { return true; }
+    bool started = true;
+};
+
+std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace
+
+// A reply ends at its final line; one piece over 512 bytes, or more than 4096 in all, ends
+// it as a communication error instead of growing.
+TEST(WifiEsp82xxReplies, ReplyWaitIsBounded) {
+    LoopbackAt at;
+    Qor_WifiEsp82xx driver(nullptr, &at, nullptr);
+    driver.attachReplies();
+
+    driver.initWaitReply("+VORN_APL:");
+    at.emitAtReplyReceived(bytes("+VORN_APL:1\r\n"));
+    at.emitAtReplyReceived(bytes("\r\nOK\r\n"));
+    ASSERT_TRUE(driver.waitAtReply(10));
+    EXPECT_EQ(Qor_Error_NoError, driver.getAtError());
+    EXPECT_EQ("+VORN_APL:1\r\n\r\nOK\r\n", driver.getReply());
+
+    driver.initWaitReply("+VORN_APL:");
+    at.emitAtReplyReceived(std::vector<uint8_t>(513, 'x'));
+    ASSERT_TRUE(driver.waitAtReply(10));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, driver.getAtError());
+    EXPECT_EQ("", driver.getReply());
+
+    driver.initWaitReply("+VORN_APL:");
+    for (int i = 0; i < 9; ++i) at.emitAtReplyReceived(std::vector<uint8_t>(500, 'y'));
+    ASSERT_TRUE(driver.waitAtReply(10));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, driver.getAtError());
+    EXPECT_EQ(4000u, driver.getReply().size());
+    driver.catchAtError();
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+
+    driver.initWaitReply("+VORN_APL:");
+    at.emitAtReplyReceived(bytes("ERROR\r\n"));
+    ASSERT_TRUE(driver.waitAtReply(10));
+    driver.catchAtError();
+    EXPECT_EQ(Qor_Error_UnknownError, Qor_Object::getLastError());
+
+    driver.initWaitReply("+VORN_APL:");
+    EXPECT_FALSE(driver.waitAtReply(20));
+    EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+    at.emitAtReplyReceived(bytes("OK\r\n"));  // late: nobody waits
+    at.started = false;
+    driver.initWaitReply("OK");
+    EXPECT_FALSE(driver.waitAtReply(10));
+    EXPECT_EQ(Qor_Error_UsageError, Qor_Object::getLastError());
+    driver.detachReplies();
 }
