@@ -68,6 +68,7 @@ bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol proto
             pFreeSocket();
             return false;
         }
+        _receiverEnded = false;
         _thread.reset(new (std::nothrow) RemoteControlThread(this));
         if (!_thread) {
             pFreeSocket();
@@ -82,7 +83,15 @@ bool Qor_OrbNetRemoteControl::startRemoteControlling(RemoteControlProtocol proto
         }
         pStartPeriodicAlive();
     }
-    return Qor_RemoteControlInterface::startRemoteControlling(protocol);
+    Qor_RemoteControlInterface::startRemoteControlling(protocol);
+    if (protocol == 0 && _receiverEnded) {
+        // The device dropped the link while it was being set up: the receiver's own stop
+        // found nothing started yet.
+        stopRemoteControlling(Qor_Error_System_Network_ConnectionResetByPeer);
+        QOR_SET_ERROR(Qor_Error_System_Network_ConnectionResetByPeer, "");
+        return false;
+    }
+    return true;
 }
 
 void Qor_OrbNetRemoteControl::stopRemoteControlling(Qor_ErrorCode code) {

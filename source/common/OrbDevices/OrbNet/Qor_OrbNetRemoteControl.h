@@ -119,6 +119,8 @@ private:
     // Every write on the socket, and its reconnection.
     Qor_Mutex _sendLock{Qor_Mutex::Recursive};
     std::atomic<bool> _stopping{false};
+    // Set by the receiver when its run has ended.
+    std::atomic<bool> _receiverEnded{false};
 
     // The one file read or login in progress (action lock).
     bool _firstChunk = false;

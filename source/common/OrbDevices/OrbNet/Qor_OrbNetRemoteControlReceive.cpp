@@ -20,6 +20,7 @@ void* Qor_OrbNetRemoteControl::RemoteControlThread::run() {
 }
 
 void Qor_OrbNetRemoteControl::RemoteControlThread::onTerminate(void* result) {
+    _owner->_receiverEnded = true;
     if (result != nullptr) _owner->stopRemoteControlling(Qor_Object::getLastError());
 }
 
