@@ -536,3 +536,27 @@ TEST_F(OrbNetNsaRemote, StopReceiverAliveConcurrency) {
     EXPECT_GT(requests("18"), 0);
     EXPECT_EQ(3u, listener.closedCount());
 }
+
+// A chunk whose length field runs past its packet ends the read with 34; nothing of it is
+// kept and the link reads on.
+TEST_F(OrbNetNsaRemote, FileChunkLongerThanItsPacketIsRefused) {
+    TestOrbNetNsaModel* device = openModel();
+    ASSERT_NE(device, nullptr) << errorLines();
+    ASSERT_TRUE(device->startRemoteControlling(0));
+    ASSERT_TRUE(emulator->commandOk("fault silence op=31 count=1"));
+    Bytes chunk = {'P', 'a', 'r', 'v', 'o', '1', '1', 'A', 32, 0};
+    chunk.resize(560, 0);
+    chunk[42] = 1;
+    chunk[44] = 0x58;  // 600 bytes claimed, 512 at most carried
+    chunk[45] = 0x02;
+    std::thread device_side([&] {
+        emulator->waitForRecord("fault", {{"op", "31"}}, 3000);
+        emulator->command("tcp-send " + Qor_ToolRunner::toHex(chunk));
+    });
+    std::vector<uint8_t> read;
+    EXPECT_FALSE(device->readRemoteFile("f", read));
+    device_side.join();
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    EXPECT_TRUE(read.empty());
+    EXPECT_TRUE(device->isRemoteControlStarted());
+}
