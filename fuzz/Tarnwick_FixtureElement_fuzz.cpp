@@ -8,6 +8,7 @@
 #include "Tarnwick/FYXLibrary.h"
 #include "Tarnwick/Fixture.h"
 #include "Tarnwick/FixtureGroup.h"
+#include "Tarnwick/SdkException.h"
 #include "Tarnwick/Tarnwick.h"
 
 namespace {
@@ -45,15 +46,19 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long s
     for (pugi::xml_node node : document->children()) {
         if (node.type() != pugi::node_element) continue;
         Tarnwick::XmlElement element{document, node};
-        if (std::string(node.name()) == "GROUP") {
-            auto group = Tarnwick::FixtureGroup::create();
-            group->parseJdomElement(element);
-            (void)group->createJdomElement().xmlString();
-        } else {
-            auto fixture = Tarnwick::Fixture::createFixture(library());
-            fixture->parseJdomElement(element);
-            (void)fixture->createJdomElement().xmlString();
-            fixture->notifyDataSetChanged();
+        try {
+            if (std::string(node.name()) == "GROUP") {
+                auto group = Tarnwick::FixtureGroup::create();
+                group->parseJdomElement(element);
+                (void)group->createJdomElement().xmlString();
+            } else {
+                auto fixture = Tarnwick::Fixture::createFixture(library());
+                fixture->parseJdomElement(element);
+                (void)fixture->createJdomElement().xmlString();
+                fixture->notifyDataSetChanged();
+            }
+        } catch (const Tarnwick::XMLManagerException&) {
+            // Nested too deep to write.
         }
     }
     Tarnwick::Fixture::deleteAll();

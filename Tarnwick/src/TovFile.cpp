@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <sstream>
 
 #include "Diagnostics.h"
 #include "Tarnwick/FYXLibrary.h"
@@ -67,36 +66,6 @@ bool fixtureReads(const pugi::xml_node& node, const FYXLibrary& library) {
            within("INDEX", std::numeric_limits<int64_t>::min(),
                   std::numeric_limits<int64_t>::max()) &&
            mode && library.isModeIsCorrect(*mode);
-}
-
-// Far deeper than any patch this framework writes; a deeper document is
-// refused before anything is built from it.
-constexpr size_t kMaxDepth = 256;
-
-// Walks the tree without recursion.
-bool shallowEnough(const pugi::xml_node& root) {
-    size_t depth = 0;
-    pugi::xml_node node = root;
-    for (;;) {
-        if (node.first_child()) {
-            node = node.first_child();
-            if (++depth > kMaxDepth) return false;
-            continue;
-        }
-        while (node != root && !node.next_sibling()) {
-            node = node.parent();
-            --depth;
-        }
-        if (node == root) return true;
-        node = node.next_sibling();
-    }
-}
-
-// Without indentation, whose size grows with the square of the depth.
-std::string rawText(const pugi::xml_node& node) {
-    std::ostringstream out;
-    node.print(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.str();
 }
 
 XMLManagerException parseError() {
@@ -206,7 +175,7 @@ void TovFile::onParseIsFinishWithError(const XMLManagerException&, int64_t tag) 
 }
 
 void TovFile::onParseIsFinish(const XmlDocument& parsed, const XmlElement& root, int64_t tag) {
-    if (!root || !named(root.node, "TOVFILE") || !shallowEnough(root.node)) {
+    if (!root || !named(root.node, "TOVFILE") || !xmlDepthWithin(root.node, kMaxXmlDepth)) {
         loadError(parseError(), tag);  // deciphered, but not a patch
         return;
     }
@@ -311,15 +280,23 @@ void TovFile::onCreateIsStart(const FilePtr& file, int64_t tag) {
     for (const auto& group : FixtureGroup::getListGroup()) {
         groups.append_copy(group->createJdomElement().node);
     }
-    printLine("here at document?.root.xml: " + rawText(root));
-
-    // An element without a name would not be XML.
-    XmlElement settings = storedPresets();
-    if (settings && settings.node.type() == pugi::node_element && *settings.node.name()) {
-        root.append_copy(settings.node);
+    std::string text;
+    try {
+        printLine("here at document?.root.xml: " + XmlElement{document, root}.xmlString());
+        // An element without a name would not be XML.
+        XmlElement settings = storedPresets();
+        if (settings && settings.node.type() == pugi::node_element && *settings.node.name()) {
+            root.append_copy(settings.node);
+        }
+        text = XmlElement{document, root}.xmlString();
+    } catch (const XMLManagerException& error) {
+        // Nested too deep to write: nothing is written.
+        if (mSaveDelegate) mSaveDelegate->onSaveError(error, tag);
+        finish();
+        return;
     }
     try {
-        Cryptographer::encode(rawText(root), file, shared_from_this(), lock(), tag);
+        Cryptographer::encode(text, file, shared_from_this(), lock(), tag);
     } catch (const CryptographerException&) {
         if (mSaveDelegate) {
             mSaveDelegate->onSaveError(

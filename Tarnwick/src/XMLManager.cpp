@@ -23,7 +23,7 @@ XmlDocument XMLParserExecutor::parse(const std::string& text) {
     auto document = std::make_shared<pugi::xml_document>();
     pugi::xml_parse_result result =
         document->load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-    if (!result) return nullptr;
+    if (!result || !xmlDepthWithin(*document, kMaxXmlDepth)) return nullptr;
     // The reader is lenient at the top level; a document has one root
     // element and no text beside it.
     int elements = 0;

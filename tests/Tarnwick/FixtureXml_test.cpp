@@ -100,7 +100,7 @@ TEST_F(Groups, MembershipManagersAndTheProcessList) {
     auto lib = library({{channel(25, "R"), channel(7, "D")}});
     auto a = make("A", lib), b = make("B", lib);
     auto group = FixtureGroup::create("Front");
-    EXPECT_EQ(group->createJdomElement().xmlString(), "<GROUP NAME=\"Front\" />\n");
+    EXPECT_EQ(group->createJdomElement().xmlString(), "<GROUP NAME=\"Front\"/>");
     EXPECT_TRUE(FixtureGroup::getListGroup().empty());
     group->addFixture(a);
     group->addFixture(b);

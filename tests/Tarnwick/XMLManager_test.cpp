@@ -42,14 +42,18 @@ public:
 
 TEST(XMLManager, FailuresAndTags) {
     auto parses = std::make_shared<Parses>();
-    const char* texts[] = {"", "Empty", "<a><b></a>", "<a/><b/>", "text<a/>", "<ok x=\"1\"/>"};
-    for (int i = 0; i < 6; ++i) XMLManager::parseFile(texts[i], parses, 40 + i);
-    ASSERT_TRUE(parses->events.waitFor(6));
+    std::string deep;  // nested deeper than any document is read
+    for (int i = 0; i < 300; ++i) deep = "<d>" + deep + "</d>";
+    const std::string texts[] = {"",         "Empty", "<a><b></a>",   "<a/><b/>",
+                                 "text<a/>", deep,    "<ok x=\"1\"/>"};
+    for (int i = 0; i < 7; ++i) XMLManager::parseFile(texts[i], parses, 40 + i);
+    ASSERT_TRUE(parses->events.waitFor(7));
     std::sort(parses->results.begin(), parses->results.end());
     EXPECT_EQ(parses->results,
               (std::vector<std::string>{"Problem with arguments:40", "Problem with arguments:41",
                                         "Problem with arguments:42", "Problem with arguments:43",
-                                        "Problem with arguments:44", "ok:45"}));
+                                        "Problem with arguments:44", "Problem with arguments:45",
+                                        "ok:46"}));
 }
 
 TEST(XMLManager, ParsesRunOneAtATimeAndNestedParsesFollow) {
