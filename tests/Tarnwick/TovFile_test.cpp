@@ -352,6 +352,12 @@ TEST_F(TovFileTest, AFailedWriteIsReported) {
         std::vector<std::string>{
             "crypto " +
             std::to_string(CryptographerException::sdk_EXCEPTION__CRYPTO__IO_EXCEPTION) + " 7"});
+    // Settings nested too deep to write are refused, and nothing is written.
+    std::string deep;
+    for (int i = 0; i < 600; ++i) deep = "<D>" + deep + "</D>";
+    EXPECT_EQ(save(folder + "/deep.tov", element("<SETTINGS>" + deep + "</SETTINGS>")),
+              std::vector<std::string>{kParsing + " 7"});
+    EXPECT_FALSE(std::filesystem::exists(folder + "/deep.tov"));
 }
 
 // Loads and saves from several threads at once run one after the other:
