@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "FatFs/Qor_IoDiskInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
@@ -98,4 +100,16 @@ TEST_F(OrbNetIoDisk, ControlRepliesAreExamined) {
     EXPECT_EQ(RES_OK, disk->diskIoCtl(GET_SECTOR_SIZE, &value));
     EXPECT_EQ(512u, value);
     EXPECT_FALSE(device->isTcpCommunicating());
+}
+
+TEST_F(OrbNetIoDisk, ASilentDeviceEndsTheExchangeAfterFiveSeconds) {
+    ASSERT_TRUE(emulator->commandOk("fault silence op=117 count=1"));
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EQ(STA_NOINIT | STA_NODISK, disk->p_diskStatus());
+    EXPECT_EQ(17, Qor_Object::getLastError());
+    const auto waited = std::chrono::steady_clock::now() - begin;
+    EXPECT_GE(waited, std::chrono::milliseconds(4900));
+    EXPECT_LT(waited, std::chrono::milliseconds(9000));
+    EXPECT_FALSE(device->isTcpCommunicating());
+    EXPECT_EQ(0, disk->p_diskStatus());
 }
