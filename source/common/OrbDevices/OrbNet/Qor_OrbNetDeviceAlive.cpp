@@ -168,6 +168,7 @@ bool Qor_OrbNetDevice::startPeriodicAlive() {
         _alive->job = new (std::nothrow) PeriodicAliveJob(_alive);
     }
     if (!_alive->job) return false;
+    _alive->pool = pool;
     return pool->addDelayedJob(FirstAliveDelayMs, _alive->job, AliveJobPriority);
 }
 
@@ -178,10 +179,11 @@ void Qor_OrbNetDevice::pStopPeriodicSendAlive() {
         _alive->job->abortJob();
         return;
     }
-    Qor_ThreadPool* pool = libraryPool();
+    Qor_ThreadPool* pool = _alive->pool;
     if (pool && pool->removeJob(_alive->job) > 0) {
         PeriodicAliveJob* job = _alive->job;
         _alive->job = nullptr;
+        _alive->pool = nullptr;
         delete job;
         return;
     }
@@ -196,7 +198,10 @@ Qor_OrbNetDevice::PeriodicAliveJob::PeriodicAliveJob(std::shared_ptr<AliveLink> 
 
 Qor_OrbNetDevice::PeriodicAliveJob::~PeriodicAliveJob() {
     Qor_MutexLocker locker(_link->lock);
-    if (_link->job == this) _link->job = nullptr;
+    if (_link->job == this) {
+        _link->job = nullptr;
+        _link->pool = nullptr;
+    }
     _link->condition.wakeAll();
 }
 
@@ -224,6 +229,7 @@ void Qor_OrbNetDevice::PeriodicAliveJob::run() {
         setMustBeDeleted(true);
         return;
     }
+    if (_link->job == this) _link->pool = pool;
     if (!pool->addDelayedJob(next, this, AliveJobPriority)) setMustBeDeleted(true);
 }
 

@@ -21,6 +21,9 @@ struct Qor_OrbNetDevice::AliveLink {
     Qor_WaitCondition condition;
     Qor_OrbNetDevice* device;
     PeriodicAliveJob* job = nullptr;
+    // The pool the job was queued on, while there is a job: the library no longer
+    // publishes it while it is being destroyed, and waits for the job to leave it.
+    Qor_ThreadPool* pool = nullptr;
     uint64_t jobThread = ~uint64_t(0);
 };
 

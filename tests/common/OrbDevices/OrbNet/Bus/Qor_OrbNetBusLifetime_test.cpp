@@ -15,3 +15,24 @@ TEST_F(OrbNetBusFixture, DestroyingTheBusTheLibraryHoldsDisablesItThere) {
     Qor_Qorstack::destroyInstance();
     EXPECT_EQ(Qor_Qorstack::pInstance(), nullptr);
 }
+
+// Destroying the library that holds the bus, with a device still open, returns promptly
+// (the device's alive job, due seconds later, is taken off the library's pool rather than
+// waited for) and ends the device's connection on the way.
+TEST_F(OrbNetBusFixture, DestroyingTheLibraryWithAnOpenDeviceIsPrompt) {
+    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    ASSERT_TRUE(Qor_Qorstack::pInstance()->enableBus(Qor_BusType_OrbNet));
+    ASSERT_EQ(1u, enumerateQuickly(400)) << errorLines();
+    Qor_OrbNetGenericDevice* device = listed("10.77.0.5");
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    ASSERT_TRUE(device->isSendAliveEnabled());
+    const auto start = std::chrono::steady_clock::now();
+    Qor_Qorstack::destroyInstance();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::milliseconds(1000))
+        << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    EXPECT_EQ(Qor_Qorstack::pInstance(), nullptr);
+    EXPECT_TRUE(emulator->waitForRecord("close", {}, 1000));
+    EXPECT_TRUE(emulator->records("keep-alive").empty());
+}
