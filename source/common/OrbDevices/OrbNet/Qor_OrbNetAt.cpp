@@ -59,7 +59,7 @@ bool Qor_OrbNetAt::pEnableAtForwarding(bool on) {
         return false;
     }
     const TcpAtForwarding request(_atDevice->getOrbNetDeviceType(), _atDevice->getStamp(), on);
-    Qor_TcpSocket* socket = _atDevice->startTcpCommunication();
+    Qor_TcpSocket* socket = _atDevice->takeTcpChannel();
     if (!socket) {
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, std::string());
         return false;
@@ -83,7 +83,7 @@ bool Qor_OrbNetAt::pSendAtCommand(const std::vector<uint8_t>& command, uint32_t 
     if (!_atDevice || !_atDevice->checkAll(false, false)) return false;
     const TcpAtCommand request(_atDevice->getOrbNetDeviceType(), _atDevice->getStamp(), command,
                                timeOutMs);
-    Qor_TcpSocket* socket = _atDevice->startTcpCommunication();
+    Qor_TcpSocket* socket = _atDevice->takeTcpChannel();
     if (!socket) {
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, std::string());
         return false;

@@ -13,30 +13,28 @@ bool Qor_OrbNetTestInterface::pResult(bool received, Qor_ErrorCode expected) con
     return Qor_Object::getLastError() == expected;
 }
 
-bool Qor_OrbNetTestInterface::waiterTimeout() {
+bool Qor_OrbNetTestInterface::pWaitOnTheChannel(bool sendQuit, uint64_t timeOutMs,
+                                                Qor_ErrorCode expected) {
     if (!_device) return false;
     Qor_MutexLocker locker(_device);
     if (!_device->checkAll(false, false)) return false;
     if (!_device->takeTcpChannel()) return false;
+    // Built with the device: gives the channel back when it goes.
     Qor_OrbNetStampedHeaderPacketWaiter waiter(Qor_OrbNetConstant::OpTcpConnect, UnansweredStamp,
                                                _device);
     Qor_PacketWaiterRemover remover(&waiter, _device);
     if (!_device->addPacketWaiter(&waiter)) return false;
-    return pResult(waiter.wait(TimeOutTestMs), Qor_Error_Qor_TimeOut);
+    if (sendQuit && !_device->sendKemQuit()) return false;
+    return pResult(waiter.wait(timeOutMs), expected);
+}
+
+bool Qor_OrbNetTestInterface::waiterTimeout() {
+    return pWaitOnTheChannel(false, TimeOutTestMs, Qor_Error_Qor_TimeOut);
 }
 
 bool Qor_OrbNetTestInterface::deviceCloseHisSideOfConnection() {
-    if (!_device) return false;
-    Qor_MutexLocker locker(_device);
-    if (!_device->checkAll(false, false)) return false;
-    if (!_device->takeTcpChannel()) return false;
-    Qor_OrbNetStampedHeaderPacketWaiter waiter(Qor_OrbNetConstant::OpTcpConnect, UnansweredStamp,
-                                               _device);
-    Qor_PacketWaiterRemover remover(&waiter, _device);
-    if (!_device->addPacketWaiter(&waiter)) return false;
-    // The waiter gives the channel back when it goes.
-    if (!_device->sendKemQuit()) return false;
-    return pResult(waiter.wait(ConnectionTestMs), Qor_Error_System_Network_ConnectionResetByPeer);
+    return pWaitOnTheChannel(true, ConnectionTestMs,
+                             Qor_Error_System_Network_ConnectionResetByPeer);
 }
 
 bool Qor_OrbNetTestInterface::closeMySideOfTheConnection() {

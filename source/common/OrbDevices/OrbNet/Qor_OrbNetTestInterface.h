@@ -33,6 +33,8 @@ public:
 
 private:
     bool pResult(bool received, Qor_ErrorCode expected) const;
+    // Takes the channel, registers the never-answered waiter and waits for its end.
+    bool pWaitOnTheChannel(bool sendQuit, uint64_t timeOutMs, Qor_ErrorCode expected);
 
     Qor_OrbNetDevice* _device;
 };
