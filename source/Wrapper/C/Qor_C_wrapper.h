@@ -244,4 +244,142 @@ void Qor_DmxSecuredBuffer_copyToStartChannel(uint64_t buffer, uint32_t startChan
 
 QOR_C_END
 
+/* ---- Stand-alone show interfaces ---- */
+
+QOR_C_BEGIN
+
+char* Qor_DmxComputedStandAloneInterface_getInterfaceName(uint64_t standAlone);
+uint8_t Qor_DmxComputedStandAloneInterface_checkShow(uint64_t standAlone, uint64_t show);
+void Qor_DmxComputedStandAloneInterface_addCallBackOnProgress(uint64_t standAlone,
+                                                              uint64_t listener);
+void Qor_DmxComputedStandAloneInterface_removeCallBackOnProgress(uint64_t standAlone,
+                                                                 uint64_t listener);
+/* Writes an image of size zero bytes. */
+uint8_t Qor_DmxComputedStandAloneInterface_writeShow(uint64_t standAlone, uint64_t size);
+/* The content read is not handed back. */
+uint8_t Qor_DmxComputedStandAloneInterface_readProjectFile(uint64_t standAlone, const char* name,
+                                                           uint64_t size, const char* folder);
+uint8_t Qor_DmxComputedStandAloneInterface_readShow(uint64_t standAlone, uint64_t show);
+uint8_t Qor_DmxComputedStandAloneInterface_eraseShow(uint64_t standAlone);
+uint8_t Qor_DmxComputedStandAloneInterface_writeEmptyShow(uint64_t standAlone);
+uint8_t Qor_DmxComputedStandAloneInterface_writeDemoShow(uint64_t standAlone);
+uint8_t Qor_DmxComputedStandAloneInterface_enterStandAloneMode(uint64_t standAlone);
+uint8_t Qor_DmxComputedStandAloneInterface_leaveStandAloneMode(uint64_t standAlone);
+uint8_t Qor_DmxComputedStandAloneInterface_isInStandAloneMode(uint64_t standAlone);
+uint64_t Qor_DmxComputedStandAloneInterface_getMaxShowSize(uint64_t standAlone);
+uint32_t Qor_DmxComputedStandAloneInterface_getMaxStepCount(uint64_t standAlone,
+                                                            uint32_t channelCount,
+                                                            uint32_t sceneCount);
+uint32_t Qor_DmxComputedStandAloneInterface_getMaxChannelCount(uint64_t standAlone);
+uint8_t Qor_DmxComputedStandAloneInterface_suppportEraseShow(uint64_t standAlone);
+
+char* Qor_DmxSampledStandAloneInterface_getInterfaceName(uint64_t sampled);
+uint8_t Qor_DmxSampledStandAloneInterface_checkShow(uint64_t sampled, uint32_t frequency);
+uint8_t Qor_DmxSampledStandAloneInterface_writeShow(uint64_t sampled, uint32_t frequency);
+
+char* Qor_NsaInterface_getInterfaceName(uint64_t nsa);
+/* Blocks until written; progress reaches the registered records on this thread. */
+uint8_t Qor_NsaInterface_writeShow(uint64_t nsa, uint64_t show);
+uint32_t Qor_NsaInterface_GetMaxZoneCount(uint64_t nsa);
+uint32_t Qor_NsaInterface_GetMaxSceneCount(uint64_t nsa);
+uint32_t Qor_NsaInterface_GetMaxTimeTriggerCount(uint64_t nsa);
+uint32_t Qor_NsaInterface_getMaxChannelCount(uint64_t nsa);
+uint8_t Qor_NsaInterface_isConditionPortMaskAvailable(uint64_t nsa);
+/* The record is copied; its _cbind receives the bridge's handle. */
+void Qor_NsaInterface_addCallBackOnProgress(uint64_t nsa, Qor_C_CallBackOnProgress* record,
+                                            void* user);
+void Qor_NsaInterface_removerCallBackOnProgress(uint64_t nsa, Qor_C_CallBackOnProgress record);
+
+/* ---- NSA show builder: every part is the caller's, released with Qor_dereferenceHandle ---- */
+
+typedef struct Qor_C_PlayWithTest {
+    uint32_t value;
+    uint32_t copy;
+    void* self;
+} Qor_C_PlayWithTest;
+void* Qor_playWithTest(Qor_C_PlayWithTest* record);
+
+uint64_t Qor_NsaShow_NewHandle(void);
+void Qor_NsaShow_ShowXML(uint64_t show);
+uint8_t Qor_NSaShow_WriteToXMLFile(uint64_t show, const char* path);
+void Qor_NsaShow_SetName(uint64_t show, const char* name);
+void Qor_NsaShow_AddScene(uint64_t show, uint64_t scene);
+void Qor_NsaShow_setScene(uint64_t show, uint64_t scene, uint32_t index);
+void Qor_NsaShow_AddZone(uint64_t show, uint64_t zone);
+void Qor_NsaShow_InsertZone(uint64_t show, uint64_t zone, uint32_t position);
+void Qor_NsaShow_AddSceneInZone(uint64_t show, uint64_t scene, uint64_t zone, uint8_t startScene);
+/* 0 na, 1 ltp, 2 zoneOrder, 3 htp. */
+void Qor_NsaShow_SetMergeMode(uint64_t show, int32_t mode);
+void Qor_NsaShow_SetChannelCount(uint64_t show, uint32_t count);
+void Qor_NsaShow_SetChannelSetting(uint64_t show, uint32_t channel, int32_t type, uint8_t fade,
+                                   uint8_t dimmer, uint32_t colorMin, uint32_t colorMax);
+/* Five 32-bit values per channel: type, fade, dimmer, colour minimum, colour maximum. */
+void Qor_NsaShow_SetAllChannelsSettings(uint64_t show, const uint32_t* settings, int32_t count);
+void Qor_NsaShow_SetChannelType(uint64_t show, uint32_t channel, int32_t type);
+void Qor_NsaShow_SetChannelFadeFlag(uint64_t show, uint32_t channel, uint8_t flag);
+void Qor_NsaShow_SetChannelDimmerFlag(uint64_t show, uint32_t channel, uint8_t flag);
+void Qor_NsaShow_SetChannelColorMin(uint64_t show, uint32_t channel, uint32_t value);
+void Qor_NsaShow_SetChannelColorMax(uint64_t show, uint32_t channel, uint32_t value);
+void Qor_NsaShow_AddTca(uint64_t show, uint64_t tca);
+uint64_t Qor_NsaShow_AddNewTca(uint64_t show);
+void Qor_NsaShow_ReIndexScenes(uint64_t show, uint64_t nsa);
+
+uint64_t Qor_NsaScene_NewHandle(uint64_t show);
+void Qor_NsaScene_SetName(uint64_t scene, const char* name);
+void Qor_NsaScene_SetFadeTransition(uint64_t scene, uint8_t flag);
+void Qor_NsaScene_AddNsaStep(uint64_t scene, uint64_t step);
+int32_t Qor_NsaScene_AddNsaSteps(uint64_t scene, const uint64_t* steps, int32_t count);
+void Qor_NsaScene_SetLoopCount(uint64_t scene, uint32_t count);
+void Qor_NsaScene_SetAffectedZone(uint64_t scene, uint64_t zone);
+void Qor_NsaScene_SetStopAtEnd(uint64_t scene, uint8_t flag);
+
+uint64_t Qor_NsaZone_NewHandle(uint64_t show, uint8_t defaultState);
+/* One flag byte per show channel. */
+uint64_t Qor_NsaZone_AffectedChannel(uint64_t show, const uint8_t* flags);
+void Qor_NsaZone_SetName(uint64_t zone, const char* name);
+void Qor_NsaZone_SetStartScene(uint64_t zone, uint64_t scene);
+
+uint64_t Qor_NsaStep_NewHandle(uint64_t show);
+/* One value per show channel. */
+void Qor_NsaStep_SetValues(uint64_t step, const uint8_t* values, uint32_t waitTime,
+                           uint32_t fadeTime);
+
+void Qor_NsaTca_AddTrigger(uint64_t tca, uint64_t condition);
+void Qor_NsaTca_AddCondition(uint64_t tca, uint64_t condition);
+void Qor_NsaTca_AddAction(uint64_t tca, uint64_t action);
+/* Sunrise codes: 0 time of day (0 to 1439 minutes), 1 sunrise, 2 sunset (-720 to 720). */
+uint64_t Qor_NsaTcaConditionTime_EveryDaySpecificHour(uint64_t tca, int32_t minutes,
+                                                      uint32_t sunrise);
+uint64_t Qor_NsaTcaConditionTime_SpecificDaySpecificHour(uint64_t tca, int32_t month, int32_t day,
+                                                         int32_t minutes, uint32_t sunrise);
+uint64_t Qor_NsaTcaConditionTime_TimeBetwween2DaysSpecificHour(uint64_t tca, int32_t startMonth,
+                                                               int32_t startDay, int32_t endMonth,
+                                                               int32_t endDay, int32_t minutes,
+                                                               uint32_t sunrise);
+uint64_t Qor_NsaTcaConditionTime_TimeEveryDayBetween2HoursRepeatedly(
+    uint64_t tca, int32_t beginMinutes, uint32_t beginSunrise, int32_t endMinutes,
+    uint32_t endSunrise, int32_t repeatMinutes);
+uint64_t Qor_NsaTcaConditionTime_SpecificDayBetween2HoursRepeatedly(
+    uint64_t tca, int32_t month, int32_t day, int32_t beginMinutes, uint32_t beginSunrise,
+    int32_t endMinutes, uint32_t endSunrise, int32_t repeatMinutes);
+uint64_t Qor_NsaTcaConditionTime_TimeBetwween2DaysBetween2HoursRepeatedly(
+    uint64_t tca, int32_t startMonth, int32_t startDay, int32_t endMonth, int32_t endDay,
+    int32_t beginMinutes, uint32_t beginSunrise, int32_t endMinutes, uint32_t endSunrise,
+    int32_t repeatMinutes);
+uint64_t Qor_NsaTcaConditionNsaState_IsAboutToStop(uint64_t tca, uint64_t scene);
+uint64_t Qor_NsaTcaConditionNsaState_IsPlaying(uint64_t tca, uint64_t scene);
+uint64_t Qor_NsaTcaConditionNsaState_IsPaused(uint64_t tca, uint64_t scene);
+uint64_t Qor_NsaTcaConditionNsaState_IsStopped(uint64_t tca, uint64_t scene);
+uint64_t Qor_NsaTcaConditionNsaState_IsPlayingInZone(uint64_t tca, uint64_t zone);
+uint64_t Qor_NsaTcaConditionNsaState_IsBlackoutOn(uint64_t tca);
+uint64_t Qor_NsaTcaConditionPort_RiseDown(uint64_t tca, uint32_t port, uint32_t mask,
+                                          uint8_t maskUsed);
+uint64_t Qor_NsaTcaConditionPort_RiseUp(uint64_t tca, uint32_t port, uint32_t mask,
+                                        uint8_t maskUsed);
+uint64_t Qor_NsaTcaConditionPort_Stayed(uint64_t tca, uint32_t port, uint32_t mask,
+                                        uint8_t maskUsed);
+uint64_t Qor_NsaTcaAction_StartScene(uint64_t tca, uint64_t scene, uint8_t alwaysRestart);
+
+QOR_C_END
+
 #endif /* QOR_C_WRAPPER_H */

@@ -88,6 +88,12 @@ void Qor_NsaTca::deleteAction(uint32_t index) {
     _actions.erase(_actions.begin() + std::ptrdiff_t(index));
 }
 
+void Qor_NsaTca::forget(const Qor_NsaTcaCondition* condition) {
+    std::erase(_conditions, condition);
+}
+
+void Qor_NsaTca::forget(const Qor_NsaTcaAction* action) { std::erase(_actions, action); }
+
 void Qor_NsaTca::deleteAndCleanContents() {
     for (Qor_NsaTcaCondition* condition : _conditions) delete condition;
     for (Qor_NsaTcaAction* action : _actions) delete action;

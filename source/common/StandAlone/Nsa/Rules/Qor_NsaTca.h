@@ -79,6 +79,10 @@ public:
     Qor_NsaTcaAction* getAction(uint32_t index) const;
     size_t getActionsCount() const { return _actions.size(); }
     void deleteAction(uint32_t index);
+    // Takes every place of the entry out, the trigger's too (the next condition
+    // becomes the trigger); the rule owns nothing more of it.
+    void forget(const Qor_NsaTcaCondition* condition);
+    void forget(const Qor_NsaTcaAction* action);
 
     void setName(const std::string& name) { _name = name; }
     std::string getName() const { return _name; }

@@ -1,0 +1,176 @@
+#include "Wrapper/C/Qor_C_wrapperNsaBook.h"
+
+#include <string>
+#include <vector>
+
+#include "StandAlone/Nsa/Qor_NsaScene.h"
+#include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Nsa/Qor_NsaStep.h"
+#include "StandAlone/Nsa/Qor_NsaZone.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaAction.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaCondition.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+
+Qor_CWrapperNsaBook& Qor_CWrapperNsaBook::get() {
+    // Never destroyed: parts may outlive every static.
+    static auto* book = new Qor_CWrapperNsaBook;
+    return *book;
+}
+
+uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* part) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _entries[object] = Entry{kind, part};
+        _parts[part] = object;
+    }
+    object->addObjectDestroyedListener(this);
+    const uint64_t handle = Qor_CWrapper::handleFor(object, true);
+    if (handle == 0 || handle == UINT64_MAX) {
+        delete object;
+        return 0;
+    }
+    return handle;
+}
+
+uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaShow* show) {
+    return pPublish(show, Kind::Show, show);
+}
+uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaScene* scene) {
+    return pPublish(scene, Kind::Scene, scene);
+}
+uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaZone* zone) {
+    return pPublish(zone, Kind::Zone, zone);
+}
+uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaStep* step) {
+    return pPublish(step, Kind::Step, step);
+}
+uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTca* tca) { return pPublish(tca, Kind::Tca, tca); }
+uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTcaCondition* condition) {
+    return pPublish(condition, Kind::Condition, condition);
+}
+uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTcaAction* action) {
+    return pPublish(action, Kind::Action, action);
+}
+
+bool Qor_CWrapperNsaBook::pAlive(const void* part) const { return _parts.count(part) != 0; }
+
+bool Qor_CWrapperNsaBook::pUsable(bool alive) {
+    if (!alive) Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+    return alive;
+}
+
+bool Qor_CWrapperNsaBook::usable(const Qor_NsaShow* show) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return pUsable(pAlive(show));
+}
+bool Qor_CWrapperNsaBook::usable(const Qor_NsaScene* scene) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return pUsable(pAlive(scene) && pAlive(scene->getNsaShow()));
+}
+bool Qor_CWrapperNsaBook::usable(const Qor_NsaZone* zone) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return pUsable(pAlive(zone) && pAlive(zone->getNsaShow()));
+}
+bool Qor_CWrapperNsaBook::usable(const Qor_NsaStep* step) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return pUsable(pAlive(step) && pAlive(static_cast<const Qor_NsaShow*>(step->getShow())));
+}
+bool Qor_CWrapperNsaBook::usable(const Qor_NsaTca* tca) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return pUsable(pAlive(tca) && pAlive(tca->getOwnerShow()));
+}
+bool Qor_CWrapperNsaBook::usable(const Qor_NsaTcaCondition* condition) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    const Qor_NsaTca* tca = condition->getOwnerTca();
+    return pUsable(pAlive(condition) && pAlive(tca) && pAlive(tca->getOwnerShow()));
+}
+bool Qor_CWrapperNsaBook::usable(const Qor_NsaTcaAction* action) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    const Qor_NsaTca* tca = action->getOwnerTca();
+    return pUsable(pAlive(action) && pAlive(tca) && pAlive(tca->getOwnerShow()));
+}
+
+void Qor_CWrapperNsaBook::onDestroyedObject(Qor_ApiObject* object) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto found = _entries.find(object);
+    if (found == _entries.end()) return;
+    const Entry gone = found->second;
+    _entries.erase(found);
+    _parts.erase(gone.part);
+    pForget(gone);
+}
+
+// Only pointers are compared with the part that goes: every holder walked is alive.
+void Qor_CWrapperNsaBook::pForget(const Entry& gone) {
+    for (const auto& [object, entry] : _entries) {
+        if (entry.kind == Kind::Show) {
+            auto* show = static_cast<Qor_NsaShow*>(entry.part);
+            if (gone.kind == Kind::Scene) show->removeScene(static_cast<Qor_NsaScene*>(gone.part));
+            if (gone.kind == Kind::Zone) {
+                const auto* zone = static_cast<Qor_NsaZone*>(gone.part);
+                for (uint32_t at = show->getIndexOfZone(zone); at != 0xFFFFFFFFu;
+                     at = show->getIndexOfZone(zone))
+                    show->removeZone(at);
+            }
+            if (gone.kind == Kind::Tca)
+                for (unsigned i = show->getTcaCount(); i-- > 0;)
+                    if (show->getTca(i) == gone.part) show->removeTca(i);
+        } else if (entry.kind == Kind::Scene) {
+            auto* scene = static_cast<Qor_NsaScene*>(entry.part);
+            if (gone.kind == Kind::Step) {
+                std::vector<size_t> at;
+                size_t i = 0;
+                for (auto it = scene->begin(); it != scene->end(); ++it, ++i)
+                    if (*it == gone.part) at.push_back(i);
+                for (auto index = at.rbegin(); index != at.rend(); ++index)
+                    scene->removeStep(*index);
+            }
+            if (gone.kind == Kind::Zone && scene->getAffectedZone() == gone.part)
+                scene->setAffectedZone(nullptr);
+        } else if (entry.kind == Kind::Tca) {
+            auto* tca = static_cast<Qor_NsaTca*>(entry.part);
+            if (gone.kind == Kind::Condition)
+                tca->forget(static_cast<Qor_NsaTcaCondition*>(gone.part));
+            if (gone.kind == Kind::Action) tca->forget(static_cast<Qor_NsaTcaAction*>(gone.part));
+        }
+    }
+}
+
+namespace {
+
+bool names(const Qor_NsaTcaVariable& index, bool found) { return !index.isConstant() || found; }
+
+template <typename Entry>
+bool entryNamesTarget(const Qor_NsaShow& show, const Entry* entry) {
+    if (const auto* state = dynamic_cast<const Qor_NsaTcaConditionNsaStateScene*>(entry))
+        return names(state->getSceneIndex(), show.getScene(state->getSceneIndex().getValue()));
+    if (const auto* zone = dynamic_cast<const Qor_NsaTcaConditionNsaStateIsPlayingInZone*>(entry))
+        return names(zone->getZoneIndex(), show.getZone(zone->getZoneIndex().getValue()));
+    if (const auto* scene = dynamic_cast<const Qor_NsaTcaActionScene*>(entry))
+        return names(scene->getSceneIndex(), show.getScene(scene->getSceneIndex().getValue()));
+    return true;
+}
+
+}  // namespace
+
+bool Qor_CWrapper::rulesNameTheirTargets(const Qor_NsaShow& show) {
+    for (unsigned r = 0; r < show.getTcaCount(); ++r) {
+        const Qor_NsaTca* tca = show.getTca(r);
+        if (!tca) continue;
+        bool named = entryNamesTarget(show, tca->getTrigger());
+        for (uint32_t i = 0; named && i < tca->getConditionsCount(); ++i)
+            named = entryNamesTarget(show, tca->getCondition(i));
+        for (uint32_t i = 0; named && i < tca->getActionsCount(); ++i)
+            named = entryNamesTarget(show, tca->getAction(i));
+        if (!named) {
+            Qor_Object::setErrorD(Qor_Error_Qor_InvalidShow,
+                                  "A rule names a scene or zone the show does not hold", true,
+                                  kSourcePath, __LINE__);
+            return false;
+        }
+    }
+    return true;
+}
