@@ -1,5 +1,7 @@
 #include "Qor_FirmwareManagementInterface.h"
 
+#include <cstdio>
+
 #include "Qor_Object.h"
 
 namespace {
@@ -53,6 +55,12 @@ bool Qor_FirmwareManagementInterface::canUpdateAllFirmwares() {
     for (uint32_t i = 0; i < count; ++i)
         if (needUpdatePeripheral(i) && !canUpdatePeripheral(i)) return false;
     return true;
+}
+
+std::string Qor_FirmwareManagementInterface::BCDVersionToString(uint32_t version) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%x.%02x", version / 256, version % 256);
+    return text;
 }
 
 void Qor_FirmwareManagementInterface::addCallBackOnProgress(CallBackOnProgress* listener) {

@@ -63,6 +63,8 @@ public:
     // The firmware can be written and every peripheral that needs it can be updated; a refusal
     // keeps the error the refusing peripheral set.
     bool canUpdateAllFirmwares();
+    // "3.12" for 0x0312: the high byte, then the low byte in two hexadecimal digits.
+    static std::string BCDVersionToString(uint32_t version);
     void addCallBackOnProgress(CallBackOnProgress* listener);
     void removeCallBackOnProgress(CallBackOnProgress* listener);
     void emitFirmwareUpdatingProgress(const Qor_Device* device, uint32_t step, uint32_t count,

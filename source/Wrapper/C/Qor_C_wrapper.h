@@ -382,4 +382,145 @@ uint64_t Qor_NsaTcaAction_StartScene(uint64_t tca, uint64_t scene, uint8_t alway
 
 QOR_C_END
 
+/* ---- Firmware, clock, remote control and file manager ---- */
+
+QOR_C_BEGIN
+
+char* Qor_RtcInterface_getInterfaceName(uint64_t rtc);
+/* Time zone in minutes; latitude and longitude in degrees. */
+uint8_t Qor_RtcInterface_getSunriseSunsetParam(uint64_t rtc, int32_t* timeZone, double* latitude,
+                                               double* longitude);
+
+char* Qor_FirmwareManagementInterface_getInterfaceName(uint64_t firmware);
+/* Versions are BCD-style words: 0x0312 is 3.12. */
+uint32_t Qor_FirmwareManagementInterface_getDeviceFirmwareVersion(uint64_t firmware);
+int64_t Qor_FirmwareManagementInterface_getDeviceFirmwareDate(uint64_t firmware);
+/* Channel 0 stable, 1 beta, 2 testing, 3 old keys. */
+int32_t Qor_FirmwareManagementInterface_getLibraryFirmwareVersion(uint64_t firmware,
+                                                                  int32_t channel);
+int64_t Qor_FirmwareManagementInterface_getLibraryFirmwareDate(uint64_t firmware);
+uint8_t Qor_FirmwareManagementInterface_canUpdateFirmware(uint64_t firmware);
+uint8_t Qor_FirmwareManagementInterface_updateFirmware(uint64_t firmware);
+uint32_t Qor_FirmwareManagementInterface_getPeripheralFirmwareCount(uint64_t firmware);
+uint8_t Qor_FirmwareManagementInterface_updatePeripheral(uint64_t firmware, int32_t index);
+uint8_t Qor_FirmwareManagementInterface_isDeviceFirmwareCompatible(uint64_t firmware);
+uint8_t Qor_FirmwareManagementInterface_enterBootloaderMode(uint64_t firmware, uint8_t wait);
+/* The device stays registered until destroyed: never released by the caller. */
+uint64_t Qor_FirmwareManagementInterface_enterBootloaderModeAndGetDevice(uint64_t firmware,
+                                                                         uint8_t wait);
+char* Qor_FirmwareManagementInterface_getUserFirmwareChannelName(uint64_t firmware,
+                                                                 int32_t channel);
+/* The listener is a library object of the firmware progress listener kind. */
+void Qor_FirmwareManagementInterface_addCallBackOnProgress(uint64_t firmware, uint64_t listener);
+void Qor_FirmwareManagementInterface_removeCallBackOnProgress(uint64_t firmware, uint64_t listener);
+/* Needs no interface: an unknown handle raises 68 and the text is returned all the same. */
+char* Qor_FirmwareManagementInterface_BCDVersionToString(uint64_t firmware, int32_t version);
+
+char* Qor_RemoteControlInterface_getInterfaceName(uint64_t remote);
+/* The first name of the list; an empty text when the list is empty. */
+char* Qor_RemoteControlInterface_getSupportedProperties(uint64_t remote);
+char* Qor_RemoteControlInterface_getSupportedEvent(uint64_t remote);
+uint8_t Qor_RemoteControlInterface_sendEvent(uint64_t remote, const char* name, int32_t eventType,
+                                             uint8_t value);
+uint8_t Qor_RemoteControlInterface_startRemoteControlling(uint64_t remote);
+void Qor_RemoteControlInterface_stopRemoteControlling(uint64_t remote);
+uint8_t Qor_RemoteControlInterface_isRemoteControlStarted(uint64_t remote);
+void Qor_RemoteControlInterface_addListener(uint64_t remote, uint64_t listener);
+void Qor_RemoteControlInterface_removeListener(uint64_t remote, uint64_t listener);
+/* Reads the file into a scratch buffer made of bloc's 8 bytes; the content is dropped. */
+uint8_t Qor_RemoteControlInterface_readRemoteFile(uint64_t remote, const char* name, int64_t bloc);
+void Qor_RemoteControlInterface_emitAllStatusValues(uint64_t remote);
+void Qor_RemoteControlInterface_triggerScene(uint64_t remote, int32_t action, uint32_t index,
+                                             uint16_t dimmer, uint16_t speed, uint32_t colour);
+/* -1 for an unknown handle, without error. */
+int32_t Qor_RemoteControlInterface_getInterfaceType(uint64_t remote);
+
+char* Qor_FileManagerInterface_getInterfaceName(uint64_t files);
+/* The whole file is bloc's 8 bytes, least significant first. */
+uint8_t Qor_FileManagerInterface_writeFile(uint64_t files, const char* name, int64_t bloc);
+uint8_t Qor_FileManagerInterface_readFile(uint64_t files, const char* name, int64_t bloc);
+uint8_t Qor_FileManagerInterface_formatMemory(uint64_t files);
+uint64_t Qor_FileManagerInterface_getMemorySize(uint64_t files);
+void Qor_FileManagerInterface_addFileCallBackProgress(uint64_t files, uint64_t listener);
+void Qor_FileManagerInterface_removeFileCallBackProgress(uint64_t files, uint64_t listener);
+
+/* ---- Art-Net nodes, the Art-Net bus configuration and virtual nodes ---- */
+
+uint8_t Qor_ArtNetInterface_setInput(uint64_t node, uint8_t* input);
+uint16_t Qor_ArtNetInterface_getOem(uint64_t node);
+char* Qor_ArtNetInterface_getOemName(uint64_t node);
+char* Qor_ArtNetInterface_getEstaName(uint64_t node);
+char* Qor_ArtNetInterface_getShortName(uint64_t node);
+uint8_t Qor_ArtNetInterface_setShortName(uint64_t node, const char* name);
+char* Qor_ArtNetInterface_getLongName(uint64_t node);
+uint8_t Qor_ArtNetInterface_setLongName(uint64_t node, const char* name);
+char* Qor_ArtNetInterface_getNodeReport(uint64_t node);
+/* The node may rewrite the 4 input and 4 output universe bytes in place. */
+uint8_t Qor_ArtNetInterface_setAddress(uint64_t node, uint8_t netSwitch, uint8_t subSwitch,
+                                       uint8_t* inputs, uint8_t* outputs);
+uint8_t Qor_ArtNetInterface_setAddressNodeConfig(uint64_t node, int8_t command);
+void Qor_ArtNetInterface_setBroadcastSending(uint64_t node, uint8_t on);
+uint8_t Qor_ArtNetInterface_getBroadcastSending(uint64_t node);
+uint32_t Qor_ArtNetInterface_getPortCount(uint64_t node);
+uint8_t Qor_ArtNetInterface_getNetSwitch(uint64_t node);
+uint8_t Qor_ArtNetInterface_getSubSwitch(uint64_t node);
+uint8_t Qor_ArtNetInterface_getPortInAddress(uint64_t node, uint32_t port);
+uint8_t Qor_ArtNetInterface_getPortOutAddress(uint64_t node, uint32_t port);
+uint16_t Qor_ArtNetInterface_getCommonPortAddress(uint64_t node);
+uint16_t Qor_ArtNetInterface_getCompletPortInAddress(uint64_t node, uint32_t port);
+uint16_t Qor_ArtNetInterface_getCompletPortOutAddress(uint64_t node, uint32_t port);
+int32_t Qor_ArtNetInterface_getPortType(uint64_t node, uint32_t port);
+uint8_t Qor_ArtNetInterface_canOuputDataFromArtNet(uint64_t node, uint32_t port);
+uint8_t Qor_ArtNetInterface_canInputDataOntoArtNet(uint64_t node, uint32_t port);
+int32_t Qor_ArtNetInterface_getArtNetProtocol(uint64_t node);
+int32_t Qor_ArtNetInterface_getStyleCode(uint64_t node);
+char* Qor_ArtNetInterface_getStyleName(uint64_t node);
+/* The record's _cbind receives the bridge's handle. */
+void Qor_ArtNetInterface_addConfigurationChangedListener(uint64_t node,
+                                                         Qor_C_ConfigurationChangedListener* record,
+                                                         void* user);
+void Qor_ArtNetInterface_removeConfigurationChangedListener(
+    uint64_t node, const Qor_C_ConfigurationChangedListener* record);
+uint8_t Qor_ArtNetInterface_isCrappyArtNetDevice(uint64_t node);
+uint16_t Qor_ArtNetInterface_getUdpPort(uint64_t node);
+void Qor_ArtNetInterface_setPerformPeriodicPool(uint64_t node, uint8_t on);
+uint8_t Qor_ArtNetInterface_getPerformPeriodicPool(uint64_t node);
+
+void Qor_ArtNetBusConfiguration_setEnumerationDelayTime(uint64_t configuration, uint32_t delay);
+uint32_t Qor_ArtNetBusConfiguration_getEnumerationDelayTime(uint64_t configuration);
+uint64_t Qor_ArtNetBusConfiguration_getVirtualDeviceCount(uint64_t configuration);
+/* 0 for an unknown configuration. */
+uint64_t Qor_ArtNetBusConfiguration_getVirtualDevice(uint64_t configuration, uint32_t index);
+void Qor_ArtNetBusConfiguration_removeVirtualDeviceById(uint64_t configuration, uint32_t index);
+void Qor_ArtNetBusConfiguration_removeAllVirtualDevice(uint64_t configuration);
+uint64_t Qor_ArtNetBusConfiguration_addVirtualDevice(uint64_t configuration, uint64_t address,
+                                                     uint64_t mask);
+uint64_t Qor_ArtNetBusConfiguration_addVirtualBroadcastNode(uint64_t configuration,
+                                                            uint64_t network);
+void Qor_ArtNetBusConfiguration_addVirtualBroadcastNodeForAllNetworkAdapter(uint64_t configuration);
+uint64_t Qor_ArtNetBusConfiguration_addController(uint64_t configuration, uint64_t network,
+                                                  const char* shortName, const char* longName,
+                                                  uint32_t netSwitch, uint32_t subSwitch,
+                                                  uint8_t patchPorts);
+void Qor_ArtNetBusConfiguration_addControllerForAllNetworkAdapter(uint64_t configuration,
+                                                                  const char* shortName,
+                                                                  const char* longName);
+void Qor_ArtNetBusConfiguration_removeVirtualDevice(uint64_t configuration, uint64_t device);
+
+void Qor_VirtualArtNetInterface_setReplyToPool(uint64_t node, uint8_t on);
+uint8_t Qor_VirtualArtNetInterface_isReplyingToPool(uint64_t node);
+void Qor_VirtualArtNetInterface_setOemCode(uint64_t node, uint16_t oem);
+void Qor_VirtualArtNetInterface_setEstaName(uint64_t node, const char* name);
+void Qor_VirtualArtNetInterface_setStyle(uint64_t node, int32_t style);
+void Qor_VirtualArtNetInterface_setArtNetProtocol(uint64_t node, uint32_t protocol);
+uint32_t Qor_VirtualArtNetInterface_addNewPort(uint64_t node, int32_t portType, uint8_t input,
+                                               uint32_t inputAddress, uint8_t output,
+                                               uint32_t outputAddress);
+void Qor_VirtualArtNetInterface_removePort(uint64_t node, uint32_t port);
+void Qor_VirtualArtNetInterface_setPortAddress(uint64_t node, uint32_t port, int32_t portType,
+                                               uint8_t input, uint32_t inputAddress, uint8_t output,
+                                               uint32_t outputAddress);
+
+QOR_C_END
+
 #endif /* QOR_C_WRAPPER_H */
