@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetRemoteControlUnsized.h"
@@ -27,8 +28,7 @@ inline void sceneStatusFuzzOne(const uint8_t* data, size_t size) {
 }
 
 // The bytes as a show map of either kind, and its UUID.
-inline void showMapFuzzOne(const uint8_t* data, size_t size) {
-    const std::vector<uint8_t> bytes(data, data + size);
+inline void showMapBytesFuzzOne(const std::vector<uint8_t>& bytes) {
     Qor_OrbNetShowMap::Zones zones;
     Qor_OrbNetShowMap::ZoneNames names;
     Qor_OrbNetShowMap::parseNsa(bytes, zones, names);
@@ -42,4 +42,20 @@ inline void showMapFuzzOne(const uint8_t* data, size_t size) {
     remoteFuzzCheck(zones.size() == names.size());
     Qor_System::UuidRfc4122 uuid;
     Qor_OrbNetShowMap::parseUuid(bytes, uuid);
+}
+
+// The bytes alone, and spliced into a readable map so that the lists are reached without
+// a corpus.
+inline void showMapFuzzOne(const uint8_t* data, size_t size) {
+    showMapBytesFuzzOne(std::vector<uint8_t>(data, data + size));
+    static const std::string head =
+        "<ShowMap><UUID>12345678-9ABC-DEF0-1234-56789ABCDEF0</UUID><Scenes><item index=\"1\">"
+        "<Scene name=\"A\" affectedZone=\"1\" affectedPage=\"2\"/></item>";
+    static const std::string tail =
+        "</Scenes><Pages><item index=\"2\"><Page name=\"P\" affectedZone=\"1\"/></item></Pages>"
+        "<Zones><item index=\"1\"><Zone name=\"Z\"/></item></Zones></ShowMap>";
+    std::vector<uint8_t> spliced(head.begin(), head.end());
+    spliced.insert(spliced.end(), data, data + size);
+    spliced.insert(spliced.end(), tail.begin(), tail.end());
+    showMapBytesFuzzOne(spliced);
 }
