@@ -1,5 +1,7 @@
 #include "Wrapper/C/Qor_C_wrapper.h"
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -89,9 +91,14 @@ void Qor_dereferenceHandle(uint64_t handle) {
     if (table && table->isValidHandle(handle)) table->deleteTemporaryObject(handle);
 }
 
-void Qor_releaseCharBuffer(char* buffer) { std::free(buffer); }
+// Every returned buffer is wiped before it goes back: some held a password.
+void Qor_releaseCharBuffer(char* buffer) { DeleteCharPointer(buffer); }
 
-void DeleteCharPointer(void* pointer) { std::free(pointer); }
+void DeleteCharPointer(void* pointer) {
+    if (!pointer) return;
+    explicit_bzero(pointer, malloc_usable_size(pointer));
+    std::free(pointer);
+}
 
 void Qor_test(void) { libQRV()->test(); }
 
