@@ -523,4 +523,124 @@ void Qor_VirtualArtNetInterface_setPortAddress(uint64_t node, uint32_t port, int
 
 QOR_C_END
 
+QOR_C_BEGIN
+
+/* ---- Settings interface, setting items and variants ---- */
+
+char* Qor_OrbSettingsInterface_getInterfaceName(uint64_t settings);
+char* Qor_OrbSettingsInterface_getName(uint64_t settings);
+void Qor_OrbSettingsInterface_setName(uint64_t settings, const char* name);
+/* The buffer is wiped when released with Qor_releaseCharBuffer. */
+char* Qor_OrbSettingsInterface_getPassword(uint64_t settings);
+void Qor_OrbSettingsInterface_setPassword(uint64_t settings, const char* password);
+uint8_t Qor_OrbSettingsInterface_storeSettings(uint64_t settings);
+uint8_t Qor_OrbSettingsInterface_reloadSettings(uint64_t settings);
+uint32_t Qor_OrbSettingsInterface_getSettingsCount(uint64_t settings);
+uint64_t Qor_OrbSettingsInterface_getSettingItem(uint64_t settings, uint32_t index);
+uint64_t Qor_OrbSettingsInterface_getSettingItemByUID(uint64_t settings, uint32_t uid);
+uint64_t Qor_OrbSettingsInterface_getSettingItemByName(uint64_t settings, const char* name);
+uint8_t Qor_OrbSettingsInterface_restoreDefaultSettings(uint64_t settings);
+/* Length: the device's whole record (else 23); a record of another device: 31. */
+uint8_t Qor_OrbSettingsInterface_writeRawConfig(uint64_t settings, const uint8_t* bytes,
+                                                uint64_t length);
+/* Length: at most the device's record (else 23). */
+uint8_t Qor_OrbSettingsInterface_readRawConfig(uint64_t settings, uint8_t* bytes,
+                                               uint64_t length);
+
+uint32_t Qor_SettingItem_getID(uint64_t item);
+char* Qor_SettingItem_getName(uint64_t item);
+char* Qor_SettingItem_getCategoryName(uint64_t item);
+/* The item's own text: copied at once, never released. */
+const char* Qor_SettingItem_getHint(uint64_t item);
+int32_t Qor_SettingItem_getPropertyType(uint64_t item);
+uint8_t Qor_SettingItem_isEnabled(uint64_t item);
+void Qor_SettingItem_setEnabled(uint64_t item, uint8_t enabled);
+uint8_t Qor_SettingItem_isAllowedValue(uint64_t item);
+uint8_t Qor_SettingItem_isInRange(uint64_t item);
+/* Variants are temporaries, released with Qor_dereferenceHandle. */
+uint64_t Qor_SettingItem_getValue(uint64_t item);
+/* A value the item cannot take (type, allowed values, range): 67; a disabled item: 24. */
+void Qor_SettingItem_setValue(uint64_t item, uint64_t variant);
+/* Array freed with Qor_releaseCharBuffer, each handle with Qor_dereferenceHandle. */
+uint64_t* Qor_SettingItem_getAllowedValue(uint64_t item, int32_t* count);
+void Qor_SettingItem_setAllowedValue(uint64_t item, uint64_t variantList);
+uint64_t Qor_SettingItem_getMinValue(uint64_t item);
+uint64_t Qor_SettingItem_getMaxValue(uint64_t item);
+
+uint64_t Qor_Variant_QorVariantBool(uint8_t value);
+uint64_t Qor_Variant_QorVariantInt(int32_t value);
+uint64_t Qor_Variant_QorVariantString(const char* text);
+uint64_t Qor_Variant_QorVariantWString(const char* text);
+char* Qor_Variant_toString(uint64_t variant);
+uint8_t Qor_Variant_toBool(uint64_t variant);
+int32_t Qor_Variant_toInt(uint64_t variant);
+/* 0 when the handle names no variant. */
+uint64_t Qor_Variant_toQorStringVariant(uint64_t variant);
+char* Qor_NamedVariant_getName(uint64_t namedVariant);
+
+/* ---- Ethernet interface, host addresses, networks, Wi-Fi ---- */
+/* Functions returning a host address give 0 on failure; addresses are temporaries. */
+
+char* Qor_EthernetInterface_getInterfaceName(uint64_t ethernet);
+uint64_t Qor_EthernetInterface_getNetworkAddress(uint64_t ethernet);
+uint64_t Qor_EthernetInterface_getLocalNetworkAddress(uint64_t ethernet);
+uint64_t Qor_EthernetInterface_getNetworkMask(uint64_t ethernet);
+uint8_t Qor_EthernetInterface_getMac(uint64_t ethernet, uint8_t* mac);
+uint8_t Qor_EthernetInterface_canModifyMac(uint64_t ethernet, uint32_t adapter);
+uint8_t Qor_EthernetInterface_setMac(uint64_t ethernet, uint32_t adapter, const uint8_t* mac,
+                                     uint64_t length);
+uint8_t Qor_EthernetInterface_canModifyIpConf(uint64_t ethernet, uint32_t adapter);
+uint8_t Qor_EthernetInterface_isGetCurrentIpConfSupported(uint64_t ethernet);
+uint8_t Qor_EthernetInterface_getIpConfUsedField(uint64_t ethernet, uint32_t adapter,
+                                                 uint8_t* enableUsed, uint8_t* dhcpUsed,
+                                                 uint8_t* gatewayUsed, uint32_t* dnsCount);
+uint8_t Qor_EthernetInterface_getIpConf(uint64_t ethernet, uint32_t adapter, uint8_t* enabled,
+                                        uint8_t* dhcp, uint64_t address, uint64_t mask,
+                                        uint64_t gateway, uint8_t* mac, uint64_t macLength,
+                                        const uint64_t* dns, uint64_t dnsCount);
+uint8_t Qor_EthernetInterface_setIpConf(uint64_t ethernet, uint32_t adapter, uint8_t enabled,
+                                        uint8_t dhcp, uint64_t address, uint64_t mask,
+                                        uint64_t gateway, const uint8_t* mac, uint64_t macLength,
+                                        const uint64_t* dns, uint64_t dnsCount);
+uint8_t Qor_EthernetInterface_checkNetworkConnection(uint64_t ethernet, uint64_t* roundTripUs);
+uint8_t Qor_EthernetInterface_releaseDhcp(uint64_t ethernet);
+uint8_t Qor_EthernetInterface_isDhcpReleaseSupported(uint64_t ethernet);
+uint32_t Qor_EthernetInterface_getNetworkAdaptersCount(uint64_t ethernet);
+char* Qor_EthernetInterface_getNetworkAdapterName(uint64_t ethernet, uint32_t adapter);
+uint8_t Qor_EthernetInterface_isDnsSupported(uint64_t ethernet);
+
+uint64_t Qor_HostAddress_NewHandle(void);
+/* Host order: 192.168.1.10 is 0xC0A8010A. The four-byte forms use the low 8 bits. */
+uint64_t Qor_HostAddress_Init_IP(uint32_t ipv4);
+uint64_t Qor_HostAddress_Init_DividedIP(int32_t a, int32_t b, int32_t c, int32_t d);
+uint64_t Qor_HostAddress_Init_byCopy(uint64_t address);
+void Qor_HostAddress_assignFrom1(uint64_t address, uint32_t ipv4);
+void Qor_HostAddress_assignFrom2(uint64_t address, int32_t a, int32_t b, int32_t c, int32_t d);
+char* Qor_HostAddress_toString(uint64_t address);
+uint8_t Qor_HostAddress_isIpv4(uint64_t address);
+uint8_t Qor_HostAddress_isIpv6(uint64_t address);
+uint8_t Qor_HostAddress_isValid(uint64_t address);
+/* The address's own struct sockaddr_storage (128 bytes), valid while it lives. */
+void* Qor_HostAddress_getData(uint64_t address);
+uint32_t Qor_HostAddress_toIPv4Address(uint64_t address);
+uint8_t Qor_HostAddress_isLoopbackAddress(uint64_t address);
+uint64_t Qor_HostAddress_getHostByName(uint64_t address, const char* name);
+
+char* Qor_Network_getName(uint64_t network);
+uint64_t Qor_Network_getAddress(uint64_t network);
+uint64_t Qor_Network_getNetworkMask(uint64_t network);
+uint64_t Qor_Network_getNetworkBroadcastAddress(uint64_t network);
+/* An address handle that names none: 67. */
+uint8_t Qor_Network_isReachable(uint64_t network, uint64_t address);
+uint8_t Qor_Network_isLoopBack(uint64_t network);
+
+char** Qor_WifiInterface_STA_getListAccessPointSsid(uint64_t wifi, int32_t* count);
+uint8_t Qor_WifiInterface_STA_JoinAP(uint64_t wifi, const char* ssid, const char* password,
+                                     uint8_t flash, uint8_t ignoreReturn);
+char* Qor_WifiInterface_STA_getCurrentAccessPoint(uint64_t wifi, uint8_t inFlash);
+uint8_t Qor_WifiInterface_setWifiMode(uint64_t wifi, int32_t mode);
+uint8_t Qor_WifiInterface_getWifiMode(uint64_t wifi, uint32_t* mode);
+
+QOR_C_END
+
 #endif /* QOR_C_WRAPPER_H */
