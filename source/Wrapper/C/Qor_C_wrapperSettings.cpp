@@ -101,6 +101,37 @@ bool fitsItemType(const Qor_SettingItem& item, const Qor_Variant& value) {
     return numberOf(value, number) && number >= low && number <= high;
 }
 
+// The value in the item's own type, so that an unchanged value compares equal and is
+// neither written nor told; values the item checks by other means stay as given.
+Qor_Variant asItemType(const Qor_SettingItem& item, const Qor_Variant& value) {
+    const Qor_Variant::VariantType type = item.getPropertyType();
+    if (value.getInternalType() == type) return value;
+    double number = 0;
+    const bool numeric = numberOf(value, number);
+    switch (type) {
+        case Qor_Variant::VT_INTEGER:
+            if (numeric) return Qor_Variant(static_cast<int>(number));
+            break;
+        case Qor_Variant::VT_UINT8:
+            if (numeric) return Qor_Variant(static_cast<unsigned char>(number));
+            break;
+        case Qor_Variant::VT_UINT16:
+            if (numeric) return Qor_Variant(static_cast<unsigned short>(number));
+            break;
+        case Qor_Variant::VT_UINT32:
+            if (numeric) return Qor_Variant(static_cast<unsigned int>(number));
+            break;
+        case Qor_Variant::VT_DOUBLE:
+            if (numeric) return Qor_Variant(number);
+            break;
+        default:
+            break;
+    }
+    bool ok = false;
+    Qor_Variant converted = value.toVariant(type, &ok);
+    return ok ? converted : value;
+}
+
 // Named values match by their value part, so a caller may give the number alone.
 bool matchesAllowed(const Qor_Variant& allowed, const Qor_Variant& value) {
     if (allowed == value) return true;
@@ -312,7 +343,7 @@ void Qor_SettingItem_setValue(uint64_t handle, uint64_t variantHandle) {
         value->toString() == Qor_OrbSettingsInterface::MaskedValueText)
         return;
     if (!acceptable(*item.get(), *value.get())) return;
-    item->setValue(*value.get(), true);
+    item->setValue(asItemType(*item.get(), *value.get()), true);
 }
 
 uint64_t* Qor_SettingItem_getAllowedValue(uint64_t handle, int32_t* count) {

@@ -2,12 +2,14 @@
 
 #include <cstring>
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "Qor_C_wrapperHeld.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "Qor_NamedVariant.h"
+#include "Qor_SettingItem.h"
 #include "Qor_Variant.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/OrbDevices/TestOrbDevice.h"
@@ -105,7 +107,23 @@ TEST_F(QorCWrapperSettings, ValueRoundTripIsStored) {
     EXPECT_EQ(Qor_Variant_toInt(second), valueAsInt(port));
     Qor_dereferenceHandle(second);
 
+    // Told once: the same number again is no change.
+    struct Counter : Qor_SettingItem::Listener {
+        int changes = 0;
+        void onValueChange(const Qor_SettingItem*, const Qor_Variant&) override { ++changes; }
+        void onRangeChange(const Qor_SettingItem*, const Qor_Variant&,
+                           const Qor_Variant&) override {}
+        void onEnabledChange(const Qor_SettingItem*, bool) override {}
+        void onAllowedValuesChange(const Qor_SettingItem*, const std::list<Qor_Variant>&) override {
+        }
+        void onAboutToBeRemoved(Qor_SettingItem*) override {}
+    } counter;
+    Qor_SettingItem* portItem = cWrapperHandleManger->getObjectFor<Qor_SettingItem>(port);
+    portItem->addListener(&counter);
     EXPECT_EQ(set(port, Qor_Variant_QorVariantInt(8080)), 0);
+    EXPECT_EQ(set(port, Qor_Variant_QorVariantString("8080")), 0);
+    EXPECT_EQ(counter.changes, 1);
+    portItem->removeListener(&counter);
     EXPECT_EQ(valueAsInt(port), 8080);
     EXPECT_EQ(Qor_OrbSettingsInterface_storeSettings(settings), 1);
     EXPECT_EQ(orb->rawWrites, 1);
