@@ -124,7 +124,10 @@ bool Emulator::handleCloudFrame(Connection& connection, const Bytes& frame) {
             if (frame.size() < 100) return false;
             // What the cloud signs: challenge, serial, hardware id, name bytes, code.
             const size_t nameLength = std::min<size_t>(p[90], 32);
-            Bytes message(p + 22, p + 58);
+            // Reserved whole first: GCC 12 misreads growing a 36-byte vector as an overflow.
+            Bytes message;
+            message.reserve(36 + _config.hwUid.size() + nameLength + 2);
+            message.insert(message.end(), p + 22, p + 58);
             message.insert(message.end(), _config.hwUid.begin(), _config.hwUid.end());
             message.insert(message.end(), p + 58, p + 58 + nameLength);
             message.insert(message.end(), p + 91, p + 93);
