@@ -20,13 +20,27 @@ Qor_CWrapperNsaBook& Qor_CWrapperNsaBook::get() {
     return *book;
 }
 
-uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* part) {
+uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* part,
+                                       const void* alias) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _entries[object] = Entry{kind, part};
+        _entries[object] = Entry{kind, part, alias};
         _parts[part] = object;
+        if (alias) _parts[alias] = object;
     }
     object->addObjectDestroyedListener(this);
+    // A part the book cannot watch would leave a dangling pointer in its holders.
+    if (!object->hasDestroyedListenerManager()) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _entries.erase(object);
+            _parts.erase(part);
+            if (alias) _parts.erase(alias);
+        }
+        delete object;
+        Qor_CWrapper::raise(Qor_Error_Qor_InternalError, std::string(), __LINE__);
+        return 0;
+    }
     const uint64_t handle = Qor_CWrapper::handleFor(object, true);
     if (handle == 0 || handle == UINT64_MAX) {
         delete object;
@@ -36,7 +50,7 @@ uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* p
 }
 
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaShow* show) {
-    return pPublish(show, Kind::Show, show);
+    return pPublish(show, Kind::Show, show, static_cast<const Qor_Show*>(show));
 }
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaScene* scene) {
     return pPublish(scene, Kind::Scene, scene);
@@ -76,7 +90,8 @@ bool Qor_CWrapperNsaBook::usable(const Qor_NsaZone* zone) {
 }
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaStep* step) {
     std::lock_guard<std::mutex> lock(_mutex);
-    return pUsable(pAlive(step) && pAlive(static_cast<const Qor_NsaShow*>(step->getShow())));
+    // Looked up as the Qor_Show it is stored as: a released show is never cast.
+    return pUsable(pAlive(step) && pAlive(static_cast<const void*>(step->getShow())));
 }
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaTca* tca) {
     std::lock_guard<std::mutex> lock(_mutex);
@@ -100,6 +115,7 @@ void Qor_CWrapperNsaBook::onDestroyedObject(Qor_ApiObject* object) {
     const Entry gone = found->second;
     _entries.erase(found);
     _parts.erase(gone.part);
+    if (gone.alias) _parts.erase(gone.alias);
     pForget(gone);
 }
 
@@ -128,7 +144,9 @@ void Qor_CWrapperNsaBook::pForget(const Entry& gone) {
                 for (auto index = at.rbegin(); index != at.rend(); ++index)
                     scene->removeStep(*index);
             }
-            if (gone.kind == Kind::Zone && scene->getAffectedZone() == gone.part)
+            // A scene of a released show is refused anyway and cannot ask its show.
+            if (gone.kind == Kind::Zone && scene->getAffectedZone() == gone.part &&
+                pAlive(scene->getNsaShow()))
                 scene->setAffectedZone(nullptr);
         } else if (entry.kind == Kind::Tca) {
             auto* tca = static_cast<Qor_NsaTca*>(entry.part);

@@ -49,9 +49,11 @@ private:
     struct Entry {
         Kind kind;
         void* part;
+        // The same part seen through another base (a show as a Qor_Show).
+        const void* alias;
     };
 
-    uint64_t pPublish(Qor_ApiObject* object, Kind kind, void* part);
+    uint64_t pPublish(Qor_ApiObject* object, Kind kind, void* part, const void* alias = nullptr);
     bool pAlive(const void* part) const;
     bool pUsable(bool alive);
     void pForget(const Entry& gone);

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -244,6 +247,47 @@ TEST_F(QorCWrapperNsaShow, XmlFileIsWellFormedAndTheWriteAnswers) {
     clearError();
     EXPECT_EQ(Qor_NSaShow_WriteToXMLFile(show, nullptr), 0);
     EXPECT_EQ(lastError(), 67);
+}
+
+// Parts released in every kind of order, each survivor still called: nothing
+// reaches freed memory (the sanitizer would stop the run).
+TEST_F(QorCWrapperNsaShow, PartsReleasedInAnyOrderLeaveNoDanglingReference) {
+    std::mt19937 random(1234);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<uint64_t> parts;
+        const uint64_t own = Qor_NsaShow_NewHandle();
+        parts.push_back(own);
+        const uint64_t zone = Qor_NsaZone_NewHandle(own, 1);
+        Qor_NsaShow_AddZone(own, zone);
+        const uint64_t first = Qor_NsaScene_NewHandle(own);
+        const uint64_t step = Qor_NsaStep_NewHandle(own);
+        Qor_NsaScene_AddNsaStep(first, step);
+        Qor_NsaShow_AddSceneInZone(own, first, zone, 1);
+        const uint64_t tca = Qor_NsaShow_AddNewTca(own);
+        const uint64_t playing = Qor_NsaTcaConditionNsaState_IsPlayingInZone(tca, zone);
+        const uint64_t start = Qor_NsaTcaAction_StartScene(tca, first, 0);
+        Qor_NsaTca_AddTrigger(tca, playing);
+        Qor_NsaTca_AddAction(tca, start);
+        parts.insert(parts.end(), {zone, first, step, tca, playing, start});
+        std::shuffle(parts.begin(), parts.end(), random);
+        for (size_t gone = 0; gone < parts.size(); ++gone) {
+            Qor_dereferenceHandle(parts[gone]);
+            Qor_NsaShow_AddSceneInZone(own, first, zone, 1);
+            Qor_NsaScene_SetFadeTransition(first, 1);
+            Qor_NsaScene_SetAffectedZone(first, zone);
+            Qor_NsaZone_SetStartScene(zone, first);
+            Qor_NsaShow_AddTca(own, tca);
+            Qor_NsaTca_AddCondition(tca, playing);
+            Qor_NsaTca_AddAction(tca, start);
+            std::vector<uint8_t> values(512, 7);
+            Qor_NsaStep_SetValues(step, values.data(), 1, 1);
+            if (auto* show = peek<Qor_NsaShow>(own)) {
+                xmlNode* node = show->toXmlNode();
+                EXPECT_NE(node, nullptr);
+                xmlFreeNode(node);
+            }
+        }
+    }
 }
 
 TEST_F(QorCWrapperNsaShow, PlayWithTestCopiesAndPointsAtItself) {
