@@ -633,6 +633,9 @@ uint64_t Qor_Network_getNetworkBroadcastAddress(uint64_t network);
 /* An address handle that names none: 67. */
 uint8_t Qor_Network_isReachable(uint64_t network, uint64_t address);
 uint8_t Qor_Network_isLoopBack(uint64_t network);
+/* The machine's networks as temporaries, each released with Qor_dereferenceHandle, the
+ * array with Qor_releaseCharBuffer. */
+uint64_t* Qor_NetworksManager_getLocalNetworks(int32_t* count);
 
 char** Qor_WifiInterface_STA_getListAccessPointSsid(uint64_t wifi, int32_t* count);
 uint8_t Qor_WifiInterface_STA_JoinAP(uint64_t wifi, const char* ssid, const char* password,

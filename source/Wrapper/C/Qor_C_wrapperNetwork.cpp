@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <list>
+#include <memory>
 #include <vector>
 
 #include "Qor_EthernetInterface.h"
 #include "Qor_HostAddress.h"
 #include "Qor_HostAddressPlateform.h"
 #include "Qor_Network.h"
+#include "Qor_NetworksManager.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
@@ -294,6 +297,25 @@ uint8_t Qor_Network_isReachable(uint64_t handle, uint64_t addressHandle) {
 uint8_t Qor_Network_isLoopBack(uint64_t handle) {
     QOR_CW_OBJECT(network, Qor_Network, handle, 0)
     return network->isLoopBack() ? 1 : 0;
+}
+
+// The machine's networks as the caller's own copies: the only source of network handles.
+uint64_t* Qor_NetworksManager_getLocalNetworks(int32_t* count) {
+    QOR_CW_POINTER(count, nullptr)
+    *count = 0;
+    const std::unique_ptr<std::vector<Qor_Network>> networks(
+        Qor_NetworksManager::getLocalNetworks());
+    if (!networks) return nullptr;
+    auto* handles = static_cast<uint64_t*>(std::malloc((networks->size() + 1) * sizeof(uint64_t)));
+    if (!handles) {
+        refuse(Qor_Error_System_OutOfMemory, __LINE__);
+        return nullptr;
+    }
+    int32_t n = 0;
+    for (const Qor_Network& network : *networks)
+        handles[n++] = Qor_CWrapper::handleFor(new Qor_Network(network), true);
+    *count = n;
+    return handles;
 }
 
 // The Wi-Fi module's interface is not built yet: the handle is checked, then error 19.

@@ -437,6 +437,7 @@ const std::vector<std::string> kCLinkage = {
     "Qor_Network_getNetworkBroadcastAddress",
     "Qor_Network_isReachable",
     "Qor_Network_isLoopBack",
+    "Qor_NetworksManager_getLocalNetworks",
     "Qor_WifiInterface_STA_getListAccessPointSsid",
     "Qor_WifiInterface_STA_JoinAP",
     "Qor_WifiInterface_STA_getCurrentAccessPoint",

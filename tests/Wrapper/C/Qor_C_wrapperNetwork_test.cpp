@@ -163,6 +163,31 @@ TEST(QorCWrapperHostAddress, FormsAndNetworks) {
     cWrapperHandleManger->releaseObject(network);
 }
 
+// The machine's loopback adapter is among its networks, as a network of its own.
+TEST(QorCWrapperHostAddress, LocalNetworksHoldTheLoopback) {
+    CWrapperFixture fixture;
+    HeldHandles keep;
+    int32_t count = -1;
+    uint64_t* networks = Qor_NetworksManager_getLocalNetworks(&count);
+    ASSERT_NE(networks, nullptr);
+    int loopbacks = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        keep(networks[i]);
+        if (!Qor_Network_isLoopBack(networks[i])) continue;
+        ++loopbacks;
+        EXPECT_EQ(addressText(keep(Qor_Network_getAddress(networks[i]))), "127.0.0.1");
+        EXPECT_EQ(addressText(keep(Qor_Network_getNetworkBroadcastAddress(networks[i]))),
+                  "127.255.255.255");
+        EXPECT_EQ(Qor_Network_isReachable(networks[i], keep(Qor_HostAddress_Init_IP(0x7F000002))),
+                  1);
+    }
+    EXPECT_EQ(loopbacks, 1);
+    Qor_releaseCharBuffer(reinterpret_cast<char*>(networks));
+    CWrapperFixture::clearError();
+    EXPECT_EQ(Qor_NetworksManager_getLocalNetworks(nullptr), nullptr);
+    EXPECT_EQ(CWrapperFixture::lastError(), 67);
+}
+
 std::string preload() {
 #if defined(__SANITIZE_ADDRESS__)
     return "ASAN_OPTIONS=detect_leaks=0 LD_PRELOAD=\"$(gcc -print-file-name=libasan.so) "
