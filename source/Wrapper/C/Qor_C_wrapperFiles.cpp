@@ -26,6 +26,20 @@ char* firstName(const std::vector<std::string>& names) {
     return Qor_CWrapper::newText(names.empty() ? std::string() : names.front());
 }
 
+// The volume's rules for a caller's name, kept for the device's own drive too: no drive
+// prefix and no way up.
+bool isSafePath(const std::string& path) {
+    if (path.find(':') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 bool isEventType(int32_t type) {
     return type >= Qor_IoEventType_Press && type <= Qor_IoEventType_ValueChange;
 }
@@ -95,6 +109,10 @@ void Qor_RemoteControlInterface_removeListener(uint64_t handle, uint64_t listene
 uint8_t Qor_RemoteControlInterface_readRemoteFile(uint64_t handle, const char* name, int64_t bloc) {
     QOR_CW_INTERFACE(remote, Remote, handle, 0)
     QOR_CW_POINTER(name, 0)
+    if (!isSafePath(name)) {
+        Qor_CWrapper::raise(Qor_Error_MVTR_InvalidArgument, std::string(), __LINE__);
+        return 0;
+    }
     std::vector<uint8_t> scratch = blocBytes(bloc);
     return remote->readRemoteFile(name, scratch) ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 // Firmware-management and clock functions.
 
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "Qor_FirmwareManagementInterface.h"
 #include "Qor_RtcInterface.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
@@ -103,15 +104,21 @@ uint8_t Qor_FirmwareManagementInterface_isDeviceFirmwareCompatible(uint64_t hand
     return firmware->checkDeviceFirmwareCompatible(compatible) && compatible ? 1 : 0;
 }
 
-uint8_t Qor_FirmwareManagementInterface_enterBootloaderMode(uint64_t handle, uint8_t) {
+uint8_t Qor_FirmwareManagementInterface_enterBootloaderMode(uint64_t handle, uint8_t wait) {
     QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
-    // The interface's own form takes no wait flag.
+    // Network devices take the wait flag and a channel; the interface's own form neither.
+    if (auto* net = dynamic_cast<Qor_OrbNetDevice*>(firmware.get()))
+        return net->enterBootloaderMode(wait != 0, 0) ? 1 : 0;
     return firmware->enterBootloaderMode() ? 1 : 0;
 }
 
-uint64_t Qor_FirmwareManagementInterface_enterBootloaderModeAndGetDevice(uint64_t handle, uint8_t) {
+uint64_t Qor_FirmwareManagementInterface_enterBootloaderModeAndGetDevice(uint64_t handle,
+                                                                         uint8_t wait) {
     QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
-    QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
+    auto* net = dynamic_cast<Qor_OrbNetDevice*>(firmware.get());
+    if (!net) QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
+    Qor_Device* bootloader = net->enterBootloaderModeAndGetDevice(wait != 0);
+    return bootloader ? Qor_CWrapper::handleFor(bootloader) : QOR_NO_HANDLE;
 }
 
 char* Qor_FirmwareManagementInterface_getUserFirmwareChannelName(uint64_t handle, int32_t) {

@@ -497,6 +497,13 @@ TEST_F(QorCWrapperDeviceInterfaces, RemoteControlForwards) {
     ASSERT_EQ(remote.readBuffers.size(), 1u);
     EXPECT_EQ(remote.readBuffers[0], (std::vector<uint8_t>{2, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(remote.readPaths[0], "Show1/map.xml");
+    // The device's drive keeps the volume's rules: nothing outside it is asked for.
+    for (const char* name : {"../conf.ini", "Show1/../../conf.ini", "0:conf.ini", "..\\x"}) {
+        clearError();
+        EXPECT_EQ(Qor_RemoteControlInterface_readRemoteFile(remoteHandle, name, 0), 0) << name;
+        EXPECT_EQ(lastError(), 67) << name;
+    }
+    EXPECT_EQ(remote.readPaths.size(), 1u);
 
     Qor_RemoteControlInterface_triggerScene(remoteHandle, 5, 3, 0xFFFF, 12, 0x00FF8000);
     for (int32_t action : {12, -1}) {
