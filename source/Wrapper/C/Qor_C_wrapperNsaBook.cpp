@@ -14,6 +14,13 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
+namespace {
+
+// Every part names its show by the same base address.
+const void* showKey(const Qor_Show* show) { return show; }
+
+}  // namespace
+
 Qor_CWrapperNsaBook& Qor_CWrapperNsaBook::get() {
     // Never destroyed: parts may outlive every static.
     static auto* book = new Qor_CWrapperNsaBook;
@@ -21,10 +28,10 @@ Qor_CWrapperNsaBook& Qor_CWrapperNsaBook::get() {
 }
 
 uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* part,
-                                       const void* alias) {
+                                       const void* show, const void* alias) {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _entries[object] = Entry{kind, part, alias};
+        _entries[object] = Entry{kind, part, alias, show};
         _parts[part] = object;
         if (alias) _parts[alias] = object;
     }
@@ -50,23 +57,26 @@ uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* p
 }
 
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaShow* show) {
-    return pPublish(show, Kind::Show, show, static_cast<const Qor_Show*>(show));
+    return pPublish(show, Kind::Show, show, showKey(show), showKey(show));
 }
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaScene* scene) {
-    return pPublish(scene, Kind::Scene, scene);
+    return pPublish(scene, Kind::Scene, scene, showKey(scene->getNsaShow()));
 }
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaZone* zone) {
-    return pPublish(zone, Kind::Zone, zone);
+    return pPublish(zone, Kind::Zone, zone, showKey(zone->getNsaShow()));
 }
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaStep* step) {
-    return pPublish(step, Kind::Step, step);
+    return pPublish(step, Kind::Step, step, showKey(step->getShow()));
 }
-uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTca* tca) { return pPublish(tca, Kind::Tca, tca); }
+uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTca* tca) {
+    return pPublish(tca, Kind::Tca, tca, showKey(tca->getOwnerShow()));
+}
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTcaCondition* condition) {
-    return pPublish(condition, Kind::Condition, condition);
+    return pPublish(condition, Kind::Condition, condition,
+                    showKey(condition->getOwnerTca()->getOwnerShow()));
 }
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTcaAction* action) {
-    return pPublish(action, Kind::Action, action);
+    return pPublish(action, Kind::Action, action, showKey(action->getOwnerTca()->getOwnerShow()));
 }
 
 bool Qor_CWrapperNsaBook::pAlive(const void* part) const { return _parts.count(part) != 0; }
@@ -122,6 +132,7 @@ void Qor_CWrapperNsaBook::onDestroyedObject(Qor_ApiObject* object) {
 // Only pointers are compared with the part that goes: every holder walked is alive.
 void Qor_CWrapperNsaBook::pForget(const Entry& gone) {
     for (const auto& [object, entry] : _entries) {
+        if (entry.show != gone.show) continue;
         if (entry.kind == Kind::Show) {
             auto* show = static_cast<Qor_NsaShow*>(entry.part);
             if (gone.kind == Kind::Scene) show->removeScene(static_cast<Qor_NsaScene*>(gone.part));

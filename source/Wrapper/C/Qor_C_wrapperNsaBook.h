@@ -51,9 +51,13 @@ private:
         void* part;
         // The same part seen through another base (a show as a Qor_Show).
         const void* alias;
+        // The show the part belongs to: only holders of that show are walked, so
+        // shows that other threads build and release are never touched.
+        const void* show;
     };
 
-    uint64_t pPublish(Qor_ApiObject* object, Kind kind, void* part, const void* alias = nullptr);
+    uint64_t pPublish(Qor_ApiObject* object, Kind kind, void* part, const void* show,
+                      const void* alias = nullptr);
     bool pAlive(const void* part) const;
     bool pUsable(bool alive);
     void pForget(const Entry& gone);

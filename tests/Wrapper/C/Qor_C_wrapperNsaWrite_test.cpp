@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Qor_C_wrapperTestSupport.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
+#include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Qor_FatImage.h"
@@ -200,6 +204,49 @@ TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirC
         EXPECT_EQ(lastError(), 19) << what;
     }
     EXPECT_EQ(card->erases, 0);
+}
+
+TEST_F(QorCWrapperNsaWrite, RenumberedScenesKeepTheirStartScenesAndRuleReferences) {
+    const uint64_t show = buildShow();
+    auto* model = Qor_CWrapper::object<Qor_NsaShow>(show).get();
+    std::vector<Qor_NsaScene*> scenes;
+    for (const auto& [number, scene] : *model) scenes.push_back(scene);
+    clearError();
+    Qor_NsaShow_ReIndexScenes(show, nsa);
+    ASSERT_NE(lastError(), 181);
+    ASSERT_EQ(model->getSceneCount(), scenes.size());
+    for (unsigned zone = 0; zone < model->getZonesCount(); ++zone)
+        EXPECT_EQ(model->getZone(zone)->getStartScene(), model->getIndexOfScene(scenes[zone]));
+    const auto* start = dynamic_cast<const Qor_NsaTcaActionScene*>(model->getTca(0)->getAction(0));
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->getSceneIndex().getValue(), model->getIndexOfScene(scenes[1]));
+    ASSERT_EQ(Qor_NsaInterface_writeShow(nsa, show), 1) << Qor_getLastError();
+
+    clearError();
+    Qor_NsaShow_ReIndexScenes(show, Qor_Device_getInterface(deviceHandle, 3));
+    EXPECT_EQ(lastError(), 68);
+}
+
+TEST_F(QorCWrapperNsaWrite, Concurrency_ShowsBuiltAndReleasedOnSeveralThreads) {
+    std::vector<std::thread> builders;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 4; ++t)
+        builders.emplace_back([&failures] {
+            for (int round = 0; round < 20; ++round) {
+                const uint64_t show = Qor_NsaShow_NewHandle();
+                const uint64_t zone = Qor_NsaZone_NewHandle(show, 1);
+                const uint64_t scene = Qor_NsaScene_NewHandle(show);
+                Qor_NsaShow_AddZone(show, zone);
+                Qor_NsaShow_AddSceneInZone(show, scene, zone, 1);
+                const uint64_t tca = Qor_NsaShow_AddNewTca(show);
+                const uint64_t when = Qor_NsaTcaConditionNsaState_IsPlaying(tca, scene);
+                Qor_NsaTca_AddTrigger(tca, when);
+                if (!show || !zone || !scene || !tca || !when) ++failures;
+                for (uint64_t part : {scene, when, show, zone, tca}) Qor_dereferenceHandle(part);
+            }
+        });
+    for (std::thread& builder : builders) builder.join();
+    EXPECT_EQ(failures.load(), 0);
 }
 
 }  // namespace
