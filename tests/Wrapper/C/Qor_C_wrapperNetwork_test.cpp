@@ -69,6 +69,13 @@ TEST_F(QorCWrapperEthernet, IpConfigurationRoundTrip) {
               "[Qor_EthernetInterface_getIpConf] Not all DNS servers could be retrieved. Input "
               "array is too small\n");
 
+    // One host address named for every part: the last part read wins.
+    EXPECT_EQ(
+        Qor_EthernetInterface_getIpConf(ethernet, 0, &enabled, &dhcp, addresses[4], addresses[4],
+                                        addresses[4], macOut, 6, &addresses[4], 1),
+        1);
+    EXPECT_EQ(addressText(addresses[4]), "9.9.9.9");
+
     uint8_t enableUsed = 0, dhcpUsed = 0, gatewayUsed = 0;
     uint32_t dnsCount = 0;
     EXPECT_EQ(Qor_EthernetInterface_getIpConfUsedField(ethernet, 0, &enableUsed, &dhcpUsed,
