@@ -13,6 +13,19 @@
 
 using Computed = Qor_DmxComputedStandAloneInterface;
 
+namespace {
+
+// A caller's size is allocated: beyond any show memory or project file it is refused.
+constexpr uint64_t kMaxTransferBytes = 64ull << 20;
+
+bool tooLarge(uint64_t size) {
+    if (size <= kMaxTransferBytes) return false;
+    Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
+    return true;
+}
+
+}  // namespace
+
 extern "C" {
 
 char* Qor_DmxComputedStandAloneInterface_getInterfaceName(uint64_t handle) {
@@ -41,11 +54,7 @@ void Qor_DmxComputedStandAloneInterface_removeCallBackOnProgress(uint64_t handle
 
 uint8_t Qor_DmxComputedStandAloneInterface_writeShow(uint64_t handle, uint64_t size) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    // Never more than the device's show memory is allocated.
-    if (size > standAlone->getHwMemorySize()) {
-        Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
-        return 0;
-    }
+    if (tooLarge(size)) return 0;
     return standAlone->writeShow(std::vector<unsigned char>(size, 0)) ? 1 : 0;
 }
 
@@ -54,10 +63,7 @@ uint8_t Qor_DmxComputedStandAloneInterface_readProjectFile(uint64_t handle, cons
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     QOR_CW_POINTER(name, 0)
     QOR_CW_POINTER(folder, 0)
-    if (size > standAlone->getHwMemorySize()) {
-        Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
-        return 0;
-    }
+    if (tooLarge(size)) return 0;
     std::vector<unsigned char> content(size, 0);
     return standAlone->readProjectFile(name, content, folder) ? 1 : 0;
 }

@@ -182,6 +182,15 @@ TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirC
     EXPECT_EQ(Qor_DmxComputedStandAloneInterface_enterStandAloneMode(nsa), 1);
     EXPECT_EQ(Qor_DmxComputedStandAloneInterface_isInStandAloneMode(nsa), 1);
     EXPECT_EQ(Qor_DmxComputedStandAloneInterface_leaveStandAloneMode(nsa), 1);
+    // Sizes the caller gives are allocated: absurd ones are refused first.
+    clearError();
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_writeShow(nsa, UINT64_MAX), 0);
+    EXPECT_EQ(lastError(), 23);
+    clearError();
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_readProjectFile(nsa, "conf.ini", uint64_t(1) << 40,
+                                                                 "Show1"),
+              0);
+    EXPECT_EQ(lastError(), 23);
     const std::vector<std::pair<const char*, std::function<bool()>>> missing = {
         {"checkShow", [&] { return Qor_DmxComputedStandAloneInterface_checkShow(nsa, 1) == 0; }},
         {"readShow", [&] { return Qor_DmxComputedStandAloneInterface_readShow(nsa, 1) == 0; }},
