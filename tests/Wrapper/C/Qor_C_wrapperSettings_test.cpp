@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <functional>
@@ -187,6 +189,29 @@ TEST_F(QorCWrapperSettings, SecretItemsShowOnlyTheMask) {
     Qor_Variant real;
     orb->getSettingValue(kPasswordUid, real);
     EXPECT_EQ(real.toString(), "hunter2");
+}
+
+// What a released buffer held, read past the sanitizer through the process's own memory file.
+std::string afterRelease(char* buffer, size_t length) {
+    std::string bytes(length, '\0');
+    Qor_releaseCharBuffer(buffer);
+    const int fd = ::open("/proc/self/mem", O_RDONLY);
+    if (fd < 0) return "<unreadable>";
+    const ssize_t got = ::pread(fd, bytes.data(), length, reinterpret_cast<off_t>(buffer));
+    ::close(fd);
+    return got == ssize_t(length) ? bytes : "<unreadable>";
+}
+
+TEST_F(QorCWrapperSettings, ReleasedPasswordBufferIsWiped) {
+    Qor_OrbSettingsInterface_setPassword(settings, "k9Zq7wX2pL");
+    char* password = Qor_OrbSettingsInterface_getPassword(settings);
+    ASSERT_STREQ(password, "k9Zq7wX2pL");
+    const std::string left = afterRelease(password, 10);
+    if (left == "<unreadable>") GTEST_SKIP() << "process memory unreadable";
+    // The allocator may keep its own words at the front; none of the secret stays.
+    for (size_t i = 0; i + 3 <= left.size(); ++i)
+        EXPECT_EQ(std::string("k9Zq7wX2pL").find(left.substr(i, 3)), std::string::npos) << i;
+    EXPECT_EQ(left.substr(8), std::string(2, '\0'));
 }
 
 TEST_F(QorCWrapperSettings, RawRecordOnlyWholeAndOfThisDevice) {
