@@ -26,6 +26,8 @@ bool tooLarge(uint64_t size) {
 
 }  // namespace
 
+// Operations that take the device mutex wait for it in the look-up (see the
+// handle table), where the device's destruction can end the wait.
 extern "C" {
 
 char* Qor_DmxComputedStandAloneInterface_getInterfaceName(uint64_t handle) {
@@ -53,14 +55,14 @@ void Qor_DmxComputedStandAloneInterface_removeCallBackOnProgress(uint64_t handle
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_writeShow(uint64_t handle, uint64_t size) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
     if (tooLarge(size)) return 0;
     return standAlone->writeShow(std::vector<unsigned char>(size, 0)) ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_readProjectFile(uint64_t handle, const char* name,
                                                            uint64_t size, const char* folder) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
     QOR_CW_POINTER(name, 0)
     QOR_CW_POINTER(folder, 0)
     if (tooLarge(size)) return 0;
@@ -74,32 +76,32 @@ uint8_t Qor_DmxComputedStandAloneInterface_readShow(uint64_t handle, uint64_t) {
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_eraseShow(uint64_t handle) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
     return standAlone->eraseShow() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_writeEmptyShow(uint64_t handle) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
     return standAlone->writeEmptyShow() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_writeDemoShow(uint64_t handle) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
     return standAlone->writeDemoShow() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_enterStandAloneMode(uint64_t handle) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
     return standAlone->enterStandAloneMode() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_leaveStandAloneMode(uint64_t handle) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
     return standAlone->leaveStandAloneMode() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_isInStandAloneMode(uint64_t handle) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
     return standAlone->isInStandAloneMode() ? 1 : 0;
 }
 
@@ -146,7 +148,7 @@ char* Qor_NsaInterface_getInterfaceName(uint64_t handle) {
 }
 
 uint8_t Qor_NsaInterface_writeShow(uint64_t handle, uint64_t showHandle) {
-    QOR_CW_INTERFACE(nsa, Qor_NsaInterface, handle, 0)
+    QOR_CW_INTERFACE_LOCKED(nsa, Qor_NsaInterface, handle, 0)
     QOR_CW_OBJECT(show, Qor_NsaShow, showHandle, 0)
     if (!Qor_CWrapperNsaBook::get().usable(show.get())) return 0;
     if (!Qor_CWrapper::rulesNameTheirTargets(*show.get())) return 0;
