@@ -211,7 +211,10 @@ TEST_F(QorCWrapperSettings, ReleasedPasswordBufferIsWiped) {
     // The allocator may keep its own words at the front; none of the secret stays.
     for (size_t i = 0; i + 3 <= left.size(); ++i)
         EXPECT_EQ(std::string("k9Zq7wX2pL").find(left.substr(i, 3)), std::string::npos) << i;
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer keeps 8 bytes of its own; the plain allocator all 10 (and more).
     EXPECT_EQ(left.substr(8), std::string(2, '\0'));
+#endif
 }
 
 TEST_F(QorCWrapperSettings, RawRecordOnlyWholeAndOfThisDevice) {
