@@ -1,0 +1,251 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Qor_Device.h"
+#include "Qor_FirmwareManagementInterface.h"
+#include "Qor_Object.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "support/TestRemoteControl.h"
+
+// Entry of the exported-interface fuzz target, shared with the test program that runs it over
+// generated inputs: the bytes are a call sequence over live, released, foreign and made-up
+// handles, null and short buffers. A broken rule aborts.
+namespace cWrapperFuzz {
+
+inline void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+class Device : public Qor_Device {
+public:
+    Device() : Qor_Object("FuzzDevice") {}
+    Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Parvo11A; }
+    Qor_BusType getOwnerBusType() const override { return Qor_BusType_OrbNet; }
+    std::string getDevicePath() const override { return "fuzz"; }
+    std::string getUid() const override { return "ORB:Parvo11A:99"; }
+    void stateEntryAction(Qor_DeviceState, Qor_DeviceState) override {}
+
+protected:
+    bool pIsCommunicationOpen() const override { return false; }
+    std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
+};
+
+class Firmware : public Qor_FirmwareManagementInterface {
+public:
+    uint16_t getDeviceFirmwareVersion() const override { return 0x0312; }
+    bool checkDeviceFirmwareCompatible(bool& compatible) override { return compatible = true; }
+    bool updateAllFirmwares(Qor_FirmwareChannel, bool) override { return true; }
+};
+
+class Node : public Qor_Interface {
+public:
+    Node() : Qor_Interface(Qor_InterfaceType_ArtNet) {}
+    std::string getInterfaceName() const override { return "Art-Net"; }
+};
+
+class Plain : public Qor_ApiObject {};
+
+// Reads the input front to back; past its end every value is 0.
+class Reader {
+public:
+    Reader(const uint8_t* data, size_t size) : _data(data), _size(size) {}
+    bool done() const { return _at >= _size; }
+    uint8_t byte() { return _at < _size ? _data[_at++] : 0; }
+    uint64_t wide() {
+        uint64_t value = 0;
+        for (int i = 0; i < 8; ++i) value = value << 8 | byte();
+        return value;
+    }
+    // Null, or a zero-terminated text of up to 40 input bytes.
+    std::unique_ptr<std::string> text() {
+        const uint8_t length = byte();
+        if (length == 0xFF) return nullptr;
+        auto text = std::make_unique<std::string>();
+        for (uint8_t i = 0; i < length % 40 && !done(); ++i) text->push_back(char(byte()));
+        return text;
+    }
+
+private:
+    const uint8_t* _data;
+    size_t _size;
+    size_t _at = 0;
+};
+
+struct World {
+    Device* device = new Device;
+    Firmware firmware;
+    TestRemoteControl remote;
+    Node node;
+    Plain plain;
+    std::vector<uint64_t> live, temporaries, released;
+};
+
+inline void releaseText(char* text) { Qor_releaseCharBuffer(text); }
+
+inline void cWrapperFuzzOne(const uint8_t* data, size_t size) {
+    check(Qor_initCWrapper() == 1);
+    World world;
+    const uint64_t device = Qor_CWrapper::handleFor(world.device);
+    world.live = {device, Qor_CWrapper::handleFor(&world.firmware, world.device),
+                  Qor_CWrapper::handleFor(&world.remote, world.device),
+                  Qor_CWrapper::handleFor(&world.node, world.device),
+                  Qor_CWrapper::handleFor(&world.plain)};
+    Reader in(data, size);
+    for (int step = 0; step < 256 && !in.done(); ++step) {
+        const uint8_t op = in.byte();
+        // The handle: live, temporary, released, none, zero or made up.
+        const uint8_t pick = in.byte();
+        uint64_t handle = QOR_NO_HANDLE;
+        bool unknown = true;  // certainly names nothing
+        switch (pick % 6) {
+            case 0:
+            case 1:
+                handle = world.live[pick / 6 % world.live.size()];
+                unknown = false;
+                break;
+            case 2:
+                if (!world.temporaries.empty()) {
+                    handle = world.temporaries[pick / 6 % world.temporaries.size()];
+                    unknown = false;
+                }
+                break;
+            case 3:
+                if (!world.released.empty())
+                    handle = world.released[pick / 6 % world.released.size()];
+                break;
+            case 4:
+                handle = pick & 8 ? 0 : QOR_NO_HANDLE;
+                break;
+            default:
+                handle = in.wide();
+                unknown = handle == 0 || handle == 1 || handle > (uint64_t(1) << 40);
+        }
+        const uint64_t second = world.live[in.byte() % world.live.size()];
+        const auto text = in.text();
+        const char* name = text ? text->c_str() : nullptr;
+        const int64_t number = static_cast<int64_t>(in.wide());
+        // A short buffer, or none: what the functions may write is bounded by what they are told.
+        const uint8_t length = in.byte() % 9;
+        std::unique_ptr<uint8_t[]> buffer(length ? new uint8_t[length]() : nullptr);
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        bool raises = true;  // the call raises 68 for an unknown handle
+        switch (op % 24) {
+            case 0: {
+                const uint64_t made = Qor_DmxSecuredBuffer_init(uint32_t(number & 0x3FF));
+                if (made != QOR_NO_HANDLE && made != 0) world.temporaries.push_back(made);
+                raises = false;
+                break;
+            }
+            case 1: {
+                Qor_dereferenceHandle(handle);
+                for (size_t i = 0; i < world.temporaries.size(); ++i)
+                    if (world.temporaries[i] == handle) {
+                        world.released.push_back(handle);
+                        world.temporaries.erase(world.temporaries.begin() + long(i));
+                        break;
+                    }
+                raises = false;
+                break;
+            }
+            case 2:
+                Qor_DmxSecuredBuffer_copyToSize(handle, buffer.get(), length);
+                raises = false;  // a null buffer is 67 first
+                break;
+            case 3:
+                Qor_BootloaderInterface_getHardwareUID(
+                    handle, reinterpret_cast<char*>(buffer.get()), length);
+                Qor_System_getHachedMachineUID(reinterpret_cast<char*>(buffer.get()), length);
+                releaseText(Qor_Device_getUID(handle));
+                raises = false;
+                break;
+            case 4:
+                releaseText(Qor_FirmwareManagementInterface_getInterfaceName(handle));
+                break;
+            case 5:
+                Qor_FirmwareManagementInterface_getLibraryFirmwareVersion(handle, int32_t(number));
+                break;
+            case 6:
+                Qor_FirmwareManagementInterface_updatePeripheral(handle, int32_t(number));
+                break;
+            case 7:
+                Qor_FirmwareManagementInterface_addCallBackOnProgress(handle, second);
+                break;
+            case 8:
+                Qor_FirmwareManagementInterface_removeCallBackOnProgress(handle, second);
+                break;
+            case 9: {
+                char* version =
+                    Qor_FirmwareManagementInterface_BCDVersionToString(handle, int32_t(number));
+                check(version != nullptr && std::strchr(version, '.') != nullptr);
+                releaseText(version);
+                break;
+            }
+            case 10:
+                Qor_RemoteControlInterface_sendEvent(handle, name, int32_t(number),
+                                                     uint8_t(length));
+                break;
+            case 11:
+                Qor_RemoteControlInterface_readRemoteFile(handle, name, number);
+                break;
+            case 12:
+                Qor_RemoteControlInterface_triggerScene(handle, int32_t(number), uint32_t(length),
+                                                        uint16_t(number >> 32), 1, 2);
+                break;
+            case 13:
+                Qor_RemoteControlInterface_addListener(handle, second);
+                break;
+            case 14:
+                Qor_RemoteControlInterface_removeListener(handle, second);
+                break;
+            case 15:
+                releaseText(Qor_RemoteControlInterface_getSupportedProperties(handle));
+                break;
+            case 16:
+                Qor_RemoteControlInterface_getInterfaceType(handle), raises = false;
+                break;
+            case 17:
+                Qor_FileManagerInterface_writeFile(handle, name, number);
+                break;
+            case 18:
+                Qor_FileManagerInterface_readFile(handle, name, number);
+                break;
+            case 19:
+                Qor_FileManagerInterface_addFileCallBackProgress(handle, second);
+                break;
+            case 20: {
+                int32_t zone = 0;
+                double latitude = 0, longitude = 0;
+                Qor_RtcInterface_getSunriseSunsetParam(handle, length & 1 ? &zone : nullptr,
+                                                       &latitude, &longitude);
+                break;
+            }
+            case 21:
+                Qor_ArtNetInterface_setAddress(handle, 1, 2, length >= 4 ? buffer.get() : nullptr,
+                                               length >= 8 ? buffer.get() + 4 : nullptr);
+                break;
+            case 22: {
+                Qor_C_ConfigurationChangedListener record{number > 0 ? uint64_t(number) : 0,
+                                                          nullptr};
+                Qor_ArtNetInterface_addConfigurationChangedListener(
+                    handle, length & 1 ? &record : nullptr, nullptr);
+                break;
+            }
+            default:
+                Qor_ArtNetBusConfiguration_removeVirtualDevice(handle, uint64_t(number));
+        }
+        if (raises && unknown) check(Qor_getLastError() == Qor_Error_MVTR_InvalidHandle);
+    }
+    for (uint64_t temporary : world.temporaries) Qor_dereferenceHandle(temporary);
+    Qor_finalizeCWrapper();
+    Qor_Device::DeleteDeviceAndNull(world.device);
+}
+
+}  // namespace cWrapperFuzz
