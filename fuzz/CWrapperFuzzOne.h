@@ -137,7 +137,7 @@ inline void cWrapperFuzzOne(const uint8_t* data, size_t size) {
         std::unique_ptr<uint8_t[]> buffer(length ? new uint8_t[length]() : nullptr);
         Qor_Object::setErrorD(Qor_Error_NoError, std::string());
         bool raises = true;  // the call raises 68 for an unknown handle
-        switch (op % 24) {
+        switch (op % 31) {
             case 0: {
                 const uint64_t made = Qor_DmxSecuredBuffer_init(uint32_t(number & 0x3FF));
                 if (made != QOR_NO_HANDLE && made != 0) world.temporaries.push_back(made);
@@ -236,6 +236,67 @@ inline void cWrapperFuzzOne(const uint8_t* data, size_t size) {
                                                           nullptr};
                 Qor_ArtNetInterface_addConfigurationChangedListener(
                     handle, length & 1 ? &record : nullptr, nullptr);
+                break;
+            }
+            case 23: {
+                // Values and addresses made for the caller, from the input.
+                const uint64_t made[] = {
+                    Qor_Variant_QorVariantInt(int32_t(number)),
+                    Qor_Variant_QorVariantBool(uint8_t(number)),
+                    name ? Qor_Variant_QorVariantString(name) : QOR_NO_HANDLE,
+                    name ? Qor_Variant_QorVariantWString(name) : QOR_NO_HANDLE,
+                    Qor_HostAddress_Init_IP(uint32_t(number)),
+                    Qor_HostAddress_Init_DividedIP(int32_t(number), int32_t(number >> 8), -1,
+                                                   int32_t(length))};
+                for (uint64_t value : made)
+                    if (value != QOR_NO_HANDLE && value != 0) world.temporaries.push_back(value);
+                raises = false;
+                break;
+            }
+            case 24: {
+                releaseText(Qor_Variant_toString(handle));
+                Qor_Variant_toInt(handle);
+                const uint64_t named = Qor_Variant_toQorStringVariant(handle);
+                if (named) world.temporaries.push_back(named);
+                releaseText(Qor_NamedVariant_getName(handle));
+                break;
+            }
+            case 25: {
+                releaseText(Qor_HostAddress_toString(handle));
+                Qor_HostAddress_assignFrom2(handle, int32_t(number), 1, 2, int32_t(length));
+                const void* data = Qor_HostAddress_getData(handle);
+                if (data) check(*static_cast<const uint16_t*>(data) <= 10);
+                const uint64_t copy = Qor_HostAddress_Init_byCopy(handle);
+                if (copy) world.temporaries.push_back(copy);
+                break;
+            }
+            case 26: {
+                const uint64_t value = Qor_SettingItem_getValue(handle);
+                if (value != QOR_NO_HANDLE) world.temporaries.push_back(value);
+                Qor_SettingItem_setValue(handle, second);
+                int32_t count = 0;
+                DeleteCharPointer(Qor_SettingItem_getAllowedValue(handle, &count));
+                break;
+            }
+            case 27: {
+                uint8_t flags[2] = {};
+                Qor_EthernetInterface_getIpConf(
+                    handle, 0, flags, flags + 1, second, second, second, buffer.get(), length,
+                    length & 1 ? &second : nullptr, length & 1 ? 1 : length);
+                Qor_EthernetInterface_setMac(handle, 0, buffer.get(), length);
+                break;
+            }
+            case 28:
+                Qor_OrbSettingsInterface_writeRawConfig(handle, buffer.get(), length);
+                Qor_OrbSettingsInterface_readRawConfig(handle, buffer.get(), length);
+                Qor_OrbSettingsInterface_getSettingItemByName(handle, name);
+                break;
+            case 29: {
+                uint32_t mode = uint32_t(number);
+                Qor_WifiInterface_getWifiMode(handle, length & 1 ? &mode : nullptr);
+                check(mode == uint32_t(number));
+                int32_t count = 0;
+                DeleteCharPointer(Qor_WifiInterface_STA_getListAccessPointSsid(handle, &count));
                 break;
             }
             default:
