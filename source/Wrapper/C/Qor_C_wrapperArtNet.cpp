@@ -6,22 +6,14 @@
 #include "Qor_Interface.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "Wrapper/C/Qor_C_wrapperTypedInterface.h"
 
-namespace {
-
-// An interface of the given type; another interface type does not resolve.
-Qor_HandleManager::Pin<Qor_Interface> node(uint64_t handle, Qor_InterfaceType type) {
-    auto pin = Qor_CWrapper::interface<Qor_Interface>(handle);
-    if (pin && pin->getInterfaceType() != type) return {};
-    return pin;
-}
-
-}  // namespace
-
-#define QOR_CW_ARTNET(handle, ...) \
-    QOR_CW_RESOLVE(artNet, node(handle, Qor_InterfaceType_ArtNet), __VA_ARGS__)
-#define QOR_CW_VIRTUAL(handle, ...) \
-    QOR_CW_RESOLVE(virtualNode, node(handle, Qor_InterfaceType_VirtualArtNet), __VA_ARGS__)
+#define QOR_CW_ARTNET(handle, ...)                                                               \
+    QOR_CW_TYPED(artNet, Qor_Interface, Qor_CWrapper::typeBit(Qor_InterfaceType_ArtNet), handle, \
+                 __VA_ARGS__)
+#define QOR_CW_VIRTUAL(handle, ...)          \
+    QOR_CW_TYPED(virtualNode, Qor_Interface, \
+                 Qor_CWrapper::typeBit(Qor_InterfaceType_VirtualArtNet), handle, __VA_ARGS__)
 #define QOR_CW_CONFIGURATION(handle, ...) \
     QOR_CW_OBJECT(configuration, Qor_BusConfiguration, handle, __VA_ARGS__)
 // A second handle of the caller that does not resolve: error 67.

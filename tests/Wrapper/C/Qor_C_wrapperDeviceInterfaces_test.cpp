@@ -13,6 +13,7 @@
 #include "Qor_RemoteControlInterface.h"
 #include "Qor_RtcInterface.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"
 #include "support/Qor_ToolRunner.h"
@@ -621,4 +622,48 @@ TEST_F(QorCWrapperFiles, ReadSizeFormatAndRefusedNames) {
 
     EXPECT_EQ(Qor_FileManagerInterface_formatMemory(filesHandle), store->canFormatMemory() ? 1 : 0);
     Qor_FileManagerInterface_removeFileCallBackProgress(filesHandle, fileListener);
+}
+
+// The clock and firmware of an Orb device, reached as a caller reaches them.
+TEST(QorCWrapperOrbDevice, ClockAndFirmwareThroughTheDeviceInterfaces) {
+    CWrapperFixture library;
+    auto* orb = new TestOrbDevice;
+    const uint64_t device = Qor_CWrapper::handleFor(orb);
+    const uint64_t rtc = Qor_Device_getInterface(device, Qor_InterfaceType_Rtc);
+    // The test model does not list its firmware interface: registered as the device would.
+    const uint64_t firmware =
+        Qor_CWrapper::handleFor(static_cast<Qor_FirmwareManagementInterface*>(orb), orb);
+    ASSERT_NE(rtc, QOR_NO_HANDLE);
+    ASSERT_NE(firmware, QOR_NO_HANDLE);
+
+    // Closed: the clock's own failure, out-values untouched.
+    int32_t zone = 5;
+    double latitude = 6, longitude = 7;
+    EXPECT_EQ(Qor_RtcInterface_getSunriseSunsetParam(rtc, &zone, &latitude, &longitude), 0);
+    EXPECT_EQ(Qor_getLastError(), Qor_Error_Qor_InternalError);
+    EXPECT_EQ(zone, 5);
+
+    ASSERT_TRUE(orb->open(true));
+    ASSERT_TRUE(orb->setSunriseSunsetParam(330, 28.6139, 77.209));
+    ASSERT_EQ(Qor_RtcInterface_getSunriseSunsetParam(rtc, &zone, &latitude, &longitude), 1);
+    EXPECT_EQ(zone, 330);
+    EXPECT_NEAR(latitude, 28.6139, 1e-4);
+    EXPECT_NEAR(longitude, 77.209, 1e-4);
+
+    EXPECT_EQ(take(Qor_FirmwareManagementInterface_getInterfaceName(firmware)), "Firmware Updater");
+    EXPECT_EQ(Qor_FirmwareManagementInterface_getDeviceFirmwareVersion(firmware),
+              orb->getDeviceFirmwareVersion());
+    EXPECT_EQ(uint32_t(Qor_FirmwareManagementInterface_getLibraryFirmwareVersion(firmware, 0)),
+              orb->getLibraryFirmwareVersion(Qor_FirmwareChannel_Stable));
+    // A firmware handle is not a clock, nor the other way round.
+    CWrapperFixture::clearError();
+    EXPECT_EQ(Qor_RtcInterface_getSunriseSunsetParam(firmware, &zone, &latitude, &longitude), 0);
+    EXPECT_EQ(Qor_getLastError(), 68);
+    EXPECT_EQ(Qor_FirmwareManagementInterface_getDeviceFirmwareVersion(rtc), 0u);
+    EXPECT_EQ(Qor_getLastError(), 68);
+
+    Qor_Device::DeleteDeviceAndNull(orb);
+    CWrapperFixture::clearError();
+    EXPECT_EQ(Qor_RtcInterface_getSunriseSunsetParam(rtc, &zone, &latitude, &longitude), 0);
+    EXPECT_EQ(Qor_getLastError(), 68);
 }
