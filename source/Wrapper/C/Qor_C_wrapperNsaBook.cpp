@@ -28,10 +28,14 @@ Qor_CWrapperNsaBook& Qor_CWrapperNsaBook::get() {
 }
 
 uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* part,
-                                       const void* show, const void* alias) {
+                                       const void* show, const void* tca, const void* alias) {
+    Entry entry{kind, part, alias, 0, 0, 0};
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _entries[object] = Entry{kind, part, alias, show};
+        entry.serial = _nextSerial++;
+        entry.showSerial = kind == Kind::Show ? entry.serial : pSerial(show);
+        entry.tcaSerial = tca ? pSerial(tca) : 0;
+        _entries[object] = entry;
         _parts[part] = object;
         if (alias) _parts[alias] = object;
     }
@@ -43,6 +47,8 @@ uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* p
             _entries.erase(object);
             _parts.erase(part);
             if (alias) _parts.erase(alias);
+            // A rule made through its show is already in the show's list.
+            pForget(entry);
         }
         delete object;
         Qor_CWrapper::raise(Qor_Error_Qor_InternalError, std::string(), __LINE__);
@@ -57,7 +63,7 @@ uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* p
 }
 
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaShow* show) {
-    return pPublish(show, Kind::Show, show, showKey(show), showKey(show));
+    return pPublish(show, Kind::Show, show, nullptr, nullptr, showKey(show));
 }
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaScene* scene) {
     return pPublish(scene, Kind::Scene, scene, showKey(scene->getNsaShow()));
@@ -72,14 +78,25 @@ uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTca* tca) {
     return pPublish(tca, Kind::Tca, tca, showKey(tca->getOwnerShow()));
 }
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTcaCondition* condition) {
-    return pPublish(condition, Kind::Condition, condition,
-                    showKey(condition->getOwnerTca()->getOwnerShow()));
+    const Qor_NsaTca* tca = condition->getOwnerTca();
+    return pPublish(condition, Kind::Condition, condition, showKey(tca->getOwnerShow()), tca);
 }
 uint64_t Qor_CWrapperNsaBook::publish(Qor_NsaTcaAction* action) {
-    return pPublish(action, Kind::Action, action, showKey(action->getOwnerTca()->getOwnerShow()));
+    const Qor_NsaTca* tca = action->getOwnerTca();
+    return pPublish(action, Kind::Action, action, showKey(tca->getOwnerShow()), tca);
 }
 
-bool Qor_CWrapperNsaBook::pAlive(const void* part) const { return _parts.count(part) != 0; }
+const Qor_CWrapperNsaBook::Entry* Qor_CWrapperNsaBook::pEntry(const void* part) const {
+    auto found = _parts.find(part);
+    if (found == _parts.end()) return nullptr;
+    auto entry = _entries.find(found->second);
+    return entry == _entries.end() ? nullptr : &entry->second;
+}
+
+uint64_t Qor_CWrapperNsaBook::pSerial(const void* part) const {
+    const Entry* entry = pEntry(part);
+    return entry ? entry->serial : 0;
+}
 
 bool Qor_CWrapperNsaBook::pUsable(bool alive) {
     if (!alive) Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
@@ -88,34 +105,43 @@ bool Qor_CWrapperNsaBook::pUsable(bool alive) {
 
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaShow* show) {
     std::lock_guard<std::mutex> lock(_mutex);
-    return pUsable(pAlive(show));
+    return pUsable(pEntry(show) != nullptr);
 }
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaScene* scene) {
     std::lock_guard<std::mutex> lock(_mutex);
-    return pUsable(pAlive(scene) && pAlive(scene->getNsaShow()));
+    const Entry* entry = pEntry(scene);
+    return pUsable(entry && pSerial(showKey(scene->getNsaShow())) == entry->showSerial);
 }
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaZone* zone) {
     std::lock_guard<std::mutex> lock(_mutex);
-    return pUsable(pAlive(zone) && pAlive(zone->getNsaShow()));
+    const Entry* entry = pEntry(zone);
+    return pUsable(entry && pSerial(showKey(zone->getNsaShow())) == entry->showSerial);
 }
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaStep* step) {
     std::lock_guard<std::mutex> lock(_mutex);
+    const Entry* entry = pEntry(step);
     // Looked up as the Qor_Show it is stored as: a released show is never cast.
-    return pUsable(pAlive(step) && pAlive(static_cast<const void*>(step->getShow())));
+    return pUsable(entry && pSerial(showKey(step->getShow())) == entry->showSerial);
 }
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaTca* tca) {
     std::lock_guard<std::mutex> lock(_mutex);
-    return pUsable(pAlive(tca) && pAlive(tca->getOwnerShow()));
+    const Entry* entry = pEntry(tca);
+    return pUsable(entry && pSerial(showKey(tca->getOwnerShow())) == entry->showSerial);
 }
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaTcaCondition* condition) {
     std::lock_guard<std::mutex> lock(_mutex);
+    const Entry* entry = pEntry(condition);
     const Qor_NsaTca* tca = condition->getOwnerTca();
-    return pUsable(pAlive(condition) && pAlive(tca) && pAlive(tca->getOwnerShow()));
+    // The rule is asked for its show only once it is known to live.
+    return pUsable(entry && pSerial(tca) == entry->tcaSerial &&
+                   pSerial(showKey(tca->getOwnerShow())) == entry->showSerial);
 }
 bool Qor_CWrapperNsaBook::usable(const Qor_NsaTcaAction* action) {
     std::lock_guard<std::mutex> lock(_mutex);
+    const Entry* entry = pEntry(action);
     const Qor_NsaTca* tca = action->getOwnerTca();
-    return pUsable(pAlive(action) && pAlive(tca) && pAlive(tca->getOwnerShow()));
+    return pUsable(entry && pSerial(tca) == entry->tcaSerial &&
+                   pSerial(showKey(tca->getOwnerShow())) == entry->showSerial);
 }
 
 void Qor_CWrapperNsaBook::onDestroyedObject(Qor_ApiObject* object) {
@@ -132,7 +158,7 @@ void Qor_CWrapperNsaBook::onDestroyedObject(Qor_ApiObject* object) {
 // Only pointers are compared with the part that goes: every holder walked is alive.
 void Qor_CWrapperNsaBook::pForget(const Entry& gone) {
     for (const auto& [object, entry] : _entries) {
-        if (entry.show != gone.show) continue;
+        if (entry.showSerial != gone.showSerial) continue;
         if (entry.kind == Kind::Show) {
             auto* show = static_cast<Qor_NsaShow*>(entry.part);
             if (gone.kind == Kind::Scene) show->removeScene(static_cast<Qor_NsaScene*>(gone.part));
@@ -157,9 +183,9 @@ void Qor_CWrapperNsaBook::pForget(const Entry& gone) {
             }
             // A scene of a released show is refused anyway and cannot ask its show.
             if (gone.kind == Kind::Zone && scene->getAffectedZone() == gone.part &&
-                pAlive(scene->getNsaShow()))
+                pSerial(showKey(scene->getNsaShow())) == entry.showSerial)
                 scene->setAffectedZone(nullptr);
-        } else if (entry.kind == Kind::Tca) {
+        } else if (entry.kind == Kind::Tca && entry.serial == gone.tcaSerial) {
             auto* tca = static_cast<Qor_NsaTca*>(entry.part);
             if (gone.kind == Kind::Condition)
                 tca->forget(static_cast<Qor_NsaTcaCondition*>(gone.part));

@@ -46,23 +46,30 @@ public:
 
 private:
     enum class Kind { Show, Scene, Zone, Step, Tca, Condition, Action };
+    // Parts are told apart by serial: a released show's address may be reused
+    // by the next show, which its old parts must not take for theirs.
     struct Entry {
         Kind kind;
         void* part;
         // The same part seen through another base (a show as a Qor_Show).
         const void* alias;
-        // The show the part belongs to: only holders of that show are walked, so
-        // shows that other threads build and release are never touched.
-        const void* show;
+        uint64_t serial;
+        // The show (and rule) the part was made for: only holders of that show
+        // are walked, so shows other threads build and release are never touched.
+        uint64_t showSerial;
+        uint64_t tcaSerial;
     };
 
     uint64_t pPublish(Qor_ApiObject* object, Kind kind, void* part, const void* show,
-                      const void* alias = nullptr);
-    bool pAlive(const void* part) const;
+                      const void* tca = nullptr, const void* alias = nullptr);
+    // The serial of the live part at that address, or 0.
+    uint64_t pSerial(const void* part) const;
+    const Entry* pEntry(const void* part) const;
     bool pUsable(bool alive);
     void pForget(const Entry& gone);
 
     mutable std::mutex _mutex;
+    uint64_t _nextSerial = 1;
     std::unordered_map<Qor_ApiObject*, Entry> _entries;
     std::unordered_map<const void*, Qor_ApiObject*> _parts;
 };

@@ -70,6 +70,11 @@ void Qor_NsaShow_ShowXML(uint64_t handle) {
     xmlNode* node = show->toXmlNode();
     if (!node) return;
     xmlDoc* doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
+    if (!doc) {
+        xmlFreeNode(node);
+        Qor_CWrapper::raise(Qor_Error_System_OutOfMemory, std::string(), __LINE__);
+        return;
+    }
     xmlDocSetRootElement(doc, node);
     xmlChar* buffer = nullptr;
     int size = 0;
