@@ -176,6 +176,20 @@ protected:
             {"Qor_NsaInterface_isConditionPortMaskAvailable",
              [this](uint64_t h) { return Qor_NsaInterface_isConditionPortMaskAvailable(h) == 0; },
              true},
+            {"Qor_NsaInterface_addCallBackOnProgress",
+             [this](uint64_t h) {
+                 Qor_C_CallBackOnProgress record{1234, nullptr, nullptr};
+                 Qor_NsaInterface_addCallBackOnProgress(h, &record, nullptr);
+                 // No bridge is made for an interface that is not there.
+                 return record._cbind == 1234;
+             },
+             true},
+            {"Qor_NsaInterface_removerCallBackOnProgress",
+             [this](uint64_t h) {
+                 Qor_NsaInterface_removerCallBackOnProgress(h, Qor_C_CallBackOnProgress{});
+                 return true;
+             },
+             true},
             {"Qor_NsaShow_ShowXML", [this](uint64_t h) { return Qor_NsaShow_ShowXML(h), true; },
              false},
             {"Qor_NSaShow_WriteToXMLFile",
