@@ -99,7 +99,17 @@ public:
     }
     template <typename T>
     T* getInterfaceFor(uint64_t handle) {
-        return dynamic_cast<T*>(getInterfaceFor(handle));
+        return asRegistered<T>(getInterfaceFor(handle));
+    }
+
+    // An interface handle names the one interface it was registered as, not every
+    // interface its object also is: a device is several interfaces at once, and its
+    // clock's handle must not reach its firmware. T resolves only when it shares the
+    // registered interface's root, i.e. is that interface class, a base or a derived one.
+    template <typename T>
+    static T* asRegistered(Qor_Interface* interface) {
+        T* typed = dynamic_cast<T*>(interface);
+        return typed && static_cast<Qor_Interface*>(typed) == interface ? typed : nullptr;
     }
 
     // As the look-ups; the object stays registered and alive while the pin lives.
@@ -125,7 +135,7 @@ public:
         Qor_Interface* interface = nullptr;
         Entry* entry = pAcquireInterface(handle, interface);
         if (!entry) return Pin<T>();
-        T* typed = dynamic_cast<T*>(interface);
+        T* typed = asRegistered<T>(interface);
         if (!typed) return Pin<T>(this, entry, nullptr, nullptr);
         Qor_Mutex* held = nullptr;
         if (lockDevice && !pLockDevice(entry, handle, held)) return Pin<T>();

@@ -6,14 +6,11 @@
 #include "Qor_Interface.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
-#include "Wrapper/C/Qor_C_wrapperTypedInterface.h"
 
-#define QOR_CW_ARTNET(handle, ...)                                                               \
-    QOR_CW_TYPED(artNet, Qor_Interface, Qor_CWrapper::typeBit(Qor_InterfaceType_ArtNet), handle, \
-                 __VA_ARGS__)
-#define QOR_CW_VIRTUAL(handle, ...)          \
-    QOR_CW_TYPED(virtualNode, Qor_Interface, \
-                 Qor_CWrapper::typeBit(Qor_InterfaceType_VirtualArtNet), handle, __VA_ARGS__)
+#define QOR_CW_ARTNET(handle, ...) \
+    QOR_CW_INTERFACE_OF(artNet, Qor_InterfaceType_ArtNet, handle, __VA_ARGS__)
+#define QOR_CW_VIRTUAL(handle, ...) \
+    QOR_CW_INTERFACE_OF(virtualNode, Qor_InterfaceType_VirtualArtNet, handle, __VA_ARGS__)
 #define QOR_CW_CONFIGURATION(handle, ...) \
     QOR_CW_OBJECT(configuration, Qor_BusConfiguration, handle, __VA_ARGS__)
 // A second handle of the caller that does not resolve: error 67.

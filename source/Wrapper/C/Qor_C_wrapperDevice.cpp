@@ -186,12 +186,12 @@ const char* Qor_Device_getDeviceTypeNameForTypeId(uint64_t handle, int32_t typeI
 
 // Bootloaders are not built yet: the handle is checked, then error 19.
 uint32_t Qor_BootloaderInterface_getSerial(uint64_t handle) {
-    QOR_CW_INTERFACE(bootloader, Qor_Interface, handle, 0)
+    QOR_CW_INTERFACE_OF(bootloader, Qor_InterfaceType_Bootloader, handle, 0)
     QOR_CW_NOT_BUILT(0);
 }
 
 uint8_t Qor_BootloaderInterface_getHardwareUID(uint64_t handle, char* buffer, uint32_t) {
-    QOR_CW_INTERFACE(bootloader, Qor_Interface, handle, 0)
+    QOR_CW_INTERFACE_OF(bootloader, Qor_InterfaceType_Bootloader, handle, 0)
     QOR_CW_POINTER(buffer, 0)
     QOR_CW_NOT_BUILT(0);
 }

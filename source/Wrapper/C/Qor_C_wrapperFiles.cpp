@@ -6,15 +6,11 @@
 #include "Qor_RemoteControlInterface.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
-#include "Wrapper/C/Qor_C_wrapperTypedInterface.h"
 
 namespace {
 
 using Remote = Qor_RemoteControlInterface;
 using Files = Qor_FileManagerInterface;
-constexpr uint32_t kRemote = Qor_CWrapper::typeBit(Qor_InterfaceType_RemoteControl);
-constexpr uint32_t kFiles = Qor_CWrapper::typeBit(Qor_InterfaceType_FileManager) |
-                            Qor_CWrapper::typeBit(Qor_InterfaceType_OrbFatFsFileManager);
 
 // bloc's 8 bytes, least significant first (shifted as the signed value it is).
 std::vector<unsigned char> blocBytes(int64_t bloc) {
@@ -57,23 +53,23 @@ bool isSceneAction(int32_t action) {
 extern "C" {
 
 char* Qor_RemoteControlInterface_getInterfaceName(uint64_t handle) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle, nullptr)
+    QOR_CW_INTERFACE(remote, Remote, handle, nullptr)
     return Qor_CWrapper::newText(remote->getInterfaceName());
 }
 
 char* Qor_RemoteControlInterface_getSupportedProperties(uint64_t handle) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle, nullptr)
+    QOR_CW_INTERFACE(remote, Remote, handle, nullptr)
     return firstName(remote->getSupportedProperties());
 }
 
 char* Qor_RemoteControlInterface_getSupportedEvent(uint64_t handle) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle, nullptr)
+    QOR_CW_INTERFACE(remote, Remote, handle, nullptr)
     return firstName(remote->getSupportedEvents());
 }
 
 uint8_t Qor_RemoteControlInterface_sendEvent(uint64_t handle, const char* name, int32_t eventType,
                                              uint8_t value) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle, 0)
+    QOR_CW_INTERFACE(remote, Remote, handle, 0)
     QOR_CW_POINTER(name, 0)
     if (!isEventType(eventType)) {
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidArgument, std::string(), __LINE__);
@@ -84,34 +80,34 @@ uint8_t Qor_RemoteControlInterface_sendEvent(uint64_t handle, const char* name, 
 }
 
 uint8_t Qor_RemoteControlInterface_startRemoteControlling(uint64_t handle) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle, 0)
+    QOR_CW_INTERFACE(remote, Remote, handle, 0)
     return remote->startRemoteControling(0) ? 1 : 0;
 }
 
 void Qor_RemoteControlInterface_stopRemoteControlling(uint64_t handle) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle)
+    QOR_CW_INTERFACE(remote, Remote, handle)
     remote->stopRemoteControlling(Qor_Error_NoError);
 }
 
 uint8_t Qor_RemoteControlInterface_isRemoteControlStarted(uint64_t handle) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle, 0)
+    QOR_CW_INTERFACE(remote, Remote, handle, 0)
     return remote->isRemoteControlStarted() ? 1 : 0;
 }
 
 void Qor_RemoteControlInterface_addListener(uint64_t handle, uint64_t listener) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle)
+    QOR_CW_INTERFACE(remote, Remote, handle)
     QOR_CW_OBJECT(state, Remote::StateListener, listener)
     remote->addListener(state.get());
 }
 
 void Qor_RemoteControlInterface_removeListener(uint64_t handle, uint64_t listener) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle)
+    QOR_CW_INTERFACE(remote, Remote, handle)
     QOR_CW_OBJECT(state, Remote::StateListener, listener)
     remote->removeListener(state.get());
 }
 
 uint8_t Qor_RemoteControlInterface_readRemoteFile(uint64_t handle, const char* name, int64_t bloc) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle, 0)
+    QOR_CW_INTERFACE(remote, Remote, handle, 0)
     QOR_CW_POINTER(name, 0)
     if (!isSafePath(name)) {
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidArgument, std::string(), __LINE__);
@@ -122,13 +118,13 @@ uint8_t Qor_RemoteControlInterface_readRemoteFile(uint64_t handle, const char* n
 }
 
 void Qor_RemoteControlInterface_emitAllStatusValues(uint64_t handle) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle)
+    QOR_CW_INTERFACE(remote, Remote, handle)
     remote->emitAllStatusValues();
 }
 
 void Qor_RemoteControlInterface_triggerScene(uint64_t handle, int32_t action, uint32_t index,
                                              uint16_t dimmer, uint16_t speed, uint32_t colour) {
-    QOR_CW_TYPED(remote, Remote, kRemote, handle)
+    QOR_CW_INTERFACE(remote, Remote, handle)
     // An action outside the list would reach the device as a command it never defined.
     if (!isSceneAction(action)) {
         Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
@@ -138,47 +134,47 @@ void Qor_RemoteControlInterface_triggerScene(uint64_t handle, int32_t action, ui
 }
 
 int32_t Qor_RemoteControlInterface_getInterfaceType(uint64_t handle) {
-    auto remote = Qor_CWrapper::typedInterface<Remote>(handle, kRemote);
+    auto remote = Qor_CWrapper::interface<Remote>(handle);
     if (!remote) return -1;
     return static_cast<int32_t>(remote->getInterfaceType());
 }
 
 char* Qor_FileManagerInterface_getInterfaceName(uint64_t handle) {
-    QOR_CW_TYPED(files, Files, kFiles, handle, nullptr)
+    QOR_CW_INTERFACE(files, Files, handle, nullptr)
     return Qor_CWrapper::newText(files->getInterfaceName());
 }
 
 uint8_t Qor_FileManagerInterface_writeFile(uint64_t handle, const char* name, int64_t bloc) {
-    QOR_CW_TYPED(files, Files, kFiles, handle, 0)
+    QOR_CW_INTERFACE(files, Files, handle, 0)
     QOR_CW_POINTER(name, 0)
     return files->writeFile(name, blocBytes(bloc)) ? 1 : 0;
 }
 
 uint8_t Qor_FileManagerInterface_readFile(uint64_t handle, const char* name, int64_t bloc) {
-    QOR_CW_TYPED(files, Files, kFiles, handle, 0)
+    QOR_CW_INTERFACE(files, Files, handle, 0)
     QOR_CW_POINTER(name, 0)
     std::vector<unsigned char> scratch = blocBytes(bloc);
     return files->readFile(name, scratch, true) ? 1 : 0;
 }
 
 uint8_t Qor_FileManagerInterface_formatMemory(uint64_t handle) {
-    QOR_CW_TYPED(files, Files, kFiles, handle, 0)
+    QOR_CW_INTERFACE(files, Files, handle, 0)
     return files->formatMemory() ? 1 : 0;
 }
 
 uint64_t Qor_FileManagerInterface_getMemorySize(uint64_t handle) {
-    QOR_CW_TYPED(files, Files, kFiles, handle, 0)
+    QOR_CW_INTERFACE(files, Files, handle, 0)
     return files->getMemorySize();
 }
 
 void Qor_FileManagerInterface_addFileCallBackProgress(uint64_t handle, uint64_t listener) {
-    QOR_CW_TYPED(files, Files, kFiles, handle)
+    QOR_CW_INTERFACE(files, Files, handle)
     QOR_CW_OBJECT(progress, Files::CallBackOnProgress, listener)
     files->addFileCallBackProgress(progress.get());
 }
 
 void Qor_FileManagerInterface_removeFileCallBackProgress(uint64_t handle, uint64_t listener) {
-    QOR_CW_TYPED(files, Files, kFiles, handle)
+    QOR_CW_INTERFACE(files, Files, handle)
     QOR_CW_OBJECT(progress, Files::CallBackOnProgress, listener)
     files->removeFileCallBackProgress(progress.get());
 }

@@ -5,13 +5,10 @@
 #include "Qor_RtcInterface.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
-#include "Wrapper/C/Qor_C_wrapperTypedInterface.h"
 
 namespace {
 
 using Firmware = Qor_FirmwareManagementInterface;
-constexpr uint32_t kRtc = Qor_CWrapper::typeBit(Qor_InterfaceType_Rtc);
-constexpr uint32_t kFirmware = Qor_CWrapper::typeBit(Qor_InterfaceType_FirmwareManagement);
 constexpr const char* kNotFirmware = "FirmwareInterface is not a valid handle";
 
 }  // namespace
@@ -19,13 +16,13 @@ constexpr const char* kNotFirmware = "FirmwareInterface is not a valid handle";
 extern "C" {
 
 char* Qor_RtcInterface_getInterfaceName(uint64_t handle) {
-    QOR_CW_TYPED(rtc, Qor_RtcInterface, kRtc, handle, nullptr)
+    QOR_CW_INTERFACE(rtc, Qor_RtcInterface, handle, nullptr)
     return Qor_CWrapper::newText(rtc->getInterfaceName());
 }
 
 uint8_t Qor_RtcInterface_getSunriseSunsetParam(uint64_t handle, int32_t* timeZone, double* latitude,
                                                double* longitude) {
-    QOR_CW_TYPED(rtc, Qor_RtcInterface, kRtc, handle, 0)
+    QOR_CW_INTERFACE(rtc, Qor_RtcInterface, handle, 0)
     QOR_CW_POINTER(timeZone && latitude && longitude, 0)
     int zone = 0;
     double lat = 0, lon = 0;
@@ -37,23 +34,23 @@ uint8_t Qor_RtcInterface_getSunriseSunsetParam(uint64_t handle, int32_t* timeZon
 }
 
 char* Qor_FirmwareManagementInterface_getInterfaceName(uint64_t handle) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, nullptr)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, nullptr)
     return Qor_CWrapper::newText(firmware->getInterfaceName());
 }
 
 uint32_t Qor_FirmwareManagementInterface_getDeviceFirmwareVersion(uint64_t handle) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     return firmware->getDeviceFirmwareVersion();
 }
 
 int64_t Qor_FirmwareManagementInterface_getDeviceFirmwareDate(uint64_t handle) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     return static_cast<int64_t>(firmware->getDeviceFirmwareDate());
 }
 
 int32_t Qor_FirmwareManagementInterface_getLibraryFirmwareVersion(uint64_t handle,
                                                                   int32_t channel) {
-    auto firmware = Qor_CWrapper::typedInterface<Firmware>(handle, kFirmware);
+    auto firmware = Qor_CWrapper::interface<Firmware>(handle);
     if (!firmware) {
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, kNotFirmware, __LINE__);
         return 0;
@@ -68,17 +65,17 @@ int32_t Qor_FirmwareManagementInterface_getLibraryFirmwareVersion(uint64_t handl
 }
 
 int64_t Qor_FirmwareManagementInterface_getLibraryFirmwareDate(uint64_t handle) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     QOR_CW_NOT_BUILT(0);
 }
 
 uint8_t Qor_FirmwareManagementInterface_canUpdateFirmware(uint64_t handle) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     return firmware->canUpdateAllFirmwares() ? 1 : 0;
 }
 
 uint8_t Qor_FirmwareManagementInterface_updateFirmware(uint64_t handle) {
-    auto firmware = Qor_CWrapper::typedInterface<Firmware>(handle, kFirmware);
+    auto firmware = Qor_CWrapper::interface<Firmware>(handle);
     if (!firmware) {
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, kNotFirmware, __LINE__);
         return 0;
@@ -87,12 +84,12 @@ uint8_t Qor_FirmwareManagementInterface_updateFirmware(uint64_t handle) {
 }
 
 uint32_t Qor_FirmwareManagementInterface_getPeripheralFirmwareCount(uint64_t handle) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     return firmware->getPeripheralFirmwareCount();
 }
 
 uint8_t Qor_FirmwareManagementInterface_updatePeripheral(uint64_t handle, int32_t index) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     // A negative index would name a peripheral four billion places on.
     if (index < 0) {
         Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
@@ -102,13 +99,13 @@ uint8_t Qor_FirmwareManagementInterface_updatePeripheral(uint64_t handle, int32_
 }
 
 uint8_t Qor_FirmwareManagementInterface_isDeviceFirmwareCompatible(uint64_t handle) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     bool compatible = false;
     return firmware->checkDeviceFirmwareCompatible(compatible) && compatible ? 1 : 0;
 }
 
 uint8_t Qor_FirmwareManagementInterface_enterBootloaderMode(uint64_t handle, uint8_t wait) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     // Network devices take the wait flag and a channel; the interface's own form neither.
     if (auto* net = dynamic_cast<Qor_OrbNetDevice*>(firmware.get()))
         return net->enterBootloaderMode(wait != 0, 0) ? 1 : 0;
@@ -117,7 +114,7 @@ uint8_t Qor_FirmwareManagementInterface_enterBootloaderMode(uint64_t handle, uin
 
 uint64_t Qor_FirmwareManagementInterface_enterBootloaderModeAndGetDevice(uint64_t handle,
                                                                          uint8_t wait) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, 0)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
     auto* net = dynamic_cast<Qor_OrbNetDevice*>(firmware.get());
     if (!net) QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
     Qor_Device* bootloader = net->enterBootloaderModeAndGetDevice(wait != 0);
@@ -125,24 +122,24 @@ uint64_t Qor_FirmwareManagementInterface_enterBootloaderModeAndGetDevice(uint64_
 }
 
 char* Qor_FirmwareManagementInterface_getUserFirmwareChannelName(uint64_t handle, int32_t) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle, nullptr)
+    QOR_CW_INTERFACE(firmware, Firmware, handle, nullptr)
     QOR_CW_NOT_BUILT(nullptr);
 }
 
 void Qor_FirmwareManagementInterface_addCallBackOnProgress(uint64_t handle, uint64_t listener) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle)
+    QOR_CW_INTERFACE(firmware, Firmware, handle)
     QOR_CW_OBJECT(progress, Firmware::CallBackOnProgress, listener)
     firmware->addCallBackOnProgress(progress.get());
 }
 
 void Qor_FirmwareManagementInterface_removeCallBackOnProgress(uint64_t handle, uint64_t listener) {
-    QOR_CW_TYPED(firmware, Firmware, kFirmware, handle)
+    QOR_CW_INTERFACE(firmware, Firmware, handle)
     QOR_CW_OBJECT(progress, Firmware::CallBackOnProgress, listener)
     firmware->removeCallBackOnProgress(progress.get());
 }
 
 char* Qor_FirmwareManagementInterface_BCDVersionToString(uint64_t handle, int32_t version) {
-    if (!Qor_CWrapper::typedInterface<Firmware>(handle, kFirmware))
+    if (!Qor_CWrapper::interface<Firmware>(handle))
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
     return Qor_CWrapper::newText(Firmware::BCDVersionToString(static_cast<uint32_t>(version)));
 }

@@ -9,6 +9,7 @@
 
 #include "Qor_ErrorCode.h"
 #include "Qor_HandleManager.h"
+#include "Qor_InterfaceType.h"
 #include "Qor_Object.h"
 
 class Qor_Qorstack;
@@ -40,6 +41,14 @@ Qor_HandleManager::Pin<T> interface(uint64_t handle, bool lockDevice = false) {
     return table ? table->pinInterface<T>(handle, lockDevice) : Qor_HandleManager::Pin<T>();
 }
 
+// For a family whose library class is not built yet: the interface registered as `type`.
+inline Qor_HandleManager::Pin<Qor_Interface> interfaceOfType(uint64_t handle,
+                                                             Qor_InterfaceType type) {
+    auto pin = interface<Qor_Interface>(handle);
+    if (pin && pin->getInterfaceType() != type) return {};
+    return pin;
+}
+
 // The handle of an object the library keeps (temporary: made for the caller).
 uint64_t handleFor(Qor_ApiObject* object, bool temporary = false);
 uint64_t handleFor(Qor_Interface* interface, Qor_ApiObject* owner);
@@ -63,6 +72,8 @@ char* newText(const std::string& text);
     QOR_CW_RESOLVE(var, Qor_CWrapper::object<Type>(handle), __VA_ARGS__)
 #define QOR_CW_INTERFACE(var, Type, handle, ...) \
     QOR_CW_RESOLVE(var, Qor_CWrapper::interface<Type>(handle), __VA_ARGS__)
+#define QOR_CW_INTERFACE_OF(var, type, handle, ...) \
+    QOR_CW_RESOLVE(var, Qor_CWrapper::interfaceOfType(handle, type), __VA_ARGS__)
 // The same, holding the device mutex for the call.
 #define QOR_CW_OBJECT_LOCKED(var, Type, handle, ...) \
     QOR_CW_RESOLVE(var, Qor_CWrapper::object<Type>(handle, true), __VA_ARGS__)

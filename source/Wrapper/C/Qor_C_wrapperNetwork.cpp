@@ -321,31 +321,31 @@ uint64_t* Qor_NetworksManager_getLocalNetworks(int32_t* count) {
 // The Wi-Fi module's interface is not built yet: the handle is checked, then error 19.
 char** Qor_WifiInterface_STA_getListAccessPointSsid(uint64_t handle, int32_t* count) {
     if (count) *count = 0;
-    QOR_CW_INTERFACE(wifi, Qor_Interface, handle, nullptr)
+    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, nullptr)
     QOR_CW_POINTER(count, nullptr)
     QOR_CW_NOT_BUILT(nullptr);
 }
 
 uint8_t Qor_WifiInterface_STA_JoinAP(uint64_t handle, const char* ssid, const char* password,
                                      uint8_t, uint8_t) {
-    QOR_CW_INTERFACE(wifi, Qor_Interface, handle, 0)
+    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, 0)
     QOR_CW_POINTER(ssid, 0)
     QOR_CW_POINTER(password, 0)
     QOR_CW_NOT_BUILT(0);
 }
 
 char* Qor_WifiInterface_STA_getCurrentAccessPoint(uint64_t handle, uint8_t) {
-    QOR_CW_INTERFACE(wifi, Qor_Interface, handle, nullptr)
+    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, nullptr)
     QOR_CW_NOT_BUILT(nullptr);
 }
 
 uint8_t Qor_WifiInterface_setWifiMode(uint64_t handle, int32_t) {
-    QOR_CW_INTERFACE(wifi, Qor_Interface, handle, 0)
+    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, 0)
     QOR_CW_NOT_BUILT(0);
 }
 
 uint8_t Qor_WifiInterface_getWifiMode(uint64_t handle, uint32_t* mode) {
-    QOR_CW_INTERFACE(wifi, Qor_Interface, handle, 0)
+    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, 0)
     QOR_CW_POINTER(mode, 0)
     QOR_CW_NOT_BUILT(0);
 }

@@ -233,12 +233,18 @@ TEST_F(QorCWrapperBadHandle, NullPointersFailWith67) {
 }
 
 TEST_F(QorCWrapperBadHandle, ForwardsWithoutTheirClassAnswer19) {
+    // A bootloader as its device hands it out; the device's DMX interface is none.
+    TestClasslessInterface bootloader(Qor_InterfaceType_Bootloader);
+    const uint64_t bootloaderHandle = Qor_CWrapper::handleFor(&bootloader, device);
+    clearError();
+    EXPECT_EQ(Qor_BootloaderInterface_getSerial(interfaceHandle), 0u);
+    EXPECT_EQ(lastError(), 68);
     const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
         {"bootloaderSerial",
-         [&] { return Qor_BootloaderInterface_getSerial(interfaceHandle) == 0; }},
+         [&] { return Qor_BootloaderInterface_getSerial(bootloaderHandle) == 0; }},
         {"bootloaderUid",
          [&] {
-             return Qor_BootloaderInterface_getHardwareUID(interfaceHandle, textBuffer, 8) == 0;
+             return Qor_BootloaderInterface_getHardwareUID(bootloaderHandle, textBuffer, 8) == 0;
          }},
         {"producerVersion", [] { return Qor_OrbDeviceProducer_getVersionNumber() == 0; }},
         {"producerLogin", [] { return Qor_OrbDeviceProducer_login("u", "p") == 0; }},

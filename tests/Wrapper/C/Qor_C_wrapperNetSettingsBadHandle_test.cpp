@@ -154,6 +154,7 @@ protected:
         ASSERT_TRUE(orb->open(true));
         deviceHandle = Qor_CWrapper::handleFor(orb);
         settings = Qor_Device_getInterface(deviceHandle, 15);
+        wifi = Qor_CWrapper::handleFor(&wifiModule, orb);
         good = Qor_HostAddress_Init_IP(0x0A000001);
         otherClass = Qor_CWrapper::handleFor(&plain);
         released = Qor_Variant_QorVariantInt(3);
@@ -170,7 +171,8 @@ protected:
 
     TestOrbDevice* orb = new TestOrbDevice();
     Plain plain;
-    uint64_t deviceHandle = 0, settings = 0, otherClass = 0, released = 0, deadOwner = 0;
+    TestClasslessInterface wifiModule{Qor_InterfaceType_Wifi};
+    uint64_t deviceHandle = 0, settings = 0, wifi = 0, otherClass = 0, released = 0, deadOwner = 0;
 };
 
 TEST_F(QorCWrapperNetSettingsBadHandle, EveryFunctionFailsWith68) {
@@ -216,8 +218,8 @@ TEST_F(QorCWrapperNetSettingsBadHandle, SecondHandlesAndNullPointers) {
          },
          67},
         {"byName", [] { return !Qor_HostAddress_getHostByName(good, nullptr); }, 67},
-        {"wifi ssids",
-         [&] { return !Qor_WifiInterface_STA_getListAccessPointSsid(settings, nullptr); }, 67},
+        {"wifi ssids", [&] { return !Qor_WifiInterface_STA_getListAccessPointSsid(wifi, nullptr); },
+         67},
     };
     for (const auto& [name, failed, error] : cases) {
         clearError();
@@ -228,7 +230,7 @@ TEST_F(QorCWrapperNetSettingsBadHandle, SecondHandlesAndNullPointers) {
     EXPECT_EQ(orb->rawWrites, 0);
 }
 
-// No Wi-Fi module driver yet: a live interface handle gets 19.
+// No Wi-Fi module driver yet: a live Wi-Fi interface handle gets 19.
 TEST_F(QorCWrapperNetSettingsBadHandle, WifiForwardsAnswer19) {
     for (const Row& row : rows()) {
         if (std::string(row.name) != "ssids" && std::string(row.name) != "join" &&
@@ -236,8 +238,12 @@ TEST_F(QorCWrapperNetSettingsBadHandle, WifiForwardsAnswer19) {
             std::string(row.name).find("Mode") == std::string::npos)
             continue;
         clearError();
-        EXPECT_TRUE(row.failed(settings)) << row.name;
+        EXPECT_TRUE(row.failed(wifi)) << row.name;
         EXPECT_EQ(lastError(), 19) << row.name;
+        // The settings interface of the same device is no Wi-Fi module.
+        clearError();
+        EXPECT_TRUE(row.failed(settings)) << row.name;
+        EXPECT_EQ(lastError(), 68) << row.name;
     }
 }
 
