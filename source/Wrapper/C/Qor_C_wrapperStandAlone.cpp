@@ -35,7 +35,7 @@ char* Qor_DmxComputedStandAloneInterface_getInterfaceName(uint64_t handle) {
     return Qor_CWrapper::newText(standAlone->getInterfaceName());
 }
 
-// Computed shows, their specification and the sampled interface are not built yet.
+// The computed show model, its per-model limits class and the sampled interface are not built yet.
 uint8_t Qor_DmxComputedStandAloneInterface_checkShow(uint64_t handle, uint64_t) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     QOR_CW_NOT_BUILT(0);
