@@ -52,8 +52,9 @@ public:
     explicit Qor_OrbInternetInterface(Qor_OrbDevice* device);
     ~Qor_OrbInternetInterface() override;
 
-    // Where the model's record keeps the fields above; null when the model has not said.
-    virtual const Fields* getInternetRecordFields() const { return nullptr; }
+    // Where the model's record keeps the fields above (null: its record holds none). Every
+    // model must say, since the announcer blanks these passwords before a record leaves.
+    virtual const Fields* getInternetRecordFields() const = 0;
     // Clears both passwords and their lengths in a record (the bytes it holds of them),
     // so that the record can leave the program without them.
     static void blankPasswords(std::vector<uint8_t>& record, const Fields& fields);

@@ -24,6 +24,11 @@ public:
                                               const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
                                               const DeviceInfo4& record);
 
+    // The stand-in's record keeps no internet passwords of a model's layout.
+    const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
+        return nullptr;
+    }
+
     class Registration {
     public:
         explicit Registration(NetDeviceType type);

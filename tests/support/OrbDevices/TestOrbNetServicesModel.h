@@ -26,6 +26,11 @@ public:
         NetDeviceType type, const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
         Qor_OrbNetBus* bus, const DeviceInfo4& record);
 
+    // The stand-in's record keeps no internet passwords of a model's layout.
+    const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
+        return nullptr;
+    }
+
     class Registration {
     public:
         explicit Registration(NetDeviceType type);
