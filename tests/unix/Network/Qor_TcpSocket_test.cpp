@@ -120,20 +120,27 @@ TEST(Qor_TcpSocket, SendAllReportsPartialCountAndFullBufferTimeOut) {
 }
 
 TEST(Qor_TcpSocket, BoundedConnectOutcomes) {
-    // Refused: nobody listens on the port. The outcome is read back, so a
-    // refused connection is not reported as made.
+    // Refused: the port is bound but nobody listens on it. Holding it bound keeps tests
+    // running beside this one from taking it. The outcome is read back, so a refused
+    // connection is not reported as made.
+    const int bound = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(bound, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(bound, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::getsockname(bound, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    Qor_TcpSocket refused;
+    EXPECT_FALSE(refused.connectToHost(Qor_HostAddress::Ipv4LoopBackAddress(),
+                                       ntohs(address.sin_port), 1000));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_ErrorCode(5));
+    ::close(bound);
+
     Connection listening;
     ASSERT_NE(listening.port, 0);
-    const uint16_t closedPort = listening.port;
-    listening.server.close();
-    Qor_TcpSocket refused;
-    EXPECT_FALSE(refused.connectToHost(Qor_HostAddress::Ipv4LoopBackAddress(), closedPort, 1000));
-    EXPECT_EQ(Qor_Object::getLastError(), Qor_ErrorCode(5));
-
-    Qor_TcpServer server;
-    ASSERT_TRUE(server.listen(closedPort, 5));
     Qor_TcpSocket client;
-    EXPECT_TRUE(client.connectToHost(Qor_HostAddress::Ipv4LoopBackAddress(), closedPort, 1000));
+    EXPECT_TRUE(client.connectToHost(Qor_HostAddress::Ipv4LoopBackAddress(), listening.port, 1000));
     EXPECT_EQ(fcntl(client.getPlateform()->descriptor, F_GETFL) & O_NONBLOCK, 0);
 }
 
