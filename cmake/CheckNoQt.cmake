@@ -1,0 +1,13 @@
+# Fails when a source of the app's core (outside Views/ folders) includes Qt.
+file(GLOB_RECURSE files ${ROOT}/*.h ${ROOT}/*.cpp)
+list(FILTER files EXCLUDE REGEX "/Views/")
+set(bad "")
+foreach(f ${files})
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Z][A-Za-z]*[>\"]|Qt[A-Za-z]*/)")
+  if(lines)
+    list(APPEND bad ${f})
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "Qt included outside Views/: ${bad}")
+endif()
