@@ -75,8 +75,9 @@ protected:
     // An emulated device at 10.77.0.<last>, answering broadcasts and allowed to connect
     // back to the host; extra settings win over the defaults. A family with a link
     // cipher gets its device's cipher, and the library its keys (unless provisionLinks
-    // is cleared).
-    std::unique_ptr<OrbNetEmulatorProcess> startDevice(int last, const Settings& extra = {});
+    // is cleared). With a namespace name the emulator runs there instead of in the test's.
+    std::unique_ptr<OrbNetEmulatorProcess> startDevice(int last, const Settings& extra = {},
+                                                       const std::string& namespaceName = {});
     // One frame out of the device's first universe, in output mode.
     static bool sendFrame(Qor_OrbNetGenericDevice* device, const std::vector<uint8_t>& values) {
         if (!device->setDmxIoMode()) return false;
@@ -89,6 +90,7 @@ protected:
     // The library's settings for the family's link hold what the emulators use.
     void provisionLink(Qor_OrbNetConstant::NetDeviceType type, const std::string& publicKeyHex);
     Qor_OrbNetBus* bus() { return _bus; }
+    const TestNetNamespace& netNamespace() const { return *_ns; }
     // The listed device at that address, or null.
     Qor_OrbNetGenericDevice* listed(const std::string& address);
     // Enumerates with a short collection time and returns the number of listed devices.
@@ -161,8 +163,8 @@ inline void OrbNetBusFixture::TearDown() {
     _ns.reset();
 }
 
-inline std::unique_ptr<OrbNetEmulatorProcess> OrbNetBusFixture::startDevice(int last,
-                                                                            const Settings& extra) {
+inline std::unique_ptr<OrbNetEmulatorProcess> OrbNetBusFixture::startDevice(
+    int last, const Settings& extra, const std::string& namespaceName) {
     Settings settings{{"address", "10.77.0." + std::to_string(last)},
                       {"family", "Parvo11A"},
                       {"broadcast", "255.255.255.255"},
@@ -187,7 +189,8 @@ inline std::unique_ptr<OrbNetEmulatorProcess> OrbNetBusFixture::startDevice(int 
         if (setting.first == "cipher") cipherChosen = true;
     }
     if (link && !cipherChosen) settings.push_back({"cipher", link->cipher});
-    auto device = std::make_unique<OrbNetEmulatorProcess>(settings, _ns->name());
+    auto device = std::make_unique<OrbNetEmulatorProcess>(
+        settings, namespaceName.empty() ? _ns->name() : namespaceName);
     EXPECT_TRUE(device->waitReady()) << device->errors();
     if (link && provisionLinks) {
         const std::string ready = device->readyLine();
