@@ -3,7 +3,10 @@
 
 #include "Qor_BusConfiguration.h"
 #include "Qor_Device.h"
+#include "Qor_HostAddress.h"
 #include "Qor_Interface.h"
+#include "Qor_Network.h"
+#include "Wrapper/C/Qor_CBind_ConfigurationChangedListener.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
@@ -175,6 +178,7 @@ void Qor_ArtNetInterface_removeConfigurationChangedListener(
     uint64_t handle, const Qor_C_ConfigurationChangedListener* record) {
     QOR_CW_ARTNET(handle)
     QOR_CW_POINTER(record)
+    QOR_CW_OBJECT(bridge, Qor_CBind_ConfigurationChangedListener, record->_cbind)
     QOR_CW_NOT_BUILT();
 }
 
@@ -231,14 +235,14 @@ void Qor_ArtNetBusConfiguration_removeAllVirtualDevice(uint64_t handle) {
 uint64_t Qor_ArtNetBusConfiguration_addVirtualDevice(uint64_t handle, uint64_t address,
                                                      uint64_t mask) {
     QOR_CW_CONFIGURATION(handle, QOR_NO_HANDLE)
-    QOR_CW_ARGUMENT(host, Qor_ApiObject, address, QOR_NO_HANDLE)
-    QOR_CW_ARGUMENT(netmask, Qor_ApiObject, mask, QOR_NO_HANDLE)
+    QOR_CW_ARGUMENT(host, Qor_HostAddress, address, QOR_NO_HANDLE)
+    QOR_CW_ARGUMENT(netmask, Qor_HostAddress, mask, QOR_NO_HANDLE)
     QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
 }
 
 uint64_t Qor_ArtNetBusConfiguration_addVirtualBroadcastNode(uint64_t handle, uint64_t network) {
     QOR_CW_CONFIGURATION(handle, QOR_NO_HANDLE)
-    QOR_CW_ARGUMENT(net, Qor_ApiObject, network, QOR_NO_HANDLE)
+    QOR_CW_ARGUMENT(net, Qor_Network, network, QOR_NO_HANDLE)
     QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
 }
 
@@ -251,7 +255,7 @@ uint64_t Qor_ArtNetBusConfiguration_addController(uint64_t handle, uint64_t netw
                                                   const char* shortName, const char* longName,
                                                   uint32_t, uint32_t, uint8_t) {
     QOR_CW_CONFIGURATION(handle, QOR_NO_HANDLE)
-    QOR_CW_ARGUMENT(net, Qor_ApiObject, network, QOR_NO_HANDLE)
+    QOR_CW_ARGUMENT(net, Qor_Network, network, QOR_NO_HANDLE)
     QOR_CW_POINTER(shortName && longName, QOR_NO_HANDLE)
     QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
 }

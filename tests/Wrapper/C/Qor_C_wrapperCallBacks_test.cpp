@@ -6,6 +6,7 @@
 #include "Qor_C_wrapperTestSupport.h"
 #include "Qor_Qorstack.h"
 #include "Wrapper/C/Qor_CBind_CallBackOnProgress.h"
+#include "Wrapper/C/Qor_CBind_ConfigurationChangedListener.h"
 #include "Wrapper/C/Qor_CBind_SoftwareProfile.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
@@ -215,6 +216,40 @@ TEST_F(QorCWrapperCallBacks, ProgressMessagesNarrowedWithQuestionMarks) {
     port->OnStandAloneReadingProgress(device, 1, 1, text);  // null field: skipped
     EXPECT_EQ(user.events, std::vector<std::string>{"w 3/7 Step ?!"});
     EXPECT_EQ(user.device, Qor_CWrapper::handleFor(device));
+}
+
+// The Art-Net configuration bridge works from its own copy of the record, hands the node's
+// device over as its handle, skips a null field and goes quiet once the table is gone.
+TEST_F(QorCWrapperCallBacks, ConfigurationChangesThroughACopiedRecord) {
+    Seen user;
+    Qor_C_ConfigurationChangedListener record{};
+    record.onConfigurationChanged = [](void* u, uint64_t device) {
+        seen(u).device = device;
+        seen(u).events.push_back("changed");
+    };
+    auto* port = Qor_CBind_ConfigurationChangedListener::create(record, &user, &record._cbind);
+    ASSERT_NE(port, nullptr);
+    EXPECT_GE(record._cbind, 2u);
+    record.onConfigurationChanged = nullptr;  // the bridge keeps what it was given
+    port->onConfigurationChanged(device);
+    EXPECT_EQ(user.events, std::vector<std::string>{"changed"});
+    EXPECT_EQ(user.device, Qor_CWrapper::handleFor(device));
+
+    Seen silent;
+    uint64_t second = 0;
+    auto* empty = Qor_CBind_ConfigurationChangedListener::create(record, &silent, &second);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_GT(second, record._cbind);
+    empty->onConfigurationChanged(device);
+    EXPECT_TRUE(silent.events.empty());
+
+    Qor_finalizeCWrapper();
+    port->onConfigurationChanged(device);
+    EXPECT_EQ(user.events.size(), 1u);
+    uint64_t none = 0;
+    EXPECT_EQ(Qor_CBind_ConfigurationChangedListener::create(record, &user, &none), nullptr);
+    EXPECT_EQ(none, QOR_NO_HANDLE);
+    Qor_initCWrapper();
 }
 
 TEST(QorCWrapperSoftwareProfile, NullFieldsAnswerAsTheStandardProfile) {
