@@ -19,9 +19,24 @@ cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
 # The DMX sender is in test_common, the Orb settings writers in test_common_OrbDevices.
 cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
-  test_common_OrbDevices_OrbNet test_common_OrbDevices_OrbNet_Bus test_common_OrbDevices_OrbNet_Storage test_common_OrbDevices test_common_InterCom test_common_Http test_Tarnwick test_Platform test_common_FatFs test_Wrapper_C test_common_Rdm
+  test_common_OrbDevices_OrbNet test_common_OrbDevices_OrbNet_Bus test_common_OrbDevices_OrbNet_Parvo11 test_common_OrbDevices_OrbNet_Storage test_common_OrbDevices test_common_InterCom test_common_Http test_Tarnwick test_Platform test_common_FatFs test_Wrapper_C test_common_Rdm
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
+
+# The C clients under valgrind's memcheck, against a library built without sanitizers:
+# only the library is built here (ccache keeps it cheap), the clients by gcc; any error
+# or definite leak fails the run.
+cmake -S "$root" -B "$root/build/memcheck" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DQOR_WERROR=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF
+cmake --build "$root/build/memcheck" -j "$jobs" --target Qorvane
+for client in qor_c_client qor_c_nsa_client; do
+  program="$root/build/memcheck/$client"
+  gcc -std=c11 -Wall -Werror -g -I"$root/source/Wrapper/C" "$root/tests/Wrapper/C/client/$client.c" \
+    -o "$program" "$root/build/memcheck/libQorvane.so" -Wl,-rpath,"$root/build/memcheck"
+  valgrind --tool=memcheck --error-exitcode=1 --leak-check=full --errors-for-leak-kinds=definite \
+    --log-file="$program.memcheck" "$program" "$program.xml" >/dev/null ||
+    { cat "$program.memcheck"; exit 1; }
+done
 
 # The fuzz targets share a bounded time (QOR_FUZZ_TOTAL_SECONDS, 600 by default, split
 # evenly; QOR_FUZZ_SECONDS sets one target's time instead),

@@ -12,12 +12,18 @@ bool Qor_OrbNetVersionedExchange::run(Qor_OrbNetDevice* device,
                                       const Qor_OrbNetConstant::VersionedStampedHeader& request,
                                       size_t size, std::vector<uint8_t>& reply,
                                       const char* notSentMessage) {
+    return run(device, request.opCode, request.stamp, &request, size, reply, notSentMessage);
+}
+
+bool Qor_OrbNetVersionedExchange::run(Qor_OrbNetDevice* device, uint16_t opCode, uint64_t stamp,
+                                      const void* bytes, size_t size, std::vector<uint8_t>& reply,
+                                      const char* notSentMessage) {
     Qor_TcpSocket* socket = device->takeTcpChannel();
     if (!socket) return false;
-    Qor_OrbNetVersionedStampedHeaderPacketWaiter waiter(request.opCode, request.stamp, device);
+    Qor_OrbNetVersionedStampedHeaderPacketWaiter waiter(opCode, stamp, device);
     Qor_PacketWaiterRemover remover(&waiter, device);
     if (!device->addPacketWaiter(&waiter)) return false;
-    if (!socket->sendAll(&request, size)) {
+    if (!socket->sendAll(bytes, size)) {
         device->removePacketWaiter(&waiter);
         device->catchNetworkError(Qor_Error_NotSet);
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, notSentMessage);

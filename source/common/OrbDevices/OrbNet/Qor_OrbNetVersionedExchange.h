@@ -17,4 +17,7 @@ public:
     static bool run(Qor_OrbNetDevice* device,
                     const Qor_OrbNetConstant::VersionedStampedHeader& request, size_t size,
                     std::vector<uint8_t>& reply, const char* notSentMessage);
+    // The same for a request built as bytes (a head with its data appended).
+    static bool run(Qor_OrbNetDevice* device, uint16_t opCode, uint64_t stamp, const void* bytes,
+                    size_t size, std::vector<uint8_t>& reply, const char* notSentMessage);
 };

@@ -30,6 +30,8 @@ Emulator::Emulator(Config& config)
     : _config(config), _show(config.showMemory, 0xFF), _configMemory(config.configSize, 0) {
     std::copy(config.showData.begin(), config.showData.end(), _show.begin());
     std::copy(config.configData.begin(), config.configData.end(), _configMemory.begin());
+    defaultCurrentIp();
+    fillParvo11Record();
 }
 
 Emulator::~Emulator() {

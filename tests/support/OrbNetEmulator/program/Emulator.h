@@ -106,6 +106,17 @@ private:
     bool handleCloudFrame(Connection& connection, const Bytes& frame);
     bool cloudCommand(const std::string& verb, const std::string& rest, std::string& answer);
 
+    // The Parvo 11 record, current IP configuration, outputs and pushed port state
+    // (EmulatorParvo11.cpp).
+    struct CurrentIp {
+        in_addr_t address = 0, mask = 0, gateway = 0, dns = 0;
+    };
+    bool isParvo11() const;
+    void defaultCurrentIp();
+    void fillParvo11Record();
+    bool handleParvo11Frame(Connection& connection, const Bytes& frame);
+    bool parvo11Command(const std::string& verb, const std::string& rest, std::string& answer);
+
     // Control socket.
     void acceptControl();
     void serveControl(int fd, std::string& buffer, bool& closed);
@@ -153,6 +164,7 @@ private:
     int _selfTestResult = 1;
     long _selfTestUniverse = -1;
     CloudState _cloud;
+    CurrentIp _currentIp;
 };
 
 }  // namespace emu
