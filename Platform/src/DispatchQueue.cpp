@@ -121,6 +121,61 @@ private:
     std::shared_ptr<WorkList> m_list;
 };
 
+// Runs through the app's executor; what comes before one is installed waits in order.
+class MainQueue final : public DispatchQueue {
+public:
+    MainQueue() : DispatchQueue("main") {}
+
+    void async(Work work) override {
+        Executor executor;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_executor) {
+                m_waiting.push_back(std::move(work));
+                return;
+            }
+            executor = m_executor;
+        }
+        executor(wrap(std::move(work)));
+    }
+
+    bool isCurrent() const override {
+        if (onQueue(this)) return true;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_executor && m_mainThread == std::this_thread::get_id();
+    }
+
+    void setExecutor(Executor executor) {
+        std::deque<Work> waiting;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_executor = executor;
+            m_mainThread = std::this_thread::get_id();
+            if (!m_executor) return;
+            waiting.swap(m_waiting);
+        }
+        for (Work& work : waiting) executor(wrap(std::move(work)));
+    }
+
+private:
+    Work wrap(Work work) const {
+        return [this, work = std::move(work)] {
+            CurrentQueueScope scope(this);
+            runReported(work, label());
+        };
+    }
+
+    mutable std::mutex m_mutex;
+    Executor m_executor;
+    std::thread::id m_mainThread;
+    std::deque<Work> m_waiting;
+};
+
+const std::shared_ptr<MainQueue>& mainQueue() {
+    static auto* queue = new std::shared_ptr<MainQueue>(std::make_shared<MainQueue>());
+    return *queue;
+}
+
 }  // namespace
 
 void DispatchQueue::sync(const Work& work) {
@@ -156,6 +211,15 @@ const std::shared_ptr<DispatchQueue>& DispatchQueue::globalBackground() {
     // static objects are torn down at exit.
     static auto* pool = new std::shared_ptr<DispatchQueue>(std::make_shared<BackgroundPool>());
     return *pool;
+}
+
+const std::shared_ptr<DispatchQueue>& DispatchQueue::main() {
+    static auto* queue = new std::shared_ptr<DispatchQueue>(mainQueue());
+    return *queue;
+}
+
+void DispatchQueue::setMainExecutor(Executor executor) {
+    mainQueue()->setExecutor(std::move(executor));
 }
 
 }  // namespace Platform

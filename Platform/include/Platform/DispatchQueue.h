@@ -36,6 +36,15 @@ public:
     // The process-wide pool of background-priority workers; never destroyed.
     static const std::shared_ptr<DispatchQueue>& globalBackground();
 
+    // The app's main queue: work runs, in order, through the executor the app installs
+    // (a queued call into its event loop). Work queued before that waits for it. The
+    // thread that installs the executor is the main thread: isCurrent() there, and sync()
+    // from it runs in place. Never destroyed.
+    static const std::shared_ptr<DispatchQueue>& main();
+    using Executor = std::function<void(Work)>;
+    // Replaces the executor (null holds the work again) and hands it the waiting work.
+    static void setMainExecutor(Executor executor);
+
 protected:
     explicit DispatchQueue(std::string label) : m_label(std::move(label)) {}
 
