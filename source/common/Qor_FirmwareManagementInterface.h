@@ -43,6 +43,10 @@ public:
     virtual bool canUpdatePeripheral(uint32_t index);
     virtual bool needUpdatePeripheral(uint32_t) { return true; }
     virtual uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel) const { return 0; }
+    // The name the models' update procedures use for the one above.
+    uint32_t getLibraryFirmareVersion(Qor_FirmwareChannel channel) const {
+        return getLibraryFirmwareVersion(channel);
+    }
     virtual bool canUpdateBootloader() { return false; }
     virtual bool updateBootloader();
     virtual bool getDeviceBootloaderVersion(uint16_t& version);
