@@ -1,0 +1,612 @@
+#include "Store/ObjectContext.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <set>
+
+#include "Store/StoreSchema.h"
+
+namespace Plendra {
+
+// Prepared statements, made once per text; the texts come from the schema only.
+struct ObjectContext::Statements {
+    sqlite3* db = nullptr;
+    std::unordered_map<std::string, SqliteStatement> cache;
+
+    SqliteStatement* get(const std::string& sql) {
+        auto it = cache.find(sql);
+        if (it == cache.end()) {
+            SqliteStatement statement(db, sql);
+            if (!statement.valid()) return nullptr;
+            it = cache.emplace(sql, std::move(statement)).first;
+        }
+        it->second.reset();
+        return &it->second;
+    }
+};
+
+namespace {
+
+std::string columnList(const EntityDescription& e) {
+    std::string list = "id";
+    for (const auto& c : storeColumns(e)) list += ", " + sqlName(c.name);
+    return list;
+}
+
+std::string selectAllSql(const EntityDescription& e) {
+    return "SELECT " + columnList(e) + " FROM " + sqlName(e.name) + " ORDER BY id";
+}
+
+std::string selectOneSql(const EntityDescription& e) {
+    return "SELECT " + columnList(e) + " FROM " + sqlName(e.name) + " WHERE id = ?1";
+}
+
+// Reads one stored value of the kind; false when the row holds something else.
+bool readValue(const SqliteStatement& row, int column, AttributeKind kind, StoreValue& out) {
+    int type = row.columnType(column);
+    StoreValue v = row.column(column);
+    switch (kind) {
+        case AttributeKind::Int16:
+        case AttributeKind::Int32:
+        case AttributeKind::Int64:
+        case AttributeKind::Bool: {
+            auto* i = std::get_if<int64_t>(&v);
+            if (!i) return false;
+            if (kind == AttributeKind::Int16 && (*i < -32768 || *i > 32767)) return false;
+            if (kind == AttributeKind::Int32 && (*i < INT32_MIN || *i > INT32_MAX)) return false;
+            if (kind == AttributeKind::Bool && *i != 0 && *i != 1) return false;
+            out = v;
+            return true;
+        }
+        case AttributeKind::Float:
+        case AttributeKind::Double:
+        case AttributeKind::Decimal:
+        case AttributeKind::Date:
+            if (type == SQLITE_NULL && kind == AttributeKind::Date) {
+                out = std::monostate{};
+                return true;
+            }
+            if (auto* i = std::get_if<int64_t>(&v)) {
+                out = static_cast<double>(*i);
+                return true;
+            }
+            if (!std::holds_alternative<double>(v)) return false;
+            out = v;
+            return true;
+        case AttributeKind::String:
+            if (type != SQLITE_NULL && type != SQLITE_TEXT) return false;
+            out = v;
+            return true;
+        case AttributeKind::Binary:
+            if (type != SQLITE_NULL && type != SQLITE_BLOB) return false;
+            out = v;
+            return true;
+        case AttributeKind::OptionalInt:
+            if (type != SQLITE_NULL && type != SQLITE_INTEGER) return false;
+            out = v;
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+ObjectContext::ObjectContext() : m_statements(std::make_unique<Statements>()) {
+    m_objects.resize(storeSchema().size());
+    m_nextId.assign(storeSchema().size(), 1);
+}
+
+ObjectContext::~ObjectContext() {
+    m_statements.reset();  // statements go before their connection
+}
+
+void ObjectContext::fail(const std::string& error) { m_lastError = error; }
+
+ObjectContext::OpenResult ObjectContext::open(const std::string& path) {
+    OpenResult result;
+    std::unique_ptr<ObjectContext> context(new ObjectContext());
+    if (context->openFile(path, result.error, result.userInfo)) result.context = std::move(context);
+    return result;
+}
+
+bool ObjectContext::openFile(const std::string& path, std::string& error, std::string& info) {
+    m_path = path;
+    auto refuse = [&](const std::string& what, const std::string& reason) {
+        error = what;
+        info = "{path = " + path + "; reason = " + reason + "}";
+        m_statements->cache.clear();
+        m_db.close();
+        return false;
+    };
+    std::error_code ec;
+    bool exists = std::filesystem::exists(path, ec);
+    if (!exists) {
+        auto parent = std::filesystem::path(path).parent_path();
+        if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    }
+    if (!m_db.open(path, !exists))
+        return refuse("The store file could not be opened.", m_db.error());
+    m_statements->db = m_db.handle();
+
+    auto scalar = [&](const std::string& sql, int64_t& out) {
+        auto* s = m_statements->get(sql);
+        if (!s || s->step() != SQLITE_ROW) return false;
+        out = s->columnInt(0);
+        s->reset();
+        return true;
+    };
+    // Reading the version and the tables changes nothing in the file; only a
+    // file found good (or a new one) is switched to WAL below.
+    int64_t version = 0;
+    if (!scalar("PRAGMA user_version", version))
+        return refuse("The store file is not a project store.", m_db.error());
+    if (version > kStoreVersion)
+        return refuse("The store file was written by a newer version of the app.",
+                      "version " + std::to_string(version));
+    int64_t tables = 0;
+    if (!scalar("SELECT count(*) FROM sqlite_master", tables))
+        return refuse("The store file is not a project store.", m_db.error());
+    if (version == 0 && tables != 0)
+        return refuse("The store file is not a project store.", "unknown tables, no version");
+
+    if (version == kStoreVersion) {
+        for (const auto& e : storeSchema()) {
+            std::set<std::string> expected{"id"}, found;
+            for (const auto& c : storeColumns(e)) expected.insert(c.name);
+            auto* s = m_statements->get("SELECT name FROM pragma_table_info(?1)");
+            s->bind(1, StoreValue(e.name));
+            while (s->step() == SQLITE_ROW) found.insert(std::get<std::string>(s->column(0)));
+            s->reset();
+            if (found != expected)
+                return refuse("The store file is damaged.", "table " + e.name + " differs");
+            int64_t bad = 0;
+            if (!scalar("SELECT count(*) FROM " + sqlName(e.name) + " WHERE NOT (" +
+                            storeRowCheck(e) + ")",
+                        bad) ||
+                bad != 0)
+                return refuse("The store file is damaged.", "rows of " + e.name + " out of range");
+            for (const auto& r : e.relationships) {
+                if (!r.ownsLinkTable) continue;
+                int64_t badLinks = 0;
+                if (!scalar("SELECT count(*) FROM " + sqlName(r.linkTable) +
+                                " WHERE typeof(owner)!='integer' OR typeof(member)!='integer'",
+                            badLinks) ||
+                    badLinks != 0)
+                    return refuse("The store file is damaged.", "links " + r.linkTable);
+            }
+        }
+        auto* fk = m_statements->get("PRAGMA foreign_key_check");
+        if (!fk) return refuse("The store file is damaged.", m_db.error());
+        int rc = fk->step();
+        fk->reset();
+        if (rc != SQLITE_DONE) return refuse("The store file is damaged.", "broken references");
+    }
+
+    if (!m_db.exec("PRAGMA foreign_keys = ON") || !m_db.exec("PRAGMA synchronous = FULL"))
+        return refuse("The store file could not be opened.", m_db.error());
+    {
+        auto* s = m_statements->get("PRAGMA journal_mode = WAL");
+        std::string mode;
+        if (s && s->step() == SQLITE_ROW) {
+            StoreValue answer = s->column(0);
+            if (auto* text = std::get_if<std::string>(&answer)) mode = *text;
+        }
+        if (s) s->reset();
+        if (mode != "wal") return refuse("The store file could not be opened.", m_db.error());
+    }
+    if (version < kStoreVersion && !migrate(version))
+        return refuse("The store file could not be brought up to date.", m_db.error());
+
+    for (const auto& e : storeSchema()) {
+        int64_t top = 0;
+        if (!scalar("SELECT coalesce(max(id), 0) FROM " + sqlName(e.name), top))
+            return refuse("The store file is damaged.", m_db.error());
+        m_nextId[e.index] = top + 1;
+    }
+    return true;
+}
+
+// Each step takes the file one version up; all of them run in one transaction.
+bool ObjectContext::migrate(int64_t from) {
+    using Step = std::function<bool(SqliteDatabase&)>;
+    static const std::vector<Step> steps = {
+        // 0 -> 1: a new file gets the tables.
+        [](SqliteDatabase& db) {
+            for (const auto& sql : storeSchemaStatements())
+                if (!db.exec(sql)) return false;
+            return true;
+        },
+    };
+    if (!m_db.exec("BEGIN IMMEDIATE")) return false;
+    for (auto v = from; v < kStoreVersion; ++v) {
+        if (!steps[size_t(v)](m_db)) {
+            m_db.exec("ROLLBACK");
+            return false;
+        }
+    }
+    if (!m_db.exec("PRAGMA user_version = " + std::to_string(kStoreVersion)) ||
+        !m_db.exec("COMMIT")) {
+        m_db.exec("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+StoreObject* ObjectContext::insertObject(size_t entityIndex) {
+    if (entityIndex >= m_objects.size()) return nullptr;
+    auto object = storeSchema()[entityIndex].make();
+    object->m_context = this;
+    object->m_state = StoreObject::State::Inserted;
+    object->m_id = m_nextId[entityIndex]++;
+    StoreObject* raw = object.get();
+    m_objects[entityIndex].emplace(raw->m_id, std::move(object));
+    m_inserted.push_back(raw);
+    return raw;
+}
+
+StoreObject* ObjectContext::materialize(size_t entityIndex, const SqliteStatement& row) {
+    const auto& e = storeSchema()[entityIndex];
+    auto object = e.make();
+    object->m_context = this;
+    object->m_state = StoreObject::State::Committed;
+    object->m_id = row.columnInt(0);
+    const auto& columns = storeColumns(e);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const auto& c = columns[i];
+        int col = int(i) + 1;
+        if (c.role == StoreColumn::Role::Attribute) {
+            if (!readValue(row, col, e.attributes[c.index].kind, object->m_values[c.index])) {
+                fail("a stored " + e.name + " holds a bad " + c.name);
+                return nullptr;
+            }
+        } else if (c.role == StoreColumn::Role::ToOne) {
+            auto& slot = object->m_slots[c.index];
+            int type = row.columnType(col);
+            if (type == SQLITE_INTEGER) {
+                slot.oneId = row.columnInt(col);
+                slot.oneResolved = false;
+            } else if (type != SQLITE_NULL) {
+                fail("a stored " + e.name + " holds a bad " + c.name);
+                return nullptr;
+            }
+        }
+    }
+    for (size_t r = 0; r < e.relationships.size(); ++r)
+        if (e.relationships[r].toMany) object->m_slots[r].manyLoaded = false;
+    StoreObject* raw = object.get();
+    m_objects[entityIndex].emplace(raw->m_id, std::move(object));
+    return raw;
+}
+
+std::optional<std::vector<StoreObject*>> ObjectContext::fetchAllObjects(size_t entityIndex) {
+    if (entityIndex >= m_objects.size()) return std::nullopt;
+    const auto& e = storeSchema()[entityIndex];
+    auto* s = m_statements->get(selectAllSql(e));
+    if (!s) {
+        fail(m_db.error());
+        return std::nullopt;
+    }
+    std::vector<StoreObject*> out;
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW) {
+        int64_t id = s->columnInt(0);
+        auto it = m_objects[entityIndex].find(id);
+        StoreObject* o =
+            it != m_objects[entityIndex].end() ? it->second.get() : materialize(entityIndex, *s);
+        if (!o) {
+            s->reset();
+            return std::nullopt;
+        }
+        if (!o->isDeleted()) out.push_back(o);
+    }
+    s->reset();
+    if (rc != SQLITE_DONE) {
+        fail(m_db.error());
+        return std::nullopt;
+    }
+    for (auto* o : m_inserted)
+        if (o->m_entityIndex == entityIndex && o->m_state == StoreObject::State::Inserted)
+            out.push_back(o);
+    return out;
+}
+
+StoreObject* ObjectContext::objectWithID(size_t entityIndex, int64_t id) {
+    auto& map = m_objects[entityIndex];
+    auto it = map.find(id);
+    if (it != map.end()) return it->second->isDeleted() ? nullptr : it->second.get();
+    auto* s = m_statements->get(selectOneSql(storeSchema()[entityIndex]));
+    if (!s) return nullptr;
+    s->bind(1, id);
+    StoreObject* o = s->step() == SQLITE_ROW ? materialize(entityIndex, *s) : nullptr;
+    s->reset();
+    return o;
+}
+
+std::vector<StoreObject*> ObjectContext::loadMembers(const StoreObject& owner,
+                                                     size_t relationship) {
+    const auto& schema = storeSchema();
+    const auto& r = owner.entity().relationships[relationship];
+    const auto& target = schema[r.target];
+    std::string sql;
+    if (r.hasLinkTable) {
+        sql =
+            r.ownsLinkTable
+                ? "SELECT member FROM " + sqlName(r.linkTable) + " WHERE owner = ?1 ORDER BY rowid"
+                : "SELECT owner FROM " + sqlName(r.linkTable) + " WHERE member = ?1 ORDER BY rowid";
+    } else if (r.inverse >= 0) {
+        const auto& inverse = target.relationships[size_t(r.inverse)];
+        sql =
+            "SELECT id FROM " + sqlName(target.name) + " WHERE " + sqlName(inverse.name) + " = ?1";
+        sql += r.ordered ? " ORDER BY " + sqlName(r.name + "Order") + ", id" : " ORDER BY id";
+    } else {
+        return {};
+    }
+    std::vector<int64_t> ids;
+    if (auto* s = m_statements->get(sql)) {
+        s->bind(1, owner.m_id);
+        while (s->step() == SQLITE_ROW) ids.push_back(s->columnInt(0));
+        s->reset();
+    }
+    std::vector<StoreObject*> members;
+    members.reserve(ids.size());
+    for (int64_t id : ids) {
+        StoreObject* m = objectWithID(r.target, id);
+        if (!m) continue;
+        if (!r.hasLinkTable) {
+            // A member moved elsewhere in memory is no longer one of ours.
+            const auto& slot = m->m_slots[size_t(r.inverse)];
+            if (slot.oneResolved && slot.one != &owner) continue;
+        }
+        if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(m);
+    }
+    return members;
+}
+
+void ObjectContext::registerUpdated(StoreObject* object) { m_updated.push_back(object); }
+
+void ObjectContext::registerLinkChange(StoreObject* owner, size_t relationship) {
+    m_linkChanges.insert({owner, relationship});
+}
+
+bool ObjectContext::hasChanges() const {
+    return !m_inserted.empty() || !m_updated.empty() || !m_deleted.empty() ||
+           !m_linkChanges.empty();
+}
+
+void ObjectContext::collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed) {
+    if (std::find(doomed.begin(), doomed.end(), object) != doomed.end()) return;
+    doomed.push_back(object);
+    const auto& e = object->entity();
+    for (size_t r = 0; r < e.relationships.size(); ++r) {
+        const auto& rel = e.relationships[r];
+        if (!rel.toMany || rel.deleteRule != DeleteRule::Cascade) continue;
+        for (auto* m : std::vector<StoreObject*>(object->toMany(r))) collectDeletion(m, doomed);
+    }
+}
+
+void ObjectContext::deleteObject(StoreObject* object) {
+    if (!object || object->m_context != this || object->isDeleted()) return;
+    std::vector<StoreObject*> doomed;
+    collectDeletion(object, doomed);
+    const auto& schema = storeSchema();
+    for (auto* d : doomed) {
+        const auto& e = d->entity();
+        for (size_t r = 0; r < e.relationships.size(); ++r) {
+            const auto& rel = e.relationships[r];
+            if (!rel.toMany) {
+                StoreObject* target = d->toOne(r);
+                if (target && rel.inverse >= 0) target->rawRemove(size_t(rel.inverse), d);
+                continue;
+            }
+            for (auto* m : std::vector<StoreObject*>(d->toMany(r))) {
+                if (std::find(doomed.begin(), doomed.end(), m) != doomed.end()) continue;
+                if (rel.inverse < 0) continue;
+                const auto& inverse = schema[rel.target].relationships[size_t(rel.inverse)];
+                if (inverse.toMany)
+                    m->rawRemove(size_t(rel.inverse), d);
+                else if (m->toOne(size_t(rel.inverse)) == d)
+                    m->setToOne(size_t(rel.inverse), nullptr);
+            }
+        }
+        // References without an inverse: to-ones and link sets of loaded objects.
+        for (const auto& other : schema) {
+            for (size_t r = 0; r < other.relationships.size(); ++r) {
+                const auto& rel = other.relationships[r];
+                if (rel.inverse >= 0 || rel.target != e.index) continue;
+                for (auto& [id, o] : m_objects[other.index]) {
+                    if (o->isDeleted()) continue;
+                    auto& slot = o->m_slots[r];
+                    if (rel.toMany) {
+                        if (slot.manyLoaded) o->rawRemove(r, d);
+                    } else if ((slot.oneResolved && slot.one == d) ||
+                               (!slot.oneResolved && slot.oneId == d->m_id)) {
+                        o->setToOne(r, nullptr);
+                    }
+                }
+            }
+        }
+        if (d->m_state == StoreObject::State::Inserted) {
+            d->m_state = StoreObject::State::Gone;
+            m_inserted.erase(std::find(m_inserted.begin(), m_inserted.end(), d));
+        } else {
+            d->m_state = StoreObject::State::Deleted;
+            m_deleted.push_back(d);
+        }
+    }
+}
+
+StoreObject* ObjectContext::copyAttributes(const StoreObject& object) {
+    StoreObject* copy = insertObject(object.m_entityIndex);
+    const auto& e = object.entity();
+    for (const auto& a : e.attributes) copy->setValueForKey(a.name, *object.valueForKey(a.name));
+    return copy;
+}
+
+bool ObjectContext::writeChanges() {
+    const auto& schema = storeSchema();
+    auto bindRow = [](SqliteStatement& s, const StoreObject& o, int first) {
+        const auto& columns = storeColumns(o.entity());
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const auto& c = columns[i];
+            int at = first + int(i);
+            if (c.role == StoreColumn::Role::Attribute) {
+                s.bind(at, o.m_values[c.index]);
+            } else if (c.role == StoreColumn::Role::ToOne) {
+                const auto& slot = o.m_slots[c.index];
+                if (!slot.oneResolved)
+                    s.bind(at, slot.oneId);
+                else if (slot.one && !slot.one->isDeleted())
+                    s.bind(at, slot.one->m_id);
+                else
+                    s.bind(at, StoreValue());
+            } else {
+                s.bind(at, int64_t{0});
+            }
+        }
+    };
+    for (auto* o : m_inserted) {
+        const auto& e = o->entity();
+        std::string marks = "?1";
+        for (size_t i = 0; i < storeColumns(e).size(); ++i) marks += ", ?" + std::to_string(i + 2);
+        auto* s = m_statements->get("INSERT INTO " + sqlName(e.name) + " (" + columnList(e) +
+                                    ") VALUES (" + marks + ")");
+        if (!s) return false;
+        s->bind(1, o->m_id);
+        bindRow(*s, *o, 2);
+        if (!s->run()) return false;
+    }
+    for (auto* o : m_updated) {
+        if (o->m_state != StoreObject::State::Committed) continue;
+        const auto& e = o->entity();
+        const auto& columns = storeColumns(e);
+        std::string sets;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].role == StoreColumn::Role::Order) continue;
+            sets += (sets.empty() ? "" : ", ") + sqlName(columns[i].name) + " = ?" +
+                    std::to_string(i + 2);
+        }
+        if (sets.empty()) continue;
+        auto* s =
+            m_statements->get("UPDATE " + sqlName(e.name) + " SET " + sets + " WHERE id = ?1");
+        if (!s) return false;
+        s->bind(1, o->m_id);
+        bindRow(*s, *o, 2);
+        if (!s->run()) return false;
+    }
+    for (const auto& [owner, r] : m_linkChanges) {
+        if (owner->isDeleted()) continue;
+        const auto& rel = owner->entity().relationships[r];
+        const auto& members = owner->m_slots[r].many;
+        if (rel.hasLinkTable) {
+            auto* clear =
+                m_statements->get("DELETE FROM " + sqlName(rel.linkTable) + " WHERE owner = ?1");
+            if (!clear) return false;
+            clear->bind(1, owner->m_id);
+            if (!clear->run()) return false;
+            for (auto* m : members) {
+                if (m->isDeleted()) continue;
+                auto* add = m_statements->get("INSERT INTO " + sqlName(rel.linkTable) +
+                                              " (owner, member) VALUES (?1, ?2)");
+                if (!add) return false;
+                add->bind(1, owner->m_id);
+                add->bind(2, m->m_id);
+                if (!add->run()) return false;
+            }
+        } else if (rel.ordered) {
+            int64_t place = 0;
+            for (auto* m : members) {
+                if (m->isDeleted()) continue;
+                auto* order =
+                    m_statements->get("UPDATE " + sqlName(schema[rel.target].name) + " SET " +
+                                      sqlName(rel.name + "Order") + " = ?2 WHERE id = ?1");
+                if (!order) return false;
+                order->bind(1, m->m_id);
+                order->bind(2, place++);
+                if (!order->run()) return false;
+            }
+        }
+    }
+    for (auto* o : m_deleted) {
+        auto* s = m_statements->get("DELETE FROM " + sqlName(o->entity().name) + " WHERE id = ?1");
+        if (!s) return false;
+        s->bind(1, o->m_id);
+        if (!s->run()) return false;
+    }
+    return true;
+}
+
+bool ObjectContext::save(std::string* error) {
+    if (!hasChanges()) return true;
+    bool ok = m_db.exec("BEGIN IMMEDIATE");
+    if (ok) ok = writeChanges() && m_db.exec("COMMIT");
+    if (!ok) {
+        std::string why = m_db.error();
+        m_db.exec("ROLLBACK");
+        fail(why);
+        if (error) *error = why;
+        return false;
+    }
+    for (auto* o : m_inserted)
+        if (o->m_state == StoreObject::State::Inserted) o->m_state = StoreObject::State::Committed;
+    for (auto* o : m_updated) o->m_snapshot.reset();
+    for (auto* o : m_deleted) {
+        o->m_snapshot.reset();
+        o->m_state = StoreObject::State::Gone;
+        auto& map = m_objects[o->m_entityIndex];
+        auto it = map.find(o->m_id);
+        if (it != map.end()) {
+            m_dropped.push_back(std::move(it->second));
+            map.erase(it);
+        }
+    }
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    m_linkChanges.clear();
+    return true;
+}
+
+void ObjectContext::rollback() {
+    for (auto* o : m_inserted) {
+        o->m_state = StoreObject::State::Gone;
+        auto& map = m_objects[o->m_entityIndex];
+        auto it = map.find(o->m_id);
+        if (it != map.end()) {
+            m_dropped.push_back(std::move(it->second));
+            map.erase(it);
+        }
+    }
+    for (auto* o : m_deleted) o->m_state = StoreObject::State::Committed;
+    for (auto* o : m_updated) {
+        if (!o->m_snapshot) continue;
+        o->m_values = std::move(o->m_snapshot->values);
+        for (size_t i = 0; i < o->m_slots.size(); ++i) {
+            o->m_slots[i].one = o->m_snapshot->slots[i].one;
+            o->m_slots[i].oneId = o->m_snapshot->slots[i].oneId;
+            o->m_slots[i].oneResolved = o->m_snapshot->slots[i].oneResolved;
+        }
+        o->m_snapshot.reset();
+    }
+    // Sets come back from the file on their next touch.
+    for (auto& map : m_objects) {
+        for (auto& [id, o] : map) {
+            const auto& e = o->entity();
+            for (size_t r = 0; r < e.relationships.size(); ++r) {
+                if (!e.relationships[r].toMany) continue;
+                o->m_slots[r].many.clear();
+                o->m_slots[r].manyLoaded = false;
+            }
+        }
+    }
+    for (auto& o : m_dropped) {
+        if (o->m_state != StoreObject::State::Gone) continue;
+        for (auto& slot : o->m_slots) slot = {};
+    }
+    m_inserted.clear();
+    m_updated.clear();
+    m_deleted.clear();
+    m_linkChanges.clear();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Store/SqliteStatement.h"
+#include "Store/StoreObject.h"
+
+namespace Plendra {
+
+// The one main-thread context over the store file: an identity map of the
+// objects read so far, the changes made since the last save, and the saving
+// itself. Objects belong to the context; callers hold plain pointers, which
+// stay valid (a dropped or deleted object stays readable) while it lives.
+class ObjectContext {
+public:
+    struct OpenResult {
+        std::unique_ptr<ObjectContext> context;
+        std::string error;     // what went wrong
+        std::string userInfo;  // the details, as "{key = value; …}"
+    };
+    // Opens or makes the store file. A file of a newer version, or one that is
+    // not a store, is refused and left untouched.
+    static OpenResult open(const std::string& path);
+
+    ~ObjectContext();
+    ObjectContext(const ObjectContext&) = delete;
+    ObjectContext& operator=(const ObjectContext&) = delete;
+
+    const std::string& path() const { return m_path; }
+
+    template <class T>
+    T* insert() {
+        return static_cast<T*>(insertObject(T::entityIndex));
+    }
+    StoreObject* insertObject(size_t entityIndex);
+
+    // Every object of the entity: stored ones in store order, then new ones;
+    // none on failure (see lastError()).
+    template <class T>
+    std::optional<std::vector<T*>> fetchAll() {
+        auto all = fetchAllObjects(T::entityIndex);
+        if (!all) return std::nullopt;
+        std::vector<T*> out;
+        out.reserve(all->size());
+        for (auto* o : *all) out.push_back(static_cast<T*>(o));
+        return out;
+    }
+    std::optional<std::vector<StoreObject*>> fetchAllObjects(size_t entityIndex);
+
+    // Deletes the object and, by the delete rules, what hangs below it.
+    void deleteObject(StoreObject* object);
+
+    bool hasChanges() const;
+    // Writes every change in one transaction. On failure nothing is written,
+    // the changes stay pending and the error tells why.
+    bool save(std::string* error = nullptr);
+    // Drops every change since the last save.
+    void rollback();
+
+    // The last failure of a fetch, a load on first touch, or a save.
+    const std::string& lastError() const { return m_lastError; }
+
+    // A new object of the same entity with every attribute copied by name;
+    // relationships are not copied.
+    StoreObject* copyAttributes(const StoreObject& object);
+
+private:
+    friend class StoreObject;
+    struct Statements;
+
+    ObjectContext();
+    bool openFile(const std::string& path, std::string& error, std::string& info);
+    bool migrate(int64_t from);
+
+    StoreObject* objectWithID(size_t entityIndex, int64_t id);
+    std::vector<StoreObject*> loadMembers(const StoreObject& owner, size_t relationship);
+    StoreObject* materialize(size_t entityIndex, const SqliteStatement& row);
+    void registerUpdated(StoreObject* object);
+    void registerLinkChange(StoreObject* owner, size_t relationship);
+    void fail(const std::string& error);
+    bool writeChanges();
+    void collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed);
+
+    std::string m_path;
+    SqliteDatabase m_db;
+    std::unique_ptr<Statements> m_statements;
+    std::vector<std::unordered_map<int64_t, std::unique_ptr<StoreObject>>> m_objects;
+    std::vector<std::unique_ptr<StoreObject>> m_dropped;  // kept so pointers stay valid
+    std::vector<int64_t> m_nextId;
+    std::vector<StoreObject*> m_inserted;
+    std::vector<StoreObject*> m_updated;
+    std::vector<StoreObject*> m_deleted;
+    std::set<std::pair<StoreObject*, size_t>> m_linkChanges;
+    std::string m_lastError;
+};
+
+}  // namespace Plendra

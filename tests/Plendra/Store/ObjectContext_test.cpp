@@ -1,0 +1,351 @@
+#include "Store/ObjectContext.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "Store/ChannelKinds.h"
+#include "Store/StoreEntities.h"
+#include "StoreTestSupport.h"
+
+using namespace Plendra;
+using StoreTest::TempFolder;
+
+namespace {
+
+template <class T>
+bool contains(const std::vector<T*>& list, const T* object) {
+    return std::find(list.begin(), list.end(), object) != list.end();
+}
+
+TEST(ObjectContext, OneEndOfAnInverseSetsTheOther) {
+    TempFolder dir;
+    auto context = StoreTest::openStore(dir.file("Tessaro.sqlite"));
+    ASSERT_TRUE(context);
+    auto* area = context->insert<TessaroArea>();
+    auto* other = context->insert<TessaroArea>();
+    auto* fixture = context->insert<TessaroFixture>();
+    auto* layer = context->insert<TessaroLayer>();
+    auto* position = context->insert<TessaroFixturePosition>();
+
+    fixture->addFixturePositionObject(position);
+    layer->addFixturePositionsObject(position);
+    EXPECT_EQ(position->fixture(), fixture);
+    EXPECT_EQ(position->layer(), layer);
+
+    fixture->setArea(area);
+    EXPECT_TRUE(contains(area->fixtures(), fixture));
+    other->addFixturesObject(fixture);  // moves it
+    EXPECT_EQ(fixture->area(), other);
+    EXPECT_TRUE(area->fixtures().empty());
+
+    layer->addFixtureObject(fixture);  // many to many
+    EXPECT_TRUE(contains(fixture->layer(), layer));
+    ASSERT_TRUE(context->save());
+
+    // The same links come back from the file.
+    auto reopened = StoreTest::openStore(dir.file("Tessaro.sqlite"));
+    context.reset();
+    auto fixtures = reopened->fetchAll<TessaroFixture>();
+    ASSERT_TRUE(fixtures && fixtures->size() == 1);
+    auto* f = fixtures->front();
+    ASSERT_TRUE(f->area());
+    EXPECT_EQ(f->area()->fixtures(), std::vector<TessaroFixture*>{f});
+    ASSERT_EQ(f->layer().size(), 1u);
+    EXPECT_EQ(f->layer()[0]->fixture(), std::vector<TessaroFixture*>{f});
+    ASSERT_EQ(f->fixturePosition().size(), 1u);
+    EXPECT_EQ(f->fixturePosition()[0]->layer(), f->layer()[0]);
+    f->layer()[0]->removeFixtureObject(f);
+    EXPECT_TRUE(f->layer().empty());
+}
+
+TEST(ObjectContext, TriggerOrderSurvivesAReopenInANewProcess) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    {
+        auto context = StoreTest::openStore(path);
+        auto* scene = context->insert<TessaroScene>();
+        // Ids rise with insertion; the wanted order is another one.
+        std::vector<TessaroCalendarTrigger*> triggers;
+        for (int i = 0; i < 5; ++i) {
+            triggers.push_back(context->insert<TessaroCalendarTrigger>());
+            triggers.back()->setTriggerTime(i);
+        }
+        for (int i : {3, 1, 4, 0, 2}) scene->addCalendarTriggersObject(triggers[size_t(i)]);
+        ASSERT_TRUE(context->save());
+        scene->removeObjectFromCalendarTriggersAtIndex(1);  // drops 1
+        auto* late = context->insert<TessaroCalendarTrigger>();
+        late->setTriggerTime(9);
+        scene->addCalendarTriggersObject(late);
+        ASSERT_TRUE(context->save());
+    }
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto context = StoreTest::openStore(path);
+        auto scenes = context ? context->fetchAll<TessaroScene>() : std::nullopt;
+        std::vector<int64_t> times;
+        if (scenes && scenes->size() == 1)
+            for (auto* t : scenes->front()->calendarTriggers()) times.push_back(t->triggerTime());
+        _exit(times == std::vector<int64_t>{3, 4, 0, 2, 9} ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(ObjectContext, FetchedChannelsReadTheirKind) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    {
+        auto context = StoreTest::openStore(path);
+        auto* fixture = context->insert<TessaroFixture>();
+        fixture->addChannelObject(DimmerChannel::make(*context, 4));
+        fixture->addChannelObject(ColorTemperatureChannel::make(*context, 5));
+        ASSERT_TRUE(context->save());
+    }
+    auto context = StoreTest::openStore(path);
+    auto channels = context->fetchAll<Channel>();
+    ASSERT_TRUE(channels && channels->size() == 2);
+    std::sort(channels->begin(), channels->end(),
+              [](auto* a, auto* b) { return a->channelNumber() < b->channelNumber(); });
+    auto* dimmer = (*channels)[0];
+    EXPECT_EQ(dimmer->type(), 5);
+    EXPECT_EQ(dimmer->initials(), "D");
+    EXPECT_EQ(dimmer->name(), "Dimmer");
+    EXPECT_EQ(dimmer->imageAssetName(), "dimmer_channel");
+    EXPECT_EQ(dimmer->channelNumber(), 4);
+    EXPECT_EQ(dimmer->color1(), 0);
+    EXPECT_EQ(dimmer->color2(), 0);
+    auto* temperature = (*channels)[1];
+    EXPECT_EQ(temperature->type(), 10);
+    EXPECT_EQ(temperature->initials(), "Ct");
+    EXPECT_EQ(temperature->color1(), 2);
+    EXPECT_EQ(temperature->color2(), 4);
+    ASSERT_TRUE(dimmer->fixture());
+    EXPECT_EQ(dimmer->fixture()->channel().size(), 2u);
+}
+
+TEST(ObjectContext, RollbackLeavesTheFileAndTheObjectsAsTheyWere) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    auto context = StoreTest::openStore(path);
+    auto* project = context->insert<TessaroProject>();
+    project->setName(std::string("Hall"));
+    auto* area = context->insert<TessaroArea>();
+    project->addAreasObject(area);
+    auto* fixture = context->insert<TessaroFixture>();
+    area->addFixturesObject(fixture);
+    auto* layer = context->insert<TessaroLayer>();
+    layer->addFixtureObject(fixture);
+    ASSERT_TRUE(context->save());
+    std::string before = StoreTest::dump(path);
+
+    project->setName(std::string("Renamed"));
+    auto* added = context->insert<TessaroArea>();
+    project->addAreasObject(added);
+    layer->removeFixtureObject(fixture);
+    fixture->setAddress(99);
+    context->deleteObject(area);  // cascades to the fixture
+    EXPECT_TRUE(context->hasChanges());
+    context->rollback();
+
+    EXPECT_FALSE(context->hasChanges());
+    EXPECT_EQ(StoreTest::dump(path), before);
+    EXPECT_EQ(project->name(), "Hall");
+    EXPECT_EQ(project->areas(), std::vector<TessaroArea*>{area});
+    EXPECT_FALSE(area->isDeleted());
+    EXPECT_EQ(fixture->address(), 0);
+    EXPECT_EQ(layer->fixture(), std::vector<TessaroFixture*>{fixture});
+    EXPECT_TRUE(added->isDeleted());
+    EXPECT_EQ(context->fetchAll<TessaroArea>()->size(), 1u);
+}
+
+TEST(ObjectContext, DeletingAProjectCascadesInTheGraphAndTheFile) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    auto context = StoreTest::openStore(path);
+    auto* project = context->insert<TessaroProject>();
+    auto* area = context->insert<TessaroArea>();
+    project->addAreasObject(area);
+    auto* fixture = context->insert<TessaroFixture>();
+    area->addFixturesObject(fixture);
+    fixture->addChannelObject(RedChannel::make(*context, 1));
+    auto* layer = context->insert<TessaroLayer>();
+    area->addLayersObject(layer);
+    layer->addFixtureObject(fixture);
+    auto* favorite = context->insert<TessaroLayer>();
+    layer->setFavoriteLayer(favorite);
+    auto* favorites = context->insert<TessaroFavoriteLayers>();
+    favorites->addLayersObject(favorite);
+    ASSERT_TRUE(context->save());
+
+    context->deleteObject(project);
+    context->deleteObject(favorite);
+    ASSERT_TRUE(context->save());
+    EXPECT_TRUE(fixture->isDeleted());
+    EXPECT_TRUE(favorites->layers().empty());
+    for (const char* table : {"TessaroArea", "TessaroFixture", "TessaroChannel", "TessaroLayer",
+                              "TessaroFixture_layer", "TessaroFavoriteLayers_layers"})
+        EXPECT_EQ(StoreTest::sql(path, std::string("SELECT count(*) FROM ") + table), "0\n")
+            << table;
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA foreign_key_check"), "");
+}
+
+TEST(ObjectContext, ANameMadeOfSqlRoundTrips) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    const std::string name = "x'); DROP TABLE TessaroProject;--";
+    {
+        auto context = StoreTest::openStore(path);
+        context->insert<TessaroProject>()->setName(name);
+        ASSERT_TRUE(context->save());
+    }
+    auto context = StoreTest::openStore(path);
+    auto projects = context->fetchAll<TessaroProject>();
+    ASSERT_TRUE(projects && projects->size() == 1);
+    EXPECT_EQ(projects->front()->name(), name);
+    EXPECT_EQ(StoreTest::sql(path, "SELECT name FROM TessaroProject"), name + "\n");
+}
+
+struct BadFile {
+    const char* what;
+    const char* prepare;  // sqlite3 statements applied to a good store file, or raw bytes
+    bool raw;
+    const char* error;
+};
+
+class RefusedFile : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(RefusedFile, IsLeftUntouched) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    const auto& bad = GetParam();
+    if (bad.raw) {
+        FILE* f = fopen(path.c_str(), "wb");
+        fputs(bad.prepare, f);
+        fclose(f);
+    } else {
+        {
+            auto context = StoreTest::openStore(path);
+            auto* fixture = context->insert<TessaroFixture>();
+            fixture->setAddress(7);
+            ASSERT_TRUE(context->save());
+        }
+        StoreTest::sql(path, bad.prepare);
+        StoreTest::sql(path, "PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+    std::string sum = StoreTest::sha256(path);
+    auto opened = ObjectContext::open(path);
+    EXPECT_FALSE(opened.context);
+    EXPECT_EQ(opened.error, bad.error);
+    EXPECT_NE(opened.userInfo.find(path), std::string::npos);
+    EXPECT_EQ(StoreTest::sha256(path), sum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Store, RefusedFile,
+    ::testing::Values(
+        BadFile{"newer", "PRAGMA user_version = 2", false,
+                "The store file was written by a newer version of the app."},
+        BadFile{"garbage", "this is not a database, only some words padding it out to a page", true,
+                "The store file is not a project store."},
+        BadFile{"address out of range",
+                "PRAGMA ignore_check_constraints = ON; UPDATE TessaroFixture SET address = 40000",
+                false, "The store file is damaged."},
+        BadFile{"missing column", "ALTER TABLE TessaroLayer DROP COLUMN pattern", false,
+                "The store file is damaged."},
+        BadFile{"dangling reference",
+                "PRAGMA foreign_keys = OFF; UPDATE TessaroFixture SET area = 12345", false,
+                "The store file is damaged."}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
+TEST(ObjectContext, AFailedSaveIsReportedAndKeepsItsChangesPending) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    auto context = StoreTest::openStore(path);
+    auto* project = context->insert<TessaroProject>();
+    project->setName(std::string("First"));
+    ASSERT_TRUE(context->save());
+    std::string good = StoreTest::dump(path);
+
+    // Another writer holds the file while we save.
+    SqliteDatabase blocker;
+    ASSERT_TRUE(blocker.open(path, false));
+    ASSERT_TRUE(blocker.exec("BEGIN IMMEDIATE"));
+    project->setName(std::string("Second"));
+    context->insert<TessaroArea>();
+    std::string error;
+    EXPECT_FALSE(context->save(&error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(context->hasChanges());
+    blocker.exec("ROLLBACK");
+    blocker.close();
+    EXPECT_EQ(StoreTest::dump(path), good);
+
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(StoreTest::sql(path, "SELECT name FROM TessaroProject"), "Second\n");
+    EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroArea"), "1\n");
+}
+
+TEST(ObjectContext, AChildKilledMidSaveLeavesTheLastFinishedSaveWhole) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    { ASSERT_TRUE(StoreTest::openStore(path)); }
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeEnds[0]);
+        auto context = StoreTest::openStore(path);
+        auto* project = context->insert<TessaroProject>();
+        auto* area = context->insert<TessaroArea>();
+        project->addAreasObject(area);
+        // Each save adds 50 fixtures and names the project after the count.
+        for (int generation = 1;; ++generation) {
+            for (int i = 0; i < 50; ++i) {
+                auto* f = context->insert<TessaroFixture>();
+                area->addFixturesObject(f);
+                f->addChannelObject(RedChannel::make(*context, 1));
+            }
+            project->setName(std::to_string(generation * 50));
+            if (!context->save()) _exit(2);
+            if (generation == 3) (void)!write(pipeEnds[1], "x", 1);
+        }
+    }
+    close(pipeEnds[1]);
+    char c;
+    ASSERT_EQ(read(pipeEnds[0], &c, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(pipeEnds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto context = StoreTest::openStore(path);
+    ASSERT_TRUE(context);
+    auto projects = context->fetchAll<TessaroProject>();
+    ASSERT_TRUE(projects && projects->size() == 1);
+    auto count = std::stoul(projects->front()->name().value_or("0"));
+    EXPECT_GE(count, 150u);
+    EXPECT_EQ(context->fetchAll<TessaroFixture>()->size(), count);
+    EXPECT_EQ(context->fetchAll<Channel>()->size(), count);
+    context.reset();
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA foreign_key_check"), "");
+    EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroFixture"),
+              std::to_string(count) + "\n");
+}
+
+}  // namespace
