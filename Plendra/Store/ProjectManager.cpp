@@ -1,0 +1,293 @@
+#include "Store/ProjectManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "Platform/Folders.h"
+#include "Store/SortedQueries.h"
+
+namespace Plendra {
+
+std::string ProjectManager::defaultStorePath() {
+    return Platform::Folders::dataHome() + "/Plendra/Tessaro.sqlite";
+}
+
+ProjectManager::ProjectManager(std::string storePath) : m_storePath(std::move(storePath)) {}
+
+ProjectManager& ProjectManager::shared() {
+    static auto* manager = new ProjectManager();
+    return *manager;
+}
+
+ObjectContext& ProjectManager::context() {
+    if (!m_context) {
+        auto opened = ObjectContext::open(m_storePath);
+        if (!opened.context) {
+            std::cerr << "Unresolved error " << opened.error << ", " << opened.userInfo
+                      << std::endl;
+            std::abort();
+        }
+        m_context = std::move(opened.context);
+    }
+    return *m_context;
+}
+
+bool ProjectManager::saveContext() {
+    auto& c = context();
+    if (!c.hasChanges()) return true;
+    std::string error;
+    if (c.save(&error)) return true;
+    // Reported, not fatal: the file keeps the last good save and the changes
+    // wait for the next one.
+    std::string message = "Unresolved error " + error + ", {path = " + m_storePath + "}";
+    std::cerr << message << std::endl;
+    if (saveFailed) saveFailed(message);
+    return false;
+}
+
+double ProjectManager::now() {
+    using namespace std::chrono;
+    double t = duration<double>(system_clock::now().time_since_epoch()).count();
+    if (t <= m_lastNow) t = std::nextafter(m_lastNow, INFINITY);
+    m_lastNow = t;
+    return t;
+}
+
+const std::array<std::array<double, 3>, ProjectManager::kAreaColorCount>&
+ProjectManager::areaColors() {
+    static const std::array<std::array<double, 3>, kAreaColorCount> colors = {{
+        {1.0 / 3, 1.0 / 3, 1.0 / 3},
+        {0, 1, 1},
+        {1, 0.5, 0},
+        {1, 1, 0},
+        {255 / 255.0, 204 / 255.0, 243 / 255.0},
+        {129 / 255.0, 196 / 255.0, 121 / 255.0},
+        {158 / 255.0, 175 / 255.0, 255 / 255.0},
+        {232 / 255.0, 221 / 255.0, 185 / 255.0},
+        {1, 0, 0},
+        {0, 0, 1},
+        {0, 1, 0},
+        {0.6, 0.4, 0.2},
+        {0.5, 0, 0.5},
+    }};
+    return colors;
+}
+
+// Projects.
+
+std::vector<TessaroProject*> ProjectManager::projectsInOrder() const {
+    return Plendra::projectsInOrder(tessaroProjects);
+}
+
+void ProjectManager::fetchProjects() {
+    auto all = context().fetchAll<TessaroProject>();
+    if (!all) {
+        std::cout << "Fetching Failed" << std::endl;
+        return;
+    }
+    tessaroProjects = std::move(*all);
+}
+
+void ProjectManager::loadFavoriteLayers() {
+    auto all = context().fetchAll<TessaroFavoriteLayers>();
+    if (!all) {
+        std::cout << "Fetching Failed" << std::endl;
+        return;
+    }
+    if (!all->empty()) {
+        tessaroFavoriteLayers = all->front();
+        return;
+    }
+    tessaroFavoriteLayers = context().insert<TessaroFavoriteLayers>();
+    saveContext();
+}
+
+void ProjectManager::createProject(const std::string& name) {
+    auto* project = context().insert<TessaroProject>();
+    areaColorCount = 0;
+    project->setName(name);
+    project->setDate(now());
+    tessaroProjects.push_back(project);
+    currentProject = project;
+    if (loadProjectViews) loadProjectViews();
+    reloadCurrentAreas();
+    saveContext();
+    addArea("Global", 0);
+    if (neighbours.setSceneIndex) neighbours.setSceneIndex(0);
+    if (neighbours.loadSelectedScene) neighbours.loadSelectedScene();
+}
+
+void ProjectManager::openSelectedProject() {
+    auto order = projectsInOrder();
+    if (projectPosition < 0 || size_t(projectPosition) >= order.size()) return;
+    currentProject = order[size_t(projectPosition)];
+    if (loadProjectViews) loadProjectViews();
+    reloadCurrentAreas();
+    int64_t areas = currentProject ? int64_t(currentProject->areas().size()) : 0;
+    areaColorCount = areas % int64_t(kAreaColorCount - 1) - 1;
+}
+
+bool ProjectManager::projectNameExists(const std::string& name) const {
+    for (auto* p : tessaroProjects)
+        if (auto n = p->name(); n && *n == name) return true;
+    return false;
+}
+
+std::string ProjectManager::uniqueProjectName(const std::string& name) const {
+    auto dot = std::find_if(name.rbegin(), name.rend(), isNameSeparator);
+    std::string base = dot == name.rend() ? name + "." : std::string(name.begin(), dot.base());
+    int64_t number = 0;
+    for (auto* p : tessaroProjects) {
+        auto candidate = p->name();
+        if (!candidate || candidate->find(base) == std::string::npos) continue;
+        // The last piece between dots, read as a whole decimal number.
+        std::string last;
+        size_t start = 0;
+        while (start <= candidate->size()) {
+            size_t end = start;
+            while (end < candidate->size() && !isNameSeparator((*candidate)[end])) ++end;
+            if (end > start) last = candidate->substr(start, end - start);
+            start = end + 1;
+        }
+        int64_t value = 0;
+        auto [ptr, ec] = std::from_chars(last.data(), last.data() + last.size(), value);
+        if (ec != std::errc() || ptr != last.data() + last.size()) value = 0;
+        number = std::max(number, value);
+    }
+    // A name already ending in the largest number there is stays below it.
+    if (number == INT64_MAX) number = INT64_MAX - 1;
+    return base + std::to_string(number + 1);
+}
+
+void ProjectManager::deleteProject(size_t index) {
+    auto order = projectsInOrder();
+    if (index >= order.size()) return;
+    auto* project = order[index];
+    for (auto* area : project->areas())
+        for (auto* fixture : area->fixtures()) context().deleteObject(fixture);
+    context().deleteObject(project);
+    tessaroProjects.erase(std::remove(tessaroProjects.begin(), tessaroProjects.end(), project),
+                          tessaroProjects.end());
+    if (currentProject == project) currentProject = nullptr;
+    saveContext();
+}
+
+void ProjectManager::copyProject(size_t index) {
+    auto order = projectsInOrder();
+    if (index >= order.size() || !neighbours.generateProjectXML || !neighbours.createProjectFromXML)
+        return;
+    auto* source = order[index];
+    auto xml = neighbours.generateProjectXML(*source);
+    if (!xml) return;
+    auto* copy = neighbours.createProjectFromXML(
+        *xml, uniqueProjectName(source->name().value_or("")), now());
+    if (!copy) return;
+    copy->setProjectImage(source->projectImage());
+    saveContext();
+    tessaroProjects.push_back(copy);
+}
+
+// Areas and scenes.
+
+void ProjectManager::setCurrentArea(TessaroArea* area) {
+    TessaroArea* previous = currentArea;
+    currentArea = area;
+    auto scenes = area ? scenesInOrder(*area) : std::vector<TessaroScene*>{};
+    if (area == previous) {
+        int64_t sceneIndex = neighbours.sceneIndex ? neighbours.sceneIndex() : 0;
+        if (sceneIndex < 0 || size_t(sceneIndex) >= scenes.size()) {
+            if (!scenes.empty()) currentScene = scenes.front();
+            return;
+        }
+        currentScene = scenes[size_t(sceneIndex)];
+    } else if (!scenes.empty()) {
+        currentScene = scenes.front();
+    }
+    auto at = std::find(currentAreas.begin(), currentAreas.end(), currentArea);
+    if (updateArea && currentArea && at != currentAreas.end())
+        updateArea(int64_t(at - currentAreas.begin()));
+}
+
+void ProjectManager::selectArea(int64_t index) {
+    if (index < 0 || size_t(index) >= currentAreas.size()) return;
+    setCurrentArea(currentAreas[size_t(index)]);
+    reloadCurrentAreas();
+}
+
+void ProjectManager::ensureCurrentArea() {
+    reloadCurrentAreas();
+    setCurrentArea(currentArea ? currentArea : context().insert<TessaroArea>());
+}
+
+void ProjectManager::reloadCurrentAreas() {
+    if (currentProject) currentAreas = areasInOrder(*currentProject);
+    reloadCurrentLayers();
+    saveContext();
+}
+
+std::vector<std::string> ProjectManager::currentAreaNames() const {
+    std::vector<std::string> names;
+    for (auto* a : currentAreas) names.push_back(a->name().value_or(""));
+    return names;
+}
+
+void ProjectManager::addArea(const std::string& name, int64_t areaIndex) {
+    auto* area = context().insert<TessaroArea>();
+    area->setName(name);
+    area->setDateCreated(now());
+    area->setColor(areaColorCount);
+    if (currentProject) currentProject->addAreasObject(area);
+    saveContext();
+    reloadCurrentAreas();
+    if (neighbours.newArea) neighbours.newArea();
+    if (areaIndex != 0 && areaIndex > 0 && size_t(areaIndex) < currentAreas.size() &&
+        neighbours.moveSelectedFixturesToArea)
+        neighbours.moveSelectedFixturesToArea(currentAreas[size_t(areaIndex)]);
+    setCurrentArea(area);
+    addScene("Scene 1");
+}
+
+void ProjectManager::deleteArea(size_t index) {
+    if (index >= currentAreas.size()) return;
+    if (currentProject) currentProject->removeAreasObject(currentAreas[index]);
+    saveContext();
+    currentAreas.erase(currentAreas.begin() + long(index));
+    setCurrentArea(currentAreas.empty() ? nullptr : currentAreas.front());
+}
+
+void ProjectManager::addScene(const std::string& name) {
+    auto* scene = context().insert<TessaroScene>();
+    scene->setName(name);
+    scene->setDateCreated(now());
+    scene->setWriteToStandAlone(true);
+    if (currentArea) currentArea->addScenesObject(scene);
+    currentScene = scene;
+    saveContext();
+    if (loadSceneLayers) loadSceneLayers();
+}
+
+std::vector<TessaroScene*> ProjectManager::scenesOfCurrentArea() const {
+    return currentArea ? scenesInOrder(*currentArea) : std::vector<TessaroScene*>{};
+}
+
+std::vector<TessaroScene*> ProjectManager::scenesOfArea(size_t areaIndex) const {
+    return areaIndex < currentAreas.size() ? scenesInOrder(*currentAreas[areaIndex])
+                                           : std::vector<TessaroScene*>{};
+}
+
+void ProjectManager::moveScene(size_t from, size_t to, size_t areaIndex) {
+    auto scenes = scenesOfArea(areaIndex);
+    if (from >= scenes.size() || to >= scenes.size()) return;
+    auto* moved = scenes[from];
+    scenes.erase(scenes.begin() + long(from));
+    scenes.insert(scenes.begin() + long(to), moved);
+    for (auto* s : scenes) s->setDateCreated(now());
+    saveContext();
+}
+
+}  // namespace Plendra

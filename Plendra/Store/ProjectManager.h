@@ -1,0 +1,222 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Store/ObjectContext.h"
+#include "Store/StoreEntities.h"
+
+namespace Plendra {
+
+// The custom-fixture channel types, in their case order.
+enum class CHANNEL_TYPE {
+    RED,
+    GREEN,
+    BLUE,
+    DIMMER,
+    OTHER,
+    COLD_WHITE,
+    WARM_WHITE,
+    WHITE,
+    AMBER,
+    COLOR_TEMPERATURE,
+    RGB,
+    MULTI_CHANNEL
+};
+// The fixture kinds of the add-fixture screen.
+enum class AddFixtureType { MONO, COLOUR, MATRIX, STRIP, CUSTOM };
+
+// The letters of a fixture type ("R", "Cw", "RGB", "MC" …) joined in order.
+std::string fixtureTypeDisplayString(const std::vector<CHANNEL_TYPE>& channels);
+
+// The nine levels of a colour (0..255) with its place and palette slot.
+struct StoreColor {
+    double red = 0, green = 0, blue = 0, white = 0, coldWhite = 0, warmWhite = 0, amber = 0,
+           colorTemperature = 0, dimmer = 0, position = 0, index = 0;
+    bool operator==(const StoreColor&) const = default;
+};
+StoreColor colorOf(const TessaroColorMix& mix);
+std::vector<StoreColor> colorMixValues(const std::vector<TessaroColorMix*>& mixes);
+
+// An effect as the schedule knows it.
+class ScheduledEffect {
+public:
+    virtual ~ScheduledEffect() = default;
+    virtual int64_t priorityNumber() const = 0;
+    virtual void setPriorityNumber(int64_t priority) = 0;
+    virtual void setSpeedPercent(int16_t percent) = 0;
+};
+
+// The one owner of the project store and of the editing state every screen
+// shares: projects, the open one, the current area, scene and layer.
+class ProjectManager {
+public:
+    // What the neighbouring screens and models supply; each may be left unset.
+    struct Neighbours {
+        std::function<int64_t()> sceneIndex;
+        std::function<void(int64_t)> setSceneIndex;
+        std::function<void()> loadSelectedScene;
+        // The fixture-property model: a new area exists, and the selected
+        // fixtures move into it.
+        std::function<void()> newArea;
+        std::function<void(TessaroArea*)> moveSelectedFixturesToArea;
+        std::function<void(TessaroFixture*, int64_t lastIndex, int64_t index, bool flag)>
+            createFixtureViews;
+        std::function<void()> showFixtureProperties;
+        std::function<std::vector<TessaroFixture*>()> selectedFixtures;
+        // The effect manager.
+        std::function<void(int16_t type, int16_t position)> editLayerEffect;
+        std::function<void(size_t from, size_t to)> moveRunningEffects;
+        std::function<std::shared_ptr<ScheduledEffect>()> currentEffect;
+        std::function<void(TessaroArea*)> setPlayWriteArea;
+        // The project file writer and reader.
+        std::function<std::optional<std::string>(TessaroProject&)> generateProjectXML;
+        std::function<TessaroProject*(const std::string& xml, const std::string& name, double date)>
+            createProjectFromXML;
+    };
+
+    // The store file: $XDG_DATA_HOME/Plendra/Tessaro.sqlite unless set.
+    static std::string defaultStorePath();
+    explicit ProjectManager(std::string storePath = defaultStorePath());
+    static ProjectManager& shared();
+
+    Neighbours neighbours;
+    std::function<void(const std::string&)> addLayerToTableView;
+    std::function<void()> editedAreaName;
+    std::function<void()> loadProjectViews;
+    std::function<void()> loadSceneLayers;
+    std::function<void(int64_t)> updateArea;
+    // Told when a save fails; the changes stay pending for the next save.
+    std::function<void(const std::string&)> saveFailed;
+
+    // Store. The first use opens the file; a file that cannot be opened stops
+    // the program with "Unresolved error …".
+    ObjectContext& context();
+    const std::string& storePath() const { return m_storePath; }
+    // Saves when there are changes; false (reported) when the save failed.
+    bool saveContext();
+
+    // Projects (indexes are places in the project order, newest first).
+    std::vector<TessaroProject*> tessaroProjects;
+    TessaroFavoriteLayers* tessaroFavoriteLayers = nullptr;
+    std::vector<TessaroLayer*> tessaroPreProgrammedLayers;
+    TessaroProject* currentProject = nullptr;
+    int64_t projectPosition = 0;
+    int64_t areaColorCount = 0;
+
+    void fetchProjects();
+    void loadFavoriteLayers();
+    void createProject(const std::string& name);
+    void openSelectedProject();
+    bool projectNameExists(const std::string& name) const;
+    std::string uniqueProjectName(const std::string& name) const;
+    void deleteProject(size_t index);
+    void copyProject(size_t index);
+    std::vector<TessaroProject*> projectsInOrder() const;
+
+    // Areas and scenes.
+    static constexpr size_t kAreaColorCount = 13;
+    static const std::array<std::array<double, 3>, kAreaColorCount>& areaColors();
+    TessaroArea* currentArea = nullptr;
+    TessaroScene* currentScene = nullptr;
+    std::vector<TessaroArea*> currentAreas;
+
+    void setCurrentArea(TessaroArea* area);
+    void selectArea(int64_t index);
+    void ensureCurrentArea();
+    void reloadCurrentAreas();
+    std::vector<std::string> currentAreaNames() const;
+    void addArea(const std::string& name, int64_t areaIndex);
+    void deleteArea(size_t index);
+    void addScene(const std::string& name);
+    std::vector<TessaroScene*> scenesOfCurrentArea() const;
+    std::vector<TessaroScene*> scenesOfArea(size_t areaIndex) const;
+    void moveScene(size_t from, size_t to, size_t areaIndex);
+
+    // Fixtures and channels.
+    std::vector<Channel*> fixtureChannels;
+    // Where the next fixture's search for a free block starts (absolute slot).
+    int64_t patchStartAddress = 0;
+    void makeRGBChannels();
+    void addChannel(CHANNEL_TYPE type);
+    void createFixture(const std::vector<CHANNEL_TYPE>& channelTypes, AddFixtureType kind,
+                       int64_t rows, int64_t columns, bool patching, int64_t channelCount,
+                       int64_t lastIndex, int64_t index, bool flag);
+    void assignPatchAddress(int64_t channelCount, int64_t rows, int64_t columns,
+                            TessaroFixture& fixture);
+    std::vector<TessaroFixture*> allFixturesOfCurrentAreas() const;
+    std::vector<int64_t> usedAddresses(size_t areaIndex) const;
+    std::vector<Channel*> channelTypesInCurrentAreas() const;
+    void deleteFixtureCells(TessaroFixture& fixture, bool allAreas);
+    bool selectedFixturesUsedInLayers() const;
+    bool isFixtureTypeUsed(const std::string& type) const;
+    int64_t endOfPatchedAddresses() const;
+
+    // Groups; the selection is the canvas's fixtures in the order they were selected.
+    bool createGroupFromSelection(const std::vector<TessaroFixture*>& selectedInOrder,
+                                  const std::string& name);
+    std::vector<TessaroGroup*> groupsOfCurrentArea() const;
+    std::vector<std::string> groupNamesOfCurrentArea() const;
+    bool groupNameExists(const std::string& name) const;
+
+    // Layers and fixture positions.
+    TessaroLayer* currentLayer = nullptr;
+    std::vector<TessaroLayer*> currentLayers;
+    std::vector<TessaroFixturePosition*> currentFixturePositions;
+    std::vector<TessaroLayer*> scheduleLayers;
+    std::vector<std::shared_ptr<ScheduledEffect>> scheduleEffects;
+    StoreColor defaultColorMix = initialDefaultColorMix();
+    static StoreColor initialDefaultColorMix();
+
+    void setCurrentLayer(TessaroLayer* layer);
+    void createLayer(int16_t effectType);
+    void selectLayer(size_t index);
+    void loadLayerEffect(TessaroLayer& layer);
+    void reloadCurrentLayers();
+    std::vector<TessaroLayer*> layersOfCurrentScene() const;
+    // The parameter of the effect-parameter case number (0 Size … 32 Pattern).
+    int16_t currentLayerParameterValue(int parameter) const;
+    void reloadCurrentFixturePositions();
+    std::vector<TessaroFixture*> fixturesOfCurrentPositions() const;
+    void addFixturePositions(int16_t firstNumber, TessaroFixture& fixture, bool save);
+    void removeFixturePosition(size_t index);
+    void moveLayer(size_t from, size_t to);
+    void scheduleCurrentEffect();
+
+    // Colour steps and palette.
+    TessaroColorMix* makeColorMix(const StoreColor& color);
+    void addColorMixToCurrentLayer(const StoreColor& color);
+    void updateColorMix(const StoreColor& color, size_t index);
+    void removeColorMix(size_t index);
+    std::vector<TessaroColorMix*> colorMixesOfCurrentLayer() const;
+    void addColorMix(const StoreColor& color, int64_t slot, bool palette);
+    void removePaletteColorMixes(int64_t slot);
+    std::vector<TessaroColorMix*> fetchPaletteColorMixes();
+
+    // Favourite layers and layer copies.
+    TessaroLayer* copyLayer(const TessaroLayer& layer);
+    void storeLayerAsFavorite(TessaroLayer& layer);
+    void insertFavoriteIntoScene(size_t index);
+    void deleteFavoriteLayer(size_t index);
+    void applyFavoriteLayer(size_t areaIndex, const TessaroLayer& layer, bool link);
+    std::vector<TessaroLayer*> favoriteLayers() const;
+
+    // The current time in seconds since 1970; every reading is later than the
+    // one before, so dates written one after another keep their order.
+    double now();
+
+private:
+    int16_t topPositionPlusOne() const;
+
+    std::string m_storePath;
+    std::unique_ptr<ObjectContext> m_context;
+    double m_lastNow = 0;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,232 @@
+// The project manager's fixtures, channels and groups.
+#include <algorithm>
+#include <iostream>
+
+#include "Store/ChannelKinds.h"
+#include "Store/ProjectManager.h"
+#include "Store/SortedQueries.h"
+
+namespace Plendra {
+namespace {
+
+constexpr int64_t kUniverseSlots = 512;
+constexpr int64_t kUniverses = 2;
+
+int64_t footprintOf(const TessaroFixture& f) {
+    return int64_t(f.channel().size()) * f.rows() * f.columns();
+}
+
+Channel* makeChannelOfType(ObjectContext& context, CHANNEL_TYPE type, int16_t number) {
+    switch (type) {
+        case CHANNEL_TYPE::GREEN:
+            return GreenChannel::make(context, number);
+        case CHANNEL_TYPE::BLUE:
+            return BlueChannel::make(context, number);
+        case CHANNEL_TYPE::DIMMER:
+            return DimmerChannel::make(context, number);
+        case CHANNEL_TYPE::OTHER:
+            return OtherChannel::make(context, number);
+        case CHANNEL_TYPE::COLD_WHITE:
+            return ColdWhiteChannel::make(context, number);
+        case CHANNEL_TYPE::WARM_WHITE:
+            return WarmWhiteChannel::make(context, number);
+        case CHANNEL_TYPE::WHITE:
+            return WhiteChannel::make(context, number);
+        case CHANNEL_TYPE::AMBER:
+            return AmberChannel::make(context, number);
+        case CHANNEL_TYPE::COLOR_TEMPERATURE:
+            return ColorTemperatureChannel::make(context, number);
+        default:  // RED, RGB and MULTI_CHANNEL
+            return RedChannel::make(context, number);
+    }
+}
+
+}  // namespace
+
+std::string fixtureTypeDisplayString(const std::vector<CHANNEL_TYPE>& channels) {
+    static const char* const letters[] = {"R",  "G", "B", "D",  "O",   "Cw",
+                                          "Ww", "W", "A", "Ct", "RGB", "MC"};
+    std::string text;
+    for (auto c : channels) text += letters[static_cast<int>(c)];
+    return text;
+}
+
+void ProjectManager::makeRGBChannels() {
+    fixtureChannels = {RedChannel::make(context(), 1), GreenChannel::make(context(), 2),
+                       BlueChannel::make(context(), 3)};
+}
+
+void ProjectManager::addChannel(CHANNEL_TYPE type) {
+    if (fixtureChannels.size() >= 32767) return;
+    fixtureChannels.push_back(
+        makeChannelOfType(context(), type, static_cast<int16_t>(fixtureChannels.size() + 1)));
+}
+
+void ProjectManager::createFixture(const std::vector<CHANNEL_TYPE>& channelTypes,
+                                   AddFixtureType kind, int64_t rows, int64_t columns,
+                                   bool patching, int64_t channelCount, int64_t lastIndex,
+                                   int64_t index, bool flag) {
+    fixtureChannels.clear();
+    for (auto type : channelTypes) addChannel(type);
+    auto* fixture = context().insert<TessaroFixture>();
+    fixture->setShape(kind == AddFixtureType::MONO || kind == AddFixtureType::COLOUR
+                          ? 1
+                          : static_cast<int16_t>(static_cast<int>(kind) + 1));
+    std::string type = fixtureTypeDisplayString(channelTypes);
+    fixture->setType(type);
+    fixture->setColumns(static_cast<int16_t>(std::clamp<int64_t>(columns, -32768, 32767)));
+    fixture->setRows(static_cast<int16_t>(std::clamp<int64_t>(rows, -32768, 32767)));
+    fixture->setPatching(patching);
+    fixture->setSize(2);
+    fixture->setName(type == "D"    ? std::string("Dimmer")
+                     : type == "Ct" ? std::string("Temperature")
+                                    : type);
+    fixture->setArrangement(1);
+    fixture->setRotationDegrees(0);
+    fixture->setAddress(0);
+    for (auto* c : fixtureChannels) fixture->addChannelObject(c);
+    assignPatchAddress(channelCount, rows, columns, *fixture);
+    if (neighbours.createFixtureViews)
+        neighbours.createFixtureViews(fixture, lastIndex, index, flag);
+    saveContext();
+    if (neighbours.showFixtureProperties) neighbours.showFixtureProperties();
+}
+
+// The free-slot table is made for the new block itself: every slot of every
+// fixture of the current areas is taken, and the block must fit whole in one
+// universe. Addresses are absolute slots 0 to 1023; universe 1 or 2.
+void ProjectManager::assignPatchAddress(int64_t channelCount, int64_t rows, int64_t columns,
+                                        TessaroFixture& fixture) {
+    int64_t footprint = channelCount * rows * columns;
+    std::vector<bool> taken(size_t(kUniverseSlots * kUniverses), false);
+    for (auto* f : allFixturesOfCurrentAreas()) {
+        if (f == &fixture || !f->patching()) continue;
+        int64_t end = f->address() + footprintOf(*f);
+        for (int64_t a = std::max<int64_t>(f->address(), 0);
+             a < end && a < kUniverseSlots * kUniverses; ++a)
+            taken[size_t(a)] = true;
+    }
+    int64_t address = -1;
+    for (int64_t start = std::max<int64_t>(patchStartAddress, 0);
+         footprint > 0 && start + footprint <= kUniverseSlots * kUniverses; ++start) {
+        if (start / kUniverseSlots != (start + footprint - 1) / kUniverseSlots) continue;
+        bool free = std::none_of(taken.begin() + start, taken.begin() + start + footprint,
+                                 [](bool t) { return t; });
+        if (free) {
+            address = start;
+            break;
+        }
+    }
+    int64_t universe = address < 0 ? 1 : address / kUniverseSlots + 1;
+    std::cout << "here at address: " << address << " " << universe << std::endl;
+    fixture.setAddress(static_cast<int16_t>(address));
+    fixture.setUniverse(static_cast<int16_t>(universe));
+    if (address >= 0) patchStartAddress = address + footprint;
+}
+
+std::vector<TessaroFixture*> ProjectManager::allFixturesOfCurrentAreas() const {
+    std::vector<TessaroFixture*> all;
+    for (auto* a : currentAreas) {
+        auto fixtures = a->fixtures();
+        all.insert(all.end(), fixtures.begin(), fixtures.end());
+    }
+    return all;
+}
+
+std::vector<int64_t> ProjectManager::usedAddresses(size_t areaIndex) const {
+    std::vector<int64_t> used;
+    if (areaIndex >= currentAreas.size()) return used;
+    for (auto* f : currentAreas[areaIndex]->fixtures())
+        for (int64_t k = 0; k < footprintOf(*f); ++k) used.push_back(f->address() + k);
+    return used;
+}
+
+std::vector<Channel*> ProjectManager::channelTypesInCurrentAreas() const {
+    std::vector<Channel*> channels;
+    for (auto* f : allFixturesOfCurrentAreas()) {
+        auto list = f->channel();
+        channels.insert(channels.end(), list.begin(), list.end());
+    }
+    return channels;
+}
+
+void ProjectManager::deleteFixtureCells(TessaroFixture& fixture, bool allAreas) {
+    TessaroArea* first = currentAreas.empty() ? nullptr : currentAreas.front();
+    for (auto* p : fixture.fixturePosition()) {
+        auto* layer = p->layer();
+        if (!allAreas && layer && layer->area() && layer->area() == first) continue;
+        context().deleteObject(p);
+        currentFixturePositions.erase(
+            std::remove(currentFixturePositions.begin(), currentFixturePositions.end(), p),
+            currentFixturePositions.end());
+    }
+}
+
+bool ProjectManager::selectedFixturesUsedInLayers() const {
+    if (!neighbours.selectedFixtures) return false;
+    TessaroArea* first = currentAreas.empty() ? nullptr : currentAreas.front();
+    for (auto* f : neighbours.selectedFixtures())
+        for (auto* l : f->layer())
+            if (!l->area() || l->area() != first) return true;
+    return false;
+}
+
+bool ProjectManager::isFixtureTypeUsed(const std::string& type) const {
+    for (auto* p : tessaroProjects)
+        for (auto* a : p->areas())
+            for (auto* f : a->fixtures())
+                if (f->type() == type) return true;
+    return false;
+}
+
+// The end of the patch: the largest address + footprint of universe 2, or of
+// universe 1 when universe 2 is empty; 0 without fixtures there.
+int64_t ProjectManager::endOfPatchedAddresses() const {
+    int64_t end[2] = {0, 0};
+    bool any[2] = {false, false};
+    for (auto* f : allFixturesOfCurrentAreas()) {
+        int u = f->universe();
+        if (u != 1 && u != 2) continue;
+        end[u - 1] = std::max(any[u - 1] ? end[u - 1] : INT64_MIN, f->address() + footprintOf(*f));
+        any[u - 1] = true;
+    }
+    return any[1] ? end[1] : end[0];
+}
+
+// Groups.
+
+bool ProjectManager::createGroupFromSelection(const std::vector<TessaroFixture*>& selectedInOrder,
+                                              const std::string& name) {
+    if (selectedInOrder.empty() || selectedInOrder.size() > 32767) return false;
+    auto* group = context().insert<TessaroGroup>();
+    group->setName(name);
+    group->setDateCreated(now());
+    int16_t number = 1;
+    for (auto* f : selectedInOrder) {
+        auto* position = context().insert<TessaroGroupPosition>();
+        position->setGroup(group);
+        position->setPosition(number++);
+        position->setFixture(f);
+    }
+    if (currentArea) currentArea->addAreaGroupsObject(group);
+    saveContext();
+    return true;
+}
+
+std::vector<TessaroGroup*> ProjectManager::groupsOfCurrentArea() const {
+    return currentArea ? groupsInOrder(*currentArea) : std::vector<TessaroGroup*>{};
+}
+
+std::vector<std::string> ProjectManager::groupNamesOfCurrentArea() const {
+    std::vector<std::string> names;
+    for (auto* g : groupsOfCurrentArea()) names.push_back(g->name().value_or(""));
+    return names;
+}
+
+bool ProjectManager::groupNameExists(const std::string& name) const {
+    for (auto* g : groupsOfCurrentArea())
+        if (g->name() == name) return true;
+    return false;
+}
+
+}  // namespace Plendra

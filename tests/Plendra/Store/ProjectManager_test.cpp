@@ -1,0 +1,437 @@
+#include "Store/ProjectManager.h"
+
+#include <gtest/gtest.h>
+
+#include "Store/SortedQueries.h"
+#include "StoreTestSupport.h"
+
+using namespace Plendra;
+
+namespace {
+
+class ProjectManagerTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+
+    std::vector<std::string> names(const std::vector<TessaroScene*>& scenes) {
+        std::vector<std::string> out;
+        for (auto* s : scenes) out.push_back(s->name().value_or(""));
+        return out;
+    }
+    TessaroFixture* fixture(TessaroArea* area, int16_t address, int16_t universe, int channels,
+                            int16_t rows = 1, int16_t columns = 1) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setAddress(address);
+        f->setUniverse(universe);
+        f->setRows(rows);
+        f->setColumns(columns);
+        f->setPatching(true);
+        for (int i = 0; i < channels; ++i) {
+            auto* c = pm.context().insert<Channel>();
+            c->setChannelNumber(int16_t(i + 1));
+            f->addChannelObject(c);
+        }
+        if (area) area->addFixturesObject(f);
+        return f;
+    }
+};
+
+TEST_F(ProjectManagerTest, ANewProjectHasItsGlobalAreaAndFirstScene) {
+    int64_t shownScene = -1;
+    pm.neighbours.setSceneIndex = [&](int64_t i) { shownScene = i; };
+    pm.createProject("Hall");
+    ASSERT_EQ(pm.currentAreas.size(), 1u);
+    EXPECT_EQ(pm.currentArea, pm.currentAreas[0]);
+    EXPECT_EQ(pm.currentArea->name(), "Global");
+    EXPECT_EQ(pm.currentArea->color(), 0);
+    ASSERT_TRUE(pm.currentScene);
+    EXPECT_EQ(pm.currentScene->name(), "Scene 1");
+    EXPECT_TRUE(pm.currentScene->writeToStandAlone());
+    EXPECT_EQ(pm.areaColorCount, 0);
+    EXPECT_EQ(shownScene, 0);
+    EXPECT_FALSE(pm.context().hasChanges());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroScene"), "Scene 1\n");
+}
+
+TEST_F(ProjectManagerTest, OpeningAProjectRecountsTheAreaColour) {
+    for (auto [areas, expected] : {std::pair{1, 0}, {5, 4}, {12, -1}, {13, 0}}) {
+        pm.createProject("P" + std::to_string(areas));
+        for (int i = 1; i < areas; ++i) pm.addArea("A", 0);
+        pm.projectPosition = 0;  // the newest
+        pm.openSelectedProject();
+        EXPECT_EQ(pm.areaColorCount, expected) << areas << " areas";
+    }
+}
+
+TEST_F(ProjectManagerTest, UniqueProjectNames) {
+    struct Case {
+        std::vector<std::string> existing;
+        std::string name, expected;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{}, "Office", "Office.1"},
+             {{"Office.1", "Office.3"}, "Office.1", "Office.4"},
+             {{"My.Plan"}, "My.Plan", "My.1"},
+             {{"Office", "Office.2", "Back Office.7"}, "Office", "Office.8"},
+             {{}, "Plan.", "Plan.1"},
+             {{"Plan.x", "Plan..5.", "Plan.99999999999999999999"}, "Plan", "Plan.6"},
+         }) {
+        ProjectManager fresh(dir.file(c.name + ".sqlite"));
+        for (const auto& n : c.existing) fresh.createProject(n);
+        EXPECT_EQ(fresh.uniqueProjectName(c.name), c.expected) << c.name;
+    }
+    pm.createProject("Office");
+    EXPECT_TRUE(pm.projectNameExists("Office"));
+    EXPECT_FALSE(pm.projectNameExists("office"));
+}
+
+TEST_F(ProjectManagerTest, MissingDatesCountAsNow) {
+    auto& c = pm.context();
+    auto* old = c.insert<TessaroProject>();
+    old->setDate(1000.0);
+    auto* undated = c.insert<TessaroProject>();
+    auto* future = c.insert<TessaroProject>();
+    future->setDate(pm.now() + 3600);
+    EXPECT_EQ(projectsInOrder({old, undated, future}),
+              (std::vector<TessaroProject*>{future, undated, old}));
+
+    auto* area = c.insert<TessaroArea>();
+    auto* a = c.insert<TessaroScene>();
+    auto* b = c.insert<TessaroScene>();
+    auto* none = c.insert<TessaroScene>();
+    a->setDateCreated(5.0);
+    b->setDateCreated(5.0);
+    for (auto* s : {none, a, b}) area->addScenesObject(s);
+    EXPECT_EQ(scenesInOrder(*area), (std::vector<TessaroScene*>{a, b, none}));
+}
+
+TEST_F(ProjectManagerTest, MovingAScenePersistsTheNewOrder) {
+    pm.createProject("Hall");
+    pm.currentScene->setName(std::string("A"));
+    pm.addScene("B");
+    pm.addScene("C");
+    pm.moveScene(2, 0, 0);
+    EXPECT_EQ(names(pm.scenesOfArea(0)), (std::vector<std::string>{"C", "A", "B"}));
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroScene ORDER BY dateCreated"),
+              "C\nA\nB\n");
+}
+
+TEST_F(ProjectManagerTest, AreasAndScenesFollowTheRules) {
+    pm.createProject("Hall");
+    auto* global = pm.currentArea;
+    int updates = 0;
+    pm.updateArea = [&](int64_t) { ++updates; };
+    pm.addScene("Two");
+    pm.addScene("Three");
+    pm.neighbours.sceneIndex = [] { return int64_t{5}; };
+    pm.setCurrentArea(global);  // same area, index past the scenes
+    EXPECT_EQ(pm.currentScene->name(), "Scene 1");
+    EXPECT_EQ(updates, 0);
+    pm.selectArea(1);  // no such area
+    EXPECT_EQ(pm.currentArea, global);
+
+    pm.areaColorCount = 3;
+    pm.addArea("Stage", 1);
+    EXPECT_EQ(pm.currentArea->color(), 3);
+    EXPECT_EQ(pm.currentScene->name(), "Scene 1");
+    auto* stage = pm.currentArea;
+    pm.deleteArea(1);
+    EXPECT_EQ(pm.currentArea, global);
+    EXPECT_EQ(stage->project(), nullptr);
+    EXPECT_FALSE(stage->isDeleted());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroArea"), "2\n");
+}
+
+TEST_F(ProjectManagerTest, EndOfPatchedAddressesIsTheLargestEndOfTheLastUniverse) {
+    struct F {
+        int16_t address, universe;
+        int channels;
+        int16_t rows, columns;
+    };
+    struct Case {
+        std::vector<F> fixtures;
+        int64_t expected;
+    };
+    for (const auto& c : std::vector<Case>{
+             {{}, 0},
+             {{{1, 1, 3, 1, 1}}, 4},
+             {{{1, 1, 3, 1, 1}, {10, 2, 4, 2, 2}}, 26},
+             {{{1, 1, 3, 1, 1}, {20, 1, 1, 1, 1}}, 21},
+             {{{20, 1, 1, 1, 1}, {1, 1, 3, 1, 1}}, 21},
+             // A long fixture below a short one ends the patch after itself.
+             {{{1, 1, 30, 1, 1}, {20, 1, 1, 1, 1}}, 31},
+             {{{5, 3, 3, 1, 1}}, 0},
+         }) {
+        ProjectManager fresh(dir.file(std::to_string(c.expected) + ".sqlite"));
+        fresh.createProject("P");
+        for (const auto& f : c.fixtures) {
+            auto* x = fresh.context().insert<TessaroFixture>();
+            x->setAddress(f.address);
+            x->setUniverse(f.universe);
+            x->setRows(f.rows);
+            x->setColumns(f.columns);
+            for (int i = 0; i < f.channels; ++i)
+                x->addChannelObject(fresh.context().insert<Channel>());
+            fresh.currentArea->addFixturesObject(x);
+        }
+        EXPECT_EQ(fresh.endOfPatchedAddresses(), c.expected);
+    }
+}
+
+TEST_F(ProjectManagerTest, FixturesGetChannelsAndWholeFreeBlocks) {
+    pm.createProject("Hall");
+    pm.makeRGBChannels();
+    pm.addChannel(CHANNEL_TYPE::WHITE);
+    pm.addChannel(CHANNEL_TYPE::MULTI_CHANNEL);
+    ASSERT_EQ(pm.fixtureChannels.size(), 5u);
+    std::vector<std::string> initials;
+    for (auto* ch : pm.fixtureChannels) {
+        initials.push_back(ch->initials().value_or(""));
+        EXPECT_EQ(ch->channelNumber(), int16_t(initials.size()));
+    }
+    EXPECT_EQ(initials, (std::vector<std::string>{"R", "G", "B", "W", "R"}));
+
+    // A 2 x 2 matrix of 3 channels sits at 20 and takes 12 slots.
+    auto* matrix = fixture(pm.currentArea, 20, 1, 3, 2, 2);
+    auto used = pm.usedAddresses(0);
+    EXPECT_EQ(used.size(), 12u);
+    EXPECT_EQ(used.front(), 20);
+    EXPECT_EQ(used.back(), 31);
+
+    // New fixtures find blocks around it, never across a universe's end.
+    std::vector<TessaroFixture*> made;
+    pm.neighbours.createFixtureViews = [&](TessaroFixture* f, int64_t, int64_t, bool) {
+        pm.currentArea->addFixturesObject(f);
+        made.push_back(f);
+    };
+    pm.patchStartAddress = 14;
+    for (int i = 0; i < 3; ++i)
+        pm.createFixture({CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE},
+                         AddFixtureType::COLOUR, 1, 1, true, 3, 2, i, true);
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(made[0]->address(), 14);
+    EXPECT_EQ(made[1]->address(), 17);
+    EXPECT_EQ(made[2]->address(), 32);  // 20..31 is the matrix
+    EXPECT_EQ(pm.patchStartAddress, 35);
+    EXPECT_EQ(made[0]->type(), "RGB");
+    EXPECT_EQ(made[0]->shape(), 1);
+    EXPECT_EQ(made[0]->size(), 2);
+    EXPECT_EQ(made[0]->arrangement(), 1);
+    pm.patchStartAddress = 510;
+    pm.createFixture({CHANNEL_TYPE::DIMMER, CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN},
+                     AddFixtureType::MATRIX, 1, 2, true, 3, 0, 0, true);
+    EXPECT_EQ(made.back()->address(), 512);
+    EXPECT_EQ(made.back()->universe(), 2);
+    EXPECT_EQ(made.back()->shape(), 3);
+    EXPECT_TRUE(pm.isFixtureTypeUsed("DRG"));
+    EXPECT_FALSE(pm.isFixtureTypeUsed("RGBW"));
+    (void)matrix;
+}
+
+TEST_F(ProjectManagerTest, LayersStartWithTheirEffectsColours) {
+    pm.createProject("Hall");
+    pm.defaultColorMix.green = 255;  // a chosen colour goes to the next layer only
+    pm.createLayer(1);               // Rainbow
+    auto steps = colorMixValues(pm.colorMixesOfCurrentLayer());
+    ASSERT_EQ(steps.size(), 6u);
+    EXPECT_EQ(steps[0].red, 255);
+    EXPECT_EQ(steps[0].green, 255);
+    EXPECT_EQ(steps[5].red, 255);
+    EXPECT_EQ(steps[5].blue, 255);
+    EXPECT_EQ(steps[5].position, 5);
+    EXPECT_EQ(pm.currentLayer->position(), 1);
+    EXPECT_EQ(pm.currentLayer->duration(), 5000);
+    EXPECT_EQ(pm.currentLayer->endTime(), 500);
+    EXPECT_EQ(pm.currentLayer->scale(), 100);
+    EXPECT_EQ(pm.currentLayer->speedPercent(), 20);
+
+    pm.currentLayers.front()->setPosition(4);
+    pm.createLayer(2);  // Chaser
+    EXPECT_EQ(pm.currentLayer->position(), 5);
+    steps = colorMixValues(pm.colorMixesOfCurrentLayer());
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].dimmer, 0);
+    EXPECT_EQ(steps[1].red, 255);
+    EXPECT_EQ(steps[1].green, 0);
+    EXPECT_EQ(pm.currentLayers.size(), 2u);
+    EXPECT_EQ(pm.currentLayers.front(), pm.currentLayer);
+
+    pm.currentLayer->setDuration(7499.9f);
+    EXPECT_EQ(pm.currentLayerParameterValue(4), 7499);
+    EXPECT_EQ(pm.currentLayerParameterValue(10), 0);
+    EXPECT_EQ(pm.currentLayerParameterValue(5), 20);
+    pm.setCurrentLayer(nullptr);
+    EXPECT_EQ(pm.currentLayerParameterValue(4), 1000);
+    EXPECT_EQ(pm.currentLayerParameterValue(5), 20);
+    EXPECT_EQ(pm.currentLayerParameterValue(0), 0);
+}
+
+TEST_F(ProjectManagerTest, FixtureCellsJoinALayerOnce) {
+    pm.createProject("Hall");
+    pm.createLayer(0);
+    auto* matrix = fixture(pm.currentArea, 1, 1, 3, 2, 3);
+    pm.addFixturePositions(7, *matrix, true);
+    pm.addFixturePositions(20, *matrix, true);
+    ASSERT_EQ(pm.currentFixturePositions.size(), 6u);
+    EXPECT_EQ(pm.currentFixturePositions.front()->fixturePosition(), 7);
+    EXPECT_EQ(pm.currentFixturePositions.back()->fixturePosition(), 12);
+    pm.removeFixturePosition(0);
+    EXPECT_EQ(pm.currentLayer->fixturePositions().size(), 5u);
+    pm.setCurrentLayer(nullptr);
+    EXPECT_EQ(pm.currentFixturePositions.size(), 5u);  // kept
+}
+
+struct FakeEffect : ScheduledEffect {
+    int64_t priority;
+    explicit FakeEffect(int64_t p) : priority(p) {}
+    int64_t priorityNumber() const override { return priority; }
+    void setPriorityNumber(int64_t p) override { priority = p; }
+    void setSpeedPercent(int16_t) override {}
+};
+
+TEST_F(ProjectManagerTest, MovingAScheduledLayerRenumbersLayersAndEffects) {
+    pm.createProject("Hall");
+    for (int i = 0; i < 3; ++i) pm.createLayer(0);
+    auto layers = pm.currentLayers;  // A, B, C: positions 3, 2, 1
+    pm.scheduleLayers = layers;
+    for (auto* l : layers)
+        pm.scheduleEffects.push_back(std::make_shared<FakeEffect>(l->position()));
+    auto effects = pm.scheduleEffects;
+    pm.moveLayer(0, 2);
+    EXPECT_EQ(pm.scheduleLayers, (std::vector<TessaroLayer*>{layers[1], layers[2], layers[0]}));
+    EXPECT_EQ(layers[1]->position(), 3);
+    EXPECT_EQ(layers[2]->position(), 2);
+    EXPECT_EQ(layers[0]->position(), 1);
+    EXPECT_EQ(pm.scheduleEffects[0], effects[1]);
+    EXPECT_EQ(effects[1]->priorityNumber(), 3);
+    EXPECT_EQ(effects[0]->priorityNumber(), 1);
+    // Made in the order C, B, A (each new layer goes on top).
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT position FROM TessaroLayer ORDER BY id"),
+              "2\n3\n1\n");
+}
+
+TEST_F(ProjectManagerTest, ColourStepsAndPalette) {
+    pm.createProject("Hall");
+    pm.createLayer(12);  // Bouncing: seven steps
+    while (pm.colorMixesOfCurrentLayer().size() > 4) pm.removeColorMix(4);
+    auto before = pm.colorMixesOfCurrentLayer();
+    pm.removeColorMix(1);
+    auto after = pm.colorMixesOfCurrentLayer();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after, (std::vector<TessaroColorMix*>{before[0], before[2], before[3]}));
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i]->position(), double(i));
+    EXPECT_EQ(before[1]->layer(), nullptr);
+    EXPECT_FALSE(before[1]->isDeleted());
+
+    StoreColor blue;
+    blue.blue = 255;
+    blue.dimmer = 9;
+    pm.addColorMixToCurrentLayer(blue);
+    auto added = pm.colorMixesOfCurrentLayer().back();
+    EXPECT_EQ(added->position(), 3);
+    EXPECT_EQ(added->blue(), 255);
+    EXPECT_EQ(added->dimmer(), 0);
+
+    StoreColor first, second;
+    first.red = 1;
+    second.red = 2;
+    pm.addColorMix(first, 4, true);
+    pm.addColorMix(second, 4, true);
+    pm.addColorMix(first, 5, true);
+    pm.addColorMix(first, 0, true);
+    pm.addColorMix(second, 2, true);
+    auto palette = pm.fetchPaletteColorMixes();
+    std::vector<double> slots;
+    for (auto* c : palette) slots.push_back(c->index());
+    EXPECT_EQ(slots, (std::vector<double>{0, 2, 4, 5}));
+    EXPECT_EQ(palette[2]->red(), 2);
+    EXPECT_TRUE(colorMixValues({}).empty());
+}
+
+TEST_F(ProjectManagerTest, Favourites) {
+    pm.createProject("Hall");
+    pm.loadFavoriteLayers();
+    auto* record = pm.tessaroFavoriteLayers;
+    pm.loadFavoriteLayers();
+    EXPECT_EQ(pm.tessaroFavoriteLayers, record);
+    EXPECT_EQ(pm.context().fetchAll<TessaroFavoriteLayers>()->size(), 1u);
+
+    pm.createLayer(2);
+    auto* source = pm.currentLayer;
+    source->setDuration(7500);
+    source->setStartTime(30);
+    source->setFadeIn(4);
+    source->addFixtureObject(fixture(pm.currentArea, 1, 1, 3));
+    pm.storeLayerAsFavorite(*source);
+    ASSERT_EQ(pm.favoriteLayers().size(), 1u);
+    auto* favorite = pm.favoriteLayers()[0];
+    EXPECT_EQ(source->favoriteLayer(), favorite);
+    EXPECT_EQ(favorite->endTime(), 750);
+    EXPECT_EQ(favorite->startTime(), 0);
+    EXPECT_EQ(favorite->fadeIn(), 0);
+    EXPECT_EQ(favorite->position(), 0);
+    EXPECT_EQ(favorite->colorMixes().size(), 2u);
+    EXPECT_TRUE(favorite->fixture().empty());
+    EXPECT_EQ(favorite->dateCreated(), source->dateCreated());
+
+    source->setPosition(2);
+    pm.reloadCurrentLayers();
+    std::string told;
+    pm.addLayerToTableView = [&](const std::string& n) { told = n; };
+    pm.insertFavoriteIntoScene(0);
+    EXPECT_EQ(pm.currentLayer->position(), 3);
+    EXPECT_EQ(pm.currentLayer->favoriteLayer(), favorite);
+    EXPECT_EQ(pm.currentLayers.front(), pm.currentLayer);
+    EXPECT_EQ(told, "Chaser");
+
+    // The wizard: cells numbered over every fixture of every area.
+    pm.addArea("Stage", 0);
+    fixture(pm.currentArea, 40, 1, 3, 2, 2);
+    auto* scene = pm.currentScene;
+    pm.applyFavoriteLayer(0, *favorite, false);
+    EXPECT_EQ(pm.currentScene, scene);
+    auto scenes = pm.currentAreas[0]->scenes();
+    TessaroLayer* built = nullptr;
+    for (auto* s : scenes)
+        if (s->name() == "Chaser") built = s->layers().front();
+    ASSERT_TRUE(built);
+    EXPECT_EQ(built->favoriteLayer(), nullptr);
+    std::vector<int16_t> cells;
+    for (auto* p : fixturePositionsInOrder(*built)) cells.push_back(p->fixturePosition());
+    EXPECT_EQ(cells, (std::vector<int16_t>{1, 2, 3, 4, 5}));
+
+    pm.deleteFavoriteLayer(0);
+    EXPECT_TRUE(pm.favoriteLayers().empty());
+    EXPECT_EQ(source->favoriteLayer(), nullptr);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "PRAGMA foreign_key_check"), "");
+}
+
+TEST_F(ProjectManagerTest, DeletingAProjectTakesItsFixturesAlong) {
+    pm.createProject("Old");
+    fixture(pm.currentArea, 1, 1, 3);
+    pm.createProject("New");
+    pm.deleteProject(1);  // the older one
+    EXPECT_EQ(pm.tessaroProjects.size(), 1u);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture"), "0\n");
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "New\n");
+}
+
+TEST_F(ProjectManagerTest, GroupsKeepTheSelectionOrder) {
+    pm.createProject("Hall");
+    auto* a = fixture(pm.currentArea, 1, 1, 1);
+    auto* b = fixture(pm.currentArea, 2, 1, 1);
+    auto* c = fixture(pm.currentArea, 3, 1, 1);
+    EXPECT_FALSE(pm.createGroupFromSelection({}, "None"));
+    EXPECT_TRUE(pm.createGroupFromSelection({c, a, b}, "Front"));
+    EXPECT_TRUE(pm.createGroupFromSelection({a}, "Back"));
+    EXPECT_EQ(pm.groupNamesOfCurrentArea(), (std::vector<std::string>{"Front", "Back"}));
+    std::vector<TessaroFixture*> order;
+    for (auto* p : groupPositionsInOrder(*pm.groupsOfCurrentArea()[0]))
+        order.push_back(p->fixture());
+    EXPECT_EQ(order, (std::vector<TessaroFixture*>{c, a, b}));
+    EXPECT_TRUE(pm.groupNameExists("Front"));
+    EXPECT_FALSE(pm.groupNameExists("front"));
+}
+
+}  // namespace
