@@ -1,0 +1,203 @@
+#include "Effects/ChaserEffect.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Effects/ColorInterpolation.h"
+#include "Effects/EffectEngine.h"
+
+namespace Plendra {
+
+namespace {
+
+// More bar positions than this would only repeat fixtures nobody has.
+constexpr double kMaxPositions = 1 << 16;
+
+}  // namespace
+
+ChaserEffect::ChaserEffect(EffectEngine& engine) : ColorEffect(engine) {
+    direction = 1;
+    mSignal = std::make_unique<Signal>(this);
+    loadParameters(parameterNames());
+}
+
+const std::vector<EffectParameterName>& ChaserEffect::parameterNames() const {
+    static const std::vector<EffectParameterName> names = {
+        EffectParameterName::Size, EffectParameterName::Feather, EffectParameterName::Bounce,
+        EffectParameterName::GoOutside};
+    return names;
+}
+
+void ChaserEffect::setSize(float value) {
+    ColorEffect::setSize(value);
+    refreshFixtureLayout();
+}
+
+void ChaserEffect::setFeather(double value) {
+    ColorEffect::setFeather(value);
+    refreshFixtureLayout();
+}
+
+void ChaserEffect::setGoOutside(double value) {
+    ColorEffect::setGoOutside(value);
+    refreshFixtureLayout();
+}
+
+void ChaserEffect::setBounce(double value) {
+    ColorEffect::setBounce(value);
+    mSignal->mDuration *= value == 0 ? 0.6666666f : 1.5f;
+    refreshFixtureLayout();
+}
+
+void ChaserEffect::setLoopDuration(float ms) {
+    mSignal->mDuration = ms;
+    refreshFixtureLayout();
+}
+
+float ChaserEffect::loopDurationMillis() {
+    return layerLoopMs();
+}
+
+void ChaserEffect::setColors(std::vector<ColorMix> colors) {
+    storeColors(std::move(colors));
+    refreshFixtureLayout();
+}
+
+void ChaserEffect::refreshFixtureLayout() {
+    m_engine.effectLock.sync([&] {
+        coloredPositionsArraysToUse.clear();
+        if (mColors.empty()) return;
+        const double n = double(mColors.size());
+        const double count = double(mFixtures.size());
+        numberOfFixtures = count;
+        double size = std::ceil(double(mSignal->mSize) * count / 100);
+        // Bars are at least one fixture and never wider than the positions there are.
+        fixtureSize = std::clamp(std::isnan(size) ? 1.0 : size, 1.0, kMaxPositions);
+        totalLoopDuration = mSignal->mDuration;
+        const double s = fixtureSize;
+        if (!bounceOn()) {
+            startPosition = 0;
+            endPosition = goOutsideOn() ? count + s - 1 : count - 1;
+        } else if (!goOutsideOn()) {
+            startPosition = -std::floor(s / 2);
+            endPosition = count - std::ceil(s / 2);
+        } else {
+            startPosition = -s;
+            endPosition = count;
+        }
+        const double m = endPosition - startPosition + 1;
+        numberOfIndexArrays = m;
+        double loopPositions = m;
+        if (!bounceOn()) {
+            shiftTime = totalLoopDuration / m;
+        } else {
+            loopPositions = 2 * m - 2;
+            shiftTime = totalLoopDuration / loopPositions;
+        }
+        distanceBetweenColors = std::round(loopPositions / (n - 1));
+        buildColoredPositionsArrays();
+        comingBack.assign(coloredPositionsArrays.size(), false);
+    });
+}
+
+void ChaserEffect::buildColoredPositionsArrays() {
+    coloredPositionsArrays.clear();
+    if (!(fixtureSize > 0)) return;
+    const double m = numberOfIndexArrays;
+    if (!(m > 0) || m > kMaxPositions) return;
+    const auto size = static_cast<int64_t>(fixtureSize);
+    const auto start = static_cast<int64_t>(startPosition);
+    const auto positions = static_cast<int64_t>(m);
+    coloredPositionsArrays.reserve(static_cast<size_t>(positions));
+    for (int64_t t = 0; t < positions; ++t) {
+        std::vector<int64_t> bar;
+        bar.reserve(static_cast<size_t>(size));
+        for (int64_t k = 0; k < size; ++k) {
+            int64_t position = start + k;
+            if (t > 0) position = bounceOn() ? position + t : (position + t) % positions;
+            bar.push_back(position);
+        }
+        coloredPositionsArrays.push_back(std::move(bar));
+    }
+}
+
+void ChaserEffect::updateComingBack(size_t bar) {
+    if (bar == 0 || bar >= comingBack.size()) return;
+    const double n = double(mColors.size());
+    const double x = std::fmod(timePoint / shiftTime + double(bar - 1) * distanceBetweenColors,
+                               distanceBetweenColors * (n - 1));
+    const double count = double(mFixtures.size());
+    if (x >= count) comingBack[bar - 1] = true;
+    if (x < count - 1) comingBack[bar - 1] = false;
+}
+
+void ChaserEffect::selectBarPositions() {
+    coloredPositionsArraysToUse.clear();
+    const size_t n = mColors.size();
+    if (n < 2) return;
+    const double m = numberOfIndexArrays;
+    for (size_t b = 1; b < n; ++b) {
+        const double step = std::max(0.0, std::ceil(timePoint / shiftTime) - 1);
+        double g = step + double(b - 1) * distanceBetweenColors;
+        double c;
+        if (!bounceOn()) {
+            c = std::fmod(g, m);
+            if (c < 0) c = 0;
+        } else {
+            if (m == 0) {
+                g = 0;
+            } else if (std::isfinite(g)) {
+                // Reflect into 0 … M − 1; each pass folds at least one period off.
+                const double period = 2 * m - 2;
+                if (period > 0 && g > m - 1) g = std::fmod(g, period);
+                int guard = 0;
+                while (g > m - 1 && guard++ < 4) g = std::fabs(2 * m - 2 - g);
+            }
+            c = g;
+            updateComingBack(b);
+        }
+        if (!std::isfinite(c) || c < 0 || c >= double(coloredPositionsArrays.size())) break;
+        coloredPositionsArraysToUse.push_back(&coloredPositionsArrays[static_cast<size_t>(c)]);
+    }
+}
+
+void ChaserEffect::updateFixtures(double t) {
+    timePoint = t - mSignal->mStartEffectTime;
+    if (mFixtures.empty() || mColors.empty() || paused()) return;
+    m_engine.controllersLock.sync([&] {
+        selectBarPositions();
+        const double m = std::fmod(timePoint, shiftTime);
+        const double half = shiftTime * fixtureSize * 0.5;
+        const double v = feather / 100;
+        const auto halfBar = static_cast<int64_t>(std::floor(fixtureSize / 2));
+        for (size_t k = 0; k < mFixtures.size(); ++k) {
+            if (skippedForPlayWrite(k)) continue;
+            if (coloredPositionsArraysToUse.empty()) return;
+            ColorMix colour = mColors[0];
+            double weight = 1;
+            bool found = false;
+            for (size_t j = 0; j < coloredPositionsArraysToUse.size(); ++j) {
+                const auto& bar = *coloredPositionsArraysToUse[j];
+                auto at = std::find(bar.begin(), bar.end(), int64_t(k));
+                if (at == bar.end() || j >= comingBack.size() || j + 1 >= mColors.size()) continue;
+                double sj = double((at - bar.begin()) - halfBar);
+                if (bounceOn() && comingBack[j]) sj = -sj;
+                double u = (half - sj * shiftTime + m) / half;
+                if (u > 1) u = 1 - std::fabs(1 - u);
+                if (std::isnan(u)) u = 1;
+                weight *= (1 - u) * v;
+                if (!found) {
+                    colour = mColors[j + 1];
+                    found = true;
+                } else {
+                    colour = blendColorMixRGB(mColors[j + 1], colour, v * u);
+                }
+            }
+            if (std::isnan(weight)) weight = 0;
+            applyColorToFixture(blendColorMixRGB(mColors[0], colour, weight), k);
+        }
+        countPreviewPass();
+    });
+}
+
+}  // namespace Plendra

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "Effects/ColorEffect.h"
+
+namespace Plendra {
+
+// The first colour step is the background; every further step is a bar of
+// fixtures running along the row, around or back and forth.
+class ChaserEffect : public ColorEffect {
+public:
+    explicit ChaserEffect(EffectEngine& engine);
+
+    void setSize(float value) override;
+    void updateFixtures(double t) override;
+    const std::vector<EffectParameterName>& parameterNames() const override;
+    void setColors(std::vector<ColorMix> colors) override;
+    void refreshFixtureLayout() override;
+    void setFeather(double value) override;
+    float loopDurationMillis() override;
+    void setBounce(double value) override;
+    void setGoOutside(double value) override;
+    void setLoopDuration(float ms) override;
+
+    double shiftTime = 2500;
+    double totalLoopDuration = 0;
+    double timePoint = 0;
+    double fixtureSize = 0;
+    double numberOfFixtures = 0;
+    double startPosition = 0;
+    double endPosition = 0;
+    double numberOfIndexArrays = 0;
+    double distanceBetweenColors = 0;
+    std::vector<std::vector<int64_t>> coloredPositionsArrays;
+    std::vector<const std::vector<int64_t>*> coloredPositionsArraysToUse;
+    std::vector<bool> comingBack;
+
+private:
+    void selectBarPositions();
+    void updateComingBack(size_t bar);
+    void buildColoredPositionsArrays();
+    bool bounceOn() const { return bounce == 1; }
+    bool goOutsideOn() const { return goOutside == 1; }
+};
+
+}  // namespace Plendra

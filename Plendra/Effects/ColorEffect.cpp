@@ -1,0 +1,524 @@
+#include "Effects/ColorEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+
+namespace Plendra {
+
+namespace {
+
+// A value as the layer's 16-bit attribute: truncated toward zero, wider
+// values saturated, not-a-number 0.
+int16_t layerInt(double value) {
+    if (std::isnan(value)) return 0;
+    value = std::trunc(value);
+    if (value > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+    if (value < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+    return static_cast<int16_t>(value);
+}
+
+double clampUnit(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+bool contains(const std::string& name, const char* initials) {
+    return name.find(initials) != std::string::npos;
+}
+
+}  // namespace
+
+uint8_t channelByte(double value) {
+    if (!(value > 0)) return 0;
+    if (value >= 255) return 255;
+    return static_cast<uint8_t>(value);
+}
+
+ColorMix colorForChannels(const ColorMix& c, const std::string& n) {
+    ColorMix out;
+    if (n == "D") {
+        out.allFYXChannelTypes = ColorMix::redTypes();
+        out.red = out.green = out.blue = c.dimmer;
+        out.dimmer = c.dimmer;
+        return out;
+    }
+    out.allFYXChannelTypes = c.allFYXChannelTypes;
+    out.position = c.position;
+    out.index = c.index;
+    out.red = contains(n, "R") ? c.red : 0;
+    out.green = contains(n, "G") ? c.green : 0;
+    out.blue = contains(n, "B") ? c.blue : 0;
+    out.amber = contains(n, "A") ? c.amber : 0;
+    out.white = contains(n, "W") ? c.white : 0;
+    out.colorTemperature = contains(n, "Ct") ? c.colorTemperature : 0;
+    out.coldWhite = contains(n, "Cw") ? c.coldWhite : 0;
+    out.warmWhite = contains(n, "Ww") ? c.warmWhite : 0;
+    out.dimmer = contains(n, "D") ? c.dimmer : 255;
+    return out;
+}
+
+ColorEffect::ColorEffect(EffectEngine& engine) : Effect(engine) {}
+
+const std::vector<EffectParameterName>& ColorEffect::parameterNames() const {
+    static const std::vector<EffectParameterName> none;
+    return none;
+}
+
+void ColorEffect::start() {
+    startingTime = m_engine.now();
+    runningFadeTime = 0;
+    timeIntoEffect = 0;
+    mIndexColor1 = 0;
+    mSignal->mStartEffectTime = m_engine.now();
+}
+
+void ColorEffect::setSize(float value) {
+    storeInLayer(EffectParameterName::Size, value);
+    mSignal->mSize = value;
+}
+
+void ColorEffect::setFade(float value) {
+    mSignal->mFade = value / 100;
+    storeInLayer(EffectParameterName::Fade, value);
+}
+
+void ColorEffect::updateTime(double t) {
+    timeIntoEffect = t - mSignal->mStartEffectTime;
+    runningFadeTime = t - startingTime;
+    tessaroEffectFadeWeight = 1;
+    // An effect without a layer plays at full weight.
+    if (!tessaroLayer) return;
+    const double in = tessaroLayer->fadeIn;
+    const double out = tessaroLayer->fadeOut;
+    const double duration = tessaroLayer->duration;
+    if (in < 0) return;
+    double inWeight = clampUnit(runningFadeTime / (in * 10));
+    double outWeight = clampUnit(1 - (runningFadeTime - (duration - out * 10)) / (out * 10));
+    if (std::isnan(inWeight)) inWeight = 1;
+    if (std::isnan(outWeight)) outWeight = 1;
+    tessaroEffectFadeWeight = (out != 0 ? outWeight : 1) * (in != 0 ? inWeight : 1);
+    if (timeIntoEffect < 0) skip = true;
+}
+
+void ColorEffect::storeColors(std::vector<ColorMix> colors) {
+    m_engine.effectLock.sync([&] {
+        mColors = std::move(colors);
+        colorsChanged();
+    });
+}
+
+void ColorEffect::setColors(std::vector<ColorMix> colors) { storeColors(std::move(colors)); }
+
+void ColorEffect::setFixtureViews(std::vector<ViewRef> views) {
+    m_engine.effectLock.sync([&] {
+        tessaroFixtureViews = std::move(views);
+        m_engine.manager().viewsChanged();
+    });
+}
+
+void ColorEffect::removeFixtureView(const ViewRef& view) {
+    m_engine.effectLock.sync([&] {
+        std::erase(tessaroFixtureViews, view);
+        m_engine.manager().viewsChanged();
+    });
+}
+
+void ColorEffect::addFixtureView(const ViewRef& view) {
+    m_engine.effectLock.sync([&] {
+        if (std::find(tessaroFixtureViews.begin(), tessaroFixtureViews.end(), view) !=
+            tessaroFixtureViews.end())
+            return;
+        tessaroFixtureViews.push_back(view);
+        m_engine.manager().viewsChanged();
+    });
+}
+
+void ColorEffect::addFixture(const Tarnwick::Fixture::Ref& fixture) {
+    m_engine.effectLock.sync([&] { mFixtures.push_back(fixture); });
+    m_engine.showData.fixtureLoaded();
+}
+
+void ColorEffect::removeFixture(const Tarnwick::Fixture::Ref& fixture) {
+    m_engine.effectLock.sync([&] {
+        auto it = std::find(mFixtures.begin(), mFixtures.end(), fixture);
+        if (it != mFixtures.end()) mFixtures.erase(it);
+    });
+}
+
+bool ColorEffect::ownsFixture(const Tarnwick::Fixture::Ref& fixture, size_t) {
+    return m_engine.fixtureAreasLock.sync([&] {
+        const auto& areas = m_engine.manager().fixtureAreasOf(fixture);
+        if (areas.empty()) return true;
+        return playWriteArea && playWriteArea == areas.back();
+    });
+}
+
+bool ColorEffect::skippedForPlayWrite(size_t index) {
+    return m_engine.fixtureViewModel.showPlayAndWriteScreen && index < mFixtures.size() &&
+           !ownsFixture(mFixtures[index], index);
+}
+
+void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
+    if (i >= mFixtures.size() || i >= tessaroFixtureViews.size()) return;
+    if (skip) {
+        skip = false;
+        return;
+    }
+    TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
+    currentViewColors[view] = color;
+    auto& manager = m_engine.manager();
+    if (manager.topRunningEffectOnView(view) != this) return;
+    if (m_engine.timeViewModel.playMode != PlayMode::STOPPED) {
+        ColorMix blended = manager.blendedViewColor(view, priorityNumber);
+        if (blended.position != -1) {
+            outputColor(blended, i, view, false);
+            return;
+        }
+    }
+    outputColor(color, i, view, false);
+}
+
+void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveView* view,
+                              bool white) {
+    if (m_engine.showData.generatingNSAData) {
+        recordShowValues(color, i);
+        return;
+    }
+    writeDMXValues(color, i);
+    if (!view) return;
+    RgbaColor shown = RgbaColor::white();
+    if (!white) {
+        auto fixture = m_engine.manager().sdkFixtureOfView(view);
+        shown = colorForChannels(color, fixture ? fixture->getName() : std::string())
+                    .uiColor(m_engine.colorMixing);
+    }
+    view->effectColor = shown;
+    view->applyEffectColor();
+}
+
+namespace {
+
+// The value a channel of that name takes, or nothing for other channels.
+const double* channelValue(const ColorMix& c, const std::string& name) {
+    if (name == "Red") return &c.red;
+    if (name == "Green") return &c.green;
+    if (name == "Blue") return &c.blue;
+    if (name == "Amber") return &c.amber;
+    if (name == "White") return &c.white;
+    if (name == "Dimmer") return &c.dimmer;
+    if (name == "Cold White") return &c.coldWhite;
+    if (name == "Warm White") return &c.warmWhite;
+    return nullptr;
+}
+
+}  // namespace
+
+void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
+    if (i >= mFixtures.size() || !mFixtures[i]) return;
+    const auto& fixture = mFixtures[i];
+    const int64_t universe = fixture->getUniverse();
+    auto& buffers = m_engine.dmxBuffers;
+    if (universe < 0 || static_cast<uint64_t>(universe) >= buffers.size()) return;
+    const int64_t address = fixture->getAddress();
+    const bool patched = fixture->getPatched();
+    int64_t k = 0;
+    for (const auto& channel : fixture->getListChannel()) {
+        if (!patched) {
+            buffers.setValue(universe, address + k, 0);
+        } else if (const double* value = channelValue(color, channel->getName())) {
+            buffers.setValue(universe, address + k, channelByte(*value));
+        }
+        ++k;
+    }
+}
+
+void ColorEffect::recordShowValues(const ColorMix& color, size_t i) {
+    if (i >= mFixtures.size() || !mFixtures[i]) return;
+    const auto& fixture = mFixtures[i];
+    const int64_t universe = fixture->getUniverse();
+    const int64_t address = fixture->getAddress();
+    auto& steps = m_engine.showData.stepValues;
+    int64_t base = 0;
+    if (__builtin_mul_overflow(universe, int64_t(512), &base) ||
+        __builtin_add_overflow(base, address, &base))
+        return;
+    int64_t k = 0;
+    for (const auto& channel : fixture->getListChannel()) {
+        const int64_t position = base + k++;
+        // Positions outside the step are skipped.
+        if (position < 0 || static_cast<uint64_t>(position) >= steps.size()) continue;
+        if (const double* value = channelValue(color, channel->getName()))
+            steps[static_cast<size_t>(position)] = channelByte(*value);
+    }
+}
+
+void ColorEffect::applyInterpolatedColor(ColorMix color, size_t i) {
+    color.allFYXChannelTypes = ColorMix::redTypes();
+    color.position = 0;
+    color.index = 0;
+    color.clampNegativeValues();
+    applyColorToFixture(color, i);
+}
+
+void ColorEffect::storeInLayer(EffectParameterName name, double value) {
+    if (auto layer = m_engine.currentLayer) layer->setParameterValue(name, layerInt(value));
+}
+
+float ColorEffect::layerDurationMs() const {
+    return tessaroLayer ? tessaroLayer->duration : 5000.0f;
+}
+
+void ColorEffect::setDirection(int v) {
+    direction = v;
+    storeInLayer(EffectParameterName::Direction, v);
+}
+void ColorEffect::setChangeDirection(int v) {
+    changeDirection = v;
+    storeInLayer(EffectParameterName::ChangeDirection, v);
+}
+void ColorEffect::setFadeIn(double v) {
+    fadeIn = v / 100;
+    storeInLayer(EffectParameterName::FadeIn, std::max(0.0, std::trunc(v)));
+}
+void ColorEffect::setFadeOut(double v) {
+    fadeOut = v / 100;
+    storeInLayer(EffectParameterName::FadeOut, std::max(0.0, std::trunc(v)));
+}
+void ColorEffect::setFeather(double v) {
+    feather = v;
+    storeInLayer(EffectParameterName::Feather, v);
+}
+void ColorEffect::setScale(float v) {
+    scale = v;
+    storeInLayer(EffectParameterName::Scale, v);
+}
+float ColorEffect::loopDurationMillis() { return 5000; }
+void ColorEffect::setNumberOfFlames(float v) {
+    numberOfFlames = v;
+    storeInLayer(EffectParameterName::Flames, v);
+}
+void ColorEffect::setStartUp(int v) {
+    startUp = v;
+    storeInLayer(EffectParameterName::StartUp, v);
+}
+void ColorEffect::setColorWidth(float v) {
+    colorWidth = v;
+    storeInLayer(EffectParameterName::ColorWidth, v);
+}
+void ColorEffect::setGradient(float v) {
+    gradient = v;
+    storeInLayer(EffectParameterName::Gradient, v);
+}
+void ColorEffect::setBounce(double v) {
+    bounce = v;
+    storeInLayer(EffectParameterName::Bounce, v);
+}
+void ColorEffect::setGoOutside(double v) {
+    goOutside = v;
+    storeInLayer(EffectParameterName::GoOutside, v);
+}
+void ColorEffect::setAmplitude(double v) {
+    amplitude = v;
+    storeInLayer(EffectParameterName::Amplitude, v);
+}
+void ColorEffect::setPhasing(double v) {
+    phasing = v;
+    storeInLayer(EffectParameterName::Phasing, v);
+}
+void ColorEffect::setRandomPhasing(double v) {
+    randomPhasing = v;
+    storeInLayer(EffectParameterName::RandomPhasing, v);
+}
+void ColorEffect::setOffset(double v) {
+    offset = v;
+    storeInLayer(EffectParameterName::Offset, v);
+}
+void ColorEffect::setCurve(double v) {
+    curve = v;
+    storeInLayer(EffectParameterName::Curve, v);
+}
+void ColorEffect::setClockwise(float v) {
+    clockwise = v;
+    storeInLayer(EffectParameterName::Clockwise, v);
+}
+void ColorEffect::setAngle(float v) {
+    angle = v;
+    storeInLayer(EffectParameterName::Angle, v);
+}
+void ColorEffect::setOneWayOnly(int v) {
+    oneWayOnly = v;
+    storeInLayer(EffectParameterName::OneWay, v);
+}
+void ColorEffect::setHeight(float v) {
+    height = v;
+    storeInLayer(EffectParameterName::Height, v);
+}
+void ColorEffect::setWidth(float v) {
+    width = v;
+    storeInLayer(EffectParameterName::Width, v);
+}
+void ColorEffect::setNumber(float v) {
+    number = v;
+    storeInLayer(EffectParameterName::Number, v);
+}
+void ColorEffect::setTrailSize(float v) {
+    trailSize = v;
+    storeInLayer(EffectParameterName::TrailSize, v);
+}
+void ColorEffect::setFrequency(float v) {
+    frequency = v;
+    storeInLayer(EffectParameterName::Frequency, v);
+}
+void ColorEffect::setPitch(float v) {
+    pitch = v;
+    storeInLayer(EffectParameterName::Pitch, v);
+}
+void ColorEffect::setCollide(int v) {
+    collide = v;
+    storeInLayer(EffectParameterName::Collide, v);
+}
+void ColorEffect::setPattern(int v) {
+    pattern = v;
+    storeInLayer(EffectParameterName::Pattern, v);
+}
+
+void ColorEffect::setSpeedPercent(double x) {
+    if (!(x >= 1)) x = 1;
+    if (x > 100) x = 100;
+    storeInLayer(EffectParameterName::Speed, x);
+    speedProportion = x / 100;
+    numberOfLoops = computeNumberOfLoops();
+    setLoopDuration(loopDurationMillis());
+}
+
+int ColorEffect::computeNumberOfLoops() {
+    auto layer = m_engine.currentLayer;
+    const double d = layer ? double(layer->duration) : 5000.0;
+    const double p = speedProportion;
+    const double most = std::trunc(d / MIN_LOOP_TIME_MILLIS);
+    // Not a number or no loop at all: no loop fits.
+    if (!(most > 0)) return 0;
+    const double capped = std::min(most, double(std::numeric_limits<int>::max()));
+    double loops;
+    if (d <= EFFECT_DURATION_THRESHOLD_MILLIS)
+        loops = d / ((MIN_LOOP_TIME_MILLIS - d) * std::pow(p, 0.33333) + d);
+    else if (p < 0.5)
+        loops = (most - 1) * std::pow(2 * p, 4) + 1;
+    else
+        loops = d / (EFFECT_HALF_DURATION_THRESHOLD_MILLIS - 4800 * std::pow(2 * (p - 0.5), 0.25));
+    loops = std::trunc(loops);
+    if (!(loops >= 0)) return 0;
+    return static_cast<int>(std::min(loops, capped));
+}
+
+void ColorEffect::setParameter(EffectParameterName name, int v) {
+    if (m_engine.colorChangeHandler) m_engine.colorChangeHandler();
+    using N = EffectParameterName;
+    switch (name) {
+        case N::Size:
+            setSize(float(v));
+            break;
+        case N::Fade:
+            setFade(float(v));
+            break;
+        case N::Direction:
+            setDirection(v);
+            break;
+        case N::ChangeDirection:
+            setChangeDirection(v);
+            break;
+        case N::OneWay:
+            setOneWayOnly(v);
+            break;
+        case N::Collide:
+            setCollide(v);
+            break;
+        case N::StartUp:
+            setStartUp(v);
+            break;
+        case N::Pattern:
+            setPattern(v);
+            break;
+        case N::Duration:
+        case N::Speed:
+            setSpeedPercent(v);
+            break;
+        case N::Feather:
+            setFeather(v);
+            break;
+        case N::Bounce:
+            setBounce(v);
+            break;
+        case N::GoOutside:
+            setGoOutside(v);
+            break;
+        case N::Amplitude:
+            setAmplitude(v);
+            break;
+        case N::Offset:
+            setOffset(v);
+            break;
+        case N::Phasing:
+            setPhasing(v);
+            break;
+        case N::Curve:
+            setCurve(v);
+            break;
+        case N::RandomPhasing:
+            setRandomPhasing(v);
+            break;
+        case N::Scale:
+            setScale(float(v));
+            break;
+        case N::Flames:
+            setNumberOfFlames(float(v));
+            break;
+        case N::ColorWidth:
+            setColorWidth(float(v));
+            break;
+        case N::Gradient:
+            setGradient(float(v));
+            break;
+        case N::Clockwise:
+            setClockwise(float(v));
+            break;
+        case N::Angle:
+            setAngle(float(v));
+            break;
+        case N::Width:
+            setWidth(float(v));
+            break;
+        case N::Height:
+            setHeight(float(v));
+            break;
+        case N::Number:
+            setNumber(float(v));
+            break;
+        case N::TrailSize:
+            setTrailSize(float(v));
+            break;
+        case N::Pitch:
+            setPitch(float(v));
+            break;
+        case N::Frequency:
+            setFrequency(float(v));
+            break;
+        case N::FadeIn:
+            setFadeIn(v);
+            break;
+        case N::FadeOut:
+            setFadeOut(v);
+            break;
+        case N::Time:
+            break;
+    }
+}
+
+void ColorEffect::loadParameters(const std::vector<EffectParameterName>& names) {
+    for (auto name : names) setParameter(name, m_engine.currentLayerParameterValue(name));
+}
+
+void ColorEffect::countPreviewPass() { m_engine.manager().countPreviewPass(); }
+
+}  // namespace Plendra

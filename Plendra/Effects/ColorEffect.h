@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Canvas/ColorMix.h"
+#include "Canvas/TessaroTouchMoveView.h"
+#include "Effects/ColorEffectAltType.h"
+#include "Effects/Effect.h"
+#include "Effects/EffectArea.h"
+#include "Effects/EffectParameterName.h"
+
+namespace Plendra {
+
+// The base of every effect that colours fixtures: colour steps, views and
+// fixtures, timing and fades, parameters, and the one output path through
+// which a fixture's colour reaches the show data, the universe buffers and
+// its canvas view.
+class ColorEffect : public Effect {
+public:
+    using Ref = std::shared_ptr<ColorEffect>;
+    using ViewRef = TessaroTouchMoveView::Ref;
+
+    explicit ColorEffect(EffectEngine& engine);
+
+    void start() override;
+    void setSize(float value) override;
+    void setFade(float value) override;
+    void updateTime(double t) override;
+
+    virtual const std::vector<EffectParameterName>& parameterNames() const;
+    virtual void setColors(std::vector<ColorMix> colors);
+    virtual void refreshFixtureLayout() {}
+    virtual void setFixtureViews(std::vector<ViewRef> views);
+    virtual void removeFixtureView(const ViewRef& view);
+    virtual void addFixtureView(const ViewRef& view);
+    virtual void addFixture(const Tarnwick::Fixture::Ref& fixture);
+    // Removes the first occurrence of the fixture.
+    void removeFixture(const Tarnwick::Fixture::Ref& fixture);
+
+    void applyColorToFixture(const ColorMix& color, size_t index);
+    void outputColor(const ColorMix& color, size_t index, TessaroTouchMoveView* view, bool white);
+    void recordShowValues(const ColorMix& color, size_t index);
+    void writeDMXValues(const ColorMix& color, size_t index);
+
+    virtual void setDirection(int value);
+    virtual void setChangeDirection(int value);
+    virtual void setFadeIn(double value);
+    virtual void setFadeOut(double value);
+    virtual void setFeather(double value);
+    virtual void setScale(float value);
+    virtual float loopDurationMillis();
+    virtual void setNumberOfFlames(float value);
+    virtual void setStartUp(int value);
+    virtual void setColorWidth(float value);
+    virtual void setGradient(float value);
+    virtual void setBounce(double value);
+    virtual void setGoOutside(double value);
+    virtual void setAmplitude(double value);
+    virtual void setPhasing(double value);
+    virtual void setRandomPhasing(double value);
+    virtual void setOffset(double value);
+    virtual void setCurve(double value);
+    virtual void setClockwise(float value);
+    virtual void setAngle(float value);
+    virtual void setOneWayOnly(int value);
+    virtual void setHeight(float value);
+    virtual void setWidth(float value);
+    virtual void setNumber(float value);
+    virtual void setTrailSize(float value);
+    virtual void setFrequency(float value);
+    virtual void setPitch(float value);
+    virtual void setCollide(int value);
+    virtual void setPattern(int value);
+    virtual void setSpeedPercent(double percent);
+    virtual void setLoopDuration(float) {}
+    virtual void setParameter(EffectParameterName name, int value);
+    virtual void colorsChanged() {}
+    void applyInterpolatedColor(ColorMix color, size_t index);
+    int computeNumberOfLoops();
+    bool ownsFixture(const Tarnwick::Fixture::Ref& fixture, size_t index);
+
+    // Loads the current layer's stored values of these parameters.
+    void loadParameters(const std::vector<EffectParameterName>& names);
+    // The preview's pass count, the end of every colour effect's frame.
+    void countPreviewPass();
+    // Whether a fixture is skipped because the play/write screen shows another area.
+    bool skippedForPlayWrite(size_t index);
+
+    static constexpr float MIN_LOOP_TIME_MILLIS = 200;
+    static constexpr float EFFECT_DURATION_THRESHOLD_MILLIS = 10000;
+    static constexpr float EFFECT_HALF_DURATION_THRESHOLD_MILLIS = 5000;
+
+    EffectArea playWriteArea;
+    std::vector<ColorMix> mColors;
+    std::vector<ViewRef> tessaroFixtureViews;
+    double timeIntoEffect = 0;
+    ColorEffectAltType colorEffectAltType = ColorEffectAltType::ALTERNATE;
+    double numberOfLoops = 1.0;
+    std::unordered_map<const TessaroTouchMoveView*, ColorMix> currentViewColors;
+    bool skip = false;
+    double startingTime = 0;
+    int mIndexColor1 = 0;
+    int priorityNumber = 1;
+    double runningFadeTime = 0;
+
+    double fadeIn = 0;
+    double fadeOut = 0;
+    float scale = 0;
+    double phasing = 0;
+    int direction = 0;
+    int changeDirection = 0;
+    double feather = 0;
+    double curve = 0;
+    double randomPhasing = 0;
+    double amplitude = 100;
+    double offset = 0;
+    float numberOfFlames = 0;
+    int startUp = 0;
+    float colorWidth = 0;
+    float gradient = 0;
+    float clockwise = 0;
+    double bounce = 0;
+    double goOutside = 0;
+    float angle = 0;
+    int oneWayOnly = 0;
+    float width = 0;
+    float height = 0;
+    float number = 0;
+    float trailSize = 0;
+    float pitch = 0;
+    float frequency = 0;
+    int collide = 0;
+    int pattern = 0;
+    double speedProportion = 0;
+
+protected:
+    // Writes a value into the current layer's attribute, if there is one.
+    void storeInLayer(EffectParameterName name, double value);
+    // The effect's layer's duration in ms, 5000 without a layer.
+    float layerDurationMs() const;
+    // One colour loop: the layer's duration over the number of loops.
+    float layerLoopMs() const { return layerDurationMs() / static_cast<float>(numberOfLoops); }
+    // Stores the colours on the effect lock, then runs the hook.
+    void storeColors(std::vector<ColorMix> colors);
+};
+
+// Channel values as bytes: clamped to 0..255, not-a-number 0.
+uint8_t channelByte(double value);
+// Only the channels a fixture's name spells keep their value.
+ColorMix colorForChannels(const ColorMix& color, const std::string& name);
+
+}  // namespace Plendra

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "Effects/ColorEffect.h"
+
+namespace Plendra {
+
+// The shapes the curve effect swings along.
+enum class CurveEffectSignal { Sine, Saw, InverseSaw, Square, Triangle, Tangent, Strobe };
+
+std::string_view curveEffectSignalText(CurveEffectSignal shape);
+std::optional<CurveEffectSignal> curveEffectSignalFromText(std::string_view text);
+
+// Every fixture swings between two colour steps along a periodic curve,
+// shifted in time by a regular or random phasing.
+class CurveEffect : public ColorEffect {
+public:
+    explicit CurveEffect(EffectEngine& engine);
+
+    void setSize(float value) override;
+    void updateFixtures(double t) override;
+    void advanceColorIndex(Signal& signal, double t) override;
+    const std::vector<EffectParameterName>& parameterNames() const override;
+    void setColors(std::vector<ColorMix> colors) override;
+    void refreshFixtureLayout() override;
+    float loopDurationMillis() override;
+    void setAmplitude(double value) override;
+    void setPhasing(double value) override;
+    void setRandomPhasing(double value) override;
+    void setOffset(double value) override;
+    void setCurve(double value) override;
+    void setLoopDuration(float ms) override;
+
+    void computeCurveFactor(size_t i, double timePoint);
+    void buildRandomPhaseValues();
+
+    double shiftTime = 2500;
+    double totalLoopDuration = 0;
+    double timePoint = 0;
+    double color2Factor = 0;
+    int colorIndex = 0;
+    double strobeTime = 80;
+    CurveEffectSignal signalType = CurveEffectSignal::Sine;
+    std::vector<double> randomPhaseValues;
+};
+
+}  // namespace Plendra

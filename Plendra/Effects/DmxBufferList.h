@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
+#include <vector>
+
+#include "Effects/DmxUniverseBuffer.h"
+
+namespace Plendra {
+
+// The universe buffers the hardware link sends, index = universe number. The
+// effects write into the list as it is at the moment of writing.
+class DmxBufferList {
+public:
+    void resize(size_t universes);
+    size_t size() const;
+    std::shared_ptr<DmxUniverseBuffer> buffer(size_t universe) const;
+    // False, writing nothing, when the universe has no buffer.
+    bool setValue(int64_t universe, int64_t channel, uint8_t value);
+
+private:
+    mutable std::shared_mutex m_mutex;
+    std::vector<std::shared_ptr<DmxUniverseBuffer>> m_buffers;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+
+namespace Plendra {
+
+// One universe's 512 channel values, guarded against the link that sends them.
+class DmxUniverseBuffer {
+public:
+    static constexpr int64_t kSize = 512;
+
+    // A channel outside 0..511 is ignored.
+    void setValue(int64_t channel, uint8_t value);
+    uint8_t value(int64_t channel) const;
+    std::array<uint8_t, kSize> snapshot() const;
+    void clear();
+
+private:
+    mutable std::mutex m_mutex;
+    std::array<uint8_t, kSize> m_values{};
+};
+
+}  // namespace Plendra

@@ -1,0 +1,126 @@
+#include "Effects/EffectEngine.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Effects/EffectClock.h"
+#include "Effects/EffectManager.h"
+#include "Tarnwick/ColorController.h"
+#include "Tarnwick/DimmerController.h"
+#include "Tarnwick/ExtraColorController.h"
+
+namespace Plendra {
+
+EffectEngine::EffectEngine()
+    : clock(&EffectClock::nowMs), m_manager(std::make_unique<EffectManager>(*this)) {}
+
+EffectEngine::~EffectEngine() = default;
+
+EffectEngine& EffectEngine::shared() {
+    static EffectEngine* engine = new EffectEngine();  // lives for the process
+    return *engine;
+}
+
+void EffectEngine::run() {
+    if (timeViewModel.playMode == PlayMode::PAUSED && !m_manager->effectPreview) return;
+    // Read on the lock: the main thread registers and unregisters meanwhile.
+    const bool anyRunning = effectLock.sync([&] {
+        return std::any_of(m_activeEffects.begin(), m_activeEffects.end(),
+                           [](const Effect::Ref& e) { return !e->paused(); });
+    });
+    if (anyRunning) {
+        m_effectsWereRunning = true;
+        runFrame();
+    } else if (m_effectsWereRunning) {
+        runFrame();
+        m_effectsWereRunning = false;
+    }
+}
+
+void EffectEngine::runFrame() {
+    const double t = now();
+    effectLock.sync([&] {
+        m_effectClock = t;
+        updateAll(t);
+    });
+    fixturePainter.redraw(true);
+}
+
+void EffectEngine::updateAll(double t) {
+    m_manager->refreshViewIndex();
+    size_t pausedCount = 0;
+    for (const auto& effect : m_activeEffects) {
+        effect->updateTime(t);
+        if (effect->paused()) ++pausedCount;
+    }
+    if (timeViewModel.playMode != PlayMode::PLAYING && timelineViewModel.timelineToggleValue == 0 &&
+        pausedCount == m_activeEffects.size() && !fixtureViewModel.showPlayAndWriteScreen)
+        return;
+    resetFixtureOutputs();
+    for (const auto& effect : m_activeEffects) {
+        Signal& signal = *effect->mSignal;
+        const double elapsed = t - signal.mStartEffectTime;
+        if (elapsed >= signal.duration() || signal.mStartEffectTime == 0) {
+            // The next period starts one duration after the last: a late frame keeps the phase.
+            signal.mStartEffectTime = t + (signal.duration() - elapsed);
+            if (signal.mListener) signal.mListener->signalPeriodEnded(signal, t);
+        }
+        effect->updateFixtures(t);
+    }
+}
+
+void EffectEngine::resetFixtureOutputs() {
+    m_manager->forEachSdkFixture([](TessaroTouchMoveView* view, const Tarnwick::Fixture::Ref& f) {
+        if (f) EffectManager::switchOffFixture(f);
+        if (view) {
+            view->effectColor = RgbaColor::black();
+            view->applyEffectColor();
+        }
+    });
+}
+
+void EffectEngine::registerEffect(const Effect::Ref& effect) {
+    if (!effect) return;
+    const double t = now();
+    effectLock.sync([&] {
+        effect->mSignal->mStartEffectTime = t;
+        if (std::find(m_activeEffects.begin(), m_activeEffects.end(), effect) ==
+            m_activeEffects.end())
+            m_activeEffects.push_back(effect);
+    });
+}
+
+void EffectEngine::unregisterEffect(const Effect* effect) {
+    effectLock.sync([&] {
+        auto it = std::find_if(m_activeEffects.begin(), m_activeEffects.end(),
+                               [effect](const Effect::Ref& e) { return e.get() == effect; });
+        if (it != m_activeEffects.end()) m_activeEffects.erase(it);
+    });
+}
+
+bool EffectEngine::isRegistered(const Effect* effect) {
+    return effectLock.sync([&] {
+        return std::any_of(m_activeEffects.begin(), m_activeEffects.end(),
+                           [effect](const Effect::Ref& e) { return e.get() == effect; });
+    });
+}
+
+size_t EffectEngine::registeredCount() {
+    return effectLock.sync([&] { return m_activeEffects.size(); });
+}
+
+int16_t EffectEngine::currentLayerParameterValue(EffectParameterName name) const {
+    if (currentLayer) return currentLayer->parameterValue(name);
+    if (name == EffectParameterName::Duration) return 1000;
+    if (name == EffectParameterName::Speed) return 20;
+    return 0;
+}
+
+void EffectEngine::log(const std::string& line) const {
+    if (logSink)
+        logSink(line);
+    else
+        std::printf("%s\n", line.c_str());
+}
+
+}  // namespace Plendra

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Canvas/ColorMixingViewModel.h"
+#include "Canvas/FixtureModel.h"
+#include "Canvas/FixturePainter.h"
+#include "Canvas/FixtureViewModel.h"
+#include "Canvas/TimeViewModel.h"
+#include "Canvas/TimelineViewModel.h"
+#include "Effects/DmxBufferList.h"
+#include "Effects/Effect.h"
+#include "Effects/EffectLayerValues.h"
+#include "Effects/EffectRandom.h"
+#include "Effects/SerialLock.h"
+#include "Effects/ShowDataSink.h"
+
+namespace Plendra {
+
+class EffectManager;
+
+// What all effects share: the registered effects, the frame clock, the
+// engine's three locks, and the models the effects read and write. The
+// process has one (shared()); tests make their own with a clock and a seed.
+class EffectEngine {
+public:
+    using Clock = std::function<double()>;
+
+    EffectEngine();
+    ~EffectEngine();
+    EffectEngine(const EffectEngine&) = delete;
+    EffectEngine& operator=(const EffectEngine&) = delete;
+
+    static EffectEngine& shared();
+
+    // One tick: computes a frame unless playback is paused without a
+    // preview, and once more after the last running effect paused.
+    void run();
+    // Stamps the frame clock and computes every registered effect.
+    void runFrame();
+    // Switches every fixture's controllers off and blackens its view.
+    void resetFixtureOutputs();
+
+    // On the effect lock.
+    void registerEffect(const Effect::Ref& effect);
+    void unregisterEffect(const Effect* effect);
+    bool isRegistered(const Effect* effect);
+    size_t registeredCount();
+
+    double now() const { return clock(); }
+    double effectClock() const { return m_effectClock; }
+    bool effectsWereRunning() const { return m_effectsWereRunning; }
+    void setEffectsWereRunning(bool value) { m_effectsWereRunning = value; }
+
+    // The current layer's stored value; 1000 for Duration and 20 for Speed
+    // without a current layer, 0 otherwise.
+    int16_t currentLayerParameterValue(EffectParameterName name) const;
+
+    // A diagnostic line (standard output unless a sink is set).
+    void log(const std::string& line) const;
+
+    EffectManager& manager() { return *m_manager; }
+
+    SerialLock effectLock{"com.hemburyworks.effect-lock", 1};
+    SerialLock controllersLock{"com.hemburyworks.controllers-lock", 2};
+    SerialLock fixtureAreasLock{"com.hemburyworks.lockFixtureAreas", 3};
+
+    Clock clock;
+    EffectRandom random;
+    TimeViewModel timeViewModel;
+    TimelineViewModel timelineViewModel;
+    FixtureViewModel fixtureViewModel;
+    FixtureModel fixtureModel;
+    FixturePainter fixturePainter;
+    ColorMixingViewModel colorMixing;
+    DmxBufferList dmxBuffers;
+    ShowDataSink showData;
+    std::shared_ptr<EffectLayerValues> currentLayer;
+    std::function<void()> colorChangeHandler;
+    std::function<void(const std::string&)> logSink;
+
+private:
+    void updateAll(double t);
+
+    std::vector<Effect::Ref> m_activeEffects;
+    double m_effectClock = 0;
+    std::atomic<bool> m_effectsWereRunning{false};
+    std::unique_ptr<EffectManager> m_manager;
+};
+
+}  // namespace Plendra

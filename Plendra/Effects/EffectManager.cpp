@@ -1,0 +1,763 @@
+#include "Effects/EffectManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Effects/BasicEffect.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectFactory.h"
+#include "Effects/RainbowEffect.h"
+#include "Tarnwick/ColorController.h"
+#include "Tarnwick/DimmerController.h"
+#include "Tarnwick/ExtraColorController.h"
+
+namespace Plendra {
+
+namespace {
+
+const std::vector<EffectArea> kNoAreas;
+
+}  // namespace
+
+EffectManager::EffectManager(EffectEngine& engine)
+    : currentEffect(std::make_shared<ColorEffect>(engine)), m_engine(engine) {
+    loadLayerEffect = [this](const LayerRef& layer) {
+        m_engine.currentLayer = layer;
+        editLayerEffect(layer->type, layer->position);
+    };
+}
+
+void EffectManager::sortRunning() {
+    // Both lists by priority, highest first, equal keys in their order: the pairs stay aligned.
+    std::vector<size_t> order(m_runningEffects.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [this](size_t a, size_t b) {
+        return m_runningEffects[a]->priorityNumber > m_runningEffects[b]->priorityNumber;
+    });
+    std::vector<ColorEffect::Ref> effects;
+    std::vector<LayerRef> layers;
+    for (size_t i : order) {
+        effects.push_back(m_runningEffects[i]);
+        layers.push_back(i < m_runningLayers.size() ? m_runningLayers[i] : nullptr);
+    }
+    m_runningEffects = std::move(effects);
+    m_runningLayers = std::move(layers);
+    m_viewIndexDirty = true;
+}
+
+void EffectManager::createEffect(int typeIndex, int priority) {
+    auto layer = m_engine.currentLayer;
+    if (!layer) {
+        m_engine.log("createEffect: no current layer, no effect made");
+        return;
+    }
+    auto effect = makeEffect(m_engine, typeIndex);
+    currentEffect = effect;
+    effect->playWriteArea = playWriteArea;
+    effect->setColors(layer->colorMixes);
+    effect->priorityNumber = priority;
+    effect->registerEffect();
+    effect->tessaroLayer = layer;
+    effect->setParameter(EffectParameterName::Speed, layer->speedPercent);
+    m_engine.effectLock.sync([&] {
+        m_runningEffects.insert(m_runningEffects.begin(), effect);
+        m_runningLayers.insert(m_runningLayers.begin(), layer);
+        sortRunning();
+    });
+}
+
+void EffectManager::stopEffects() {
+    const auto effects = runningEffects();
+    for (const auto& effect : effects) {
+        m_engine.effectLock.sync([&] {
+            auto it = std::find(m_runningEffects.begin(), m_runningEffects.end(), effect);
+            if (it == m_runningEffects.end()) return;
+            const auto index = static_cast<size_t>(it - m_runningEffects.begin());
+            m_runningEffects.erase(it);
+            if (index < m_runningLayers.size())
+                m_runningLayers.erase(m_runningLayers.begin() + static_cast<ptrdiff_t>(index));
+            m_viewIndexDirty = true;
+        });
+        effect->unregisterEffect();
+    }
+    m_engine.timeViewModel.playMode = PlayMode::STOPPED;
+    m_engine.timeViewModel.applyPlayMode();
+}
+
+void EffectManager::removeRunningEffect(size_t k) {
+    if (k >= scheduleEffects.size() || k >= scheduleLayers.size()) {
+        m_engine.log("removeRunningEffect: no scheduled effect at that index");
+        return;
+    }
+    auto held = scheduleEffects[k];
+    scheduleEffects.erase(scheduleEffects.begin() + static_cast<ptrdiff_t>(k));
+    scheduleLayers.erase(scheduleLayers.begin() + static_cast<ptrdiff_t>(k));
+    bool wasEmpty = false;
+    m_engine.effectLock.sync([&] {
+        wasEmpty = m_runningEffects.empty();
+        size_t at = m_runningEffects.size() > 1 ? k : 0;
+        if (at < m_runningEffects.size()) {
+            m_runningEffects.erase(m_runningEffects.begin() + static_cast<ptrdiff_t>(at));
+            if (at < m_runningLayers.size())
+                m_runningLayers.erase(m_runningLayers.begin() + static_cast<ptrdiff_t>(at));
+        }
+        m_viewIndexDirty = true;
+    });
+    if (wasEmpty) {
+        m_engine.timeViewModel.playMode = PlayMode::STOPPED;
+        m_engine.timeViewModel.applyPlayMode();
+    }
+    if (held) held->unregisterEffect();
+}
+
+void EffectManager::startScheduledEffects() {
+    if (!m_engine.fixtureViewModel.showDesignScreen) return;
+    auto& clock = m_engine.timeViewModel;
+    clock.playPauseImageName = "play";
+    if (clock.updatePlayPauseImage) clock.updatePlayPauseImage();
+    m_engine.effectLock.sync([&] {
+        m_runningEffects = scheduleEffects;
+        m_runningLayers = scheduleLayers;
+        m_viewIndexDirty = true;
+    });
+    const auto effects = runningEffects();
+    const auto layers = runningLayers();
+    auto startsAtZero = [&](size_t i) {
+        return i < layers.size() && layers[i] && layers[i]->startTime == 0;
+    };
+    int64_t total = 0;
+    for (size_t i = 0; i < effects.size(); ++i)
+        if (startsAtZero(i)) ++total;
+    previewEffectTotal = total;
+    previewCount = 0;
+
+    // The start-of-scene preview.
+    if (total == 0) m_engine.effectLock.sync([&] { m_engine.resetFixtureOutputs(); });
+    effectPreview = true;
+    size_t driven = 0;
+    for (size_t i = 0; i < effects.size(); ++i) {
+        effects[i]->registerEffect();
+        effects[i]->setPaused(true);
+        if (startsAtZero(i)) {
+            driven += m_engine.effectLock.sync([&] { return effects[i]->mFixtures.size(); });
+            effects[i]->start();
+            effects[i]->setPaused(false);
+        }
+    }
+    if (driven == 0) effectPreview = false;
+    m_engine.fixturePainter.redraw(false);
+}
+
+void EffectManager::playPause() {
+    auto& clock = m_engine.timeViewModel;
+    const double now = m_engine.now();
+    switch (clock.playMode.load()) {
+        case PlayMode::PLAYING:
+            clock.playMode = PlayMode::PAUSED;
+            clock.applyPlayMode();
+            clock.pausedTime = clock.timeElapsed;
+            // Kept as the negative time into the effect, so resuming restores it.
+            for (const auto& effect : runningEffects()) effect->startingTime -= now;
+            break;
+        case PlayMode::PAUSED:
+            for (const auto& effect : runningEffects()) {
+                effect->startingTime = now + effect->startingTime;
+                positionEffect(effect, clock.timeElapsed);
+            }
+            if (clock.startUpdateTimer) clock.startUpdateTimer(true);
+            clock.timeElapsed = clock.pausedTime;
+            clock.playMode = PlayMode::PLAYING;
+            clock.applyPlayMode();
+            break;
+        case PlayMode::STOPPED:
+            for (const auto& effect : runningEffects()) positionEffect(effect, clock.timeElapsed);
+            clock.playMode = PlayMode::PLAYING;
+            clock.applyPlayMode();
+            break;
+        case PlayMode::MOVING:
+            break;
+    }
+}
+
+void EffectManager::positionEffect(const ColorEffect::Ref& effect, double t) {
+    if (!effect) return;
+    const double base = t > 0 ? t : scenePosition;
+    LayerRef layer;
+    m_engine.effectLock.sync([&] {
+        auto it = std::find(m_runningEffects.begin(), m_runningEffects.end(), effect);
+        const auto index = static_cast<size_t>(it - m_runningEffects.begin());
+        if (it != m_runningEffects.end() && index < m_runningLayers.size())
+            layer = m_runningLayers[index];
+    });
+    if (!layer) {
+        m_engine.log("positionEffect: the effect is not running");
+        return;
+    }
+    const double spanMs = double(layer->endTime - layer->startTime) * 10;
+    const double loopMs = effect->mSignal->duration();
+    if (!(spanMs > 0) || std::isnan(loopMs)) return;
+    const double offsetMs = (base - double(layer->startTime)) * 10;
+    if (m_engine.effectsWereRunning()) effect->setPaused(false);
+    if (offsetMs < 0 || offsetMs >= spanMs) effect->setPaused(true);
+    const double now = m_engine.now();
+    m_engine.effectLock.sync([&] {
+        effect->mSignal->mStartEffectTime = now - std::fmod(offsetMs, loopMs);
+        effect->startingTime = now - offsetMs;
+        if (dynamic_cast<RainbowEffect*>(effect.get())) {
+            const auto n = static_cast<double>(effect->mColors.size());
+            const double index = n > 0 ? std::fmod(std::floor(offsetMs / loopMs), n) : 0;
+            effect->mIndexColor1 = std::isfinite(index) && index >= 0 ? int(index) : 0;
+        }
+    });
+}
+
+void EffectManager::advanceRunningEffects() {
+    if (!(scenePosition >= 0)) return;
+    auto& screens = m_engine.fixtureViewModel;
+    if (!screens.showDesignScreen && !screens.showPlayAndWriteScreen) return;
+    if (m_engine.timeViewModel.playMode == PlayMode::PLAYING) return;
+    for (const auto& effect : runningEffects()) positionEffect(effect, 0);
+}
+
+ColorEffect::Ref EffectManager::layerEffect(const LayerRef& layer) const {
+    ColorEffect::Ref found;
+    for (const auto& effect : m_runningEffects)
+        if (effect->priorityNumber == layer->position) found = effect;
+    return found;
+}
+
+void EffectManager::seekScheduledEffects() {
+    const double t = m_engine.timeViewModel.timeElapsed;
+    const auto layers = scheduleLayers;
+    for (const auto& layer : layers)
+        if (layer) seekLayer(layer, t);
+}
+
+void EffectManager::seekLayer(const LayerRef& layer, double t) {
+    const double s = double(layer->startTime);
+    const double e = double(layer->endTime);
+    ColorEffect::Ref effect;
+    bool running = false;
+    m_engine.effectLock.sync([&] {
+        effect = layerEffect(layer);
+        running = std::find(m_runningLayers.begin(), m_runningLayers.end(), layer) !=
+                  m_runningLayers.end();
+    });
+    const bool matched = effect != nullptr;
+    if (!effect) effect = std::make_shared<ColorEffect>(m_engine);
+    if (s <= t && t < e && effect->paused()) {
+        if (!matched) {
+            if (loadLayerEffect) loadLayerEffect(layer);
+            return;
+        }
+        positionEffect(effect, 0);
+        effect->start();
+        effect->setPaused(false);
+    }
+    if ((t > e || t < s) && running && !effect->paused()) pauseEffectsOfLayer(layer);
+}
+
+void EffectManager::seekScheduledEffectsForGeneration(double t) {
+    const auto layers = scheduleLayers;
+    for (const auto& layer : layers) {
+        if (!layer) continue;
+        const double s = double(layer->startTime);
+        const double e = double(layer->endTime);
+        ColorEffect::Ref effect;
+        m_engine.effectLock.sync([&] { effect = layerEffect(layer); });
+        if (!effect) effect = std::make_shared<ColorEffect>(m_engine);
+        if (s <= t && t < e && effect->paused()) {
+            m_engine.effectLock.sync([&] {
+                effect->startingTime = 10 * t;
+                effect->mSignal->mStartEffectTime = 10 * t;
+                effect->runningFadeTime = 0;
+                effect->timeIntoEffect = 0;
+                effect->mIndexColor1 = 0;
+            });
+            effect->setPaused(false);
+        }
+        stopLayerForGeneration(layer, effect, t);
+    }
+}
+
+void EffectManager::stopLayerForGeneration(const LayerRef& layer, const ColorEffect::Ref& effect,
+                                           double t) {
+    const double s = double(layer->startTime);
+    const double e = double(layer->endTime);
+    if (!(t >= e || t < s) || effect->paused()) return;
+    bool running = m_engine.effectLock.sync([&] {
+        return std::find(m_runningLayers.begin(), m_runningLayers.end(), layer) !=
+               m_runningLayers.end();
+    });
+    if (!running) return;
+    pauseEffectsOfLayer(layer);
+    auto& sink = m_engine.showData;
+    const auto channels = std::clamp<int64_t>(sink.currentTotalShowChannels, 0, 512 * 4096);
+    m_engine.effectLock.sync([&] { sink.stepValues.assign(static_cast<size_t>(channels), 0); });
+}
+
+void EffectManager::pauseEffectsOfLayer(const LayerRef& layer) {
+    if (!layer) return;
+    m_engine.effectLock.sync([&] {
+        for (const auto& effect : m_runningEffects)
+            if (effect->priorityNumber == layer->position) effect->setPaused(true);
+    });
+}
+
+std::vector<ColorEffect::Ref> EffectManager::runningEffectsOfLayers(
+    const std::vector<LayerRef>& layers) {
+    std::vector<ColorEffect::Ref> found;
+    for (const auto& effect : runningEffects())
+        for (const auto& layer : layers)
+            if (layer && effect->priorityNumber == layer->position) found.push_back(effect);
+    return found;
+}
+
+std::vector<ColorEffect::Ref> EffectManager::runningEffects() {
+    return m_engine.effectLock.sync([&] { return m_runningEffects; });
+}
+
+std::vector<EffectManager::LayerRef> EffectManager::runningLayers() {
+    return m_engine.effectLock.sync([&] { return m_runningLayers; });
+}
+
+void EffectManager::refreshViewIndex() {
+    if (!m_viewIndexDirty.exchange(false)) return;
+    m_viewIndex.clear();
+    for (const auto& effect : m_runningEffects)
+        for (const auto& view : effect->tessaroFixtureViews) {
+            auto& list = m_viewIndex[view.get()];
+            if (list.empty() || list.back() != effect) list.push_back(effect);
+        }
+}
+
+std::vector<ColorEffect*> EffectManager::runningEffectsOnView(
+    const TessaroTouchMoveView* view) const {
+    std::vector<ColorEffect*> found;
+    auto it = m_viewIndex.find(view);
+    if (it == m_viewIndex.end()) return found;
+    for (const auto& effect : it->second)
+        if (!effect->paused()) found.push_back(effect.get());
+    return found;
+}
+
+const ColorEffect* EffectManager::topRunningEffectOnView(const TessaroTouchMoveView* view) const {
+    auto it = m_viewIndex.find(view);
+    if (it == m_viewIndex.end()) return nullptr;
+    const ColorEffect* top = nullptr;
+    for (const auto& effect : it->second) {
+        if (effect->paused()) continue;
+        if (!top || effect->priorityNumber >= top->priorityNumber) top = effect.get();
+    }
+    return top;
+}
+
+ColorMix EffectManager::blendedViewColor(const TessaroTouchMoveView* view, int priority) const {
+    ColorMix result;
+    result.allFYXChannelTypes = ColorMix::redTypes();
+    auto it = m_viewIndex.find(view);
+    // The index lists effects in running order, which is highest priority first.
+    const ColorEffect* cutoffEffect = nullptr;
+    bool any = false;
+    if (it != m_viewIndex.end()) {
+        for (const auto& effect : it->second) {
+            if (effect->paused() || effect->priorityNumber > priority) continue;
+            any = true;
+            if (effect->tessaroEffectFadeWeight == 1.0) {
+                cutoffEffect = effect.get();
+                break;
+            }
+        }
+    }
+    if (!any) {
+        result.position = -1;
+        result.index = -1;
+        return result;
+    }
+    const int cutoff = cutoffEffect ? cutoffEffect->priorityNumber : 0;
+    double remaining = 1.0;
+    for (const auto& effect : it->second) {
+        if (effect->paused() || effect->priorityNumber > priority ||
+            effect->priorityNumber < cutoff)
+            continue;
+        auto colour = effect->currentViewColors.find(view);
+        const double w = effect->tessaroEffectFadeWeight * remaining;
+        if (colour != effect->currentViewColors.end()) {
+            const ColorMix& c = colour->second;
+            result.red += c.red * w;
+            result.green += c.green * w;
+            result.blue += c.blue * w;
+            result.white += c.white * w;
+            result.coldWhite += c.coldWhite * w;
+            result.warmWhite += c.warmWhite * w;
+            result.amber += c.amber * w;
+            result.colorTemperature += c.colorTemperature * w;
+            result.dimmer += c.dimmer * w;
+        }
+        remaining -= w;
+    }
+    return result;
+}
+
+void EffectManager::countPreviewPass() {
+    if (!effectPreview) return;
+    if (++previewCount == previewEffectTotal) {
+        effectPreview = false;
+        previewCount = 0;
+        for (const auto& effect : m_runningEffects) effect->setPaused(true);
+    }
+}
+
+// Layer editing.
+
+void EffectManager::editLayerEffect(int typeIndex, int priority) {
+    auto& screens = m_engine.fixtureViewModel;
+    screens.editMode = true;
+    if (typeIndex < 0 || typeIndex > 14)
+        m_engine.log("editLayerEffect: unknown effect type, a plain colour effect plays");
+    createEffect(typeIndex, priority);
+    if (m_engine.currentLayer) {
+        const auto views = currentLayerFixtureViews();
+        std::vector<ViewRef> effectViews;
+        for (const auto& view : views)
+            for (auto& cell : view->effectViews()) effectViews.push_back(cell);
+        currentEffect->setFixtureViews(std::move(effectViews));
+        currentEffect->refreshFixtureLayout();
+    }
+    screens.editMode = false;
+    scheduleCurrentEffect();
+}
+
+std::vector<EffectManager::ViewRef> EffectManager::currentLayerFixtureViews() {
+    std::vector<ViewRef> views;
+    auto layer = m_engine.currentLayer;
+    if (!layer) return views;
+    if (!m_engine.showData.generatingNSAData) m_engine.showData.fixtureLoadedCount = 0;
+    std::vector<std::shared_ptr<void>> seen;
+    for (const auto& stored : layer->fixtures) {
+        if (std::find(seen.begin(), seen.end(), stored) != seen.end()) continue;
+        seen.push_back(stored);
+        for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
+            if (entry.storedFixture == stored && entry.view) {
+                views.push_back(entry.view);
+                break;
+            }
+    }
+    const double nowSeconds = m_engine.now() / 1000;
+    for (const auto& view : views) {
+        view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+        if (view->isEnabled)
+            view->timeSelected = nowSeconds;
+        else
+            view->tag = 0;
+        view->notifySelectionChanged();
+        view->canUpdateEffect = true;
+    }
+    if (m_engine.fixtureViewModel.editMode)
+        for (const auto& entry : m_engine.fixtureModel.fixturesDictionary) {
+            const auto& view = entry.view;
+            if (!view || std::find(views.begin(), views.end(), view) != views.end()) continue;
+            view->canUpdateEffect = false;
+            view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+            view->tag = 0;
+            view->notifySelectionChanged();
+            view->canUpdateEffect = true;
+        }
+    return views;
+}
+
+void EffectManager::addFixtureToCurrentLayer(TessaroTouchMoveView& view) {
+    auto layer = m_engine.currentLayer;
+    if (!layer || !m_engine.fixtureViewModel.editMode) return;
+    for (const auto& cell : view.effectViews()) {
+        auto fixture = sdkFixtureOfView(cell.get());
+        if (!fixture) {
+            m_engine.log("addFixtureToCurrentLayer: a view without a library fixture is skipped");
+            continue;
+        }
+        currentEffect->addFixture(fixture);
+        currentEffect->addFixtureView(cell);
+    }
+    if (view.shape == TessaroTouchMoveShape::MatrixSub) return;
+    for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
+        if (entry.view.get() == &view) {
+            if (std::find(layer->fixtures.begin(), layer->fixtures.end(), entry.storedFixture) ==
+                layer->fixtures.end())
+                layer->fixtures.push_back(entry.storedFixture);
+            return;
+        }
+    m_engine.log("addFixtureToCurrentLayer: the view has no stored fixture");
+}
+
+void EffectManager::removeFixtureFromCurrentLayer(TessaroTouchMoveView& view) {
+    auto layer = m_engine.currentLayer;
+    if (!layer || !m_engine.fixtureViewModel.editMode) return;
+    for (const auto& cell : view.effectViews()) {
+        const auto& held = currentEffect->tessaroFixtureViews;
+        if (std::find(held.begin(), held.end(), cell) != held.end())
+            removeViewFromCurrentEffect(cell);
+    }
+    if (view.shape == TessaroTouchMoveShape::MatrixSub) return;
+    for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
+        if (entry.view.get() == &view) std::erase(layer->fixtures, entry.storedFixture);
+}
+
+void EffectManager::removeViewFromCurrentEffect(const ViewRef& view) {
+    auto fixture = sdkFixtureOfView(view.get());
+    if (!fixture) {
+        m_engine.log("removeViewFromCurrentEffect: the view has no library fixture");
+        currentEffect->removeFixtureView(view);
+        return;
+    }
+    m_engine.controllersLock.sync([&] { switchOffFixture(fixture); });
+    currentEffect->removeFixture(fixture);
+    currentEffect->removeFixtureView(view);
+}
+
+void EffectManager::switchOffFixture(const FixtureRef& fixture) {
+    for (const auto& controller : fixture->getControllers()) {
+        if (auto colour = std::dynamic_pointer_cast<Tarnwick::ColorController>(controller))
+            colour->setRGB(0, 0, 0, false);
+        else if (auto dimmer = std::dynamic_pointer_cast<Tarnwick::DimmerController>(controller))
+            dimmer->setDimmer(0, true, false);
+        else if (auto extra = std::dynamic_pointer_cast<Tarnwick::ExtraColorController>(controller))
+            extra->setExtraColours(0, 0, 0, 0, 0);
+    }
+}
+
+int64_t EffectManager::currentEffectParameterValue(EffectParameterName name) const {
+    const ColorEffect& e = *currentEffect;
+    using N = EffectParameterName;
+    double v = 0;
+    switch (name) {
+        case N::Size:
+            v = const_cast<ColorEffect&>(e).signalValue();
+            break;
+        case N::Fade:
+            v = double(e.mSignal->fade()) * 100;
+            break;
+        case N::Direction:
+            v = e.direction;
+            break;
+        case N::ChangeDirection:
+            v = e.changeDirection;
+            break;
+        case N::Duration:
+        case N::Speed:
+            v = e.mSignal->duration();
+            break;
+        case N::Scale:
+            v = e.scale;
+            break;
+        case N::Feather:
+            v = e.feather;
+            break;
+        case N::FadeIn:
+            v = e.fadeIn * 100;
+            break;
+        case N::FadeOut:
+            v = e.fadeOut * 100;
+            break;
+        case N::Time:
+            v = 0;
+            break;
+        case N::Flames:
+            v = e.numberOfFlames;
+            break;
+        case N::ColorWidth:
+            v = e.colorWidth;
+            break;
+        case N::Gradient:
+            v = e.gradient;
+            break;
+        case N::Bounce:
+            v = e.bounce;
+            break;
+        case N::GoOutside:
+            v = e.goOutside;
+            break;
+        case N::Amplitude:
+            v = e.amplitude;
+            break;
+        case N::Offset:
+            v = e.offset;
+            break;
+        case N::Phasing:
+            v = e.phasing;
+            break;
+        case N::Curve:
+            v = e.curve;
+            break;
+        case N::RandomPhasing:
+            v = e.randomPhasing;
+            break;
+        case N::Clockwise:
+            v = e.clockwise;
+            break;
+        case N::Angle:
+            v = e.angle;
+            break;
+        case N::OneWay:
+            v = e.oneWayOnly;
+            break;
+        case N::Width:
+            v = e.width;
+            break;
+        case N::Height:
+            v = e.height;
+            break;
+        case N::Number:
+            v = e.number;
+            break;
+        case N::TrailSize:
+            v = e.trailSize;
+            break;
+        case N::Pitch:
+            v = e.pitch;
+            break;
+        case N::Frequency:
+            v = e.frequency;
+            break;
+        case N::Collide:
+            v = e.collide;
+            break;
+        case N::StartUp:
+            v = e.startUp;
+            break;
+        case N::Pattern:
+            v = e.pattern;
+            break;
+    }
+    // Values that are not finite or beyond 64 bits read as 0.
+    if (!std::isfinite(v) || std::fabs(v) >= 9.2e18) return 0;
+    return static_cast<int64_t>(v);
+}
+
+int EffectManager::parameterStyle(EffectParameterName name) const {
+    using N = EffectParameterName;
+    switch (name) {
+        case N::Fade:
+            return dynamic_cast<const BasicEffect*>(currentEffect.get()) ? 2 : 0;
+        case N::Direction:
+            return 3;
+        case N::Feather:
+            return 0;
+        case N::ChangeDirection:
+        case N::Bounce:
+        case N::GoOutside:
+        case N::RandomPhasing:
+        case N::Clockwise:
+        case N::OneWay:
+        case N::Collide:
+        case N::StartUp:
+            return 2;
+        case N::Curve:
+        case N::Pattern:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+void EffectManager::applyColorMixesToCurrentEffect() {
+    if (m_engine.colorChangeHandler) m_engine.colorChangeHandler();
+    auto layer = m_engine.currentLayer;
+    currentEffect->setColors(layer ? layer->colorMixes : std::vector<ColorMix>{});
+}
+
+void EffectManager::setEffectColor(const ColorMix& color, size_t index) {
+    bool set = m_engine.effectLock.sync([&] {
+        if (index >= currentEffect->mColors.size()) return false;
+        currentEffect->mColors[index] = color;
+        currentEffect->colorsChanged();
+        return true;
+    });
+    if (!set) m_engine.log("setEffectColor: no colour at that index");
+}
+
+void EffectManager::scheduleCurrentEffect() {
+    auto layer = m_engine.currentLayer;
+    if (!layer) return;
+    currentEffect->setSpeedPercent(layer->speedPercent);
+    for (size_t i = 0; i < scheduleEffects.size(); ++i)
+        if (scheduleEffects[i]->priorityNumber == currentEffect->priorityNumber) {
+            scheduleEffects[i] = currentEffect;
+            scheduleLayers[i] = layer;
+            return;
+        }
+    size_t at = 0;
+    while (at < scheduleEffects.size() &&
+           scheduleEffects[at]->priorityNumber > currentEffect->priorityNumber)
+        ++at;
+    scheduleEffects.insert(scheduleEffects.begin() + static_cast<ptrdiff_t>(at), currentEffect);
+    scheduleLayers.insert(scheduleLayers.begin() + static_cast<ptrdiff_t>(at), layer);
+}
+
+// Library fixtures of the views.
+
+void EffectManager::setSdkFixture(const ViewRef& view, const FixtureRef& fixture) {
+    if (!view) return;
+    m_engine.effectLock.sync([&] { m_sdkFixtures[view.get()] = {view, fixture}; });
+}
+
+void EffectManager::removeSdkFixture(const TessaroTouchMoveView* view) {
+    m_engine.effectLock.sync([&] { m_sdkFixtures.erase(view); });
+}
+
+EffectManager::FixtureRef EffectManager::sdkFixtureOfView(const TessaroTouchMoveView* view) const {
+    auto it = m_sdkFixtures.find(view);
+    return it == m_sdkFixtures.end() ? nullptr : it->second.second;
+}
+
+void EffectManager::forEachSdkFixture(
+    const std::function<void(TessaroTouchMoveView*, const FixtureRef&)>& fn) const {
+    for (const auto& [key, entry] : m_sdkFixtures) fn(entry.first.get(), entry.second);
+}
+
+// Play/write areas.
+
+void EffectManager::addPlayWriteArea(const EffectArea& area) {
+    auto it = areaPlayWriteFixtures.find(area);
+    if (it == areaPlayWriteFixtures.end()) return;
+    for (const auto& fixture : it->second)
+        m_engine.fixtureAreasLock.sync([&] { m_fixtureAreas[fixture].push_back(area); });
+}
+
+void EffectManager::removePlayWriteArea(const EffectArea& area) {
+    auto it = areaPlayWriteFixtures.find(area);
+    if (it == areaPlayWriteFixtures.end()) return;
+    for (const auto& fixture : it->second)
+        m_engine.fixtureAreasLock.sync([&] {
+            auto& areas = m_fixtureAreas[fixture];
+            auto found = std::find(areas.begin(), areas.end(), area);
+            if (found != areas.end()) areas.erase(found);
+        });
+}
+
+void EffectManager::addFixturesToPlayWriteArea(const EffectArea& area,
+                                               const std::vector<FixtureRef>& fixtures) {
+    if (area == firstCurrentArea) return;
+    auto& list = areaPlayWriteFixtures[area];
+    list.insert(list.end(), fixtures.begin(), fixtures.end());
+}
+
+void EffectManager::removeFixturesFromPlayWriteArea(const EffectArea& area,
+                                                    const std::vector<FixtureRef>& fixtures) {
+    if (area == firstCurrentArea) return;
+    auto& list = areaPlayWriteFixtures[area];
+    for (const auto& fixture : fixtures) {
+        auto found = std::find(list.begin(), list.end(), fixture);
+        if (found != list.end()) list.erase(found);
+    }
+}
+
+const std::vector<EffectArea>& EffectManager::fixtureAreasOf(const FixtureRef& fixture) const {
+    auto it = m_fixtureAreas.find(fixture);
+    return it == m_fixtureAreas.end() ? kNoAreas : it->second;
+}
+
+std::vector<EffectArea> EffectManager::fixtureAreasCopy(const FixtureRef& fixture) {
+    return m_engine.fixtureAreasLock.sync([&] { return fixtureAreasOf(fixture); });
+}
+
+}  // namespace Plendra

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Canvas/ColorMix.h"
+#include "Canvas/TessaroTouchMoveView.h"
+#include "Effects/ColorEffect.h"
+#include "Effects/EffectArea.h"
+#include "Effects/EffectLayerValues.h"
+#include "Tarnwick/Fixture.h"
+
+namespace Plendra {
+
+class EffectEngine;
+
+// Owns the effects that play: one colour effect per layer of the shown
+// scene, kept in priority order beside its layer; starts, positions, pauses
+// and stops them as the playback clock moves, and composes the colour of a
+// view that several effects cover. The running lists change on the effect
+// lock, so the frame always reads them whole.
+class EffectManager {
+public:
+    using LayerRef = std::shared_ptr<EffectLayerValues>;
+    using ViewRef = TessaroTouchMoveView::Ref;
+    using FixtureRef = Tarnwick::Fixture::Ref;
+
+    explicit EffectManager(EffectEngine& engine);
+
+    // Effect manager proper.
+    void createEffect(int typeIndex, int priority);
+    void stopEffects();
+    void removeRunningEffect(size_t index);
+    void startScheduledEffects();
+    void playPause();
+    void advanceRunningEffects();
+    void positionEffect(const ColorEffect::Ref& effect, double time);
+    void seekScheduledEffects();
+    void seekScheduledEffectsForGeneration(double time);
+    void pauseEffectsOfLayer(const LayerRef& layer);
+    std::vector<ColorEffect::Ref> runningEffectsOfLayers(const std::vector<LayerRef>& layers);
+    // Inside the effect lock: the unpaused running effects on a view, in running order.
+    std::vector<ColorEffect*> runningEffectsOnView(const TessaroTouchMoveView* view) const;
+    // The effect that writes a view: the highest priority, ties to the later one.
+    const ColorEffect* topRunningEffectOnView(const TessaroTouchMoveView* view) const;
+    ColorMix blendedViewColor(const TessaroTouchMoveView* view, int priority) const;
+    void countPreviewPass();
+
+    // Snapshots of the running lists.
+    std::vector<ColorEffect::Ref> runningEffects();
+    std::vector<LayerRef> runningLayers();
+
+    // Layer editing.
+    void editLayerEffect(int typeIndex, int priority);
+    std::vector<ViewRef> currentLayerFixtureViews();
+    void addFixtureToCurrentLayer(TessaroTouchMoveView& view);
+    void removeFixtureFromCurrentLayer(TessaroTouchMoveView& view);
+    void removeViewFromCurrentEffect(const ViewRef& view);
+    static void switchOffFixture(const FixtureRef& fixture);
+    int64_t currentEffectParameterValue(EffectParameterName name) const;
+    int parameterStyle(EffectParameterName name) const;
+    void applyColorMixesToCurrentEffect();
+    void setEffectColor(const ColorMix& color, size_t index);
+    // Puts the current effect and layer into the schedule at its priority.
+    void scheduleCurrentEffect();
+
+    // The canvas views' library fixtures.
+    void setSdkFixture(const ViewRef& view, const FixtureRef& fixture);
+    void removeSdkFixture(const TessaroTouchMoveView* view);
+    FixtureRef sdkFixtureOfView(const TessaroTouchMoveView* view) const;
+    void forEachSdkFixture(
+        const std::function<void(TessaroTouchMoveView*, const FixtureRef&)>& fn) const;
+
+    // Play/write areas.
+    void addPlayWriteArea(const EffectArea& area);
+    void removePlayWriteArea(const EffectArea& area);
+    void addFixturesToPlayWriteArea(const EffectArea& area, const std::vector<FixtureRef>& f);
+    void removeFixturesFromPlayWriteArea(const EffectArea& area, const std::vector<FixtureRef>& f);
+    // Inside the fixture-areas lock.
+    const std::vector<EffectArea>& fixtureAreasOf(const FixtureRef& fixture) const;
+    std::vector<EffectArea> fixtureAreasCopy(const FixtureRef& fixture);
+
+    // The view index: rebuilt on the effect lock after effects or views changed.
+    void viewsChanged() { m_viewIndexDirty = true; }
+    void refreshViewIndex();
+
+    ColorEffect::Ref currentEffect;
+    std::atomic<int64_t> previewCount{0};
+    std::atomic<int64_t> previewEffectTotal{0};
+    std::atomic<bool> effectPreview{false};
+    double scenePosition = 0;
+    EffectArea playWriteArea;
+    std::map<EffectArea, std::vector<FixtureRef>> areaPlayWriteFixtures;
+    // The first of the current areas, which lists every fixture.
+    EffectArea firstCurrentArea;
+    // The scene's schedule: the effect and layer of every layer, by priority.
+    std::vector<ColorEffect::Ref> scheduleEffects;
+    std::vector<LayerRef> scheduleLayers;
+    // Loads a layer's effect (makes it current, creates and schedules its effect).
+    std::function<void(const LayerRef&)> loadLayerEffect;
+
+private:
+    void sortRunning();
+    ColorEffect::Ref layerEffect(const LayerRef& layer) const;
+    void seekLayer(const LayerRef& layer, double t);
+    void stopLayerForGeneration(const LayerRef& layer, const ColorEffect::Ref& effect, double t);
+
+    EffectEngine& m_engine;
+    std::vector<ColorEffect::Ref> m_runningEffects;
+    std::vector<LayerRef> m_runningLayers;
+    std::unordered_map<const TessaroTouchMoveView*, std::pair<ViewRef, FixtureRef>> m_sdkFixtures;
+    std::map<FixtureRef, std::vector<EffectArea>> m_fixtureAreas;
+    std::unordered_map<const TessaroTouchMoveView*, std::vector<ColorEffect::Ref>> m_viewIndex;
+    std::atomic<bool> m_viewIndexDirty{true};
+};
+
+}  // namespace Plendra

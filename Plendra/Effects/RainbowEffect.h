@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Effects/ColorEffect.h"
+
+namespace Plendra {
+
+// The colour steps flow over the fixtures along a saw-tooth, each fixture
+// shifted in time by the phasing.
+class RainbowEffect : public ColorEffect {
+public:
+    explicit RainbowEffect(EffectEngine& engine);
+
+    void setFade(float value) override;
+    void updateFixtures(double t) override;
+    void advanceColorIndex(Signal& signal, double t) override;
+    const std::vector<EffectParameterName>& parameterNames() const override;
+    void setColors(std::vector<ColorMix> colors) override;
+    float loopDurationMillis() override;
+    void setLoopDuration(float ms) override;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,10 @@
+#include "Effects/RotationHelper.h"
+
+namespace Plendra {
+
+RotationHelper& RotationHelper::shared() {
+    static RotationHelper helper;
+    return helper;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,205 @@
+#include <cmath>
+#include <limits>
+
+#include "EffectTestSupport.h"
+#include "Effects/BasicEffect.h"
+#include "Effects/ChaserEffect.h"
+#include "Effects/CurveEffect.h"
+#include "Effects/EffectFactory.h"
+#include "Effects/RainbowEffect.h"
+#include "Effects/SparkleEffect.h"
+
+namespace PlendraTest {
+namespace {
+
+using ColorEffectTest = EffectTest;
+
+// Worked by hand: positions 0, 0.25, 0.5, 0.75, 1 between red and blue, bytes truncated.
+TEST_F(ColorEffectTest, FirstToLastBasicSpreadsRedToBlueOverFiveFixtures) {
+    std::vector<TessaroTouchMoveView::Ref> on;
+    for (int64_t address : {0, 3, 6, 9, 12}) on.push_back(addFixture(address));
+    auto l = layer(0, 1, {rgb(255, 0, 0), rgb(0, 0, 255)});
+    l->pattern = 1;
+    l->fade = 100;
+    play(l, on);
+    frameAt(nowMs + 40);
+    const std::vector<std::vector<int>> expected = {
+        {255, 0, 0}, {191, 0, 63}, {127, 0, 127}, {63, 0, 191}, {0, 0, 255}};
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(rgbAt(int64_t(i) * 3), expected[i]) << "fixture " << i;
+}
+
+// Fade-in 2 s, fade-out 1 s of a 10 s layer: weights 0.25, 1, 0.5, 0 scale the red byte.
+TEST_F(ColorEffectTest, LayerFadesWeightTheOutput) {
+    auto view = addFixture(0);
+    auto l = layer(0, 1, {rgb(255, 0, 0)});
+    l->fadeIn = 200;
+    l->fadeOut = 100;
+    l->duration = 10000;
+    const double start = nowMs;
+    auto effect = play(l, {view});
+    const std::vector<std::pair<double, int>> rows = {
+        {500, 63}, {5000, 255}, {9500, 127}, {10000, 0}};
+    const std::vector<double> weights = {0.25, 1, 0.5, 0};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        frameAt(start + rows[i].first);
+        EXPECT_DOUBLE_EQ(effect->tessaroEffectFadeWeight, weights[i]) << rows[i].first;
+        EXPECT_EQ(dmx(0), rows[i].second) << rows[i].first;
+    }
+}
+
+TEST_F(ColorEffectTest, NegativeFadeInKeepsFullWeightAndNeverSkips) {
+    auto view = addFixture(0);
+    auto l = layer(0, 1, {rgb(10, 20, 30)});
+    l->fadeIn = -1;
+    l->fadeOut = 100;
+    auto effect = play(l, {view});
+    effect->mSignal->mStartEffectTime = nowMs + 1e6;  // time into the effect negative
+    effect->updateTime(nowMs);
+    EXPECT_EQ(effect->tessaroEffectFadeWeight, 1);
+    EXPECT_FALSE(effect->skip);
+}
+
+// Channel names pick the values; anything else (Pan) is never written; an
+// unpatched fixture gets zeros over all its channels.
+TEST_F(ColorEffectTest, ChannelsByNameLiveAndInShowData) {
+    using TarnwickTest::channel;
+    auto lib = TarnwickTest::library(
+        {{channel(25, "Red"), channel(1, "Pan"), channel(31, "Warm White"), channel(7, "Dimmer")}});
+    auto view = addFixture(20, 0, "RWwD", lib);
+    auto effect = play(layer(0, 1, {rgb(0, 0, 0)}), {view});
+    ColorMix c = rgb(200, 0, 0);
+    c.warmWhite = 77;
+    c.dimmer = 128;
+    engine->dmxBuffers.buffer(0)->setValue(21, 9);
+    effect->writeDMXValues(c, 0);
+    EXPECT_EQ(dmx(20), 200);
+    EXPECT_EQ(dmx(21), 9) << "the pan channel is not written";
+    EXPECT_EQ(dmx(22), 77);
+    EXPECT_EQ(dmx(23), 128);
+
+    engine->showData.stepValues.assign(512, 5);
+    effect->recordShowValues(c, 0);
+    EXPECT_EQ(engine->showData.stepValues[20], 200);
+    EXPECT_EQ(engine->showData.stepValues[21], 5);
+    EXPECT_EQ(engine->showData.stepValues[22], 77);
+    EXPECT_EQ(engine->showData.stepValues[23], 128);
+
+    fixtures.back()->setPatched(false);
+    effect->writeDMXValues(c, 0);
+    for (int64_t k = 20; k < 24; ++k) EXPECT_EQ(dmx(k), 0) << k;
+}
+
+TEST_F(ColorEffectTest, ChannelValuesAreClampedToBytes) {
+    auto view = addFixture(0);
+    auto effect = play(layer(0, 1, {rgb(0, 0, 0)}), {view});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    effect->writeDMXValues(rgb(300, -5, nan), 0);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{255, 0, 0}));
+    effect->writeDMXValues(rgb(254.9, std::numeric_limits<double>::infinity(), 0.5), 0);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{254, 255, 0}));
+}
+
+// A fixture in universe 3 lies beyond a one-universe step: nothing is written, nothing breaks.
+TEST_F(ColorEffectTest, ShowPositionsOutsideTheStepAreSkipped) {
+    auto inside = addFixture(510, 0);
+    auto beyond = addFixture(0, 3);
+    auto effect = play(layer(0, 1, {rgb(0, 0, 0)}), {inside, beyond});
+    engine->showData.stepValues.assign(512, 0);
+    effect->recordShowValues(rgb(1, 2, 3), 0);
+    effect->recordShowValues(rgb(1, 2, 3), 1);
+    EXPECT_EQ(engine->showData.stepValues[510], 1);
+    EXPECT_EQ(engine->showData.stepValues[511], 2);
+    EXPECT_EQ(engine->showData.stepValues.size(), 512u);
+}
+
+// The list the hardware link has now, not the one it had at the first write.
+TEST_F(ColorEffectTest, WritesGoToTheCurrentBufferList) {
+    auto view = addFixture(0, 1);
+    auto effect = play(layer(0, 1, {rgb(0, 0, 0)}), {view});
+    engine->dmxBuffers.resize(1);
+    effect->writeDMXValues(rgb(9, 9, 9), 0);  // universe 1 has no buffer now
+    engine->dmxBuffers.resize(2);
+    effect->writeDMXValues(rgb(7, 8, 9), 0);
+    EXPECT_EQ(rgbAt(0, 1), (std::vector<int>{7, 8, 9}));
+}
+
+TEST_F(ColorEffectTest, CanvasColourKeepsTheChannelsTheNameSpells) {
+    ColorMix c = rgb(200, 100, 50);
+    c.white = 30;
+    c.coldWhite = 40;
+    c.warmWhite = 60;
+    c.dimmer = 90;
+    struct Row {
+        const char* name;
+        double red, green, blue, white, coldWhite, warmWhite, dimmer;
+    };
+    const Row rows[] = {
+        {"RGBW", 200, 100, 50, 30, 0, 0, 255},
+        {"D", 90, 90, 90, 0, 0, 0, 90},
+        {"CwWw", 0, 0, 0, 30, 40, 60, 255},
+        {"", 0, 0, 0, 0, 0, 0, 255},
+    };
+    for (const auto& row : rows) {
+        ColorMix out = colorForChannels(c, row.name);
+        EXPECT_EQ(out.red, row.red) << row.name;
+        EXPECT_EQ(out.green, row.green) << row.name;
+        EXPECT_EQ(out.blue, row.blue) << row.name;
+        EXPECT_EQ(out.white, row.white) << row.name;
+        EXPECT_EQ(out.coldWhite, row.coldWhite) << row.name;
+        EXPECT_EQ(out.warmWhite, row.warmWhite) << row.name;
+        EXPECT_EQ(out.dimmer, row.dimmer) << row.name;
+    }
+}
+
+TEST_F(ColorEffectTest, FactoryGivesTheEffectOfEachStoredType) {
+    struct Row {
+        int64_t type;
+        bool (*is)(ColorEffect*);
+    };
+    auto plain = [](ColorEffect* e) { return typeid(*e) == typeid(ColorEffect); };
+    const Row rows[] = {
+        {0, [](ColorEffect* e) { return dynamic_cast<BasicEffect*>(e) != nullptr; }},
+        {1, [](ColorEffect* e) { return dynamic_cast<RainbowEffect*>(e) != nullptr; }},
+        {2, [](ColorEffect* e) { return dynamic_cast<ChaserEffect*>(e) != nullptr; }},
+        {3, [](ColorEffect* e) { return dynamic_cast<CurveEffect*>(e) != nullptr; }},
+        {4, [](ColorEffect* e) { return dynamic_cast<SparkleEffect*>(e) != nullptr; }},
+        {14, plain},
+        {15, plain},
+        {-1, plain},
+        {32767, plain},
+    };
+    for (const auto& row : rows) {
+        auto effect = makeEffect(*engine, row.type);
+        ASSERT_TRUE(effect);
+        EXPECT_TRUE(row.is(effect.get())) << row.type;
+        EXPECT_TRUE(effect->paused()) << "effects are made paused";
+    }
+}
+
+// In the play/write screen a fixture listed under A then B is driven by B's effects only.
+TEST_F(ColorEffectTest, PlayWriteAreaDecidesWhichEffectDrivesAFixture) {
+    auto view = addFixture(0);
+    auto effect = play(layer(0, 1, {rgb(0, 0, 0)}), {view});
+    auto areaA = std::make_shared<int>(1);
+    auto areaB = std::make_shared<int>(2);
+    auto fixture = fixtures.back();
+    EXPECT_TRUE(effect->ownsFixture(fixture, 0)) << "a fixture in no area is everyone's";
+    manager().areaPlayWriteFixtures[areaA] = {fixture};
+    manager().areaPlayWriteFixtures[areaB] = {fixture};
+    manager().addPlayWriteArea(areaA);
+    manager().addPlayWriteArea(areaB);
+    effect->playWriteArea = areaA;
+    EXPECT_FALSE(effect->ownsFixture(fixture, 0));
+    effect->playWriteArea = areaB;
+    EXPECT_TRUE(effect->ownsFixture(fixture, 0));
+    manager().removePlayWriteArea(areaB);
+    EXPECT_FALSE(effect->ownsFixture(fixture, 0)) << "A drives it again";
+    effect->playWriteArea = areaA;
+    EXPECT_TRUE(effect->ownsFixture(fixture, 0));
+    manager().removePlayWriteArea(areaA);
+    EXPECT_TRUE(manager().fixtureAreasCopy(fixture).empty());
+}
+
+}  // namespace
+}  // namespace PlendraTest

@@ -1,0 +1,339 @@
+#include <cmath>
+
+#include "EffectTestSupport.h"
+#include "Effects/RainbowEffect.h"
+
+namespace PlendraTest {
+namespace {
+
+class EffectManagerTest : public EffectTest {
+protected:
+    // One basic effect of one colour on the views.
+    ColorEffect::Ref solid(int priority, ColorMix colour,
+                           const std::vector<TessaroTouchMoveView::Ref>& on) {
+        return play(layer(0, priority, {colour}), on);
+    }
+};
+
+TEST_F(EffectManagerTest, TheHighestPriorityWritesAndAPausedTopHandsOver) {
+    auto view = addFixture(0);
+    auto low = solid(2, rgb(255, 0, 0), {view});
+    auto high = solid(5, rgb(0, 255, 0), {view});
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 255, 0}));
+    high->setPaused(true);
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(manager().topRunningEffectOnView(view.get()), low.get());
+}
+
+TEST_F(EffectManagerTest, EqualPrioritiesGoToTheLaterRunningEffect) {
+    auto view = addFixture(0);
+    auto first = solid(3, rgb(255, 0, 0), {view});
+    auto second = solid(3, rgb(0, 0, 255), {view});
+    frameAt(nowMs + 40);
+    const auto running = manager().runningEffects();
+    ASSERT_EQ(running.size(), 2u);
+    EXPECT_EQ(running[0], second) << "a new effect goes before equal ones";
+    EXPECT_EQ(manager().topRunningEffectOnView(view.get()), first.get());
+    EXPECT_EQ(manager().runningLayers()[1]->position, 3);
+}
+
+TEST_F(EffectManagerTest, PausedPlaybackWithoutPreviewComputesNothing) {
+    auto view = addFixture(0);
+    solid(1, rgb(9, 9, 9), {view});
+    engine->timeViewModel.playMode = PlayMode::PAUSED;
+    engine->dmxBuffers.buffer(0)->setValue(0, 77);
+    const auto redraws = engine->fixturePainter.forcedRedrawCount.load();
+    frameAt(nowMs + 40);
+    EXPECT_EQ(dmx(0), 77);
+    EXPECT_EQ(engine->fixturePainter.forcedRedrawCount, redraws);
+}
+
+TEST_F(EffectManagerTest, OneMoreFrameAfterTheLastPauseThenNone) {
+    auto view = addFixture(0);
+    auto effect = solid(1, rgb(9, 9, 9), {view});
+    frameAt(nowMs + 40);
+    effect->setPaused(true);
+    auto redraws = engine->fixturePainter.forcedRedrawCount.load();
+    frameAt(nowMs + 40);
+    EXPECT_EQ(engine->fixturePainter.forcedRedrawCount, redraws + 1);
+    frameAt(nowMs + 40);
+    frameAt(nowMs + 40);
+    EXPECT_EQ(engine->fixturePainter.forcedRedrawCount, redraws + 1);
+}
+
+// A frame 1.5 periods after the period start moves it by exactly one period
+// and tells the effect once.
+TEST_F(EffectManagerTest, ALateFrameKeepsItsPhase) {
+    auto view = addFixture(0);
+    auto effect = play(layer(1, 1, {rgb(1, 0, 0), rgb(2, 0, 0), rgb(3, 0, 0)}), {view});
+    const double start = effect->mSignal->mStartEffectTime;
+    const double period = effect->mSignal->duration();
+    ASSERT_GT(period, 0);
+    effect->mIndexColor1 = 0;
+    frameAt(start + 1.5 * period);
+    EXPECT_DOUBLE_EQ(effect->mSignal->mStartEffectTime, start + period);
+    EXPECT_EQ(effect->mIndexColor1, 1);
+}
+
+TEST_F(EffectManagerTest, CompositionByFadeWeights) {
+    auto view = addFixture(0);
+    auto lower = solid(3, rgb(200, 0, 0), {view});
+    auto upper = solid(5, rgb(0, 100, 0), {view});
+    frameAt(nowMs + 40);
+    lower->tessaroEffectFadeWeight = 0.5;
+    upper->tessaroEffectFadeWeight = 1;
+    ColorMix at5 = manager().blendedViewColor(view.get(), 5);
+    EXPECT_EQ(at5.red, 0);
+    EXPECT_EQ(at5.green, 100);
+    ColorMix at4 = manager().blendedViewColor(view.get(), 4);
+    EXPECT_EQ(at4.red, 100);
+    EXPECT_EQ(at4.position, 0);
+    upper->tessaroEffectFadeWeight = 0.25;
+    ColorMix mixed = manager().blendedViewColor(view.get(), 5);
+    EXPECT_DOUBLE_EQ(mixed.green, 25);
+    EXPECT_DOUBLE_EQ(mixed.red, 200 * 0.5 * 0.75);
+    lower->setPaused(true);
+    upper->setPaused(true);
+    ColorMix none = manager().blendedViewColor(view.get(), 5);
+    EXPECT_EQ(none.position, -1);
+    EXPECT_EQ(none.index, -1);
+    EXPECT_EQ(none.red + none.green + none.blue + none.dimmer, 0);
+}
+
+// The fault mended: resuming an effect positionEffect cannot place keeps the
+// time it had into the layer when paused.
+TEST_F(EffectManagerTest, ResumeKeepsTheElapsedTimeOfAnEffectThatCannotBePlaced) {
+    auto view = addFixture(0);
+    auto l = layer(0, 1, {rgb(1, 2, 3)});
+    l->endTime = l->startTime;  // no span: positionEffect leaves it alone
+    auto effect = play(l, {view});
+    const double started = effect->startingTime;
+    nowMs += 3000;
+    manager().playPause();
+    EXPECT_EQ(engine->timeViewModel.playMode, PlayMode::PAUSED);
+    nowMs += 60000;
+    manager().playPause();
+    EXPECT_EQ(engine->timeViewModel.playMode, PlayMode::PLAYING);
+    EXPECT_DOUBLE_EQ(nowMs - effect->startingTime, 3000) << started;
+}
+
+TEST_F(EffectManagerTest, PlayPauseKeepsThePositionAndMovingDoesNothing) {
+    engine->timeViewModel.timeElapsed = 420;
+    manager().playPause();
+    EXPECT_EQ(engine->timeViewModel.playMode, PlayMode::PAUSED);
+    EXPECT_EQ(engine->timeViewModel.pausedTime, 420);
+    engine->timeViewModel.playMode = PlayMode::MOVING;
+    manager().playPause();
+    EXPECT_EQ(engine->timeViewModel.playMode, PlayMode::MOVING);
+}
+
+TEST_F(EffectManagerTest, PositioningARainbowAlignsItsColourIndex) {
+    auto view = addFixture(0);
+    auto l = layer(1, 1, {rgb(1, 0, 0), rgb(2, 0, 0), rgb(3, 0, 0), rgb(4, 0, 0)});
+    l->endTime = 1000000;
+    auto effect = play(l, {view});
+    effect->mSignal->mDuration = 1000;
+    struct Row {
+        double loops;
+        int index;
+    };
+    for (const Row& row : {Row{2.5, 2}, Row{9.2, 1}, Row{0, 0}}) {
+        manager().positionEffect(effect, row.loops * 100);  // hundredths: loops × 1000 ms
+        EXPECT_EQ(effect->mIndexColor1, row.index) << row.loops;
+    }
+}
+
+TEST_F(EffectManagerTest, ScrubbingPausesOutsideTheWindowAndRestartsInside) {
+    auto view = addFixture(0);
+    auto l = layer(0, 1, {rgb(1, 2, 3)});
+    l->startTime = 100;
+    l->endTime = 300;
+    auto effect = play(l, {view});
+    effect->mSignal->mDuration = 700;
+    engine->timeViewModel.playMode = PlayMode::MOVING;
+    engine->setEffectsWereRunning(true);
+    for (double position : {50.0, 300.0, 400.0}) {
+        manager().scenePosition = position;
+        manager().advanceRunningEffects();
+        EXPECT_TRUE(effect->paused()) << position;
+    }
+    manager().scenePosition = 200;  // 1000 ms into the layer
+    manager().advanceRunningEffects();
+    EXPECT_FALSE(effect->paused());
+    EXPECT_DOUBLE_EQ(effect->mSignal->mStartEffectTime, nowMs - 300);
+    EXPECT_DOUBLE_EQ(effect->startingTime, nowMs - 1000);
+    manager().scenePosition = std::nan("");
+    manager().advanceRunningEffects();
+    EXPECT_FALSE(effect->paused()) << "a position that is not a number does nothing";
+}
+
+TEST_F(EffectManagerTest, PlaybackPausesAfterTheEndGenerationAtTheEnd) {
+    auto view = addFixture(0);
+    auto l = layer(0, 1, {rgb(1, 2, 3)});
+    l->endTime = 500;
+    auto effect = play(l, {view});
+    manager().scheduleEffects = {effect};
+    manager().scheduleLayers = {l};
+    engine->timeViewModel.timeElapsed = 500;
+    manager().seekScheduledEffects();
+    EXPECT_FALSE(effect->paused()) << "t = end pauses nothing during playback";
+    engine->timeViewModel.timeElapsed = 501;
+    manager().seekScheduledEffects();
+    EXPECT_TRUE(effect->paused());
+
+    engine->showData.currentTotalShowChannels = 12;
+    manager().seekScheduledEffectsForGeneration(100);
+    EXPECT_FALSE(effect->paused());
+    EXPECT_EQ(effect->startingTime, 1000) << "the generator's own clock";
+    manager().seekScheduledEffectsForGeneration(500);
+    EXPECT_TRUE(effect->paused());
+    EXPECT_EQ(engine->showData.stepValues, std::vector<uint8_t>(12, 0));
+}
+
+TEST_F(EffectManagerTest, StartingWithNothingScheduledResetsOutputs) {
+    auto view = addFixture(0);
+    view->effectColor = RgbaColor::white();
+    manager().startScheduledEffects();
+    EXPECT_FALSE(manager().effectPreview);
+    EXPECT_EQ(manager().previewEffectTotal, 0);
+    EXPECT_EQ(view->effectColor, RgbaColor::black());
+}
+
+// The preview shows one frame of each effect that starts at 0, then holds.
+TEST_F(EffectManagerTest, ThePreviewComputesOneFrameEvenWhilePaused) {
+    auto view = addFixture(0);
+    auto effect = solid(1, rgb(0, 0, 200), {view});
+    manager().scheduleEffects = {effect};
+    manager().scheduleLayers = {effect->tessaroLayer};
+    engine->timeViewModel.playMode = PlayMode::PAUSED;
+    manager().startScheduledEffects();
+    EXPECT_TRUE(manager().effectPreview);
+    EXPECT_FALSE(effect->paused());
+    frameAt(nowMs + 40);
+    EXPECT_EQ(dmx(2), 200);
+    EXPECT_FALSE(manager().effectPreview);
+    EXPECT_TRUE(effect->paused());
+}
+
+TEST_F(EffectManagerTest, LimitsDoNothingAndAreLogged) {
+    engine->currentLayer = nullptr;
+    manager().createEffect(0, 1);
+    EXPECT_TRUE(manager().runningEffects().empty());
+    manager().removeRunningEffect(3);
+    manager().setEffectColor(rgb(1, 1, 1), 5);
+    manager().positionEffect(std::make_shared<ColorEffect>(*engine), 10);
+    EXPECT_EQ(logs.size(), 4u);
+    auto l = layer(0, 1, {});
+    engine->currentLayer = l;
+    engine->fixtureViewModel.editMode = true;
+    auto orphan = TessaroTouchMoveView::make();
+    manager().addFixtureToCurrentLayer(*orphan);
+    EXPECT_EQ(logs.size(), 6u) << "no library fixture, no stored fixture";
+}
+
+TEST_F(EffectManagerTest, StopAndRemoveTakeEffectsOutOfTheFrame) {
+    auto view = addFixture(0);
+    auto a = solid(1, rgb(1, 1, 1), {view});
+    auto b = solid(2, rgb(2, 2, 2), {view});
+    manager().scheduleEffects = {b, a};
+    manager().scheduleLayers = {b->tessaroLayer, a->tessaroLayer};
+    manager().removeRunningEffect(0);
+    EXPECT_FALSE(engine->isRegistered(b.get()));
+    EXPECT_EQ(manager().runningEffects(), std::vector<ColorEffect::Ref>{a});
+    manager().stopEffects();
+    EXPECT_FALSE(engine->isRegistered(a.get()));
+    EXPECT_TRUE(manager().runningEffects().empty());
+    EXPECT_EQ(engine->timeViewModel.playMode, PlayMode::STOPPED);
+}
+
+TEST_F(EffectManagerTest, RegisteringTwiceKeepsOneEntryAndRestartsThePeriod) {
+    auto effect = std::make_shared<ColorEffect>(*engine);
+    effect->registerEffect();
+    nowMs += 500;
+    effect->registerEffect();
+    EXPECT_EQ(engine->registeredCount(), 1u);
+    EXPECT_EQ(effect->mSignal->mStartEffectTime, nowMs);
+    effect->unregisterEffect();
+    effect->unregisterEffect();
+    EXPECT_EQ(engine->registeredCount(), 0u);
+}
+
+// Editing: a layer's stored fixtures select their views and fill the new effect.
+TEST_F(EffectManagerTest, LoadingALayerSelectsItsViewsAndFillsTheEffect) {
+    std::vector<TessaroTouchMoveView::Ref> on;
+    for (int64_t a : {0, 3, 6, 9}) on.push_back(addFixture(a));
+    int callbacks = 0;
+    for (auto& view : on)
+        view->updateEffectFixtureSelection = [&](TessaroTouchMoveView& v) {
+            ++callbacks;
+            if (v.tessaroSelectedMode == TessaroSelectedMode::Unselected)
+                manager().removeFixtureFromCurrentLayer(v);
+            else
+                manager().addFixtureToCurrentLayer(v);
+        };
+    auto l = layer(0, 4, {rgb(1, 2, 3)});
+    const auto& entries = engine->fixtureModel.fixturesDictionary;
+    l->fixtures = {entries[2].storedFixture, entries[0].storedFixture, entries[2].storedFixture};
+    engine->currentLayer = l;
+    manager().editLayerEffect(0, 4);
+    auto effect = manager().currentEffect;
+    EXPECT_EQ(effect->tessaroFixtureViews, (std::vector<TessaroTouchMoveView::Ref>{on[2], on[0]}));
+    EXPECT_EQ(effect->mFixtures, (std::vector<Tarnwick::Fixture::Ref>{fixtures[2], fixtures[0]}));
+    EXPECT_EQ(callbacks, 2) << "unselected views report nothing";
+    EXPECT_EQ(on[1]->tessaroSelectedMode, TessaroSelectedMode::Unselected);
+    EXPECT_FALSE(engine->fixtureViewModel.editMode);
+    EXPECT_EQ(manager().scheduleEffects, std::vector<ColorEffect::Ref>{effect});
+
+    manager().addFixtureToCurrentLayer(*on[1]);
+    EXPECT_EQ(effect->mFixtures.size(), 2u) << "outside edit mode nothing changes";
+    engine->fixtureViewModel.editMode = true;
+    manager().removeFixtureFromCurrentLayer(*on[0]);
+    EXPECT_EQ(effect->tessaroFixtureViews, std::vector<TessaroTouchMoveView::Ref>{on[2]});
+    EXPECT_EQ(std::count(l->fixtures.begin(), l->fixtures.end(), entries[0].storedFixture), 0);
+}
+
+TEST_F(EffectManagerTest, EditorValuesAndStyles) {
+    auto l = layer(1, 1, {rgb(1, 0, 0)});
+    engine->currentLayer = l;
+    manager().createEffect(1, 1);
+    auto& m = manager();
+    EXPECT_EQ(m.currentEffectParameterValue(EffectParameterName::Speed),
+              m.currentEffectParameterValue(EffectParameterName::Duration));
+    EXPECT_EQ(m.currentEffectParameterValue(EffectParameterName::Time), 0);
+    m.currentEffect->mSignal->mDuration = std::nanf("");
+    EXPECT_EQ(m.currentEffectParameterValue(EffectParameterName::Speed), 0);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Fade), 0);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Bounce), 2);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Pattern), 1);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Direction), 3);
+    m.createEffect(0, 2);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Fade), 2);
+    EXPECT_EQ(m.currentEffectParameterValue(EffectParameterName::Size), -1);
+}
+
+TEST_F(EffectManagerTest, PlayWriteAreaLists) {
+    auto f = make("RGB", rgbLibrary());
+    auto g = make("RGB", rgbLibrary());
+    auto first = std::make_shared<int>(0);
+    auto area = std::make_shared<int>(1);
+    manager().firstCurrentArea = first;
+    manager().areaPlayWriteFixtures[first] = {f, g};
+    manager().addFixturesToPlayWriteArea(first, {f});
+    manager().removeFixturesFromPlayWriteArea(first, {f});
+    EXPECT_EQ(manager().areaPlayWriteFixtures[first].size(), 2u) << "the first area lists all";
+    manager().addFixturesToPlayWriteArea(area, {f, f});
+    manager().removeFixturesFromPlayWriteArea(area, {g});
+    EXPECT_EQ(manager().areaPlayWriteFixtures[area].size(), 2u);
+    manager().addPlayWriteArea(area);
+    manager().addPlayWriteArea(area);
+    manager().removePlayWriteArea(area);
+    // Listed twice: each selection adds two entries, each deselection takes two.
+    EXPECT_EQ(manager().fixtureAreasCopy(f).size(), 2u);
+    manager().removePlayWriteArea(std::make_shared<int>(5));
+    EXPECT_EQ(manager().fixtureAreasCopy(f).size(), 2u);
+}
+
+}  // namespace
+}  // namespace PlendraTest

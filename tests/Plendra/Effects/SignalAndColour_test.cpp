@@ -1,0 +1,189 @@
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <sstream>
+
+#include "EffectTestSupport.h"
+#include "Effects/ColorInterpolation.h"
+#include "Effects/EffectClock.h"
+#include "Effects/EffectRandom.h"
+#include "Effects/SawTooth.h"
+#include "Effects/SparkleOrderTable.h"
+#include "support/ToolRun.h"
+
+namespace PlendraTest {
+namespace {
+
+// The system's python, whose Debian modules (scipy) the tests use.
+std::string python() { return toolAvailable("/usr/bin/python3") ? "/usr/bin/python3" : "python3"; }
+
+TEST(SawToothTest, RampsOverTheFadeThenHolds) {
+    struct Row {
+        float fade;
+        double intoPeriod;
+        float level;
+    };
+    const Row rows[] = {{0.5f, 250, 0.5f}, {0.5f, 600, 1}, {0.5f, 0, 0},
+                        {0, 250, 1},       {0, 0, 1},      {1, 999, 0.999f}};
+    for (const auto& row : rows) {
+        SawTooth saw;
+        saw.mDuration = 1000;
+        saw.mFade = row.fade;
+        saw.mStartEffectTime = 10000;
+        EXPECT_NEAR(saw.value(10000 + row.intoPeriod, 0), row.level, 1e-6)
+            << row.fade << " " << row.intoPeriod;
+    }
+}
+
+TEST(SawToothTest, PhaseCountsWholePeriodsAndRestartsAfterOne) {
+    SawTooth saw;
+    saw.mDuration = 1000;
+    saw.mStartEffectTime = 10000;
+    saw.value(10200, 2.5f);
+    EXPECT_EQ(saw.phaseLoop(), 2);
+    saw.value(11500, 0);
+    EXPECT_EQ(saw.mStartEffectTime, 11500) << "a full period restarts it";
+    EXPECT_DOUBLE_EQ(saw.mOmega, 0.001);
+}
+
+TEST(ColorHelpersTest, InterpolateClampsTheFractionAndScalesTemperature) {
+    ColorMix a = rgb(10, 20, 30);
+    ColorMix b = rgb(110, 120, 130);
+    b.colorTemperature = 100;
+    EXPECT_EQ(interpolateColorMix(a, b, -0.5).red, 10);
+    EXPECT_EQ(interpolateColorMix(a, b, 2).blue, 130);
+    EXPECT_EQ(interpolateColorMix(a, b, 1).colorTemperature, 255);
+    EXPECT_EQ(interpolateColorMix(a, b, 0.5).green, 70);
+}
+
+TEST(ColorHelpersTest, BlendsClampEveryChannel) {
+    ColorMix c = rgb(200, 200, 200);
+    ColorMix base = rgb(200, -10, 400);
+    base.white = -10;
+    ColorMix full = blendColorMix(c, base, 0.5);
+    EXPECT_EQ(full.red, 200);
+    EXPECT_EQ(blendColorMix(c, base, 0).white, 0);
+    EXPECT_EQ(blendColorMix(c, base, 0).blue, 255);
+    ColorMix nan = rgb(std::numeric_limits<double>::quiet_NaN(), 0, 0);
+    EXPECT_EQ(blendColorMixRGB(nan, base, 1).red, 0);
+    ColorMix onlyRgb = blendColorMixRGB(c, base, 0.25);
+    EXPECT_EQ(onlyRgb.white, 0);
+    EXPECT_EQ(onlyRgb.dimmer, 255);
+    EXPECT_EQ(onlyRgb.allFYXChannelTypes.size(), 3u);
+}
+
+// The clock's zero is what date(1) calls 2001-01-01 00:00:00 UTC.
+TEST(EffectClockTest, ZeroIsTheReferenceDate) {
+    if (!toolAvailable("date")) GTEST_SKIP() << "no date";
+    bool ok = false;
+    std::string text = runTool("date -u -d @978307200 +%Y-%m-%dT%H:%M:%S", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(text, "2001-01-01T00:00:00\n");
+    EXPECT_EQ(EffectClock::fromUnixSeconds(978307200), 0);
+    std::string nowText = runTool("date -u +%s", &ok);
+    const double unixNow = std::stod(nowText);
+    EXPECT_NEAR(EffectClock::nowMs(), EffectClock::fromUnixSeconds(unixNow), 2000);
+    const double a = EffectClock::nowMs();
+    EXPECT_GE(EffectClock::nowMs(), a) << "monotonic";
+}
+
+TEST(EffectRandomTest, RejectionThresholdsAreTwoToTheSixtyFourModBound) {
+    if (!toolAvailable("python3")) GTEST_SKIP() << "no python3";
+    bool ok = false;
+    std::string text = runTool(python() + " -c 'print(2**64%1500, 2**64%100)'", &ok);
+    ASSERT_TRUE(ok);
+    std::istringstream in(text);
+    uint64_t forFifteenHundred = 0, forHundred = 0;
+    in >> forFifteenHundred >> forHundred;
+    EXPECT_EQ(EffectRandom::rejectionThreshold(1500), forFifteenHundred);
+    EXPECT_EQ(EffectRandom::rejectionThreshold(100), forHundred);
+    EXPECT_EQ(forFifteenHundred, 616u);
+    EXPECT_EQ(forHundred, 16u);
+}
+
+// Draws below 10 and the place element 0 lands after shuffles of 8 both pass
+// a chi-square test of uniformity computed by scipy.
+TEST(EffectRandomTest, DrawsAndShufflesAreUniform) {
+    if (runTool(python() + " -c 'import scipy.stats' 2>/dev/null && echo yes") != "yes\n")
+        GTEST_SKIP() << "no scipy";
+    EffectRandom random(7);
+    std::vector<int> draws(10, 0), places(8, 0);
+    for (int i = 0; i < 20000; ++i) ++draws[random.below(10)];
+    for (int i = 0; i < 8000; ++i) {
+        std::vector<int> values = {0, 1, 2, 3, 4, 5, 6, 7};
+        random.shuffle(values);
+        ++places[std::find(values.begin(), values.end(), 0) - values.begin()];
+    }
+    auto pValue = [](const std::vector<int>& counts) {
+        std::string list;
+        for (int c : counts) list += std::to_string(c) + ",";
+        bool ok = false;
+        std::string out = runTool(
+            python() + " -c 'import scipy.stats as s; print(s.chisquare([" + list + "]).pvalue)'",
+            &ok);
+        EXPECT_TRUE(ok) << out;
+        return std::stod(out);
+    };
+    EXPECT_GT(pValue(draws), 0.001);
+    EXPECT_GT(pValue(places), 0.001);
+    EXPECT_EQ(random.below(0), 0u);
+}
+
+TEST(EffectRandomTest, SeedsRepeatAndTheSystemSourceDiffers) {
+    EffectRandom a(99), b(99);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.next(), b.next());
+    EffectRandom s1, s2;
+    EXPECT_NE(s1.next(), s2.next());
+}
+
+TEST(SparkleOrderTableTest, IsAFixedPermutationWithTheKnownStart) {
+    const auto& table = sparkleOrderTable();
+    const std::vector<int> head = {170, 331, 13, 453, 24, 112, 459, 171, 139, 44};
+    EXPECT_TRUE(std::equal(head.begin(), head.end(), table.begin()));
+    std::vector<int> sorted(table.begin(), table.end());
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 512; ++i) ASSERT_EQ(sorted[size_t(i)], i);
+    EXPECT_EQ(&table, &sparkleOrderTable());
+}
+
+// The tint channels add the reference colour with its HSV value scaled, as python's colorsys does.
+TEST(ColorMixTest, UiColorTintsAgainstColorsys) {
+    if (!toolAvailable("python3")) GTEST_SKIP() << "no python3";
+    ColorMixingViewModel model;
+    ColorMix c = rgb(40, 80, 0);
+    c.white = 20;
+    c.dimmer = 200;
+    c.amber = 100;
+    c.warmWhite = 50;
+    c.coldWhite = 30;
+    RgbaColor ours = c.uiColor(model);
+    char script[1024];
+    std::snprintf(script, sizeof script,
+                  "%s -c 'import colorsys as c\n"
+                  "def t(r,g,b,k):\n h,s,v=c.rgb_to_hsv(r,g,b); return c.hsv_to_rgb(h,s,v*k)\n"
+                  "base=[min(x+20,255)/255*200/255 for x in (40,80,0)]\n"
+                  "for ref,k in (((%.17g,%.17g,%.17g),100/255),((%.17g,%.17g,%.17g),50/255),"
+                  "((%.17g,%.17g,%.17g),30/255)):\n"
+                  " base=[min(1,a+b) for a,b in zip(base,t(*ref,k))]\n"
+                  "print(*base)'",
+                  python().c_str(), model.amber.red, model.amber.green, model.amber.blue,
+                  model.warmWhite.red, model.warmWhite.green, model.warmWhite.blue,
+                  model.coldWhite.red, model.coldWhite.green, model.coldWhite.blue);
+    bool ok = false;
+    std::istringstream in(runTool(script, &ok));
+    ASSERT_TRUE(ok);
+    double r = 0, g = 0, b = 0;
+    in >> r >> g >> b;
+    EXPECT_NEAR(ours.red, r, 1e-9);
+    EXPECT_NEAR(ours.green, g, 1e-9);
+    EXPECT_NEAR(ours.blue, b, 1e-9);
+    EXPECT_EQ(ours.alpha, 1);
+    ColorMix bad = rgb(std::numeric_limits<double>::quiet_NaN(), -4, 1e9);
+    bad.dimmer = 255;
+    RgbaColor bounded = bad.uiColor(model);
+    EXPECT_EQ(bounded.red, 0);
+    EXPECT_EQ(bounded.blue, 1);
+}
+
+}  // namespace
+}  // namespace PlendraTest
