@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Qorvane/Qor_Interface.h"
 #include "Qorvane/StandAlone/Qor_NsaPartRelease.h"
 #include "Qorvane/StandAlone/Qor_NsaScene.h"
 #include "Qorvane/StandAlone/Qor_NsaTca.h"
@@ -102,6 +103,10 @@ std::shared_ptr<Qor_NsaTca> Qor_NsaShow::addNewTca() {
     auto tca = std::make_shared<Qor_NsaTca>(Qor_NsaShow_AddNewTca(_handle));
     _nsaTcaList.push_back(tca);
     return tca;
+}
+
+void Qor_NsaShow::reIndexScenes(const Qor_Interface& nsaInterface) {
+    Qor_NsaShow_ReIndexScenes(_handle, nsaInterface.getHandle());
 }
 
 void Qor_NsaShow::showXML(const std::string& path) {

@@ -24,6 +24,12 @@ public:
     ~NsaShowFixture() { Qor_finalizeCWrapper(); }
 
     static int32_t lastError() { return Qor_getLastError(); }
+    static std::string lastErrorText() {
+        char* text = Qor_getLastErrorDescription();
+        std::string copy = text ? text : "";
+        Qor_releaseCharBuffer(text);
+        return copy;
+    }
     static void clearError() { Qor_Object::setErrorD(Qor_Error_NoError, std::string()); }
     // Whether the library object behind a handle still exists.
     static bool alive(uint64_t handle) {
