@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
+#include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
+#include "Qorvane/Interfaces/Qor_DmxUniverse.h"
+#include "Qorvane/Qor_Device.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
+#include "support/Network/PacketCapture.h"
+#include "support/Qor_ToolRunner.h"
+
+namespace {
+
+using Mode = Qorvane::Qor_DmxUniverse::Qor_IoMode;
+
+// The objects drive an emulated device with an encrypted link in the test's namespace; tshark reads the wire.
+class QorvaneDmxWire : public OrbNetBusFixture {
+protected:
+    void SetUp() override {
+        OrbNetBusFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        const std::string reason = PacketCapture::unavailableReason();
+        if (!reason.empty()) GTEST_SKIP() << reason;
+    }
+    void TearDown() override {
+        device.reset();
+        if (started) Qor_finalizeCWrapper();
+        OrbNetBusFixture::TearDown();
+    }
+    bool started = false;
+    std::shared_ptr<Qorvane::Qor_Device> device;
+};
+
+TEST_F(QorvaneDmxWire, OneEncryptedDatagramPerUniversePerTickWithTheValuesSet) {
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
+    ASSERT_EQ(enumerateQuickly(400), 1u);
+    Qor_OrbNetGenericDevice* listedDevice = listed("10.77.0.5");
+    ASSERT_NE(listedDevice, nullptr);
+    Qor_initCWrapper();
+    started = true;
+    device = std::make_shared<Qorvane::Qor_Device>(Qor_CWrapper::handleFor(listedDevice));
+    ASSERT_TRUE(device->open(true));
+    auto dmx = device->getInterface<Qorvane::Qor_DmxIoInterface>(Qorvane::Qor_InterfaceType::DmxIo);
+    ASSERT_NE(dmx, nullptr);
+    const int32_t universes = dmx->getUniversesCount();
+    ASSERT_GE(universes, 1);
+    std::vector<std::unique_ptr<Qorvane::Qor_DmxSecurisedBuffer>> buffers;
+    for (int32_t u = 0; u < universes; ++u) {
+        buffers.push_back(std::make_unique<Qorvane::Qor_DmxSecurisedBuffer>(512));
+        for (int64_t c = 0; c < 512; ++c)
+            buffers.back()->setValue(c, static_cast<uint8_t>(c * 7 + u * 31 + 1));
+    }
+
+    // Nothing leaves before the device's live mode and the universe's output mode.
+    EXPECT_FALSE(dmx->getDmxUniverse(0)->sendDMX(*buffers[0]));
+    ASSERT_TRUE(dmx->setDmxIoMode());
+    EXPECT_FALSE(dmx->getDmxUniverse(0)->sendDMX(*buffers[0]));
+    for (int32_t u = 0; u < universes; ++u)
+        ASSERT_TRUE(dmx->getDmxUniverse(u)->setIoMode(Mode::qor_Output)) << u;
+
+    // Host and device share the namespace, so their datagrams cross its loopback.
+    PacketCapture capture(netNamespace(), "lo", Host);
+    ASSERT_TRUE(capture.isReady()) << capture.log();
+    constexpr int Ticks = 3;
+    for (int tick = 0; tick < Ticks; ++tick) {
+        for (int32_t u = 0; u < universes; ++u)
+            EXPECT_TRUE(dmx->getDmxUniverse(u)->sendDMX(*buffers[u])) << tick << " " << u;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    const auto frames = capture.stop(static_cast<size_t>(Ticks * universes));
+    size_t dmxFrames = 0;
+    for (const auto& frame : frames) {
+        if (frame.destination != "10.77.0.5" || frame.payloadHex.size() < 20) continue;
+        // The opcode word after the eight-byte family id: 25, an encrypted frame.
+        if (frame.payloadHex.substr(16, 4) != "1900") continue;
+        ++dmxFrames;
+        EXPECT_EQ(frame.udpLength, 8u + 576u);
+    }
+    EXPECT_EQ(dmxFrames, static_cast<size_t>(Ticks * universes)) << capture.log();
+
+    for (int32_t u = 0; u < universes; ++u) {
+        OrbNetEmulatorProcess::Record record;
+        ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"universe", std::to_string(u)}},
+                                            2000, &record))
+            << u;
+        EXPECT_EQ(record.get("check"), "1");
+        std::vector<uint8_t> expected(512);
+        for (int c = 0; c < 512; ++c) expected[c] = static_cast<uint8_t>(c * 7 + u * 31 + 1);
+        EXPECT_EQ(record.get("data"), Qor_ToolRunner::toHex(expected)) << u;
+    }
+}
+
+}  // namespace
