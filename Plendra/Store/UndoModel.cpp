@@ -1,0 +1,62 @@
+#include "Store/UndoModel.h"
+
+#include <algorithm>
+
+namespace Plendra {
+
+UndoModel& UndoModel::shared() {
+    static auto* model = new UndoModel();
+    return *model;
+}
+
+FixtureFrames UndoModel::fixtureViewFrames(const std::vector<TessaroFixture*>& fixtures) const {
+    FixtureFrames frames;
+    for (auto* f : fixtures)
+        frames.emplace_back(f, canvas.frame ? canvas.frame(f) : FixtureFrame{});
+    return frames;
+}
+
+FixtureFrames UndoModel::currentFrames() const {
+    return fixtureViewFrames(canvas.fixtures ? canvas.fixtures() : std::vector<TessaroFixture*>{});
+}
+
+void UndoModel::apply(const FixtureFrames& frames) {
+    if (!canvas.fixtures || !canvas.setFrame) return;
+    for (auto* f : canvas.fixtures()) {
+        auto it = std::find_if(frames.begin(), frames.end(),
+                               [f](const auto& entry) { return entry.first == f; });
+        if (it != frames.end()) canvas.setFrame(f, it->second);
+    }
+}
+
+void UndoModel::registerUndo(const FixtureFrames& before, const FixtureFrames& after) {
+    undoManager.registerUndo([this, before, after] {
+        apply(before);
+        registerRedo(before, after);
+    });
+}
+
+void UndoModel::registerRedo(const FixtureFrames& before, const FixtureFrames& after) {
+    undoManager.registerUndo([this, before, after] {
+        apply(after);
+        registerUndo(before, after);
+    });
+}
+
+void UndoModel::undo() {
+    undoManager.undo();
+    if (canvas.redraw) canvas.redraw();
+    if (canvas.storeFixturePositions) canvas.storeFixturePositions();
+}
+
+void UndoModel::redo() {
+    undoManager.redo();
+    if (canvas.redraw) canvas.redraw();
+}
+
+void UndoModel::projectOpened() {
+    undoManager.removeAllActions();
+    originalFrames.clear();
+}
+
+}  // namespace Plendra
