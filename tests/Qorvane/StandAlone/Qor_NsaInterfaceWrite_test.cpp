@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -312,6 +313,42 @@ TEST_F(NsaInterfaceWrite, Concurrency_InterfaceObjectsEndWhileProgressIsEmitted)
     }
     done = true;
     emitter.join();
+}
+
+}  // namespace
+
+namespace {
+
+// The NSA object is also the device's computed and sampled interface: their operations reach
+// the library, which builds no such shows for callers yet and answers 19.
+TEST_F(NsaInterfaceWrite, ComputedAndSampledOperationsPassTheLibrarysAnswerOn) {
+    Q::Qor_DmxComputedStandAloneInterface& computed = *nsa;
+    Q::Qor_DmxSampledStandAloneInterface& sampled = *nsa;
+    EXPECT_EQ(computed.getInterfaceName(), "New Stand Alone");
+    EXPECT_FALSE(computed.isInStandAloneMode());
+    EXPECT_TRUE(computed.enterStandAloneMode());
+    EXPECT_TRUE(computed.isInStandAloneMode());
+    EXPECT_TRUE(computed.leaveStandAloneMode());
+    for (bool unused : {false, true}) {
+        clearError();
+        EXPECT_EQ(computed.readProjectFile(unused, "conf.ini", uint64_t(1) << 40, "Show1"), false);
+        EXPECT_EQ(lastError(), 23) << unused;
+    }
+    const std::vector<std::pair<const char*, std::function<bool()>>> missing = {
+        {"readShow", [&] { return !computed.readShow(1); }},
+        {"getMaxStepCount", [&] { return computed.getMaxStepCount(8, -2) == 0; }},
+        {"getMaxChannelCount", [&] { return computed.getMaxChannelCount() == 0; }},
+        {"supportEraseShow", [&] { return !computed.supportEraseShow(); }},
+        {"checkShow", [&] { return !computed.checkShow(25); }},
+        {"writeShow", [&] { return !computed.writeShow(25); }},
+        {"sampled checkShow", [&] { return !sampled.checkShow(25); }},
+    };
+    for (const auto& [what, failed] : missing) {
+        clearError();
+        EXPECT_TRUE(failed()) << what;
+        EXPECT_EQ(lastError(), 19) << what;
+    }
+    EXPECT_EQ(card->erases, 0);
 }
 
 }  // namespace
