@@ -80,9 +80,11 @@ void Qor_OrbDevice::getSettingValueLog(const uint8_t* record, uint32_t size,
             break;
         }
         case SyslogServer:
+            // A little-endian word with the first octet most significant: the octets lie
+            // in reverse order.
             if (fits(size, fields.syslogIpv4, 4)) {
                 const uint8_t* ip = record + fields.syslogIpv4;
-                out = Qor_Variant(Qor_HostAddress(ip[0], ip[1], ip[2], ip[3]));
+                out = Qor_Variant(Qor_HostAddress(ip[3], ip[2], ip[1], ip[0]));
             }
             break;
         case SyslogPort:
@@ -111,10 +113,10 @@ void Qor_OrbDevice::setSettingValueLog(uint8_t* record, uint32_t size, const Log
             if (fits(size, fields.syslogIpv4, 4)) {
                 const uint32_t ip = value.to_Qor_HostAddress().toIPv4Address();
                 uint8_t* field = record + fields.syslogIpv4;
-                field[0] = static_cast<uint8_t>(ip >> 24);
-                field[1] = static_cast<uint8_t>(ip >> 16);
-                field[2] = static_cast<uint8_t>(ip >> 8);
-                field[3] = static_cast<uint8_t>(ip);
+                field[0] = static_cast<uint8_t>(ip);
+                field[1] = static_cast<uint8_t>(ip >> 8);
+                field[2] = static_cast<uint8_t>(ip >> 16);
+                field[3] = static_cast<uint8_t>(ip >> 24);
             }
             break;
         case SyslogPort:

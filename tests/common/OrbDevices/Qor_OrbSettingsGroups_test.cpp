@@ -120,7 +120,7 @@ TEST(OrbSettingsGroups, LogRecordBytes) {
     expectSameAsPython(record,
                        "r[143] = 300 % 256\n"
                        "r[133] = 3\n"
-                       "r[274:278] = socket.inet_aton('10.1.2.3')\n"
+                       "struct.pack_into('<I', r, 274, 0x0A010203)\n"
                        "struct.pack_into('<H', r, 278, 514)\n");
     Qor_Variant server;
     Qor_OrbDevice::getSettingValueLog(record, f, 30, server, device.getLogTypeValues());

@@ -31,6 +31,9 @@ class Qor_Parvo11 : public Qor_SettingItemChanger,
                     public virtual Qor_OrbInternetInterface {
 public:
     using Qor_OrbDmxDevice::getInterface;
+    // The items' reader and writer, not the record helpers of the same names in the bases.
+    using Qor_SettingItemChanger::getSettingValue;
+    using Qor_SettingItemChanger::setSettingValue;
 
     static constexpr uint32_t ConfigurationSize = 284;
     static constexpr uint32_t OriginConfigurationSize = 274;
@@ -113,7 +116,8 @@ public:
 
     // The transport: copies the record into the object and into the device identity.
     virtual bool initMemberFromConfiguration(const Configuration_100& record) = 0;
-    // False without an error below 284 bytes; bytes past 284 are ignored.
+    // False (error 28) below 284 bytes, and (error 31) for another device's record once this
+    // device's serial is known; bytes past 284 are ignored.
     bool loadExternalConfiguration(const std::vector<uint8_t>& record) override;
     bool setDmxSettings(uint32_t index, const DMXConf& conf) override;
     using Qor_OrbDmxDevice::setDmxSettings;

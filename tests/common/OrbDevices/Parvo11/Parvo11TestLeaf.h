@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -8,14 +9,15 @@
 #include "OrbDevices/Parvo11/Qor_Parvo11B.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11D.h"
 #include "Qor_MutexLocker.h"
-#include "support/OrbDevices/TestOrbDevice.h"
 
-// A leaf of model M over an in-memory device: the transport's part is a byte vector the
+// A leaf of model M over an in-memory device (header only, so that the fuzz target can take
+// it too): the transport's part is a byte vector the
 // record is read from and written to, a restart counter and scripted failures.
 template <typename M>
 class Parvo11TestLeaf : public virtual M {
 public:
     using Conf = Qor_Parvo11::Configuration_100;
+    static constexpr uint32_t ProductCode = 0x80000000u | 61;
 
     explicit Parvo11TestLeaf(uint32_t serial = 1000000, uint16_t firmware = 0x0200)
         : Qor_Object("Parvo11TestLeaf"),
@@ -25,7 +27,7 @@ public:
           Qor_NsaSpecificationTemplateForZuv<M>(this) {
         Conf record = Qor_Parvo11::DefaultConfiguration;
         record.header.serialNumber = serial;
-        record.header.productCode = 0x80000000u | 61;
+        record.header.productCode = ProductCode;
         record.header.headerWord = 0xC0FFEE01;
         stored.assign(reinterpret_cast<const uint8_t*>(&record),
                       reinterpret_cast<const uint8_t*>(&record) + sizeof(record));
@@ -142,8 +144,10 @@ public:
     }
 
     // DMX
-    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
-        return new TestOrbUniverse(Qor_Parvo11::getUniverseInfo(index), this, index);
+    // The record alone is under test: no universe is built.
+    Qor_DmxUniverse* buildDmxUniverse(uint32_t) override {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return nullptr;
     }
     uint32_t getUniversesCount() override { return 4; }
 
