@@ -90,6 +90,118 @@ struct World {
 
 inline void releaseText(char* text) { Qor_releaseCharBuffer(text); }
 
+// Any handle the sequence has seen: the caller's parts, released ones, the library's.
+inline uint64_t anyHandle(const World& world, uint8_t pick) {
+    const std::vector<uint64_t>& from = pick % 3 == 0 && !world.temporaries.empty()
+                                            ? world.temporaries
+                                        : pick % 3 == 1 && !world.released.empty() ? world.released
+                                                                                   : world.live;
+    return from[pick / 3 % from.size()];
+}
+
+// Shows never get more channels than this here, so a table of one value per channel
+// (whose length the functions cannot check) is always whole.
+constexpr uint32_t kShowChannels = 1024;
+
+inline void keep(World& world, uint64_t made) {
+    if (made != QOR_NO_HANDLE && made != 0) world.temporaries.push_back(made);
+}
+
+// The show-builder functions; false when the call does not raise 68 for an unknown handle.
+inline bool showBuilderCall(World& world, uint8_t op, uint64_t handle, uint64_t part,
+                            const char* name, int64_t number, uint8_t length) {
+    static const std::vector<uint8_t> channels(kShowChannels, 1);
+    const uint32_t small = uint32_t(number) % kShowChannels;
+    switch (op % 9) {
+        case 0:
+            keep(world, Qor_NsaShow_NewHandle());
+            keep(world, Qor_NsaScene_NewHandle(handle));
+            keep(world, Qor_NsaZone_NewHandle(handle, uint8_t(number)));
+            keep(world, Qor_NsaStep_NewHandle(handle));
+            keep(world, Qor_NsaShow_AddNewTca(handle));
+            keep(world, Qor_NsaZone_AffectedChannel(handle, length ? channels.data() : nullptr));
+            return true;
+        case 1:
+            Qor_NsaShow_SetName(handle, name);
+            Qor_NsaShow_AddScene(handle, part);
+            Qor_NsaShow_setScene(handle, part, uint32_t(number));
+            Qor_NsaShow_AddZone(handle, part);
+            Qor_NsaShow_InsertZone(handle, part, uint32_t(number >> 8));
+            Qor_NsaShow_AddSceneInZone(handle, part, anyHandle(world, length), uint8_t(number));
+            Qor_NsaShow_AddTca(handle, part);
+            return true;
+        case 2: {
+            Qor_NsaShow_SetMergeMode(handle, int32_t(number));
+            Qor_NsaShow_SetChannelCount(handle, length & 1 ? small : uint32_t(number));
+            Qor_NsaShow_SetChannelSetting(handle, uint32_t(number >> 16), int32_t(number), 1, 0,
+                                          uint32_t(number >> 8), uint32_t(number >> 24));
+            Qor_NsaShow_SetChannelType(handle, small, int32_t(number >> 32));
+            Qor_NsaShow_SetChannelFadeFlag(handle, uint32_t(number >> 40), uint8_t(length));
+            Qor_NsaShow_SetChannelDimmerFlag(handle, small, 1);
+            Qor_NsaShow_SetChannelColorMin(handle, small, uint32_t(number));
+            Qor_NsaShow_SetChannelColorMax(handle, uint32_t(number), uint32_t(number >> 8));
+            return true;
+        }
+        case 3: {
+            // As many rows as the count says, or none at all.
+            const int32_t count = int32_t(number % 9) - 1;
+            std::vector<uint32_t> rows(count > 0 ? 5 * size_t(count) : 0, uint32_t(number >> 8));
+            Qor_NsaShow_SetAllChannelsSettings(handle, rows.empty() ? nullptr : rows.data(),
+                                               length & 1 ? count : 0);
+            Qor_NsaShow_ReIndexScenes(handle, part);
+            return true;
+        }
+        case 4: {
+            Qor_NsaScene_SetName(handle, name);
+            Qor_NsaScene_SetFadeTransition(handle, uint8_t(number));
+            Qor_NsaScene_AddNsaStep(handle, part);
+            Qor_NsaScene_SetLoopCount(handle, uint32_t(number));
+            Qor_NsaScene_SetAffectedZone(handle, part);
+            Qor_NsaScene_SetStopAtEnd(handle, uint8_t(length));
+            std::vector<uint64_t> steps;
+            for (uint8_t i = 0; i < length % 5; ++i)
+                steps.push_back(anyHandle(world, uint8_t(number >> (8 * i))));
+            const int32_t added = Qor_NsaScene_AddNsaSteps(
+                handle, steps.empty() ? nullptr : steps.data(), int32_t(steps.size()));
+            check(added >= 0 && size_t(added) <= steps.size());
+            return true;
+        }
+        case 5:
+            Qor_NsaZone_SetName(handle, name);
+            Qor_NsaZone_SetStartScene(handle, part);
+            Qor_NsaStep_SetValues(handle, length ? channels.data() : nullptr, uint32_t(number),
+                                  uint32_t(number >> 32));
+            return true;
+        case 6:
+            Qor_NsaTca_AddTrigger(handle, part);
+            Qor_NsaTca_AddCondition(handle, part);
+            Qor_NsaTca_AddAction(handle, part);
+            keep(world, Qor_NsaTcaAction_StartScene(handle, part, uint8_t(length)));
+            keep(world, Qor_NsaTcaConditionNsaState_IsPlayingInZone(handle, part));
+            keep(world, Qor_NsaTcaConditionNsaState_IsAboutToStop(handle, part));
+            keep(world, Qor_NsaTcaConditionNsaState_IsBlackoutOn(handle));
+            return true;
+        case 7: {
+            const int32_t minutes = int32_t(number % 3000) - 1500;
+            const uint32_t sunrise = uint32_t(length % 4);
+            keep(world, Qor_NsaTcaConditionTime_EveryDaySpecificHour(handle, minutes, sunrise));
+            keep(world, Qor_NsaTcaConditionTime_SpecificDaySpecificHour(
+                            handle, int32_t(number >> 8) % 14, int32_t(number >> 16) % 33, minutes,
+                            sunrise));
+            keep(world, Qor_NsaTcaConditionTime_TimeBetwween2DaysBetween2HoursRepeatedly(
+                            handle, 1, 2, int32_t(length), 3, minutes, sunrise, -minutes,
+                            sunrise ^ 1, int32_t(number >> 24)));
+            return true;
+        }
+        default:
+            keep(world, Qor_NsaTcaConditionPort_RiseDown(handle, uint32_t(number),
+                                                         uint32_t(number >> 8), uint8_t(length)));
+            keep(world,
+                 Qor_NsaTcaConditionPort_Stayed(handle, uint32_t(length), uint32_t(number), 1));
+            return true;
+    }
+}
+
 inline void cWrapperFuzzOne(const uint8_t* data, size_t size) {
     check(Qor_initCWrapper() == 1);
     World world;
@@ -137,7 +249,7 @@ inline void cWrapperFuzzOne(const uint8_t* data, size_t size) {
         std::unique_ptr<uint8_t[]> buffer(length ? new uint8_t[length]() : nullptr);
         Qor_Object::setErrorD(Qor_Error_NoError, std::string());
         bool raises = true;  // the call raises 68 for an unknown handle
-        switch (op % 31) {
+        switch (op % 33) {
             case 0: {
                 const uint64_t made = Qor_DmxSecuredBuffer_init(uint32_t(number & 0x3FF));
                 if (made != QOR_NO_HANDLE && made != 0) world.temporaries.push_back(made);
@@ -299,6 +411,12 @@ inline void cWrapperFuzzOne(const uint8_t* data, size_t size) {
                 DeleteCharPointer(Qor_WifiInterface_STA_getListAccessPointSsid(handle, &count));
                 break;
             }
+            case 30:
+            case 31:
+                raises =
+                    showBuilderCall(world, uint8_t(op / 33 + length), handle,
+                                    anyHandle(world, uint8_t(number >> 56)), name, number, length);
+                break;
             default:
                 Qor_ArtNetBusConfiguration_removeVirtualDevice(handle, uint64_t(number));
         }
