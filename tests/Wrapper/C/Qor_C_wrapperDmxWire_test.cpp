@@ -19,13 +19,8 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         const std::string reason = PacketCapture::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
-        deviceSide = std::make_unique<TestNetNamespace>();
-        ASSERT_TRUE(deviceSide->isReady());
-        ASSERT_TRUE(netNamespace().ip("addr del 10.77.0.5/24 dev va"));
-        ASSERT_TRUE(netNamespace().ip("link set vb netns " + deviceSide->name()));
-        ASSERT_TRUE(deviceSide->ip("addr add 10.77.0.5/24 dev vb"));
-        ASSERT_TRUE(deviceSide->ip("link set vb up"));
-        ASSERT_TRUE(deviceSide->ip("route add default dev vb"));
+        deviceSide = splitDeviceSide(5);
+        ASSERT_NE(deviceSide, nullptr);
         Qor_initCWrapper();
     }
     void TearDown() override {
@@ -40,7 +35,7 @@ protected:
 
 // An encrypted universe sends one 576-byte datagram per call, whatever the buffer holds.
 TEST_F(QorCWrapperDmxWire, OneEncryptedDatagramPerSendDmx) {
-    emulator = startDevice(5, {{"family", "Parvo11A"}}, deviceSide->name());
+    emulator = startDevice(5, {{"family", "PARVO10A"}}, deviceSide->name());
     ASSERT_GT(enumerateQuickly(400), 0u) << errorLines();
     Qor_OrbNetGenericDevice* found = listed("10.77.0.5");
     ASSERT_NE(found, nullptr);

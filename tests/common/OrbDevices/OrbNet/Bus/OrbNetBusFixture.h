@@ -91,6 +91,9 @@ protected:
     void provisionLink(Qor_OrbNetConstant::NetDeviceType type, const std::string& publicKeyHex);
     Qor_OrbNetBus* bus() { return _bus; }
     const TestNetNamespace& netNamespace() const { return *_ns; }
+    // Moves 10.77.0.<last> onto vb in a namespace of its own (null on failure), so that
+    // what the library sends that device crosses the veth; start its emulator there.
+    std::unique_ptr<TestNetNamespace> splitDeviceSide(int last) const;
     // The listed device at that address, or null.
     Qor_OrbNetGenericDevice* listed(const std::string& address);
     // Enumerates with a short collection time and returns the number of listed devices.
@@ -209,6 +212,17 @@ inline void OrbNetBusFixture::provisionLink(Qor_OrbNetConstant::NetDeviceType ty
     secrets.set(Qor_OrbNetGenericDevice::secretName(type, "link_iv"), linkIv);
     secrets.set(Qor_OrbNetGenericDevice::secretName(type, "aes_key"), aesKey);
     secrets.write();
+}
+
+inline std::unique_ptr<TestNetNamespace> OrbNetBusFixture::splitDeviceSide(int last) const {
+    auto side = std::make_unique<TestNetNamespace>();
+    const std::string address = "10.77.0." + std::to_string(last) + "/24";
+    if (!side->isReady() || !_ns->ip("addr del " + address + " dev va") ||
+        !_ns->ip("link set vb netns " + side->name()) ||
+        !side->ip("addr add " + address + " dev vb") || !side->ip("link set vb up") ||
+        !side->ip("route add default dev vb"))
+        return nullptr;
+    return side;
 }
 
 inline Qor_OrbNetGenericDevice* OrbNetBusFixture::listed(const std::string& address) {
