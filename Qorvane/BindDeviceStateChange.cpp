@@ -10,11 +10,12 @@ void onDeviceStateChange(void* user, uint64_t device, int32_t oldState, int32_t 
     // Pinned: when the device ends, forgetting it unregisters this bridge too, mid-call.
     auto bridge = Qor_Bridge::pin<BindDeviceStateChange>(user);
     if (!bridge) return;
-    std::shared_ptr<Qor_Device> wrapper = Qor_DeviceCache::deviceWrapperForHandle(device);
     if (enumFromRaw<Qor_DeviceState>(newState) == Qor_DeviceState::DeviceDestroyed) {
-        wrapper->destroyDevice();
+        if (auto owner = bridge->owner()) owner->destroyDevice();
         return;
     }
+    std::shared_ptr<Qor_Device> wrapper = Qor_DeviceCache::deviceWrapperForHandle(
+        device == QOR_NO_HANDLE ? bridge->ownerHandle() : device);
     if (!bridge->listener()) return;
     bridge->listener()->onDeviceStateChange(wrapper, enumFromRaw<Qor_DeviceState>(oldState),
                                             enumFromRaw<Qor_DeviceState>(newState));
@@ -22,8 +23,9 @@ void onDeviceStateChange(void* user, uint64_t device, int32_t oldState, int32_t 
 
 }  // namespace
 
-BindDeviceStateChange::BindDeviceStateChange(std::shared_ptr<DeviceStateChange> listener)
-    : _listener(std::move(listener)) {
+BindDeviceStateChange::BindDeviceStateChange(std::shared_ptr<DeviceStateChange> listener,
+                                             std::weak_ptr<Qor_Device> owner, uint64_t ownerHandle)
+    : _listener(std::move(listener)), _owner(std::move(owner)), _ownerHandle(ownerHandle) {
     _record.onDeviceStateChange = &onDeviceStateChange;
 }
 

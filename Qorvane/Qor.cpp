@@ -50,6 +50,9 @@ void Qor::setSoftware(Qor_SoftwareCode code, const std::string& softwareName,
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (!_softwareProfile) _softwareProfile = softwareProfile;
+        if (std::find(_registeredProfiles.begin(), _registeredProfiles.end(), softwareProfile) ==
+            _registeredProfiles.end())
+            _registeredProfiles.push_back(softwareProfile);
     }
     Qor_setSoftwareAndProfile(softwareProfile.get(), toRaw(code), softwareName.c_str(),
                               softwareProfile->cSoftwareProfile());

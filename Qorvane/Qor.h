@@ -29,7 +29,8 @@ public:
 
     void test();
     void setSoftware(Qor_SoftwareCode code, const std::string& softwareName);
-    // The first profile given is kept for the rest of the process.
+    // The first profile given is kept as softwareProfile(); every profile given stays alive
+    // for the rest of the process, since the library keeps a plain pointer to it.
     void setSoftware(Qor_SoftwareCode code, const std::string& softwareName,
                      const std::shared_ptr<Qor_SoftwareProfile>& softwareProfile);
     bool enableBus(Qor_BusType bus);
@@ -95,6 +96,8 @@ private:
 
     mutable std::mutex _mutex;
     std::shared_ptr<Qor_SoftwareProfile> _softwareProfile;
+    // Every profile handed to the library: a later library instance may take a later one.
+    std::vector<std::shared_ptr<Qor_SoftwareProfile>> _registeredProfiles;
     std::vector<std::shared_ptr<BindCallBackEnumerate>> _listBindCallBackEnumerate;
     std::vector<std::shared_ptr<BindCallBackHotPlug>> _listBindCallBackHotPlug;
 };

@@ -32,9 +32,11 @@ std::shared_ptr<Qor_Interface> Qor_Device::getInterfaceWrapper(Qor_InterfaceType
             if (wrapper->getInterfaceType() == type) return wrapper;
         return nullptr;
     };
+    uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
         if (auto wrapper = cached()) return wrapper;
+        generation = _generation;
     }
     const uint64_t interfaceHandle = Qor_Device_getInterface(handle, toRaw(type));
     if (interfaceHandle == QOR_NO_HANDLE || interfaceHandle == 0) return nullptr;
@@ -43,6 +45,8 @@ std::shared_ptr<Qor_Interface> Qor_Device::getInterfaceWrapper(Qor_InterfaceType
     std::lock_guard<std::mutex> lock(_mutex);
     // Another thread may have made one meanwhile: the first one made stays the only one.
     if (auto wrapper = cached()) return wrapper;
+    // The device was forgotten meanwhile (its end, an enumeration): hand out, keep nothing.
+    if (generation != _generation) return made;
     _listInterfaces.push_back(made);
     return made;
 }
@@ -68,8 +72,7 @@ std::string Qor_Device::getDeviceName() {
     auto name = std::make_unique<uint32_t[]>(256);
     std::fill_n(name.get(), 256, 0u);
     if (!Qor_Device_getDeviceName(handle, name.get())) return std::string();
-    std::string text;
-    return Qor_Text::decodeUtf32(name.get(), 256, text) ? text : std::string("Device");
+    return Qor_Text::deviceName(name.get());
 }
 
 bool Qor_Device::takeOwnership() { return Qor_Device_takeOwnership(handle) != 0; }
@@ -80,7 +83,7 @@ bool Qor_Device::isUserOwnership() { return Qor_Device_isUserOwnership(handle) !
 
 void Qor_Device::addDeviceStateChangeListener(const std::shared_ptr<DeviceStateChange>& listener) {
     if (!listener) return;
-    auto bridge = Qor_Bridge::make<BindDeviceStateChange>(listener);
+    auto bridge = Qor_Bridge::make<BindDeviceStateChange>(listener, weak_from_this(), handle);
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _listBindDeviceStateChange.push_back(bridge);
@@ -124,6 +127,7 @@ void Qor_Device::destroyDevice() {
         std::lock_guard<std::mutex> lock(_mutex);
         bridges.swap(_listBindDeviceStateChange);
         _listInterfaces.clear();
+        ++_generation;
     }
     for (const auto& bridge : bridges)
         Qor_Device_removeDeviceStateChangeListener(handle, &bridge->record()->_cbind);

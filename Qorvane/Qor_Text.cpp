@@ -105,4 +105,9 @@ bool Qor_Text::decodeUtf32(const uint32_t* words, size_t capacity, std::string& 
     return false;
 }
 
+std::string Qor_Text::deviceName(const uint32_t* words) {
+    std::string text;
+    return decodeUtf32(words, 256, text) ? text : std::string("Device");
+}
+
 }  // namespace Qorvane

@@ -19,6 +19,8 @@ public:
     // Zero-terminated UTF-32 (little endian words, at most `capacity`); false when a word is
     // no Unicode scalar value or no zero ends it.
     static bool decodeUtf32(const uint32_t* words, size_t capacity, std::string& out);
+    // A device's name buffer of 256 words: the name, or "Device" when it is not UTF-32.
+    static std::string deviceName(const uint32_t* words);
 };
 
 }  // namespace Qorvane

@@ -9,9 +9,13 @@
 #include "Qor_UdpSocket.h"
 #include "Qor_WString.h"
 
+// The app-facing module's probe, bound by its exported name.
+extern "C" uint8_t Qor_NetworksManager_isWanAvailable(void);
+
 namespace {
-std::atomic<Qor_NetworksManager::WanProbe> wanProbe{nullptr};
-}
+bool moduleWanProbe() { return Qor_NetworksManager_isWanAvailable() != 0; }
+std::atomic<Qor_NetworksManager::WanProbe> wanProbe{&moduleWanProbe};
+}  // namespace
 
 Qor_NetworksManager::Qor_NetworksManager()
     : Qor_Object("Qor_NetworksManager"), _knownNetworks(new std::list<Qor_Network>()) {

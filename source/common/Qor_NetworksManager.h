@@ -18,7 +18,7 @@ struct ifaddrs;
 class Qor_NetworksManager : public Qor_ApiObject {
 public:
     using NetworkList = std::list<const Qor_Network*>;
-    // The Internet probe the app-facing module supplies; none installed answers false.
+    // The Internet probe: the app-facing module's unless replaced; none answers false.
     using WanProbe = bool (*)();
 
     Qor_NetworksManager();

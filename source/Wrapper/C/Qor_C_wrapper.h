@@ -646,4 +646,13 @@ uint8_t Qor_WifiInterface_getWifiMode(uint64_t wifi, uint32_t* mode);
 
 QOR_C_END
 
+/* ---- Answered by the app-facing module ---- */
+
+QOR_C_BEGIN
+
+/* True when a plain HTTP request to the configured probe host got any answer (at most 2 s). */
+uint8_t Qor_NetworksManager_isWanAvailable(void);
+
+QOR_C_END
+
 #endif /* QOR_C_WRAPPER_H */

@@ -443,6 +443,8 @@ const std::vector<std::string> kCLinkage = {
     "Qor_WifiInterface_STA_getCurrentAccessPoint",
     "Qor_WifiInterface_setWifiMode",
     "Qor_WifiInterface_getWifiMode",
+    // Answered by the app-facing module.
+    "Qor_NetworksManager_isWanAvailable",
 };
 
 // Overloads and functions without C linkage: only their mangled names are exported.

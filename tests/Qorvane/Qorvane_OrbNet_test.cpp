@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
+#include "Qorvane/Interfaces/Qor_EthernetInterface.h"
+#include "Qorvane/Qor.h"
+#include "Qorvane/Qor_Device.h"
+#include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
+
+// The app-facing objects against emulated network devices, as the design app uses them.
+namespace Qorvane {
+namespace {
+
+// The design app's profile: the network bus alone.
+struct NetworkOnlyProfile : Qor_SoftwareProfile {
+    bool getBusSupport(Qor_BusType bus) override { return bus == Qor_BusType::OrbNet; }
+    bool enumerateUsedDevice() override { return true; }
+    bool updateDeviceListOnManualChange(Qor_BusType) override { return true; }
+    // Each test starts a library of its own: the library frees its record of the profile
+    // with it (this object stays with Qor).
+    bool shouldBeDeletedByQor() override { return true; }
+};
+
+struct StateListener : DeviceStateChange {
+    void onDeviceStateChange(const std::shared_ptr<Qor_Device>& device, Qor_DeviceState,
+                             Qor_DeviceState newState) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        devices.push_back(device);
+        states.push_back(newState);
+    }
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Qor_Device>> devices;
+    std::vector<Qor_DeviceState> states;
+};
+
+struct Arrivals : CallBackHotPlug {
+    bool onDeviceArrival(const std::shared_ptr<Qor_Device>& device, Qor_SupportState,
+                         Qor_BusType bus, const std::string&,
+                         const std::string& description) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        arrived.push_back(device);
+        buses.push_back(bus);
+        descriptions.push_back(description);
+        return true;
+    }
+    bool onDeviceLeft(const std::shared_ptr<Qor_Device>&, Qor_BusType) override { return true; }
+    void onDeviceListChanged() override {}
+    size_t count() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return arrived.size();
+    }
+    std::mutex mutex;
+    std::vector<std::shared_ptr<Qor_Device>> arrived;
+    std::vector<Qor_BusType> buses;
+    std::vector<std::string> descriptions;
+};
+
+class QorvaneOrbNet : public OrbNetBusFixture {
+protected:
+    void SetUp() override {
+        OrbNetBusFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        qor.setSoftware(Qor_SoftwareCode{3}, "Plendra", std::make_shared<NetworkOnlyProfile>());
+        bus()->setEnumerationDelay(500);
+    }
+    Qor& qor = Qor::libQRV();
+};
+
+TEST_F(QorvaneOrbNet, TheDesignAppsRoadFromProfileToAnOpenDevice) {
+    auto emulator = startDevice(5, {{"family", "Drune_5A"}, {"name", "Stage"}});
+    EXPECT_TRUE(qor.isBusEnabled(Qor_BusType::OrbNet));
+    for (Qor_BusType other :
+         {Qor_BusType::OrbUsb, Qor_BusType::OrbUsbSecondary, Qor_BusType::ArtNet})
+        EXPECT_FALSE(qor.isBusEnabled(other)) << toRaw(other);
+    ASSERT_NE(qor.softwareProfile(), nullptr);
+
+    ASSERT_TRUE(qor.enumerate(true, true)) << qor.getLastErrorDescription() << errorLines();
+    ASSERT_EQ(qor.getDeviceCount(), 1) << errorLines();
+    const auto device = qor.getDevice(0);
+    EXPECT_EQ(device, qor.getDevice(0));
+    EXPECT_EQ(device, qor.getDevice_byUID(device->getUID()));
+    auto listener = std::make_shared<StateListener>();
+    device->addDeviceStateChangeListener(listener);
+    ASSERT_TRUE(device->open()) << qor.getLastErrorDescription() << errorLines();
+    EXPECT_TRUE(device->isOpen());
+    {
+        std::lock_guard<std::mutex> lock(listener->mutex);
+        ASSERT_FALSE(listener->states.empty());
+        EXPECT_EQ(listener->states.back(), Qor_DeviceState::Open);
+        EXPECT_EQ(listener->devices.back(), device);
+    }
+    EXPECT_EQ(device->getDeviceName(), "Stage");
+
+    const auto dmx = device->getInterface<Qor_DmxIoInterface>(Qor_InterfaceType::DmxIo);
+    ASSERT_NE(dmx, nullptr);
+    EXPECT_EQ(dmx, device->getInterface<Qor_DmxIoInterface>(Qor_InterfaceType::DmxIo));
+    EXPECT_EQ(device->getInterface<Qor_EthernetInterface>(Qor_InterfaceType::DmxIo), nullptr);
+    EXPECT_EQ(device->interfaceCount(), 1u);
+
+    // An enumeration forgets the wrappers: the same device comes back as a new one.
+    ASSERT_TRUE(qor.enumerate(true, true));
+    const auto again = qor.getDevice(0);
+    EXPECT_NE(again, device);
+    EXPECT_EQ(again->getHandle(), device->getHandle());
+    EXPECT_EQ(device->deviceStateListenerCount(), 0u);
+    EXPECT_EQ(device->interfaceCount(), 0u);
+}
+
+TEST_F(QorvaneOrbNet, ALaterDeviceArrivesAsTheWrapperTheLookupGives) {
+    auto first = startDevice(5, {{"family", "Drune_5A"}});
+    ASSERT_TRUE(qor.enumerate(true, true)) << errorLines();
+    ASSERT_EQ(qor.getDeviceCount(), 1);
+    auto arrivals = std::make_shared<Arrivals>();
+    qor.addCallBackHotPlug(arrivals);
+    auto second = startDevice(6, {{"family", "Drune_5A"}, {"name", "Late"}});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            bus()->sendBroadcastPool();
+            return arrivals->count() > 0 && qor.getDeviceCount() == 2;
+        },
+        10000))
+        << errorLines();
+    std::shared_ptr<Qor_Device> arrived;
+    {
+        std::lock_guard<std::mutex> lock(arrivals->mutex);
+        arrived = arrivals->arrived.front();
+        EXPECT_EQ(arrivals->buses.front(), Qor_BusType::OrbNet);
+        EXPECT_NE(arrivals->descriptions.front().find("IP: 10.77.0.6"), std::string::npos);
+    }
+    EXPECT_TRUE(qor.getDevice(0) == arrived || qor.getDevice(1) == arrived);
+    EXPECT_EQ(arrived, qor.getDevice_byUID(arrived->getUID()));
+    qor.removeCallBackHotPlug(arrivals);
+    EXPECT_EQ(qor.hotPlugListenerCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Qorvane
