@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -15,6 +14,7 @@
 #include "Qorvane/StandAlone/Qor_DmxComputedStandAloneInterface.h"
 #include "Qorvane/StandAlone/Qor_DmxSampledStandAloneInterface.h"
 #include "Qorvane/StandAlone/Qor_NsaInterface.h"
+#include "support/EphemSun.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 
 namespace {
@@ -62,10 +62,7 @@ TEST_F(RtcInterface, ParametersComeBackAsStoredAndZeroWhenUnread) {
 // The times the calendar shows, from the device's own parameters, against an astronomy
 // library nobody here wrote: the library's coarse formula stays within 5 minutes.
 TEST_F(RtcInterface, SunriseAndSunsetFromTheDeviceParametersAgreeWithEphem) {
-    const std::string python = "/usr/bin/python3";  // the distribution's python3-ephem
-    bool have = false;
-    runTool(python + " -c 'import ephem' 2>/dev/null", &have);
-    if (!have) GTEST_SKIP() << "python3-ephem missing";
+    if (!ephemSunriseSunset(dir, 2024, 9, 15, 0, 0, 0)) GTEST_SKIP() << "python3-ephem missing";
     ASSERT_TRUE(orb->open(true));
     struct Place {
         int32_t zone;
@@ -76,23 +73,10 @@ TEST_F(RtcInterface, SunriseAndSunsetFromTheDeviceParametersAgreeWithEphem) {
         const auto [latitude, longitude, timeZone] = rtc->getSunriseSunsetParam();
         const auto [rise, set] =
             Q::Qor::getSunriseAndSunsetAtPos(2024, 9, 15, longitude, latitude, timeZone);
-        std::ostringstream script;
-        script << "import ephem, datetime\n"
-               << "o = ephem.Observer(); o.lat = '" << place.latitude << "'; o.lon = '"
-               << place.longitude << "'\n"
-               << "o.date = ephem.Date(datetime.datetime(2024, 9, 15) - datetime.timedelta("
-               << "minutes=" << place.zone << "))\n"
-               << "for t in (o.next_rising(ephem.Sun()), o.next_setting(ephem.Sun())):\n"
-               << "    local = t.datetime() + datetime.timedelta(minutes=" << place.zone << ")\n"
-               << "    print(local.hour * 3600000 + local.minute * 60000 + local.second * 1000)\n";
-        const std::string file = dir.file("sun.py");
-        const std::string text = script.str();
-        Qor_ToolRunner::writeFile(file, Qor_ToolRunner::Bytes(text.begin(), text.end()));
-        bool ok = false;
-        std::istringstream output(runTool(python + " " + file, &ok));
-        ASSERT_TRUE(ok);
-        int64_t ephemRise = 0, ephemSet = 0;
-        output >> ephemRise >> ephemSet;
+        const auto ephem =
+            ephemSunriseSunset(dir, 2024, 9, 15, place.latitude, place.longitude, place.zone);
+        ASSERT_TRUE(ephem.has_value());
+        const auto [ephemRise, ephemSet] = *ephem;
         EXPECT_LE(std::llabs(rise - ephemRise), 5 * 60000) << place.zone;
         EXPECT_LE(std::llabs(set - ephemSet), 5 * 60000) << place.zone;
     }

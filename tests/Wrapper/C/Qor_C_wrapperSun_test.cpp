@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Wrapper/C/Qor_C_wrapper.h"
+#include "support/EphemSun.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
 
@@ -59,36 +60,18 @@ TEST(QorCWrapperSun, BadArgumentsChangeNothing) {
 
 // Against an astronomy library nobody here wrote: the coarse formula stays within 5 minutes.
 TEST(QorCWrapperSun, WithinFiveMinutesOfEphem) {
-    // The distribution's python3-ephem.
-    const std::string python = "/usr/bin/python3";
-    bool have = false;
-    runTool(python + " -c 'import ephem' 2>/dev/null", &have);
-    if (!have) GTEST_SKIP() << "python3-ephem missing";
+    Qor_ToolRunner::TempDir dir;
+    if (!ephemSunriseSunset(dir, 2021, 1, 1, 0, 0, 0)) GTEST_SKIP() << "python3-ephem missing";
     const std::vector<Place> places = {
         {2021, 6, 21, 2.3522, 48.8566, 120},    {2021, 3, 20, 77.2090, 28.6139, 330},
         {2024, 12, 1, -74.0060, 40.7128, -300}, {2023, 9, 15, 151.2093, -33.8688, 600},
         {2022, 1, 10, 18.4241, -33.9249, 120},  {2025, 7, 4, -122.4194, 37.7749, -420},
     };
-    Qor_ToolRunner::TempDir dir;
     for (const Place& p : places) {
-        std::ostringstream script;
-        script << "import ephem, datetime\n"
-               << "o = ephem.Observer(); o.lat = '" << p.latitude << "'; o.lon = '" << p.longitude
-               << "'\n"
-               << "o.date = ephem.Date(datetime.datetime(" << p.year << ", " << p.month << ", "
-               << p.day << ") - datetime.timedelta(minutes=" << p.zone << "))\n"
-               << "s = ephem.Sun()\n"
-               << "for t in (o.next_rising(s), o.next_setting(s)):\n"
-               << "    local = t.datetime() + datetime.timedelta(minutes=" << p.zone << ")\n"
-               << "    print(local.hour * 3600000 + local.minute * 60000 + local.second * 1000)\n";
-        const std::string file = dir.file("sun.py");
-        const std::string text = script.str();
-        Qor_ToolRunner::writeFile(file, Qor_ToolRunner::Bytes(text.begin(), text.end()));
-        bool ok = false;
-        std::istringstream output(runTool(python + " " + file, &ok));
-        ASSERT_TRUE(ok);
-        int64_t rise = 0, set = 0;
-        output >> rise >> set;
+        const auto ephem =
+            ephemSunriseSunset(dir, p.year, p.month, p.day, p.latitude, p.longitude, p.zone);
+        ASSERT_TRUE(ephem.has_value());
+        const auto [rise, set] = *ephem;
         const auto [ourRise, ourSet] = riseAndSet(p);
         EXPECT_LE(std::llabs(ourRise - rise), 5 * 60000)
             << p.year << "-" << p.month << " " << p.zone;
