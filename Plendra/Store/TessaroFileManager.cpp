@@ -1,0 +1,229 @@
+#include "Store/TessaroFileManager.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+
+#include "Platform/Folders.h"
+#include "Store/TessaroFixture.h"
+#include "Tarnwick/File.h"
+
+namespace Plendra {
+
+std::atomic<bool> fyxLoadingInProgress{true};
+
+namespace fs = std::filesystem;
+
+std::shared_ptr<TessaroFileManager> TessaroFileManager::shared() {
+    static auto* manager =
+        new std::shared_ptr<TessaroFileManager>(std::make_shared<TessaroFileManager>());
+    return *manager;
+}
+
+TessaroFileManager::TessaroFileManager(std::string documents, std::string resources)
+    : m_documents(documents.empty() ? Platform::Folders::documents() : std::move(documents)),
+      m_resources(resources.empty() ? Platform::Folders::resources() : std::move(resources)),
+      m_queue(Platform::DispatchQueue::makeSerial("com.verbane.fyxLoadingLock")) {
+    loader = [](const Tarnwick::FilePtr& file, const std::shared_ptr<FYXLibraryProtocol>& receiver,
+                int64_t tag) {
+        return Tarnwick::FYXLibrary::loadLibrary(file, receiver, tag, false);
+    };
+}
+
+TessaroFileManager::~TessaroFileManager() {
+    // Timers first: none may fire into a manager that is going.
+    m_queue->sync([this] {
+        for (auto& t : m_timers) t->cancel();
+    });
+    m_timers.clear();
+}
+
+const std::vector<std::string>& TessaroFileManager::defaultLibraryFileNames() {
+    static const std::vector<std::string> names = {"RGB", "RGBA", "RGBW", "RGBD"};
+    return names;
+}
+
+bool TessaroFileManager::isSafeName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
+std::string TessaroFileManager::libraryFilePath(const std::string& name) const {
+    return m_documents + fyxLibraryPath + "/" + name + ".fyx2";
+}
+
+void TessaroFileManager::createDirectoryIfNeeded(const std::string& relativePath) const {
+    std::error_code ec;
+    fs::path folder = fs::path(m_documents) / fs::path(relativePath).relative_path();
+    if (!fs::exists(folder, ec)) fs::create_directory(folder, ec);  // a failure is ignored
+}
+
+bool TessaroFileManager::installDefaultLibraryFile(const std::string& name,
+                                                   const std::string& destination) const {
+    if (!isSafeName(name)) return false;
+    std::error_code ec;
+    fs::path resource = fs::path(m_resources) / (name + ".fyx2");
+    if (!fs::is_regular_file(resource, ec)) return false;
+    fs::path target = fs::path(m_documents) / destination;
+    if (fs::exists(target, ec)) return false;
+    if (!fs::copy_file(resource, target, ec)) {
+        std::cout << "file error: " << ec.message() << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void TessaroFileManager::installDefaultLibraryFiles() const {
+    for (const auto& name : defaultLibraryFileNames())
+        installDefaultLibraryFile(name, "FYXLibrary/" + name + ".fyx2");
+}
+
+// Regular files only: a pipe or device in the folder would never answer a read.
+std::vector<std::string> TessaroFileManager::libraryFileNames() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(m_documents + fyxLibraryPath, ec)) {
+        std::error_code typeError;
+        if (!entry.is_regular_file(typeError)) continue;
+        std::string name = entry.path().filename().string();
+        size_t dot = name.find('.', 1);
+        if (dot != std::string::npos) name.resize(dot);
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool TessaroFileManager::loadLibraryFile(const std::string& name) {
+    if (!isSafeName(name)) return false;
+    return loader(std::make_shared<Tarnwick::File>(libraryFilePath(name)), shared_from_this(),
+                  kTag);
+}
+
+bool TessaroFileManager::deleteLibraryFile(const std::string& name) const {
+    if (!isSafeName(name)) return false;
+    std::error_code ec;
+    return fs::remove(libraryFilePath(name), ec);
+}
+
+std::vector<std::string> TessaroFileManager::descendingNames() const {
+    auto names = libraryFileNames();
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+void TessaroFileManager::startLoading() {
+    auto self = shared_from_this();
+    m_queue->async([self] {
+        self->m_fyxFileNameIndex = 0;
+        self->m_tries = 0;
+        self->nextStep();
+    });
+}
+
+void TessaroFileManager::requestCurrent() {
+    auto names = descendingNames();
+    if (m_fyxFileNameIndex >= names.size()) return endChain();
+    m_fyxLoadStillWaiting = true;
+    ++m_tries;
+    uint64_t request = ++m_request;
+    auto weak = weak_from_this();
+    auto timer = std::make_unique<Platform::DispatchTimer>(m_queue, [weak, request] {
+        if (auto self = weak.lock()) self->retry(request);
+    });
+    timer->scheduleOnce(retryDelay);
+    m_timers.push_back(std::move(timer));
+    std::string name = names[m_fyxFileNameIndex];
+    // The loader may answer at once, on this queue.
+    if (!loadLibraryFile(name)) onLibraryError("the load could not start", kTag);
+}
+
+void TessaroFileManager::nextStep() {
+    auto names = descendingNames();
+    // A file tried too often is skipped.
+    while (m_fyxFileNameIndex < names.size() && m_tries >= triesPerFile) {
+        ++m_fyxFileNameIndex;
+        m_tries = 0;
+    }
+    if (m_fyxFileNameIndex >= names.size() || !fyxLoadingInProgress) return endChain();
+    requestCurrent();
+}
+
+void TessaroFileManager::retry(uint64_t request) {
+    // Only the timer of the newest request counts; older ones found it answered.
+    if (!m_fyxLoadStillWaiting || request != m_request) return;
+    nextStep();
+}
+
+void TessaroFileManager::endChain() {
+    m_fyxLoadStillWaiting = false;
+    fyxLoadingInProgress = false;
+    {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        m_chainEnded = true;
+    }
+    m_ended.notify_all();
+    if (hideLoadingOverlay) hideLoadingOverlay();
+}
+
+void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibrary>& library,
+                                         int64_t) {
+    auto self = shared_from_this();
+    m_queue->async([self, library] {
+        self->m_fyxLoadStillWaiting = false;
+        {
+            std::lock_guard<std::mutex> guard(self->m_mutex);
+            bool known =
+                std::any_of(self->m_libraries.begin(), self->m_libraries.end(),
+                            [&](const auto& l) { return l->getModele() == library->getModele(); });
+            if (!known) self->m_libraries.push_back(library);
+        }
+        ++self->m_fyxFileNameIndex;
+        self->m_tries = 0;
+        if (self->libraryAdded) self->libraryAdded();
+        self->nextStep();
+    });
+}
+
+void TessaroFileManager::onLibraryError(const std::string&, int64_t) {
+    auto self = shared_from_this();
+    m_queue->async([self] {
+        self->m_fyxLoadStillWaiting = false;
+        self->nextStep();
+    });
+}
+
+bool TessaroFileManager::waitUntilLoaded(std::chrono::milliseconds timeout) const {
+    std::unique_lock<std::mutex> guard(m_mutex);
+    return m_ended.wait_for(guard, timeout, [this] { return m_chainEnded; });
+}
+
+std::vector<std::shared_ptr<Tarnwick::FYXLibrary>> TessaroFileManager::fyxLibraries() const {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return m_libraries;
+}
+
+Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(const TessaroFixture& fixture,
+                                                              int16_t addressOffset) const {
+    std::string model = fixture.type().value_or("RGB") + ".fyx2";
+    std::shared_ptr<Tarnwick::FYXLibrary> library;
+    for (const auto& l : fyxLibraries())
+        if (l->getModele() == model) {
+            library = l;
+            break;
+        }
+    if (!library) library = std::make_shared<Tarnwick::FYXLibrary>();
+    int32_t address = int32_t(fixture.address()) + addressOffset;
+    if (address == -1 || address < 0) return nullptr;
+    const std::string& text = library->getModele();
+    std::string name = text.substr(0, text.find(".fyx2"));
+    try {
+        return Tarnwick::Fixture::createFixture(name, library, 0, address / 512, address % 512,
+                                                fixture.patching());
+    } catch (const std::exception& error) {
+        std::cout << error.what() << std::endl;
+        return nullptr;
+    }
+}
+
+}  // namespace Plendra

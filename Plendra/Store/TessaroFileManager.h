@@ -1,0 +1,103 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Platform/DispatchQueue.h"
+#include "Platform/DispatchTimer.h"
+#include "Tarnwick/FYXLibrary.h"
+#include "Tarnwick/Fixture.h"
+
+namespace Plendra {
+
+class TessaroFixture;
+
+// True from start-up until the start-up chain of library loads ends.
+extern std::atomic<bool> fyxLoadingInProgress;
+
+// The default library files the app carries, in install order.
+enum class BundleFYXFiles { RGB, RGBA, RGBW, RGBD };
+
+// The documents folder's "FYXLibrary": installs the default fixture-library
+// files, loads every library file one after the other and turns stored
+// fixtures into fixtures of the loaded libraries. The chain's state lives on
+// the loading queue; a file that fails or does not answer three times is
+// skipped, so the chain always ends.
+class TessaroFileManager : public Tarnwick::FYXLibraryProtocol,
+                           public std::enable_shared_from_this<TessaroFileManager> {
+public:
+    static constexpr int64_t kTag = 101;
+    static std::shared_ptr<TessaroFileManager> shared();
+
+    // Folders default to the app's documents and resources.
+    TessaroFileManager(std::string documents = {}, std::string resources = {});
+    ~TessaroFileManager() override;
+
+    std::string fyxLibraryPath = "/FYXLibrary";
+    std::chrono::milliseconds retryDelay{5000};
+    int triesPerFile = 3;
+    // Told on the loading queue when a load finished and when the chain ended.
+    std::function<void()> libraryAdded;
+    std::function<void()> hideLoadingOverlay;
+    // How a file is asked for; the fixture framework's loader by default.
+    std::function<bool(const Tarnwick::FilePtr&, const std::shared_ptr<FYXLibraryProtocol>&,
+                       int64_t)>
+        loader;
+
+    static const std::vector<std::string>& defaultLibraryFileNames();
+    // A name the folder may hold: not empty, no "/" or NUL, not "." or "..".
+    static bool isSafeName(const std::string& name);
+
+    void createDirectoryIfNeeded(const std::string& relativePath) const;
+    void installDefaultLibraryFiles() const;
+    bool installDefaultLibraryFile(const std::string& name, const std::string& destination) const;
+    std::vector<std::string> libraryFileNames() const;
+    bool loadLibraryFile(const std::string& name);
+    bool deleteLibraryFile(const std::string& name) const;
+    std::string libraryFilePath(const std::string& name) const;
+
+    // The start-up chain; it ends at once for an empty folder.
+    void startLoading();
+    bool waitUntilLoaded(std::chrono::milliseconds timeout) const;
+    std::vector<std::shared_ptr<Tarnwick::FYXLibrary>> fyxLibraries() const;
+
+    // The fixture of the library of the stored fixture's type, at the stored
+    // absolute address + offset: slot a mod 512 of universe a / 512.
+    Tarnwick::Fixture::Ref makeLibraryFixture(const TessaroFixture& fixture,
+                                              int16_t addressOffset) const;
+
+    void onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibrary>& library,
+                         int64_t TAG) override;
+    void onLibraryError(const std::string& message, int64_t TAG) override;
+
+private:
+    void nextStep();        // on the loading queue
+    void requestCurrent();  // on the loading queue
+    void retry(uint64_t request);
+    void endChain();
+    std::vector<std::string> descendingNames() const;
+
+    std::string m_documents;
+    std::string m_resources;
+    std::shared_ptr<Platform::DispatchQueue> m_queue;
+    // Chain state, touched on the loading queue only.
+    size_t m_fyxFileNameIndex = 0;
+    bool m_fyxLoadStillWaiting = false;
+    int m_tries = 0;
+    uint64_t m_request = 0;
+    std::vector<std::unique_ptr<Platform::DispatchTimer>> m_timers;
+    // Read from other threads.
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_ended;
+    bool m_chainEnded = false;
+    std::vector<std::shared_ptr<Tarnwick::FYXLibrary>> m_libraries;
+};
+
+}  // namespace Plendra

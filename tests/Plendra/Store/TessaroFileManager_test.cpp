@@ -1,0 +1,135 @@
+#include "Store/TessaroFileManager.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <fstream>
+
+#include "Store/ProjectManager.h"
+#include "StoreTestSupport.h"
+
+using namespace Plendra;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string generic() {
+    return std::string(QOR_BUILD_DIR) + "/Tarnwick/Resources/FYXLibrary/Generic";
+}
+
+std::shared_ptr<TessaroFileManager> makeManager(const StoreTest::TempFolder& dir) {
+    auto manager = std::make_shared<TessaroFileManager>(dir.path.string(), generic());
+    manager->retryDelay = std::chrono::milliseconds(40);
+    manager->createDirectoryIfNeeded(manager->fyxLibraryPath);
+    return manager;
+}
+
+std::vector<std::string> models(const TessaroFileManager& manager) {
+    std::vector<std::string> out;
+    for (const auto& l : manager.fyxLibraries()) out.push_back(l->getModele());
+    return out;
+}
+
+TEST(TessaroFileManagerConcurrency, DefaultsAreCopiedOnceAndEverythingGoodLoadsInDescendingOrder) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    manager->installDefaultLibraryFiles();
+    std::string rgb = manager->libraryFilePath("RGB");
+    EXPECT_EQ(StoreTest::sha256(rgb), StoreTest::sha256(generic() + "/RGB.fyx2"));
+    // The user's own version of a default survives the next start.
+    fs::copy_file(generic() + "/RGBW.fyx2", rgb, fs::copy_options::overwrite_existing);
+    manager->installDefaultLibraryFiles();
+    EXPECT_EQ(StoreTest::sha256(rgb), StoreTest::sha256(generic() + "/RGBW.fyx2"));
+
+    // A garbage file and a pipe nobody writes to end nothing.
+    std::ofstream(manager->libraryFilePath("Zeta")) << "not a fixture library at all";
+    ASSERT_EQ(mkfifo(manager->libraryFilePath("Pipe").c_str(), 0600), 0);
+    EXPECT_EQ(manager->libraryFileNames(),
+              (std::vector<std::string>{"RGB", "RGBA", "RGBD", "RGBW", "Zeta"}));
+
+    std::atomic<int> hidden{0};
+    manager->hideLoadingOverlay = [&] { ++hidden; };
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    EXPECT_FALSE(fyxLoadingInProgress);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(models(*manager),
+              (std::vector<std::string>{"RGBW.fyx2", "RGBD.fyx2", "RGBA.fyx2", "RGB.fyx2"}));
+}
+
+TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSkipped) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
+    std::ofstream(manager->libraryFilePath("Silent")) << "x";
+    std::atomic<int> silentAsks{0};
+    auto real = manager->loader;
+    manager->loader = [&](const Tarnwick::FilePtr& file, const auto& receiver, int64_t tag) {
+        if (file->getName() == "Silent.fyx2") return ++silentAsks, true;  // and never answers
+        return real(file, receiver, tag);
+    };
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    EXPECT_EQ(silentAsks, 3);
+    EXPECT_EQ(models(*manager), std::vector<std::string>{"RGB.fyx2"});
+}
+
+TEST(TessaroFileManagerConcurrency, AnEmptyFolderEndsTheChainAtOnce) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    manager->startLoading();
+    EXPECT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(5)));
+    EXPECT_FALSE(fyxLoadingInProgress);
+}
+
+TEST(TessaroFileManager, StoredFixturesBecomeLibraryFixturesAtTheirUniverseSlot) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    manager->installDefaultLibraryFiles();
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+
+    ProjectManager pm(dir.file("Tessaro.sqlite"));
+    auto* stored = pm.context().insert<TessaroFixture>();
+    stored->setType(std::string("RGBW"));
+    stored->setPatching(true);
+    struct Case {
+        int16_t address, offset;
+        int64_t universe, slot;
+    };
+    for (auto c : {Case{10, 0, 0, 10}, Case{510, 4, 1, 2}, Case{1023, 0, 1, 511}}) {
+        stored->setAddress(c.address);
+        auto fixture = manager->makeLibraryFixture(*stored, c.offset);
+        ASSERT_TRUE(fixture) << c.address;
+        EXPECT_EQ(fixture->getName(), "RGBW");
+        EXPECT_EQ(fixture->getUniverse(), c.universe);
+        EXPECT_EQ(fixture->getAddress(), c.slot);
+        EXPECT_TRUE(fixture->getPatched());
+        EXPECT_EQ(fixture->getFyxMode(), 0);
+        fixture->deleteFixture();
+    }
+    stored->setAddress(-1);
+    EXPECT_FALSE(manager->makeLibraryFixture(*stored, 0));
+}
+
+TEST(TessaroFileManager, NamesThatLeaveTheFolderAreRefused) {
+    StoreTest::TempFolder dir;
+    auto manager = makeManager(dir);
+    std::ofstream(dir.file("Outside.fyx2")) << "keep";
+    for (const std::string& bad : {std::string("../Outside"), std::string(".."), std::string("."),
+                                   std::string(""), std::string("a/b"), std::string("RGB\0x", 5)}) {
+        EXPECT_FALSE(TessaroFileManager::isSafeName(bad));
+        EXPECT_FALSE(manager->deleteLibraryFile(bad));
+        EXPECT_FALSE(manager->loadLibraryFile(bad));
+    }
+    EXPECT_TRUE(fs::exists(dir.file("Outside.fyx2")));
+    std::ofstream(manager->libraryFilePath("Mine")) << "x";
+    EXPECT_TRUE(manager->deleteLibraryFile("Mine"));
+}
+
+}  // namespace
