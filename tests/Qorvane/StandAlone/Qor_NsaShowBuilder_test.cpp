@@ -53,6 +53,30 @@ TEST_F(NsaShowBuilder, IncompleteListsArePaddedToTheShowAndNeverOverRead) {
     show.deleteShow();
 }
 
+// The library stops at the first step it does not know: a step that holds nothing is left
+// out so that the steps after it still join the scene; the list keeps all of them.
+TEST_F(NsaShowBuilder, StepsThatHoldNothingDoNotCutTheStepsAfterThem) {
+    Q::Qor_NsaShow show;
+    show.setChannelCount(1);
+    auto scene = std::make_shared<Q::Qor_NsaScene>(show);
+    auto first = std::make_shared<Q::Qor_NsaStep>(show);
+    auto gone = std::make_shared<Q::Qor_NsaStep>(show);
+    auto last = std::make_shared<Q::Qor_NsaStep>(show);
+    first->setValues({1});
+    last->setValues({3});
+    gone->deleteStep();
+    gone->deleteStep();  // a second delete does nothing
+    scene->addNsaSteps({});
+    scene->addNsaSteps({first, gone, last});
+    show.addScene(*scene);
+    EXPECT_EQ(xml(show, "//step/dmxValues"), (Strings{"AQ==", "Aw=="}));
+    EXPECT_EQ(scene->getNsaStepList().size(), 3u);
+    scene->deleteScene();
+    EXPECT_EQ(first->getHandle(), 0u);
+    EXPECT_EQ(last->getHandle(), 0u);
+    show.deleteShow();
+}
+
 TEST_F(NsaShowBuilder, SettingsSetWholeChannelsOnly) {
     struct Case {
         const char* what;
