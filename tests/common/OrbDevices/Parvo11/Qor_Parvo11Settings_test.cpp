@@ -236,3 +236,19 @@ TEST(Parvo11Settings, RestoreStopsAtEachFailedStep) {
     device.failRestart = false;
     EXPECT_TRUE(device.restoreDefaultSettings(false));
 }
+
+TEST(Parvo11Settings, NtpServerIsStoredAndSent) {
+    LeafA device;
+    // A numeric address: resolving it asks no name server.
+    ASSERT_TRUE(device.setNtpServer(false, "192.0.2.5"));
+    const Conf stored = device.storedRecord();
+    EXPECT_EQ(std::string(stored.ntpServer, strnlen(stored.ntpServer, 32)), "192.0.2.5");
+    EXPECT_EQ(stored.ntpEnabled, 0);
+    EXPECT_EQ(device.writeSizes.size(), 1u);
+    EXPECT_EQ(device.restarts, 1);
+    // A 32-character name fills the field without a terminator and reads back whole.
+    const std::string longName(32, 'n');
+    ASSERT_TRUE(device.getSettingItemByUID(7)->setValue(Qor_Variant(longName + "xyz")));
+    EXPECT_EQ(std::string(device.record().ntpServer, 32), longName);
+    EXPECT_EQ(device.getSettingItemByUID(7)->getValue().toString(), longName);
+}
