@@ -1,0 +1,295 @@
+#include <cmath>
+
+#include "EffectTestSupport.h"
+#include "Effects/BasicEffect.h"
+#include "Effects/ChaserEffect.h"
+#include "Effects/CurveEffect.h"
+#include "Effects/RainbowEffect.h"
+#include "Effects/SparkleEffect.h"
+
+namespace PlendraTest {
+namespace {
+
+class ColorEffectsTest : public EffectTest {
+protected:
+    std::vector<TessaroTouchMoveView::Ref> row(int count) {
+        std::vector<TessaroTouchMoveView::Ref> on;
+        for (int i = 0; i < count; ++i) on.push_back(addFixture(i * 3));
+        return on;
+    }
+    // The red byte of each fixture of the row.
+    std::vector<int> reds(int count) {
+        std::vector<int> out;
+        for (int i = 0; i < count; ++i) out.push_back(dmx(i * 3));
+        return out;
+    }
+    std::vector<ColorMix> steps(const std::vector<double>& redLevels) {
+        std::vector<ColorMix> out;
+        for (double r : redLevels) out.push_back(rgb(r, 0, 0));
+        return out;
+    }
+};
+
+TEST_F(ColorEffectsTest, BasicPatterns) {
+    struct Row {
+        int pattern, fixtures, fade;
+        std::vector<double> levels;
+        std::vector<int> expected;
+    };
+    const Row rows[] = {
+        {0, 7, 100, {10, 20, 30}, {10, 20, 30, 10, 20, 30, 10}},
+        {1, 5, 0, {0, 200}, {0, 0, 200, 200, 200}},
+        {1, 5, 100, {0, 200}, {0, 50, 100, 150, 200}},
+        {2, 5, 100, {0, 200}, {200, 150, 100, 50, 0}},
+        {3, 5, 100, {10, 20, 30}, {30, 20, 10, 20, 30}},
+        {4, 5, 100, {10, 20, 30}, {10, 20, 30, 20, 10}},
+        {9, 4, 100, {10, 20}, {10, 20, 10, 20}},
+        {1, 1, 100, {77, 20}, {77}},
+        {3, 3, 100, {66}, {66, 66, 66}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << "pattern " << r.pattern << " on " << r.fixtures);
+        SetUp();
+        auto l = layer(0, 1, steps(r.levels));
+        l->pattern = int16_t(r.pattern);
+        l->fade = int16_t(r.fade);
+        play(l, row(r.fixtures));
+        frameAt(nowMs + 40);
+        EXPECT_EQ(reds(r.fixtures), r.expected);
+        TearDown();
+    }
+    EXPECT_EQ(basicEffectPatternFromText("First to Last"), BasicEffectPattern::FirstToLast);
+    EXPECT_FALSE(basicEffectPatternFromText("first to last"));
+}
+
+TEST_F(ColorEffectsTest, BasicSignalIsSixtyFivePercentOfTheLogScale) {
+    BasicEffect effect(*engine);
+    EXPECT_NEAR(effect.mSignal->mDuration, 3140.927, 1e-3);
+    EXPECT_EQ(effect.signalValue(), -1);
+}
+
+TEST_F(ColorEffectsTest, ChaserLayouts) {
+    struct Row {
+        int fixtures, size, bounce, goOutside, colours;
+        double start, end, positions, distance, shiftDivisor;
+    };
+    const Row rows[] = {
+        {10, 20, 0, 0, 2, 0, 9, 10, 10, 10},  {10, 20, 0, 1, 2, 0, 11, 12, 12, 12},
+        {10, 20, 1, 0, 2, -1, 9, 11, 20, 20}, {12, 10, 0, 0, 3, 0, 11, 12, 6, 12},
+        {4, 0, 0, 0, 2, 0, 3, 4, 4, 4},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.fixtures << " fixtures, bounce " << r.bounce);
+        SetUp();
+        auto l = layer(2, 1, steps({0, 100, 200}));
+        l->colorMixes.resize(size_t(r.colours));
+        l->size = int16_t(r.size);
+        l->bounce = int16_t(r.bounce);
+        l->goOutside = int16_t(r.goOutside);
+        auto effect = std::dynamic_pointer_cast<ChaserEffect>(play(l, row(r.fixtures)));
+        ASSERT_TRUE(effect);
+        EXPECT_GE(effect->fixtureSize, 1);
+        EXPECT_EQ(effect->startPosition, r.start);
+        EXPECT_EQ(effect->endPosition, r.end);
+        EXPECT_EQ(effect->numberOfIndexArrays, r.positions);
+        EXPECT_EQ(effect->distanceBetweenColors, r.distance);
+        EXPECT_DOUBLE_EQ(effect->shiftTime, effect->totalLoopDuration / r.shiftDivisor);
+        TearDown();
+    }
+}
+
+// A bar of two fixtures walks the row step by step and wraps; with go-outside it leaves the row.
+TEST_F(ColorEffectsTest, ChaserBarWalksAndWraps) {
+    auto l = layer(2, 1, steps({0, 200}));
+    l->size = 20;
+    auto effect = std::dynamic_pointer_cast<ChaserEffect>(play(l, row(10)));
+    const double start = effect->mSignal->mStartEffectTime;
+    const double shift = effect->shiftTime;
+    frameAt(start + shift * 0.5);
+    EXPECT_EQ(reds(10), (std::vector<int>{200, 200, 0, 0, 0, 0, 0, 0, 0, 0}));
+    frameAt(start + shift * 3.5);
+    EXPECT_EQ(reds(10), (std::vector<int>{0, 0, 0, 200, 200, 0, 0, 0, 0, 0}));
+    frameAt(start + shift * 9.5);
+    EXPECT_EQ(reds(10), (std::vector<int>{200, 0, 0, 0, 0, 0, 0, 0, 0, 200}));
+
+    effect->setGoOutside(1);
+    effect->setParameter(EffectParameterName::Speed, 50);
+    const double s2 = effect->mSignal->mStartEffectTime;
+    frameAt(s2 + effect->shiftTime * 10.5);
+    EXPECT_EQ(reds(10), std::vector<int>(10, 0)) << "the bar is wholly outside";
+}
+
+TEST_F(ColorEffectsTest, ChaserBounceScalesTheLoopAndSingleStepsDrawNothing) {
+    auto l = layer(2, 1, steps({50}));
+    auto effect = std::dynamic_pointer_cast<ChaserEffect>(play(l, row(3)));
+    const float loop = effect->mSignal->mDuration;
+    effect->setBounce(1);
+    EXPECT_FLOAT_EQ(effect->mSignal->mDuration, loop * 1.5f);
+    effect->setBounce(0);
+    EXPECT_FLOAT_EQ(effect->mSignal->mDuration, loop * 1.5f * 0.6666666f);
+    engine->dmxBuffers.buffer(0)->setValue(0, 99);
+    frameAt(nowMs + 40);
+    EXPECT_EQ(dmx(0), 99) << "nothing drawn with one step";
+}
+
+TEST_F(ColorEffectsTest, RainbowFlowsAndMirrors) {
+    auto l = layer(1, 1, steps({0, 100}));
+    l->fade = 100;
+    auto effect = play(l, row(3));
+    EXPECT_EQ(effect->mColors[0].red, 100) << "the last step is stored first";
+    const double start = effect->mSignal->mStartEffectTime;
+    const double d = effect->mSignal->duration();
+    frameAt(start + d * 0.25);
+    EXPECT_EQ(reds(3), (std::vector<int>{75, 75, 75})) << "phasing 0: the same everywhere";
+
+    effect->setPhasing(100);
+    effect->setDirection(1);
+    frameAt(start + d * 0.25);
+    // Phases (N − 1 − i) × n / N: 4/3, 2/3, 0 periods ahead.
+    const std::vector<int> forward = reds(3);
+    effect->setDirection(0);
+    frameAt(start + d * 0.25);
+    std::vector<int> mirrored = reds(3);
+    std::reverse(mirrored.begin(), mirrored.end());
+    EXPECT_EQ(mirrored, forward);
+    effect->phasing = 150;
+    frameAt(start + d * 0.25);
+    EXPECT_EQ(effect->phasing, 100);
+    effect->setFade(0);
+    EXPECT_FLOAT_EQ(effect->mSignal->mFade, 0.0001f);
+}
+
+TEST_F(ColorEffectsTest, RainbowLoopIsAStepOfTheLayer) {
+    engine->currentLayer = nullptr;
+    RainbowEffect effect(*engine);
+    effect.setColors(steps({1, 2, 3, 4}));
+    effect.numberOfLoops = 2;
+    EXPECT_FLOAT_EQ(effect.loopDurationMillis(), 5000.0f / 2 / 4);
+}
+
+TEST_F(ColorEffectsTest, SparkleThresholdsAndFeather) {
+    struct Row {
+        float loop;
+        double factor;
+    };
+    for (const Row& r : {Row{2000, 0.9985}, Row{400, 0.975}, Row{5000, 0.9996}}) {
+        auto l = layer(4, 1, steps({0, 200}));
+        engine->currentLayer = l;
+        SparkleEffect effect(*engine);
+        effect.setColors(l->colorMixes);
+        effect.setLoopDuration(r.loop);
+        EXPECT_NEAR(effect.shouldSparkleFactor, r.factor, 1e-12) << r.loop;
+    }
+    row(6);
+    auto l = layer(4, 1, steps({0, 200}));
+    l->size = 50;
+    l->feather = 100;
+    auto effect = std::dynamic_pointer_cast<SparkleEffect>(play(l, views));
+    EXPECT_EQ(effect->fixturesSize, 3);
+    EXPECT_EQ(effect->featherValues, (std::vector<double>{0.5, 1, 0.5, 0}));
+    EXPECT_EQ(effect->sparkleIndexes.size(), 6u) << "slots fixed at creation, one fixture each";
+}
+
+// Hard flashes: with both fades 0 a fixture rests in step 0 except at its wave's crest.
+TEST_F(ColorEffectsTest, SparkleFlashesOnlyNearTheCrest) {
+    auto on = row(4);
+    auto l = layer(4, 1, {rgb(10, 0, 0), rgb(200, 0, 0)});
+    auto effect = std::dynamic_pointer_cast<SparkleEffect>(play(l, on));
+    effect->setLoopDuration(2000);
+    const double start = effect->mSignal->mStartEffectTime;
+    int flashes = 0, rests = 0;
+    for (double t = 0; t < 2000; t += 5) {
+        frameAt(start + t);
+        for (int v : reds(4)) {
+            EXPECT_TRUE(v == 10 || v == 200) << v;
+            (v == 200 ? flashes : rests)++;
+        }
+    }
+    EXPECT_GT(flashes, 0);
+    EXPECT_GT(rests, flashes * 10);
+}
+
+TEST_F(ColorEffectsTest, SparkleSlotsAreCappedAtTheTable) {
+    for (int i = 0; i < 600; ++i)
+        engine->fixtureModel.fixturesDictionary.push_back({TessaroTouchMoveView::make(), nullptr});
+    SparkleEffect effect(*engine);
+    EXPECT_EQ(effect.sparkleIndexes.size(), 512u);
+    EXPECT_EQ(effect.sparkleRandomMap.size(), 512u);
+    EXPECT_FALSE(logs.empty());
+}
+
+TEST_F(ColorEffectsTest, CurveShapes) {
+    struct Row {
+        int curve;
+        double at;  // fraction of the loop
+        double factor;
+    };
+    const Row rows[] = {{0, 0, 0.5},   {1, 0.25, 0.25}, {2, 0.25, 0.75}, {3, 0.4, 0},
+                        {3, 0.6, 1},   {4, 0.25, 0.5},  {4, 0.75, 0.5},  {6, 0.5, 1},
+                        {6, 0.455, 0}, {6, 0.465, 1}};
+    auto on = row(1);
+    auto l = layer(3, 1, steps({0, 200}));
+    auto effect = std::dynamic_pointer_cast<CurveEffect>(play(l, on));
+    effect->setLoopDuration(1000);
+    for (const auto& r : rows) {
+        effect->setCurve(r.curve);
+        effect->computeCurveFactor(0, r.at * 1000);
+        EXPECT_NEAR(effect->color2Factor, r.factor, 1e-3) << r.curve << " at " << r.at;
+    }
+    effect->setCurve(1);
+    effect->setCurve(9);
+    EXPECT_EQ(effect->signalType, CurveEffectSignal::Saw) << "an unknown curve keeps the shape";
+    effect->setCurve(-1);
+    EXPECT_EQ(effect->signalType, CurveEffectSignal::Saw);
+}
+
+TEST_F(ColorEffectsTest, CurveAmplitudeOffsetAndRandomPhases) {
+    auto on = row(3);
+    auto l = layer(3, 1, steps({0, 200}));
+    l->curve = 1;
+    l->amplitude = 50;
+    l->offset = 25;
+    auto effect = std::dynamic_pointer_cast<CurveEffect>(play(l, on));
+    effect->setLoopDuration(1000);
+    const double start = effect->mSignal->mStartEffectTime;
+    frameAt(start + 0);
+    EXPECT_EQ(reds(3), (std::vector<int>{50, 50, 50}));
+    frameAt(start + 999);
+    EXPECT_EQ(dmx(0), 149);
+    effect->setPhasing(100);
+    effect->setRandomPhasing(1);
+    std::vector<double> sorted = effect->randomPhaseValues;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted.size(), 4u);
+    for (size_t k = 0; k < sorted.size(); ++k) EXPECT_NEAR(sorted[k], double(k) * 50.4, 1e-9);
+}
+
+// The same clock and seed give the same bytes for every colour effect.
+TEST_F(ColorEffectsTest, SameClockAndSeedGiveTheSameBytes) {
+    auto runOnce = [this] {
+        SetUp();
+        auto on = row(8);
+        for (int type = 0; type < 5; ++type) {
+            auto l = layer(type, type + 1, steps({10, 120, 250}));
+            l->phasing = 40;
+            l->randomPhasing = 1;
+            l->size = 30;
+            l->effectFadeIn = 50;
+            play(l, {on.begin() + type, on.begin() + type + 4});
+        }
+        std::vector<std::array<uint8_t, 512>> frames;
+        for (int i = 0; i < 50; ++i) {
+            frameAt(nowMs + 37);
+            frames.push_back(engine->dmxBuffers.buffer(0)->snapshot());
+        }
+        TearDown();
+        return frames;
+    };
+    const auto a = runOnce();
+    const auto b = runOnce();
+    EXPECT_EQ(a, b);
+    EXPECT_NE(a.front(), a.back()) << "the effects move";
+}
+
+}  // namespace
+}  // namespace PlendraTest
