@@ -1,0 +1,82 @@
+#include "Effects/StoredLayerValues.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "Store/TessaroColorMix.h"
+#include "Store/TessaroLayer.h"
+
+namespace Plendra {
+
+namespace {
+
+// The layer's fade times are 64-bit in the store, 16-bit to the effects.
+int16_t narrow(int64_t value) {
+    return static_cast<int16_t>(std::clamp<int64_t>(value, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
+}
+
+}  // namespace
+
+#define PLENDRA_EFFECT_LAYER_PARAMETERS(X)                                                        \
+    X(size, setSize)                                                                              \
+    X(fade, setFade) X(direction, setDirection) X(changeDirection, setChangeDirection)            \
+        X(speedPercent, setSpeedPercent) X(scale, setScale) X(feather, setFeather)                \
+            X(effectFadeIn, setEffectFadeIn) X(effectFadeOut, setEffectFadeOut)                   \
+                X(numberOfFlames, setNumberOfFlames) X(colorWidth, setColorWidth)                 \
+                    X(gradient, setGradient) X(bounce, setBounce) X(goOutside, setGoOutside)      \
+                        X(amplitude, setAmplitude) X(offset, setOffset) X(phasing, setPhasing)    \
+                            X(curve, setCurve) X(randomPhasing, setRandomPhasing)                 \
+                                X(clockwise, setClockwise) X(angle, setAngle)                     \
+                                    X(oneWayOnly, setOneWayOnly) X(width, setWidth)               \
+                                        X(height, setHeight) X(number, setNumber)                 \
+                                            X(trailSize, setTrailSize) X(pitch, setPitch)         \
+                                                X(frequency, setFrequency) X(collide, setCollide) \
+                                                    X(startUp, setStartUp) X(pattern, setPattern)
+
+EffectLayerValues layerValuesOf(const TessaroLayer& layer) {
+    EffectLayerValues v;
+    v.startTime = layer.startTime();
+    v.endTime = layer.endTime();
+    v.position = layer.position();
+    v.type = layer.type();
+    v.duration = layer.duration();
+    v.fadeIn = narrow(layer.fadeIn());
+    v.fadeOut = narrow(layer.fadeOut());
+#define PLENDRA_READ(name, setter) v.name = layer.name();
+    PLENDRA_EFFECT_LAYER_PARAMETERS(PLENDRA_READ)
+#undef PLENDRA_READ
+    auto mixes = layer.colorMixes();
+    std::stable_sort(mixes.begin(), mixes.end(),
+                     [](const TessaroColorMix* a, const TessaroColorMix* b) {
+                         return a->position() < b->position();
+                     });
+    for (const TessaroColorMix* m : mixes) {
+        ColorMix c;
+        c.allFYXChannelTypes = ColorMix::redTypes();
+        c.red = m->red();
+        c.green = m->green();
+        c.blue = m->blue();
+        c.white = m->white();
+        c.coldWhite = m->coldWhite();
+        c.warmWhite = m->warmWhite();
+        c.amber = m->amber();
+        c.colorTemperature = m->colorTemperature();
+        c.dimmer = m->dimmer();
+        c.position = m->position();
+        c.index = m->index();
+        v.colorMixes.push_back(c);
+    }
+    return v;
+}
+
+void storeLayerParameters(const EffectLayerValues& v, TessaroLayer& layer) {
+#define PLENDRA_WRITE(name, setter) \
+    if (layer.name() != v.name) layer.setter(v.name);
+    PLENDRA_EFFECT_LAYER_PARAMETERS(PLENDRA_WRITE)
+#undef PLENDRA_WRITE
+}
+
+#undef PLENDRA_EFFECT_LAYER_PARAMETERS
+
+}  // namespace Plendra
