@@ -150,4 +150,20 @@ TEST(Parvo11Models, LinkSecretsComeFromTheSecretsFile) {
     EXPECT_EQ(Qor_Parvo11B::eccQf(), key);
     // Each model has its own names.
     EXPECT_EQ(Qor_Parvo11D::eccQf(), nullptr);
+    for (const char* model : {"parvo11a", "parvo11d"})
+        for (const auto& [what, length] :
+             {std::pair<const char*, size_t>{"ecc_qf", 33}, {"link_iv", 16}, {"ecc_cloud", 33}})
+            secrets.set(std::string(model) + "." + what,
+                        std::vector<unsigned char>(length, static_cast<unsigned char>(model[7])));
+    secrets.write();
+    for (const uint8_t* value :
+         {Qor_Parvo11A::eccQf(), Qor_Parvo11A::linkIv(), Qor_Parvo11A::eccCloud()}) {
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value[0], 'a');
+    }
+    for (const uint8_t* value :
+         {Qor_Parvo11D::eccQf(), Qor_Parvo11D::linkIv(), Qor_Parvo11D::eccCloud()}) {
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value[0], 'd');
+    }
 }
