@@ -14,9 +14,11 @@ const Qor_InterfaceFactory::Registration registration{
 }  // namespace
 
 Qor_ArtNetInterface::~Qor_ArtNetInterface() {
-    // The library must not call a bridge that is gone.
+    // The library must not call a bridge that is gone; one it never took (no listener
+    // handle in its record) is not asked about, so the thread's last error stays.
     for (const auto& bridge : _listBindConfigurationChangedListener)
-        Qor_ArtNetInterface_removeConfigurationChangedListener(handle, bridge->record());
+        if (bridge->record()->_cbind != 0)
+            Qor_ArtNetInterface_removeConfigurationChangedListener(handle, bridge->record());
 }
 
 bool Qor_ArtNetInterface::setInput(uint8_t* input) {

@@ -213,8 +213,10 @@ TEST_F(FunctionInterfaces, ArtNetNodesKeepTheirBridges) {
     EXPECT_EQ(artNet->configurationChangedListenerCount(), 0u);
     // An object that goes with bridges still listed takes them out of the library first.
     artNet->addConfigurationChangedListener(once);
+    clearError();
     artNet.reset();
     EXPECT_EQ(once.use_count(), 1);
+    EXPECT_EQ(lastError(), 0);
 }
 
 // The file functions against a FAT volume on a disk image, read back with mtools.
