@@ -20,7 +20,7 @@ namespace {
 
 using Mode = Qorvane::Qor_DmxUniverse::Qor_IoMode;
 
-// The objects drive an emulated device with an encrypted link in the test's namespace; tshark reads the wire.
+// The objects drive an emulated device with an encrypted link; tshark reads the wire.
 class QorvaneDmxWire : public OrbNetBusFixture {
 protected:
     void SetUp() override {
@@ -28,18 +28,24 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         const std::string reason = PacketCapture::unavailableReason();
         if (!reason.empty()) GTEST_SKIP() << reason;
+        deviceSide = splitDeviceSide(5);
+        ASSERT_NE(deviceSide, nullptr);
     }
     void TearDown() override {
         device.reset();
         if (started) Qor_finalizeCWrapper();
         OrbNetBusFixture::TearDown();
+        emulator.reset();
+        deviceSide.reset();
     }
     bool started = false;
+    std::unique_ptr<TestNetNamespace> deviceSide;
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
     std::shared_ptr<Qorvane::Qor_Device> device;
 };
 
 TEST_F(QorvaneDmxWire, OneEncryptedDatagramPerUniversePerTickWithTheValuesSet) {
-    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
+    emulator = startDevice(5, {{"family", "Varn__1A"}}, deviceSide->name());
     ASSERT_EQ(enumerateQuickly(400), 1u);
     Qor_OrbNetGenericDevice* listedDevice = listed("10.77.0.5");
     ASSERT_NE(listedDevice, nullptr);
@@ -65,8 +71,8 @@ TEST_F(QorvaneDmxWire, OneEncryptedDatagramPerUniversePerTickWithTheValuesSet) {
     for (int32_t u = 0; u < universes; ++u)
         ASSERT_TRUE(dmx->getDmxUniverse(u)->setIoMode(Mode::qor_Output)) << u;
 
-    // Host and device share the namespace, so their datagrams cross its loopback.
-    PacketCapture capture(netNamespace(), "lo", Host);
+    // The device sits in a namespace of its own: what the objects send crosses the veth.
+    PacketCapture capture(netNamespace(), "va", "10.77.0.5");
     ASSERT_TRUE(capture.isReady()) << capture.log();
     constexpr int Ticks = 3;
     for (int tick = 0; tick < Ticks; ++tick) {

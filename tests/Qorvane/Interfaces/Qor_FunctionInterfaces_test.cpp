@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -150,26 +151,50 @@ TEST_F(FunctionInterfaces, RemoteControlRangesAndStart) {
     EXPECT_FALSE(remote->isRemoteControlStarted());
 }
 
+// The library has no Wi-Fi model for this interface: each object call fails as its exported
+// function does for the same handle (19 while the forwards are not built).
 TEST_F(FunctionInterfaces, WifiPassesTheLibrarysRefusalOn) {
     EXPECT_EQ(wifi->getInterfaceType(), Type::Wifi);
     EXPECT_EQ(wifi->getInterfaceName(), "Wifi Interface");
-    const std::vector<std::pair<const char*, std::function<bool()>>> calls = {
-        {"scan", [&] { return wifi->getListAccessPoint().empty(); }},
-        {"join", [&] { return !wifi->joinAccessPoint("Foyer", "", true, false); }},
-        {"current", [&] { return !wifi->getCurrentAccessPoint(false).has_value(); }},
-        {"stored", [&] { return !wifi->getCurrentAccessPoint(true).has_value(); }},
-        {"set", [&] { return !wifi->setWifiMode(Q::Qor_WifiInterface::WifiMode::DUAL); }},
-        {"get", [&] { return !wifi->getWifiMode().has_value(); }},
+    const uint64_t h = wifi->getHandle();
+    int32_t count = 0;
+    uint32_t mode = 0;
+    struct Row {
+        const char* name;
+        std::function<bool()> objectFailed;
+        std::function<void()> exported;
     };
-    Q::Qor_WifiInterface stale(QOR_NO_HANDLE);
-    for (const auto& [name, failed] : calls) {
+    const std::vector<Row> rows = {
+        {"scan", [&] { return wifi->getListAccessPoint().empty(); },
+         [&] {
+             Qor_releaseCharBuffer(
+                 reinterpret_cast<char*>(Qor_WifiInterface_STA_getListAccessPointSsid(h, &count)));
+         }},
+        // An empty password goes as an empty text, not as no text (which would be 67).
+        {"join", [&] { return !wifi->joinAccessPoint("Foyer", "", true, false); },
+         [&] { Qor_WifiInterface_STA_JoinAP(h, "Foyer", "", 1, 0); }},
+        {"current", [&] { return !wifi->getCurrentAccessPoint(false).has_value(); },
+         [&] { Qor_releaseCharBuffer(Qor_WifiInterface_STA_getCurrentAccessPoint(h, 0)); }},
+        {"set", [&] { return !wifi->setWifiMode(Q::Qor_WifiInterface::WifiMode::DUAL); },
+         [&] { Qor_WifiInterface_setWifiMode(h, 3); }},
+        {"get", [&] { return !wifi->getWifiMode().has_value(); },
+         [&] { Qor_WifiInterface_getWifiMode(h, &mode); }},
+    };
+    for (const Row& row : rows) {
         clearError();
-        EXPECT_TRUE(failed()) << name;
-        EXPECT_EQ(lastError(), 19) << name;
+        row.exported();
+        const int32_t expected = lastError();
+        EXPECT_NE(expected, 0) << row.name;
+        EXPECT_NE(expected, 67) << row.name;
+        clearError();
+        EXPECT_TRUE(row.objectFailed()) << row.name;
+        EXPECT_EQ(lastError(), expected) << row.name;
     }
+    Q::Qor_WifiInterface stale(QOR_NO_HANDLE);
     clearError();
     EXPECT_FALSE(stale.setWifiMode(Q::Qor_WifiInterface::WifiMode::STATION));
     EXPECT_EQ(lastError(), 68);
+    EXPECT_FALSE(stale.getCurrentAccessPoint(true).has_value());
     EXPECT_EQ(stale.getInterfaceName(), "Wifi Interface");
     using Mode = Q::Qor_WifiInterface::WifiMode;
     EXPECT_EQ(Q::Qor_WifiInterface::modeFromRaw(3), Mode::DUAL);
