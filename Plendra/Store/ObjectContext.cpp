@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <unordered_set>
 
 #include "Store/StoreSchema.h"
 
@@ -28,9 +29,9 @@ struct ObjectContext::Statements {
 
 namespace {
 
-std::string columnList(const EntityDescription& e) {
-    std::string list = "id";
-    for (const auto& c : storeColumns(e)) list += ", " + sqlName(c.name);
+std::string columnList(const EntityDescription& e, const std::string& table = {}) {
+    std::string list = table + "id";
+    for (const auto& c : storeColumns(e)) list += ", " + table + sqlName(c.name);
     return list;
 }
 
@@ -323,44 +324,60 @@ StoreObject* ObjectContext::objectWithID(size_t entityIndex, int64_t id) {
     return o;
 }
 
-std::vector<StoreObject*> ObjectContext::loadMembers(const StoreObject& owner,
-                                                     size_t relationship) {
+// One query reads the members' rows whole, for this owner and every other
+// owner in memory whose set was not read yet (touching one fixture's channels
+// reads every loaded fixture's). Members read before are kept as they are.
+void ObjectContext::loadMembers(const StoreObject& owner, size_t relationship) {
     const auto& schema = storeSchema();
     const auto& r = owner.entity().relationships[relationship];
     const auto& target = schema[r.target];
+    std::unordered_map<int64_t, const StoreObject*> owners;
+    for (const auto& [id, o] : m_objects[owner.m_entityIndex]) {
+        const auto& slot = o->m_slots[relationship];
+        if (o.get() == &owner || (!slot.manyLoaded && !o->isDeleted())) owners.emplace(id, o.get());
+    }
+    bool batch = owners.size() > 1;
+    for (auto& [id, o] : owners) {
+        auto& slot = o->m_slots[relationship];
+        slot.manyLoaded = true;
+        slot.many.clear();
+        slot.members.clear();
+    }
+    std::string select = "SELECT " + columnList(target, "t.");
     std::string sql;
     if (r.hasLinkTable) {
-        sql =
-            r.ownsLinkTable
-                ? "SELECT member FROM " + sqlName(r.linkTable) + " WHERE owner = ?1 ORDER BY rowid"
-                : "SELECT owner FROM " + sqlName(r.linkTable) + " WHERE member = ?1 ORDER BY rowid";
+        std::string key = r.ownsLinkTable ? "l.owner" : "l.member";
+        sql = select + ", " + key + " FROM " + sqlName(target.name) + " t JOIN " +
+              sqlName(r.linkTable) + " l ON " + (r.ownsLinkTable ? "l.member" : "l.owner") +
+              " = t.id" + (batch ? "" : " WHERE " + key + " = ?1") + " ORDER BY l.rowid";
     } else if (r.inverse >= 0) {
-        const auto& inverse = target.relationships[size_t(r.inverse)];
-        sql =
-            "SELECT id FROM " + sqlName(target.name) + " WHERE " + sqlName(inverse.name) + " = ?1";
-        sql += r.ordered ? " ORDER BY " + sqlName(r.name + "Order") + ", id" : " ORDER BY id";
+        std::string key = "t." + sqlName(target.relationships[size_t(r.inverse)].name);
+        sql = select + ", " + key + " FROM " + sqlName(target.name) + " t WHERE " + key +
+              (batch ? " IS NOT NULL" : " = ?1");
+        sql += r.ordered ? " ORDER BY t." + sqlName(r.name + "Order") + ", t.id" : " ORDER BY t.id";
     } else {
-        return {};
+        return;
     }
-    std::vector<int64_t> ids;
-    if (auto* s = m_statements->get(sql)) {
-        s->bind(1, owner.m_id);
-        while (s->step() == SQLITE_ROW) ids.push_back(s->columnInt(0));
-        s->reset();
-    }
-    std::vector<StoreObject*> members;
-    members.reserve(ids.size());
-    for (int64_t id : ids) {
-        StoreObject* m = objectWithID(r.target, id);
-        if (!m) continue;
+    auto* s = m_statements->get(sql);
+    if (!s) return;
+    if (!batch) s->bind(1, owner.m_id);
+    const int keyColumn = int(storeColumns(target).size()) + 1;
+    auto& map = m_objects[r.target];
+    while (s->step() == SQLITE_ROW) {
+        auto whose = owners.find(s->columnInt(keyColumn));
+        if (whose == owners.end()) continue;
+        auto it = map.find(s->columnInt(0));
+        StoreObject* m = it != map.end() ? it->second.get() : materialize(r.target, *s);
+        if (!m || m->isDeleted()) continue;
         if (!r.hasLinkTable) {
             // A member moved elsewhere in memory is no longer one of ours.
             const auto& slot = m->m_slots[size_t(r.inverse)];
-            if (slot.oneResolved && slot.one != &owner) continue;
+            if (slot.oneResolved && slot.one != whose->second) continue;
         }
-        if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(m);
+        auto& slot = whose->second->m_slots[relationship];
+        if (slot.members.insert(m).second) slot.many.push_back(m);
     }
-    return members;
+    s->reset();
 }
 
 void ObjectContext::registerUpdated(StoreObject* object) { m_updated.push_back(object); }
@@ -374,21 +391,24 @@ bool ObjectContext::hasChanges() const {
            !m_linkChanges.empty();
 }
 
-void ObjectContext::collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed) {
-    if (std::find(doomed.begin(), doomed.end(), object) != doomed.end()) return;
+void ObjectContext::collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed,
+                                    std::unordered_set<const StoreObject*>& seen) {
+    if (!seen.insert(object).second) return;
     doomed.push_back(object);
     const auto& e = object->entity();
     for (size_t r = 0; r < e.relationships.size(); ++r) {
         const auto& rel = e.relationships[r];
         if (!rel.toMany || rel.deleteRule != DeleteRule::Cascade) continue;
-        for (auto* m : std::vector<StoreObject*>(object->toMany(r))) collectDeletion(m, doomed);
+        for (auto* m : std::vector<StoreObject*>(object->toMany(r)))
+            collectDeletion(m, doomed, seen);
     }
 }
 
 void ObjectContext::deleteObject(StoreObject* object) {
     if (!object || object->m_context != this || object->isDeleted()) return;
     std::vector<StoreObject*> doomed;
-    collectDeletion(object, doomed);
+    std::unordered_set<const StoreObject*> seen;
+    collectDeletion(object, doomed, seen);
     const auto& schema = storeSchema();
     for (auto* d : doomed) {
         const auto& e = d->entity();
@@ -400,7 +420,7 @@ void ObjectContext::deleteObject(StoreObject* object) {
                 continue;
             }
             for (auto* m : std::vector<StoreObject*>(d->toMany(r))) {
-                if (std::find(doomed.begin(), doomed.end(), m) != doomed.end()) continue;
+                if (seen.count(m)) continue;
                 if (rel.inverse < 0) continue;
                 const auto& inverse = schema[rel.target].relationships[size_t(rel.inverse)];
                 if (inverse.toMany)
@@ -595,6 +615,7 @@ void ObjectContext::rollback() {
             for (size_t r = 0; r < e.relationships.size(); ++r) {
                 if (!e.relationships[r].toMany) continue;
                 o->m_slots[r].many.clear();
+                o->m_slots[r].members.clear();
                 o->m_slots[r].manyLoaded = false;
             }
         }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "Store/SqliteStatement.h"
@@ -79,13 +80,14 @@ private:
     bool migrate(int64_t from);
 
     StoreObject* objectWithID(size_t entityIndex, int64_t id);
-    std::vector<StoreObject*> loadMembers(const StoreObject& owner, size_t relationship);
+    void loadMembers(const StoreObject& owner, size_t relationship);
     StoreObject* materialize(size_t entityIndex, const SqliteStatement& row);
     void registerUpdated(StoreObject* object);
     void registerLinkChange(StoreObject* owner, size_t relationship);
     void fail(const std::string& error);
     bool writeChanges();
-    void collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed);
+    void collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed,
+                         std::unordered_set<const StoreObject*>& seen);
 
     std::string m_path;
     SqliteDatabase m_db;

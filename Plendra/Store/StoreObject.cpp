@@ -99,7 +99,7 @@ void StoreObject::ensureMany(size_t relationship) const {
     Slot& slot = m_slots[relationship];
     if (slot.manyLoaded) return;
     slot.manyLoaded = true;
-    if (m_context) slot.many = m_context->loadMembers(*this, relationship);
+    if (m_context) m_context->loadMembers(*this, relationship);
 }
 
 const std::vector<StoreObject*>& StoreObject::toMany(size_t relationship) const {
@@ -109,8 +109,7 @@ const std::vector<StoreObject*>& StoreObject::toMany(size_t relationship) const 
 
 bool StoreObject::rawContains(size_t relationship, const StoreObject* object) const {
     ensureMany(relationship);
-    const auto& many = m_slots[relationship].many;
-    return std::find(many.begin(), many.end(), object) != many.end();
+    return m_slots[relationship].members.count(object) != 0;
 }
 
 void StoreObject::linkChanged(size_t relationship) {
@@ -122,15 +121,15 @@ void StoreObject::linkChanged(size_t relationship) {
 void StoreObject::rawAdd(size_t relationship, StoreObject* object) {
     if (rawContains(relationship, object)) return;
     m_slots[relationship].many.push_back(object);
+    m_slots[relationship].members.insert(object);
     linkChanged(relationship);
 }
 
 void StoreObject::rawRemove(size_t relationship, const StoreObject* object) {
     ensureMany(relationship);
-    auto& many = m_slots[relationship].many;
-    auto it = std::find(many.begin(), many.end(), object);
-    if (it == many.end()) return;
-    many.erase(it);
+    auto& slot = m_slots[relationship];
+    if (!slot.members.erase(object)) return;
+    slot.many.erase(std::find(slot.many.begin(), slot.many.end(), object));
     linkChanged(relationship);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "Store/EntityDescription.h"
@@ -59,6 +60,7 @@ private:
         int64_t oneId = 0;  // stored id of a to-one not resolved yet
         bool oneResolved = true;
         std::vector<StoreObject*> many;
+        std::unordered_set<const StoreObject*> members;  // the same, for look-ups
         bool manyLoaded = true;
     };
     struct Snapshot {
