@@ -106,11 +106,11 @@ void Qor::closeAndCleanDeviceList() { Qor_closeAndCleanDeviceList(); }
 void Qor::addCallBackEnumerate(const std::shared_ptr<CallBackEnumerate>& listener) {
     if (!listener) return;
     auto bridge = Qor_Bridge::make<BindCallBackEnumerate>(listener);
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _listBindCallBackEnumerate.push_back(bridge);
-    }
+    // Registered before it is listed: the library writes the record's _cbind, which a
+    // removal on another thread reads from the list.
     Qor_addCallBackEnumerate(bridge->user(), bridge->record());
+    std::lock_guard<std::mutex> lock(_mutex);
+    _listBindCallBackEnumerate.push_back(bridge);
 }
 
 void Qor::removeCallBackEnumerate(const std::shared_ptr<CallBackEnumerate>& listener) {
@@ -126,11 +126,9 @@ void Qor::removeCallBackEnumerate(const std::shared_ptr<CallBackEnumerate>& list
 void Qor::addCallBackHotPlug(const std::shared_ptr<CallBackHotPlug>& listener) {
     if (!listener) return;
     auto bridge = Qor_Bridge::make<BindCallBackHotPlug>(listener);
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _listBindCallBackHotPlug.push_back(bridge);
-    }
     Qor_addCallBackHotPlug(bridge->user(), bridge->record());
+    std::lock_guard<std::mutex> lock(_mutex);
+    _listBindCallBackHotPlug.push_back(bridge);
 }
 
 void Qor::removeCallBackHotPlug(const std::shared_ptr<CallBackHotPlug>& listener) {

@@ -84,11 +84,23 @@ bool Qor_Device::isUserOwnership() { return Qor_Device_isUserOwnership(handle) !
 void Qor_Device::addDeviceStateChangeListener(const std::shared_ptr<DeviceStateChange>& listener) {
     if (!listener) return;
     auto bridge = Qor_Bridge::make<BindDeviceStateChange>(listener, weak_from_this(), handle);
+    uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _listBindDeviceStateChange.push_back(bridge);
+        generation = _generation;
     }
+    // Registered before it is listed: the library writes the record's _cbind, which removals
+    // on other threads read from the list.
     Qor_Device_addDeviceStateChangeListener(handle, bridge->record(), bridge->user());
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (generation == _generation) {
+            _listBindDeviceStateChange.push_back(bridge);
+            return;
+        }
+    }
+    // The device was forgotten meanwhile: its listeners are gone, this one too.
+    Qor_Device_removeDeviceStateChangeListener(handle, &bridge->record()->_cbind);
 }
 
 void Qor_Device::removeDeviceStateChangeListener(

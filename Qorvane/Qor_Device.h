@@ -67,7 +67,8 @@ private:
     mutable std::mutex _mutex;
     std::vector<std::shared_ptr<Qor_Interface>> _listInterfaces;
     std::vector<std::shared_ptr<BindDeviceStateChange>> _listBindDeviceStateChange;
-    // Counts destroyDevice() calls: a wrapper made across one is not cached.
+    // Counts destroyDevice() calls: an interface wrapper or listener added across one is not
+    // kept.
     uint64_t _generation = 0;
 };
 

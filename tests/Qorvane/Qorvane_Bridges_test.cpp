@@ -60,6 +60,10 @@ struct RecordingHotPlug : CallBackHotPlug {
     std::vector<std::string> events;
 };
 
+struct NetworkProfile : Qor_SoftwareProfile {
+    bool getBusSupport(Qor_BusType bus) override { return bus == Qor_BusType::OrbNet; }
+};
+
 void emitEnumeration() {
     libQRV()->emitOnBusError(Qor_BusType_OrbNet, Qor_Error_Qor_TimeOut);
     libQRV()->emitOnDeviceFound(Qor_BusType_OrbNet, Qor_SupportState_FirmwareTooOld, "Parvo",
@@ -167,6 +171,14 @@ TEST_F(QorvaneBridges, EntryFunctionsDropWhatTheyCannotUse) {
         }
         std::vector<std::string> seen;
     };
+    // The profile's record answers false for a missing user pointer.
+    const Qor_C_SoftwareProfile profile = NetworkProfile().cSoftwareProfile();
+    EXPECT_EQ(profile.getBusSupport(nullptr, 2), 0);
+    EXPECT_EQ(profile.enumerateUsedDevice(nullptr), 0);
+    NetworkProfile network;
+    EXPECT_EQ(network.cSoftwareProfile().getBusSupport(&network, 2), 1);
+    EXPECT_EQ(network.cSoftwareProfile().getBusSupport(&network, 3), 0);
+
     auto ports = std::make_shared<Ports>();
     auto port = Qor_Bridge::make<BindNewPortListener>(ports);
     auto configuration = Qor_Bridge::make<BindConfigurationChangedListener>(ports);

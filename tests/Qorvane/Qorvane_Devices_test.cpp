@@ -114,6 +114,16 @@ TEST_F(QorvaneDevices, NamesAndTextsCrossAsCopies) {
     EXPECT_EQ(missing->getDeviceTypeId(), Qor_DeviceTypeId::NotSet);
 }
 
+TEST_F(QorvaneDevices, ACredentialIsNeverWrittenToTheLibrarysStreams) {
+    const std::string password = "pw-" + std::to_string(handle) + "-Zq7";
+    wrapper()->setCredential(password);
+    qor->getDevice(100000)->setCredential(password);
+    for (const std::string& text :
+         {qor->getErrorStream(), qor->getInfoStream(), qor->getWarningStream(),
+          qor->getLastErrorDescription(), errorLines()})
+        EXPECT_EQ(text.find(password), std::string::npos) << text;
+}
+
 TEST_F(QorvaneDevices, SunriseComesFirst) {
     // Paris at the summer solstice rises at about 05:48 and sets at about 21:56.
     const auto [sunrise, sunset] = Qor::getSunriseAndSunsetAtPos(2021, 6, 21, 2.3522, 48.8566, 120);

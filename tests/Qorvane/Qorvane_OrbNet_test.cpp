@@ -132,5 +132,18 @@ TEST_F(QorvaneOrbNet, ALaterDeviceArrivesAsTheWrapperTheLookupGives) {
     EXPECT_EQ(qor.hotPlugListenerCount(), 0u);
 }
 
+class QorvaneProfile : public OrbNetBusFixture {};
+
+TEST_F(QorvaneProfile, AProfileThatOverridesNothingEnablesNoBus) {
+    Qor& qor = Qor::libQRV();
+    struct Plain : Qor_SoftwareProfile {
+        bool shouldBeDeletedByQor() override { return true; }
+    };
+    qor.setSoftware(Qor_SoftwareCode{3}, "Plendra", std::make_shared<Plain>());
+    for (Qor_BusType bus : {Qor_BusType::OrbUsb, Qor_BusType::OrbUsbSecondary, Qor_BusType::OrbNet,
+                            Qor_BusType::ArtNet})
+        EXPECT_FALSE(qor.isBusEnabled(bus)) << toRaw(bus);
+}
+
 }  // namespace
 }  // namespace Qorvane

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "Qorvane/Interfaces/Qor_HostAddress.h"
+#include "Qorvane/Interfaces/Qor_Network.h"
+#include "QorvaneLibraryFixture.h"
+
+namespace Qorvane {
+namespace {
+
+using QorvaneBusConfiguration = QorvaneLibraryFixture;
+
+TEST_F(QorvaneBusConfiguration, OnlyTheArtNetBusHasOneAndWithoutTheBusItNamesNothing) {
+    for (Qor_BusType bus : {Qor_BusType::OrbUsb, Qor_BusType::OrbUsbSecondary, Qor_BusType::OrbNet})
+        EXPECT_EQ(qor->getBusConfiguration<Qor_BusConfiguration>(bus), nullptr) << toRaw(bus);
+    EXPECT_NE(qor->getBusConfiguration<Qor_BusConfiguration>(Qor_BusType::ArtNet), nullptr);
+    ASSERT_FALSE(qor->isBusEnabled(Qor_BusType::ArtNet));
+    const auto artNet = qor->getBusConfiguration<Qor_ArtNetBusConfiguration>(Qor_BusType::ArtNet);
+    ASSERT_NE(artNet, nullptr);
+    EXPECT_EQ(artNet->handle, QOR_NO_HANDLE);
+    EXPECT_EQ(artNet->getVirtualDeviceCount(), 0u);
+    EXPECT_EQ(artNet->getEnumerationDelayTime(), 0u);
+
+    // Every device it gives is the one cached wrapper of the all-ones handle, the
+    // library's 0 for an unknown configuration included.
+    const auto none = qor->getDevice(100000);
+    EXPECT_EQ(artNet->getVirtualDevice(0), none);
+    Qor_HostAddress address(192, 168, 1, 50), mask(255, 255, 255, 0);
+    EXPECT_EQ(artNet->addVirtualDevice(address, mask), none);
+    const auto networks = Qor_Network::getLocalNetworks();
+    ASSERT_FALSE(networks.empty());
+    EXPECT_EQ(artNet->addController(*networks.front(), "Ctrl", "", 1, 2, true), none);
+    EXPECT_EQ(artNet->addVirtualBrodcastNode(*networks.front()), none);
+    EXPECT_EQ(qor->getLastError(), 68);
+    artNet->removeVirtualDevice(*none);
+    artNet->removeAllVirtualDevice();
+    EXPECT_EQ(artNet->getVirtualDeviceCount(), 0u);
+}
+
+}  // namespace
+}  // namespace Qorvane
