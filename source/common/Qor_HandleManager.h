@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "Qor_ApiObject.h"
 #include "Qor_Device.h"
@@ -24,13 +25,29 @@
 // wait, bounded, for the calls that hold it. A released object still pinned after
 // the wait is destroyed by its last pin.
 //
-// The lock is never held while the table calls into an object.
+// Calls come from many threads at once, often on one handle, so neither a look-up nor
+// a pin writes to memory another thread's call writes too: a look-up marks only its
+// thread's own record while it reads the maps, and a pin is a slot in that record.
+// Changes to the maps wait for the records' readers to leave; releases and device
+// destruction look for their entry in the records' slots. Only a thread's pins nested
+// deeper than its slots go to the entry's shared count.
+//
+// No lock is held while the table calls into an object.
 class Qor_HandleManager : public Qor_ApiObject::DestroyedObjectListener, public Qor_ReadWriteLock {
 public:
     static constexpr uint64_t NoHandle = ~uint64_t(0);
     static constexpr uint32_t NoIntHandle = 0xFFFFFFFFu;
 
     struct Entry;
+
+    // What a look-up found: the entry it pinned (the owner's for an owned object), the
+    // slot of the thread's record holding the pin (-1: the entry's shared count) and
+    // the object as the requested class (null: another class).
+    struct Acquired {
+        Entry* entry = nullptr;
+        int slot = -1;
+        void* typed = nullptr;
+    };
 
     // One resolved entry, held for the length of a call. Stays on its thread.
     class PinBase {
@@ -40,11 +57,12 @@ public:
 
     protected:
         PinBase() = default;
-        PinBase(Qor_HandleManager* table, Entry* entry, Qor_Mutex* held)
-            : _table(table), _entry(entry), _held(held) {}
+        PinBase(Qor_HandleManager* table, const Acquired& acquired, Qor_Mutex* held)
+            : _table(table), _entry(acquired.entry), _slot(acquired.slot), _held(held) {}
         PinBase(PinBase&& other) noexcept
             : _table(std::exchange(other._table, nullptr)),
               _entry(std::exchange(other._entry, nullptr)),
+              _slot(other._slot),
               _held(std::exchange(other._held, nullptr)) {}
         ~PinBase() { release(); }
         void release();
@@ -52,6 +70,7 @@ public:
     private:
         Qor_HandleManager* _table = nullptr;
         Entry* _entry = nullptr;
+        int _slot = -1;
         Qor_Mutex* _held = nullptr;
     };
 
@@ -67,8 +86,8 @@ public:
 
     private:
         friend class Qor_HandleManager;
-        Pin(Qor_HandleManager* table, Entry* entry, Qor_Mutex* held, T* pointer)
-            : PinBase(table, entry, held), _pointer(pointer) {}
+        Pin(Qor_HandleManager* table, const Acquired& acquired, Qor_Mutex* held, T* pointer)
+            : PinBase(table, acquired, held), _pointer(pointer) {}
         T* _pointer = nullptr;
     };
 
@@ -121,25 +140,24 @@ public:
     // the device, where its destruction would have to wait for them.
     template <typename T>
     Pin<T> pinObject(uint64_t handle, bool lockDevice = false) {
-        Qor_ApiObject* object = nullptr;
-        Entry* entry = pAcquireObject(handle, object);
-        if (!entry) return Pin<T>();
-        T* typed = dynamic_cast<T*>(object);
-        if (!typed) return Pin<T>(this, entry, nullptr, nullptr);
+        const Acquired acquired = pAcquireObject(handle, castId<T>(), &castObject<T>);
+        if (!acquired.entry) return Pin<T>();
+        T* typed = static_cast<T*>(acquired.typed);
+        if (!typed) return Pin<T>(this, acquired, nullptr, nullptr);
         Qor_Mutex* held = nullptr;
-        if (lockDevice && !pLockDevice(entry, handle, held)) return Pin<T>();
-        return Pin<T>(this, entry, held, typed);
+        if (lockDevice && !pLockDevice(acquired, handle, held)) return Pin<T>();
+        return Pin<T>(this, acquired, held, typed);
     }
     template <typename T>
     Pin<T> pinInterface(uint64_t handle, bool lockDevice = false) {
         Qor_Interface* interface = nullptr;
-        Entry* entry = pAcquireInterface(handle, interface);
-        if (!entry) return Pin<T>();
+        const Acquired acquired = pAcquireInterface(handle, interface);
+        if (!acquired.entry) return Pin<T>();
         T* typed = asRegistered<T>(interface);
-        if (!typed) return Pin<T>(this, entry, nullptr, nullptr);
+        if (!typed) return Pin<T>(this, acquired, nullptr, nullptr);
         Qor_Mutex* held = nullptr;
-        if (lockDevice && !pLockDevice(entry, handle, held)) return Pin<T>();
-        return Pin<T>(this, entry, held, typed);
+        if (lockDevice && !pLockDevice(acquired, handle, held)) return Pin<T>();
+        return Pin<T>(this, acquired, held, typed);
     }
 
     bool isValidHandle(uint64_t handle) const;
@@ -172,21 +190,41 @@ private:
         Entry* owner;
     };
 
+    class ReadSection;
+    class WriteSection;
+
+    // The class of an object, found once per entry and class: a number per class, and
+    // the cast as a function the table can call without knowing the class.
+    static uint32_t pNextCastId();
+    template <typename T>
+    static uint32_t castId() {
+        static const uint32_t id = pNextCastId();
+        return id;
+    }
+    template <typename T>
+    static void* castObject(Qor_ApiObject* object) {
+        return dynamic_cast<T*>(object);
+    }
+
     uint64_t pRegister(Qor_ApiObject* object, bool temporary, Qor_ApiObject* owner);
-    Entry* pAcquireObject(uint64_t handle, Qor_ApiObject*& object);
-    Entry* pAcquireInterface(uint64_t handle, Qor_Interface*& interface);
+    Acquired pAcquireObject(uint64_t handle, uint32_t castId, void* (*cast)(Qor_ApiObject*));
+    Acquired pAcquireInterface(uint64_t handle, Qor_Interface*& interface);
     void pRaiseUnknown(uint64_t handle, uint32_t line) const;
     // Takes the pinned device's mutex unless the device is unpublished first; then
     // drops the pin and raises error 70.
-    bool pLockDevice(Entry* entry, uint64_t handle, Qor_Mutex*& held);
-    // Caller holds the write lock: takes the entry and its interfaces out of the maps.
+    bool pLockDevice(const Acquired& acquired, uint64_t handle, Qor_Mutex*& held);
+    // Inside a write section: takes the entry and its interfaces out of the maps.
     void pUnpublishLocked(Entry* entry);
     // Takes the object's entry out; null when it had none.
     Entry* pUnpublish(Qor_ApiObject* object);
     // Waits for the other threads' pins, then drops the table's reference; with
-    // destroy, the object goes with the last reference.
+    // destroy, the object goes with the last pin.
     void pRetire(Entry* entry, bool destroy, bool wait);
-    void pUnpin(Entry* entry);
+    void pUnpin(Entry* entry, int slot);
+    // Whether a call other than this thread's own still holds the entry.
+    static bool pHeldElsewhere(const Entry* entry);
+    // Finishes the retired entries no call holds any more.
+    void pReclaim();
     static void pFinish(Entry* entry);
 
     uint64_t _lastHandle = 1;
@@ -200,8 +238,16 @@ private:
     std::unordered_set<Qor_ApiObject*> _retired;
     // Serialises first registrations, so one object gets one listener and one handle.
     std::mutex _registerMutex;
+    // Serialises the changes to the maps; set while one waits for readers or runs.
+    std::mutex _writeMutex;
+    std::atomic<bool> _writing{false};
     std::mutex _waitMutex;
     std::condition_variable _pinReleased;
+    // Read by every unpin, written only by releases: a pin's end looks at them to wake a
+    // release waiting for it, or to finish a retired entry it held last.
     std::atomic<int> _waiters{0};
+    std::atomic<int> _retiredCount{0};
+    std::mutex _retiredMutex;
+    std::vector<Entry*> _retiredEntries;
     DeviceWatcher _deviceWatcher{*this};
 };

@@ -92,6 +92,47 @@ TEST(QorHandleManagerConcurrency, BoundedWaitLeavesDestructionToTheLastCall) {
     Qor_HandleManager::setReleaseWaitTimeOut(saved);
 }
 
+// Eight threads calling on one handle while others register and release their own
+// objects: every call that got in finds the object whole, and the release destroys it
+// once, after the last of those calls.
+TEST(QorHandleManagerConcurrency, CallsOnOneHandleWhileTheTableChanges) {
+    for (int round = 0; round < 5; ++round) {
+        Qor_HandleManager table;
+        std::atomic<int> destroyed{0}, others{0};
+        auto* object = new Counted(&destroyed);
+        const uint64_t handle = table.getHandleFor(object, true);
+        std::atomic<bool> stop{false};
+        std::atomic<int> running{0}, badCalls{0};
+        std::vector<std::thread> threads;
+        for (int i = 0; i < 8; ++i)
+            threads.emplace_back([&] {
+                ++running;
+                for (;;) {
+                    auto pin = table.pinObject<Counted>(handle);
+                    if (!pin) break;
+                    ++pin->calls;
+                    if (destroyed.load() != 0) ++badCalls;
+                }
+            });
+        for (int i = 0; i < 2; ++i)
+            threads.emplace_back([&] {
+                while (!stop) {
+                    const uint64_t own = table.getHandleFor(new Counted(&others), true);
+                    (void)table.pinObject<Counted>(own);
+                    table.deleteTemporaryObject(own);
+                }
+            });
+        while (running < 8) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        table.deleteTemporaryObject(handle);
+        EXPECT_EQ(destroyed, 1);
+        stop = true;
+        for (auto& thread : threads) thread.join();
+        EXPECT_EQ(badCalls, 0);
+        EXPECT_EQ(destroyed, 1);
+    }
+}
+
 TEST(QorHandleManagerConcurrency, CallsLoopingWhileTheDeviceIsDestroyed) {
     for (int round = 0; round < 10; ++round) {
         Qor_HandleManager table;

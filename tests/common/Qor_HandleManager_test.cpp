@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <iterator>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -174,6 +176,56 @@ TEST_F(QorHandleManager, ReleaseInsideOwnCallDestroysAtItsEnd) {
         EXPECT_EQ(destroyed, 0);
     }
     EXPECT_EQ(destroyed, 1);
+}
+
+// Two classes at different places of one object, the API object a virtual base: a pin
+// finds each as the cast would, whatever class the handle was pinned as before.
+struct Left {
+    virtual ~Left() = default;
+    int left = 1;
+};
+struct Right {
+    virtual ~Right() = default;
+    int right = 2;
+};
+struct Both : Left, virtual Qor_ApiObject, Right {};
+
+TEST_F(QorHandleManager, PinsAlternatingBetweenClassesOfOneObject) {
+    Both both;
+    Counted plain;
+    const uint64_t handle = table.getHandleFor(&both, false);
+    const uint64_t plainHandle = table.getHandleFor(&plain, false);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(table.pinObject<Right>(handle).get(), static_cast<Right*>(&both));
+        EXPECT_EQ(table.pinObject<Right>(handle).get(), static_cast<Right*>(&both));
+        EXPECT_EQ(table.pinObject<Left>(handle).get(), static_cast<Left*>(&both));
+        EXPECT_FALSE(table.pinObject<Counted>(handle));
+        EXPECT_FALSE(table.pinObject<Counted>(handle));
+        EXPECT_EQ(table.pinObject<Both>(handle).get(), &both);
+        EXPECT_EQ(table.pinObject<Counted>(plainHandle).get(), &plain);
+        EXPECT_FALSE(table.pinObject<Right>(plainHandle));
+    }
+}
+
+// A thread's pins nested deeper than its own slots still hold the entry: the object goes
+// with the last of them, not with the release, nor with the first to end.
+TEST_F(QorHandleManager, DeeplyNestedPinsHoldTheEntryToTheLast) {
+    const uint64_t saved = Qor_HandleManager::getReleaseWaitTimeOut();
+    Qor_HandleManager::setReleaseWaitTimeOut(20);
+    std::atomic<int> destroyed{0};
+    const uint64_t handle = table.getHandleFor(new Counted(&destroyed), true);
+    std::list<Qor_HandleManager::Pin<Counted>> pins;
+    for (int i = 0; i < 40; ++i) pins.push_back(table.pinObject<Counted>(handle));
+    ASSERT_TRUE(pins.back());
+    table.deleteTemporaryObject(handle);
+    EXPECT_FALSE(table.isValidHandle(handle));
+    // Ended out of order: first the innermost half, then the outermost ones.
+    while (pins.size() > 20) pins.pop_back();
+    pins.erase(pins.begin(), std::next(pins.begin(), 19));
+    EXPECT_EQ(destroyed, 0);
+    pins.clear();
+    EXPECT_EQ(destroyed, 1);
+    Qor_HandleManager::setReleaseWaitTimeOut(saved);
 }
 
 TEST(QorHandleManagerIntForm, BelowAllOnesOnlyUpTo2147483646) {
