@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Qor_EthernetInterface.h"
 #include "Qor_HostAddress.h"
 #include "Qor_HostAddressPlateform.h"
@@ -318,34 +319,55 @@ uint64_t* Qor_NetworksManager_getLocalNetworks(int32_t* count) {
     return handles;
 }
 
-// The Wi-Fi module's interface is not built yet: the handle is checked, then error 19.
+// What the scan listed, also when it failed (its error stays the last error). The
+// array and each text are the caller's: DeleteCharPointer frees any of them.
 char** Qor_WifiInterface_STA_getListAccessPointSsid(uint64_t handle, int32_t* count) {
     if (count) *count = 0;
-    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, nullptr)
+    QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, nullptr)
     QOR_CW_POINTER(count, nullptr)
-    QOR_CW_NOT_BUILT(nullptr);
+    std::vector<Qor_WifiInterface::WifiAP> points;
+    wifi->STA_getListAccessPoint(points);
+    auto** texts = static_cast<char**>(std::malloc((points.size() + 1) * sizeof(char*)));
+    if (!texts) {
+        refuse(Qor_Error_System_OutOfMemory, __LINE__);
+        return nullptr;
+    }
+    int32_t n = 0;
+    for (const Qor_WifiInterface::WifiAP& point : points) {
+        char* text = Qor_CWrapper::newText(point.ssid);
+        if (!text) {
+            while (n > 0) DeleteCharPointer(texts[--n]);
+            std::free(texts);
+            return nullptr;
+        }
+        texts[n++] = text;
+    }
+    *count = n;
+    return texts;
 }
+
+// The module driver's other operations are not built yet: the handle is checked, then 19.
 
 uint8_t Qor_WifiInterface_STA_JoinAP(uint64_t handle, const char* ssid, const char* password,
                                      uint8_t, uint8_t) {
-    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, 0)
+    QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, 0)
     QOR_CW_POINTER(ssid, 0)
     QOR_CW_POINTER(password, 0)
     QOR_CW_NOT_BUILT(0);
 }
 
 char* Qor_WifiInterface_STA_getCurrentAccessPoint(uint64_t handle, uint8_t) {
-    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, nullptr)
+    QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, nullptr)
     QOR_CW_NOT_BUILT(nullptr);
 }
 
 uint8_t Qor_WifiInterface_setWifiMode(uint64_t handle, int32_t) {
-    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, 0)
+    QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, 0)
     QOR_CW_NOT_BUILT(0);
 }
 
 uint8_t Qor_WifiInterface_getWifiMode(uint64_t handle, uint32_t* mode) {
-    QOR_CW_INTERFACE_OF(wifi, Qor_InterfaceType_Wifi, handle, 0)
+    QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, 0)
     QOR_CW_POINTER(mode, 0)
     QOR_CW_NOT_BUILT(0);
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Qor_ApiObject.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "Qor_HostAddress.h"
@@ -148,6 +149,23 @@ const std::vector<Row>& rows() {
 
 class Plain : public Qor_ApiObject {};
 
+// A Wi-Fi interface whose scan lists what the test put there, then fails if told to.
+class TestWifi : public Qor_WifiInterface {
+public:
+    bool STA_getListAccessPoint(std::vector<WifiAP>& accessPoints) override {
+        accessPoints.clear();
+        for (const char* ssid : ssids) {
+            WifiAP point;
+            point.ssid = ssid;
+            accessPoints.push_back(point);
+        }
+        if (failing) Qor_Object::setErrorD(Qor_Error_Qor_TimeOut, std::string());
+        return !failing;
+    }
+    std::vector<const char*> ssids;
+    bool failing = false;
+};
+
 class QorCWrapperNetSettingsBadHandle : public ::testing::Test, public CWrapperFixture {
 protected:
     void SetUp() override {
@@ -171,7 +189,7 @@ protected:
 
     TestOrbDevice* orb = new TestOrbDevice();
     Plain plain;
-    TestClasslessInterface wifiModule{Qor_InterfaceType_Wifi};
+    TestWifi wifiModule;
     uint64_t deviceHandle = 0, settings = 0, wifi = 0, otherClass = 0, released = 0, deadOwner = 0;
 };
 
@@ -230,11 +248,54 @@ TEST_F(QorCWrapperNetSettingsBadHandle, SecondHandlesAndNullPointers) {
     EXPECT_EQ(orb->rawWrites, 0);
 }
 
-// No Wi-Fi module driver yet: a live Wi-Fi interface handle gets 19.
+// The scan's access points as texts of the caller's, in the scan's order; a failed scan
+// gives what it listed and leaves its error; a plain Wi-Fi interface lists none (19).
+TEST_F(QorCWrapperNetSettingsBadHandle, WifiAccessPointNames) {
+    struct Case {
+        std::vector<const char*> ssids;
+        bool failing;
+        std::vector<std::string> expected;
+        int32_t error;
+    } const cases[] = {
+        {{"Stage", "", "Foyer \xC3\xA9"}, false, {"Stage", "", "Foyer \xC3\xA9"}, 0},
+        {{"Half"}, true, {"Half"}, 17},
+        {{}, false, {}, 0},
+    };
+    for (const Case& c : cases) {
+        wifiModule.ssids = c.ssids;
+        wifiModule.failing = c.failing;
+        clearError();
+        int32_t count = -1;
+        char** texts = Qor_WifiInterface_STA_getListAccessPointSsid(wifi, &count);
+        ASSERT_NE(texts, nullptr);
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < count; ++i) {
+            names.push_back(texts[i]);
+            Qor_releaseCharBuffer(texts[i]);
+        }
+        DeleteCharPointer(texts);
+        EXPECT_EQ(names, c.expected);
+        EXPECT_EQ(lastError(), c.error);
+    }
+    Qor_WifiInterface plainModule;
+    const uint64_t plainWifi = Qor_CWrapper::handleFor(&plainModule, orb);
+    int32_t count = -1;
+    DeleteCharPointer(Qor_WifiInterface_STA_getListAccessPointSsid(plainWifi, &count));
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(lastError(), 19);
+    // A Wi-Fi-typed interface of another class is no Wi-Fi interface.
+    TestClasslessInterface other{Qor_InterfaceType_Wifi};
+    clearError();
+    EXPECT_EQ(
+        Qor_WifiInterface_STA_getListAccessPointSsid(Qor_CWrapper::handleFor(&other, orb), &count),
+        nullptr);
+    EXPECT_EQ(lastError(), 68);
+}
+
+// The module driver's other operations are not built yet: a live Wi-Fi handle gets 19.
 TEST_F(QorCWrapperNetSettingsBadHandle, WifiForwardsAnswer19) {
     for (const Row& row : rows()) {
-        if (std::string(row.name) != "ssids" && std::string(row.name) != "join" &&
-            std::string(row.name) != "current" &&
+        if (std::string(row.name) != "join" && std::string(row.name) != "current" &&
             std::string(row.name).find("Mode") == std::string::npos)
             continue;
         clearError();
