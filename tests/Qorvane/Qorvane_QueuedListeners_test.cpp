@@ -89,7 +89,7 @@ struct Seen : DeviceStateChange, CallBackEnumerate, CallBackHotPlug {
     std::vector<std::thread::id> threads;
 };
 
-TEST(QorvaneQueuedListeners, EventsReachTheTargetOnTheQueueInTheOrderTheyCame) {
+TEST(QorvaneQueuedListenersConcurrency, EventsReachTheTargetOnTheQueueInTheOrderTheyCame) {
     auto seen = std::make_shared<Seen>();
     std::vector<std::string> expected;
     {
@@ -136,7 +136,7 @@ TEST(QorvaneQueuedListeners, EventsReachTheTargetOnTheQueueInTheOrderTheyCame) {
     EXPECT_EQ(seen->events, expected);
 }
 
-TEST(QorvaneQueuedListeners, NoExecutorOrTargetDropsTheEvents) {
+TEST(QorvaneQueuedListenersConcurrency, NoExecutorOrTargetDropsTheEvents) {
     auto seen = std::make_shared<Seen>();
     Qor_QueuedDeviceStateChange noExecutor(nullptr, seen);
     noExecutor.onDeviceStateChange(std::make_shared<Qor_Device>(7), Qor_DeviceState::Closed,
