@@ -45,18 +45,16 @@ void ChaserEffect::setGoOutside(double value) {
 
 void ChaserEffect::setBounce(double value) {
     ColorEffect::setBounce(value);
-    mSignal->mDuration *= value == 0 ? 0.6666666f : 1.5f;
+    m_engine.effectLock.syncOrInline([&] { mSignal->mDuration *= value == 0 ? 0.6666666f : 1.5f; });
     refreshFixtureLayout();
 }
 
 void ChaserEffect::setLoopDuration(float ms) {
-    mSignal->mDuration = ms;
+    m_engine.effectLock.syncOrInline([&] { mSignal->mDuration = ms; });
     refreshFixtureLayout();
 }
 
-float ChaserEffect::loopDurationMillis() {
-    return layerLoopMs();
-}
+float ChaserEffect::loopDurationMillis() { return layerLoopMs(); }
 
 void ChaserEffect::setColors(std::vector<ColorMix> colors) {
     storeColors(std::move(colors));
@@ -64,7 +62,7 @@ void ChaserEffect::setColors(std::vector<ColorMix> colors) {
 }
 
 void ChaserEffect::refreshFixtureLayout() {
-    m_engine.effectLock.sync([&] {
+    m_engine.effectLock.syncOrInline([&] {
         coloredPositionsArraysToUse.clear();
         if (mColors.empty()) return;
         const double n = double(mColors.size());

@@ -66,20 +66,24 @@ const std::vector<EffectParameterName>& ColorEffect::parameterNames() const {
 }
 
 void ColorEffect::start() {
-    startingTime = m_engine.now();
-    runningFadeTime = 0;
-    timeIntoEffect = 0;
-    mIndexColor1 = 0;
-    mSignal->mStartEffectTime = m_engine.now();
+    const double started = m_engine.now();
+    const double signalStart = m_engine.now();
+    m_engine.effectLock.syncOrInline([&] {
+        startingTime = started;
+        runningFadeTime = 0;
+        timeIntoEffect = 0;
+        mIndexColor1 = 0;
+        mSignal->mStartEffectTime = signalStart;
+    });
 }
 
 void ColorEffect::setSize(float value) {
     storeInLayer(EffectParameterName::Size, value);
-    mSignal->mSize = value;
+    m_engine.effectLock.syncOrInline([&] { mSignal->mSize = value; });
 }
 
 void ColorEffect::setFade(float value) {
-    mSignal->mFade = value / 100;
+    m_engine.effectLock.syncOrInline([&] { mSignal->mFade = value / 100; });
     storeInLayer(EffectParameterName::Fade, value);
 }
 
@@ -387,9 +391,11 @@ void ColorEffect::setSpeedPercent(double x) {
     if (!(x >= 1)) x = 1;
     if (x > 100) x = 100;
     storeInLayer(EffectParameterName::Speed, x);
-    speedProportion = x / 100;
-    numberOfLoops = computeNumberOfLoops();
-    setLoopDuration(loopDurationMillis());
+    m_engine.effectLock.syncOrInline([&] {
+        speedProportion = x / 100;
+        numberOfLoops = computeNumberOfLoops();
+        setLoopDuration(loopDurationMillis());
+    });
 }
 
 int ColorEffect::computeNumberOfLoops() {
@@ -414,6 +420,11 @@ int ColorEffect::computeNumberOfLoops() {
 
 void ColorEffect::setParameter(EffectParameterName name, int v) {
     if (m_engine.colorChangeHandler) m_engine.colorChangeHandler();
+    // On the effect lock: the frame reads these fields.
+    m_engine.effectLock.syncOrInline([&] { routeParameter(name, v); });
+}
+
+void ColorEffect::routeParameter(EffectParameterName name, int v) {
     using N = EffectParameterName;
     switch (name) {
         case N::Size:

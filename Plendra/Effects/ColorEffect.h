@@ -77,6 +77,7 @@ public:
     virtual void setPattern(int value);
     virtual void setSpeedPercent(double percent);
     virtual void setLoopDuration(float) {}
+    // Runs on the effect lock, so a slider moved during playback never meets a frame.
     virtual void setParameter(EffectParameterName name, int value);
     virtual void colorsChanged() {}
     void applyInterpolatedColor(ColorMix color, size_t index);
@@ -146,6 +147,7 @@ protected:
     float layerLoopMs() const { return layerDurationMs() / static_cast<float>(numberOfLoops); }
     // Stores the colours on the effect lock, then runs the hook.
     void storeColors(std::vector<ColorMix> colors);
+    void routeParameter(EffectParameterName name, int value);
 };
 
 // Channel values as bytes: clamped to 0..255, not-a-number 0.

@@ -70,13 +70,11 @@ void CurveEffect::setCurve(double value) {
 }
 
 void CurveEffect::setLoopDuration(float ms) {
-    mSignal->mDuration = ms;
+    m_engine.effectLock.syncOrInline([&] { mSignal->mDuration = ms; });
     refreshFixtureLayout();
 }
 
-float CurveEffect::loopDurationMillis() {
-    return layerLoopMs();
-}
+float CurveEffect::loopDurationMillis() { return layerLoopMs(); }
 
 void CurveEffect::setColors(std::vector<ColorMix> colors) {
     storeColors(std::move(colors));
@@ -84,7 +82,7 @@ void CurveEffect::setColors(std::vector<ColorMix> colors) {
 }
 
 void CurveEffect::refreshFixtureLayout() {
-    const bool laidOut = m_engine.effectLock.sync([&] {
+    const bool laidOut = m_engine.effectLock.syncOrInline([&] {
         if (mColors.empty()) return false;
         totalLoopDuration = mSignal->mDuration;
         shiftTime = totalLoopDuration / double(mFixtures.size());
@@ -94,11 +92,12 @@ void CurveEffect::refreshFixtureLayout() {
 }
 
 void CurveEffect::buildRandomPhaseValues() {
-    std::vector<double> values;
-    m_engine.effectLock.sync([&] { values.resize(tessaroFixtureViews.size() + 1); });
-    for (size_t k = 0; k < values.size(); ++k) values[k] = double(k) * (phasing * 0.5 + 0.4);
-    m_engine.random.shuffle(values);
-    m_engine.effectLock.sync([&] { randomPhaseValues = std::move(values); });
+    m_engine.effectLock.syncOrInline([&] {
+        std::vector<double> values(tessaroFixtureViews.size() + 1);
+        for (size_t k = 0; k < values.size(); ++k) values[k] = double(k) * (phasing * 0.5 + 0.4);
+        m_engine.random.shuffle(values);
+        randomPhaseValues = std::move(values);
+    });
 }
 
 void CurveEffect::computeCurveFactor(size_t i, double g0) {

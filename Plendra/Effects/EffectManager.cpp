@@ -56,8 +56,9 @@ void EffectManager::createEffect(int typeIndex, int priority) {
     effect->playWriteArea = playWriteArea;
     effect->setColors(layer->colorMixes);
     effect->priorityNumber = priority;
-    effect->registerEffect();
+    // The layer before registering: a registered effect is read by the frame.
     effect->tessaroLayer = layer;
+    effect->registerEffect();
     effect->setParameter(EffectParameterName::Speed, layer->speedPercent);
     m_engine.effectLock.sync([&] {
         m_runningEffects.insert(m_runningEffects.begin(), effect);
@@ -157,11 +158,14 @@ void EffectManager::playPause() {
             clock.applyPlayMode();
             clock.pausedTime = clock.timeElapsed;
             // Kept as the negative time into the effect, so resuming restores it.
-            for (const auto& effect : runningEffects()) effect->startingTime -= now;
+            m_engine.effectLock.sync([&] {
+                for (const auto& effect : m_runningEffects) effect->startingTime -= now;
+            });
             break;
         case PlayMode::PAUSED:
             for (const auto& effect : runningEffects()) {
-                effect->startingTime = now + effect->startingTime;
+                m_engine.effectLock.sync(
+                    [&] { effect->startingTime = now + effect->startingTime; });
                 positionEffect(effect, clock.timeElapsed);
             }
             if (clock.startUpdateTimer) clock.startUpdateTimer(true);

@@ -36,7 +36,9 @@ float RainbowEffect::loopDurationMillis() {
     return layerLoopMs() / static_cast<float>(mColors.size());
 }
 
-void RainbowEffect::setLoopDuration(float ms) { mSignal->mDuration = ms; }
+void RainbowEffect::setLoopDuration(float ms) {
+    m_engine.effectLock.syncOrInline([&] { mSignal->mDuration = ms; });
+}
 
 void RainbowEffect::advanceColorIndex(Signal&, double) {
     ++mIndexColor1;

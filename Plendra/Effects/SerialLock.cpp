@@ -13,10 +13,12 @@ constexpr int kMaxHeld = 8;
 thread_local const SerialLock* t_held[kMaxHeld];
 thread_local int t_heldCount = 0;
 
+#ifndef NDEBUG
 [[noreturn]] void fail(const char* what, const SerialLock& lock) {
     std::fprintf(stderr, "%s: %s\n", what, lock.name().c_str());
     std::abort();
 }
+#endif
 
 }  // namespace
 

@@ -22,6 +22,14 @@ public:
         return std::forward<F>(fn)();
     }
 
+    // For work asked both from inside the lock and from outside it (a layout after a
+    // parameter change): runs at once when this thread holds the lock already.
+    template <class F>
+    decltype(auto) syncOrInline(F&& fn) {
+        if (isHeldByThisThread()) return std::forward<F>(fn)();
+        return sync(std::forward<F>(fn));
+    }
+
     bool isHeldByThisThread() const;
     const std::string& name() const { return m_name; }
     int rank() const { return m_rank; }

@@ -68,16 +68,14 @@ void SparkleEffect::setColors(std::vector<ColorMix> colors) {
 }
 
 void SparkleEffect::setLoopDuration(float ms) {
-    mSignal->mDuration = ms;
+    m_engine.effectLock.syncOrInline([&] { mSignal->mDuration = ms; });
     refreshFixtureLayout();
 }
 
-float SparkleEffect::loopDurationMillis() {
-    return layerLoopMs();
-}
+float SparkleEffect::loopDurationMillis() { return layerLoopMs(); }
 
 void SparkleEffect::refreshFixtureLayout() {
-    m_engine.effectLock.sync([&] {
+    m_engine.effectLock.syncOrInline([&] {
         if (mColors.empty()) return;
         totalLoopDuration = mSignal->mDuration;
         const double size = std::ceil(double(mSignal->mSize) * double(mFixtures.size()) / 100);

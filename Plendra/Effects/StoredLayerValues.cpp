@@ -20,7 +20,8 @@ int16_t narrow(int64_t value) {
 
 #define PLENDRA_EFFECT_LAYER_PARAMETERS(X)                                                        \
     X(size, setSize)                                                                              \
-    X(fade, setFade) X(direction, setDirection) X(changeDirection, setChangeDirection)            \
+    X(fade, setFade)                                                                              \
+    X(direction, setDirection) X(changeDirection, setChangeDirection)                             \
         X(speedPercent, setSpeedPercent) X(scale, setScale) X(feather, setFeather)                \
             X(effectFadeIn, setEffectFadeIn) X(effectFadeOut, setEffectFadeOut)                   \
                 X(numberOfFlames, setNumberOfFlames) X(colorWidth, setColorWidth)                 \
