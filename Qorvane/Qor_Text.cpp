@@ -31,16 +31,17 @@ constexpr uint32_t Replacement = 0xFFFD;
 
 std::string Qor_Text::takeBuffer(char* buffer) {
     if (!buffer) return std::string();
-    std::string text = sanitizeUtf8(buffer);
+    // No copy besides the result: a buffer may hold a secret the library wipes on release.
+    std::string text = sanitizeUtf8(std::string_view(buffer));
     Qor_releaseCharBuffer(buffer);
     return text;
 }
 
 std::string Qor_Text::copyOwned(const char* text) {
-    return text ? sanitizeUtf8(text) : std::string();
+    return text ? sanitizeUtf8(std::string_view(text)) : std::string();
 }
 
-std::string Qor_Text::sanitizeUtf8(const std::string& bytes) {
+std::string Qor_Text::sanitizeUtf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     const size_t size = bytes.size();

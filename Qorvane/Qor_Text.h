@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Qorvane {
 
@@ -15,7 +16,8 @@ public:
     // Copies a text the library keeps owning; none gives "".
     static std::string copyOwned(const char* text);
     // The text with every ill-formed UTF-8 sequence replaced by U+FFFD.
-    static std::string sanitizeUtf8(const std::string& bytes);
+    // Reads the bytes in place: the result is the only copy made.
+    static std::string sanitizeUtf8(std::string_view bytes);
     // Zero-terminated UTF-32 (little endian words, at most `capacity`); false when a word is
     // no Unicode scalar value or no zero ends it.
     static bool decodeUtf32(const uint32_t* words, size_t capacity, std::string& out);
