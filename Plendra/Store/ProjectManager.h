@@ -9,6 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "Canvas/ColorMix.h"
+#include "Canvas/RgbaColor.h"
+#include "Effects/EffectParameterName.h"
 #include "Store/ObjectContext.h"
 #include "Store/StoreEntities.h"
 
@@ -35,14 +38,10 @@ enum class AddFixtureType { MONO, COLOUR, MATRIX, STRIP, CUSTOM };
 // The letters of a fixture type ("R", "Cw", "RGB", "MC" …) joined in order.
 std::string fixtureTypeDisplayString(const std::vector<CHANNEL_TYPE>& channels);
 
-// The nine levels of a colour (0..255) with its place and palette slot.
-struct StoreColor {
-    double red = 0, green = 0, blue = 0, white = 0, coldWhite = 0, warmWhite = 0, amber = 0,
-           colorTemperature = 0, dimmer = 0, position = 0, index = 0;
-    bool operator==(const StoreColor&) const = default;
-};
-StoreColor colorOf(const TessaroColorMix& mix);
-std::vector<StoreColor> colorMixValues(const std::vector<TessaroColorMix*>& mixes);
+// A stored colour as the app's colour value, with the three red channel types
+// every value made from a stored mix carries.
+ColorMix colorOf(const TessaroColorMix& mix);
+std::vector<ColorMix> colorMixValues(const std::vector<TessaroColorMix*>& mixes);
 
 // An effect as the schedule knows it.
 class ScheduledEffect {
@@ -171,8 +170,8 @@ public:
     std::vector<TessaroFixturePosition*> currentFixturePositions;
     std::vector<TessaroLayer*> scheduleLayers;
     std::vector<std::shared_ptr<ScheduledEffect>> scheduleEffects;
-    StoreColor defaultColorMix = initialDefaultColorMix();
-    static StoreColor initialDefaultColorMix();
+    ColorMix defaultColorMix = initialDefaultColorMix();
+    static ColorMix initialDefaultColorMix();
 
     void setCurrentLayer(TessaroLayer* layer);
     void createLayer(int16_t effectType);
@@ -180,8 +179,7 @@ public:
     void loadLayerEffect(TessaroLayer& layer);
     void reloadCurrentLayers();
     std::vector<TessaroLayer*> layersOfCurrentScene() const;
-    // The parameter of the effect-parameter case number (0 Size … 32 Pattern).
-    int16_t currentLayerParameterValue(int parameter) const;
+    int16_t currentLayerParameterValue(EffectParameterName parameter) const;
     void reloadCurrentFixturePositions();
     std::vector<TessaroFixture*> fixturesOfCurrentPositions() const;
     void addFixturePositions(int16_t firstNumber, TessaroFixture& fixture, bool save);
@@ -190,12 +188,13 @@ public:
     void scheduleCurrentEffect();
 
     // Colour steps and palette.
-    TessaroColorMix* makeColorMix(const StoreColor& color);
-    void addColorMixToCurrentLayer(const StoreColor& color);
-    void updateColorMix(const StoreColor& color, size_t index);
+    TessaroColorMix* makeColorMix(const ColorMix& color);
+    void addColorMixToCurrentLayer(const ColorMix& color);
+    void updateColorMix(const ColorMix& color, size_t index);
     void removeColorMix(size_t index);
     std::vector<TessaroColorMix*> colorMixesOfCurrentLayer() const;
-    void addColorMix(const StoreColor& color, int64_t slot, bool palette);
+    std::vector<RgbaColor> colorValues(const std::vector<TessaroColorMix*>& mixes) const;
+    void addColorMix(const ColorMix& color, int64_t slot, bool palette);
     void removePaletteColorMixes(int64_t slot);
     std::vector<TessaroColorMix*> fetchPaletteColorMixes();
 

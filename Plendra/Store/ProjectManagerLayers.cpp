@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "Canvas/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
 
@@ -59,7 +60,7 @@ std::vector<Step> startingSteps(int type) {
     }
 }
 
-void writeLevels(TessaroColorMix& mix, const StoreColor& c) {
+void writeLevels(TessaroColorMix& mix, const ColorMix& c) {
     mix.setRed(c.red);
     mix.setGreen(c.green);
     mix.setBlue(c.blue);
@@ -78,20 +79,32 @@ int16_t toInt16(double v) {
 
 }  // namespace
 
-StoreColor colorOf(const TessaroColorMix& m) {
-    return {m.red(),       m.green(),     m.blue(),  m.white(),
-            m.coldWhite(), m.warmWhite(), m.amber(), m.colorTemperature(),
-            m.dimmer(),    m.position(),  m.index()};
+ColorMix colorOf(const TessaroColorMix& m) {
+    ColorMix c;
+    c.allFYXChannelTypes = ColorMix::redTypes();
+    c.red = m.red();
+    c.green = m.green();
+    c.blue = m.blue();
+    c.white = m.white();
+    c.coldWhite = m.coldWhite();
+    c.warmWhite = m.warmWhite();
+    c.amber = m.amber();
+    c.colorTemperature = m.colorTemperature();
+    c.dimmer = m.dimmer();
+    c.position = m.position();
+    c.index = m.index();
+    return c;
 }
 
-std::vector<StoreColor> colorMixValues(const std::vector<TessaroColorMix*>& mixes) {
-    std::vector<StoreColor> out;
+std::vector<ColorMix> colorMixValues(const std::vector<TessaroColorMix*>& mixes) {
+    std::vector<ColorMix> out;
     for (auto* m : mixes) out.push_back(colorOf(*m));
     return out;
 }
 
-StoreColor ProjectManager::initialDefaultColorMix() {
-    StoreColor c;
+ColorMix ProjectManager::initialDefaultColorMix() {
+    ColorMix c;
+    c.allFYXChannelTypes = ColorMix::redTypes();
     c.red = 255;
     c.dimmer = 255;
     c.position = -1;
@@ -119,7 +132,7 @@ void ProjectManager::createLayer(int16_t effectType) {
     layer->setDateCreated(now());
     double place = 0;
     for (const auto& step : startingSteps(effectType)) {
-        StoreColor color;
+        ColorMix color;
         if (step.kind == Step::Default) {
             color = defaultColorMix;
         } else {
@@ -171,7 +184,8 @@ std::vector<TessaroLayer*> ProjectManager::layersOfCurrentScene() const {
     return layersOfScene(currentScene, currentArea);
 }
 
-int16_t ProjectManager::currentLayerParameterValue(int parameter) const {
+int16_t ProjectManager::currentLayerParameterValue(EffectParameterName name) const {
+    const int parameter = static_cast<int>(name);
     constexpr int kDuration = 4, kSpeed = 5, kTime = 10;
     if (!currentLayer) return parameter == kDuration ? 1000 : parameter == kSpeed ? 20 : 0;
     if (parameter == kTime) return 0;
@@ -264,13 +278,13 @@ void ProjectManager::scheduleCurrentEffect() {
 
 // Colour steps and palette.
 
-TessaroColorMix* ProjectManager::makeColorMix(const StoreColor& color) {
+TessaroColorMix* ProjectManager::makeColorMix(const ColorMix& color) {
     auto* mix = context().insert<TessaroColorMix>();
     writeLevels(*mix, color);
     return mix;
 }
 
-void ProjectManager::addColorMixToCurrentLayer(const StoreColor& color) {
+void ProjectManager::addColorMixToCurrentLayer(const ColorMix& color) {
     auto* mix = context().insert<TessaroColorMix>();
     mix->setRed(color.red);
     mix->setGreen(color.green);
@@ -279,7 +293,7 @@ void ProjectManager::addColorMixToCurrentLayer(const StoreColor& color) {
     if (currentLayer) currentLayer->addColorMixesObject(mix);
 }
 
-void ProjectManager::updateColorMix(const StoreColor& color, size_t index) {
+void ProjectManager::updateColorMix(const ColorMix& color, size_t index) {
     auto steps = colorMixesOfCurrentLayer();
     if (index < steps.size()) writeLevels(*steps[index], color);
 }
@@ -295,11 +309,19 @@ void ProjectManager::removeColorMix(size_t index) {
     currentLayer->removeColorMixesObject(removed);
 }
 
+std::vector<RgbaColor> ProjectManager::colorValues(
+    const std::vector<TessaroColorMix*>& mixes) const {
+    std::vector<RgbaColor> colors;
+    for (const auto& c : colorMixValues(mixes))
+        colors.push_back(c.uiColor(ColorMixingViewModel::shared()));
+    return colors;
+}
+
 std::vector<TessaroColorMix*> ProjectManager::colorMixesOfCurrentLayer() const {
     return currentLayer ? colorMixesInOrder(*currentLayer) : std::vector<TessaroColorMix*>{};
 }
 
-void ProjectManager::addColorMix(const StoreColor& color, int64_t slot, bool palette) {
+void ProjectManager::addColorMix(const ColorMix& color, int64_t slot, bool palette) {
     removePaletteColorMixes(slot);
     auto* mix = makeColorMix(color);
     mix->setIndex(double(slot));

@@ -258,13 +258,13 @@ TEST_F(ProjectManagerTest, LayersStartWithTheirEffectsColours) {
     EXPECT_EQ(pm.currentLayers.front(), pm.currentLayer);
 
     pm.currentLayer->setDuration(7499.9f);
-    EXPECT_EQ(pm.currentLayerParameterValue(4), 7499);
-    EXPECT_EQ(pm.currentLayerParameterValue(10), 0);
-    EXPECT_EQ(pm.currentLayerParameterValue(5), 20);
+    EXPECT_EQ(pm.currentLayerParameterValue(EffectParameterName::Duration), 7499);
+    EXPECT_EQ(pm.currentLayerParameterValue(EffectParameterName::Time), 0);
+    EXPECT_EQ(pm.currentLayerParameterValue(EffectParameterName::Speed), 20);
     pm.setCurrentLayer(nullptr);
-    EXPECT_EQ(pm.currentLayerParameterValue(4), 1000);
-    EXPECT_EQ(pm.currentLayerParameterValue(5), 20);
-    EXPECT_EQ(pm.currentLayerParameterValue(0), 0);
+    EXPECT_EQ(pm.currentLayerParameterValue(EffectParameterName::Duration), 1000);
+    EXPECT_EQ(pm.currentLayerParameterValue(EffectParameterName::Speed), 20);
+    EXPECT_EQ(pm.currentLayerParameterValue(EffectParameterName::Size), 0);
 }
 
 TEST_F(ProjectManagerTest, FixtureCellsJoinALayerOnce) {
@@ -324,7 +324,7 @@ TEST_F(ProjectManagerTest, ColourStepsAndPalette) {
     EXPECT_EQ(before[1]->layer(), nullptr);
     EXPECT_FALSE(before[1]->isDeleted());
 
-    StoreColor blue;
+    ColorMix blue;
     blue.blue = 255;
     blue.dimmer = 9;
     pm.addColorMixToCurrentLayer(blue);
@@ -333,7 +333,7 @@ TEST_F(ProjectManagerTest, ColourStepsAndPalette) {
     EXPECT_EQ(added->blue(), 255);
     EXPECT_EQ(added->dimmer(), 0);
 
-    StoreColor first, second;
+    ColorMix first, second;
     first.red = 1;
     second.red = 2;
     pm.addColorMix(first, 4, true);
@@ -347,6 +347,10 @@ TEST_F(ProjectManagerTest, ColourStepsAndPalette) {
     EXPECT_EQ(slots, (std::vector<double>{0, 2, 4, 5}));
     EXPECT_EQ(palette[2]->red(), 2);
     EXPECT_TRUE(colorMixValues({}).empty());
+    EXPECT_TRUE(pm.colorValues({}).empty());
+    auto shown = pm.colorValues({palette[2]});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(colorMixValues({palette[2]})[0].allFYXChannelTypes, ColorMix::redTypes());
 }
 
 TEST_F(ProjectManagerTest, Favourites) {
