@@ -53,16 +53,16 @@ struct Rig {
         secrets.set("orbnet_emulator.ecc_private", ecc);
         secrets.set("orbnet_emulator.link_iv", iv);
         secrets.write();
-        // The plain datagrams of a family without a link, the encrypted ones of the Parvo 11
-        // (AES-128).
-        const auto type = encrypted ? Qor_OrbNetConstant::NetDevice_Parvo11A
+        // The plain datagrams of a family without a link, the encrypted ones of a family on
+        // the stand-in model with the AES-128 link (the Parvo 11 has its own benchmark).
+        const auto type = encrypted ? Qor_OrbNetConstant::NetDevice_Varn1A
                                     : Qor_OrbNetConstant::NetDevice_Drune1;
         bus = Qor_OrbNetBus::getInstance();
         for (int d = 0; d < Devices; ++d) {
             const std::string address = "127.0.78." + std::to_string(10 + d + (encrypted ? 10 : 0));
             emulators.push_back(std::make_unique<OrbNetEmulatorProcess>(
                 OrbNetEmulatorProcess::Settings{{"address", address},
-                                                {"family", encrypted ? "Parvo11A" : "Drune_U1"},
+                                                {"family", encrypted ? "Varn__1A" : "Drune_U1"},
                                                 {"cipher", encrypted ? "ecc-aes128" : "none"},
                                                 {"secrets", secrets.path()},
                                                 {"record-dmx", "off"},

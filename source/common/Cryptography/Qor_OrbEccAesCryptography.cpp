@@ -1,5 +1,7 @@
 #include "Cryptography/Qor_OrbEccAesCryptography.h"
 
+#include <nettle/cbc.h>
+
 #include <cstring>
 
 #include "Cryptography/Qor_OrbEccKeyAgreement.h"
@@ -27,7 +29,7 @@ bool Qor_OrbEccAesCryptography::pAgreeKey() {
     if (_type == Aes256) {
         aes256_init(&_aes256, secret);
     } else if (_type == Aes128) {
-        aes128_init(&_aes128, secret);  // the low 128 bits
+        aes128_set_encrypt_key(&_aes128, secret);  // the low 128 bits
     } else {
         setError(Qor_Error_Qor_NotSupported, "Unknown AES type");
         keyed = false;
@@ -47,8 +49,10 @@ bool Qor_OrbEccAesCryptography::encryptBuffer(void* data, uint32_t length) {
     if (_type == Aes256) {
         aes256_encrypt_cbc(&_aes256, bytes, length, iv);
     } else {
-        aes128_set_iv(&_aes128, iv);
-        aes128_encrypt_cbc(&_aes128, bytes, length);
+        uint8_t chain[AES_BLOCK_SIZE];
+        std::memcpy(chain, iv, sizeof chain);
+        const size_t whole = length - length % AES_BLOCK_SIZE;
+        cbc_aes128_encrypt(&_aes128, chain, whole, bytes, bytes);
     }
     return true;
 }

@@ -83,9 +83,6 @@ Qor_OrbNetGenericDevice::LinkKind Qor_OrbNetGenericDevice::linkOf(NetDeviceType 
         case NetDevice_Drune5A:
         case NetDevice_Parvo10A:
         case NetDevice_Varn1A:
-        case NetDevice_Parvo11A:
-        case NetDevice_Parvo11B:
-        case NetDevice_Parvo11D:
         case NetDevice_Varn2A:
             return EccAesLink;
         default:
@@ -96,9 +93,6 @@ Qor_OrbNetGenericDevice::LinkKind Qor_OrbNetGenericDevice::linkOf(NetDeviceType 
 Qor_OrbEccAesCryptography::AesType Qor_OrbNetGenericDevice::aesTypeOf(NetDeviceType type) {
     switch (type) {
         case NetDevice_Varn1A:
-        case NetDevice_Parvo11A:
-        case NetDevice_Parvo11B:
-        case NetDevice_Parvo11D:
         case NetDevice_Varn2A:
             return Aes128;
         default:

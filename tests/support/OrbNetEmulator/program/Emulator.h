@@ -101,6 +101,7 @@ private:
     bool handleServiceFrame(Connection& connection, const Bytes& frame);
     bool serviceCommand(const std::string& verb, const std::string& rest, std::string& answer);
     void countDmx(uint16_t universe, bool received);
+    void countUnreadDmx(uint16_t universe);
 
     // Find-me, cloud association, AT module, bootloader queries (EmulatorCloud.cpp).
     bool handleCloudFrame(Connection& connection, const Bytes& frame);

@@ -222,12 +222,15 @@ void Emulator::handleCryptDmx(const uint8_t* data, size_t size, const sockaddr_i
                        " counter=" + std::to_string(data[23]);
     Bytes plain(data + 32, data + 576);
     if (key.empty() || !aesCbcDecrypt(key, _linkIv, plain.data(), plain.size())) {
-        countDmx(get16(data + 18), false);
+        countUnreadDmx(get16(data + 18));
         recordDmx(line + " decrypted=0", nullptr, 0);
         return;
     }
     const bool check = get64(&plain[0]) == stamp && get64(&plain[8]) == random;
-    countDmx(get16(data + 18), check);
+    if (check)
+        countDmx(get16(data + 18), true);
+    else
+        countUnreadDmx(get16(data + 18));
     recordDmx(line + " decrypted=1 check=" + (check ? "1" : "0"), &plain[32],
               std::min<size_t>(count, 512));
 }

@@ -100,6 +100,7 @@ bool Emulator::parvo11Command(const std::string& verb, const std::string& rest,
         Bytes frame(22, 0);
         std::memcpy(frame.data(), FamilyIds[_config.family], 8);
         put16(&frame[8], OpIoInputEvent);
+        put64(&frame[10], ~uint64_t(0));  // unasked: no stamp of a request
         put16(&frame[18], 1);
         put16(&frame[20], uint16_t(22 + state.size()));
         frame.insert(frame.end(), state.begin(), state.end());

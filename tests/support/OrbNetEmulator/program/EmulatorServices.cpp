@@ -41,6 +41,14 @@ void Emulator::countDmx(uint16_t universe, bool received) {
         ++counters.dropped;
 }
 
+// A frame that arrived whole but did not decrypt (or failed its check) was received and
+// thrown away: the host then sees it sent, arrived and dropped, never lost twice.
+void Emulator::countUnreadDmx(uint16_t universe) {
+    DmxCounters& counters = _dmxCounters[universe];
+    ++counters.received;
+    ++counters.dropped;
+}
+
 bool Emulator::handleServiceFrame(Connection& connection, const Bytes& frame) {
     const uint16_t op = get16(&frame[8]);
     const uint8_t* p = frame.data();

@@ -36,7 +36,8 @@ public:
     static constexpr const char* Host = "10.77.0.1";
 
     // The link each family's device speaks, as the devices define it (not as the
-    // library picks it): emulators of these families are set from this table.
+    // library picks it): emulators of these families are set from this table. The default
+    // family is one without a model of its own, built as the stand-in.
     struct FamilyLink {
         const char* familyId;
         Qor_OrbNetConstant::NetDeviceType type;
@@ -169,7 +170,7 @@ inline void OrbNetBusFixture::TearDown() {
 inline std::unique_ptr<OrbNetEmulatorProcess> OrbNetBusFixture::startDevice(
     int last, const Settings& extra, const std::string& namespaceName) {
     Settings settings{{"address", "10.77.0." + std::to_string(last)},
-                      {"family", "Parvo11A"},
+                      {"family", "Varn__1A"},
                       {"broadcast", "255.255.255.255"},
                       {"broadcast", "10.77.0.255"},
                       {"peer-net", "10.77.0.0/24"},

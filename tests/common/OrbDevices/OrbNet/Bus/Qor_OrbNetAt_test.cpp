@@ -20,7 +20,7 @@ struct Replies : Qor_AtInterface::ReplyListener {
 class OrbNetAt : public OrbNetBusFixture {
 protected:
     TestOrbNetCloudModel* openModel() {
-        emulator = startDevice(5, {{"family", "Parvo11A"}});
+        emulator = startDevice(5, {{"family", "Varn__1A"}});
         if (enumerateQuickly(400) == 0) return nullptr;
         auto* device = dynamic_cast<TestOrbNetCloudModel*>(listed("10.77.0.5"));
         if (!device || !device->open(true)) return nullptr;
@@ -44,7 +44,7 @@ protected:
     }
     bool forwarding() { return emulator->command("wifi-forwarding") == "ok 1"; }
 
-    TestOrbNetCloudModel::Registration model{Qor_OrbNetConstant::NetDevice_Parvo11A};
+    TestOrbNetCloudModel::Registration model{Qor_OrbNetConstant::NetDevice_Varn1A};
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
 };
 

@@ -50,9 +50,9 @@ std::string addressOf(Qor_Device* device) {
 class OrbNetBusDiscovery : public OrbNetBusFixture {};
 
 TEST_F(OrbNetBusDiscovery, EnumerationListsOneDevicePerSerialInAddressOrder) {
-    auto nine = startDevice(9, {{"family", "Parvo11A"}});
+    auto nine = startDevice(9, {{"family", "Varn__1A"}});
     auto five = startDevice(5, {{"family", "Varn__2A"}});
-    auto seven = startDevice(7, {{"family", "Parvo11A"}, {"record-version", "2"}});
+    auto seven = startDevice(7, {{"family", "Varn__1A"}, {"record-version", "2"}});
     FoundReports found;
     bus()->addCallBackOnDeviceFound(&found);
     const Qor_HighResolutionTimer timer;
@@ -86,7 +86,7 @@ TEST_F(OrbNetBusDiscovery, EnumerationListsOneDevicePerSerialInAddressOrder) {
 }
 
 TEST_F(OrbNetBusDiscovery, WithoutDelayDevicesArriveThroughHotPlugAndRefusalsAreRemembered) {
-    auto five = startDevice(5, {{"family", "Parvo11A"}, {"name", "Stage"}});
+    auto five = startDevice(5, {{"family", "Varn__1A"}, {"name", "Stage"}});
     HotPlug hotPlug;
     hotPlug.accept = false;
     bus()->addCallBackHotPlug(&hotPlug);
@@ -109,13 +109,13 @@ TEST_F(OrbNetBusDiscovery, WithoutDelayDevicesArriveThroughHotPlugAndRefusalsAre
 }
 
 TEST_F(OrbNetBusDiscovery, TwoAdaptersOfOneDeviceAreTwoDevices) {
-    auto a = startDevice(5, {{"family", "Parvo11A"}, {"serial", "4242"}, {"adapter-id", "0"}});
-    auto b = startDevice(6, {{"family", "Parvo11A"}, {"serial", "4242"}, {"adapter-id", "1"}});
+    auto a = startDevice(5, {{"family", "Varn__1A"}, {"serial", "4242"}, {"adapter-id", "0"}});
+    auto b = startDevice(6, {{"family", "Varn__1A"}, {"serial", "4242"}, {"adapter-id", "1"}});
     EXPECT_EQ(2u, enumerateQuickly(800));
 }
 
 TEST_F(OrbNetBusDiscovery, FindDeviceAnswersBySerial) {
-    auto five = startDevice(5, {{"family", "Parvo11A"}, {"serial", "777"}});
+    auto five = startDevice(5, {{"family", "Varn__1A"}, {"serial", "777"}});
     uint64_t replyUs = 0;
     EXPECT_TRUE(bus()->findDevice(777, &replyUs));
     EXPECT_LT(replyUs, 4000000u);
@@ -127,7 +127,7 @@ TEST_F(OrbNetBusDiscovery, FindDeviceAnswersBySerial) {
 }
 
 TEST_F(OrbNetBusDiscovery, RecordAddressOfAnotherHostDoesNotMoveAListedDevice) {
-    auto five = startDevice(5, {{"family", "Parvo11A"}});
+    auto five = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_EQ(1u, enumerateQuickly(500));
     // The same device now claims, from its own address, to be elsewhere: a record
     // naming another address than its sender moves nothing.
@@ -139,7 +139,7 @@ TEST_F(OrbNetBusDiscovery, RecordAddressOfAnotherHostDoesNotMoveAListedDevice) {
 }
 
 TEST_F(OrbNetBusDiscovery, MalformedDatagramsAreDroppedAndTheBusGoesOn) {
-    auto five = startDevice(5, {{"family", "Parvo11A"}});
+    auto five = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_EQ(1u, enumerateQuickly(400));
     EXPECT_EQ("ok", five->command("fuzz-udp 3000 5").substr(0, 2));
     EXPECT_TRUE(waitUntil([&] { return five->records("fuzz-udp").size() >= 1; }));
@@ -150,7 +150,7 @@ TEST_F(OrbNetBusDiscovery, MalformedDatagramsAreDroppedAndTheBusGoesOn) {
 
 TEST_F(OrbNetBusDiscovery, UnreachableAddressGivesTheMisconfiguredNotice) {
     auto nine = startDevice(
-        9, {{"family", "Parvo11A"}, {"name", "Backstage"}, {"record-address", "192.0.2.1"}});
+        9, {{"family", "Varn__1A"}, {"name", "Backstage"}, {"record-address", "192.0.2.1"}});
     auto low = startDevice(6, {{"family", "Drune_U1"}, {"serial", "1000"}});
     FoundReports found;
     bus()->addCallBackOnDeviceFound(&found);
@@ -159,8 +159,8 @@ TEST_F(OrbNetBusDiscovery, UnreachableAddressGivesTheMisconfiguredNotice) {
     ASSERT_FALSE(found.reports.empty());
     const auto& notice = found.reports.front();
     EXPECT_EQ(Qor_SupportState(10), notice.state);
-    EXPECT_EQ("PARVO11A (Backstage)", notice.title);
-    EXPECT_EQ(0u, notice.description.rfind("a PARVO11A (Backstage) with IP:192.0.2.1\nis not "
+    EXPECT_EQ("VARN1 (Backstage)", notice.title);
+    EXPECT_EQ(0u, notice.description.rfind("a VARN1 (Backstage) with IP:192.0.2.1\nis not "
                                            "reacheable, because this device is not properly "
                                            "configured to be reached by one of the following "
                                            "network adapter(s):\n",

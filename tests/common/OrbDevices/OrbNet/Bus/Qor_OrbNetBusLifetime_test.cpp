@@ -20,7 +20,7 @@ TEST_F(OrbNetBusFixture, DestroyingTheBusTheLibraryHoldsDisablesItThere) {
 // (the device's alive job, due seconds later, is taken off the library's pool rather than
 // waited for) and ends the device's connection on the way.
 TEST_F(OrbNetBusFixture, DestroyingTheLibraryWithAnOpenDeviceIsPrompt) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_TRUE(Qor_Qorstack::pInstance()->enableBus(Qor_BusType_OrbNet));
     ASSERT_EQ(1u, enumerateQuickly(400)) << errorLines();
     Qor_OrbNetGenericDevice* device = listed("10.77.0.5");

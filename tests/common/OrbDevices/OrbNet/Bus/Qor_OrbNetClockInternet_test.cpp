@@ -20,7 +20,7 @@ Bytes slots(std::initializer_list<uint32_t> values) {
 class OrbNetClockInternet : public OrbNetBusFixture {
 protected:
     TestOrbNetServicesModel* openModel() {
-        emulator = startDevice(5, {{"family", "Parvo11A"}});
+        emulator = startDevice(5, {{"family", "Varn__1A"}});
         if (enumerateQuickly(400) == 0) return nullptr;
         auto* device = dynamic_cast<TestOrbNetServicesModel*>(listed("10.77.0.5"));
         if (!device || !device->open(true)) return nullptr;
@@ -29,7 +29,7 @@ protected:
     long requests(const std::string& op) {
         return std::stol(emulator->command("count tcp " + op).substr(3));
     }
-    TestOrbNetServicesModel::Registration model{Qor_OrbNetConstant::NetDevice_Parvo11A};
+    TestOrbNetServicesModel::Registration model{Qor_OrbNetConstant::NetDevice_Varn1A};
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
 };
 
@@ -152,7 +152,7 @@ TEST_F(OrbNetClockInternet, UpnpStateAndHowTheDeviceIsReached) {
 
 // The same family added by address and port: the library connects, to that port.
 TEST_F(OrbNetClockInternet, ManualDeviceIsUnderInternetControl) {
-    emulator = startDevice(6, {{"family", "Parvo11A"},
+    emulator = startDevice(6, {{"family", "Varn__1A"},
                                {"tcp-port", "24310"},
                                {"udp-port", "24310"},
                                {"password", "s3cret"}});

@@ -8,13 +8,13 @@
 namespace {
 
 using Bytes = Qor_ToolRunner::Bytes;
-constexpr auto Family = Qor_OrbNetConstant::NetDevice_Parvo11A;
+constexpr auto Family = Qor_OrbNetConstant::NetDevice_Varn1A;
 const char* const HwUid = "00112233445566778899aabbccddeeff";
 
 class OrbNetCloud : public OrbNetBusFixture {
 protected:
     TestOrbNetCloudModel* openModel() {
-        emulator = startDevice(5, {{"family", "Parvo11A"}, {"hw-uid", HwUid}});
+        emulator = startDevice(5, {{"family", "Varn__1A"}, {"hw-uid", HwUid}});
         if (enumerateQuickly(400) == 0) return nullptr;
         auto* device = dynamic_cast<TestOrbNetCloudModel*>(listed("10.77.0.5"));
         if (!device || !device->open(true)) return nullptr;

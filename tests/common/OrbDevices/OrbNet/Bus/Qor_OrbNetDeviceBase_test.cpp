@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         bus = Qor_OrbNetBus::getInstance();
         ASSERT_NE(bus, nullptr);
-        device = new Qor_OrbNetGenericDevice(Qor_OrbNetConstant::NetDevice_Parvo11A,
+        device = new Qor_OrbNetGenericDevice(Qor_OrbNetConstant::NetDevice_Varn1A,
                                              Qor_HostAddress(10, 0, 0, 9),
                                              Qor_HostAddress(255, 255, 255, 0), 2431, bus);
     }
@@ -53,11 +53,11 @@ TEST_F(OrbNetDeviceBase, DeviceInformationSetsIdentityAndBusyState) {
     EXPECT_EQ(0x123, device->getDeviceFirmwareVersion());
     EXPECT_EQ(Qor_DeviceState_Closed, device->getDeviceState());
     EXPECT_TRUE(
-        device->isSameDeviceAdapter(Qor_OrbNetConstant::NetDevice_Parvo11A, record(4242, 0, 0)));
+        device->isSameDeviceAdapter(Qor_OrbNetConstant::NetDevice_Varn1A, record(4242, 0, 0)));
     EXPECT_FALSE(
-        device->isSameDeviceAdapter(Qor_OrbNetConstant::NetDevice_Parvo11A, record(4242, 0, 0, 1)));
+        device->isSameDeviceAdapter(Qor_OrbNetConstant::NetDevice_Varn1A, record(4242, 0, 0, 1)));
     EXPECT_FALSE(
-        device->isSameDeviceAdapter(Qor_OrbNetConstant::NetDevice_Parvo11B, record(4242, 0, 0)));
+        device->isSameDeviceAdapter(Qor_OrbNetConstant::NetDevice_Varn2A, record(4242, 0, 0)));
     EXPECT_EQ("NET-10.0.0.9:2431", device->getDevicePath());
 }
 
@@ -202,9 +202,9 @@ TEST(OrbNetBusUnit, DispatchDropsWhatItCannotRead) {
         const char* family;
         uint16_t opCode;
         size_t size;
-    } const cases[] = {{"VORN_ALL", 0, 9},    {"Nobody!!", 201, 58}, {"Parvo11A", 1, 41},
-                       {"Parvo11A", 201, 50}, {"Parvo11A", 21, 528}, {"Parvo11A", 90, 10},
-                       {"Parvo11A", 109, 24}};
+    } const cases[] = {{"VORN_ALL", 0, 9},    {"Nobody!!", 201, 58}, {"Varn__1A", 1, 41},
+                       {"Varn__1A", 201, 50}, {"Varn__1A", 21, 528}, {"Varn__1A", 90, 10},
+                       {"Varn__1A", 109, 24}};
     // Every one is dropped without a line: short discovery replies too.
     for (const Case& c : cases) {
         errors.str("");
@@ -220,7 +220,7 @@ TEST(OrbNetBusUnit, DispatchDropsWhatItCannotRead) {
 TEST(OrbNetDeviceLifetime, TunnelKeptBeyondItsDeviceFailsInsteadOfTouchingIt) {
     Qor_OrbNetBus* bus = Qor_OrbNetBus::getInstance();
     Qor_OrbNetGenericDevice* device = new Qor_OrbNetGenericDevice(
-        Qor_OrbNetConstant::NetDevice_Parvo11A, Qor_HostAddress(10, 0, 0, 9),
+        Qor_OrbNetConstant::NetDevice_Varn1A, Qor_HostAddress(10, 0, 0, 9),
         Qor_HostAddress(255, 255, 255, 0), 2431, bus);
     std::shared_ptr<Qor_UsbTranfertOverOrbNet> usb = device->getZuvUsbTransfert();
     Qor_Device::DeleteDeviceAndNull(device);

@@ -20,11 +20,17 @@ Bytes frameValues(uint8_t seed) {
 
 class OrbNetDeviceCipher : public OrbNetBusFixture {};
 
-// Every family with a link, against an emulator set from the devices' own table: the
-// frame must decrypt, and its clear stamp and random word must match the ciphertext's.
+// Every family with a link that the stand-in model serves, against an emulator set from
+// the devices' own table: the frame must decrypt, and its clear stamp and random word must
+// match the ciphertext's. Families with a model of their own are tested with it.
 TEST_F(OrbNetDeviceCipher, EachFamilySendsDmxItsDeviceDecrypts) {
     const int addresses[] = {5, 6, 7, 9};
-    const size_t count = std::size(FamilyLinks);
+    std::vector<FamilyLink> FamilyLinks;
+    for (const FamilyLink& link : OrbNetBusFixture::FamilyLinks)
+        if (Qor_OrbNetBus::discoveredCreator(link.type) ==
+            &Qor_OrbNetGenericDevice::createDiscovered)
+            FamilyLinks.push_back(link);
+    const size_t count = FamilyLinks.size();
     for (size_t first = 0; first < count; first += 4) {
         std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
         for (size_t i = first; i < count && i < first + 4; ++i) {
@@ -53,7 +59,7 @@ TEST_F(OrbNetDeviceCipher, EachFamilySendsDmxItsDeviceDecrypts) {
 }
 
 TEST_F(OrbNetDeviceCipher, FailedKeyAgreementFailsTheOpenAndNothingGoesOutUnderTheOldKey) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_EQ(1u, enumerateQuickly(400));
     Qor_OrbNetGenericDevice* device = listed("10.77.0.5");
     ASSERT_NE(device, nullptr);

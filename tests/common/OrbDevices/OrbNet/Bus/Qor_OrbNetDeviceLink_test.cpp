@@ -80,7 +80,7 @@ TEST_F(OrbNetDeviceLink, BatchedFrameLeavesOnFlushAsTheSameDatagram) {
 TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
     if (!toolAvailable("openssl")) GTEST_SKIP() << "no openssl";
     // The Parvo 11 link is AES-128: the low 16 bytes of the agreed value.
-    auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"cipher", "ecc-aes128"}});
+    auto device5 = startDevice(5, {{"family", "Varn__1A"}, {"cipher", "ecc-aes128"}});
     ASSERT_NE(std::string::npos, device5->readyLine().find("public-key="));
     const Bytes iv = linkIv;
     Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
@@ -97,9 +97,9 @@ TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
 
     // The same datagram, decrypted by openssl under the key the device agreed.
     uint8_t counter = 9;
-    Qor_OrbNetConstant::DatagramSendCryptDmx datagram(Qor_OrbNetConstant::NetDevice_Parvo11A, 1234,
-                                                      0, 100, counter, 0, values.data(),
-                                                      values.size(), 0x1122334455667788ull);
+    Qor_OrbNetConstant::DatagramSendCryptDmx datagram(Qor_OrbNetConstant::NetDevice_Varn1A, 1234, 0,
+                                                      100, counter, 0, values.data(), values.size(),
+                                                      0x1122334455667788ull);
     Bytes clear(reinterpret_cast<uint8_t*>(&datagram) + 32,
                 reinterpret_cast<uint8_t*>(&datagram) + sizeof(datagram));
     ASSERT_TRUE(datagram.encrypt(static_cast<Qor_OrbCryptography*>(device)));
@@ -121,7 +121,7 @@ TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
 TEST_F(OrbNetDeviceLink, EncryptedUniverseNeverFallsBackToPlain) {
     // No key material for the library: neither link can be keyed, so the open fails.
     provisionLinks = false;
-    auto ecc = startDevice(5, {{"family", "Parvo11A"}});
+    auto ecc = startDevice(5, {{"family", "Varn__1A"}});
     auto fixed = startDevice(6, {{"family", "Parvo_7B"}});
     ASSERT_EQ(2u, enumerateQuickly(400)) << errorLines();
     for (const auto& [address, emulator] :
@@ -140,7 +140,7 @@ TEST_F(OrbNetDeviceLink, EncryptedUniverseNeverFallsBackToPlain) {
 }
 
 TEST_F(OrbNetDeviceLink, ManualDeviceLoginResults) {
-    auto device6 = startDevice(6, {{"family", "Parvo11A"},
+    auto device6 = startDevice(6, {{"family", "Varn__1A"},
                                    {"tcp-port", "24310"},
                                    {"udp-port", "24310"},
                                    {"password", "s3cret"}});
@@ -149,7 +149,7 @@ TEST_F(OrbNetDeviceLink, ManualDeviceLoginResults) {
     Qor_DeviceTypeId typeId = Qor_DeviceTypeId(0);
     float loginMs = -1;
     EXPECT_TRUE(bus()->checkManualDevice(good, &typeId, &loginMs)) << errorLines();
-    EXPECT_EQ(Qor_DeviceType_Parvo11A, typeId);
+    EXPECT_EQ(Qor_DeviceType_Varn1A, typeId);
     EXPECT_GE(loginMs, 0.0f);
     Qor_OrbNetBusConfiguration::ManualDeviceReference wrong(address, 24310, "admin", "guess");
     EXPECT_FALSE(bus()->checkManualDevice(wrong, nullptr, nullptr));
@@ -187,7 +187,7 @@ TEST_F(OrbNetDeviceLink, ManualDeviceLoginResults) {
 
 TEST_F(OrbNetDeviceLink, SaltReplyCutShortIsAskedAgain) {
     // 30 of the 54 bytes, then the device closes the connection.
-    auto device6 = startDevice(6, {{"family", "Parvo11A"},
+    auto device6 = startDevice(6, {{"family", "Varn__1A"},
                                    {"tcp-port", "24310"},
                                    {"udp-port", "24310"},
                                    {"password", "s3cret"},
@@ -226,7 +226,7 @@ TEST_F(OrbNetDeviceLink, DirectConnectionToNothingFailsWithinTheConnectTime) {
 }
 
 TEST_F(OrbNetDeviceLink, ExchangeErrors) {
-    auto device5 = startDevice(5, {{"family", "Parvo11A"},
+    auto device5 = startDevice(5, {{"family", "Varn__1A"},
                                    {"dmx-info",
                                     "0102030405060708"
                                     "1112131415161718"
@@ -287,7 +287,7 @@ TEST_F(OrbNetDeviceLink, ExchangeErrors) {
 }
 
 TEST_F(OrbNetDeviceLink, RecoveryByErrorCode) {
-    auto device5 = startDevice(5, {{"family", "Parvo11A"}});
+    auto device5 = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     device->catchNetworkError(Qor_Error_Qor_CommunicationError);
@@ -320,7 +320,7 @@ TEST_F(OrbNetDeviceLink, RecoveryByErrorCode) {
 }
 
 TEST_F(OrbNetDeviceLink, MissedAliveEchoReportsTheDeviceLost) {
-    auto device5 = startDevice(5, {{"family", "Parvo11A"}});
+    auto device5 = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     // Each alive needs the echo of the one before.
@@ -351,7 +351,7 @@ TEST_F(OrbNetDeviceLink, TcpPollAliveReceivesItsAnswer) {
 }
 
 TEST_F(OrbNetDeviceLink, PeriodicAliveJobEndsAndTheBusForgetsTheLostDevice) {
-    auto device5 = startDevice(5, {{"family", "Parvo11A"}, {"fault", "silence op=18"}});
+    auto device5 = startDevice(5, {{"family", "Varn__1A"}, {"fault", "silence op=18"}});
     struct Left : Qor_Bus::CallBackHotPlug {
         bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
                              const std::string&) override {
@@ -373,7 +373,7 @@ TEST_F(OrbNetDeviceLink, PeriodicAliveJobEndsAndTheBusForgetsTheLostDevice) {
 }
 
 TEST_F(OrbNetDeviceLink, AliveOnABusyChannelIsRetriedAfterOneSecond) {
-    auto device5 = startDevice(5, {{"family", "Parvo11A"}});
+    auto device5 = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     const auto opened = std::chrono::steady_clock::now();
@@ -391,7 +391,7 @@ TEST_F(OrbNetDeviceLink, AliveOnABusyChannelIsRetriedAfterOneSecond) {
 }
 
 TEST_F(OrbNetDeviceLink, TeardownLeavesNoThreadAndClosesConnections) {
-    auto device5 = startDevice(5, {{"family", "Parvo11A"}});
+    auto device5 = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     EXPECT_EQ("ok 1", device5->command("connections"));

@@ -88,7 +88,7 @@ protected:
 
 TEST_F(OrbNetDeviceServices, NameComesThroughTheTunnel) {
     auto emulator =
-        startDevice(5, {{"family", "Parvo11A"}, {"name", "Config"}, {"usb-name", "Lumen"}});
+        startDevice(5, {{"family", "Varn__1A"}, {"name", "Config"}, {"usb-name", "Lumen"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     EXPECT_EQ(L"Lumen", static_cast<const std::wstring&>(device->getDeviceName()));
@@ -121,7 +121,7 @@ TEST_F(OrbNetDeviceServices, NameComesThroughTheTunnel) {
 }
 
 TEST_F(OrbNetDeviceServices, RawConfigurationInBlocks) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     const Bytes record = pattern(513, 3);
@@ -208,7 +208,7 @@ TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
 }
 
 TEST_F(OrbNetDeviceServices, ShowEraseAcknowledgements) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}, {"erase-delay-ms", "300"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"erase-delay-ms", "300"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     Qor_OrbNetSsaDevice ssa(device);
@@ -233,7 +233,7 @@ TEST_F(OrbNetDeviceServices, ShowEraseAcknowledgements) {
 }
 
 TEST_F(OrbNetDeviceServices, ReverseConnectionIsAskedAgain) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}, {"fault", "silence op=7 count=1"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"fault", "silence op=7 count=1"}});
     ASSERT_EQ(1u, enumerateQuickly(300));
     auto* device = dynamic_cast<Qor_OrbNetGenericDevice*>(bus()->getDevice(0u));
     const Qor_HighResolutionTimer timer;
@@ -244,7 +244,7 @@ TEST_F(OrbNetDeviceServices, ReverseConnectionIsAskedAgain) {
 }
 
 TEST_F(OrbNetDeviceServices, RdmRequestGoesAsOpcode27AndItsAnswerComesBack) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
@@ -261,11 +261,11 @@ TEST_F(OrbNetDeviceServices, RdmRequestGoesAsOpcode27AndItsAnswerComesBack) {
                                                Qor_RdmConstant::DEVICE_LABEL, {}, cc, pid, label);
     });
     EXPECT_TRUE(emulator->waitForRecord("rdm", {{"universe", "0"}, {"length", "26"}}, 2000));
-    // Parvo11A, opcode 27, stamp all ones, universe 0, kind 0, the E1.20 reply at 22.
+    // Varn__1A, opcode 27, stamp all ones, universe 0, kind 0, the E1.20 reply at 22.
     const Bytes reply =
         RdmResponder::frame(controllerUid, fixtureUid, 1, 0, 0x21, 0x0082, {'S', 'p', 'o', 't'});
     Bytes frame(280, 0);
-    std::memcpy(frame.data(), "Parvo11A", 8);
+    std::memcpy(frame.data(), "Varn__1A", 8);
     frame[8] = 27;
     std::memset(&frame[10], 0xFF, 8);
     std::copy(reply.begin(), reply.end(), frame.begin() + 22);
@@ -282,7 +282,7 @@ TEST_F(OrbNetDeviceServices, RdmRequestGoesAsOpcode27AndItsAnswerComesBack) {
 }
 
 TEST_F(OrbNetDeviceServices, DefaultEnumerationCollectsForFourSeconds) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     EXPECT_EQ(4000u, bus()->getEnumerationDelay());
     const Qor_HighResolutionTimer timer;
     ASSERT_TRUE(bus()->enumerate(false, false));
@@ -291,7 +291,7 @@ TEST_F(OrbNetDeviceServices, DefaultEnumerationCollectsForFourSeconds) {
 }
 
 TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
@@ -311,7 +311,7 @@ TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
 }
 
 TEST_F(OrbNetDeviceServices, UdpAnswersAreTakenOnlyFromTheDevicesOwnAddressAndPort) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     ASSERT_TRUE(device->pSubscribeUdpPort(2000));
@@ -321,7 +321,7 @@ TEST_F(OrbNetDeviceServices, UdpAnswersAreTakenOnlyFromTheDevicesOwnAddressAndPo
     // The device's confirmation of the port subscription, forged from another port of its
     // address and from another address of the network while the device stays silent.
     Bytes forged(20, 0);
-    std::memcpy(forged.data(), "Parvo11A", 8);
+    std::memcpy(forged.data(), "Varn__1A", 8);
     forged[8] = 48;
     auto sendFrom = [&](const char* address, uint16_t port) {
         const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
@@ -359,7 +359,7 @@ TEST_F(OrbNetDeviceServices, UdpAnswersAreTakenOnlyFromTheDevicesOwnAddressAndPo
 }
 
 TEST_F(OrbNetDeviceServices, RestartWithoutReloadLeavesTheDeviceRestarting) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     const Qor_HighResolutionTimer timer;
@@ -370,7 +370,7 @@ TEST_F(OrbNetDeviceServices, RestartWithoutReloadLeavesTheDeviceRestarting) {
 }
 
 TEST_F(OrbNetDeviceServices, RestartWithReloadRediscoversAndReopensALanDevice) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}, {"restart-ms", "1500"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"restart-ms", "1500"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     const size_t connects = emulator->records("connect").size();
@@ -384,7 +384,7 @@ TEST_F(OrbNetDeviceServices, RestartWithReloadRediscoversAndReopensALanDevice) {
 }
 
 TEST_F(OrbNetDeviceServices, RestartWithReloadReopensAManualDeviceAfterTwelveSeconds) {
-    auto emulator = startDevice(6, {{"family", "Parvo11A"},
+    auto emulator = startDevice(6, {{"family", "Varn__1A"},
                                     {"tcp-port", "24310"},
                                     {"udp-port", "24310"},
                                     {"password", "s3cret"},
@@ -409,9 +409,9 @@ TEST_F(OrbNetDeviceServices, RestartWithReloadReopensAManualDeviceAfterTwelveSec
 }
 
 TEST_F(OrbNetDeviceServices, NetworkChangeForgetsDevicesNoAdapterReachesAndKeepsManualOnes) {
-    auto five = startDevice(5, {{"family", "Parvo11A"}});
+    auto five = startDevice(5, {{"family", "Varn__1A"}});
     auto six =
-        startDevice(6, {{"family", "Parvo11A"}, {"tcp-port", "24310"}, {"udp-port", "24310"}});
+        startDevice(6, {{"family", "Varn__1A"}, {"tcp-port", "24310"}, {"udp-port", "24310"}});
     Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
         Qor_HostAddress::getHostByName("10.77.0.6"), 24310, "admin", "");
     ASSERT_NE(bus()->addManualDevice(reference), nullptr) << errorLines();

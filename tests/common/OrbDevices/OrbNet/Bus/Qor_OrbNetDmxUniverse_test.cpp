@@ -71,7 +71,7 @@ struct Listener : Qor_DmxInEvent::DmxInEventCallBack {
 // agreed key and the link IV; the counter wraps after 256 frames; equal frames differ.
 TEST_F(OrbNetDmxUniverse, EncryptedDatagramsMatchOpensslAndTheCounterWraps) {
     if (!toolAvailable("openssl")) GTEST_SKIP() << "no openssl";
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Parvo11A");
+    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -179,7 +179,7 @@ TEST_F(OrbNetDmxUniverse, PlainFramesAndTheirCount) {
 // Input: subscribed before the device is switched, read in input mode, heard in event input,
 // ignored elsewhere and when malformed.
 TEST_F(OrbNetDmxUniverse, InputReachesReadsAndListenersByMode) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Parvo11A");
+    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -238,7 +238,7 @@ TEST_F(OrbNetDmxUniverse, InputReachesReadsAndListenersByMode) {
     // Ignored: another universe, a short datagram, a length past the values, output mode.
     ASSERT_TRUE(emulator->commandOk("dmx-input 1 0102"));
     Bytes shortFrame(527, 0), longCount(528, 0);
-    std::memcpy(shortFrame.data(), "Parvo11A", 8);
+    std::memcpy(shortFrame.data(), "Varn__1A", 8);
     shortFrame[8] = 21;
     longCount = Bytes(shortFrame.begin(), shortFrame.end());
     longCount.push_back(0);
@@ -257,7 +257,7 @@ TEST_F(OrbNetDmxUniverse, InputReachesReadsAndListenersByMode) {
 
 // Statistics against the device's counters: a reset takes them as the baseline.
 TEST_F(OrbNetDmxUniverse, EncryptedStatisticsFollowTheDeviceBaselines) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Parvo11A");
+    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -320,7 +320,7 @@ TEST_F(OrbNetDmxUniverse, EncryptedStatisticsFollowTheDeviceBaselines) {
 }
 
 TEST_F(OrbNetDmxUniverse, SelfTestAnswers) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Parvo11A");
+    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     Qor_DmxUniverse* universe = device->getDmxUniverse(0);
     bool passed = false;
@@ -345,7 +345,7 @@ TEST_F(OrbNetDmxUniverse, SelfTestAnswers) {
 // Input datagrams arrive on pool workers while the application switches between the input
 // modes, reads and sends: every frame read or heard is one the device sent, whole.
 TEST_F(OrbNetDmxUniverse, InputWhileModesChangeConcurrency) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Parvo11A");
+    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -390,7 +390,7 @@ TEST_F(OrbNetDmxUniverse, AFrameTheLinkCannotEncipherNeverLeaves) {
         }
         uint32_t getHwDmxBufferSize() const override { return 512; }
     };
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Parvo11A");
+    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     Universe universe(device, &cipher);
     ASSERT_TRUE(universe.setIoMode(U::IoMode_Output));

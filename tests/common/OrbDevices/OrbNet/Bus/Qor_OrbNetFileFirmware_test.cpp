@@ -22,7 +22,7 @@ protected:
         settings.insert(settings.end(), extra.begin(), extra.end());
         device = startModel<TestOrbNetFileFirmwareModel>(
             std::make_shared<TestOrbNetFileFirmwareModel::Registration>(
-                Qor_OrbNetConstant::NetDevice_Parvo11A, bootloaderMode),
+                Qor_OrbNetConstant::NetDevice_Varn1A, bootloaderMode),
             settings);
         ASSERT_NE(device, nullptr) << errorLines();
         device->store()->disableCache();

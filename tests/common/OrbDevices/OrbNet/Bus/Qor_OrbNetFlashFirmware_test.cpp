@@ -21,7 +21,7 @@ protected:
         settings.insert(settings.end(), extra.begin(), extra.end());
         device = startModel<TestOrbNetFlashFirmwareModel>(
             std::make_shared<TestOrbNetFlashFirmwareModel::Registration>(
-                Qor_OrbNetConstant::NetDevice_Parvo11A),
+                Qor_OrbNetConstant::NetDevice_Varn1A),
             settings);
         ASSERT_NE(device, nullptr) << errorLines();
         device->firmwareImage = Qor_ToolRunner::randomBytes(1000, 41);

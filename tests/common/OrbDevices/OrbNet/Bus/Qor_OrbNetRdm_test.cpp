@@ -22,7 +22,7 @@ protected:
 }  // namespace
 
 TEST_F(OrbNetRdm, DiscoveryAndRequestsOverTheNetwork) {
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_EQ("ok 12", emulator->command("rdm-random 12 3"));
     Qor_OrbNetDmxUniverse* universe = openUniverse();
     ASSERT_NE(universe, nullptr) << errorLines();

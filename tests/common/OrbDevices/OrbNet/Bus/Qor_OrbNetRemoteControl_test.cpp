@@ -98,7 +98,7 @@ protected:
     long requests(const std::string& op) {
         return std::stol(emulator->command("count tcp " + op).substr(3));
     }
-    typename Model::Registration model{Qor_OrbNetConstant::NetDevice_Parvo11A};
+    typename Model::Registration model{Qor_OrbNetConstant::NetDevice_Varn1A};
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
     Listener listener;
 };
@@ -210,7 +210,7 @@ TEST_F(OrbNetNsaRemote, SceneStatusRunningPastItsDataIsRefused) {
     ASSERT_TRUE(OrbNetBusFixture::waitUntil([&] { return listener.reportCount() >= 1; }));
     const size_t before = listener.reportCount();
     // Length 27: two data bytes, but the entry of tag 3 needs six.
-    Bytes bad = {'P', 'a', 'r', 'v', 'o', '1', '1', 'A', 0x0B, 0x01};
+    Bytes bad = {'V', 'a', 'r', 'n', '_', '_', '1', 'A', 0x0B, 0x01};
     bad.resize(18, 0x11);
     add16(bad, 1);
     add16(bad, 27);
@@ -544,7 +544,7 @@ TEST_F(OrbNetNsaRemote, FileChunkLongerThanItsPacketIsRefused) {
     ASSERT_NE(device, nullptr) << errorLines();
     ASSERT_TRUE(device->startRemoteControlling(0));
     ASSERT_TRUE(emulator->commandOk("fault silence op=31 count=1"));
-    Bytes chunk = {'P', 'a', 'r', 'v', 'o', '1', '1', 'A', 32, 0};
+    Bytes chunk = {'V', 'a', 'r', 'n', '_', '_', '1', 'A', 32, 0};
     chunk.resize(560, 0);
     chunk[42] = 1;
     chunk[44] = 0x58;  // 600 bytes claimed, 512 at most carried

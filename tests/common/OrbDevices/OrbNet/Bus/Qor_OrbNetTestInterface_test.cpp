@@ -23,7 +23,7 @@ protected:
 // Only the maker's test software (code 1) is offered the production tests; the design
 // application (code 3) takes the same path as no code.
 TEST_F(OrbNetTestInterface, OfferedToTheTestSoftwareOnly) {
-    auto* device = new Qor_OrbNetGenericDevice(Qor_OrbNetConstant::NetDevice_Parvo11A,
+    auto* device = new Qor_OrbNetGenericDevice(Qor_OrbNetConstant::NetDevice_Varn1A,
                                                Qor_HostAddress(10, 77, 0, 5),
                                                Qor_HostAddress(255, 255, 255, 0), 2431, bus());
     // The code is set once per library: first none, then the test software.
@@ -47,7 +47,7 @@ TEST_F(OrbNetTestInterface, OfferedToTheTestSoftwareOnly) {
 // the device closes on the quit frame, 52 when the library closes its own socket.
 TEST_F(OrbNetTestInterface, EachTestSeesItsError) {
     useSoftware(1);
-    auto emulator = startDevice(5, {{"family", "Parvo11A"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_GT(enumerateQuickly(400), 0u) << errorLines();
     Qor_OrbNetGenericDevice* device = listed("10.77.0.5");
     ASSERT_NE(device, nullptr);

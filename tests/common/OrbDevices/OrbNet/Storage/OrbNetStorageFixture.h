@@ -22,7 +22,7 @@ protected:
         OrbNetBusFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         for (auto type :
-             {Qor_OrbNetConstant::NetDevice_Parvo11A, Qor_OrbNetConstant::NetDevice_Drune3A})
+             {Qor_OrbNetConstant::NetDevice_Varn1A, Qor_OrbNetConstant::NetDevice_Drune3A})
             registrations.push_back(std::make_unique<TestOrbNetDiskModel::Registration>(type));
     }
     void TearDown() override {

@@ -15,7 +15,7 @@ class OrbNetMultiDisk : public OrbNetStorageFixture {
 protected:
     void start(const Settings& extra = {}) {
         image = makeImage();
-        Settings settings{{"family", "Parvo11A"}, {"disk-image", image}};
+        Settings settings{{"family", "Varn__1A"}, {"disk-image", image}};
         settings.insert(settings.end(), extra.begin(), extra.end());
         emulator = startDevice(5, settings);
         device = openModel();

@@ -21,7 +21,7 @@ void put32(Bytes& bytes, size_t at, uint32_t value) {
 // A read reply as a device sends it: length field, sector size, status, data.
 Bytes sectorReply(uint32_t sectorSize, uint16_t length, uint32_t status, size_t received) {
     Bytes reply(received < 36 ? 36 : received, 0xAB);
-    std::memcpy(reply.data(), "Parvo11A", 8);
+    std::memcpy(reply.data(), "Varn__1A", 8);
     put16(reply, 8, 262);
     put16(reply, 20, length);
     put32(reply, 28, sectorSize);

@@ -1,0 +1,249 @@
+// Live DMX to Parvo 11 network devices: 64 universes to 16 emulated Parvo 11 A (4 each) on
+// loopback, one tick every 40 ms (25 fps). One benchmark iteration is one tick of each of
+// three senders, timed on the sending thread's CPU clock, so the ratios come from one run:
+//   aes128  - the devices' own universes: 576-byte datagrams under the agreed AES-128 link
+//             (goal: under 0.5 ms per tick);
+//   plain   - plain 528-byte universes on the same devices;
+//   floor   - a bare sendmmsg of 64 already-encrypted 576-byte datagrams, what the kernel
+//             costs at least (goal: aes128 within 1.5x of it).
+// The paced benchmark sends the devices' universes every 40 ms and reports how late each
+// tick starts (goal: p99 under 1 ms).
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "Qor_Qorstack.h"
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
+#include "support/Qor_ToolRunner.h"
+
+namespace {
+
+constexpr int Devices = 16;
+constexpr uint32_t UniversesPerDevice = 4;
+constexpr uint16_t DevicePort = 2430;
+const Qor_DmxUniverse::DongleInfo kOutput = {512, true, true, false};
+
+struct PlainUniverse : Qor_OrbNetDmxUniverse {
+    PlainUniverse(uint32_t index, Qor_OrbNetDevice* device)
+        : Qor_Object("Qor_OrbNetDmxUniverse"), Qor_OrbNetDmxUniverse(index, device, kOutput) {}
+    uint32_t getHwDmxBufferSize() const override { return 512; }
+};
+
+double threadCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+std::string deviceAddress(int d) { return "127.0.79." + std::to_string(10 + d); }
+
+// The emulators, the opened leaves, their universes and those of the two comparisons.
+struct Rig {
+    Rig() {
+        auto ecc = Qor_ToolRunner::randomBytes(32, 5);
+        ecc[0] &= 0x7F;
+        const auto iv = Qor_ToolRunner::randomBytes(16, 9);
+        secrets.set("login_key_prefix", Qor_ToolRunner::randomBytes(15, 3));
+        secrets.set("orbnet_emulator.ecc_private", ecc);
+        secrets.set("orbnet_emulator.link_iv", iv);
+        secrets.set("parvo11a.link_iv", iv);
+        secrets.write();
+        bus = Qor_OrbNetBus::getInstance();
+        for (int d = 0; d < Devices; ++d) {
+            emulators.push_back(std::make_unique<OrbNetEmulatorProcess>(
+                OrbNetEmulatorProcess::Settings{{"address", deviceAddress(d)},
+                                                {"family", "Parvo11A"},
+                                                {"cipher", "ecc-aes128"},
+                                                {"login", "software"},
+                                                {"tcp-port", std::to_string(DevicePort)},
+                                                {"record-port", std::to_string(DevicePort)},
+                                                {"firmware", "200"},
+                                                {"serial", std::to_string(1000100 + d)},
+                                                {"secrets", secrets.path()},
+                                                {"record-dmx", "off"},
+                                                {"time-limit", "900"}}));
+            if (!emulators.back()->waitReady()) return;
+        }
+        // One fixed key for all: the emulators share the private key.
+        const std::string line = emulators.front()->readyLine();
+        const size_t key = line.find("public-key=");
+        if (key == std::string::npos) return;
+        secrets.set("parvo11a.ecc_qf", Qor_ToolRunner::fromHex(line.substr(key + 11, 66)));
+        secrets.write();
+        for (int d = 0; d < Devices; ++d) {
+            Qor_OrbNetConstant::DeviceInfo4 record{};
+            record.serialNumber = 1000100 + d;
+            record.directPort = DevicePort;
+            record.firmwareVersion = 200;
+            record.hwProductCode = 0x80000005u;
+            auto* device = dynamic_cast<Qor_Parvo11ANet*>(
+                Qor_Parvo11ANet::createDiscovered(Qor_OrbNetConstant::NetDevice_Parvo11A,
+                                                  Qor_HostAddress::getHostByName(deviceAddress(d)),
+                                                  Qor_HostAddress(255, 0, 0, 0), bus, record));
+            if (device) device->setPacketWaiters(bus->getPacketWaiters());
+            devices.push_back(device);
+            if (!device || !device->open(true)) {
+                error = Qor_Object::getLastErrorDescription();
+                return;
+            }
+            for (uint32_t u = 0; u < UniversesPerDevice; ++u) {
+                Qor_DmxUniverse* universe = device->getDmxUniverse(u);
+                if (!universe) return;
+                crypt.push_back(universe);
+                plain.push_back(std::make_unique<PlainUniverse>(u, device));
+                plain.back()->setIoMode(Qor_DmxUniverse::IoMode_Output);
+            }
+        }
+        for (size_t u = 0; u < crypt.size(); ++u) {
+            frames.emplace_back(512);
+            for (uint32_t c = 0; c < 512; ++c) frames.back().setValue(c, c + u);
+        }
+        // The first encrypted tick waits for the devices to switch their links on.
+        if (!tickEncrypted()) return;
+        ready = prepareFloor();
+    }
+    ~Rig() {
+        if (floorSocket >= 0) close(floorSocket);
+        plain.clear();
+        for (Qor_Parvo11ANet*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
+        Qor_OrbNetBus::destroyInstance();
+    }
+
+    bool tickEncrypted() {
+        bool ok = true;
+        for (size_t u = 0; u < crypt.size(); ++u) ok = crypt[u]->sendDmx(frames[u]) && ok;
+        return ok;
+    }
+    bool tickPlain() {
+        bool ok = true;
+        for (size_t u = 0; u < plain.size(); ++u) ok = plain[u]->sendDmx(frames[u]) && ok;
+        return ok;
+    }
+    // 64 datagrams of the encrypted size, encrypted once under the first device's link.
+    bool prepareFloor() {
+        floorSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        if (floorSocket < 0) return false;
+        floorDatagrams.resize(crypt.size());
+        floorTargets.resize(crypt.size());
+        floorVectors.resize(crypt.size());
+        floorMessages.resize(crypt.size());
+        for (size_t u = 0; u < crypt.size(); ++u) {
+            std::vector<uint8_t> values(512, static_cast<uint8_t>(u));
+            uint8_t counter = 0;
+            Qor_OrbNetConstant::DatagramSendCryptDmx datagram(
+                Qor_OrbNetConstant::NetDevice_Parvo11A, u + 1, static_cast<uint16_t>(u % 4), 100,
+                counter, 0, values.data(), values.size(), 0x1122334455667788ull + u);
+            if (!datagram.encrypt(static_cast<Qor_OrbCryptography*>(devices.front()))) return false;
+            const auto* bytes = reinterpret_cast<const uint8_t*>(&datagram);
+            floorDatagrams[u].assign(bytes, bytes + sizeof(datagram));
+            floorTargets[u].sin_family = AF_INET;
+            floorTargets[u].sin_port = htons(DevicePort);
+            inet_pton(AF_INET, deviceAddress(static_cast<int>(u / UniversesPerDevice)).c_str(),
+                      &floorTargets[u].sin_addr);
+            floorVectors[u] = {floorDatagrams[u].data(), floorDatagrams[u].size()};
+            msghdr& header = floorMessages[u].msg_hdr;
+            header = {};
+            header.msg_name = &floorTargets[u];
+            header.msg_namelen = sizeof(sockaddr_in);
+            header.msg_iov = &floorVectors[u];
+            header.msg_iovlen = 1;
+        }
+        return floorDatagrams.front().size() == 576;
+    }
+    bool tickFloor() {
+        size_t sent = 0;
+        while (sent < floorMessages.size()) {
+            const int n = sendmmsg(floorSocket, floorMessages.data() + sent,
+                                   static_cast<unsigned>(floorMessages.size() - sent), 0);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    TestSecretsFile secrets;
+    Qor_OrbNetBus* bus = nullptr;
+    std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
+    std::vector<Qor_Parvo11ANet*> devices;
+    std::vector<Qor_DmxUniverse*> crypt;
+    std::vector<std::unique_ptr<Qor_OrbNetDmxUniverse>> plain;
+    std::vector<Qor_DmxSecuredBuffer> frames;
+    int floorSocket = -1;
+    std::vector<std::vector<uint8_t>> floorDatagrams;
+    std::vector<sockaddr_in> floorTargets;
+    std::vector<iovec> floorVectors;
+    std::vector<mmsghdr> floorMessages;
+    bool ready = false;
+    std::string error = "devices could not be opened";
+};
+
+struct Library {
+    Library() { Qor_Qorstack::getInstance(); }
+    ~Library() { Qor_Qorstack::destroyInstance(); }
+};
+
+// Each iteration: one tick of each sender, 40 ms apart in total, each timed on the CPU.
+void tickCost(benchmark::State& state) {
+    Library library;
+    Rig rig;
+    if (!rig.ready) return state.SkipWithError(rig.error.c_str());
+    double aes = 0, plain = 0, floor = 0;
+    for (auto _ : state) {
+        double start = threadCpuMicroseconds();
+        if (!rig.tickEncrypted()) return state.SkipWithError("an encrypted send failed");
+        double end = threadCpuMicroseconds();
+        aes += end - start;
+        start = end;
+        if (!rig.tickPlain()) return state.SkipWithError("a plain send failed");
+        end = threadCpuMicroseconds();
+        plain += end - start;
+        start = end;
+        if (!rig.tickFloor()) return state.SkipWithError("sendmmsg failed");
+        floor += threadCpuMicroseconds() - start;
+    }
+    const double ticks = static_cast<double>(state.iterations());
+    state.counters["aes128_us_per_tick"] = aes / ticks;
+    state.counters["plain_us_per_tick"] = plain / ticks;
+    state.counters["floor_us_per_tick"] = floor / ticks;
+    state.counters["aes128_over_plain"] = plain > 0 ? aes / plain : 0;
+    state.counters["aes128_over_floor"] = floor > 0 ? aes / floor : 0;
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.crypt.size()));
+}
+BENCHMARK(tickCost)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// 25 ticks a second of the devices' universes: how late each tick's sends start.
+void pacedTicks(benchmark::State& state) {
+    Library library;
+    Rig rig;
+    if (!rig.ready) return state.SkipWithError(rig.error.c_str());
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> late;
+    auto due = Clock::now() + std::chrono::milliseconds(40);
+    for (auto _ : state) {
+        std::this_thread::sleep_until(due);
+        late.push_back(std::chrono::duration<double, std::micro>(Clock::now() - due).count());
+        if (!rig.tickEncrypted()) return state.SkipWithError("a send failed");
+        due += std::chrono::milliseconds(40);
+    }
+    std::sort(late.begin(), late.end());
+    state.counters["late_us_p99"] = late.empty() ? 0 : late[(late.size() * 99) / 100];
+    state.counters["late_us_max"] = late.empty() ? 0 : late.back();
+}
+BENCHMARK(pacedTicks)->Iterations(250)->Unit(benchmark::kMillisecond);
+
+}  // namespace
