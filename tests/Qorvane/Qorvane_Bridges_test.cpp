@@ -142,6 +142,13 @@ TEST_F(QorvaneBridges, EntryFunctionsDropWhatTheyCannotUse) {
         h.onDeviceListChanged(user);
         s.onDeviceStateChange(user, handle, 0, 5);
     }
+    // A bridge made after one is gone (perhaps at its address) is not reached by its pointer.
+    auto successor = std::make_shared<RecordingEnumerate>();
+    auto later = Qor_Bridge::make<BindCallBackEnumerate>(successor);
+    EXPECT_NE(later->user(), gone);
+    e.OnEndEnumerate(gone, 0);
+    EXPECT_TRUE(successor->events.empty());
+
     void* live = enumerateBridge->user();
     e.OnDeviceFound(live, 2, 0, nullptr, "d");
     e.OnDeviceFound(live, 2, 0, "m", nullptr);
