@@ -35,6 +35,38 @@ std::string columnList(const EntityDescription& e, const std::string& table = {}
     return list;
 }
 
+// The texts of each entity's row statements, made once.
+struct EntitySql {
+    std::string insert, update, remove;
+};
+
+const EntitySql& entitySql(size_t entityIndex) {
+    static const auto* all = [] {
+        auto* texts = new std::vector<EntitySql>();
+        for (const auto& e : storeSchema()) {
+            const auto& columns = storeColumns(e);
+            EntitySql sql;
+            std::string marks = "?1", sets;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                marks += ", ?" + std::to_string(i + 2);
+                if (columns[i].role == StoreColumn::Role::Order) continue;
+                sets += (sets.empty() ? "" : ", ") + sqlName(columns[i].name) + " = ?" +
+                        std::to_string(i + 2);
+            }
+            std::string list = "id";
+            for (const auto& c : columns) list += ", " + sqlName(c.name);
+            sql.insert =
+                "INSERT INTO " + sqlName(e.name) + " (" + list + ") VALUES (" + marks + ")";
+            if (!sets.empty())
+                sql.update = "UPDATE " + sqlName(e.name) + " SET " + sets + " WHERE id = ?1";
+            sql.remove = "DELETE FROM " + sqlName(e.name) + " WHERE id = ?1";
+            texts->push_back(std::move(sql));
+        }
+        return texts;
+    }();
+    return (*all)[entityIndex];
+}
+
 std::string selectAllSql(const EntityDescription& e) {
     return "SELECT " + columnList(e) + " FROM " + sqlName(e.name) + " ORDER BY id";
 }
@@ -486,11 +518,7 @@ bool ObjectContext::writeChanges() {
         }
     };
     for (auto* o : m_inserted) {
-        const auto& e = o->entity();
-        std::string marks = "?1";
-        for (size_t i = 0; i < storeColumns(e).size(); ++i) marks += ", ?" + std::to_string(i + 2);
-        auto* s = m_statements->get("INSERT INTO " + sqlName(e.name) + " (" + columnList(e) +
-                                    ") VALUES (" + marks + ")");
+        auto* s = m_statements->get(entitySql(o->m_entityIndex).insert);
         if (!s) return false;
         s->bind(1, o->m_id);
         bindRow(*s, *o, 2);
@@ -498,17 +526,9 @@ bool ObjectContext::writeChanges() {
     }
     for (auto* o : m_updated) {
         if (o->m_state != StoreObject::State::Committed) continue;
-        const auto& e = o->entity();
-        const auto& columns = storeColumns(e);
-        std::string sets;
-        for (size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i].role == StoreColumn::Role::Order) continue;
-            sets += (sets.empty() ? "" : ", ") + sqlName(columns[i].name) + " = ?" +
-                    std::to_string(i + 2);
-        }
-        if (sets.empty()) continue;
-        auto* s =
-            m_statements->get("UPDATE " + sqlName(e.name) + " SET " + sets + " WHERE id = ?1");
+        const auto& sql = entitySql(o->m_entityIndex).update;
+        if (sql.empty()) continue;
+        auto* s = m_statements->get(sql);
         if (!s) return false;
         s->bind(1, o->m_id);
         bindRow(*s, *o, 2);
@@ -548,7 +568,7 @@ bool ObjectContext::writeChanges() {
         }
     }
     for (auto* o : m_deleted) {
-        auto* s = m_statements->get("DELETE FROM " + sqlName(o->entity().name) + " WHERE id = ?1");
+        auto* s = m_statements->get(entitySql(o->m_entityIndex).remove);
         if (!s) return false;
         s->bind(1, o->m_id);
         if (!s->run()) return false;
