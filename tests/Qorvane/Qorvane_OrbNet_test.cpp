@@ -112,9 +112,11 @@ TEST_F(QorvaneOrbNet, ALaterDeviceArrivesAsTheWrapperTheLookupGives) {
     auto arrivals = std::make_shared<Arrivals>();
     qor.addCallBackHotPlug(arrivals);
     auto second = startDevice(6, {{"family", "Drune_5A"}, {"name", "Late"}});
+    // Polled now and then, as the bus does between enumerations.
+    int polls = 0;
     ASSERT_TRUE(waitUntil(
         [&] {
-            bus()->sendBroadcastPool();
+            if (polls++ % 40 == 0) bus()->sendBroadcastPool();
             return arrivals->count() > 0 && qor.getDeviceCount() == 2;
         },
         10000))
