@@ -1,0 +1,71 @@
+#include "Effects/LightUpFixtureModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Effects/ColorInterpolation.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+
+namespace Plendra {
+
+namespace {
+
+ColorMix uniform(double level) {
+    ColorMix mix;
+    mix.allFYXChannelTypes = ColorMix::redTypes();
+    mix.red = mix.green = mix.blue = mix.white = mix.coldWhite = mix.warmWhite = mix.amber =
+        mix.colorTemperature = mix.dimmer = level;
+    mix.position = mix.index = -1;
+    return mix;
+}
+
+}  // namespace
+
+LightUpFixtureModel::LightUpFixtureModel(EffectEngine& engine)
+    : baseEffect(std::make_shared<ColorEffect>(engine)), m_engine(engine) {}
+
+bool LightUpFixtureModel::passesAreaGate(const TessaroTouchMoveView& view) const {
+    const EffectArea area = areaOfView ? areaOfView(view) : nullptr;
+    if (area == currentArea) return true;
+    return currentArea && currentArea == m_engine.manager().firstCurrentArea;
+}
+
+void LightUpFixtureModel::lightUpFixture() {
+    if (!passesAreaGate(*litFixtureView)) return;
+    const auto cells = litFixtureView->effectViews();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const auto& cell = cells[i];
+        auto fixture = m_engine.manager().sdkFixtureOfView(cell.get());
+        if (!fixture) {
+            m_engine.log("light-up: a cell without a library fixture is skipped");
+            continue;
+        }
+        double t = double(i) / double(totalSubViews - 1);
+        if (!(t >= 0)) t = 0;
+        const ColorMix mix = blendColorMix(uniform(0), uniform(255), t);
+        m_engine.effectLock.sync([&] {
+            // One entry per fixture, so lighting twice and switching off once leaves none.
+            auto& list = baseEffect->mFixtures;
+            auto at = std::find(list.begin(), list.end(), fixture);
+            if (at == list.end()) at = list.insert(list.end(), fixture);
+            baseEffect->outputColor(mix, size_t(at - list.begin()), cell.get(), true);
+        });
+    }
+}
+
+void LightUpFixtureModel::unlightFixture() {
+    if (!passesAreaGate(*unlitFixtureView)) return;
+    for (const auto& cell : unlitFixtureView->effectViews()) {
+        auto fixture = m_engine.manager().sdkFixtureOfView(cell.get());
+        if (!fixture) continue;
+        m_engine.controllersLock.sync([&] { EffectManager::switchOffFixture(fixture); });
+        m_engine.effectLock.sync([&] {
+            auto& list = baseEffect->mFixtures;
+            auto at = std::find(list.begin(), list.end(), fixture);
+            if (at != list.end()) list.erase(at);
+        });
+    }
+}
+
+}  // namespace Plendra
