@@ -221,7 +221,9 @@ void Qor_NsaShow_AddTca(uint64_t handle, uint64_t tcaHandle) {
 
 uint64_t Qor_NsaShow_AddNewTca(uint64_t handle) {
     QOR_CW_PART(show, Qor_NsaShow, handle, 0)
-    return book().publish(show->addNewTca());
+    // Without the rule classes no rule is made, and their error stays the last one.
+    Qor_NsaTca* tca = show->addNewTca();
+    return tca ? book().publish(tca) : 0;
 }
 
 void Qor_NsaShow_ReIndexScenes(uint64_t handle, uint64_t nsaHandle) {

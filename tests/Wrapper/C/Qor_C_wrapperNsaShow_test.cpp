@@ -12,6 +12,7 @@
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaStep.h"
+#include "StandAlone/Nsa/Qor_NsaTcaSupport.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"
@@ -156,6 +157,17 @@ TEST_F(QorCWrapperNsaShow, RulesConditionsAndActions) {
     Qor_NsaShow_AddTca(show, tca);
     Qor_NsaShow_AddTca(show, tca);
     EXPECT_EQ(model()->getTcaCount(), 1u);
+}
+
+// A library without the rule classes makes no rule: 0 and their 19, the show unchanged.
+TEST_F(QorCWrapperNsaShow, NoRuleWithoutTheRuleClasses) {
+    Qor_NsaTcaSupport& rules = Qor_NsaTcaSupport::get();
+    Qor_NsaTcaSupport::install(nullptr);
+    clearError();
+    EXPECT_EQ(Qor_NsaShow_AddNewTca(show), 0u);
+    EXPECT_EQ(lastError(), 19);
+    Qor_NsaTcaSupport::install(&rules);
+    EXPECT_EQ(model()->getTcaCount(), 0u);
 }
 
 TEST_F(QorCWrapperNsaShow, ChannelsAndZonePositionsOutsideTheShowChangeNothing) {
