@@ -346,6 +346,8 @@ TEST(ObjectContext, AChildKilledMidSaveLeavesTheLastFinishedSaveWhole) {
     EXPECT_EQ(StoreTest::sql(path, "PRAGMA foreign_key_check"), "");
     EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroFixture"),
               std::to_string(count) + "\n");
+    for (const auto& e : storeSchema())
+        EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) > -1 FROM " + e.name), "1\n") << e.name;
 }
 
 }  // namespace

@@ -76,6 +76,9 @@ TEST_F(ProjectManagerTest, UniqueProjectNames) {
              {{"Office", "Office.2", "Back Office.7"}, "Office", "Office.8"},
              {{}, "Plan.", "Plan.1"},
              {{"Plan.x", "Plan..5.", "Plan.99999999999999999999"}, "Plan", "Plan.6"},
+             {{"Büro ☀.2"}, "Büro ☀", "Büro ☀.3"},
+             {{}, " ", " .1"},
+             {{}, "", ".1"},
          }) {
         ProjectManager fresh(dir.file(c.name + ".sqlite"));
         for (const auto& n : c.existing) fresh.createProject(n);
@@ -84,6 +87,39 @@ TEST_F(ProjectManagerTest, UniqueProjectNames) {
     pm.createProject("Office");
     EXPECT_TRUE(pm.projectNameExists("Office"));
     EXPECT_FALSE(pm.projectNameExists("office"));
+}
+
+TEST_F(ProjectManagerTest, AStoreThatCannotBeOpenedStopsWithTheMessage) {
+    std::string path = dir.file("Newer.sqlite");
+    {
+        ProjectManager first(path);
+        first.createProject("Hall");
+    }
+    StoreTest::sql(path, "PRAGMA user_version = 7");
+    std::string sum = StoreTest::sha256(path);
+    ProjectManager second(path);
+    EXPECT_DEATH(second.context(),
+                 "Unresolved error The store file was written by a newer "
+                 "version of the app\\., \\{path = .*; reason = version 7\\}");
+    EXPECT_EQ(StoreTest::sha256(path), sum);
+}
+
+TEST_F(ProjectManagerTest, ACopyWhoseFileCannotBeReadAddsNothing) {
+    pm.createProject("Hall");
+    pm.neighbours.generateProjectXML = [](TessaroProject&) { return std::string("<broken"); };
+    pm.neighbours.createProjectFromXML = [](const std::string&, const std::string&, double) {
+        return static_cast<TessaroProject*>(nullptr);
+    };
+    pm.copyProject(0);
+    EXPECT_EQ(pm.tessaroProjects.size(), 1u);
+    std::string named;
+    pm.neighbours.createProjectFromXML = [&](const std::string&, const std::string& name, double) {
+        named = name;
+        return pm.context().insert<TessaroProject>();
+    };
+    pm.copyProject(0);
+    EXPECT_EQ(named, "Hall.1");
+    EXPECT_EQ(pm.tessaroProjects.size(), 2u);
 }
 
 TEST_F(ProjectManagerTest, MissingDatesCountAsNow) {
@@ -137,10 +173,23 @@ TEST_F(ProjectManagerTest, AreasAndScenesFollowTheRules) {
     EXPECT_EQ(pm.currentScene->name(), "Scene 1");
     auto* stage = pm.currentArea;
     pm.deleteArea(1);
+    // A project without areas gets a loose area of its own, outside the list.
+    pm.currentProject->removeAreasObject(global);
+    pm.currentArea = nullptr;
+    updates = 0;
+    pm.ensureCurrentArea();
+    ASSERT_TRUE(pm.currentArea);
+    EXPECT_TRUE(pm.currentAreas.empty());
+    EXPECT_EQ(pm.currentArea->project(), nullptr);
+    EXPECT_EQ(updates, 0);
+    pm.currentProject->addAreasObject(global);
+    pm.reloadCurrentAreas();
+    pm.setCurrentArea(global);
     EXPECT_EQ(pm.currentArea, global);
     EXPECT_EQ(stage->project(), nullptr);
     EXPECT_FALSE(stage->isDeleted());
-    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroArea"), "2\n");
+    // Global, the detached Stage and the loose one: none of them deleted.
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroArea"), "3\n");
 }
 
 TEST_F(ProjectManagerTest, EndOfPatchedAddressesIsTheLargestEndOfTheLastUniverse) {

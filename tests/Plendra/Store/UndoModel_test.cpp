@@ -82,4 +82,17 @@ TEST(UndoModel, MovesUndoAndRedoByFixtureAndReachTheStore) {
     EXPECT_EQ(canvas.frames[a].x, 50);
 }
 
+TEST(UndoModel, OpeningAProjectClearsTheSharedHistory) {
+    StoreTest::TempFolder dir;
+    ProjectManager pm(dir.file("Tessaro.sqlite"));
+    pm.createProject("First");
+    UndoModel::shared().undoManager.registerUndo([] {});
+    pm.createProject("Second");
+    EXPECT_FALSE(UndoModel::shared().undoManager.canUndo());
+    UndoModel::shared().undoManager.registerUndo([] {});
+    pm.projectPosition = 1;
+    pm.openSelectedProject();
+    EXPECT_FALSE(UndoModel::shared().undoManager.canUndo());
+}
+
 }  // namespace
