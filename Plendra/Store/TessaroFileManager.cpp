@@ -158,12 +158,12 @@ void TessaroFileManager::retry(uint64_t request) {
 void TessaroFileManager::endChain() {
     m_fyxLoadStillWaiting = false;
     fyxLoadingInProgress = false;
+    if (hideLoadingOverlay) Platform::DispatchQueue::main()->async(hideLoadingOverlay);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_chainEnded = true;
     }
     m_ended.notify_all();
-    if (hideLoadingOverlay) hideLoadingOverlay();
 }
 
 void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibrary>& library,
@@ -180,7 +180,7 @@ void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibr
         }
         ++self->m_fyxFileNameIndex;
         self->m_tries = 0;
-        if (self->libraryAdded) self->libraryAdded();
+        if (self->libraryAdded) Platform::DispatchQueue::main()->async(self->libraryAdded);
         self->nextStep();
     });
 }

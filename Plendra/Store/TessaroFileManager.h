@@ -43,7 +43,7 @@ public:
     std::string fyxLibraryPath = "/FYXLibrary";
     std::chrono::milliseconds retryDelay{5000};
     int triesPerFile = 3;
-    // Told on the loading queue when a load finished and when the chain ended.
+    // Told on the main queue when a load finished and when the chain ended.
     std::function<void()> libraryAdded;
     std::function<void()> hideLoadingOverlay;
     // How a file is asked for; the fixture framework's loader by default.

@@ -19,6 +19,8 @@ std::string generic() {
 }
 
 std::shared_ptr<TessaroFileManager> makeManager(const StoreTest::TempFolder& dir) {
+    // The main queue of these tests runs its work where it is handed over.
+    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
     auto manager = std::make_shared<TessaroFileManager>(dir.path.string(), generic());
     manager->retryDelay = std::chrono::milliseconds(40);
     manager->createDirectoryIfNeeded(manager->fyxLibraryPath);
@@ -49,12 +51,14 @@ TEST(TessaroFileManagerConcurrency, DefaultsAreCopiedOnceAndEverythingGoodLoadsI
     EXPECT_EQ(manager->libraryFileNames(),
               (std::vector<std::string>{"RGB", "RGBA", "RGBD", "RGBW", "Zeta"}));
 
-    std::atomic<int> hidden{0};
+    std::atomic<int> hidden{0}, added{0};
     manager->hideLoadingOverlay = [&] { ++hidden; };
+    manager->libraryAdded = [&] { ++added; };
     manager->startLoading();
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_FALSE(fyxLoadingInProgress);
     EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(added, 4);
     EXPECT_EQ(models(*manager),
               (std::vector<std::string>{"RGBW.fyx2", "RGBD.fyx2", "RGBA.fyx2", "RGB.fyx2"}));
 }
