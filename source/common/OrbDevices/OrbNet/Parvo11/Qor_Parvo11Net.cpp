@@ -49,8 +49,11 @@ Qor_Parvo11Net::Qor_Parvo11Net(const Qor_HostAddress& deviceAddress,
     : Qor_OrbNetZuvDevice(deviceAddress, localAddress, info.directPort, bus),
       Qor_NsaForFileManagerDevices(this),
       Qor_OrbNetEccAesCryptography(this, Aes128),
+      Qor_OrbNetNsaRemoteControl(this),
+      Qor_OrbNetFileFirmware(this, true),
       Qor_OrbNetInternet(this),
-      Qor_MultiDriveInterface(this) {
+      Qor_MultiDriveInterface(this),
+      Qor_OrbNetCloud(this) {
     pSwitchToDirectConnection(info.directPort);
 }
 
@@ -59,8 +62,11 @@ Qor_Parvo11Net::Qor_Parvo11Net(const Qor_OrbNetBusConfiguration::ManualDeviceRef
     : Qor_OrbNetZuvDevice(reference, bus),
       Qor_NsaForFileManagerDevices(this),
       Qor_OrbNetEccAesCryptography(this, Aes128),
+      Qor_OrbNetNsaRemoteControl(this),
+      Qor_OrbNetFileFirmware(this, true),
       Qor_OrbNetInternet(this),
-      Qor_MultiDriveInterface(this) {}
+      Qor_MultiDriveInterface(this),
+      Qor_OrbNetCloud(this) {}
 
 // The card's store talks to the device while it goes: it goes first.
 Qor_Parvo11Net::~Qor_Parvo11Net() {
@@ -90,6 +96,7 @@ bool Qor_Parvo11Net::isInterfaceSupported(Qor_InterfaceType type) const {
         case Qor_InterfaceType_Nsa:
             return pIsCommunicationOpen();
         case Qor_InterfaceType_FirmwareManagement:
+        case Qor_InterfaceType_RemoteControl:
             return true;
         default:
             return Qor_OrbNetZuvDevice::isInterfaceSupported(type);
@@ -118,6 +125,8 @@ Qor_Interface* Qor_Parvo11Net::getInterface(Qor_InterfaceType type) {
             return static_cast<Qor_MultiDriveInterface*>(this);
         case Qor_InterfaceType_FirmwareManagement:
             return static_cast<Qor_FirmwareManagementInterface*>(this);
+        case Qor_InterfaceType_RemoteControl:
+            return static_cast<Qor_RemoteControlInterface*>(this);
         default:
             return Qor_OrbNetZuvDevice::getInterface(type);
     }
@@ -174,7 +183,7 @@ void Qor_Parvo11Net::dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
     if (datagram.size() < KemIdSize + 2 || sender != getLocalNetworkAddress()) return;
     uint16_t opCode = 0;
     std::memcpy(&opCode, datagram.data() + KemIdSize, sizeof(opCode));
-    if (opCode == OpZoneStatus) return;  // no remote control of the show on this transport yet
+    if (opCode == OpZoneStatus) return onRemoteControlDatagramReceived(datagram, sender);
     Qor_OrbNetZuvDevice::dispatchUdpDatagram(datagram, sender);
 }
 
@@ -274,7 +283,10 @@ bool Qor_Parvo11Net::pRestart(bool showAsHotPlug, bool reload) {
     return Qor_OrbNetZuvDevice::pRestart(showAsHotPlug, reload);
 }
 
-void Qor_Parvo11Net::pAboutToBeDestroyed() { Qor_OrbNetZuvDevice::pAboutToBeDestroyed(); }
+void Qor_Parvo11Net::pAboutToBeDestroyed() {
+    Qor_OrbNetZuvDevice::pAboutToBeDestroyed();
+    aboutToBeDestroyed();  // stops remote controlling while it runs
+}
 
 bool Qor_Parvo11Net::pHandleUnsolicitedFrame(uint16_t opCode, const uint8_t* frame, size_t size) {
     if (opCode != OpIoInputEvent)

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/OrbNet/Qor_OrbNetCloud.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetFileFirmware.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetNsaRemoteControl.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
@@ -27,8 +30,11 @@ class Qor_Parvo11Net : public Qor_OrbNetZuvDevice,
                        public virtual Qor_Parvo11,
                        public virtual Qor_OrbNetRtc,
                        public Qor_OrbNetEccAesCryptography,
+                       public Qor_OrbNetNsaRemoteControl,
+                       public Qor_OrbNetFileFirmware,
                        public Qor_OrbNetInternet,
-                       public Qor_MultiDriveInterface {
+                       public Qor_MultiDriveInterface,
+                       public Qor_OrbNetCloud {
 public:
     static constexpr const char* Login = "software";
     static constexpr uint32_t TcpSendBufferSize = 600;
@@ -97,13 +103,40 @@ public:
     bool isInStandAloneMode() override { return getMode() == Mode_StandAlone; }
 
     bool isGetSetRtcAvailable() override { return true; }
-    bool isCloudAssociationSupported() { return true; }
+    bool isCloudAssociationSupported() override { return true; }
+
+    // Remote control of the show the device plays: every command kind, no events of its own.
+    std::vector<std::string> getSupportedProperties() override { return {}; }
+    std::vector<std::string> getSupportedEvents() override { return {}; }
+    std::set<Qor_IoEventType> getSupportedEventsTypes(std::string) override { return {}; }
+    bool sendEvent(const std::string&, const Qor_IoEventType&, unsigned short) override {
+        return pNotSupported();
+    }
+    unsigned short getMaxValueSlider() override { return 255; }
+    bool disableHorizontalSlider() override { return false; }
+    bool isColorSupported() const override { return true; }
+    bool isDimmerSupported() const override { return true; }
+    bool isSpeedSupported() const override { return true; }
+    bool isHueSupported() const override { return true; }
+    bool isSaturationSupported() const override { return true; }
+    bool isExtraColorSupported() const override { return true; }
+    unsigned int getMaxColorValue() const override { return 0xFFFF; }
+    unsigned int getMaxDimmerValue() const override { return 0xFFFF; }
+    unsigned int getMaxSpeedValue() const override { return 6000; }
+    unsigned int getMaxHueValue() const override { return 0x5FFF9; }
+    unsigned int getMaxSaturationValue() const override { return 0xFFFF; }
+    unsigned int getMaxExtraColorValue() const override { return 0xFFFF; }
+    unsigned int getDefaultColorValue() const override { return 0; }
+    unsigned int getDefaultDimmerValue() const override { return 0xFFFF; }
+    unsigned int getDefaultSpeedValue() const override { return 1000; }
+    unsigned int getDefaultHueValue() const override { return 0; }
+    unsigned int getDefaultSaturationValue() const override { return 0xFFFF; }
+    unsigned int getDefaultExtraColorValue() const override { return 0; }
     Qor_WString getDriveName(uint64_t drive) const override;
 
     // The link-cipher constants of the model.
     const uint8_t* getEccQf() override = 0;
     const uint8_t* getIV() override = 0;
-    virtual const uint8_t* getEccCloud() = 0;
 
     const char* getKemID() const override = 0;
     NetDeviceType getOrbNetDeviceType() const override = 0;

@@ -74,7 +74,7 @@ public:
     NetDeviceType getOrbNetDeviceType() const override { return T::NetType; }
     const char* getKemID() const override { return T::KemId; }
     uint32_t getUniversesCount() override { return T::Universes; }
-    std::string getFimwareUpdateFileName() const { return T::FirmwareFile; }
+    std::string getFimwareUpdateFileName() const override { return T::FirmwareFile; }
     // Read once from "images.xrc"; empty when the resource is missing.
     std::string getSVG() const {
         static const std::string picture = [] {
@@ -113,7 +113,7 @@ public:
     }
     uint32_t getBackwardCompatibleFirmwareMin() const override { return M::FirmwareVersionMin; }
     uint32_t getCompatibleFirmwareMax() const override { return M::TestingFirmwareVersion; }
-    uint32_t getMaxExtraColorCount() const { return MaxExtraColorCount; }
+    unsigned int getMaxExtraColorCount() const override { return MaxExtraColorCount; }
 
     const uint8_t* getEccQf() override { return M::eccQf(); }
     const uint8_t* getIV() override { return M::linkIv(); }

@@ -116,6 +116,17 @@ TEST_F(Parvo11NetLeaves, EachFamilyIsBuiltAsItsModel) {
         EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
         EXPECT_TRUE(device->isInterfaceSupported(Qor_InterfaceType_FirmwareManagement));
         EXPECT_FALSE(device->isInterfaceSupported(Qor_InterfaceType_Nsa));  // closed
+
+        // Remote control is offered closed too, with the family's ranges.
+        ASSERT_TRUE(device->isInterfaceSupported(Qor_InterfaceType_RemoteControl));
+        auto* remote = dynamic_cast<Qor_RemoteControlInterface*>(
+            device->getInterface(Qor_InterfaceType_RemoteControl));
+        ASSERT_NE(remote, nullptr);
+        EXPECT_EQ(393209u, remote->getMaxHueValue());
+        EXPECT_EQ(6000u, remote->getMaxSpeedValue());
+        EXPECT_EQ(3u, remote->getMaxExtraColorCount());
+        EXPECT_FALSE(remote->sendEvent("Next", Qor_IoEventType_Press, 1));
+        EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
     }
 }
 
