@@ -1,7 +1,5 @@
 #include "Qor_HandleManager.h"
 
-#include <pthread.h>
-
 #include <algorithm>
 #include <chrono>
 #include <string>
@@ -78,17 +76,18 @@ std::atomic<ThreadRecord*> records{nullptr};
 // A plain pointer in the static TLS block (small, since the library may be loaded by
 // dlopen), without a constructor, so a call reaches it without a lazy-initialising wrapper.
 thread_local ThreadRecord* threadRecord __attribute__((tls_model("initial-exec"))) = nullptr;
-pthread_key_t recordKey;
-pthread_once_t recordKeyOnce = PTHREAD_ONCE_INIT;
-
-// At the thread's end its record is free for the next thread.
-void freeRecord(void* record) {
-    threadRecord = nullptr;
-    static_cast<ThreadRecord*>(record)->inUse.store(false, std::memory_order_release);
-}
+// At the thread's end its record is free for the next thread. Only the slow path below
+// reaches this one; the runtime keeps the library loaded until it has run.
+struct RecordRelease {
+    ThreadRecord* record = nullptr;
+    ~RecordRelease() {
+        threadRecord = nullptr;
+        if (record) record->inUse.store(false, std::memory_order_release);
+    }
+};
+thread_local RecordRelease recordRelease;
 
 ThreadRecord* attachThread() {
-    pthread_once(&recordKeyOnce, [] { pthread_key_create(&recordKey, freeRecord); });
     ThreadRecord* record = nullptr;
     for (ThreadRecord* r = records.load(); r && !record; r = r->next) {
         bool expected = false;
@@ -102,7 +101,7 @@ ThreadRecord* attachThread() {
         while (!records.compare_exchange_weak(record->next, record)) {
         }
     }
-    pthread_setspecific(recordKey, record);
+    recordRelease.record = record;
     threadRecord = record;
     return record;
 }
