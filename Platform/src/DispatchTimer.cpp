@@ -21,6 +21,11 @@ struct DispatchTimer::State {
     std::atomic<uint64_t> skipped{0};
     std::atomic<bool> scheduled{false};
     std::mutex control;  // schedule and cancel, one at a time
+    // Under `control`: suspensions standing, and the schedule they hold.
+    uint64_t suspensions = 0;
+    bool held = false;
+    Duration heldInterval{};
+    bool heldRepeating = false;
     std::thread waiter;
 
     ~State() {
@@ -110,6 +115,15 @@ void DispatchTimer::start(TimePoint first, Duration interval, bool repeating, Du
     std::lock_guard<std::mutex> lock(m_state->control);
     m_state->stopWaiter();
     m_state->skipped = 0;
+    if (m_state->suspensions > 0) {
+        m_state->held = true;
+        m_state->heldInterval = interval;
+        m_state->heldRepeating = repeating;
+        return;
+    }
+    m_state->held = false;
+    m_state->heldInterval = interval;
+    m_state->heldRepeating = repeating;
     m_state->scheduled = true;
     uint64_t generation = m_state->generation.load();
     m_state->waiter = std::thread(runBeats, m_state, generation, first, interval, repeating);
@@ -131,7 +145,32 @@ void DispatchTimer::scheduleRepeating(TimePoint first, Duration interval, Durati
 
 void DispatchTimer::cancel() {
     std::lock_guard<std::mutex> lock(m_state->control);
+    m_state->held = false;
     m_state->stopWaiter();
+}
+
+void DispatchTimer::suspend() {
+    std::lock_guard<std::mutex> lock(m_state->control);
+    if (m_state->suspensions++ > 0) return;
+    if (m_state->scheduled) m_state->held = true;
+    m_state->stopWaiter();
+}
+
+void DispatchTimer::resume() {
+    Duration interval{};
+    bool repeating = false;
+    {
+        std::lock_guard<std::mutex> lock(m_state->control);
+        if (m_state->suspensions == 0 || --m_state->suspensions > 0 || !m_state->held) return;
+        interval = m_state->heldInterval;
+        repeating = m_state->heldRepeating;
+    }
+    start(m_state->clock->now() + interval, interval, repeating, Duration::zero());
+}
+
+bool DispatchTimer::isSuspended() const {
+    std::lock_guard<std::mutex> lock(m_state->control);
+    return m_state->suspensions > 0;
 }
 
 bool DispatchTimer::isScheduled() const { return m_state->scheduled.load(); }

@@ -42,6 +42,12 @@ public:
 
     // No run starts after this returns; a run already started may finish.
     void cancel();
+    // Balanced: each suspend() holds the schedule until its resume(); the last
+    // resume() restarts it one interval from then. A resume() without a
+    // suspend() does nothing; a schedule made while suspended waits too.
+    void suspend();
+    void resume();
+    bool isSuspended() const;
     bool isScheduled() const;
 
     // A run is queued or running.
