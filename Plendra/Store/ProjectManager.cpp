@@ -162,7 +162,7 @@ std::string ProjectManager::uniqueProjectName(const std::string& name) const {
         if (ec != std::errc() || ptr != last.data() + last.size()) value = 0;
         number = std::max(number, value);
     }
-    // A name already ending in the largest number there is stays below it.
+    // The next number must not run past the largest there is.
     if (number == INT64_MAX) number = INT64_MAX - 1;
     return base + std::to_string(number + 1);
 }
@@ -248,7 +248,7 @@ void ProjectManager::addArea(const std::string& name, int64_t areaIndex) {
     saveContext();
     reloadCurrentAreas();
     if (neighbours.newArea) neighbours.newArea();
-    if (areaIndex != 0 && areaIndex > 0 && size_t(areaIndex) < currentAreas.size() &&
+    if (areaIndex > 0 && size_t(areaIndex) < currentAreas.size() &&
         neighbours.moveSelectedFixturesToArea)
         neighbours.moveSelectedFixturesToArea(currentAreas[size_t(areaIndex)]);
     setCurrentArea(area);
