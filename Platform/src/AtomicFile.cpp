@@ -20,6 +20,13 @@ bool fail(std::string* error, const std::string& what, int code) {
 
 bool AtomicFile::write(const std::string& path, const void* data, std::size_t size,
                        std::string* error) {
+    struct stat existing {};
+    mode_t mode = (::stat(path.c_str(), &existing) == 0) ? (existing.st_mode & 07777) : 0644;
+    return write(path, data, size, mode, error);
+}
+
+bool AtomicFile::write(const std::string& path, const void* data, std::size_t size, unsigned mode,
+                       std::string* error) {
     if (path.empty()) return fail(error, "empty path", ENOENT);
     std::string pattern = path + ".tmpXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -28,10 +35,13 @@ bool AtomicFile::write(const std::string& path, const void* data, std::size_t si
     if (fd < 0) return fail(error, "cannot create a temporary file for " + path, errno);
     std::string temporary(name.data());
 
-    // Keep the mode of the file we replace; a new file gets the usual 0644.
-    struct stat existing {};
-    mode_t mode = (::stat(path.c_str(), &existing) == 0) ? (existing.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
+    // The temporary file is 0600 from the start, so the bytes are never more visible than asked.
+    if (::fchmod(fd, static_cast<mode_t>(mode & 07777)) != 0) {
+        int code = errno;
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        return fail(error, "cannot set the mode of " + path, code);
+    }
 
     const char* bytes = static_cast<const char*>(data);
     std::size_t done = 0;

@@ -14,6 +14,9 @@ public:
     // then unchanged and no temporary file is left behind.
     static bool write(const std::string& path, const void* data, std::size_t size,
                       std::string* error = nullptr);
+    // The same, giving the file `mode` (e.g. 0600) whatever it had before.
+    static bool write(const std::string& path, const void* data, std::size_t size, unsigned mode,
+                      std::string* error = nullptr);
 };
 
 }  // namespace Platform

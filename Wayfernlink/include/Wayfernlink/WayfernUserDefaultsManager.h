@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace Wayfernlink {
+
+// The signed-in account's saved values (defaults.json in the config folder) and
+// its two tokens (the keychain). Failures read as the empty text, writes that
+// fail are dropped.
+class WayfernUserDefaultsManager {
+public:
+    virtual ~WayfernUserDefaultsManager() = default;
+
+    const std::string userDefaultAPIFirstName = "userDefaultAPIFirstName";
+    const std::string userDefaultAPILastName = "userDefaultAPILastName";
+    const std::string userDefaultAPIAccessToken = "userDefaultAPIAccessToken";
+    const std::string userDefaultAPIRefreshToken = "userDefaultAPIRefreshToken";
+    const std::string userDefaultAPIUserId = "userDefaultAPIUserId";
+    const std::string userDefaultAPIMail = "userDefaultAPIMail";
+
+    virtual void setUserId(const std::string& userId);
+    virtual void setMail(const std::string& mail);
+    virtual std::string getMail();
+    virtual void setFirstName(const std::string& name);
+    virtual std::string getFirstName();
+    virtual void setLastName(const std::string& name);
+    virtual std::string getLastName();
+    virtual void setRefreshToken(const std::string& refreshToken);
+    virtual std::string getRefreshToken();
+    // Stored, and returned, only while a refresh token is stored.
+    virtual void setAccessToken(const std::string& accessToken);
+    virtual std::string getAccessToken();
+
+    virtual std::vector<std::string> getSerialNumbers();
+    virtual void setSerialNumberAsked(const std::string& serialNumber);
+
+    // The raw text under a key, for hosts; none when absent or not a text.
+    static bool hasText(const std::string& key, std::string* value = nullptr);
+};
+
+}  // namespace Wayfernlink

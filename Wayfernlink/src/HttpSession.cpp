@@ -1,0 +1,108 @@
+#include "HttpSession.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "Platform/DispatchQueue.h"
+#include "Wayfernlink/Answers.h"
+#include "Wayfernlink/Endpoints.h"
+
+namespace Wayfernlink {
+namespace {
+
+struct Sink {
+    std::string body;
+    bool tooLarge = false;
+};
+
+size_t collect(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<Sink*>(user);
+    size_t bytes = size * count;
+    if (sink->body.size() + bytes > kMaxAnswerBytes) {
+        sink->tooLarge = true;
+        return 0;  // ends the transfer
+    }
+    sink->body.append(data, bytes);
+    return bytes;
+}
+
+}  // namespace
+
+HttpAnswer HttpSession::perform(const HttpRequest& request) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    HttpAnswer answer;
+    auto url = Url::parse(request.url);
+    if (!url || url->scheme != "https") {
+        answer.error = "unsupported URL";
+        return answer;
+    }
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        answer.error = "no HTTP client";
+        return answer;
+    }
+    Sink sink;
+    curl_slist* headers = nullptr;
+    headers = curl_slist_append(headers, "Accept: */*");
+    headers = curl_slist_append(headers, "Expect:");
+    for (const auto& header : request.headers) headers = curl_slist_append(headers, header.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+    if (request.method == "POST" || request.method == "PUT") {
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
+    } else if (request.method == "GET") {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, nullptr);
+    }
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    // A redirect to another host or port gets no Authorization header.
+    curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::string caFile = setting("WAYFERNLINK_CA_FILE");
+    if (!caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 5L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        answer.transported = true;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+        char* type = nullptr;
+        if (curl_easy_getinfo(curl, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+            answer.contentType = type;
+        answer.body = std::move(sink.body);
+    } else {
+        answer.error = sink.tooLarge ? "answer too large" : curl_easy_strerror(code);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return answer;
+}
+
+void HttpSession::send(HttpRequest request, Callback onMain) {
+    auto self = shared_from_this();
+    Platform::DispatchQueue::globalBackground()->async(
+        [self, request = std::move(request), onMain = std::move(onMain)]() mutable {
+            HttpAnswer answer = perform(request);
+            Platform::DispatchQueue::main()->async(
+                [onMain = std::move(onMain), answer = std::move(answer)]() mutable {
+                    onMain(std::move(answer));
+                });
+        });
+}
+
+}  // namespace Wayfernlink

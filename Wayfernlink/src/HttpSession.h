@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Wayfernlink {
+
+struct HttpRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;  // "Name: value"
+    std::string body;
+};
+
+struct HttpAnswer {
+    bool transported = false;  // an answer arrived
+    std::string error;         // why not, or why it was cut
+    long status = 0;
+    std::string contentType;
+    std::string body;
+    bool accepted() const { return transported && status >= 200 && status < 300; }
+};
+
+// One request per call, run by libcurl on a background worker; the answer is
+// handed to the callback on the main queue. https only, the peer verified
+// (WAYFERNLINK_CA_FILE names the trusted roots when set), at most 5 https
+// redirects, 5 s to connect and then at least 1 byte in any 5 s, answers up to
+// kMaxAnswerBytes.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    using Callback = std::function<void(HttpAnswer)>;
+    void send(HttpRequest request, Callback onMain);
+    // For the benefit of tests and diagnostics: the answer on the calling thread.
+    static HttpAnswer perform(const HttpRequest& request);
+};
+
+}  // namespace Wayfernlink

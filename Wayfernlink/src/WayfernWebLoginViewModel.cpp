@@ -1,0 +1,118 @@
+#include "Wayfernlink/WayfernWebLoginViewModel.h"
+
+#include <cstdio>
+
+#include "Wayfernlink/WayfernManager.h"
+#include "Wayfernlink/WayfernUserDefaultsManager.h"
+
+namespace Wayfernlink {
+namespace {
+
+void call(const WayfernWebLoginViewModel::Callback& callback) {
+    if (callback) callback();
+}
+
+std::string text(const nlohmann::json& record, const char* key) {
+    auto it = record.is_object() ? record.find(key) : record.end();
+    return record.is_object() && it != record.end() && it->is_string() ? it->get<std::string>()
+                                                                       : std::string();
+}
+
+}  // namespace
+
+std::shared_ptr<WayfernWebLoginViewModel> WayfernWebLoginViewModel::instance() {
+    static std::shared_ptr<WayfernWebLoginViewModel> shared =
+        std::make_shared<WayfernWebLoginViewModel>();
+    return shared;
+}
+
+void WayfernWebLoginViewModel::setIsLoggedIn(bool value) {
+    m_isLoggedIn = value;
+    call(updateNimbrelButton);
+}
+
+void WayfernWebLoginViewModel::loginToWayfern() { call(showLoginView); }
+
+void WayfernWebLoginViewModel::askTokenAfterLoginView(const std::string& url) {
+    call(hideWebView);
+    bool sent = WayfernManager::instance()->getAccessTokenAfterLogin(
+        url, [this](bool success, const std::string& accessToken, const std::string& refreshToken,
+                    const std::string&) {
+            if (!success) {
+                std::puts("error");
+                std::fflush(stdout);
+                call(connectingFailed);
+                return;
+            }
+            WayfernUserDefaultsManager defaults;
+            defaults.setRefreshToken(refreshToken);
+            defaults.setAccessToken(accessToken);
+            checkIfTokenIsValid();
+        });
+    // An answer address that is not this sign-in's ends it as a failure.
+    if (!sent) call(connectingFailed);
+}
+
+void WayfernWebLoginViewModel::checkIfTokenIsValid() {
+    WayfernUserDefaultsManager defaults;
+    std::string token = defaults.getAccessToken();
+    if (token.empty()) return;
+    WayfernManager::instance()->checkIfAccessTokenIsValid(
+        token, [this](bool success, const nlohmann::json& user) {
+            WayfernUserDefaultsManager defaults;
+            if (success) {
+                defaults.setUserId(text(user, "user_uid"));
+                defaults.setFirstName(text(user, "user_firstname"));
+                defaults.setLastName(text(user, "user_lastname"));
+                defaults.setMail(text(user, "user_email"));
+                setIsLoggedIn(true);
+                return;
+            }
+            if (!defaults.getRefreshToken().empty()) askAccessTokenWithRefreshToken();
+        });
+}
+
+void WayfernWebLoginViewModel::askAccessTokenWithRefreshToken() {
+    WayfernUserDefaultsManager defaults;
+    std::string refreshToken = defaults.getRefreshToken();
+    WayfernManager::instance()->getANewAccessTokenWithRefreshToken(
+        refreshToken, [this](bool success, const std::string& accessToken,
+                             const std::string& newRefreshToken, bool refused) {
+            WayfernUserDefaultsManager defaults;
+            if (success) {
+                defaults.setAccessToken(accessToken);
+                // An answer without a new refresh token keeps the stored one.
+                if (!newRefreshToken.empty()) defaults.setRefreshToken(newRefreshToken);
+                setIsLoggedIn(true);
+                return;
+            }
+            if (refused) {
+                // The server will not renew these tokens: keeping them would only fail again.
+                signedOut(false);
+            } else {
+                setIsLoggedIn(!defaults.getRefreshToken().empty());
+            }
+            call(showLoginView);
+            call(connectingFailed);
+        });
+}
+
+void WayfernWebLoginViewModel::signedOut(bool dialogue) {
+    WayfernUserDefaultsManager defaults;
+    defaults.setUserId("");
+    defaults.setFirstName("");
+    defaults.setLastName("");
+    defaults.setAccessToken("");
+    defaults.setRefreshToken("");
+    setIsLoggedIn(false);
+    if (dialogue) call(showLogoutDialogue);
+}
+
+void WayfernWebLoginViewModel::logoutFromWayfern() {
+    // The shared manager: its credentials are the ones the user signed in with.
+    WayfernUserDefaultsManager defaults;
+    WayfernManager::instance()->logoutOfWayfern(defaults.getAccessToken());
+    signedOut(true);
+}
+
+}  // namespace Wayfernlink

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "WayfernFixture.h"
+#include "Wayfernlink/Answers.h"
+#include "Wayfernlink/Keychain.h"
+#include "Wayfernlink/WayfernUserDefaultsManager.h"
+
+using namespace Wayfernlink;
+using nlohmann::json;
+
+namespace {
+
+std::vector<json> requestsTo(const std::string& path) {
+    std::vector<json> found;
+    for (auto& entry : cloud().server.requests())
+        if (entry["path"] == path) found.push_back(entry);
+    return found;
+}
+
+std::string first(const json& parsed, const char* name) {
+    return parsed.contains(name) ? parsed[name][0].get<std::string>() : std::string("<absent>");
+}
+
+class WayfernSignIn : public WayfernTest {
+protected:
+    // Signs in through the view model as the web view would, and returns the calls it made.
+    std::vector<std::string> signIn() {
+        auto model = WayfernWebLoginViewModel::instance();
+        std::vector<std::string> calls;
+        model->hideWebView = [&] { calls.push_back("hide"); };
+        model->updateNimbrelButton = [&] {
+            calls.push_back(model->isLoggedIn() ? "button:in" : "button:out");
+        };
+        model->connectingFailed = [&] { calls.push_back("failed"); };
+        std::string answer = signInAnswer(signedUpManager()->getLoginURL());
+        model->askTokenAfterLoginView(answer);
+        run([&] { return !calls.empty() && calls.back() != "hide"; });
+        run([] { return false; }, 0.2);  // nothing more arrives
+        model->hideWebView = model->updateNimbrelButton = model->connectingFailed = nullptr;
+        return calls;
+    }
+    WayfernUserDefaultsManager defaults;
+};
+
+TEST_F(WayfernSignIn, CodeExchangeSendsTheFormWithAPkceVerifierTheServerChecks) {
+    auto manager = signedUpManager();
+    std::string login = manager->getLoginURL();
+    std::string answer = signInAnswer(login);
+    ASSERT_EQ(answer.rfind("intent://tessaro?code=", 0), 0u) << answer;
+
+    auto authorize = requestsTo("/oauth2/authorize/").at(0)["query"];
+    EXPECT_EQ(first(authorize, "client_id"), "client-77777777");
+    EXPECT_EQ(first(authorize, "redirect_uri"), "intent://tessaro");
+    EXPECT_EQ(first(authorize, "response_type"), "code");
+    EXPECT_EQ(first(authorize, "scope"), "profile,files,sso,fyx");
+    EXPECT_EQ(first(authorize, "code_challenge_method"), "S256");
+    std::string state = first(authorize, "state");
+    EXPECT_EQ(state.size(), 32u);
+    EXPECT_NE(state, "123");  // never the configured one
+
+    bool done = false, success = false;
+    std::string at, rt;
+    ASSERT_TRUE(manager->getAccessTokenAfterLogin(
+        answer, [&](bool ok, const std::string& a, const std::string& r, const std::string&) {
+            done = true, success = ok, at = a, rt = r;
+        }));
+    ASSERT_TRUE(run([&] { return done; }));
+    EXPECT_TRUE(success);  // the server compared the verifier's SHA-256 with the challenge
+    EXPECT_FALSE(at.empty());
+    EXPECT_FALSE(rt.empty());
+    auto token = requestsTo("/oauth2/token/").at(0);
+    json form = token["form"];
+    EXPECT_EQ(first(form, "code"), answer.substr(answer.find("code=") + 5,
+                                                 answer.find("&state") - answer.find("code=") - 5));
+    EXPECT_EQ(first(form, "client_id"), "client-77777777");
+    EXPECT_EQ(first(form, "grant_type"), "authorization_code");
+    EXPECT_EQ(first(form, "redirect_uri"), "intent://tessaro");
+    EXPECT_EQ(first(form, "client_secret"), "secret&=+ value");
+    EXPECT_EQ(token["headers"]["client_secret"], "0.0");
+
+    // The state is used up: the same answer again sends nothing.
+    EXPECT_FALSE(manager->getAccessTokenAfterLogin(
+        answer, [&](bool, auto&, auto&, auto&) { ADD_FAILURE(); }));
+    run([] { return false; }, 0.2);
+    EXPECT_EQ(requestsTo("/oauth2/token/").size(), 1u);
+}
+
+TEST_F(WayfernSignIn, AnswerAddressesThatAreNotThisSignInsSendNothing) {
+    auto manager = signedUpManager();
+    EXPECT_FALSE(manager->getAccessTokenAfterLogin("intent://tessaro?code=c&state=",
+                                                   nullptr));  // none started
+    std::string answer = signInAnswer(manager->getLoginURL());
+    std::string state = answer.substr(answer.find("state=") + 6);
+    for (std::string bad : std::vector<std::string>{
+             "intent://tessaro?code=c&state=" + state + "0", "intent://tessaro?code=c",
+             "intent://other?code=c&state=" + state, "intent://tessaro/x?code=c&state=" + state,
+             "https://tessaro?code=c&state=" + state, "intent://tessaro?state=" + state})
+        EXPECT_FALSE(manager->getAccessTokenAfterLogin(bad, [](bool, auto&, auto&, auto&) {
+            ADD_FAILURE();
+        })) << bad;
+    run([] { return false; }, 0.2);
+    EXPECT_TRUE(requestsTo("/oauth2/token/").empty());
+
+    // Through the view model a rejected address hides the web view and tells of the failure.
+    auto model = WayfernWebLoginViewModel::instance();
+    std::vector<std::string> calls;
+    model->hideWebView = [&] { calls.push_back("hide"); };
+    model->connectingFailed = [&] { calls.push_back("failed"); };
+    model->askTokenAfterLoginView("intent://tessaro?code=c&state=wrong");
+    EXPECT_EQ(calls, (std::vector<std::string>{"hide", "failed"}));
+}
+
+TEST_F(WayfernSignIn, SignInStoresTokensAndTheUsersRecord) {
+    EXPECT_EQ(signIn(), (std::vector<std::string>{"hide", "button:in"}));
+    EXPECT_TRUE(WayfernWebLoginViewModel::instance()->isLoggedIn());
+    EXPECT_FALSE(defaults.getAccessToken().empty());
+    EXPECT_FALSE(defaults.getRefreshToken().empty());
+    EXPECT_EQ(defaults.getFirstName(), "Ada");
+    EXPECT_EQ(defaults.getLastName(), "Lovelace");
+    EXPECT_EQ(defaults.getMail(), "ada@example.invalid");
+    auto introspect = requestsTo("/oauth2/token/introspect/").at(0)["form"];
+    EXPECT_EQ(first(introspect, "token"), defaults.getAccessToken());
+    EXPECT_EQ(first(introspect, "token_type"), "access_token");
+    EXPECT_EQ(first(introspect, "client_secret"), "secret&=+ value");
+}
+
+TEST_F(WayfernSignIn, AnExchangeTheServerRefusesIsAFailure) {
+    signedUpManager();
+    cloud().server.setMode("401");
+    auto calls = signIn();
+    EXPECT_EQ(calls, (std::vector<std::string>{"hide", "failed"}));
+    EXPECT_TRUE(defaults.getRefreshToken().empty());
+    EXPECT_FALSE(WayfernWebLoginViewModel::instance()->isLoggedIn());
+}
+
+TEST_F(WayfernSignIn, AnExpiredTokenIsRefreshedOnce) {
+    signIn();
+    std::string oldAccess = defaults.getAccessToken(), oldRefresh = defaults.getRefreshToken();
+    cloud().server.setMode("expire");
+    cloud().server.clearLog();
+    auto model = WayfernWebLoginViewModel::instance();
+    int buttons = 0;
+    model->updateNimbrelButton = [&] { ++buttons; };
+    model->checkIfTokenIsValid();
+    ASSERT_TRUE(run([&] { return buttons == 1; }));
+    run([] { return false; }, 0.3);
+    EXPECT_EQ(requestsTo("/oauth2/token/refresh/").size(), 1u);
+    EXPECT_EQ(first(requestsTo("/oauth2/token/refresh/")[0]["form"], "refresh_token"), oldRefresh);
+    EXPECT_EQ(first(requestsTo("/oauth2/token/refresh/")[0]["form"], "grant_type"),
+              "authorization_code");
+    EXPECT_TRUE(model->isLoggedIn());
+    EXPECT_NE(defaults.getAccessToken(), oldAccess);
+    EXPECT_NE(defaults.getRefreshToken(), oldRefresh);
+}
+
+TEST_F(WayfernSignIn, RefreshOutcomes) {
+    // A refresh answer without a refresh token keeps the stored one.
+    signIn();
+    std::string refresh = defaults.getRefreshToken(), access = defaults.getAccessToken();
+    cloud().server.setMode("at-only");
+    auto model = WayfernWebLoginViewModel::instance();
+    std::vector<std::string> calls;
+    model->updateNimbrelButton = [&] {
+        calls.push_back(model->isLoggedIn() ? "button:in" : "button:out");
+    };
+    model->showLoginView = [&] { calls.push_back("login"); };
+    model->connectingFailed = [&] { calls.push_back("failed"); };
+    model->askAccessTokenWithRefreshToken();
+    ASSERT_TRUE(run([&] { return !calls.empty(); }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"button:in"}));
+    EXPECT_EQ(defaults.getRefreshToken(), refresh);
+    EXPECT_NE(defaults.getAccessToken(), access);
+
+    // Offline: the tokens stay and the user stays signed in, asked to sign in again.
+    calls.clear();
+    cloud().server.setMode("drop");
+    model->askAccessTokenWithRefreshToken();
+    ASSERT_TRUE(run([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"button:in", "login", "failed"}));
+    EXPECT_EQ(defaults.getRefreshToken(), refresh);
+
+    // Refused (the server used that refresh token up above): signed out, tokens and names gone.
+    calls.clear();
+    cloud().server.setMode("");
+    model->askAccessTokenWithRefreshToken();
+    ASSERT_TRUE(run([&] { return calls.size() == 3; }));
+    EXPECT_EQ(calls, (std::vector<std::string>{"button:out", "login", "failed"}));
+    EXPECT_FALSE(model->isLoggedIn());
+    EXPECT_EQ(defaults.getRefreshToken(), "");
+    EXPECT_EQ(defaults.getAccessToken(), "");
+    EXPECT_EQ(defaults.getFirstName(), "");
+}
+
+TEST_F(WayfernSignIn, SignOutSendsTheTokenWithTheSignedInCredentialsAndClearsTheAccount) {
+    signIn();
+    std::string access = defaults.getAccessToken();
+    cloud().server.clearLog();
+    auto model = WayfernWebLoginViewModel::instance();
+    std::vector<std::string> calls;
+    model->updateNimbrelButton = [&] { calls.push_back("button"); };
+    model->showLogoutDialogue = [&] { calls.push_back("dialogue"); };
+    model->logoutFromWayfern();
+    EXPECT_EQ(calls, (std::vector<std::string>{"button", "dialogue"}));
+    ASSERT_TRUE(run([&] { return !requestsTo("/oauth2/token/signout/").empty(); }));
+    auto signout = requestsTo("/oauth2/token/signout/")[0];
+    EXPECT_EQ(signout["method"], "GET");
+    EXPECT_EQ(first(signout["query"], "token"), access);
+    EXPECT_EQ(first(signout["query"], "client_id"), "client-77777777");  // the shared manager's
+    EXPECT_EQ(first(signout["query"], "goto"), "");
+    std::string raw = signout["rawQuery"];
+    EXPECT_EQ(raw.substr(raw.size() - 5), "&goto");
+    EXPECT_EQ(defaults.getAccessToken(), "");
+    EXPECT_EQ(defaults.getRefreshToken(), "");
+    EXPECT_EQ(defaults.getFirstName(), "");
+    EXPECT_EQ(defaults.getMail(), "ada@example.invalid");  // kept until the next check
+    EXPECT_FALSE(model->isLoggedIn());
+}
+
+TEST_F(WayfernSignIn, CheckWithoutTokensAsksNothing) {
+    auto model = WayfernWebLoginViewModel::instance();
+    bool called = false;
+    model->updateNimbrelButton = [&] { called = true; };
+    // An access token without a refresh token is hidden by its gate.
+    KeychainPasswordItem(KeychainConfiguration::serviceName, "TS",
+                         KeychainConfiguration::accessGroup)
+        .savePassword("stale");
+    model->checkIfTokenIsValid();
+    run([] { return false; }, 0.2);
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(cloud().server.requests().empty());
+}
+
+TEST_F(WayfernSignIn, NoTokenReachesStandardOutputOrError) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    signIn();
+    cloud().server.setMode("expire");
+    auto model = WayfernWebLoginViewModel::instance();
+    bool done = false;
+    model->updateNimbrelButton = [&] { done = true; };
+    model->checkIfTokenIsValid();
+    run([&] { return done; });
+    cloud().server.setMode("");
+    model->logoutFromWayfern();
+    run([] { return !requestsTo("/oauth2/token/signout/").empty(); });
+    std::string out =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_NE(out.find("✅ - login - Successful"), std::string::npos);
+    std::vector<std::string> secrets = {"secret&=+ value"};
+    for (auto& entry : cloud().server.requests()) {
+        for (const char* field : {"code", "refresh_token", "token", "code_verifier"})
+            if (entry.contains("form") && entry["form"].contains(field))
+                secrets.push_back(first(entry["form"], field));
+        if (entry["query"].contains("token")) secrets.push_back(first(entry["query"], "token"));
+    }
+    EXPECT_GT(secrets.size(), 4u);
+    for (const auto& secret : secrets)
+        if (!secret.empty()) {
+            EXPECT_EQ(out.find(secret), std::string::npos) << "printed a secret";
+        }
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""A stand-in for the cloud account service, on 127.0.0.1 over TLS.
+
+Every request is logged as one JSON line (method, path, query and form as
+urllib.parse.parse_qs reads them, headers, JSON body). The file named by
+--mode holds the answer mode of the next requests: "" (normal), "slow",
+"drop", "garbage", "401", "409", "expire" (every access token inactive),
+"at-only" (a refresh answer without a refresh token), "errors" (a file answer
+with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
+(files answer with a redirect to --other), "huge" (content of 65 MiB).
+"""
+import argparse, base64, hashlib, http.server, json, os, ssl, threading, time, urllib.parse
+
+parser = argparse.ArgumentParser()
+parser.add_argument("--cert", required=True)
+parser.add_argument("--key", required=True)
+parser.add_argument("--port-file", required=True)
+parser.add_argument("--log", required=True)
+parser.add_argument("--mode", required=True)
+parser.add_argument("--other", default="")
+args = parser.parse_args()
+
+lock = threading.Lock()
+state = {"tokens": {}, "refresh": {}, "challenges": {}, "files": {}, "serial": 0}
+
+
+def mode():
+    try:
+        with open(args.mode) as f:
+            return f.read().strip()
+    except OSError:
+        return ""
+
+
+def next_id(prefix):
+    state["serial"] += 1
+    return "%s-%d-%s" % (prefix, state["serial"], os.urandom(4).hex())
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *a):
+        pass
+
+    def answer(self, status, body, content_type="application/json", extra=None):
+        data = body if isinstance(body, bytes) else json.dumps(body).encode()
+        self.send_response(status)
+        self.send_header("Content-Type", content_type)
+        self.send_header("Content-Length", str(len(data)))
+        for k, v in (extra or {}).items():
+            self.send_header(k, v)
+        self.end_headers()
+        self.wfile.write(data)
+
+    def handle_any(self):
+        length = int(self.headers.get("Content-Length") or 0)
+        raw = self.rfile.read(length) if length else b""
+        url = urllib.parse.urlsplit(self.path)
+        entry = {"method": self.command, "path": url.path, "rawQuery": url.query,
+                 "query": urllib.parse.parse_qs(url.query, keep_blank_values=True),
+                 "headers": {k.lower(): v for k, v in self.headers.items()}}
+        ctype = self.headers.get("Content-Type", "")
+        if ctype.startswith("application/x-www-form-urlencoded"):
+            entry["form"] = urllib.parse.parse_qs(raw.decode(), keep_blank_values=True, strict_parsing=False)
+        elif raw:
+            try:
+                entry["json"] = json.loads(raw)
+            except ValueError:
+                entry["body"] = raw.decode(errors="replace")
+        with lock:
+            with open(args.log, "a") as log:
+                log.write(json.dumps(entry) + "\n")
+        m = mode()
+        if m == "slow":
+            time.sleep(8)
+            return self.answer(200, {"errors": [], "data": {}})
+        if m == "drop":
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        if m == "garbage":
+            return self.answer(200, b"{\"data\": [1, 2", "application/json")
+        if m == "401":
+            return self.answer(401, {"errors": ["unauthorized"]})
+        if m == "409":
+            return self.answer(409, {"errors": ["conflict"], "data": {"uid": "x", "updatedDate": "d"}})
+        with lock:
+            return self.route(url, entry, m)
+
+    def issue_tokens(self, with_refresh=True):
+        at, rt = next_id("at"), next_id("rt")
+        state["tokens"][at] = True
+        if with_refresh:
+            state["refresh"][rt] = True
+        data = {"at": at}
+        if with_refresh:
+            data["rt"] = rt
+        return {"errors": [], "data": data}
+
+    def authorized(self, entry):
+        auth = entry["headers"].get("authorization", "")
+        return auth.startswith("Bearer ") and state["tokens"].get(auth[7:], False)
+
+    def route(self, url, entry, m):
+        path = url.path
+        form = {k: v[0] for k, v in entry.get("form", {}).items()}
+        if path == "/oauth2/authorize/":
+            q = {k: v[0] for k, v in entry["query"].items()}
+            code = next_id("code")
+            state["challenges"][code] = (q.get("code_challenge", ""), q.get("code_challenge_method", ""))
+            target = q.get("redirect_uri", "") + "?code=" + code + "&state=" + urllib.parse.quote(q.get("state", ""))
+            return self.answer(302, b"", "text/html", {"Location": target})
+        if path == "/oauth2/token/":
+            challenge, method = state["challenges"].pop(form.get("code", ""), ("", ""))
+            verifier = form.get("code_verifier", "").encode()
+            expected = base64.urlsafe_b64encode(hashlib.sha256(verifier).digest()).rstrip(b"=").decode()
+            if method != "S256" or not challenge or challenge != expected:
+                return self.answer(400, {"errors": ["invalid_grant"]})
+            return self.answer(200, self.issue_tokens())
+        if path == "/oauth2/token/refresh/":
+            rt = form.get("refresh_token", "")
+            if not state["refresh"].pop(rt, False):
+                return self.answer(401, {"errors": ["invalid_grant"]})
+            return self.answer(200, self.issue_tokens(m != "at-only"))
+        if path == "/oauth2/token/introspect/":
+            token = form.get("token", "")
+            if m == "expire" or not state["tokens"].get(token, False):
+                return self.answer(200, {"errors": ["inactive"], "data": {"active": 0}})
+            return self.answer(200, {"errors": [], "data": {"active": 1, "user_uid": "u-1", "user_firstname": "Ada",
+                                                             "user_lastname": "Lovelace", "user_email": "ada@example.invalid"}})
+        if path == "/oauth2/token/signout/":
+            return self.answer(200, b"bye", "text/plain")
+        if path.startswith("/content/"):
+            record = state["files"].get(path[len("/content/"):])
+            if not record:
+                return self.answer(404, b"none", "text/plain")
+            if m == "huge":
+                return self.answer(200, b"a" * (65 * 2**20), "text/plain")
+            if m == "latin1":
+                return self.answer(200, record["content"].decode("utf-8").encode("latin-1"), "text/plain; charset=ISO-8859-1")
+            return self.answer(200, record["content"], "text/plain; charset=utf-8")
+        if path.startswith("/V2/CFS/Files/"):
+            if m == "redirect-other":
+                return self.answer(302, b"", "text/html", {"Location": args.other + path})
+            if not self.authorized(entry):
+                return self.answer(401, {"errors": ["unauthorized"]})
+            uid = urllib.parse.unquote(path[len("/V2/CFS/Files/"):])
+            body = entry.get("json", {})
+            errors = ["stale"] if m == "errors" else []
+            if self.command == "POST" and not uid:
+                content = base64.b64decode(body["data"], validate=True)
+                uid = next_id("file")
+                state["files"][uid] = {"uid": uid, "name": body["name"], "type": {"typeName": body["type"]},
+                                       "updatedDate": "2026-12-27 08:00:00 +0000", "content": content}
+                return self.answer(200, {"errors": errors, "data": self.public(uid)})
+            if self.command == "GET" and not uid:
+                wanted = entry["query"].get("deepValue", [""])[0]
+                files = [self.public(u) for u, r in state["files"].items() if r["type"]["typeName"] == wanted]
+                return self.answer(200, {"errors": errors, "data": files})
+            if uid not in state["files"]:
+                return self.answer(404, {"errors": ["not found"]})
+            if self.command == "GET":
+                return self.answer(200, {"errors": errors, "data": self.public(uid)})
+            if self.command == "PUT":
+                record = state["files"][uid]
+                record["name"] = body["name"]
+                record["type"] = {"typeName": body["type"]}
+                if "data" in body:
+                    record["content"] = base64.b64decode(body["data"], validate=True)
+                record["updatedDate"] = "2026-12-27 09:00:00 +0000"
+                return self.answer(200, {"errors": errors, "data": self.public(uid)})
+            if self.command == "DELETE":
+                del state["files"][uid]
+                return self.answer(200, {"errors": errors, "data": None})
+        return self.answer(404, {"errors": ["no such path"]})
+
+    def public(self, uid):
+        r = state["files"][uid]
+        host, port = self.server.server_address[:2]
+        return {"uid": uid, "name": r["name"], "type": r["type"], "updatedDate": r["updatedDate"],
+                "publicUrl": "https://%s:%d/content/%s" % (host, port, uid)}
+
+    do_GET = do_POST = do_PUT = do_DELETE = handle_any
+
+
+server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+server.daemon_threads = True
+context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+context.load_cert_chain(args.cert, args.key)
+server.socket = context.wrap_socket(server.socket, server_side=True)
+with open(args.port_file + ".tmp", "w") as f:
+    f.write(str(server.server_address[1]))
+os.rename(args.port_file + ".tmp", args.port_file)
+# Bounded: a server left behind by a crashed test ends by itself.
+threading.Timer(600, lambda: os._exit(0)).start()
+server.serve_forever()
