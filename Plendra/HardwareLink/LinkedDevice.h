@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace Plendra {
+
+// A device the hardware link drives with live DMX.
+class LinkedDevice {
+public:
+    static constexpr int64_t kMaxUniverses = 64;
+    using Frame = std::array<uint8_t, 512>;
+
+    virtual ~LinkedDevice() = default;
+    // Open in the library's state Open.
+    virtual bool isOpen() = 0;
+    // 0 to kMaxUniverses whatever the device answers.
+    virtual int64_t universeCount() = 0;
+    // Live mode and every universe in output mode.
+    virtual void setOutputMode() = 0;
+    // One frame to a universe; a refused frame is dropped.
+    virtual void send(int64_t universe, const Frame& values) = 0;
+    // What tells two wrappers of one device apart from others.
+    virtual const void* identity() const = 0;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,59 @@
+#include "HardwareLink/QorLinkedDevice.h"
+
+#include <algorithm>
+
+#include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
+#include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
+#include "Qorvane/Interfaces/Qor_DmxUniverse.h"
+#include "Qorvane/Qor_Device.h"
+
+namespace Plendra {
+
+struct QorLinkedDevice::Universe {
+    Qorvane::Qor_DmxSecurisedBuffer buffer{512};
+    Frame last{};
+};
+
+QorLinkedDevice::QorLinkedDevice(std::shared_ptr<Qorvane::Qor_Device> device)
+    : m_device(std::move(device)) {}
+
+QorLinkedDevice::~QorLinkedDevice() = default;
+
+std::shared_ptr<Qorvane::Qor_DmxIoInterface> QorLinkedDevice::dmx() {
+    return m_device ? m_device->getInterface<Qorvane::Qor_DmxIoInterface>(
+                          Qorvane::Qor_InterfaceType::DmxIo)
+                    : nullptr;
+}
+
+bool QorLinkedDevice::isOpen() { return m_device && m_device->isOpen(); }
+
+int64_t QorLinkedDevice::universeCount() {
+    auto io = dmx();
+    if (!io) return 0;
+    return std::clamp<int64_t>(io->getUniversesCount(), 0, kMaxUniverses);
+}
+
+void QorLinkedDevice::setOutputMode() {
+    auto io = dmx();
+    if (!io) return;
+    io->setDmxIoMode();
+    const int64_t n = universeCount();
+    for (int64_t u = 0; u < n; ++u)
+        io->getDmxUniverse(u)->setIoMode(Qorvane::Qor_DmxUniverse::Qor_IoMode::qor_Output);
+}
+
+void QorLinkedDevice::send(int64_t universe, const Frame& values) {
+    if (universe < 0 || universe >= kMaxUniverses) return;
+    auto io = dmx();
+    if (!io) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    while (int64_t(m_universes.size()) <= universe)
+        m_universes.push_back(std::make_unique<Universe>());
+    Universe& u = *m_universes[size_t(universe)];
+    for (size_t c = 0; c < values.size(); ++c)
+        if (values[c] != u.last[c]) u.buffer.setValue(int64_t(c), values[c]);
+    u.last = values;
+    io->getDmxUniverse(universe)->sendDMX(u.buffer);
+}
+
+}  // namespace Plendra

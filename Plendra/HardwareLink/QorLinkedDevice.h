@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "HardwareLink/LinkedDevice.h"
+
+namespace Qorvane {
+class Qor_Device;
+class Qor_DmxIoInterface;
+class Qor_DmxSecurisedBuffer;
+}  // namespace Qorvane
+
+namespace Plendra {
+
+// A library device as the link drives it: its DMX interface, and one library
+// buffer per universe holding what was sent last, so a frame sets only the
+// channels that changed.
+class QorLinkedDevice : public LinkedDevice {
+public:
+    explicit QorLinkedDevice(std::shared_ptr<Qorvane::Qor_Device> device);
+    ~QorLinkedDevice() override;
+
+    bool isOpen() override;
+    int64_t universeCount() override;
+    void setOutputMode() override;
+    void send(int64_t universe, const Frame& values) override;
+    const void* identity() const override { return m_device.get(); }
+    const std::shared_ptr<Qorvane::Qor_Device>& device() const { return m_device; }
+
+private:
+    struct Universe;
+    std::shared_ptr<Qorvane::Qor_DmxIoInterface> dmx();
+
+    std::shared_ptr<Qorvane::Qor_Device> m_device;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Universe>> m_universes;
+};
+
+}  // namespace Plendra

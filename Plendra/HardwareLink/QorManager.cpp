@@ -1,0 +1,194 @@
+#include "HardwareLink/QorManager.h"
+
+#include <iostream>
+
+#include "Effects/EffectEngine.h"
+#include "HardwareLink/QorLinkedDevice.h"
+#include "Platform/DispatchQueue.h"
+#include "Qorvane/Qor.h"
+#include "Qorvane/Qor_Device.h"
+#include "Qorvane/Qor_Listeners.h"
+#include "Tarnwick/DMXTimer.h"
+#include "Tarnwick/DMXTimerProtocol.h"
+
+namespace Plendra {
+
+class QorManager::EnumerateListener : public Qorvane::CallBackEnumerate {
+public:
+    explicit EnumerateListener(QorManager& link) : m_link(link) {}
+    void onBusError(Qorvane::Qor_BusType, const std::shared_ptr<Qorvane::Qor_ErrorCode>&) override {
+        m_link.onBusError();
+    }
+    void onDeviceFound(Qorvane::Qor_BusType, Qorvane::Qor_SupportState, const std::string&,
+                       const std::string&) override {}
+    void onEndEnumerate(const std::shared_ptr<Qorvane::Qor_ErrorCode>&) override {
+        m_link.onEndEnumerate();
+    }
+
+private:
+    QorManager& m_link;
+};
+
+class QorManager::StateListener : public Qorvane::DeviceStateChange {
+public:
+    explicit StateListener(QorManager& link) : m_link(link) {}
+    void onDeviceStateChange(const std::shared_ptr<Qorvane::Qor_Device>& device,
+                             Qorvane::Qor_DeviceState, Qorvane::Qor_DeviceState newState) override {
+        if (!device || newState != Qorvane::Qor_DeviceState::Open) return;
+        DeviceRef listed = m_link.findDevice(device.get());
+        m_link.deviceBecameOpen(listed ? listed : std::make_shared<QorLinkedDevice>(device));
+    }
+
+private:
+    QorManager& m_link;
+};
+
+class QorManager::ClockListener : public Tarnwick::DMXTimerProtocol {
+public:
+    explicit ClockListener(QorManager& link) : m_link(link) {}
+    void onTimerStart() override {}
+    void onDataChange(int64_t universe, int64_t address, uint8_t value) override {
+        m_link.onDataChange(universe, address, value);
+    }
+    void onTimerTick(double) override { m_link.onTimerTick(); }
+    void onTimerStop() override {}
+
+private:
+    QorManager& m_link;
+};
+
+QorManager::QorManager(EffectEngine& engine)
+    : m_engine(engine),
+      m_enumerateQueue(Platform::DispatchQueue::makeSerial("enumerate")),
+      m_enumerate(std::make_shared<EnumerateListener>(*this)),
+      m_state(std::make_shared<StateListener>(*this)),
+      m_clock(std::make_shared<ClockListener>(*this)) {
+    enumerate = [] { return Qorvane::Qor::libQRV().enumerate(true, true); };
+    m_buffers = m_engine.dmxBuffers.size();
+}
+
+QorManager::~QorManager() {
+    // The enumeration still queued must not outlive the link.
+    m_enumerateQueue->sync([] {});
+}
+
+QorManager& QorManager::shared() {
+    static QorManager& link = []() -> QorManager& {
+        static QorManager instance(EffectEngine::shared());
+        Qorvane::Qor::libQRV().addCallBackEnumerate(instance.enumerateListener());
+        Tarnwick::DMXTimer::addDelegate(instance.clockListener());
+        return instance;
+    }();
+    return link;
+}
+
+void QorManager::log(const std::string& line) const {
+    if (logSink) {
+        logSink(line);
+    } else {
+        std::cout << line << std::endl;
+    }
+}
+
+void QorManager::addDevice(const std::shared_ptr<Qorvane::Qor_Device>& device) {
+    if (device && !findDevice(device.get())) addDevice(std::make_shared<QorLinkedDevice>(device));
+}
+
+void QorManager::addDevice(const DeviceRef& device) {
+    if (!device) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& d : m_devices)
+        if (d->identity() == device->identity()) return;
+    m_devices.push_back(device);
+}
+
+std::vector<QorManager::DeviceRef> QorManager::devices() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_devices;
+}
+
+QorManager::DeviceRef QorManager::findDevice(const void* identity) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& d : m_devices)
+        if (d->identity() == identity) return d;
+    return nullptr;
+}
+
+void QorManager::setCurrentDevice(const std::shared_ptr<Qorvane::Qor_Device>& device) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_currentDevice = device;
+}
+
+std::shared_ptr<Qorvane::Qor_Device> QorManager::currentDevice() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_currentDevice;
+}
+
+size_t QorManager::bufferCount() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_buffers;
+}
+
+bool QorManager::startEnumeration() {
+    bool idle = false;
+    if (!m_isEnumerating.compare_exchange_strong(idle, true)) return false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_devices.clear();
+    }
+    auto run = enumerate;
+    m_enumerateQueue->async([run] {
+        if (run) run();
+    });
+    return true;
+}
+
+void QorManager::onBusError() { log("bus Error Warning"); }
+
+void QorManager::onEndEnumerate() { m_isEnumerating = false; }
+
+void QorManager::growBuffers(int64_t universes) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (universes <= int64_t(m_buffers)) return;
+    m_buffers = size_t(universes);
+    m_engine.dmxBuffers.resize(m_buffers);
+}
+
+void QorManager::deviceBecameOpen(const DeviceRef& device) {
+    if (!device) return;
+    addDevice(device);
+    const int64_t n = device->universeCount();
+    if (n <= 0) return;
+    device->setOutputMode();
+    growBuffers(n);
+}
+
+void QorManager::onDataChange(int64_t universe, int64_t address, int64_t value) {
+    if (universe < 0 || universe >= int64_t(bufferCount())) return;
+    if (address < 0 || address >= DmxUniverseBuffer::kSize || value < 0 || value > 255) return;
+    m_engine.dmxBuffers.setValue(universe, address, uint8_t(value));
+}
+
+void QorManager::onTimerTick() {
+    m_engine.run();
+    std::vector<DeviceRef> snapshot;
+    size_t buffers = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        snapshot = m_devices;
+        buffers = m_buffers;
+    }
+    // Asked once a tick: only devices open now get frames.
+    std::vector<int64_t> universes(snapshot.size(), 0);
+    for (size_t d = 0; d < snapshot.size(); ++d)
+        if (snapshot[d]->isOpen()) universes[d] = snapshot[d]->universeCount();
+    for (size_t i = 0; i < buffers; ++i) {
+        auto buffer = m_engine.dmxBuffers.buffer(i);
+        if (!buffer) continue;
+        const LinkedDevice::Frame frame = buffer->snapshot();
+        for (size_t d = 0; d < snapshot.size(); ++d)
+            if (int64_t(i) < universes[d]) snapshot[d]->send(int64_t(i), frame);
+    }
+}
+
+}  // namespace Plendra

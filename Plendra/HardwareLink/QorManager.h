@@ -1,0 +1,97 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "HardwareLink/LinkedDevice.h"
+
+namespace Platform {
+class DispatchQueue;
+}
+namespace Qorvane {
+class CallBackEnumerate;
+class DeviceStateChange;
+class Qor_Device;
+}  // namespace Qorvane
+namespace Tarnwick {
+class DMXTimerProtocol;
+}
+
+namespace Plendra {
+
+class EffectEngine;
+
+// The app's side of the hardware: the devices it lists and drives, the device
+// the user opened, the enumeration off the main thread, and on every 40 ms
+// tick the effects' frame sent universe by universe to every open device.
+// One mutex guards the device list and the buffer count; a tick sends from a
+// snapshot, so the library is never called under it.
+class QorManager {
+public:
+    using DeviceRef = std::shared_ptr<LinkedDevice>;
+
+    explicit QorManager(EffectEngine& engine);
+    ~QorManager();
+    QorManager(const QorManager&) = delete;
+    QorManager& operator=(const QorManager&) = delete;
+
+    // The process's link: the enumeration listener of the library and a
+    // listener of the DMX clock from its first use on.
+    static QorManager& shared();
+
+    // Devices, in list order.
+    void addDevice(const std::shared_ptr<Qorvane::Qor_Device>& device);
+    void addDevice(const DeviceRef& device);
+    std::vector<DeviceRef> devices() const;
+    DeviceRef findDevice(const void* identity) const;
+    // The device the user chose in the side menu.
+    void setCurrentDevice(const std::shared_ptr<Qorvane::Qor_Device>& device);
+    std::shared_ptr<Qorvane::Qor_Device> currentDevice() const;
+
+    // Number of universe buffers; it only grows.
+    size_t bufferCount() const;
+
+    // Enumeration: refused (false) while one is under way.
+    bool startEnumeration();
+    bool isEnumerating() const { return m_isEnumerating.load(); }
+    // The blocking enumeration; the library's unless a test sets another.
+    std::function<bool()> enumerate;
+
+    // Listener events (the adaptors below call them).
+    void onBusError();
+    void onEndEnumerate();
+    void deviceBecameOpen(const DeviceRef& device);
+    void onDataChange(int64_t universe, int64_t address, int64_t value);
+    void onTimerTick();
+
+    std::shared_ptr<Qorvane::CallBackEnumerate> enumerateListener() const { return m_enumerate; }
+    std::shared_ptr<Qorvane::DeviceStateChange> deviceStateListener() const { return m_state; }
+    std::shared_ptr<Tarnwick::DMXTimerProtocol> clockListener() const { return m_clock; }
+
+    std::function<void(const std::string&)> logSink;
+
+private:
+    class EnumerateListener;
+    class StateListener;
+    class ClockListener;
+    void log(const std::string& line) const;
+    void growBuffers(int64_t universes);
+
+    EffectEngine& m_engine;
+    mutable std::mutex m_mutex;
+    std::vector<DeviceRef> m_devices;
+    size_t m_buffers = 0;
+    std::shared_ptr<Qorvane::Qor_Device> m_currentDevice;
+    std::atomic<bool> m_isEnumerating{false};
+    std::shared_ptr<Platform::DispatchQueue> m_enumerateQueue;
+    std::shared_ptr<Qorvane::CallBackEnumerate> m_enumerate;
+    std::shared_ptr<Qorvane::DeviceStateChange> m_state;
+    std::shared_ptr<Tarnwick::DMXTimerProtocol> m_clock;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,284 @@
+#include "HardwareLink/QorStandAloneManager.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "HardwareLink/NSAChannelCreator.h"
+#include "HardwareLink/SceneRules.h"
+#include "Platform/DispatchQueue.h"
+#include "Qorvane/Qor_Device.h"
+#include "Qorvane/StandAlone/CallBackOnProgress.h"
+#include "Qorvane/StandAlone/Qor_NsaInterface.h"
+#include "Qorvane/StandAlone/Qor_NsaScene.h"
+#include "Qorvane/StandAlone/Qor_NsaShow.h"
+#include "Qorvane/StandAlone/Qor_NsaStep.h"
+#include "Qorvane/StandAlone/Qor_NsaSunriseCode.h"
+#include "Qorvane/StandAlone/Qor_NsaTca.h"
+#include "Qorvane/StandAlone/Qor_NsaTcaActionStartScene.h"
+#include "Qorvane/StandAlone/Qor_NsaTcaConditionNsaState.h"
+#include "Qorvane/StandAlone/Qor_NsaTcaConditionPort.h"
+#include "Qorvane/StandAlone/Qor_NsaTcaConditionTime.h"
+#include "Qorvane/StandAlone/Qor_NsaZone.h"
+
+namespace Plendra {
+
+namespace Q = Qorvane;
+
+class QorStandAloneManager::ProgressListener : public Q::CallBackOnProgress {
+public:
+    explicit ProgressListener(QorStandAloneManager& writer) : m_writer(writer) {}
+    void OnStandAloneWritingProgress(const std::shared_ptr<Q::Qor_Device>&, uint32_t done,
+                                     uint32_t total, const std::string&) override {
+        m_writer.onWritingProgress(done, total);
+    }
+    void OnStandAloneReadingProgress(const std::shared_ptr<Q::Qor_Device>&, uint32_t, uint32_t,
+                                     const std::string&) override {}
+
+private:
+    QorStandAloneManager& m_writer;
+};
+
+QorStandAloneManager::QorStandAloneManager()
+    : m_listener(std::make_shared<ProgressListener>(*this)),
+      m_writeQueue(Platform::DispatchQueue::makeSerial("nsaWrite")) {}
+
+QorStandAloneManager::~QorStandAloneManager() { waitForWrite(); }
+
+QorStandAloneManager& QorStandAloneManager::shared() {
+    static QorStandAloneManager writer;
+    return writer;
+}
+
+void QorStandAloneManager::log(const std::string& line) const {
+    if (logSink) {
+        logSink(line);
+    } else {
+        std::cout << line << std::endl;
+    }
+}
+
+void QorStandAloneManager::waitForWrite() {
+    m_writeQueue->sync([] {});
+}
+
+void QorStandAloneManager::resetProgress() { m_progress = 0; }
+
+void QorStandAloneManager::report() {
+    const double value = m_progress.load();
+    if (std::isfinite(value) && sendWritingProgressionPerCent)
+        sendWritingProgressionPerCent(int64_t(value));
+}
+
+void QorStandAloneManager::addProgress(double points) {
+    m_progress.fetch_add(points);
+    report();
+}
+
+void QorStandAloneManager::onWritingProgress(uint32_t done, uint32_t total) {
+    // A report past its total is not progress.
+    if (total == 0 || done >= total) return;
+    if (sendWritingProgressionPerCent)
+        sendWritingProgressionPerCent(int64_t(double(done) / double(total) * 50 + 50));
+}
+
+void QorStandAloneManager::buildAndWriteShow(const std::string& name,
+                                             const std::vector<NSAArea::Ref>& areas,
+                                             int64_t channelCount, double progressIncrement) {
+    log("writing show");
+    createShow(name, channelCount);
+    log("writing areas");
+    for (const auto& area : areas)
+        if (area) addArea(*area, progressIncrement);
+    writeCurrentShow();
+}
+
+void QorStandAloneManager::createShow(const std::string& name, int64_t channelCount) {
+    m_isFirstScene = true;
+    log("number of steps: " + std::to_string(int64_t(totalShowSteps)));
+    if (currentShow) currentShow->deleteShow();
+    const uint32_t count =
+        uint32_t(std::clamp<int64_t>(channelCount, 0, Q::Qor_NsaShow::kMaxChannelCount));
+    // Every show channel has its five numbers, whatever was built before.
+    std::vector<uint32_t> settings = settingChannelArray;
+    const auto unused = NSAChannelCreator::channelSettings({"O"});
+    settings.resize(
+        std::min(settings.size(), size_t(count) * NSAChannelCreator::kValuesPerChannel));
+    while (settings.size() < size_t(count) * NSAChannelCreator::kValuesPerChannel)
+        settings.insert(settings.end(), unused.begin(), unused.end());
+    currentShow = std::make_shared<Q::Qor_NsaShow>();
+    currentShow->setMergeZoneMode(1);
+    currentShow->setName(name);
+    currentShow->setChannelCount(count);
+    currentShow->setAllChannelsSettings(settings, count);
+}
+
+void QorStandAloneManager::addArea(const NSAArea& area, double progressIncrement) {
+    log("adding zone");
+    auto zone = std::make_shared<Q::Qor_NsaZone>(*currentShow, area.affectedChannels);
+    zone->setName(area.name);
+    currentShow->addZone(zone);
+    for (const auto& scene : area.scenes) addScene(*scene, zone, progressIncrement);
+    const auto& placed = zone->nsaSceneList;
+    for (size_t i = 0; i < area.scenes.size() && i < placed.size(); ++i)
+        applySceneSettings(placed[i], *area.scenes[i], area, placed);
+}
+
+void QorStandAloneManager::addScene(const NSAScene& scene,
+                                    const std::shared_ptr<Q::Qor_NsaZone>& zone,
+                                    double progressIncrement) {
+    log("creating scene: " + scene.name);
+    auto nsaScene = std::make_shared<Q::Qor_NsaScene>(*currentShow);
+    std::vector<std::shared_ptr<Q::Qor_NsaStep>> steps;
+    steps.reserve(scene.generatedSceneData.size());
+    for (const auto& values : scene.generatedSceneData) {
+        auto step = std::make_shared<Q::Qor_NsaStep>(*currentShow);
+        step->setValues(values);
+        steps.push_back(step);
+        addProgress(progressIncrement);
+    }
+    log("adding nsa steps: " + std::to_string(steps.size()));
+    nsaScene->addNsaSteps(steps);
+    log("adding scene in zone: " + scene.name);
+    nsaScene->setName(scene.name);
+    currentShow->addSceneInZone(nsaScene, zone, m_isFirstScene);
+    m_isFirstScene = false;
+}
+
+namespace {
+
+std::shared_ptr<Q::Qor_NsaTcaCondition> timeCondition(const Q::Qor_NsaTca& tca, const TimeRule& r) {
+    using K = TimeRule::Kind;
+    const auto code = Q::Qor_NsaSunriseCode_allValues[r.sunriseCode];
+    const auto clock = Q::Qor_NsaSunriseCode::Time;
+    switch (r.kind) {
+        case K::EveryDayAtHour:
+            return std::make_shared<Q::Qor_NsaTcaConditionTimeEveryDaySpecificHour>(tca, r.minutes,
+                                                                                    code);
+        case K::SpecificDayAtHour:
+            return std::make_shared<Q::Qor_NsaTcaConditionTimeSpecificDaySpecificHour>(
+                tca, r.startMonth, r.startDay, r.minutes, code);
+        case K::Between2DaysAtHour:
+            return std::make_shared<Q::Qor_NsaTcaConditionTimeBetween2DaysSpecificHour>(
+                tca, r.startMonth, r.startDay, r.endMonth, r.endDay, r.minutes, code);
+        case K::EveryDayRepeated:
+            return std::make_shared<Q::Qor_NsaTcaConditionTimeEveryDayBetween2HoursRepeatdly>(
+                tca, r.minutes, code, r.endMinutes, clock, r.every);
+        case K::SpecificDayRepeated:
+            return std::make_shared<Q::Qor_NsaTcaConditionTimeSpecificDayBetween2HoursRepeatdly>(
+                tca, r.startMonth, r.startDay, r.minutes, code, r.endMinutes, clock, r.every);
+        case K::Between2DaysRepeated:
+            return std::make_shared<Q::Qor_NsaTcaConditionTimeBetween2DaysBetween2HoursRepeatdly>(
+                tca, r.startMonth, r.startDay, r.endMonth, r.endDay, r.minutes, code, r.endMinutes,
+                clock, r.every);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void QorStandAloneManager::applySceneSettings(
+    const std::shared_ptr<Q::Qor_NsaScene>& nsaScene, const NSAScene& scene, const NSAArea& area,
+    const std::vector<std::shared_ptr<Q::Qor_NsaScene>>& zoneScenes) {
+    const SceneSettings& s = scene.settings;
+    std::string why;
+    auto skipped = [&](const std::string& what) {
+        log("scene " + scene.name + ": " + what + " skipped, " + why);
+        why.clear();
+    };
+    if (auto loop = SceneRuleBuilder::loopCount(s.loop, &why)) {
+        nsaScene->setLoopCount(*loop);
+        nsaScene->setStopAtEnd(true);
+    } else if (!why.empty()) {
+        skipped("loop");
+    }
+    auto startThis = [&](const std::shared_ptr<Q::Qor_NsaTca>& tca) {
+        tca->addAction(std::make_shared<Q::Qor_NsaTcaActionStartScene>(*tca, *nsaScene, true));
+    };
+    if (s.jumpTo) {
+        for (size_t k = 0; k < area.scenes.size() && k < zoneScenes.size(); ++k) {
+            if (area.scenes[k]->sceneIndex != *s.jumpTo) continue;
+            auto tca = currentShow->addNewTca();
+            if (!tca) break;
+            tca->addTrigger(
+                std::make_shared<Q::Qor_NsaTcaConditionNsaStateIsAboutToStop>(*tca, *nsaScene));
+            tca->addAction(
+                std::make_shared<Q::Qor_NsaTcaActionStartScene>(*tca, *zoneScenes[k], true));
+            break;
+        }
+    }
+    if (auto port = SceneRuleBuilder::portValue(s.port, &why)) {
+        if (auto tca = currentShow->addNewTca()) {
+            tca->addTrigger(std::make_shared<Q::Qor_NsaTcaConditionPortRiseDown>(
+                *tca, *port, 255, isPortMaskAvailable.load()));
+            startThis(tca);
+        }
+    } else if (!why.empty()) {
+        skipped("port rule");
+    }
+    for (const auto& trigger : s.triggers) {
+        auto rule = SceneRuleBuilder::timeRule(trigger, &why);
+        if (!rule) {
+            skipped("calendar rule");
+            continue;
+        }
+        if (auto tca = currentShow->addNewTca()) {
+            tca->addTrigger(timeCondition(*tca, *rule));
+            startThis(tca);
+        }
+    }
+}
+
+void QorStandAloneManager::writeCurrentShow() {
+    const char* debug = std::getenv("PLENDRA_DEBUG");
+    if (currentShow && debug && std::strcmp(debug, "1") == 0) currentShow->showXML("");
+    auto device = targetDevice ? targetDevice() : nullptr;
+    if (!device || !device->isOpen()) {
+        log("no device connected, can't write ");
+        finish(false);
+        return;
+    }
+    auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);
+    if (!nsa) {
+        log("the device writes no stand-alone show");
+        finish(false);
+        return;
+    }
+    m_writing = true;
+    m_writeQueue->async([this, device, nsa] { performWrite(device, nsa); });
+}
+
+void QorStandAloneManager::registerOnce(const std::shared_ptr<Q::Qor_NsaInterface>& nsa) {
+    std::lock_guard<std::mutex> lock(m_registeredMutex);
+    std::erase_if(m_registered, [](const auto& w) { return w.expired(); });
+    for (const auto& w : m_registered)
+        if (w.lock() == nsa) return;
+    nsa->addCallBackOnProgress(m_listener);
+    m_registered.push_back(nsa);
+}
+
+void QorStandAloneManager::performWrite(const std::shared_ptr<Q::Qor_Device>&,
+                                        const std::shared_ptr<Q::Qor_NsaInterface>& nsa) {
+    registerOnce(nsa);
+    currentShow->reIndexScenes(*nsa);
+    const bool ok = nsa->writeShow(*currentShow);
+    log(ok ? "**** Write Succeful *****" : "***** Write Fail *****");
+    finish(ok);
+    m_writing = false;
+}
+
+void QorStandAloneManager::finish(bool ok) {
+    if (currentShow) currentShow->deleteShow();
+    m_progress = 100;
+    report();
+    if (endGeneration) endGeneration();
+    if (!showMessageAlert) return;
+    if (ok) {
+        showMessageAlert("Success", "Show was written successfully!");
+    } else {
+        showMessageAlert("Warning", "Writing show has failed");
+    }
+}
+
+}  // namespace Plendra

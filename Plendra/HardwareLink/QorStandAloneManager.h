@@ -1,0 +1,99 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "HardwareLink/NSAArea.h"
+
+namespace Platform {
+class DispatchQueue;
+}
+namespace Qorvane {
+class CallBackOnProgress;
+class Qor_Device;
+class Qor_NsaInterface;
+class Qor_NsaScene;
+class Qor_NsaShow;
+class Qor_NsaStep;
+class Qor_NsaZone;
+}  // namespace Qorvane
+
+namespace Plendra {
+
+// Turns the generated show data into an NSA show of the hardware library and
+// writes it into the device the user opened: zones per area, scenes of 40 ms
+// steps, the channel settings, and one rule per jump, port and calendar
+// trigger. Progress in percent to a callback; the result as an alert; the
+// generation is ended on every path.
+class QorStandAloneManager {
+public:
+    using Alert = std::function<void(const std::string& title, const std::string& message)>;
+
+    QorStandAloneManager();
+    ~QorStandAloneManager();
+    QorStandAloneManager(const QorStandAloneManager&) = delete;
+    QorStandAloneManager& operator=(const QorStandAloneManager&) = delete;
+
+    static QorStandAloneManager& shared();
+
+    // Builds the show of these areas (on the caller's queue), then writes it
+    // on the writer's own thread.
+    void buildAndWriteShow(const std::string& name, const std::vector<NSAArea::Ref>& areas,
+                           int64_t channelCount, double progressIncrement);
+    // Waits until the write queued so far has ended.
+    void waitForWrite();
+    bool isWriteRunning() const { return m_writing.load(); }
+
+    // Progress: the generator resets it and adds its increments.
+    void resetProgress();
+    void addProgress(double points);
+    double writeProgess() const { return m_progress.load(); }
+    // A library report of done out of total: the second half of the bar.
+    void onWritingProgress(uint32_t done, uint32_t total);
+
+    std::vector<uint32_t> settingChannelArray;
+    std::atomic<bool> isPortMaskAvailable{false};
+    double totalShowSteps = 0;
+    std::function<void(int64_t)> sendWritingProgressionPerCent;
+    Alert showMessageAlert;
+    // Ends generation, which restarts live output.
+    std::function<void()> endGeneration;
+    // The device the user opened; the only one a show is written into.
+    std::function<std::shared_ptr<Qorvane::Qor_Device>()> targetDevice;
+    std::function<void(const std::string&)> logSink;
+
+    // What was built last, until the write attempt ends.
+    std::shared_ptr<Qorvane::Qor_NsaShow> currentShow;
+
+private:
+    class ProgressListener;
+    void log(const std::string& line) const;
+    void report();
+    void createShow(const std::string& name, int64_t channelCount);
+    void addArea(const NSAArea& area, double progressIncrement);
+    void addScene(const NSAScene& scene, const std::shared_ptr<Qorvane::Qor_NsaZone>& zone,
+                  double progressIncrement);
+    void applySceneSettings(const std::shared_ptr<Qorvane::Qor_NsaScene>& nsaScene,
+                            const NSAScene& scene, const NSAArea& area,
+                            const std::vector<std::shared_ptr<Qorvane::Qor_NsaScene>>& zoneScenes);
+    void writeCurrentShow();
+    void performWrite(const std::shared_ptr<Qorvane::Qor_Device>& device,
+                      const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa);
+    void finish(bool ok);
+    void registerOnce(const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa);
+
+    bool m_isFirstScene = true;
+    std::atomic<double> m_progress{0};
+    std::atomic<bool> m_writing{false};
+    std::shared_ptr<ProgressListener> m_listener;
+    std::mutex m_registeredMutex;
+    std::vector<std::weak_ptr<Qorvane::Qor_NsaInterface>> m_registered;
+    std::shared_ptr<Platform::DispatchQueue> m_writeQueue;
+};
+
+}  // namespace Plendra

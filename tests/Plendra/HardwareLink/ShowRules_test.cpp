@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../Store/StoreTestSupport.h"
+#include "HardwareLink/NSAChannelCreator.h"
+#include "HardwareLink/SceneRules.h"
+#include "Store/ProjectManager.h"
+
+using namespace Plendra;
+
+namespace {
+
+using Settings = std::vector<uint32_t>;
+
+TEST(NSAChannelCreator, ChannelsBeforeTheDimmerHaveDimmerFlagZero) {
+    struct Case {
+        std::vector<std::string> letters;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {{"D", "R", "G", "B"}, {7, 1, 1, 0, 0, 25, 1, 1, 0, 0, 26, 1, 1, 0, 0, 27, 1, 1, 0, 0}},
+        {{"R", "G", "B", "D"}, {25, 1, 0, 0, 0, 26, 1, 0, 0, 0, 27, 1, 0, 0, 0, 7, 1, 1, 0, 0}},
+        {{"Cw", "Ww", "A", "Ct"}, {31, 1, 1, 0, 12910591, 31, 1, 1, 0,       16766607,
+                                   31, 1, 1, 0, 48895,    31, 1, 1, 5362175, 16775376}},
+        // Letters of no single channel, and none at all, read as white.
+        {{"RGB", "MC", "", "O"},
+         {31, 1, 1, 0, 16777215, 31, 1, 1, 0, 16777215, 31, 1, 1, 0, 16777215, 0, 1, 1, 0, 0}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NSAChannelCreator::channelSettings(c.letters), c.expected) << c.letters.size();
+}
+
+class ShowSettings : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+
+    TessaroFixture* fixture(int16_t address, std::vector<std::string> letters, int16_t rows = 1,
+                            int16_t columns = 1, bool patched = true) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setAddress(address);
+        f->setRows(rows);
+        f->setColumns(columns);
+        f->setPatching(patched);
+        // Added out of number order: the settings follow the channel numbers.
+        for (int i = int(letters.size()) - 1; i >= 0; --i) {
+            auto* c = pm.context().insert<Channel>();
+            c->setChannelNumber(int16_t(i + 1));
+            c->setInitials(letters[size_t(i)]);
+            f->addChannelObject(c);
+        }
+        return f;
+    }
+    static Settings row(const Settings& all, int64_t channel) {
+        return Settings(all.begin() + channel * 5, all.begin() + channel * 5 + 5);
+    }
+};
+
+TEST_F(ShowSettings, EveryShowChannelHasItsFixturesRowWhateverTheFixtureOrder) {
+    // A 2-cell RGB strip in universe 2 (slot 512 on), a dimmer fixture at 3.
+    auto* strip = fixture(512, {"R", "G", "B"}, 1, 2);
+    auto* lamp = fixture(3, {"R", "D"});
+    auto* unpatched = fixture(-1, {"W"}, 1, 1, false);
+    const int64_t count = NSAChannelCreator::showChannelCount({strip, lamp, unpatched});
+    EXPECT_EQ(count, 512 + 6);
+    for (const auto& order :
+         {std::vector{strip, lamp, unpatched}, std::vector{unpatched, lamp, strip}}) {
+        const Settings all = NSAChannelCreator::showSettings(order, count);
+        ASSERT_EQ(all.size(), size_t(count) * 5);
+        EXPECT_EQ(row(all, 0), (Settings{0, 1, 1, 0, 0}));  // unused: "O"
+        EXPECT_EQ(row(all, 3), (Settings{25, 1, 0, 0, 0}));
+        EXPECT_EQ(row(all, 4), (Settings{7, 1, 1, 0, 0}));
+        EXPECT_EQ(row(all, 5), (Settings{0, 1, 1, 0, 0}));
+        for (int cell = 0; cell < 2; ++cell) {
+            EXPECT_EQ(row(all, 512 + cell * 3), (Settings{25, 1, 1, 0, 0}));
+            EXPECT_EQ(row(all, 514 + cell * 3), (Settings{27, 1, 1, 0, 0}));
+        }
+    }
+    // A count that cuts a fixture off: only what lies inside is written.
+    const Settings cut = NSAChannelCreator::showSettings({strip, lamp}, 514);
+    ASSERT_EQ(cut.size(), 514u * 5);
+    EXPECT_EQ(row(cut, 513), (Settings{26, 1, 1, 0, 0}));
+    EXPECT_TRUE(NSAChannelCreator::showSettings({strip}, 0).empty());
+}
+
+TEST(SceneRuleBuilder, PortsLoopsAndTheirBadValues) {
+    const std::pair<int64_t, std::optional<uint32_t>> ports[] = {{0, std::nullopt},
+                                                                 {1, 1},
+                                                                 {3, 4},
+                                                                 {8, 128},
+                                                                 {9, 1},
+                                                                 {10, 2},
+                                                                 {65543, 65535},
+                                                                 {65544, std::nullopt},
+                                                                 {-1, std::nullopt}};
+    for (auto [port, value] : ports) {
+        std::string why;
+        EXPECT_EQ(SceneRuleBuilder::portValue(port, &why), value) << port;
+        EXPECT_EQ(why.empty(), port == 0 || value.has_value()) << port;
+    }
+    std::string why;
+    EXPECT_EQ(SceneRuleBuilder::loopCount(5, &why), 5u);
+    EXPECT_EQ(SceneRuleBuilder::loopCount(0, &why), std::nullopt);
+    EXPECT_TRUE(why.empty());
+    EXPECT_EQ(SceneRuleBuilder::loopCount(-3, &why), std::nullopt);
+    EXPECT_FALSE(why.empty());
+}
+
+TEST(SceneRuleBuilder, CalendarTriggersBecomeTheirTimeConditions) {
+    using K = TimeRule::Kind;
+    auto weekly = [](int64_t first, std::optional<int64_t> last) {
+        StoredTrigger t;
+        t.dayType = 2;
+        t.triggerTime = 90000;
+        t.dayParam1 = first;
+        t.dayParam2 = last;
+        return t;
+    };
+    StoredTrigger date;
+    date.dayType = 1;
+    date.dayParam1 = 11;
+    date.dayParam2 = 24;
+    date.triggerTime = 59999;
+    StoredTrigger sunset = date;
+    sunset.dayType = 0;
+    sunset.triggerTimeType = 2;
+    sunset.triggerTime = -30 * 60000;
+    StoredTrigger months;
+    months.startMonth = 2;
+    months.startDayOfMonth = 9;
+    months.endDayOfMonth = 19;
+    months.triggerTime = 8 * 3600000;
+    StoredTrigger repeated = months;
+    repeated.startMonth.reset();
+    repeated.repeatingTimeInterval = 15 * 60000;
+    repeated.repeatingStopTime = 10 * 3600000;
+    StoredTrigger repeatedDate = date;
+    repeatedDate.repeatingTimeInterval = 60000;
+    repeatedDate.repeatingStopTime = 120000;
+
+    struct Case {
+        const char* what;
+        StoredTrigger trigger;
+        TimeRule expected;
+    };
+    const Case cases[] = {
+        {"weekly 0 to 4", weekly(0, 4), {K::Between2DaysAtHour, 1, 33, 12, 37, 1, 0, 0, 0}},
+        {"weekly from 6",
+         weekly(6, std::nullopt),
+         {K::Between2DaysAtHour, 1, 32, 12, 32, 1, 0, 0, 0}},
+        {"date", date, {K::SpecificDayAtHour, 12, 25, 0, 0, 0, 0, 0, 0}},
+        {"sunset", sunset, {K::EveryDayAtHour, 0, 0, 0, 0, -30, 2, 0, 0}},
+        {"within months", months, {K::Between2DaysAtHour, 3, 10, 12, 20, 480, 0, 0, 0}},
+        {"repeated", repeated, {K::EveryDayRepeated, 0, 0, 0, 0, 480, 0, 600, 15}},
+        {"repeated date", repeatedDate, {K::SpecificDayRepeated, 12, 25, 0, 0, 0, 0, 2, 1}},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        auto rule = SceneRuleBuilder::timeRule(c.trigger, &why);
+        ASSERT_TRUE(rule) << c.what << ": " << why;
+        EXPECT_EQ(*rule, c.expected) << c.what;
+    }
+}
+
+TEST(SceneRuleBuilder, StoredValuesNoConditionCanBeMadeOfAreRefusedWithAReason) {
+    auto with = [](auto change) {
+        StoredTrigger t;
+        t.dayType = 2;
+        t.dayParam1 = 1;
+        t.triggerTime = 60000;
+        change(t);
+        return t;
+    };
+    const std::pair<const char*, StoredTrigger> cases[] = {
+        {"day type 4", with([](auto& t) { t.dayType = 4; })},
+        {"day type -1", with([](auto& t) { t.dayType = -1; })},
+        {"time type 3", with([](auto& t) { t.triggerTimeType = 3; })},
+        {"time past the day", with([](auto& t) { t.triggerTime = 86400000; })},
+        {"time beyond 32 bits", with([](auto& t) { t.triggerTime = int64_t(1) << 40; })},
+        {"negative clock time", with([](auto& t) { t.triggerTime = -1; })},
+        {"no weekday", with([](auto& t) { t.dayParam1.reset(); })},
+        {"weekday 7", with([](auto& t) { t.dayParam1 = 7; })},
+        {"negative weekday", with([](auto& t) { t.dayParam1 = -8; })},
+        {"month 12", with([](auto& t) { t.startMonth = 12; })},
+        {"date without day",
+         with([](auto& t) { t.dayType = 1, t.dayParam1 = 0, t.dayParam2.reset(); })},
+        {"every day within months, no days",
+         with([](auto& t) { t.dayType = 0, t.startMonth = 1; })},
+        {"repeated without stop", with([](auto& t) { t.repeatingTimeInterval = 60000; })},
+        {"repeated every 0",
+         with([](auto& t) { t.repeatingTimeInterval = 0, t.repeatingStopTime = 0; })},
+    };
+    for (const auto& [what, trigger] : cases) {
+        std::string why;
+        EXPECT_FALSE(SceneRuleBuilder::timeRule(trigger, &why)) << what;
+        EXPECT_FALSE(why.empty()) << what;
+    }
+}
+
+}  // namespace
