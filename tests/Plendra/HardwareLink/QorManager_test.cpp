@@ -1,0 +1,152 @@
+#include "HardwareLink/QorManager.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+#include "Effects/EffectEngine.h"
+#include "FakeLinkedDevice.h"
+
+using namespace Plendra;
+
+namespace {
+
+class QorManagerTest : public ::testing::Test {
+protected:
+    EffectEngine engine;
+    QorManager link{engine};
+    std::vector<std::string> lines;
+
+    void SetUp() override {
+        link.logSink = [this](const std::string& l) { lines.push_back(l); };
+    }
+    std::shared_ptr<FakeLinkedDevice> device(int64_t universes, bool open = true) {
+        return std::make_shared<FakeLinkedDevice>(universes, open);
+    }
+    static std::vector<int64_t> universesOf(
+        const std::vector<std::pair<int64_t, LinkedDevice::Frame>>& sent) {
+        std::vector<int64_t> out;
+        for (const auto& s : sent) out.push_back(s.first);
+        return out;
+    }
+};
+
+TEST_F(QorManagerTest, BuffersGrowToTheWidestOpenedDeviceAndDevicesAreListedOnce) {
+    auto one = device(1), two = device(2), late = device(1);
+    link.deviceBecameOpen(one);
+    EXPECT_EQ(link.bufferCount(), 1u);
+    link.deviceBecameOpen(two);
+    EXPECT_EQ(link.bufferCount(), 2u);
+    link.deviceBecameOpen(late);
+    link.deviceBecameOpen(two);  // reported Open twice
+    EXPECT_EQ(link.bufferCount(), 2u);
+    EXPECT_EQ(engine.dmxBuffers.size(), 2u);
+    EXPECT_EQ(link.devices(), (std::vector<QorManager::DeviceRef>{one, two, late}));
+    EXPECT_EQ(two->outputModeCalls, 2);
+
+    // A device claiming more universes than any interface has is held to 64; none is none.
+    auto wild = device(1 << 30), none = device(-5);
+    link.deviceBecameOpen(wild);
+    link.deviceBecameOpen(none);
+    EXPECT_EQ(link.bufferCount(), 64u);
+    EXPECT_EQ(none->outputModeCalls, 0);
+}
+
+TEST_F(QorManagerTest, ChannelWritesOutsideTheBuffersChangeNothing) {
+    link.deviceBecameOpen(device(1));
+    link.onDataChange(0, 511, 9);
+    const std::tuple<int64_t, int64_t, int64_t> ignored[] = {{1, 0, 5},  {-1, 0, 5},  {0, 512, 5},
+                                                             {0, -1, 5}, {0, 3, 256}, {0, 3, -1}};
+    for (auto [u, a, v] : ignored) link.onDataChange(u, a, v);
+    auto values = engine.dmxBuffers.buffer(0)->snapshot();
+    LinkedDevice::Frame expected{};
+    expected[511] = 9;
+    EXPECT_EQ(values, expected);
+}
+
+TEST_F(QorManagerTest, ATickSendsEachBufferInOrderToTheOpenDevicesThatHaveItsUniverse) {
+    auto wide = device(4), narrow = device(1), closed = device(2, false);
+    link.deviceBecameOpen(narrow);
+    link.deviceBecameOpen(device(2));
+    link.addDevice(wide);  // its opening was not seen: only buffers 0 and 1 exist
+    link.addDevice(closed);
+    link.onDataChange(1, 7, 200);
+    link.onTimerTick();
+    EXPECT_EQ(universesOf(wide->takeSent()), (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(universesOf(narrow->takeSent()), (std::vector<int64_t>{0}));
+    EXPECT_TRUE(closed->takeSent().empty());
+    link.onTimerTick();
+    auto sent = wide->takeSent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].second[7], 200);
+    // Closed since: nothing more.
+    wide->open = false;
+    link.onTimerTick();
+    EXPECT_TRUE(wide->takeSent().empty());
+}
+
+TEST_F(QorManagerTest, EnumerationsDoNotOverlapAndRunOffTheCaller) {
+    std::promise<void> release;
+    std::shared_future<void> gate = release.get_future().share();
+    std::atomic<int> runs{0};
+    const auto caller = std::this_thread::get_id();
+    std::atomic<bool> onCaller{false};
+    link.enumerate = [&, gate] {
+        onCaller = std::this_thread::get_id() == caller;
+        ++runs;
+        gate.wait();
+        return true;
+    };
+    link.addDevice(device(1));
+    ASSERT_TRUE(link.startEnumeration());
+    EXPECT_TRUE(link.devices().empty());
+    link.addDevice(device(1));
+    EXPECT_FALSE(link.startEnumeration());  // refused: the list is not emptied again
+    EXPECT_EQ(link.devices().size(), 1u);
+    release.set_value();
+    link.onEndEnumerate();
+    EXPECT_FALSE(link.isEnumerating());
+    link.enumerate = [&] { return ++runs, true; };
+    EXPECT_TRUE(link.startEnumeration());
+    link.onEndEnumerate();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (runs < 2 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(runs, 2);
+    EXPECT_FALSE(onCaller);
+    link.onBusError();
+    EXPECT_EQ(lines, std::vector<std::string>{"bus Error Warning"});
+}
+
+// Devices open and channel values change on library threads while the clock ticks.
+TEST_F(QorManagerTest, ConcurrencyTicksSendWhileDevicesOpenAndValuesChange) {
+    std::vector<std::shared_ptr<FakeLinkedDevice>> all;
+    for (int i = 0; i < 8; ++i) all.push_back(device(1 + i % 4));
+    std::atomic<bool> done{false};
+    std::thread ticker([&] {
+        while (!done) link.onTimerTick();
+    });
+    std::thread writer([&] {
+        for (int k = 0; k < 20000; ++k) link.onDataChange(k % 4, k % 512, k % 256);
+    });
+    for (const auto& d : all) {
+        link.deviceBecameOpen(d);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    writer.join();
+    done = true;
+    ticker.join();
+    EXPECT_EQ(link.bufferCount(), 4u);
+    link.onTimerTick();
+    for (const auto& d : all) {
+        auto sent = d->takeSent();
+        ASSERT_GE(sent.size(), size_t(d->universes.load()));
+        EXPECT_EQ(sent.back().first, d->universes - 1);
+    }
+}
+
+}  // namespace
