@@ -40,11 +40,7 @@ TEST_F(Parvo11NetRoad, FoundOpenedPlayedWrittenAndClosed) {
                          Qor_Qorstack::StandardSoftwareProfile());
 
     // One type-61 device, found by its UID.
-    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors() << [&] {
-        std::string t;
-        for (auto& r : emulator->records()) t += r.line.substr(0, 150) + "\n";
-        return t;
-    }();
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors();
     const std::string uid = Qor_DeviceTypeNames::generateUID(Qor_DeviceType_Parvo11A, 1000005);
     const std::list<Qor_Device*> found = library->getDeviceByUid(uid);
     ASSERT_EQ(1u, found.size()) << uid;
@@ -74,8 +70,8 @@ TEST_F(Parvo11NetRoad, FoundOpenedPlayedWrittenAndClosed) {
           Qor_InterfaceType_DmxComputedStandAlone, Qor_InterfaceType_Rtc,
           Qor_InterfaceType_FileManager, Qor_InterfaceType_Internet,
           Qor_InterfaceType_OrbFatFsFileManager, Qor_InterfaceType_MultiDrive,
-          Qor_InterfaceType_Nsa, Qor_InterfaceType_Ethernet,
-          Qor_InterfaceType_FirmwareManagement}) {
+          Qor_InterfaceType_Nsa, Qor_InterfaceType_Ethernet, Qor_InterfaceType_FirmwareManagement,
+          Qor_InterfaceType_RemoteControl}) {
         SCOPED_TRACE(static_cast<int>(type));
         EXPECT_TRUE(device->isInterfaceSupported(type));
         EXPECT_NE(nullptr, device->getInterface(type));

@@ -168,3 +168,29 @@ TEST_F(Parvo11NetServices, DatagramsOnlyFromTheDevice) {
     ASSERT_TRUE(universe->receiveDmx(in)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(0x5A, in.getValue(0));
 }
+
+// Replies cut short, grown or of another family fail the request cleanly; nothing of them is
+// taken and the channel is free again.
+TEST_F(Parvo11NetServices, MalformedRepliesFailTheRequest) {
+    Qor_Parvo11ANet* device = openA();
+    ASSERT_NE(device, nullptr) << errorLines();
+    for (const char* fault : {"short op=121 param=30", "wrong-family op=121",
+                              "short op=273 param=20", "wrong-stamp op=273"}) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(emulator->commandOk(std::string("fault ") + fault + " count=1"));
+        const bool output = std::string(fault).find("273") != std::string::npos;
+        bool enabled = false, dhcp = false;
+        Qor_HostAddress address, mask, gateway;
+        std::vector<uint8_t> mac;
+        std::list<Qor_HostAddress> dns;
+        const bool done =
+            output ? device->sendOutputValue({1, 0})
+                   : device->getCurrentIpConf(0, enabled, dhcp, address, mask, gateway, mac, dns);
+        EXPECT_FALSE(done);
+        EXPECT_TRUE(dns.empty());
+        EXPECT_FALSE(device->isTcpCommunicating());
+        if (!device->isOpen()) {
+            ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+        }
+    }
+}
