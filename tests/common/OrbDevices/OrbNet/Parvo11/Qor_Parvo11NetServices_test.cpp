@@ -194,3 +194,25 @@ TEST_F(Parvo11NetServices, MalformedRepliesFailTheRequest) {
         }
     }
 }
+
+// A Parvo 11 added by hand is built as its model too, and opens over the same link.
+TEST_F(Parvo11NetServices, HandAddedDeviceIsItsModel) {
+    startParvo();
+    const Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
+        Qor_HostAddress::getHostByName(DeviceAddress), 2430, Qor_Parvo11Net::Login, "");
+    Qor_Device* added = bus()->addManualDevice(reference);
+    ASSERT_NE(added, nullptr) << errorLines();
+    auto* device = dynamic_cast<Qor_Parvo11ANet*>(added);
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    Qor_DmxUniverse* universe = device->getDmxUniverse(3);
+    ASSERT_NE(universe, nullptr);
+    Qor_DmxSecuredBuffer frame(512);
+    frame.setValue(0, 9);
+    ASSERT_TRUE(universe->sendDmx(frame));
+    OrbNetEmulatorProcess::Record dmx;
+    ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"universe", "3"}}, 3000, &dmx));
+    EXPECT_EQ("1", dmx.get("check")) << dmx.line;
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    bus()->removeManualDevice(0u);
+}
