@@ -88,8 +88,10 @@ void writeFile(const std::string& path, Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A memory-backed folder where there is one: every input is a file of its own.
     static const std::string path =
-        "/tmp/plendra-store-fuzz-" + std::to_string(getpid()) + ".sqlite";
+        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/plendra-store-fuzz-" +
+        std::to_string(getpid()) + ".sqlite";
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((path + suffix).c_str());
     Input in{data, size};
     writeFile(path, in);

@@ -90,6 +90,7 @@ TEST_F(ProjectManagerTest, UniqueProjectNames) {
 }
 
 TEST_F(ProjectManagerTest, AStoreThatCannotBeOpenedStopsWithTheMessage) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the queues of earlier tests run on
     std::string path = dir.file("Newer.sqlite");
     {
         ProjectManager first(path);
