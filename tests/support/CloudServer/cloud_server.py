@@ -51,7 +51,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for k, v in (extra or {}).items():
             self.send_header(k, v)
         self.end_headers()
-        self.wfile.write(data)
+        try:
+            self.wfile.write(data)
+        except (ConnectionError, ssl.SSLError):
+            self.close_connection = True  # the client gave up, as it may
 
     def handle_any(self):
         length = int(self.headers.get("Content-Length") or 0)
@@ -147,7 +150,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.answer(401, {"errors": ["unauthorized"]})
             uid = urllib.parse.unquote(path[len("/V2/CFS/Files/"):])
             body = entry.get("json", {})
-            errors = ["stale"] if m == "errors" else []
+            errors = []
+            if m == "errors":  # reported errors beside a well-formed record, nothing changed
+                listing = self.command == "GET" and not uid
+                return self.answer(200, {"errors": ["stale"], "data": [] if listing else
+                                         {"uid": "x", "updatedDate": "2026-12-27 10:00:00 +0000"}})
             if self.command == "POST" and not uid:
                 content = base64.b64decode(body["data"], validate=True)
                 uid = next_id("file")

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "WayfernFixture.h"
+#include "Wayfernlink/Answers.h"
+
+using namespace Wayfernlink;
+using nlohmann::json;
+
+namespace {
+
+std::string first(const json& query) {
+    return query.contains("deepValue") ? query["deepValue"][0].get<std::string>() : std::string();
+}
+
+// Each call's outcome, reduced to what the tests compare.
+struct Outcome {
+    bool done = false, ok = false;
+    std::string a, b;
+    json value;
+};
+
+class WayfernFiles : public WayfernTest {
+protected:
+    void SetUp() override {
+        WayfernTest::SetUp();
+        manager = signedUpManager();
+        // A token the server knows: a sign-in's code exchange.
+        std::string answer = signInAnswer(manager->getLoginURL());
+        bool done = false;
+        manager->getAccessTokenAfterLogin(answer, [&](bool, const std::string& at, auto&, auto&) {
+            token = at;
+            done = true;
+        });
+        ASSERT_TRUE(run([&] { return done; }));
+        ASSERT_FALSE(token.empty());
+        cloud().server.clearLog();
+    }
+    Outcome upload(const std::string& name, const std::string& data) {
+        Outcome o;
+        manager->uploadFile(token, name, "tessaro_project", data,
+                            [&](bool ok, auto& uid, auto& date) {
+                                o = {true, ok, uid, date, {}};
+                            });
+        run([&] { return o.done; });
+        return o;
+    }
+    Outcome list(const std::string& type = "tessaro_project") {
+        Outcome o;
+        manager->getListOfFiles(token, type, [&](bool ok, const json& l) {
+            o = {true, ok, "", "", l};
+        });
+        run([&] { return o.done; });
+        return o;
+    }
+    Outcome load(const std::string& url) {
+        Outcome o;
+        manager->loadFile(token, url, [&](bool ok, auto& data) { o = {true, ok, data, "", {}}; });
+        run([&] { return o.done; });
+        return o;
+    }
+    Outcome update(const std::string& uid, const std::string& name,
+                   std::optional<std::string> data) {
+        Outcome o;
+        manager->updateFile(token, uid, name, data, "tessaro_project", [&](bool ok, auto& date) {
+            o = {true, ok, date, "", {}};
+        });
+        run([&] { return o.done; });
+        return o;
+    }
+    Outcome remove(const std::string& uid, bool permanently) {
+        Outcome o;
+        manager->deleteFile(token, uid, permanently, [&](bool ok) { o = {true, ok, "", "", {}}; });
+        run([&] { return o.done; });
+        return o;
+    }
+    Outcome info(const std::string& uid) {
+        Outcome o;
+        manager->getInfoFile(token, uid, [&](bool ok, const json& r) {
+            o = {true, ok, "", "", r};
+        });
+        run([&] { return o.done; });
+        return o;
+    }
+    json lastRequest() const { return cloud().server.requests().back(); }
+
+    std::shared_ptr<WayfernManager> manager;
+    std::string token;
+};
+
+TEST_F(WayfernFiles, UploadListLoadUpdateInfoDeleteRound) {
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><PROJECT NAME=\"Scène\"/>";
+    auto created = upload("Scène ✓", content);
+    ASSERT_TRUE(created.ok);
+    EXPECT_FALSE(created.a.empty());
+    EXPECT_EQ(created.b, "2026-12-27 08:00:00 +0000");
+    json body = lastRequest()["json"];
+    EXPECT_EQ(body["encoding"], "base64");
+    EXPECT_EQ(body["data"], base64(content));  // the server decoded it with python's strict base64
+    EXPECT_EQ(lastRequest()["headers"]["authorization"], "Bearer " + token);
+    EXPECT_EQ(lastRequest()["headers"]["client_secret"], "0.0");
+
+    auto listed = list();
+    ASSERT_TRUE(listed.ok);
+    ASSERT_EQ(listed.value.size(), 1u);
+    EXPECT_EQ(listed.value[0]["name"], "Scène ✓");
+    EXPECT_EQ(first(lastRequest()["query"]), "tessaro_project");
+
+    auto loaded = load(listed.value[0]["publicUrl"]);
+    ASSERT_TRUE(loaded.ok);
+    EXPECT_EQ(loaded.a, content);
+
+    auto renamed = update(created.a, "Renamed", std::nullopt);
+    EXPECT_TRUE(renamed.ok);
+    EXPECT_EQ(renamed.a, "2026-12-27 09:00:00 +0000");
+    EXPECT_EQ(lastRequest()["json"],
+              (json{{"type", "tessaro_project"}, {"encoding", "base64"}, {"name", "Renamed"}}));
+    EXPECT_TRUE(update(created.a, "Renamed", std::string()).ok);
+    EXPECT_EQ(lastRequest()["json"]["data"], "");
+    EXPECT_TRUE(load(listed.value[0]["publicUrl"]).a.empty());
+
+    auto record = info(created.a);
+    ASSERT_TRUE(record.ok);
+    EXPECT_EQ(record.value["name"], "Renamed");
+
+    EXPECT_TRUE(remove(created.a, true).ok);
+    EXPECT_EQ(lastRequest()["method"], "DELETE");
+    EXPECT_EQ(lastRequest()["rawQuery"], "permanentlyDelete=true");
+    EXPECT_TRUE(list().value.empty());
+    EXPECT_FALSE(remove(created.a, false).ok);  // gone: 404
+    EXPECT_EQ(lastRequest()["rawQuery"], "");
+}
+
+TEST_F(WayfernFiles, TypesAndIdentifiersArePercentEncoded) {
+    list("a b&deepValue=x");
+    EXPECT_EQ(lastRequest()["query"]["deepValue"], json::array({"a b&deepValue=x"}));
+    EXPECT_EQ(lastRequest()["query"]["deepField"], json::array({"type.typeName"}));
+    info("../oauth2/token/?x");
+    EXPECT_EQ(lastRequest()["path"], "/V2/CFS/Files/..%2Foauth2%2Ftoken%2F%3Fx");
+}
+
+TEST_F(WayfernFiles, EveryOperationFailsCleanlyOnBadAnswers) {
+    auto created = upload("n", "x");
+    ASSERT_TRUE(created.ok);
+    std::string url = cloud().server.base() + "/content/" + created.a;
+    for (const char* mode : {"401", "409", "garbage", "drop", "errors"}) {
+        SCOPED_TRACE(mode);
+        cloud().server.setMode(mode);
+        auto up = upload("n", "x");
+        EXPECT_FALSE(up.ok);
+        EXPECT_TRUE(up.a.empty() && up.b.empty());
+        auto l = list();
+        EXPECT_FALSE(l.ok);
+        EXPECT_TRUE(l.value.empty());
+        auto u = update(created.a, "n", std::nullopt);
+        EXPECT_FALSE(u.ok);  // reported errors fail an update too
+        EXPECT_TRUE(u.a.empty());
+        EXPECT_FALSE(remove(created.a, false).ok);
+        auto i = info(created.a);
+        EXPECT_FALSE(i.ok);
+        EXPECT_TRUE(i.value.empty());
+        if (std::string(mode) != "errors" && std::string(mode) != "garbage") {
+            EXPECT_FALSE(load(url).ok);
+        }
+    }
+    cloud().server.setMode("");
+    EXPECT_TRUE(info(created.a).ok);  // nothing was changed by half
+}
+
+TEST_F(WayfernFiles, LoadedTextFollowsItsCharsetAndSizeLimit) {
+    auto created = upload("n", "caf\xC3\xA9");
+    std::string url = cloud().server.base() + "/content/" + created.a;
+    cloud().server.setMode("latin1");
+    EXPECT_EQ(load(url).a, "caf\xC3\xA9");
+    cloud().server.setMode("huge");
+    auto huge = load(url);
+    EXPECT_FALSE(huge.ok);
+    EXPECT_TRUE(huge.a.empty());
+}
+
+TEST_F(WayfernFiles, TheBearerTokenGoesToTheApiServerOnly) {
+    upload("n", "x");
+    // Another origin named as a file's direct address gets no token.
+    load(cloud().other.base() + "/content/none");
+    ASSERT_EQ(cloud().other.requests().size(), 1u);
+    EXPECT_FALSE(cloud().other.requests()[0]["headers"].contains("authorization"));
+    // Nor does one the API server redirects to.
+    cloud().other.clearLog();
+    cloud().server.setMode("redirect-other");
+    list();
+    ASSERT_EQ(cloud().other.requests().size(), 1u);
+    EXPECT_EQ(cloud().other.requests()[0]["path"], "/V2/CFS/Files/");
+    EXPECT_FALSE(cloud().other.requests()[0]["headers"].contains("authorization"));
+    EXPECT_EQ(lastRequest()["headers"]["authorization"], "Bearer " + token);
+}
+
+TEST_F(WayfernFiles, ASelfSignedServerIsRefused) {
+    CloudTest::CloudServer selfSigned(cloud().certificates.selfCert, cloud().certificates.selfKey);
+    EXPECT_FALSE(load(selfSigned.base() + "/content/x").ok);
+    EXPECT_TRUE(selfSigned.requests().empty());
+    // Plain http is never spoken.
+    EXPECT_FALSE(
+        load("http://127.0.0.1:" + std::to_string(cloud().server.port()) + "/content/x").ok);
+}
+
+TEST_F(WayfernFiles, ASilentServerEndsTheRequestAfterFiveSeconds) {
+    cloud().server.setMode("slow");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(list().ok);
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(seconds, 4.5);
+    EXPECT_LT(seconds, 7.5);  // the server would answer after 8
+}
+
+TEST(WayfernNoServer, NothingIsContactedWithoutServerSettings) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (const char* name : {"WAYFERNLINK_ACCOUNT_SERVER", "WAYFERNLINK_API_SERVER"})
+                ::unsetenv(name);
+            ::setenv("WAYFERNLINK_CONFIG_DIR", CloudTest::tempFolder("none").c_str(), 1);
+            CloudTest::MainLoop::shared();
+            auto manager = std::make_shared<WayfernManager>();
+            int failures = 0;
+            manager->checkIfAccessTokenIsValid("t", [&](bool ok, auto&) { failures += !ok; });
+            manager->getANewAccessTokenWithRefreshToken(
+                "r", [&](bool ok, auto&, auto&, bool refused) { failures += !ok && !refused; });
+            manager->uploadFile("t", "n", "t", "d",
+                                [&](bool ok, auto&, auto&) { failures += !ok; });
+            manager->getListOfFiles("t", "t", [&](bool ok, auto&) { failures += !ok; });
+            CloudTest::MainLoop::shared().runUntil([&] { return failures == 4; }, 5);
+            bool noAddress = manager->getLoginURL().rfind("/oauth2/authorize/?", 0) == 0;
+            std::exit(failures == 4 && noAddress ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
