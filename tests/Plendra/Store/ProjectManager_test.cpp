@@ -332,6 +332,35 @@ TEST_F(ProjectManagerTest, FixtureCellsJoinALayerOnce) {
     EXPECT_EQ(pm.currentFixturePositions.size(), 5u);  // kept
 }
 
+TEST_F(ProjectManagerTest, FixtureCellsLeaveTheLayersOfOtherAreas) {
+    pm.createProject("Hall");
+    auto* global = pm.currentArea;
+    auto* f = fixture(global, 1, 1, 3);
+    pm.createLayer(0);
+    pm.addFixturePositions(1, *f, true);
+    pm.currentLayer->addFixtureObject(f);
+    std::vector<TessaroFixture*> selected{f};
+    pm.neighbours.selectedFixtures = [&] { return selected; };
+    EXPECT_FALSE(pm.selectedFixturesUsedInLayers());
+
+    pm.addArea("Stage", 0);
+    pm.createLayer(0);
+    pm.addFixturePositions(1, *f, true);
+    pm.currentLayer->addFixtureObject(f);
+    EXPECT_TRUE(pm.selectedFixturesUsedInLayers());
+    ASSERT_EQ(f->fixturePosition().size(), 2u);
+
+    pm.deleteFixtureCells(*f, false);  // moved: keeps its cells of the first area
+    ASSERT_EQ(f->fixturePosition().size(), 1u);
+    EXPECT_EQ(f->fixturePosition()[0]->layer()->area(), global);
+    EXPECT_TRUE(pm.currentFixturePositions.empty());
+    pm.deleteFixtureCells(*f, true);
+    EXPECT_TRUE(f->fixturePosition().empty());
+    ASSERT_TRUE(pm.saveContext());
+    EXPECT_FALSE(f->isDeleted());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixturePosition"), "0\n");
+}
+
 struct FakeEffect : ScheduledEffect {
     int64_t priority;
     explicit FakeEffect(int64_t p) : priority(p) {}
