@@ -1,0 +1,282 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "HardwareLink/NSAArea.h"
+#include "HardwareLink/NSAChannelCreator.h"
+#include "HardwareLink/QorStandAloneManager.h"
+#include "Qorvane/Qor_Device.h"
+#include "Qorvane/Qor_DeviceCache.h"
+#include "Qorvane/StandAlone/Qor_NsaInterface.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "common/StandAlone/Interfaces/NsaFatDevice.h"
+#include "support/Qor_FatImage.h"
+#include "support/Qor_FileDisk.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/TestBus.h"
+#include "support/ToolRun.h"
+
+using namespace Plendra;
+namespace Q = Qorvane;
+
+namespace {
+
+const std::string kConf = "[Show]\nStartup=1\n";
+constexpr int64_t kChannels = 8;
+
+// The FAT card device on a test bus, reached only through the app-facing objects,
+// and a writer aimed at it.
+class ShowWrite : public ::testing::Test {
+public:
+    void SetUp() override {
+        if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+        Qor_initCWrapper();
+        started = true;
+        image = dir.file("card.img");
+        ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512));
+        const std::string conf = dir.file("conf.ini");
+        Qor_ToolRunner::writeFile(conf, Qor_ToolRunner::Bytes(kConf.begin(), kConf.end()));
+        bool ok = false;
+        Qor_FatImage::mtools("mmd", image, "::/Show1", &ok);
+        ASSERT_TRUE(ok);
+        Qor_FatImage::mtools("mcopy", image, Qor_FatImage::quote(conf) + " ::/Show1/conf.ini", &ok);
+        ASSERT_TRUE(ok);
+        card = new NsaFatDevice;
+        disk = new Qor_FileDisk(image, 512);
+        card->store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+            nullptr, disk, Qor_FileManagerInterface::FatFsNet, false);
+        bus.addDevice(card);
+        device = Q::Qor_DeviceCache::deviceWrapperForHandle(
+            Qor_CWrapper::handleFor(static_cast<Qor_Device*>(card)));
+        ASSERT_TRUE(device->open(true));
+
+        writer.logSink = [this](const std::string& line) {
+            std::lock_guard<std::mutex> lock(mutex);
+            lines.push_back(line);
+        };
+        writer.targetDevice = [this] { return device; };
+        writer.sendWritingProgressionPerCent = [this](int64_t percent) {
+            std::lock_guard<std::mutex> lock(mutex);
+            progress.push_back(percent);
+            if (onProgress) onProgress(percent);
+        };
+        writer.showMessageAlert = [this](const std::string& title, const std::string& message) {
+            std::lock_guard<std::mutex> lock(mutex);
+            alerts.push_back(title + ": " + message);
+        };
+        writer.endGeneration = [this] { ++generationEnded; };
+        writer.settingChannelArray =
+            NSAChannelCreator::channelSettings({"R", "G", "B", "D", "R", "G", "B", "W"});
+    }
+    void TearDown() override {
+        writer.waitForWrite();
+        if (device) device->destroyDevice();
+        device.reset();
+        Q::Qor_DeviceCache::takeAll();
+        if (started) Qor_finalizeCWrapper();
+    }
+
+    static NSAScene::Ref scene(const std::string& name, int64_t index, size_t steps,
+                               SceneSettings settings = {}) {
+        auto s = std::make_shared<NSAScene>(name, index, double(steps) * 40);
+        for (size_t k = 0; k < steps; ++k)
+            s->generatedSceneData.emplace_back(kChannels, uint8_t(k + 10 * index));
+        s->settings = std::move(settings);
+        return s;
+    }
+    // Two areas, three scenes: a jump, ports 3 and 9, a weekly and a date trigger.
+    std::vector<NSAArea::Ref> show() {
+        auto front = std::make_shared<NSAArea>("Front", 0);
+        front->affectedChannels.assign(kChannels, true);
+        StoredTrigger weekly;
+        weekly.dayType = 2;
+        weekly.dayParam1 = 0;
+        weekly.dayParam2 = 4;
+        weekly.triggerTime = 20 * 3600000;
+        StoredTrigger christmas;
+        christmas.dayType = 1;
+        christmas.dayParam1 = 11;
+        christmas.dayParam2 = 24;
+        christmas.triggerTime = 18 * 3600000;
+        front->scenes = {
+            scene("Opening", 0, 3, {.loop = 2, .port = 3, .jumpTo = 1, .triggers = {weekly}}),
+            scene("Sparkle", 1, 5, {.port = 9, .jumpTo = std::nullopt, .triggers = {christmas}})};
+        auto back = std::make_shared<NSAArea>("Back", 1);
+        back->affectedChannels = {false, false, false, false, true, true, true, true};
+        back->scenes = {scene("Glow", 0, 2)};
+        return {front, back};
+    }
+    void build(const std::vector<NSAArea::Ref>& areas) {
+        writer.resetProgress();
+        writer.buildAndWriteShow("Amazing Show", areas, kChannels, 25.0 / 10);
+        writer.waitForWrite();
+    }
+    std::string decoded() {
+        card->store->unmount();
+        const std::string out = dir.file("out");
+        bool ok = false;
+        runTool("rm -rf " + Qor_FatImage::quote(out) + " && mkdir " + Qor_FatImage::quote(out));
+        Qor_FatImage::mtools("mcopy -s -n", image, "'::/Show1/*' " + Qor_FatImage::quote(out), &ok);
+        EXPECT_TRUE(ok);
+        return runTool("python3 " +
+                           Qor_FatImage::quote(std::string(QOR_SOURCE_DIR) +
+                                               "/tests/common/StandAlone/Nsa/nsa_decode.py") +
+                           " " + Qor_FatImage::quote(out) + " 2>&1",
+                       &ok);
+    }
+    // What python's json module reads from the decoder's summary.
+    std::string query(const std::string& json, const std::string& expression) {
+        const std::string file = dir.file("summary.json");
+        Qor_ToolRunner::writeFile(file, Qor_ToolRunner::Bytes(json.begin(), json.end()));
+        return runTool(
+            "python3 -c " +
+            Qor_FatImage::quote("import json,sys; s=json.load(open(sys.argv[1])); print(" +
+                                expression + ")") +
+            " " + Qor_FatImage::quote(file) + " 2>&1");
+    }
+
+    bool started = false;
+    Qor_ToolRunner::TempDir dir;
+    std::string image;
+    TestBus bus;
+    NsaFatDevice* card = nullptr;
+    Qor_FileDisk* disk = nullptr;
+    std::shared_ptr<Q::Qor_Device> device;
+    QorStandAloneManager writer;
+    std::mutex mutex;
+    std::vector<std::string> lines, alerts;
+    std::vector<int64_t> progress;
+    std::function<void(int64_t)> onProgress;
+    std::atomic<int> generationEnded{0};
+};
+
+TEST_F(ShowWrite, TwoAreasThreeScenesAndTheirRulesLandOnTheCard) {
+    ::setenv("PLENDRA_DEBUG", "1", 1);
+    testing::internal::CaptureStdout();
+    build(show());
+    const std::string xml = testing::internal::GetCapturedStdout();
+    ::unsetenv("PLENDRA_DEBUG");
+    EXPECT_EQ(alerts, std::vector<std::string>{"Success: Show was written successfully!"});
+    EXPECT_EQ(generationEnded, 1);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_GT(std::count_if(progress.begin(), progress.end(),
+                            [](int64_t p) { return p > 50 && p < 100; }),
+              0);
+
+    // The rules, from the show's XML as it was about to be written.
+    const std::string xmlFile = dir.file("show.xml");
+    const auto start = xml.find("<?xml");
+    ASSERT_NE(start, std::string::npos) << xml.substr(0, 400);
+    Qor_ToolRunner::writeFile(xmlFile, Qor_ToolRunner::Bytes(xml.begin() + long(start), xml.end()));
+    bool ok = false;
+    const std::string rules =
+        runTool("python3 -c " +
+                    Qor_FatImage::quote("import sys, xml.etree.ElementTree as E\n"
+                                        "r = E.parse(sys.argv[1]).getroot()\n"
+                                        "print('ports', sorted(p.text for p in r.iter('port')))\n"
+                                        "print('days', [d.text for d in r.iter('day')])\n"
+
+                                        "print('tcas', len(list(r.iter('tca'))))\n") +
+                    " " + Qor_FatImage::quote(xmlFile) + " 2>&1",
+                &ok);
+    ASSERT_TRUE(ok) << rules;
+    // Port words low byte first in hex: values 1 and 4. Days as month x 100 + day: the
+    // weekly trigger from January, day 33, to December, day 37; the date December 25.
+    EXPECT_EQ(rules,
+              "ports ['0100', '0400']\n"
+              "days ['133', '1237', '1225']\n"
+              "tcas 5\n");
+
+    std::string report;
+    card->store->unmount();
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report)) << report;
+    const std::string listing = Qor_FatImage::mtools("mdir -b", image, "::/Show1", &ok);
+    for (const char* file :
+         {"conf.ini", "s0000000.nsa", "s0000002.nsa", "show_map.xml", "Show.nsa", "Triggers.nsa"})
+        EXPECT_NE(listing.find(file), std::string::npos) << file << "\n" << listing;
+    runTool("mtype -i " + Qor_FatImage::quote(image) + " ::/Show1/show_map.xml | xmllint --noout -",
+            &ok);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(Qor_FatImage::mtools("mtype", image, "::/Show1/conf.ini", &ok), kConf);
+    const std::string summary = decoded();
+    EXPECT_EQ(query(summary, "len(s['show']['zones'])"), "2\n") << summary;
+    EXPECT_EQ(query(summary, "(s['show']['name'], s['show']['channels'])"),
+              "('Amazing Show', 8)\n");
+    // Only the first scene of the first area starts the show.
+    EXPECT_EQ(query(summary, "[z['startScene'] for z in s['show']['zones']]"), "[0, 65532]\n");
+    EXPECT_EQ(query(summary, "sorted(v['steps'] for v in s['scenes'].values())"), "[2, 3, 5]\n");
+    EXPECT_EQ(query(summary, "sorted(v['loop'] for v in s['scenes'].values())"), "[0, 0, 2]\n");
+}
+
+TEST_F(ShowWrite, EveryFailedWriteSaysSoAndEndsGeneration) {
+    struct Case {
+        const char* what;
+        std::function<void(ShowWrite&)> arrange;
+    };
+    const Case cases[] = {
+        {"no device", [](ShowWrite& t) { t.writer.targetDevice = nullptr; }},
+        {"device closed", [](ShowWrite& t) { t.device->close(); }},
+        {"erase refused", [](ShowWrite& t) { t.card->failErase = true; }},
+        {"card lost past 60 %",
+         [](ShowWrite& t) {
+             t.onProgress = [&t](int64_t percent) {
+                 if (percent <= 60) return;
+                 t.disk->setStatus(2);
+                 t.disk->failNext(Qor_FileDisk::Write, 1 << 20);
+                 t.disk->failNext(Qor_FileDisk::Read, 1 << 20);
+             };
+         }},
+    };
+    for (const auto& c : cases) {
+        alerts.clear();
+        progress.clear();
+        generationEnded = 0;
+        c.arrange(*this);
+        build(show());
+        EXPECT_EQ(alerts, std::vector<std::string>{"Warning: Writing show has failed"}) << c.what;
+        EXPECT_EQ(generationEnded, 1) << c.what;
+        ASSERT_FALSE(progress.empty()) << c.what;
+        EXPECT_EQ(progress.back(), 100) << c.what;
+        onProgress = nullptr;
+    }
+}
+
+TEST_F(ShowWrite, AWriteAfterAFailedOneSucceedsAndTheListenerIsRegisteredOnce) {
+    card->failErase = true;
+    build(show());
+    card->failErase = false;
+    build(show());
+    build(show());
+    EXPECT_EQ(alerts, (std::vector<std::string>{"Warning: Writing show has failed",
+                                                "Success: Show was written successfully!",
+                                                "Success: Show was written successfully!"}));
+    auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);
+    ASSERT_NE(nsa, nullptr);
+    EXPECT_EQ(nsa->progressRegistrations().size(), 1u);
+}
+
+TEST(WriteProgress, LibraryReportsFillTheSecondHalf) {
+    QorStandAloneManager writer;
+    std::vector<int64_t> seen;
+    writer.sendWritingProgressionPerCent = [&](int64_t p) { seen.push_back(p); };
+    const std::tuple<uint32_t, uint32_t> reports[] = {{30, 60}, {0, 10},  {60, 60},
+                                                      {5, 0},   {70, 60}, {59, 60}};
+    for (auto [done, total] : reports) writer.onWritingProgress(done, total);
+    EXPECT_EQ(seen, (std::vector<int64_t>{75, 50, 99}));
+    // Generation increments are reported only while finite.
+    seen.clear();
+    writer.addProgress(12.7);
+    writer.addProgress(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(seen, (std::vector<int64_t>{12}));
+}
+
+}  // namespace
