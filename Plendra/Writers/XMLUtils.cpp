@@ -1,0 +1,180 @@
+#include "Writers/XMLUtils.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "Platform/DispatchQueue.h"
+#include "Store/TessaroFileManager.h"
+#include "Writers/ProjectImport.h"
+#include "Writers/ProjectXMLGenerator.h"
+#include "Writers/XMLGenerator.h"
+
+namespace Plendra {
+namespace {
+
+double currentTime() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+// Presets live in no context; they stay for the life of the program.
+std::vector<std::unique_ptr<StoreObject>>& presetObjects() {
+    static auto* objects = new std::vector<std::unique_ptr<StoreObject>>();
+    return *objects;
+}
+
+template <class T>
+T* detached() {
+    auto object = std::make_unique<T>();
+    T* raw = object.get();
+    presetObjects().push_back(std::move(object));
+    return raw;
+}
+
+}  // namespace
+
+XMLUtils::XMLUtils() : XMLUtils(ProjectManager::shared(), TessaroFileManager::shared()) {}
+
+XMLUtils::XMLUtils(ProjectManager& manager, std::shared_ptr<TessaroFileManager> files)
+    : dateProject(currentTime()), m_manager(manager), m_files(std::move(files)) {}
+
+void XMLUtils::parseProject(const std::string& xml, double date, const std::string& name,
+                            const std::string& uid, Handler completion) {
+    successHandler = std::move(completion);
+    fileName = name;
+    dateProject = date;
+    uidProject = uid;
+    try {
+        Tarnwick::XMLManager::parseFile(xml, shared_from_this(), 0);
+    } catch (const std::exception&) {
+        if (successHandler) successHandler(false, std::string(kErrorDuringParsing));
+    }
+}
+
+void XMLUtils::parseEffectsFile(const Tarnwick::FilePtr& file) {
+    try {
+        Tarnwick::XMLManager::parseFile(file->readContent(), shared_from_this(), 0);
+    } catch (const std::exception&) {
+        std::cout << "error effect parser" << std::endl;
+    }
+}
+
+void XMLUtils::report(bool ok, const std::optional<std::string>& message) {
+    if (!successHandler) return;
+    auto self = shared_from_this();
+    Platform::DispatchQueue::main()->async(
+        [self, ok, message] { self->successHandler(ok, message); });
+}
+
+void XMLUtils::onParseIsFinish(const Tarnwick::XmlDocument& document,
+                               const Tarnwick::XmlElement& element, int64_t) {
+    std::string_view root = element.node.name();
+    if (root != "ORBTLEFFECTS" && root != "TOVFILE") {
+        // The caller is told rather than left waiting.
+        report(false, std::string(kErrorDuringParsing));
+        return;
+    }
+    auto self = shared_from_this();
+    pugi::xml_node node = element.node;
+    bool presets = root == "ORBTLEFFECTS";
+    // The store and the preset list belong to the main thread.
+    Platform::DispatchQueue::main()->async([self, document, node, presets] {
+        if (presets)
+            self->readPresets(node);
+        else
+            self->importProject(node);
+    });
+}
+
+void XMLUtils::onParseIsFinishWithError(const Tarnwick::XMLManagerException& error, int64_t) {
+    std::cout << "**" << error.message() << std::endl;
+    report(false, std::string(kErrorDuringParsing));
+}
+
+void XMLUtils::importProject(pugi::xml_node root) {
+    pugi::xml_attribute version = root.attribute("VERSION");
+    if (!version || std::string_view(version.value()) != "2") {
+        report(false, std::string(kUnknownVersion) + " : " + (version ? version.value() : "nil"));
+        return;
+    }
+    auto* project = createProject(root, fileName, dateProject, uidProject);
+    if (!project) {
+        report(false, std::string(kErrorDuringParsing));
+        return;
+    }
+    // Only now, with the new project whole, does the old one go.
+    auto& projects = m_manager.tessaroProjects;
+    for (auto it = projects.begin(); it != projects.end(); ++it) {
+        TessaroProject* old = *it;
+        if (old == project || !old->orbuid() || *old->orbuid() != uidProject) continue;
+        for (auto* area : old->areas())
+            for (auto* fixture : area->fixtures()) m_manager.context().deleteObject(fixture);
+        m_manager.context().deleteObject(old);
+        projects.erase(it);
+        break;
+    }
+    project->setIsSynchronized(true);
+    projects.push_back(project);
+    if (!m_manager.saveContext()) {
+        report(false, std::string(kErrorDuringParsing));
+        return;
+    }
+    report(true, std::nullopt);
+}
+
+TessaroProject* XMLUtils::createProject(pugi::xml_node root, const std::string& name, double date,
+                                        const std::optional<std::string>& uid) {
+    auto imported = readProjectDocument(root);
+    if (!imported) return nullptr;
+    auto* project =
+        buildProject(*imported, m_manager, name, date, uid && !uid->empty() ? uid : std::nullopt);
+    for (const auto& [type, library] : imported->libraries) {
+        if (XMLGenerator::customFixtureFileExists(type, *m_files)) continue;
+        auto file = XMLGenerator::makeLibraryFileElement();
+        file.node.append_copy(library);
+        std::string text;
+        try {
+            text = xmlDocumentText(file);
+        } catch (const std::exception&) {
+            continue;  // nested too deep to write; the project stands without the file
+        }
+        XMLGenerator::writeCustomFixtureFile(text, type, {}, m_files);
+    }
+    return project;
+}
+
+void XMLUtils::readPresets(pugi::xml_node root) {
+    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element) continue;
+        auto values = readEffect(e, true);
+        if (!values) continue;  // a preset without its timing is left out
+        values->position = 0;
+        auto* layer = detached<TessaroLayer>();
+        applyLayer(*values, *layer, [] { return detached<TessaroColorMix>(); });
+        m_manager.tessaroPreProgrammedLayers.push_back(layer);
+    }
+    ProjectManager* manager = &m_manager;
+    Platform::DispatchQueue::main()->async([manager] { manager->saveContext(); });
+}
+
+void installProjectXmlNeighbours(ProjectManager& manager) {
+    installProjectXmlNeighbours(manager, TessaroFileManager::shared());
+}
+
+void installProjectXmlNeighbours(ProjectManager& manager,
+                                 std::shared_ptr<TessaroFileManager> files) {
+    ProjectManager* pm = &manager;
+    manager.neighbours.generateProjectXML = [pm](TessaroProject& project) {
+        return std::optional<std::string>(ProjectXMLGenerator::generateProjectText(project, *pm));
+    };
+    manager.neighbours.createProjectFromXML = [pm, files](const std::string& xml,
+                                                          const std::string& name,
+                                                          double date) -> TessaroProject* {
+        auto document = Tarnwick::XMLParserExecutor::parse(xml);
+        if (!document) return nullptr;
+        auto reader = std::make_shared<XMLUtils>(*pm, files);
+        return reader->createProject(document->document_element(), name, date, std::nullopt);
+    };
+}
+
+}  // namespace Plendra

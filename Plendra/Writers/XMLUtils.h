@@ -1,0 +1,67 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Store/ProjectManager.h"
+#include "Tarnwick/File.h"
+#include "Tarnwick/XMLManager.h"
+
+namespace Plendra {
+
+class TessaroFileManager;
+
+// Project documents into the store, and the app's effect presets into the
+// manager's preset list. The fixture framework parses the text on its
+// background queue; everything that touches the store, and every call of the
+// handler, happens on the main queue. A document is read whole before the
+// store changes, so a refused one leaves the store and the project list as
+// they were.
+class XMLUtils : public Tarnwick::XMLParsingDelegate,
+                 public std::enable_shared_from_this<XMLUtils> {
+public:
+    using Handler = std::function<void(bool ok, const std::optional<std::string>& message)>;
+    static constexpr const char* kErrorDuringParsing = "Error during parsing";
+    static constexpr const char* kUnknownVersion = "Unknow project XML version";
+
+    XMLUtils();
+    XMLUtils(ProjectManager& manager, std::shared_ptr<TessaroFileManager> files);
+
+    std::string fileName;
+    double dateProject;
+    std::string uidProject;
+    Handler successHandler;
+
+    // The imported project replaces the local project of the same identifier
+    // once it is built and saved.
+    void parseProject(const std::string& xml, double date, const std::string& name,
+                      const std::string& uid, Handler completion);
+    void parseEffectsFile(const Tarnwick::FilePtr& file);
+    // Builds the project in the store's context without saving; none, with
+    // nothing added, when the document has no usable form. Writes the custom
+    // fixture file of each library that has none yet.
+    TessaroProject* createProject(pugi::xml_node root, const std::string& name, double date,
+                                  const std::optional<std::string>& uid);
+
+    void onParseIsFinish(const Tarnwick::XmlDocument& document, const Tarnwick::XmlElement& element,
+                         int64_t tag) override;
+    void onParseIsFinishWithError(const Tarnwick::XMLManagerException& error, int64_t tag) override;
+
+private:
+    void importProject(pugi::xml_node root);  // main thread
+    void readPresets(pugi::xml_node root);    // main thread
+    void report(bool ok, const std::optional<std::string>& message);
+
+    ProjectManager& m_manager;
+    std::shared_ptr<TessaroFileManager> m_files;
+};
+
+// Project duplication through the manager: the writer's document goes to the
+// reader in memory; custom fixture files go to the files manager's folder.
+void installProjectXmlNeighbours(ProjectManager& manager);
+void installProjectXmlNeighbours(ProjectManager& manager,
+                                 std::shared_ptr<TessaroFileManager> files);
+
+}  // namespace Plendra

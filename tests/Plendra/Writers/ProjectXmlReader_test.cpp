@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ReaderTestSupport.h"
+#include "Store/Channel.h"
+
+using namespace Plendra;
+using namespace WritersTest;
+
+namespace {
+
+class ProjectXmlReader : public ReaderTest {
+protected:
+    void SetUp() override {
+        ReaderTest::SetUp();
+        // The RGB library is there already, so RGB imports write no file.
+        files->createDirectoryIfNeeded(files->fyxLibraryPath);
+        writeFile(files->libraryFilePath("RGB"), "x");
+    }
+    // One zone of one fixture of the given attributes.
+    TessaroFixture* oneFixture(const std::string& attributes) {
+        auto* p = import(
+            document(patch(rgbLibrary(), fixture("u", attributes)), zone(zoneFixtures({"u"}))));
+        if (!p || p->areas().empty() || p->areas()[0]->fixtures().empty()) return nullptr;
+        return p->areas()[0]->fixtures()[0];
+    }
+};
+
+TEST_F(ProjectXmlReader, LibraryChannelNamesGiveTheFixturesChannels) {
+    expectedLoads = 1;
+    for (const char* ct : {"Colour Temperature", "Temperature"}) {
+        auto* p = import(document(patch(library({"Red", "Green", "Blue", ct}), fixture("u")),
+                                  zone(zoneFixtures({"u"}))));
+        ASSERT_TRUE(p) << ct;
+        auto* f = p->areas()[0]->fixtures()[0];
+        EXPECT_EQ(f->type(), "RGBCt");
+        EXPECT_TRUE(f->patching());
+        std::vector<std::pair<int16_t, double>> channels;
+        for (auto* c : f->channel()) channels.emplace_back(c->channelNumber(), c->type());
+        std::sort(channels.begin(), channels.end());
+        EXPECT_EQ(channels,
+                  (std::vector<std::pair<int16_t, double>>{{1, 1}, {2, 2}, {3, 3}, {4, 10}}))
+            << ct;
+        // The first import writes the type's file; the second finds it there.
+        ASSERT_TRUE(waitForLoads(1));
+    }
+    EXPECT_EQ(loaded(), std::vector<std::string>{"RGBCt.fyx2"});
+}
+
+TEST_F(ProjectXmlReader, FixtureAttributesAndTheirDefaults) {
+    struct Case {
+        const char* attributes;
+        int16_t shape, rows, columns, size, universe, arrangement;
+        float x;
+    };
+    for (const auto& c : std::vector<Case>{
+             {R"(TYPE="1" WIDTH="5" HEIGHT="1")", 4, 1, 5, 2, 1, 1, 0},
+             {R"(TYPE="2" WIDTH="4" HEIGHT="3")", 3, 3, 4, 2, 1, 1, 0},
+             {R"(TYPE="0" SHAPE="1")", 5, 1, 1, 2, 1, 1, 0},
+             {R"(TYPE="0")", 1, 1, 1, 2, 1, 1, 0},
+             {R"(TYPE="x" SHAPE="1")", 5, 1, 1, 2, 1, 1, 0},
+             {R"(SIZE="big" UNIVERS="3" MATRIXARRANGEMENT="0")", 1, 1, 1, 2, 3, 1, 0},
+             {R"(SIZE="4" MATRIXARRANGEMENT="2" POSX="42.5")", 1, 1, 1, 4, 1, 3, 42.5f},
+             {R"(POSX=" 5")", 1, 1, 1, 2, 1, 1, 0},
+             {R"(POSX="5 ")", 1, 1, 1, 2, 1, 1, 0},
+             {R"(POSX="+2.5" HEIGHT="99999")", 1, 1, 1, 2, 1, 1, 2.5f},
+         }) {
+        auto* f = oneFixture(c.attributes);
+        ASSERT_TRUE(f) << c.attributes;
+        EXPECT_EQ(f->shape(), c.shape) << c.attributes;
+        EXPECT_EQ(f->rows(), c.rows) << c.attributes;
+        EXPECT_EQ(f->columns(), c.columns) << c.attributes;
+        EXPECT_EQ(f->size(), c.size) << c.attributes;
+        EXPECT_EQ(f->universe(), c.universe) << c.attributes;
+        EXPECT_EQ(f->arrangement(), c.arrangement) << c.attributes;
+        EXPECT_EQ(f->xPosition(), c.x) << c.attributes;
+    }
+}
+
+TEST_F(ProjectXmlReader, TwoLibrariesTwoZonesAndWhoKeepsWhichFixture) {
+    expectedLoads = 1;
+    auto patches = patch(rgbLibrary(), fixture("a") + fixture("u")) +
+                   patch(library({"Red", "Green", "Blue", "White"}), fixture("b"));
+    auto* p = import(
+        document(patches, zone(zoneFixtures({"a", "u", "b"})) + zone(zoneFixtures({"u", "zz"}))));
+    ASSERT_TRUE(p);
+    auto areas = areasOf(p);
+    ASSERT_EQ(areas.size(), 2u);
+    std::vector<std::string> first, second;
+    for (auto* f : areas[0]->fixtures()) first.push_back(*f->orbuid() + ":" + *f->type());
+    for (auto* f : areas[1]->fixtures()) second.push_back(*f->orbuid());
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{"a:RGB", "b:RGBW"}));
+    EXPECT_EQ(second, std::vector<std::string>{"u"});
+    EXPECT_EQ(areas[0]->color(), 0);
+    EXPECT_EQ(areas[1]->color(), 1);
+    ASSERT_TRUE(waitForLoads(1));
+    EXPECT_EQ(loaded(), std::vector<std::string>{"RGBW.fyx2"});  // RGB was there
+
+    // With a single zone, every listed fixture goes to it, the first match each.
+    auto* single = import(
+        document(patch(rgbLibrary(), fixture("u") + fixture("u")), zone(zoneFixtures({"u", "u"}))));
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->areas()[0]->fixtures().size(), 1u);
+}
+
+TEST_F(ProjectXmlReader, ScenesTriggersAndJumps) {
+    auto* p = import(document("", zone(R"(<ORBTLSCENES>
+        <S ORBTLNAME="one" ORBTLJUMPTO="2" ORBTLLOOP="3" ORBTLPORT="70000" ORBTLWRITETOSTANDALONE="true">
+          <ORBTLCALTRIGGERS>
+            <T ORBTLUID="t1" ORBTLSTARTMONTH="1" ORBTLSTARTDAY="x" ORBTLREPEATINGINTERVAL="60" ORBTLTIME="99"/>
+            <T ORBTLUID="t2" ORBTLENDMONTH="12" ORBTLREPEATINGSTOP="5"/>
+          </ORBTLCALTRIGGERS>
+        </S>
+        <S ORBTLNAME="two" ORBTLJUMPTO="-1" ORBTLWRITETOSTANDALONE="True"/>
+        <S ORBTLNAME="three" ORBTLJUMPTO="3"/>
+      </ORBTLSCENES>)")));
+    ASSERT_TRUE(p);
+    auto scenes = byDate(p->areas()[0]->scenes());
+    ASSERT_EQ(scenes.size(), 3u);
+    EXPECT_EQ(scenes[0]->name(), "one");
+    EXPECT_EQ(scenes[0]->jumpToScene(), scenes[2]);
+    EXPECT_EQ(scenes[1]->jumpToScene(), nullptr);
+    EXPECT_EQ(scenes[2]->jumpToScene(), nullptr);
+    EXPECT_EQ(scenes[0]->loop(), 3);
+    EXPECT_EQ(scenes[0]->port(), 70000);
+    EXPECT_TRUE(scenes[0]->writeToStandAlone());
+    EXPECT_FALSE(scenes[1]->writeToStandAlone());
+    auto triggers = scenes[0]->calendarTriggers();
+    ASSERT_EQ(triggers.size(), 2u);
+    EXPECT_EQ(triggers[0]->orbuid(), "t1");
+    EXPECT_EQ(triggers[0]->startMonth(), 0);
+    EXPECT_EQ(triggers[0]->startDayOfMonth(), -1);
+    EXPECT_EQ(triggers[0]->endMonth(), std::nullopt);
+    EXPECT_EQ(triggers[0]->repeatingTimeInterval(), 60);
+    EXPECT_EQ(triggers[0]->repeatingStopTime(), 0);
+    EXPECT_EQ(triggers[0]->triggerTime(), 99);
+    EXPECT_EQ(triggers[1]->endMonth(), 11);
+    EXPECT_EQ(triggers[1]->repeatingTimeInterval(), 0);
+}
+
+TEST_F(ProjectXmlReader, LayersTimingParametersColoursAndCells) {
+    auto patches = patch(rgbLibrary(), fixture("m", R"(WIDTH="3" HEIGHT="2")") + fixture("s"));
+    auto* p =
+        import(document(patches, zone(zoneFixtures({"m", "s"}) + R"(<ORBTLSCENES><S><ORBTLTIMELINES>
+      <L><ORBTLBEAMS><B ORBTLUID="m"/><B ORBTLUID="s"/><B ORBTLUID="m"/><B ORBTLUID="nobody"/></ORBTLBEAMS>
+         <ORBTLEFFECT ORBTLNAME="first" ORBTLTYPE="2" ORBTLSTARTTIME="1234" ORBTLDURATION="1000" ORBTLFADEIN="-15" ORBTLSPEED="80" ORBTLPRIORITY="77">
+           <ORBTLPARAMS>
+             <P ORBTLNAME="Size" ORBTLVALUE="12" ORBTLTYPE="0"/>
+             <P ORBTLNAME="Speed" ORBTLVALUE="99"/>
+             <P ORBTLNAME="Scale" ORBTLVALUE="40000"/>
+             <P ORBTLNAME="anything" ORBTLTYPE="4"><D ORBTLRED="254" ORBTLDIMMER="12.5"/><D ORBTLGREEN=" 3"/></P>
+           </ORBTLPARAMS>
+         </ORBTLEFFECT></L>
+      <L><ORBTLEFFECT ORBTLDURATION="2500.75"/></L>
+      <L/>
+    </ORBTLTIMELINES></S></ORBTLSCENES>)")));
+    ASSERT_TRUE(p);
+    auto* area = p->areas()[0];
+    auto layers = area->scenes()[0]->layers();
+    ASSERT_EQ(layers.size(), 3u);
+    std::sort(layers.begin(), layers.end(),
+              [](auto* a, auto* b) { return a->objectID() < b->objectID(); });
+    auto* l = layers[0];
+    EXPECT_EQ(l->name(), "first");
+    EXPECT_EQ(l->startTime(), 123);
+    EXPECT_EQ(l->fadeIn(), -1);
+    EXPECT_EQ(l->endTime(), 223);
+    EXPECT_EQ(l->speedPercent(), 80);
+    EXPECT_EQ(l->type(), 2);
+    EXPECT_EQ(l->size(), 12);
+    EXPECT_EQ(l->speedPercent(), 80);  // "Speed" is not a layer parameter here
+    EXPECT_EQ(l->scale(), 0);          // out of 16 bits: the fallback
+    EXPECT_EQ(layers[0]->position(), 3);
+    EXPECT_EQ(layers[1]->position(), 2);
+    EXPECT_EQ(layers[2]->position(), 0);  // no effect element, no place in the count
+    EXPECT_EQ(layers[1]->duration(), 2500.75f);
+    EXPECT_EQ(layers[1]->endTime(), 250);
+    EXPECT_EQ(l->area(), area);
+
+    auto mixes = l->colorMixes();
+    ASSERT_EQ(mixes.size(), 2u);
+    std::sort(mixes.begin(), mixes.end(),
+              [](auto* a, auto* b) { return a->position() < b->position(); });
+    EXPECT_EQ(mixes[0]->red(), 254);
+    EXPECT_EQ(mixes[0]->dimmer(), 12.5);
+    EXPECT_EQ(mixes[1]->green(), 0);
+    EXPECT_EQ(mixes[1]->position(), 1);
+
+    // 2 x 3 cells for m, then 1 for s; the second run of m adds nothing.
+    std::map<std::string, std::vector<int16_t>> cells;
+    for (auto* c : l->fixturePositions())
+        cells[*c->fixture()->orbuid()].push_back(c->fixturePosition());
+    for (auto& [k, v] : cells) std::sort(v.begin(), v.end());
+    EXPECT_EQ(cells["m"], (std::vector<int16_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(cells["s"], std::vector<int16_t>{6});
+    EXPECT_EQ(l->fixture().size(), 2u);
+}
+
+TEST_F(ProjectXmlReader, GroupsPlaceTheirMembersInDocumentOrder) {
+    auto* p = import(document(
+        patch(rgbLibrary(), fixture("a") + fixture("b")),
+        zone(
+            zoneFixtures({"a", "b"}) +
+            R"(<ORBTLGROUPS><G ORBTLNAME="g"><F ORBTLUID="b"/><F/><F ORBTLUID="x"/><F ORBTLUID="a"/></G><G/></ORBTLGROUPS>)")));
+    ASSERT_TRUE(p);
+    auto groups = byDate(p->areas()[0]->areaGroups());
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->name(), "g");
+    EXPECT_EQ(groups[1]->name(), std::nullopt);
+    std::vector<std::pair<int16_t, std::string>> members;
+    for (auto* m : groups[0]->groupPositions())
+        members.emplace_back(m->position(), *m->fixture()->orbuid());
+    std::sort(members.begin(), members.end());
+    EXPECT_EQ(members, (std::vector<std::pair<int16_t, std::string>>{{1, "b"}, {2, "a"}}));
+}
+
+// Documents the reader cannot keep whole: refused, and nothing reaches the store.
+TEST_F(ProjectXmlReader, RefusedDocumentsLeaveTheStoreAlone) {
+    std::string rgb = patch(rgbLibrary(), fixture("u", R"(WIDTH="200" HEIGHT="200")"));
+    auto layerOf = [](const std::string& inside) {
+        return "<ORBTLSCENES><S><ORBTLTIMELINES><L>" + inside +
+               "</L></ORBTLTIMELINES></S></ORBTLSCENES>";
+    };
+    std::string manyLayers = "<ORBTLSCENES><S><ORBTLTIMELINES>";
+    for (int i = 0; i < 32768; ++i) manyLayers += "<L/>";
+    manyLayers += "</ORBTLTIMELINES></S></ORBTLSCENES>";
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    for (
+        const auto& c : std::vector<Case>{
+            {"unknown channel", document(patch(library({"Red", "Laser"}), fixture("u")), zone(""))},
+            {"no channel", document(patch(library({}), fixture("u")), zone(""))},
+            {"no zones", "<TOVFILE VERSION=\"2\"><PATCHES>" + rgb + "</PATCHES></TOVFILE>"},
+            {"nothing", "<TOVFILE VERSION=\"2\"/>"},
+            {"cells beyond 16 bits",
+             document(rgb, zone(zoneFixtures({"u"}) +
+                                layerOf(R"(<ORBTLBEAMS><B ORBTLUID="u"/></ORBTLBEAMS>)")))},
+            {"negative cells",
+             document(patch(rgbLibrary(), fixture("n", R"(WIDTH="-2" HEIGHT="3")")),
+                      zone(layerOf(R"(<ORBTLBEAMS><B ORBTLUID="n"/></ORBTLBEAMS>)")))},
+            {"layers beyond 16 bits", document("", zone(manyLayers))},
+            {"endless duration",
+             document("", zone(layerOf(R"(<ORBTLEFFECT ORBTLDURATION="3e38"/>)")))},
+            {"end beyond 64 bits",
+             document(
+                 "",
+                 zone(layerOf(
+                     R"(<ORBTLEFFECT ORBTLDURATION="9e19" ORBTLSTARTTIME="9223372036854775807"/>)")))},
+            {"repeat not a number",
+             document(
+                 "",
+                 zone(
+                     R"(<ORBTLSCENES><S><ORBTLCALTRIGGERS><T ORBTLREPEATINGSTOP="soon"/></ORBTLCALTRIGGERS></S></ORBTLSCENES>)"))},
+            {"day below 16 bits",
+             document(
+                 "",
+                 zone(
+                     R"(<ORBTLSCENES><S><ORBTLCALTRIGGERS><T ORBTLSTARTDAY="-32768"/></ORBTLCALTRIGGERS></S></ORBTLSCENES>)"))},
+        }) {
+        ASSERT_TRUE(pm.saveContext());
+        EXPECT_FALSE(import(c.text)) << c.what;
+        EXPECT_FALSE(pm.context().hasChanges()) << c.what;
+    }
+    EXPECT_EQ(pm.context().fetchAll<TessaroProject>()->size(), 0u);
+    EXPECT_EQ(pm.context().fetchAll<TessaroFixture>()->size(), 0u);
+}
+
+TEST_F(ProjectXmlReader, TheOlderFormIsReadInPairs) {
+    auto* p = import("<TOVFILE VERSION=\"2\"><PATCH>" + rgbLibrary() + "<FIXTURES>" + fixture("a") +
+                     "</FIXTURES><LONELY/></PATCH><ORBTLAREAS>" + zone(zoneFixtures({"a"})) +
+                     "</ORBTLAREAS></TOVFILE>");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->areas()[0]->fixtures().size(), 1u);
+    // A current form whose library is unreadable falls back to the older one.
+    auto* q = import("<TOVFILE VERSION=\"2\"><PATCHES>" + patch(library({"Laser"}), "") +
+                     "</PATCHES><PATCH>" + rgbLibrary() + "<FIXTURES>" + fixture("b") +
+                     "</FIXTURES></PATCH><ORBTLAREAS>" + zone(zoneFixtures({"b"})) +
+                     "</ORBTLAREAS></TOVFILE>");
+    ASSERT_TRUE(q);
+    EXPECT_EQ(*q->areas()[0]->fixtures()[0]->orbuid(), "b");
+}
+
+TEST_F(ProjectXmlReader, EntitiesStayInert) {
+    std::string laughs = R"(<!DOCTYPE TOVFILE [
+      <!ENTITY lol "lol"><!ENTITY lol2 "&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;">
+      <!ENTITY lol3 "&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;">
+      <!ENTITY lol9 "&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;">
+      <!ENTITY secret SYSTEM "file:///etc/passwd">]>)";
+    auto* p =
+        import(laughs + document(patch(rgbLibrary(), fixture("u", R"(NAME="&lol9;&secret;")")),
+                                 zone(zoneFixtures({"u"}), R"(ORBTLNAME="&amp;&#x41;")")));
+    ASSERT_TRUE(p);
+    auto* area = p->areas()[0];
+    EXPECT_EQ(area->name(), "&A");
+    auto name = area->fixtures()[0]->name().value_or("");
+    EXPECT_LT(name.size(), 64u);
+    EXPECT_EQ(name.find("root"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ProjectSamples.h"
+#include "ReaderTestSupport.h"
+#include "Writers/ProjectXMLGenerator.h"
+#include "Writers/XMLGenerator.h"
+
+using namespace Plendra;
+using namespace WritersTest;
+
+namespace {
+
+// The document with attribute order, unordered lists and the layers' fresh
+// identifiers taken out.
+std::string canonical(pugi::xml_node node) {
+    std::string name = node.name();
+    std::vector<std::string> attributes;
+    for (pugi::xml_attribute a : node.attributes()) {
+        if (name == "ORBTLTIMELINE" && std::string_view(a.name()) == "ORBTLUID") continue;
+        attributes.push_back(std::string(a.name()) + "=" + a.value());
+    }
+    std::sort(attributes.begin(), attributes.end());
+    std::vector<std::string> children;
+    for (pugi::xml_node c : node.children()) children.push_back(canonical(c));
+    if (name == "PATCHES" || name == "FIXTURES" || name == "ORBTLGROUP")
+        std::sort(children.begin(), children.end());
+    std::string out = "<" + name;
+    for (const auto& a : attributes) out += " " + a;
+    out += ">";
+    for (const auto& c : children) out += c;
+    return out + "</" + name + ">";
+}
+
+class ProjectXmlRoundTrip : public ReaderTest {};
+
+TEST_F(ProjectXmlRoundTrip, WriteReadWriteGivesTheSameDocument) {
+    expectedLoads = 3;  // RGB, RGBW, RGBCt
+    ProjectBuilder build{pm};
+    auto* original = build.roundTripProject();
+    std::string first = ProjectXMLGenerator::generateProjectText(*original, pm);
+    auto* copy = import(first);
+    ASSERT_TRUE(copy);
+    ASSERT_TRUE(pm.saveContext());
+    std::string second = ProjectXMLGenerator::generateProjectText(*copy, pm);
+    auto a = Tarnwick::XMLParserExecutor::parse(first),
+         b = Tarnwick::XMLParserExecutor::parse(second);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(canonical(a->document_element()), canonical(b->document_element()));
+    EXPECT_NE(first, second);  // the layers' identifiers are new
+    EXPECT_EQ(copy->name(), "Imported");
+    EXPECT_EQ(copy->date(), 1234.5);
+    EXPECT_EQ(copy->orbuid(), "PUID");
+    EXPECT_TRUE(waitForLoads(3));
+}
+
+TEST_F(ProjectXmlRoundTrip, DuplicationThroughTheManager) {
+    expectedLoads = 3;
+    installProjectXmlNeighbours(pm, files);
+    ProjectBuilder build{pm};
+    auto* original = build.roundTripProject();
+    ASSERT_TRUE(pm.saveContext());
+    pm.tessaroProjects.push_back(original);
+    pm.copyProject(0);
+    ASSERT_EQ(pm.tessaroProjects.size(), 2u);
+    auto* copy = pm.tessaroProjects[1];
+    EXPECT_EQ(copy->name(), "Round.1");
+    EXPECT_EQ(copy->orbuid(), std::nullopt);
+    EXPECT_FALSE(pm.context().hasChanges());
+    auto count = [](TessaroProject* p, auto member) {
+        size_t n = 0;
+        for (auto* area : p->areas()) n += (area->*member)().size();
+        return n;
+    };
+    EXPECT_EQ(copy->areas().size(), 3u);
+    EXPECT_EQ(count(copy, &TessaroArea::fixtures), 4u);
+    EXPECT_EQ(count(copy, &TessaroArea::scenes), 3u);
+    EXPECT_EQ(count(copy, &TessaroArea::layers), 4u);
+    EXPECT_EQ(count(copy, &TessaroArea::areaGroups), 2u);
+    auto a = ProjectXMLGenerator::generateProjectXML(*original, pm);
+    auto b = ProjectXMLGenerator::generateProjectXML(*copy, pm);
+    EXPECT_EQ(canonical(a.node), canonical(b.node));
+    EXPECT_TRUE(waitForLoads(3));
+}
+
+}  // namespace
