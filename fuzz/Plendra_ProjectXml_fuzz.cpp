@@ -1,0 +1,60 @@
+// Project documents from outside (the cloud, a duplicate), and fixture type
+// strings. A document is either refused as a whole or built into the store;
+// what was built is written out again and must read back. The type string
+// parse must end, and what it gives must name the same text.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+#include "Tarnwick/XMLManager.h"
+#include "Writers/FixtureTypeString.h"
+#include "Writers/ProjectImport.h"
+#include "Writers/ProjectXMLGenerator.h"
+#include "Writers/XMLGenerator.h"
+
+using namespace Plendra;
+
+namespace {
+
+ProjectManager& store() {
+    static ProjectManager* manager = [] {
+        char folder[] = "/tmp/plendra-projectxml-fuzz-XXXXXX";
+        std::string path = std::string(mkdtemp(folder)) + "/Tessaro.sqlite";
+        return new ProjectManager(path);
+    }();
+    return *manager;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+
+    if (size < 64) {
+        if (auto types = channelTypes(text)) {
+            bool hasRgb = false;
+            for (auto t : *types) hasRgb = hasRgb || t == CHANNEL_TYPE::RGB;
+            if (!hasRgb && fixtureTypeString(*types) != text) abort();
+            XMLGenerator::makeFixtureDocument(*types);
+        }
+    }
+
+    auto document = Tarnwick::XMLParserExecutor::parse(text);
+    if (!document) return 0;
+    auto imported = readProjectDocument(document->document_element());
+    if (!imported) return 0;
+    ProjectManager& pm = store();
+    auto* project = buildProject(*imported, pm, "fuzz", 0, std::nullopt);
+    auto written = ProjectXMLGenerator::makeRootElement();
+    ProjectXMLGenerator::makePatchesElement(written.node, *project);
+    ProjectXMLGenerator::makeAreasElement(written.node, *project);
+    // What the writer makes of any imported project is a document the reader takes.
+    auto again = Tarnwick::XMLParserExecutor::parse(xmlDocumentText(written));
+    if (!again || !readProjectDocument(again->document_element())) abort();
+    pm.context().rollback();
+    return 0;
+}
