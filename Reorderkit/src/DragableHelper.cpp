@@ -57,14 +57,20 @@ DragableHelper::DragableHelper(QTableView* table) : QObject(table), m_table(tabl
     m_animation.setDuration(200);
     m_animation.setStartValue(0.0);
     m_animation.setEndValue(1.0);
-    table->viewport()->installEventFilter(this);
+    m_viewport = table->viewport();
+    m_viewport->installEventFilter(this);
 }
 
-DragableHelper::~DragableHelper() {
-    if (m_table) {
-        m_table->viewport()->removeEventFilter(this);
-        delete m_floatImageView;
-    }
+DragableHelper::~DragableHelper() = default;
+
+void DragableHelper::detach() {
+    m_displayLink.stop();
+    m_pressTimer.stop();
+    m_animation.stop();
+    if (m_viewport) m_viewport->removeEventFilter(this);
+    delete m_floatImageView;
+    m_floatImageView = nullptr;
+    m_table = nullptr;
 }
 
 DragableHelper* DragableHelper::of(const QTableView* table) {
@@ -82,7 +88,7 @@ QPointF DragableHelper::tableLocation() const {
 }
 
 bool DragableHelper::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_table || watched != m_table->viewport()) return false;
+    if (!m_viewport || watched != m_viewport || !m_floatImageView) return false;
     switch (event->type()) {
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);

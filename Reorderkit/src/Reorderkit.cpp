@@ -70,7 +70,10 @@ std::optional<Step> stepOf(QTableView* table, DragableHelper* helper) {
 bool dragable(const QTableView* table) { return table->property(kDragableKey).toBool(); }
 
 void setDragable(QTableView* table, bool on) {
-    delete DragableHelper::of(table);
+    if (DragableHelper* old = DragableHelper::of(table)) {
+        old->detach();
+        delete old;
+    }
     if (on) {
         table->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
         new DragableHelper(table);
@@ -86,7 +89,7 @@ DragableTableDelegate* dragableDelegate(const QTableView* table) {
 void setDragableDelegate(QTableView* table, QObject* delegate) {
     table->setProperty(kDelegateKey, QVariant::fromValue(delegate));
     if (!delegate) return;
-    QPointer<QTableView> guard(table);
+    QPointer<QObject> guard(table);
     QObject::connect(delegate, &QObject::destroyed, table, [guard, delegate] {
         if (guard && guard->property(kDelegateKey).value<QObject*>() == delegate)
             guard->setProperty(kDelegateKey, QVariant());
@@ -117,6 +120,8 @@ bool dragGestureShouldBegin(QTableView* table, QPointF location) {
 void handleLongPress(QTableView* table, PressState state, QPointF location) {
     DragableHelper* helper = DragableHelper::of(table);
     if (!helper) return;
+    // The recogniser's current location, which the display frames follow.
+    helper->m_lastPoint = location - QPointF(0, offsetOf(table));
     switch (state) {
         case PressState::Began: {
             int row = rowAt(table, location.y());

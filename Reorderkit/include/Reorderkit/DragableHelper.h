@@ -21,6 +21,9 @@ class DragableHelper : public QObject {
 public:
     explicit DragableHelper(QTableView* table);
     ~DragableHelper() override;
+    // Takes the helper's filter and snapshot off a table that stays; a table that goes takes them
+    // along.
+    void detach();
 
     static DragableHelper* of(const QTableView* table);
 
@@ -51,6 +54,7 @@ private:
     void settle(bool dropped);
 
     QPointer<QTableView> m_table;
+    QPointer<QWidget> m_viewport;
     int m_draggingRow = -1;
     QTimer m_displayLink;
     QTimer m_pressTimer;
