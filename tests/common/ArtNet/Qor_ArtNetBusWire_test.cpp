@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ArtNet/Qor_ArtNetDevice.h"
+#include "ArtNet/Qor_VirtualArtNetDevice.h"
+#include "ArtNetBusFixture.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "Qor_UdpSocket.h"
+
+namespace {
+
+using C = Qor_ArtNetTypesAndConstants;
+
+class ArtNetWire : public ArtNetBusFixture {
+protected:
+    // A found node at the peer's address, built from its reply as the bus builds it.
+    Qor_ArtNetDevice* listNode(int last, const std::vector<uint8_t>& reply) {
+        Qor_ArtNetBus::DeviceReference reference;
+        reference.shortReply = C::readPollReply(reply.data(), reply.size(), reference.reply);
+        reference.sender = Qor_HostAddress(10, 78, 0, static_cast<uint8_t>(last));
+        Qor_ArtNetDevice* node = bus->factoryArtNetDevice(reference);
+        bus->addDevice(node);
+        return node;
+    }
+    static const std::vector<uint8_t> kMac;
+};
+
+const std::vector<uint8_t> ArtNetWire::kMac = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+
+// Keeps every node it is offered, after trying blocking operations on the receive thread.
+struct BlockingArrival : Qor_Bus::CallBackHotPlug {
+    std::atomic<int> arrivals{0};
+    std::atomic<int> sendError{-1};
+    std::atomic<int> usageError{-1};
+    bool onDeviceArrival(Qor_Device* device, Qor_SupportState, const Qor_BusType&,
+                         const std::string&, const std::string&) override {
+        auto* node = dynamic_cast<Qor_ArtNetDevice*>(device);
+        Qor_DmxUniverse* universe = node ? node->getDmxUniverse(0) : nullptr;
+        if (universe && universe->setIoMode(Qor_DmxUniverse::IoMode_Output)) {
+            Qor_DmxSecuredBuffer frame(8);
+            if (!universe->sendDmx(frame)) sendError = Qor_Object::getLastError();
+        }
+        if (node && !node->getBus()->checkDeviceUsage(node, false))
+            usageError = Qor_Object::getLastError();
+        ++arrivals;
+        return true;
+    }
+    bool onDeviceLeft(Qor_Device*, const Qor_BusType&) override { return true; }
+    void onDeviceListChanged() override {}
+};
+
+}  // namespace
+
+TEST_F(ArtNetWire, EveryPacketIsWellFormedOnTheWire) {
+    if (!NamespaceProcess::haveProgram("tshark")) GTEST_SKIP() << "tshark is not installed";
+    ArtNetPeers::Peer* peer = addPeer(2);
+    ASSERT_NE(peer, nullptr);
+    ArtNetPeers::WireCapture wire;
+    ASSERT_TRUE(wire.start(*host, "br0"));
+
+    Qor_ArtNetDevice* node = listNode(2, pollReply(2, kMac, "Peer"));
+    ASSERT_NE(node, nullptr);
+    Qor_VirtualArtNetDevice* virtualNode =
+        bus->addVirtualDevice(Qor_HostAddress(10, 78, 0, 50), Qor_HostAddress(255, 255, 255, 0));
+    ASSERT_NE(virtualNode, nullptr);
+    EXPECT_TRUE(node->sendPool(6));
+    EXPECT_TRUE(virtualNode->sendPoolReply(Qor_HostAddress(10, 78, 0, 2)));
+    Qor_DmxUniverse* universe = node->getDmxUniverse(0);
+    ASSERT_NE(universe, nullptr);
+    ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    Qor_DmxSecuredBuffer frame(24);
+    frame.setValue(0, 200);
+    EXPECT_TRUE(universe->sendDmx(frame));
+    EXPECT_TRUE(bus->sendArtSyncPacket());
+    EXPECT_TRUE(node->setShortName("Renamed"));
+    const uint8_t inputs[4] = {1, 0, 0, 0};
+    EXPECT_TRUE(node->setInput(inputs));
+    Qor_ArtNetDevice::TimeCode timeCode;
+    timeCode.seconds = 12;
+    timeCode.type = 3;
+    EXPECT_TRUE(node->sendTimeCode(timeCode));
+    EXPECT_TRUE(node->setIpConf(0, true, false, Qor_HostAddress(10, 78, 0, 3),
+                                Qor_HostAddress(255, 255, 255, 0), Qor_HostAddress(), {}, {}));
+    wire.stop();
+
+    EXPECT_TRUE(wire.read("_ws.malformed || _ws.expert.severity >= \"Warning\"", "-e frame.number")
+                    .empty());
+    const std::vector<std::string> lengths = wire.read("artnet", "-e udp.length");
+    // The ArtSync goes to the limited and to the network's broadcast address.
+    EXPECT_EQ(lengths,
+              (std::vector<std::string>{"22", "247", "538", "22", "22", "115", "28", "27", "42"}));
+    const std::vector<std::string> dmx =
+        wire.read("artnet.output", "-e artnet.output.length -e artnet.output.sequence");
+    EXPECT_EQ(dmx, (std::vector<std::string>{"24,1"}));
+}
+
+TEST_F(ArtNetWire, RepliesMoveANodeOnlyToTheAddressTheyCameFrom) {
+    ArtNetPeers::Peer* peer = addPeer(5);
+    ASSERT_NE(peer, nullptr);
+    ASSERT_NE(bus->getUdpSocket(), nullptr);
+    const Qor_HostAddress first(10, 78, 0, 5), second(10, 78, 0, 6);
+    Qor_ArtNetDevice* node = listNode(5, pollReply(5, kMac, "Mover"));
+    EXPECT_EQ(node->getUid(), "ARTNET:00:1a:2b:3c:4d:5e");
+    EXPECT_EQ(node->getPathUid(), "ArtNet-10.78.0.5-ARTNET:00:1a:2b:3c:4d:5e");
+
+    // A reply naming another host than its sender moves nothing and adds nothing.
+    ASSERT_TRUE(sendFrom(*peer, pollReply(5, kMac, "Mover", 9)));
+    ASSERT_TRUE(waitUntil([&] { return node->getDeviceInfo()->ip[3] == 9; }));
+    EXPECT_EQ(node->getLocalNetworkAddress(), first);
+    EXPECT_EQ(bus->getDeviceCount(), 1u);
+
+    // The same node from its new address (a new lease): followed there, still one node.
+    ASSERT_TRUE(peer->ns->ip("addr del 10.78.0.5/24 dev " + peer->link()));
+    ASSERT_TRUE(peer->ns->ip("addr add 10.78.0.6/24 dev " + peer->link()));
+    ASSERT_TRUE(sendFrom(*peer, pollReply(6, kMac, "Moved")));
+    ASSERT_TRUE(waitUntil([&] { return node->getShortName() == "Moved"; }));
+    EXPECT_EQ(node->getLocalNetworkAddress(), second);
+    EXPECT_EQ(bus->getDeviceCount(), 1u);
+
+    // An ArtIpProgReply naming a third host is not followed either.
+    std::vector<uint8_t> ipProg(34, 0);
+    std::memcpy(ipProg.data(), "Art-Net", 8);
+    ipProg[9] = 0xF9;
+    const uint8_t named[4] = {10, 78, 0, 99};
+    std::memcpy(ipProg.data() + 16, named, 4);
+    ipProg[26] = 0x40;
+    ASSERT_TRUE(sendFrom(*peer, ipProg));
+    ASSERT_TRUE(waitUntil([&] { return node->isDhcpEnabled(); }));
+    EXPECT_EQ(node->getLocalNetworkAddress(), second);
+
+    // A new node outside enumeration is offered to the listeners on the receive thread,
+    // where blocking operations are refused with 63; then a short reply from another node.
+    BlockingArrival arrival;
+    bus->addCallBackHotPlug(&arrival);
+    ArtNetPeers::Peer* other = addPeer(8);
+    ArtNetPeers::Peer* third = addPeer(9);
+    ASSERT_TRUE(other && third);
+    ASSERT_TRUE(sendFrom(*other, pollReply(8, {2, 0, 0, 0, 0, 8}, "Other")));
+    ASSERT_TRUE(waitUntil([&] { return arrival.arrivals.load() == 1; }));
+    std::vector<uint8_t> shortReply = pollReply(9, {0, 0, 0, 0, 0, 0}, "Short");
+    shortReply.resize(120);
+    ASSERT_TRUE(sendFrom(*third, shortReply));
+    ASSERT_TRUE(sendFrom(*third, shortReply));
+    ASSERT_TRUE(waitUntil([&] { return bus->getDeviceCount() == 3u; }));
+    EXPECT_EQ(arrival.sendError.load(), Qor_Error_Qor_OperationCannotBePerformedFromThisThread);
+    EXPECT_EQ(arrival.usageError.load(), Qor_Error_Qor_OperationCannotBePerformedFromThisThread);
+    bus->removeCallBackHotPlug(&arrival);
+    // Listed by address: 10.78.0.6, 10.78.0.8, then 10.78.0.9.
+    auto* crappy = dynamic_cast<Qor_ArtNetDevice*>(bus->getDevice(2));
+    ASSERT_NE(crappy, nullptr);
+    EXPECT_TRUE(crappy->isCrappyArtNetDevice());
+    EXPECT_EQ(crappy->getDeviceInfo()->mac[0], 0);
+    const std::string uid = crappy->getUid();
+    EXPECT_EQ(uid.rfind("ARTNET:WRONG_UUID:", 0), 0u);
+    EXPECT_EQ(uid.size(), std::string("ARTNET:WRONG_UUID:").size() + 16);
+    EXPECT_EQ(crappy->getUid(), uid);
+}
+
+TEST_F(ArtNetWire, DiscoveredNodeAnswersFromItsStoredReply) {
+    ArtNetPeers::Peer* peer = addPeer(4);
+    ASSERT_NE(peer, nullptr);
+    std::vector<uint8_t> reply = pollReply(4, kMac, "Ports");
+    reply[173] = 6;
+    reply[174] = 0x80;
+    reply[175] = 0x40;
+    reply[176] = 0xC0;
+    reply[177] = 0x01;
+    reply[186] = 2;
+    reply[187] = 2;
+    reply[188] = 2;
+    reply[18] = 1;
+    reply[19] = 3;
+    reply[212] = 0x0A;
+    reply[16] = 0x12;
+    reply[17] = 0x34;
+    reply[20] = 0x00;
+    reply[21] = 0xFF;
+    reply[24] = 'L';
+    reply[25] = 'A';
+    Qor_ArtNetDevice* node = listNode(4, reply);
+    EXPECT_EQ(node->getPortCount(), 6u);
+    EXPECT_EQ(node->getPortType(3), C::PortType_Midi);
+    EXPECT_EQ(node->getPortType(4), C::PortType_ProtocolMask);
+    EXPECT_FALSE(node->canInputDataOntoArtNet(5));
+    EXPECT_EQ(node->getDmxUniverse(4), nullptr);
+    EXPECT_EQ(node->getDmxUniverse(3), nullptr);
+    EXPECT_EQ(node->getCompletPortInAddress(1), 0x0132);
+    EXPECT_EQ(node->getArtNetProtocol(), 3u);
+    EXPECT_TRUE(node->isDhcpEnabled());
+    EXPECT_EQ(node->getDeviceFirmwareVersion(), 0x1234);
+    EXPECT_EQ(node->getOemName(), "Lo byte == ff is unknown or non-registered type");
+    EXPECT_EQ(node->getEstaName(), "AL");
+    EXPECT_EQ(node->getUdpPort(), 6454);
+    EXPECT_FALSE(node->setMac(1, kMac));
+    EXPECT_FALSE(node->updateFirmware(Qor_FirmwareChannel_Stable));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_FALSE(node->getUniversesCount() != 6u);
+    // Net in programming only at protocol 3; SwIn and SubSwitch always flagged.
+    ArtNetPeers::WireCapture wire;
+    const bool capturing = NamespaceProcess::haveProgram("tshark") && wire.start(*host, "br0");
+    uint8_t inputs[4] = {0x11, 2, 3, 4};
+    uint8_t outputs[4] = {5, 6, 7, 0x18};
+    ASSERT_TRUE(node->setAddress(0x05, 0x17, inputs, outputs));
+    EXPECT_EQ(inputs[0], 0x81);
+    EXPECT_EQ(outputs[3], 0x88);
+    if (!capturing) return;
+    wire.stop();
+    const std::vector<std::string> sent = wire.read("artnet.address", "-e udp.payload");
+    ASSERT_EQ(sent.size(), 1u);
+    std::string hex;
+    for (char c : sent[0])
+        if (c != ':') hex += c;
+    ASSERT_EQ(hex.size(), 214u);
+    EXPECT_EQ(hex.substr(24, 2), "85");
+    EXPECT_EQ(hex.substr(192, 16), "8182838485868788");
+    EXPECT_EQ(hex.substr(208, 2), "87");
+}
