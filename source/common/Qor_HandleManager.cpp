@@ -354,18 +354,19 @@ Qor_Interface* Qor_HandleManager::getInterfaceFor(uint64_t handle) {
 
 namespace {
 // The pin goes to the thread's record, or to the entry's count when the record is full.
-Qor_HandleManager::Acquired pin(ThreadRecord* record, Entry* entry) {
-    Qor_HandleManager::Acquired acquired;
+// Filled in place: a copy of the whole result costs a call more than the pin itself.
+inline __attribute__((always_inline)) void pin(ThreadRecord* record, Entry* entry,
+                                               Qor_HandleManager::Acquired& acquired) {
     acquired.entry = entry;
     acquired.slot = record->take(entry);
     if (acquired.slot < 0) entry->refs.fetch_add(1, std::memory_order_relaxed);
-    return acquired;
 }
 }  // namespace
 
 Qor_HandleManager::Acquired Qor_HandleManager::pAcquireObject(uint64_t handle, uint32_t castId,
                                                               void* (*cast)(Qor_ApiObject*)) {
-    if (handle == NoHandle) return Acquired();
+    Acquired acquired;
+    if (handle == NoHandle) return acquired;
     {
         ReadSection reading(*this);
         auto found = _handleToEntry.find(handle);
@@ -388,28 +389,30 @@ Qor_HandleManager::Acquired Qor_HandleManager::pAcquireObject(uint64_t handle, u
                         uint64_t(castId) << 48 | (uint64_t(offset) & kOffsetMask),
                         std::memory_order_relaxed);
             }
-            Acquired acquired = pin(reading.record(), entry->owner ? entry->owner : entry);
+            pin(reading.record(), entry->owner ? entry->owner : entry, acquired);
             acquired.typed = typed;
             return acquired;
         }
     }
     pRaiseUnknown(handle, __LINE__);
-    return Acquired();
+    return acquired;
 }
 
 Qor_HandleManager::Acquired Qor_HandleManager::pAcquireInterface(uint64_t handle,
                                                                  Qor_Interface*& interface) {
-    if (handle == NoHandle) return Acquired();
+    Acquired acquired;
+    if (handle == NoHandle) return acquired;
     {
         ReadSection reading(*this);
         auto found = _handleToInterface.find(handle);
         if (found != _handleToInterface.end()) {
             interface = found->second.interface;
-            return pin(reading.record(), found->second.owner);
+            pin(reading.record(), found->second.owner, acquired);
+            return acquired;
         }
     }
     pRaiseUnknown(handle, __LINE__);
-    return Acquired();
+    return acquired;
 }
 
 void Qor_HandleManager::pUnpin(Entry* entry, int slot) {
