@@ -17,27 +17,31 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr char kUrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 std::string encode(std::string_view bytes, const char* alphabet, bool pad) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t whole = bytes.size() / 3, rest = bytes.size() % 3;
+    std::size_t length = whole * 4 + (rest ? (pad ? 4 : rest + 1) : 0);
+    std::string out(length, '=');
+    char* o = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        unsigned v = (p[i] << 16) | (p[i + 1] << 8) | p[i + 2];
-        out += alphabet[v >> 18];
-        out += alphabet[(v >> 12) & 63];
-        out += alphabet[(v >> 6) & 63];
-        out += alphabet[v & 63];
+    for (std::size_t k = 0; k < whole; ++k, p += 3, o += 4) {
+        unsigned v = (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+        o[0] = alphabet[v >> 18];
+        o[1] = alphabet[(v >> 12) & 63];
+        o[2] = alphabet[(v >> 6) & 63];
+        o[3] = alphabet[v & 63];
     }
-    std::size_t rest = bytes.size() - i;
     if (rest) {
-        unsigned v = p[i] << 16;
-        if (rest == 2) v |= p[i + 1] << 8;
-        out += alphabet[v >> 18];
-        out += alphabet[(v >> 12) & 63];
-        if (rest == 2) out += alphabet[(v >> 6) & 63];
-        if (pad) out.append(rest == 2 ? 1 : 2, '=');
+        unsigned v = unsigned(p[0]) << 16;
+        if (rest == 2) v |= unsigned(p[1]) << 8;
+        o[0] = alphabet[v >> 18];
+        o[1] = alphabet[(v >> 12) & 63];
+        if (rest == 2) o[2] = alphabet[(v >> 6) & 63];
     }
     return out;
+}
+
+// A JSON text value; the base64 alphabet needs no escapes, so big bodies are joined, not dumped.
+std::string jsonText(const std::string& text) {
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 int hexValue(char c) {
@@ -342,22 +346,16 @@ FileAnswer decodeFileAnswer(const nlohmann::json& answer, FileAnswerKind kind) {
 }
 
 std::string uploadBody(const std::string& name, const std::string& type, std::string_view data) {
-    nlohmann::ordered_json body;
-    body["name"] = name;
-    body["type"] = type;
-    body["encoding"] = "base64";
-    body["data"] = base64(data);
-    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return "{\"name\":" + jsonText(name) + ",\"type\":" + jsonText(type) +
+           ",\"encoding\":\"base64\",\"data\":\"" + base64(data) + "\"}";
 }
 
 std::string updateBody(const std::string& type, const std::string& name,
                        const std::optional<std::string>& data) {
-    nlohmann::ordered_json body;
-    body["type"] = type;
-    body["encoding"] = "base64";
-    body["name"] = name;
-    if (data) body["data"] = base64(*data);
-    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string body =
+        "{\"type\":" + jsonText(type) + ",\"encoding\":\"base64\",\"name\":" + jsonText(name);
+    if (data) body += ",\"data\":\"" + base64(*data) + "\"";
+    return body + "}";
 }
 
 std::string charsetOf(std::string_view contentType) {
