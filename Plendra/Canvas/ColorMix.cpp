@@ -23,9 +23,23 @@ RgbaColor scaledBrightness(const RgbaColor& c, double factor) {
 
 }  // namespace
 
-std::vector<Tarnwick::FYXChannelType::Ref> ColorMix::redTypes() {
-    const auto& red = Tarnwick::FYXChannelType::FYX_CH_RED();
-    return {red, red, red};
+const ColorMix::ChannelTypes& ColorMix::redTypes() {
+    static const ChannelTypes types = [] {
+        const auto& red = Tarnwick::FYXChannelType::FYX_CH_RED();
+        return std::make_shared<const std::vector<Tarnwick::FYXChannelType::Ref>>(
+            std::vector<Tarnwick::FYXChannelType::Ref>{red, red, red});
+    }();
+    return types;
+}
+
+bool ColorMix::operator==(const ColorMix& o) const {
+    static const std::vector<Tarnwick::FYXChannelType::Ref> none;
+    const auto& mine = allFYXChannelTypes ? *allFYXChannelTypes : none;
+    const auto& theirs = o.allFYXChannelTypes ? *o.allFYXChannelTypes : none;
+    return mine == theirs && red == o.red && green == o.green && blue == o.blue &&
+           white == o.white && coldWhite == o.coldWhite && warmWhite == o.warmWhite &&
+           amber == o.amber && colorTemperature == o.colorTemperature && dimmer == o.dimmer &&
+           position == o.position && index == o.index;
 }
 
 ColorMix ColorMix::rgb(double red, double green, double blue, double dimmer) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "Canvas/RgbaColor.h"
@@ -12,7 +13,10 @@ class ColorMixingViewModel;
 // One colour step: nine channel values on a 0..255 scale, its place among the
 // steps and the channel types it was composed for.
 struct ColorMix {
-    std::vector<Tarnwick::FYXChannelType::Ref> allFYXChannelTypes;
+    // Shared and never changed: a colour record is copied per fixture and frame.
+    using ChannelTypes = std::shared_ptr<const std::vector<Tarnwick::FYXChannelType::Ref>>;
+
+    ChannelTypes allFYXChannelTypes;
     double red = 0;
     double green = 0;
     double blue = 0;
@@ -25,10 +29,11 @@ struct ColorMix {
     double position = 0;
     double index = 0;
 
-    bool operator==(const ColorMix&) const = default;
+    // Channel values, place and the channel types' contents.
+    bool operator==(const ColorMix& other) const;
 
     // The red channel type three times: what every composed mix carries.
-    static std::vector<Tarnwick::FYXChannelType::Ref> redTypes();
+    static const ChannelTypes& redTypes();
     static ColorMix rgb(double red, double green, double blue, double dimmer = 255);
 
     void clampNegativeValues();

@@ -119,6 +119,17 @@ void ChaserEffect::buildColoredPositionsArrays() {
     }
 }
 
+int64_t ChaserEffect::placeInBar(const std::vector<int64_t>& bar, int64_t k) const {
+    // A bar holds consecutive positions, wrapped around the row without bounce: the place
+    // of k follows from the first one, so a wide bar costs no search.
+    if (bar.empty()) return -1;
+    int64_t place = k - bar.front();
+    if (!bounceOn() && place < 0) place += static_cast<int64_t>(numberOfIndexArrays);
+    if (place < 0 || place >= static_cast<int64_t>(bar.size()) || bar[size_t(place)] != k)
+        return -1;
+    return place;
+}
+
 void ChaserEffect::updateComingBack(size_t bar) {
     if (bar == 0 || bar >= comingBack.size()) return;
     const double n = double(mColors.size());
@@ -176,9 +187,9 @@ void ChaserEffect::updateFixtures(double t) {
             bool found = false;
             for (size_t j = 0; j < coloredPositionsArraysToUse.size(); ++j) {
                 const auto& bar = *coloredPositionsArraysToUse[j];
-                auto at = std::find(bar.begin(), bar.end(), int64_t(k));
-                if (at == bar.end() || j >= comingBack.size() || j + 1 >= mColors.size()) continue;
-                double sj = double((at - bar.begin()) - halfBar);
+                const int64_t place = placeInBar(bar, int64_t(k));
+                if (place < 0 || j >= comingBack.size() || j + 1 >= mColors.size()) continue;
+                double sj = double(place - halfBar);
                 if (bounceOn() && comingBack[j]) sj = -sj;
                 double u = (half - sj * shiftTime + m) / half;
                 if (u > 1) u = 1 - std::fabs(1 - u);

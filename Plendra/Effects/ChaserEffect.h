@@ -39,6 +39,8 @@ public:
 private:
     void selectBarPositions();
     void updateComingBack(size_t bar);
+    // The place of a fixture in a bar, −1 when the bar does not cover it.
+    int64_t placeInBar(const std::vector<int64_t>& bar, int64_t k) const;
     void buildColoredPositionsArrays();
     bool bounceOn() const { return bounce == 1; }
     bool goOutsideOn() const { return goOutside == 1; }

@@ -194,66 +194,43 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     RgbaColor shown = RgbaColor::white();
     if (!white) {
         auto fixture = m_engine.manager().sdkFixtureOfView(view);
-        shown = colorForChannels(color, fixture ? fixture->getName() : std::string())
+        static const std::string noName;
+        shown = colorForChannels(color, fixture ? m_engine.patchOf(*fixture).name : noName)
                     .uiColor(m_engine.colorMixing);
     }
     view->effectColor = shown;
     view->applyEffectColor();
 }
 
-namespace {
-
-// The value a channel of that name takes, or nothing for other channels.
-const double* channelValue(const ColorMix& c, const std::string& name) {
-    if (name == "Red") return &c.red;
-    if (name == "Green") return &c.green;
-    if (name == "Blue") return &c.blue;
-    if (name == "Amber") return &c.amber;
-    if (name == "White") return &c.white;
-    if (name == "Dimmer") return &c.dimmer;
-    if (name == "Cold White") return &c.coldWhite;
-    if (name == "Warm White") return &c.warmWhite;
-    return nullptr;
-}
-
-}  // namespace
-
 void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
     if (i >= mFixtures.size() || !mFixtures[i]) return;
-    const auto& fixture = mFixtures[i];
-    const int64_t universe = fixture->getUniverse();
+    const auto& patch = m_engine.patchOf(*mFixtures[i]);
     auto& buffers = m_engine.dmxBuffers;
-    if (universe < 0 || static_cast<uint64_t>(universe) >= buffers.size()) return;
-    const int64_t address = fixture->getAddress();
-    const bool patched = fixture->getPatched();
+    if (patch.universe < 0 || static_cast<uint64_t>(patch.universe) >= buffers.size()) return;
     int64_t k = 0;
-    for (const auto& channel : fixture->getListChannel()) {
-        if (!patched) {
-            buffers.setValue(universe, address + k, 0);
-        } else if (const double* value = channelValue(color, channel->getName())) {
-            buffers.setValue(universe, address + k, channelByte(*value));
-        }
+    for (auto value : patch.channels) {
+        if (!patch.patched)
+            buffers.setValue(patch.universe, patch.address + k, 0);
+        else if (value)
+            buffers.setValue(patch.universe, patch.address + k, channelByte(color.*value));
         ++k;
     }
 }
 
 void ColorEffect::recordShowValues(const ColorMix& color, size_t i) {
     if (i >= mFixtures.size() || !mFixtures[i]) return;
-    const auto& fixture = mFixtures[i];
-    const int64_t universe = fixture->getUniverse();
-    const int64_t address = fixture->getAddress();
+    const auto& patch = m_engine.patchOf(*mFixtures[i]);
     auto& steps = m_engine.showData.stepValues;
     int64_t base = 0;
-    if (__builtin_mul_overflow(universe, int64_t(512), &base) ||
-        __builtin_add_overflow(base, address, &base))
+    if (__builtin_mul_overflow(patch.universe, int64_t(512), &base) ||
+        __builtin_add_overflow(base, patch.address, &base))
         return;
     int64_t k = 0;
-    for (const auto& channel : fixture->getListChannel()) {
+    for (auto value : patch.channels) {
         const int64_t position = base + k++;
         // Positions outside the step are skipped.
-        if (position < 0 || static_cast<uint64_t>(position) >= steps.size()) continue;
-        if (const double* value = channelValue(color, channel->getName()))
-            steps[static_cast<size_t>(position)] = channelByte(*value);
+        if (!value || position < 0 || static_cast<uint64_t>(position) >= steps.size()) continue;
+        steps[static_cast<size_t>(position)] = channelByte(color.*value);
     }
 }
 

@@ -41,13 +41,16 @@ void EffectEngine::runFrame() {
     const double t = now();
     effectLock.sync([&] {
         m_effectClock = t;
+        m_inFrame = true;
         updateAll(t);
+        m_inFrame = false;
     });
     fixturePainter.redraw(true);
 }
 
 void EffectEngine::updateAll(double t) {
     m_manager->refreshViewIndex();
+    m_patches.nextFrame();
     size_t pausedCount = 0;
     for (const auto& effect : m_activeEffects) {
         effect->updateTime(t);

@@ -16,6 +16,7 @@
 #include "Effects/Effect.h"
 #include "Effects/EffectLayerValues.h"
 #include "Effects/EffectRandom.h"
+#include "Effects/FixturePatchCache.h"
 #include "Effects/SerialLock.h"
 #include "Effects/ShowDataSink.h"
 
@@ -64,6 +65,11 @@ public:
     void log(const std::string& line) const;
 
     EffectManager& manager() { return *m_manager; }
+    // A fixture's patch as read in this frame, or read now outside a frame (on the effect lock).
+    const FixturePatchCache::Patch& patchOf(const Tarnwick::Fixture& fixture) {
+        if (!m_inFrame) m_patches.nextFrame();
+        return m_patches.patchOf(fixture);
+    }
 
     SerialLock effectLock{"com.hemburyworks.effect-lock", 1};
     SerialLock controllersLock{"com.hemburyworks.controllers-lock", 2};
@@ -90,6 +96,8 @@ private:
     double m_effectClock = 0;
     std::atomic<bool> m_effectsWereRunning{false};
     std::unique_ptr<EffectManager> m_manager;
+    FixturePatchCache m_patches;
+    bool m_inFrame = false;
 };
 
 }  // namespace Plendra

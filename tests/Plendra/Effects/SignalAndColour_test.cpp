@@ -69,7 +69,7 @@ TEST(ColorHelpersTest, BlendsClampEveryChannel) {
     ColorMix onlyRgb = blendColorMixRGB(c, base, 0.25);
     EXPECT_EQ(onlyRgb.white, 0);
     EXPECT_EQ(onlyRgb.dimmer, 255);
-    EXPECT_EQ(onlyRgb.allFYXChannelTypes.size(), 3u);
+    EXPECT_EQ(onlyRgb.allFYXChannelTypes->size(), 3u);
 }
 
 // The clock's zero is what date(1) calls 2001-01-01 00:00:00 UTC.

@@ -1,0 +1,101 @@
+#pragma once
+
+// The scene the effects benchmarks play: RGB cells patched 170 to a universe,
+// each with a canvas view, and four stacked layers over all of them.
+
+#include <memory>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "Effects/ColorEffect.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Tarnwick/DMXTimer.h"
+#include "Tarnwick/FYXLibrary.h"
+#include "Tarnwick/Fixture.h"
+#include "Tarnwick/Tarnwick.h"
+#include "Tarnwick/XmlElement.h"
+
+namespace PlendraBench {
+
+using namespace Plendra;
+
+using namespace Plendra;
+
+constexpr int kCellsPerFixture = 170;
+
+Tarnwick::FYXLibraryRef rgbLibrary() {
+    auto document = std::make_shared<pugi::xml_document>();
+    document->load_string(
+        "<FYXLIBRARY><FYXPROPERTIES FYXRDMFIXTURENAME=\"Cell\" FYXLAMPTYPE=\"LED\"/><FYXMODES>"
+        "<FYXMODE><FYXCHANNEL FYXCHANNELNAME=\"Red\" FYXCHANNELTYPE=\"25\"></FYXCHANNEL>"
+        "<FYXCHANNEL FYXCHANNELNAME=\"Green\" FYXCHANNELTYPE=\"26\"></FYXCHANNEL>"
+        "<FYXCHANNEL FYXCHANNELNAME=\"Blue\" FYXCHANNELTYPE=\"27\"></FYXCHANNEL>"
+        "</FYXMODE></FYXMODES></FYXLIBRARY>");
+    auto lib = std::make_shared<Tarnwick::FYXLibrary>();
+    lib->parseJdomElement(Tarnwick::XmlElement::root(document));
+    return lib;
+}
+
+// The canvas and four playing layers over the given number of cells.
+struct Scene {
+    explicit Scene(int cells, bool generation = false) {
+        Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
+        if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
+        engine.clock = [this] { return now; };
+        engine.random.seed(1);
+        engine.timeViewModel.playMode = PlayMode::PLAYING;
+        engine.showData.generatingNSAData = generation;
+        const int universes = (cells + kCellsPerFixture - 1) / kCellsPerFixture;
+        engine.dmxBuffers.resize(size_t(universes));
+        auto lib = rgbLibrary();
+        for (int c = 0; c < cells; ++c) {
+            auto fixture = Tarnwick::Fixture::createFixture("RGB", lib, 0, c / kCellsPerFixture,
+                                                            (c % kCellsPerFixture) * 3, true);
+            auto view = TessaroTouchMoveView::make(TessaroTouchMoveShape::MatrixSub);
+            engine.manager().setSdkFixture(view, fixture);
+            fixtures.push_back(fixture);
+            views.push_back(view);
+        }
+        // Rainbow, chaser and curve; the sweep layer plays as a basic effect until the
+        // matrix effects exist.
+        const int types[] = {1, 2, 3, 0};
+        for (int n = 0; n < 4; ++n) {
+            auto layer = std::make_shared<EffectLayerValues>();
+            layer->type = int16_t(types[n]);
+            layer->position = int16_t(n + 1);
+            layer->duration = 60000;
+            layer->endTime = 6000;
+            layer->fadeIn = 100;
+            layer->speedPercent = 60;
+            layer->phasing = 80;
+            layer->size = 20;
+            layer->pattern = 1;
+            layer->fade = 100;
+            layer->colorMixes = {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 255, 0),
+                                 ColorMix::rgb(0, 0, 255)};
+            engine.currentLayer = layer;
+            engine.manager().createEffect(layer->type, layer->position);
+            auto effect = engine.manager().currentEffect;
+            for (size_t c = 0; c < views.size(); ++c) {
+                effect->addFixture(fixtures[c]);
+                effect->addFixtureView(views[c]);
+            }
+            effect->refreshFixtureLayout();
+            effect->start();
+            effect->setPaused(false);
+        }
+    }
+    ~Scene() {
+        engine.manager().stopEffects();
+        Tarnwick::Fixture::deleteAll();
+    }
+
+    double now = 1e9;
+    EffectEngine engine;
+    std::vector<Tarnwick::Fixture::Ref> fixtures;
+    std::vector<TessaroTouchMoveView::Ref> views;
+};
+
+}  // namespace PlendraBench

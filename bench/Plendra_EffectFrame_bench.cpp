@@ -1,0 +1,46 @@
+// One effects frame of 59 matrix fixtures of 10 × 17 RGB cells (10,030 cells,
+// a universe each) under four stacked layers, the redraw counted not rendered,
+// beside a plain loop writing the same bytes into the same buffers.
+#include <benchmark/benchmark.h>
+
+#include "Plendra_EffectBenchScene.h"
+
+namespace {
+
+using PlendraBench::kCellsPerFixture;
+using PlendraBench::Scene;
+
+void BM_EffectFrame(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        scene.now += 40;
+        scene.engine.runFrame();
+    }
+    state.counters["cells"] = double(state.range(0));
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+    state.counters["redraws"] = double(scene.engine.fixturePainter.forcedRedrawCount);
+}
+BENCHMARK(BM_EffectFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10030)->Unit(benchmark::kMillisecond);
+
+// The floor: the same bytes written straight into the same buffers.
+void BM_PlainBufferLoop(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    auto& buffers = scene.engine.dmxBuffers;
+    uint8_t level = 0;
+    for (auto _ : state) {
+        ++level;
+        for (int c = 0; c < state.range(0); ++c)
+            for (int k = 0; k < 3; ++k)
+                buffers.setValue(c / kCellsPerFixture, (c % kCellsPerFixture) * 3 + k,
+                                 uint8_t(level + c));
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainBufferLoop)->Arg(10)->Arg(10030)->Unit(benchmark::kMillisecond);
+
+}  // namespace
