@@ -1,8 +1,7 @@
 #include "HardwareLink/QorManager.h"
 
-#include <iostream>
-
 #include "Effects/EffectEngine.h"
+#include "HardwareLink/LinkLog.h"
 #include "HardwareLink/QorLinkedDevice.h"
 #include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
@@ -82,13 +81,7 @@ QorManager& QorManager::shared() {
     return link;
 }
 
-void QorManager::log(const std::string& line) const {
-    if (logSink) {
-        logSink(line);
-    } else {
-        std::cout << line << std::endl;
-    }
-}
+void QorManager::log(const std::string& line) const { linkLog(logSink, line); }
 
 void QorManager::addDevice(const std::shared_ptr<Qorvane::Qor_Device>& device) {
     if (device && !findDevice(device.get())) addDevice(std::make_shared<QorLinkedDevice>(device));

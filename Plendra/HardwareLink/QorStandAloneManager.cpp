@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
+#include "HardwareLink/LinkLog.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/SceneRules.h"
 #include "Platform/DispatchQueue.h"
@@ -51,13 +51,9 @@ QorStandAloneManager& QorStandAloneManager::shared() {
     return writer;
 }
 
-void QorStandAloneManager::log(const std::string& line) const {
-    if (logSink) {
-        logSink(line);
-    } else {
-        std::cout << line << std::endl;
-    }
-}
+void QorStandAloneManager::log(const std::string& line) const { linkLog(logSink, line); }
+
+void QorStandAloneManager::abandon() { finish(false); }
 
 void QorStandAloneManager::waitForWrite() {
     m_writeQueue->sync([] {});

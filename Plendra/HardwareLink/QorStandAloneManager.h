@@ -45,6 +45,9 @@ public:
     // on the writer's own thread.
     void buildAndWriteShow(const std::string& name, const std::vector<NSAArea::Ref>& areas,
                            int64_t channelCount, double progressIncrement);
+    // Ends an attempt that never reached the device: the failure alert,
+    // progress 100, generation ended.
+    void abandon();
     // Waits until the write queued so far has ended.
     void waitForWrite();
     bool isWriteRunning() const { return m_writing.load(); }

@@ -1,0 +1,244 @@
+#include "HardwareLink/NSADataCreator.h"
+
+#include <algorithm>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "HardwareLink/LinkLog.h"
+#include "HardwareLink/QorStandAloneManager.h"
+#include "Platform/DispatchQueue.h"
+#include "Platform/DispatchTimer.h"
+#include "Tarnwick/DMXTimer.h"
+
+namespace Plendra {
+
+namespace {
+
+constexpr double kStepMs = NSAShowData::kStepMs;
+// The show is named as the device will show it.
+const char* const kShowName = "Amazing Show";
+
+}  // namespace
+
+NSADataCreator::NSADataCreator(EffectEngine& engine, QorStandAloneManager& writer,
+                               std::shared_ptr<Platform::DispatchQueue> mainQueue)
+    : m_engine(engine),
+      m_writer(writer),
+      m_main(std::move(mainQueue)),
+      m_queue(Platform::DispatchQueue::makeSerial("nsaTimer")) {
+    switchTimers = [](bool on) {
+        if (on) {
+            Tarnwick::DMXTimer::startTickTimer();
+        } else {
+            Tarnwick::DMXTimer::stopTickTimer();
+        }
+    };
+    // While generating, the effects read the generation clock.
+    m_liveClock = m_engine.clock;
+    m_engine.clock = [this] {
+        return m_generating.load() ? m_time.load() : (m_liveClock ? m_liveClock() : 0.0);
+    };
+    m_timer = std::make_unique<Platform::DispatchTimer>(m_queue, [this] { tick(); });
+    m_timer->suspend();
+    m_timer->scheduleRepeating(std::chrono::microseconds(100), std::chrono::microseconds(0));
+    m_loadRetry = std::make_unique<Platform::DispatchTimer>(m_main, [] {});
+    m_writer.endGeneration = [this] { endGeneration(); };
+}
+
+NSADataCreator::~NSADataCreator() {
+    m_timer->cancel();
+    m_loadRetry->cancel();
+    m_queue->sync([] {});
+    m_engine.clock = m_liveClock;
+}
+
+NSADataCreator& NSADataCreator::shared() {
+    static NSADataCreator creator(EffectEngine::shared(), QorStandAloneManager::shared(),
+                                  Platform::DispatchQueue::main());
+    return creator;
+}
+
+void NSADataCreator::log(const std::string& line) const { linkLog(logSink, line); }
+
+bool NSADataCreator::startGeneration() {
+    m_areaIndex = m_sceneIndex = 0;
+    m_writer.resetProgress();
+    m_writer.totalShowSteps = 0;
+    m_generating = true;
+    if (switchTimers) switchTimers(false);
+    const auto channels = std::clamp<int64_t>(showData.currentTotalShowChannels, 0, 65535);
+    m_engine.effectLock.sync([&] {
+        m_engine.showData.currentTotalShowChannels = channels;
+        m_engine.showData.stepValues.assign(size_t(channels), 0);
+    });
+    m_engine.showData.generatingNSAData = true;
+    m_engine.manager().effectPreview = false;
+    showData.sortAreas();
+    std::erase_if(showData.showAreas, [](const auto& a) { return !a || a->scenes.empty(); });
+    if (showData.showAreas.empty()) {
+        fail("nothing to generate");
+        return false;
+    }
+    startArea();
+    return true;
+}
+
+void NSADataCreator::startArea() {
+    m_area = showData.showAreas[m_areaIndex];
+    log("generate next area data: " + std::to_string(showData.showAreas.size()) + " " +
+        std::to_string(m_areaIndex) + " " + m_area->name + " " +
+        std::to_string(m_area->scenes.size()));
+    startScene();
+}
+
+void NSADataCreator::startScene() {
+    m_scene = m_area->scenes[m_sceneIndex];
+    log("scene generation index: " + std::to_string(m_scene->sceneIndex) + " " + m_scene->name);
+    // Prepared on the main queue, which owns the store and the play selection.
+    m_main->async([this] { loadScene(); });
+}
+
+void NSADataCreator::loadScene() {
+    auto& manager = m_engine.manager();
+    manager.stopEffects();
+    manager.scheduleLayers.clear();
+    manager.scheduleEffects.clear();
+    m_stepCounter = 0;
+    m_steps.clear();
+    const int64_t area = m_area->areaIndex, scene = m_scene->sceneIndex;
+    if (scenes.settings) m_scene->settings = scenes.settings(area, scene);
+    m_layers = scenes.select ? scenes.select(area, scene) : std::vector<LayerRef>{};
+    std::stable_sort(m_layers.begin(), m_layers.end(),
+                     [](const auto& a, const auto& b) { return a->position > b->position; });
+    manager.scheduleLayers = m_layers;
+    log(m_area->name);
+    m_engine.showData.fixtureLoadedCount = 0;
+    for (const auto& layer : m_layers)
+        m_main->async([this, layer] {
+            if (m_engine.manager().loadLayerEffect) m_engine.manager().loadLayerEffect(layer);
+        });
+    // Queued behind the loads: the scene counts as loaded once every layer's
+    // effect exists with its fixtures.
+    const auto deadline = std::chrono::steady_clock::now() + loadTimeout;
+    m_main->async([this, deadline] { checkLoaded(deadline); });
+}
+
+bool NSADataCreator::allLayersLoaded() const {
+    auto& manager = m_engine.manager();
+    const auto layers = manager.runningLayers();
+    const auto effects = manager.runningEffects();
+    for (const auto& layer : m_layers) {
+        auto at = std::find(layers.begin(), layers.end(), layer);
+        if (at == layers.end()) return false;
+        const size_t i = size_t(at - layers.begin());
+        if (!layer->fixtures.empty() &&
+            (i >= effects.size() || effects[i]->tessaroFixtureViews.empty()))
+            return false;
+    }
+    return true;
+}
+
+void NSADataCreator::checkLoaded(std::chrono::steady_clock::time_point deadline) {
+    if (!m_generating) return;
+    if (allLayersLoaded()) {
+        sceneLoaded();
+        return;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+        fail("scene " + m_scene->name + " did not load");
+        return;
+    }
+    m_loadRetry = std::make_unique<Platform::DispatchTimer>(
+        m_main, [this, deadline] { checkLoaded(deadline); });
+    m_loadRetry->scheduleOnce(std::chrono::milliseconds(10));
+}
+
+void NSADataCreator::sceneLoaded() {
+    log("here at scene loaded");
+    int64_t end = 0;
+    for (const auto& layer : m_layers) end = std::max(end, layer->endTime);
+    m_sceneEnd = 10.0 * double(end);
+    // Every effect from the scene's start.
+    for (const auto& effect : m_engine.manager().runningEffects()) {
+        m_engine.effectLock.sync([&] {
+            effect->startingTime = 0;
+            effect->runningFadeTime = 0;
+            effect->timeIntoEffect = 0;
+            effect->mIndexColor1 = 0;
+            effect->mSignal->mStartEffectTime = 0;
+        });
+        effect->setPaused(true);
+    }
+    m_stepping = true;
+    m_timer->resume();
+}
+
+void NSADataCreator::tick() {
+    if (!m_stepping) return;
+    const double t = m_stepCounter * kStepMs;
+    m_time = t;
+    m_engine.manager().seekScheduledEffectsForGeneration(t / 10);
+    if (t >= m_sceneEnd) {
+        m_writer.addProgress(showData.progressIncrement);
+        finishScene();
+        return;
+    }
+    m_engine.runFrame();
+    m_engine.effectLock.sync([&] { m_steps.push_back(m_engine.showData.stepValues); });
+    m_stepCounter += 1;
+    m_writer.addProgress(showData.progressIncrement);
+}
+
+void NSADataCreator::finishScene() {
+    m_stepping = false;
+    m_timer->suspend();
+    log("finished scene generation");
+    m_main->async([this] { storeScene(); });
+}
+
+void NSADataCreator::storeScene() {
+    if (scenes.release) scenes.release(m_area->areaIndex, m_scene->sceneIndex);
+    log("added: " + std::to_string(int64_t(m_stepCounter)) + " " + std::to_string(m_steps.size()));
+    m_writer.totalShowSteps += m_stepCounter;
+    m_scene->generatedSceneData = std::move(m_steps);
+    m_steps.clear();
+    if (m_sceneIndex + 1 < m_area->scenes.size()) {
+        ++m_sceneIndex;
+        startScene();
+        return;
+    }
+    m_sceneIndex = 0;
+    if (m_areaIndex + 1 < showData.showAreas.size()) {
+        ++m_areaIndex;
+        startArea();
+        return;
+    }
+    log("Finished show data generation");
+    m_engine.manager().stopEffects();
+    auto areas = showData.showAreas;
+    const int64_t channels = showData.currentTotalShowChannels;
+    const double increment = showData.progressIncrement;
+    m_queue->async([this, areas, channels, increment] {
+        m_writer.buildAndWriteShow(kShowName, areas, channels, increment);
+    });
+}
+
+void NSADataCreator::fail(const std::string& why) {
+    log("show data generation failed: " + why);
+    m_writer.abandon();
+}
+
+void NSADataCreator::endGeneration() {
+    bool was = true;
+    if (!m_generating.compare_exchange_strong(was, false)) return;
+    m_stepping = false;
+    m_engine.showData.generatingNSAData = false;
+    if (switchTimers) switchTimers(true);
+    m_main->async([this] {
+        showData.clear();
+        m_steps.clear();
+        if (generationEnded) generationEnded();
+    });
+}
+
+}  // namespace Plendra

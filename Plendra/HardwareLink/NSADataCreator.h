@@ -1,0 +1,104 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Effects/EffectLayerValues.h"
+#include "HardwareLink/NSAShowData.h"
+#include "HardwareLink/SceneRules.h"
+
+namespace Platform {
+class DispatchQueue;
+class DispatchTimer;
+}  // namespace Platform
+
+namespace Plendra {
+
+class EffectEngine;
+class QorStandAloneManager;
+
+// Replays the scenes marked for writing, far faster than real time, into 40 ms
+// show steps: every scene from t = 0, ⌈length / 40 ms⌉ steps, then hands the
+// show data to the writer. Scenes are prepared on the main queue with the
+// generation clock suspended; the steps run on the serial queue "nsaTimer",
+// driven by a 100 µs timer that never queues a second tick behind a late one.
+class NSADataCreator {
+public:
+    using LayerRef = std::shared_ptr<EffectLayerValues>;
+
+    // What the play and write model supplies, called on the main queue.
+    struct Scenes {
+        // Lifts the scene's layers for generation; answers them.
+        std::function<std::vector<LayerRef>(int64_t area, int64_t scene)> select;
+        std::function<void(int64_t area, int64_t scene)> release;
+        std::function<SceneSettings(int64_t area, int64_t scene)> settings;
+    };
+
+    NSADataCreator(EffectEngine& engine, QorStandAloneManager& writer,
+                   std::shared_ptr<Platform::DispatchQueue> mainQueue);
+    ~NSADataCreator();
+    NSADataCreator(const NSADataCreator&) = delete;
+    NSADataCreator& operator=(const NSADataCreator&) = delete;
+
+    static NSADataCreator& shared();
+
+    NSAShowData showData;
+    Scenes scenes;
+    // Live output and the playback clock on (true) or off.
+    std::function<void(bool on)> switchTimers;
+    // Generation ended, written or not (main queue).
+    std::function<void()> generationEnded;
+    // How long a scene may take to load before the write fails.
+    std::chrono::milliseconds loadTimeout{5000};
+    std::function<void(const std::string&)> logSink;
+
+    // Main queue: starts with the first area's first scene. False, ending at
+    // once with the failure alert, when there is nothing to generate.
+    bool startGeneration();
+    bool generatingNSAData() const { return m_generating.load(); }
+    // Called by the writer when the write attempt has ended.
+    void endGeneration();
+
+    // The clock of the step being computed (ms) and the steps taken.
+    double currentTime() const { return m_time.load(); }
+
+private:
+    void log(const std::string& line) const;
+    void startArea();
+    void startScene();
+    void loadScene();
+    void checkLoaded(std::chrono::steady_clock::time_point deadline);
+    void sceneLoaded();
+    void tick();
+    void finishScene();
+    void storeScene();
+    void fail(const std::string& why);
+    bool allLayersLoaded() const;
+
+    EffectEngine& m_engine;
+    QorStandAloneManager& m_writer;
+    std::shared_ptr<Platform::DispatchQueue> m_main;
+    std::shared_ptr<Platform::DispatchQueue> m_queue;
+    std::unique_ptr<Platform::DispatchTimer> m_timer;
+    std::unique_ptr<Platform::DispatchTimer> m_loadRetry;
+    std::atomic<bool> m_generating{false};
+    std::atomic<bool> m_stepping{false};
+    std::atomic<double> m_time{0};
+    // Generation state: the main queue and "nsaTimer" take turns with it, the
+    // clock suspended while the main queue has it.
+    size_t m_areaIndex = 0, m_sceneIndex = 0;
+    NSAArea::Ref m_area;
+    NSAScene::Ref m_scene;
+    std::vector<LayerRef> m_layers;
+    double m_stepCounter = 0;
+    double m_sceneEnd = 0;
+    std::vector<NSAScene::Step> m_steps;
+    std::function<double()> m_liveClock;
+};
+
+}  // namespace Plendra
