@@ -127,8 +127,8 @@ bool readPatch(pugi::xml_node library, pugi::xml_node fixtures, Imported& out) {
     if (!channels) return false;
     std::string type = fixtureTypeDisplayString(*channels);
     bool seen = false;
-    for (const auto& [t, node] : out.libraries) seen = seen || t == type;
-    if (!seen) out.libraries.emplace_back(type, library);
+    for (const auto& [t, known] : out.libraries) seen = seen || t == type;
+    if (!seen) out.libraries.emplace_back(type, *channels);
     eachElement(fixtures,
                 [&](pugi::xml_node e) { out.fixtures.push_back(readFixture(e, *channels)); });
     return true;

@@ -72,8 +72,8 @@ struct ImportedProject {
     std::vector<Fixture> fixtures;
     std::vector<std::optional<size_t>> fixtureArea;  // per fixture
     std::vector<Area> areas;
-    // The library element of each type, first sight, for its custom fixture file.
-    std::vector<std::pair<std::string, pugi::xml_node>> libraries;
+    // The channels of each type named, for its custom fixture file.
+    std::vector<std::pair<std::string, std::vector<CHANNEL_TYPE>>> libraries;
 };
 
 // Reads the current form ("PATCHES", "ORBTLZONES") or the older one ("PATCH",

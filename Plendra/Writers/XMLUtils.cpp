@@ -128,17 +128,12 @@ TessaroProject* XMLUtils::createProject(pugi::xml_node root, const std::string& 
     if (!imported) return nullptr;
     auto* project =
         buildProject(*imported, m_manager, name, date, uid && !uid->empty() ? uid : std::nullopt);
-    for (const auto& [type, library] : imported->libraries) {
+    // A downloaded library element is not stored as it came: the file is made
+    // afresh from the channels it names, like one the app makes itself.
+    for (const auto& [type, channels] : imported->libraries) {
         if (XMLGenerator::customFixtureFileExists(type, *m_files)) continue;
-        auto file = XMLGenerator::makeLibraryFileElement();
-        file.node.append_copy(library);
-        std::string text;
-        try {
-            text = xmlDocumentText(file);
-        } catch (const std::exception&) {
-            continue;  // nested too deep to write; the project stands without the file
-        }
-        XMLGenerator::writeCustomFixtureFile(text, type, {}, m_files);
+        XMLGenerator::writeCustomFixtureFile(
+            xmlDocumentText(XMLGenerator::makeFixtureDocument(channels)), type, {}, m_files);
     }
     return project;
 }

@@ -4,6 +4,7 @@
 
 #include "ReaderTestSupport.h"
 #include "Store/Channel.h"
+#include "Writers/XMLGenerator.h"
 
 using namespace Plendra;
 using namespace WritersTest;
@@ -97,6 +98,16 @@ TEST_F(ProjectXmlReader, TwoLibrariesTwoZonesAndWhoKeepsWhichFixture) {
     EXPECT_EQ(areas[1]->color(), 1);
     ASSERT_TRUE(waitForLoads(1));
     EXPECT_EQ(loaded(), std::vector<std::string>{"RGBW.fyx2"});  // RGB was there
+    // The file is made afresh from the channels, not copied from the document.
+    std::string tool = std::string(QOR_BUILD_DIR) + "/tools/fyx-encipher/fyx-encipher";
+    std::string plain = dir.file("RGBW.xml");
+    ASSERT_EQ(shell(tool + " --key writers-reader-key '" + files->libraryFilePath("RGBW") + "' '" +
+                    plain + "'"),
+              0);
+    EXPECT_EQ(
+        Tarnwick::File(plain).readContent(),
+        xmlDocumentText(XMLGenerator::makeFixtureDocument(
+            {CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE, CHANNEL_TYPE::WHITE})));
 
     // With a single zone, every listed fixture goes to it, the first match each.
     auto* single = import(

@@ -19,7 +19,9 @@ using namespace Plendra;
 
 // Small project documents, written by hand.
 inline std::string library(const std::vector<std::string>& channelNames) {
-    std::string text = R"(<FYXLIBRARY FYXNAME="x"><FYXMODES><FYXMODE>)";
+    // Something of its own besides the channels, which a stored file must not keep.
+    std::string text =
+        R"(<FYXLIBRARY FYXNAME="x"><FYXPROPERTIES FYXICON="/etc/passwd"/><FYXMODES><FYXMODE>)";
     for (const auto& name : channelNames)
         text += R"(<FYXCHANNEL FYXCHANNELNAME=")" + name + R"("><FYXPRESETS/></FYXCHANNEL>)";
     return text + "</FYXMODE></FYXMODES></FYXLIBRARY>";
