@@ -110,7 +110,6 @@ void NSADataCreator::loadScene() {
     m_layers = scenes.select ? scenes.select(area, scene) : std::vector<LayerRef>{};
     std::stable_sort(m_layers.begin(), m_layers.end(),
                      [](const auto& a, const auto& b) { return a->position > b->position; });
-    manager.scheduleLayers = m_layers;
     log(m_area->name);
     m_engine.showData.fixtureLoadedCount = 0;
     for (const auto& layer : m_layers)

@@ -1,0 +1,417 @@
+#include "HardwareLink/PlayWriteViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/StoredLayerValues.h"
+#include "HardwareLink/NSADataCreator.h"
+#include "HardwareLink/QorStandAloneManager.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+namespace {
+
+int64_t lengthOf(const std::vector<TessaroLayer*>& layers) {
+    int64_t end = 0;
+    for (const auto* l : layers) end = std::max<int64_t>(end, l->endTime());
+    return 10 * end;
+}
+
+bool valid(const std::vector<PlayWriteAreaCellViewModel>& areas, int64_t area) {
+    return area >= 0 && area < int64_t(areas.size());
+}
+
+}  // namespace
+
+PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engine,
+                                       NSADataCreator& creator, QorStandAloneManager& writer)
+    : m_store(store), m_engine(engine), m_creator(creator), m_writer(writer) {
+    effectLayerOf = [](TessaroLayer& layer) {
+        return std::make_shared<EffectLayerValues>(layerValuesOf(layer));
+    };
+    effectAreaOf = [this](int64_t area) {
+        // Identity only: the area itself, owned by the store.
+        const auto& areas = m_store.currentAreas;
+        return area >= 0 && area < int64_t(areas.size())
+                   ? EffectArea(EffectArea(), static_cast<const void*>(areas[size_t(area)]))
+                   : EffectArea();
+    };
+    m_creator.scenes.select = [this](int64_t area, int64_t scene) {
+        return selectScene(scene, area, true);
+    };
+    m_creator.scenes.release = [this](int64_t area, int64_t scene) {
+        releaseGeneratedScene(scene, area);
+    };
+    m_creator.scenes.settings = [this](int64_t area, int64_t scene) {
+        return sceneSettings(area, scene);
+    };
+    m_creator.generationEnded = [this] { isWriting = false; };
+    m_writer.showMessageAlert = [this](const std::string& title, const std::string& text) {
+        message(title, text);
+    };
+}
+
+void PlayWriteViewModel::message(const std::string& title, const std::string& text) {
+    if (showMessageAlert) showMessageAlert(title, text);
+}
+
+TessaroScene* PlayWriteViewModel::storedScene(int64_t areaIndex, int64_t sceneIndex) const {
+    if (areaIndex < 0 || sceneIndex < 0) return nullptr;
+    const auto scenes = m_store.scenesOfArea(size_t(areaIndex));
+    return sceneIndex < int64_t(scenes.size()) ? scenes[size_t(sceneIndex)] : nullptr;
+}
+
+PlayWriteSceneCellViewModel* PlayWriteViewModel::cell(int64_t areaIndex, int64_t sceneIndex) {
+    if (!valid(areaCellViewModels, areaIndex)) return nullptr;
+    auto& scenes = areaCellViewModels[size_t(areaIndex)].scenes;
+    return sceneIndex >= 0 && sceneIndex < int64_t(scenes.size()) ? &scenes[size_t(sceneIndex)]
+                                                                  : nullptr;
+}
+
+std::vector<TessaroLayer*> PlayWriteViewModel::layersOf(TessaroScene& scene,
+                                                        TessaroArea& area) const {
+    std::vector<TessaroLayer*> layers;
+    for (auto* l : scene.layers())
+        if (l && l->area() == &area) layers.push_back(l);
+    return layers;
+}
+
+SceneSettings PlayWriteViewModel::sceneSettings(int64_t areaIndex, int64_t sceneIndex) const {
+    auto* scene = storedScene(areaIndex, sceneIndex);
+    return scene ? SceneSettings::of(*scene, m_store.scenesOfArea(size_t(areaIndex)))
+                 : SceneSettings{};
+}
+
+void PlayWriteViewModel::markShowData(int64_t areaIndex, int64_t sceneIndex, bool flag) {
+    auto& area = areaCellViewModels[size_t(areaIndex)];
+    auto& c = area.scenes[size_t(sceneIndex)];
+    if (flag) {
+        m_creator.showData.addShowScene(areaIndex, sceneIndex, area.name, c.name, double(c.lenght));
+    } else {
+        m_creator.showData.removeShowScene(areaIndex, sceneIndex);
+    }
+}
+
+void PlayWriteViewModel::buildAreaCellViewModels(TessaroArea& area, int64_t areaIndex) {
+    PlayWriteAreaCellViewModel column;
+    const auto& colors = ProjectManager::areaColors();
+    const auto colour =
+        colors[size_t(std::clamp<int64_t>(area.color(), 0, int64_t(colors.size()) - 1))];
+    column.color = RgbaColor{colour[0], colour[1], colour[2], 1};
+    column.name = area.name().value_or("");
+    column.index = areaIndex;
+    areaCellViewModels.push_back(column);
+    const auto scenes = m_store.scenesOfArea(size_t(areaIndex));
+    std::vector<PlayWriteSceneCellViewModel> cells;
+    for (size_t i = 0; i < scenes.size(); ++i) {
+        auto& s = *scenes[i];
+        PlayWriteSceneCellViewModel c;
+        c.name = s.name().value_or("");
+        c.index = int64_t(i);
+        c.lenght = lengthOf(layersOf(s, area));
+        c.jump = s.jumpToScene() != nullptr;
+        c.loop = s.loop();
+        c.triggerPort = s.port() != 0;
+        c.triggerCalendar = !s.calendarTriggers().empty();
+        c.write = s.writeToStandAlone();
+        cells.push_back(c);
+    }
+    auto& built = areaCellViewModels.back();
+    built.scenes = cells;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (!cells[i].write) continue;
+        ++built.numberSceneWrite;
+        ++numberScenesToWrite;
+        if (updateWriteButtons) updateWriteButtons();
+        markShowData(areaIndex, int64_t(i), true);
+    }
+    updateAreaWriteState(areaIndex);
+}
+
+void PlayWriteViewModel::refreshSceneCell(int64_t areaIndex, int64_t sceneIndex) {
+    auto* c = cell(areaIndex, sceneIndex);
+    auto* s = storedScene(areaIndex, sceneIndex);
+    if (!c || !s) return;
+    c->name = s->name().value_or("");
+    c->jump = s->jumpToScene() != nullptr;
+    c->loop = s->loop();
+    c->triggerPort = s->port() != 0;
+    c->triggerCalendar = !s->calendarTriggers().empty();
+    c->index = sceneIndex;
+}
+
+void PlayWriteViewModel::updateAreaWriteState(int64_t areaIndex) {
+    if (!valid(areaCellViewModels, areaIndex)) return;
+    auto& a = areaCellViewModels[size_t(areaIndex)];
+    a.write = a.numberSceneWrite == 0 ? 0 : a.numberSceneWrite == int64_t(a.scenes.size()) ? 2 : 1;
+}
+
+void PlayWriteViewModel::setSceneWrite(int64_t sceneIndex, int64_t areaIndex, bool flag) {
+    auto* c = cell(areaIndex, sceneIndex);
+    if (!c || c->write == flag) return;
+    c->write = flag;
+    if (auto* s = storedScene(areaIndex, sceneIndex)) s->setWriteToStandAlone(flag);
+    m_store.saveContext();
+    auto& a = areaCellViewModels[size_t(areaIndex)];
+    a.numberSceneWrite += flag ? 1 : -1;
+    numberScenesToWrite += flag ? 1 : -1;
+    if (updateWriteButtons) updateWriteButtons();
+    updateAreaWriteState(areaIndex);
+    markShowData(areaIndex, sceneIndex, flag);
+}
+
+void PlayWriteViewModel::recountScenesToWrite() {
+    numberScenesToWrite = 0;
+    for (const auto& a : areaCellViewModels) numberScenesToWrite += a.numberSceneWrite;
+    if (updateWriteButtons) updateWriteButtons();
+}
+
+void PlayWriteViewModel::toggleWriteArea(int64_t areaIndex) {
+    if (!valid(areaCellViewModels, areaIndex)) return;
+    auto& a = areaCellViewModels[size_t(areaIndex)];
+    const bool mark = a.write != 2;
+    for (size_t i = 0; i < a.scenes.size(); ++i) {
+        auto& c = a.scenes[i];
+        if (auto* s = storedScene(areaIndex, int64_t(i))) s->setWriteToStandAlone(mark);
+        // Only changes reach the show data: a scene is never listed twice.
+        if (c.write != mark) markShowData(areaIndex, int64_t(i), mark);
+        c.write = mark;
+    }
+    a.write = mark ? 2 : 0;
+    a.numberSceneWrite = mark ? int64_t(a.scenes.size()) : 0;
+    m_store.saveContext();
+    recountScenesToWrite();
+}
+
+std::vector<PlayWriteViewModel::LayerRef> PlayWriteViewModel::selectScene(int64_t sceneIndex,
+                                                                          int64_t areaIndex,
+                                                                          bool generation) {
+    auto* c = cell(areaIndex, sceneIndex);
+    auto* scene = storedScene(areaIndex, sceneIndex);
+    if (!c || !scene) return {};
+    c->isSelected = true;
+    c->priority = lastPrioritylayer;
+    auto* area = m_store.currentAreas[size_t(areaIndex)];
+    auto& clock = m_engine.timeViewModel;
+    const double elapsed = clock.timeElapsed;
+    const int64_t e = std::isfinite(elapsed) ? int64_t(elapsed) : 0;
+    auto stored = layersOf(*scene, *area);
+    std::stable_sort(
+        stored.begin(), stored.end(),
+        [](const TessaroLayer* a, const TessaroLayer* b) { return a->position() > b->position(); });
+    if (stored.empty()) return {};
+    auto& manager = m_engine.manager();
+    manager.addPlayWriteArea(effectAreaOf(areaIndex));
+    int64_t base = 0;
+    for (const auto& l : manager.scheduleLayers)
+        if (l) base = std::max<int64_t>(base, l->position);
+    auto selected = std::make_shared<SelectedScene>();
+    const int64_t n = int64_t(stored.size());
+    for (int64_t i = 0; i < n; ++i) {
+        auto values = effectLayerOf(*stored[size_t(i)]);
+        if (!values) continue;
+        // The offset and the lift are the schedule's: the store keeps its values.
+        if (!generation) {
+            values->startTime += e;
+            values->endTime += e;
+        }
+        values->position = int16_t(std::clamp<int64_t>(base + n - i, INT16_MIN, INT16_MAX));
+        selected->layers.push_back(values);
+        selected->endTime = std::max(selected->endTime, stored[size_t(i)]->endTime());
+    }
+    // Loading a layer's effect schedules it beside its layer; the generator
+    // loads them itself.
+    if (!generation)
+        for (const auto& l : selected->layers)
+            if (manager.loadLayerEffect) manager.loadLayerEffect(l);
+    selected->startTime = e;
+    selected->area = area;
+    selected->scene = scene;
+    selected->areaIndex = areaIndex;
+    selected->sceneIndex = sceneIndex;
+    selectedScenes.push_back(selected);
+    if (clock.playMode != PlayMode::PLAYING) {
+        clock.playMode = PlayMode::PLAYING;
+        clock.applyPlayMode();
+    }
+    if (!generation) manager.seekScheduledEffects();
+    return selected->layers;
+}
+
+void PlayWriteViewModel::deselectScene(int64_t sceneIndex, int64_t areaIndex) {
+    auto* c = cell(areaIndex, sceneIndex);
+    if (!c || !c->isSelected) return;
+    c->isSelected = false;
+    c->priority.reset();
+    auto* scene = storedScene(areaIndex, sceneIndex);
+    auto* area =
+        valid(areaCellViewModels, areaIndex) && areaIndex < int64_t(m_store.currentAreas.size())
+            ? m_store.currentAreas[size_t(areaIndex)]
+            : nullptr;
+    auto at = std::find_if(selectedScenes.begin(), selectedScenes.end(),
+                           [&](const auto& s) { return s->area == area && s->scene == scene; });
+    if (at == selectedScenes.end()) return;
+    auto& manager = m_engine.manager();
+    for (const auto& layer : (*at)->layers) {
+        manager.pauseEffectsOfLayer(layer);
+        auto& layers = manager.scheduleLayers;
+        for (size_t k = layers.size(); k-- > 0;) {
+            if (layers[k] != layer) continue;
+            layers.erase(layers.begin() + long(k));
+            if (k < manager.scheduleEffects.size())
+                manager.scheduleEffects.erase(manager.scheduleEffects.begin() + long(k));
+        }
+        for (const auto& effect : manager.runningEffects())
+            if (effect->tessaroLayer == layer) effect->unregisterEffect();
+    }
+    selectedScenes.erase(at);
+    manager.removePlayWriteArea(effectAreaOf(areaIndex));
+}
+
+void PlayWriteViewModel::releaseGeneratedScene(int64_t sceneIndex, int64_t areaIndex) {
+    auto* c = cell(areaIndex, sceneIndex);
+    if (!c || !c->isSelected) return;
+    c->isSelected = false;
+    c->priority.reset();
+    m_engine.manager().removePlayWriteArea(effectAreaOf(areaIndex));
+    std::erase_if(selectedScenes, [&](const auto& s) {
+        return s->areaIndex == areaIndex && s->sceneIndex == sceneIndex;
+    });
+}
+
+void PlayWriteViewModel::moveScene(int64_t from, int64_t to, int64_t areaIndex) {
+    if (!valid(areaCellViewModels, areaIndex)) return;
+    auto& a = areaCellViewModels[size_t(areaIndex)];
+    const int64_t n = int64_t(a.scenes.size());
+    if (from < 0 || to < 0 || from >= n || to >= n) return;
+    m_store.moveScene(size_t(from), size_t(to), size_t(areaIndex));
+    auto moved = a.scenes[size_t(from)];
+    a.scenes.erase(a.scenes.begin() + long(from));
+    a.scenes.insert(a.scenes.begin() + long(to), moved);
+    std::vector<int64_t> old;
+    for (size_t i = 0; i < a.scenes.size(); ++i) {
+        old.push_back(a.scenes[i].index);
+        a.scenes[i].index = int64_t(i);
+    }
+    if (auto shown = m_creator.showData.area(areaIndex)) shown->reindexScenes(old);
+    for (auto& s : selectedScenes) {
+        if (s->areaIndex != areaIndex) continue;
+        auto pos = std::find(old.begin(), old.end(), s->sceneIndex);
+        if (pos != old.end()) s->sceneIndex = pos - old.begin();
+    }
+    if (updateCollection) updateCollection();
+}
+
+void PlayWriteViewModel::removeScene() {
+    if (!editScene) return;
+    const auto [sceneIndex, areaIndex] = *editScene;
+    auto* scene = storedScene(areaIndex, sceneIndex);
+    auto* c = cell(areaIndex, sceneIndex);
+    if (!scene || !c) return;
+    deselectScene(sceneIndex, areaIndex);
+    auto* area = m_store.currentAreas[size_t(areaIndex)];
+    area->removeScenesObject(scene);
+    m_store.context().deleteObject(scene);
+    m_store.saveContext();
+    if (sceneIndex == 0 && areaIndex == 0) {
+        const auto remaining = m_store.scenesOfCurrentArea();
+        m_store.currentScene = remaining.empty() ? nullptr : remaining.front();
+        if (m_store.loadSceneLayers) m_store.loadSceneLayers();
+    }
+    auto& a = areaCellViewModels[size_t(areaIndex)];
+    if (c->write) {
+        --a.numberSceneWrite;
+        --numberScenesToWrite;
+        if (updateWriteButtons) updateWriteButtons();
+        m_creator.showData.removeShowScene(areaIndex, sceneIndex);
+    }
+    a.scenes.erase(a.scenes.begin() + long(sceneIndex));
+    // The later scenes move up at once, in the cells, the show data and the play selection.
+    for (size_t i = 0; i < a.scenes.size(); ++i) a.scenes[i].index = int64_t(i);
+    m_creator.showData.sceneRemoved(areaIndex, sceneIndex);
+    for (auto& s : selectedScenes)
+        if (s->areaIndex == areaIndex && s->sceneIndex > sceneIndex) --s->sceneIndex;
+    editScene.reset();
+    updateAreaWriteState(areaIndex);
+    if (reloadArea) reloadArea(areaIndex);
+    if (m_store.neighbours.setSceneIndex) m_store.neighbours.setSceneIndex(0);
+    if (m_store.neighbours.loadSelectedScene) m_store.neighbours.loadSelectedScene();
+}
+
+std::pair<std::string, std::string> PlayWriteViewModel::capacityAlertTexts(
+    const std::string& what) const {
+    return {"Too Many " + what, "Device capacity is " +
+                                    std::to_string(maxAreaOfDevice.value_or(0)) + " areas " +
+                                    std::to_string(maxSceneOfDevice.value_or(0)) + " scenes"};
+}
+
+bool PlayWriteViewModel::checkDeviceCapacity() {
+    const auto& data = m_creator.showData;
+    for (const auto& a : data.showAreas)
+        for (const auto& s : a->scenes)
+            if (!(s->sceneTime > 0)) {
+                message("Warning", "Cannot write project as it contains an empty scene");
+                return false;
+            }
+    // A write erases the device's show: only into the device the user opened.
+    if (!deviceOpen || !deviceOpen()) {
+        message("No Device Connected", "Please connect to a device to write a show");
+        return false;
+    }
+    const auto capacity = deviceCapacity ? deviceCapacity() : std::nullopt;
+    if (!capacity) return true;
+    auto bounded = [](int64_t v) { return std::clamp<int64_t>(v, 0, INT32_MAX); };
+    maxAreaOfDevice = bounded(capacity->maxAreas);
+    maxSceneOfDevice = bounded(capacity->maxScenes);
+    maxChannelOfDevice = bounded(capacity->maxChannels);
+    m_writer.isPortMaskAvailable = capacity->portMask;
+    if (*maxChannelOfDevice < data.currentTotalShowChannels) {
+        message("Warning",
+                "Channel number exceed the device capacity. Please repatch your channels");
+        return false;
+    }
+    if (*maxAreaOfDevice < int64_t(data.showAreas.size())) {
+        if (showExceedCapacityAlert) showExceedCapacityAlert("areas");
+        return false;
+    }
+    if (*maxSceneOfDevice >= int64_t(data.sceneCount())) return true;
+    if (showExceedCapacityAlert) showExceedCapacityAlert("scenes");
+    return false;
+}
+
+void PlayWriteViewModel::startWrite() {
+    isWriting = true;
+    if (showProgressPopover) showProgressPopover();
+    for (auto& a : areaCellViewModels) {
+        for (auto& c : a.scenes)
+            if (c.isSelected) deselectScene(c.index, a.index);
+        if (reloadArea) reloadArea(a.index);
+    }
+    lastPrioritylayer = 0;
+    selectedScenes.clear();
+    if (!m_creator.startGeneration()) isWriting = false;
+}
+
+void PlayWriteViewModel::writeSelection() {
+    if (isWriting || !checkDeviceCapacity()) return;
+    startWrite();
+}
+
+void PlayWriteViewModel::writeAll() {
+    for (size_t a = 0; a < areaCellViewModels.size(); ++a)
+        if (areaCellViewModels[a].write != 2) toggleWriteArea(int64_t(a));
+    if (updateCollection) updateCollection();
+    writeSelection();
+}
+
+void PlayWriteViewModel::forceWrite() {
+    if (isWriting || !deviceOpen || !deviceOpen()) return;
+    m_creator.showData.trimToCapacity(maxAreaOfDevice.value_or(0), maxSceneOfDevice.value_or(0));
+    startWrite();
+}
+
+}  // namespace Plendra

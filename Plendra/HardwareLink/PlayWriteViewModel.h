@@ -1,0 +1,114 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Effects/EffectArea.h"
+#include "Effects/EffectLayerValues.h"
+#include "HardwareLink/PlayWriteCells.h"
+#include "HardwareLink/SceneRules.h"
+#include "HardwareLink/SelectedScene.h"
+
+namespace Plendra {
+
+class EffectEngine;
+class NSADataCreator;
+class ProjectManager;
+class QorStandAloneManager;
+class TessaroArea;
+class TessaroLayer;
+class TessaroScene;
+
+// The model behind the play and write screens: one column per area with its
+// scene cells, the scenes being played, the write marks (kept in the store and
+// in the show data), the checks before a write, and the start of a write.
+// Main thread; the generator calls the generation forms of select and release
+// on the main queue too.
+class PlayWriteViewModel {
+public:
+    using LayerRef = std::shared_ptr<EffectLayerValues>;
+
+    // What the device can hold, as its stand-alone interface answers.
+    struct Capacity {
+        int64_t maxAreas = 0, maxScenes = 0, maxChannels = 0;
+        bool portMask = false;
+    };
+
+    PlayWriteViewModel(ProjectManager& store, EffectEngine& engine, NSADataCreator& creator,
+                       QorStandAloneManager& writer);
+
+    // Callbacks the screens install.
+    std::function<void()> updateCollection;
+    std::function<void(int64_t scene, double x, double y, int64_t area)> showEditScene;
+    std::function<void()> showSceneSetting;
+    std::function<void(int64_t area)> reloadArea;
+    std::function<void(bool)> showCalendar;
+    std::function<void()> updateWriteButtons;
+    std::function<void(const std::string& what)> showExceedCapacityAlert;
+    std::function<void()> showProgressPopover;
+    std::function<void(const std::string& title, const std::string& message)> showMessageAlert;
+
+    // The device side: whether the device the user opened is open, and its
+    // capacities (nothing without a stand-alone interface).
+    std::function<bool()> deviceOpen;
+    std::function<std::optional<Capacity>()> deviceCapacity;
+    // A stored layer as the effects play it (the canvas adds its fixtures).
+    std::function<LayerRef(TessaroLayer&)> effectLayerOf;
+    std::function<EffectArea(int64_t area)> effectAreaOf;
+
+    std::vector<PlayWriteAreaCellViewModel> areaCellViewModels;
+    std::vector<std::shared_ptr<SelectedScene>> selectedScenes;
+    std::optional<std::pair<int64_t, int64_t>> editScene;  // scene, area
+    int64_t lastPrioritylayer = 0;
+    int64_t selectedArea = 0;
+    int64_t numberScenesToWrite = 0;
+    std::atomic<bool> isWriting{false};
+    std::optional<int64_t> maxAreaOfDevice, maxSceneOfDevice, maxChannelOfDevice;
+
+    void buildAreaCellViewModels(TessaroArea& area, int64_t areaIndex);
+    void refreshSceneCell(int64_t areaIndex, int64_t sceneIndex);
+    void setSceneWrite(int64_t sceneIndex, int64_t areaIndex, bool flag);
+    void toggleWriteArea(int64_t areaIndex);
+    void updateAreaWriteState(int64_t areaIndex);
+
+    // Plays a scene; answers its layers as scheduled.
+    std::vector<LayerRef> selectScene(int64_t sceneIndex, int64_t areaIndex, bool generation);
+    void deselectScene(int64_t sceneIndex, int64_t areaIndex);
+    void releaseGeneratedScene(int64_t sceneIndex, int64_t areaIndex);
+
+    void moveScene(int64_t from, int64_t to, int64_t areaIndex);
+    void removeScene();
+
+    bool checkDeviceCapacity();
+    void writeSelection();
+    void writeAll();
+    // The "Force" answer to the capacity alert: trims to the device and writes.
+    void forceWrite();
+    // The capacity alert's title and message.
+    std::pair<std::string, std::string> capacityAlertTexts(const std::string& what) const;
+
+    // The scene's settings as the writer needs them.
+    SceneSettings sceneSettings(int64_t areaIndex, int64_t sceneIndex) const;
+
+private:
+    TessaroScene* storedScene(int64_t areaIndex, int64_t sceneIndex) const;
+    PlayWriteSceneCellViewModel* cell(int64_t areaIndex, int64_t sceneIndex);
+    std::vector<TessaroLayer*> layersOf(TessaroScene& scene, TessaroArea& area) const;
+    void markShowData(int64_t areaIndex, int64_t sceneIndex, bool flag);
+    void recountScenesToWrite();
+    void startWrite();
+    void message(const std::string& title, const std::string& text);
+
+    ProjectManager& m_store;
+    EffectEngine& m_engine;
+    NSADataCreator& m_creator;
+    QorStandAloneManager& m_writer;
+};
+
+}  // namespace Plendra

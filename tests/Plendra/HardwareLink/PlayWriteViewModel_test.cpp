@@ -1,0 +1,300 @@
+#include "HardwareLink/PlayWriteViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../Store/StoreTestSupport.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "HardwareLink/NSADataCreator.h"
+#include "HardwareLink/QorStandAloneManager.h"
+#include "Platform/DispatchQueue.h"
+#include "Store/ProjectManager.h"
+
+using namespace Plendra;
+
+namespace {
+
+// A project of two areas: "Global" with three scenes, "Back" with one; the
+// model over its own store, engine, generator and writer.
+class PlayWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pm.createProject("Hall");
+        pm.addScene("Scene 2");
+        pm.addScene("Scene 3");
+        pm.addArea("Back", 0);
+        pm.selectArea(0);
+        writer.logSink = creator.logSink = [](const std::string&) {};
+        creator.switchTimers = [](bool) {};
+        model.deviceOpen = [this] { return open; };
+        model.deviceCapacity = [this] { return capacity; };
+        model.showMessageAlert = [this](const std::string& t, const std::string& m) {
+            alerts.push_back(t + ": " + m);
+        };
+        model.showExceedCapacityAlert = [this](const std::string& what) {
+            auto [title, message] = model.capacityAlertTexts(what);
+            alerts.push_back(title + ": " + message);
+        };
+        creator.showData.currentTotalShowChannels = 8;
+        build();
+    }
+    void TearDown() override {
+        writer.waitForWrite();
+        main->sync([] {});
+    }
+
+    void build() {
+        model.areaCellViewModels.clear();
+        model.numberScenesToWrite = 0;
+        creator.showData.clear();
+        for (size_t a = 0; a < pm.currentAreas.size(); ++a)
+            model.buildAreaCellViewModels(*pm.currentAreas[a], int64_t(a));
+    }
+    TessaroLayer* layer(int64_t area, int64_t scene, int16_t position, int64_t start, int64_t end) {
+        auto* l = pm.context().insert<TessaroLayer>();
+        l->setPosition(position);
+        l->setStartTime(start);
+        l->setEndTime(end);
+        l->setArea(pm.currentAreas[size_t(area)]);
+        l->setScene(pm.scenesOfArea(size_t(area))[size_t(scene)]);
+        pm.saveContext();
+        return l;
+    }
+    // One layer a scene, then the cells built again.
+    void everySceneLasts(int64_t end) {
+        for (size_t a = 0; a < pm.currentAreas.size(); ++a)
+            for (size_t k = 0; k < pm.scenesOfArea(a).size(); ++k)
+                layer(int64_t(a), int64_t(k), 1, 0, end);
+        build();
+    }
+    std::vector<int64_t> writes(int64_t area) const {
+        std::vector<int64_t> out{model.areaCellViewModels[size_t(area)].write,
+                                 model.areaCellViewModels[size_t(area)].numberSceneWrite};
+        return out;
+    }
+    std::vector<int64_t> shownScenes(int64_t area) const {
+        std::vector<int64_t> out;
+        if (auto a = creator.showData.area(area))
+            for (const auto& s : a->scenes) out.push_back(s->sceneIndex);
+        return out;
+    }
+    std::vector<int> schedulePositions() {
+        std::vector<int> out;
+        for (const auto& l : engine.manager().scheduleLayers) out.push_back(l->position);
+        return out;
+    }
+
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    EffectEngine engine;
+    QorStandAloneManager writer;
+    std::shared_ptr<Platform::DispatchQueue> main =
+        Platform::DispatchQueue::makeSerial("test-main");
+    NSADataCreator creator{engine, writer, main};
+    PlayWriteViewModel model{pm, engine, creator, writer};
+    bool open = true;
+    std::optional<PlayWriteViewModel::Capacity> capacity;
+    std::vector<std::string> alerts;
+};
+
+TEST_F(PlayWrite, WriteMarksFollowTheCellsTheStoreAndTheShowData) {
+    // New scenes are marked: every area starts at 2.
+    EXPECT_EQ(writes(0), (std::vector<int64_t>{2, 3}));
+    EXPECT_EQ(model.numberScenesToWrite, 4);
+    EXPECT_EQ(shownScenes(0), (std::vector<int64_t>{0, 1, 2}));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int64_t> expected;  // write, numberSceneWrite
+        std::vector<int64_t> shown;
+    };
+    const Step steps[] = {
+        {"unmark one", [&] { model.setSceneWrite(1, 0, false); }, {1, 2}, {0, 2}},
+        {"unmark again (no change)", [&] { model.setSceneWrite(1, 0, false); }, {1, 2}, {0, 2}},
+        {"unmark the rest",
+         [&] { model.setSceneWrite(0, 0, false), model.setSceneWrite(2, 0, false); },
+         {0, 0},
+         {}},
+        {"toggle an unmarked area", [&] { model.toggleWriteArea(0); }, {2, 3}, {0, 1, 2}},
+        {"toggle a full area", [&] { model.toggleWriteArea(0); }, {0, 0}, {}},
+        {"mark one, toggle",
+         [&] { model.setSceneWrite(2, 0, true), model.toggleWriteArea(0); },
+         {2, 3},
+         {0, 1, 2}},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        EXPECT_EQ(writes(0), s.expected) << s.what;
+        EXPECT_EQ(shownScenes(0), s.shown) << s.what;
+        EXPECT_EQ(model.numberScenesToWrite, s.expected[1] + 1) << s.what;
+    }
+    // The marks are stored: a rebuilt screen shows them again.
+    model.setSceneWrite(0, 0, false);
+    build();
+    EXPECT_EQ(writes(0), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(shownScenes(0), (std::vector<int64_t>{1, 2}));
+    EXPECT_EQ(shownScenes(1), (std::vector<int64_t>{0}));
+}
+
+TEST_F(PlayWrite, PlayingLiftsAndOffsetsTheScheduleAndLeavesTheStoreAsItWas) {
+    layer(0, 0, 5, 0, 300);
+    layer(0, 0, 2, 100, 200);
+    layer(0, 1, 1, 0, 50);
+    layer(0, 1, 9, 10, 80);
+    layer(1, 0, 3, 0, 40);  // another area's layer of no scene here
+    pm.saveContext();
+    const std::string before = StoreTest::dump(pm.storePath());
+    engine.timeViewModel.timeElapsed = 250.7;
+
+    auto first = model.selectScene(0, 0, false);
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(schedulePositions(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(first[0]->startTime, 250);
+    EXPECT_EQ(first[0]->endTime, 550);
+    EXPECT_EQ(first[1]->startTime, 350);
+    model.selectScene(1, 0, false);
+    // The schedule keeps priority order, highest first.
+    EXPECT_EQ(schedulePositions(), (std::vector<int>{4, 3, 2, 1}));
+    EXPECT_EQ(model.selectedScenes.size(), 2u);
+    EXPECT_EQ(engine.timeViewModel.playMode, PlayMode::PLAYING);
+
+    // A scene without layers in its area: selected, nothing more.
+    model.selectScene(2, 0, false);
+    EXPECT_TRUE(model.areaCellViewModels[0].scenes[2].isSelected);
+    EXPECT_EQ(model.selectedScenes.size(), 2u);
+
+    model.deselectScene(0, 0);
+    EXPECT_EQ(schedulePositions(), (std::vector<int>{4, 3}));
+    model.deselectScene(1, 0);
+    model.deselectScene(1, 0);  // not selected any more: nothing
+    EXPECT_TRUE(engine.manager().scheduleLayers.empty());
+    EXPECT_TRUE(model.selectedScenes.empty());
+    EXPECT_EQ(StoreTest::dump(pm.storePath()), before);
+
+    SelectedScene a, b;
+    a.area = b.area = pm.currentAreas[0];
+    a.scene = b.scene = pm.scenesOfArea(0)[1];
+    a.sceneIndex = 4;
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(PlayWrite, MovingAndRemovingScenesRenumberCellsShowDataAndPlayAtOnce) {
+    model.moveScene(0, 2, 0);
+    std::vector<std::string> names;
+    std::vector<int64_t> indexes;
+    for (const auto& c : model.areaCellViewModels[0].scenes) {
+        names.push_back(c.name);
+        indexes.push_back(c.index);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Scene 2", "Scene 3", "Scene 1"}));
+    EXPECT_EQ(indexes, (std::vector<int64_t>{0, 1, 2}));
+    EXPECT_EQ(creator.showData.area(0)->scenes[0]->name, "Scene 2");
+    EXPECT_EQ(pm.scenesOfArea(0)[2]->name(), "Scene 1");
+
+    layer(0, 2, 1, 0, 100);
+    model.selectScene(2, 0, false);
+    model.editScene = {{0, 0}};
+    model.removeScene();
+    EXPECT_EQ(pm.scenesOfArea(0).size(), 2u);
+    EXPECT_EQ(model.areaCellViewModels[0].scenes[1].index, 1);
+    EXPECT_EQ(model.areaCellViewModels[0].scenes[1].name, "Scene 1");
+    EXPECT_EQ(shownScenes(0), (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(creator.showData.area(0)->scenes[1]->name, "Scene 1");
+    ASSERT_EQ(model.selectedScenes.size(), 1u);
+    EXPECT_EQ(model.selectedScenes[0]->sceneIndex, 1);
+    EXPECT_EQ(writes(0), (std::vector<int64_t>{2, 2}));
+    EXPECT_EQ(pm.currentScene, pm.scenesOfArea(0)[0]);
+    // The next operations address the renumbered scene.
+    model.deselectScene(1, 0);
+    EXPECT_TRUE(model.selectedScenes.empty());
+}
+
+TEST_F(PlayWrite, TheChecksBeforeAWriteRefuseWithTheirTextsAndStartNothing) {
+    everySceneLasts(100);
+    using Cap = PlayWriteViewModel::Capacity;
+    struct Case {
+        const char* what;
+        bool open;
+        std::optional<Cap> capacity;
+        std::string alert;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"no device", false, Cap{4, 32, 512},
+         "No Device Connected: Please connect to a device to write a show"},
+        {"too many channels", true, Cap{4, 32, 7},
+         "Warning: Channel number exceed the device capacity. Please repatch your channels"},
+        {"too many areas", true, Cap{1, 32, 512},
+         "Too Many areas: Device capacity is 1 areas 32 scenes"},
+        {"too many scenes", true, Cap{4, 3, 512},
+         "Too Many scenes: Device capacity is 4 areas 3 scenes"},
+        {"capacity 0", true, Cap{0, 0, 0},
+         "Warning: Channel number exceed the device capacity. Please repatch your channels"},
+        {"huge and negative", true, Cap{int64_t(1) << 40, -4, 512},
+         "Too Many scenes: Device capacity is 2147483647 areas 0 scenes"},
+    };
+    for (const auto& c : cases) {
+        alerts.clear();
+        open = c.open;
+        capacity = c.capacity;
+        EXPECT_FALSE(model.checkDeviceCapacity()) << c.what;
+        EXPECT_EQ(alerts, std::vector<std::string>{c.alert}) << c.what;
+        model.writeSelection();
+        EXPECT_FALSE(model.isWriting) << c.what;
+        EXPECT_FALSE(creator.generatingNSAData()) << c.what;
+    }
+    // Capacities equal to the show's counts are accepted; no stand-alone interface too.
+    open = true;
+    capacity = Cap{2, 4, 8};
+    alerts.clear();
+    EXPECT_TRUE(model.checkDeviceCapacity());
+    capacity.reset();
+    EXPECT_TRUE(model.checkDeviceCapacity());
+    EXPECT_TRUE(alerts.empty());
+
+    // The capacity alert's texts for the device the task names.
+    model.maxAreaOfDevice = 4;
+    model.maxSceneOfDevice = 32;
+    EXPECT_EQ(model.capacityAlertTexts("scenes"),
+              (std::pair<std::string, std::string>{"Too Many scenes",
+                                                   "Device capacity is 4 areas 32 scenes"}));
+}
+
+TEST_F(PlayWrite, AnEmptySceneIsRefusedBeforeAnyDeviceQuestion) {
+    open = false;
+    EXPECT_FALSE(model.checkDeviceCapacity());
+    EXPECT_EQ(alerts, std::vector<std::string>{
+                          "Warning: Cannot write project as it contains an empty scene"});
+    // writeAll marks every scene even when the checks refuse.
+    model.setSceneWrite(0, 1, false);
+    model.writeAll();
+    EXPECT_EQ(writes(1), (std::vector<int64_t>{2, 1}));
+    EXPECT_FALSE(model.isWriting);
+}
+
+TEST_F(PlayWrite, AForcedWriteTrimsSetsWritingAndEndsWithTheResult) {
+    everySceneLasts(8);
+    capacity = PlayWriteViewModel::Capacity{1, 2, 512};
+    EXPECT_FALSE(model.checkDeviceCapacity());
+    std::atomic<bool> ended{false};
+    creator.generationEnded = [&] {
+        model.isWriting = false;
+        ended = true;
+    };
+    main->sync([&] { model.forceWrite(); });
+    EXPECT_TRUE(model.isWriting);
+    EXPECT_EQ(creator.showData.showAreas.size(), 1u);
+    EXPECT_EQ(creator.showData.sceneCount(), 2u);
+    for (int i = 0; i < 2000 && !ended; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ended);
+    main->sync([] {});
+    EXPECT_FALSE(model.isWriting);
+    // No library device behind this writer: the write fails and says so.
+    EXPECT_EQ(alerts.back(), "Warning: Writing show has failed");
+}
+
+}  // namespace
