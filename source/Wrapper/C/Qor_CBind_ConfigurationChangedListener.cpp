@@ -11,13 +11,12 @@ Qor_CBind_ConfigurationChangedListener::Port* Qor_CBind_ConfigurationChangedList
     return publish<Port>(new Qor_CBind_ConfigurationChangedListener(record, user), cbind);
 }
 
-void Qor_CBind_ConfigurationChangedListener::onConfigurationChanged(const Qor_Device* device) {
+void Qor_CBind_ConfigurationChangedListener::onConfigurationChanged(Qor_Device* device) {
     if (_record.onConfigurationChanged)
         _record.onConfigurationChanged(getUser(), deviceHandle(device));
 }
 
-void Qor_CBind_ConfigurationChangedListener::Port::onConfigurationChanged(
-    const Qor_Device* device) {
+void Qor_CBind_ConfigurationChangedListener::Port::onConfigurationChanged(Qor_Device* device) {
     _link.call([&](Qor_CBind_ConfigurationChangedListener& bridge) {
         bridge.onConfigurationChanged(device);
     });

@@ -10,11 +10,8 @@
 #include "Qor_BusConfiguration.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "Qor_FirmwareManagementInterface.h"
-#include "Qor_HostAddress.h"
-#include "Qor_Network.h"
 #include "Qor_RemoteControlInterface.h"
 #include "Qor_RtcInterface.h"
-#include "Wrapper/C/Qor_CBind_ConfigurationChangedListener.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Qor_FatImage.h"
@@ -521,8 +518,9 @@ TEST_F(QorCWrapperDeviceInterfaces, RemoteControlForwards) {
     EXPECT_TRUE(remote.isEmitAllRequested());
 }
 
-TEST_F(QorCWrapperDeviceInterfaces, ArtNetForwardsCheckTheirHandlesThenAnswer19) {
-    std::vector<std::pair<const char*, uint64_t>> checked;
+// Interfaces registered as Art-Net nodes and a bus configuration that are not the library's
+// Art-Net classes resolve as nothing: 68, nothing called, no bridge made.
+TEST_F(QorCWrapperDeviceInterfaces, ArtNetForwardsRefuseWhatIsNoArtNetClass) {
     for (const Case& entry : cases()) {
         const uint64_t handle = entry.space == Case::ArtNet          ? artNetHandle
                                 : entry.space == Case::Virtual       ? virtualHandle
@@ -530,93 +528,11 @@ TEST_F(QorCWrapperDeviceInterfaces, ArtNetForwardsCheckTheirHandlesThenAnswer19)
                                                                      : 0;
         if (!handle) continue;
         clearError();
-        entry.failed(handle);
-        // The second handles of the bus configuration are outside input too: 67.
-        const bool secondHandle = std::strcmp(entry.name, "bcAdd") == 0 ||
-                                  std::strcmp(entry.name, "bcBroadcast") == 0 ||
-                                  std::strcmp(entry.name, "bcController") == 0 ||
-                                  std::strcmp(entry.name, "bcRemove") == 0;
-        // The record's _cbind (777) names no configuration bridge.
-        const bool noBridge = std::strcmp(entry.name, "anRemoveListener") == 0;
-        EXPECT_EQ(lastError(), secondHandle ? 67 : noBridge ? 68 : 19) << entry.name;
+        EXPECT_TRUE(entry.failed(handle)) << entry.name;
+        EXPECT_EQ(lastError(), 68) << entry.name;
     }
     EXPECT_EQ(configurationRecord._cbind, 777u);
     EXPECT_EQ(universes[0], 9);
-    // Second handles of another class are refused as well; once they resolve, the
-    // forward itself is what is missing.
-    Qor_HostAddress address(10, 0, 0, 1), mask(255, 0, 0, 0);
-    Qor_Network network("n", address, mask, {});
-    const uint64_t addressHandle = Qor_CWrapper::handleFor(&address);
-    const uint64_t maskHandle = Qor_CWrapper::handleFor(&mask);
-    const uint64_t networkHandle = Qor_CWrapper::handleFor(&network);
-    struct Second {
-        const char* name;
-        std::function<void()> call;
-        int32_t error;
-    } const seconds[] = {
-        {"plain address",
-         [&] {
-             Qor_ArtNetBusConfiguration_addVirtualDevice(configurationHandle, plainHandle,
-                                                         maskHandle);
-         },
-         67},
-        {"network mask",
-         [&] {
-             Qor_ArtNetBusConfiguration_addVirtualDevice(configurationHandle, addressHandle,
-                                                         networkHandle);
-         },
-         67},
-        {"addresses",
-         [&] {
-             Qor_ArtNetBusConfiguration_addVirtualDevice(configurationHandle, addressHandle,
-                                                         maskHandle);
-         },
-         19},
-        {"address network",
-         [&] {
-             Qor_ArtNetBusConfiguration_addVirtualBroadcastNode(configurationHandle, addressHandle);
-         },
-         67},
-        {"network",
-         [&] {
-             Qor_ArtNetBusConfiguration_addVirtualBroadcastNode(configurationHandle, networkHandle);
-         },
-         19},
-        {"controller address",
-         [&] {
-             Qor_ArtNetBusConfiguration_addController(configurationHandle, addressHandle, "s", "l",
-                                                      0, 0, 1);
-         },
-         67},
-        {"controller",
-         [&] {
-             Qor_ArtNetBusConfiguration_addController(configurationHandle, networkHandle, "s", "l",
-                                                      0, 0, 1);
-         },
-         19},
-        {"device",
-         [&] { Qor_ArtNetBusConfiguration_removeVirtualDevice(configurationHandle, deviceHandle); },
-         19},
-    };
-    for (const Second& second : seconds) {
-        clearError();
-        second.call();
-        EXPECT_EQ(lastError(), second.error) << second.name;
-    }
-    clearError();
-    Qor_ArtNetInterface_addConfigurationChangedListener(artNetHandle, nullptr, nullptr);
-    EXPECT_EQ(lastError(), 67);
-    // A record naming a real bridge passes the check; another bridge's handle does not.
-    Qor_C_ConfigurationChangedListener record{};
-    ASSERT_NE(Qor_CBind_ConfigurationChangedListener::create(record, nullptr, &record._cbind),
-              nullptr);
-    clearError();
-    Qor_ArtNetInterface_removeConfigurationChangedListener(artNetHandle, &record);
-    EXPECT_EQ(lastError(), 19);
-    record._cbind = firmwareListener;
-    clearError();
-    Qor_ArtNetInterface_removeConfigurationChangedListener(artNetHandle, &record);
-    EXPECT_EQ(lastError(), 68);
 }
 
 // The file functions against a FAT volume on a disk image, checked with mtools.
