@@ -3,6 +3,8 @@
 // three senders, timed on the sending thread's CPU clock, so the ratios come from one run:
 //   aes128  - the devices' own universes: 576-byte datagrams under the agreed AES-128 link
 //             (goal: under 0.5 ms per tick);
+//   aes128_batched - the same, the tick's datagrams leaving through one batch (one
+//             sendmmsg per 64) as a sender that owns the tick can do;
 //   plain   - plain 528-byte universes on the same devices;
 //   floor   - a bare sendmmsg of 64 already-encrypted 576-byte datagrams, what the kernel
 //             costs at least (goal: aes128 within 1.5x of it).
@@ -24,6 +26,7 @@
 
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_Qorstack.h"
@@ -129,6 +132,11 @@ struct Rig {
         for (size_t u = 0; u < crypt.size(); ++u) ok = crypt[u]->sendDmx(frames[u]) && ok;
         return ok;
     }
+    bool tickEncryptedBatched() {
+        Qor_OrbNetDatagramBatch batch;
+        const bool queued = tickEncrypted();
+        return batch.flush() && queued;
+    }
     bool tickPlain() {
         bool ok = true;
         for (size_t u = 0; u < plain.size(); ++u) ok = plain[u]->sendDmx(frames[u]) && ok;
@@ -202,12 +210,16 @@ void tickCost(benchmark::State& state) {
     Library library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
-    double aes = 0, plain = 0, floor = 0;
+    double aes = 0, batched = 0, plain = 0, floor = 0;
     for (auto _ : state) {
         double start = threadCpuMicroseconds();
         if (!rig.tickEncrypted()) return state.SkipWithError("an encrypted send failed");
         double end = threadCpuMicroseconds();
         aes += end - start;
+        start = end;
+        if (!rig.tickEncryptedBatched()) return state.SkipWithError("a batched send failed");
+        end = threadCpuMicroseconds();
+        batched += end - start;
         start = end;
         if (!rig.tickPlain()) return state.SkipWithError("a plain send failed");
         end = threadCpuMicroseconds();
@@ -218,6 +230,8 @@ void tickCost(benchmark::State& state) {
     }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["aes128_us_per_tick"] = aes / ticks;
+    state.counters["aes128_batched_us_per_tick"] = batched / ticks;
+    state.counters["aes128_batched_over_floor"] = floor > 0 ? batched / floor : 0;
     state.counters["plain_us_per_tick"] = plain / ticks;
     state.counters["floor_us_per_tick"] = floor / ticks;
     state.counters["aes128_over_plain"] = plain > 0 ? aes / plain : 0;
