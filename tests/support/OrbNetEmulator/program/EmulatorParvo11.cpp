@@ -97,13 +97,14 @@ bool Emulator::parvo11Command(const std::string& verb, const std::string& rest,
             answer = "error io-state HEX (at most 64 bytes)";
             return true;
         }
-        Bytes frame(22, 0);
+        // Sized whole up front: gcc 12 misreads an append after the header as out of bounds.
+        Bytes frame(22 + state.size(), 0);
         std::memcpy(frame.data(), FamilyIds[_config.family], 8);
         put16(&frame[8], OpIoInputEvent);
         put64(&frame[10], ~uint64_t(0));  // unasked: no stamp of a request
         put16(&frame[18], 1);
         put16(&frame[20], uint16_t(22 + state.size()));
-        frame.insert(frame.end(), state.begin(), state.end());
+        std::copy(state.begin(), state.end(), frame.begin() + 22);
         size_t sent = 0;
         std::vector<int> ids;
         for (const Connection& connection : _connections)
