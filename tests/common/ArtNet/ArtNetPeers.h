@@ -165,7 +165,7 @@ struct WireCapture {
 
 // A bridge with the host's address inside the test's namespace.
 inline bool makeBridge(const TestNetNamespace& host) {
-    return host.ip("link add br0 type bridge") && host.ip("addr add 10.78.0.1/24 dev br0") &&
+    return host.ip("link add br0 type bridge") && host.ip("addr add 10.78.0.1/24 brd + dev br0") &&
            host.ip("link set br0 up") && host.ip("route add default dev br0");
 }
 
@@ -178,7 +178,7 @@ inline std::unique_ptr<Peer> addPeer(const TestNetNamespace& host, int last) {
     if (!peer->ns->isReady() || !host.ip("link add " + a + " type veth peer name " + b) ||
         !host.ip("link set " + a + " master br0") || !host.ip("link set " + a + " up") ||
         !host.ip("link set " + b + " netns " + peer->ns->name()) ||
-        !peer->ns->ip("addr add " + address(last) + "/24 dev " + b) ||
+        !peer->ns->ip("addr add " + address(last) + "/24 brd + dev " + b) ||
         !peer->ns->ip("link set " + b + " up"))
         return nullptr;
     return peer;

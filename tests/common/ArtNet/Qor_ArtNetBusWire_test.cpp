@@ -115,7 +115,7 @@ TEST_F(ArtNetWire, RepliesMoveANodeOnlyToTheAddressTheyCameFrom) {
 
     // The same node from its new address (a new lease): followed there, still one node.
     ASSERT_TRUE(peer->ns->ip("addr del 10.78.0.5/24 dev " + peer->link()));
-    ASSERT_TRUE(peer->ns->ip("addr add 10.78.0.6/24 dev " + peer->link()));
+    ASSERT_TRUE(peer->ns->ip("addr add 10.78.0.6/24 brd + dev " + peer->link()));
     ASSERT_TRUE(sendFrom(*peer, pollReply(6, kMac, "Moved")));
     ASSERT_TRUE(waitUntil([&] { return node->getShortName() == "Moved"; }));
     EXPECT_EQ(node->getLocalNetworkAddress(), second);
