@@ -10,6 +10,9 @@
 
 #include "Effects/EffectEngine.h"
 #include "FakeLinkedDevice.h"
+#include "HardwareLink/CustomSoftwareProfile.h"
+#include "HardwareLink/DMXManager.h"
+#include "Tarnwick/DMXTimer.h"
 
 using namespace Plendra;
 
@@ -147,6 +150,39 @@ TEST_F(QorManagerTest, ConcurrencyTicksSendWhileDevicesOpenAndValuesChange) {
         ASSERT_GE(sent.size(), size_t(d->universes.load()));
         EXPECT_EQ(sent.back().first, d->universes - 1);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CustomSoftwareProfile, OnlyTheNetworkBusAndEveryManualChange) {
+    CustomSoftwareProfile profile;
+    using Bus = Qorvane::Qor_BusType;
+    for (auto [bus, supported] : {std::pair{Bus::OrbUsb, false},
+                                  {Bus::OrbUsbSecondary, false},
+                                  {Bus::OrbNet, true},
+                                  {Bus::ArtNet, false},
+                                  {Bus::NotSet, false}}) {
+        EXPECT_EQ(profile.getBusSupport(bus), supported) << int(bus);
+        EXPECT_TRUE(profile.updateDeviceListOnManualChange(bus));
+    }
+    EXPECT_TRUE(profile.enumerateUsedDevice());
+    EXPECT_FALSE(profile.enumerateCloseAllDevices());
+}
+
+TEST(DMXManager, StartsTheClockOnceAndAgainAfterItStopped) {
+    Tarnwick::DMXTimer::reset();
+    std::vector<std::string> lines;
+    auto sink = [&](const std::string& l) { lines.push_back(l); };
+    DMXManager::startDMXTimer(sink);
+    EXPECT_TRUE(Tarnwick::DMXTimer::isStart());
+    DMXManager::startDMXTimer(sink);  // runs already: nothing, no failure line
+    EXPECT_TRUE(lines.empty());
+    Tarnwick::DMXTimer::stopThread();
+    DMXManager::startDMXTimer(sink);
+    EXPECT_TRUE(Tarnwick::DMXTimer::isStart());
+    Tarnwick::DMXTimer::reset();
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../Store/StoreTestSupport.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/SceneRules.h"
+#include "SceneRulesFuzzOne.h"
 #include "Store/ProjectManager.h"
 
 using namespace Plendra;
@@ -198,6 +200,21 @@ TEST(SceneRuleBuilder, StoredValuesNoConditionCanBeMadeOfAreRefusedWithAReason) 
         EXPECT_FALSE(SceneRuleBuilder::timeRule(trigger, &why)) << what;
         EXPECT_FALSE(why.empty()) << what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz entry over seeded inputs: every rule made keeps the device's ranges.
+TEST(SceneRulesFuzz, SeededInputsKeepTheRanges) {
+    std::mt19937 random(20261227);
+    for (int run = 0; run < 3000; ++run) {
+        std::vector<uint8_t> bytes(random() % 200);
+        for (auto& b : bytes) b = static_cast<uint8_t>(random());
+        PlendraFuzz::sceneRulesOne(bytes.data(), bytes.size());
+    }
+    PlendraFuzz::sceneRulesOne(nullptr, 0);
 }
 
 }  // namespace
