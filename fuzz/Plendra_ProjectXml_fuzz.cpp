@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "Store/ProjectManager.h"
@@ -20,12 +21,18 @@ using namespace Plendra;
 
 namespace {
 
+// The store keeps what a rollback drops, so it is made anew now and then.
 ProjectManager& store() {
-    static ProjectManager* manager = [] {
+    static std::string path = [] {
         char folder[] = "/tmp/plendra-projectxml-fuzz-XXXXXX";
-        std::string path = std::string(mkdtemp(folder)) + "/Tessaro.sqlite";
-        return new ProjectManager(path);
+        return std::string(mkdtemp(folder)) + "/Tessaro.sqlite";
     }();
+    static std::unique_ptr<ProjectManager> manager;
+    static unsigned uses = 0;
+    if (!manager || ++uses % 256 == 0) {
+        manager.reset();
+        manager = std::make_unique<ProjectManager>(path);
+    }
     return *manager;
 }
 
