@@ -268,13 +268,16 @@ void QorStandAloneManager::finish(bool ok) {
     if (currentShow) currentShow->deleteShow();
     m_progress = 100;
     report();
-    if (endGeneration) endGeneration();
-    if (!showMessageAlert) return;
-    if (ok) {
-        showMessageAlert("Success", "Show was written successfully!");
-    } else {
-        showMessageAlert("Warning", "Writing show has failed");
+    // The result is told before generation ends, so whoever waits for the end
+    // has seen it.
+    if (showMessageAlert) {
+        if (ok) {
+            showMessageAlert("Success", "Show was written successfully!");
+        } else {
+            showMessageAlert("Warning", "Writing show has failed");
+        }
     }
+    if (endGeneration) endGeneration();
 }
 
 }  // namespace Plendra
