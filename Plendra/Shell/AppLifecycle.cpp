@@ -1,0 +1,81 @@
+#include "Shell/AppLifecycle.h"
+
+#include "Qorvane/Qor.h"
+#include "Shell/CustomSoftwareProfile.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
+
+namespace Plendra {
+
+std::string AppLifecycle::qorResourcesPath(const std::string& resources) {
+    std::string path = resources;
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path + "/QorResources/";
+}
+
+SceneRect AppLifecycle::visibleCanvasRect(const SceneRect& b) {
+    return {b.x + 40, b.y + 75, b.width - 140, b.height - 230};
+}
+
+AppLifecycle AppLifecycle::real(std::shared_ptr<ShellLibrary> library) {
+    AppLifecycle app;
+    app.library = library;
+    auto& steps = app.launch;
+    steps.setSoftware = [] {
+        Qorvane::Qor::libQRV().setSoftware(static_cast<Qorvane::Qor_SoftwareCode>(3), "Tessaro",
+                                           std::make_shared<CustomSoftwareProfile>());
+    };
+    steps.setResourcesPath = [](const std::string& path) {
+        Qorvane::Qor::libQRV().setResourcesPath(path);
+    };
+    steps.startEnumeration = [library] { library->startEnumeration(); };
+    steps.createLibraryFolder = [] {
+        auto files = TessaroFileManager::shared();
+        files->createDirectoryIfNeeded(files->fyxLibraryPath);
+    };
+    steps.loadDefaultLibraries = [] { TessaroFileManager::shared()->installDefaultLibraryFiles(); };
+    // The file manager's chain loads every library file and retries a silent one itself.
+    steps.loadUserLibraries = [] { TessaroFileManager::shared()->startLoading(); };
+    app.termination.saveContext = [] { ProjectManager::shared().saveContext(); };
+    return app;
+}
+
+bool AppLifecycle::didFinishLaunching(const std::string& resources) {
+    call(launch.setSoftware);
+    if (launch.setResourcesPath) launch.setResourcesPath(qorResourcesPath(resources));
+    call(launch.startEnumeration);
+    call(launch.createLibraryFolder);
+    call(launch.loadDefaultLibraries);
+    call(launch.showLoadingOverlay);
+    call(launch.loadUserLibraries);
+    call(launch.configureCrashReporting);
+    call(launch.hideTitleBar);
+    call(launch.configureWindowScenes);
+    return true;
+}
+
+void AppLifecycle::updateSceneGeometry(const SceneRect& bounds) {
+    if (scene.resizeRenderer) scene.resizeRenderer(bounds.width, bounds.height);
+    if (scene.setVisibleRect) scene.setVisibleRect(visibleCanvasRect(bounds));
+    call(scene.updateFixturesImage);
+}
+
+void AppLifecycle::willEnterForeground() {
+    if (!library) return;
+    const int64_t n = library->deviceCount();
+    for (int64_t i = 0; i < n; ++i)
+        if (auto device = library->device(i)) library->unregisterLink(device);
+    library->refreshNetworksList();
+}
+
+void AppLifecycle::willTerminate() {
+    if (termination.canvasHoldsFixtures && termination.canvasHoldsFixtures()) {
+        call(termination.resetZoom);
+        call(termination.fitFixturesInView);
+        call(termination.storeFixturePositions);
+    }
+    call(termination.storeFixturePositions);
+    call(termination.saveContext);
+}
+
+}  // namespace Plendra

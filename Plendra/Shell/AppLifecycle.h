@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Shell/ShellLibrary.h"
+
+namespace Plendra {
+
+struct SceneRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const SceneRect&) const = default;
+};
+
+// The app's start, its return to the foreground and its end. Each step is a
+// hook so the order can be checked; real() wires them to the library, the store
+// and the file manager.
+class AppLifecycle {
+public:
+    struct LaunchSteps {
+        std::function<void()> setSoftware;  // code 3, "Tessaro", the OrbNet-only profile
+        std::function<void(const std::string&)> setResourcesPath;
+        std::function<void()> startEnumeration;
+        std::function<void()> createLibraryFolder;
+        std::function<void()> loadDefaultLibraries;
+        std::function<void()> showLoadingOverlay;
+        std::function<void()> loadUserLibraries;
+        std::function<void()> configureCrashReporting;
+        std::function<void()> hideTitleBar;
+        std::function<void()> configureWindowScenes;
+    };
+    struct TerminationSteps {
+        std::function<bool()> canvasHoldsFixtures;
+        std::function<void()> resetZoom;
+        std::function<void()> fitFixturesInView;
+        std::function<void()> storeFixturePositions;
+        std::function<void()> saveContext;
+    };
+    struct SceneSteps {
+        std::function<void(double width, double height)> resizeRenderer;
+        std::function<void(const SceneRect&)> setVisibleRect;
+        std::function<void()> updateFixturesImage;
+    };
+
+    LaunchSteps launch;
+    TerminationSteps termination;
+    SceneSteps scene;
+    std::shared_ptr<ShellLibrary> library;
+
+    // The steps as the program runs them.
+    static AppLifecycle real(std::shared_ptr<ShellLibrary> library);
+
+    // "<resources>/QorResources/", always with one final slash.
+    static std::string qorResourcesPath(const std::string& resources);
+    // The visible canvas: 40 in from the left, 75 from the top, 100 and 155 kept
+    // for the tool bars on the right and at the bottom.
+    static SceneRect visibleCanvasRect(const SceneRect& bounds);
+
+    bool didFinishLaunching(const std::string& resources);
+    void updateSceneGeometry(const SceneRect& bounds);
+    void willEnterForeground();
+    void willTerminate();
+
+private:
+    static void call(const std::function<void()>& f) {
+        if (f) f();
+    }
+};
+
+}  // namespace Plendra

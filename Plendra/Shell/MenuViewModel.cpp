@@ -1,0 +1,310 @@
+#include "Shell/MenuViewModel.h"
+
+#include "Platform/DispatchQueue.h"
+#include "Shell/ConnectionErrors.h"
+#include "Shell/LocalizedTexts.h"
+#include "Shell/TipsViewModel.h"
+
+namespace Plendra {
+
+namespace {
+constexpr int64_t kParvo7BTypeId = 14;
+}
+
+MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, Queue main, Queue background)
+    : m_library(std::move(library)), m_main(std::move(main)), m_background(std::move(background)) {
+    if (!m_main)
+        m_main = [](std::function<void()> w) { Platform::DispatchQueue::main()->async(w); };
+    if (!m_background)
+        m_background = [](std::function<void()> w) {
+            Platform::DispatchQueue::globalBackground()->async(w);
+        };
+}
+
+void MenuViewModel::onMain(std::function<void()> work) const { m_main(std::move(work)); }
+
+int MenuViewModel::rowCount(int section) const {
+    if (section == 0) return 4;
+    if (section == 1) return static_cast<int>(m_library->listedDevices().size()) + 2;
+    return 0;
+}
+
+MenuRow MenuViewModel::row(int section, int index) const {
+    MenuRow r;
+    r.reuseIdentifier = "MenuNavigationCell";
+    if (section == 0) {
+        static const char* const titles[] = {"My Projects", "Fixtures", "Design Scene",
+                                             "Play & Write"};
+        static const char* const icons[] = {"menu_home", "menu_fixtures", "menu_design",
+                                            "menu_play"};
+        if (index >= 0 && index < 4) {
+            r.title = localizedText(titles[index]);
+            r.icon = icons[index];
+        }
+        return r;
+    }
+    if (index == 0) {
+        r.kind = MenuRow::Kind::Title;
+        r.reuseIdentifier = "MenuNavigationTitleCell";
+        r.title = localizedText("Interfaces");
+        return r;
+    }
+    if (index == 1) {
+        r.kind = MenuRow::Kind::Refresh;
+        r.title = localizedText("Refresh");
+        r.icon = "refresh";
+        return r;
+    }
+    const auto list = m_library->listedDevices();
+    const auto i = static_cast<size_t>(index - 2);
+    r.kind = MenuRow::Kind::Device;
+    if (index < 2 || i >= list.size()) return r;
+    r.title = list[i]->name();
+    r.infoButtonVisible = true;
+    r.dotVisible = true;
+    r.connected = list[i]->isOpen();
+    r.deviceIndex = static_cast<int64_t>(i);
+    return r;
+}
+
+void MenuViewModel::commonSelection() {
+    call(hooks.clearPlayWriteSelection);
+    call(hooks.rewindClock);
+}
+
+bool MenuViewModel::select(int section, int index) {
+    commonSelection();
+    if (section == 0) {
+        selectNavigation(index);
+        return false;
+    }
+    if (section != 1 || index == 0) return false;
+    if (index == 1) {
+        if (m_library->isLanAvailable()) {
+            m_library->startEnumeration();
+            return true;
+        }
+        call(showLocalNetworkAlert);
+        return false;
+    }
+    const auto list = m_library->listedDevices();
+    const auto i = static_cast<size_t>(index - 2);
+    if (index < 2 || i >= list.size()) return false;
+    if (list[i]->typeId() == kParvo7BTypeId) {
+        showErrorAlert(lookUpText("Device not compatible", "Basic Error Pop Up Title"),
+                       lookUpText("Device is not compatible with this app",
+                                  "Basic Error popup message device connection"));
+        return false;
+    }
+    selectDevice(static_cast<int64_t>(i), true);
+    return true;
+}
+
+void MenuViewModel::selectNavigation(int index) {
+    switch (index) {
+        case 0:
+            leaveCanvas();
+            break;
+        case 1:
+            if (showPlayAndWriteScreen) {
+                showPlayAndWriteScreen = false;
+                call(togglePlayAndWriteScreen);
+            }
+            showDesignScreen = false;
+            call(toggleDesignScreen);
+            editMode = false;
+            call(hooks.propagateEditMode);
+            break;
+        case 2:
+            if (showPlayAndWriteScreen) {
+                showPlayAndWriteScreen = false;
+                call(togglePlayAndWriteScreen);
+            }
+            showDesignScreen = true;
+            call(toggleDesignScreen);
+            break;
+        case 3:
+            if (!showPlayAndWriteScreen) {
+                showPlayAndWriteScreen = true;
+                call(togglePlayAndWriteScreen);
+            }
+            break;
+        default:
+            break;
+    }
+    call(closeMenu);
+}
+
+void MenuViewModel::leaveCanvas() {
+    showSnapGrid = false;
+    showLabel = false;
+    call(hooks.clearProjectImage);
+    call(hooks.saveStore);
+    showDesignScreen = false;
+    call(toggleDesignScreen);
+    showPlayAndWriteScreen = false;
+    call(togglePlayAndWriteScreen);
+    showWizardScreen = false;
+    call(toggleWizardScreen);
+    call(hooks.resetSnapGrid);
+    call(hooks.resetCanvasZoom);
+    if (hooks.canvasOnTop && hooks.canvasOnTop()) {
+        call(hooks.backToProjects);
+        call(hooks.clearProjectSelection);
+        syncCurrentProjectToCloud();
+    }
+    tipsSelected = false;
+}
+
+void MenuViewModel::syncCurrentProjectToCloud() {
+    // Nothing leaves the machine unless the user signed in.
+    if (hooks.isSignedIn && hooks.isSignedIn()) {
+        const std::string id = hooks.currentProjectCloudId ? hooks.currentProjectCloudId() : "";
+        call(id.empty() ? hooks.uploadProjectToCloud : hooks.updateProjectInCloud);
+    }
+    call(hooks.touchProjectDate);
+    call(hooks.saveStore);
+}
+
+std::string MenuViewModel::toggleTips() {
+    const bool was = tipsSelected;
+    tipsSelected = !was;
+    auto& tips = TipsViewModel::shared();
+    if (tips.showTips) tips.showTips(tipsSelected);
+    return was ? "tips" : "tips-off";
+}
+
+bool MenuViewModel::spacePresses(const std::vector<std::string>& characters, bool down) {
+    bool handled = false;
+    for (const auto& c : characters) {
+        if (c == " ") {
+            macAllFixtureDragging = down;
+            handled = true;
+        }
+    }
+    return handled;
+}
+
+void MenuViewModel::onEndEnumerate() {
+    onMain([this] { reloadDeviceList(); });
+}
+
+void MenuViewModel::onDeviceListChanged() {
+    onMain([this] { call(reloadTable); });
+}
+
+void MenuViewModel::reloadDeviceList() {
+    if (m_firstEnumerate) {
+        m_library->refreshNetworksList();
+        m_firstEnumerate = false;
+    }
+    const int64_t n = m_library->deviceCount();
+    for (int64_t i = 0; i < n; ++i)
+        if (auto device = m_library->device(i)) m_library->listDevice(device);
+    call(reloadTable);
+}
+
+void MenuViewModel::selectDevice(int64_t index, bool toggle) {
+    const auto list = m_library->listedDevices();
+    std::shared_ptr<ShellDevice> open;
+    for (const auto& d : list)
+        if (d->isOpen()) open = d;
+    if (open) m_background([open] { open->close(); });
+    if (index >= 0 && static_cast<size_t>(index) < list.size()) {
+        const auto& chosen = list[static_cast<size_t>(index)];
+        if (chosen->isOpen() && toggle) {
+            disconnectDevice(chosen);
+            call(reloadTable);
+        } else {
+            connectDevice(chosen);
+        }
+    }
+    call(hooks.readDeviceLocation);
+}
+
+void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device) {
+    m_background([this, device] {
+        device->close();
+        onMain([this] {
+            call(hooks.readDeviceLocation);
+            call(reloadTable);
+        });
+    });
+}
+
+void MenuViewModel::connectDevice(const std::shared_ptr<ShellDevice>& device) {
+    m_background([this, device] {
+        m_library->setCurrentDevice(device);
+        if (device->open()) {
+            onMain([this] {
+                call(hooks.readDeviceLocation);
+                call(reloadTable);
+            });
+            return;
+        }
+        if (diagnostic) {
+            const std::string description = m_library->lastErrorDescription();
+            const int64_t code = m_library->lastError();
+            onMain([this, description, code] {
+                diagnostic(description);
+                diagnostic(std::to_string(code));
+            });
+        }
+        showConnectionError(device);
+    });
+}
+
+// On the thread whose open just failed, so the last error is that open's.
+void MenuViewModel::showConnectionError(const std::shared_ptr<ShellDevice>& device) {
+    const ConnectionError error = connectionErrorFor(m_library->lastError());
+    switch (error.kind) {
+        case ConnectionError::Kind::Alert:
+            showErrorAlert(error.title, error.message);
+            break;
+        case ConnectionError::Kind::FirmwareTooOld:
+            onMain([this] {
+                call(reloadTable);
+                call(showFirmwareTooOld);
+            });
+            break;
+        case ConnectionError::Kind::AskPassword:
+            onMain([this, device] {
+                if (askDevicePassword) askDevicePassword(device);
+            });
+            break;
+    }
+}
+
+void MenuViewModel::showErrorAlert(const std::string& title, const std::string& message) {
+    onMain([this, title, message] {
+        call(reloadTable);
+        if (presentErrorAlert) presentErrorAlert(title, message);
+    });
+}
+
+void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
+                                    const std::string& password) {
+    device->setCredential(password);
+    connectDevice(device);
+}
+
+void MenuViewModel::passwordCancelled() { call(reloadTable); }
+
+std::string MenuViewModel::libraryVersionText(const std::string& versionName) {
+    std::string text = "Qor " + versionName;
+    const auto hyphen = text.find('-');
+    if (hyphen != std::string::npos) text.erase(hyphen);
+    return text;
+}
+
+std::string MenuViewModel::appVersionText(const std::string& version, const std::string& build) {
+    return "  Tessaro " + version + " : " + build;
+}
+
+MenuPoint MenuViewModel::popoverAnchor(Idiom idiom, const MenuRect& table, const MenuRect& row,
+                                       const MenuRect& info) {
+    if (idiom == Idiom::Tablet) return {table.maxX() - 10, row.centerY()};
+    return {row.x + info.centerX(), row.y + info.y};
+}
+
+}  // namespace Plendra

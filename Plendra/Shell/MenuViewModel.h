@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Shell/ShellLibrary.h"
+#include "Shell/ShellSettings.h"
+
+namespace Plendra {
+
+// The three canvas screens of menu rows 1 to 3.
+enum class CurrentScreen { Fixtures = 0, Design = 1, PlayAndWrite = 2 };
+
+struct MenuRect {
+    double x = 0, y = 0, width = 0, height = 0;
+    double maxX() const { return x + width; }
+    double centerX() const { return x + width / 2; }
+    double centerY() const { return y + height / 2; }
+};
+
+struct MenuPoint {
+    double x = 0, y = 0;
+    bool operator==(const MenuPoint&) const = default;
+};
+
+// One row of the side menu as the table shows it.
+struct MenuRow {
+    enum class Kind { Navigation, Title, Refresh, Device };
+    Kind kind = Kind::Navigation;
+    std::string reuseIdentifier;
+    std::string title;
+    std::string icon;  // image name, "" for none
+    bool infoButtonVisible = false;
+    bool dotVisible = false;
+    bool connected = false;
+    int64_t deviceIndex = -1;
+};
+
+// What the canvas and the other screens let the menu do; unset ones are skipped.
+struct MenuHooks {
+    std::function<void()> clearPlayWriteSelection;  // deselect scenes, reload areas
+    std::function<void()> rewindClock;
+    std::function<void()> clearProjectImage;
+    std::function<void()> saveStore;
+    std::function<void()> resetSnapGrid;
+    // Reset and fit the zoom and store the positions, when the canvas holds fixtures.
+    std::function<void()> resetCanvasZoom;
+    std::function<bool()> canvasOnTop;
+    std::function<void()> backToProjects;         // the unwind to the project list
+    std::function<void()> clearProjectSelection;  // no current layer, area 0
+    std::function<void()> propagateEditMode;
+    std::function<void()> readDeviceLocation;
+    // Cloud copy of the current project: only while signed in.
+    std::function<bool()> isSignedIn;
+    std::function<std::string()> currentProjectCloudId;
+    std::function<void()> updateProjectInCloud;
+    std::function<void()> uploadProjectToCloud;
+    std::function<void()> touchProjectDate;
+};
+
+// The side menu: its navigation rows, the device list with opening and closing,
+// the version labels and the tips switch. UI consequences of library threads and
+// background jobs reach the view only through the main queue.
+class MenuViewModel {
+public:
+    using Queue = std::function<void(std::function<void()>)>;
+
+    // Main and background queues default to the platform's.
+    explicit MenuViewModel(std::shared_ptr<ShellLibrary> library, Queue main = {},
+                           Queue background = {});
+
+    MenuHooks hooks;
+    // Screen flags the canvas reads, and the callbacks it installs.
+    bool showDesignScreen = false;
+    bool showPlayAndWriteScreen = false;
+    bool showWizardScreen = false;
+    bool editMode = false;
+    bool showSnapGrid = false;
+    bool showLabel = false;
+    bool macAllFixtureDragging = false;
+    std::function<void()> toggleDesignScreen;
+    std::function<void()> togglePlayAndWriteScreen;
+    std::function<void()> toggleWizardScreen;
+
+    // The view's side, called on the main queue.
+    std::function<void()> reloadTable;
+    std::function<void()> closeMenu;
+    std::function<void(const std::string& title, const std::string& message)> presentErrorAlert;
+    std::function<void(std::shared_ptr<ShellDevice>)> askDevicePassword;
+    std::function<void()> showFirmwareTooOld;
+    std::function<void()> showLocalNetworkAlert;
+    std::function<void(std::string)> diagnostic;  // failed opens; never a password
+
+    int sectionCount() const { return 2; }
+    int rowCount(int section) const;
+    static constexpr double kRowHeight = 60;
+    MenuRow row(int section, int index) const;
+
+    // Any row; returns whether the view should show the row's spinner.
+    bool select(int section, int index);
+
+    // The tips switch: answers the image it now shows.
+    bool tipsSelected = false;
+    std::string toggleTips();
+    // Space presses of one key event (each press's characters): whether one was handled.
+    bool spacePresses(const std::vector<std::string>& characters, bool down);
+
+    // Library listeners, on library threads.
+    void onEndEnumerate();
+    void onDeviceListChanged();
+
+    // Main queue.
+    void reloadDeviceList();
+    void selectDevice(int64_t index, bool toggle);
+    void connectDevice(const std::shared_ptr<ShellDevice>& device);
+    void disconnectDevice(const std::shared_ptr<ShellDevice>& device);
+    // The password prompt's answers; the password is handed on and not kept.
+    void passwordEntered(const std::shared_ptr<ShellDevice>& device, const std::string& password);
+    void passwordCancelled();
+    void showErrorAlert(const std::string& title, const std::string& message);
+
+    std::vector<std::shared_ptr<ShellDevice>> devices() const { return m_library->listedDevices(); }
+    bool firstEnumerate() const { return m_firstEnumerate; }
+
+    static std::string libraryVersionText(const std::string& versionName);
+    static std::string appVersionText(const std::string& version, const std::string& build);
+    // The device information popover's anchor in the menu's coordinates, from the
+    // row's rectangle mapped there and the info button's frame inside the row.
+    static MenuPoint popoverAnchor(Idiom idiom, const MenuRect& table, const MenuRect& mappedRow,
+                                   const MenuRect& infoButtonInRow);
+
+private:
+    void commonSelection();
+    void selectNavigation(int index);
+    void leaveCanvas();
+    void syncCurrentProjectToCloud();
+    void showConnectionError(const std::shared_ptr<ShellDevice>& device);
+    void onMain(std::function<void()> work) const;
+    static void call(const std::function<void()>& f) {
+        if (f) f();
+    }
+
+    std::shared_ptr<ShellLibrary> m_library;
+    Queue m_main;
+    Queue m_background;
+    bool m_firstEnumerate = true;
+};
+
+}  // namespace Plendra

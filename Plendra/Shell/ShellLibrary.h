@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Plendra {
+
+// A device of the side menu's list.
+class ShellDevice {
+public:
+    virtual ~ShellDevice() = default;
+    virtual std::string name() = 0;  // "" when it has none
+    virtual int64_t typeId() = 0;
+    virtual bool isOpen() = 0;
+    // False with the code in the calling thread's last error.
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    // Used by the next open only.
+    virtual void setCredential(const std::string& password) = 0;
+};
+
+// What the shell uses of the hardware library and of the hardware link.
+class ShellLibrary {
+public:
+    virtual ~ShellLibrary() = default;
+    virtual int64_t deviceCount() = 0;
+    virtual std::shared_ptr<ShellDevice> device(int64_t index) = 0;
+    virtual void refreshNetworksList() = 0;
+    virtual bool isLanAvailable() = 0;
+    virtual int64_t lastError() = 0;
+    virtual std::string lastErrorDescription() = 0;
+    virtual std::string versionName() = 0;
+
+    // The hardware link's list: emptied by every enumeration it starts.
+    virtual std::vector<std::shared_ptr<ShellDevice>> listedDevices() = 0;
+    // Appends the device and registers the link, once, as its state listener.
+    virtual void listDevice(const std::shared_ptr<ShellDevice>& device) = 0;
+    virtual void unregisterLink(const std::shared_ptr<ShellDevice>& device) = 0;
+    virtual void setCurrentDevice(const std::shared_ptr<ShellDevice>& device) = 0;
+    virtual std::shared_ptr<ShellDevice> currentDevice() = 0;
+    virtual bool startEnumeration() = 0;
+};
+
+// The real one: Qorvane's library object and the shared hardware link.
+std::shared_ptr<ShellLibrary> makeQorShellLibrary();
+
+}  // namespace Plendra

@@ -1,0 +1,27 @@
+#include "Shell/TipsViewModel.h"
+
+namespace Plendra {
+
+std::optional<TipArrowDirection> tipArrowDirectionFromRaw(int raw) {
+    if (raw < 0 || raw > 3) return std::nullopt;
+    return static_cast<TipArrowDirection>(raw);
+}
+
+TipsViewModel& TipsViewModel::shared() {
+    static TipsViewModel model;
+    return model;
+}
+
+void TipsViewModel::tipTouched(TipHandle& tip) {
+    if (!currentTip) {
+        currentTip = &tip;
+    } else if (currentTip == &tip) {
+        currentTip = nullptr;
+    } else {
+        // Its own toggle comes back here and clears currentTip.
+        currentTip->toggle();
+        currentTip = &tip;
+    }
+}
+
+}  // namespace Plendra

@@ -1,0 +1,77 @@
+#include "Shell/AppLifecycle.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeShellLibrary.h"
+
+using namespace Plendra;
+
+TEST(AppLifecycle, LaunchRunsItsStepsInOrderWithTheResourceFolderEndingInASlash) {
+    AppLifecycle app;
+    std::vector<std::string> order;
+    auto step = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
+    auto& l = app.launch;
+    l.setSoftware = step("software");
+    l.setResourcesPath = [&](const std::string& path) { order.push_back("resources " + path); };
+    l.startEnumeration = step("enumerate");
+    l.createLibraryFolder = step("library folder");
+    l.loadDefaultLibraries = step("default libraries");
+    l.showLoadingOverlay = step("overlay");
+    l.loadUserLibraries = step("user libraries");
+    l.configureCrashReporting = step("crash reports");
+    l.hideTitleBar = step("title bar");
+    l.configureWindowScenes = step("scenes");
+    EXPECT_TRUE(app.didFinishLaunching("/opt/plendra/share/"));
+    EXPECT_EQ(order, (std::vector<std::string>{
+                         "software", "resources /opt/plendra/share/QorResources/", "enumerate",
+                         "library folder", "default libraries", "overlay", "user libraries",
+                         "crash reports", "title bar", "scenes"}));
+    EXPECT_EQ(AppLifecycle::qorResourcesPath("res"), "res/QorResources/");
+}
+
+TEST(AppLifecycle, SceneGeometryInsetsTheVisibleCanvas) {
+    AppLifecycle app;
+    std::vector<std::string> order;
+    SceneRect visible;
+    app.scene.resizeRenderer = [&](double w, double h) {
+        order.push_back("renderer " + std::to_string(int(w)) + "x" + std::to_string(int(h)));
+    };
+    app.scene.setVisibleRect = [&](const SceneRect& r) {
+        visible = r;
+        order.push_back("visible");
+    };
+    app.scene.updateFixturesImage = [&] { order.push_back("paint"); };
+    app.updateSceneGeometry({0, 0, 1280, 800});
+    EXPECT_EQ(order, (std::vector<std::string>{"renderer 1280x800", "visible", "paint"}));
+    EXPECT_EQ(visible, (SceneRect{40, 75, 1140, 570}));
+}
+
+TEST(AppLifecycle, TerminationFitsAndStoresOnlyWithFixturesThenStoresAndSaves) {
+    for (const bool holds : {true, false}) {
+        SCOPED_TRACE(holds);
+        AppLifecycle app;
+        std::vector<std::string> order;
+        auto& t = app.termination;
+        t.canvasHoldsFixtures = [holds] { return holds; };
+        t.resetZoom = [&] { order.push_back("reset"); };
+        t.fitFixturesInView = [&] { order.push_back("fit"); };
+        t.storeFixturePositions = [&] { order.push_back("store"); };
+        t.saveContext = [&] { order.push_back("save"); };
+        app.willTerminate();
+        const std::vector<std::string> expected =
+            holds ? std::vector<std::string>{"reset", "fit", "store", "store", "save"}
+                  : std::vector<std::string>{"store", "save"};
+        EXPECT_EQ(order, expected);
+    }
+}
+
+TEST(AppLifecycle, ForegroundTakesTheLinkOffEveryDeviceAndRefreshesNetworks) {
+    AppLifecycle app;
+    auto library = std::make_shared<ShellTest::FakeLibrary>();
+    library->found = {std::make_shared<ShellTest::FakeDevice>("A"),
+                      std::make_shared<ShellTest::FakeDevice>("B")};
+    app.library = library;
+    app.willEnterForeground();
+    EXPECT_EQ(library->unregistrations, 2);
+    EXPECT_EQ(library->refreshes, 1);
+}

@@ -1,0 +1,307 @@
+#include "Shell/MenuViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeShellLibrary.h"
+#include "Shell/TipsViewModel.h"
+
+using namespace Plendra;
+using ShellTest::FakeDevice;
+using ShellTest::FakeLibrary;
+using ShellTest::ManualQueue;
+
+namespace {
+
+struct MenuFixture : ::testing::Test {
+    std::shared_ptr<FakeLibrary> library = std::make_shared<FakeLibrary>();
+    ManualQueue main, background;
+    MenuViewModel menu{library, main.queue(), background.queue()};
+    std::vector<std::string> events;
+
+    void SetUp() override {
+        menu.reloadTable = [this] { events.push_back("reload"); };
+        menu.closeMenu = [this] { events.push_back("close"); };
+        menu.presentErrorAlert = [this](const std::string& t, const std::string& m) {
+            events.push_back("alert " + t + " / " + m);
+        };
+        menu.showFirmwareTooOld = [this] { events.push_back("firmware"); };
+        menu.askDevicePassword = [this](std::shared_ptr<ShellDevice> d) {
+            events.push_back("password " + d->name());
+        };
+        menu.showLocalNetworkAlert = [this] { events.push_back("local network"); };
+        menu.toggleDesignScreen = [this] { events.push_back("toggle design"); };
+        menu.togglePlayAndWriteScreen = [this] { events.push_back("toggle play"); };
+        menu.toggleWizardScreen = [this] { events.push_back("toggle wizard"); };
+    }
+    std::shared_ptr<FakeDevice> found(const std::string& name, int64_t type = 28) {
+        auto d = std::make_shared<FakeDevice>(name, type);
+        library->found.push_back(d);
+        return d;
+    }
+    void drain() {
+        while (background.runOne() || main.runOne()) {
+        }
+    }
+    void endEnumeration() {
+        menu.onEndEnumerate();
+        drain();
+        events.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(MenuFixture, DeviceSectionHasTitleRefreshAndOneRowPerListedDevice) {
+    EXPECT_EQ(menu.rowCount(0), 4);
+    EXPECT_EQ(menu.rowCount(1), 2);
+    EXPECT_EQ(menu.rowCount(2), 0);
+    EXPECT_EQ(MenuViewModel::kRowHeight, 60);
+    found("Parvo");
+    found("");
+    endEnumeration();
+    EXPECT_EQ(menu.rowCount(1), 4);
+    EXPECT_EQ(menu.row(1, 0).reuseIdentifier, "MenuNavigationTitleCell");
+    EXPECT_EQ(menu.row(1, 0).title, "Interfaces");
+    EXPECT_EQ(menu.row(1, 1).icon, "refresh");
+    EXPECT_EQ(menu.row(1, 2).title, "Parvo");
+    EXPECT_EQ(menu.row(1, 3).title, "");  // a device without a name
+    EXPECT_TRUE(menu.row(1, 3).infoButtonVisible);
+    EXPECT_EQ(menu.row(1, 3).deviceIndex, 1);
+    EXPECT_EQ(menu.row(0, 3).title, "Play & Write");
+    EXPECT_EQ(menu.row(0, 0).icon, "menu_home");
+}
+
+TEST_F(MenuFixture, FirstEndOfEnumerationRefreshesNetworksOnceAndRegistersTheLinkOnEveryDevice) {
+    found("A");
+    found("B");
+    menu.onEndEnumerate();
+    EXPECT_EQ(library->registrations, 0) << "the rebuild runs on the main queue";
+    drain();
+    EXPECT_EQ(library->refreshes, 1);
+    EXPECT_EQ(library->registrations, 2);
+    EXPECT_FALSE(menu.firstEnumerate());
+    // A refresh empties the list; a device that went is gone after its end.
+    library->found.pop_back();
+    menu.select(1, 1);
+    EXPECT_EQ(library->enumerations, 1);
+    menu.onEndEnumerate();
+    drain();
+    EXPECT_EQ(library->refreshes, 1);
+    EXPECT_EQ(menu.rowCount(1), 3);
+}
+
+TEST_F(MenuFixture, RefreshWithoutLocalNetworkShowsTheAlertAndStartsNothing) {
+    library->lan = false;
+    EXPECT_FALSE(menu.select(1, 1));
+    EXPECT_EQ(library->enumerations, 0);
+    EXPECT_EQ(events, std::vector<std::string>{"local network"});
+}
+
+TEST_F(MenuFixture, NavigationRowsSetFlagsAndCallToggles) {
+    struct Case {
+        const char* name;
+        bool playBefore, designBefore;
+        int row;
+        std::vector<std::string> events;
+        bool play, design;
+    };
+    const Case cases[] = {
+        {"design while play shown",
+         true,
+         false,
+         2,
+         {"toggle play", "toggle design", "close"},
+         false,
+         true},
+        {"play when already shown", true, true, 3, {"close"}, true, true},
+        {"play when hidden", false, true, 3, {"toggle play", "close"}, true, true},
+        {"fixtures with design off", false, false, 1, {"toggle design", "close"}, false, false},
+        {"other row", false, false, 7, {"close"}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        menu.showPlayAndWriteScreen = c.playBefore;
+        menu.showDesignScreen = c.designBefore;
+        menu.editMode = true;
+        menu.select(0, c.row);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(menu.showPlayAndWriteScreen, c.play);
+        EXPECT_EQ(menu.showDesignScreen, c.design);
+        if (c.row == 1) {
+            EXPECT_FALSE(menu.editMode);
+        }
+    }
+}
+
+TEST_F(MenuFixture, EverySelectionClearsPlayWriteAndRewindsTheClockFirst) {
+    menu.hooks.clearPlayWriteSelection = [this] { events.push_back("clear scenes"); };
+    menu.hooks.rewindClock = [this] { events.push_back("rewind"); };
+    menu.select(1, 0);
+    menu.select(0, 3);
+    EXPECT_EQ(events, (std::vector<std::string>{"clear scenes", "rewind", "clear scenes", "rewind",
+                                                "toggle play", "close"}));
+}
+
+TEST_F(MenuFixture, MyProjectsLeavesTheCanvasAndUploadsOnlyWhenSignedIn) {
+    bool signedIn = false;
+    std::string cloudId;
+    bool onTop = true;
+    menu.hooks.canvasOnTop = [&] { return onTop; };
+    menu.hooks.backToProjects = [this] { events.push_back("unwind"); };
+    menu.hooks.isSignedIn = [&] { return signedIn; };
+    menu.hooks.currentProjectCloudId = [&] { return cloudId; };
+    menu.hooks.uploadProjectToCloud = [this] { events.push_back("upload"); };
+    menu.hooks.updateProjectInCloud = [this] { events.push_back("update"); };
+    auto cloudEvents = [this] {
+        std::vector<std::string> picked;
+        for (const auto& e : events)
+            if (e == "upload" || e == "update" || e == "unwind") picked.push_back(e);
+        events.clear();
+        return picked;
+    };
+    menu.select(0, 0);
+    EXPECT_EQ(cloudEvents(), std::vector<std::string>{"unwind"});
+    signedIn = true;
+    menu.select(0, 0);  // an empty cloud id is a new cloud file
+    EXPECT_EQ(cloudEvents(), (std::vector<std::string>{"unwind", "upload"}));
+    cloudId = "abc";
+    menu.select(0, 0);
+    EXPECT_EQ(cloudEvents(), (std::vector<std::string>{"unwind", "update"}));
+    onTop = false;
+    menu.select(0, 0);
+    EXPECT_TRUE(cloudEvents().empty());
+}
+
+TEST_F(MenuFixture, TipsSwitchShowsWhatTheNextTouchDoes) {
+    std::vector<bool> shown;
+    TipsViewModel::shared().showTips = [&](bool on) { shown.push_back(on); };
+    EXPECT_EQ(menu.toggleTips(), "tips-off");
+    EXPECT_EQ(menu.toggleTips(), "tips");
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    TipsViewModel::shared().showTips = nullptr;
+}
+
+TEST_F(MenuFixture, SpaceBarDragsAllFixturesAndOtherKeysAreForwarded) {
+    EXPECT_TRUE(menu.spacePresses({"a", " "}, true));
+    EXPECT_TRUE(menu.macAllFixtureDragging);
+    EXPECT_FALSE(menu.spacePresses({"a"}, false));
+    EXPECT_TRUE(menu.macAllFixtureDragging);
+    EXPECT_TRUE(menu.spacePresses({" "}, false));
+    EXPECT_FALSE(menu.macAllFixtureDragging);
+}
+
+TEST_F(MenuFixture, TappingTheOpenDeviceClosesItAndTappingAnotherSwitches) {
+    auto a = found("A");
+    auto b = found("B");
+    endEnumeration();
+    EXPECT_TRUE(menu.select(1, 2));
+    drain();
+    EXPECT_TRUE(a->opened);
+    EXPECT_EQ(library->current, a);
+    EXPECT_TRUE(menu.row(1, 2).connected);
+    menu.select(1, 3);
+    drain();
+    EXPECT_FALSE(a->opened);
+    EXPECT_TRUE(b->opened);
+    menu.select(1, 3);
+    drain();
+    EXPECT_FALSE(b->opened);
+    EXPECT_EQ(b->opens, 1) << "the open device is closed, not opened again";
+}
+
+TEST_F(MenuFixture, IncompatibleModelIsNotOpenedAndTheOpenDeviceStays) {
+    auto a = found("A");
+    auto old = found("Parvo 7B", 14);
+    endEnumeration();
+    menu.select(1, 2);
+    drain();
+    events.clear();
+    EXPECT_FALSE(menu.select(1, 3));
+    drain();
+    EXPECT_EQ(old->opens, 0);
+    EXPECT_TRUE(a->opened);
+    EXPECT_EQ(events, (std::vector<std::string>{
+                          "reload",
+                          "alert Device not compatible / Device is not compatible with "
+                          "this app"}));
+}
+
+TEST_F(MenuFixture, FailedOpenChoosesAlertPromptOrFirmwareByTheThreadsCode) {
+    struct Case {
+        int64_t code;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {6,
+         {"reload",
+          "alert Device Out of Reach / Please search for devices on the network by "
+          "tapping 'Refresh'"}},
+        {16, {"reload", "alert Device Already In Use / Device is already being connected to"}},
+        {17,
+         {"reload",
+          "alert Device Unavailable / Device has timed out please power cycle your "
+          "device"}},
+        {29, {"reload", "alert Device Unavailable / Please retry connection"}},
+        {34, {"reload", "alert Device Unavailable / Unable to connect to device"}},
+        {36, {"reload", "firmware"}},
+        {38,
+         {"reload",
+          "alert Device No Longer Available / Please tap 'Refresh' to see device "
+          "availability"}},
+        {41, {"reload", "alert Local Network / Please refresh your devices to reconnect"}},
+        {63,
+         {"reload",
+          "alert Firmware update / Please update the firmware using Tolliver on a "
+          "PC or Mac"}},
+        {100, {"password D"}},
+        {0, {"reload", "alert Device Not Responding / Please power cycle your device"}},
+        {19, {"reload", "alert Device Not Responding / Please power cycle your device"}},
+    };
+    auto d = found("D");
+    endEnumeration();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        events.clear();
+        d->failures = {c.code};
+        menu.connectDevice(d);
+        drain();
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(library->current, d) << "the device tried last, also when it failed";
+    }
+}
+
+TEST_F(MenuFixture, PasswordPromptRetriesWithTheCredentialAndCancelLeavesTheRowIdle) {
+    auto d = found("D");
+    endEnumeration();
+    d->failures = {100, 100};  // no password yet, then a wrong one
+    menu.connectDevice(d);
+    drain();
+    ASSERT_EQ(events, std::vector<std::string>{"password D"});
+    menu.passwordEntered(d, "");
+    drain();
+    EXPECT_EQ(events.back(), "password D") << "a wrong password asks again";
+    menu.passwordEntered(d, "secret");
+    drain();
+    EXPECT_TRUE(d->opened);
+    EXPECT_EQ(d->credentials, (std::vector<std::string>{"", "secret"}));
+    events.clear();
+    menu.passwordCancelled();
+    EXPECT_EQ(events, std::vector<std::string>{"reload"});
+}
+
+TEST(MenuTexts, VersionLabels) {
+    EXPECT_EQ(MenuViewModel::libraryVersionText("1.9.0"), "Qor 1.9.0");
+    EXPECT_EQ(MenuViewModel::libraryVersionText("1.9.0-rc-2"), "Qor 1.9.0");
+    EXPECT_EQ(MenuViewModel::appVersionText("3.1", "57"), "  Tessaro 3.1 : 57");
+    EXPECT_EQ(MenuViewModel::appVersionText("", ""), "  Tessaro  : ");
+}
+
+TEST(MenuAnchor, FromTheRowRectangleMappedIntoTheMenu) {
+    const MenuRect table{0, 100, 320, 600};
+    // Row centred at y 150 in the table's viewport, i.e. 250 in the menu.
+    const MenuRect row{0, 220, 320, 60};
+    const MenuRect info{270, 15, 30, 30};
+    EXPECT_EQ(MenuViewModel::popoverAnchor(Idiom::Tablet, table, row, info), (MenuPoint{310, 250}));
+    EXPECT_EQ(MenuViewModel::popoverAnchor(Idiom::Phone, table, row, info), (MenuPoint{285, 235}));
+}
