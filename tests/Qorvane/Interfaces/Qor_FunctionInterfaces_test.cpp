@@ -213,14 +213,16 @@ TEST_F(FunctionInterfaces, ArtNetNodesKeepTheirBridges) {
     EXPECT_EQ(virtualNode->getInterfaceType(), Type::VirtualArtNet);
     EXPECT_EQ(artNet->getInterfaceName(), "");
     EXPECT_EQ(virtualNode->getInterfaceName(), "");
+    // These stand-ins only carry the Art-Net type: the library finds no Art-Net node behind
+    // their handles.
     clearError();
     EXPECT_EQ(artNet->getShortName(), "");
-    EXPECT_EQ(lastError(), 19);
+    EXPECT_EQ(lastError(), 68);
     clearError();
     EXPECT_EQ(virtualNode->addNewPort(Q::Qor_ArtNetInterface::PortType::DMX512, true, 0x123, true,
                                       0x10124),
               0u);
-    EXPECT_EQ(lastError(), 19);
+    EXPECT_EQ(lastError(), 68);
 
     auto once = std::make_shared<CountingListener>();
     auto twice = std::make_shared<CountingListener>();
