@@ -16,10 +16,9 @@ bool Qor_CBind_SoftwareProfile::getBusSupport(Qor_BusType busType) const {
     return _record.getBusSupport(_user, busType) != 0;
 }
 
-bool Qor_CBind_SoftwareProfile::shouldBeDeletedByQor() const {
-    if (!_record.shouldBeDeletedByQor) return Qor_StandardSoftwareProfile::shouldBeDeletedByQor();
-    return _record.shouldBeDeletedByQor(_user) != 0;
-}
+// The bridge is this module's own object, which nobody else could free: the library deletes it
+// at its end whatever the caller answers for its own record.
+bool Qor_CBind_SoftwareProfile::shouldBeDeletedByQor() const { return true; }
 
 bool Qor_CBind_SoftwareProfile::updateDeviceListOnManualChange(Qor_BusType busType) const {
     if (!_record.updateDeviceListOnManualChange)

@@ -278,6 +278,11 @@ TEST(QorCWrapperSoftwareProfile, NullFieldsAnswerAsTheStandardProfile) {
     EXPECT_FALSE(profile.getBusSupport(Qor_BusType_OrbNet));
     EXPECT_EQ(user, 2);
     EXPECT_TRUE(profile.isInInternetOfflineMode());
+
+    // A caller keeping its own record still leaves the bridge to the library, or it would leak.
+    record.shouldBeDeletedByQor = [](void*) -> uint8_t { return 0; };
+    const Qor_CBind_SoftwareProfile kept(record, &user);
+    EXPECT_TRUE(kept.shouldBeDeletedByQor());
 }
 
 }  // namespace
