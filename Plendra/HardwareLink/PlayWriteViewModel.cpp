@@ -7,6 +7,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/StoredLayerValues.h"
+#include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Store/ProjectManager.h"
@@ -50,6 +51,9 @@ PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engi
         return sceneSettings(area, scene);
     };
     m_creator.generationEnded = [this] { isWriting = false; };
+    m_creator.showData.usedAddresses = [this](int64_t area) {
+        return area >= 0 ? m_store.usedAddresses(size_t(area)) : std::vector<int64_t>{};
+    };
     m_writer.showMessageAlert = [this](const std::string& title, const std::string& text) {
         message(title, text);
     };
@@ -95,6 +99,24 @@ void PlayWriteViewModel::markShowData(int64_t areaIndex, int64_t sceneIndex, boo
         m_creator.showData.removeShowScene(areaIndex, sceneIndex);
     }
 }
+
+void PlayWriteViewModel::openScreen() {
+    const auto fixtures = m_store.allFixturesOfCurrentAreas();
+    const int64_t channels = NSAChannelCreator::showChannelCount(fixtures);
+    m_writer.settingChannelArray = NSAChannelCreator::showSettings(fixtures, channels);
+    m_creator.showData.clear();
+    m_creator.showData.currentTotalShowChannels = channels;
+    areaCellViewModels.clear();
+    numberScenesToWrite = 0;
+    if (updateWriteButtons) updateWriteButtons();
+    for (size_t a = 0; a < m_store.currentAreas.size(); ++a)
+        buildAreaCellViewModels(*m_store.currentAreas[a], int64_t(a));
+    if (updateCollection) updateCollection();
+    if (reloadArea)
+        for (size_t a = 0; a < areaCellViewModels.size(); ++a) reloadArea(int64_t(a));
+}
+
+void PlayWriteViewModel::closeScreen() { m_creator.showData.clear(); }
 
 void PlayWriteViewModel::buildAreaCellViewModels(TessaroArea& area, int64_t areaIndex) {
     PlayWriteAreaCellViewModel column;

@@ -71,6 +71,11 @@ public:
     std::atomic<bool> isWriting{false};
     std::optional<int64_t> maxAreaOfDevice, maxSceneOfDevice, maxChannelOfDevice;
 
+    // The screen opens: the show's channels and their settings from the
+    // patched fixtures, then every area's column (marked scenes join the show data).
+    void openScreen();
+    // The screen closes: the show data is emptied.
+    void closeScreen();
     void buildAreaCellViewModels(TessaroArea& area, int64_t areaIndex);
     void refreshSceneCell(int64_t areaIndex, int64_t sceneIndex);
     void setSceneWrite(int64_t sceneIndex, int64_t areaIndex, bool flag);

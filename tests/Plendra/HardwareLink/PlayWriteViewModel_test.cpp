@@ -298,3 +298,43 @@ TEST_F(PlayWrite, AForcedWriteTrimsSetsWritingAndEndsWithTheResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayWrite, OpeningTheScreenTakesTheShowChannelsFromThePatch) {
+    auto fixture = [&](TessaroArea* area, int16_t address, std::vector<std::string> letters) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setAddress(address);
+        f->setRows(1);
+        f->setColumns(1);
+        f->setPatching(true);
+        for (size_t i = 0; i < letters.size(); ++i) {
+            auto* c = pm.context().insert<Channel>();
+            c->setChannelNumber(int16_t(i + 1));
+            c->setInitials(letters[i]);
+            f->addChannelObject(c);
+        }
+        area->addFixturesObject(f);
+    };
+    fixture(pm.currentAreas[0], 0, {"R", "G", "B"});
+    fixture(pm.currentAreas[1], 512, {"R", "D"});
+    pm.saveContext();
+    int reloads = 0;
+    model.reloadArea = [&](int64_t) { ++reloads; };
+    model.openScreen();
+    EXPECT_EQ(creator.showData.currentTotalShowChannels, 514);
+    ASSERT_EQ(writer.settingChannelArray.size(), 514u * 5);
+    EXPECT_EQ(std::vector<uint32_t>(writer.settingChannelArray.begin() + 512 * 5,
+                                    writer.settingChannelArray.end()),
+              (std::vector<uint32_t>{25, 1, 0, 0, 0, 7, 1, 1, 0, 0}));
+    const auto& back = creator.showData.area(1)->affectedChannels;
+    ASSERT_EQ(back.size(), 514u);
+    EXPECT_EQ(std::count(back.begin(), back.end(), true), 2);
+    EXPECT_TRUE(back[512] && back[513]);
+    EXPECT_EQ(model.numberScenesToWrite, 4);
+    EXPECT_EQ(reloads, 2);
+    model.closeScreen();
+    EXPECT_TRUE(creator.showData.showAreas.empty());
+}
+
+}  // namespace
