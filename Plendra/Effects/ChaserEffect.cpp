@@ -11,7 +11,7 @@ namespace Plendra {
 namespace {
 
 // More bar positions than this would only repeat fixtures nobody has.
-constexpr double kMaxPositions = 1 << 16;
+constexpr double kMaxPositions = 1 << 24;
 
 }  // namespace
 
@@ -69,8 +69,8 @@ void ChaserEffect::refreshFixtureLayout() {
         const double count = double(mFixtures.size());
         numberOfFixtures = count;
         double size = std::ceil(double(mSignal->mSize) * count / 100);
-        // Bars are at least one fixture and never wider than the positions there are.
-        fixtureSize = std::clamp(std::isnan(size) ? 1.0 : size, 1.0, kMaxPositions);
+        // At least one fixture and, as sizes up to 100 % give, at most the whole row.
+        fixtureSize = std::clamp(std::isnan(size) ? 1.0 : size, 1.0, std::max(1.0, count));
         totalLoopDuration = mSignal->mDuration;
         const double s = fixtureSize;
         if (!bounceOn()) {
@@ -94,40 +94,30 @@ void ChaserEffect::refreshFixtureLayout() {
         }
         distanceBetweenColors = std::round(loopPositions / (n - 1));
         buildColoredPositionsArrays();
-        comingBack.assign(coloredPositionsArrays.size(), false);
+        comingBack.assign(size_t(barPositions), false);
     });
 }
 
 void ChaserEffect::buildColoredPositionsArrays() {
-    coloredPositionsArrays.clear();
-    if (!(fixtureSize > 0)) return;
+    // Bar t covers fixtureSize consecutive positions from startPosition + t, wrapped around
+    // the row without bounce: kept as the count of bar positions, never as lists, so a
+    // matrix of thousands of cells costs no memory per position.
+    barPositions = 0;
     const double m = numberOfIndexArrays;
-    if (!(m > 0) || m > kMaxPositions) return;
-    const auto size = static_cast<int64_t>(fixtureSize);
-    const auto start = static_cast<int64_t>(startPosition);
-    const auto positions = static_cast<int64_t>(m);
-    coloredPositionsArrays.reserve(static_cast<size_t>(positions));
-    for (int64_t t = 0; t < positions; ++t) {
-        std::vector<int64_t> bar;
-        bar.reserve(static_cast<size_t>(size));
-        for (int64_t k = 0; k < size; ++k) {
-            int64_t position = start + k;
-            if (t > 0) position = bounceOn() ? position + t : (position + t) % positions;
-            bar.push_back(position);
-        }
-        coloredPositionsArrays.push_back(std::move(bar));
-    }
+    if (!(fixtureSize > 0) || !(m > 0) || m > kMaxPositions) return;
+    barPositions = static_cast<int64_t>(m);
 }
 
-int64_t ChaserEffect::placeInBar(const std::vector<int64_t>& bar, int64_t k) const {
-    // A bar holds consecutive positions, wrapped around the row without bounce: the place
-    // of k follows from the first one, so a wide bar costs no search.
-    if (bar.empty()) return -1;
-    int64_t place = k - bar.front();
-    if (!bounceOn() && place < 0) place += static_cast<int64_t>(numberOfIndexArrays);
-    if (place < 0 || place >= static_cast<int64_t>(bar.size()) || bar[size_t(place)] != k)
-        return -1;
-    return place;
+int64_t ChaserEffect::placeInBar(int64_t t, int64_t k) const {
+    const auto size = static_cast<int64_t>(fixtureSize);
+    int64_t place;
+    if (bounceOn()) {
+        place = k - (static_cast<int64_t>(startPosition) + t);
+    } else {
+        place = (k - static_cast<int64_t>(startPosition) - t) % barPositions;
+        if (place < 0) place += barPositions;
+    }
+    return place >= 0 && place < size ? place : -1;
 }
 
 void ChaserEffect::updateComingBack(size_t bar) {
@@ -165,8 +155,8 @@ void ChaserEffect::selectBarPositions() {
             c = g;
             updateComingBack(b);
         }
-        if (!std::isfinite(c) || c < 0 || c >= double(coloredPositionsArrays.size())) break;
-        coloredPositionsArraysToUse.push_back(&coloredPositionsArrays[static_cast<size_t>(c)]);
+        if (!std::isfinite(c) || c < 0 || c >= double(barPositions)) break;
+        coloredPositionsArraysToUse.push_back(static_cast<int64_t>(c));
     }
 }
 
@@ -186,8 +176,7 @@ void ChaserEffect::updateFixtures(double t) {
             double weight = 1;
             bool found = false;
             for (size_t j = 0; j < coloredPositionsArraysToUse.size(); ++j) {
-                const auto& bar = *coloredPositionsArraysToUse[j];
-                const int64_t place = placeInBar(bar, int64_t(k));
+                const int64_t place = placeInBar(coloredPositionsArraysToUse[j], int64_t(k));
                 if (place < 0 || j >= comingBack.size() || j + 1 >= mColors.size()) continue;
                 double sj = double(place - halfBar);
                 if (bounceOn() && comingBack[j]) sj = -sj;

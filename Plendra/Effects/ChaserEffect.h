@@ -32,15 +32,16 @@ public:
     double endPosition = 0;
     double numberOfIndexArrays = 0;
     double distanceBetweenColors = 0;
-    std::vector<std::vector<int64_t>> coloredPositionsArrays;
-    std::vector<const std::vector<int64_t>*> coloredPositionsArraysToUse;
+    // The bar positions there are (M), and the position each bar stands at now.
+    int64_t barPositions = 0;
+    std::vector<int64_t> coloredPositionsArraysToUse;
     std::vector<bool> comingBack;
 
 private:
     void selectBarPositions();
     void updateComingBack(size_t bar);
-    // The place of a fixture in a bar, −1 when the bar does not cover it.
-    int64_t placeInBar(const std::vector<int64_t>& bar, int64_t k) const;
+    // The place of fixture k in the bar at position t, −1 when the bar does not cover it.
+    int64_t placeInBar(int64_t t, int64_t k) const;
     void buildColoredPositionsArrays();
     bool bounceOn() const { return bounce == 1; }
     bool goOutsideOn() const { return goOutside == 1; }
