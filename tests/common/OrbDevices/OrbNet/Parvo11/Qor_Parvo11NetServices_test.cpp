@@ -1,4 +1,5 @@
 #include <list>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,11 +11,27 @@ using Bytes = Qor_ToolRunner::Bytes;
 
 namespace {
 
+// Told on the command channel's receiving thread, read on the test's.
 struct ButtonRecorder : Qor_IoPortInterface::ChangeInputListener {
-    void onPortValueChange(unsigned int value) override { ports.push_back(value); }
-    void onButtonsChange(std::vector<bool> states) override { buttons.push_back(states); }
+    void onPortValueChange(unsigned int value) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        ports.push_back(value);
+    }
+    void onButtonsChange(std::vector<bool> states) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        buttons.push_back(states);
+    }
     void onSlidersChange(std::vector<bool>, std::vector<unsigned int>) override {}
     void onInputEvents(std::vector<Qor_IoEventType>) override {}
+    size_t portCount() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return ports.size();
+    }
+    size_t buttonCount() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return buttons.size();
+    }
+    std::mutex mutex;
     std::vector<unsigned> ports;
     std::vector<std::vector<bool>> buttons;
 };
@@ -48,7 +65,7 @@ TEST_F(Parvo11NetServices, PushedStateReachesPortsAndButtons) {
 
     const std::string pushed = emulator->command("io-state fe ff ff ef");
     ASSERT_EQ("ok 1", pushed);
-    ASSERT_TRUE(waitUntil([&] { return !recorder.buttons.empty(); }, 3000)) << errorLines();
+    ASSERT_TRUE(waitUntil([&] { return recorder.buttonCount() > 0; }, 3000)) << errorLines();
     unsigned port = 0;
     ASSERT_TRUE(ports->readPort(port));
     EXPECT_EQ(0x0001u, port);
@@ -59,11 +76,11 @@ TEST_F(Parvo11NetServices, PushedStateReachesPortsAndButtons) {
     EXPECT_FALSE(pressed);
 
     // Three bytes on model A: nothing changes, nobody is told.
-    const size_t told = recorder.buttons.size() + recorder.ports.size();
+    const size_t told = recorder.buttonCount() + recorder.portCount();
     ASSERT_TRUE(emulator->commandOk("io-state 00 00 00"));
     ASSERT_TRUE(emulator->commandOk("io-state ff 7f ff ef"));
-    ASSERT_TRUE(waitUntil([&] { return recorder.ports.size() >= 2; }, 3000));
-    EXPECT_EQ(told + 1, recorder.buttons.size() + recorder.ports.size());
+    ASSERT_TRUE(waitUntil([&] { return recorder.portCount() >= 2; }, 3000));
+    EXPECT_EQ(told + 1, recorder.buttonCount() + recorder.portCount());
     ASSERT_TRUE(ports->readPort(port));
     EXPECT_EQ(0x8000u, port);
     ports->removeChangeInputListener(&recorder);
