@@ -84,7 +84,7 @@ void Qor_BasicArtNetDevice::Qor_PeriodicPollJob::run() {
     if (_node->isOpen()) _node->sendPool(6);
     Qor_ThreadPool* pool = libraryPool();
     if (pool && _node->getPerformPeriodicPoll())
-        pool->addDelayedJob(PollPeriodMs, this, PollPriority);
+        pool->addDelayedJob(_node->getPollPeriodMs(), this, PollPriority);
 }
 
 Qor_BasicArtNetDevice::Qor_BasicArtNetDevice(Qor_ArtNetBus* bus, const Qor_HostAddress& address,
@@ -108,7 +108,7 @@ void Qor_BasicArtNetDevice::setPerformPeriodicPoll(bool enable) {
     Qor_ThreadPool* pool = libraryPool();
     if (enable) {
         if (!_periodicPoll.exchange(true) && pool)
-            pool->addDelayedJob(PollPeriodMs, &_pollJob, PollPriority);
+            pool->addDelayedJob(getPollPeriodMs(), &_pollJob, PollPriority);
         return;
     }
     _periodicPoll = false;

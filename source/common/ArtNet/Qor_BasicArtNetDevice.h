@@ -94,6 +94,9 @@ public:
     bool isCrappyArtNetDevice() override { return _crappy.load(); }
     void setPerformPeriodicPoll(bool enable) override;
     bool getPerformPeriodicPoll() override { return _periodicPoll.load(); }
+    // The poll period, a setting (30 s by default); it applies from the next queued poll.
+    void setPollPeriodMs(uint64_t ms) { _pollPeriodMs = ms; }
+    uint64_t getPollPeriodMs() const { return _pollPeriodMs.load(); }
     void setBroadcastSending(bool enable) override { _broadcastSending = enable; }
     bool getBroadcastSending() override { return _broadcastSending.load(); }
 
@@ -134,6 +137,7 @@ private:
     std::atomic<bool> _broadcastSending{false};
     std::atomic<bool> _crappy{false};
     std::atomic<bool> _periodicPoll{false};
+    std::atomic<uint64_t> _pollPeriodMs{PollPeriodMs};
     Qor_PeriodicPollJob _pollJob;
     Qor_HostAddress _address;
     Qor_HostAddress _mask;
