@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Wayfernlink/Keychain.h"
 #include "Wayfernlink/WayfernManager.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 
@@ -103,7 +104,15 @@ void WayfernWebLoginViewModel::signedOut(bool dialogue) {
     defaults.setFirstName("");
     defaults.setLastName("");
     defaults.setAccessToken("");
+    // The access token goes too when no refresh token guards it any more.
+    KeychainPasswordItem access(KeychainConfiguration::serviceName, "TS",
+                                KeychainConfiguration::accessGroup);
+    try {
+        access.savePassword("");
+    } catch (const KeychainError&) {
+    }
     defaults.setRefreshToken("");
+    call(clearWebSession);
     setIsLoggedIn(false);
     if (dialogue) call(showLogoutDialogue);
 }

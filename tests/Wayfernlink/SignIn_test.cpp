@@ -230,6 +230,15 @@ TEST_F(WayfernSignIn, CheckWithoutTokensAsksNothing) {
     run([] { return false; }, 0.2);
     EXPECT_FALSE(called);
     EXPECT_TRUE(cloud().server.requests().empty());
+    // Sign-out clears that stale access token past its gate, and the web session.
+    bool cleared = false;
+    model->clearWebSession = [&] { cleared = true; };
+    model->logoutFromWayfern();
+    EXPECT_TRUE(cleared);
+    EXPECT_EQ(KeychainPasswordItem(KeychainConfiguration::serviceName, "TS",
+                                   KeychainConfiguration::accessGroup)
+                  .readPassword(),
+              "");
 }
 
 TEST_F(WayfernSignIn, NoTokenReachesStandardOutputOrError) {

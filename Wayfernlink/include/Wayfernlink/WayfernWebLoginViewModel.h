@@ -25,6 +25,8 @@ public:
     Callback closeWebView;
     Callback showLogoutDialogue;
     Callback connectingFailed;
+    // Set by the sign-in web view: forgets the web session (cookies, cache) at every sign-out.
+    Callback clearWebSession;
     std::function<void(const std::string&)> showErrorNimbrelMessage;
     std::function<void(const std::string&, const std::string&, const std::string&)>
         showMoreRecentVersiontMessage;

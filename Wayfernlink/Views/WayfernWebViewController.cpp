@@ -1,0 +1,242 @@
+#include "WayfernWebViewController.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QWebEngineCookieStore>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+#include "Wayfernlink/WayfernManager.h"
+#include "Wayfernlink/WayfernWebLoginViewModel.h"
+
+namespace Wayfernlink {
+namespace {
+
+// The page asks its controller about every navigation.
+class WayfernWebPage : public QWebEnginePage {
+public:
+    WayfernWebPage(QWebEngineProfile* profile, WayfernWebViewController* controller)
+        : QWebEnginePage(profile, controller), m_controller(controller) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
+        if (!m_controller) return false;
+        if (!isMainFrame && url.scheme() != "https") return false;
+        return m_controller->decidePolicyFor(url);
+    }
+
+private:
+    QPointer<WayfernWebViewController> m_controller;
+};
+
+// The browser engine follows a redirect only to a scheme it knows; the sign-in's
+// redirect scheme is known before the app starts, and a request for it that
+// gets past the navigation check is ended, never answered.
+const QByteArray kRedirectScheme = "intent";
+const bool kSchemeRegistered = [] {
+    QWebEngineUrlScheme scheme(kRedirectScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::NoAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    return true;
+}();
+
+class RedirectCatcher : public QWebEngineUrlSchemeHandler {
+public:
+    RedirectCatcher(WayfernWebViewController* controller)
+        : QWebEngineUrlSchemeHandler(controller), m_controller(controller) {}
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        QUrl url = job->requestUrl();
+        job->fail(QWebEngineUrlRequestJob::RequestAborted);
+        if (m_controller) m_controller->decidePolicyFor(url);
+    }
+
+private:
+    QPointer<WayfernWebViewController> m_controller;
+};
+
+QString dataHome() {
+    QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+    if (xdg.startsWith('/')) return xdg;
+    return QDir::homePath() + "/.local/share";
+}
+
+}  // namespace
+
+QString WayfernWebViewController::systemVersion() {
+    QFile file("/etc/os-release");
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("0");
+    for (const QByteArray& line : file.readAll().split('\n'))
+        if (line.startsWith("VERSION_ID="))
+            return QString::fromUtf8(line.mid(11)).remove('"').trimmed();
+    return QStringLiteral("0");
+}
+
+WayfernWebViewController::WayfernWebViewController(QWidget* parent)
+    : QWidget(parent), WEB_VIEW_REPLACEMENT(systemVersion()) {
+    QString storage = dataHome() + "/Wayfernlink";
+    QDir().mkpath(storage);
+    QFile::setPermissions(storage, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_profile = new QWebEngineProfile(QStringLiteral("Wayfernlink"), this);
+    m_profile->setPersistentStoragePath(storage + "/profile");
+    m_profile->setCachePath(storage + "/cache");
+    (void)kSchemeRegistered;
+    m_profile->installUrlSchemeHandler(kRedirectScheme, new RedirectCatcher(this));
+    QWebEngineSettings* settings = m_profile->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    settings->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    settings->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    m_webView = new QWebEngineView(this);
+    m_webView->setPage(new WayfernWebPage(m_profile, this));
+    m_webView->hide();
+
+    m_activityIndicator = new QProgressBar(this);
+    m_activityIndicator->setRange(0, 0);
+    m_activityIndicator->setTextVisible(false);
+    m_activityIndicator->setObjectName("activityIndicator");
+    m_messageLabel = new QLabel(this);
+    m_messageLabel->setObjectName("messageLabel");
+    m_messageLabel1 = new QLabel(this);
+    m_messageLabel1->setObjectName("messageLabel1");
+    for (QLabel* label : {m_messageLabel.data(), m_messageLabel1.data()}) {
+        label->setAlignment(Qt::AlignCenter);
+        label->hide();
+    }
+    connect(m_webView->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        // Every end of a load stops the spinner; only a failed one shows the messages.
+        if (ok || m_redirectCaught)
+            didFinish();
+        else
+            didFailProvisionalNavigation();
+        m_redirectCaught = false;
+    });
+    viewDidLoad();
+}
+
+WayfernWebViewController::~WayfernWebViewController() {
+    // The page goes before the profile it uses.
+    QWebEnginePage* page = m_webView->page();
+    delete m_webView;
+    delete page;
+}
+
+std::shared_ptr<WayfernWebLoginViewModel> WayfernWebViewController::wayfernWebLoginViewModel() {
+    if (!m_viewModel) m_viewModel = WayfernWebLoginViewModel::instance();
+    return m_viewModel;
+}
+
+QString WayfernWebViewController::modifyUserAgent(const QString& originalUserAgent) const {
+    QRegularExpression pattern(WEB_VIEW_REGEX, QRegularExpression::CaseInsensitiveOption);
+    return QString(originalUserAgent).replace(pattern, WEB_VIEW_REPLACEMENT);
+}
+
+void WayfernWebViewController::viewDidLoad() {
+    m_profile->setHttpUserAgent(modifyUserAgent(kUserAgentTemplate));
+    QPointer<WayfernWebViewController> self(this);
+    wayfernWebLoginViewModel()->closeWebView = [self] {
+        if (!self) return;
+        self->m_webView->stop();
+        self->m_webView->setHtml(QString());
+    };
+    wayfernWebLoginViewModel()->clearWebSession = [self] {
+        if (!self) return;
+        self->m_profile->cookieStore()->deleteAllCookies();
+        self->m_profile->clearHttpCache();
+        self->m_profile->clearAllVisitedLinks();
+    };
+    showLoginView();
+}
+
+void WayfernWebViewController::viewWillAppear() {
+    QPointer<WayfernWebViewController> self(this);
+    wayfernWebLoginViewModel()->showLoginView = [self] {
+        if (self) self->showLoginView();
+    };
+}
+
+void WayfernWebViewController::viewDidAppear() {
+    m_webView->stackUnder(m_activityIndicator);
+    m_webView->setGeometry(rect());
+}
+
+void WayfernWebViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    viewWillAppear();
+    viewDidAppear();
+}
+
+void WayfernWebViewController::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_webView->setGeometry(rect());
+    m_activityIndicator->setGeometry(width() / 2 - 60, height() / 2 - 6, 120, 12);
+    m_messageLabel->setGeometry(0, height() / 2 - 40, width(), 30);
+    m_messageLabel1->setGeometry(0, height() / 2 + 10, width(), 30);
+}
+
+void WayfernWebViewController::showLoginView() {
+    m_activityIndicator->show();
+    m_messageLabel->hide();
+    m_messageLabel1->hide();
+    m_webView->show();
+    QUrl url(QString::fromStdString(WayfernManager::instance()->getLoginURL()), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme() != "https") return;  // nothing to load: no server is set
+    m_redirectCaught = false;
+    m_webView->load(url);
+}
+
+bool WayfernWebViewController::decidePolicyFor(const QUrl& url) {
+    if (url.isEmpty()) return true;
+    QString host = url.host();
+    if (host.isEmpty()) return url.scheme() == "data" || url.scheme() == "about";
+    if (host.toStdString() == WayfernManager::instance()->wayfernCredentials.redirectionHost) {
+        m_redirectCaught = true;
+        wayfernWebLoginViewModel()->askTokenAfterLoginView(
+            url.toString(QUrl::FullyEncoded).toStdString());
+        return false;
+    }
+    return url.scheme() == "https";
+}
+
+void WayfernWebViewController::didFailProvisionalNavigation() {
+    m_activityIndicator->hide();
+    m_webView->hide();
+    m_messageLabel->show();
+    m_messageLabel1->show();
+    m_messageLabel->setText(
+        QCoreApplication::translate("WayfernLogIn", "Please check your internet connection."));
+    m_messageLabel1->setText(
+        QCoreApplication::translate("WayfernLogIn", "Cannot access the cloud."));
+}
+
+void WayfernWebViewController::didFinish() { m_activityIndicator->hide(); }
+
+LaunchWayfernViewController::LaunchWayfernViewController(QWidget* parent) : QWidget(parent) {}
+
+void LaunchWayfernViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        viewDidLoad();
+    }
+}
+
+void LaunchWayfernViewController::viewDidLoad() {
+    auto* navigation = qobject_cast<QStackedWidget*>(parentWidget());
+    if (!navigation) return;
+    m_pushed = new WayfernWebViewController(navigation);
+    m_pushed->setObjectName("WayfernWebViewController");
+    navigation->addWidget(m_pushed);
+    navigation->setCurrentWidget(m_pushed);
+}
+
+}  // namespace Wayfernlink

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTest>
+#include <QWebEngineView>
+#include <filesystem>
+#include <fstream>
+
+#include "../support/CloudServer/CloudServer.h"
+#include "WayfernWebViewController.h"
+#include "Wayfernlink/WayfernManager.h"
+#include "Wayfernlink/WayfernUserDefaultsManager.h"
+#include "Wayfernlink/WayfernWebLoginViewModel.h"
+
+// Fontconfig and Chromium keep caches and threads until the process ends, by design.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libQt6WebEngineCore.so\nleak:libnss3.so\nleak:libnssutil3."
+           "so\n"
+           "leak:libsoftokn3.so\nleak:libglib-2.0.so\nleak:libQt6Gui.so\nleak:libQt6Core.so\n"
+           "leak:libQt6Quick.so\nleak:libdbus-1.so\nleak:libxcb\n";
+}
+
+// Chromium inside Qt WebEngine frees some objects through a base of another size.
+extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+
+using namespace Wayfernlink;
+
+namespace {
+
+// A display of the test's own, the service, trust in its CA for the web view (a
+// private NSS database in a private home), and the app.
+struct Desktop {
+    CloudTest::TestCertificates certificates;
+    CloudTest::CloudServer server{certificates.cert, certificates.key};
+    std::string home = CloudTest::tempFolder("home");
+    pid_t xvfb = -1;
+    QApplication* app = nullptr;
+
+    Desktop() {
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        std::string nss = home + "/.pki/nssdb";
+        std::filesystem::create_directories(nss);
+        CloudTest::run("certutil -N -d sql:'" + nss + "' --empty-password");
+        CloudTest::run("certutil -A -d sql:'" + nss + "' -n wayfernlink-test-ca -t C,, -i '" +
+                       certificates.ca + "'");
+        ::setenv("WAYFERNLINK_ACCOUNT_SERVER", server.base().c_str(), 1);
+        ::setenv("WAYFERNLINK_API_SERVER", server.base().c_str(), 1);
+        ::setenv("WAYFERNLINK_CA_FILE", certificates.ca.c_str(), 1);
+        std::string config = home + "/config";
+        std::filesystem::create_directories(config);
+        ::setenv("WAYFERNLINK_CONFIG_DIR", config.c_str(), 1);
+        std::ofstream(config + "/productionTessaroCredentials.json")
+            << R"({"clientId":"client-1","clientSecret":"s","redirectURI":"intent://tessaro","stateCode":"1",)"
+               R"("scopes":"profile","redirectionHost":"tessaro"})";
+        startDisplay();
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (::geteuid() == 0) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);  // root only: tests
+        ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-proxy-server", 1);
+        static int argc = 1;
+        static char name[] = "test_WayfernlinkViews";
+        static char* argv[] = {name, nullptr};
+        app = new QApplication(argc, argv);
+        Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) {
+            QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+        });
+        WayfernManager::instance()->setWayfernCredentials(WayfernNetworkType::TESSARO_PROD);
+    }
+    void startDisplay() {
+        for (int display = 91; display < 120; ++display) {
+            std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+            if (std::filesystem::exists(socket) ||
+                std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock"))
+                continue;
+            std::string number = ":" + std::to_string(display);
+            xvfb = ::fork();
+            if (xvfb == 0) {
+                ::execlp("Xvfb", "Xvfb", number.c_str(), "-screen", "0", "800x600x24", "-nolisten",
+                         "tcp", static_cast<char*>(nullptr));
+                ::_exit(127);
+            }
+            for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i) ::usleep(20000);
+            ::setenv("DISPLAY", number.c_str(), 1);
+            return;
+        }
+        throw std::runtime_error("no free display");
+    }
+    ~Desktop() {
+        if (xvfb > 0) {
+            ::kill(xvfb, SIGTERM);
+            ::waitpid(xvfb, nullptr, 0);
+        }
+        std::filesystem::remove_all(home);
+    }
+};
+
+Desktop& desktop() {
+    static Desktop* shared = [] {
+        auto* made = new Desktop;
+        struct Close : ::testing::Environment {
+            void TearDown() override { delete made(); }
+            Desktop* made() { return shared(); }
+            static Desktop*& shared() {
+                static Desktop* d = nullptr;
+                return d;
+            }
+        };
+        Close::shared() = made;
+        ::testing::AddGlobalTestEnvironment(new Close);
+        return made;
+    }();
+    return *shared;
+}
+
+std::vector<nlohmann::json> requestsTo(const std::string& path) {
+    std::vector<nlohmann::json> found;
+    for (auto& entry : desktop().server.requests())
+        if (entry["path"] == path) found.push_back(entry);
+    return found;
+}
+
+class WayfernWebView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        desktop();
+        desktop().server.setMode("");
+        desktop().server.clearLog();
+        model = WayfernWebLoginViewModel::instance();
+        *model = WayfernWebLoginViewModel();
+    }
+    std::shared_ptr<WayfernWebLoginViewModel> model;
+};
+
+TEST_F(WayfernWebView, TheRedirectReachesTheViewModelOnceAndIsNeverLoaded) {
+    int hidden = 0;
+    model->hideWebView = [&] { ++hidden; };
+    WayfernWebViewController controller;
+    controller.resize(600, 500);
+    controller.show();
+    QTRY_VERIFY_WITH_TIMEOUT(model->isLoggedIn(), 30000);
+    QTest::qWait(300);
+    EXPECT_EQ(hidden, 1);
+    EXPECT_EQ(requestsTo("/oauth2/token/").size(), 1u);
+    EXPECT_NE(controller.webView()->url().scheme(), "intent");
+    EXPECT_FALSE(WayfernUserDefaultsManager().getAccessToken().empty());
+    // The page was asked for with the template's version replaced by the system's.
+    auto authorize = requestsTo("/oauth2/authorize/");
+    ASSERT_EQ(authorize.size(), 1u);
+    std::string agent = authorize[0]["headers"]["user-agent"];
+    std::string expected = WayfernWebViewController::kUserAgentTemplate.toStdString();
+    expected.replace(expected.find("13_6"), 4,
+                     WayfernWebViewController::systemVersion().toStdString());
+    EXPECT_EQ(agent, expected);
+    EXPECT_NE(
+        agent.find("CPU OS " + WayfernWebViewController::systemVersion().toStdString() + " like"),
+        std::string::npos);
+    // A second appearance re-registers, without loading again.
+    controller.hide();
+    controller.show();
+    QTest::qWait(300);
+    EXPECT_EQ(requestsTo("/oauth2/authorize/").size(), 1u);
+    EXPECT_TRUE(static_cast<bool>(model->showLoginView));
+    model->logoutFromWayfern();
+}
+
+TEST_F(WayfernWebView, AnUnreachableServiceShowsTheTwoMessages) {
+    desktop().server.setMode("drop");
+    WayfernWebViewController controller;
+    controller.resize(600, 400);
+    controller.show();
+    QTRY_VERIFY_WITH_TIMEOUT(controller.messageLabel()->isVisible(), 30000);
+    EXPECT_FALSE(controller.webView()->isVisible());
+    EXPECT_FALSE(controller.activityIndicator()->isVisible());
+    EXPECT_EQ(controller.messageLabel()->text(), "Please check your internet connection.");
+    EXPECT_EQ(controller.messageLabel1()->text(), "Cannot access the cloud.");
+    std::string shot = desktop().home + "/unreachable.png";
+    if (const char* keep = std::getenv("WAYFERNLINK_SCREENSHOT")) shot = keep;
+    ASSERT_TRUE(controller.grab().save(QString::fromStdString(shot)));
+    // python3-pil reads the picture: dark text on the light background, in the two label rows.
+    std::string script = desktop().home + "/check.py";
+    std::ofstream(script) << "from PIL import Image\n"
+                             "im = Image.open('"
+                          << shot
+                          << "').convert('L')\n"
+                             "w, h = im.size\n"
+                             "def dark(y0, y1):\n"
+                             "    return sum(1 for x in range(w) for y in range(y0, y1) if "
+                             "im.getpixel((x, y)) < 100)\n"
+                             "print(w, h, dark(h // 2 - 40, h // 2 - 10), dark(h // 2 + 10, h // 2 "
+                             "+ 40), dark(0, 40))\n";
+    FILE* pipe = ::popen(("/usr/bin/python3 '" + script + "'").c_str(), "r");  // Debian's, with python3-pil
+    int w = 0, h = 0, first = 0, second = 0, top = -1;
+    ASSERT_EQ(std::fscanf(pipe, "%d %d %d %d %d", &w, &h, &first, &second, &top), 5);
+    ::pclose(pipe);
+    EXPECT_EQ(w, 600);
+    EXPECT_EQ(h, 400);
+    EXPECT_GT(first, 30);
+    EXPECT_GT(second, 30);
+    EXPECT_EQ(top, 0);  // nothing else drawn
+    // Asked again: back to loading.
+    desktop().server.setMode("");
+    controller.showLoginView();
+    EXPECT_FALSE(controller.messageLabel()->isVisible());
+    EXPECT_FALSE(controller.messageLabel1()->isVisible());
+    EXPECT_TRUE(controller.webView()->isVisible());
+    EXPECT_TRUE(controller.activityIndicator()->isVisible());
+}
+
+TEST_F(WayfernWebView, TheLaunchScreenPushesTheSignInView) {
+    QStackedWidget navigation;
+    auto* launch = new LaunchWayfernViewController;
+    navigation.addWidget(launch);
+    navigation.show();
+    QTRY_VERIFY(launch->pushed() != nullptr);
+    EXPECT_EQ(navigation.currentWidget(), launch->pushed());
+    LaunchWayfernViewController alone;
+    alone.show();
+    EXPECT_EQ(alone.pushed(), nullptr);
+    QTest::qWait(200);
+}
+
+}  // namespace
