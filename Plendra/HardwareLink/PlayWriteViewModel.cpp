@@ -9,7 +9,10 @@
 #include "Effects/StoredLayerValues.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/NSADataCreator.h"
+#include "HardwareLink/QorManager.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "Qorvane/Qor_Device.h"
+#include "Qorvane/StandAlone/Qor_NsaInterface.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -57,6 +60,31 @@ PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engi
     m_writer.showMessageAlert = [this](const std::string& title, const std::string& text) {
         message(title, text);
     };
+}
+
+PlayWriteViewModel& PlayWriteViewModel::shared() {
+    static PlayWriteViewModel& model = []() -> PlayWriteViewModel& {
+        static PlayWriteViewModel instance(ProjectManager::shared(), EffectEngine::shared(),
+                                           NSADataCreator::shared(),
+                                           QorStandAloneManager::shared());
+        auto current = [] { return QorManager::shared().currentDevice(); };
+        instance.deviceOpen = [current] {
+            auto device = current();
+            return device && device->isOpen();
+        };
+        instance.deviceCapacity = [current] { return capacityOf(current()); };
+        return instance;
+    }();
+    return model;
+}
+
+std::optional<PlayWriteViewModel::Capacity> PlayWriteViewModel::capacityOf(
+    const std::shared_ptr<Qorvane::Qor_Device>& device) {
+    if (!device || !device->isOpen()) return std::nullopt;
+    auto nsa = device->getInterface<Qorvane::Qor_NsaInterface>(Qorvane::Qor_InterfaceType::Nsa);
+    if (!nsa) return std::nullopt;
+    return Capacity{int64_t(nsa->getMaxZoneCount()), int64_t(nsa->getMaxSceneCount()),
+                    int64_t(nsa->getNsaMaxChannelCount()), nsa->isConditionPortMaskAvailable()};
 }
 
 void PlayWriteViewModel::message(const std::string& title, const std::string& text) {

@@ -15,6 +15,10 @@
 #include "HardwareLink/SceneRules.h"
 #include "HardwareLink/SelectedScene.h"
 
+namespace Qorvane {
+class Qor_Device;
+}
+
 namespace Plendra {
 
 class EffectEngine;
@@ -42,6 +46,11 @@ public:
 
     PlayWriteViewModel(ProjectManager& store, EffectEngine& engine, NSADataCreator& creator,
                        QorStandAloneManager& writer);
+
+    // The process's model, over the device the user opened in the side menu.
+    static PlayWriteViewModel& shared();
+    // What an open device's stand-alone interface can hold; nothing without one.
+    static std::optional<Capacity> capacityOf(const std::shared_ptr<Qorvane::Qor_Device>& device);
 
     // Callbacks the screens install.
     std::function<void()> updateCollection;

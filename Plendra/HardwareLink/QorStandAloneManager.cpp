@@ -6,6 +6,7 @@
 
 #include "HardwareLink/LinkLog.h"
 #include "HardwareLink/NSAChannelCreator.h"
+#include "HardwareLink/QorManager.h"
 #include "HardwareLink/SceneRules.h"
 #include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor_Device.h"
@@ -47,7 +48,12 @@ QorStandAloneManager::QorStandAloneManager()
 QorStandAloneManager::~QorStandAloneManager() { waitForWrite(); }
 
 QorStandAloneManager& QorStandAloneManager::shared() {
-    static QorStandAloneManager writer;
+    static QorStandAloneManager& writer = []() -> QorStandAloneManager& {
+        static QorStandAloneManager instance;
+        // Only the device the user opened is ever written.
+        instance.targetDevice = [] { return QorManager::shared().currentDevice(); };
+        return instance;
+    }();
     return writer;
 }
 

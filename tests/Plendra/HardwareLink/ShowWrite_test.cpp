@@ -10,6 +10,7 @@
 
 #include "HardwareLink/NSAArea.h"
 #include "HardwareLink/NSAChannelCreator.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
@@ -262,6 +263,19 @@ TEST_F(ShowWrite, AWriteAfterAFailedOneSucceedsAndTheListenerIsRegisteredOnce) {
     auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);
     ASSERT_NE(nsa, nullptr);
     EXPECT_EQ(nsa->progressRegistrations().size(), 1u);
+}
+
+TEST_F(ShowWrite, TheChecksReadTheOpenDevicesCapacities) {
+    auto capacity = PlayWriteViewModel::capacityOf(device);
+    ASSERT_TRUE(capacity);
+    auto nsa = device->getInterface<Q::Qor_NsaInterface>(Q::Qor_InterfaceType::Nsa);
+    EXPECT_EQ(capacity->maxAreas, int64_t(nsa->getMaxZoneCount()));
+    EXPECT_EQ(capacity->maxScenes, int64_t(nsa->getMaxSceneCount()));
+    EXPECT_EQ(capacity->maxChannels, int64_t(nsa->getNsaMaxChannelCount()));
+    EXPECT_GT(capacity->maxScenes, 0);
+    device->close();
+    EXPECT_FALSE(PlayWriteViewModel::capacityOf(device));
+    EXPECT_FALSE(PlayWriteViewModel::capacityOf(nullptr));
 }
 
 TEST(WriteProgress, LibraryReportsFillTheSecondHalf) {
