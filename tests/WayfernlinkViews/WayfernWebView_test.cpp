@@ -71,24 +71,25 @@ struct Desktop {
         });
         WayfernManager::instance()->setWayfernCredentials(WayfernNetworkType::TESSARO_PROD);
     }
+    // Xvfb picks a free display itself and names it on a pipe, so parallel tests never share one.
     void startDisplay() {
-        for (int display = 91; display < 120; ++display) {
-            std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-            if (std::filesystem::exists(socket) ||
-                std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock"))
-                continue;
-            std::string number = ":" + std::to_string(display);
-            xvfb = ::fork();
-            if (xvfb == 0) {
-                ::execlp("Xvfb", "Xvfb", number.c_str(), "-screen", "0", "800x600x24", "-nolisten",
-                         "tcp", static_cast<char*>(nullptr));
-                ::_exit(127);
-            }
-            for (int i = 0; i < 200 && !std::filesystem::exists(socket); ++i) ::usleep(20000);
-            ::setenv("DISPLAY", number.c_str(), 1);
-            return;
+        int pipe[2];
+        if (::pipe(pipe) != 0) throw std::runtime_error("pipe");
+        xvfb = ::fork();
+        if (xvfb == 0) {
+            ::close(pipe[0]);
+            std::string fd = std::to_string(pipe[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24",
+                     "-nolisten", "tcp", static_cast<char*>(nullptr));
+            ::_exit(127);
         }
-        throw std::runtime_error("no free display");
+        ::close(pipe[1]);
+        std::string number;
+        char c;
+        while (::read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(pipe[0]);
+        if (number.empty()) throw std::runtime_error("Xvfb did not start");
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
     }
     ~Desktop() {
         if (xvfb > 0) {
@@ -193,7 +194,8 @@ TEST_F(WayfernWebView, AnUnreachableServiceShowsTheTwoMessages) {
                              "im.getpixel((x, y)) < 100)\n"
                              "print(w, h, dark(h // 2 - 40, h // 2 - 10), dark(h // 2 + 10, h // 2 "
                              "+ 40), dark(0, 40))\n";
-    FILE* pipe = ::popen(("/usr/bin/python3 '" + script + "'").c_str(), "r");  // Debian's, with python3-pil
+    FILE* pipe =
+        ::popen(("/usr/bin/python3 '" + script + "'").c_str(), "r");  // Debian's, with python3-pil
     int w = 0, h = 0, first = 0, second = 0, top = -1;
     ASSERT_EQ(std::fscanf(pipe, "%d %d %d %d %d", &w, &h, &first, &second, &top), 5);
     ::pclose(pipe);
