@@ -275,7 +275,7 @@ TEST_F(PlayWrite, AnEmptySceneIsRefusedBeforeAnyDeviceQuestion) {
     EXPECT_FALSE(model.isWriting);
 }
 
-TEST_F(PlayWrite, AForcedWriteTrimsSetsWritingAndEndsWithTheResult) {
+TEST_F(PlayWrite, Concurrency_AForcedWriteTrimsSetsWritingAndEndsWithTheResult) {
     everySceneLasts(8);
     capacity = PlayWriteViewModel::Capacity{1, 2, 512};
     EXPECT_FALSE(model.checkDeviceCapacity());

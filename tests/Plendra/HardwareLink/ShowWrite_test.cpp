@@ -158,7 +158,7 @@ public:
     std::atomic<int> generationEnded{0};
 };
 
-TEST_F(ShowWrite, TwoAreasThreeScenesAndTheirRulesLandOnTheCard) {
+TEST_F(ShowWrite, Concurrency_TwoAreasThreeScenesAndTheirRulesLandOnTheCard) {
     ::setenv("PLENDRA_DEBUG", "1", 1);
     testing::internal::CaptureStdout();
     build(show());
