@@ -1,14 +1,20 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Canvas/TessaroTouchMoveView.h"
 
 namespace Plendra {
 
+// The canvas's tool modes; the raw texts are also the tool button's images.
+enum class FixtureModeType { SELECT_SINGLE, SELECT_BOX, DESELECT_BOX, WARP };
+std::string_view fixtureModeTypeText(FixtureModeType mode);
+
 // The canvas's fixture views, each with the stored fixture it shows (an
-// opaque handle until the store's fixtures are wired in).
+// opaque handle until the store's fixtures are wired in). Kept in insertion
+// order, so every walk over it is repeatable.
 class FixtureModel {
 public:
     struct Entry {
@@ -17,9 +23,13 @@ public:
     };
 
     std::vector<Entry> fixturesDictionary;
+    FixtureModeType currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
 
     // The sum of the cells every view stands for.
     int totalMatrixSubs() const;
+    std::vector<TessaroTouchMoveView::Ref> views() const;
+    const Entry* entryOf(const TessaroTouchMoveView* view) const;
+    void removeView(const TessaroTouchMoveView* view);
 };
 
 }  // namespace Plendra
