@@ -10,9 +10,9 @@
 #include "Qor_Debug.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
 #include "Qor_Network.h"
 #include "Qor_NetworksManager.h"
+#include "Qor_Qorstack.h"
 #include "Qor_RandomGenerator.h"
 #include "Qor_System.h"
 #include "Qor_UdpSocket.h"
@@ -369,11 +369,8 @@ void Qor_OrbNetBus::emitMissConfiguredNetworkDevice(const DeviceReference& refer
 
 bool Qor_OrbNetBus::checkNetDevice(Qor_OrbNetDevice* device, Qor_SupportState& state) {
     // The flags go in reverse order: the first keeps too-old firmware, the second too-recent.
-    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
-    const bool accepted = checkDevice(device, state, _flags[2], _flags[1], _flags[0]);
-    if (Qor_Object::getLastError() != Qor_Error_InvalidLoginPassword) return accepted;
-    state = Qor_SupportState_AccessDenied;
-    return false;
+    // A device that refuses the login is listed as usable: the user gives its password at open.
+    return checkDevice(device, state, _flags[2], _flags[1], _flags[0]);
 }
 
 bool Qor_OrbNetBus::hasPacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) const {

@@ -132,8 +132,7 @@ public:
     void removeClosedDevice();
     void deviceDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr);
     void pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool erase);
-    // The Orb bus check with this bus's enumeration flags; a refused login is access
-    // denied here, never a usable device.
+    // The Orb bus check with this bus's enumeration flags.
     bool checkNetDevice(Qor_OrbNetDevice* device, Qor_SupportState& state);
     Qor_PacketWaiters* getPacketWaiters() { return &_packetWaiters; }
     bool hasPacketWaiter(Qor_OrbNetAbstractPacketWaiter* waiter) const;

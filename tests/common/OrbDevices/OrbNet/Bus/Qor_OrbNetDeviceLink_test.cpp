@@ -174,12 +174,15 @@ TEST_F(OrbNetDeviceLink, ManualDeviceLoginResults) {
     EXPECT_EQ(24310, net->getUdpPort());
     EXPECT_TRUE(net->sendPool());
     EXPECT_TRUE(waitUntil([&] { return device6->command("count udp 0") != "ok 0"; }));
-    // A refused login on a listed manual device reports access denied, never usable.
+    // A device that refuses the login stays listed as usable; its open fails with the login
+    // error, so the user can give the password.
     manual->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     ASSERT_TRUE(device6->commandOk("set password other"));
-    Qor_SupportState state = Qor_SupportState_Usable;
-    EXPECT_FALSE(bus()->checkNetDevice(net, state));
-    EXPECT_EQ(Qor_SupportState_AccessDenied, state);
+    Qor_SupportState state = Qor_SupportState_AccessDenied;
+    EXPECT_TRUE(bus()->checkNetDevice(net, state));
+    EXPECT_EQ(Qor_SupportState_Usable, state);
+    EXPECT_FALSE(manual->open(true));
+    EXPECT_EQ(Qor_Error_InvalidLoginPassword, Qor_Object::getLastError());
     bus()->removeManualDevice(0u);
     EXPECT_EQ(0u, bus()->getManualDeviceCount());
     EXPECT_EQ(0u, bus()->getDeviceCount());

@@ -40,12 +40,16 @@ TEST_F(Parvo11NetFaults, LateSaltFailsOneOpenWithATimeOutAndTheNextSucceeds) {
     EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
 }
 
-// The device takes another password than the library's: the bus refuses to list a device
-// that will not let the library in (access denied), and a direct open fails 100.
-TEST_F(Parvo11NetFaults, WrongPasswordIsRefusedWithTheLoginError) {
+// The device takes another password than the library's: it is listed, so the user can give
+// the password, and its open and a direct check fail 100.
+TEST_F(Parvo11NetFaults, WrongPasswordIsListedAndItsOpenFailsWithTheLoginError) {
     startParvo({{"password", "not-this"}});
-    EXPECT_EQ(0u, enumerateQuickly(500));
+    ASSERT_EQ(1u, enumerateQuickly(500)) << errorLines();
     EXPECT_TRUE(emulator->waitForRecord("login", {{"ok", "0"}}, 2000));
+    Qor_Parvo11Net* device = listedParvo();
+    ASSERT_NE(device, nullptr);
+    EXPECT_FALSE(device->open(true));
+    EXPECT_EQ(Qor_Error_InvalidLoginPassword, Qor_Object::getLastError());
     const Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
         Qor_HostAddress::getHostByName(DeviceAddress), 2430, Qor_Parvo11Net::Login, "");
     EXPECT_FALSE(bus()->checkManualDevice(reference, nullptr, nullptr));
