@@ -219,3 +219,23 @@ TEST_F(ArtNetWire, DiscoveredNodeAnswersFromItsStoredReply) {
     EXPECT_EQ(hex.substr(192, 16), "8182838485868788");
     EXPECT_EQ(hex.substr(208, 2), "87");
 }
+
+TEST_F(ArtNetWire, OneSocketBoundAgainAfterACloseAndOwnPollsCountAsEchoes) {
+    Qor_UdpSocket* socket = bus->getUdpSocket();
+    ASSERT_NE(socket, nullptr);
+    EXPECT_EQ(socket->getLocalPort(), 6454);
+    EXPECT_EQ(bus->getUdpSocket(), socket);
+    EXPECT_EQ(bus->getBusType(), Qor_BusType_ArtNet);
+    EXPECT_TRUE(bus->checkDeviceUsage(nullptr, false));
+    socket->close();
+    EXPECT_EQ(bus->getUdpSocket(), socket);
+    EXPECT_TRUE(socket->isValidSocket());
+    // With no delay the enumeration ends right after its polls, which come back as echoes.
+    bus->setEnumerationDelay(0);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(bus->enumerate(false, false));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_TRUE(waitUntil([&] { return bus->getEchoCount() > 0; }));
+    EXPECT_EQ(bus->getDeviceCount(), 0u);
+    EXPECT_TRUE(bus->sendArtSyncPacket());
+}
