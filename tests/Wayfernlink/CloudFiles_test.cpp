@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "WayfernFixture.h"
 #include "Wayfernlink/Answers.h"
@@ -236,6 +238,35 @@ TEST(WayfernNoServer, NothingIsContactedWithoutServerSettings) {
             std::exit(failures == 4 && noAddress ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Requests under way side by side: each completion runs once, on the main thread.
+using WayfernFilesConcurrency = WayfernFiles;
+
+TEST_F(WayfernFilesConcurrency, RequestsUnderWayTogetherEachCompleteOnceOnTheMainThread) {
+    const auto mainThread = std::this_thread::get_id();
+    constexpr int kCount = 8;
+    int done = 0;
+    std::vector<std::string> uids;
+    for (int i = 0; i < kCount; ++i)
+        manager->uploadFile(token, "p" + std::to_string(i), "side_by_side",
+                            std::string(1000 * (i + 1), 'x'),
+                            [&](bool ok, const std::string& uid, const std::string&) {
+                                EXPECT_TRUE(ok);
+                                EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                                uids.push_back(uid);
+                                ++done;
+                            });
+    ASSERT_TRUE(run([&] { return done == kCount; }));
+    run([] { return false; }, 0.2);
+    EXPECT_EQ(done, kCount);
+    std::sort(uids.begin(), uids.end());
+    EXPECT_EQ(std::unique(uids.begin(), uids.end()), uids.end());
+    EXPECT_EQ(list("side_by_side").value.size(), size_t(kCount));
 }
 
 }  // namespace
