@@ -200,8 +200,12 @@ bool WayfernWebViewController::decidePolicyFor(const QUrl& url) {
     if (host.isEmpty()) return url.scheme() == "data" || url.scheme() == "about";
     if (host.toStdString() == WayfernManager::instance()->wayfernCredentials.redirectionHost) {
         m_redirectCaught = true;
-        wayfernWebLoginViewModel()->askTokenAfterLoginView(
-            url.toString(QUrl::FullyEncoded).toStdString());
+        // The navigation check and the scheme's handler may both see one redirect: it counts once.
+        if (url != m_lastRedirect) {
+            m_lastRedirect = url;
+            wayfernWebLoginViewModel()->askTokenAfterLoginView(
+                url.toString(QUrl::FullyEncoded).toStdString());
+        }
         return false;
     }
     return url.scheme() == "https";

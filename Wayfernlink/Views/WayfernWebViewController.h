@@ -62,6 +62,7 @@ private:
     QPointer<QProgressBar> m_activityIndicator;
     QPointer<QLabel> m_messageLabel, m_messageLabel1;
     bool m_redirectCaught = false;
+    QUrl m_lastRedirect;
 };
 
 // Pushes the sign-in web view onto the stacked widget it is placed in (the
