@@ -33,7 +33,10 @@ Qor_ArtNetDevice::Qor_ArtNetDevice(Qor_ArtNetBus* bus, const ArtPollReply& reply
     setDeviceInfo(reply, sender);
 }
 
-Qor_ArtNetDevice::~Qor_ArtNetDevice() { deleteDmxUniverses(); }
+Qor_ArtNetDevice::~Qor_ArtNetDevice() {
+    pStopPolling();
+    deleteDmxUniverses();
+}
 
 void Qor_ArtNetDevice::setDeviceInfo(const ArtPollReply& reply, const Qor_HostAddress& sender) {
     {

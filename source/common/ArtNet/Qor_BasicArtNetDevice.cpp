@@ -93,14 +93,22 @@ Qor_BasicArtNetDevice::Qor_BasicArtNetDevice(Qor_ArtNetBus* bus, const Qor_HostA
     setPerformPeriodicPoll(periodicPoll);
 }
 
-Qor_BasicArtNetDevice::~Qor_BasicArtNetDevice() {
-    // Taken out of the pool, and a run in progress waited for, before anything goes.
+Qor_BasicArtNetDevice::~Qor_BasicArtNetDevice() { pStopPolling(); }
+
+void Qor_BasicArtNetDevice::pAboutToBeDestroyed() {
+    pStopPolling();
+    Qor_Device::pAboutToBeDestroyed();
+}
+
+void Qor_BasicArtNetDevice::pStopPolling() {
     _periodicPoll = false;
-    if (Qor_ThreadPool* pool = libraryPool()) {
-        pool->removeJob(&_pollJob);
-        pool->removePendingAndWaitRunningJobUsingObject(this);
-        pool->removeJob(&_pollJob);
-    }
+    Qor_ThreadPool* pool = libraryPool();
+    if (!pool) return;
+    // A run in progress may re-queue itself until it has seen the cleared flag: remove, wait
+    // for it, remove what it queued.
+    pool->removeJob(&_pollJob);
+    pool->removePendingAndWaitRunningJobUsingObject(this);
+    pool->removeJob(&_pollJob);
 }
 
 void Qor_BasicArtNetDevice::setPerformPeriodicPoll(bool enable) {
@@ -111,13 +119,7 @@ void Qor_BasicArtNetDevice::setPerformPeriodicPoll(bool enable) {
             pool->addDelayedJob(getPollPeriodMs(), &_pollJob, PollPriority);
         return;
     }
-    _periodicPoll = false;
-    if (!pool) return;
-    // A run in progress may re-queue itself until it has seen the cleared flag: remove, wait
-    // for it, remove what it queued.
-    pool->removeJob(&_pollJob);
-    pool->removePendingAndWaitRunningJobUsingObject(this);
-    pool->removeJob(&_pollJob);
+    pStopPolling();
 }
 
 bool Qor_BasicArtNetDevice::checkAll(bool force) const {

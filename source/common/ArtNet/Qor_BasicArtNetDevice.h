@@ -64,6 +64,8 @@ public:
     Qor_BasicArtNetDevice(Qor_ArtNetBus* bus, const Qor_HostAddress& address,
                           const Qor_HostAddress& mask, bool periodicPoll);
     ~Qor_BasicArtNetDevice() override;
+    // Ends the poll cycle, waiting for a run in progress, before any part of the node goes.
+    void pAboutToBeDestroyed() override;
 
     virtual bool checkAll(bool force) const;
     virtual bool sendPool(int8_t talkToMe);
@@ -126,6 +128,8 @@ protected:
     std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
     void pSetNodeAddress(const Qor_HostAddress& address);
     void pSetMask(const Qor_HostAddress& mask);
+    // Clears the flag, takes the job out of the pool and waits for a run in progress.
+    void pStopPolling();
     // Only adapter 0 exists: error 23 for any other.
     bool pAdapterOk(uint32_t adapterIndex);
     // The capability record of a port.

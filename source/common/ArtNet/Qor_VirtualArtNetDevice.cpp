@@ -63,7 +63,7 @@ Qor_VirtualArtNetDevice::Qor_VirtualArtNetDevice(Qor_ArtNetBus* bus, const Qor_H
       _instance(++instanceCounter) {}
 
 Qor_VirtualArtNetDevice::~Qor_VirtualArtNetDevice() {
-    setPerformPeriodicPoll(false);
+    pStopPolling();
     deleteDmxUniverses();
 }
 
