@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 #include "WayfernFixture.h"
@@ -223,7 +224,8 @@ TEST(WayfernNoServer, NothingIsContactedWithoutServerSettings) {
         {
             for (const char* name : {"WAYFERNLINK_ACCOUNT_SERVER", "WAYFERNLINK_API_SERVER"})
                 ::unsetenv(name);
-            ::setenv("WAYFERNLINK_CONFIG_DIR", CloudTest::tempFolder("none").c_str(), 1);
+            const std::string none = CloudTest::tempFolder("none");
+            ::setenv("WAYFERNLINK_CONFIG_DIR", none.c_str(), 1);
             CloudTest::MainLoop::shared();
             auto manager = std::make_shared<WayfernManager>();
             int failures = 0;
@@ -235,6 +237,7 @@ TEST(WayfernNoServer, NothingIsContactedWithoutServerSettings) {
             manager->getListOfFiles("t", "t", [&](bool ok, auto&) { failures += !ok; });
             CloudTest::MainLoop::shared().runUntil([&] { return failures == 4; }, 5);
             bool noAddress = manager->getLoginURL().rfind("/oauth2/authorize/?", 0) == 0;
+            std::filesystem::remove_all(none);
             std::exit(failures == 4 && noAddress ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

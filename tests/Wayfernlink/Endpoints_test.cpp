@@ -137,6 +137,7 @@ TEST_F(WayfernEndpoints, StagingSwitchesEveryEntryForTheRestOfTheProcess) {
             manager->setWayfernCredentials(WayfernNetworkType::TESSARO_PROD);
             ok = ok && manager->wayfernCredentials.clientId == "staging" && e.staging() &&
                  WayfernManager().getLoginURL().rfind("https://127.0.0.1:9/", 0) == 0;
+            std::filesystem::remove_all(std::filesystem::path(folder).parent_path());
             std::exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
