@@ -1,9 +1,102 @@
 #!/usr/bin/env bash
-# Sets up, builds everything in release mode and runs the main job.
+# Builds everything in release mode and starts the design app, Plendra, next to
+# an emulated OrbNet device in a private network namespace (nothing reaches this
+# machine's own adapters). With a display the window opens; without one a tour
+# runs under Xvfb and saves a picture of each step. Needs root for the namespace.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build="$root/build/release"
 "$root/scripts/setup.sh"
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_TESTS=OFF
-cmake --build "$root/build/release"
-echo "run: built libQorvane.so and the benchmarks in build/release."
-echo "run: the design app does not exist yet; there is nothing further to run."
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_TESTS=ON >/dev/null
+cmake --build "$build" -j 4 --target Plendra plendra-tour orbnet-emulator
+
+if [[ $(id -u) -ne 0 ]]; then
+    echo "run: built $build/Plendra/Plendra, but not started: the emulated device and the app"
+    echo "run: run in a private network namespace, and making one (ip netns add) needs root."
+    exit 2
+fi
+
+run=$(mktemp -d /tmp/plendra-run.XXXXXX)
+chmod 700 "$run"
+ns="plendra-run-$$"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    ip netns del "$ns" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# The namespace: loopback and a veth pair, the app at .1, the device at .5.
+ip netns add "$ns"
+ip -n "$ns" link set lo up
+ip -n "$ns" link add va type veth peer name vb
+ip -n "$ns" addr add 10.77.0.1/24 dev va
+ip -n "$ns" addr add 10.77.0.5/24 dev va
+ip -n "$ns" link set va up
+ip -n "$ns" link set vb up
+ip -n "$ns" route add default dev va
+
+# Secrets made for this run only, readable by the owner alone.
+hex() { od -An -tx1 -v -N "$1" /dev/urandom | tr -d ' \n'; }
+secrets="$run/secrets"
+ecc=$(hex 32)
+ecc="$(printf '%02x' $((0x${ecc:0:2} & 0x7f)))${ecc:2}"
+iv=$(hex 16)
+aes=$(hex 32)
+umask 077
+{
+    echo "# made by scripts/run.sh for one run"
+    echo "login_key_prefix = $(hex 15)"
+    echo "orbnet_emulator.ecc_private = $ecc"
+    echo "orbnet_emulator.link_iv = $iv"
+    echo "orbnet_emulator.aes_key = $aes"
+} >"$secrets"
+
+emulator="$build/tests/support/OrbNetEmulator/orbnet-emulator"
+[[ -x $emulator ]] || emulator=$(find "$build" -name orbnet-emulator -type f -perm -u+x | head -1)
+ip netns exec "$ns" "$emulator" --address 10.77.0.5 --family Varn__1A --cipher ecc-aes128 \
+    --broadcast 255.255.255.255 --broadcast 10.77.0.255 --peer-net 10.77.0.0/24 \
+    --secrets "$secrets" --serial 1000005 --time-limit 600 >"$run/emulator.out" 2>"$run/emulator.err" &
+pids+=($!)
+for _ in $(seq 50); do
+    grep -q '^ready' "$run/emulator.out" 2>/dev/null && break
+    sleep 0.1
+done
+if ! grep -q '^ready' "$run/emulator.out"; then
+    echo "run: the emulated device did not start:"; cat "$run/emulator.err"; exit 1
+fi
+# The app's link settings hold the device's public key and the link keys.
+key=$(sed -n 's/.*public-key=\([0-9a-f]*\).*/\1/p' "$run/emulator.out")
+{
+    [[ -n $key ]] && echo "varn__1a.ecc_qf = $key"
+    echo "varn__1a.link_iv = $iv"
+    echo "varn__1a.aes_key = $aes"
+} >>"$secrets"
+
+# Empty documents, settings and state: a first start.
+mkdir -p "$run/home" "$run/data" "$run/state" "$run/config"
+appenv=(env HOME="$run/home" XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state"
+    XDG_CONFIG_HOME="$run/config" QOR_SECRETS_FILE="$secrets")
+
+if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
+    echo "run: Plendra starts; close its window to end. Files in $run"
+    ip netns exec "$ns" "${appenv[@]}" DISPLAY="${DISPLAY:-}" WAYLAND_DISPLAY="${WAYLAND_DISPLAY:-}" \
+        XAUTHORITY="${XAUTHORITY:-}" "$build/Plendra/Plendra" &
+    pids+=($!)
+    wait "${pids[-1]}" || true
+    exit 0
+fi
+
+shots="$run/screenshots"
+echo "run: no display: the tour runs under Xvfb and saves its pictures in $shots"
+status=0
+ip netns exec "$ns" "${appenv[@]}" xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/tools/plendra-tour/plendra-tour" "$shots" &
+pids+=($!)
+wait "${pids[-1]}" || status=$?
+ls -1 "$shots" 2>/dev/null | sed 's/^/run:   /'
+echo "run: the tour ended with $status; pictures in $shots"
+exit "$status"

@@ -290,6 +290,10 @@ void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
 
 void MenuViewModel::passwordCancelled() { call(reloadTable); }
 
+void MenuViewModel::closeCurrentDevice() {
+    if (auto device = m_library->currentDevice()) m_background([device] { device->close(); });
+}
+
 std::string MenuViewModel::libraryVersionText(const std::string& versionName) {
     std::string text = "Qor " + versionName;
     const auto hyphen = text.find('-');

@@ -120,6 +120,8 @@ public:
     // The password prompt's answers; the password is handed on and not kept.
     void passwordEntered(const std::shared_ptr<ShellDevice>& device, const std::string& password);
     void passwordCancelled();
+    // Lets the companion app take the device: closes the one tried last, off the main thread.
+    void closeCurrentDevice();
     void showErrorAlert(const std::string& title, const std::string& message);
 
     std::vector<std::shared_ptr<ShellDevice>> devices() const { return m_library->listedDevices(); }

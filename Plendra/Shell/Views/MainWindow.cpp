@@ -1,0 +1,63 @@
+#include "Shell/Views/MainWindow.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/MenuView.h"
+#include "Shell/Views/Presenter.h"
+#include "Shell/Views/SideMenuContainer.h"
+
+namespace Plendra {
+
+MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
+                       ProjectListPlaceholder::Names projects, QWidget* parent)
+    : QMainWindow(parent) {
+    setWindowTitle(QStringLiteral("Plendra"));
+    m_container = new SideMenuContainer(this);
+    setCentralWidget(m_container);
+
+    auto* main = new QWidget;
+    main->setObjectName(QStringLiteral("mainViewController"));
+    auto* layout = new QVBoxLayout(main);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_menuButton = new QToolButton(main);
+    m_menuButton->setText(QStringLiteral("☰"));
+    m_menuButton->setFixedSize(44, 44);
+    layout->addWidget(m_menuButton);
+    m_stack = new NavigationStack(main);
+    layout->addWidget(m_stack, 1);
+    m_projects = new ProjectListPlaceholder(std::move(projects));
+    m_stack->push(m_projects);
+    m_container->setMainContent(main);
+
+    const int menuWidth = settings.idiom == Idiom::Phone ? 280 : 320;
+    m_menuView = new MenuView(menu, settings.idiom);
+    m_menuView->companionPage = QString::fromStdString(settings.companionPage);
+    m_menuView->qorVersion->setText(
+        QString::fromStdString(MenuViewModel::libraryVersionText(versions.libraryName)));
+    m_menuView->tessaroVersion->setText(
+        QString::fromStdString(MenuViewModel::appVersionText(versions.app, versions.build)));
+    m_container->setLeftMenu(m_menuView, menuWidth);
+    connect(m_menuButton, &QToolButton::clicked, m_container, &SideMenuContainer::toggleMenu);
+    menu.closeMenu = [this] { m_container->closeMenu(); };
+
+    m_presenter = new Presenter(m_stack, this);
+    m_menuView->presenter = m_presenter;
+    m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
+                          [](QWidget*) { return new QWidget; });
+    // The information popover shows the device the info button belongs to.
+    m_presenter->prepare = [this, &menu](const QString& id, QWidget* destination, QWidget*) {
+        if (id != QLatin1String("InfoDeviceSegue")) return;
+        const auto devices = menu.devices();
+        const int i = m_menuView->indexDeviceInfo;
+        if (i < 0 || size_t(i) >= devices.size()) return;
+        auto* form = new QFormLayout(destination);
+        form->addRow(QString::fromStdString(lookUpText("Device Name", "Device Name")),
+                     new QLabel(QString::fromStdString(devices[size_t(i)]->name())));
+    };
+    resize(1280, 800);
+}
+
+}  // namespace Plendra

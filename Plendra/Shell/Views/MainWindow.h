@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QToolButton>
+
+#include "Shell/MenuViewModel.h"
+#include "Shell/ShellSettings.h"
+#include "Shell/Views/ProjectListPlaceholder.h"
+
+namespace Plendra {
+
+class MenuView;
+class NavigationStack;
+class Presenter;
+class SideMenuContainer;
+
+// The first screen: the side-menu container with the navigation stack (the
+// project list at its bottom) as main content and the menu on the left.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    struct Versions {
+        std::string app, build, libraryName;
+    };
+    MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
+               ProjectListPlaceholder::Names projects, QWidget* parent = nullptr);
+
+    SideMenuContainer* container() const { return m_container; }
+    MenuView* menuView() const { return m_menuView; }
+    NavigationStack* navigation() const { return m_stack; }
+    Presenter* presenter() const { return m_presenter; }
+    ProjectListPlaceholder* projectList() const { return m_projects; }
+    QToolButton* menuButton() const { return m_menuButton; }
+
+private:
+    SideMenuContainer* m_container;
+    NavigationStack* m_stack;
+    MenuView* m_menuView;
+    Presenter* m_presenter;
+    ProjectListPlaceholder* m_projects;
+    QToolButton* m_menuButton;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,144 @@
+#include "Shell/Views/MenuView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/AlertPresenter.h"
+#include "Shell/Views/FirmwarePrompt.h"
+#include "Shell/Views/MenuNavigationCell.h"
+#include "Shell/Views/Presenter.h"
+
+namespace Plendra {
+
+MenuView::MenuView(MenuViewModel& model, Idiom idiom, QWidget* parent)
+    : QWidget(parent), m_model(model), m_idiom(idiom) {
+    setObjectName(QStringLiteral("LeftMenu"));
+    setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    menuTableView = new QTableWidget(this);
+    menuTableView->setColumnCount(1);
+    menuTableView->horizontalHeader()->hide();
+    menuTableView->horizontalHeader()->setStretchLastSection(true);
+    menuTableView->verticalHeader()->hide();
+    menuTableView->verticalHeader()->setDefaultSectionSize(int(MenuViewModel::kRowHeight));
+    menuTableView->setShowGrid(false);
+    menuTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    menuTableView->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(menuTableView, 1);
+    showTipsButton = new QPushButton(this);
+    showTipsButton->setObjectName(QStringLiteral("tips"));
+    showTipsButton->setText(QString::fromStdString(localizedText("tips")));
+    layout->addWidget(showTipsButton);
+    qorVersion = new QLabel(this);
+    tessaroVersion = new QLabel(this);
+    layout->addWidget(qorVersion);
+    layout->addWidget(tessaroVersion);
+    popoverAnchor = new QWidget(this);
+    popoverAnchor->setFixedSize(1, 1);
+    popoverAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(menuTableView, &QTableWidget::cellClicked, this,
+            [this](int row, int) { selectTableRow(row); });
+    connect(showTipsButton, &QPushButton::clicked, this, [this] {
+        showTipsButton->setObjectName(QString::fromStdString(m_model.toggleTips()));
+        showTipsButton->setStyleSheet(QStringLiteral("background: transparent"));
+    });
+
+    m_model.reloadTable = [this] { reload(); };
+    m_model.presentErrorAlert = [this](const std::string& title, const std::string& message) {
+        AlertPresenter::show(this, QString::fromStdString(title), QString::fromStdString(message),
+                             QString::fromStdString(localizedText("OK")));
+    };
+    m_model.showLocalNetworkAlert = [this] { AlertPresenter::showLocalNetworkAlert(this); };
+    m_model.askDevicePassword = [this](std::shared_ptr<ShellDevice> device) {
+        AlertPresenter::askDevicePassword(
+            this,
+            [this, device](std::string password) { m_model.passwordEntered(device, password); },
+            [this] { m_model.passwordCancelled(); });
+    };
+    m_model.showFirmwareTooOld = [this] {
+        FirmwarePrompt::showFirmwareTooOldAlert(window(), companionPage,
+                                                [this] { m_model.closeCurrentDevice(); });
+    };
+    reload();
+}
+
+int MenuView::tableRow(int section, int row) const {
+    return section == 0 ? row : m_model.rowCount(0) + row;
+}
+
+MenuNavigationCell* MenuView::cell(int section, int row) const {
+    return qobject_cast<MenuNavigationCell*>(menuTableView->cellWidget(tableRow(section, row), 0));
+}
+
+void MenuView::reload() {
+    const int first = m_model.rowCount(0);
+    const int total = first + m_model.rowCount(1);
+    menuTableView->setRowCount(total);
+    for (int t = 0; t < total; ++t) {
+        const int section = t < first ? 0 : 1;
+        const MenuRow row = m_model.row(section, section == 0 ? t : t - first);
+        auto* c = new MenuNavigationCell;
+        c->setObjectName(QString::fromStdString(row.reuseIdentifier));
+        c->titleLabel->setText(QString::fromStdString(row.title));
+        c->titleIcon->setObjectName(QString::fromStdString(row.icon));
+        c->infoButton->setVisible(row.infoButtonVisible);
+        c->setSpinning(false);
+        if (row.kind == MenuRow::Kind::Device) {
+            c->infoButton->setProperty("tag", int(row.deviceIndex));
+            c->showDeviceInfo = [this](int index) { showDeviceInfo(index); };
+            c->deviceConnected->show();
+            c->isConnected = row.connected;
+            c->updateConnectionLook();
+        }
+        menuTableView->setCellWidget(t, 0, c);
+        menuTableView->setRowHeight(t, int(MenuViewModel::kRowHeight));
+    }
+}
+
+void MenuView::selectTableRow(int t) {
+    const int first = m_model.rowCount(0);
+    const int section = t < first ? 0 : 1;
+    const int row = section == 0 ? t : t - first;
+    MenuNavigationCell* c = cell(section, row);
+    const MenuRow before = m_model.row(section, row);
+    if (m_model.select(section, row) && c) {
+        if (before.kind == MenuRow::Kind::Device) c->infoButton->hide();
+        c->setSpinning(true);
+    }
+}
+
+void MenuView::showDeviceInfo(int deviceIndex) {
+    indexDeviceInfo = deviceIndex;
+    MenuNavigationCell* c = cell(1, deviceIndex + 2);
+    if (!c) return;
+    // The row as it lies in the menu now, whatever the table's scrolling.
+    const QRect row(c->mapTo(this, QPoint(0, 0)), c->size());
+    const QRect table = menuTableView->geometry();
+    const QRect info = c->infoButton->geometry();
+    const MenuPoint anchor = MenuViewModel::popoverAnchor(
+        m_idiom,
+        {double(table.x()), double(table.y()), double(table.width()), double(table.height())},
+        {double(row.x()), double(row.y()), double(row.width()), double(row.height())},
+        {double(info.x()), double(info.y()), double(info.width()), double(info.height())});
+    popoverAnchor->move(int(anchor.x), int(anchor.y));
+    if (presenter)
+        presenter->perform(QStringLiteral("InfoDeviceSegue"), this,
+                           QPoint(int(anchor.x), int(anchor.y)));
+}
+
+void MenuView::keyPressEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat() || !m_model.spacePresses({event->text().toStdString()}, true))
+        QWidget::keyPressEvent(event);
+}
+
+void MenuView::keyReleaseEvent(QKeyEvent* event) {
+    if (event->isAutoRepeat() || !m_model.spacePresses({event->text().toStdString()}, false))
+        QWidget::keyReleaseEvent(event);
+}
+
+}  // namespace Plendra

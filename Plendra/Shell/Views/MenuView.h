@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "Shell/MenuViewModel.h"
+
+namespace Plendra {
+
+class MenuNavigationCell;
+class Presenter;
+
+// The side menu: navigation rows, the device list, the versions and the tips switch.
+class MenuView : public QWidget {
+    Q_OBJECT
+public:
+    MenuView(MenuViewModel& model, Idiom idiom, QWidget* parent = nullptr);
+
+    QTableWidget* menuTableView;
+    QPushButton* showTipsButton;
+    QLabel* qorVersion;
+    QLabel* tessaroVersion;
+    QWidget* popoverAnchor;
+
+    // The device information popover opens through it.
+    Presenter* presenter = nullptr;
+    // What the firmware prompt needs: the page its "Yes" opens ("" offers no "Yes").
+    QString companionPage;
+
+    void reload();
+    MenuNavigationCell* cell(int section, int row) const;
+    int tableRow(int section, int row) const;
+    void showDeviceInfo(int deviceIndex);
+    int indexDeviceInfo = -1;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void selectTableRow(int tableRow);
+    MenuViewModel& m_model;
+    Idiom m_idiom;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,66 @@
+#include "Shell/Views/Presenter.h"
+
+#include "Shell/Views/PopoverWidget.h"
+
+namespace Plendra {
+
+void NavigationStack::push(QWidget* screen) {
+    addWidget(screen);
+    setCurrentWidget(screen);
+}
+
+bool NavigationStack::pop() {
+    if (count() <= 1) return false;
+    QWidget* screen = widget(count() - 1);
+    removeWidget(screen);
+    screen->deleteLater();
+    setCurrentIndex(count() - 1);
+    return true;
+}
+
+Presenter::Presenter(NavigationStack* stack, QWidget* window)
+    : QObject(window), m_stack(stack), m_window(window) {}
+
+void Presenter::addSegue(const QString& id, Style style, Factory factory) {
+    m_segues[id] = {style, std::move(factory)};
+}
+
+QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
+    const auto found = m_segues.find(id);
+    if (found == m_segues.end() || !found->second.factory) return nullptr;
+    QWidget* destination = found->second.factory(sender);
+    if (!destination) return nullptr;
+    if (prepare) prepare(id, destination, sender);
+    switch (found->second.style) {
+        case Style::Push:
+            m_stack->push(destination);
+            break;
+        case Style::Popover: {
+            // Always a popover, whatever the window's size.
+            auto* popover = new PopoverWidget(m_window);
+            popover->setContent(destination);
+            popover->showAt(sender ? sender->mapToGlobal(anchor) : m_window->mapToGlobal(anchor));
+            m_presented = popover;
+            return destination;
+        }
+        case Style::Modal:
+            destination->setParent(m_window, Qt::Dialog);
+            destination->setAttribute(Qt::WA_DeleteOnClose);
+            destination->setWindowModality(Qt::WindowModal);
+            destination->show();
+            m_presented = destination;
+            break;
+    }
+    return destination;
+}
+
+bool Presenter::unwind() {
+    if (m_presented) {
+        m_presented->close();
+        m_presented = nullptr;
+        return true;
+    }
+    return m_stack->pop();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+namespace Plendra {
+
+class PopoverWidget;
+
+// The app's navigation stack: screens pushed on top of each other, the first at the bottom.
+class NavigationStack : public QStackedWidget {
+    Q_OBJECT
+public:
+    using QStackedWidget::QStackedWidget;
+    void push(QWidget* screen);
+    // Pops and deletes the top screen; the bottom one stays.
+    bool pop();
+    QWidget* top() const { return currentWidget(); }
+};
+
+// Segues by name: each id has a factory and a way of showing what it makes,
+// a prepare hook runs before it shows, and unwind goes back down the stack.
+class Presenter : public QObject {
+    Q_OBJECT
+public:
+    enum class Style { Push, Popover, Modal };
+    using Factory = std::function<QWidget*(QWidget* sender)>;
+    using Prepare = std::function<void(const QString& id, QWidget* destination, QWidget* sender)>;
+
+    Presenter(NavigationStack* stack, QWidget* window);
+
+    void addSegue(const QString& id, Style style, Factory factory);
+    bool hasSegue(const QString& id) const { return m_segues.count(id) > 0; }
+    Prepare prepare;
+
+    // Popovers open at `anchor`, given in the sender's coordinates. Answers the
+    // shown widget, or null for an unknown id.
+    QWidget* perform(const QString& id, QWidget* sender, QPoint anchor = {});
+    // Back to the screen below the top one (push) or shut the top popover or modal.
+    bool unwind();
+    QWidget* presented() const { return m_presented; }
+
+private:
+    struct Segue {
+        Style style;
+        Factory factory;
+    };
+    NavigationStack* m_stack;
+    QWidget* m_window;
+    std::map<QString, Segue> m_segues;
+    QPointer<QWidget> m_presented;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,31 @@
+#include "Shell/Views/QtShell.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QMetaObject>
+
+#include "Platform/DispatchQueue.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+void QtShell::installMainExecutor() {
+    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
+    });
+}
+
+void QtShell::installTranslator() {
+    setTextTranslator([](const char* key, const char*) {
+        return QCoreApplication::translate("Plendra", key).toStdString();
+    });
+}
+
+void QtShell::useAppFonts(const QString& resources) {
+    const QString file = resources + QStringLiteral("/fonts.conf");
+    if (qEnvironmentVariableIsEmpty("FONTCONFIG_FILE") && QFile::exists(file))
+        qputenv("FONTCONFIG_FILE", file.toLocal8Bit());
+}
+
+}  // namespace Plendra

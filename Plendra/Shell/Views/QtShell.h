@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+namespace Plendra {
+
+// The Qt side of the app's process-wide seams.
+class QtShell {
+public:
+    // The platform's main queue runs its work as queued calls on the Qt event loop.
+    static void installMainExecutor();
+    // Texts come from QCoreApplication::translate in the context "Plendra".
+    static void installTranslator();
+    // Points fontconfig at the app's file (HelveticaNeue served by DejaVu Sans)
+    // unless the user set one; call before the application object exists.
+    static void useAppFonts(const QString& resources);
+};
+
+}  // namespace Plendra

@@ -1,0 +1,53 @@
+#include "Shell/Views/ShellApp.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include "Platform/Folders.h"
+#include "Shell/MenuLibraryListeners.h"
+#include "Shell/StoreLink.h"
+#include "Shell/Views/QtShell.h"
+
+namespace Plendra {
+
+ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
+    : m_resources(std::move(resources)), m_settings(ShellSettings::fromEnvironment()) {
+    QtShell::installMainExecutor();
+    QtShell::installTranslator();
+    // The store's default fixture libraries are Tarnwick's generic ones.
+    Platform::Folders::setResources(
+        (m_resources + QStringLiteral("/FYXLibrary/Generic")).toStdString());
+    m_library = makeQorShellLibrary();
+    versions.libraryName = m_library->versionName();
+    m_menu = std::make_unique<MenuViewModel>(m_library);
+    m_menu->diagnostic = [](const std::string& line) { qWarning("%s", line.c_str()); };
+    m_menu->hooks.saveStore = &saveProjectStore;
+    m_lifecycle = AppLifecycle::real(m_library);
+    m_window = std::make_unique<MainWindow>(*m_menu, m_settings, versions, &storedProjectNames);
+    m_lifecycle.scene.updateFixturesImage = [] {};
+}
+
+ShellApp::~ShellApp() = default;
+
+void ShellApp::start() {
+    // The menu listens before the first enumeration can end.
+    registerMenuListeners(*m_menu);
+    m_lifecycle.launch.hideTitleBar = [] {};
+    m_lifecycle.launch.configureWindowScenes = [this] {
+        const QSize size = m_window->size();
+        m_lifecycle.updateSceneGeometry({0, 0, double(size.width()), double(size.height())});
+    };
+    m_lifecycle.didFinishLaunching(m_resources.toStdString());
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        static Qt::ApplicationState last = Qt::ApplicationActive;
+        if (s == Qt::ApplicationActive &&
+            (last == Qt::ApplicationHidden || last == Qt::ApplicationSuspended))
+            m_lifecycle.willEnterForeground();
+        last = s;
+    });
+    m_window->show();
+}
+
+void ShellApp::terminate() { m_lifecycle.willTerminate(); }
+
+}  // namespace Plendra

@@ -1,0 +1,27 @@
+#include "Shell/Views/ShellMain.h"
+
+#include <QApplication>
+#include <QFont>
+
+#include "Shell/CrashHandler.h"
+#include "Shell/Views/QtShell.h"
+#include "Shell/Views/ShellApp.h"
+
+namespace Plendra {
+
+int runPlendra(int argc, char** argv, const ProgramInfo& info) {
+    CrashHandler::install();
+    const QString resources =
+        qEnvironmentVariable("PLENDRA_RESOURCES", QString::fromUtf8(info.defaultResources));
+    QtShell::useAppFonts(resources);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Plendra"));
+    QApplication::setApplicationVersion(QString::fromUtf8(info.version));
+    QApplication::setFont(QFont(QStringLiteral("HelveticaNeue")));
+    ShellApp app(resources, {info.version, info.build, {}});
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &ShellApp::terminate);
+    app.start();
+    return application.exec();
+}
+
+}  // namespace Plendra

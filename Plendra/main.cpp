@@ -1,0 +1,6 @@
+#include "Shell/Views/ShellMain.h"
+
+int main(int argc, char** argv) {
+    return Plendra::runPlendra(argc, argv,
+                               {PLENDRA_VERSION, PLENDRA_BUILD, PLENDRA_DEFAULT_RESOURCES});
+}

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTranslator>
+
+#include "../FakeShellLibrary.h"
+#include "../RunCommand.h"
+#include "Platform/DispatchQueue.h"
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/AlertPresenter.h"
+#include "Shell/Views/FirmwarePrompt.h"
+#include "Shell/Views/MainWindow.h"
+#include "Shell/Views/MenuNavigationCell.h"
+#include "Shell/Views/MenuView.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/Presenter.h"
+#include "Shell/Views/QtShell.h"
+#include "Shell/Views/SideMenuContainer.h"
+#include "ViewsApp.h"
+
+using namespace Plendra;
+
+// Fontconfig keeps its caches until exit; only those are not reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+struct Views : ::testing::Test {
+    void SetUp() override { ShellViewsTest::application(); }
+};
+}  // namespace
+
+TEST_F(Views, PresenterPushesPreparesAndUnwinds) {
+    QWidget window;
+    auto* stack = new NavigationStack(&window);
+    stack->push(new QLabel("projects"));
+    Presenter presenter(stack, &window);
+    std::vector<QString> prepared;
+    presenter.prepare = [&](const QString& id, QWidget* destination, QWidget*) {
+        prepared.push_back(id);
+        EXPECT_FALSE(destination->isVisible()) << "prepared before it shows";
+    };
+    presenter.addSegue("FixtureArrangerSegue", Presenter::Style::Push,
+                       [](QWidget*) { return new QLabel("canvas"); });
+    presenter.addSegue("InfoDeviceSegue", Presenter::Style::Popover,
+                       [](QWidget*) { return new QLabel("info"); });
+    EXPECT_EQ(presenter.perform("NoSuchSegue", nullptr), nullptr);
+    QWidget* canvas = presenter.perform("FixtureArrangerSegue", nullptr);
+    EXPECT_EQ(stack->top(), canvas);
+    EXPECT_EQ(stack->count(), 2);
+    window.show();
+    QWidget* info = presenter.perform("InfoDeviceSegue", &window, QPoint(10, 10));
+    auto* popover = qobject_cast<PopoverWidget*>(presenter.presented());
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->content(), info);
+    EXPECT_TRUE(popover->windowFlags() & Qt::Popup);
+    EXPECT_TRUE(popover->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(presenter.unwind()) << "the popover shuts first";
+    EXPECT_EQ(stack->count(), 2);
+    EXPECT_TRUE(presenter.unwind());
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_FALSE(presenter.unwind()) << "the project list stays";
+    EXPECT_EQ(prepared, (std::vector<QString>{"FixtureArrangerSegue", "InfoDeviceSegue"}));
+}
+
+TEST_F(Views, PopoverStaysWhileShouldDismissSaysNo) {
+    bool allow = false;
+    auto* popover = new PopoverWidget;
+    popover->setContent(new QLabel("x"));
+    popover->shouldDismiss = [&] { return allow; };
+    popover->showAt(QPoint(100, 100));
+    popover->close();
+    EXPECT_TRUE(popover->isVisible());
+    allow = true;
+    QPointer<PopoverWidget> gone(popover);
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(Views, SideMenuSlidesOverTheContentWithoutShrinkingIt) {
+    SideMenuContainer container;
+    container.resize(1024, 700);
+    auto* content = new QWidget;
+    auto* menu = new QWidget;
+    container.setMainContent(content);
+    container.setLeftMenu(menu, 320);
+    container.show();
+    EXPECT_LE(menu->x(), -320 + 1);
+    container.openMenu();
+    QTest::qWait(SideMenuContainer::kAnimationMs + 150);
+    EXPECT_EQ(menu->x(), 0);
+    EXPECT_TRUE(menu->isVisible());
+    EXPECT_EQ(content->geometry(), QRect(0, 0, 1024, 700));
+    container.closeMenu();
+    QTest::qWait(SideMenuContainer::kAnimationMs + 150);
+    EXPECT_FALSE(menu->isVisible());
+}
+
+TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
+    auto library = std::make_shared<ShellTest::FakeLibrary>();
+    auto device = std::make_shared<ShellTest::FakeDevice>("Parvo");
+    device->opened = true;
+    library->listed = {device, std::make_shared<ShellTest::FakeDevice>("Other")};
+    auto inline_ = [](std::function<void()> w) { w(); };
+    MenuViewModel model(library, inline_, inline_);
+    MenuView view(model, Idiom::Tablet);
+    view.resize(320, 700);
+    view.show();
+    ASSERT_EQ(view.menuTableView->rowCount(), 8);
+    EXPECT_EQ(view.menuTableView->rowHeight(6), 60);
+    MenuNavigationCell* open = view.cell(1, 2);
+    ASSERT_NE(open, nullptr);
+    QTest::qWait(20);
+    const QImage image = open->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(3, 3)), QColor(51, 51, 51));
+    const QPoint dot = open->deviceConnected->geometry().center();
+    EXPECT_EQ(QColor(image.pixel(dot)), QColor(65, 191, 27));
+    EXPECT_EQ(QColor(view.cell(1, 3)->grab().toImage().pixel(3, 3)), QColor(Qt::white));
+}
+
+TEST_F(Views, AnOkOnlyTranslationLeavesTheUpperCaseOK) {
+    const QString dir = QDir::tempPath() + "/plendra-ts-" + QString::number(getpid());
+    QDir().mkpath(dir);
+    QFile ts(dir + "/ok.ts");
+    ASSERT_TRUE(ts.open(QIODevice::WriteOnly));
+    ts.write(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" "
+        "language=\"de\"><context><name>Plendra</name><message><source>Ok</source>"
+        "<translation>Gut</translation></message></context></TS>");
+    ts.close();
+    const std::string lrelease =
+        QFile::exists("/usr/lib/qt6/bin/lrelease") ? "/usr/lib/qt6/bin/lrelease" : "lrelease";
+    ShellTest::runCommand(lrelease + " -silent " + (dir + "/ok.ts").toStdString() + " -qm " +
+                          (dir + "/ok.qm").toStdString());
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(dir + "/ok.qm"));
+    QCoreApplication::installTranslator(&translator);
+    QtShell::installTranslator();
+    EXPECT_EQ(lookUpText("Ok"), "Gut");
+    EXPECT_EQ(lookUpText("OK"), "OK");
+    QCoreApplication::removeTranslator(&translator);
+    setTextTranslator(nullptr);
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(Views, FirmwarePromptOffersYesOnlyForAConfiguredWebPage) {
+    auto buttons = [](QMessageBox* box) {
+        QStringList texts;
+        for (auto* b : box->buttons()) texts << b->text();
+        texts.sort();
+        box->close();
+        return texts;
+    };
+    EXPECT_EQ(buttons(FirmwarePrompt::showFirmwareTooOldAlert(nullptr, "", {})), QStringList{"No"});
+    EXPECT_EQ(buttons(FirmwarePrompt::showFirmwareTooOldAlert(nullptr, "FettleworksiOS://", {})),
+              QStringList{"No"});
+    EXPECT_EQ(
+        buttons(FirmwarePrompt::showFirmwareTooOldAlert(nullptr, "https://192.0.2.7/app", {})),
+        (QStringList{"No", "Yes"}));
+}
+
+TEST_F(Views, YesClosesTheDeviceAndHandsThePageToTheBrowser) {
+    const QString dir = QDir::tempPath() + "/plendra-browser-" + QString::number(getpid());
+    QDir().mkpath(dir);
+    QFile stub(dir + "/browser");
+    ASSERT_TRUE(stub.open(QIODevice::WriteOnly));
+    stub.write(("#!/bin/sh\necho \"$1\" > " + dir + "/opened\n").toUtf8());
+    stub.close();
+    stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("BROWSER", (dir + "/browser").toUtf8());
+    int closed = 0;
+    FirmwarePrompt::openCompanionPage("FettleworksiOS://", [&] { ++closed; });
+    EXPECT_EQ(closed, 0) << "the companion app's scheme is never opened";
+    FirmwarePrompt::openCompanionPage("http://192.0.2.7/companion", [&] { ++closed; });
+    EXPECT_EQ(closed, 1);
+    QFile opened(dir + "/opened");
+    for (int i = 0; i < 50 && !opened.exists(); ++i) QTest::qWait(100);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll().trimmed(), "http://192.0.2.7/companion");
+    qunsetenv("BROWSER");
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(Views, LocalNetworkAlertShutsAnOpenPopupAndMessageLabelsAreRoundedGrey) {
+    QWidget window;
+    window.show();
+    auto* popover = new PopoverWidget(&window);
+    popover->setContent(new QLabel("info"));
+    popover->showAt(window.mapToGlobal(QPoint(5, 5)));
+    QPointer<PopoverWidget> watched(popover);
+    QMessageBox* box = AlertPresenter::showLocalNetworkAlert(&window);
+    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
+    EXPECT_EQ(box->text(), "Local Network");
+    box->close();
+    std::unique_ptr<QLabel> label(AlertPresenter::makeMessageLabel("", QRect(0, 0, 120, 40)));
+    EXPECT_EQ(label->geometry(), QRect(0, 0, 120, 40));
+    EXPECT_EQ(QColor(label->grab().toImage().pixel(60, 20)), QColor(51, 51, 51));
+}
+
+TEST_F(Views, MainQueueRunsOnTheEventLoop) {
+    QtShell::installMainExecutor();
+    bool ran = false;
+    Platform::DispatchQueue::globalBackground()->async(
+        [&] { Platform::DispatchQueue::main()->async([&] { ran = true; }); });
+    for (int i = 0; i < 100 && !ran; ++i) QTest::qWait(10);
+    EXPECT_TRUE(ran);
+}
