@@ -284,10 +284,18 @@ TEST_F(PlayWrite, Concurrency_AForcedWriteTrimsSetsWritingAndEndsWithTheResult) 
         model.isWriting = false;
         ended = true;
     };
-    main->sync([&] { model.forceWrite(); });
-    EXPECT_TRUE(model.isWriting);
-    EXPECT_EQ(creator.showData.showAreas.size(), 1u);
-    EXPECT_EQ(creator.showData.sceneCount(), 2u);
+    // The show data belongs to the main queue, where generation has started.
+    size_t areas = 0, scenes = 0;
+    bool writing = false;
+    main->sync([&] {
+        model.forceWrite();
+        writing = model.isWriting;
+        areas = creator.showData.showAreas.size();
+        scenes = creator.showData.sceneCount();
+    });
+    EXPECT_TRUE(writing);
+    EXPECT_EQ(areas, 1u);
+    EXPECT_EQ(scenes, 2u);
     for (int i = 0; i < 2000 && !ended; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(ended);
