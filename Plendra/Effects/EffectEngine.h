@@ -17,6 +17,8 @@
 #include "Effects/EffectLayerValues.h"
 #include "Effects/EffectRandom.h"
 #include "Effects/FixturePatchCache.h"
+#include "Effects/MatrixImageViewModel.h"
+#include "Effects/MatrixPainter.h"
 #include "Effects/SerialLock.h"
 #include "Effects/ShowDataSink.h"
 
@@ -65,6 +67,11 @@ public:
     void log(const std::string& line) const;
 
     EffectManager& manager() { return *m_manager; }
+    // A matrix effect's painter: the installed raster painter, or one that draws nothing.
+    std::unique_ptr<MatrixPainter> makeMatrixPainter(int64_t width, int64_t height) const {
+        if (matrixPainterFactory) return matrixPainterFactory(width, height);
+        return std::make_unique<BlankMatrixPainter>(width, height);
+    }
     // A fixture's patch as read in this frame, or read now outside a frame (on the effect lock).
     const FixturePatchCache::Patch& patchOf(const Tarnwick::Fixture& fixture) {
         if (!m_inFrame) m_patches.nextFrame();
@@ -87,6 +94,9 @@ public:
     ShowDataSink showData;
     std::shared_ptr<EffectLayerValues> currentLayer;
     std::function<void()> colorChangeHandler;
+    // Set where the app starts (the raster painter lives with the views).
+    std::function<std::unique_ptr<MatrixPainter>(int64_t, int64_t)> matrixPainterFactory;
+    MatrixImageViewModel matrixImageViewModel;
     std::function<void(const std::string&)> logSink;
 
 private:

@@ -1,9 +1,12 @@
 #include "Effects/EffectFactory.h"
 
 #include "Effects/BasicEffect.h"
+#include "Effects/BurstMatrixEffect.h"
 #include "Effects/ChaserEffect.h"
 #include "Effects/CurveEffect.h"
+#include "Effects/KnightRiderMatrixEffect.h"
 #include "Effects/RainbowEffect.h"
+#include "Effects/RandomFillMatrixEffect.h"
 #include "Effects/SparkleEffect.h"
 
 namespace Plendra {
@@ -27,9 +30,17 @@ ColorEffect::Ref makeEffect(EffectEngine& engine, int64_t type) {
     return std::make_shared<ColorEffect>(engine);
 }
 
-ColorEffect::Ref makeMatrixEffect(EffectEngine& engine, int64_t) {
-    // The matrix effects are not built yet: their layers play as plain colour effects.
-    return std::make_shared<ColorEffect>(engine);
+ColorEffect::Ref makeMatrixEffect(EffectEngine& engine, int64_t index) {
+    switch (index) {
+        case 1:
+            return std::make_shared<BurstMatrixEffect>(engine);
+        case 3:
+            return std::make_shared<KnightRiderMatrixEffect>(engine);
+        case 4:
+            return std::make_shared<RandomFillMatrixEffect>(engine);
+        default:
+            return std::make_shared<ColorEffect>(engine);
+    }
 }
 
 }  // namespace Plendra

@@ -1,0 +1,181 @@
+#include "Effects/MatrixEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/RotationHelper.h"
+#include "Shell/MathsHelper.h"
+
+namespace Plendra {
+
+namespace {
+
+// Rounds half away from zero into [0, last]; not a number gives 0.
+int64_t cellIndex(double v, int64_t last) {
+    const double r = std::round(v);
+    if (!(r >= 0)) return 0;
+    if (r >= double(last)) return last;
+    return static_cast<int64_t>(r);
+}
+
+int64_t truncatedSize(double v) {
+    if (!(v > 0)) return 0;
+    if (v >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int64_t>(v);
+}
+
+}  // namespace
+
+MatrixEffect::MatrixEffect(EffectEngine& engine) : ColorEffect(engine) {
+    matrixPainter = engine.makeMatrixPainter(kCells, kCells);
+    mSignal = std::make_unique<Signal>(this);
+    direction = 1;
+    colorEffectAltType = ColorEffectAltType::STREAM;
+    // 65 % of a logarithmic scale from 100 to 10000 ms.
+    mSignal->setDuration(static_cast<float>(
+        std::expm1(std::log1p(100.0) + (std::log1p(10000.0) - std::log1p(100.0)) * 6435 / 9900)));
+    MatrixEffect::start();
+}
+
+void MatrixEffect::start() {
+    ColorEffect::start();
+    computeMatrixBounds();
+}
+
+void MatrixEffect::setFixtureViews(std::vector<ViewRef> views) {
+    ColorEffect::setFixtureViews(std::move(views));
+    computeMatrixBounds();
+}
+
+void MatrixEffect::removeFixtureView(const ViewRef& view) {
+    ColorEffect::removeFixtureView(view);
+    computeMatrixBounds();
+}
+
+void MatrixEffect::addFixtureView(const ViewRef& view) {
+    ColorEffect::addFixtureView(view);
+    computeMatrixBounds();
+}
+
+float MatrixEffect::loopDurationMillis() { return layerLoopMs(); }
+
+void MatrixEffect::setLoopDuration(float ms) { loopDuration = ms > 0 ? ms : 1; }
+
+CanvasPoint MatrixEffect::rotateFixtureView(const TessaroTouchMoveView& v) {
+    if (v.angleToMove == 0) return {v.viewFrame.x, v.viewFrame.y};
+    auto& helper = RotationHelper::shared();
+    helper.cosRotation = std::cos(v.angleToMove);
+    helper.sinRotation = std::sin(v.angleToMove);
+    // A view turns about its own centre: the canvas gives no enclosing fixture
+    // centre, so the cell's centre stays where it is and the turned corners
+    // place its box.
+    const CanvasPoint t = v.topLeftOf();
+    return t;
+}
+
+void MatrixEffect::buildFixtureViewInfos() {
+    std::vector<FixtureViewInfo> list;
+    list.reserve(tessaroFixtureViews.size());
+    auto& manager = m_engine.manager();
+    for (const auto& v : tessaroFixtureViews) {
+        const CanvasPoint o = rotateFixtureView(*v);
+        const auto corners = v->corners();
+        CanvasPoint lo = corners[0], hi = corners[0];
+        for (const auto& c : corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        const auto fixture = manager.sdkFixtureOfView(v.get());
+        const auto it = std::find(mFixtures.begin(), mFixtures.end(), fixture);
+        const int64_t index = fixture && it != mFixtures.end() ? it - mFixtures.begin() : 0;
+        list.push_back({hi.x - lo.x, hi.y - lo.y, o.x, o.y, index});
+    }
+    fixtureViewInfoList = std::move(list);
+}
+
+void MatrixEffect::computeMatrixBounds() {
+    m_engine.effectLock.syncOrInline([&] {
+        buildFixtureViewInfos();
+        auto& model = m_engine.matrixImageViewModel;
+        if (fixtureViewInfoList.empty()) {
+            widthMatrix = heightMatrix = 1;
+            model.setFrame({0, 0, 0, 0});
+        } else {
+            const auto& first = fixtureViewInfoList.front();
+            double minX = first.minX, minY = first.minY, maxX = first.minX, maxY = first.minY;
+            for (const auto& e : fixtureViewInfoList) {
+                minX = std::min(minX, e.minX);
+                minY = std::min(minY, e.minY);
+                maxX = std::max(maxX, e.minX + e.width);
+                maxY = std::max(maxY, e.minY + e.height);
+            }
+            minXMatrix = minX;
+            minYMatrix = minY;
+            widthMatrix = truncatedSize(maxX - minX);
+            heightMatrix = truncatedSize(maxY - minY);
+            model.setFrame({minXMatrix, minYMatrix, double(widthMatrix), double(heightMatrix)});
+        }
+    });
+    if (m_engine.matrixImageViewModel.updateSizeMatrixImageView)
+        m_engine.matrixImageViewModel.updateSizeMatrixImageView();
+}
+
+std::pair<int64_t, int64_t> MatrixEffect::cellOf(const FixtureViewInfo& e) const {
+    const double cellWidth = double(widthMatrix) / double(matrixPainter->widthMatrix);
+    const double cellHeight = double(heightMatrix) / double(matrixPainter->heightMatrix);
+    // A view narrower than a cell at the right or bottom edge rounds to the
+    // cell just past the grid: it takes the last cell.
+    return {cellIndex((e.width * 0.5 + e.minX - minXMatrix) / cellWidth,
+                      matrixPainter->widthMatrix - 1),
+            cellIndex((e.height * 0.5 + e.minY - minYMatrix) / cellHeight,
+                      matrixPainter->heightMatrix - 1)};
+}
+
+int64_t MatrixEffect::cellInt(double v) {
+    constexpr double kFar = 1e6;
+    if (!(v == v)) return 0;
+    return static_cast<int64_t>(std::clamp(v, -kFar, kFar));
+}
+
+RgbaColor MatrixEffect::colorOf(int64_t index) const {
+    const auto n = int64_t(mColors.size());
+    if (n == 0) return RgbaColor::black();
+    const int64_t i = ((index % n) + n) % n;
+    return mColors[size_t(i)].uiColor(m_engine.colorMixing);
+}
+
+void MatrixEffect::updateFixtures(double time) {
+    if (mColors.empty() || mFixtures.empty() || paused()) return;
+    m_engine.controllersLock.sync([&] {
+        const auto elapsed = static_cast<float>(std::max(time, startingTime) - startingTime);
+        float p = std::fmod(elapsed / loopDuration, 1.0f);
+        if (!(p >= 0 && p < 1)) p = 0;
+        drawFrame(elapsed, p);
+        for (size_t i = 0; i < fixtureViewInfoList.size(); ++i) {
+            if (skippedForPlayWrite(i)) continue;
+            const auto [x, y] = cellOf(fixtureViewInfoList[i]);
+            const RgbaColor c = matrixPainter->colorAt(x, y);
+            const auto r = double(redValue(c)), g = double(greenValue(c)), b = double(blueValue(c));
+            ColorMix mix = ColorMix::rgb(r, g, b, 255);
+            mix.white = std::min({r, g, b});
+            applyColorToFixture(mix, i);
+        }
+        countPreviewPass();
+        if (m_engine.fixtureViewModel.showEffectEditorViews) {
+            auto& model = m_engine.matrixImageViewModel;
+            model.setImage(matrixPainter->snapshot());
+            model.updateImage();
+        }
+    });
+}
+
+bool isMatrixEffect(const Effect& effect) {
+    const auto* matrix = dynamic_cast<const MatrixEffect*>(&effect);
+    return matrix && matrix->hidesColorMixButton();
+}
+
+}  // namespace Plendra

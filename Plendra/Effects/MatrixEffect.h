@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Canvas/CanvasGeometry.h"
+#include "Effects/ColorEffect.h"
+#include "Effects/MatrixPainter.h"
+
+namespace Plendra {
+
+// One fixture view as the matrix sees it: its rotated box and its fixture.
+struct FixtureViewInfo {
+    double width = 0;
+    double height = 0;
+    double minX = 0;
+    double minY = 0;
+    int64_t mIndex = 0;
+};
+
+// The fixtures of a layer as the pixels of a small picture: each frame the
+// effect draws into its painter, and every view takes the colour of the cell
+// under its centre through the colour-effect output path.
+class MatrixEffect : public ColorEffect {
+public:
+    static constexpr int64_t kCells = 100;
+
+    explicit MatrixEffect(EffectEngine& engine);
+
+    void start() override;
+    void updateFixtures(double time) override;
+    void setFixtureViews(std::vector<ViewRef> views) override;
+    void removeFixtureView(const ViewRef& view) override;
+    void addFixtureView(const ViewRef& view) override;
+    float loopDurationMillis() override;
+    void setLoopDuration(float ms) override;
+
+    virtual void computeMatrixBounds();
+    virtual void buildFixtureViewInfos();
+    virtual CanvasPoint rotateFixtureView(const TessaroTouchMoveView& view);
+    virtual void drawFrame(float, float) {}
+
+    // The painter's cell under a view's centre, kept inside the grid.
+    std::pair<int64_t, int64_t> cellOf(const FixtureViewInfo& info) const;
+    // A drawing position truncated toward zero; not a number 0, far values bounded.
+    static int64_t cellInt(double v);
+    // The display colour of a colour step, taken cyclically.
+    RgbaColor colorOf(int64_t index) const;
+    MatrixPainter& painter() { return *matrixPainter; }
+    // The colour editor hides its colour-mix button for these.
+    virtual bool hidesColorMixButton() const { return true; }
+
+    double minXMatrix = 0;
+    double minYMatrix = 0;
+    int64_t heightMatrix = 1;
+    int64_t widthMatrix = 1;
+    std::unique_ptr<MatrixPainter> matrixPainter;
+    std::vector<FixtureViewInfo> fixtureViewInfoList;
+    float loopDuration = 1;
+};
+
+// Whether the effect is one of the matrix effects whose colour editor hides
+// its colour-mix button (all but bouncing).
+bool isMatrixEffect(const Effect& effect);
+
+}  // namespace Plendra

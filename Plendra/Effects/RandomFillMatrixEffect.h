@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Canvas/CanvasGeometry.h"
+#include "Effects/MatrixEffect.h"
+
+namespace Plendra {
+
+// The matrix shows one colour step and is covered block by block, in random
+// order, with the next; each colour period starts a new fill.
+class RandomFillMatrixEffect : public MatrixEffect {
+public:
+    explicit RandomFillMatrixEffect(EffectEngine& engine);
+
+    const std::vector<EffectParameterName>& parameterNames() const override;
+    void setParameter(EffectParameterName name, int value) override;
+    void colorsChanged() override;
+    void drawFrame(float elapsedMillis, float loopProportion) override;
+    virtual void rebuildPointList();
+
+    int64_t maxPoint = 0;
+    std::vector<CanvasPoint> availablePointList;
+    std::vector<CanvasPoint> pointList;
+    float lastLoopProportion = 0;
+    int64_t pointWidth = 10;
+    int64_t pointHeight = 10;
+};
+
+}  // namespace Plendra
