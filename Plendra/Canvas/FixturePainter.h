@@ -2,16 +2,58 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace Platform {
+class DispatchQueue;
+}
 
 namespace Plendra {
 
-// Renders the fixture views; until the canvas paints, it counts the requests.
+// Decides when the canvas image is drawn: throttled while dragging, left to
+// the tick while effects run. Drawing itself is the installed renderer's, and
+// always happens on the main queue: forced requests from the tick thread are
+// folded into one pending draw there, so the painter needs no lock.
 class FixturePainter {
 public:
+    FixturePainter();
+
+    void updateFixturesImage(bool force);
+    // The effects engine's request; the same as updateFixturesImage.
     void redraw(bool force);
+    // Touch or pan ended: the throttle starts over.
+    void endDragOrSwipe();
+
+    std::atomic<bool> isDraggingOrSwiping{false};
+    std::atomic<int64_t> dragSwipeCount{0};
+    int dragSwipeFactor = 2;
+
+    // Whether any registered effect runs; unforced requests then wait for the tick.
+    std::function<bool()> effectsRunning;
+    // Draws one image of the canvas; main thread only.
+    std::function<void()> render;
 
     std::atomic<int64_t> redrawCount{0};
     std::atomic<int64_t> forcedRedrawCount{0};
+    std::atomic<int64_t> drawCount{0};
+
+private:
+    void draw();
+
+    // Outlives the painter for a draw still queued on the main queue.
+    struct Link {
+        std::mutex mutex;
+        FixturePainter* painter;
+        std::atomic<bool> pending{false};
+    };
+    std::shared_ptr<Link> m_link;
+
+public:
+    ~FixturePainter();
+    FixturePainter(const FixturePainter&) = delete;
+    FixturePainter& operator=(const FixturePainter&) = delete;
 };
 
 }  // namespace Plendra

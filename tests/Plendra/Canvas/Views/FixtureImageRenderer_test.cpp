@@ -1,0 +1,134 @@
+#include "Canvas/Views/FixtureImageRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cstdlib>
+#include <limits>
+
+namespace Plendra {
+namespace {
+
+// Fontconfig keeps its caches until exit; only those are not reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+QGuiApplication& application() {
+    static int argc = 1;
+    static char name[] = "test_Plendra_Canvas_Views";
+    static char* argv[] = {name, nullptr};
+    static auto* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        application();
+        renderer.setSize({1280, 800});
+    }
+    TessaroTouchMoveView::Ref add(TessaroTouchMoveShape shape, CanvasRect frame) {
+        auto v = TessaroTouchMoveView::make(shape, frame);
+        model.fixturesDictionary.push_back({v, nullptr});
+        return v;
+    }
+    QColor at(int x, int y) const { return renderer.image().pixelColor(x, y); }
+
+    FixtureModel model;
+    FixtureSnapGridView grid{1280, 800};
+    FixtureImageRenderer renderer{model};
+};
+
+TEST_F(RendererTest, SnapGridLinesAre45PixelsApartInGrey) {
+    grid.updateUnits();
+    grid.updateLineCounts();
+    renderer.grid = &grid;
+    renderer.showSnapGrid = true;
+    int images = 0;
+    renderer.imageReady = [&](const QImage&) { ++images; };
+    renderer.updateFixturesImage();
+    EXPECT_EQ(images, 1);
+    const QString path =
+        QString::fromLocal8Bit(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+        "/canvas_grid_test.png";
+    ASSERT_TRUE(renderer.image().save(path));
+    // Columns along row 20 and rows along column 20, read back by PIL.
+    const std::string script =
+        "/usr/bin/python3 -c \"from PIL import Image; im=Image.open('" + path.toStdString() +
+        "').convert('RGBA'); "
+        "xs=[x for x in range(1280) if im.getpixel((x,20))==(159,159,159,255)]; "
+        "ys=[y for y in range(800) if im.getpixel((20,y))==(159,159,159,255)]; "
+        "d=[b-a for a,b in zip(xs,xs[1:])]+[b-a for a,b in zip(ys,ys[1:])]; "
+        "assert xs[:3]==[0,45,90] and set(d)=={45} and im.getpixel((22,22))[3]==0, "
+        "(xs[:5],ys[:5])\"";
+    EXPECT_EQ(std::system(script.c_str()), 0);
+    std::remove(path.toLocal8Bit().constData());
+
+    renderer.showMiniView = true;
+    renderer.updateFixturesImage();
+    EXPECT_EQ(at(45, 20).alpha(), 0);
+}
+
+TEST_F(RendererTest, FillOutlineAndPixelRatio) {
+    auto circle = add(TessaroTouchMoveShape::Circle, {100, 100, 40, 40});
+    circle->fixtureFillColor = {1, 0, 0, 1};
+    auto square = add(TessaroTouchMoveShape::Square, {300, 100, 40, 40});
+    square->fixtureFillColor = {0, 0, 1, 1};
+    square->selectedColor = {0, 1, 0, 1};
+    square->tessaroSelectedMode = TessaroSelectedMode::Selected;
+    renderer.showLabel = false;
+    renderer.setSize({640, 400}, 2.0);
+    renderer.updateFixturesImage();
+    EXPECT_EQ(renderer.image().size(), QSize(1280, 800));
+    EXPECT_EQ(at(240, 240), QColor(255, 0, 0));
+    EXPECT_EQ(at(201, 201).alpha(), 0);  // outside the ellipse, inside its box
+    EXPECT_EQ(at(640, 240), QColor(0, 0, 255));
+    // The selection outline lies 4 points outside the frame.
+    EXPECT_EQ(at(2 * 296, 240), QColor(0, 255, 0));
+}
+
+TEST_F(RendererTest, LabelTextsAndFade) {
+    using L = FixtureImageRenderer::Label;
+    const std::tuple<int, L, const char*> cases[] = {
+        {1, {true, 0, "A"}, "#2 [001]"},
+        {-1, {true, 99, ""}, "[100]"},
+        {-1, {false, 5, ""}, "[-]"},
+        {2, {true, 41, ""}, "#3 [042]"},
+    };
+    for (const auto& [pos, label, text] : cases)
+        EXPECT_EQ(FixtureImageRenderer::labelFirstLine(pos, label), text);
+
+    add(TessaroTouchMoveShape::MatrixSub, {100, 100, 40, 40});
+    renderer.labelOf = [](const FixtureModel::Entry&) { return L{true, 0, "Name"}; };
+    const std::pair<double, int> zooms[] = {{1.0, 232}, {0.35, 128}, {0.29, 0}};
+    for (const auto& [zoom, alpha] : zooms) {
+        SCOPED_TRACE(zoom);
+        renderer.currentZoom = zoom;
+        renderer.updateFixturesImage();
+        // The label box starts just under the frame, a little inside its left.
+        const double w = 700 / 15.0 * zoom * 1.1;
+        const int x = int(120 - w / 2 + 4), y = int(140 - zoom * 40 / 7 + 1.5);
+        EXPECT_NEAR(at(x, y).alpha(), alpha, 2);
+    }
+}
+
+TEST_F(RendererTest, BadViewsPaintWithoutHarm) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    add(TessaroTouchMoveShape::Circle, {nan, nan, nan, nan});
+    add(TessaroTouchMoveShape::Square, {-1e300, 1e300, 1e300, 1e300});
+    auto bar = add(TessaroTouchMoveShape::Bar, {10, 10, 100, 10});
+    bar->setRotationAngle(-725);
+    bar->setCells({TessaroTouchMoveView::make(TessaroTouchMoveShape::MatrixSub, {10, 10, 50, 10})});
+    bar->tessaroSelectedMode = TessaroSelectedMode::Selected;
+    auto matrix = add(TessaroTouchMoveShape::Matrix, {200, 200, 20, 20});
+    matrix->setCells(
+        {TessaroTouchMoveView::make(TessaroTouchMoveShape::MatrixSub, {200, 200, 10, 10})});
+    renderer.grid = &grid;
+    renderer.showSnapGrid = true;
+    grid.gridUnit = 0;
+    grid.updateForPinch({0, 0}, 1e-12);
+    renderer.updateFixturesImage();
+    EXPECT_EQ(renderer.image().width(), 1280);
+}
+
+}  // namespace
+}  // namespace Plendra
