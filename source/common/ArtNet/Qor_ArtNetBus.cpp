@@ -64,6 +64,7 @@ void Qor_ArtNetBus::pAboutToBeDestroyed() {
     Qor_Bus::pAboutToBeDestroyed();
     terminate();
     // Ends a blocked receive; the object itself goes with the bus.
+    Qor_MutexLocker locker(_socketMutex);
     if (Qor_UdpSocket* socket = _udpSocket.load()) socket->shutdown(true, true);
 }
 

@@ -27,8 +27,8 @@ class Qor_VirtualArtNetDevice;
 // keeps them in ascending address order, keeps the virtual nodes the application adds, and
 // broadcasts ArtSync.
 //
-// Lock order: the bus mutex, the virtual-list lock, the device-list lock. No listener event is
-// sent while the device-list lock is held.
+// Lock order: the bus mutex, the virtual-list lock, the device-list lock, the socket mutex. No
+// listener event is sent while the device-list lock is held.
 class Qor_ArtNetBus : public Qor_Bus,
                       public Qor_ArtNetBusConfiguration,
                       public Qor_Thread,
@@ -122,6 +122,9 @@ private:
     void pHandleReceiveError(Qor_UdpSocket* socket);
 
     std::atomic<Qor_UdpSocket*> _udpSocket{nullptr};
+    // Guards making and binding the socket. Innermost: a node sends with its own mutex held,
+    // and the bus mutex is always taken before device mutexes, so it cannot be this one.
+    Qor_Mutex _socketMutex{Qor_Mutex::Recursive};
     std::vector<Qor_BasicArtNetDevice*> _devices;
     mutable Qor_ReadWriteLock _devicesLock;
     std::vector<uint8_t> _receiveBuffer;

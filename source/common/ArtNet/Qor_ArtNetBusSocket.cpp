@@ -18,7 +18,7 @@ Qor_UdpSocket* Qor_ArtNetBus::getUdpSocket() {
     // lock, reach the socket without waiting for the bus mutex.
     Qor_UdpSocket* socket = _udpSocket.load();
     if (socket && socket->isValidSocket()) return socket;
-    Qor_MutexLocker bus(static_cast<Qor_Mutex*>(this));
+    Qor_MutexLocker locker(_socketMutex);
     if (isAboutToBeDestroyed()) return nullptr;
     socket = _udpSocket.load();
     if (!socket) {
@@ -50,9 +50,13 @@ bool Qor_ArtNetBus::checkDeviceUsage(const Qor_BasicArtNetDevice*, bool force) c
 void* Qor_ArtNetBus::run() {
     setName("Qor_ArtNetBus::run");
     while (!isTerminating()) {
-        Qor_UdpSocket* socket = _udpSocket.load();
-        // A socket a failed send closed is bound again here.
-        if (!socket || !socket->isValidSocket()) socket = getUdpSocket();
+        Qor_UdpSocket* socket = nullptr;
+        {
+            Qor_MutexLocker locker(_socketMutex);
+            socket = _udpSocket.load();
+            // A socket a failed send closed is bound again here.
+            if (!socket || !socket->isValidSocket()) socket = getUdpSocket();
+        }
         if (!socket) break;
         if (socket->receive(_receiveBuffer, _sender)) {
             dispatchDatagram(_receiveBuffer.data(), _receiveBuffer.size(), _sender);
@@ -73,7 +77,10 @@ void Qor_ArtNetBus::pHandleReceiveError(Qor_UdpSocket* socket) {
         case Qor_Error_System_BadFileNumber:
         case Qor_Error_System_Network_ConnectionResetByPeer:
             if (isTerminating()) break;
-            socket->close();
+            {
+                Qor_MutexLocker locker(_socketMutex);
+                socket->close();
+            }
             getUdpSocket();
             break;
         default:

@@ -30,6 +30,8 @@ Qor_BasicArtNetDevice::Qor_ArtNetDeviceDmxUniverse::Qor_ArtNetDeviceDmxUniverse(
     : Qor_Object("Qor_ArtNetDevice"), Qor_DmxUniverse(info, node, index, false), _node(node) {}
 
 bool Qor_BasicArtNetDevice::Qor_ArtNetDeviceDmxUniverse::setIoMode(Qor_IoMode mode) {
+    // The mode is read by reception on the receive thread, under the node's mutex.
+    Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_node));
     const DongleInfo* info = getDongleInfo();
     bool allowed = false;
     if (mode == IoMode_Input || mode == IoMode_EventInput)
