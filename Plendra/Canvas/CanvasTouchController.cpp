@@ -1,0 +1,127 @@
+#include "Canvas/CanvasTouchController.h"
+
+#include <cmath>
+
+#include "Canvas/FixtureValuesHelper.h"
+
+namespace Plendra {
+
+CanvasTouchController::Frames CanvasTouchController::fixtureViewFrames() const {
+    Frames frames;
+    for (const auto& v : m_model.views()) frames.push_back(v->frame());
+    return frames;
+}
+
+TessaroTouchMoveView::Ref CanvasTouchController::hitTest(CanvasPoint p) const {
+    const double grow = m_zoom.touchGrowth();
+    const auto views = m_model.views();
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if ((*it)->hitTest(p, grow)) return *it;
+    return nullptr;
+}
+
+void CanvasTouchController::touchesBegan(CanvasPoint p, int touches) {
+    simultaneousTouches += touches;
+    m_lastTouchPoint = p;
+    m_boxStart = p;
+    m_touchedCanvas = true;
+    m_movingFixtures = false;
+    if (auto v = hitTest(p)) {
+        m_originalFrames = fixtureViewFrames();
+        m_touched = v;
+        m_touchingFixture = true;
+        v->touchBegan();
+        if (v->isEnabled) {
+            m_movingFixtures = true;
+            m_touchedCanvas = false;
+        }
+    }
+    if (m_model.currentFixtureModeType == FixtureModeType::WARP) {
+        m_warp.warpInitialTouchPoint = p;
+        m_warp.beginWarp();
+    }
+    m_painter.updateFixturesImage(false);
+}
+
+void CanvasTouchController::moveSelected(CanvasPoint t) {
+    if (!m_movingFixtures) return;
+    CanvasPoint d{t.x - m_lastTouchPoint.x, t.y - m_lastTouchPoint.y};
+    if (showSnapGrid && m_touched && m_grid.unit > 0) {
+        const double u = m_grid.unit;
+        const double rx = std::fmod(m_grid.minX, u), ry = std::fmod(m_grid.minY, u);
+        const CanvasPoint c = m_touched->center();
+        d = {std::round((t.x - rx) / u) * u + rx - c.x, std::round((t.y - ry) / u) * u + ry - c.y};
+    }
+    for (const auto& v : FixtureValuesHelper::selectedFixtureViews(m_model)) {
+        CanvasRect f = v->frame();
+        v->setFrame({f.x + d.x, f.y + d.y, f.width, f.height});
+    }
+    m_lastTouchPoint = t;
+}
+
+void CanvasTouchController::touchesMoved(CanvasPoint p) {
+    m_painter.isDraggingOrSwiping = true;
+    if (p.x != m_lastTouchPoint.x || p.y != m_lastTouchPoint.y) m_touchedCanvas = false;
+    const auto mode = m_model.currentFixtureModeType;
+    if (mode == FixtureModeType::SELECT_SINGLE && !m_movingFixtures) {
+        for (const auto& v : m_model.views())
+            if (v->isEnabled && v->frame().contains(p))
+                v->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+        m_lastTouchPoint = p;
+    }
+    if (mode == FixtureModeType::WARP) {
+        if (simultaneousTouches < 2)
+            m_warp.warpManager.warpTo(p.x, p.y);
+        else
+            m_warp.warpManager.scaleWarp(m_zoom.relativeZoomScale);
+        m_warp.refitWarpBox();
+    } else {
+        moveSelected(p);
+        if ((mode == FixtureModeType::SELECT_BOX || mode == FixtureModeType::DESELECT_BOX) &&
+            !m_movingFixtures && simultaneousTouches == 1) {
+            box.boxFrame = {m_boxStart.x, m_boxStart.y, p.x - m_boxStart.x, p.y - m_boxStart.y};
+            for (const auto& v : m_model.views()) box.updateSelection(*v);
+            if (box.updateBox) box.updateBox(box.boxFrame);
+        }
+    }
+    if (m_touched) m_touched->touchMoved(true);
+    m_painter.updateFixturesImage(false);
+}
+
+void CanvasTouchController::deselectAll() {
+    for (const auto& v : m_model.views())
+        v->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+}
+
+void CanvasTouchController::touchesEnded(int touches) {
+    m_movingFixtures = false;
+    m_painter.endDragOrSwipe();
+    const auto mode = m_model.currentFixtureModeType;
+    if (simultaneousTouches == 1 && mode != FixtureModeType::WARP && !m_touchingFixture &&
+        m_touchedCanvas && !editMode)
+        deselectAll();
+    if (mode == FixtureModeType::WARP && m_touchedCanvas)
+        m_model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    simultaneousTouches = std::max(0, simultaneousTouches - touches);
+    for (const auto& v : m_model.views()) v->selectChanged = false;
+    if (m_touched) {
+        m_touched->touchEnded();
+        if (registerUndo) registerUndo(m_originalFrames, fixtureViewFrames());
+    }
+    m_touched.reset();
+    m_touchingFixture = false;
+    if (selectionChanged)
+        selectionChanged(!FixtureValuesHelper::selectedFixtureViews(m_model).empty());
+    m_painter.updateFixturesImage(false);
+}
+
+void CanvasTouchController::touchesCancelled(int touches) {
+    simultaneousTouches = std::max(0, simultaneousTouches - touches);
+    m_movingFixtures = false;
+    m_touched.reset();
+    m_touchingFixture = false;
+    m_painter.endDragOrSwipe();
+    m_painter.updateFixturesImage(false);
+}
+
+}  // namespace Plendra

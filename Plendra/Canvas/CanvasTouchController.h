@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Canvas/DrawBoxViewModel.h"
+#include "Canvas/FixturePainter.h"
+#include "Canvas/FixtureSnapGridView.h"
+#include "Canvas/WarpViewModel.h"
+#include "Canvas/ZoomViewModel.h"
+
+namespace Plendra {
+
+// One touch on the canvas from down to up: hit test, selection, moving, box
+// and warp by the tool mode, and one undo step per touch that reached a
+// fixture. A cancelled touch (a starting gesture cancels it) changes nothing.
+class CanvasTouchController {
+public:
+    using Frames = std::vector<CanvasRect>;
+
+    CanvasTouchController(FixtureModel& model, ZoomViewModel& zoom, WarpViewModel& warp,
+                          FixturePainter& painter, FixtureSnapGridView& grid)
+        : box(model),
+          m_model(model),
+          m_zoom(zoom),
+          m_warp(warp),
+          m_painter(painter),
+          m_grid(grid) {}
+
+    void touchesBegan(CanvasPoint p, int touches);
+    void touchesMoved(CanvasPoint p);
+    void touchesEnded(int touches);
+    void touchesCancelled(int touches);
+
+    // The front-most view under the point, the touch area grown when zoomed out.
+    TessaroTouchMoveView::Ref hitTest(CanvasPoint p) const;
+    Frames fixtureViewFrames() const;
+    void deselectAll();
+
+    bool showSnapGrid = false;
+    bool editMode = false;
+    int simultaneousTouches = 0;
+    DrawBoxViewModel box;
+    std::function<void(const Frames& before, const Frames& after)> registerUndo;
+    std::function<void(bool anySelected)> selectionChanged;
+
+private:
+    void moveSelected(CanvasPoint p);
+
+    FixtureModel& m_model;
+    ZoomViewModel& m_zoom;
+    WarpViewModel& m_warp;
+    FixturePainter& m_painter;
+    FixtureSnapGridView& m_grid;
+    TessaroTouchMoveView::Ref m_touched;
+    Frames m_originalFrames;
+    CanvasPoint m_lastTouchPoint;
+    CanvasPoint m_boxStart;
+    bool m_movingFixtures = false;
+    bool m_touchedCanvas = false;
+    bool m_touchingFixture = false;
+};
+
+}  // namespace Plendra

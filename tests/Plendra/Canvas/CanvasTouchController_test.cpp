@@ -1,0 +1,142 @@
+#include "Canvas/CanvasTouchController.h"
+
+#include <gtest/gtest.h>
+
+#include "CanvasTestSupport.h"
+
+namespace Plendra {
+namespace {
+
+class CanvasTouchTest : public ::testing::Test {
+protected:
+    CanvasTouchTest() {
+        touch.registerUndo = [this](const auto& before, const auto& after) {
+            undoSteps.push_back({before, after});
+        };
+    }
+    bool selected(const TessaroTouchMoveView::Ref& v) const {
+        return v->tessaroSelectedMode == TessaroSelectedMode::Selected;
+    }
+
+    FixtureModel model;
+    ZoomViewModel zoom{model};
+    WarpViewModel warp{model};
+    FixturePainter painter;
+    FixtureSnapGridView grid{1280, 800};
+    CanvasTouchController touch{model, zoom, warp, painter, grid};
+    std::vector<std::pair<CanvasTouchController::Frames, CanvasTouchController::Frames>> undoSteps;
+};
+
+TEST_F(CanvasTouchTest, TapsDragsAndOneUndoStepPerTouch) {
+    auto a = addView(model, {0, 0, 20, 20});
+    auto b = addView(model, {100, 0, 20, 20});
+
+    touch.touchesBegan({10, 10}, 1);
+    touch.touchesEnded(1);
+    EXPECT_TRUE(selected(a));
+    ASSERT_EQ(undoSteps.size(), 1u);
+    EXPECT_EQ(undoSteps[0].first, undoSteps[0].second);
+
+    // A drag from b selects it and moves the whole selection with it.
+    touch.touchesBegan({110, 10}, 1);
+    touch.touchesMoved({115, 12});
+    touch.touchesMoved({120, 15});
+    touch.touchesEnded(1);
+    EXPECT_TRUE(selected(b));
+    EXPECT_EQ(a->frame(), (CanvasRect{10, 5, 20, 20}));
+    EXPECT_EQ(b->frame(), (CanvasRect{110, 5, 20, 20}));
+    ASSERT_EQ(undoSteps.size(), 2u);
+    EXPECT_EQ(undoSteps[1].first,
+              (CanvasTouchController::Frames{{0, 0, 20, 20}, {100, 0, 20, 20}}));
+    EXPECT_EQ(undoSteps[1].second,
+              (CanvasTouchController::Frames{{10, 5, 20, 20}, {110, 5, 20, 20}}));
+
+    // A cancelled drag: no undo step, selection as it was.
+    touch.touchesBegan({20, 15}, 1);
+    touch.touchesCancelled(1);
+    EXPECT_EQ(undoSteps.size(), 2u);
+    EXPECT_TRUE(selected(a));
+    EXPECT_FALSE(painter.isDraggingOrSwiping);
+
+    // A tap on empty canvas deselects all; not while editing an effect.
+    touch.editMode = true;
+    touch.touchesBegan({500, 500}, 1);
+    touch.touchesEnded(1);
+    EXPECT_TRUE(selected(a));
+    touch.editMode = false;
+    touch.touchesBegan({500, 500}, 1);
+    touch.touchesEnded(1);
+    EXPECT_FALSE(selected(a) || selected(b));
+    EXPECT_EQ(undoSteps.size(), 2u);
+}
+
+TEST_F(CanvasTouchTest, HitTestFrontMostAndGrownWhenZoomedOut) {
+    auto back = addView(model, {0, 0, 20, 20});
+    auto front = addView(model, {10, 10, 20, 20});
+    EXPECT_EQ(touch.hitTest({15, 15}), front);
+    EXPECT_EQ(touch.hitTest({-8, 5}), nullptr);
+    zoom.currentZoom = 0.5;
+    EXPECT_EQ(touch.hitTest({-8, 5}), back);
+    EXPECT_EQ(touch.hitTest({-11, 5}), nullptr);
+}
+
+TEST_F(CanvasTouchTest, SnapPutsTheTouchedCentreOnTheGrid) {
+    grid.updateUnits();
+    auto a = addView(model, {0, 0, 20, 20});
+    auto b = addView(model, {100, 0, 20, 20}, true);
+    touch.showSnapGrid = true;
+    touch.touchesBegan({10, 10}, 1);
+    touch.touchesMoved({50, 40});
+    EXPECT_EQ(a->center(), (CanvasPoint{45, 45}));
+    EXPECT_EQ(b->center(), (CanvasPoint{145, 45}));
+    touch.touchesEnded(1);
+}
+
+TEST_F(CanvasTouchTest, BoxSelectsAnyDirectionAndUndoesWhatItLeaves) {
+    model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    auto a = addView(model, {100, 100, 20, 20});
+    auto b = addView(model, {200, 100, 20, 20});
+    auto rotated = addView(model, {300, 100, 100, 10});
+    rotated->setRotationAngle(90);
+
+    touch.touchesBegan({250, 150}, 1);  // up and to the left
+    touch.touchesMoved({90, 90});
+    EXPECT_TRUE(selected(a) && selected(b));
+    touch.touchesMoved({190, 90});
+    EXPECT_FALSE(selected(a));
+    EXPECT_TRUE(selected(b));
+    touch.touchesEnded(1);
+    EXPECT_TRUE(undoSteps.empty());
+
+    // The rotated bar stands from y 60 to 160 at x 345..355: a box over its
+    // unrotated ends reaches its bounding box but not the bar itself.
+    touch.touchesBegan({300, 100}, 1);
+    touch.touchesMoved({330, 110});
+    EXPECT_FALSE(selected(rotated));
+    touch.touchesMoved({350, 110});
+    EXPECT_TRUE(selected(rotated));
+    touch.touchesEnded(1);
+
+    // With two fingers down no box is drawn.
+    model.currentFixtureModeType = FixtureModeType::DESELECT_BOX;
+    touch.touchesBegan({0, 0}, 2);
+    touch.touchesMoved({500, 500});
+    EXPECT_TRUE(selected(b));
+    touch.touchesEnded(2);
+}
+
+TEST_F(CanvasTouchTest, WarpTapReturnsToBoxSelectADragDoesNot) {
+    auto a = addView(model, {0, 0, 20, 20}, true);
+    model.currentFixtureModeType = FixtureModeType::WARP;
+    touch.touchesBegan({10, 10}, 1);
+    touch.touchesMoved({40, 10});
+    touch.touchesEnded(1);
+    EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::WARP);
+    EXPECT_EQ(a->center(), (CanvasPoint{40, 10}));
+    touch.touchesBegan({500, 500}, 1);
+    touch.touchesEnded(1);
+    EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::SELECT_BOX);
+}
+
+}  // namespace
+}  // namespace Plendra
