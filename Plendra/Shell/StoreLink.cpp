@@ -2,6 +2,7 @@
 
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
+#include "Store/TessaroFileManager.h"
 
 namespace Plendra {
 
@@ -14,5 +15,9 @@ std::vector<std::string> storedProjectNames() {
 }
 
 void saveProjectStore() { ProjectManager::shared().saveContext(); }
+
+void whenLibrariesLoaded(std::function<void()> done) {
+    TessaroFileManager::shared()->hideLoadingOverlay = std::move(done);
+}
 
 }  // namespace Plendra

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,5 +9,7 @@ namespace Plendra {
 // What the shell's views need of the project store, without its headers.
 std::vector<std::string> storedProjectNames();
 void saveProjectStore();
+// Told on the main queue when the start-up chain of fixture-library loads has ended.
+void whenLibrariesLoaded(std::function<void()> done);
 
 }  // namespace Plendra

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
+#include <QProgressBar>
 
 #include "Platform/Folders.h"
 #include "Shell/MenuLibraryListeners.h"
@@ -32,6 +34,21 @@ ShellApp::~ShellApp() = default;
 void ShellApp::start() {
     // The menu listens before the first enumeration can end.
     registerMenuListeners(*m_menu);
+    // The loading overlay covers the window until the fixture libraries are in.
+    auto* overlay = new QProgressBar(m_window.get());
+    overlay->setObjectName(QStringLiteral("LoadingOverlay"));
+    overlay->setRange(0, 0);
+    overlay->setTextVisible(false);
+    overlay->hide();
+    QPointer<QProgressBar> watched(overlay);
+    whenLibrariesLoaded([watched] {
+        if (watched) watched->hide();
+    });
+    m_lifecycle.launch.showLoadingOverlay = [this, overlay] {
+        overlay->setGeometry(m_window->width() / 2 - 100, m_window->height() / 2 - 10, 200, 20);
+        overlay->show();
+        overlay->raise();
+    };
     m_lifecycle.launch.hideTitleBar = [] {};
     m_lifecycle.launch.configureWindowScenes = [this] {
         const QSize size = m_window->size();
