@@ -1,0 +1,100 @@
+#include "Tarnwick/OlderDeviceSettings.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <optional>
+
+namespace Tarnwick {
+namespace {
+
+struct Store {
+    std::mutex mutex;
+    std::string interfaceName;
+    std::optional<std::string> loginKeyPrefix;
+};
+
+Store& store() {
+    static Store instance;
+    return instance;
+}
+
+std::string secretsPath() {
+    if (const char* file = std::getenv("QOR_SECRETS_FILE"); file && *file) return file;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::string(config) + "/Qorvane/secrets.conf";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.config/Qorvane/secrets.conf";
+    return {};
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// `name = hex` lines; a file others may read is not trusted.
+std::string readSecret(const std::string& wanted) {
+    const std::string path = secretsPath();
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || (info.st_mode & 077) != 0) return {};
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto equals = line.find('=');
+        if (equals == std::string::npos) continue;
+        auto trim = [](std::string text) {
+            const auto first = text.find_first_not_of(" \t\r");
+            const auto last = text.find_last_not_of(" \t\r");
+            return first == std::string::npos ? std::string()
+                                              : text.substr(first, last - first + 1);
+        };
+        if (trim(line.substr(0, equals)) != wanted) continue;
+        const std::string hex = trim(line.substr(equals + 1));
+        if (hex.size() % 2 != 0) return {};
+        std::string value;
+        for (std::size_t i = 0; i < hex.size(); i += 2) {
+            const int high = hexDigit(hex[i]);
+            const int low = hexDigit(hex[i + 1]);
+            if (high < 0 || low < 0) return {};
+            value.push_back(static_cast<char>(high * 16 + low));
+        }
+        return value;
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string OlderDeviceSettings::interfaceName() {
+    std::lock_guard lock(store().mutex);
+    return store().interfaceName;
+}
+
+void OlderDeviceSettings::setInterfaceName(const std::string& name) {
+    std::lock_guard lock(store().mutex);
+    store().interfaceName = name;
+}
+
+std::string OlderDeviceSettings::loginKeyPrefix() {
+    std::lock_guard lock(store().mutex);
+    if (!store().loginKeyPrefix) store().loginKeyPrefix = readSecret("drune3_login_key_prefix");
+    return *store().loginKeyPrefix;
+}
+
+void OlderDeviceSettings::setLoginKeyPrefix(const std::string& prefix) {
+    std::lock_guard lock(store().mutex);
+    store().loginKeyPrefix = prefix;
+}
+
+void OlderDeviceSettings::reset() {
+    std::lock_guard lock(store().mutex);
+    store().interfaceName.clear();
+    store().loginKeyPrefix.reset();
+}
+
+}  // namespace Tarnwick
