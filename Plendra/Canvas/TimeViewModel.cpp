@@ -1,25 +1,182 @@
 #include "Canvas/TimeViewModel.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Platform/DispatchQueue.h"
+#include "Platform/DispatchTimer.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroLayer.h"
+#include "Timeline/ClockText.h"
+
 namespace Plendra {
+
+namespace {
+
+int64_t wholePart(double value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<int64_t>(std::clamp(value, -9.0e15, 9.0e15));
+}
+
+}  // namespace
+
+TimeViewModel::TimeViewModel()
+    : wallClock([] {
+          using namespace std::chrono;
+          return duration<double>(system_clock::now().time_since_epoch()).count();
+      }) {}
+
+TimeViewModel::~TimeViewModel() = default;
+
+void TimeViewModel::StartTimer::operator()(bool resume) const {
+    if (clock) clock->startTimer(resume);
+}
+
+double TimeViewModel::nowHundredths() const { return wallClock ? wallClock() * 100 : 0; }
 
 void TimeViewModel::applyPlayMode() {
     switch (playMode.load()) {
+        case PlayMode::PLAYING:
+            invalidateTimer();
+            if (!generating()) startTimer(false);
+            updateTotalTimeParts();
+            playPauseImageName = "stop";
+            previousPlayMode = PlayMode::PLAYING;
+            break;
         case PlayMode::PAUSED:
+            invalidateTimer();
             pausedTime = timeElapsed;
             playPauseImageName = "play";
+            previousPlayMode = PlayMode::PAUSED;
             break;
         case PlayMode::STOPPED:
-            timeElapsed = 0;
-            pausedTime = 0;
+            invalidateTimer();
+            resetTimeParts();
             playPauseImageName = "play";
-            break;
-        case PlayMode::PLAYING:
-            playPauseImageName = "stop";
+            previousPlayMode = PlayMode::PAUSED;
             break;
         case PlayMode::MOVING:
-            break;
+            return;
     }
     if (updatePlayPauseImage) updatePlayPauseImage();
+}
+
+void TimeViewModel::startTimer(bool resume) {
+    if (generating()) return;
+    effectStartTime = nowHundredths();
+    if (resume) {
+        timeElapsed = pausedTime;
+        if (updateHeadTimeView) updateHeadTimeView();
+    }
+    // The timer it replaces stops first, so only one ever ticks.
+    invalidateTimer();
+    if (!timerQueue) timerQueue = Platform::DispatchQueue::main();
+    m_timer = std::make_unique<Platform::DispatchTimer>(timerQueue, [this] { updateTime(); });
+    m_timer->scheduleRepeating(std::chrono::duration_cast<Platform::DispatchTimer::Duration>(
+        std::chrono::duration<double>(tickSeconds)));
+}
+
+void TimeViewModel::invalidateTimer() {
+    if (m_timer) m_timer->cancel();
+    m_timer.reset();
+}
+
+bool TimeViewModel::isTimerRunning() const { return m_timer && m_timer->isScheduled(); }
+
+void TimeViewModel::setScenePosition(double position) {
+    if (engine) engine->manager().scenePosition = position;
+}
+
+void TimeViewModel::updateTime() {
+    if (engine) engine->manager().seekScheduledEffects();
+    timeElapsed = nowHundredths() - effectStartTime + pausedTime;
+    if (updateHeadTimeView) updateHeadTimeView();
+    setScenePosition(timeElapsed);
+    updateTimeParts();
+}
+
+void TimeViewModel::updateTimeParts() {
+    timePart1 = clockHoursMinutesSeconds(wholePart(timeElapsed * 10));
+    timePart2 = "." + twoDigitHundredths(std::fmod(timeElapsed, 100.0));
+    if (updatePlayTime) updatePlayTime();
+
+    // The play-and-write screen walks its selected scenes itself.
+    if (engine && engine->fixtureViewModel.showPlayAndWriteScreen) return;
+    if (wholePart(timeElapsed) < latestEndTime() || playMode != PlayMode::PLAYING) return;
+    restartEffectsStartingAtZero();
+    stopPlayback();
+}
+
+int64_t TimeViewModel::latestEndTime() const {
+    int64_t end = 0;
+    if (projectManager)
+        for (const auto* layer : projectManager->currentLayers)
+            if (layer) end = std::max(end, layer->endTime());
+    return end;
+}
+
+void TimeViewModel::restartEffectsStartingAtZero() {
+    if (!engine) return;
+    auto& manager = engine->manager();
+    const auto effects = manager.runningEffects();
+    const auto layers = manager.runningLayers();
+    for (size_t i = 0; i < effects.size() && i < layers.size(); ++i)
+        if (effects[i] && layers[i] && layers[i]->startTime == 0) effects[i]->start();
+}
+
+void TimeViewModel::stopPlayback() {
+    setScenePosition(0);
+    if (engine) engine->manager().advanceRunningEffects();
+    pausedTime = 0;
+    timeElapsed = 0;
+    if (updateHeadTimeView) updateHeadTimeView();
+    resetTimeParts();
+
+    if (playMode != PlayMode::PLAYING) {
+        if (engine) engine->manager().startScheduledEffects();
+        // The image follows the mode, also where the reload leaves it alone.
+        playPauseImageName = "play";
+        if (updatePlayPauseImage) updatePlayPauseImage();
+        return;
+    }
+    restartEffectsStartingAtZero();
+    if (engine)
+        for (const auto& effect : engine->manager().runningEffects())
+            engine->manager().positionEffect(effect, timeElapsed);
+    playMode = PlayMode::PLAYING;
+    applyPlayMode();
+}
+
+void TimeViewModel::resetTimeParts() {
+    pausedTime = 0;
+    updateTotalTimeParts();
+    timePart1 = defaultHoursMinAndSeconds;
+    timePart2 = defaultCentiSeconds;
+    if (updatePlayTime) updatePlayTime();
+    effectStartTime = nowHundredths();
+    timeElapsed = 0;
+    if (updateHeadTimeView) updateHeadTimeView();
+}
+
+void TimeViewModel::updateTotalTimeParts() {
+    const int64_t end = latestEndTime();
+    const float rest = std::fmod(static_cast<float>(end), 100.0f);
+    timePart3 = "/ " + clockHoursMinutesSeconds(end * 10) + "." + twoDigitHundredths(rest);
+}
+
+void TimeViewModel::moveToTime(double position) {
+    if (!std::isfinite(position)) return;
+    pausedTime = position;
+    timeElapsed = position;
+    if (updateHeadTimeView) updateHeadTimeView();
+    updateTimeParts();
+    setScenePosition(position);
+    playMode = PlayMode::MOVING;
+    applyPlayMode();
+    if (engine) engine->manager().advanceRunningEffects();
 }
 
 }  // namespace Plendra
