@@ -1,0 +1,285 @@
+#include "Patch/AddFixtureViewModel.h"
+
+#include <charconv>
+
+#include "Patch/PatchAddressing.h"
+#include "Platform/DispatchQueue.h"
+#include "Shell/LocalizedTexts.h"
+#include "Store/Channel.h"
+#include "Store/TessaroFileManager.h"
+#include "Store/TessaroFixture.h"
+#include "Writers/FixtureTypeString.h"
+#include "Writers/XMLGenerator.h"
+
+namespace Plendra {
+
+namespace {
+
+void call(const std::function<void()>& f) {
+    if (f) f();
+}
+
+const std::string& text(const char* key) { return localizedText(key); }
+
+}  // namespace
+
+AddFixtureViewModel::AddFixtureViewModel(ProjectManager& manager, Library library)
+    : currentPatching(text("Patch to DMX512")), m_manager(manager), m_library(std::move(library)) {}
+
+AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
+    const std::shared_ptr<TessaroFileManager>& files, AddFixtureViewModel** model) {
+    Library library;
+    library.fileNames = [files] { return files->libraryFileNames(); };
+    library.fileExists = [files](const std::string& type) {
+        return XMLGenerator::customFixtureFileExists(type, *files);
+    };
+    library.write = [files](const std::string& xml, const std::string& type, auto done) {
+        XMLGenerator::writeCustomFixtureFile(xml, type, done, files);
+    };
+    library.isLoaded = [files](const std::string& type) {
+        for (const auto& l : files->fyxLibraries())
+            if (l->getModele() == type) return true;
+        return false;
+    };
+    auto before = files->libraryAdded;
+    files->libraryAdded = [before, model] {
+        if (before) before();
+        if (*model) (*model)->libraryAdded();
+    };
+    return library;
+}
+
+AddFixtureViewModel& AddFixtureViewModel::shared() {
+    static AddFixtureViewModel* model = nullptr;
+    if (!model) {
+        static auto files = std::make_shared<TessaroFileManager>();
+        model = new AddFixtureViewModel(ProjectManager::shared(), libraryOf(files, &model));
+    }
+    return *model;
+}
+
+int64_t AddFixtureViewModel::count(const std::string& text, int64_t otherwise) {
+    int64_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0 || value > 32767)
+        return otherwise;
+    return value;
+}
+
+const std::vector<std::string>& AddFixtureViewModel::numberOptions() {
+    static const std::vector<std::string> numbers = [] {
+        std::vector<std::string> n;
+        for (int i = 1; i <= 50; ++i) n.push_back(std::to_string(i));
+        return n;
+    }();
+    return numbers;
+}
+
+std::vector<std::string> AddFixtureViewModel::patchingOptions() {
+    return {text("Don't Patch"), text("Patch to DMX512")};
+}
+
+std::string AddFixtureViewModel::fixtureTypeText(const std::vector<CHANNEL_TYPE>& type) {
+    std::string letters = fixtureTypeString(type);
+    if (letters == "D") return text("Dimmer");
+    if (letters == "Ct") return text("Temperature");
+    return letters;
+}
+
+std::string AddFixtureViewModel::currentFixtureTypeString() const {
+    return fixtureTypeText(currentFixtureType);
+}
+
+void AddFixtureViewModel::reloadSelectionCells() {
+    auto& c = addFixtureCellViewModel;
+    std::string type = currentFixtureTypeString();
+    std::string patching = lookUpText(currentPatching.c_str());
+    switch (addFixtureType) {
+        case AddFixtureType::MATRIX:
+            currentNoOfFixtures = "1";
+            c.firstCellTitle = text("Type"), c.firstCellValue = type;
+            c.secondCellTitle = text("Width"), c.secondCellValue = currentWidth;
+            c.thirdCellTitle = text("Height"), c.thirdCellValue = currentHeight;
+            c.fourthCellTitle = text("Patching"), c.fourthCellValue = patching;
+            break;
+        case AddFixtureType::STRIP:
+            currentNoOfFixtures = "1";
+            currentHeight = "1";
+            c.firstCellTitle = text("Type"), c.firstCellValue = type;
+            c.secondCellTitle = text("Dots"), c.secondCellValue = currentWidth;
+            c.thirdCellTitle = text("Patching"), c.thirdCellValue = patching;
+            break;
+        default:
+            currentWidth = "1";
+            currentHeight = "1";
+            c.firstCellTitle = text("No. of fixtures"), c.firstCellValue = currentNoOfFixtures;
+            c.secondCellTitle = text("Type"), c.secondCellValue = type;
+            c.thirdCellTitle = text("Patching"), c.thirdCellValue = patching;
+            break;
+    }
+}
+
+void AddFixtureViewModel::selectProperty() {
+    using S = AddFixtureSelectionType;
+    int64_t row = fixtureSelectionIndex;
+    std::optional<S> property;
+    switch (addFixtureType) {
+        case AddFixtureType::MONO:
+        case AddFixtureType::COLOUR:
+            property = row == 1 ? S::FIXTURE_TYPE : row == 2 ? S::PATCHING : S::NUMBER_OF_FIXTURES;
+            break;
+        case AddFixtureType::MATRIX: {
+            static constexpr S rows[] = {S::FIXTURE_TYPE, S::WIDTH, S::HEIGHT, S::PATCHING};
+            if (row >= 0 && row < 4) property = rows[row];
+            break;
+        }
+        case AddFixtureType::STRIP: {
+            static constexpr S rows[] = {S::FIXTURE_TYPE, S::WIDTH, S::PATCHING};
+            if (row >= 0 && row < 3) property = rows[row];
+            break;
+        }
+        case AddFixtureType::CUSTOM:
+            break;
+    }
+    if (property) {
+        currentFixtureSelectionType = *property;
+        loadSelectionData();
+    }
+    call(selectionMade);
+}
+
+void AddFixtureViewModel::loadSelectionData() {
+    using S = AddFixtureSelectionType;
+    switch (currentFixtureSelectionType) {
+        case S::FIXTURE_TYPE:
+            selectionData =
+                m_library.fileNames ? m_library.fileNames() : std::vector<std::string>{};
+            break;
+        case S::NUMBER_OF_FIXTURES:
+        case S::WIDTH:
+        case S::HEIGHT:
+            selectionData = numberOptions();
+            break;
+        case S::PATCHING:
+            selectionData = patchingOptions();
+            break;
+        default:
+            break;
+    }
+}
+
+void AddFixtureViewModel::applySelection() {
+    using S = AddFixtureSelectionType;
+    if (addFixtureType == AddFixtureType::CUSTOM) return;
+    auto entry = [i = fixturePropertyIndex](const std::vector<std::string>& list) {
+        return i >= 0 && size_t(i) < list.size() ? std::optional(list[size_t(i)]) : std::nullopt;
+    };
+    switch (currentFixtureSelectionType) {
+        case S::FIXTURE_TYPE: {
+            auto name =
+                entry(m_library.fileNames ? m_library.fileNames() : std::vector<std::string>{});
+            auto type = name ? channelTypes(*name) : std::nullopt;
+            if (!type) break;  // a name that is no fixture type changes nothing
+            currentFixtureType = *type;
+            m_manager.fixtureChannels.clear();
+            for (auto kind : currentFixtureType) m_manager.addChannel(kind);
+            break;
+        }
+        case S::NUMBER_OF_FIXTURES:
+            if (auto v = entry(numberOptions())) currentNoOfFixtures = *v;
+            break;
+        case S::WIDTH:
+            if (auto v = entry(numberOptions())) currentWidth = *v;
+            break;
+        case S::HEIGHT:
+            if (auto v = entry(numberOptions())) currentHeight = *v;
+            break;
+        case S::PATCHING:
+            if (auto v = entry(patchingOptions())) currentPatching = *v;
+            break;
+        default:
+            break;
+    }
+    reloadSelectionCells();
+    call(reloadFixtureTable);
+}
+
+void AddFixtureViewModel::addCustomChannel(CHANNEL_TYPE type) {
+    size_t before = m_manager.fixtureChannels.size();
+    m_manager.addChannel(type);
+    if (m_manager.fixtureChannels.size() > before) currentFixtureType.push_back(type);
+    call(reloadFixtureTable);
+}
+
+bool AddFixtureViewModel::checkPatchSpace() {
+    // A block that is not patched needs no room.
+    if (currentPatching == text("Don't Patch")) return true;
+    int64_t w = count(currentWidth), h = count(currentHeight), n = count(currentNoOfFixtures);
+    std::vector<std::unique_ptr<StoreObject>> owned;
+    std::vector<TessaroFixture*> candidates;
+    for (int64_t i = 0; i < n; ++i) {
+        auto f = std::make_unique<TessaroFixture>();
+        f->setRows(int16_t(h));
+        f->setColumns(int16_t(w));
+        f->setPatching(true);
+        for (size_t k = 0; k < currentFixtureType.size(); ++k) {
+            auto c = std::make_unique<Channel>();
+            f->addChannelObject(c.get());
+            owned.push_back(std::move(c));
+        }
+        candidates.push_back(f.get());
+        owned.push_back(std::move(f));
+    }
+    auto free = findFreePatchAddresses(candidates, 0, true, m_manager);
+    if (free.empty()) return false;
+    m_manager.patchStartAddress = free.front();
+    return true;
+}
+
+void AddFixtureViewModel::startAddingFixtures() {
+    if (warning == text("Insufficient continous space for fixtures")) return;
+    addLoadedFYX = true;
+    std::string name = fixtureTypeString(currentFixtureType);
+    if (m_library.fileExists && m_library.fileExists(name)) {
+        m_waitingType.reset();
+        overflowPatchOffset = 0;
+        addFixtures();
+        return;
+    }
+    m_waitingType = name;
+    std::string xml = xmlDocumentText(XMLGenerator::makeFixtureDocument(currentFixtureType));
+    auto failed = [this, name](const std::string& message) {
+        if (m_waitingType != name) return;
+        // The add is over: nothing waits for a file that was never stored.
+        m_waitingType.reset();
+        addLoadedFYX = false;
+        if (showAlert) showAlert(message);
+    };
+    if (!m_library.write) return failed("no fixture library");
+    m_library.write(xml, name, [this, failed](bool ok, const std::string& message) {
+        Platform::DispatchQueue::main()->async([this, failed, ok, message] {
+            if (!ok) return failed(message);
+            libraryAdded();  // a load that already ended is not missed
+        });
+    });
+}
+
+void AddFixtureViewModel::libraryAdded() {
+    if (!addLoadedFYX || !m_waitingType) return;
+    if (!m_library.isLoaded || !m_library.isLoaded(*m_waitingType)) return;
+    m_waitingType.reset();
+    overflowPatchOffset = 0;
+    addFixtures();
+}
+
+void AddFixtureViewModel::addFixtures() {
+    bool patched = currentPatching != text("Don't Patch");
+    int64_t n = count(currentNoOfFixtures);
+    int64_t rows = count(currentHeight, 1), columns = count(currentWidth, 1);
+    for (int64_t i = 0; i < n; ++i)
+        m_manager.createFixture(currentFixtureType, addFixtureType, rows, columns, patched,
+                                int64_t(currentFixtureType.size()), n - 1, i, true);
+    call(finishedAddingFixtures);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Patch/AddFixtureCellViewModel.h"
+#include "Patch/AddFixtureSelectionType.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+class TessaroFileManager;
+
+// What the user settles before new fixtures appear on the canvas: kind, type,
+// number, size and patching; the rows of the add screen, its option lists, the
+// DMX space check and the creation of the fixtures through the store.
+class AddFixtureViewModel {
+public:
+    // The fixture-library folder as this model uses it.
+    struct Library {
+        std::function<std::vector<std::string>()> fileNames;
+        std::function<bool(const std::string& type)> fileExists;
+        // Stores the document text as the type's file; `done(ok, message)` may run on
+        // any thread.
+        std::function<void(const std::string& text, const std::string& type,
+                           std::function<void(bool, const std::string&)> done)>
+            write;
+        // The type's file has been loaded into the fixture library.
+        std::function<bool(const std::string& type)> isLoaded;
+    };
+
+    explicit AddFixtureViewModel(ProjectManager& manager, Library library);
+    // The process-wide instance over the shared store and the app's library folder.
+    static AddFixtureViewModel& shared();
+    // Library access over a file manager; also chains its `libraryAdded` to this model.
+    static Library libraryOf(const std::shared_ptr<TessaroFileManager>& files,
+                             AddFixtureViewModel** model);
+
+    std::vector<std::string> selectionData;
+    std::function<void()> reloadFixtureTable;
+    std::function<void()> selectionMade;
+    std::function<void()> finishedAddingFixtures;
+    std::function<void(const std::string&)> updateWarning;
+    // Told when a new type's file could not be stored; nothing is added then.
+    std::function<void(const std::string& message)> showAlert;
+    AddFixtureCellViewModel addFixtureCellViewModel;
+    std::string currentNoOfFixtures = "1";
+    std::vector<CHANNEL_TYPE> currentFixtureType{CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN,
+                                                 CHANNEL_TYPE::BLUE};
+    std::string warning;
+    bool addLoadedFYX = false;
+    AddFixtureType addFixtureType = AddFixtureType::MONO;
+    int64_t fixturePropertyIndex = 0;
+    int64_t fixtureSelectionIndex = 0;
+    double rowHeight = 64;
+    std::string currentPatching;
+    std::string currentWidth = "1";
+    std::string currentHeight = "1";
+    AddFixtureSelectionType currentFixtureSelectionType = AddFixtureSelectionType::FIXTURE_TYPE;
+
+    void reloadSelectionCells();
+    void selectProperty();
+    void loadSelectionData();
+    void applySelection();
+    void addCustomChannel(CHANNEL_TYPE type);
+    bool checkPatchSpace();
+    void startAddingFixtures();
+    void addFixtures();
+    // The fixture library grew: a waiting add goes on once its own type is loaded.
+    void libraryAdded();
+    std::string currentFixtureTypeString() const;
+
+    static std::string fixtureTypeText(const std::vector<CHANNEL_TYPE>& type);
+    static const std::vector<std::string>& numberOptions();
+    static std::vector<std::string> patchingOptions();
+    // A decimal text as a count, 0 (or `otherwise`) when it is no number in 0-32767.
+    static int64_t count(const std::string& text, int64_t otherwise = 0);
+
+private:
+    ProjectManager& m_manager;
+    Library m_library;
+    std::optional<std::string> m_waitingType;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,279 @@
+#include "Patch/AddFixtureViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "Patch/PatchAddressing.h"
+#include "Platform/DispatchQueue.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/TessaroFixture.h"
+
+using namespace Plendra;
+using C = CHANNEL_TYPE;
+using S = AddFixtureSelectionType;
+
+namespace {
+
+class AddFixtureTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    std::vector<std::string> files{"RGB", "RGBA", "RGBD", "RGBW"};
+    std::vector<std::string> loaded;
+    struct Write {
+        std::string xml, type;
+        std::function<void(bool, const std::string&)> done;
+    };
+    std::vector<Write> writes;
+    struct Made {
+        TessaroFixture* fixture;
+        int64_t last, index;
+    };
+    std::vector<Made> made;
+    AddFixtureViewModel model{pm, library()};
+
+    AddFixtureViewModel::Library library() {
+        AddFixtureViewModel::Library l;
+        l.fileNames = [this] { return files; };
+        l.fileExists = [this](const std::string& t) {
+            return std::find(files.begin(), files.end(), t) != files.end();
+        };
+        l.write = [this](const std::string& xml, const std::string& type, auto done) {
+            writes.push_back({xml, type, done});
+        };
+        l.isLoaded = [this](const std::string& t) {
+            return std::find(loaded.begin(), loaded.end(), t) != loaded.end();
+        };
+        return l;
+    }
+
+    void SetUp() override {
+        Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
+        pm.createProject("Hall");
+        // What the canvas does with each new fixture.
+        pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t last, int64_t i,
+                                                  bool) {
+            pm.currentArea->addFixturesObject(f);
+            made.push_back({f, last, i});
+        };
+    }
+
+    void choose(AddFixtureType kind, std::vector<C> type) {
+        model.addFixtureType = kind;
+        model.currentFixtureType = std::move(type);
+        model.reloadSelectionCells();
+    }
+    void pick(S property, int64_t index) {
+        model.currentFixtureSelectionType = property;
+        model.fixturePropertyIndex = index;
+        model.applySelection();
+    }
+};
+
+TEST_F(AddFixtureTest, RowsOfEachKind) {
+    struct Case {
+        AddFixtureType kind;
+        std::vector<C> type;
+        AddFixtureCellViewModel rows;
+    };
+    const Case cases[] = {
+        {AddFixtureType::MATRIX,
+         {C::RED, C::GREEN, C::BLUE},
+         {"Type", "RGB", "Width", "4", "Height", "3", "Patching", "Patch to DMX512"}},
+        {AddFixtureType::STRIP,
+         {C::RED, C::GREEN, C::BLUE},
+         {"Type", "RGB", "Dots", "4", "Patching", "Patch to DMX512", "Patching",
+          "Patch to DMX512"}},
+        {AddFixtureType::MONO,
+         {C::DIMMER},
+         {"No. of fixtures", "1", "Type", "Dimmer", "Patching", "Patch to DMX512", "Patching",
+          "Patch to DMX512"}},
+    };
+    model.currentNoOfFixtures = "7";
+    model.currentWidth = "4";
+    model.currentHeight = "3";
+    for (const auto& c : cases) {
+        choose(c.kind, c.type);
+        EXPECT_EQ(model.addFixtureCellViewModel, c.rows) << int(c.kind);
+    }
+    // Every kind forced its unused numbers back to "1".
+    EXPECT_EQ(model.currentNoOfFixtures, "1");
+    EXPECT_EQ(model.currentWidth, "1");
+    EXPECT_EQ(model.currentHeight, "1");
+}
+
+TEST_F(AddFixtureTest, FixtureTypeTexts) {
+    const std::pair<std::vector<C>, std::string> cases[] = {
+        {{C::RED, C::GREEN, C::BLUE}, "RGB"},
+        {{C::DIMMER}, "Dimmer"},
+        {{C::COLOR_TEMPERATURE}, "Temperature"},
+        {{C::DIMMER, C::DIMMER}, "DD"},
+        {{C::RED, C::COLD_WHITE, C::WARM_WHITE}, "RCwWw"},
+        {{}, ""},
+    };
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ(AddFixtureViewModel::fixtureTypeText(type), name);
+}
+
+TEST_F(AddFixtureTest, TappedRowsOpenTheirOptions) {
+    struct Case {
+        AddFixtureType kind;
+        int64_t row;
+        S property;
+        size_t options;
+    };
+    const Case cases[] = {
+        {AddFixtureType::MONO, 0, S::NUMBER_OF_FIXTURES, 50},
+        {AddFixtureType::COLOUR, 1, S::FIXTURE_TYPE, 4},
+        {AddFixtureType::COLOUR, 2, S::PATCHING, 2},
+        {AddFixtureType::MONO, 3, S::NUMBER_OF_FIXTURES, 50},
+        {AddFixtureType::MONO, 9, S::NUMBER_OF_FIXTURES, 50},
+        {AddFixtureType::MATRIX, 2, S::HEIGHT, 50},
+        {AddFixtureType::MATRIX, 3, S::PATCHING, 2},
+        {AddFixtureType::MATRIX, 4, S::PATCHING, 2},  // unchanged
+        {AddFixtureType::STRIP, 1, S::WIDTH, 50},
+        {AddFixtureType::CUSTOM, 0, S::WIDTH, 50},  // unchanged
+    };
+    int opened = 0;
+    model.selectionMade = [&] { ++opened; };
+    for (const auto& c : cases) {
+        model.addFixtureType = c.kind;
+        model.fixtureSelectionIndex = c.row;
+        model.selectProperty();
+        EXPECT_EQ(model.currentFixtureSelectionType, c.property) << int(c.kind) << " row " << c.row;
+        EXPECT_EQ(model.selectionData.size(), c.options);
+    }
+    EXPECT_EQ(opened, int(std::size(cases)));
+    EXPECT_EQ(AddFixtureViewModel::patchingOptions(),
+              (std::vector<std::string>{"Don't Patch", "Patch to DMX512"}));
+}
+
+TEST_F(AddFixtureTest, ChoosingATypeRebuildsTheChannelList) {
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    pick(S::FIXTURE_TYPE, 3);
+    EXPECT_EQ(model.currentFixtureType, (std::vector<C>{C::RED, C::GREEN, C::BLUE, C::WHITE}));
+    ASSERT_EQ(pm.fixtureChannels.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pm.fixtureChannels[size_t(i)]->channelNumber(), i + 1);
+    EXPECT_EQ(model.addFixtureCellViewModel.secondCellValue, "RGBW");
+    // A listed name that is no type, or a row past the list, changes nothing.
+    files.push_back("R/../x");
+    pick(S::FIXTURE_TYPE, 4);
+    pick(S::FIXTURE_TYPE, 40);
+    pick(S::NUMBER_OF_FIXTURES, -1);
+    EXPECT_EQ(model.currentFixtureType.size(), 4u);
+    EXPECT_EQ(model.currentNoOfFixtures, "1");
+    // Custom kinds apply nothing.
+    model.addFixtureType = AddFixtureType::CUSTOM;
+    pick(S::NUMBER_OF_FIXTURES, 4);
+    EXPECT_EQ(model.currentNoOfFixtures, "1");
+}
+
+TEST_F(AddFixtureTest, ThreeFixturesOfAnExistingTypeFollowOneAnother) {
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    pick(S::NUMBER_OF_FIXTURES, 2);
+    ASSERT_TRUE(model.checkPatchSpace());
+    int finished = 0;
+    model.finishedAddingFixtures = [&] { ++finished; };
+    model.startAddingFixtures();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(writes.empty());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(made[i].fixture->name(), "RGB");
+        EXPECT_EQ(made[i].index, int64_t(i));
+        EXPECT_EQ(made[i].last, 2);
+        EXPECT_EQ(made[i].fixture->address(), int16_t(3 * i));
+        EXPECT_TRUE(made[i].fixture->patching());
+    }
+    // Two more colour fixtures right after a monochrome add: still 3 apart.
+    files.push_back("D");
+    choose(AddFixtureType::MONO, {C::DIMMER});
+    pick(S::NUMBER_OF_FIXTURES, 0);
+    model.startAddingFixtures();
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    pick(S::NUMBER_OF_FIXTURES, 1);
+    ASSERT_TRUE(model.checkPatchSpace());
+    EXPECT_EQ(pm.patchStartAddress, 10);
+    made.clear();
+    model.startAddingFixtures();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[1].fixture->address() - made[0].fixture->address(), 3);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture"), "6\n");
+}
+
+TEST_F(AddFixtureTest, NoRoomAddsNothingUntilTheBlockFits) {
+    // 1000 channels taken; 24 remain at the end of universe 2.
+    auto* big = pm.context().insert<TessaroFixture>();
+    big->setPatching(true), big->setRows(1), big->setColumns(1000), big->setAddress(0);
+    big->addChannelObject(pm.context().insert<Channel>());
+    pm.currentArea->addFixturesObject(big);
+    choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
+    pick(S::NUMBER_OF_FIXTURES, 9);  // 10 x 3 = 30
+    EXPECT_FALSE(model.checkPatchSpace());
+    model.warning = "Insufficient continous space for fixtures";
+    model.startAddingFixtures();
+    EXPECT_TRUE(made.empty());
+    // Not patched: no room needed, and the fixtures come unpatched.
+    pick(S::PATCHING, 0);
+    EXPECT_TRUE(model.checkPatchSpace());
+    model.warning.clear();
+    model.startAddingFixtures();
+    ASSERT_EQ(made.size(), 10u);
+    EXPECT_FALSE(made[0].fixture->patching());
+    pick(S::PATCHING, 1);
+    pick(S::NUMBER_OF_FIXTURES, 7);  // 24 channels fit
+    EXPECT_TRUE(model.checkPatchSpace());
+    EXPECT_EQ(pm.patchStartAddress, 1000);
+}
+
+TEST_F(AddFixtureTest, ANewTypeIsWrittenAndAddedOnlyOnItsOwnLoad) {
+    choose(AddFixtureType::CUSTOM, {C::RED, C::GREEN, C::BLUE, C::AMBER, C::COLD_WHITE});
+    model.startAddingFixtures();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].type, "RGBACw");
+    EXPECT_TRUE(made.empty());
+    std::string path = dir.file("RGBACw.xml");
+    std::ofstream(path) << writes[0].xml;
+    EXPECT_EQ(writes[0].xml.rfind(R"(<?xml version="1.0" encoding="UTF-8"?>)", 0), 0u);
+    EXPECT_EQ(system(("xmllint --noout " + StoreTest::quoted(path)).c_str()), 0);
+
+    writes[0].done(true, "");
+    EXPECT_TRUE(made.empty());  // stored but not loaded yet
+    loaded.push_back("RGBW");
+    model.libraryAdded();
+    EXPECT_TRUE(made.empty());  // another file's load
+    loaded.push_back("RGBACw");
+    model.libraryAdded();
+    EXPECT_EQ(made.size(), 1u);
+    model.libraryAdded();
+    EXPECT_EQ(made.size(), 1u);  // once
+}
+
+TEST_F(AddFixtureTest, AFailedStoreIsToldAndEndsTheAdd) {
+    std::string alert;
+    model.showAlert = [&](const std::string& m) { alert = m; };
+    choose(AddFixtureType::CUSTOM, {C::OTHER, C::OTHER});
+    model.startAddingFixtures();
+    ASSERT_EQ(writes.size(), 1u);
+    writes[0].done(false, "disk full");
+    EXPECT_EQ(alert, "disk full");
+    EXPECT_FALSE(model.addLoadedFYX);
+    loaded.push_back("OO");
+    model.libraryAdded();
+    EXPECT_TRUE(made.empty());
+}
+
+TEST_F(AddFixtureTest, CustomChannelsAndBadNumbers) {
+    pm.fixtureChannels.clear();
+    model.currentFixtureType.clear();
+    for (auto kind : {C::RED, C::WARM_WHITE, C::MULTI_CHANNEL}) model.addCustomChannel(kind);
+    EXPECT_EQ(model.currentFixtureType, (std::vector<C>{C::RED, C::WARM_WHITE, C::MULTI_CHANNEL}));
+    EXPECT_EQ(pm.fixtureChannels.back()->channelNumber(), 3);
+    for (const char* bad : {"", " 3", "abc", "\n", "-1", "99999", "3x", "٣"})
+        EXPECT_EQ(AddFixtureViewModel::count(bad), 0) << bad;
+    EXPECT_EQ(AddFixtureViewModel::count("x", 1), 1);
+    EXPECT_EQ(AddFixtureViewModel::count("50"), 50);
+}
+
+}  // namespace
