@@ -26,6 +26,7 @@ MenuView::MenuView(MenuViewModel& model, Idiom idiom, QWidget* parent)
     menuTableView->verticalHeader()->hide();
     menuTableView->verticalHeader()->setDefaultSectionSize(int(MenuViewModel::kRowHeight));
     menuTableView->setShowGrid(false);
+    menuTableView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     menuTableView->setSelectionMode(QAbstractItemView::NoSelection);
     menuTableView->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(menuTableView, 1);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTranslator>
 
@@ -228,4 +229,25 @@ TEST_F(Views, PassThroughContainerClaimsOnlyItsVisibleTips) {
     EXPECT_EQ(window.childAt(110, 20), canvas) << "so does a point over a hidden tip";
     EXPECT_TRUE(tips->claims(QPoint(20, 20)));
     EXPECT_FALSE(tips->claims(QPoint(110, 20)));
+}
+
+TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
+    auto library = std::make_shared<ShellTest::FakeLibrary>();
+    for (int i = 0; i < 12; ++i)
+        library->listed.push_back(std::make_shared<ShellTest::FakeDevice>("D" + std::to_string(i)));
+    auto inline_ = [](std::function<void()> w) { w(); };
+    MenuViewModel model(library, inline_, inline_);
+    MenuView view(model, Idiom::Tablet);
+    view.resize(320, 500);
+    view.show();
+    QTest::qWait(20);
+    view.menuTableView->verticalScrollBar()->setValue(300);
+    QTest::qWait(20);
+    MenuNavigationCell* row = view.cell(1, 2 + 4);
+    ASSERT_NE(row, nullptr);
+    view.showDeviceInfo(4);
+    const QPoint rowCentre = row->mapTo(&view, row->rect().center());
+    EXPECT_EQ(view.indexDeviceInfo, 4);
+    EXPECT_NEAR(view.popoverAnchor->y(), rowCentre.y(), 1);
+    EXPECT_EQ(view.popoverAnchor->x(), view.menuTableView->geometry().right() + 1 - 10);
 }
