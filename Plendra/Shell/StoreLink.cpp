@@ -16,6 +16,12 @@ std::vector<std::string> storedProjectNames() {
 
 void saveProjectStore() { ProjectManager::shared().saveContext(); }
 
+void clearProjectSelection() {
+    auto& projects = ProjectManager::shared();
+    projects.setCurrentLayer(nullptr);
+    projects.selectArea(0);
+}
+
 void whenLibrariesLoaded(std::function<void()> done) {
     TessaroFileManager::shared()->hideLoadingOverlay = std::move(done);
 }

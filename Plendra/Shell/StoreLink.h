@@ -9,6 +9,8 @@ namespace Plendra {
 // What the shell's views need of the project store, without its headers.
 std::vector<std::string> storedProjectNames();
 void saveProjectStore();
+// Back on the project list: no current layer, the first area.
+void clearProjectSelection();
 // Told on the main queue when the start-up chain of fixture-library loads has ended.
 void whenLibrariesLoaded(std::function<void()> done);
 

@@ -8,6 +8,7 @@
 #include "Platform/Folders.h"
 #include "Shell/MenuLibraryListeners.h"
 #include "Shell/StoreLink.h"
+#include "Shell/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
 
 namespace Plendra {
@@ -24,6 +25,10 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
     m_menu = std::make_unique<MenuViewModel>(m_library);
     m_menu->diagnostic = [](const std::string& line) { qWarning("%s", line.c_str()); };
     m_menu->hooks.saveStore = &saveProjectStore;
+    m_menu->hooks.clearProjectSelection = &clearProjectSelection;
+    // The canvas is the only screen above the project list.
+    m_menu->hooks.canvasOnTop = [this] { return m_window && m_window->navigation()->count() > 1; };
+    m_menu->hooks.backToProjects = [this] { m_window->presenter()->unwind(); };
     m_lifecycle = AppLifecycle::real(m_library);
     m_window = std::make_unique<MainWindow>(*m_menu, m_settings, versions, &storedProjectNames);
     m_lifecycle.scene.updateFixturesImage = [] {};
