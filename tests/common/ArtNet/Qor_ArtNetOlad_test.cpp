@@ -161,8 +161,15 @@ TEST_F(ArtNetOlad, SentFramesArriveWholeWithRunningSequenceAndPhysicalPort) {
         ASSERT_TRUE(universe->sendDmx(frame));
     }
     EXPECT_TRUE(waitUntil([&] { return peer->dmx(1) == expected; }, 5000));
+    if (capturing) wire.stop();
+    // An odd count is sent as it is, and olad takes it.
+    Qor_DmxSecuredBuffer three(3);
+    three.setValue(0, 7);
+    three.setValue(1, 8);
+    three.setValue(2, 9);
+    ASSERT_TRUE(universe->sendDmx(three));
+    EXPECT_TRUE(waitUntil([&] { return peer->dmx(1) == std::vector<int>{7, 8, 9}; }, 5000));
     if (!capturing) return;
-    wire.stop();
     const std::vector<std::string> sent =
         wire.read("artnet.output && ip.dst == 10.78.0.20",
                   "-e artnet.output.sequence -e artnet.output.physical -e artnet.output.length");
