@@ -59,8 +59,24 @@ void CanvasTouchController::moveSelected(CanvasPoint t) {
     m_lastTouchPoint = t;
 }
 
+void CanvasTouchController::moveAll(CanvasPoint d) {
+    for (const auto& v : m_model.views()) {
+        const CanvasRect f = v->frame();
+        v->setFrame({f.x + d.x, f.y + d.y, f.width, f.height});
+    }
+    m_grid.minX += d.x;
+    m_grid.minY += d.y;
+    m_grid.updateLineCounts();
+}
+
 void CanvasTouchController::touchesMoved(CanvasPoint p) {
     m_painter.isDraggingOrSwiping = true;
+    if (dragAll) {
+        moveAll({p.x - m_lastTouchPoint.x, p.y - m_lastTouchPoint.y});
+        m_lastTouchPoint = p;
+        m_painter.updateFixturesImage(false);
+        return;
+    }
     if (p.x != m_lastTouchPoint.x || p.y != m_lastTouchPoint.y) m_touchedCanvas = false;
     const auto mode = m_model.currentFixtureModeType;
     if (mode == FixtureModeType::SELECT_SINGLE && !m_movingFixtures) {

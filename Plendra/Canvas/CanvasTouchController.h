@@ -37,7 +37,12 @@ public:
     Frames fixtureViewFrames() const;
     void deselectAll();
 
+    // Moves every view and the grid by the same distance (the canvas pan).
+    void moveAll(CanvasPoint delta);
+
     bool showSnapGrid = false;
+    // Space held: a drag moves the whole canvas.
+    bool dragAll = false;
     bool editMode = false;
     int simultaneousTouches = 0;
     DrawBoxViewModel box;

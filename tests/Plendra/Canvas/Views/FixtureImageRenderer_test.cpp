@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 #include <limits>
+
+#include "CanvasViewsApp.h"
 
 namespace Plendra {
 namespace {
@@ -12,18 +13,10 @@ namespace {
 // Fontconfig keeps its caches until exit; only those are not reported.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
-QGuiApplication& application() {
-    static int argc = 1;
-    static char name[] = "test_Plendra_Canvas_Views";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QGuiApplication(argc, argv);
-    return *app;
-}
-
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        application();
+        canvasViewsApplication();
         renderer.setSize({1280, 800});
     }
     TessaroTouchMoveView::Ref add(TessaroTouchMoveShape shape, CanvasRect frame) {

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Canvas/ZoomViewModel.h"
+
+namespace Plendra {
+
+// The scroll wheel read as a pan whose location moves with the scrolling; the
+// zoom follows that location's distance from a far reference point, so
+// scrolling down or right zooms in and up or left zooms out.
+class ScrollWheelZoom {
+public:
+    explicit ScrollWheelZoom(ZoomViewModel& zoom) : m_zoom(zoom) {}
+
+    void began(CanvasPoint location);
+    // Returns the anchor of the zoom step: where the scrolling began.
+    CanvasPoint changed(CanvasPoint location);
+    void ended();
+    bool active() const { return m_active; }
+
+    static constexpr CanvasPoint kReference{-1000, -1000};
+
+private:
+    ZoomViewModel& m_zoom;
+    CanvasPoint m_oldPosition;
+    double m_oldDistance = 0;
+    bool m_active = false;
+};
+
+}  // namespace Plendra

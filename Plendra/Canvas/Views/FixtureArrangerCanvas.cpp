@@ -1,0 +1,219 @@
+#include "Canvas/Views/FixtureArrangerCanvas.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QTouchEvent>
+#include <QWheelEvent>
+#include <cmath>
+
+namespace Plendra {
+
+namespace {
+CanvasPoint toCanvas(QPointF p) { return {p.x(), p.y()}; }
+}  // namespace
+
+FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter& painter,
+                                             QWidget* parent)
+    : QWidget(parent),
+      zoom(model),
+      warp(model),
+      grid(1280, 800),
+      touch(model, zoom, warp, painter, grid),
+      wheelZoom(zoom),
+      renderer(model),
+      m_model(model),
+      m_painter(painter) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(false);
+    renderer.grid = &grid;
+    renderer.imageReady = [this](const QImage&) { update(); };
+    m_painter.render = [this] {
+        renderer.currentZoom = zoom.currentZoom;
+        renderer.updateFixturesImage();
+    };
+    m_wheelIdle.setSingleShot(true);
+    m_wheelIdle.setInterval(kWheelIdleMs);
+    connect(&m_wheelIdle, &QTimer::timeout, this, [this] { endWheel(); });
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(kLongPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        if (longPress) longPress(m_pressPoint);
+    });
+    // The pinch of the zoom model scales the views; the grid follows it.
+    zoom.pinchZoom = [this](double) {
+        zoom.scaleFixtureViews(zoom.relativeZoomScale);
+        grid.updateForPinch(zoom.pinchPoint, zoom.relativeZoomScale);
+    };
+    zoom.animateZoom = [this](double dx, double dy) { touch.moveAll({-dx, -dy}); };
+    zoom.warpZoom = [this] {
+        warp.warpScaleFactor = warp.currentWarpScale * zoom.relativeZoomScale;
+        warp.scaleSelectedFixtures();
+        warp.refitWarpBox();
+    };
+}
+
+FixtureArrangerCanvas::~FixtureArrangerCanvas() { m_painter.render = nullptr; }
+
+void FixtureArrangerCanvas::setShowSnapGrid(bool on) {
+    touch.showSnapGrid = on;
+    renderer.showSnapGrid = on;
+    redraw();
+}
+
+void FixtureArrangerCanvas::redraw() { m_painter.updateFixturesImage(false); }
+
+void FixtureArrangerCanvas::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(51, 51, 51));
+    if (!renderer.image().isNull()) p.drawImage(QPointF(0, 0), renderer.image());
+}
+
+void FixtureArrangerCanvas::resizeEvent(QResizeEvent*) {
+    renderer.setSize(size(), devicePixelRatioF());
+    renderer.fixtureFrameHeight = height();
+    grid.viewWidth = width();
+    grid.viewHeight = height();
+    grid.updateLineCounts();
+    zoom.screenVisibleRect = {0, 0, double(width()), double(height())};
+    redraw();
+}
+
+void FixtureArrangerCanvas::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    m_touchDown = true;
+    m_pressPoint = e->position().toPoint();
+    m_longPress.start();
+    touch.touchesBegan(toCanvas(e->position()), 1);
+}
+
+void FixtureArrangerCanvas::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_touchDown) return;
+    if ((e->position().toPoint() - m_pressPoint).manhattanLength() > 3) m_longPress.stop();
+    touch.touchesMoved(toCanvas(e->position()));
+}
+
+void FixtureArrangerCanvas::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !m_touchDown) return;
+    m_touchDown = false;
+    m_longPress.stop();
+    touch.touchesEnded(1);
+}
+
+void FixtureArrangerCanvas::cancelTouch() {
+    m_longPress.stop();
+    if (!m_touchDown) return;
+    m_touchDown = false;
+    touch.touchesCancelled(1);
+}
+
+void FixtureArrangerCanvas::wheelEvent(QWheelEvent* e) {
+    cancelTouch();
+    if (!wheelZoom.active() || e->phase() == Qt::ScrollBegin) {
+        m_wheelLocation = e->position();
+        wheelZoom.began(toCanvas(m_wheelLocation));
+    }
+    // The wheel moves the pan location: down or right away from the reference.
+    const QPoint pixels = e->pixelDelta();
+    const QPointF step = !pixels.isNull() ? QPointF(pixels) : QPointF(e->angleDelta()) / 8.0;
+    m_wheelLocation -= step;
+    wheelZoom.changed(toCanvas(m_wheelLocation));
+    redraw();
+    if (e->phase() == Qt::ScrollEnd)
+        endWheel();
+    else
+        m_wheelIdle.start();
+    e->accept();
+}
+
+void FixtureArrangerCanvas::endWheel() {
+    m_wheelIdle.stop();
+    if (wheelZoom.active()) wheelZoom.ended();
+    redraw();
+}
+
+void FixtureArrangerCanvas::contextMenuEvent(QContextMenuEvent* e) {
+    cancelTouch();
+    if (secondaryClick) secondaryClick(e->pos());
+}
+
+void FixtureArrangerCanvas::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        touch.dragAll = true;
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void FixtureArrangerCanvas::keyReleaseEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat()) {
+        touch.dragAll = false;
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
+bool FixtureArrangerCanvas::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::NativeGesture: {
+            auto* g = static_cast<QNativeGestureEvent*>(e);
+            if (g->gestureType() == Qt::BeginNativeGesture) {
+                cancelTouch();
+                m_nativeScale = 1.0;
+                zoom.lastZoomScale = 1.0;
+            } else if (g->gestureType() == Qt::ZoomNativeGesture) {
+                m_nativeScale *= 1.0 + g->value();
+                zoom.pinchPoint = toCanvas(g->position());
+                zoom.pinchScale = m_nativeScale;
+                zoom.applyPinchScale();
+                redraw();
+            } else if (g->gestureType() == Qt::EndNativeGesture) {
+                zoom.lastZoomScale = 1.0;
+            }
+            return true;
+        }
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel: {
+            auto* t = static_cast<QTouchEvent*>(e);
+            const auto& points = t->points();
+            if (points.size() < 2 || e->type() == QEvent::TouchEnd ||
+                e->type() == QEvent::TouchCancel) {
+                zoom.lastZoomScale = 1.0;
+                m_touchStartDistance = 0;
+                m_painter.endDragOrSwipe();
+                e->accept();
+                return true;
+            }
+            // Two fingers: the centre pans, the spread pinches.
+            const QPointF a = points[0].position(), b = points[1].position();
+            const QPointF centre = (a + b) / 2;
+            const double spread = std::hypot(a.x() - b.x(), a.y() - b.y());
+            if (m_touchStartDistance <= 0) {
+                cancelTouch();
+                m_touchStartDistance = spread > 0 ? spread : 1;
+                m_touchLastCentre = centre;
+                zoom.lastZoomScale = 1.0;
+            } else {
+                m_painter.isDraggingOrSwiping = true;
+                if (m_model.currentFixtureModeType != FixtureModeType::WARP)
+                    touch.moveAll(toCanvas(centre - m_touchLastCentre));
+                m_touchLastCentre = centre;
+                zoom.pinchPoint = toCanvas(centre);
+                zoom.pinchScale = spread / m_touchStartDistance;
+                zoom.applyPinchScale();
+                redraw();
+            }
+            e->accept();
+            return true;
+        }
+        default:
+            return QWidget::event(e);
+    }
+}
+
+}  // namespace Plendra

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+#include "Canvas/CanvasTouchController.h"
+#include "Canvas/ScrollWheelZoom.h"
+#include "Canvas/Views/FixtureImageRenderer.h"
+
+namespace Plendra {
+
+// The canvas widget: shows the painted image and turns the desktop's input
+// into canvas gestures. The mouse is one finger; two touch points pan or
+// pinch; the wheel zooms (ended by its phase or 150 ms without events); a
+// native zoom gesture pinches; the secondary click and a long press are
+// reported; Space held drags the whole canvas. A starting gesture cancels the
+// one-finger touch.
+class FixtureArrangerCanvas : public QWidget {
+public:
+    FixtureArrangerCanvas(FixtureModel& model, FixturePainter& painter, QWidget* parent = nullptr);
+    ~FixtureArrangerCanvas() override;
+
+    ZoomViewModel zoom;
+    WarpViewModel warp;
+    FixtureSnapGridView grid;
+    CanvasTouchController touch;
+    ScrollWheelZoom wheelZoom;
+    FixtureImageRenderer renderer;
+
+    std::function<void(QPoint)> secondaryClick;
+    std::function<void(QPoint)> longPress;
+
+    void setShowSnapGrid(bool on);
+    static constexpr int kWheelIdleMs = 150;
+    static constexpr int kLongPressMs = 500;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+    void keyPressEvent(QKeyEvent*) override;
+    void keyReleaseEvent(QKeyEvent*) override;
+    bool event(QEvent*) override;
+
+private:
+    void cancelTouch();
+    void endWheel();
+    void redraw();
+
+    FixtureModel& m_model;
+    FixturePainter& m_painter;
+    QTimer m_wheelIdle;
+    QTimer m_longPress;
+    QPointF m_wheelLocation;
+    QPoint m_pressPoint;
+    bool m_touchDown = false;
+    double m_nativeScale = 1.0;
+    double m_touchStartDistance = 0;
+    QPointF m_touchLastCentre;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,97 @@
+#include "Canvas/Views/FixtureArrangerCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTest>
+#include <QWheelEvent>
+
+#include "CanvasViewsApp.h"
+
+namespace Plendra {
+namespace {
+
+class CanvasWidgetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvasViewsApplication();
+        canvas = std::make_unique<FixtureArrangerCanvas>(model, painter);
+        canvas->resize(800, 600);
+        canvas->show();
+        view = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {100, 100, 40, 40});
+        model.fixturesDictionary.push_back({view, nullptr});
+    }
+    void wheel(QPoint at, int dy, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+        QWheelEvent e(at, canvas->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton,
+                      Qt::NoModifier, phase, false);
+        QApplication::sendEvent(canvas.get(), &e);
+    }
+
+    FixtureModel model;
+    FixturePainter painter;
+    std::unique_ptr<FixtureArrangerCanvas> canvas;
+    TessaroTouchMoveView::Ref view;
+};
+
+TEST_F(CanvasWidgetTest, ClickSelectsAndPaints) {
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    EXPECT_EQ(view->tessaroSelectedMode, TessaroSelectedMode::Selected);
+    EXPECT_FALSE(canvas->renderer.image().isNull());
+    EXPECT_GT(painter.drawCount, 0);
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    EXPECT_EQ(view->tessaroSelectedMode, TessaroSelectedMode::Unselected);
+}
+
+TEST_F(CanvasWidgetTest, WheelDownZoomsInUpZoomsOutAndEndsWhenIdle) {
+    wheel({400, 300}, -120);
+    const double in = canvas->zoom.currentZoom;
+    EXPECT_GT(in, 1.0);
+    EXPECT_GT(view->frame().width, 40);
+    QTest::qWait(FixtureArrangerCanvas::kWheelIdleMs + 100);
+    EXPECT_EQ(canvas->zoom.lastZoomScale, 1.0);
+    EXPECT_FALSE(canvas->wheelZoom.active());
+    wheel({400, 300}, 120);
+    EXPECT_LT(canvas->zoom.currentZoom, in);
+    wheel({400, 300}, 0, Qt::ScrollEnd);
+    EXPECT_FALSE(canvas->wheelZoom.active());
+}
+
+TEST_F(CanvasWidgetTest, GesturesCancelTheTouchSecondaryClickAndSpaceDrag) {
+    std::vector<CanvasTouchController::Frames> undo;
+    canvas->touch.registerUndo = [&](const auto&, const auto& after) { undo.push_back(after); };
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    wheel({400, 300}, -120);  // a starting gesture cancels the touch
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    EXPECT_TRUE(undo.empty());
+
+    QPoint clicked;
+    canvas->secondaryClick = [&](QPoint p) { clicked = p; };
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 6),
+                           canvas->mapToGlobal(QPoint(5, 6)));
+    QApplication::sendEvent(canvas.get(), &menu);
+    EXPECT_EQ(clicked, QPoint(5, 6));
+
+    const CanvasPoint before = view->center();
+    QTest::keyPress(canvas.get(), Qt::Key_Space);
+    QTest::keyPress(canvas.get(), Qt::Key_Space, {}, -1);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(500, 500));
+    QTest::mouseMove(canvas.get(), QPoint(530, 510));
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(530, 510));
+    QTest::keyRelease(canvas.get(), Qt::Key_Space);
+    EXPECT_NEAR(view->center().x, before.x + 30, 1e-9);
+    EXPECT_NEAR(view->center().y, before.y + 10, 1e-9);
+    EXPECT_FALSE(canvas->touch.dragAll);
+}
+
+TEST_F(CanvasWidgetTest, LongPressIsReported) {
+    int pressed = 0;
+    canvas->longPress = [&](QPoint) { ++pressed; };
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::qWait(FixtureArrangerCanvas::kLongPressMs + 150);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
+    EXPECT_EQ(pressed, 1);
+}
+
+}  // namespace
+}  // namespace Plendra
