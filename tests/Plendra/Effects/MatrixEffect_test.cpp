@@ -15,19 +15,8 @@
 namespace PlendraTest {
 namespace {
 
-class MatrixEffectTest : public EffectTest {
+class MatrixBaseTest : public MatrixEffectTest {
 protected:
-    void SetUp() override {
-        EffectTest::SetUp();
-        engine->matrixPainterFactory = [](int64_t w, int64_t h) {
-            return std::make_unique<MatrixTestPainter>(w, h);
-        };
-    }
-
-    static MatrixTestPainter& painterOf(MatrixEffect& e) {
-        return static_cast<MatrixTestPainter&>(e.painter());
-    }
-
     TessaroTouchMoveView::Ref viewAt(int64_t address, CanvasRect frame) {
         auto v = addFixture(address);
         v->setFrame(frame);
@@ -35,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(MatrixEffectTest, BoxOfTheViewsAndTheCellUnderEachCentre) {
+TEST_F(MatrixBaseTest, BoxOfTheViewsAndTheCellUnderEachCentre) {
     auto view = viewAt(0, {10, 20, 30, 30});
     auto effect =
         std::static_pointer_cast<MatrixEffect>(play(layer(8, 1, {rgb(255, 0, 0)}), {view}));
@@ -55,7 +44,7 @@ TEST_F(MatrixEffectTest, BoxOfTheViewsAndTheCellUnderEachCentre) {
     EXPECT_EQ(engine->matrixImageViewModel.frame(), (CanvasRect{0, 0, 0, 0}));
 }
 
-TEST_F(MatrixEffectTest, ACellJustPastTheGridIsTheLastCell) {
+TEST_F(MatrixBaseTest, ACellJustPastTheGridIsTheLastCell) {
     // A wide view and a sliver at the right and bottom edge: the sliver's
     // centre rounds to cell 100, which the grid does not have.
     auto wide = viewAt(0, {0, 0, 99.4, 99.4});
@@ -70,7 +59,7 @@ TEST_F(MatrixEffectTest, ACellJustPastTheGridIsTheLastCell) {
     EXPECT_EQ(effect->cellOf(bad), std::make_pair(int64_t(0), int64_t(0)));
 }
 
-TEST_F(MatrixEffectTest, FixturesTakeTheColourOfTheirCell) {
+TEST_F(MatrixBaseTest, FixturesTakeTheColourOfTheirCell) {
     // Five views across a 100-wide box; a knight rider bar of blue over red
     // at p = 0.25 covers cells 45..54, so only the middle view is blue.
     std::vector<TessaroTouchMoveView::Ref> row;
@@ -92,7 +81,7 @@ TEST_F(MatrixEffectTest, FixturesTakeTheColourOfTheirCell) {
     EXPECT_EQ(painterOf(*effect).calls.size(), drawn);
 }
 
-TEST_F(MatrixEffectTest, PlayWriteScreenLeavesOtherAreasFixturesAlone) {
+TEST_F(MatrixBaseTest, PlayWriteScreenLeavesOtherAreasFixturesAlone) {
     auto a = viewAt(0, {0, 0, 50, 50});
     auto b = viewAt(3, {50, 0, 50, 50});
     auto effect = play(layer(8, 1, {rgb(0, 255, 0)}), {a, b});
@@ -105,7 +94,7 @@ TEST_F(MatrixEffectTest, PlayWriteScreenLeavesOtherAreasFixturesAlone) {
     EXPECT_EQ(rgbAt(3), (std::vector<int>{0, 0, 0}));
 }
 
-TEST_F(MatrixEffectTest, LoopDurationAndFactory) {
+TEST_F(MatrixBaseTest, LoopDurationAndFactory) {
     auto effect = std::make_shared<KnightRiderMatrixEffect>(*engine);
     for (float bad : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
         effect->setLoopDuration(bad);
@@ -121,7 +110,10 @@ TEST_F(MatrixEffectTest, LoopDurationAndFactory) {
         int64_t type;
         bool matrix;
     };
-    for (auto c : {Case{6, true}, Case{8, true}, Case{9, true}, Case{14, false}, Case{0, false}}) {
+    // Every matrix type but bouncing (12) hides the colour-mix button.
+    for (auto c :
+         {Case{5, true}, Case{6, true}, Case{7, true}, Case{8, true}, Case{9, true}, Case{10, true},
+          Case{11, true}, Case{12, false}, Case{13, true}, Case{14, false}, Case{0, false}}) {
         auto made = makeEffect(*engine, c.type);
         EXPECT_EQ(isMatrixEffect(*made), c.matrix) << c.type;
     }
@@ -138,7 +130,7 @@ struct BarCase {
     std::vector<double> lefts;  // one per bar, in drawing order
 };
 
-class KnightRiderTest : public MatrixEffectTest, public ::testing::WithParamInterface<BarCase> {};
+class KnightRiderTest : public MatrixBaseTest, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(KnightRiderTest, BarPlaces) {
     const BarCase& c = GetParam();
@@ -189,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // offsets 0, 0.75, 0.5: centres 0, 50, 100
                       BarCase{0.0f, 0, 0, 0, {kRed, kBlue, kRed, kBlue}, {-5, 45, 95}}));
 
-TEST_F(MatrixEffectTest, BurstRings) {
+TEST_F(MatrixBaseTest, BurstRings) {
     BurstMatrixEffect effect(*engine);
     effect.mColors = {kRed, kBlue};
     auto& painter = painterOf(effect);
@@ -222,7 +214,7 @@ TEST_F(MatrixEffectTest, BurstRings) {
     EXPECT_TRUE(painter.ofKind("radial").empty());
 }
 
-TEST_F(MatrixEffectTest, RandomFillBlockSizes) {
+TEST_F(MatrixBaseTest, RandomFillBlockSizes) {
     RandomFillMatrixEffect effect(*engine);
     struct Case {
         int width, height;
@@ -240,7 +232,7 @@ TEST_F(MatrixEffectTest, RandomFillBlockSizes) {
     }
 }
 
-TEST_F(MatrixEffectTest, RandomFillFrames) {
+TEST_F(MatrixBaseTest, RandomFillFrames) {
     RandomFillMatrixEffect effect(*engine);
     effect.mColors = {kRed, kBlue};
     auto& painter = painterOf(effect);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "EffectTestSupport.h"
+#include "Effects/MatrixEffect.h"
 #include "Effects/MatrixPainter.h"
 
 namespace PlendraTest {
@@ -70,6 +72,21 @@ protected:
     Plendra::RgbaColor loadedPixel(int64_t x, int64_t y) const override {
         if (loaded.empty()) return {0, 0, 0, 0};
         return loaded[size_t(x + y * widthMatrix)];
+    }
+};
+
+// An effect test whose matrix effects paint with the recording painter.
+class MatrixEffectTest : public EffectTest {
+protected:
+    void SetUp() override {
+        EffectTest::SetUp();
+        engine->matrixPainterFactory = [](int64_t w, int64_t h) {
+            return std::make_unique<MatrixTestPainter>(w, h);
+        };
+    }
+
+    static MatrixTestPainter& painterOf(Plendra::MatrixEffect& e) {
+        return static_cast<MatrixTestPainter&>(e.painter());
     }
 };
 
