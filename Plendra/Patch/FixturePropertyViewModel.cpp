@@ -1,0 +1,233 @@
+#include "Patch/FixturePropertyViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "Patch/SizeType.h"
+
+namespace Plendra {
+
+namespace {
+
+RgbaColor areaColour(const ProjectManager& manager, TessaroArea* area) {
+    const auto& colours = ProjectManager::areaColors();
+    auto& areas = manager.currentAreas;
+    auto at = std::find(areas.begin(), areas.end(), area);
+    int64_t c = at == areas.end() ? (areas.empty() ? 0 : areas.front()->color()) : (*at)->color();
+    int64_t n = int64_t(colours.size());
+    const auto& rgb = colours[size_t(((c % n) + n) % n)];
+    return RgbaColor{rgb[0], rgb[1], rgb[2], 1};
+}
+
+void reselect(TessaroTouchMoveView& view) {
+    view.setTessaroSelectedMode(TessaroSelectedMode::Selected);
+    view.canUpdateEffect = true;
+}
+
+}  // namespace
+
+FixturePropertyViewModel::FixturePropertyViewModel(ProjectManager& manager) : m_manager(manager) {}
+
+FixturePropertyViewModel& FixturePropertyViewModel::shared() {
+    static auto* model = new FixturePropertyViewModel(ProjectManager::shared());
+    return *model;
+}
+
+std::vector<FixturePropertyViewModel::Selected> FixturePropertyViewModel::selected() const {
+    return neighbours.selectedFixtures ? neighbours.selectedFixtures() : std::vector<Selected>{};
+}
+
+void FixturePropertyViewModel::redraw() const {
+    if (neighbours.redraw) neighbours.redraw();
+}
+
+void FixturePropertyViewModel::setChangingProperty(AddFixtureSelectionType property) {
+    m_changingProperty = property;
+    if (property == AddFixtureSelectionType::SIZE) {
+        selectionData = SizeTypes::shortNames();
+        selectionData.pop_back();  // "Various" is never chosen
+    } else if (property == AddFixtureSelectionType::AREA) {
+        selectionData = m_manager.currentAreaNames();
+    }
+}
+
+void FixturePropertyViewModel::applyChangedProperty() {
+    switch (m_changingProperty) {
+        case AddFixtureSelectionType::SIZE:
+            // Only the five stored sizes and Various name a row.
+            if (changePropertyIndex >= 0 &&
+                changePropertyIndex <= int64_t(TessaroTouchMoveSize::Various)) {
+                selectedFixturesSize = TessaroTouchMoveSize(changePropertyIndex);
+                changeSize();
+                if (updateSizeLabel) updateSizeLabel(changePropertyIndex);
+            }
+            break;
+        case AddFixtureSelectionType::AREA:
+            if (m_manager.selectedFixturesUsedInLayers()) {
+                if (showEffectsWillChangeMessage) showEffectsWillChangeMessage(false);
+            } else {
+                changeArea();
+            }
+            break;
+        case AddFixtureSelectionType::ROTATION:
+            if (updateRotationLabel) updateRotationLabel(selectedFixturesRotation);
+            break;
+        default:
+            break;
+    }
+    if (reloadEditTableView) reloadEditTableView();
+}
+
+void FixturePropertyViewModel::changeName(const std::string& name) {
+    for (auto& s : selected())
+        if (s.fixture) s.fixture->setName(name);
+    m_manager.saveContext();
+    redraw();
+}
+
+void FixturePropertyViewModel::changeShape(TessaroTouchMoveShape shape) {
+    for (auto& s : selected()) {
+        auto& v = *s.view;
+        if (v.shape != TessaroTouchMoveShape::Circle && v.shape != TessaroTouchMoveShape::Square)
+            continue;  // only single fixtures can be round or square
+        if (shape == TessaroTouchMoveShape::Circle || shape == TessaroTouchMoveShape::Square) {
+            v.shape = shape;
+            if (s.fixture) s.fixture->setShape(shape == TessaroTouchMoveShape::Circle ? 1 : 5);
+        }
+        if (v.shape == TessaroTouchMoveShape::Square) v.fixtureFillColor = RgbaColor::white();
+        reselect(v);
+    }
+}
+
+void FixturePropertyViewModel::changeSize() {
+    if (selectedFixturesSize != TessaroTouchMoveSize::Various) {
+        for (auto& s : selected()) {
+            s.view->tessaroViewSize = selectedFixturesSize;
+            s.view->applySize();
+            if (s.fixture) s.fixture->setSize(int16_t(selectedFixturesSize));
+        }
+    }
+    m_manager.saveContext();
+    redraw();
+}
+
+void FixturePropertyViewModel::changeRotation(int64_t degrees) {
+    degrees = std::clamp<int64_t>(degrees, -32768, 32767);
+    for (auto& s : selected()) {
+        if (s.fixture) s.fixture->setRotationDegrees(int16_t(degrees));
+        s.view->setRotationAngle(double(degrees));
+        s.view->angleToMove = double(degrees) / 180.0 * std::numbers::pi;
+        s.view->applyRotation();
+        selectedFixturesRotation = degrees;
+        applyChangedProperty();
+    }
+    m_manager.saveContext();
+    redraw();
+}
+
+void FixturePropertyViewModel::changeMatrixArrangement() {
+    auto numbers = [this](const TessaroTouchMoveView& v) {
+        return MatrixArrangements::numbering(matrixArrangement, int64_t(v.rows),
+                                             int64_t(v.columns));
+    };
+    for (auto& s : selected()) {
+        auto& v = *s.view;
+        if (v.shape == TessaroTouchMoveShape::Matrix || v.shape == TessaroTouchMoveShape::Bar) {
+            v.arrangementType = int(matrixArrangement);
+            auto tags = numbers(v);
+            if (tags.size() == v.cells().size())
+                for (size_t i = 0; i < tags.size(); ++i) v.cells()[i]->tag = tags[i];
+        }
+        if (s.fixture) {
+            s.fixture->setArrangement(MatrixArrangements::storedCode(matrixArrangement));
+            m_manager.saveContext();
+        }
+        if (neighbours.lightUp) neighbours.lightUp(s.view);
+    }
+    if (updateMatrixImage) updateMatrixImage(MatrixArrangements::storedCode(matrixArrangement));
+    redraw();
+}
+
+void FixturePropertyViewModel::changeArea() {
+    auto& areas = m_manager.currentAreas;
+    if (changePropertyIndex < 0 || size_t(changePropertyIndex) >= areas.size()) return;
+    selectedFixturesArea = areas[size_t(changePropertyIndex)];
+    moveSelectedFixturesToArea();
+    if (updateAreaLabel) updateAreaLabel(selectedFixturesArea->name().value_or(""));
+}
+
+void FixturePropertyViewModel::moveSelectedFixturesToArea() {
+    TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas.front();
+    TessaroArea* target = selectedFixturesArea;
+    for (auto& s : selected()) {
+        if (!s.fixture || !target) continue;
+        TessaroArea* old = s.fixture->area();
+        if ((old != first || !old) && newArea) continue;  // a new area takes only the first's
+        if (neighbours.moveEffectFixtures) neighbours.moveEffectFixtures(*s.view, old, target);
+        s.fixture->setArea(target);
+        RgbaColor colour = areaColour(m_manager, target);
+        for (auto& v : s.view->effectViews()) {
+            v->selectedColor = colour;
+            reselect(*v);
+            v->isEnabled = true;
+        }
+        s.view->selectedColor = colour;
+        reselect(*s.view);
+        s.view->isEnabled = true;
+        s.view->notifySelectionChanged();
+        for (auto* layer : s.fixture->layer()) {
+            if (layer->area() && layer->area() == first) continue;
+            s.fixture->removeLayerObject(layer);
+        }
+        m_manager.deleteFixtureCells(*s.fixture, false);
+        m_manager.saveContext();
+    }
+    newArea = false;
+    redraw();
+    if (neighbours.refreshAreaCells) neighbours.refreshAreaCells();
+    if (neighbours.isTablet && neighbours.isTablet()) m_manager.ensureCurrentArea();
+}
+
+void FixturePropertyViewModel::reassignFixturesOfDeletedArea() {
+    auto& areas = m_manager.currentAreas;
+    if (deletedFixturesArea < 0 || size_t(deletedFixturesArea) >= areas.size()) return;
+    TessaroArea* deleted = areas[size_t(deletedFixturesArea)];
+    TessaroArea* first = areas.front();
+    if (deleted == first) return;  // the first area is never deleted
+    const auto& c = ProjectManager::areaColors()[0];
+    auto all = neighbours.allFixtures ? neighbours.allFixtures() : std::vector<Selected>{};
+    for (auto& s : all) {
+        if (!s.fixture || s.fixture->area() != deleted) continue;
+        s.fixture->setArea(first);
+        m_manager.saveContext();
+        if (s.view) s.view->selectedColor = RgbaColor{c[0], c[1], c[2], 1};
+    }
+    redraw();
+}
+
+void FixturePropertyViewModel::updateShapeSection() {
+    auto s = selected();
+    auto every = [&](int16_t code) {
+        return std::all_of(s.begin(), s.end(),
+                           [code](auto& x) { return x.fixture && x.fixture->shape() == code; });
+    };
+    auto any = [&](int16_t code) {
+        return std::any_of(s.begin(), s.end(),
+                           [code](auto& x) { return x.fixture && x.fixture->shape() == code; });
+    };
+    auto show = [this](AddFixtureType kind) {
+        fixturesAreAllTheSame = kind;
+        if (showShapeArea) showShapeArea(kind);
+    };
+    if (every(3)) return show(AddFixtureType::MATRIX);
+    if (every(4)) return show(AddFixtureType::STRIP);
+    if (any(3) || any(4)) {
+        fixturesAreAllTheSame.reset();
+        if (hideShapeArea) hideShapeArea();
+        return;
+    }
+    show(AddFixtureType::MONO);
+}
+
+}  // namespace Plendra

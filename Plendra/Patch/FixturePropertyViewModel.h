@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Canvas/TessaroTouchMoveView.h"
+#include "Patch/AddFixtureSelectionType.h"
+#include "Patch/MatrixArrangementType.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+// The properties of the fixtures selected on the canvas (name, shape, size, area,
+// rotation, matrix arrangement), applied to the stored fixture and its canvas view.
+class FixturePropertyViewModel {
+public:
+    struct Selected {
+        TessaroTouchMoveView::Ref view;
+        TessaroFixture* fixture = nullptr;  // none when the view has no stored fixture
+    };
+    // What the canvas and the effects engine supply; each may be left unset.
+    struct Neighbours {
+        std::function<std::vector<Selected>()> selectedFixtures;
+        std::function<std::vector<Selected>()> allFixtures;
+        std::function<void()> redraw;
+        // The view's effect cells leave the play/write list of `from` for that of `to`.
+        std::function<void(const TessaroTouchMoveView&, TessaroArea* from, TessaroArea* to)>
+            moveEffectFixtures;
+        std::function<void(const TessaroTouchMoveView::Ref&)> lightUp;
+        std::function<void()> refreshAreaCells;
+        std::function<bool()> isTablet;
+    };
+
+    explicit FixturePropertyViewModel(ProjectManager& manager);
+    static FixturePropertyViewModel& shared();
+
+    Neighbours neighbours;
+    std::vector<std::string> selectionData;
+    std::function<void(const std::string&)> updateAreaLabel;
+    std::function<void(int64_t)> updateSizeLabel;
+    std::function<void(int64_t)> updateRotationLabel;
+    std::function<void(int64_t)> updateMatrixImage;
+    std::function<void(AddFixtureType)> showShapeArea;
+    std::function<void()> hideShapeArea;
+    std::function<void()> reloadEditTableView;
+    std::function<void(bool)> showEffectsWillChangeMessage;
+
+    std::optional<AddFixtureType> fixturesAreAllTheSame;
+    MatrixArrangementType matrixArrangement = MatrixArrangementType::RIGHT_DOWN;
+    int64_t changePropertyIndex = 0;
+    TessaroTouchMoveShape selectedViewsShape = TessaroTouchMoveShape::Circle;
+    TessaroArea* selectedFixturesArea = nullptr;
+    int64_t selectedFixturesRotation = 0;
+    int64_t deletedFixturesArea = 0;
+    TessaroTouchMoveSize selectedFixturesSize = TessaroTouchMoveSize::M;
+    bool newArea = false;
+    std::string selectedFixtureName;
+
+    AddFixtureSelectionType changingProperty() const { return m_changingProperty; }
+    void setChangingProperty(AddFixtureSelectionType property);
+
+    void applyChangedProperty();
+    void changeName(const std::string& name);
+    void changeShape(TessaroTouchMoveShape shape);
+    void changeSize();
+    void changeRotation(int64_t degrees);
+    void changeMatrixArrangement();
+    void changeArea();
+    void moveSelectedFixturesToArea();
+    void reassignFixturesOfDeletedArea();
+    void updateShapeSection();
+
+private:
+    std::vector<Selected> selected() const;
+    void redraw() const;
+
+    ProjectManager& m_manager;
+    AddFixtureSelectionType m_changingProperty = AddFixtureSelectionType::FIXTURE_TYPE;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,227 @@
+#include "Patch/FixturePropertyViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
+
+using namespace Plendra;
+using S = AddFixtureSelectionType;
+using Shape = TessaroTouchMoveShape;
+
+namespace {
+
+class FixturePropertyTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    FixturePropertyViewModel model{pm};
+    std::vector<FixturePropertyViewModel::Selected> selection, all;
+    int redraws = 0;
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        pm.addArea("Stage", 1);
+        pm.addArea("Bar", 2);
+        pm.reloadCurrentAreas();
+        model.neighbours.selectedFixtures = [this] { return selection; };
+        model.neighbours.allFixtures = [this] { return all; };
+        model.neighbours.redraw = [this] { ++redraws; };
+        pm.neighbours.selectedFixtures = [this] {
+            std::vector<TessaroFixture*> f;
+            for (auto& s : selection) f.push_back(s.fixture);
+            return f;
+        };
+    }
+    TessaroArea* area(size_t i) { return pm.currentAreas.at(i); }
+    FixturePropertyViewModel::Selected add(int16_t shapeCode, Shape shape, TessaroArea* in,
+                                           bool select = true) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setShape(shapeCode);
+        f->setRows(1), f->setColumns(1);
+        in->addFixturesObject(f);
+        FixturePropertyViewModel::Selected s{TessaroTouchMoveView::make(shape), f};
+        all.push_back(s);
+        if (select) selection.push_back(s);
+        return s;
+    }
+};
+
+TEST_F(FixturePropertyTest, SizeListAndSizes) {
+    auto a = add(1, Shape::Circle, area(0));
+    auto b = add(5, Shape::Square, area(0));
+    model.setChangingProperty(S::SIZE);
+    EXPECT_EQ(model.selectionData, (std::vector<std::string>{"XS", "S", "M", "L", "XL"}));
+    int64_t label = -1;
+    model.updateSizeLabel = [&](int64_t i) { label = i; };
+    model.changePropertyIndex = 3;
+    model.applyChangedProperty();
+    EXPECT_EQ(a.fixture->size(), 3);
+    EXPECT_EQ(b.view->tessaroViewSize, TessaroTouchMoveSize::L);
+    EXPECT_EQ(label, 3);
+    // Various, or a row past the list, changes nothing.
+    model.changePropertyIndex = 5;
+    model.applyChangedProperty();
+    model.changePropertyIndex = 99;
+    model.applyChangedProperty();
+    EXPECT_EQ(a.fixture->size(), 3);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT DISTINCT size FROM TessaroFixture"), "3\n");
+}
+
+TEST_F(FixturePropertyTest, ShapeSectionForEachSelection) {
+    struct Case {
+        std::vector<int16_t> codes;
+        std::optional<AddFixtureType> shown;
+    };
+    const Case cases[] = {
+        {{1, 5, 2}, AddFixtureType::MONO},
+        {{3, 3}, AddFixtureType::MATRIX},
+        {{4}, AddFixtureType::STRIP},
+        {{3, 4}, std::nullopt},
+        {{3, 1}, std::nullopt},
+        {{4, 5}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        selection.clear();
+        for (auto code : c.codes) add(code, Shape::Circle, area(0));
+        std::optional<AddFixtureType> shown;
+        bool hidden = false;
+        model.showShapeArea = [&](AddFixtureType t) { shown = t; };
+        model.hideShapeArea = [&] { hidden = true; };
+        model.updateShapeSection();
+        EXPECT_EQ(model.fixturesAreAllTheSame, c.shown);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(hidden, !c.shown);
+    }
+}
+
+TEST_F(FixturePropertyTest, SquareChangesOnlyRoundCapableViews) {
+    auto round = add(1, Shape::Circle, area(0));
+    auto matrix = add(3, Shape::Matrix, area(0));
+    model.changeShape(Shape::Square);
+    EXPECT_EQ(round.view->shape, Shape::Square);
+    EXPECT_EQ(round.fixture->shape(), 5);
+    EXPECT_EQ(round.view->fixtureFillColor, RgbaColor::white());
+    EXPECT_EQ(matrix.view->shape, Shape::Matrix);
+    EXPECT_EQ(matrix.fixture->shape(), 3);
+    model.changeShape(Shape::Circle);
+    EXPECT_EQ(round.fixture->shape(), 1);
+}
+
+TEST_F(FixturePropertyTest, NameRotationAndArrangementAreStored) {
+    auto m = add(3, Shape::Matrix, area(0));
+    m.view->rows = 2, m.view->columns = 2;
+    m.view->setCells({TessaroTouchMoveView::make(Shape::MatrixSub),
+                      TessaroTouchMoveView::make(Shape::MatrixSub),
+                      TessaroTouchMoveView::make(Shape::MatrixSub),
+                      TessaroTouchMoveView::make(Shape::MatrixSub)});
+    for (const std::string& name :
+         {std::string(""), std::string("Ünïcødé 灯"), std::string(5000, 'x')}) {
+        model.changeName(name);
+        EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT length(name) FROM TessaroFixture"),
+                  std::to_string(name.empty()           ? 0
+                                 : name == "Ünïcødé 灯" ? 9
+                                                        : 5000) +
+                      "\n");
+    }
+    model.setChangingProperty(S::ROTATION);
+    int64_t rotation = -1;
+    model.updateRotationLabel = [&](int64_t d) { rotation = d; };
+    model.changeRotation(90);
+    EXPECT_EQ(m.fixture->rotationDegrees(), 90);
+    EXPECT_EQ(rotation, 90);
+    EXPECT_NEAR(m.view->angleToMove, 1.5707963, 1e-6);
+
+    int64_t image = 0;
+    int lit = 0;
+    model.updateMatrixImage = [&](int64_t code) { image = code; };
+    model.neighbours.lightUp = [&](auto&) { ++lit; };
+    model.matrixArrangement = MatrixArrangementType::UP_LEFT_ALT;
+    model.changeMatrixArrangement();
+    EXPECT_EQ(m.fixture->arrangement(), 16);
+    EXPECT_EQ(image, 16);
+    EXPECT_EQ(lit, 1);
+    // 2 x 2: the last column upwards, then column 0 downwards: 3 2 / 4 1.
+    std::vector<int> tags;
+    for (auto& c : m.view->cells()) tags.push_back(c->tag);
+    EXPECT_EQ(tags, (std::vector<int>{3, 2, 4, 1}));
+    EXPECT_EQ(
+        StoreTest::sql(pm.storePath(), "SELECT arrangement, rotationDegrees FROM TessaroFixture"),
+        "16|90\n");
+}
+
+TEST_F(FixturePropertyTest, AreaMovesAskFirstWhenEffectsWouldChange) {
+    auto f = add(1, Shape::Circle, area(1));
+    auto* layer = pm.context().insert<TessaroLayer>();
+    layer->setArea(area(1));
+    f.fixture->addLayerObject(layer);
+    std::vector<std::pair<TessaroArea*, TessaroArea*>> moves;
+    model.neighbours.moveEffectFixtures = [&](auto&, TessaroArea* a, TessaroArea* b) {
+        moves.push_back({a, b});
+    };
+    std::optional<bool> asked;
+    model.showEffectsWillChangeMessage = [&](bool b) { asked = b; };
+    model.setChangingProperty(S::AREA);
+    EXPECT_EQ(model.selectionData, (std::vector<std::string>{"Global", "Stage", "Bar"}));
+    model.changePropertyIndex = 2;
+    model.applyChangedProperty();
+    EXPECT_EQ(asked, false);
+    EXPECT_EQ(f.fixture->area(), area(1));  // nothing moved before the answer
+    std::string label;
+    model.updateAreaLabel = [&](const std::string& s) { label = s; };
+    model.changeArea();  // "Continue"
+    EXPECT_EQ(f.fixture->area(), area(2));
+    EXPECT_EQ(label, "Bar");
+    EXPECT_TRUE(f.fixture->layer().empty());
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0], std::make_pair(area(1), area(2)));
+    // Layers of the first area keep the fixture, and the move needs no answer.
+    auto* global = pm.context().insert<TessaroLayer>();
+    global->setArea(area(0));
+    f.fixture->addLayerObject(global);
+    asked.reset();
+    model.changePropertyIndex = 1;
+    model.applyChangedProperty();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(f.fixture->area(), area(1));
+    EXPECT_EQ(f.fixture->layer().size(), 1u);
+    model.changePropertyIndex = 7;  // no such area
+    model.changeArea();
+    EXPECT_EQ(f.fixture->area(), area(1));
+}
+
+TEST_F(FixturePropertyTest, ANewAreaTakesOnlyFixturesOfTheFirst) {
+    auto first = add(1, Shape::Circle, area(0));
+    auto other = add(1, Shape::Circle, area(1));
+    RgbaColor before = other.view->selectedColor;
+    model.newArea = true;
+    model.selectedFixturesArea = area(2);
+    model.moveSelectedFixturesToArea();
+    EXPECT_EQ(first.fixture->area(), area(2));
+    EXPECT_EQ(other.fixture->area(), area(1));
+    EXPECT_EQ(other.view->selectedColor, before);
+    EXPECT_FALSE(model.newArea);
+}
+
+TEST_F(FixturePropertyTest, DeletedAreaHandsEveryFixtureToTheFirst) {
+    auto selected = add(1, Shape::Circle, area(1));
+    auto unselected = add(1, Shape::Circle, area(1), false);
+    auto elsewhere = add(1, Shape::Circle, area(2), false);
+    model.deletedFixturesArea = 1;
+    model.reassignFixturesOfDeletedArea();
+    const auto& c = ProjectManager::areaColors()[0];
+    for (auto* s : {&selected, &unselected}) {
+        EXPECT_EQ(s->fixture->area(), area(0));
+        EXPECT_EQ(s->view->selectedColor, (RgbaColor{c[0], c[1], c[2], 1}));
+    }
+    EXPECT_EQ(elsewhere.fixture->area(), area(2));
+    model.deletedFixturesArea = 0;  // the first area is never handed on
+    model.reassignFixturesOfDeletedArea();
+    model.deletedFixturesArea = -4;
+    model.reassignFixturesOfDeletedArea();
+    EXPECT_EQ(selected.fixture->area(), area(0));
+}
+
+}  // namespace
