@@ -1,0 +1,65 @@
+#include "Canvas/CloudVersionAlertModel.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace Plendra {
+
+namespace {
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+}  // namespace
+
+bool CloudVersionAlertModel::mayReceiveToken(const std::string& url) const {
+    if (cloudHost.empty()) return false;
+    const std::string scheme = "https://";
+    if (lower(url.substr(0, scheme.size())) != scheme) return false;
+    const std::string rest = url.substr(scheme.size());
+    const std::string authority = rest.substr(0, rest.find_first_of("/?#"));
+    if (authority.find('@') != std::string::npos) return false;
+    std::string host = authority.substr(0, authority.rfind(':'));
+    if (authority.find(':') == std::string::npos) host = authority;
+    const std::string port =
+        authority.find(':') == std::string::npos ? "" : authority.substr(authority.rfind(':') + 1);
+    if (!std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return false;
+    return lower(host) == lower(cloudHost);
+}
+
+bool CloudVersionAlertModel::download(const std::string& url, const std::string& secondText,
+                                      const std::string& cloudId, Continuation then) {
+    if (!mayReceiveToken(url) || !cloud.accessToken || !cloud.loadFile) return false;
+    auto parse = cloud.parseDownloadedProject;
+    cloud.loadFile(cloud.accessToken(), url,
+                   [parse, secondText, cloudId, then](bool ok, const std::string& text) {
+                       if (parse) parse(ok, text, secondText, cloudId, then);
+                   });
+    return true;
+}
+
+bool CloudVersionAlertModel::discardLocalChanges(const std::string& url,
+                                                 const std::string& secondText,
+                                                 const std::string& cloudId) {
+    auto open = cloud.openProjectWithOrbuid;
+    return download(url, secondText, cloudId, [open, cloudId] {
+        if (open) open(cloudId);
+    });
+}
+
+bool CloudVersionAlertModel::duplicateLocalProject(const std::string& url,
+                                                   const std::string& secondText,
+                                                   const std::string& cloudId) {
+    // The local project keeps its cloud identity until the cloud version is
+    // safely in: a failed download must not cut it loose.
+    Cloud c = cloud;
+    return download(url, secondText, cloudId, [c, cloudId] {
+        if (c.setCurrentOrbuid) c.setCurrentOrbuid(std::nullopt);
+        if (c.renameProjectWithOrbuid) c.renameProjectWithOrbuid(cloudId);
+        if (c.uploadCurrentProject) c.uploadCurrentProject();
+    });
+}
+
+}  // namespace Plendra

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Plendra {
+
+// The answer to a newer cloud version of the open project: discard the local
+// changes (open the downloaded version) or duplicate (keep both). The access
+// token is read and sent only for an https address on the configured cloud
+// host, and the local project lets go of its cloud identity only once the
+// download and its parse have succeeded.
+class CloudVersionAlertModel {
+public:
+    using Continuation = std::function<void()>;
+    struct Cloud {
+        std::function<std::string()> accessToken;
+        // Downloads; the completion gets success and the body, on the main queue.
+        std::function<void(const std::string& token, const std::string& url,
+                           std::function<void(bool, const std::string&)>)>
+            loadFile;
+        // Parses the body into the store; runs the continuation only when it succeeded.
+        std::function<void(bool ok, const std::string& text, const std::string& secondText,
+                           const std::string& cloudId, Continuation)>
+            parseDownloadedProject;
+        // The current project's cloud identity, cleared with nullopt.
+        std::function<void(std::optional<std::string>)> setCurrentOrbuid;
+        std::function<void(const std::string& cloudId)> openProjectWithOrbuid;
+        std::function<void(const std::string& cloudId)> renameProjectWithOrbuid;
+        std::function<void()> uploadCurrentProject;
+    };
+
+    // The cloud host the token may go to; empty sends nothing anywhere.
+    std::string cloudHost;
+    Cloud cloud;
+
+    bool discardLocalChanges(const std::string& url, const std::string& secondText,
+                             const std::string& cloudId);
+    bool duplicateLocalProject(const std::string& url, const std::string& secondText,
+                               const std::string& cloudId);
+    // Whether the address is https on the cloud host (no user part, any port).
+    bool mayReceiveToken(const std::string& url) const;
+
+private:
+    bool download(const std::string& url, const std::string& secondText, const std::string& cloudId,
+                  Continuation then);
+};
+
+}  // namespace Plendra
