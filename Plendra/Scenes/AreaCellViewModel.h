@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Canvas/RgbaColor.h"
+
+namespace Plendra {
+
+// One row of the area list.
+struct AreaCellViewModel {
+    std::string areaName;
+    RgbaColor areaColor;
+    bool isSlidIn = true;
+    int64_t numberFixtures = 0;
+};
+
+}  // namespace Plendra

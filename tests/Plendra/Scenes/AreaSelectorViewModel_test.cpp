@@ -1,0 +1,149 @@
+#include "Scenes/AreaSelectorViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
+
+using namespace Plendra;
+
+namespace {
+
+class AreaListTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    AreaSelectorViewModel model{pm};
+    std::vector<TessaroFixture*> selected;
+    int reloads = 0;
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        model.neighbours.selectedFixtures = [this] { return selected; };
+        pm.neighbours.selectedFixtures = [this] { return selected; };
+        model.reloadAreaTableViewClosure = [this] { ++reloads; };
+        model.buildAreaCells();
+    }
+    std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
+};
+
+TEST_F(AreaListTest, NewAreasCycleThroughTheColoursAndTakeFreeNames) {
+    std::vector<int64_t> colours;
+    for (int i = 0; i < 13; ++i) {
+        model.insertArea(model.nextAreaName());
+        colours.push_back(pm.currentAreas.back()->color());
+    }
+    EXPECT_EQ(colours, (std::vector<int64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 1}));
+    EXPECT_EQ(model.areaNames()[1], "Zone 1");
+    EXPECT_EQ(model.areaNames()[13], "Zone 13");
+    EXPECT_EQ(model.currentlySelectedCellRow, 13);
+    EXPECT_EQ(pm.currentArea, pm.currentAreas.back());
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroArea"), "14\n");
+    const auto& purple = ProjectManager::areaColors()[12];
+    EXPECT_EQ(model.areaCellViewModels[12].areaColor,
+              (RgbaColor{purple[0], purple[1], purple[2], 1}));
+
+    // Global, Zone 1 .. Zone 13; deleting Zone 1 leaves 13 areas, so the next is Zone 14.
+    EXPECT_TRUE(model.deleteArea(1));
+    EXPECT_EQ(model.nextAreaName(), "Zone 14");
+    EXPECT_EQ(model.areaCellViewModels.size(), pm.currentAreas.size());
+}
+
+TEST_F(AreaListTest, TheNextNameSkipsNamesInUse) {
+    model.insertArea(model.nextAreaName());  // Zone 1
+    model.insertArea(model.nextAreaName());  // Zone 2
+    model.deleteArea(1);
+    EXPECT_EQ(model.nextAreaName(), "Zone 3");
+}
+
+TEST_F(AreaListTest, EveryAreaKeepsItsRowAlsoWithSharedNames) {
+    model.insertArea("Stage");
+    model.insertArea("Stage");
+    ASSERT_EQ(model.areaCellViewModels.size(), 3u);
+    model.areaCellViewModels.clear();
+    model.buildAreaCells();
+    EXPECT_EQ(model.areaNames(), (std::vector<std::string>{"Global", "Stage", "Stage"}));
+    EXPECT_TRUE(model.renameArea("Bar", 2));
+    EXPECT_EQ(model.areaNames()[2], "Bar");
+    EXPECT_EQ(pm.currentAreas[2]->name(), "Bar");
+}
+
+TEST_F(AreaListTest, RenamesAndDeletesAreBounded) {
+    model.insertArea("Stage");
+    for (const std::string bad : {"", " ", "\n", "\t \r"}) EXPECT_FALSE(model.renameArea(bad, 1));
+    EXPECT_FALSE(model.renameArea("X", 2));
+    EXPECT_FALSE(model.renameArea("X", -1));
+    std::string lng = "Zöne 灯 " + std::string(3000, 'z');
+    EXPECT_TRUE(model.renameArea(lng, 1));
+    EXPECT_EQ(sql("SELECT length(name) FROM TessaroArea WHERE color = 1"), "3007\n");
+    EXPECT_FALSE(model.deleteArea(0));  // the first area stays
+    EXPECT_FALSE(model.deleteArea(5));
+    EXPECT_EQ(pm.currentAreas.size(), 2u);
+}
+
+TEST_F(AreaListTest, FirstRowCountsTheWholeCanvas) {
+    model.insertArea("Stage");
+    for (int i = 0; i < 3; ++i)
+        pm.currentAreas[1]->addFixturesObject(pm.context().insert<TessaroFixture>());
+    model.neighbours.canvasFixtureCount = [] { return int64_t(7); };
+    reloads = 0;
+    model.refreshAreaCells();
+    EXPECT_EQ(model.areaCellViewModels[0].numberFixtures, 7);
+    EXPECT_EQ(model.areaCellViewModels[1].numberFixtures, 3);
+    EXPECT_EQ(reloads, 3);
+}
+
+TEST_F(AreaListTest, AddingWarnsWhenLayersOutsideTheFirstHoldTheSelection) {
+    auto* mine = pm.context().insert<TessaroFixture>();
+    pm.currentAreas[0]->addFixturesObject(mine);
+    model.insertArea("Stage");
+    auto* other = pm.context().insert<TessaroFixture>();
+    pm.currentAreas[1]->addFixturesObject(other);
+    auto* layer = pm.context().insert<TessaroLayer>();
+    layer->setArea(pm.currentAreas[1]);
+    other->addLayerObject(layer);
+    std::optional<bool> warned;
+    model.neighbours.showEffectsWillChangeMessage = [&](bool b) { warned = b; };
+    selected = {other, mine};
+    model.addNewArea("Bar");
+    EXPECT_EQ(warned, true);
+    EXPECT_EQ(pm.currentAreas.size(), 2u);
+    // No selected fixture of the first area: added at once.
+    warned.reset();
+    selected = {other};
+    model.addNewArea("Bar");
+    EXPECT_FALSE(warned);
+    EXPECT_EQ(pm.currentAreas.size(), 3u);
+    EXPECT_EQ(other->area(), pm.currentAreas[1]);
+}
+
+TEST_F(AreaListTest, SlideRule) {
+    struct Step {
+        double velocity;
+        bool endAnimation;
+        bool slidIn;
+        int outs, ins;
+    };
+    const Step steps[] = {
+        {400, true, true, 0, 0},   {-400, true, true, 0, 0},
+        {401, false, false, 1, 0}, {-900, true, false, 1, 0},  // ignored while sliding
+        {-401, true, true, 1, 1},  {-401, true, true, 1, 2},
+        {NAN, true, true, 1, 2},   {INFINITY, true, false, 2, 2},
+    };
+    int outs = 0, ins = 0;
+    model.slideOutAreaContainer = [&] { ++outs; };
+    model.slideInAreaContainer = [&] { ++ins; };
+    for (const auto& s : steps) {
+        model.setSlideVelocity(s.velocity);
+        EXPECT_EQ(model.areaIsSlidIn, s.slidIn) << s.velocity;
+        EXPECT_EQ(outs, s.outs) << s.velocity;
+        EXPECT_EQ(ins, s.ins) << s.velocity;
+        if (s.endAnimation) model.slideAnimationEnded();
+    }
+}
+
+}  // namespace
