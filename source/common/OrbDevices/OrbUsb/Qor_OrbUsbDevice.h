@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbLinkDevice.h"
+#include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
+#include "OrbDevices/Qor_OrbDmxDevice.h"
+#include "Qor_UsbInterface.h"
+
+class Qor_OrbUsbBus;
+struct Qor_UsbTransfertWaiter;
+
+// Base of the device models reached through the maker's USB protocol: one device
+// object bound to one USB connection shared with the bus. Requests go to endpoint 0
+// as vendor control requests; a failed one goes through catchUsbError, which turns
+// transport errors into device states.
+class Qor_OrbUsbDevice : public virtual Qor_Object,
+                         public virtual Qor_OrbDmxDevice,
+                         public Qor_UsbInterface,
+                         public Qor_UsbTransfert::AsynchronousTransferCallback,
+                         public Qor_OrbUsbConstantes,
+                         public Qor_OrbUsbLinkDevice {
+public:
+    using Qor_OrbDmxDevice::getInterface;
+    static constexpr uint32_t RequestTimeoutMs = 5000;
+    static constexpr uint32_t ReenumerationTimeoutMs = 30000;
+
+    Qor_OrbUsbDevice(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus);
+    ~Qor_OrbUsbDevice() override;
+
+    // Identity
+    uint16_t getVid() const override { return ORB_USB_VENDOR_ID; }
+    std::string getUsbDescriptorProductName() const override;
+    std::string getUsbPath() const override;
+    // "0000" and the declared serial as eight upper-case hexadecimal digits.
+    std::string getDescriptorSerialNumber() const;
+    virtual uint16_t getBootLoaderPid() const = 0;
+    Qor_BusType getOwnerBusType() const override { return Qor_BusType_OrbUsb; }
+    std::string getDevicePath() const override { return "USB"; }
+    bool isInterfaceSupported(Qor_InterfaceType type) const override;
+    Qor_Interface* getInterface(Qor_InterfaceType type) override;
+    Qor_OrbUsbBus* getOrbUsbBus() const { return _bus; }
+
+    std::shared_ptr<Qor_UsbTransfert> getUsbTransfert() const;
+    // Binds (or, with null, unbinds) a connection; the bus keeps its maps in step.
+    virtual void pSetUsbTransfer(std::shared_ptr<Qor_UsbTransfert> transfer);
+    uint64_t getDeviceMemorySize() const { return _deviceMemorySize; }
+    bool hasDescriptorSerialFault() const { return _descriptorSerialFault; }
+
+    // Constants a model may change
+    virtual uint32_t getAsyncUsbDmxOutSupport() { return 0; }
+    virtual bool ingnorePipeErrorInEnterBootloaderMode() { return false; }
+    virtual bool getExtraDataChangeMode(Mode mode, void*& data, size_t& size);
+    virtual uint32_t getReloadTime() { return 500; }
+    bool isUsbStackReady() override { return true; }
+    bool canUpdateFirmware() override { return true; }
+    bool isGetHardwareUIDSupported() override { return true; }
+    bool isDeviceSideBackwardCompatibilitySupported() override { return false; }
+
+    // Checks and errors
+    bool checkAll(bool communicationOnly, bool deviceCheckFlag) const override;
+    bool checkAll(bool communicationOnly, bool deviceCheckFlag) override;
+    // Code -1 stands for the thread's last error: 14 closes to state 10; 17, 18, 45, 46
+    // close to state 9; a stall (44) asks the device for its own error first.
+    void catchUsbError(Qor_ErrorCode code, bool unsupportedIsExpected) override;
+    void catchCommnunicationError(Qor_ErrorCode code, bool expected) override {
+        catchUsbError(code, expected);
+    }
+    bool isCommunicationStackReady() override { return isUsbStackReady(); }
+
+    // Vendor requests
+    bool readLastDeviceError(Qor_ErrorCode& code);
+    bool checkMasterVersion(bool& accepted) override;
+    bool sendMasterVersion() override;
+    uint64_t getDeviceFirmwareDate() const override;
+    bool getComponentUID(std::vector<uint32_t>& words, ComponentUid component) override;
+    virtual bool needUpdateCapsens();
+    bool getDeviceBootloaderVersion(uint16_t& version) override;
+    bool writeRawConfig(const uint8_t* data, uint32_t size) override;
+    bool readRawConfig(uint8_t* data, uint32_t size) override;
+    bool writeCEP(uint8_t request, uint16_t index, uint32_t length, const uint8_t* data,
+                  uint32_t timeOutMs) override;
+    bool readCEP(uint8_t request, uint16_t index, uint32_t length, uint8_t* data,
+                 uint32_t timeOutMs);
+    bool readCEP_by64(uint8_t request, uint16_t index, uint32_t length, uint8_t* buffer) override;
+
+    // The link ciphers' seam
+    bool isCommunicationOpen() override { return Qor_Device::isCommunicationOpen(); }
+    bool hasUsbTransfert() override { return getUsbTransfert() != nullptr; }
+    bool readVendorRequest(uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
+                           uint32_t length, uint32_t* transferred, uint32_t timeOutMs) override;
+    bool writeVendorRequest(uint8_t request, uint16_t value, uint16_t index, const uint8_t* data,
+                            uint32_t length, uint32_t* transferred, uint32_t timeOutMs) override;
+    Qor_Mutex& getUsbDeviceMutex() override { return *static_cast<Qor_Device*>(this); }
+
+    void onAsynchronousTransferFinished(unsigned, Qor_ErrorCode, unsigned) override {}
+    void pAboutToBeDestroyed() override;
+    bool initializeBusyDeviceWithInterCom(uint64_t& instanceId) override;
+    // Universes in RDM mode go back to output.
+    void pStopRdm();
+
+protected:
+    bool pOpenCommunication(bool full) override;
+    bool initialize(bool full) override;
+    bool pIsCommunicationOpen() const override;
+    void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
+    bool pSetMode(Mode mode) override;
+    bool pGetHardwareUID(uint32_t words[4]) override;
+    bool pIsOrbNetReady(bool& ready);
+    // A device answering "not ready" is polled at most timeoutMs too (then 17).
+    bool pWaitOrbNetReady(uint32_t timeoutMs);
+    void setDeviceMemorySize(uint64_t size) { _deviceMemorySize = size; }
+
+private:
+    // A query the firmware does not know (18, 44) becomes 19; others go to catchUsbError.
+    void pCatchQueryError();
+    void pTakeReleaseNumber(Qor_UsbTransfert& transfer);
+    bool pVendorRequest(bool in, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
+                        uint32_t length, uint32_t* transferred, uint32_t timeOutMs);
+    bool pMasterVersionRequest(uint32_t& answer);
+
+    std::shared_ptr<Qor_UsbTransfert> _transfer;
+    mutable Qor_Mutex _transferLock{Qor_Mutex::Recursive};
+    Qor_OrbUsbBus* const _bus;
+    uint64_t _deviceMemorySize = 0;
+    bool _descriptorSerialFault = false;
+};

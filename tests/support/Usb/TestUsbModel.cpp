@@ -1,0 +1,45 @@
+#include "support/Usb/TestUsbModel.h"
+
+#include <cstring>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "Qor_MutexLocker.h"
+
+TestUsbModel::TestUsbModel(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+    : Qor_Object("TestUsbModel"), Qor_OrbUsbDevice(std::move(transfer), bus) {}
+
+TestUsbModel::~TestUsbModel() = default;
+
+namespace {
+Qor_Device* createTestModel(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus) {
+    return new (std::nothrow) TestUsbModel(std::move(transfer), bus);
+}
+}  // namespace
+
+void TestUsbModel::registerInFactory() {
+    Qor_OrbUsbDeviceFactory::registerModel(Pid, &createTestModel);
+}
+
+void TestUsbModel::unregisterFromFactory() { Qor_OrbUsbDeviceFactory::unregisterModel(Pid); }
+
+std::vector<uint8_t> TestUsbModel::recordBytes(uint32_t serial) {
+    TestOrbRecord stored{};
+    stored.header.serialNumber = serial;
+    stored.header.productCode = Product;
+    std::memcpy(stored.header.name, "UsbDev", 7);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&stored);
+    return std::vector<uint8_t>(bytes, bytes + sizeof stored);
+}
+
+bool TestUsbModel::isConfigUpToDate(bool reload) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (_configUpToDate && !reload) return true;
+    if (!Qor_Device::isCommunicationOpen()) return false;
+    if (!readRawConfig(reinterpret_cast<uint8_t*>(&record), sizeof(record))) return false;
+    return initMemberFromConfiguration(record);
+}
+
+Qor_DmxUniverse* TestUsbModel::buildDmxUniverse(uint32_t index) {
+    Qor_DmxUniverse::DongleInfo info{};
+    return new TestOrbUniverse(info, this, index);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "support/OrbDevices/TestOrbDevice.h"
+
+// A device model over the OrbUsb base for the tests: a 284-byte record read with the
+// configuration request, two universes, firmware limits wide open.
+class TestUsbModel : public Qor_OrbUsbDevice {
+public:
+    static constexpr uint16_t Pid = 0x650;
+    static constexpr uint16_t BootPid = 0x640;
+    static constexpr uint32_t Product = 0x80000000u | 51;
+
+    TestUsbModel(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus);
+    ~TestUsbModel() override;
+    // Registers the model under Pid in the factory (for the bus tests).
+    static void registerInFactory();
+    static void unregisterFromFactory();
+    // The record a scripted device answers to the configuration request.
+    static std::vector<uint8_t> recordBytes(uint32_t serial);
+
+    TestOrbRecord record{};
+    uint32_t universesCount = 2;
+
+    uint16_t getPid() const override { return Pid; }
+    uint16_t getBootLoaderPid() const override { return BootPid; }
+    Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Parvo11A; }
+    uint32_t getSerialMin() const override { return 1; }
+    uint32_t getSerialMax() const override { return 0xFFFFFFF0u; }
+    const uint8_t* getFirmware(Qor_FirmwareChannel) const override { return nullptr; }
+    const uint8_t* getFirmwareKey(Qor_FirmwareChannel) const override { return nullptr; }
+    uint32_t getFirmwareSize(Qor_FirmwareChannel) const override { return 0; }
+    uint32_t getBackwardCompatibleFirmwareMin() const override { return 0; }
+    uint32_t getCompatibleFirmwareMax() const override { return 0xFFFF; }
+    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel) const override { return 0x0100; }
+    uint32_t getConfigurationSize() const override { return sizeof(TestOrbRecord); }
+    bool isConfigUpToDate(bool reload) override;
+    using Qor_OrbDevice::isConfigUpToDate;
+    bool storeSettings(bool) override { return writeConfig(record); }
+    bool restoreDefaultSettings(bool) override { return false; }
+    void declareSettings() override {}
+    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
+    uint32_t getUniversesCount() override { return universesCount; }
+    bool setDmxSettings(uint32_t index, const DMXConf& conf) override {
+        return Qor_OrbDmxDevice::setDmxSettings(record, index, conf);
+    }
+    using Qor_OrbDmxDevice::setDmxSettings;
+
+    using Qor_OrbUsbDevice::pClose;
+    using Qor_OrbUsbDevice::pSetMode;
+    using Qor_OrbUsbDevice::pWaitOrbNetReady;
+
+protected:
+    std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
+};
