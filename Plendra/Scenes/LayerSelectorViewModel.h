@@ -1,0 +1,82 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Canvas/TessaroTouchMoveView.h"
+#include "Scenes/EffectType.h"
+#include "Scenes/LayerCellViewModel.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+// The layer list beside the canvas: one row per layer of the current area in the
+// current scene, top layer first; the highlighted row, the container's slide, and
+// the creation of a new layer on the fixtures selected on the canvas.
+class LayerSelectorViewModel : public std::enable_shared_from_this<LayerSelectorViewModel> {
+public:
+    struct FixtureView {
+        TessaroTouchMoveView::Ref view;
+        TessaroFixture* fixture = nullptr;
+    };
+    // What the canvas, the effects engine and the play/write model supply.
+    struct Neighbours {
+        // Selected views, earliest selected first.
+        std::function<std::vector<FixtureView>()> selectedFixtureViews;
+        std::function<std::vector<FixtureView>()> allFixtureViews;
+        std::function<bool()> playWriteHasSelectedScenes;
+        std::function<void()> stopEffects;
+        std::function<void()> propagateEditMode;
+        // A fresh plain colour effect as the current one, paused flag cleared at the end.
+        std::function<void()> newCurrentEffect;
+        std::function<void()> resumeCurrentEffect;
+    };
+
+    static constexpr double swipeVelocityThreshhold = 400;
+    static constexpr int sideTableViewCellHeight = 48;
+    static constexpr int sideTableViewContainerOriginalYPos = 364;
+
+    // Made shared so the handlers it installs in the manager hold it weakly.
+    static std::shared_ptr<LayerSelectorViewModel> make(ProjectManager& manager);
+    static LayerSelectorViewModel& shared();
+
+    Neighbours neighbours;
+    std::function<void()> slideOutLayerContainer;
+    std::function<void()> slideInLayerContainer;
+    std::function<void()> reloadLayerTableViewClosure;
+    std::function<void()> addLayerClosure;
+    int64_t currentlySelectedLayerRow = -1;
+    bool layerIsSlidIn = true;
+    EffectType layerTypeCreated = EffectType::RAINBOW;
+    std::vector<LayerCellViewModel> layerCellViewModels;
+
+    void insertCreatedLayerRow(const std::string& name);
+    void reloadLayerCells();
+    std::vector<std::string> layerNames() const;
+    bool renameLayer(const std::string& name, int64_t row);
+    bool removeLayerFromScene(int64_t row);
+    void createLayerForSelectedFixtures();
+
+    double slideVelocity() const { return m_slideVelocity; }
+    void setSlideVelocity(double velocity);
+    void slideOutLayers();
+    void slideInLayers();
+    void slideAnimationEnded() { m_sliding = false; }
+    // The container's y on the canvas for the current rows.
+    int containerYPosition() const;
+
+    explicit LayerSelectorViewModel(ProjectManager& manager);
+
+private:
+    void installHandlers();
+    void reload() const;
+    void stopEffects() const;
+
+    ProjectManager& m_manager;
+    double m_slideVelocity = 0;
+    bool m_sliding = false;
+};
+
+}  // namespace Plendra
