@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Scenes/SlideStep.h"
 #include "Shell/LocalizedTexts.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -129,13 +130,9 @@ bool AreaSelectorViewModel::deleteArea(int64_t index) {
 
 void AreaSelectorViewModel::setSlideVelocity(double velocity) {
     m_slideVelocity = velocity;
-    if (m_sliding) return;
-    if (!(velocity < -swipeVelocityThreshhold || velocity > swipeVelocityThreshhold))
-        return;  // NaN too
-    if (velocity > 0 && areaIsSlidIn)
-        slideOut();
-    else if (velocity < 0)
-        slideIn();
+    runSlideStep(
+        slideStepFor(velocity, areaIsSlidIn, m_sliding, swipeVelocityThreshhold),
+        [this] { slideOut(); }, [this] { slideIn(); });
 }
 
 void AreaSelectorViewModel::slideOut() {

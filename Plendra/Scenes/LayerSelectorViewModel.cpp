@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Scenes/SlideStep.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
@@ -128,12 +129,9 @@ void LayerSelectorViewModel::createLayerForSelectedFixtures() {
 
 void LayerSelectorViewModel::setSlideVelocity(double velocity) {
     m_slideVelocity = velocity;
-    if (m_sliding) return;
-    if (!(velocity < -swipeVelocityThreshhold || velocity > swipeVelocityThreshhold)) return;
-    if (velocity > 0 && layerIsSlidIn)
-        slideOutLayers();
-    else if (velocity < 0)
-        slideInLayers();
+    runSlideStep(
+        slideStepFor(velocity, layerIsSlidIn, m_sliding, swipeVelocityThreshhold),
+        [this] { slideOutLayers(); }, [this] { slideInLayers(); });
 }
 
 void LayerSelectorViewModel::slideOutLayers() {
