@@ -89,7 +89,7 @@ bool ScriptedUsbTransfert::isOpen() const { return _open && !_unplugged; }
 
 bool ScriptedUsbTransfert::pOpen() {
     if (_unplugged) return pFail(Qor_Error_Qor_DeviceDisconnected);
-    if (!_openable) return pFail(Qor_Error_System_PermissionDenied);
+    if (_openError != Qor_Error_NoError) return pFail(_openError);
     _open = true;
     ++_openCount;
     return true;

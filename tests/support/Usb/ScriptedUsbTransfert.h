@@ -67,7 +67,11 @@ public:
     void queueBulkIn(uint8_t endpoint, std::vector<uint8_t> packet);
     void setLatency(std::chrono::milliseconds latency) { _latency = latency; }
     void setAsyncSupported(bool supported) { _asyncSupported = supported; }
-    void setOpenable(bool openable) { _openable = openable; }
+    void setOpenable(bool openable) {
+        setOpenError(openable ? Qor_Error_NoError : Qor_Error_System_PermissionDenied);
+    }
+    // The error every later open fails with (none: opens).
+    void setOpenError(Qor_ErrorCode code) { _openError = code; }
     // Every later transfer fails with error 14; pending asynchronous ones end with it.
     void unplug();
     // The same device back on another connection (new path, PID or bcd as given).
@@ -139,7 +143,7 @@ private:
     std::atomic<bool> _open{false};
     std::atomic<bool> _unplugged{false};
     std::atomic<bool> _asyncSupported{true};
-    std::atomic<bool> _openable{true};
+    std::atomic<Qor_ErrorCode> _openError{Qor_Error_NoError};
     std::atomic<unsigned> _openCount{0};
     std::atomic<unsigned> _closeCount{0};
     std::chrono::milliseconds _latency{0};

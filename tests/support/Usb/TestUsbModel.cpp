@@ -1,5 +1,6 @@
 #include "support/Usb/TestUsbModel.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
@@ -29,6 +30,30 @@ std::vector<uint8_t> TestUsbModel::recordBytes(uint32_t serial) {
     std::memcpy(stored.header.name, "UsbDev", 7);
     const auto* bytes = reinterpret_cast<const uint8_t*>(&stored);
     return std::vector<uint8_t>(bytes, bytes + sizeof stored);
+}
+
+std::shared_ptr<ScriptedUsbTransfert> TestUsbModel::scripted(uint32_t serial, std::string path,
+                                                             std::string descriptorSerial,
+                                                             uint16_t bcd, unsigned pid) {
+    ScriptedUsbTransfert::Identity identity;
+    identity.pid = pid;
+    identity.bcd = bcd;
+    identity.path = std::move(path);
+    identity.product = "Scripted product";
+    if (descriptorSerial.empty()) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0000%08X", serial);
+        descriptorSerial = text;
+    }
+    identity.serial = std::move(descriptorSerial);
+    auto transfer = std::make_shared<ScriptedUsbTransfert>(identity);
+    const uint32_t accepted = 1;
+    const auto* acceptedBytes = reinterpret_cast<const uint8_t*>(&accepted);
+    transfer->script(0x02, {ScriptedUsbTransfert::Reply{recordBytes(serial)}});
+    transfer->script(
+        0x31,
+        {ScriptedUsbTransfert::Reply{std::vector<uint8_t>(acceptedBytes, acceptedBytes + 4)}});
+    return transfer;
 }
 
 bool TestUsbModel::isConfigUpToDate(bool reload) {

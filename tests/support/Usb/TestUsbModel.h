@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "support/OrbDevices/TestOrbDevice.h"
+#include "support/Usb/ScriptedUsbTransfert.h"
 
 // A device model over the OrbUsb base for the tests: a 284-byte record read with the
 // configuration request, two universes, firmware limits wide open.
@@ -22,9 +24,17 @@ public:
     static void unregisterFromFactory();
     // The record a scripted device answers to the configuration request.
     static std::vector<uint8_t> recordBytes(uint32_t serial);
+    // A scripted device of this model: it answers its record and accepts the library's
+    // version. The descriptor serial defaults to "0000" and the serial in hexadecimal.
+    static std::shared_ptr<ScriptedUsbTransfert> scripted(uint32_t serial, std::string path,
+                                                          std::string descriptorSerial = "",
+                                                          uint16_t bcd = 0x0100,
+                                                          unsigned pid = Pid);
 
     TestOrbRecord record{};
     uint32_t universesCount = 2;
+    uint32_t reopenLimitMs = 20000;
+    uint32_t getReopenLimitMs() const override { return reopenLimitMs; }
 
     uint16_t getPid() const override { return Pid; }
     uint16_t getBootLoaderPid() const override { return BootPid; }

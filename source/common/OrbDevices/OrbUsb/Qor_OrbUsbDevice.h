@@ -103,8 +103,18 @@ public:
     // Universes in RDM mode go back to output.
     void pStopRdm();
 
+    // Restart and re-enumeration. A false emitHotPlug keeps the departure from the
+    // application: the same object is bound to the returning connection.
+    bool enterBootloaderMode(bool emitHotPlug, uint8_t index);
+    using Qor_FirmwareManagementInterface::enterBootloaderMode;
+    bool pWaitForDisconnection(std::shared_ptr<Qor_UsbTransfert> transfer);
+    // Consumes the waiter; reopens for at most getReopenLimitMs while the open says 29.
+    bool pReloadUsbTransfert(Qor_UsbTransfertWaiter* waiter);
+    virtual uint32_t getReopenLimitMs() const { return 20000; }
+
 protected:
     bool pOpenCommunication(bool full) override;
+    bool pRestart(bool emitHotPlug, bool waitReload) override;
     bool initialize(bool full) override;
     bool pIsCommunicationOpen() const override;
     void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
@@ -119,6 +129,7 @@ private:
     // A query the firmware does not know (18, 44) becomes 19; others go to catchUsbError.
     void pCatchQueryError();
     void pTakeReleaseNumber(Qor_UsbTransfert& transfer);
+    bool pHotPlug() const;
     bool pVendorRequest(bool in, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
                         uint32_t length, uint32_t* transferred, uint32_t timeOutMs);
     bool pMasterVersionRequest(uint32_t& answer);

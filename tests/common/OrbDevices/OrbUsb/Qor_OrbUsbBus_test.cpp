@@ -50,28 +50,10 @@ public:
     std::vector<Found> found;
 };
 
-std::vector<uint8_t> word(uint32_t value) {
-    std::vector<uint8_t> bytes(4);
-    std::memcpy(bytes.data(), &value, 4);
-    return bytes;
-}
-
-// A scripted device of the test model: its record carries the serial.
 std::shared_ptr<ScriptedUsbTransfert> makeDevice(uint32_t serial, std::string path,
                                                  uint16_t bcd = 0x0100,
                                                  unsigned pid = TestUsbModel::Pid) {
-    Identity identity;
-    identity.pid = pid;
-    identity.bcd = bcd;
-    identity.path = std::move(path);
-    char text[16];
-    std::snprintf(text, sizeof text, "0000%08X", serial);
-    identity.serial = text;
-    identity.product = "Scripted product";
-    auto transfer = std::make_shared<ScriptedUsbTransfert>(identity);
-    transfer->script(0x02, {Reply{TestUsbModel::recordBytes(serial)}});
-    transfer->script(0x31, {Reply{word(1)}});
-    return transfer;
+    return TestUsbModel::scripted(serial, std::move(path), "", bcd, pid);
 }
 
 class OrbUsbBus : public ::testing::Test {

@@ -20,11 +20,7 @@ std::vector<uint8_t> word(uint32_t value) {
 // A device on a scripted connection (no bus), opened as a caller would.
 struct UsbDevice {
     explicit UsbDevice(uint32_t serial = 0x1A2B, std::string descriptorSerial = "00001A2B") {
-        ScriptedUsbTransfert::Identity identity;
-        identity.serial = std::move(descriptorSerial);
-        transfer = std::make_shared<ScriptedUsbTransfert>(identity);
-        transfer->script(0x02, {Reply{TestUsbModel::recordBytes(serial)}});
-        transfer->script(0x31, {Reply{word(1)}});
+        transfer = TestUsbModel::scripted(serial, "1-1", std::move(descriptorSerial));
         device = std::make_unique<TestUsbModel>(transfer, nullptr);
     }
     ~UsbDevice() {
