@@ -1,7 +1,6 @@
 #include "Canvas/Views/FixtureImageRenderer.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -19,22 +18,20 @@ QColor toQColor(const RgbaColor& c) {
 
 QRectF toQRect(const CanvasRect& r) { return {r.x, r.y, r.width, r.height}; }
 
-void fillThenStroke(QPainter& p, const QPainterPath& path, const QColor& fill, const QColor& stroke,
-                    double width) {
-    p.fillPath(path, fill);
-    p.strokePath(path, QPen(stroke, width));
+// Fill, then outline, in one call: the raster engine's own rectangle and
+// ellipse drawing is much cheaper than general paths.
+void fillThenStroke(QPainter& p, const QRectF& r, bool round, const QColor& fill,
+                    const QColor& stroke, double width) {
+    p.setPen(QPen(stroke, width));
+    p.setBrush(fill.alpha() ? QBrush(fill) : QBrush(Qt::NoBrush));
+    if (round)
+        p.drawEllipse(r);
+    else
+        p.drawRect(r);
 }
 
-QPainterPath rectPath(const QRectF& r) {
-    QPainterPath path;
-    path.addRect(r);
-    return path;
-}
-
-QPainterPath ellipsePath(const QRectF& r) {
-    QPainterPath path;
-    path.addEllipse(r);
-    return path;
+void strokeOnly(QPainter& p, const QRectF& r, bool round, const QColor& stroke, double width) {
+    fillThenStroke(p, r, round, Qt::transparent, stroke, width);
 }
 
 // Shape outlines are bounded to the painted area: a view far off the image
@@ -69,6 +66,18 @@ void FixtureImageRenderer::updateFixturesImage() {
         if (showSnapGrid && !showMiniView && grid) drawSnapGrid(p);
         auto order = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(m_model);
         const bool labels = showLabel && currentZoom >= 0.3 && !showMiniView;
+        if (labels) {
+            // Label sizes are in canvas points, which are the image's pixels.
+            const double size = std::max(0.5, currentZoom * 40 * 0.28);
+            if (size != m_textFontSize) {
+                m_texts.clear();
+                m_textFontSize = size;
+            }
+            QFont font("DejaVu Sans");
+            font.setPointSizeF(size * 72.0 / std::max(1, image.logicalDpiY()));
+            font.setWeight(QFont::Medium);
+            p.setFont(font);
+        }
         for (const auto& e : m_model.fixturesDictionary) {
             if (!e.view) continue;
             drawFixture(p, *e.view);
@@ -85,19 +94,24 @@ void FixtureImageRenderer::updateFixturesImage() {
 void FixtureImageRenderer::drawSnapGrid(QPainter& p) const {
     const FixtureSnapGridView& g = *grid;
     const QColor line(159, 159, 159);
+    // Whole-pixel lines along the axes: no smoothing needed, and far cheaper.
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
     auto alphaFor = [&](long i) {
         const bool fades = g.partyallyVisibleUnit != 0 && (i % 2 != 0);
         return fades ? std::clamp(g.alpha, 0.0, 1.0) : 1.0;
     };
     for (long i = g.firstColumn; i <= g.firstColumn + g.numberColumn; ++i) {
-        p.setOpacity(alphaFor(i));
-        p.fillRect(QRectF(double(i) * g.unit + g.minX, 0, 1, g.viewHeight), line);
+        QColor c = line;
+        c.setAlphaF(float(alphaFor(i)));
+        p.fillRect(QRectF(double(i) * g.unit + g.minX, 0, 1, g.viewHeight), c);
     }
     for (long j = g.firstLine; j <= g.firstLine + g.numberLine; ++j) {
-        p.setOpacity(alphaFor(j));
-        p.fillRect(QRectF(0, double(j) * g.unit + g.minY, g.viewWidth, 1), line);
+        QColor c = line;
+        c.setAlphaF(float(alphaFor(j)));
+        p.fillRect(QRectF(0, double(j) * g.unit + g.minY, g.viewWidth, 1), c);
     }
-    p.setOpacity(1);
+    p.restore();
 }
 
 void FixtureImageRenderer::drawFixture(QPainter& p, const TessaroTouchMoveView& v) const {
@@ -108,22 +122,20 @@ void FixtureImageRenderer::drawFixture(QPainter& p, const TessaroTouchMoveView& 
         case TessaroTouchMoveShape::Circle:
         case TessaroTouchMoveShape::Square: {
             const bool round = v.shape == TessaroTouchMoveShape::Circle;
-            auto path = [&](const CanvasRect& r) {
-                return round ? ellipsePath(toQRect(r)) : rectPath(toQRect(r));
-            };
-            fillThenStroke(p, path(v.frame()), toQColor(v.fixtureFillColor), stroke, 1);
+            fillThenStroke(p, toQRect(v.frame()), round, toQColor(v.fixtureFillColor), stroke, 1);
             if (selected)
-                p.strokePath(path(v.selectionOutlineFrame()), QPen(stroke, selectedLineWidth()));
+                strokeOnly(p, toQRect(v.selectionOutlineFrame()), round, stroke,
+                           selectedLineWidth());
             break;
         }
         case TessaroTouchMoveShape::Matrix:
-            p.strokePath(rectPath(toQRect(v.frame())), QPen(stroke, 1));
+            strokeOnly(p, toQRect(v.frame()), false, stroke, 1);
             for (const auto& c : v.cells())
-                fillThenStroke(p, rectPath(toQRect(c->frame())), toQColor(c->fixtureFillColor),
-                               stroke, 1);
+                fillThenStroke(p, toQRect(c->frame()), false, toQColor(c->fixtureFillColor), stroke,
+                               1);
             if (selected)
-                p.strokePath(rectPath(toQRect(v.selectionOutlineFrame())),
-                             QPen(stroke, selectedLineWidth()));
+                strokeOnly(p, toQRect(v.selectionOutlineFrame()), false, stroke,
+                           selectedLineWidth());
             break;
         case TessaroTouchMoveShape::Bar:
             drawBar(p, v);
@@ -140,20 +152,33 @@ void FixtureImageRenderer::drawBar(QPainter& p, const TessaroTouchMoveView& v) c
     p.save();
     p.translate(c.x, c.y);
     p.rotate(TessaroTouchMoveView::normalizedDegrees(v.rotationAngle));
-    p.strokePath(rectPath({-f.width / 2, -f.height / 2, f.width, f.height}), QPen(stroke, 1));
+    strokeOnly(p, {-f.width / 2, -f.height / 2, f.width, f.height}, false, stroke, 1);
     for (const auto& cell : v.cells()) {
         const CanvasRect& r = cell->frame();
         // Cells keep canvas frames; drawn about the bar's centre.
-        fillThenStroke(p, rectPath({r.x - c.x, r.y - c.y, r.width, r.height}),
+        fillThenStroke(p, {r.x - c.x, r.y - c.y, r.width, r.height}, false,
                        toQColor(cell->fixtureFillColor), stroke, 1);
     }
     if (v.tessaroSelectedMode == TessaroSelectedMode::Selected) {
         const double w = selectedLineWidth();
-        p.strokePath(rectPath({-f.width / 2 - 1 - w, -f.height / 2 - 1 - w, f.width + 2 * w + 2,
-                               f.height + 2 * w + 2}),
-                     QPen(stroke, w));
+        strokeOnly(p,
+                   {-f.width / 2 - 1 - w, -f.height / 2 - 1 - w, f.width + 2 * w + 2,
+                    f.height + 2 * w + 2},
+                   false, stroke, w);
     }
     p.restore();
+}
+
+const QStaticText& FixtureImageRenderer::staticText(const QString& text) const {
+    constexpr size_t kMaxTexts = 8192;
+    if (m_texts.size() > kMaxTexts) m_texts.clear();
+    auto it = m_texts.find(text);
+    if (it == m_texts.end()) {
+        QStaticText laidOut(text);
+        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+        it = m_texts.emplace(text, std::move(laidOut)).first;
+    }
+    return it->second;
 }
 
 void FixtureImageRenderer::drawLabel(QPainter& p, const FixtureModel::Entry& e,
@@ -165,39 +190,49 @@ void FixtureImageRenderer::drawLabel(QPainter& p, const FixtureModel::Entry& e,
     const double w = fixtureFrameHeight / 15 * z * 1.1, h = z * 40;
     const CanvasRect& f = v.frame();
     const QRectF box(f.x + f.width * 0.5 - w * 0.5, f.maxY() - h / 7, w, h);
-    p.setOpacity(z < 0.4 ? (z - 0.3) * 10 : 0.91);
-    QPainterPath rounded;
-    rounded.addRoundedRect(box, 3, 3);
-    p.fillPath(rounded, QColor(51, 51, 51));
+    // The fade is carried in each colour's alpha: painter opacity sends text
+    // down a much slower path.
+    const float alpha = float(std::clamp(z < 0.4 ? (z - 0.3) * 10 : 0.91, 0.0, 1.0));
+    auto faded = [alpha](QColor c) {
+        c.setAlphaF(alpha);
+        return c;
+    };
+    p.setPen(Qt::NoPen);
+    p.setBrush(faded(QColor(51, 51, 51)));
+    p.drawRoundedRect(box, 3, 3);
 
     const double s = h * 0.28;
-    QFont font("DejaVu Sans");
-    font.setPointSizeF(std::max(0.5, s));
-    font.setWeight(QFont::Medium);
-    p.setFont(font);
     const QString first = QString::fromStdString(labelFirstLine(position, label));
     const QRectF firstRect(box.x(), box.y() + 0.1 * h, w, s + 0.1 * h);
-    // White text with the two brackets in light grey.
+    // White text with the two brackets in light grey, drawn at its baseline:
+    // laying text out in a rectangle costs far more.
+    const QFontMetricsF metrics(p.font());
     const qsizetype k = first.indexOf('[');
-    const QFontMetricsF metrics(font);
-    const std::pair<QString, QColor> parts[] = {{first.left(k + 1).chopped(1), Qt::white},
-                                                {QStringLiteral("["), QColor(175, 175, 175)},
-                                                {first.mid(k + 1).chopped(1), Qt::white},
-                                                {QStringLiteral("]"), QColor(175, 175, 175)}};
+    const std::pair<QString, QColor> parts[] = {
+        {first.left(k), faded(Qt::white)},
+        {QStringLiteral("["), faded(QColor(175, 175, 175))},
+        {first.mid(k + 1).chopped(1), faded(Qt::white)},
+        {QStringLiteral("]"), faded(QColor(175, 175, 175))}};
     double x = firstRect.center().x() - metrics.horizontalAdvance(first) / 2;
+    const double baseline = firstRect.y() + metrics.ascent();
     for (const auto& [text, colour] : parts) {
-        const double advance = metrics.horizontalAdvance(text);
+        if (text.isEmpty()) continue;
         p.setPen(colour);
-        p.drawText(QRectF(x, firstRect.y(), advance + 1, firstRect.height()),
-                   Qt::AlignLeft | Qt::AlignTop, text);
-        x += advance;
+        p.drawStaticText(QPointF(x, baseline - metrics.ascent()), staticText(text));
+        x += metrics.horizontalAdvance(text);
     }
 
-    p.setPen(QColor(153, 153, 153));
-    p.drawText(QRectF(box.x() + 0.1 * w, box.y() + s + 0.2 * h, 0.8 * w, s + 0.1 * h),
-               Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere,
-               QString::fromStdString(label.name));
-    p.setOpacity(1);
+    if (!label.name.empty()) {
+        p.setPen(faded(QColor(153, 153, 153)));
+        const QRectF nameRect(box.x() + 0.1 * w, box.y() + s + 0.2 * h, 0.8 * w, s + 0.1 * h);
+        const QString name = QString::fromStdString(label.name);
+        const double width = metrics.horizontalAdvance(name);
+        if (width <= nameRect.width())
+            p.drawStaticText(QPointF(nameRect.center().x() - width / 2, nameRect.y()),
+                             staticText(name));
+        else  // longer names wrap by character
+            p.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, name);
+    }
 }
 
 }  // namespace Plendra

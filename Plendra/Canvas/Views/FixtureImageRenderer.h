@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QSize>
+#include <QStaticText>
+#include <QString>
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 #include "Canvas/FixtureModel.h"
 #include "Canvas/FixtureSnapGridView.h"
@@ -49,7 +52,12 @@ private:
     void drawLabel(QPainter& p, const FixtureModel::Entry& e, int position) const;
     double selectedLineWidth() const { return currentZoom >= 1 ? 3.0 : 3.0 * currentZoom; }
 
+    // Laid-out label texts, kept while the font stays; bounded.
+    const QStaticText& staticText(const QString& text) const;
+
     FixtureModel& m_model;
+    mutable std::unordered_map<QString, QStaticText> m_texts;
+    double m_textFontSize = 0;
     QImage m_image;
     QSize m_size{1280, 800};
     qreal m_ratio = 1.0;
