@@ -1,0 +1,21 @@
+#include "Tarnwick/RequestDrune1.h"
+
+#include "OlderDeviceBytes.h"
+
+namespace Tarnwick {
+
+using namespace OlderDeviceBytes;
+
+void RequestDrune1::dataToRequest(const std::vector<std::uint8_t>& data) {
+    opCode = mode = state = 0;
+    const std::size_t n = data.size();
+    if (n < 10) return;
+    if (hasIdentifier(data.data(), n, "Drune_U1")) valid = true;
+    opCode = static_cast<std::uint16_t>(readLe(data.data(), 8, 2));
+    if (n < 12) return;
+    mode = static_cast<std::uint16_t>(readLe(data.data(), 10, 2));
+    if (n < 14) return;
+    state = static_cast<std::uint16_t>(readLe(data.data(), 12, 2));
+}
+
+}  // namespace Tarnwick

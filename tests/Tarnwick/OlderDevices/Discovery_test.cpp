@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+
+#include "OlderDeviceNamespace.h"
+#include "Platform/DispatchQueue.h"
+#include "Tarnwick/Drune1.h"
+#include "Tarnwick/Drune3.h"
+#include "Tarnwick/Enumerator.h"
+#include "Tarnwick/NetworkUtility.h"
+#include "Tarnwick/Parvo7B.h"
+#include "Tarnwick/SocketManager.h"
+
+using namespace OlderDeviceTest;
+using namespace Tarnwick;
+
+namespace {
+
+const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
+
+// Runs main-queue work on a serial queue of the test's own.
+void installMainQueue() {
+    static auto queue = Platform::DispatchQueue::makeSerial("test-main");
+    Platform::DispatchQueue::setMainExecutor(
+        [](Platform::DispatchQueue::Work work) { queue->async(std::move(work)); });
+}
+
+class Recorder : public EnumeratorListener, public Drune1Delegate {
+public:
+    void onDeviceFound(std::shared_ptr<NetworkDevice> device) override {
+        std::lock_guard lock(mutex);
+        devices.push_back(std::move(device));
+        changed.notify_all();
+    }
+    void onEnumerationError(std::error_code) override {}
+    void onEndEnumerate() override {
+        std::lock_guard lock(mutex);
+        ++ends;
+        changed.notify_all();
+    }
+    void onRequest(const RequestDrune1& request) override {
+        std::lock_guard lock(mutex);
+        statuses.push_back({request.opCode, request.mode, request.state});
+        changed.notify_all();
+    }
+    void onError(std::error_code) override {}
+
+    template <typename Done>
+    bool waitFor(Done done, int seconds = 6) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(seconds), done);
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::shared_ptr<NetworkDevice>> devices;
+    std::vector<std::array<std::uint16_t, 3>> statuses;
+    int ends = 0;
+};
+
+// What the namespace part checks from the outside.
+struct InsideRun {
+    std::string emulatorLog;
+    std::string capture;
+    int exitCode = -1;
+};
+
+InsideRun runInside(OlderDeviceNamespaces& ns, const std::string& part,
+                    const std::vector<std::string>& emulatorArgs) {
+    InsideRun run;
+    const std::string log = ns.folder + "/emulator-" + part + ".log";
+    const std::string capture = ns.folder + "/capture-" + part + ".txt";
+    const std::string captureErrors = capture + ".err";
+    std::vector<std::string> emulator = {
+        "ip",      "netns",   "exec",
+        ns.device, "python3", QOR_SOURCE_DIR "/tests/support/OlderDevices/older_devices.py",
+        "--log",   log,       "--lifetime",
+        "30"};
+    emulator.insert(emulator.end(), emulatorArgs.begin(), emulatorArgs.end());
+    Spawned device(emulator);
+    if (!device.started() || !waitForText(log, "ready", 5000)) return run;
+    Spawned tshark({"sh", "-c",
+                    "exec ip netns exec " + ns.host +
+                        " tshark -l -n -i va -f 'udp port 2430' -T fields -e " +
+                        "frame.time_epoch -e ip.src -e ip.dst -e udp.length -e data > " + capture +
+                        " 2> " + captureErrors});
+    if (!waitForText(captureErrors, "Capturing on", 15000)) return run;
+    ::setenv(insideVariable, part.c_str(), 1);
+    Spawned inside({"ip", "netns", "exec", ns.host,
+                    std::filesystem::read_symlink("/proc/self/exe").string(),
+                    "--gtest_filter=OlderDeviceInside.*", "--gtest_also_run_disabled_tests"});
+    ::unsetenv(insideVariable);
+    run.exitCode = inside.wait(40);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    tshark.stop();
+    run.emulatorLog = readFile(log);
+    run.capture = readFile(capture);
+    return run;
+}
+
+std::vector<std::vector<std::string>> lines(const std::string& text) {
+    std::vector<std::vector<std::string>> out;
+    std::stringstream all(text);
+    std::string line;
+    while (std::getline(all, line)) {
+        std::vector<std::string> fields;
+        std::stringstream parts(line);
+        std::string field;
+        while (std::getline(parts, field, '\t')) fields.push_back(field);
+        out.push_back(fields);
+    }
+    return out;
+}
+
+bool inside(const std::string& part) {
+    const char* value = std::getenv(insideVariable);
+    return value && part == value;
+}
+
+}  // namespace
+
+// The parts below run only in a child process started inside the test's
+// namespace, so every thread of the library is there.
+TEST(OlderDeviceInside, Discovery) {
+    if (!inside("discovery")) GTEST_SKIP();
+    installMainQueue();
+    auto recorder = std::make_shared<Recorder>();
+    auto enumerator = Enumerator::make();
+    enumerator->enumerate(recorder, NetworkDeviceKind::drune1);
+    ASSERT_TRUE(recorder->waitFor([&] { return recorder->ends == 1; }));
+    // A class that is not a device class sends nothing and calls nothing.
+    enumerator->enumerate(recorder, std::nullopt);
+    std::lock_guard lock(recorder->mutex);
+    ASSERT_FALSE(recorder->devices.empty());
+    for (const auto& device : recorder->devices) {
+        EXPECT_EQ(device->kind(), NetworkDeviceKind::drune1);
+        EXPECT_EQ(device->name, "Hall");
+        EXPECT_EQ(device->ipAddress, "10.77.0.2");
+        EXPECT_EQ(device->getSerial(), 4242u);
+        EXPECT_EQ(device->password.value_or("?"), "pw");
+        EXPECT_EQ(device->iconName, "drune1Icon");
+    }
+    EXPECT_EQ(NetworkUtility::getLocalAddress(), "10.77.0.1");
+    EXPECT_EQ(NetworkUtility::getNetworkIPBroadcast(), "10.77.0.255");
+}
+
+TEST(OlderDeviceInside, KindsAndDrune1Buttons) {
+    if (!inside("kinds")) GTEST_SKIP();
+    installMainQueue();
+    auto recorder = std::make_shared<Recorder>();
+    auto enumerator = Enumerator::make();
+    enumerator->enumerate(recorder, NetworkDeviceKind::drune3);
+    enumerator->enumerate(recorder, NetworkDeviceKind::parvo7B);
+    ASSERT_TRUE(recorder->waitFor([&] { return recorder->ends == 2; }));
+    std::shared_ptr<NetworkDevice> drune3, parvo;
+    {
+        std::lock_guard lock(recorder->mutex);
+        for (const auto& device : recorder->devices) {
+            if (device->kind() == NetworkDeviceKind::drune3) drune3 = device;
+            if (device->kind() == NetworkDeviceKind::parvo7B) parvo = device;
+            EXPECT_NE(device->kind(), NetworkDeviceKind::drune1);  // not asked for
+        }
+    }
+    ASSERT_TRUE(drune3 && parvo);
+    EXPECT_FLOAT_EQ(drune3->getFirmwareVersion(), 2.01f);
+    EXPECT_EQ(drune3->getSerial(), 4242u);
+    EXPECT_FLOAT_EQ(parvo->getFirmwareVersion(), 2.01f);
+    EXPECT_EQ(parvo->password.value_or("?"), "");  // a Parvo7B reply's password is not taken
+
+    // Late replies of the last cycle would reach the device too: it takes
+    // every datagram from its address.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto drune1 = Drune1::make("Hall", "10.77.0.2");
+    drune1->password = "";
+    drune1->delegate = recorder;
+    drune1->delegates.push_back(recorder);
+    drune1->connect();
+    EXPECT_TRUE(drune1->authentified);
+    drune1->pushButton(3);
+    drune1->pushButtonNext();
+    drune1->releaseButton(3);
+    drune1->beganSlide(128);
+    drune1->onSlide(255);
+    // Init and five button datagrams, each answered; two listeners each.
+    EXPECT_TRUE(recorder->waitFor([&] { return recorder->statuses.size() == 12; }));
+    std::lock_guard lock(recorder->mutex);
+    const std::array<std::uint16_t, 3> afterButton3 = {2, 4, 0xFF00};
+    EXPECT_NE(std::find(recorder->statuses.begin(), recorder->statuses.end(), afterButton3),
+              recorder->statuses.end());
+}
+
+class OlderDeviceNamespaceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv(insideVariable)) GTEST_SKIP();
+        const std::string reason = OlderDeviceNamespaces::unavailableReason();
+        if (!reason.empty()) GTEST_SKIP() << reason;
+        if (!NamespaceHasTshark()) GTEST_SKIP() << "no tshark";
+        ns = std::make_unique<OlderDeviceNamespaces>();
+        ASSERT_TRUE(ns->ready());
+    }
+    static bool NamespaceHasTshark() {
+        return std::system("command -v tshark >/dev/null 2>&1") == 0;
+    }
+    std::unique_ptr<OlderDeviceNamespaces> ns;
+};
+
+TEST_F(OlderDeviceNamespaceTest, DiscoverySendsElevenCyclesToBothBroadcastAddresses) {
+    const InsideRun result = runInside(*ns, "discovery", {"--password", "pw"});
+    ASSERT_EQ(result.exitCode, 0) << result.emulatorLog << result.capture;
+    std::vector<std::vector<std::string>> requests;
+    for (const auto& fields : lines(result.capture))
+        if (fields.size() >= 5 && fields[1] == "10.77.0.1" &&
+            fields[4] == hex(bytes("Drune_U1") + Bytes{0, 0}))
+            requests.push_back(fields);
+    ASSERT_EQ(requests.size(), 22u) << result.capture;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i][2], i % 2 == 0 ? "10.77.0.255" : "255.255.255.255");
+        EXPECT_EQ(requests[i][3], "18");  // 8 header bytes and 10 of request
+        if (i >= 2 && i % 2 == 0) {
+            const double gap = std::stod(requests[i][0]) - std::stod(requests[i - 2][0]);
+            EXPECT_NEAR(gap, 0.25, 0.08) << i;
+        }
+    }
+}
+
+TEST_F(OlderDeviceNamespaceTest, OtherKindsAndDrune1ButtonDatagrams) {
+    const InsideRun result =
+        runInside(*ns, "kinds", {"--firmware", "201", "--opcode", "513", "--password", "pp"});
+    ASSERT_EQ(result.exitCode, 0) << result.emulatorLog << result.capture;
+    const std::string prefix = "udp 10.77.0.1 " + hex(bytes("Drune_U1"));
+    for (const std::string tail :
+         {"6c00", "6500040 0ff", "650004 02ff", "650000 02ff", "6500000080", "65000000ff"}) {
+        std::string wanted = tail;
+        wanted.erase(std::remove(wanted.begin(), wanted.end(), ' '), wanted.end());
+        EXPECT_NE(result.emulatorLog.find(prefix + wanted + "\n"), std::string::npos)
+            << wanted << "\n"
+            << result.emulatorLog;
+    }
+}
+
+TEST_F(OlderDeviceNamespaceTest, SilentAndForeignDevicesGiveNoDevices) {
+    for (const std::string fault : {"silence", "bad-id"}) {
+        const InsideRun result = runInside(*ns, "discovery", {"--fault", fault});
+        EXPECT_NE(result.exitCode, 0) << fault;  // no device found: the inside part fails
+        EXPECT_NE(result.emulatorLog.find("udp 10.77.0.1"), std::string::npos) << fault;
+    }
+}

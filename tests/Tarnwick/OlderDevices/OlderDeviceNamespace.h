@@ -1,0 +1,122 @@
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OlderDeviceTestSupport.h"
+
+extern char** environ;
+
+namespace OlderDeviceTest {
+
+// A process this test started (by its own id), ended with the object.
+class Spawned {
+public:
+    explicit Spawned(const std::vector<std::string>& arguments) {
+        std::vector<char*> argv;
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        if (::posix_spawnp(&m_pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+    }
+    ~Spawned() { stop(); }
+    Spawned(const Spawned&) = delete;
+    Spawned& operator=(const Spawned&) = delete;
+    bool started() const { return m_pid > 0; }
+    // Waits for it to end on its own (bounded), else ends it; its exit code.
+    int wait(int seconds) {
+        for (int i = 0; m_pid > 0 && i < seconds * 20; ++i) {
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        stop();
+        return -1;
+    }
+    void stop() {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGTERM);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+inline bool waitForText(const std::string& path, const std::string& text, int milliseconds) {
+    for (int i = 0; i < milliseconds / 20; ++i) {
+        std::ifstream in(path);
+        std::stringstream all;
+        all << in.rdbuf();
+        if (all.str().find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+inline std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// Two namespaces of the test's own joined by a veth pair: "host" (va,
+// 10.77.0.1/24) for the library, "device" (vb, 10.77.0.2/24) for the emulator.
+// Nothing here touches this machine's adapters.
+class OlderDeviceNamespaces {
+public:
+    OlderDeviceNamespaces() {
+        const std::string tag = std::to_string(::getpid());
+        host = "twold-h" + tag;
+        device = "twold-d" + tag;
+        folder = "/tmp/twold-" + tag;
+        std::filesystem::create_directories(folder);
+        m_ready =
+            sh("ip netns add " + host) && sh("ip netns add " + device) &&
+            sh("ip -n " + host + " link add va type veth peer name vb netns " + device) &&
+            sh("ip -n " + host + " addr add 10.77.0.1/24 brd + dev va") &&
+            sh("ip -n " + device + " addr add 10.77.0.2/24 brd + dev vb") &&
+            sh("ip -n " + host + " link set va up") && sh("ip -n " + device + " link set vb up") &&
+            sh("ip -n " + host + " link set lo up") && sh("ip -n " + device + " link set lo up") &&
+            sh("ip -n " + host + " route add default dev va");
+    }
+    ~OlderDeviceNamespaces() {
+        sh("ip netns del " + host);
+        sh("ip netns del " + device);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+    bool ready() const { return m_ready; }
+    static std::string unavailableReason() {
+        if (::geteuid() != 0) return "needs root for network namespaces";
+        if (std::system("ip netns list >/dev/null 2>&1") != 0) return "no ip netns here";
+        return {};
+    }
+    static bool sh(const std::string& command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    }
+
+    std::string host, device, folder;
+
+private:
+    bool m_ready = false;
+};
+
+}  // namespace OlderDeviceTest
