@@ -6,20 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "Platform/DispatchQueue.h"
+#include "HeldQueue.h"
 
 namespace {
 
 using namespace Plendra;
 
-// A queue that keeps the ticks it is handed and runs none of them.
-class HeldQueue : public Platform::DispatchQueue {
-public:
-    HeldQueue() : DispatchQueue("held") {}
-    void async(Work work) override { held.push_back(std::move(work)); }
-    bool isCurrent() const override { return true; }
-    std::vector<Work> held;
-};
+using TimelineTest::HeldQueue;
 
 class ClockTest : public ::testing::Test {
 protected:
