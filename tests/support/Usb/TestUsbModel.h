@@ -36,6 +36,21 @@ public:
     uint32_t reopenLimitMs = 20000;
     uint32_t getReopenLimitMs() const override { return reopenLimitMs; }
 
+    // Firmware images the tests choose.
+    std::vector<uint8_t> bootloaderImage, bootloaderKey;
+    std::vector<uint8_t> capsensImage, capsensSecurity, capsensChecksum;
+    bool canUpdateBootloader() override { return !bootloaderKey.empty(); }
+    uint32_t getLibraryBootloaderSize() const override {
+        return static_cast<uint32_t>(bootloaderImage.size());
+    }
+    const uint8_t* getLibraryBootloaderData() const override { return bootloaderImage.data(); }
+    const uint8_t* getLibraryBootloaderKey() const override { return bootloaderKey.data(); }
+    CapsensFirmware getCapsensFirmware() const override {
+        return {capsensImage.data(),    static_cast<uint32_t>(capsensImage.size()),
+                capsensSecurity.data(), static_cast<uint32_t>(capsensSecurity.size()),
+                capsensChecksum.data(), static_cast<uint32_t>(capsensChecksum.size())};
+    }
+
     uint16_t getPid() const override { return Pid; }
     uint16_t getBootLoaderPid() const override { return BootPid; }
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Parvo11A; }

@@ -112,6 +112,21 @@ public:
     bool pReloadUsbTransfert(Qor_UsbTransfertWaiter* waiter);
     virtual uint32_t getReopenLimitMs() const { return 20000; }
 
+    // Firmware updates
+    struct CapsensFirmware {
+        const uint8_t* image = nullptr;
+        uint32_t imageSize = 0;
+        const uint8_t* security = nullptr;
+        uint32_t securitySize = 0;
+        const uint8_t* checksum = nullptr;
+        uint32_t checksumSize = 0;
+    };
+    // The capacitive-touch controller's image; none in the base.
+    virtual CapsensFirmware getCapsensFirmware() const { return CapsensFirmware(); }
+    bool updateFirmware(Qor_FirmwareChannel channel) override;
+    bool updateBootloader() override;
+    bool updateCapsensFirmware();
+
 protected:
     bool pOpenCommunication(bool full) override;
     bool pRestart(bool emitHotPlug, bool waitReload) override;
@@ -130,6 +145,9 @@ private:
     void pCatchQueryError();
     void pTakeReleaseNumber(Qor_UsbTransfert& transfer);
     bool pHotPlug() const;
+    // After a refused block: the device's own code replaces a pipe error. Always false.
+    bool pDeviceErrorAfterPipeError();
+    bool pCapsensStep(uint16_t index, const uint8_t* data, uint32_t length, uint32_t timeoutMs);
     bool pVendorRequest(bool in, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
                         uint32_t length, uint32_t* transferred, uint32_t timeOutMs);
     bool pMasterVersionRequest(uint32_t& answer);
