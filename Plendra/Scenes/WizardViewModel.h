@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "Scenes/WizardAreaCellVM.h"
+#include "Scenes/WizardLayerCellVM.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+// The scene wizard: per area, picks among the pre-programmed and starred layers,
+// each previewed live, then turned into one scene per pick.
+class WizardViewModel {
+public:
+    struct Neighbours {
+        std::function<void()> propagateEditMode;
+        // Only the current area's fixtures stay enabled on the canvas.
+        std::function<void(TessaroArea*)> activateArea;
+        std::function<void()> stopEffects;
+        std::function<void(size_t scheduleIndex)> removeRunningEffect;
+        std::function<void()> resumeCurrentEffect;
+        std::function<void()> closeWizard;
+    };
+
+    explicit WizardViewModel(ProjectManager& manager) : m_manager(manager) {}
+    static WizardViewModel& shared();
+
+    Neighbours neighbours;
+    std::function<void()> reloadView;
+    std::function<void()> updateButton;
+    std::function<void(bool)> enableGenerateButtonPhone;
+    std::function<void()> sceneHaveBeenGenerated;
+    std::vector<WizardLayerCellVM> preProgrammedLayersCellViewModels;
+    std::vector<WizardLayerCellVM> starredLayersCellViewModels;
+    std::vector<WizardAreaCellVM> areasCellsViewModels;
+    int64_t areaSelected = 0;
+
+    int64_t layerSelectedNumbers() const { return m_layerSelectedNumbers; }
+    void setLayerSelectedNumbers(int64_t n);
+
+    void reloadWizardData();
+    void selectArea(int64_t index);
+    // False (nothing picked) for an index past its list or a layer already picked here.
+    bool selectLayer(int64_t index, bool starred);
+    bool deselectLayer(int64_t index, bool starred);
+    void generateScenes();
+
+    void addPreviewLayer(TessaroLayer& layer, int64_t index, bool starred);
+    void removePreviewLayer(TessaroLayer* layer);
+    void clearPreviewLayers();
+
+private:
+    std::vector<WizardLayerCellVM>& list(bool starred) {
+        return starred ? starredLayersCellViewModels : preProgrammedLayersCellViewModels;
+    }
+    TessaroLayer* offered(int64_t index, bool starred) const;
+    WizardAreaCellVM* currentAreaCell();
+
+    ProjectManager& m_manager;
+    int64_t m_layerSelectedNumbers = 0;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,171 @@
+#include "Scenes/WizardViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroColorMix.h"
+#include "Store/TessaroFavoriteLayers.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroFixturePosition.h"
+#include "Store/TessaroLayer.h"
+#include "Store/TessaroScene.h"
+
+using namespace Plendra;
+
+namespace {
+
+// A project with three areas, four pre-programmed and two starred layers.
+class WizardTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    WizardViewModel model{pm};
+    std::vector<std::unique_ptr<TessaroLayer>> builtIn;
+    std::vector<std::unique_ptr<TessaroColorMix>> mixes;
+    std::vector<bool> buttons;
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        pm.addArea("Stage", 1);
+        pm.addArea("Bar", 2);
+        pm.reloadCurrentAreas();
+        pm.loadFavoriteLayers();
+        for (const char* name : {"Warm", "Cold", "Party", "Calm"}) {
+            auto l = std::make_unique<TessaroLayer>();
+            l->setName(std::string(name));
+            l->setType(1);
+            for (double position : {0.0, 1.0}) {
+                auto m = std::make_unique<TessaroColorMix>();
+                m->setPosition(position);
+                m->setRed(position);
+                l->addColorMixesObject(m.get());
+                mixes.push_back(std::move(m));
+            }
+            pm.tessaroPreProgrammedLayers.push_back(l.get());
+            builtIn.push_back(std::move(l));
+        }
+        for (const char* name : {"Star A", "Star B"}) {
+            auto* l = pm.context().insert<TessaroLayer>();
+            l->setName(std::string(name));
+            l->setType(5);
+            pm.tessaroFavoriteLayers->addLayersObject(l);
+        }
+        pm.saveContext();
+        model.enableGenerateButtonPhone = [this](bool b) { buttons.push_back(b); };
+        model.reloadWizardData();
+    }
+    std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
+    TessaroFixture* fixture(size_t area, int16_t rows, int16_t columns) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setRows(rows), f->setColumns(columns);
+        pm.currentAreas[area]->addFixturesObject(f);
+        return f;
+    }
+};
+
+TEST_F(WizardTest, OpeningGivesEveryAreaItsFlags) {
+    ASSERT_EQ(model.areasCellsViewModels.size(), 3u);
+    for (auto& a : model.areasCellsViewModels) {
+        EXPECT_EQ(a.layersSelected, std::vector<bool>(6, false));
+        EXPECT_EQ(a.numberLayerSelected, 0);
+    }
+    EXPECT_EQ(model.layerSelectedNumbers(), 0);
+    EXPECT_EQ(model.preProgrammedLayersCellViewModels[0].name, "Warm");
+    // Colours from the highest position down.
+    EXPECT_EQ(model.preProgrammedLayersCellViewModels[0].colors.size(), 2u);
+    EXPECT_EQ(buttons.back(), false);
+}
+
+TEST_F(WizardTest, PicksSurviveAnAreaChangeButPreviewsDoNot) {
+    model.selectArea(2);
+    EXPECT_TRUE(model.selectLayer(1, false));
+    EXPECT_TRUE(model.selectLayer(0, true));
+    EXPECT_FALSE(model.selectLayer(0, true));  // already picked
+    EXPECT_FALSE(model.selectLayer(4, false));
+    EXPECT_FALSE(model.selectLayer(-1, true));
+    auto& bar = model.areasCellsViewModels[2];
+    EXPECT_EQ(bar.layersSelected, (std::vector<bool>{false, true, false, false, true, false}));
+    EXPECT_EQ(bar.numberLayerSelected, 2);
+    EXPECT_EQ(model.layerSelectedNumbers(), 2);
+    EXPECT_EQ(buttons.back(), true);
+    EXPECT_EQ(pm.currentLayers.size(), 2u);
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "4\n");  // two starred, two previews
+
+    model.selectArea(1);
+    EXPECT_EQ(pm.currentLayers.size(), 0u);
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "2\n");  // preview copies deleted
+    model.selectArea(2);
+    EXPECT_EQ(model.areasCellsViewModels[2].numberLayerSelected, 2);
+    EXPECT_TRUE(model.deselectLayer(1, false));
+    EXPECT_FALSE(model.deselectLayer(1, false));
+    EXPECT_EQ(model.layerSelectedNumbers(), 1);
+}
+
+TEST_F(WizardTest, PreviewPositionsAndFixtures) {
+    fixture(1, 3, 4);  // 12 cells, then one
+    fixture(1, 1, 1);
+    auto* other = fixture(2, 1, 1);
+    model.selectArea(1);
+    model.selectLayer(0, false);
+    auto* preview = model.preProgrammedLayersCellViewModels[0].layerSelected;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->position(), 0);  // nothing scheduled
+    EXPECT_EQ(preview->fixture().size(), 2u);
+    std::vector<int> numbers;
+    for (auto* p : preview->fixturePositions()) numbers.push_back(p->fixturePosition());
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(numbers.size(), 13u);
+    EXPECT_EQ(numbers.back(), 13);
+
+    pm.scheduleLayers = {preview};
+    preview->setPosition(4);
+    model.selectLayer(1, false);
+    EXPECT_EQ(model.preProgrammedLayersCellViewModels[1].layerSelected->position(), 5);
+    pm.scheduleLayers.clear();
+
+    model.selectArea(0);  // the first area previews on every fixture
+    model.selectLayer(2, false);
+    auto* everywhere = model.preProgrammedLayersCellViewModels[2].layerSelected;
+    EXPECT_EQ(everywhere->fixture().size(), 3u);
+    EXPECT_NE(std::find(everywhere->fixture().begin(), everywhere->fixture().end(), other),
+              everywhere->fixture().end());
+}
+
+TEST_F(WizardTest, GeneratingMakesOneScenePerPickAreaByArea) {
+    model.selectArea(2);
+    model.selectLayer(3, false);
+    model.selectLayer(1, true);
+    model.selectArea(0);
+    model.selectLayer(0, false);
+    bool closed = false;
+    model.neighbours.closeWizard = [&] { closed = true; };
+    model.generateScenes();
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(model.layerSelectedNumbers(), 0);
+    for (auto& a : model.areasCellsViewModels) {
+        EXPECT_EQ(a.numberLayerSelected, 0);
+        EXPECT_EQ(std::count(a.layersSelected.begin(), a.layersSelected.end(), true), 0);
+    }
+    EXPECT_EQ(pm.scenesOfArea(0).back()->name(), "Warm");
+    auto bar = pm.scenesOfArea(2);
+    ASSERT_EQ(bar.size(), 3u);  // "Scene 1" and the two picks, pre-programmed first
+    EXPECT_EQ(bar[1]->name(), "Calm");
+    EXPECT_EQ(bar[2]->name(), "Star B");
+    EXPECT_EQ(pm.scenesOfArea(1).size(), 1u);
+    // Starred copies point at their starred layer; previews are gone from the store.
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "5\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer WHERE favoriteLayer IS NOT NULL"), "1\n");
+}
+
+TEST_F(WizardTest, ReopeningRemovesPreviewsLeftFromTheLastRun) {
+    model.selectArea(1);
+    model.selectLayer(0, true);
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "3\n");
+    model.reloadWizardData();
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "2\n");
+    EXPECT_TRUE(pm.currentLayers.empty());
+    EXPECT_EQ(model.layerSelectedNumbers(), 0);
+}
+
+}  // namespace
