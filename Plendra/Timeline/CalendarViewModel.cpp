@@ -1,0 +1,177 @@
+#include "Timeline/CalendarViewModel.h"
+
+#include <algorithm>
+
+#include "Qorvane/Qor.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroCalendarTrigger.h"
+#include "Store/TessaroScene.h"
+#include "Timeline/CalendarDates.h"
+
+namespace Plendra {
+
+CalendarViewModel::CalendarViewModel() : sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos) {}
+
+void CalendarViewModel::setYear(int64_t year) {
+    currentYear = year;
+    currentMonth = 1;
+    currentDay = 1;
+    currentTime = 0;
+    if (updateYearCalendarButton) updateYearCalendarButton();
+    if (sendDateTime) sendDateTime();
+    loadCalendarTriggers();
+}
+
+void CalendarViewModel::setMonth(int64_t month) {
+    currentMonth = std::clamp<int64_t>(month, 1, 12);
+    currentDay = 1;
+    currentTime = 0;
+    stopScenes();
+    if (sendDateTime) sendDateTime();
+    loadCalendarTriggers();
+}
+
+void CalendarViewModel::setDay(int64_t day) {
+    currentDay = std::clamp<int64_t>(day, 1, 31);
+    currentTime = 0;
+    stopScenes();
+    if (sendDateTime) sendDateTime();
+    loadCalendarTriggers();
+}
+
+void CalendarViewModel::refreshForSelectedScenes(int64_t year, int64_t month, int64_t day) {
+    currentYear = year;
+    currentMonth = std::clamp<int64_t>(month, 1, 12);
+    currentDay = std::clamp<int64_t>(day, 1, 31);
+    if (updateYearCalendarButton) updateYearCalendarButton();
+    stopScenes();
+    if (sendDateTime) sendDateTime();
+    loadCalendarTriggers();
+}
+
+void CalendarViewModel::stopScenes() {
+    if (stopPlayingScenes) stopPlayingScenes();
+}
+
+void CalendarViewModel::setLocation(
+    std::optional<std::tuple<double, double, int32_t>> latitudeLongitudeZone) {
+    if (latitudeLongitudeZone) {
+        std::tie(latitude, longitude, timeZone) = *latitudeLongitudeZone;
+    } else {
+        latitude = defaultLatitude;
+        longitude = defaultLongitude;
+        timeZone = 0;
+    }
+    loadCalendarTriggers();
+}
+
+std::vector<CalendarViewModel::SceneTriggers> CalendarViewModel::collectTriggers() const {
+    if (triggerSource) return triggerSource();
+    std::vector<SceneTriggers> out;
+    if (!projectManager) return out;
+    for (size_t a = 0; a < projectManager->currentAreas.size(); ++a) {
+        const auto scenes = projectManager->scenesOfArea(a);
+        for (size_t s = 0; s < scenes.size(); ++s) {
+            if (!scenes[s]) continue;
+            SceneTriggers entry{{int64_t(a), int64_t(s)}, {}};
+            for (auto* trigger : scenes[s]->calendarTriggers())
+                if (trigger) entry.rules.push_back(CalendarTriggerRule::fromStored(*trigger));
+            out.push_back(std::move(entry));
+        }
+    }
+    return out;
+}
+
+void CalendarViewModel::loadCalendarTriggers() {
+    monthTriggerArray.assign(12, false);
+    dayTriggerArray.assign(31, false);
+    timeTriggerArray.clear();
+    for (const auto& scene : collectTriggers())
+        for (const auto& rule : scene.rules)
+            for (const auto& [m, d] : rule.occurrences(currentYear))
+                addOccurrence(scene.address, rule, m, d);
+    if (sendTriggersToView) sendTriggersToView();
+}
+
+std::pair<int64_t, int64_t> CalendarViewModel::sunOn(int month, int day) {
+    // Asked once per day of the shown year and place, already in the process's zone.
+    const std::tuple<double, double, int32_t> key{latitude, longitude, timeZone};
+    if (m_sunCacheYear != currentYear || m_sunCacheKey != key) {
+        m_sunCache.clear();
+        m_sunCacheYear = currentYear;
+        m_sunCacheKey = key;
+    }
+    auto [it, fresh] = m_sunCache.try_emplace({month, day});
+    if (fresh && sunTimes) {
+        const auto [rise, set] =
+            sunTimes(int32_t(currentYear), month + 1, day + 1, longitude, latitude, timeZone);
+        it->second = {localTimeOfDay(currentYear, month + 1, day + 1, rise),
+                      localTimeOfDay(currentYear, month + 1, day + 1, set)};
+    }
+    return it->second;
+}
+
+void CalendarViewModel::addOccurrence(SceneAddress address, const CalendarTriggerRule& rule,
+                                      int month, int day) {
+    int64_t t = 0;
+    const int64_t shown = currentMonth - 1;
+    if (month >= shown - 1 && month <= shown + 1) {
+        const auto timeRule =
+            triggerTimeTypeAt(rule.triggerTimeType).value_or(TriggerTimeType::TIME);
+        // Offsets far past a day are taken as a day at most, so no sum overflows.
+        const int64_t offset = std::clamp<int64_t>(rule.triggerTime, -dayMillis, 2 * dayMillis);
+        if (timeRule == TriggerTimeType::TIME) {
+            t = offset;
+        } else {
+            const auto [rise, set] = sunOn(month, day);
+            t = (timeRule == TriggerTimeType::SUNRISE ? rise : set) + offset;
+        }
+        if (t < 0) {
+            t += dayMillis;
+            if (--day < 0) {
+                // Before the 1st of January lies last year: not shown.
+                if (--month < 0) return;
+                day = daysInMonth(currentYear, month + 1) - 1;
+            }
+        } else if (t > dayMillis) {
+            t -= dayMillis;
+            if (day + 1 >= daysInMonth(currentYear, month + 1)) {
+                day = 0;
+                if (++month > 11) return;
+            } else {
+                ++day;
+            }
+        }
+    }
+    monthTriggerArray[size_t(month)] = true;
+    if (month != shown) return;
+    dayTriggerArray[size_t(day)] = true;
+    if (day + 1 == currentDay) timeTriggerArray[t] = address;
+}
+
+void CalendarViewModel::setTime(int64_t time, bool moving) {
+    const auto at = timeTriggerArray.find(time);
+    if (at != timeTriggerArray.end() && !moving) {
+        if (startTriggeredScene) startTriggeredScene(at->second);
+        lastTime = time;
+    } else if (time < lastTime - 1'800'000 || !moving) {
+        stopScenes();
+        lastTime = time;
+    } else if (lastTime < time) {
+        playTriggers(currentTime, time);
+        lastTime = time;
+    }
+    currentTime = time;
+    if (sendDateTime) sendDateTime();
+}
+
+void CalendarViewModel::playTriggers(int64_t from, int64_t to) {
+    if (from >= to) return;
+    // Only whole minutes after `from` are looked at, and only those the map holds.
+    for (auto it = timeTriggerArray.lower_bound(from);
+         it != timeTriggerArray.end() && it->first < to; ++it)
+        if ((it->first - from) % 60'000 == 0 && startTriggeredScene)
+            startTriggeredScene(it->second);
+}
+
+}  // namespace Plendra

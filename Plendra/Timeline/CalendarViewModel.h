@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "Timeline/CalendarTriggerRule.h"
+
+namespace Plendra {
+
+class ProjectManager;
+
+// What the calendar shows for one year: months and days that hold a trigger,
+// and the times of the shown day at which a trigger starts a scene. Moving the
+// time cursor plays the scenes whose triggers it passes.
+class CalendarViewModel {
+public:
+    static constexpr int64_t dayMillis = 86'400'000;
+    static constexpr double defaultLongitude = -0.136448;
+    static constexpr double defaultLatitude = 50.820576;
+
+    struct SceneAddress {
+        int64_t areaIndex = 0;
+        int64_t sceneIndex = 0;
+        bool operator==(const SceneAddress&) const = default;
+    };
+    struct SceneTriggers {
+        SceneAddress address;
+        std::vector<CalendarTriggerRule> rules;  // in stored order
+    };
+    // (sunrise, sunset) in ms after midnight for a date, month and day from 1.
+    using SunTimes = std::function<std::pair<int64_t, int64_t>(int32_t year, int32_t month,
+                                                               int32_t day, double longitude,
+                                                               double latitude, int32_t timeZone)>;
+
+    CalendarViewModel();
+
+    int64_t currentYear = 2020;
+    int64_t currentMonth = 1;  // 1 to 12
+    int64_t currentDay = 1;    // 1 to 31
+    int64_t currentTime = 0;   // ms since midnight
+    int64_t lastTime = 0;
+    std::vector<bool> monthTriggerArray;
+    std::vector<bool> dayTriggerArray;
+    std::map<int64_t, SceneAddress> timeTriggerArray;
+    double longitude = defaultLongitude;
+    double latitude = defaultLatitude;
+    int32_t timeZone = 0;
+
+    std::function<void()> updateYearCalendarButton;
+    std::function<void()> sendTriggersToView;
+    std::function<void()> sendDateTime;
+    // The play and write screen's side of playing the calendar.
+    std::function<void(SceneAddress)> startTriggeredScene;
+    std::function<void()> stopPlayingScenes;
+
+    // Where the triggers come from: the project's areas and scenes unless set.
+    std::function<std::vector<SceneTriggers>()> triggerSource;
+    ProjectManager* projectManager = nullptr;
+    SunTimes sunTimes;
+
+    void setYear(int64_t year);
+    void setMonth(int64_t month);
+    void setDay(int64_t day);
+    void refreshForSelectedScenes(int64_t year, int64_t month, int64_t day);
+    void setTime(int64_t time, bool moving);
+    void loadCalendarTriggers();
+    // Position and zone of the open device's clock, or the defaults without one.
+    void setLocation(std::optional<std::tuple<double, double, int32_t>> latitudeLongitudeZone);
+
+private:
+    std::vector<SceneTriggers> collectTriggers() const;
+    void addOccurrence(SceneAddress address, const CalendarTriggerRule& rule, int month, int day);
+    std::pair<int64_t, int64_t> sunOn(int month, int day);
+    void playTriggers(int64_t from, int64_t to);
+    void stopScenes();
+
+    std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> m_sunCache;  // shown year
+    int64_t m_sunCacheYear = 0;
+    std::tuple<double, double, int32_t> m_sunCacheKey{};
+};
+
+}  // namespace Plendra

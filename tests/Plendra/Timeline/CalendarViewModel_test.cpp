@@ -1,0 +1,216 @@
+#include "Timeline/CalendarViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Plendra;
+using Address = CalendarViewModel::SceneAddress;
+using Days = std::vector<std::pair<int, int>>;
+
+CalendarTriggerRule rule(int64_t dayType, int64_t p1 = 0, int64_t p2 = 0) {
+    CalendarTriggerRule r;
+    r.dayType = dayType;
+    r.dayParam1 = p1;
+    r.dayParam2 = p2;
+    return r;
+}
+
+std::set<int> daysOfMonth(const Days& days, int month) {
+    std::set<int> out;
+    for (const auto& [m, d] : days)
+        if (m == month) out.insert(d + 1);
+    return out;
+}
+
+TEST(CalendarTriggerRule, OccurrencesOfEachDayRule) {
+    auto everyDayMarch = rule(0);
+    everyDayMarch.startMonth = everyDayMarch.endMonth = 2;
+    everyDayMarch.startDayOfMonth = 4;
+    everyDayMarch.endDayOfMonth = 9;
+    EXPECT_EQ(daysOfMonth(everyDayMarch.occurrences(2024), 2), (std::set<int>{5, 6, 7, 8, 9, 10}));
+
+    // June 2024 begins on a Saturday.
+    EXPECT_EQ(daysOfMonth(rule(2, 0).occurrences(2024), 5), (std::set<int>{3, 10, 17, 24}));
+    EXPECT_EQ(daysOfMonth(rule(3, 4, 0).occurrences(2024), 5),
+              (std::set<int>{1, 2, 3, 7, 8, 9, 10, 14, 15, 16, 17, 21, 22, 23, 24, 28, 29, 30}));
+    EXPECT_EQ(rule(1, 11, 23).occurrences(2024), (Days{{11, 23}}));
+
+    // Real days only: no 30 February, no 31 April.
+    EXPECT_EQ(rule(0).occurrences(2023).size(), 365u);
+    EXPECT_EQ(rule(0).occurrences(2024).size(), 366u);
+    EXPECT_TRUE(rule(1, 1, 29).occurrences(2024).empty());
+    EXPECT_EQ(daysOfMonth(rule(2, 0).occurrences(2024), 3), (std::set<int>{1, 8, 15, 22, 29}));
+}
+
+TEST(CalendarTriggerRule, StoredValuesOutOfRangeAreBounded) {
+    struct Case {
+        CalendarTriggerRule r;
+        size_t most;
+    };
+    auto span = [](int64_t sm, int64_t em, int64_t sd, int64_t ed) {
+        auto r = rule(0);
+        r.startMonth = sm;
+        r.endMonth = em;
+        r.startDayOfMonth = sd;
+        r.endDayOfMonth = ed;
+        return r;
+    };
+    for (const Case& c : {Case{rule(7), 0}, Case{rule(-1), 0}, Case{rule(1, 12, 0), 0},
+                          Case{rule(1, 0, -1), 0}, Case{rule(2, 9), 0}, Case{rule(3, -4, 99), 366},
+                          Case{span(5, 2, 0, 30), 0}, Case{span(-40, 99, 0, 30), 366},
+                          Case{span(0, 0, -1, 30), 0}, Case{span(0, 0, 0, INT64_MAX), 31}}) {
+        const auto days = c.r.occurrences(2024);
+        EXPECT_LE(days.size(), c.most);
+        for (const auto& [m, d] : days) {
+            EXPECT_TRUE(m >= 0 && m <= 11);
+            EXPECT_TRUE(d >= 0 && d <= 30);
+        }
+    }
+}
+
+class CalendarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tz = std::getenv("TZ");
+        savedZone = tz ? tz : "";
+        hadZone = tz != nullptr;
+        setenv("TZ", "UTC", 1);
+        tzset();
+        calendar.triggerSource = [this] { return scenes; };
+        calendar.sunTimes = [this](int32_t, int32_t month, int32_t day, double, double, int32_t) {
+            ++sunCalls;
+            (void)month;
+            (void)day;
+            return std::pair<int64_t, int64_t>{6 * 3'600'000, 20 * 3'600'000};
+        };
+        calendar.startTriggeredScene = [this](Address a) { started.push_back(a); };
+        calendar.stopPlayingScenes = [this] { ++stops; };
+    }
+    void TearDown() override {
+        if (hadZone)
+            setenv("TZ", savedZone.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    void show(int64_t year, int64_t month, int64_t day) {
+        calendar.refreshForSelectedScenes(year, month, day);
+    }
+    CalendarTriggerRule at(CalendarTriggerRule r, int64_t timeType, int64_t time) {
+        r.triggerTimeType = timeType;
+        r.triggerTime = time;
+        return r;
+    }
+
+    std::string savedZone;
+    bool hadZone = false;
+    std::vector<CalendarViewModel::SceneTriggers> scenes;
+    std::vector<Address> started;
+    int stops = 0;
+    int sunCalls = 0;
+    CalendarViewModel calendar;
+};
+
+TEST_F(CalendarTest, NoTriggersMarkNothing) {
+    show(2024, 6, 1);
+    EXPECT_EQ(calendar.monthTriggerArray, std::vector<bool>(12, false));
+    EXPECT_EQ(calendar.dayTriggerArray, std::vector<bool>(31, false));
+    EXPECT_TRUE(calendar.timeTriggerArray.empty());
+}
+
+TEST_F(CalendarTest, ASpecificDateMarksItsMonthDayAndTime) {
+    scenes = {{{1, 2}, {at(rule(1, 11, 23), 0, 64'800'000)}}};
+    show(2024, 12, 24);
+    EXPECT_TRUE(calendar.monthTriggerArray[11]);
+    EXPECT_TRUE(calendar.dayTriggerArray[23]);
+    ASSERT_EQ(calendar.timeTriggerArray.count(64'800'000), 1u);
+    EXPECT_EQ(calendar.timeTriggerArray[64'800'000], (Address{1, 2}));
+    calendar.setDay(25);
+    EXPECT_TRUE(calendar.timeTriggerArray.empty());
+    EXPECT_TRUE(calendar.dayTriggerArray[23]);
+}
+
+TEST_F(CalendarTest, TheLaterOfTwoEqualTimesOwnsIt) {
+    scenes = {{{0, 0}, {at(rule(0), 0, 1000)}}, {{0, 1}, {at(rule(0), 0, 1000)}}};
+    show(2024, 3, 3);
+    EXPECT_EQ(calendar.timeTriggerArray[1000], (Address{0, 1}));
+}
+
+TEST_F(CalendarTest, SunOffsetsCarryAcrossMidnightAndMonths) {
+    struct Case {
+        int64_t timeType, offset, specMonth, specDay;
+        int64_t showMonth, showDay;
+        int markedMonth;  // -1: none
+        int64_t time;
+    };
+    const int64_t hour = 3'600'000;
+    for (const Case& c :
+         {// Sunset at 20:00 plus 5 h on 30 June is 01:00 on 1 July.
+          Case{2, 5 * hour, 5, 29, 7, 1, 6, 1 * hour},
+          // Sunrise at 06:00 less 7 h on 1 March is 23:00 on 29 February.
+          Case{1, -7 * hour, 2, 0, 2, 29, 1, 23 * hour},
+          // Before 1 January or after 31 December lies another year: not shown.
+          Case{1, -7 * hour, 0, 0, 1, 1, -1, 0}, Case{2, 5 * hour, 11, 30, 12, 31, -1, 0},
+          // Exactly midnight stays on its day.
+          Case{2, 4 * hour, 5, 10, 6, 11, 5, 24 * hour}}) {
+        scenes = {{{0, 0}, {at(rule(1, c.specMonth, c.specDay), c.timeType, c.offset)}}};
+        show(2024, c.showMonth, c.showDay);
+        for (int m = 0; m < 12; ++m)
+            EXPECT_EQ(calendar.monthTriggerArray[size_t(m)], m == c.markedMonth) << m;
+        if (c.markedMonth + 1 == c.showMonth) {
+            ASSERT_EQ(calendar.timeTriggerArray.size(), 1u) << c.offset;
+            EXPECT_EQ(calendar.timeTriggerArray.begin()->first, c.time);
+        }
+    }
+}
+
+TEST_F(CalendarTest, SunTimesAreAskedOncePerDay) {
+    scenes = {{{0, 0}, {at(rule(0), 1, 0), at(rule(0), 2, 0)}}};
+    show(2024, 6, 1);
+    const int first = sunCalls;
+    EXPECT_LE(first, 3 * 31);
+    calendar.loadCalendarTriggers();
+    EXPECT_EQ(sunCalls, first);
+}
+
+TEST_F(CalendarTest, TheCursorPlaysPassedTriggersAndStopsOnJumps) {
+    const int64_t hour = 3'600'000, minute = 60'000;
+    scenes = {{{0, 0}, {at(rule(0), 0, 10 * hour + 30 * minute)}},
+              {{0, 1}, {at(rule(0), 0, 11 * hour + 15 * minute)}}};
+    show(2024, 5, 5);
+    calendar.setTime(10 * hour, false);  // a tap away from a trigger time stops
+    EXPECT_EQ(stops, 2);
+    for (int64_t t = 10 * hour + minute; t <= 12 * hour; t += minute) calendar.setTime(t, true);
+    EXPECT_EQ(started, (std::vector<Address>{{0, 0}, {0, 1}}));
+
+    // Back by 20 minutes: nothing; then forward again from where the cursor is.
+    calendar.setTime(11 * hour + 40 * minute, true);
+    EXPECT_EQ(stops, 2);
+    calendar.setTime(11 * hour + 41 * minute, true);
+    EXPECT_EQ(started.size(), 2u);
+
+    calendar.setTime(9 * hour, true);  // more than 30 minutes back
+    EXPECT_EQ(stops, 3);
+    calendar.setTime(10 * hour + 30 * minute, false);  // a tap on a trigger time
+    EXPECT_EQ(started.back(), (Address{0, 0}));
+}
+
+TEST_F(CalendarTest, ChangingTheYearLeavesScenesPlaying) {
+    calendar.setYear(2031);
+    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(calendar.currentMonth, 1);
+    calendar.setMonth(4);
+    EXPECT_EQ(stops, 1);
+    calendar.setLocation(std::nullopt);
+    EXPECT_DOUBLE_EQ(calendar.latitude, 50.820576);
+    EXPECT_DOUBLE_EQ(calendar.longitude, -0.136448);
+}
+
+}  // namespace
