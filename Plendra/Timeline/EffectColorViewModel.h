@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "Canvas/ColorMix.h"
+
+namespace Plendra {
+
+class EffectEngine;
+class ProjectManager;
+enum class CHANNEL_TYPE;
+
+struct ColorCellViewModel {
+    ColorMix colorMix;
+};
+
+// The colour steps of the current layer, in position order, and every change to
+// them: written to the store and handed to the running effect at once. Editing
+// a favourite layer removes its mark. A step index outside the list changes
+// nothing.
+class EffectColorViewModel {
+public:
+    explicit EffectColorViewModel(ProjectManager* projectManager = nullptr,
+                                  EffectEngine* engine = nullptr);
+
+    std::vector<ColorCellViewModel> colorCellViewModelList;
+    std::function<void()> reloadColorCollectionViewClosure;
+
+    void reloadColorCells();
+    // A copy of the last step at full dimmer; refused on an empty list, which
+    // has no step to copy and no layer to add to.
+    bool addColorCell();
+    void deleteColorCell(size_t index);
+    void setColorMix(size_t index, const ColorMix& color);
+    void setChannelValue(size_t index, CHANNEL_TYPE kind, double value);
+
+private:
+    void applied();
+
+    ProjectManager* m_projectManager;
+    EffectEngine* m_engine;
+};
+
+}  // namespace Plendra
