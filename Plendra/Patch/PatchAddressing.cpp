@@ -99,7 +99,8 @@ std::optional<std::pair<int64_t, int64_t>> nextPatchAddressAndUniverse(
             firstOverflowPatch = false;
         }
     }
-    if (address < 0 || address + count > kPatchAddressCount) return std::nullopt;
+    if (address < 0 || address >= kPatchAddressCount || address + count > kPatchAddressCount)
+        return std::nullopt;
     return std::pair{address, universeOfAddress(address)};
 }
 

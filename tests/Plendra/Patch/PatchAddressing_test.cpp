@@ -102,7 +102,9 @@ TEST(PatchAddressing, NextAddressAndUniverse) {
         {"a stack past 1023 is refused",
          {{1020, 8, 1, {}, P{512, 2}}, {0, 600, 1, {}, std::nullopt}}},
         {"past the end of universe 2",
-         {{1020, 8, 2, {}, std::nullopt}, {-1, 1, 2, {}, std::nullopt}}},
+         {{1020, 8, 2, {}, std::nullopt},
+          {-1, 1, 2, {}, std::nullopt},
+          {1024, 0, 3, {}, std::nullopt}}},
     };
     for (const auto& c : cases) {
         firstOverflowPatch = true;
