@@ -27,7 +27,18 @@ void reselect(TessaroTouchMoveView& view) {
 
 }  // namespace
 
-FixturePropertyViewModel::FixturePropertyViewModel(ProjectManager& manager) : m_manager(manager) {}
+FixturePropertyViewModel::FixturePropertyViewModel(ProjectManager& manager) : m_manager(manager) {
+    m_manager.neighbours.newArea = [this] { newArea = true; };
+    m_manager.neighbours.moveSelectedFixturesToArea = [this](TessaroArea* area) {
+        selectedFixturesArea = area;
+        moveSelectedFixturesToArea();
+    };
+}
+
+FixturePropertyViewModel::~FixturePropertyViewModel() {
+    m_manager.neighbours.newArea = nullptr;
+    m_manager.neighbours.moveSelectedFixturesToArea = nullptr;
+}
 
 FixturePropertyViewModel& FixturePropertyViewModel::shared() {
     static auto* model = new FixturePropertyViewModel(ProjectManager::shared());

@@ -33,7 +33,11 @@ public:
         std::function<bool()> isTablet;
     };
 
+    // Becomes the manager's mover of the selection into a new area.
     explicit FixturePropertyViewModel(ProjectManager& manager);
+    ~FixturePropertyViewModel();
+    FixturePropertyViewModel(const FixturePropertyViewModel&) = delete;
+    FixturePropertyViewModel& operator=(const FixturePropertyViewModel&) = delete;
     static FixturePropertyViewModel& shared();
 
     Neighbours neighbours;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Patch/FixturePropertyViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -119,6 +120,30 @@ TEST_F(AreaListTest, AddingWarnsWhenLayersOutsideTheFirstHoldTheSelection) {
     EXPECT_FALSE(warned);
     EXPECT_EQ(pm.currentAreas.size(), 3u);
     EXPECT_EQ(other->area(), pm.currentAreas[1]);
+}
+
+TEST_F(AreaListTest, SelectedFixturesOfTheFirstAreaMoveIntoANewArea) {
+    FixturePropertyViewModel properties{pm};
+    model.insertArea("Stage");
+    auto* mine = pm.context().insert<TessaroFixture>();
+    pm.currentAreas[0]->addFixturesObject(mine);
+    auto* theirs = pm.context().insert<TessaroFixture>();
+    pm.currentAreas[1]->addFixturesObject(theirs);
+    auto* loose = pm.context().insert<TessaroFixture>();
+    properties.neighbours.selectedFixtures = [&] {
+        std::vector<FixturePropertyViewModel::Selected> s;
+        for (auto* f : {mine, theirs, loose}) s.push_back({TessaroTouchMoveView::make(), f});
+        return s;
+    };
+    model.insertArea("Bar");
+    EXPECT_EQ(mine->area(), pm.currentAreas[2]);
+    EXPECT_EQ(theirs->area(), pm.currentAreas[1]);
+    EXPECT_EQ(loose->area(), nullptr);
+    EXPECT_FALSE(properties.newArea);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(),
+                             "SELECT a.name FROM TessaroFixture f JOIN TessaroArea a ON f.area = "
+                             "a.id ORDER BY f.id"),
+              "Bar\nStage\n");
 }
 
 TEST_F(AreaListTest, SlideRule) {
