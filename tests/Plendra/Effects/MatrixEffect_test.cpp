@@ -94,6 +94,23 @@ TEST_F(MatrixBaseTest, PlayWriteScreenLeavesOtherAreasFixturesAlone) {
     EXPECT_EQ(rgbAt(3), (std::vector<int>{0, 0, 0}));
 }
 
+// The start-of-scene preview counts a pass per drawn matrix frame: with two
+// effects and a total of 2 it ends after one frame of each, all paused.
+TEST_F(MatrixBaseTest, PreviewEndsAfterOneFrameOfEachMatrixEffect) {
+    auto a = viewAt(0, {0, 0, 10, 10});
+    auto b = viewAt(3, {10, 0, 10, 10});
+    auto first = play(layer(9, 1, {rgb(0, 0, 200)}), {a});
+    auto second = play(layer(5, 2, {rgb(0, 100, 0)}), {b});
+    manager().effectPreview = true;
+    manager().previewEffectTotal = 2;
+    frameAt(nowMs + 40);
+    EXPECT_FALSE(manager().effectPreview);
+    EXPECT_TRUE(first->paused());
+    EXPECT_TRUE(second->paused());
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 0, 200}));
+    EXPECT_EQ(rgbAt(3), (std::vector<int>{0, 100, 0}));
+}
+
 TEST_F(MatrixBaseTest, LoopDurationAndFactory) {
     auto effect = std::make_shared<KnightRiderMatrixEffect>(*engine);
     for (float bad : {0.0f, -5.0f, std::numeric_limits<float>::quiet_NaN()}) {
