@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "Patch/SizeType.h"
+#include "Scenes/AreaSelectorViewModel.h"
 
 namespace Plendra {
 
@@ -41,7 +42,11 @@ FixturePropertyViewModel::~FixturePropertyViewModel() {
 }
 
 FixturePropertyViewModel& FixturePropertyViewModel::shared() {
-    static auto* model = new FixturePropertyViewModel(ProjectManager::shared());
+    static auto* model = [] {
+        auto* m = new FixturePropertyViewModel(ProjectManager::shared());
+        m->neighbours.refreshAreaCells = [] { AreaSelectorViewModel::shared().refreshAreaCells(); };
+        return m;
+    }();
     return *model;
 }
 

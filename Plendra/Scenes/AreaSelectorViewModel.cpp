@@ -71,8 +71,13 @@ void AreaSelectorViewModel::insertArea(const std::string& name) {
     appendAreaCell(name, m_manager.areaColorCount, 0);
     int64_t index = int64_t(areaCellViewModels.size()) - 1;
     m_manager.addArea(name, index);
-    if (neighbours.setSceneIndex) neighbours.setSceneIndex(0);
-    if (neighbours.loadSelectedScene) neighbours.loadSelectedScene();
+    // The scene selection, unless the canvas set its own.
+    auto setSceneIndex =
+        neighbours.setSceneIndex ? neighbours.setSceneIndex : m_manager.neighbours.setSceneIndex;
+    auto loadSelectedScene = neighbours.loadSelectedScene ? neighbours.loadSelectedScene
+                                                          : m_manager.neighbours.loadSelectedScene;
+    if (setSceneIndex) setSceneIndex(0);
+    if (loadSelectedScene) loadSelectedScene();
     m_manager.selectArea(index);
     if (updateAreasContainerSize) updateAreasContainerSize();
 }

@@ -1,5 +1,6 @@
 #include "Scenes/SceneSelectionViewModel.h"
 
+#include "Scenes/LayerSelectorViewModel.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {
@@ -17,7 +18,13 @@ SceneSelectionViewModel::~SceneSelectionViewModel() {
 }
 
 SceneSelectionViewModel& SceneSelectionViewModel::shared() {
-    static auto* model = new SceneSelectionViewModel(ProjectManager::shared());
+    static auto* model = [] {
+        auto* m = new SceneSelectionViewModel(ProjectManager::shared());
+        m->neighbours.clearLayerSelection = [] {
+            LayerSelectorViewModel::shared().currentlySelectedLayerRow = -1;
+        };
+        return m;
+    }();
     return *model;
 }
 

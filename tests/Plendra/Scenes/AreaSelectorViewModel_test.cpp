@@ -6,6 +6,7 @@
 
 #include "Patch/FixturePropertyViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Scenes/SceneSelectionViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
@@ -144,6 +145,16 @@ TEST_F(AreaListTest, SelectedFixturesOfTheFirstAreaMoveIntoANewArea) {
                              "SELECT a.name FROM TessaroFixture f JOIN TessaroArea a ON f.area = "
                              "a.id ORDER BY f.id"),
               "Bar\nStage\n");
+}
+
+TEST_F(AreaListTest, ANewAreaOpensOnItsFirstScene) {
+    SceneSelectionViewModel selection{pm};
+    selection.sceneIndex = 3;
+    model.insertArea("Stage");
+    EXPECT_EQ(selection.sceneIndex, 0);
+    EXPECT_EQ(pm.currentArea, pm.currentAreas[1]);
+    EXPECT_EQ(pm.currentScene, pm.scenesOfArea(1).front());
+    EXPECT_EQ(pm.currentScene->name(), "Scene 1");
 }
 
 TEST_F(AreaListTest, SlideRule) {
