@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <random>
 #include <thread>
 
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
@@ -257,6 +258,23 @@ TEST(HighSpeedDevice, TheStackReadyPollIsBounded) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TimeOut);
     hs.transfer->setLatency(std::chrono::milliseconds(0));
     hs.transfer->script(0x26, {Reply{{0}}});
+}
+
+}  // namespace
+
+#include "fuzz/OrbUsbHighSpeedFuzzOne.h"
+
+namespace {
+
+// The fuzz entry over random and structured inputs: nothing read past the bytes.
+TEST(HighSpeedDevice, GatheringSurvivesArbitraryTransfers) {
+    std::mt19937 random(27);
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> input(random() % 2048);
+        for (auto& byte : input) byte = static_cast<uint8_t>(random());
+        if (!input.empty() && round % 3 == 0) input[1] = 1;  // a valid version now and then
+        fuzzHighSpeedOne(input.data(), input.size());
+    }
 }
 
 }  // namespace
