@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+#include "Effects/EffectEngine.h"
+#include "Effects/Views/QtMatrixPainter.h"
 #include "Platform/Folders.h"
 #include "Shell/MenuLibraryListeners.h"
 #include "Shell/StoreLink.h"
@@ -17,6 +19,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
     : m_resources(std::move(resources)), m_settings(ShellSettings::fromEnvironment()) {
     QtShell::installMainExecutor();
     QtShell::installTranslator();
+    // Matrix layers draw through Qt; without it their fixtures would stay dark.
+    installQtMatrixPainter(EffectEngine::shared());
     // The store's default fixture libraries are Tarnwick's generic ones.
     Platform::Folders::setResources(
         (m_resources + QStringLiteral("/FYXLibrary/Generic")).toStdString());
