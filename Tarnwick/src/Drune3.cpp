@@ -1,10 +1,528 @@
 #include "Tarnwick/Drune3.h"
 
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "OlderDeviceBytes.h"
+#include "Tarnwick/FolderManager.h"
+#include "Tarnwick/OlderDeviceSettings.h"
+#include "Tarnwick/SocketManager.h"
+
 namespace Tarnwick {
+
+using namespace OlderDeviceBytes;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Drune3Category : public std::error_category {
+public:
+    const char* name() const noexcept override { return "connectionStoped"; }
+    std::string message(int code) const override {
+        return code == 32 ? "the controller stopped answering" : "Drune3 error";
+    }
+};
+
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// A single file name of the controller's show folder.
+bool isPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos && name.find('\\') == std::string::npos;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+}  // namespace
+
+const std::error_category& drune3ErrorCategory() {
+    static Drune3Category category;
+    return category;
+}
 
 Drune3::Drune3(std::string name_, std::string ipAddress_)
     : NetworkDevice(std::move(name_), std::move(ipAddress_)) {
     iconName = "drune3Icon";
+}
+
+std::shared_ptr<Drune3> Drune3::make(std::string name, std::string ipAddress) {
+    return std::shared_ptr<Drune3>(new Drune3(std::move(name), std::move(ipAddress)));
+}
+
+Drune3::~Drune3() {
+    stopWorker();
+    m_checkTimer.reset();
+    wipePassword();
+}
+
+template <typename Call>
+void Drune3::toAll(Call call) {
+    if (delegate) call(*delegate);
+    for (const auto& listener : delegates) call(*listener);
+}
+
+std::shared_ptr<TcpSocket> Drune3::socket() const {
+    return SocketManager::sharedInstance().getTcpSocket(ipAddress, Drune3Protocol::PORT);
+}
+
+void Drune3::connect() {
+    auto tcp = socket();
+    tcp->setDelegate(weak_from_this(), Platform::DispatchQueue::main());
+    if (tcp->isDisconnected()) {
+        std::error_code error;
+        if (!tcp->connect(ipAddress, Drune3Protocol::PORT, error)) {
+            toAll([&](Drune3Delegate& d) { d.onError(error); });
+            return;
+        }
+    }
+    isConnected = true;
+    druneFolder = FolderManager::sharedInstance().getFolder(std::to_string(serialNumber));
+    {
+        std::lock_guard lock(m_mutex);
+        m_folderPath = druneFolder ? druneFolder->path : std::string();
+    }
+    m_framer.reset();
+    tcp->readData(-1, 100);
+    sendVersionDatagram();
+    checkReceiveData();
+}
+
+void Drune3::disconnect() {
+    sendDatagramQuit();
+    isConnected = false;
+    authentified = false;
+    m_checkTimer.reset();
+    auto tcp = socket();
+    tcp->disconnect();
+    tcp->setDelegate({}, nullptr);
+    isReconnecting = false;
+    stopWorker();
+    wipePassword();
+}
+
+void Drune3::checkAuthentification(std::string password, std::function<void(bool)> authResult) {
+    m_successHandlerAuth = std::move(authResult);
+    wipePassword();
+    m_userPassword = std::move(password);
+    if (OlderDeviceSettings::loginKeyPrefix().empty()) {
+        // No key prefix configured: nothing is sent and the login fails.
+        say("Authentification not configured");
+        wipePassword();
+        if (m_successHandlerAuth) m_successHandlerAuth(false);
+        return;
+    }
+    sendSaltMessageDatagram();
+}
+
+void Drune3::wipePassword() {
+    volatile char* bytes = m_userPassword.data();
+    for (std::size_t i = 0; i < m_userPassword.size(); ++i) bytes[i] = 0;
+    m_userPassword.clear();
+}
+
+void Drune3::checkReceiveData() {
+    if (!recievedData && isConnected) {
+        if (isReconnecting) {
+            ++reconnectionCounter;
+        } else {
+            isReconnecting = true;
+            reconnectionCounter = 0;
+            if (delegate) delegate->onConnectionLost();
+        }
+    }
+    if (reconnectionCounter < 4 || recievedData) {
+        recievedData = false;
+        std::weak_ptr<Drune3> weak = weak_from_this();
+        m_checkTimer = std::make_unique<Platform::DispatchTimer>(
+            Platform::DispatchQueue::main(),
+            [weak](Platform::DispatchTimer::TimePoint) {
+                if (auto self = weak.lock()) self->checkReceiveData();
+            },
+            m_clock);
+        m_checkTimer->scheduleOnce(watchdogInterval);
+    } else {
+        if (delegate) delegate->onError(std::error_code(32, drune3ErrorCategory()));
+    }
+}
+
+void Drune3::sendVersionDatagram() { socket()->writeData(Drune3Protocol::version(), -1, 103); }
+
+void Drune3::sendSaltMessageDatagram() {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    socket()->writeData(Drune3Protocol::salt(static_cast<std::uint64_t>(now.count())), -1, 103);
+}
+
+void Drune3::sendAuthentificationDatagram(const std::vector<std::uint8_t>& saltMessage,
+                                          std::uint64_t timestamp) {
+    auto datagram =
+        Drune3Protocol::authentification(timestamp, login, loginValue, saltMessage,
+                                         OlderDeviceSettings::loginKeyPrefix(), m_userPassword);
+    if (!datagram.empty()) socket()->writeData(datagram, -1, 103);
+}
+
+void Drune3::sendDatagramQuit() { socket()->writeData(Drune3Protocol::quit(), -1, 103); }
+
+void Drune3::sendDatagramGetFile(const std::vector<std::uint8_t>& path, std::uint8_t numRead) {
+    const bool wide = firmwareVersion >= 2.0f;
+    std::vector<std::uint8_t> datagram(Drune3Protocol::deviceId, Drune3Protocol::deviceId + 8);
+    appendLe(datagram, Drune3Protocol::opCodeFileRead, wide ? 2 : 1);
+    std::vector<std::uint8_t> field(32, 0);
+    std::copy_n(path.begin(), std::min<std::size_t>(path.size(), 32), field.begin());
+    datagram.insert(datagram.end(), field.begin(), field.end());
+    datagram.push_back(numRead);
+    // From 2.0 the chunk size (512) sits at 44 and the zero area starts at 48;
+    // before, the area starts at 47: 560 and 559 bytes.
+    if (wide) {
+        datagram.push_back(0);
+        appendLe(datagram, 512, 2);
+        datagram.insert(datagram.end(), 2, 0);
+    } else {
+        datagram.insert(datagram.end(), 5, 0);
+    }
+    datagram.insert(datagram.end(), 512, 0);
+    {
+        std::lock_guard lock(m_mutex);
+        m_isReadingFile = true;
+    }
+    socket()->writeData(datagram, -1, 102);
+}
+
+void Drune3::didConnect(const std::string&, std::uint16_t) {
+    if (nbRetryConnection == 0) {
+        // zones of the show model are kept by the show parser (not here)
+    }
+    nbRetryConnection = 0;
+}
+
+void Drune3::didDisconnect(std::error_code error) {
+    isConnected = false;
+    authentified = false;
+    m_framer.reset();
+    if (!error) return;
+    toAll([&](Drune3Delegate& d) { d.onError(error); });
+    say(error.message());
+}
+
+void Drune3::didReadData(const std::vector<std::uint8_t>& data, long) {
+    const bool wideOpcode = Drune3Protocol::firmwareVersionStatic() >= 2.0f;
+    const bool wideChunk = firmwareVersion >= 2.0f;
+    bool readOn = true;
+    for (const auto& reply : m_framer.push(data.data(), data.size(), wideOpcode, wideChunk)) {
+        auto parsed = std::make_shared<Drune3Request>(firmwareVersion);
+        parsed->dataToRequest(reply);
+        request = parsed;
+        if (!parsed->valid) {
+            readOn = false;
+            m_framer.reset();
+            break;
+        }
+        handleReply(reply);
+        if (!isConnected) return;
+        if (parsed->opCode == Drune3Protocol::opCodeGetSaltMessage && parsed->authStatus != 0)
+            readOn = false;
+    }
+    if (readOn) socket()->readData(-1, 100);
+}
+
+void Drune3::handleReply(const std::vector<std::uint8_t>& reply) {
+    const Drune3Request& parsed = *request;
+    recievedData = true;
+    if (isReconnecting) {
+        isReconnecting = false;
+        if (delegate) delegate->onReconnected();
+    }
+    say("Recevied OP CODE : " + std::to_string(parsed.opCode));
+    if (parsed.opCode != Drune3Protocol::opCodeFileReply) {
+        std::lock_guard lock(m_mutex);
+        m_isReadingFile = false;
+    }
+    switch (parsed.opCode) {
+        case Drune3Protocol::opCodeFileReply:
+            handleChunk(reply);
+            break;
+        case Drune3Protocol::opCodeSystemStatus:
+            toAll([&](Drune3Delegate& d) { d.onRequest(parsed); });
+            break;
+        case Drune3Protocol::opCodeStatusVersion:
+            if (!delegate) break;
+            if (firmwareVersion < 2.0f) {
+                delegate->onConnected(false);
+                authentified = true;
+                loadFile(remoteXmlFileName);
+            } else {
+                delegate->onPasswordRequired();
+            }
+            break;
+        case Drune3Protocol::opCodeGetSaltMessage:
+            if (parsed.authStatus != 0) {
+                say("Authentification system error");
+                break;
+            }
+            sendAuthentificationDatagram(parsed.saltMessage, parsed.timeStampReply);
+            break;
+        case Drune3Protocol::opCodeAuthentification:
+            if (parsed.isAuthentificated) {
+                wipePassword();
+                authentified = true;
+                if (m_successHandlerAuth) m_successHandlerAuth(true);
+                loadFile(remoteXmlFileName);
+            } else if (parsed.authStatus == 10) {
+                wipePassword();
+                toAll([](Drune3Delegate& d) { d.onPasswordRequired(); });
+                if (m_successHandlerAuth) m_successHandlerAuth(false);
+            } else {
+                sendAuthentificationDatagram(parsed.saltMessage, parsed.timeStampReply);
+                if (m_successHandlerAuth) m_successHandlerAuth(false);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+std::string Drune3::folderPath() const {
+    std::lock_guard lock(m_mutex);
+    return m_folderPath;
+}
+
+std::string Drune3::tempFolder() const {
+    const std::string folder = folderPath();
+    if (folder.empty()) return {};
+    const std::string temp = folder + "/temp";
+    std::error_code error;
+    if (fs::is_symlink(temp, error)) return {};  // never written through a link
+    fs::create_directories(temp, error);
+    return fs::is_directory(temp, error) ? temp : std::string();
+}
+
+void Drune3::handleChunk(const std::vector<std::uint8_t>& reply) {
+    const bool wide = firmwareVersion >= 2.0f;
+    const std::size_t s = wide ? 1 : 0;
+    const std::size_t lengthAt = wide ? 44 : 42, dataAt = wide ? 48 : 44;
+    if (reply.size() < dataAt) return;  // shorter than its header: ignored
+    const std::string path = readText(reply.data(), 9 + s, 31);
+    const std::string name =
+        path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    std::string inFlight;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_fileToLoad.empty()) inFlight = m_fileToLoad.front();
+    }
+    // Only the file asked for, by its exact path, and only a plain name.
+    if (path != inFlight || !isPlainName(name)) {
+        say("Ignored chunk of an unexpected file");
+        return;
+    }
+    const std::string temp = tempFolder();
+    if (temp.empty()) return;
+    const std::string tempFile = temp + "/" + name;
+    if (reply[9 + s + 32] == 0) {
+        finishToLoadFile(name, tempFile);
+        return;
+    }
+    const std::size_t length = readLe(reply.data(), lengthAt, 2);
+    if (length > reply.size() - dataAt) {
+        say("Ignored chunk longer than its reply");
+        return;
+    }
+    {
+        std::ofstream out(tempFile, std::ios::binary | std::ios::app);
+        out.write(reinterpret_cast<const char*>(reply.data() + dataAt),
+                  static_cast<std::streamsize>(length));
+    }
+    say("Continue to load File : " + name);
+    sendDatagramGetFile(
+        std::vector<std::uint8_t>(reply.begin() + 9 + s, reply.begin() + 9 + s + 32), numReadFile);
+}
+
+std::int64_t Drune3::getTimestamp(const std::string& file) {
+    pugi::xml_document document;
+    // No DTD handling: entities outside the file are never loaded.
+    const auto result =
+        document.load_file(file.c_str(), pugi::parse_default & ~pugi::parse_doctype);
+    if (!result) {
+        say(result.description());
+        return -1;
+    }
+    const std::string text = document.document_element().child("timestamp").text().as_string();
+    std::int64_t value = 0;
+    const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+    return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size() && !text.empty()
+               ? value
+               : 0;
+}
+
+bool Drune3::parseColorFile(const std::string& file) {
+    extraColorNames.clear();
+    const std::string bytes = readAll(file);
+    const std::size_t n = bytes.size() / 40;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t at = 14 + 40 * i;
+        if (at >= bytes.size()) break;
+        // The last field may end before its 32 bytes: never read past the file.
+        const std::string field =
+            utf8OrEmpty(bytes.substr(at, std::min<std::size_t>(32, bytes.size() - at)));
+        std::string initials;
+        std::size_t start = 0;
+        while (start <= field.size()) {
+            const std::size_t space = field.find(' ', start);
+            const std::size_t end = space == std::string::npos ? field.size() : space;
+            if (end > start && field[start] != '\0') {
+                // The first character, whole even when it takes several bytes.
+                std::size_t width = 1;
+                const auto lead = static_cast<unsigned char>(field[start]);
+                if (lead >= 0xF0)
+                    width = 4;
+                else if (lead >= 0xE0)
+                    width = 3;
+                else if (lead >= 0xC0)
+                    width = 2;
+                initials += field.substr(start, width);
+            }
+            if (space == std::string::npos) break;
+            start = space + 1;
+        }
+        extraColorNames.push_back(initials);
+    }
+    return true;
+}
+
+void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFile) {
+    say("Finish to load file : " + name);
+    const std::string folder = folderPath();
+    if (folder.empty()) return;
+    const std::string target = folder + "/" + name;
+    std::error_code error;
+    if (name == remoteXmlFileName) {
+        const std::int64_t current = fs::exists(target, error) ? getTimestamp(target) : -1;
+        const std::int64_t fresh = getTimestamp(tempFile);
+        if (fresh == -1) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_isReadingFile = false;
+            }
+            fs::remove(tempFile, error);
+            return;  // still first in the queue: fetched again
+        }
+        if (current == fresh) {
+            stopDownloadFiles = true;
+        } else {
+            for (const auto& entry : fs::directory_iterator(folder, error))
+                if (entry.path().filename() != "temp") fs::remove_all(entry.path(), error);
+        }
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_isReadingFile = false;
+    }
+    if (!fs::is_symlink(target, error))
+        fs::copy_file(tempFile, target, fs::copy_options::overwrite_existing, error);
+    if (error) say("Copy failed : " + name);
+    if (name == remoteColorFileName) parseColorFile(target);
+    {
+        std::lock_guard lock(m_mutex);
+        const std::string path = std::string(remoteFolder) + name;
+        std::erase(m_fileToLoad, path);
+    }
+    if (name == remoteXmlFileName && firmwareVersion >= 2.0f) loadFile(remoteColorFileName);
+    if (xmlDelegate) xmlDelegate->onXmlLoaded();
+    m_wake.notify_all();
+}
+
+bool Drune3::loadFile(const std::string& nameFile) {
+    if (!isPlainName(nameFile)) return false;
+    if (!druneFolder)
+        druneFolder = FolderManager::sharedInstance().getFolder(std::to_string(serialNumber));
+    {
+        std::lock_guard lock(m_mutex);
+        m_folderPath = druneFolder ? druneFolder->path : std::string();
+    }
+    const std::string path = std::string(remoteFolder) + nameFile;
+    if (path.size() > 31) return false;  // must fit the path field with its zero
+    {
+        std::lock_guard lock(m_mutex);
+        if ((authentified || firmwareVersion < 2.0f) &&
+            std::find(m_fileToLoad.begin(), m_fileToLoad.end(), path) == m_fileToLoad.end())
+            m_fileToLoad.push_back(path);
+    }
+    startWorker();
+    m_wake.notify_all();
+    return true;
+}
+
+void Drune3::startWorker() {
+    std::lock_guard lock(m_mutex);
+    if (!m_stopThreadLoading) return;
+    if (m_worker.joinable()) return;  // ending: joined by stopWorker
+    m_stopThreadLoading = false;
+    m_worker = std::thread([this] { work(); });
+}
+
+void Drune3::stopWorker() {
+    std::thread worker;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopThreadLoading = true;
+        worker = std::move(m_worker);
+    }
+    m_wake.notify_all();
+    if (worker.joinable() && worker.get_id() != std::this_thread::get_id())
+        worker.join();
+    else if (worker.joinable())
+        worker.detach();
+}
+
+void Drune3::work() {
+    std::unique_lock lock(m_mutex);
+    while (!m_stopThreadLoading) {
+        if (m_isReadingFile || m_fileToLoad.empty()) {
+            m_wake.wait_for(lock, workerInterval);
+            continue;
+        }
+        const std::string path = m_fileToLoad.front();
+        const std::string name = path.substr(path.rfind('/') + 1);
+        lock.unlock();
+        const std::string temp = tempFolder();
+        const std::string folder = folderPath();
+        std::error_code error;
+        if (!folder.empty() && name != remoteXmlFileName && fs::remove(folder + "/" + name, error))
+            say("File Deleted : " + folder + "/" + name);
+        if (!temp.empty() && fs::remove(temp + "/" + name, error))
+            say("File Deleted : " + temp + "/" + name);
+        say("Begin to load file : " + path);
+        sendDatagramGetFile(std::vector<std::uint8_t>(path.begin(), path.end()), numOpenFile);
+        lock.lock();
+    }
+}
+
+bool Drune3::isReadingFile() const {
+    std::lock_guard lock(m_mutex);
+    return m_isReadingFile;
+}
+
+std::vector<std::string> Drune3::fileToLoad() const {
+    std::lock_guard lock(m_mutex);
+    return m_fileToLoad;
+}
+
+bool Drune3::workerRunning() const {
+    std::lock_guard lock(m_mutex);
+    return !m_stopThreadLoading;
 }
 
 }  // namespace Tarnwick

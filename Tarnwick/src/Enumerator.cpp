@@ -122,7 +122,7 @@ void Enumerator::didReceiveData(const std::vector<std::uint8_t>& data,
         if (reply.opCode != Drune3Protocol::opCodePollReply &&
             reply.opCode != Drune3Protocol::opCodePollReply2)
             return;
-        device = std::make_shared<Drune3>(reply.name, fromHost);
+        device = Drune3::make(reply.name, fromHost);
         device->setSerial(reply.serial32);
         device->setFirmwareVersion(static_cast<float>(reply.firmwareVersion) / 100.0f);
     } else if (id == "Parvo_7B" && parvo7b) {

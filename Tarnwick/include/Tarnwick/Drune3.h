@@ -1,20 +1,143 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "Platform/DispatchTimer.h"
+#include "Platform/TimerClock.h"
 #include "Tarnwick/Drune3Protocol.h"
+#include "Tarnwick/Drune3ReplyFramer.h"
+#include "Tarnwick/Drune3Request.h"
+#include "Tarnwick/FolderObject.h"
 #include "Tarnwick/NetworkDevice.h"
+#include "Tarnwick/TcpSocket.h"
 
 namespace Tarnwick {
 
-// The Drune3 wall controller, reached over TCP 2431.
-class Drune3 : public NetworkDevice {
+class Drune3Delegate {
 public:
-    Drune3(std::string name, std::string ipAddress);
-    NetworkDeviceKind kind() const override { return NetworkDeviceKind::drune3; }
+    virtual ~Drune3Delegate() = default;
+    virtual void onRequest(const Drune3Request&) {}
+    virtual void onError(std::error_code) {}
+    virtual void onConnected(bool) {}
+    virtual void onReconnected() {}
+    virtual void onConnectionLost() {}
+    virtual void onPasswordRequired() {}
+};
 
+class Drune3XmlLoaderDelegate {
+public:
+    virtual ~Drune3XmlLoaderDelegate() = default;
+    virtual void onXmlLoaded() = 0;
+};
+
+// Errors of the Drune3 connection ("connectionStoped" 32: the watchdog gave up).
+const std::error_category& drune3ErrorCategory();
+
+// The Drune3 wall controller over TCP 2431: version, login, status, a
+// watchdog of 10 s checks, and the show download into documents/<serial>/.
+// Socket callbacks and the watchdog run on the main queue; the download
+// worker runs until `disconnect` or destruction.
+class Drune3 : public NetworkDevice,
+               public TcpSocketDelegate,
+               public std::enable_shared_from_this<Drune3> {
+public:
+    static constexpr const char* remoteFolder = "Show1/";
+    static constexpr const char* remoteXmlFileName = "show_map.xml";
+    static constexpr const char* remoteColorFileName = "color.sdp2";
+    static constexpr std::uint8_t numOpenFile = 0, numReadFile = 1;
+    static constexpr auto watchdogInterval = std::chrono::seconds(10);
+    static constexpr auto workerInterval = std::chrono::milliseconds(200);
+
+    static std::shared_ptr<Drune3> make(std::string name, std::string ipAddress);
+    ~Drune3() override;
+    NetworkDeviceKind kind() const override { return NetworkDeviceKind::drune3; }
     static std::vector<std::uint8_t> enumerate() { return Drune3Protocol::enumerate(); }
+
+    std::vector<std::uint8_t> login = std::vector<std::uint8_t>(32, 0);
+    std::vector<std::uint8_t> loginValue = {'r', 'e', 'm', 'o', 't', 'e'};
+    std::int64_t nbRetryConnection = 0;
+    std::shared_ptr<Drune3Delegate> delegate;
+    std::vector<std::shared_ptr<Drune3Delegate>> delegates;
+    std::shared_ptr<Drune3XmlLoaderDelegate> xmlDelegate;
+    std::shared_ptr<FolderObject> druneFolder;
+    std::shared_ptr<Drune3Request> request = std::make_shared<Drune3Request>(0.0f);
+    bool isConnected = false;
+    bool isReconnecting = false;
+    std::int64_t reconnectionCounter = -1;
+    bool recievedData = true;
+    bool stopDownloadFiles = false;
+    std::vector<std::string> extraColorNames;
+
+    void addDelegate(std::shared_ptr<Drune3Delegate> listener) {
+        delegates.push_back(std::move(listener));
+    }
+    void connect();
+    void disconnect();
+    // The password is kept only until the digest is made, then wiped.
+    void checkAuthentification(std::string password, std::function<void(bool)> authResult);
+    void checkReceiveData();
+
+    void sendVersionDatagram();
+    void sendSaltMessageDatagram();
+    void sendAuthentificationDatagram(const std::vector<std::uint8_t>& saltMessage,
+                                      std::uint64_t timestamp);
+    void sendDatagramQuit();
+    void sendDatagramGetFile(const std::vector<std::uint8_t>& path, std::uint8_t numRead);
+
+    // Queues "Show1/" + name; names holding "/", NUL, "" , "." or ".." are refused.
+    bool loadFile(const std::string& nameFile);
+    static std::int64_t getTimestamp(const std::string& file);
+    bool parseColorFile(const std::string& file);
+
+    bool isReadingFile() const;
+    std::vector<std::string> fileToLoad() const;
+    bool workerRunning() const;
+    bool hasPassword() const { return !m_userPassword.empty(); }
+    // Tests drive the watchdog through their own clock.
+    void setWatchdogClock(std::shared_ptr<Platform::TimerClock> clock) {
+        m_clock = std::move(clock);
+    }
+
+    void didConnect(const std::string& host, std::uint16_t port) override;
+    void didReadData(const std::vector<std::uint8_t>& data, long tag) override;
+    void didDisconnect(std::error_code error) override;
+
+private:
+    Drune3(std::string name, std::string ipAddress);
+    std::shared_ptr<TcpSocket> socket() const;
+    void handleReply(const std::vector<std::uint8_t>& reply);
+    void handleChunk(const std::vector<std::uint8_t>& reply);
+    void finishToLoadFile(const std::string& name, const std::string& tempFile);
+    std::string tempFolder() const;
+    std::string folderPath() const;
+    void startWorker();
+    void stopWorker();
+    void work();
+    void wipePassword();
+    template <typename Call>
+    void toAll(Call call);
+
+    std::shared_ptr<Platform::TimerClock> m_clock = Platform::TimerClock::steady();
+    std::unique_ptr<Platform::DispatchTimer> m_checkTimer;
+    std::function<void(bool)> m_successHandlerAuth;
+    std::string m_userPassword;
+    Drune3ReplyFramer m_framer;
+
+    mutable std::mutex m_mutex;  // shared with the worker
+    std::condition_variable m_wake;
+    std::vector<std::string> m_fileToLoad;
+    std::string m_folderPath;
+    bool m_isReadingFile = false;
+    bool m_stopThreadLoading = true;
+    std::thread m_worker;
 };
 
 }  // namespace Tarnwick

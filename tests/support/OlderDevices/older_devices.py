@@ -140,8 +140,9 @@ class Drune3Session:
             else:
                 # First request sends chunk 0; each next one the following.
                 self.sent = 0 if mode == 0 else getattr(self, "sent", 0) + 512
+                # Data chunks carry the more flag 1; an empty one with 0 ends the file.
                 part = content[self.sent:self.sent + 512]
-                replies.append(self.chunk(path, part, 1 if self.sent + 512 < len(content) else 0))
+                replies.append(self.chunk(path, part, 1 if part else 0))
         elif opcode == 60:
             return False
         if replies and self.args.fault != "silence":
@@ -166,24 +167,31 @@ def tcp_loop(args, log):
     while True:
         conn, _ = server.accept()
         session = Drune3Session(conn, args, log)
-        buffer = b""
         with conn:
-            while True:
-                data = conn.recv(4096)
-                if not data:
-                    break
-                buffer += data
-                while True:
-                    n = request_length(buffer, 1 if session.wide else 0)
-                    if n == 0:
-                        break
-                    request, buffer = buffer[:n], buffer[n:]
-                    log.write("tcp %s\n" % request.hex())
-                    log.flush()
-                    if not session.handle(request):
-                        break
+            try:
+                serve(conn, session, log)
+            except OSError:
+                pass
         log.write("closed\n")
         log.flush()
+
+
+def serve(conn, session, log):
+    buffer = b""
+    while True:
+        data = conn.recv(4096)
+        if not data:
+            return
+        buffer += data
+        while True:
+            n = request_length(buffer, 1 if session.wide else 0)
+            if n == 0:
+                break
+            request, buffer = buffer[:n], buffer[n:]
+            log.write("tcp %s\n" % request.hex())
+            log.flush()
+            if not session.handle(request):
+                return
 
 
 def main():

@@ -1,0 +1,295 @@
+#include "Tarnwick/Drune3.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <mutex>
+
+#include "OlderDeviceNamespace.h"
+#include "Platform/DispatchQueue.h"
+#include "Platform/Folders.h"
+#include "Tarnwick/OlderDeviceSettings.h"
+
+using namespace OlderDeviceTest;
+using namespace Tarnwick;
+namespace fs = std::filesystem;
+
+namespace {
+
+void installMainQueue() {
+    static auto queue = Platform::DispatchQueue::makeSerial("test-main");
+    Platform::DispatchQueue::setMainExecutor(
+        [](Platform::DispatchQueue::Work work) { queue->async(std::move(work)); });
+}
+
+class Events : public Drune3Delegate, public Drune3XmlLoaderDelegate {
+public:
+    void onError(std::error_code error) override {
+        add("error " + std::string(error.category().name()) + " " + std::to_string(error.value()));
+    }
+    void onConnected(bool value) override { add(value ? "connected true" : "connected false"); }
+    void onReconnected() override { add("reconnected"); }
+    void onConnectionLost() override { add("lost"); }
+    void onPasswordRequired() override { add("password"); }
+    void onRequest(const Drune3Request& request) override {
+        add("status " + std::to_string(request.sceneNr));
+    }
+    void onXmlLoaded() override { add("xml"); }
+    void add(const std::string& event) {
+        std::lock_guard lock(mutex);
+        events.push_back(event);
+        changed.notify_all();
+    }
+    bool waitFor(const std::string& event, int seconds = 8) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, std::chrono::seconds(seconds), [&] {
+            return std::find(events.begin(), events.end(), event) != events.end();
+        });
+    }
+    std::vector<std::string> all() {
+        std::lock_guard lock(mutex);
+        return events;
+    }
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::string> events;
+};
+
+const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
+const char* const documentsVariable = "TARNWICK_OLDER_DOCUMENTS";
+const std::string testPrefix = "tests-own-key15";  // generated for the tests, 15 characters
+
+}  // namespace
+
+TEST(OlderDeviceDrune3, WatchdogReportsSilenceAt10sAndGivesUpAt50s) {
+    installMainQueue();
+    auto clock = std::make_shared<Platform::ManualTimerClock>();
+    auto device = Drune3::make("Hall", "10.0.0.9");
+    auto events = std::make_shared<Events>();
+    device->delegate = events;
+    device->setWatchdogClock(clock);
+    Platform::DispatchQueue::main()->sync([&] {
+        device->isConnected = true;
+        device->checkReceiveData();
+    });
+    auto step = [&](const std::string& expected, std::size_t count) {
+        clock->advance(std::chrono::seconds(10));
+        for (int i = 0; i < 200 && events->all().size() < count; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        Platform::DispatchQueue::main()->sync([] {});
+        const auto all = events->all();
+        ASSERT_EQ(all.size(), count);
+        if (!expected.empty()) {
+            EXPECT_EQ(all.back(), expected);
+        }
+    };
+    step("lost", 1);                          // 10 s
+    for (int i = 0; i < 3; ++i) step("", 1);  // 20, 30, 40 s: counting
+    EXPECT_EQ(device->reconnectionCounter, 3);
+    step("error connectionStoped 32", 2);  // 50 s
+    EXPECT_FALSE(clock->nextWake());       // stopped: nothing scheduled
+}
+
+TEST(OlderDeviceDrune3, LoadFileRefusesNamesOutsideTheShowFolder) {
+    auto device = Drune3::make("Hall", "10.0.0.9");
+    for (const std::string& name :
+         std::vector<std::string>{"", ".", "..", "../x", "a/b", std::string("a\0b", 3)})
+        EXPECT_FALSE(device->loadFile(name)) << name;
+    EXPECT_TRUE(device->fileToLoad().empty());
+}
+
+TEST(OlderDeviceDrune3, ColourFileNamesStayInsideTheFile) {
+    const std::string path = "/tmp/twold-colour-" + std::to_string(::getpid());
+    auto write = [&](const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; };
+    auto device = Drune3::make("Hall", "10.0.0.9");
+    std::string one(46, '\0');
+    one.replace(14, 10, "Warm White");
+    write(one);
+    device->parseColorFile(path);
+    EXPECT_EQ(device->extraColorNames, std::vector<std::string>{"WW"});
+    std::string two = one + std::string(40, '\0');
+    two.replace(54, 5, "Amber");
+    write(two);
+    device->parseColorFile(path);
+    EXPECT_EQ(device->extraColorNames, (std::vector<std::string>{"WW", "A"}));
+    write(std::string(39, 'x'));
+    device->parseColorFile(path);
+    EXPECT_TRUE(device->extraColorNames.empty());
+    write(std::string(40, '\0').replace(14, 5, "Lime "));  // field cut by the end of the file
+    device->parseColorFile(path);
+    EXPECT_EQ(device->extraColorNames, std::vector<std::string>{"L"});
+    fs::remove(path);
+}
+
+TEST(OlderDeviceDrune3, TimestampOfShowMapsAndExternalEntitiesLoadNothing) {
+    const std::string folder = "/tmp/twold-xml-" + std::to_string(::getpid());
+    fs::create_directories(folder);
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder + "/" + name) << text;
+        return folder + "/" + name;
+    };
+    const std::string secret = write("secret.txt", "12345");
+    EXPECT_EQ(
+        Drune3::getTimestamp(write("a.xml", "<show><timestamp>1700000000</timestamp></show>")),
+        1700000000);
+    EXPECT_EQ(Drune3::getTimestamp(write("b.xml", "<show><name>x</name></show>")), 0);
+    EXPECT_EQ(Drune3::getTimestamp(write("c.xml", "<show><timestamp>12x</timestamp></show>")), 0);
+    EXPECT_EQ(Drune3::getTimestamp(write("d.xml", "<show><timestamp>")), -1);
+    const std::string entity =
+        write("e.xml", "<?xml version=\"1.0\"?><!DOCTYPE show [<!ENTITY x SYSTEM \"file://" +
+                           secret + "\">]><show><timestamp>&x;</timestamp></show>");
+    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout " + entity + " >/dev/null 2>&1").c_str()), 0);
+    }
+    EXPECT_NE(Drune3::getTimestamp(entity), 12345);
+    fs::remove_all(folder);
+}
+
+// Runs inside the test's namespace: log in to the emulated controller and
+// download its show.
+TEST(OlderDeviceInside, Drune3LoginAndDownload) {
+    const char* part = std::getenv(insideVariable);
+    if (!part || std::string(part).rfind("drune3", 0) != 0) GTEST_SKIP();
+    const std::string fault = std::string(part).substr(6);
+    installMainQueue();
+    Platform::Folders::setDocuments(std::getenv(documentsVariable));
+    OlderDeviceSettings::setLoginKeyPrefix(testPrefix);
+    Drune3Protocol::setFirmwareVersionStatic(2.0f);
+    auto events = std::make_shared<Events>();
+    auto device = Drune3::make("Hall", "10.77.0.2");
+    device->setSerial(4242);
+    device->setFirmwareVersion(2.01f);
+    device->delegate = events;
+    device->xmlDelegate = events;
+    Platform::DispatchQueue::main()->sync([&] { device->connect(); });
+    if (fault == "-bad-id") {
+        // Replies of another identifier are dropped: no prompt, no download.
+        EXPECT_FALSE(events->waitFor("password", 2));
+        Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
+        return;
+    }
+    ASSERT_TRUE(events->waitFor("password"));
+    auto login = std::make_shared<std::promise<bool>>();
+    auto result = login->get_future();
+    Platform::DispatchQueue::main()->sync([&] {
+        device->checkAuthentification("s3cret", [login, done = false](bool ok) mutable {
+            if (!done) login->set_value(ok);
+            done = true;
+        });
+    });
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(result.get());
+    EXPECT_FALSE(device->hasPassword());
+    if (fault.empty() || fault == "-split") {
+        EXPECT_TRUE(events->waitFor("xml"));
+        for (int i = 0; i < 100 && !device->fileToLoad().empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(device->fileToLoad().empty());
+    } else {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
+    EXPECT_FALSE(device->workerRunning());
+}
+
+class OlderDeviceDrune3Namespace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv(insideVariable)) GTEST_SKIP();
+        const std::string reason = OlderDeviceNamespaces::unavailableReason();
+        if (!reason.empty()) GTEST_SKIP() << reason;
+        ns = std::make_unique<OlderDeviceNamespaces>();
+        ASSERT_TRUE(ns->ready());
+        files = ns->folder + "/controller";
+        documents = ns->folder + "/documents";
+        fs::create_directories(files);
+        fs::create_directories(documents);
+        showMap = "<show><timestamp>42</timestamp>";
+        for (int i = 0; showMap.size() < 1300; ++i)
+            showMap += "<page id=\"" + std::to_string(i) + "\"/>";
+        showMap += "</show>";
+        std::ofstream(files + "/show_map.xml") << showMap;
+        std::string colour(46, '\0');
+        colour.replace(14, 10, "Warm White");
+        std::ofstream(files + "/color.sdp2", std::ios::binary) << colour;
+    }
+
+    // The emulator's log; the child's exit code in `exitCode`.
+    std::string run(const std::string& fault) {
+        const std::string log = ns->folder + "/drune3" + fault + ".log";
+        std::vector<std::string> emulator = {
+            "ip",           "netns",
+            "exec",         ns->device,
+            "python3",      QOR_SOURCE_DIR "/tests/support/OlderDevices/older_devices.py",
+            "--log",        log,
+            "--lifetime",   "30",
+            "--firmware",   "201",
+            "--password",   "s3cret",
+            "--prefix-hex", hex(bytes(testPrefix)),
+            "--files",      files};
+        if (!fault.empty()) {
+            emulator.push_back("--fault");
+            emulator.push_back(fault.substr(1));
+        }
+        Spawned device(emulator);
+        if (!device.started() || !waitForText(log, "ready", 5000)) return {};
+        ::setenv(insideVariable, ("drune3" + fault).c_str(), 1);
+        ::setenv(documentsVariable, documents.c_str(), 1);
+        Spawned inside({"ip", "netns", "exec", ns->host,
+                        fs::read_symlink("/proc/self/exe").string(),
+                        "--gtest_filter=OlderDeviceInside.Drune3*"});
+        ::unsetenv(insideVariable);
+        exitCode = inside.wait(40);
+        return readFile(log);
+    }
+
+    // Every file below the documents folder, relative to the test folder.
+    std::vector<std::string> written() const {
+        std::vector<std::string> out;
+        for (const auto& entry : fs::recursive_directory_iterator(ns->folder))
+            if (entry.is_regular_file())
+                out.push_back(fs::relative(entry.path(), ns->folder).string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::unique_ptr<OlderDeviceNamespaces> ns;
+    std::string files, documents, showMap;
+    int exitCode = -1;
+};
+
+TEST_F(OlderDeviceDrune3Namespace, LogsInWithHmacAndDownloadsTheShow) {
+    for (const std::string fault : {"", "-split"}) {
+        SCOPED_TRACE(fault);
+        fs::remove_all(documents);
+        fs::create_directories(documents);
+        const std::string log = run(fault);
+        EXPECT_EQ(exitCode, 0) << log;
+        if (exitCode != 0) std::cerr << log;
+        EXPECT_NE(log.find("login ok"), std::string::npos) << log;
+        EXPECT_EQ(readFile(documents + "/4242/show_map.xml"), showMap);
+        EXPECT_EQ(readFile(documents + "/4242/color.sdp2").size(), 46u);
+        // The log never shows the password.
+        EXPECT_EQ(log.find(hex(bytes("s3cret"))), std::string::npos);
+    }
+}
+
+TEST_F(OlderDeviceDrune3Namespace, ForeignChunksAndLengthsPastTheDataWriteNothing) {
+    for (const std::string fault : {"-chunk-dotdot", "-chunk-past", "-bad-id"}) {
+        SCOPED_TRACE(fault);
+        fs::remove_all(documents);
+        fs::create_directories(documents);
+        const std::string log = run(fault);
+        EXPECT_EQ(exitCode, 0) << log;
+        EXPECT_FALSE(fs::exists(ns->folder + "/x"));
+        EXPECT_FALSE(fs::exists(documents + "/x"));
+        EXPECT_FALSE(fs::exists(documents + "/4242/x"));
+        EXPECT_FALSE(fs::exists(documents + "/4242/show_map.xml"));
+        EXPECT_FALSE(fs::exists(documents + "/4242/temp/x"));
+    }
+}
