@@ -20,15 +20,6 @@ using namespace Tarnwick;
 
 namespace {
 
-const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
-
-// Runs main-queue work on a serial queue of the test's own.
-void installMainQueue() {
-    static auto queue = Platform::DispatchQueue::makeSerial("test-main");
-    Platform::DispatchQueue::setMainExecutor(
-        [](Platform::DispatchQueue::Work work) { queue->async(std::move(work)); });
-}
-
 class Recorder : public EnumeratorListener, public Drune1Delegate {
 public:
     void onDeviceFound(std::shared_ptr<NetworkDevice> device) override {

@@ -20,12 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void installMainQueue() {
-    static auto queue = Platform::DispatchQueue::makeSerial("test-main");
-    Platform::DispatchQueue::setMainExecutor(
-        [](Platform::DispatchQueue::Work work) { queue->async(std::move(work)); });
-}
-
 class Events : public Drune3Delegate, public Drune3XmlLoaderDelegate {
 public:
     void onError(std::error_code error) override {
@@ -59,7 +53,6 @@ public:
     std::vector<std::string> events;
 };
 
-const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
 const char* const documentsVariable = "TARNWICK_OLDER_DOCUMENTS";
 const std::string testPrefix = "tests-own-key15";  // generated for the tests, 15 characters
 
@@ -292,4 +285,29 @@ TEST_F(OlderDeviceDrune3Namespace, ForeignChunksAndLengthsPastTheDataWriteNothin
         EXPECT_FALSE(fs::exists(documents + "/4242/show_map.xml"));
         EXPECT_FALSE(fs::exists(documents + "/4242/temp/x"));
     }
+}
+
+TEST(OlderDeviceConcurrency, DownloadWorkerEndsOnDisconnectAndDestruction) {
+    installMainQueue();
+    const std::string documents = "/tmp/twold-docs-" + std::to_string(::getpid());
+    fs::create_directories(documents);
+    Platform::Folders::setDocuments(documents);
+    {
+        auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: nothing is sent
+        device->setSerial(7);
+        ASSERT_TRUE(device->loadFile("show_map.xml"));
+        EXPECT_TRUE(device->workerRunning());
+        for (int i = 0; i < 100 && !device->isReadingFile(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(device->isReadingFile());
+        Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
+        EXPECT_FALSE(device->workerRunning());
+        EXPECT_EQ(device->fileToLoad(),
+                  std::vector<std::string>{"Show1/show_map.xml"});  // kept for later
+        ASSERT_TRUE(device->loadFile("Scene_1.bmp"));
+        EXPECT_TRUE(device->workerRunning());
+    }  // destroyed with its worker running: joined, not left behind
+    EXPECT_TRUE(fs::is_directory(documents + "/7"));
+    Platform::Folders::setDocuments("");
+    fs::remove_all(documents);
 }

@@ -15,10 +15,21 @@
 #include <vector>
 
 #include "OlderDeviceTestSupport.h"
+#include "Platform/DispatchQueue.h"
 
 extern char** environ;
 
 namespace OlderDeviceTest {
+
+// Set in the child that runs the inside parts of a namespace test.
+inline const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
+
+// Runs main-queue work on a serial queue of the test's own.
+inline void installMainQueue() {
+    static auto queue = Platform::DispatchQueue::makeSerial("test-main");
+    Platform::DispatchQueue::setMainExecutor(
+        [](Platform::DispatchQueue::Work work) { queue->async(std::move(work)); });
+}
 
 // A process this test started (by its own id), ended with the object.
 class Spawned {
