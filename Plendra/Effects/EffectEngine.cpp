@@ -12,7 +12,12 @@
 namespace Plendra {
 
 EffectEngine::EffectEngine()
-    : clock(&EffectClock::nowMs), m_manager(std::make_unique<EffectManager>(*this)) {}
+    : clock(&EffectClock::nowMs), m_manager(std::make_unique<EffectManager>(*this)) {
+    // The playback clock and the timeline steer this engine's effects.
+    timeViewModel.engine = this;
+    timelineViewModel.timeViewModel = &timeViewModel;
+    timelineViewModel.engine = this;
+}
 
 EffectEngine::~EffectEngine() = default;
 
