@@ -4,6 +4,9 @@
 // One allocator for the handler memory asio recycles (new and delete), whatever
 // the C library offers.
 #define ASIO_DISABLE_STD_ALIGNED_ALLOC
+// Handlers reach their queue through a mutex already; the fences add nothing
+// and the thread sanitizer cannot follow them.
+#define ASIO_DISABLE_FENCED_BLOCK
 #include <asio.hpp>
 #include <thread>
 

@@ -83,7 +83,9 @@ TEST(OlderDeviceDrune3, WatchdogReportsSilenceAt10sAndGivesUpAt50s) {
     };
     step("lost", 1);                          // 10 s
     for (int i = 0; i < 3; ++i) step("", 1);  // 20, 30, 40 s: counting
-    EXPECT_EQ(device->reconnectionCounter, 3);
+    std::int64_t counter = 0;
+    Platform::DispatchQueue::main()->sync([&] { counter = device->reconnectionCounter; });
+    EXPECT_EQ(counter, 3);
     step("error connectionStoped 32", 2);  // 50 s
     EXPECT_FALSE(clock->nextWake());       // stopped: nothing scheduled
 }

@@ -24,11 +24,18 @@ namespace OlderDeviceTest {
 // Set in the child that runs the inside parts of a namespace test.
 inline const char* const insideVariable = "TARNWICK_OLDER_INSIDE";
 
-// Runs main-queue work on a serial queue of the test's own.
+// Runs main-queue work on a serial queue of the test's own; installed from that
+// queue's thread, which so becomes the main thread.
 inline void installMainQueue() {
     static auto queue = Platform::DispatchQueue::makeSerial("test-main");
-    Platform::DispatchQueue::setMainExecutor(
-        [](Platform::DispatchQueue::Work work) { queue->async(std::move(work)); });
+    static const bool installed = [] {
+        queue->sync([] {
+            Platform::DispatchQueue::setMainExecutor(
+                [](Platform::DispatchQueue::Work work) { queue->async(std::move(work)); });
+        });
+        return true;
+    }();
+    (void)installed;
 }
 
 // A process this test started (by its own id), ended with the object.
