@@ -291,18 +291,25 @@ void Qor_OrbUsbBus::pUsbTransfertLeft(const TransferPtr& transfer) {
     if (left) {
         {
             Qor_MutexLocker busLock(static_cast<Qor_Mutex&>(*this));
-            Qor_RWLLocker locker(_deviceMapLock, Qor_ReadWriteLock::Write);
-            auto listed = std::find(_devices.begin(), _devices.end(), device);
-            if (listed != _devices.end()) {
-                _devices.erase(listed);
+            bool listed = false;
+            {
+                Qor_RWLLocker locker(_deviceMapLock, Qor_ReadWriteLock::Write);
+                auto it = std::find(_devices.begin(), _devices.end(), device);
+                listed = it != _devices.end();
+                if (listed) {
+                    _devices.erase(it);
+                    for (auto entry = _byTransfer.begin(); entry != _byTransfer.end();) {
+                        if (entry->second == device)
+                            entry = _byTransfer.erase(entry);
+                        else
+                            ++entry;
+                    }
+                }
+            }
+            // Device locks come before the device map: the deletion waits for the map's release.
+            if (listed) {
                 removeDeviceUid(device);
                 Qor_LibraryServices::get().removeDevicePathUid(device);
-                for (auto it = _byTransfer.begin(); it != _byTransfer.end();) {
-                    if (it->second == device)
-                        it = _byTransfer.erase(it);
-                    else
-                        ++it;
-                }
                 deleteDevice(device);
             }
         }
@@ -365,11 +372,13 @@ bool Qor_OrbUsbBus::addUsbTransfert(const TransferPtr& transfer) {
     Qor_Device* device = factoryUsbDevice(transfer);
     bool ok = false;
     if (device) {
-        Qor_MutexLocker deviceLock(static_cast<Qor_Mutex&>(*device));
-        ok = checkDevice(device, state, false, _keepFirmwareTooRecent, _keepFirmwareTooOld);
-        if (ok) addUsbEntry(transfer, device);
-        emitOnBusDeviceFound(state, pEventName(device, state, transfer),
-                             "USB device: " + transfer->getPath());
+        {
+            Qor_MutexLocker deviceLock(static_cast<Qor_Mutex&>(*device));
+            ok = checkDevice(device, state, false, _keepFirmwareTooRecent, _keepFirmwareTooOld);
+            if (ok) addUsbEntry(transfer, device);
+            emitOnBusDeviceFound(state, pEventName(device, state, transfer),
+                                 "USB device: " + transfer->getPath());
+        }
         if (!ok) deleteDevice(device);
     } else {
         state = Qor_Object::getLastError() == Qor_Error_System_PermissionDenied
@@ -423,8 +432,9 @@ void Qor_OrbUsbBus::removeClosedDevice() {
         device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
         removeDeviceUid(device);
         Qor_LibraryServices::get().removeDevicePathUid(device);
-        deleteDevice(device);
+        // Released first: the bus's purge takes the deferred list before device locks.
         device->Qor_Mutex::unlock();
+        deleteDevice(device);
         Qor_RWLLocker locker(_deviceMapLock, Qor_ReadWriteLock::Write);
         _devices.erase(std::remove(_devices.begin(), _devices.end(), device), _devices.end());
         _byTransfer.erase(transfer);
