@@ -56,7 +56,7 @@ std::shared_ptr<ScriptedUsbTransfert> makeDevice(uint32_t serial, std::string pa
     return TestUsbModel::scripted(serial, std::move(path), "", bcd, pid);
 }
 
-class OrbUsbBus : public ::testing::Test {
+class OrbUsbBusConcurrency : public ::testing::Test {
 protected:
     void SetUp() override { TestUsbModel::registerInFactory(); }
     void TearDown() override { TestUsbModel::unregisterFromFactory(); }
@@ -67,7 +67,7 @@ protected:
     Events events;
 };
 
-TEST_F(OrbUsbBus, SupportStatesOfProducts) {
+TEST_F(OrbUsbBusConcurrency, SupportStatesOfProducts) {
     struct Case {
         int vid, pid;
         int state;
@@ -85,7 +85,7 @@ TEST_F(OrbUsbBus, SupportStatesOfProducts) {
             << std::hex << c.vid << ":" << c.pid;
 }
 
-TEST_F(OrbUsbBus, FactoryRefusesForeignAndUnknownProducts) {
+TEST_F(OrbUsbBusConcurrency, FactoryRefusesForeignAndUnknownProducts) {
     TestOrbUsbBus bus;
     Qor_Object::setErrorD(Qor_Error_NoError, std::string());
     auto ignored = makeDevice(1001, "1-1", 0x100, 0x561);
@@ -103,7 +103,7 @@ TEST_F(OrbUsbBus, FactoryRefusesForeignAndUnknownProducts) {
     Qor_Device::DeleteDeviceAndNull(made);
 }
 
-TEST_F(OrbUsbBus, HotPlugArrivalIsCheckedAnnouncedAndRecorded) {
+TEST_F(OrbUsbBusConcurrency, HotPlugArrivalIsCheckedAnnouncedAndRecorded) {
     TestOrbUsbBus bus;
     listen(bus);
     auto transfer = makeDevice(0x1A2B, "1-4");
@@ -125,7 +125,7 @@ TEST_F(OrbUsbBus, HotPlugArrivalIsCheckedAnnouncedAndRecorded) {
     EXPECT_FALSE(bus.refreshDeviceList(static_cast<Qor_Bus::DeviceListChangeCause>(1)));
 }
 
-TEST_F(OrbUsbBus, AComebackWithTheSameReleaseKeepsItsObjectANewReleaseMakesANewOne) {
+TEST_F(OrbUsbBusConcurrency, AComebackWithTheSameReleaseKeepsItsObjectANewReleaseMakesANewOne) {
     TestOrbUsbBus bus;
     listen(bus);
     auto first = makeDevice(0x1A2B, "1-5", 0x0100);
@@ -156,7 +156,7 @@ TEST_F(OrbUsbBus, AComebackWithTheSameReleaseKeepsItsObjectANewReleaseMakesANewO
     EXPECT_EQ(dynamic_cast<Qor_OrbUsbDevice*>(events.arrivals[1])->getUsbTransfert(), updated);
 }
 
-TEST_F(OrbUsbBus, ProductsWithoutADeviceObject) {
+TEST_F(OrbUsbBusConcurrency, ProductsWithoutADeviceObject) {
     TestOrbUsbBus bus;
     listen(bus);
     auto dali = makeDevice(1001, "2-1", 0x100, 0x561);
@@ -179,7 +179,7 @@ TEST_F(OrbUsbBus, ProductsWithoutADeviceObject) {
     EXPECT_EQ(bus.getDeviceCount(), 0u);
 }
 
-TEST_F(OrbUsbBus, EnumerationFindsCheckedDevices) {
+TEST_F(OrbUsbBusConcurrency, EnumerationFindsCheckedDevices) {
     TestOrbUsbBus bus(false);
     listen(bus);
     bus.plug(makeDevice(0x100, "3-1"));
@@ -193,7 +193,7 @@ TEST_F(OrbUsbBus, EnumerationFindsCheckedDevices) {
     EXPECT_EQ(bus.getDeviceCount(), 2u);
 }
 
-TEST_F(OrbUsbBus, ADepartureWhileReenumeratingOnlyMarksTheConnection) {
+TEST_F(OrbUsbBusConcurrency, ADepartureWhileReenumeratingOnlyMarksTheConnection) {
     TestOrbUsbBus bus;
     listen(bus);
     auto transfer = makeDevice(0x1A2B, "4-1");
@@ -210,7 +210,7 @@ TEST_F(OrbUsbBus, ADepartureWhileReenumeratingOnlyMarksTheConnection) {
     EXPECT_EQ(dynamic_cast<Qor_OrbUsbDevice*>(device)->getUsbTransfert(), transfer);
 }
 
-TEST_F(OrbUsbBus, ADepartureAcceptedByTheListenerDropsTheDevice) {
+TEST_F(OrbUsbBusConcurrency, ADepartureAcceptedByTheListenerDropsTheDevice) {
     TestOrbUsbBus bus;
     listen(bus);
     events.drop = true;
@@ -226,7 +226,7 @@ TEST_F(OrbUsbBus, ADepartureAcceptedByTheListenerDropsTheDevice) {
 
 // Waiters
 
-TEST_F(OrbUsbBus, AWaiterTakesItsArrivalAndMatchesLeadingZeroSerials) {
+TEST_F(OrbUsbBusConcurrency, AWaiterTakesItsArrivalAndMatchesLeadingZeroSerials) {
     TestOrbUsbBus bus;
     listen(bus);
     Qor_UsbTransfertWaiter* waiter =
@@ -249,7 +249,7 @@ TEST_F(OrbUsbBus, AWaiterTakesItsArrivalAndMatchesLeadingZeroSerials) {
     EXPECT_EQ(bus.waitFortUsbTransfertWith(second, 1000), back);
 }
 
-TEST_F(OrbUsbBus, AWaitThatTimesOutConsumesTheWaiter) {
+TEST_F(OrbUsbBusConcurrency, AWaitThatTimesOutConsumesTheWaiter) {
     for (bool hotPlug : {true, false}) {
         TestOrbUsbBus bus(hotPlug);
         Qor_UsbTransfertWaiter* waiter = bus.prepareWaitFortUsbTransfertWith(0x6244, 0x640, "42");
@@ -259,7 +259,7 @@ TEST_F(OrbUsbBus, AWaitThatTimesOutConsumesTheWaiter) {
     }
 }
 
-TEST_F(OrbUsbBus, WithoutHotPlugTheWaitPollsThePlatform) {
+TEST_F(OrbUsbBusConcurrency, WithoutHotPlugTheWaitPollsThePlatform) {
     TestOrbUsbBus bus(false);
     Identity identity;
     identity.pid = 0x640;
@@ -271,13 +271,13 @@ TEST_F(OrbUsbBus, WithoutHotPlugTheWaitPollsThePlatform) {
     EXPECT_EQ(bus.lookUps, 1u);
 }
 
-TEST_F(OrbUsbBus, UpdatingANullDeviceIsAnInternalError) {
+TEST_F(OrbUsbBusConcurrency, UpdatingANullDeviceIsAnInternalError) {
     TestOrbUsbBus bus;
     EXPECT_FALSE(bus.updateUsbTransfert(nullptr, nullptr));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
 }
 
-TEST_F(OrbUsbBus, ConcurrencyHotPlugWaiterWokenFromTheArrivalJob) {
+TEST_F(OrbUsbBusConcurrency, HotPlugWaiterWokenFromTheArrivalJob) {
     TestOrbUsbBus bus;
     Qor_UsbTransfertWaiter* waiter = bus.prepareWaitFortUsbTransfertWith(0x6244, 0x640, "77");
     Identity identity;

@@ -61,7 +61,7 @@ struct RestartFixture {
     TestUsbModel* device;
 };
 
-TEST(OrbUsbDeviceRestart, RestartWithoutReloadClosesToRestartingUntold) {
+TEST(OrbUsbDeviceRestartConcurrency, RestartWithoutReloadClosesToRestartingUntold) {
     RestartFixture fixture;
     ASSERT_TRUE(fixture.device->open(true));
     StateRecorder recorder;
@@ -74,7 +74,7 @@ TEST(OrbUsbDeviceRestart, RestartWithoutReloadClosesToRestartingUntold) {
     EXPECT_TRUE(fixture.first->mustEmitHotPlugEvent());
 }
 
-TEST(OrbUsbDeviceRestart, RestartWithReloadBindsAndReopensTheSameObject) {
+TEST(OrbUsbDeviceRestartConcurrency, RestartWithReloadBindsAndReopensTheSameObject) {
     RestartFixture fixture;
     fixture.comeback = makeDevice("7-2", 0x1A2B, "1a2b");
     ASSERT_TRUE(fixture.device->open(true));
@@ -85,7 +85,7 @@ TEST(OrbUsbDeviceRestart, RestartWithReloadBindsAndReopensTheSameObject) {
     EXPECT_EQ(fixture.bus.getDeviceCount(), 0u);  // never announced as a new device
 }
 
-TEST(OrbUsbDeviceRestart, AReopenThatKeepsAskingToTryAgainEndsInATimeOut) {
+TEST(OrbUsbDeviceRestartConcurrency, AReopenThatKeepsAskingToTryAgainEndsInATimeOut) {
     RestartFixture fixture;
     fixture.comeback = makeDevice("7-3", 0x1A2B, "00001A2B");
     fixture.comeback->setOpenError(Qor_Error_TryAgain);
@@ -95,7 +95,7 @@ TEST(OrbUsbDeviceRestart, AReopenThatKeepsAskingToTryAgainEndsInATimeOut) {
     EXPECT_EQ(fixture.device->getUsbTransfert(), fixture.comeback);
 }
 
-TEST(OrbUsbDeviceRestart, ADescriptorSerialFaultRefusesTheReloadAfterTheRequest) {
+TEST(OrbUsbDeviceRestartConcurrency, ADescriptorSerialFaultRefusesTheReloadAfterTheRequest) {
     RestartFixture fixture(true, "00001A2C");
     ASSERT_TRUE(fixture.device->open(true));
     ASSERT_TRUE(fixture.device->hasDescriptorSerialFault());
@@ -104,7 +104,7 @@ TEST(OrbUsbDeviceRestart, ADescriptorSerialFaultRefusesTheReloadAfterTheRequest)
     EXPECT_EQ(fixture.requests(0x32).size(), 1u);
 }
 
-TEST(OrbUsbDeviceRestart, AStalledRestartIsNotSupported) {
+TEST(OrbUsbDeviceRestartConcurrency, AStalledRestartIsNotSupported) {
     RestartFixture fixture;
     ASSERT_TRUE(fixture.device->open(true));
     fixture.first->setResponder(nullptr);
@@ -115,7 +115,7 @@ TEST(OrbUsbDeviceRestart, AStalledRestartIsNotSupported) {
     EXPECT_TRUE(fixture.first->mustEmitHotPlugEvent());
 }
 
-TEST(OrbUsbDeviceRestart, EnteringTheBootloader) {
+TEST(OrbUsbDeviceRestartConcurrency, EnteringTheBootloader) {
     struct Case {
         bool hotPlug, emitHotPlug;
         Qor_ErrorCode failure;
@@ -154,7 +154,7 @@ TEST(OrbUsbDeviceRestart, EnteringTheBootloader) {
     }
 }
 
-TEST(OrbUsbDeviceRestart, WithoutHotPlugTheDisconnectionIsAPause) {
+TEST(OrbUsbDeviceRestartConcurrency, WithoutHotPlugTheDisconnectionIsAPause) {
     RestartFixture fixture(false);
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(fixture.device->pWaitForDisconnection(nullptr));
