@@ -1,12 +1,14 @@
 // Drune3 controller bytes from outside: framed at any split, every reply
 // parsed in both opcode widths, never read past its bytes; framing stays
-// bounded by the largest reply.
+// bounded by the largest reply. The same bytes as a show map: zones stay
+// within their cap and nothing outside the document is read.
 #include <cstdint>
 #include <vector>
 
 #include "Tarnwick/Drune3Protocol.h"
 #include "Tarnwick/Drune3ReplyFramer.h"
 #include "Tarnwick/Drune3Request.h"
+#include "Tarnwick/Drune3ShowMapParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long size) {
     if (size == 0) return 0;
@@ -27,5 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long s
     std::vector<std::uint8_t> whole(data, data + size);
     Tarnwick::Drune3Request request(1.0f);
     request.dataToRequest(whole);
+
+    Tarnwick::Drune3ShowMapParser parser;
+    parser.queuePicture = [](const std::string& name) {
+        if (name.rfind("Scene_", 0) != 0) __builtin_trap();
+    };
+    parser.parse(std::string(reinterpret_cast<const char*>(data), size));
+    for (const auto& zone : parser.zones())
+        if (zone->scenes.size() > Tarnwick::Drune3ShowMapParser::maxScenesPerZone) __builtin_trap();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "OlderDeviceBytes.h"
+#include "Tarnwick/Drune3ShowMapParser.h"
 #include "Tarnwick/FolderManager.h"
 #include "Tarnwick/OlderDeviceSettings.h"
 #include "Tarnwick/SocketManager.h"
@@ -203,9 +204,7 @@ void Drune3::sendDatagramGetFile(const std::vector<std::uint8_t>& path, std::uin
 }
 
 void Drune3::didConnect(const std::string&, std::uint16_t) {
-    if (nbRetryConnection == 0) {
-        // zones of the show model are kept by the show parser (not here)
-    }
+    if (nbRetryConnection == 0) zones.clear();
     nbRetryConnection = 0;
 }
 
@@ -402,6 +401,23 @@ bool Drune3::parseColorFile(const std::string& file) {
     return true;
 }
 
+bool Drune3::parseXMLFile(const std::string& file) {
+    std::error_code error;
+    if (!fs::exists(file, error)) return true;
+    Drune3ShowMapParser parser;
+    const std::string folder = folderPath();
+    parser.pictureStored = [&](const std::string& picture) {
+        std::error_code ignored;
+        return !folder.empty() && fs::file_size(folder + "/" + picture, ignored) > 0 && !ignored;
+    };
+    parser.queuePicture = [this](const std::string& picture) { loadFile(picture); };
+    zones.clear();
+    if (!parser.parse(readAll(file))) say("Show map does not parse");
+    zones = parser.zones();
+    if (xmlDelegate) xmlDelegate->onXmlLoaded();
+    return true;
+}
+
 void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFile) {
     say("Finish to load file : " + name);
     const std::string folder = folderPath();
@@ -411,6 +427,8 @@ void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFi
     if (name == remoteXmlFileName) {
         const std::int64_t current = fs::exists(target, error) ? getTimestamp(target) : -1;
         const std::int64_t fresh = getTimestamp(tempFile);
+        say("Current show_map timestamp : " + std::to_string(current));
+        say("Temp show_map timestamp : " + std::to_string(fresh));
         if (fresh == -1) {
             {
                 std::lock_guard lock(m_mutex);
@@ -426,20 +444,19 @@ void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFi
                 if (entry.path().filename() != "temp") fs::remove_all(entry.path(), error);
         }
     }
-    {
-        std::lock_guard lock(m_mutex);
-        m_isReadingFile = false;
-    }
     if (!fs::is_symlink(target, error))
         fs::copy_file(tempFile, target, fs::copy_options::overwrite_existing, error);
     if (error) say("Copy failed : " + name);
     if (name == remoteColorFileName) parseColorFile(target);
+    if (name == remoteXmlFileName && firmwareVersion >= 2.0f) loadFile(remoteColorFileName);
+    if (name == remoteXmlFileName) parseXMLFile(target);
     {
         std::lock_guard lock(m_mutex);
+        // Done and dequeued in one step, so the worker never asks for it again.
         const std::string path = std::string(remoteFolder) + name;
         std::erase(m_fileToLoad, path);
+        m_isReadingFile = false;
     }
-    if (name == remoteXmlFileName && firmwareVersion >= 2.0f) loadFile(remoteColorFileName);
     if (xmlDelegate) xmlDelegate->onXmlLoaded();
     m_wake.notify_all();
 }

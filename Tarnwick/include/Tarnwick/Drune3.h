@@ -15,6 +15,7 @@
 #include "Tarnwick/Drune3Protocol.h"
 #include "Tarnwick/Drune3ReplyFramer.h"
 #include "Tarnwick/Drune3Request.h"
+#include "Tarnwick/Drune3Zone.h"
 #include "Tarnwick/FolderObject.h"
 #include "Tarnwick/NetworkDevice.h"
 #include "Tarnwick/TcpSocket.h"
@@ -75,6 +76,7 @@ public:
     bool recievedData = true;
     bool stopDownloadFiles = false;
     std::vector<std::string> extraColorNames;
+    std::vector<std::shared_ptr<Drune3Zone>> zones;
 
     void addDelegate(std::shared_ptr<Drune3Delegate> listener) {
         delegates.push_back(std::move(listener));
@@ -96,6 +98,8 @@ public:
     bool loadFile(const std::string& nameFile);
     static std::int64_t getTimestamp(const std::string& file);
     bool parseColorFile(const std::string& file);
+    // Reads the show map's zones and queues the scene pictures not stored yet.
+    bool parseXMLFile(const std::string& file);
 
     bool isReadingFile() const;
     std::vector<std::string> fileToLoad() const;

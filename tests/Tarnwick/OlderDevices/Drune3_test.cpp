@@ -12,6 +12,7 @@
 #include "OlderDeviceNamespace.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Folders.h"
+#include "Tarnwick/Drune3ShowMapParser.h"
 #include "Tarnwick/OlderDeviceSettings.h"
 
 using namespace OlderDeviceTest;
@@ -312,4 +313,76 @@ TEST(OlderDeviceConcurrency, DownloadWorkerEndsOnDisconnectAndDestruction) {
     EXPECT_TRUE(fs::is_directory(documents + "/7"));
     Platform::Folders::setDocuments("");
     fs::remove_all(documents);
+}
+
+TEST(OlderDeviceDrune3, ShowMapZonesInDocumentOrder) {
+    const std::string showMap = R"(<?xml version="1.0" encoding="UTF-8"?>
+<show>
+  <timestamp>7</timestamp>
+  <Scene name="Outside" affectedPage="1" hasPicture="no"/>
+  <Scenes>
+    <item index="3"><Scene name="Red" affectedPage="1" hasPicture="yes"/></item>
+    <item index="4"><Scene name="Blue" affectedPage="2" hasPicture="Yes"/></item>
+    <item index="5"><Scene name="Green" affectedPage="1" hasPicture="yes"/></item>
+  </Scenes>
+  <Zone name="Early"/>
+  <Page name="Stray" affectedZone="0"/>
+  <Pages>
+    <item index="1"><Page name="One" affectedZone="0"/></item>
+    <item index="2"><Page name="Two" affectedZone="1"/></item>
+  </Pages>
+  <Zones>
+    <item index="0"><Zone name="Bar"/></item>
+    <item index="1"><Zone name="Hall"/></item>
+    <item index="9"><Zone name="Empty"/></item>
+  </Zones>
+</show>
+)";
+    const std::string path = "/tmp/twold-map-" + std::to_string(::getpid()) + ".xml";
+    std::ofstream(path) << showMap;
+    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system(("xmllint --noout " + path).c_str()), 0);
+    }
+    Drune3ShowMapParser parser;
+    std::vector<std::string> queued;
+    parser.pictureStored = [](const std::string& name) { return name == "Scene_5.bmp"; };
+    parser.queuePicture = [&](const std::string& name) { queued.push_back(name); };
+    ASSERT_TRUE(parser.parse(showMap));
+    EXPECT_EQ(queued, std::vector<std::string>{"Scene_3.bmp"});
+    ASSERT_EQ(parser.zones().size(), 3u);
+    auto names = [](const Drune3Zone& zone) {
+        std::vector<std::string> out;
+        for (const auto& scene : zone.scenes) out.push_back(scene->name);
+        return out;
+    };
+    EXPECT_EQ(parser.zones()[0]->name, "Bar");
+    // The scene outside "Scenes" counts, with the index then current.
+    EXPECT_EQ(names(*parser.zones()[0]), (std::vector<std::string>{"Outside", "Red", "Green"}));
+    EXPECT_EQ(names(*parser.zones()[1]), std::vector<std::string>{"Blue"});
+    EXPECT_EQ(parser.zones()[1]->index, 1);
+    EXPECT_TRUE(parser.zones()[2]->scenes.empty());
+    EXPECT_FALSE(parser.parse("<show><Zones>"));
+    EXPECT_TRUE(parser.zones().empty());
+    fs::remove(path);
+}
+
+TEST(OlderDeviceDrune3, ShowMapExternalEntityLoadsNothingAndSharedPagesAreCapped) {
+    const std::string secret = "/tmp/twold-secret-" + std::to_string(::getpid());
+    std::ofstream(secret) << "LEAKED";
+    Drune3ShowMapParser parser;
+    ASSERT_TRUE(parser.parse(
+        "<?xml version=\"1.0\"?><!DOCTYPE show [<!ENTITY x SYSTEM \"file://" + secret +
+        "\">]><show><Zones><item index=\"0\"><Zone name=\"&x;\"/></item></Zones></show>"));
+    ASSERT_EQ(parser.zones().size(), 1u);
+    EXPECT_EQ(parser.zones()[0]->name.find("LEAKED"), std::string::npos);
+    fs::remove(secret);
+
+    std::string big = "<show><Scenes>";
+    for (int i = 0; i < 300; ++i) big += "<Scene name=\"s\" affectedPage=\"0\"/>";
+    big += "</Scenes><Pages>";
+    for (int i = 0; i < 300; ++i)
+        big += "<item index=\"0\"><Page name=\"p\" affectedZone=\"0\"/></item>";
+    big += "</Pages><Zones><item index=\"0\"><Zone name=\"z\"/></item></Zones></show>";
+    ASSERT_TRUE(parser.parse(big));
+    EXPECT_EQ(parser.zones()[0]->scenes.size(), Drune3ShowMapParser::maxScenesPerZone);
 }
