@@ -81,14 +81,13 @@ InsideRun runInside(OlderDeviceNamespaces& ns, const std::string& part,
                         " 2> " + captureErrors});
     if (!waitForText(captureErrors, "Capturing on", 15000)) return run;
     ::setenv(insideVariable, part.c_str(), 1);
-    Spawned inside({"ip", "netns", "exec", ns.host,
-                    std::filesystem::read_symlink("/proc/self/exe").string(),
-                    "--gtest_filter=OlderDeviceInside.*", "--gtest_also_run_disabled_tests"});
+    Spawned inside(
+        insideCommand(ns.host, "OlderDeviceInside.*", ns.folder + "/inside-" + part + ".log"));
     ::unsetenv(insideVariable);
     run.exitCode = inside.wait(40);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     tshark.stop();
-    run.emulatorLog = readFile(log);
+    run.emulatorLog = readFile(log) + readFile(ns.folder + "/inside-" + part + ".log");
     run.capture = readFile(capture);
     return run;
 }

@@ -236,12 +236,10 @@ protected:
         if (!device.started() || !waitForText(log, "ready", 5000)) return {};
         ::setenv(insideVariable, ("drune3" + fault).c_str(), 1);
         ::setenv(documentsVariable, documents.c_str(), 1);
-        Spawned inside({"ip", "netns", "exec", ns->host,
-                        fs::read_symlink("/proc/self/exe").string(),
-                        "--gtest_filter=OlderDeviceInside.Drune3*"});
+        Spawned inside(insideCommand(ns->host, "OlderDeviceInside.Drune3*", log + ".inside"));
         ::unsetenv(insideVariable);
         exitCode = inside.wait(40);
-        return readFile(log);
+        return readFile(log) + readFile(log + ".inside");
     }
 
     // Every file below the documents folder, relative to the test folder.

@@ -77,6 +77,17 @@ private:
     pid_t m_pid = -1;
 };
 
+// Starts this test program inside the namespace, running only the tests the
+// filter names; its output goes to `log`, away from the parent's (where a
+// skipped inside test would read as a skipped parent).
+inline std::vector<std::string> insideCommand(const std::string& ns, const std::string& filter,
+                                              const std::string& log) {
+    return {"sh", "-c",
+            "exec ip netns exec " + ns + " " +
+                std::filesystem::read_symlink("/proc/self/exe").string() + " --gtest_filter='" +
+                filter + "' > " + log + " 2>&1"};
+}
+
 inline bool waitForText(const std::string& path, const std::string& text, int milliseconds) {
     for (int i = 0; i < milliseconds / 20; ++i) {
         std::ifstream in(path);
