@@ -203,6 +203,43 @@ void Drune3::sendDatagramGetFile(const std::vector<std::uint8_t>& path, std::uin
     socket()->writeData(datagram, -1, 102);
 }
 
+void Drune3::simulate(std::uint8_t button, std::uint8_t event, std::uint8_t value) {
+    simulationButtonID = button;
+    simulationButtonEvent = event;
+    simulationValue = value;
+    sendSimulationDatagram();
+}
+
+void Drune3::onSlide(std::uint8_t position) {
+    isMove = true;
+    simulate(slider, eventPush, position);
+}
+
+void Drune3::endSlide(std::uint8_t position) {
+    if (!isMove) simulate(slider, eventPush, position);  // a tap: pressed, then released
+    simulate(slider, eventRelease, position);
+    isMove = false;
+}
+
+void Drune3::sceneCommand(std::uint8_t scene, std::uint8_t zone, std::uint8_t command) {
+    triggerScene = static_cast<std::uint16_t>(scene + 1 + 50 * zone);
+    triggerCommand = command;
+    sendTriggerDatagram();
+}
+
+std::vector<std::uint8_t> Drune3::simulationDatagram() const {
+    return Drune3Protocol::simulation(simulationButtonID, simulationButtonEvent, simulationValue,
+                                      firmwareVersion >= 2.0f);
+}
+
+std::vector<std::uint8_t> Drune3::triggerDatagram() const {
+    return Drune3Protocol::trigger(triggerScene, triggerZoneId, triggerCommand, triggerDimmerVal,
+                                   triggerSpeedVal, triggerColorVal);
+}
+
+void Drune3::sendSimulationDatagram() { socket()->writeData(simulationDatagram(), -1, 103); }
+void Drune3::sendTriggerDatagram() { socket()->writeData(triggerDatagram(), -1, 104); }
+
 void Drune3::didConnect(const std::string&, std::uint16_t) {
     if (nbRetryConnection == 0) zones.clear();
     nbRetryConnection = 0;

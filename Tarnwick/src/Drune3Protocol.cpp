@@ -46,6 +46,31 @@ Drune3Protocol::Bytes Drune3Protocol::salt(std::uint64_t millisecondsSince1970) 
 
 Drune3Protocol::Bytes Drune3Protocol::quit() { return header(opCodeQuit); }
 
+Drune3Protocol::Bytes Drune3Protocol::simulation(std::uint8_t button, std::uint8_t event,
+                                                 std::uint8_t value, bool wide) {
+    Bytes out(deviceId, deviceId + 8);
+    appendLe(out, opCodeSimulation, wide ? 2 : 1);
+    out.push_back(button);
+    out.push_back(event);
+    out.push_back(value);
+    if (wide) out.push_back(0);
+    return out;
+}
+
+Drune3Protocol::Bytes Drune3Protocol::trigger(std::uint16_t scene, std::uint8_t zone,
+                                              std::uint8_t command, std::uint16_t dimmer,
+                                              std::uint16_t speed, std::uint32_t color) {
+    Bytes out = header(opCodeTriggering);
+    appendLe(out, scene, 2);
+    out.push_back(zone);
+    out.push_back(command);
+    appendLe(out, dimmer, 2);
+    appendLe(out, speed, 2);
+    appendLe(out, 0, 2);
+    appendLe(out, color, 4);
+    return out;
+}
+
 Drune3Protocol::Bytes Drune3Protocol::authentification(std::uint64_t timestamp, const Bytes& login,
                                                        const Bytes& loginValue, const Bytes& salt,
                                                        const std::string& keyPrefix,

@@ -78,6 +78,46 @@ public:
     std::vector<std::string> extraColorNames;
     std::vector<std::shared_ptr<Drune3Zone>> zones;
 
+    // Remote panel. Buttons and their events.
+    enum Button : std::uint8_t {
+        buttonPageNext = 0,
+        buttonOnOff,
+        buttonNext,
+        buttonScene,
+        buttonSpeed,
+        buttonReset,
+        buttonPagePrev,
+        buttonPrev,
+        buttonDimmer,
+        buttonColor,
+        slider
+    };
+    static constexpr std::uint8_t eventPush = 2, eventRelease = 3, eventLongPress = 5,
+                                  eventVeryLongPress = 6;
+    bool isMove = false;
+    std::uint8_t simulationButtonID = 0, simulationButtonEvent = 0, simulationValue = 0;
+    std::uint16_t triggerScene = 0;
+    std::uint8_t triggerZoneId = 0, triggerCommand = 0;
+    std::uint16_t triggerDimmerVal = 0, triggerSpeedVal = 0;
+    std::uint32_t triggerColorVal = 0;
+
+    void pushButton(Button button) { simulate(button, eventPush, 1); }
+    void releaseButton(Button button) { simulate(button, eventRelease, 0); }
+    void longPressButton(Button button) { simulate(button, eventLongPress, 0); }
+    void veryLongPressButton(Button button) { simulate(button, eventVeryLongPress, 0); }
+    void beganSlide(std::uint8_t) {}
+    void onSlide(std::uint8_t position);
+    void endSlide(std::uint8_t position);
+    // Scene number scene + 1 + 50 x zone; commands stop 0, trigger 1, resume 2, pause 3.
+    void stopScene(std::uint8_t scene, std::uint8_t zone) { sceneCommand(scene, zone, 0); }
+    void triggerSceneNumber(std::uint8_t scene, std::uint8_t zone) { sceneCommand(scene, zone, 1); }
+    void unPauseScene(std::uint8_t scene, std::uint8_t zone) { sceneCommand(scene, zone, 2); }
+    void pauseScene(std::uint8_t scene, std::uint8_t zone) { sceneCommand(scene, zone, 3); }
+    std::vector<std::uint8_t> simulationDatagram() const;
+    std::vector<std::uint8_t> triggerDatagram() const;
+    void sendSimulationDatagram();
+    void sendTriggerDatagram();
+
     void addDelegate(std::shared_ptr<Drune3Delegate> listener) {
         delegates.push_back(std::move(listener));
     }
@@ -128,6 +168,8 @@ private:
     void wipePassword();
     template <typename Call>
     void toAll(Call call);
+    void simulate(std::uint8_t button, std::uint8_t event, std::uint8_t value);
+    void sceneCommand(std::uint8_t scene, std::uint8_t zone, std::uint8_t command);
 
     std::shared_ptr<Platform::TimerClock> m_clock = Platform::TimerClock::steady();
     std::unique_ptr<Platform::DispatchTimer> m_checkTimer;

@@ -38,6 +38,11 @@ public:
     static Bytes version();
     static Bytes salt(std::uint64_t millisecondsSince1970);
     static Bytes quit();
+    // Button simulation: 12 bytes below firmware 2.0, 14 (two-byte opcode and
+    // a trailing zero) from 2.0.
+    static Bytes simulation(std::uint8_t button, std::uint8_t event, std::uint8_t value, bool wide);
+    static Bytes trigger(std::uint16_t scene, std::uint8_t zone, std::uint8_t command,
+                         std::uint16_t dimmer, std::uint16_t speed, std::uint32_t color);
     // The authentication request: the login field reads `loginValue` over
     // `login`, the digest is HMAC-SHA256 keyed by prefix + password over
     // bytes 0-81. Empty when the prefix is empty (no login is made then).

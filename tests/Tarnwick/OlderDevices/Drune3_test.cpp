@@ -384,3 +384,24 @@ TEST(OlderDeviceDrune3, ShowMapExternalEntityLoadsNothingAndSharedPagesAreCapped
     ASSERT_TRUE(parser.parse(big));
     EXPECT_EQ(parser.zones()[0]->scenes.size(), Drune3ShowMapParser::maxScenesPerZone);
 }
+
+TEST(OlderDeviceDrune3, RemoteCommandBytes) {
+    auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: writes go nowhere
+    const Bytes id = bytes("Drune_3A");
+    device->setFirmwareVersion(2.01f);
+    device->pushButton(Drune3::buttonPageNext);
+    EXPECT_EQ(hex(device->simulationDatagram()), hex(id + Bytes{0x65, 0, 0, 2, 1, 0}));
+    device->setFirmwareVersion(1.5f);
+    device->veryLongPressButton(Drune3::buttonColor);
+    EXPECT_EQ(hex(device->simulationDatagram()), hex(id + Bytes{0x65, 9, 6, 0}));
+    device->endSlide(77);  // a tap ends released
+    EXPECT_EQ(hex(device->simulationDatagram()), hex(id + Bytes{0x65, 10, 3, 77}));
+    EXPECT_FALSE(device->isMove);
+    device->triggerSceneNumber(4, 2);
+    EXPECT_EQ(device->triggerScene, 105);
+    device->triggerColorVal = 0x11223344;
+    device->stopScene(255, 0);
+    EXPECT_EQ(device->triggerScene, 256);
+    EXPECT_EQ(hex(device->triggerDatagram()),
+              hex(id + Bytes{0x6D, 0, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x44, 0x33, 0x22, 0x11}));
+}
