@@ -114,6 +114,29 @@ std::string WayfernManager::getLogoutURL(const std::string& accessToken) {
            "&state=" + percentEncode(c.stateCode) + "&goto";
 }
 
+std::function<void(const std::string&)> WayfernManager::urlOpener;
+
+namespace {
+
+bool formsHttpsUrl(const std::string& text) {
+    if (text.rfind("https://", 0) != 0 || text.size() == 8) return false;
+    for (unsigned char c : text)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
+
+void openOutside(const std::string& url) {
+    if (WayfernManager::urlOpener && formsHttpsUrl(url)) WayfernManager::urlOpener(url);
+}
+
+}  // namespace
+
+void WayfernManager::showLoginView() { openOutside(getLoginURL()); }
+
+void WayfernManager::showLogoutView(const std::string& accessToken) {
+    openOutside(getLogoutURL(accessToken));
+}
+
 void WayfernManager::logoutOfWayfern(const std::string& accessToken) {
     HttpRequest request{"GET",
                         getLogoutURL(accessToken),

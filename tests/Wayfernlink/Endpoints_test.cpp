@@ -80,6 +80,22 @@ TEST_F(WayfernEndpoints, AManagerWithoutCredentialsSendsTheDefaultRecord) {
     EXPECT_EQ(Endpoints::shared().GET_USER_PROFILES()->path, "/V2/ProfileLibraries/");
 }
 
+TEST_F(WayfernEndpoints, TheSignInAndSignOutAddressesGoToTheApplicationsOpenerOnly) {
+    WayfernManager manager;
+    manager.showLoginView();  // no opener: nothing happens
+    std::vector<std::string> opened;
+    WayfernManager::urlOpener = [&](const std::string& url) { opened.push_back(url); };
+    manager.showLoginView();
+    manager.showLogoutView("a token");
+    WayfernManager::urlOpener = nullptr;
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].rfind(cloud().server.base() + "/oauth2/authorize/?", 0), 0u) << opened[0];
+    EXPECT_EQ(opened[1].rfind(cloud().server.base() + "/oauth2/token/signout/?token=a%20token", 0),
+              0u)
+        << opened[1];
+    EXPECT_TRUE(cloud().server.requests().empty());  // showing sends nothing
+}
+
 TEST_F(WayfernEndpoints, CredentialsComeFromTheNamedFileAsTheyStand) {
     writeFile("productionTessaroCredentials", {{"clientId", "p"}, {"scopes", 5}});
     writeFile("custom", {{"clientId", "c"},

@@ -55,6 +55,14 @@ public:
     std::string getLogoutURL(const std::string& accessToken);
     void logoutOfWayfern(const std::string& accessToken);
 
+    // The application's URL opener, which shows an address outside the application. None is
+    // set by default, so nothing is opened.
+    static std::function<void(const std::string& url)> urlOpener;
+    // Hand the sign-in or sign-out address to the opener; an address that does not form an
+    // https URL (no server set, a blank) opens nothing.
+    void showLoginView();
+    void showLogoutView(const std::string& accessToken);
+
     // False, sending nothing and never calling the completion, when the address is
     // not this sign-in's answer (redirect, state or code do not match).
     bool getAccessTokenAfterLogin(const std::string& answerUrl, LoginCompletion completion);
