@@ -3,6 +3,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroFileManager.h"
+#include "Writers/XMLUtils.h"
 
 namespace Plendra {
 
@@ -21,6 +22,8 @@ void clearProjectSelection() {
     projects.setCurrentLayer(nullptr);
     projects.selectArea(0);
 }
+
+void linkProjectDocuments() { installProjectXmlNeighbours(ProjectManager::shared()); }
 
 void whenLibrariesLoaded(std::function<void()> done) {
     TessaroFileManager::shared()->hideLoadingOverlay = std::move(done);

@@ -21,6 +21,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
     QtShell::installTranslator();
     // Matrix layers draw through Qt; without it their fixtures would stay dark.
     installQtMatrixPainter(EffectEngine::shared());
+    // Duplicating a project goes through the project document.
+    linkProjectDocuments();
     // The store's default fixture libraries are Tarnwick's generic ones.
     Platform::Folders::setResources(
         (m_resources + QStringLiteral("/FYXLibrary/Generic")).toStdString());
