@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,14 +38,15 @@ struct Recorder : Qor_IoPortInterface::ChangeInputListener {
 };
 
 Bytes stateFrame(const Bytes& state, uint16_t lengthField) {
-    Bytes frame(22, 0);
+    // Sized whole up front: gcc 12 misreads an append after the header as out of bounds.
+    Bytes frame(22 + state.size(), 0);
     std::memcpy(frame.data(), "Parvo11A", 8);
     frame[8] = 265 & 0xFF;
     frame[9] = 265 >> 8;
     frame[18] = 1;
     frame[20] = static_cast<uint8_t>(lengthField);
     frame[21] = static_cast<uint8_t>(lengthField >> 8);
-    frame.insert(frame.end(), state.begin(), state.end());
+    std::copy(state.begin(), state.end(), frame.begin() + 22);
     return frame;
 }
 
