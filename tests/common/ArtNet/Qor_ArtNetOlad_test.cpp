@@ -207,7 +207,12 @@ TEST_F(ArtNetOlad, ControllerGetsUnicastAndStreamedValuesReachInputModeListeners
     ASSERT_TRUE(streamUntil(*peer, "4,5,6", [&] { return atController.count() > 0; }));
     EXPECT_EQ(atNode.count(), 0u);
     ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Input));
-    ASSERT_TRUE(streamUntil(*peer, "1,2,3", [&] { return atNode.count() > 0; }));
+    // olad may still send a frame of the universe as it stood before the stream changed it:
+    // wait for the streamed values themselves.
+    ASSERT_TRUE(streamUntil(*peer, "1,2,3", [&] {
+        const std::vector<uint8_t> frame = atNode.last();
+        return frame.size() >= 3 && frame[0] == 1 && frame[1] == 2 && frame[2] == 3;
+    }));
     const std::vector<uint8_t> last = atNode.last();
     ASSERT_GE(last.size(), 3u);
     EXPECT_EQ(std::vector<uint8_t>(last.begin(), last.begin() + 3),
