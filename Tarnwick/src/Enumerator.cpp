@@ -127,7 +127,7 @@ void Enumerator::didReceiveData(const std::vector<std::uint8_t>& data,
         device->setFirmwareVersion(static_cast<float>(reply.firmwareVersion) / 100.0f);
     } else if (id == "Parvo_7B" && parvo7b) {
         if (reply.opCode != Parvo7B::opCodePollReply) return;
-        device = std::make_shared<Parvo7B>(reply.name, fromHost);
+        device = Parvo7B::make(reply.name, fromHost);
         device->setSerial(reply.serial32);
         device->firmwareVersion = static_cast<float>(reply.firmwareVersion) / 100.0f;
         device->setFirmwareVersion(device->firmwareVersion);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace Tarnwick {
 namespace {
@@ -14,6 +15,7 @@ struct Store {
     std::mutex mutex;
     std::string interfaceName;
     std::optional<std::string> loginKeyPrefix;
+    OlderDeviceSettings::LocalizedText localizedText;
 };
 
 Store& store() {
@@ -91,10 +93,26 @@ void OlderDeviceSettings::setLoginKeyPrefix(const std::string& prefix) {
     store().loginKeyPrefix = prefix;
 }
 
+std::string OlderDeviceSettings::localizedText(const std::string& key) {
+    LocalizedText lookup;
+    {
+        std::lock_guard lock(store().mutex);
+        lookup = store().localizedText;
+    }
+    std::string text = lookup ? lookup(key) : std::string();
+    return text.empty() ? key : text;
+}
+
+void OlderDeviceSettings::setLocalizedText(LocalizedText lookup) {
+    std::lock_guard lock(store().mutex);
+    store().localizedText = std::move(lookup);
+}
+
 void OlderDeviceSettings::reset() {
     std::lock_guard lock(store().mutex);
     store().interfaceName.clear();
     store().loginKeyPrefix.reset();
+    store().localizedText = nullptr;
 }
 
 }  // namespace Tarnwick

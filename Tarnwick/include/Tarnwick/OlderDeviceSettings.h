@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Tarnwick {
@@ -17,6 +18,12 @@ public:
     // empty when absent, and then no login is attempted. Never printed.
     static std::string loginKeyPrefix();
     static void setLoginKeyPrefix(const std::string& prefix);
+
+    // The client application's localised text of a key (its pickers' first
+    // entries); none set, or an empty answer: the key itself.
+    using LocalizedText = std::function<std::string(const std::string& key)>;
+    static std::string localizedText(const std::string& key);
+    static void setLocalizedText(LocalizedText lookup);
 
     static void reset();
 };

@@ -3,7 +3,15 @@
 Drune1, Parvo7B and Drune3, Drune1 and Parvo7B status, and a Drune3 on TCP
 2431 (version, salt, login checked with hmac, status, file chunks).
 
+A Parvo7B answers its initialisation and every scene command or edit with its
+24-byte status: the scene last commanded (zone x 50 + scene) with the command
+as its state, the dimmer and speed as last edited (sent as given, even above
+1000) and the colour of the last colour edit.
+
 Faults (--fault): silence, split, merged, bad-id, chunk-dotdot, chunk-past.
+For the Parvo7B status, split sends its first 16 bytes and then the other 8
+as a second datagram, and merged sends the status and the one before it in
+one datagram.
 The login key prefix comes from --prefix-hex (the tests generate their own).
 """
 import argparse
@@ -47,15 +55,63 @@ def discovery_reply(kind, args):
     return bytes(d)
 
 
+class Parvo7BState:
+    def __init__(self):
+        self.index, self.state, self.dimmer, self.speed = 0, 0, 1000, 500
+        self.blue, self.green, self.red, self.alpha = 0, 0, 0, 0x7F
+        self.last = None
+
+    def apply(self, data):
+        if len(data) < 16:
+            return
+        scene, zone, command = struct.unpack("<HHH", data[10:16])
+        values = data[16:]
+        if command == 5 and len(values) >= 2:
+            self.dimmer = struct.unpack("<H", values[:2])[0]
+        elif command == 6 and len(values) >= 2:
+            self.speed = struct.unpack("<H", values[:2])[0]
+        elif command == 7 and len(values) >= 3:
+            self.blue, self.green, self.red = values[0], values[1], values[2]
+        else:
+            self.index, self.state = zone * 50 + scene, command
+
+    def status(self, ident):
+        d = bytearray(24)
+        d[0:8] = ident
+        d[8:10] = struct.pack("<H", 109)
+        d[10:12] = struct.pack("<H", self.index & 0xFFFF)
+        d[13] = self.state & 0xFF
+        d[14:18] = struct.pack("<HH", self.dimmer, self.speed)
+        d[20:24] = bytes([self.blue, self.green, self.red, self.alpha])
+        return bytes(d)
+
+    def replies(self, fault):
+        now = self.status(b"Parvo_X7" if fault == "bad-id" else PARVO)
+        before, self.last = self.last or now, now
+        if fault == "split":
+            return [now[:16], now[16:]]
+        if fault == "merged":
+            return [now + before]
+        return [now]
+
+
 def udp_loop(args, log):
     s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     s.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
     s.bind(("0.0.0.0", 2430))
+    parvo = Parvo7BState()
     while True:
         data, sender = s.recvfrom(2048)
         log.write("udp %s %s\n" % (sender[0], data.hex()))
         log.flush()
-        if args.fault == "silence" or len(data) < 10:
+        if args.fault == "silence":
+            continue
+        if data == PARVO or (data[:8] == PARVO and data[8:10] == struct.pack("<H", 109)):
+            parvo.apply(data)
+            for reply in parvo.replies(args.fault):
+                s.sendto(reply, sender)
+            continue
+        if len(data) < 10:
             continue
         kind, opcode = data[:8], struct.unpack("<H", data[8:10])[0]
         if opcode == 0 and kind in (DRUNE1, PARVO, DRUNE3) and kind in args.kinds:
