@@ -1,0 +1,224 @@
+#include "Store/ProjectListViewModel.h"
+
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "Store/ProjectDateFormat.h"
+#include "Store/SortedQueries.h"
+#include "Store/TessaroArea.h"
+
+namespace Plendra {
+
+namespace {
+
+std::string deviceZone() {
+    std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    icu::UnicodeString id;
+    std::string text;
+    if (zone) zone->getID(id).toUTF8String(text);
+    return text.empty() ? std::string("UTC") : text;
+}
+
+}  // namespace
+
+ProjectListViewModel::ProjectListViewModel(ProjectManager& projects,
+                                           TessaroWayfernProjectManager& cloud)
+    : m_projects(projects), m_cloud(cloud) {}
+
+void ProjectListViewModel::load() {
+    m_projects.fetchProjects();
+    m_projects.loadFavoriteLayers();
+}
+
+void ProjectListViewModel::askTokenAtStart() {
+    if (signIn.refreshToken && !signIn.refreshToken().empty() &&
+        signIn.askAccessTokenWithRefreshToken)
+        signIn.askAccessTokenWithRefreshToken();
+}
+
+TessaroProject* ProjectListViewModel::projectAt(size_t row) const {
+    auto order = sorted();
+    return row < order.size() ? order[row] : nullptr;
+}
+
+size_t ProjectListViewModel::areaColorIndex(int64_t stored) {
+    const auto count = int64_t(ProjectManager::kAreaColorCount);
+    return size_t(((stored % count) + count) % count);
+}
+
+ProjectListViewModel::Card ProjectListViewModel::card(size_t row) const {
+    Card card;
+    card.tag = int64_t(row);
+    auto* project = projectAt(row);
+    if (!project) return card;
+    card.name = project->name().value_or("");
+    const double date = project->date().value_or(m_projects.now());
+    card.dateText = ProjectDateFormat::format(date, kCardDatePattern,
+                                              timeZone.empty() ? deviceZone() : timeZone);
+    card.isSynchronized = project->isSynchronized();
+    for (auto* area : areasInOrder(*project))
+        card.areaColors.push_back(areaColorIndex(area->color()));
+    return card;
+}
+
+bool ProjectListViewModel::selectCard(size_t row) {
+    if (librariesLoading && librariesLoading()) return false;
+    openProject(row);
+    return true;
+}
+
+void ProjectListViewModel::openProject(size_t position) {
+    auto* project = projectAt(position);
+    if (!project) return;
+    m_cloud.checkForNewerCloudVersion(*project);
+    m_projects.projectPosition = int64_t(position);
+    if (screen.openCanvas) screen.openCanvas(position);
+}
+
+ProjectListViewModel::NameCheck ProjectListViewModel::addProject(const std::string& name) {
+    if (name.empty()) return NameCheck::Empty;
+    if (m_projects.projectNameExists(name)) return NameCheck::Exists;
+    m_projects.createProject(name);
+    openProject(0);
+    return NameCheck::Accepted;
+}
+
+std::optional<size_t> ProjectListViewModel::positionOf(const TessaroProject* project) const {
+    auto order = sorted();
+    auto it = std::find(order.begin(), order.end(), project);
+    if (!project || it == order.end()) return std::nullopt;
+    return size_t(it - order.begin());
+}
+
+void ProjectListViewModel::deleteProject(TessaroProject* project) {
+    auto position = positionOf(project);
+    if (!position) return;
+    m_cloud.deleteCloudFile(*project);
+    m_projects.deleteProject(*position);
+    if (screen.reloadData) screen.reloadData();
+}
+
+ProjectListViewModel::NameCheck ProjectListViewModel::renameProject(TessaroProject* project,
+                                                                    const std::string& name) {
+    if (name.empty()) return NameCheck::Empty;
+    if (m_projects.projectNameExists(name)) return NameCheck::Exists;
+    if (!positionOf(project)) return NameCheck::Accepted;
+    project->setName(name);
+    m_projects.saveContext();
+    if (project->orbuid()) m_cloud.renameProject(*project);
+    if (screen.reloadData) screen.reloadData();
+    return NameCheck::Accepted;
+}
+
+void ProjectListViewModel::duplicateProject(TessaroProject* project) {
+    auto position = positionOf(project);
+    if (!position) return;
+    m_projects.copyProject(*position);
+    if (screen.reloadData) screen.reloadData();
+}
+
+std::string ProjectListViewModel::currentName(TessaroProject* project) const {
+    return positionOf(project) ? project->name().value_or("") : std::string();
+}
+
+void ProjectListViewModel::refreshNimrbelProjects() {
+    for (auto* project : m_projects.tessaroProjects) project->setIsSynchronized(false);
+    m_projects.saveContext();
+    if (signIn.isLoggedIn && signIn.isLoggedIn()) {
+        m_cloud.numberFileLoaded = 0;
+        m_cloud.loadProjectError.clear();
+        if (m_cloud.cloud.getListOfFiles) {
+            auto* cloud = &m_cloud;
+            m_cloud.cloud.getListOfFiles(
+                m_cloud.cloud.accessToken ? m_cloud.cloud.accessToken() : std::string(),
+                m_cloud.tessaroFileType, [cloud](bool success, const nlohmann::json& list) {
+                    cloud->synchronizeProjectList(success, list);
+                });
+        }
+        if (screen.startTimer && !(screen.timerRunning && screen.timerRunning()))
+            screen.startTimer();
+        return;
+    }
+    if (screen.setRefreshing) screen.setRefreshing(false);
+    for (auto* project : std::vector<TessaroProject*>(m_projects.tessaroProjects))
+        updateSyncInfo(project->orbuid().value_or(""), false);
+}
+
+void ProjectListViewModel::onNimbrelLoginChanged() {
+    const bool signedIn = signIn.isLoggedIn && signIn.isLoggedIn();
+    if (screen.updateCloudButton) screen.updateCloudButton(signedIn);
+    if (!signedIn) {
+        refreshNimrbelProjects();
+        return;
+    }
+    // The listing waits for the uploads, so it sees the files they make; a
+    // project whose upload is under way is not sent twice.
+    std::vector<TessaroProject*> unlinked;
+    for (auto* project : m_projects.tessaroProjects)
+        if (!project->orbuid() && !m_uploading.count(project)) unlinked.push_back(project);
+    if (screen.setRefreshing) screen.setRefreshing(true);
+    if (unlinked.empty()) {
+        if (m_uploading.empty()) refreshNimrbelProjects();
+        return;
+    }
+    for (auto* project : unlinked) m_uploading.insert(project);
+    for (auto* project : unlinked)
+        m_cloud.uploadProject(*project, [this, project](bool) {
+            m_uploading.erase(project);
+            if (m_uploading.empty()) refreshNimrbelProjects();
+        });
+}
+
+void ProjectListViewModel::onProjectListReloaded(bool complete) {
+    if (!complete) return;
+    if (screen.setRefreshing) screen.setRefreshing(false);
+    if (screen.reloadData) screen.reloadData();
+    if (!m_cloud.loadProjectError.empty() && screen.showSyncError) screen.showSyncError();
+}
+
+std::string ProjectListViewModel::syncErrorMessage() const {
+    std::string message = "There was a problem syncing your projects:";
+    message += " \n";
+    for (const auto& [name, error] : m_cloud.loadProjectError)
+        message += name + " : " + error + " \n";
+    return message + "Automatic syncing will be suspended";
+}
+
+void ProjectListViewModel::syncErrorAcknowledged() {
+    if (screen.stopTimer) screen.stopTimer();
+}
+
+void ProjectListViewModel::updateSyncInfo(const std::string& orbuid, bool synchronised) {
+    auto order = sorted();
+    for (size_t p = 0; p < order.size(); ++p) {
+        auto uid = order[p]->orbuid();
+        if (!uid || *uid != orbuid) continue;
+        if (screen.updateCard) screen.updateCard(p, synchronised);
+        return;
+    }
+}
+
+void ProjectListViewModel::removeAllLocalProjects() {
+    const size_t n = m_projects.tessaroProjects.size();
+    for (size_t i = 0; i < n; ++i) m_projects.deleteProject(0);
+    m_projects.saveContext();
+    if (screen.reloadData) screen.reloadData();
+}
+
+void ProjectListViewModel::installCloudHandlers() {
+    m_cloud.reloadProjectList = [this](bool complete) { onProjectListReloaded(complete); };
+    m_cloud.updatesSynchronisationInfoForProject = [this](const std::string& uid, bool s) {
+        updateSyncInfo(uid, s);
+    };
+}
+
+double ProjectListViewModel::rowSpacing(bool phone, bool pad, double nativeHeight, double width) {
+    if (phone) return 15;
+    if (pad && nativeHeight == 2224) return width / 5 / 5;
+    return 20;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Store/ProjectManager.h"
+#include "Store/TessaroWayfernProjectManager.h"
+
+namespace Plendra {
+
+// The project list screen without its widgets: the cards, adding and opening
+// projects, the options popover's actions and the list's cloud synchronisation.
+// The list is always the store's projects, newest first; everything runs on the
+// main thread.
+class ProjectListViewModel {
+public:
+    struct Card {
+        std::string name;
+        std::string dateText;
+        int64_t tag = 0;
+        bool isSynchronized = false;
+        // Per area, oldest first: the stored colour number into the area colours.
+        std::vector<size_t> areaColors;
+    };
+    enum class NameCheck { Accepted, Empty, Exists };
+    // The cloud framework's shared sign-in model.
+    struct SignIn {
+        std::function<bool()> isLoggedIn;
+        std::function<std::string()> refreshToken;
+        std::function<void()> askAccessTokenWithRefreshToken;
+        std::function<void()> checkIfTokenIsValid;
+    };
+    // What the screen does.
+    struct Screen {
+        std::function<void()> reloadData;
+        std::function<void(bool)> setRefreshing;
+        // The card at the row, when it is on screen.
+        std::function<void(size_t row, bool synchronised)> updateCard;
+        std::function<void(bool signedIn)> updateCloudButton;
+        std::function<void()> showSyncError;
+        std::function<void(size_t position)> openCanvas;
+        std::function<void()> startTimer;
+        std::function<void()> stopTimer;
+        std::function<bool()> timerRunning;
+    };
+
+    static constexpr const char* kCardDatePattern = "dd MMM yyyy - HH:mm";
+    static constexpr double kRefreshSeconds = 30;
+
+    ProjectListViewModel(ProjectManager& projects, TessaroWayfernProjectManager& cloud);
+
+    SignIn signIn;
+    Screen screen;
+    // The ICU zone of the card dates; the device's when empty.
+    std::string timeZone;
+    // Whether the built-in fixture libraries are still loading (taps are ignored then).
+    std::function<bool()> librariesLoading;
+
+    ProjectManager& projects() { return m_projects; }
+    TessaroWayfernProjectManager& cloud() { return m_cloud; }
+
+    // Start: the projects and favourites from the store, then the token refresh.
+    void load();
+    void askTokenAtStart();
+    size_t count() const { return m_projects.tessaroProjects.size(); }
+    std::vector<TessaroProject*> sorted() const { return m_projects.projectsInOrder(); }
+    TessaroProject* projectAt(size_t row) const;
+    Card card(size_t row) const;
+    static size_t areaColorIndex(int64_t stored);
+
+    // A tap on a card: false, doing nothing, while the libraries load.
+    bool selectCard(size_t row);
+    void openProject(size_t position);
+    NameCheck addProject(const std::string& name);
+
+    // The options popover acts on the project it was opened for, wherever that
+    // project stands by the time of the confirmation; one that is gone is left.
+    void deleteProject(TessaroProject* project);
+    NameCheck renameProject(TessaroProject* project, const std::string& name);
+    void duplicateProject(TessaroProject* project);
+    std::string currentName(TessaroProject* project) const;
+
+    // Cloud.
+    void refreshNimrbelProjects();
+    void onNimbrelLoginChanged();
+    void onProjectListReloaded(bool complete);
+    std::string syncErrorMessage() const;
+    void syncErrorAcknowledged();
+    void updateSyncInfo(const std::string& orbuid, bool synchronised);
+    void removeAllLocalProjects();
+    // Installs the cloud manager's reports into this model.
+    void installCloudHandlers();
+
+    static double rowSpacing(bool phone, bool pad, double nativeHeight, double width);
+
+private:
+    std::optional<size_t> positionOf(const TessaroProject* project) const;
+
+    ProjectManager& m_projects;
+    TessaroWayfernProjectManager& m_cloud;
+    std::set<TessaroProject*> m_uploading;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,376 @@
+#include "Store/TessaroWayfernProjectManager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Store/ProjectDateFormat.h"
+#include "Store/SortedQueries.h"
+
+namespace Plendra {
+
+namespace {
+
+std::optional<std::string> textOf(const nlohmann::json& record, const char* key) {
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+std::string lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return text;
+}
+
+// "https://host[:port]" of an address; empty when it is not https or names a user.
+std::string httpsOrigin(const std::string& url) {
+    const std::string scheme = "https://";
+    if (url.size() <= scheme.size() || lower(url.substr(0, scheme.size())) != scheme) return {};
+    const size_t end = url.find_first_of("/?#\\", scheme.size());
+    const std::string authority = url.substr(scheme.size(), end - scheme.size());
+    if (authority.empty() || authority.find('@') != std::string::npos) return {};
+    for (unsigned char c : authority)
+        if (c <= ' ' || c >= 0x7f) return {};
+    return scheme + lower(authority);
+}
+
+std::string dateText(double seconds) {
+    return ProjectDateFormat::format(seconds, ProjectDateFormat::kCloudPattern);
+}
+
+}  // namespace
+
+TessaroWayfernProjectManager::TessaroWayfernProjectManager(ProjectManager& projects)
+    : m_projects(projects) {}
+
+TessaroWayfernProjectManager& TessaroWayfernProjectManager::shared() {
+    static auto* manager = new TessaroWayfernProjectManager(ProjectManager::shared());
+    return *manager;
+}
+
+void TessaroWayfernProjectManager::say(const std::string& line) const {
+    if (log)
+        log(line);
+    else
+        std::cout << line << std::endl;
+}
+
+std::string TessaroWayfernProjectManager::token() const {
+    return cloud.accessToken ? cloud.accessToken() : std::string();
+}
+
+void TessaroWayfernProjectManager::report(const std::optional<std::string>& orbuid,
+                                          bool synchronised) {
+    if (updatesSynchronisationInfoForProject)
+        updatesSynchronisationInfoForProject(orbuid.value_or(""), synchronised);
+}
+
+std::optional<double> TessaroWayfernProjectManager::parseCloudDate(const std::string& text) {
+    return ProjectDateFormat::parse(text, ProjectDateFormat::kCloudPattern);
+}
+
+bool TessaroWayfernProjectManager::mayDownload(const std::string& url) const {
+    const std::string origin = httpsOrigin(url);
+    return !origin.empty() && origin == httpsOrigin(cloudOrigin + "/");
+}
+
+TessaroProject* TessaroWayfernProjectManager::projectWithOrbuid(const std::string& uid) const {
+    for (auto* project : m_projects.tessaroProjects)
+        if (project->orbuid() == uid) return project;
+    return nullptr;
+}
+
+// A completion may arrive after its project was deleted: it acts only on one still listed.
+bool TessaroWayfernProjectManager::stillListed(const TessaroProject* project) const {
+    const auto& all = m_projects.tessaroProjects;
+    return std::find(all.begin(), all.end(), project) != all.end();
+}
+
+void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then then) {
+    const std::string name = project.name().value_or("");
+    auto data = documents.projectText ? documents.projectText(project) : std::nullopt;
+    auto* target = &project;
+    auto done = [this, target, name, then](bool success, const std::string& uid,
+                                           const std::string& updated) {
+        if (!stillListed(target)) {
+            if (then) then(false);
+            return;
+        }
+        if (success && !uid.empty()) {
+            say("uploadFile " + name + " Success");
+            target->setOrbuid(uid);
+            link(uid);
+            report(uid, true);
+            target->setDate(parseCloudDate(updated).value_or(m_projects.now()));
+            target->setIsSynchronized(true);
+        } else {
+            target->setIsSynchronized(false);
+            report(target->orbuid(), false);
+            say("upload File " + name + " Echec");
+            success = false;
+        }
+        m_projects.saveContext();
+        if (then) then(success);
+    };
+    if (!data || !cloud.uploadFile) {
+        done(false, {}, {});
+        return;
+    }
+    cloud.uploadFile(token(), name, tessaroFileType, *data, done);
+}
+
+void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
+    if (!cloud.updateFile) return;
+    const std::string name = project.name().value_or("");
+    auto* target = &project;
+    cloud.updateFile(token(), project.orbuid().value_or(""), name, std::nullopt, tessaroFileType,
+                     [this, target, name](bool success, const std::string& updated) {
+                         if (!stillListed(target)) return;
+                         target->setIsSynchronized(success);
+                         if (success) {
+                             target->setDate(parseCloudDate(updated).value_or(m_projects.now()));
+                             report(target->orbuid(), true);
+                             say("rename File " + name + " Success !!");
+                         } else {
+                             report(target->orbuid(), false);
+                             say("rename File " + name + " Echec !");
+                         }
+                         m_projects.saveContext();
+                     });
+}
+
+void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool takeCloudDate) {
+    const std::string name = project.name().value_or("");
+    auto data = documents.projectText ? documents.projectText(project) : std::nullopt;
+    if (!data || !cloud.updateFile) return;
+    auto* target = &project;
+    const std::string uid = project.orbuid().value_or("");
+    cloud.updateFile(
+        token(), uid, name, data, tessaroFileType,
+        [this, target, name, uid, takeCloudDate](bool success, const std::string& updated) {
+            if (!stillListed(target)) return;
+            if (success) {
+                target->setIsSynchronized(true);
+                if (takeCloudDate)
+                    target->setDate(parseCloudDate(updated).value_or(m_projects.now()));
+                report(target->orbuid(), true);
+                m_projects.saveContext();
+                say("update File " + name + " Success !!");
+                return;
+            }
+            say("update File " + name + " Echec !");
+            // A new cloud file only when the old one is really gone; a refused or
+            // unanswered update keeps the link, so no second copy appears.
+            if (!cloud.getInfoFile) {
+                uploadProject(*target);
+                return;
+            }
+            cloud.getInfoFile(token(), uid,
+                              [this, target, uid](bool found, const nlohmann::json& record) {
+                                  if (!stillListed(target)) return;
+                                  if (found && record.is_object() && textOf(record, "uid") == uid) {
+                                      target->setIsSynchronized(false);
+                                      report(target->orbuid(), false);
+                                      m_projects.saveContext();
+                                      return;
+                                  }
+                                  uploadProject(*target);
+                              });
+        });
+}
+
+void TessaroWayfernProjectManager::checkForNewerCloudVersion(TessaroProject& project) {
+    auto orbuid = project.orbuid();
+    if (!orbuid || !cloud.getInfoFile) return;
+    auto* target = &project;
+    cloud.getInfoFile(token(), *orbuid, [this, target](bool success, const nlohmann::json& record) {
+        if (!success || !record.is_object() || !stillListed(target)) return;
+        auto type = record.find("type");
+        if (type == record.end() || !type->is_object()) return;
+        auto uid = textOf(record, "uid"), updated = textOf(record, "updatedDate"),
+             name = textOf(record, "name"), url = textOf(record, "publicUrl");
+        if (!uid || !updated || !name || !url || uid != target->orbuid()) return;
+        const double local = target->date().value_or(m_projects.now());
+        const double remote = parseCloudDate(*updated).value_or(m_projects.now());
+        say("*** " + dateText(remote) + " local " + dateText(local));
+        if (remote > local && showVersionMoreRecentMessage)
+            showVersionMoreRecentMessage(*url, *name, *uid);
+    });
+}
+
+void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
+                                                          const nlohmann::json& list) {
+    if (!success || !list.is_array()) {
+        if (reloadProjectList) reloadProjectList(true);
+        return;
+    }
+    numberFile = int64_t(list.size());
+    std::set<std::string> seen;
+    for (const auto& record : list) {
+        if (!record.is_object()) return;  // a listing cut short deletes nothing
+        auto type = record.find("type");
+        if (type == record.end() || !type->is_object() || !textOf(*type, "typeName")) continue;
+        if (textOf(*type, "typeName") != tessaroFileType) {
+            ++numberFileLoaded;
+            continue;
+        }
+        auto uid = textOf(record, "uid");
+        if (uid) seen.insert(*uid);
+        auto name = textOf(record, "name"), updated = textOf(record, "updatedDate"),
+             url = textOf(record, "publicUrl");
+        if (!uid || !name || !updated || !url) continue;
+        const double cloudDate = parseCloudDate(*updated).value_or(m_projects.now());
+        auto* project = projectWithOrbuid(*uid);
+        if (!project) {
+            const std::string id = *uid;
+            download(*url, cloudDate, *name, id, [this, id](bool ok) {
+                if (!ok) return;
+                if (auto* imported = projectWithOrbuid(id)) {
+                    imported->setIsSynchronized(true);
+                    report(id, true);
+                }
+            });
+            continue;
+        }
+        link(*uid);
+        const double local = project->date().value_or(m_projects.now());
+        if (local < cloudDate) {
+            download(*url, cloudDate, *name, *uid, [this, project](bool ok) {
+                if (!ok || !stillListed(project)) return;
+                project->setIsSynchronized(true);
+                report(project->orbuid(), true);
+            });
+        } else if (local > cloudDate) {
+            ++numberFileLoaded;
+            updateProject(*project, true);
+        } else {
+            ++numberFileLoaded;
+            project->setIsSynchronized(true);
+            report(project->orbuid(), true);
+        }
+    }
+    m_projects.saveContext();
+    // Only projects linked under this account go; the walk from the end keeps
+    // the positions still to visit valid.
+    auto order = m_projects.projectsInOrder();
+    for (size_t i = order.size(); i-- > 0;) {
+        auto orbuid = order[i]->orbuid();
+        if (!orbuid || seen.count(*orbuid) || !isLinked(*orbuid)) continue;
+        m_projects.deleteProject(i);
+        const std::string account = cloud.accountId ? cloud.accountId() : std::string();
+        m_links[account].erase(*orbuid);
+        saveLinks();
+    }
+    if (reloadProjectList) reloadProjectList(numberFileLoaded == numberFile);
+}
+
+void TessaroWayfernProjectManager::download(const std::string& url, double cloudDate,
+                                            const std::string& name, const std::string& uid,
+                                            Then then) {
+    if (!mayDownload(url) || !cloud.loadFile) {
+        say("Refused download address for " + name);
+        parseDownloadedProject(false, {}, cloudDate, name, uid, std::move(then));
+        return;
+    }
+    cloud.loadFile(token(), url,
+                   [this, cloudDate, name, uid, then](bool ok, const std::string& text) {
+                       parseDownloadedProject(ok, text, cloudDate, name, uid, then);
+                   });
+}
+
+void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const std::string& text,
+                                                          double cloudDate, const std::string& name,
+                                                          const std::string& uid, Then then) {
+    auto finish = [this, name, uid, then](bool ok, const std::optional<std::string>& error) {
+        ++numberFileLoaded;
+        if (!ok) {
+            say("Error parsing file : " + name);
+            if (error)
+                loadProjectError[name] = *error;
+            else
+                loadProjectError.erase(name);
+        } else {
+            link(uid);
+        }
+        if (then) then(ok);
+        if (reloadProjectList) reloadProjectList(numberFileLoaded == numberFile);
+    };
+    // A failed download still counts, so the listing can finish.
+    if (!success) {
+        say("Error loading file : " + name);
+        ++numberFileLoaded;
+        if (then) then(false);
+        if (reloadProjectList) reloadProjectList(numberFileLoaded == numberFile);
+        return;
+    }
+    if (text.size() > kMaxDownloadBytes) {
+        finish(false, std::string("The file is too large"));
+        return;
+    }
+    if (!documents.parseProject) {
+        finish(false, std::nullopt);
+        return;
+    }
+    documents.parseProject(text, cloudDate, name, uid, finish);
+}
+
+void TessaroWayfernProjectManager::logCloudDeleteResult(bool success) {
+    say(success ? "Delete File Success !!" : "Delete File Echec !");
+}
+
+void TessaroWayfernProjectManager::deleteCloudFile(const TessaroProject& project) {
+    auto orbuid = project.orbuid();
+    if (!orbuid || !cloud.deleteFile) return;
+    cloud.deleteFile(token(), *orbuid, true, [this](bool ok) { logCloudDeleteResult(ok); });
+}
+
+bool TessaroWayfernProjectManager::isLinked(const std::string& uid) {
+    loadLinks();
+    const std::string account = cloud.accountId ? cloud.accountId() : std::string();
+    if (account.empty()) return false;
+    auto it = m_links.find(account);
+    return it != m_links.end() && it->second.count(uid) > 0;
+}
+
+void TessaroWayfernProjectManager::link(const std::string& uid) {
+    loadLinks();
+    const std::string account = cloud.accountId ? cloud.accountId() : std::string();
+    if (account.empty() || uid.empty()) return;
+    if (m_links[account].insert(uid).second) saveLinks();
+}
+
+void TessaroWayfernProjectManager::loadLinks() {
+    if (m_linksLoaded) return;
+    m_linksLoaded = true;
+    if (linksFile.empty()) return;
+    std::ifstream in(linksFile);
+    if (!in) return;
+    auto json = nlohmann::json::parse(in, nullptr, false);
+    if (!json.is_object()) return;
+    for (const auto& [account, uids] : json.items()) {
+        if (!uids.is_array()) continue;
+        for (const auto& uid : uids)
+            if (uid.is_string()) m_links[account].insert(uid.get<std::string>());
+    }
+}
+
+void TessaroWayfernProjectManager::saveLinks() const {
+    if (linksFile.empty()) return;
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [account, uids] : m_links) json[account] = uids;
+    const std::string temporary = linksFile + ".new";
+    {
+        std::ofstream out(temporary, std::ios::trunc);
+        if (!out) return;
+        out << json.dump();
+        if (!out) return;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, linksFile, ec);
+}
+
+}  // namespace Plendra

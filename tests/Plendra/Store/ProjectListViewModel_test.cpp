@@ -1,0 +1,259 @@
+#include "Store/ProjectListViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "ScriptedCloud.h"
+#include "Store/StoreEntities.h"
+#include "StoreTestSupport.h"
+
+using namespace Plendra;
+using StoreTest::ScriptedCloud;
+
+namespace {
+
+constexpr double kDate = 1772600767;  // 2026-03-04 05:06:07 UTC
+
+class ProjectListTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    TessaroWayfernProjectManager cloud{pm};
+    ScriptedCloud sc;
+    ProjectListViewModel list{pm, cloud};
+    bool signedIn = false, loading = false, timer = false;
+    int reloads = 0, syncErrors = 0, timersStarted = 0;
+    std::vector<bool> refreshing;
+    std::vector<std::pair<size_t, bool>> cardUpdates;
+    std::vector<size_t> opened;
+
+    void SetUp() override {
+        sc.install(cloud, pm);
+        list.timeZone = "UTC";
+        list.librariesLoading = [this] { return loading; };
+        list.signIn.isLoggedIn = [this] { return signedIn; };
+        auto& s = list.screen;
+        s.reloadData = [this] { ++reloads; };
+        s.setRefreshing = [this](bool on) { refreshing.push_back(on); };
+        s.updateCard = [this](size_t row, bool synced) { cardUpdates.push_back({row, synced}); };
+        s.showSyncError = [this] { ++syncErrors; };
+        s.openCanvas = [this](size_t p) { opened.push_back(p); };
+        s.startTimer = [this] { timer = true, ++timersStarted; };
+        s.stopTimer = [this] { timer = false; };
+        s.timerRunning = [this] { return timer; };
+        list.installCloudHandlers();
+    }
+    TessaroProject* project(const std::string& name, std::optional<double> date,
+                            std::optional<std::string> orbuid = std::nullopt) {
+        auto* p = pm.context().insert<TessaroProject>();
+        p->setName(name);
+        if (date) p->setDate(*date);
+        if (orbuid) p->setOrbuid(*orbuid);
+        pm.tessaroProjects.push_back(p);
+        pm.saveContext();
+        return p;
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (auto* p : pm.projectsInOrder()) out.push_back(p->name().value_or(""));
+        return out;
+    }
+};
+
+TEST_F(ProjectListTest, CardsAreNewestFirstWithTheirDatesAndAreaColours) {
+    project("Old", kDate - 86400);
+    auto* hall = project("Hall", kDate);
+    for (auto [name, colour, created] : {std::tuple{"B", int64_t(14), kDate + 2},
+                                         {"A", int64_t(3), kDate + 1},
+                                         {"C", int64_t(-1), kDate + 3}}) {
+        auto* area = pm.context().insert<TessaroArea>();
+        area->setName(std::string(name));
+        area->setColor(colour);
+        area->setDateCreated(created);
+        hall->addAreasObject(area);
+    }
+    project("Undated", std::nullopt);
+    EXPECT_EQ(list.count(), 3u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Undated", "Hall", "Old"}));
+    const auto card = list.card(1);
+    EXPECT_EQ(card.name, "Hall");
+    EXPECT_EQ(card.tag, 1);
+    EXPECT_EQ(card.areaColors, (std::vector<size_t>{3, 1, 12}));
+    const std::string python =
+        StoreTest::run("python3 -c \"import datetime;print(datetime.datetime.fromtimestamp(" +
+                       std::to_string(int64_t(kDate)) +
+                       ", datetime.timezone.utc).strftime('%d %b %Y - %H:%M'))\"");
+    EXPECT_EQ(card.dateText + "\n", python);
+    EXPECT_EQ(list.card(2).dateText, "03 Mar 2026 - 05:06");
+    EXPECT_FALSE(list.card(0).dateText.empty());
+}
+
+TEST_F(ProjectListTest, AddingChecksTheNameExactly) {
+    project("Hall", kDate);
+    const std::vector<std::pair<std::string, ProjectListViewModel::NameCheck>> cases = {
+        {"", ProjectListViewModel::NameCheck::Empty},
+        {"Hall", ProjectListViewModel::NameCheck::Exists},
+        {"hall", ProjectListViewModel::NameCheck::Accepted},
+        {"   ", ProjectListViewModel::NameCheck::Accepted},
+        {"Zürich 東京 ✨", ProjectListViewModel::NameCheck::Accepted},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(list.addProject(name), expected) << name;
+    EXPECT_EQ(names().front(), "Zürich 東京 ✨");
+    EXPECT_EQ(list.count(), 4u);
+    EXPECT_EQ(opened, (std::vector<size_t>{0, 0, 0}));
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroProject"), "4\n");
+}
+
+TEST_F(ProjectListTest, TapsWaitForTheLibrariesButANewProjectOpensAtOnce) {
+    project("A", kDate, "a");
+    project("B", kDate - 1);
+    loading = true;
+    EXPECT_FALSE(list.selectCard(0));
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(sc.calls.empty());
+    list.addProject("New");
+    EXPECT_EQ(opened, std::vector<size_t>{0});
+    loading = false;
+    EXPECT_TRUE(list.selectCard(1));
+    EXPECT_EQ(pm.projectPosition, 1);
+    // Opening a project linked to the cloud asks for its cloud record.
+    EXPECT_EQ(sc.count("info"), 1u);
+    EXPECT_EQ(sc.calls.back().uid, "a");
+}
+
+TEST_F(ProjectListTest, OptionsActOnTheProjectTheyWereOpenedFor) {
+    project("First", kDate);
+    auto* second = project("Second", kDate - 10, "s");
+    project("Third", kDate - 20);
+    TessaroProject* chosen = list.projectAt(1);
+    ASSERT_EQ(chosen, second);
+    // The list changes while the confirmation is open.
+    project("Newest", kDate + 10);
+    list.deleteProject(chosen);
+    EXPECT_EQ(names(), (std::vector<std::string>{"Newest", "First", "Third"}));
+    EXPECT_EQ(sc.count("delete"), 1u);
+    EXPECT_EQ(sc.calls.back().name, "permanently");
+    // Gone already: nothing more happens.
+    list.deleteProject(chosen);
+    EXPECT_EQ(list.renameProject(chosen, "Other"), ProjectListViewModel::NameCheck::Accepted);
+    EXPECT_EQ(names().size(), 3u);
+
+    auto* third = list.projectAt(2);
+    list.deleteProject(third);
+    EXPECT_EQ(sc.count("delete"), 1u);  // never uploaded: no cloud request
+}
+
+TEST_F(ProjectListTest, RenamingRefusesEmptyAndUsedNamesAndRenamesTheCloudCopy) {
+    auto* p = project("Hall", kDate, "h");
+    project("Stage", kDate - 1);
+    EXPECT_EQ(list.renameProject(p, ""), ProjectListViewModel::NameCheck::Empty);
+    EXPECT_EQ(list.renameProject(p, "Hall"), ProjectListViewModel::NameCheck::Exists);
+    EXPECT_EQ(list.renameProject(p, "Stage"), ProjectListViewModel::NameCheck::Exists);
+    EXPECT_TRUE(sc.calls.empty());
+    EXPECT_EQ(list.renameProject(p, "Foyer"), ProjectListViewModel::NameCheck::Accepted);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject ORDER BY name"),
+              "Foyer\nStage\n");
+    ASSERT_EQ(sc.count("update"), 1u);
+    EXPECT_EQ(sc.calls.back().name, "Foyer");
+    EXPECT_FALSE(sc.calls.back().withData);
+}
+
+TEST_F(ProjectListTest, DuplicateIsNewestAndNotInTheCloud) {
+    auto* p = project("Hall", kDate, "h");
+    pm.neighbours.generateProjectXML = [](TessaroProject&) { return std::string("doc"); };
+    pm.neighbours.createProjectFromXML = [this](const std::string&, const std::string& name,
+                                                double date) {
+        auto* copy = pm.context().insert<TessaroProject>();
+        copy->setName(name);
+        copy->setDate(date);
+        return copy;
+    };
+    list.duplicateProject(p);
+    ASSERT_EQ(list.count(), 2u);
+    auto* copy = list.projectAt(0);
+    EXPECT_NE(copy, p);
+    EXPECT_FALSE(copy->orbuid());
+    EXPECT_EQ(copy->name(), "Hall.1");
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(ProjectListTest, SigningInUploadsTheUnlinkedProjectsBeforeTheListing) {
+    project("Linked", kDate, "l");
+    project("One", kDate - 1);
+    project("Two", kDate - 2);
+    signedIn = true;
+    sc.holdUploads = true;
+    list.onNimbrelLoginChanged();
+    EXPECT_EQ(sc.count("upload"), 2u);
+    EXPECT_EQ(sc.count("list"), 0u);
+    // A second report while they are under way sends nothing twice.
+    list.onNimbrelLoginChanged();
+    EXPECT_EQ(sc.count("upload"), 2u);
+    sc.heldUploads[0]();
+    EXPECT_EQ(sc.count("list"), 0u);
+    sc.heldUploads[1]();
+    EXPECT_EQ(sc.count("list"), 1u);
+    EXPECT_EQ(timersStarted, 1);
+    EXPECT_EQ(refreshing.front(), true);
+}
+
+TEST_F(ProjectListTest, SignedOutRefreshAsksNothingAndMarksCardsUnsynchronised) {
+    auto* a = project("A", kDate, "a");
+    a->setIsSynchronized(true);
+    project("B", kDate - 1);
+    list.refreshNimrbelProjects();
+    EXPECT_TRUE(sc.calls.empty());
+    EXPECT_FALSE(a->isSynchronized());
+    EXPECT_EQ(refreshing, std::vector<bool>{false});
+    EXPECT_EQ(cardUpdates, (std::vector<std::pair<size_t, bool>>{{0, false}}));
+    EXPECT_EQ(timersStarted, 0);
+}
+
+TEST_F(ProjectListTest, SyncErrorsAreListedAndSuspendTheTimerUntilTheNextRefresh) {
+    signedIn = true;
+    list.refreshNimrbelProjects();
+    EXPECT_EQ(timersStarted, 1);
+    list.onProjectListReloaded(false);
+    EXPECT_EQ(reloads, 1);  // the listing's own report, complete
+    cloud.loadProjectError = {{"Hall", "Error during parsing"}, {"Stage", "Unknow"}};
+    list.onProjectListReloaded(true);
+    EXPECT_EQ(syncErrors, 1);
+    EXPECT_EQ(list.syncErrorMessage(),
+              "There was a problem syncing your projects: \nHall : Error during parsing \n"
+              "Stage : Unknow \nAutomatic syncing will be suspended");
+    list.syncErrorAcknowledged();
+    EXPECT_FALSE(timer);
+    list.refreshNimrbelProjects();
+    EXPECT_TRUE(timer);
+    EXPECT_EQ(timersStarted, 2);
+    EXPECT_TRUE(cloud.loadProjectError.empty());
+}
+
+TEST_F(ProjectListTest, RemovingAllLocalProjectsLeavesTheCloudAlone) {
+    project("A", kDate, "a");
+    project("B", kDate - 1);
+    list.removeAllLocalProjects();
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_TRUE(sc.calls.empty());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroProject"), "0\n");
+}
+
+TEST_F(ProjectListTest, TokenAtStartOnlyWithARefreshToken) {
+    int asked = 0;
+    std::string stored;
+    list.signIn.refreshToken = [&] { return stored; };
+    list.signIn.askAccessTokenWithRefreshToken = [&] { ++asked; };
+    list.askTokenAtStart();
+    EXPECT_EQ(asked, 0);
+    stored = "r";
+    list.askTokenAtStart();
+    EXPECT_EQ(asked, 1);
+}
+
+TEST_F(ProjectListTest, RowSpacing) {
+    EXPECT_EQ(ProjectListViewModel::rowSpacing(true, false, 2224, 1000), 15);
+    EXPECT_EQ(ProjectListViewModel::rowSpacing(false, true, 2224, 1000), 40);
+    EXPECT_EQ(ProjectListViewModel::rowSpacing(false, true, 2048, 1000), 20);
+    EXPECT_EQ(ProjectListViewModel::rowSpacing(false, false, 2224, 1000), 20);
+}
+
+}  // namespace

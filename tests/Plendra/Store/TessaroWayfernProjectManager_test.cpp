@@ -1,0 +1,364 @@
+#include "Store/TessaroWayfernProjectManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "ScriptedCloud.h"
+#include "Store/StoreEntities.h"
+#include "StoreTestSupport.h"
+
+using namespace Plendra;
+using StoreTest::ScriptedCloud;
+
+namespace {
+
+// 2026-03-04 05:06:07 UTC
+constexpr double kCloudDate = 1772600767;
+const char* kCloudText = "2026-03-04 05:06:07 +0000";
+
+class CloudProjectsTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    TessaroWayfernProjectManager m{pm};
+    ScriptedCloud sc;
+    std::vector<bool> reloads;
+    std::vector<std::pair<std::string, bool>> syncReports;
+    std::vector<std::string> logLines;
+
+    void SetUp() override {
+        sc.install(m, pm);
+        m.linksFile = dir.file("links.json");
+        m.reloadProjectList = [this](bool c) { reloads.push_back(c); };
+        m.updatesSynchronisationInfoForProject = [this](const std::string& u, bool s) {
+            syncReports.push_back({u, s});
+        };
+        m.log = [this](const std::string& line) { logLines.push_back(line); };
+    }
+    TessaroProject* project(const std::string& name, std::optional<double> date,
+                            std::optional<std::string> orbuid = std::nullopt) {
+        auto* p = pm.context().insert<TessaroProject>();
+        p->setName(name);
+        if (date) p->setDate(*date);
+        if (orbuid) p->setOrbuid(*orbuid);
+        pm.tessaroProjects.push_back(p);
+        pm.saveContext();
+        return p;
+    }
+    void linked(const std::vector<std::string>& uids, const std::string& account = "account-1") {
+        std::ofstream(m.linksFile) << nlohmann::json{{account, uids}}.dump();
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (auto* p : pm.tessaroProjects) out.push_back(p->name().value_or(""));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    std::string ops() const {
+        std::string out;
+        for (const auto& c : sc.calls) out += (out.empty() ? "" : " ") + c.op;
+        return out;
+    }
+};
+
+// The listing's cases: what is asked of the cloud, which local projects are
+// left and what the list screen is told.
+TEST_F(CloudProjectsTest, SynchronisingAListing) {
+    using json = nlohmann::json;
+    struct Case {
+        const char* what;
+        json list;
+        const char* ops;
+        std::vector<std::string> left;
+        std::vector<bool> reloads;
+    };
+    const std::string other = "https://10.0.0.9/content/c";
+    const std::vector<Case> cases = {
+        {"no records: linked projects go, the unlinked one and another account's stay",
+         json::array(),
+         "",
+         {"Foreign", "Local"},
+         {true}},
+        {"only other file types: counted, nothing fetched",
+         json::array({{{"uid", "x"}, {"type", {{"typeName", "fyx"}}}},
+                      {{"uid", "y"}, {"type", {{"typeName", "image"}}}}}),
+         "",
+         {"Foreign", "Local"},
+         {true}},
+        {"equal date: synchronised without a request",
+         json::array({ScriptedCloud::record("a", "Same", kCloudText)}),
+         "",
+         {"Foreign", "Local", "Same"},
+         {true}},
+        {"local newer: pushed",
+         json::array({ScriptedCloud::record("b", "Newer", kCloudText)}),
+         "update",
+         {"Foreign", "Local", "Newer"},
+         {true}},
+        {"no local date counts as now: pushed",
+         json::array({ScriptedCloud::record("c", "Undated", kCloudText)}),
+         "update",
+         {"Foreign", "Local", "Undated"},
+         {true}},
+        {"cloud newer: replaced by the download",
+         json::array({ScriptedCloud::record("d", "Older", kCloudText)}),
+         "load",
+         {"Foreign", "Local", "Older"},
+         {true, true}},
+        {"new cloud file: imported",
+         json::array({ScriptedCloud::record("n", "Fresh", kCloudText)}),
+         "load",
+         {"Foreign", "Fresh", "Local"},
+         {true, true}},
+        {"a record that is no dictionary stops everything",
+         json::array({ScriptedCloud::record("a", "Same", kCloudText), 7}),
+         "",
+         {"Foreign", "Local", "Newer", "Older", "Same", "Undated"},
+         {}},
+        {"a record without publicUrl is skipped, uncounted, its project kept",
+         json::array({{{"uid", "a"},
+                       {"name", "Same"},
+                       {"updatedDate", kCloudText},
+                       {"type", {{"typeName", "tessaro_project"}}}}}),
+         "",
+         {"Foreign", "Local", "Same"},
+         {false}},
+        {"a record with a mistyped type is skipped",
+         json::array({{{"uid", "q"}, {"type", "tessaro_project"}}}),
+         "",
+         {"Foreign", "Local"},
+         {false}},
+        {"a download address off the cloud host is refused and counted",
+         json::array({{{"uid", "n"},
+                       {"name", "Fresh"},
+                       {"updatedDate", kCloudText},
+                       {"publicUrl", other},
+                       {"type", {{"typeName", "tessaro_project"}}}}}),
+         "",
+         {"Foreign", "Local"},
+         {true, true}},
+        {"a failed download is counted",
+         json::array({ScriptedCloud::record("gone", "Gone", kCloudText)}),
+         "load",
+         {"Foreign", "Local"},
+         {true, true}},
+        {"a bad date counts as now: the cloud copy is fetched",
+         json::array({ScriptedCloud::record("d", "Older", "yesterday")}),
+         "load",
+         {"Foreign", "Local", "Older"},
+         {true, true}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        while (!pm.tessaroProjects.empty()) pm.deleteProject(0);
+        sc.calls.clear();
+        reloads.clear();
+        project("Local", kCloudDate);
+        project("Foreign", kCloudDate, "z");
+        project("Same", kCloudDate, "a");
+        project("Newer", kCloudDate + 0.5, "b");
+        project("Undated", std::nullopt, "c");
+        project("Older", kCloudDate - 60, "d");
+        linked({"a", "b", "c", "d"});
+        TessaroWayfernProjectManager fresh(pm);
+        sc.install(fresh, pm);
+        fresh.linksFile = dir.file("links.json");
+        fresh.reloadProjectList = [this](bool v) { reloads.push_back(v); };
+        sc.contents["https://127.0.0.1:8443/content/d"] = {true, "project:older"};
+        sc.contents["https://127.0.0.1:8443/content/n"] = {true, "project:fresh"};
+        fresh.synchronizeProjectList(true, c.list);
+        EXPECT_EQ(ops(), c.ops);
+        EXPECT_EQ(names(), c.left);
+        EXPECT_EQ(reloads, c.reloads);
+    }
+}
+
+TEST_F(CloudProjectsTest, AFailedListingTouchesNothing) {
+    project("Kept", kCloudDate, "a");
+    linked({"a"});
+    m.synchronizeProjectList(false, nlohmann::json::array());
+    m.synchronizeProjectList(true, nlohmann::json::object());
+    EXPECT_EQ(names(), std::vector<std::string>{"Kept"});
+    EXPECT_EQ(reloads, (std::vector<bool>{true, true}));
+}
+
+TEST_F(CloudProjectsTest, PushedProjectTakesTheCloudDateAndMatchesAreSynchronised) {
+    auto* newer = project("Newer", kCloudDate + 10, "b");
+    auto* same = project("Same", kCloudDate, "a");
+    m.synchronizeProjectList(true, {ScriptedCloud::record("b", "Newer", kCloudText),
+                                    ScriptedCloud::record("a", "Same", kCloudText)});
+    ASSERT_EQ(sc.count("update"), 1u);
+    EXPECT_EQ(sc.calls[0].uid, "b");
+    EXPECT_TRUE(sc.calls[0].withData);
+    EXPECT_EQ(sc.calls[0].data.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><", 0), 0u);
+    EXPECT_EQ(newer->date(), kCloudDate);
+    EXPECT_TRUE(newer->isSynchronized());
+    EXPECT_TRUE(same->isSynchronized());
+    EXPECT_EQ(syncReports, (std::vector<std::pair<std::string, bool>>{{"b", true}, {"a", true}}));
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT isSynchronized FROM TessaroProject"),
+              "1\n1\n");
+}
+
+TEST_F(CloudProjectsTest, TwoDownloadsFinishingInReverseOrder) {
+    sc.holdLoads = true;
+    m.synchronizeProjectList(true, {ScriptedCloud::record("p", "P", kCloudText),
+                                    ScriptedCloud::record("q", "Q", kCloudText),
+                                    {{"uid", "o"}, {"type", {{"typeName", "other"}}}}});
+    ASSERT_EQ(sc.heldLoads.size(), 2u);
+    EXPECT_EQ(reloads, std::vector<bool>{false});
+    sc.heldLoads[1].second(true, "project:q");
+    EXPECT_EQ(m.numberFileLoaded, 2);
+    sc.heldLoads[0].second(true, "project:p");
+    EXPECT_EQ(m.numberFileLoaded, 3);
+    EXPECT_EQ(reloads, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"P", "Q"}));
+}
+
+TEST_F(CloudProjectsTest, ImportErrorsAreKeptByFileNameAndHugeFilesRefused) {
+    m.synchronizeProjectList(
+        true, nlohmann::json::array({ScriptedCloud::record("n", "Broken", kCloudText)}));
+    sc.contents["https://127.0.0.1:8443/content/n"] = {true, "not a project"};
+    m.numberFileLoaded = 0;
+    m.synchronizeProjectList(
+        true, nlohmann::json::array({ScriptedCloud::record("n", "Broken", kCloudText)}));
+    EXPECT_EQ(m.loadProjectError.at("Broken"), "Error during parsing");
+    bool called = false;
+    m.parseDownloadedProject(true,
+                             std::string(TessaroWayfernProjectManager::kMaxDownloadBytes + 1, 'x'),
+                             kCloudDate, "Huge", "h", [&](bool ok) { called = !ok; });
+    EXPECT_TRUE(called);
+    EXPECT_TRUE(m.loadProjectError.count("Huge"));
+    EXPECT_TRUE(pm.tessaroProjects.empty());
+}
+
+TEST_F(CloudProjectsTest, UploadRenameAndUpdateOutcomes) {
+    auto* p = project("Hall", std::nullopt);
+    sc.uploadOk = false;
+    m.uploadProject(*p);
+    EXPECT_FALSE(p->orbuid());
+    EXPECT_FALSE(p->isSynchronized());
+    EXPECT_EQ(syncReports.back(), (std::pair<std::string, bool>{"", false}));
+
+    sc.uploadOk = true;
+    m.uploadProject(*p);
+    EXPECT_EQ(p->orbuid(), "uid-new-2");
+    EXPECT_EQ(p->date(), kCloudDate);
+    EXPECT_TRUE(p->isSynchronized());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT orbuid FROM TessaroProject"), "uid-new-2\n");
+
+    sc.calls.clear();
+    m.renameProject(*p);
+    ASSERT_EQ(sc.calls.size(), 1u);
+    EXPECT_FALSE(sc.calls[0].withData);
+    EXPECT_EQ(sc.calls[0].name, "Hall");
+
+    // Refused while the cloud file still exists: no second copy.
+    sc.calls.clear();
+    sc.updateOk = false;
+    sc.info = {{"uid", "uid-new-2"}};
+    m.updateProject(*p, true);
+    EXPECT_EQ(ops(), "update info");
+    EXPECT_EQ(p->orbuid(), "uid-new-2");
+    EXPECT_FALSE(p->isSynchronized());
+
+    // Refused because the file is gone: uploaded anew under a new uid.
+    sc.calls.clear();
+    sc.infoOk = false;
+    m.updateProject(*p, true);
+    EXPECT_EQ(ops(), "update info upload");
+    EXPECT_EQ(p->orbuid(), "uid-new-1");
+    EXPECT_TRUE(p->isSynchronized());
+
+    for (const auto& line : logLines) EXPECT_EQ(line.find("token-1"), std::string::npos) << line;
+}
+
+TEST_F(CloudProjectsTest, ACompletionForADeletedProjectChangesNothing) {
+    auto* p = project("Hall", kCloudDate);
+    sc.holdUploads = true;
+    m.uploadProject(*p);
+    pm.deleteProject(0);
+    sc.heldUploads[0]();
+    EXPECT_TRUE(pm.tessaroProjects.empty());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroProject"), "0\n");
+}
+
+TEST_F(CloudProjectsTest, NewerCloudVersion) {
+    struct Case {
+        const char* what;
+        nlohmann::json record;
+        bool told;
+    };
+    const auto later = ScriptedCloud::record("a", "Hall", "2026-03-04 05:06:08 +0000");
+    auto otherUid = later;
+    otherUid["uid"] = "b";
+    auto noType = later;
+    noType.erase("type");
+    const std::vector<Case> cases = {
+        {"later in the cloud", later, true},
+        {"same second", ScriptedCloud::record("a", "Hall", kCloudText), false},
+        {"another uid", otherUid, false},
+        {"no type", noType, false},
+        {"not a dictionary", nlohmann::json::array(), false},
+    };
+    auto* p = project("Hall", kCloudDate, "a");
+    auto* unlinked = project("Plain", kCloudDate);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int told = 0;
+        m.showVersionMoreRecentMessage = [&](auto url, auto name, auto uid) {
+            ++told;
+            EXPECT_EQ(url, "https://127.0.0.1:8443/content/a");
+            EXPECT_EQ(name, "Hall");
+            EXPECT_EQ(uid, "a");
+        };
+        sc.info = c.record;
+        m.checkForNewerCloudVersion(*p);
+        EXPECT_EQ(told, c.told ? 1 : 0);
+    }
+    sc.calls.clear();
+    m.checkForNewerCloudVersion(*unlinked);
+    EXPECT_TRUE(sc.calls.empty());
+}
+
+TEST_F(CloudProjectsTest, CloudDatesAgreeWithPython) {
+    for (const char* text :
+         {"2026-03-04 05:06:07 +0000", "2026-03-04 05:06:07 +0530", "2026-03-04 05:06:07 -0800"}) {
+        auto ours = TessaroWayfernProjectManager::parseCloudDate(text);
+        ASSERT_TRUE(ours) << text;
+        const std::string theirs = StoreTest::run(
+            std::string("python3 -c \"import datetime;print(int(datetime.datetime.strptime('") +
+            text + "', '%Y-%m-%d %H:%M:%S %z').timestamp()))\"");
+        EXPECT_EQ(std::to_string(int64_t(*ours)) + "\n", theirs) << text;
+    }
+    EXPECT_FALSE(TessaroWayfernProjectManager::parseCloudDate("2026-03-04T05:06:07Z"));
+}
+
+TEST_F(CloudProjectsTest, DownloadAddresses) {
+    const std::vector<std::pair<const char*, bool>> cases = {
+        {"https://127.0.0.1:8443/content/a", true},
+        {"HTTPS://127.0.0.1:8443/x", true},
+        {"http://127.0.0.1:8443/content/a", false},
+        {"https://127.0.0.1:8444/content/a", false},
+        {"https://127.0.0.1:8443@10.0.0.1/a", false},
+        {"https://10.0.0.1/a", false},
+        {"file:///etc/passwd", false},
+        {"", false}};
+    for (const auto& [url, allowed] : cases) EXPECT_EQ(m.mayDownload(url), allowed) << url;
+    m.cloudOrigin.clear();
+    EXPECT_FALSE(m.mayDownload("https://127.0.0.1:8443/content/a"));
+}
+
+TEST_F(CloudProjectsTest, DeletingACloudFileIsPermanentAndLogged) {
+    auto* p = project("Hall", kCloudDate, "a");
+    auto* plain = project("Plain", kCloudDate);
+    m.deleteCloudFile(*plain);
+    m.deleteCloudFile(*p);
+    ASSERT_EQ(sc.calls.size(), 1u);
+    EXPECT_EQ(sc.calls[0].uid, "a");
+    EXPECT_EQ(sc.calls[0].name, "permanently");
+    EXPECT_EQ(logLines.back(), "Delete File Success !!");
+}
+
+}  // namespace
