@@ -217,29 +217,18 @@ protected:
 
     // The emulator's log; the child's exit code in `exitCode`.
     std::string run(const std::string& fault) {
-        const std::string log = ns->folder + "/drune3" + fault + ".log";
-        std::vector<std::string> emulator = {
-            "ip",           "netns",
-            "exec",         ns->device,
-            "python3",      QOR_SOURCE_DIR "/tests/support/OlderDevices/older_devices.py",
-            "--log",        log,
-            "--lifetime",   "30",
-            "--firmware",   "201",
-            "--password",   "s3cret",
-            "--prefix-hex", hex(bytes(testPrefix)),
-            "--files",      files};
+        std::vector<std::string> arguments = {"--firmware", "201",          "--password",
+                                              "s3cret",     "--prefix-hex", hex(bytes(testPrefix)),
+                                              "--files",    files};
         if (!fault.empty()) {
-            emulator.push_back("--fault");
-            emulator.push_back(fault.substr(1));
+            arguments.push_back("--fault");
+            arguments.push_back(fault.substr(1));
         }
-        Spawned device(emulator);
-        if (!device.started() || !waitForText(log, "ready", 5000)) return {};
-        ::setenv(insideVariable, ("drune3" + fault).c_str(), 1);
         ::setenv(documentsVariable, documents.c_str(), 1);
-        Spawned inside(insideCommand(ns->host, "OlderDeviceInside.Drune3*", log + ".inside"));
-        ::unsetenv(insideVariable);
-        exitCode = inside.wait(40);
-        return readFile(log) + readFile(log + ".inside");
+        const EmulatorRun result =
+            runWithEmulator(*ns, "drune3" + fault, "OlderDeviceInside.Drune3*", arguments);
+        exitCode = result.exitCode;
+        return result.log;
     }
 
     // Every file below the documents folder, relative to the test folder.

@@ -148,4 +148,32 @@ private:
     bool m_ready = false;
 };
 
+// Runs the emulator in the device namespace with `arguments`, then this test
+// program in the host namespace for the inside tests `filter`, told `part`.
+struct EmulatorRun {
+    std::string log;  // the emulator's, then the inside run's output
+    int exitCode = -1;
+};
+
+inline EmulatorRun runWithEmulator(const OlderDeviceNamespaces& ns, const std::string& part,
+                                   const std::string& filter,
+                                   const std::vector<std::string>& arguments) {
+    EmulatorRun run;
+    const std::string log = ns.folder + "/emulator-" + part + ".log";
+    std::vector<std::string> emulator = {
+        "ip",      "netns",   "exec",
+        ns.device, "python3", QOR_SOURCE_DIR "/tests/support/OlderDevices/older_devices.py",
+        "--log",   log,       "--lifetime",
+        "40"};
+    emulator.insert(emulator.end(), arguments.begin(), arguments.end());
+    Spawned device(emulator);
+    if (!device.started() || !waitForText(log, "ready", 5000)) return run;
+    ::setenv(insideVariable, part.c_str(), 1);
+    Spawned inside(insideCommand(ns.host, filter, log + ".inside"));
+    ::unsetenv(insideVariable);
+    run.exitCode = inside.wait(40);
+    run.log = readFile(log) + readFile(log + ".inside");
+    return run;
+}
+
 }  // namespace OlderDeviceTest

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -76,6 +77,12 @@ public:
         std::unique_lock lock(m_mutex);
         return m_changed.wait_for(lock, std::chrono::seconds(seconds),
                                   [&] { return m_events.size() >= count; });
+    }
+    bool waitFor(const std::string& event, int seconds = 5) {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(seconds), [&] {
+            return std::find(m_events.begin(), m_events.end(), event) != m_events.end();
+        });
     }
     std::vector<std::string> all() {
         std::lock_guard lock(m_mutex);
