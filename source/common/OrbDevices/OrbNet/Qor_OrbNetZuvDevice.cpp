@@ -22,6 +22,8 @@ Qor_OrbNetZuvDevice::Qor_OrbNetZuvDevice(
       Qor_OrbNetDevice(reference, bus, new Qor_OrbNetTestInterface(this)),
       _usb(std::make_shared<Qor_UsbTranfertOverOrbNet>(this)) {}
 
+std::shared_ptr<Qor_UsbTransfert> Qor_OrbNetZuvDevice::getZuvUsbTransfert() const { return _usb; }
+
 Qor_OrbNetZuvDevice::~Qor_OrbNetZuvDevice() {
     // A reference kept elsewhere must not reach this device any more.
     _usb->detachDevice();

@@ -8,6 +8,7 @@
 #include "Qor_WString.h"
 
 class Qor_UsbTranfertOverOrbNet;
+class Qor_UsbTransfert;
 
 // Network base of the current families (Parvo 10, Parvo 11 A/B/D, Varn 1A and 2A): an
 // OrbNet device with a USB transfer tunnelled over its command channel, the device's
@@ -24,7 +25,8 @@ public:
     ~Qor_OrbNetZuvDevice() override;
 
     bool initialize(bool full) override;
-    std::shared_ptr<Qor_UsbTranfertOverOrbNet> getZuvUsbTransfert() const { return _usb; }
+    // The tunnel, as the USB transfer the OrbUsb classes speak through.
+    std::shared_ptr<Qor_UsbTransfert> getZuvUsbTransfert() const;
     Qor_WString getDeviceName() override;
     std::string getName() const override;
     void setName(const std::string& name) override;

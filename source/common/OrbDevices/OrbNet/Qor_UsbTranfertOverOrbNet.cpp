@@ -29,16 +29,23 @@ bool Qor_UsbTranfertOverOrbNet::pNotSupported() const {
     return false;
 }
 
-bool Qor_UsbTranfertOverOrbNet::interruptTransfer() { return pNotSupported(); }
-bool Qor_UsbTranfertOverOrbNet::syncBulkTransfer() { return pNotSupported(); }
-bool Qor_UsbTranfertOverOrbNet::asyncBulkTransfer() { return pNotSupported(); }
-bool Qor_UsbTranfertOverOrbNet::cancelAsyncTransfer() { return pNotSupported(); }
-bool Qor_UsbTranfertOverOrbNet::hasPendingAsyncTransfer() { return pNotSupported(); }
+bool Qor_UsbTranfertOverOrbNet::interruptTransfer(uint8_t, uint8_t*, int, int*, unsigned) {
+    return pNotSupported();
+}
+bool Qor_UsbTranfertOverOrbNet::syncBulkTransfer(uint8_t, uint8_t*, int, int*, unsigned) {
+    return pNotSupported();
+}
+bool Qor_UsbTranfertOverOrbNet::asyncBulkTransfer(uint8_t, uint8_t*, int, unsigned) {
+    return pNotSupported();
+}
+bool Qor_UsbTranfertOverOrbNet::cancelAsyncTransfer(uint8_t) { return pNotSupported(); }
+bool Qor_UsbTranfertOverOrbNet::hasPendingAsyncTransfer(bool, bool) { return pNotSupported(); }
+bool Qor_UsbTranfertOverOrbNet::hasPendingAsyncTransfer(uint8_t) { return pNotSupported(); }
 
 bool Qor_UsbTranfertOverOrbNet::controlTransfer(uint8_t bmRequestType, uint8_t bRequest,
                                                 uint16_t wValue, uint16_t wIndex, const void* data,
                                                 size_t length, size_t* transferred,
-                                                uint32_t timeOutMs) {
+                                                unsigned timeOutMs) {
     Qor_MutexLocker link(_deviceMutex);
     if (!_device) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());

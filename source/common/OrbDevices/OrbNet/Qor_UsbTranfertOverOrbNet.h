@@ -6,6 +6,7 @@
 #include <string>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
 #include "Qor_Mutex.h"
 #include "Qor_Object.h"
 
@@ -16,42 +17,39 @@ class Qor_OrbNetDevice;
 // control transfers travel. The device is shared with the transfer through a link that
 // the device cuts when it goes, so a transfer kept beyond its device fails (error 12)
 // instead of touching freed memory.
-class Qor_UsbTranfertOverOrbNet : public virtual Qor_Object, public Qor_OrbNetConstant {
+class Qor_UsbTranfertOverOrbNet : public Qor_UsbTransfert, public Qor_OrbNetConstant {
 public:
     explicit Qor_UsbTranfertOverOrbNet(Qor_OrbNetDevice* device);
     ~Qor_UsbTranfertOverOrbNet() override;
 
-    void close() {}
-    bool isOpen() const;
-    bool pOpen() { return isOpen(); }
+    void close() override {}
+    bool isOpen() const override;
+    bool pOpen() override { return isOpen(); }
     // The device is going: every later call fails.
     void detachDevice();
 
     bool controlTransfer(uint8_t bmRequestType, uint8_t bRequest, uint16_t wValue, uint16_t wIndex,
-                         const void* data, size_t length, size_t* transferred, uint32_t timeOutMs);
-    bool writeVendorRequest(uint8_t request, uint16_t value, uint16_t index, const void* data,
-                            size_t length, size_t* transferred, uint32_t timeOutMs) {
-        return controlTransfer(0x40, request, value, index, data, length, transferred, timeOutMs);
-    }
-    bool readVendorRequest(uint8_t request, uint16_t value, uint16_t index, void* data,
-                           size_t length, size_t* transferred, uint32_t timeOutMs) {
-        return controlTransfer(0xC0, request, value, index, data, length, transferred, timeOutMs);
-    }
-    static bool isInRequestType(uint8_t bmRequestType) { return (bmRequestType & 0x80) != 0; }
+                         const void* data, size_t length, size_t* transferred,
+                         unsigned timeOutMs) override;
 
-    bool interruptTransfer();
-    bool syncBulkTransfer();
-    bool isAsyncBulkTransferSupported() const { return false; }
-    bool asyncBulkTransfer();
-    bool cancelAsyncTransfer();
-    bool hasPendingAsyncTransfer();
-    uint16_t getPid() const { return 0; }
-    uint16_t getVid() const { return 0; }
-    uint16_t getBcdReleaseNumber() const { return 0; }
-    bool canGetBcdReleaseNumber() const { return false; }
-    std::string getPath() const { return std::string(); }
-    std::string getProductName() const { return std::string(); }
-    std::string getSerialNumber() const { return std::string(); }
+    // Only control transfers travel: the rest is refused with 19.
+    bool interruptTransfer(uint8_t endpoint, uint8_t* data, int length, int* transferred,
+                           unsigned timeoutMs) override;
+    bool syncBulkTransfer(uint8_t endpoint, uint8_t* data, int length, int* transferred,
+                          unsigned timeoutMs) override;
+    bool isAsyncBulkTransferSupported() override { return false; }
+    bool hasPendingAsyncTransfer(bool first, bool second) override;
+    bool hasPendingAsyncTransfer(uint8_t endpoint) override;
+    bool asyncBulkTransfer(uint8_t endpoint, uint8_t* data, int length,
+                           unsigned timeoutMs) override;
+    bool cancelAsyncTransfer(uint8_t endpoint) override;
+    unsigned getPid() override { return 0; }
+    unsigned getVid() override { return 0; }
+    uint16_t getBcdReleaseNumber() override { return 0; }
+    bool canGetBcdReleaseNumber() override { return false; }
+    std::string getPath() override { return std::string(); }
+    std::string getProductName() override { return std::string(); }
+    std::string getSerialNumber() override { return std::string(); }
 
 private:
     bool pNotSupported() const;

@@ -12,7 +12,7 @@ constexpr uint8_t RequestUid = 0x23;
 
 Qor_OrbUsbZuvDevice::Qor_OrbUsbZuvDevice(std::shared_ptr<Qor_UsbTransfert> transfer,
                                          Qor_OrbUsbBus* bus)
-    : Qor_Object("Qor_OrbUsbZuvDevice"), Qor_OrbUsbDevice(std::move(transfer), bus) {}
+    : Qor_Object("Qor_OrbUsbZuvDevice"), Qor_OrbMarrowNxpDevice(std::move(transfer), bus) {}
 
 Qor_OrbUsbZuvDevice::~Qor_OrbUsbZuvDevice() {
     Qor_Qorstack* library = Qor_Qorstack::pInstance();

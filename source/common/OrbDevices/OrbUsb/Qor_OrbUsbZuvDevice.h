@@ -1,12 +1,11 @@
 #pragma once
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+#include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
 
 // USB base of the newer device generations: after every command the host waits until
 // the device says its USB stack is ready again, and the hardware UID has its own
-// error rules. (It stands directly on the USB device base until the newer-NXP base
-// is part of this build.)
-class Qor_OrbUsbZuvDevice : public Qor_OrbUsbDevice {
+// error rules.
+class Qor_OrbUsbZuvDevice : public Qor_OrbMarrowNxpDevice {
 public:
     // The stack-ready poll gives up after this long without a ready answer (17).
     static constexpr uint32_t StackReadyLimitMs = 5000;

@@ -222,7 +222,7 @@ TEST(OrbNetDeviceLifetime, TunnelKeptBeyondItsDeviceFailsInsteadOfTouchingIt) {
     Qor_OrbNetGenericDevice* device = new Qor_OrbNetGenericDevice(
         Qor_OrbNetConstant::NetDevice_Varn1A, Qor_HostAddress(10, 0, 0, 9),
         Qor_HostAddress(255, 255, 255, 0), 2431, bus);
-    std::shared_ptr<Qor_UsbTranfertOverOrbNet> usb = device->getZuvUsbTransfert();
+    std::shared_ptr<Qor_UsbTransfert> usb = device->getZuvUsbTransfert();
     Qor_Device::DeleteDeviceAndNull(device);
     uint8_t buffer[8] = {};
     EXPECT_FALSE(usb->isOpen());

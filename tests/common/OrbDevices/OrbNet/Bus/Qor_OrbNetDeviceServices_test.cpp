@@ -110,8 +110,15 @@ TEST_F(OrbNetDeviceServices, NameComesThroughTheTunnel) {
     Bytes big(300, 1);
     EXPECT_FALSE(usb->writeVendorRequest(0x10, 0, 0, big.data(), big.size(), nullptr, 2000));
     EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
-    EXPECT_FALSE(usb->syncBulkTransfer());
+    // Only control transfers travel.
+    int moved = 0;
+    EXPECT_FALSE(usb->syncBulkTransfer(0x81, buffer, sizeof buffer, &moved, 2000));
     EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    EXPECT_FALSE(usb->asyncBulkTransfer(0x01, buffer, sizeof buffer, 2000));
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    EXPECT_FALSE(usb->isAsyncBulkTransferSupported());
+    EXPECT_EQ(0u, usb->getPid());
+    EXPECT_TRUE(usb->getSerialNumber().empty());
     // Another caller's hold on the channel: 12 at once, the hold stays.
     ASSERT_NE(device->takeTcpChannel(), nullptr);
     EXPECT_FALSE(usb->readVendorRequest(0x41, 0, 0, buffer, sizeof buffer, &transferred, 2000));
