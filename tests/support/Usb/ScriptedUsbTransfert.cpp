@@ -33,6 +33,20 @@ void ScriptedUsbTransfert::setResponder(Responder responder) {
     _responder = std::move(responder);
 }
 
+void ScriptedUsbTransfert::setBulkOutHook(BulkOutHook hook) {
+    std::lock_guard<std::mutex> guard(_lock);
+    _bulkOutHook = std::move(hook);
+}
+
+void ScriptedUsbTransfert::pBulkOut(uint8_t endpoint, const uint8_t* data, int length) {
+    BulkOutHook hook;
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        hook = _bulkOutHook;
+    }
+    if (hook) hook(endpoint, data, size_t(std::max(length, 0)));
+}
+
 void ScriptedUsbTransfert::stallNext(uint8_t request) {
     std::lock_guard<std::mutex> guard(_lock);
     ++_stalls[request];
@@ -167,17 +181,21 @@ bool ScriptedUsbTransfert::interruptTransfer(uint8_t endpoint, uint8_t* data, in
 }
 
 bool ScriptedUsbTransfert::syncBulkTransfer(uint8_t endpoint, uint8_t* data, int length,
-                                            int* transferred, unsigned timeoutMs) {
-    _lastBulkTimeoutMs = timeoutMs;
+                                            int* transferred, unsigned /*timeoutMs*/) {
     pWait();
     if (transferred) *transferred = 0;
     if (_unplugged) return pFail(Qor_Error_Qor_DeviceDisconnected);
-    std::lock_guard<std::mutex> guard(_lock);
     if (isOutEndPoint(endpoint)) {
-        _bulks.push_back({endpoint, std::vector<uint8_t>(data, data + std::max(length, 0)), false});
+        {
+            std::lock_guard<std::mutex> guard(_lock);
+            _bulks.push_back(
+                {endpoint, std::vector<uint8_t>(data, data + std::max(length, 0)), false});
+        }
         if (transferred) *transferred = length;
+        pBulkOut(endpoint, data, length);
         return true;
     }
+    std::lock_guard<std::mutex> guard(_lock);
     auto& queue = _bulkIn[endpoint];
     if (queue.empty()) return pFail(Qor_Error_Qor_TimeOut);
     const std::vector<uint8_t> packet = std::move(queue.front());
@@ -206,6 +224,8 @@ bool ScriptedUsbTransfert::asyncBulkTransfer(uint8_t endpoint, uint8_t* data, in
                                              unsigned /*timeoutMs*/) {
     if (!_asyncSupported) return pFail(Qor_Error_Qor_NotSupported);
     if (_unplugged) return pFail(Qor_Error_Qor_DeviceDisconnected);
+    // The data is the sender's until the completion: the device reads it now.
+    if (isOutEndPoint(endpoint)) pBulkOut(endpoint, data, length);
     std::lock_guard<std::mutex> guard(_lock);
     Pending pending{_nextId++, endpoint, data, length};
     if (isOutEndPoint(endpoint)) {

@@ -62,6 +62,10 @@ public:
     // A hook answering requests before the scripts: returns false to let them answer.
     using Responder = std::function<bool(const Control&, Reply&)>;
     void setResponder(Responder responder);
+    // Sees every accepted bulk OUT transfer, after it was logged, on the sender's thread:
+    // a device's reply can be queued from it.
+    using BulkOutHook = std::function<void(uint8_t endpoint, const uint8_t* data, size_t length)>;
+    void setBulkOutHook(BulkOutHook hook);
     // The next control transfer of that request stalls (error 44).
     void stallNext(uint8_t request);
     void queueBulkIn(uint8_t endpoint, std::vector<uint8_t> packet);
@@ -84,8 +88,6 @@ public:
     // Waits until the completion thread has nothing queued or running.
     bool drain(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     unsigned openCount() const { return _openCount; }
-    // The time-out the last synchronous bulk transfer was given.
-    unsigned lastBulkTimeoutMs() const { return _lastBulkTimeoutMs; }
     unsigned closeCount() const { return _closeCount; }
 
     void close() override;
@@ -125,6 +127,7 @@ private:
     // Completes as many pending IN transfers as packets wait (under _lock).
     void pMatchIn();
     void pComplete(Pending pending, Qor_ErrorCode error, unsigned length);
+    void pBulkOut(uint8_t endpoint, const uint8_t* data, int length);
 
     Identity _identity;
     mutable std::mutex _lock;
@@ -133,6 +136,7 @@ private:
     std::map<std::tuple<uint8_t, uint16_t, uint16_t>, std::deque<Reply>> _byExact;
     std::map<uint8_t, unsigned> _stalls;
     Responder _responder;
+    BulkOutHook _bulkOutHook;
     std::map<uint8_t, std::deque<std::vector<uint8_t>>> _bulkIn;
     std::vector<Control> _controls;
     std::vector<Bulk> _bulks;
@@ -148,7 +152,6 @@ private:
     std::atomic<Qor_ErrorCode> _openError{Qor_Error_NoError};
     std::atomic<unsigned> _openCount{0};
     std::atomic<unsigned> _closeCount{0};
-    std::atomic<unsigned> _lastBulkTimeoutMs{0};
     std::chrono::milliseconds _latency{0};
     std::thread _thread;
 };

@@ -112,6 +112,26 @@ void Qor_WifiEsp82xx::catchAtError() {
     _waiting = false;
 }
 
+void Qor_WifiEsp82xx::clearAllCache() {
+    std::lock_guard<std::mutex> lock(_replyMutex);
+    _reply.clear();
+    _expected.clear();
+    _waiting = false;
+    _complete = false;
+    _atError = Qor_Error_NoError;
+    _replyArrived.notify_all();
+}
+
+bool Qor_WifiEsp82xx::getNetworkStatus(Qor_EthernetInterface::NetworkStatus&) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+bool Qor_WifiEsp82xx::getNetworkStatusPartiallyOpened(Qor_EthernetInterface::NetworkStatus&) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
 Qor_ErrorCode Qor_WifiEsp82xx::getAtError() const {
     std::lock_guard<std::mutex> lock(_replyMutex);
     return _atError;

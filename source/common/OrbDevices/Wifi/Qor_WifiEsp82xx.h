@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -9,6 +10,7 @@
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Qor_AtInterface.h"
 #include "Qor_ErrorCode.h"
+#include "Qor_EthernetInterface.h"
 #include "Qor_Object.h"
 
 class Qor_Device;
@@ -70,6 +72,15 @@ public:
 
     void onAtReplyReceived(const std::vector<uint8_t>& reply) override;
 
+    // Forgets what the module answered so far (the pending reply and its error).
+    virtual void clearAllCache();
+    // Whether the module was found not to work; the transports report it as status 500.
+    bool isEspDefective() const { return _espDefective; }
+    void setEspDefective(bool defective) { _espDefective = defective; }
+    // The device's network status; the transports implement them (19 here).
+    virtual bool getNetworkStatus(Qor_EthernetInterface::NetworkStatus& status);
+    virtual bool getNetworkStatusPartiallyOpened(Qor_EthernetInterface::NetworkStatus& status);
+
 protected:
     Qor_Device* _wifiDevice;
     Qor_AtInterface* _at;
@@ -83,4 +94,5 @@ private:
     bool _waiting = false;
     bool _complete = false;
     Qor_ErrorCode _atError = Qor_Error_NoError;
+    std::atomic<bool> _espDefective{false};
 };

@@ -12,3 +12,13 @@ bool Qor_WifiInterface::STA_getListAccessPoint(std::vector<WifiAP>& accessPoints
     Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, std::string());
     return false;
 }
+
+bool Qor_WifiInterface::esp82xxFactoryRestore() {
+    Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+bool Qor_WifiInterface::reInitWifi() {
+    Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}

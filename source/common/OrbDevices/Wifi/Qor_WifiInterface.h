@@ -37,4 +37,8 @@ public:
 
     virtual uint32_t getWifiAdapterType();
     virtual bool STA_getListAccessPoint(std::vector<WifiAP>& accessPoints);
+    // Puts the module back to its factory settings; the transports implement it.
+    virtual bool esp82xxFactoryRestore();
+    // Brings the module back to its working state after a restore.
+    virtual bool reInitWifi();
 };
