@@ -10,6 +10,9 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetIoDiskInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetMultiDiskInterface.h"
+#include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbIoDiskInterface.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbMultiDiskInterface.h"
 #include "Qor_Device.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_RandomGenerator.h"
@@ -54,6 +57,16 @@ Qor_OrbFatFsFileManagerInterface::Qor_OrbFatFsFileManagerInterface(
 Qor_OrbFatFsFileManagerInterface::Qor_OrbFatFsFileManagerInterface(
     Qor_OrbNetDevice* device, bool availabilityRequestSupported)
     : Qor_OrbFatFsFileManagerInterface(device, new Qor_OrbNetIoDiskInterface(device), FatFsNet,
+                                       availabilityRequestSupported) {}
+
+Qor_OrbFatFsFileManagerInterface::Qor_OrbFatFsFileManagerInterface(
+    Qor_OrbHsUsbZuvDevice* device, uint8_t driveIndex, bool availabilityRequestSupported)
+    : Qor_OrbFatFsFileManagerInterface(device, new Qor_OrbUsbMultiDiskInterface(device, driveIndex),
+                                       FatFsUsb, availabilityRequestSupported) {}
+
+Qor_OrbFatFsFileManagerInterface::Qor_OrbFatFsFileManagerInterface(
+    Qor_OrbUsbDevice* device, bool availabilityRequestSupported)
+    : Qor_OrbFatFsFileManagerInterface(device, new Qor_OrbUsbIoDiskInterface(device), FatFsUsb,
                                        availabilityRequestSupported) {}
 
 Qor_OrbFatFsFileManagerInterface::~Qor_OrbFatFsFileManagerInterface() {

@@ -11,6 +11,8 @@
 class Qor_Device;
 class Qor_IoDiskInterface;
 class Qor_OrbNetDevice;
+class Qor_OrbHsUsbZuvDevice;
+class Qor_OrbUsbDevice;
 struct Qor_OrbFatFsFileManagerInterface_Private;
 
 // The operations that overwrite sectors on purpose exist in debug builds only.
@@ -35,6 +37,11 @@ public:
                                      bool availabilityRequestSupported);
     // Type 3 over the single disk of an older network device.
     Qor_OrbFatFsFileManagerInterface(Qor_OrbNetDevice* device, bool availabilityRequestSupported);
+    // Type 2 over one drive of a high-speed USB device's storage.
+    Qor_OrbFatFsFileManagerInterface(Qor_OrbHsUsbZuvDevice* device, uint8_t driveIndex,
+                                     bool availabilityRequestSupported);
+    // Type 2 over the single card of a USB device reached by vendor requests.
+    Qor_OrbFatFsFileManagerInterface(Qor_OrbUsbDevice* device, bool availabilityRequestSupported);
     Qor_OrbFatFsFileManagerInterface(const Qor_OrbFatFsFileManagerInterface&) = delete;
     Qor_OrbFatFsFileManagerInterface& operator=(const Qor_OrbFatFsFileManagerInterface&) = delete;
     ~Qor_OrbFatFsFileManagerInterface() override;

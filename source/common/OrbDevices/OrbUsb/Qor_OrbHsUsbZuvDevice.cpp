@@ -277,11 +277,7 @@ void Qor_OrbHsUsbZuvDevice::processRdmHighSpeed(const std::vector<uint8_t>& pack
                           std::vector<uint8_t>(packet.begin() + 14, packet.begin() + 14 + length));
 }
 
-// The DALI, drive and screen receivers belong to those interfaces' USB classes.
-void Qor_OrbHsUsbZuvDevice::processDaliHighSpeed(const std::vector<uint8_t>&) {}
-void Qor_OrbHsUsbZuvDevice::processMultiDiskHighSpeed(const std::vector<uint8_t>&) {}
-void Qor_OrbHsUsbZuvDevice::processScreenBacklight(const std::vector<uint8_t>&) {}
-void Qor_OrbHsUsbZuvDevice::processTouchPanelData(const std::vector<uint8_t>&) {}
+// The DALI, drive and screen consumers are in Qor_OrbHsUsbZuvDeviceReceivers.cpp.
 
 void Qor_OrbHsUsbZuvDevice::processIoPortHighSpeed(const std::vector<uint8_t>& packet) {
     if (packet.size() < 10) return;

@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "Qor_UsbInterface.h"
+#include "Qor_Version.h"
 
 class Qor_OrbUsbBus;
 struct Qor_UsbTransfertWaiter;
@@ -80,6 +81,9 @@ public:
     bool getComponentUID(std::vector<uint32_t>& words, ComponentUid component) override;
     virtual bool needUpdateCapsens();
     bool getDeviceBootloaderVersion(uint16_t& version) override;
+    // The packed version of one firmware module (request 0x67); 0 when it cannot be read.
+    virtual Qor_Version askModuleVersion(uint8_t module);
+    virtual bool isModuleVersionSupported(uint8_t) const { return true; }
     bool writeRawConfig(const uint8_t* data, uint32_t size) override;
     bool readRawConfig(uint8_t* data, uint32_t size) override;
     bool writeCEP(uint8_t request, uint16_t index, uint32_t length, const uint8_t* data,

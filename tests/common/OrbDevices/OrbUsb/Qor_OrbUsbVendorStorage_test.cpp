@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "FatFs/Qor_FatFsDiskIo.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbIoDiskInterface.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
+#include "support/Qor_FatImage.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/Usb/TestUsbModel.h"
+#include "support/Usb/UsbStoragePeers.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Control = ScriptedUsbTransfert::Control;
+
+// The test model whose memory size a test sets.
+class SizedUsbModel : public TestUsbModel {
+public:
+    using Qor_OrbUsbDevice::setDeviceMemorySize;
+    using TestUsbModel::TestUsbModel;
+};
+
+// An open USB device of the test model.
+struct VrDevice {
+    VrDevice() {
+        device = new SizedUsbModel(transfer, nullptr);
+        opened = device->open(true);
+    }
+    ~VrDevice() { Qor_Device::DeleteDeviceAndNull(device); }
+    std::vector<Control> controls(uint8_t request) const {
+        std::vector<Control> found;
+        for (const auto& control : transfer->controls())
+            if (control.request == request) found.push_back(control);
+        return found;
+    }
+    void reportDeviceError(uint32_t code) {
+        Bytes bytes(4);
+        std::memcpy(bytes.data(), &code, 4);
+        transfer->script(0x09, {ScriptedUsbTransfert::Reply{bytes}});
+    }
+    std::shared_ptr<ScriptedUsbTransfert> transfer = TestUsbModel::scripted(0x1A2B, "3-1");
+    SizedUsbModel* device = nullptr;
+    bool opened = false;
+};
+
+uint32_t u32(const Bytes& bytes, size_t at) {
+    uint32_t value;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+// Single card by vendor requests
+
+TEST(UsbBlockDisk, WritesInTwoStagesAndReadsEachSectorOnBulkIn) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools missing";
+    Qor_ToolRunner::TempDir temp;
+    const std::string image = temp.file("card.img");
+    ASSERT_TRUE(Qor_FatImage::make(image, 4, 12, 512));
+    VrDevice vr;
+    ASSERT_TRUE(vr.opened);
+    VrCardPeer peer(*vr.transfer, image);
+    Qor_OrbUsbIoDiskInterface disk(vr.device);
+    vr.transfer->clearLog();
+    EXPECT_EQ(disk.sectorSize(), 512u);
+    EXPECT_TRUE(vr.transfer->controls().empty());
+
+    const Bytes data = Qor_ToolRunner::randomBytes(2048, 4);
+    EXPECT_EQ(disk.p_diskWrite(data.data(), 100, 4), RES_OK);
+    const auto writes = vr.controls(0x33);
+    ASSERT_EQ(writes.size(), 2u);
+    EXPECT_EQ(writes[0].value, 0);
+    ASSERT_EQ(writes[0].data.size(), 8u);
+    EXPECT_EQ(u32(writes[0].data, 0), 100u);
+    EXPECT_EQ(u32(writes[0].data, 4), 4u);
+    EXPECT_EQ(writes[1].value, 1);
+    EXPECT_EQ(writes[1].data, data);
+
+    Bytes back(1024);
+    EXPECT_EQ(disk.p_diskRead(back.data(), 101, 2), RES_OK);
+    EXPECT_EQ(back, Bytes(data.begin() + 512, data.begin() + 1536));
+    const auto reads = vr.controls(0x34);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(u32(reads[1].data, 0), 102u);
+    EXPECT_EQ(u32(reads[1].data, 4), 1u);
+    EXPECT_EQ(disk.diskInit(), 0);
+
+    // Through the FAT store of the device, checked by dosfstools and mtools.
+    Qor_OrbFatFsFileManagerInterface store(vr.device, false);
+    const Bytes content = Qor_ToolRunner::randomBytes(5000, 9);
+    ASSERT_TRUE(store.writeFile("/CARD.BIN", content));
+    ASSERT_TRUE(store.unmount());
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report)) << report;
+    const std::string out = temp.file("out.bin");
+    bool ok = false;
+    Qor_FatImage::mtools("mcopy -n", image, "::/CARD.BIN " + Qor_FatImage::quote(out), &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Qor_ToolRunner::readFile(out), content);
+}
+
+TEST(UsbBlockDisk, FailuresReturnTheDevicesOwnErrorMapped) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools missing";
+    Qor_ToolRunner::TempDir temp;
+    const std::string image = temp.file("card.img");
+    ASSERT_TRUE(Qor_FatImage::make(image, 4, 12, 512));
+    struct Case {
+        uint32_t deviceError;
+        Qor_IoDiskInterface::DRESULT expected;
+    };
+    const Case cases[] = {
+        {Qor_Error_fatFS_Exist, Qor_IoDiskInterface::DRESULT(8)},
+        {Qor_Error_fatFS_DiskError, RES_ERROR},
+        {Qor_Error_FIRM_NoSdCard, RES_NOTRDY},
+        {Qor_Error_Qor_TooManyPages, RES_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.deviceError);
+        VrDevice vr;
+        ASSERT_TRUE(vr.opened);
+        VrCardPeer peer(*vr.transfer, image);
+        Qor_OrbUsbIoDiskInterface disk(vr.device);
+        vr.reportDeviceError(c.deviceError);
+        // The first sector fails, the second is still read.
+        peer.failReads = 1;
+        Bytes back(1024, 0xEE);
+        EXPECT_EQ(disk.p_diskRead(back.data(), 0, 2), c.expected);
+        EXPECT_EQ(vr.controls(0x34).size(), 2u);
+        Bytes second(512);
+        ASSERT_EQ(disk.p_diskRead(second.data(), 1, 1), RES_OK);
+        EXPECT_EQ(Bytes(back.begin() + 512, back.end()), second);
+
+        vr.transfer->stallNext(0x33);
+        EXPECT_EQ(disk.p_diskWrite(back.data(), 0, 1), c.expected);
+    }
+    VrDevice closed;
+    Qor_OrbUsbIoDiskInterface disk(closed.device);
+    closed.device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    Bytes back(512);
+    EXPECT_EQ(disk.diskInit(), STA_NOINIT | STA_NODISK);
+    EXPECT_EQ(disk.p_diskRead(back.data(), 0, 1), RES_ERROR);
+}
+
+// Files by vendor requests
+
+struct VrFiles : VrDevice {
+    VrFiles() : store(true, device) { device->setDeviceMemorySize(1 << 20); }
+    VrFileStorePeer peer{*transfer};
+    Qor_OrbUsbVrFileManagerInterface store;
+};
+
+TEST(UsbVrFileManager, WritesInBlocksClosedByTheContentCrc) {
+    Qor_ToolRunner::TempDir temp;
+    const Bytes content = Qor_ToolRunner::randomBytes(1000, 1);
+    struct Case {
+        Bytes content;
+        std::vector<size_t> blocks;
+    };
+    const Case cases[] = {{{}, {}}, {content, {512, 488}}, {Bytes(1024, 7), {512, 512}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content.size());
+        VrFiles vr;
+        ASSERT_TRUE(vr.opened);
+        vr.transfer->clearLog();
+        ASSERT_TRUE(vr.store.writeFile("SHOW.BIN", c.content));
+        const auto writes = vr.controls(0x03);
+        ASSERT_EQ(writes.size(), c.blocks.size() + 2);
+        EXPECT_EQ(writes.front().value, 0);
+        EXPECT_EQ(writes.front().data.size(), 32u);
+        for (size_t i = 0; i < c.blocks.size(); ++i) {
+            EXPECT_EQ(writes[i + 1].value, 1);
+            EXPECT_EQ(writes[i + 1].data.size(), c.blocks[i]);
+        }
+        const Control& close = writes.back();
+        EXPECT_EQ(close.value, 0xFFFF);
+        EXPECT_EQ(close.data, writes.front().data);
+        EXPECT_EQ(vr.peer.files()["SHOW.BIN"], c.content);
+        if (c.content.empty()) {
+            EXPECT_EQ(close.index, 0xFFFF);
+        }
+        // The CRC as python's binascii computes it.
+        if (Qor_ToolRunner::havePythonModule("binascii")) {
+            Qor_ToolRunner::writeFile(temp.file("content.bin"), c.content);
+            bool ok = false;
+            const std::string said = Qor_ToolRunner::runPython(
+                temp.path(),
+                "import binascii\nprint(binascii.crc_hqx(open('" + temp.file("content.bin") +
+                    "','rb').read(), 0xFFFF))\n",
+                &ok);
+            ASSERT_TRUE(ok) << said;
+            EXPECT_EQ(std::to_string(close.index) + "\n", said);
+        }
+    }
+}
+
+TEST(UsbVrFileManager, ReadsInBlocksUntilShortOrStalled) {
+    for (size_t size : {size_t(130), size_t(128), size_t(0), size_t(64)}) {
+        SCOPED_TRACE(size);
+        VrFiles vr;
+        ASSERT_TRUE(vr.opened);
+        const Bytes content = Qor_ToolRunner::randomBytes(size, uint32_t(size));
+        vr.peer.setFile("A.BIN", content);
+        vr.transfer->clearLog();
+        Bytes back{1, 2, 3};
+        ASSERT_TRUE(vr.store.readFile("A.BIN", back, true));
+        EXPECT_EQ(back, content);
+        std::vector<size_t> answered;
+        for (const auto& control : vr.controls(0x04))
+            if (control.requestType & 0x80) answered.push_back(control.data.size());
+        // Whole blocks, the rest, or a stall after a whole block.
+        std::vector<size_t> expected(size / 64, 64);
+        expected.push_back(size % 64);
+        EXPECT_EQ(answered, expected);
+        EXPECT_TRUE(vr.device->isOpen());
+    }
+}
+
+TEST(UsbVrFileManager, RefusesBadNamesMissingFilesAndCards) {
+    VrFiles vr;
+    ASSERT_TRUE(vr.opened);
+    const std::string name31(31, 'N');
+    EXPECT_TRUE(vr.store.writeFile(name31, Bytes{1}));
+    vr.transfer->clearLog();
+    EXPECT_FALSE(vr.store.writeFile(name31 + "N", Bytes{1}));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    EXPECT_NE(
+        Qor_Object::getLastErrorDescription().find("file name size is limited to 31 characters"),
+        std::string::npos);
+    EXPECT_TRUE(vr.controls(0x03).empty());
+
+    Bytes back;
+    EXPECT_FALSE(vr.store.readFile("NONE.BIN", back, false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_FileDoesNotExist);
+
+    EXPECT_TRUE(vr.store.eraseFile(name31));
+    EXPECT_FALSE(vr.peer.files().count(name31));
+    EXPECT_FALSE(vr.store.eraseFile(std::string(64, 'E')));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    Qor_OrbUsbVrFileManagerInterface noErase(false, vr.device);
+    EXPECT_FALSE(noErase.eraseFile("A"));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+
+    EXPECT_TRUE(vr.store.formatMemory());
+    EXPECT_EQ(vr.peer.formats(), 1u);
+    bool ok = true;
+    EXPECT_EQ(vr.store.getFreeBytesCount(&ok), 0u);
+    EXPECT_FALSE(ok);
+
+    // A content block the device refuses: its own error is raised.
+    vr.reportDeviceError(Qor_Error_DEVICE_NoSpaceLeftOnDevice);
+    vr.peer.refuseContent = true;
+    EXPECT_FALSE(vr.store.writeFile("B.BIN", Bytes(600, 1)));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_DEVICE_NoSpaceLeftOnDevice);
+
+    vr.device->setDeviceMemorySize(0);
+    EXPECT_FALSE(vr.store.readFile("A.BIN", back, false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NullMemorySize);
+}
+
+TEST(UsbVrFileManager, OpenForWritingRetriesOnlyPipeErrors) {
+    VrFiles vr;
+    ASSERT_TRUE(vr.opened);
+    vr.reportDeviceError(Qor_Error_fatFS_Locked);
+    for (int i = 0; i < 4; ++i) vr.transfer->stallNext(0x03);
+    vr.transfer->clearLog();
+    EXPECT_FALSE(vr.store.writeFile("C.BIN", Bytes{1}));
+    EXPECT_EQ(vr.controls(0x03).size(), 3u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_Locked);
+}
+
+}  // namespace
