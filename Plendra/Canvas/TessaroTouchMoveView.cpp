@@ -53,6 +53,7 @@ void TessaroTouchMoveView::setFrame(CanvasRect frame) {
                  std::max(0.0, bounded(frame.width, kCoordinateLimit)),
                  std::max(0.0, bounded(frame.height, kCoordinateLimit))};
     applyRotation();
+    frameChanged();
 }
 
 void TessaroTouchMoveView::setCenter(CanvasPoint c) {

@@ -46,7 +46,7 @@ public:
     void applyEffectColor();
     // Runs the selection callback after tessaroSelectedMode changed.
     void notifySelectionChanged();
-    void applySize();
+    virtual void applySize();
 
     // Corners of the frame turned by this view's own angle, worked out per
     // call: the views share no cosine and sine.
@@ -93,6 +93,11 @@ public:
     RgbaColor fixtureFillColor = RgbaColor::black();
     RgbaColor selectedColor = RgbaColor::black();
     std::function<void(TessaroTouchMoveView&)> updateEffectFixtureSelection;
+
+protected:
+    // Matrix views lay their cells out again whenever their frame changes.
+    virtual void frameChanged() {}
+    void adoptSelf(const Ref& self) { m_self = self; }
 
 private:
     std::weak_ptr<TessaroTouchMoveView> m_self;

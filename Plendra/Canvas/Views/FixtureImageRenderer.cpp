@@ -69,21 +69,21 @@ void FixtureImageRenderer::updateFixturesImage() {
         if (labels) {
             // Label sizes are in canvas points, which are the image's pixels.
             const double size = std::max(0.5, currentZoom * 40 * 0.28);
-            if (size != m_textFontSize) {
-                m_texts.clear();
-                m_textFontSize = size;
-            }
+            m_textFontSize = size;
             QFont font("DejaVu Sans");
             font.setPointSizeF(size * 72.0 / std::max(1, image.logicalDpiY()));
             font.setWeight(QFont::Medium);
             p.setFont(font);
         }
+        std::unordered_map<const TessaroTouchMoveView*, int> positions;
+        if (labels)
+            for (size_t i = 0; i < order.size(); ++i) positions.emplace(order[i].get(), int(i));
         for (const auto& e : m_model.fixturesDictionary) {
             if (!e.view) continue;
             drawFixture(p, *e.view);
             if (labels && e.view->isEnabled) {
-                auto it = std::find(order.begin(), order.end(), e.view);
-                drawLabel(p, e, it == order.end() ? -1 : int(it - order.begin()));
+                auto it = positions.find(e.view.get());
+                drawLabel(p, e, it == positions.end() ? -1 : it->second);
             }
         }
     }
@@ -169,18 +169,6 @@ void FixtureImageRenderer::drawBar(QPainter& p, const TessaroTouchMoveView& v) c
     p.restore();
 }
 
-const QStaticText& FixtureImageRenderer::staticText(const QString& text) const {
-    constexpr size_t kMaxTexts = 8192;
-    if (m_texts.size() > kMaxTexts) m_texts.clear();
-    auto it = m_texts.find(text);
-    if (it == m_texts.end()) {
-        QStaticText laidOut(text);
-        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-        it = m_texts.emplace(text, std::move(laidOut)).first;
-    }
-    return it->second;
-}
-
 void FixtureImageRenderer::drawLabel(QPainter& p, const FixtureModel::Entry& e,
                                      int position) const {
     const TessaroTouchMoveView& v = *e.view;
@@ -188,51 +176,83 @@ void FixtureImageRenderer::drawLabel(QPainter& p, const FixtureModel::Entry& e,
     const Label label = labelOf ? labelOf(e) : Label{};
     const double z = currentZoom;
     const double w = fixtureFrameHeight / 15 * z * 1.1, h = z * 40;
-    const CanvasRect& f = v.frame();
-    const QRectF box(f.x + f.width * 0.5 - w * 0.5, f.maxY() - h / 7, w, h);
     // The fade is carried in each colour's alpha: painter opacity sends text
     // down a much slower path.
     const float alpha = float(std::clamp(z < 0.4 ? (z - 0.3) * 10 : 0.91, 0.0, 1.0));
+    const auto look = std::make_tuple(w, h, m_textFontSize, alpha, p.font().key());
+    if (look != m_spriteLook) {
+        m_sprites.clear();
+        m_spriteLook = look;
+    }
+    constexpr size_t kMaxSprites = 4096;
+    if (m_sprites.size() > kMaxSprites) m_sprites.clear();
+    const QString first = QString::fromStdString(labelFirstLine(position, label));
+    const QString name = QString::fromStdString(label.name);
+    const QString key = first + QChar(0x1f) + name;
+    auto it = m_sprites.find(key);
+    if (it == m_sprites.end())
+        it = m_sprites.emplace(key, makeLabel(p.font(), first, name, w, h, alpha)).first;
+    // Whole device pixels: the label is laid out once and only copied.
+    const CanvasRect& f = v.frame();
+    const QPointF at(f.x + f.width * 0.5 - w * 0.5 + it->second.offset.x(),
+                     f.maxY() - h / 7 + it->second.offset.y());
+    p.drawImage(
+        QPointF(std::round(at.x() * m_ratio) / m_ratio, std::round(at.y() * m_ratio) / m_ratio),
+        it->second.image);
+}
+
+FixtureImageRenderer::LabelSprite FixtureImageRenderer::makeLabel(const QFont& font,
+                                                                  const QString& first,
+                                                                  const QString& name, double w,
+                                                                  double h, float alpha) const {
     auto faded = [alpha](QColor c) {
         c.setAlphaF(alpha);
         return c;
     };
-    p.setPen(Qt::NoPen);
-    p.setBrush(faded(QColor(51, 51, 51)));
-    p.drawRoundedRect(box, 3, 3);
-
+    const QFontMetricsF metrics(font);
     const double s = h * 0.28;
-    const QString first = QString::fromStdString(labelFirstLine(position, label));
-    const QRectF firstRect(box.x(), box.y() + 0.1 * h, w, s + 0.1 * h);
-    // White text with the two brackets in light grey, drawn at its baseline:
-    // laying text out in a rectangle costs far more.
-    const QFontMetricsF metrics(p.font());
+    const QRectF box(0, 0, w, h);
+    const QRectF firstRect(0, 0.1 * h, w, s + 0.1 * h);
+    const double firstWidth = metrics.horizontalAdvance(first);
+    const double x0 = firstRect.center().x() - firstWidth / 2;
+    const QRectF nameRect(0.1 * w, s + 0.2 * h, 0.8 * w, s + 0.1 * h);
+    const int nameFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere;
+    QRectF bounds = box.united(QRectF(x0, firstRect.y(), firstWidth, metrics.height()));
+    if (!name.isEmpty()) bounds = bounds.united(metrics.boundingRect(nameRect, nameFlags, name));
+    bounds = QRectF(QPointF(std::floor(bounds.left()) - 1, std::floor(bounds.top()) - 1),
+                    QPointF(std::ceil(bounds.right()) + 1, std::ceil(bounds.bottom()) + 1));
+    const QSize pixels = (bounds.size() * m_ratio).toSize().boundedTo({4096, 4096});
+
+    LabelSprite sprite{QImage(pixels, QImage::Format_ARGB32_Premultiplied), bounds.topLeft()};
+    sprite.image.setDevicePixelRatio(m_ratio);
+    sprite.image.fill(Qt::transparent);
+    QPainter q(&sprite.image);
+    q.setRenderHint(QPainter::Antialiasing);
+    q.translate(-bounds.topLeft());
+    q.setFont(font);
+    q.setPen(Qt::NoPen);
+    q.setBrush(faded(QColor(51, 51, 51)));
+    q.drawRoundedRect(box, 3, 3);
+    // White text with the two brackets in light grey.
     const qsizetype k = first.indexOf('[');
     const std::pair<QString, QColor> parts[] = {
         {first.left(k), faded(Qt::white)},
         {QStringLiteral("["), faded(QColor(175, 175, 175))},
         {first.mid(k + 1).chopped(1), faded(Qt::white)},
         {QStringLiteral("]"), faded(QColor(175, 175, 175))}};
-    double x = firstRect.center().x() - metrics.horizontalAdvance(first) / 2;
+    double x = x0;
     const double baseline = firstRect.y() + metrics.ascent();
     for (const auto& [text, colour] : parts) {
         if (text.isEmpty()) continue;
-        p.setPen(colour);
-        p.drawStaticText(QPointF(x, baseline - metrics.ascent()), staticText(text));
+        q.setPen(colour);
+        q.drawText(QPointF(x, baseline), text);
         x += metrics.horizontalAdvance(text);
     }
-
-    if (!label.name.empty()) {
-        p.setPen(faded(QColor(153, 153, 153)));
-        const QRectF nameRect(box.x() + 0.1 * w, box.y() + s + 0.2 * h, 0.8 * w, s + 0.1 * h);
-        const QString name = QString::fromStdString(label.name);
-        const double width = metrics.horizontalAdvance(name);
-        if (width <= nameRect.width())
-            p.drawStaticText(QPointF(nameRect.center().x() - width / 2, nameRect.y()),
-                             staticText(name));
-        else  // longer names wrap by character
-            p.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWrapAnywhere, name);
+    if (!name.isEmpty()) {
+        q.setPen(faded(QColor(153, 153, 153)));
+        q.drawText(nameRect, nameFlags, name);
     }
+    return sprite;
 }
 
 }  // namespace Plendra

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
+#include <QPointF>
 #include <QSize>
-#include <QStaticText>
 #include <QString>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 
 #include "Canvas/FixtureModel.h"
@@ -52,11 +54,18 @@ private:
     void drawLabel(QPainter& p, const FixtureModel::Entry& e, int position) const;
     double selectedLineWidth() const { return currentZoom >= 1 ? 3.0 : 3.0 * currentZoom; }
 
-    // Laid-out label texts, kept while the font stays; bounded.
-    const QStaticText& staticText(const QString& text) const;
+    // A label drawn once and copied while its look stays: laying text out
+    // costs far more than copying its pixels.
+    struct LabelSprite {
+        QImage image;
+        QPointF offset;  // of the image from the label box's corner
+    };
+    LabelSprite makeLabel(const QFont& font, const QString& first, const QString& name, double w,
+                          double h, float alpha) const;
 
     FixtureModel& m_model;
-    mutable std::unordered_map<QString, QStaticText> m_texts;
+    mutable std::unordered_map<QString, LabelSprite> m_sprites;
+    mutable std::tuple<double, double, double, float, QString> m_spriteLook;
     double m_textFontSize = 0;
     QImage m_image;
     QSize m_size{1280, 800};
