@@ -288,3 +288,57 @@ TEST(OrbUsbAt, StartNeedsAnOpenDeviceWithAsynchronousTransfers) {
 }
 
 }  // namespace
+
+#include <random>
+
+#include "fuzz/OrbUsbAtSlipFuzzOne.h"
+
+namespace {
+
+// The fuzz entry over random streams, rich in SLIP's special bytes.
+TEST(OrbUsbAt, SlipDecodingSurvivesArbitraryStreams) {
+    std::mt19937 random(27);
+    const uint8_t special[] = {0xC0, 0xDB, 0xDC, 0xDD};
+    for (int round = 0; round < 300; ++round) {
+        std::vector<uint8_t> input(random() % 6000);
+        for (auto& byte : input)
+            byte = (random() % 3 == 0) ? special[random() % 4] : static_cast<uint8_t>(random());
+        fuzzAtSlipOne(input.data(), input.size());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Module output arrives on the completion thread while the caller sends and waits.
+TEST(OrbUsbAtConcurrency, ModuleOutputArrivesWhileTheCallerWorks) {
+    AtDevice at;
+    Replies replies;
+    at.device->addReplyListener(&replies);
+    ASSERT_TRUE(at.device->startAt());
+    std::thread module([&] {
+        for (int i = 0; i < 50; ++i) at.transfer->queueBulkIn(In, {'O', 'K', '\r', '\n'});
+    });
+    for (int i = 0; i < 50; ++i) EXPECT_TRUE(at.device->sendAtCommand(std::string("AT\r\n"), 100));
+    module.join();
+    at.transfer->drain();
+    EXPECT_EQ(replies.all().size(), 50u);
+    at.device->stopAt();
+    at.device->removeReplyListener(&replies);
+
+    ASSERT_TRUE(at.device->enterFlashSlipMode());
+    std::thread bootloader([&] {
+        for (int i = 0; i < 50; ++i)
+            at.transfer->queueBulkIn(In, {0xC0, 0x01, static_cast<uint8_t>(i), 0xC0});
+    });
+    size_t received = 0;
+    Bytes frame;
+    while (received < 50 && at.device->waitSlipReply(5000))
+        while (at.device->getNextReply(frame)) ++received;
+    bootloader.join();
+    EXPECT_EQ(received, 50u);
+    EXPECT_TRUE(at.device->leaveFlashSlipMode());
+}
+
+}  // namespace
