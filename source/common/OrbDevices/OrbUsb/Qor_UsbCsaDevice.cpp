@@ -16,7 +16,9 @@ constexpr uint32_t MaxControlLength = 0xFFFF;
 }  // namespace
 
 Qor_UsbCsaDevice::Qor_UsbCsaDevice(Qor_OrbUsbDevice* device)
-    : Qor_Object("Qor_UsbCsaDevice"), _usbDevice(device) {}
+    : Qor_Object("Qor_UsbCsaDevice"),
+      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(device),
+      _usbDevice(device) {}
 
 Qor_UsbCsaDevice::~Qor_UsbCsaDevice() = default;
 

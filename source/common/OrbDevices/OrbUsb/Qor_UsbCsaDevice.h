@@ -6,14 +6,17 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
+#include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
 class Qor_OrbUsbDevice;
 
 // The computed stand-alone show in a USB device's show memory: written in 256-byte blocks
 // (the last one zero-padded) and read in 64-byte blocks, each one vendor request 0x15 at
 // its byte address. A show write that times out or stalls starts again from address 0,
-// three attempts in all.
-class Qor_UsbCsaDevice : public virtual Qor_CsaForCsaDevices, public Qor_OrbUsbConstantes {
+// three attempts in all. The model constructs the stand-alone mode base with itself.
+class Qor_UsbCsaDevice : public virtual Qor_CsaForCsaDevices,
+                         public virtual Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>,
+                         public Qor_OrbUsbConstantes {
 public:
     static constexpr uint8_t RequestShow = 0x15;
     static constexpr uint8_t RequestMemory = 0x20;

@@ -20,6 +20,7 @@ class CsaUsbModel : public TestUsbModel, public Qor_UsbCsaDevice {
 public:
     explicit CsaUsbModel(std::shared_ptr<Qor_UsbTransfert> transfer)
         : Qor_Object("CsaUsbModel"),
+          Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this),
           TestUsbModel(std::move(transfer), nullptr),
           Qor_UsbCsaDevice(this) {}
     using Qor_CsaForCsaDevices::readShow;
@@ -33,9 +34,6 @@ public:
     bool eraseShow() override { return false; }
     bool writeEmptyShow() override { return false; }
     bool writeDemoShow() override { return false; }
-    bool enterStandAloneMode() override { return false; }
-    bool leaveStandAloneMode() override { return false; }
-    bool isInStandAloneMode() override { return false; }
     std::string getInterfaceName() const override { return "CSA"; }
     Qor_DmxComputedStandAloneInterface& csa() { return *this; }
 };
@@ -233,11 +231,15 @@ TEST(UsbCsaDevice, TimedOutWritesAreTriedThreeTimesFromTheStart) {
 
 TEST(UsbCsaDevice, OnlyADeviceInDmxModeTakesAShow) {
     CsaDevice csa;
-    ASSERT_TRUE(csa.device->setMode(Qor_OrbDevice::Mode_StandAlone));
+    ASSERT_TRUE(csa.device->enterStandAloneMode());
+    EXPECT_TRUE(csa.device->isInStandAloneMode());
     csa.transfer->clearLog();
     EXPECT_FALSE(csa.device->writeShow(pattern(10)));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OperationNotPermitted);
     EXPECT_TRUE(csa.shows().empty());
+    ASSERT_TRUE(csa.device->leaveStandAloneMode());
+    EXPECT_FALSE(csa.device->isInStandAloneMode());
+    EXPECT_TRUE(csa.device->writeShow(pattern(10)));
     // One request carries at most 65535 bytes.
     Bytes big(70000);
     EXPECT_FALSE(csa.device->readBinaryShow(0, big.data(), big.size()));
