@@ -1,0 +1,329 @@
+#include "Canvas/FixtureArrangerCommands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Canvas/FixtureValuesHelper.h"
+#include "Store/UndoModel.h"
+
+namespace Plendra {
+
+FixtureArrangerCommands::FixtureArrangerCommands(FixtureModel& model, FixtureViewModel& viewModel,
+                                                 ZoomViewModel& zoom, WarpViewModel& warp,
+                                                 FixturePainter& painter, UndoModel& undo)
+    : pattern(model),
+      m_model(model),
+      m_viewModel(viewModel),
+      m_zoom(zoom),
+      m_warp(warp),
+      m_painter(painter),
+      m_undo(undo) {
+    pattern.fixturePainter = &painter;
+}
+
+void FixtureArrangerCommands::bindUndo() {
+    auto& canvas = m_undo.canvas;
+    auto viewOf = [this](TessaroFixture* f) -> TessaroTouchMoveView* {
+        for (auto& e : m_model.fixturesDictionary)
+            if (FixtureViewModel::storedFixtureOf(e.storedFixture) == f) return e.view.get();
+        return nullptr;
+    };
+    canvas.fixtures = [this] {
+        std::vector<TessaroFixture*> out;
+        for (auto& e : m_model.fixturesDictionary)
+            if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) out.push_back(f);
+        return out;
+    };
+    canvas.frame = [viewOf](TessaroFixture* f) {
+        const TessaroTouchMoveView* v = viewOf(f);
+        if (!v) return FixtureFrame{};
+        const CanvasRect& r = v->frame();
+        return FixtureFrame{r.x, r.y, r.width, r.height};
+    };
+    canvas.setFrame = [viewOf](TessaroFixture* f, const FixtureFrame& r) {
+        if (auto* v = viewOf(f)) v->setFrame({r.x, r.y, r.width, r.height});
+    };
+    canvas.redraw = [this] { redraw(); };
+    canvas.storeFixturePositions = [this] { m_viewModel.storeFixturePositions(); };
+}
+
+void FixtureArrangerCommands::bindZoomCallbacks() {
+    // Panning: every view and the grid's origin move the other way.
+    m_zoom.animateZoom = [this](double dx, double dy) {
+        for (auto& e : m_model.fixturesDictionary) {
+            const CanvasRect& f = e.view->frame();
+            e.view->setFrame({f.x - dx, f.y - dy, f.width, f.height});
+        }
+        if (notifyImageFrame) notifyImageFrame(dx, dy);
+        auto& grid = m_viewModel.gridSnapView;
+        grid.minX -= dx;
+        grid.minY -= dy;
+        grid.updateLineCounts();
+    };
+    m_zoom.warpZoom = [this] {
+        m_warp.warpScaleFactor = m_warp.currentWarpScale * m_zoom.relativeZoomScale;
+        m_warp.scaleSelectedFixtures();
+        if (m_warp.updateWarpBox) m_warp.updateWarpBox();
+        redraw();
+    };
+    m_zoom.pinchZoom = [this](double) {
+        m_zoom.scaleFixtureViews(m_zoom.relativeZoomScale);
+        m_viewModel.gridSnapView.updateForPinch(m_zoom.pinchPoint, m_zoom.relativeZoomScale);
+    };
+}
+
+void FixtureArrangerCommands::modeChanged(std::optional<ModeButton> sender) {
+    m_model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    updateModeButtons();
+    if (!sender) return;
+    static constexpr std::pair<ModeButton, FixtureModeType> kModes[] = {
+        {ModeButton::Warp, FixtureModeType::WARP},
+        {ModeButton::DeselectBox, FixtureModeType::DESELECT_BOX},
+        {ModeButton::SelectBox, FixtureModeType::SELECT_BOX},
+        {ModeButton::SelectSingle, FixtureModeType::SELECT_SINGLE}};
+    for (auto [button, mode] : kModes)
+        if (*sender == button) {
+            m_model.currentFixtureModeType = mode;
+            updateModeButtons();
+            break;
+        }
+    if (showModeButtons)
+        showModeButtons(sender, std::string(fixtureModeTypeText(m_model.currentFixtureModeType)));
+}
+
+void FixtureArrangerCommands::updateModeButtons() {
+    if (showModeButtons)
+        showModeButtons(std::nullopt,
+                        std::string(fixtureModeTypeText(m_model.currentFixtureModeType)));
+    m_warp.refitWarpBox();
+    m_warp.hideWarp = m_model.currentFixtureModeType != FixtureModeType::WARP;
+    if (m_warp.showHideWarp) m_warp.showHideWarp(m_warp.hideWarp, m_warp.warpBoxFrame);
+}
+
+void FixtureArrangerCommands::arrangeFixtures(ArrangeButton sender) {
+    const auto before = m_undo.currentFrames();
+    bool matched = true;
+    pattern.currentZoom = m_zoom.currentZoom;
+    switch (sender) {
+        case ArrangeButton::X:
+            pattern.patternType = PatternType::X_LINE;
+            pattern.arrangeFixturesInXCoordinate();
+            break;
+        case ArrangeButton::Y:
+            pattern.patternType = PatternType::Y_LINE;
+            pattern.arrangeFixturesInYCoordinate();
+            break;
+        case ArrangeButton::Vertical:
+            pattern.patternType = PatternType::VERTICAL;
+            pattern.arrangeFixturesInAVerticalLine();
+            break;
+        case ArrangeButton::Horizontal:
+            pattern.patternType = PatternType::HORIZONTAL;
+            pattern.arrangeFixturesInAHorizontalLine();
+            break;
+        case ArrangeButton::Circle:
+            pattern.patternType = PatternType::CIRCLE;
+            pattern.arrangeFixturesInACircle();
+            break;
+        case ArrangeButton::Other:
+            matched = false;
+            break;
+    }
+    if (matched) {
+        redraw();
+        if (pattern.updatePattern) pattern.updatePattern();
+    }
+    // Even a press that arranged nothing leaves its (empty) undo step.
+    m_undo.registerUndo(before, m_undo.currentFrames());
+}
+
+void FixtureArrangerCommands::pinchZoom(double scale, CanvasPoint location, GestureState state) {
+    m_zoom.pinchScale = scale;
+    m_zoom.pinchPoint = pinchLocation;
+    m_zoom.applyPinchScale();
+    pinchLocation = location;
+    if (state == GestureState::Ended) m_zoom.lastZoomScale = 1.0;
+    redraw();
+}
+
+void FixtureArrangerCommands::handleScrollWheel(CanvasPoint location, GestureState state) {
+    auto distance = [](CanvasPoint p) {
+        return std::hypot(p.x - kWheelReference.x, p.y - kWheelReference.y);
+    };
+    switch (state) {
+        case GestureState::Began:
+            oldPositionScrollWheel = location;
+            oldDistanceScrollWheel = distance(location);
+            break;
+        case GestureState::Ended:
+            m_zoom.lastZoomScale = 1.0;
+            break;
+        case GestureState::Changed: {
+            const double d = distance(location);
+            if (oldDistanceScrollWheel <= 0) break;
+            m_zoom.pinchScale = d / oldDistanceScrollWheel;
+            m_zoom.pinchPoint = pinchLocation;
+            m_zoom.applyPinchScale();
+            pinchLocation = oldPositionScrollWheel;
+            lastscrollWheelIsZoomIn = oldDistanceScrollWheel > d;
+            break;
+        }
+    }
+    redraw();
+}
+
+void FixtureArrangerCommands::resetZoom() {
+    m_viewModel.gridSnapView.updateForZoom(m_zoom);
+    if (updateMatrixImageForZoom) updateMatrixImageForZoom();
+    const bool any = !m_model.fixturesDictionary.empty();
+    if (any) {
+        m_zoom.resetZoom();
+        m_zoom.fitFixturesInView();
+        m_viewModel.storeFixturePositions();
+    }
+    m_warp.refitWarpBox();
+    pinchLocation = m_zoom.screenVisibleRect.center();
+    if (hasZoomRecognizer && any) {
+        // Scales the views about the visible centre; the warp is never scaled
+        // by a reset.
+        m_zoom.pinchPoint = pinchLocation;
+        const double scale = m_zoom.fitZoomScale();
+        if (scale > 0) {
+            const auto mode = m_model.currentFixtureModeType;
+            m_model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+            m_zoom.lastZoomScale = 1.0;
+            m_zoom.pinchScale = scale;
+            m_zoom.applyPinchScale();
+            m_model.currentFixtureModeType = mode;
+        }
+        m_zoom.lastZoomScale = 1.0;
+    }
+    redraw();
+}
+
+void FixtureArrangerCommands::swipe(GestureState state, int touches, CanvasPoint p) {
+    if (state != GestureState::Began && touches == 2 &&
+        m_model.currentFixtureModeType != FixtureModeType::WARP) {
+        const CanvasPoint d{p.x - m_viewModel.lastTouchPoint.x, p.y - m_viewModel.lastTouchPoint.y};
+        auto& grid = m_viewModel.gridSnapView;
+        grid.minX += d.x;
+        grid.minY += d.y;
+        grid.updateLineCounts();
+        m_viewModel.moveAllTouchPoint = p;
+        moveAllFixtureViews();
+        m_viewModel.lastTouchPoint = m_viewModel.moveAllTouchPoint;
+        redraw();
+        return;
+    }
+    m_painter.isDraggingOrSwiping = true;
+    m_viewModel.lastTouchPoint = p;
+    if (state == GestureState::Ended) {
+        m_painter.isDraggingOrSwiping = false;
+        m_painter.dragSwipeCount = 0;
+    }
+}
+
+void FixtureArrangerCommands::moveAllFixtureViews() {
+    const CanvasPoint d{m_viewModel.moveAllTouchPoint.x - m_viewModel.lastTouchPoint.x,
+                        m_viewModel.moveAllTouchPoint.y - m_viewModel.lastTouchPoint.y};
+    for (auto& e : m_model.fixturesDictionary) {
+        const CanvasRect& f = e.view->frame();
+        e.view->setFrame({f.x + d.x, f.y + d.y, f.width, f.height});
+    }
+}
+
+void FixtureArrangerCommands::moveOrScaleWarp(CanvasPoint p, int simultaneousTouches) {
+    if (simultaneousTouches < 2)
+        m_warp.warpManager.warpTo(p.x, p.y);
+    else
+        m_warp.warpManager.scaleWarp(m_zoom.relativeZoomScale);
+    m_warp.refitWarpBox();
+}
+
+bool FixtureArrangerCommands::toggleSnapGrid() {
+    m_viewModel.showSnapGrid = !m_viewModel.showSnapGrid;
+    redraw();
+    return m_viewModel.showSnapGrid;
+}
+
+bool FixtureArrangerCommands::toggleLabels() {
+    m_viewModel.showLabel = !m_viewModel.showLabel;
+    redraw();
+    return m_viewModel.showLabel;
+}
+
+std::optional<int> FixtureArrangerCommands::shapeForSegment(int segment, int segments) {
+    if (segment == 1) return 1;
+    if (segment == 0) return segments == 2 ? 0 : 1;
+    return std::nullopt;
+}
+
+void FixtureArrangerCommands::setMiniViewShown(bool shown) {
+    zoomGesturesEnabled = !shown;
+    m_viewModel.showMiniView = shown;
+    if (showMiniView) showMiniView(shown);
+    if (!shown) {
+        resetZoom();
+        if (m_viewModel.removeMiniViews) m_viewModel.removeMiniViews();
+        return;
+    }
+    m_viewModel.touchedCanvas = true;
+    resetZoom();
+    if (m_viewModel.addMiniViews) m_viewModel.addMiniViews();
+    m_viewModel.touchedCanvas = false;
+}
+
+// The undo model redraws, and after an undo stores the positions, itself.
+void FixtureArrangerCommands::undo() { m_undo.undo(); }
+void FixtureArrangerCommands::redo() { m_undo.redo(); }
+
+void FixtureArrangerCommands::prepareAddFixture(double canvasHeight) {
+    double largest = 0;
+    bool any = false;
+    for (const auto& e : m_model.fixturesDictionary) {
+        for (const auto& c : e.view->corners()) largest = any ? std::max(largest, c.y) : c.y;
+        any = true;
+    }
+    m_viewModel.addingFixtureLargestYValue = any ? largest + 50 : 50;
+    if (m_viewModel.addingFixtureLargestYValue == 50) {
+        m_viewModel.addingFixtureLargestYValue = canvasHeight / 2;
+        m_zoom.currentZoom = 1;
+        m_zoom.applyZoomToFixtureViews();
+    }
+}
+
+namespace CanvasPanels {
+
+double miniViewOpenCenterX(double V, double w) { return V - w / 2 + 10; }
+double miniViewCollapsedCenterX(double V, double w) { return V + w / 2 - 30; }
+bool miniViewIsOpen(double V, double w, double centerX) { return V > centerX + w / 4; }
+
+double dragMiniView(double V, double w, double centerX, double dx) {
+    const double left = centerX - w / 2;
+    if (dx < 0 && left < V - 30) return centerX - dx;
+    if (dx > 0 && left - dx > V - w + 10) return centerX - dx;
+    return centerX;
+}
+
+double slideOutX(double V, double w) { return V - 0.5 * w; }
+double slideInX(double V, double w) { return V - w; }
+double miniViewCenterY(double H, double h, double offset) { return H - (0.5 * h + offset); }
+
+double selectorContainerY(double baseY, int rows, int cellHeight) {
+    return baseY - double(std::min(rows, 8) * (cellHeight / 2));
+}
+
+int visibleSelectorRows(double canvasHeight, double cellHeight) {
+    if (!(cellHeight > 0) || !std::isfinite(canvasHeight)) return 0;
+    return int(std::clamp(canvasHeight / cellHeight, 0.0, 1e6));
+}
+
+std::string areaSelectorTitle(const std::string& name) {
+    return name.size() >= 9 ? "      " + name : name;
+}
+
+int channelValueFromPercent(int percent) { return percent * 255 / 100; }
+
+}  // namespace CanvasPanels
+
+}  // namespace Plendra

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Canvas/FixtureModel.h"
+#include "Canvas/FixturePainter.h"
+#include "Canvas/FixtureViewModel.h"
+#include "Canvas/WarpViewModel.h"
+#include "Canvas/ZoomViewModel.h"
+#include "EffectEditors/FixturePatternViewModel.h"
+
+namespace Plendra {
+
+class UndoModel;
+
+// The canvas screen's commands that change what the canvas shows without
+// opening another screen: tool modes, arrangements, zoom, pan, the snap grid,
+// the minimap panel and the mini canvas. The screen's widgets call these and
+// answer the callbacks; every command ends by asking the painter for an image.
+class FixtureArrangerCommands {
+public:
+    enum class ModeButton { Warp, DeselectBox, SelectBox, SelectSingle, Other };
+    enum class ArrangeButton { X, Y, Vertical, Horizontal, Circle, Other };
+    enum class GestureState { Began, Changed, Ended };
+
+    FixtureArrangerCommands(FixtureModel& model, FixtureViewModel& viewModel, ZoomViewModel& zoom,
+                            WarpViewModel& warp, FixturePainter& painter, UndoModel& undo);
+
+    // The zoom model's pan, warp and pinch callbacks, on the views and the grid.
+    void bindZoomCallbacks();
+    // The undo model reaches the views of the stored fixtures through these.
+    void bindUndo();
+    // A missing sender leaves SELECT_BOX; another button also leaves it but
+    // still takes the selected look.
+    void modeChanged(std::optional<ModeButton> sender);
+    void updateModeButtons();
+    void arrangeFixtures(ArrangeButton sender);
+    void pinchZoom(double scale, CanvasPoint location, GestureState state);
+    void handleScrollWheel(CanvasPoint location, GestureState state);
+    void resetZoom();
+    void swipe(GestureState state, int touches, CanvasPoint location);
+    void moveOrScaleWarp(CanvasPoint p, int simultaneousTouches);
+    void moveAllFixtureViews();
+    bool toggleSnapGrid();
+    bool toggleLabels();
+    // 0 circle, 1 square; none for a segment that names no shape.
+    static std::optional<int> shapeForSegment(int segment, int segments);
+    void setMiniViewShown(bool shown);
+    void undo();
+    void redo();
+    // Where the next added fixtures go: 50 below the lowest corner, or half
+    // the canvas height (and the zoom back to 1) on an empty canvas.
+    void prepareAddFixture(double canvasHeight);
+
+    // The grey of a toggle button that is on or off.
+    static double toggleTint(bool on) { return on ? 0.2 : 206.0 / 255.0; }
+    // The toolbar button widgets, as the screen shows them.
+    std::function<void(std::optional<ModeButton> selected, const std::string& modeImage)>
+        showModeButtons;
+    std::function<void(bool shown)> showMiniView;
+    std::function<void()> updateMatrixImageForZoom;
+    std::function<void(double dx, double dy)> notifyImageFrame;
+
+    FixturePatternViewModel pattern;
+    bool hasZoomRecognizer = true;
+    // Pinch and wheel zoom are off while the mini canvas shows.
+    bool zoomGesturesEnabled = true;
+    CanvasPoint pinchLocation;
+    double oldDistanceScrollWheel = 0;
+    CanvasPoint oldPositionScrollWheel;
+    std::optional<bool> lastscrollWheelIsZoomIn;
+
+    static constexpr CanvasPoint kWheelReference{-1000, -1000};
+
+private:
+    void redraw() { m_painter.updateFixturesImage(false); }
+
+    FixtureModel& m_model;
+    FixtureViewModel& m_viewModel;
+    ZoomViewModel& m_zoom;
+    WarpViewModel& m_warp;
+    FixturePainter& m_painter;
+    UndoModel& m_undo;
+};
+
+// Plain placement rules of the canvas screen's panels.
+namespace CanvasPanels {
+// The minimap panel at the right edge: open shows it whole (10 points past the
+// edge), collapsed leaves a 30-point strip.
+double miniViewOpenCenterX(double viewWidth, double panelWidth);
+double miniViewCollapsedCenterX(double viewWidth, double panelWidth);
+// Whether a panel at this centre counts as open.
+bool miniViewIsOpen(double viewWidth, double panelWidth, double centerX);
+// One drag event of the panel; returns the new centre x.
+double dragMiniView(double viewWidth, double panelWidth, double centerX, double dx);
+// Side containers: half shown, whole shown.
+double slideOutX(double viewWidth, double containerWidth);
+double slideInX(double viewWidth, double containerWidth);
+double miniViewCenterY(double viewHeight, double miniHeight, double offset);
+double selectorContainerY(double baseY, int rows, int cellHeight);
+int visibleSelectorRows(double canvasHeight, double cellHeight);
+// A long area name gets six spaces before it on the area selector.
+std::string areaSelectorTitle(const std::string& name);
+// The slider popover's percentage as a channel value.
+int channelValueFromPercent(int percent);
+}  // namespace CanvasPanels
+
+}  // namespace Plendra

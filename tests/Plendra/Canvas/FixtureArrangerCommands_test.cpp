@@ -1,0 +1,178 @@
+#include "Canvas/FixtureArrangerCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "Store/TessaroFixture.h"
+#include "Store/UndoModel.h"
+
+namespace Plendra {
+namespace {
+
+using C = FixtureArrangerCommands;
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zoom.screenVisibleRect = {0, 0, 1000, 800};
+        commands.bindUndo();
+        commands.bindZoomCallbacks();
+        warp.showHideWarp = [this](bool hide, CanvasRect) { warpHidden = hide; };
+        commands.showModeButtons = [this](std::optional<C::ModeButton> b,
+                                          const std::string& image) {
+            ++modeUpdates;
+            selected = b;
+            modeImage = image;
+        };
+    }
+    TessaroTouchMoveView::Ref add(CanvasRect frame, bool selectedView = true, double time = 0) {
+        auto v = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, frame);
+        if (selectedView) v->tessaroSelectedMode = TessaroSelectedMode::Selected;
+        v->timeSelected = time;
+        fixtures.push_back(std::make_unique<TessaroFixture>());
+        model.fixturesDictionary.push_back({v, FixtureViewModel::handleOf(fixtures.back().get())});
+        return v;
+    }
+
+    std::vector<std::unique_ptr<TessaroFixture>> fixtures;
+    FixtureModel model;
+    FixtureViewModel viewModel;
+    ZoomViewModel zoom{model};
+    WarpViewModel warp{model};
+    FixturePainter painter;
+    UndoModel undo;
+    C commands{model, viewModel, zoom, warp, painter, undo};
+    bool warpHidden = false;
+    int modeUpdates = 0;
+    std::optional<C::ModeButton> selected;
+    std::string modeImage;
+};
+
+TEST_F(CommandsTest, ToolModesAndTheirButtons) {
+    commands.modeChanged(std::nullopt);
+    EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::SELECT_BOX);
+    EXPECT_EQ(modeUpdates, 1);
+    EXPECT_TRUE(warpHidden);
+
+    add({0, 0, 10, 10});
+    modeUpdates = 0;
+    commands.modeChanged(C::ModeButton::Warp);
+    EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::WARP);
+    EXPECT_EQ(modeImage, "warp");
+    EXPECT_EQ(selected, C::ModeButton::Warp);  // the pressed button looks selected last
+    EXPECT_FALSE(warpHidden);
+    commands.modeChanged(C::ModeButton::Other);
+    EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::SELECT_BOX);
+    EXPECT_EQ(modeImage, "sel_add");
+}
+
+TEST_F(CommandsTest, ArrangementsInSelectionOrderEachOneUndoStep) {
+    auto a = add({0, 0, 20, 20}, true, 2);
+    auto b = add({100, 60, 20, 20}, true, 1);
+    auto c = add({500, 500, 20, 20}, false);
+    commands.arrangeFixtures(C::ArrangeButton::X);
+    EXPECT_DOUBLE_EQ(a->center().x, 60);
+    EXPECT_DOUBLE_EQ(b->center().x, 60);
+    EXPECT_DOUBLE_EQ(a->center().y, 10);
+    EXPECT_EQ(c->center(), (CanvasPoint{510, 510}));
+    commands.undo();
+    EXPECT_EQ(a->center(), (CanvasPoint{10, 10}));
+
+    FixtureSnapGridView::baseGridUnit = 50;
+    commands.arrangeFixtures(C::ArrangeButton::Horizontal);
+    // b was selected first: left of a, gap 2 x 50 - 20, centred on the extent.
+    EXPECT_DOUBLE_EQ(b->center().y, a->center().y);
+    EXPECT_DOUBLE_EQ(a->center().x - b->center().x, 100);
+    EXPECT_DOUBLE_EQ((a->center().x + b->center().x) / 2, 60);
+
+    for (auto& f : model.fixturesDictionary)
+        f.view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+    while (undo.undoManager.canUndo()) undo.undoManager.undo();
+    commands.arrangeFixtures(C::ArrangeButton::Other);  // nothing selected or matched
+    EXPECT_TRUE(undo.undoManager.canUndo());
+}
+
+TEST_F(CommandsTest, ResetFitsTheFixturesAndNeverScalesTheWarp) {
+    commands.resetZoom();  // an empty canvas: only the anchor moves
+    EXPECT_EQ(commands.pinchLocation, (CanvasPoint{500, 400}));
+    EXPECT_DOUBLE_EQ(zoom.currentZoom, 1.0);
+
+    add({0, 0, 100, 100});
+    model.currentFixtureModeType = FixtureModeType::WARP;
+    warp.currentWarpScale = 0.7;
+    commands.resetZoom();
+    EXPECT_NEAR(zoom.currentZoom, 1.3, 1e-9);
+    EXPECT_DOUBLE_EQ(warp.currentWarpScale, 0.7);
+    EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::WARP);
+    EXPECT_NEAR(model.fixturesDictionary[0].view->center().x, 500, 1e-6);
+}
+
+TEST_F(CommandsTest, TwoFingerPanAndTheWheel) {
+    auto v = add({100, 100, 10, 10});
+    commands.swipe(C::GestureState::Began, 2, {50, 50});
+    EXPECT_TRUE(painter.isDraggingOrSwiping);
+    commands.swipe(C::GestureState::Changed, 2, {60, 45});
+    EXPECT_EQ(v->frame().x, 110);
+    EXPECT_EQ(v->frame().y, 95);
+    EXPECT_DOUBLE_EQ(viewModel.gridSnapView.minX, 10);
+    EXPECT_DOUBLE_EQ(viewModel.gridSnapView.minY, -5);
+    commands.swipe(C::GestureState::Ended, 0, {60, 45});  // fingers lifted
+    EXPECT_FALSE(painter.isDraggingOrSwiping);
+
+    model.currentFixtureModeType = FixtureModeType::WARP;  // a pan moves nothing in warp
+    commands.swipe(C::GestureState::Began, 2, {0, 0});
+    commands.swipe(C::GestureState::Changed, 2, {30, 30});
+    EXPECT_EQ(v->frame().x, 110);
+    EXPECT_EQ(viewModel.lastTouchPoint, (CanvasPoint{30, 30}));
+    model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+
+    // Scrolling away from the reference point zooms in, towards it out.
+    commands.handleScrollWheel({400, 300}, C::GestureState::Began);
+    commands.handleScrollWheel({400, 340}, C::GestureState::Changed);
+    EXPECT_GT(zoom.currentZoom, 1.0);
+    EXPECT_EQ(commands.lastscrollWheelIsZoomIn, false);
+    commands.handleScrollWheel({400, 340}, C::GestureState::Ended);
+    EXPECT_EQ(zoom.lastZoomScale, 1.0);
+}
+
+TEST_F(CommandsTest, AddingFixturesGoesBelowTheLowestCorner) {
+    zoom.currentZoom = 0.5;
+    commands.prepareAddFixture(700);
+    EXPECT_EQ(viewModel.addingFixtureLargestYValue, 350);
+    EXPECT_EQ(zoom.currentZoom, 1);
+    add({0, 250, 50, 50});
+    commands.prepareAddFixture(700);
+    EXPECT_EQ(viewModel.addingFixtureLargestYValue, 350);
+    add({0, 0, 50, 50})->setRotationAngle(45);
+    commands.prepareAddFixture(700);
+    EXPECT_EQ(viewModel.addingFixtureLargestYValue, 350);
+}
+
+TEST(CanvasPanels, PlacementRules) {
+    using namespace CanvasPanels;
+    EXPECT_EQ(miniViewOpenCenterX(1000, 200), 910);
+    EXPECT_EQ(miniViewCollapsedCenterX(1000, 200), 1070);
+    EXPECT_TRUE(miniViewIsOpen(1000, 200, 900));
+    EXPECT_FALSE(miniViewIsOpen(1000, 200, 960));
+    EXPECT_EQ(dragMiniView(1000, 200, 910, -20), 930);    // moving right
+    EXPECT_EQ(dragMiniView(1000, 200, 1070, -20), 1070);  // already at the strip
+    EXPECT_EQ(dragMiniView(1000, 200, 910, 20), 910);     // would pass the open place
+    EXPECT_EQ(slideOutX(1000, 300), 850);
+    EXPECT_EQ(slideInX(1000, 300), 700);
+    EXPECT_EQ(miniViewCenterY(800, 100, 70), 680);
+    EXPECT_EQ(selectorContainerY(600, 12, 77), 600 - 8 * 38);
+    EXPECT_EQ(visibleSelectorRows(780, 78), 10);
+    EXPECT_EQ(visibleSelectorRows(780, 0), 0);
+    EXPECT_EQ(areaSelectorTitle("Stage 12"), "Stage 12");
+    EXPECT_EQ(areaSelectorTitle("Balcony 1"), "      Balcony 1");
+    for (auto [percent, value] : {std::pair{100, 255}, {50, 127}, {1, 2}, {0, 0}})
+        EXPECT_EQ(channelValueFromPercent(percent), value);
+    EXPECT_EQ(C::shapeForSegment(0, 1), 1);
+    EXPECT_EQ(C::shapeForSegment(0, 2), 0);
+    EXPECT_EQ(C::shapeForSegment(3, 2), std::nullopt);
+    EXPECT_EQ(C::toggleTint(true), 0.2);
+}
+
+}  // namespace
+}  // namespace Plendra
