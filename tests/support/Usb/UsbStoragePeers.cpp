@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 template <typename T>
@@ -80,6 +82,7 @@ void HsDrivePeer::pHandle(const uint8_t* data, size_t length) {
     if (length < 10 || data[0] != 1) return;
     const uint16_t type = take<uint16_t>(data, 6);
     if (type < 5 || type > 9 || silent) return;
+    if (latencyMs) std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs.load()));
     const uint16_t drive = take<uint16_t>(data, 8);
     std::unique_lock<std::mutex> guard(_peerLock);
     auto found = _drives.find(drive);

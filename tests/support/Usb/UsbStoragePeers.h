@@ -47,6 +47,8 @@ public:
     std::atomic<uint32_t> writeResult{0};
     // The status word of status and init replies.
     std::atomic<uint32_t> status{0};
+    // The time the device takes over each drive packet it receives, before it answers.
+    std::atomic<unsigned> latencyMs{0};
 
     unsigned reads() const { return _reads; }
     unsigned writeSectors() const { return _writeSectors; }
