@@ -1,9 +1,12 @@
 #pragma once
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_OrbRtc.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 
 // The model facts a test USB model needs over any USB base: PID 0x650 (boot 0x640), a
@@ -11,8 +14,13 @@
 template <class Base>
 class TestUsbModelFacts : public Base {
 public:
-    template <class... Args>
-    explicit TestUsbModelFacts(Args&&... args) : Base(std::forward<Args>(args)...) {}
+    TestUsbModelFacts(std::shared_ptr<Qor_UsbTransfert> transfer,
+                      Qor_OrbUsbBus* bus) requires(!std::is_base_of_v<Qor_OrbRtc, Base>)
+        : Base(std::move(transfer), bus) {}
+    // Over a base that carries the USB device and the clock as virtual bases.
+    TestUsbModelFacts(std::shared_ptr<Qor_UsbTransfert> transfer,
+                      Qor_OrbUsbBus* bus) requires(std::is_base_of_v<Qor_OrbRtc, Base>)
+        : Qor_OrbUsbDevice(transfer, bus), Qor_OrbRtc(this), Base(std::move(transfer), bus) {}
 
     TestOrbRecord record{};
 

@@ -233,7 +233,8 @@ void Universe::usbDataReceived(Qor_ErrorCode error, unsigned length) {
         QOR_SET_ERROR(Qor_Error_Qor_InvalidUsbTransfer, std::string());
         return;
     }
-    if (!_buffer) return;
+    // A cancelled IN is the universe leaving the mode: arming it again would undo the cancel.
+    if (!_buffer || error == Qor_Error_Qor_USBTransferWasCanceled) return;
     // Never past the buffer, whatever length the transfer reports.
     const uint32_t count = std::min<uint32_t>(length, getHwDmxBufferSize());
     switch (getIoMode()) {

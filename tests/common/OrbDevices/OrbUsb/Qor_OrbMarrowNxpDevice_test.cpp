@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "Qor_DmxSecuredBuffer.h"
+#include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestMarrowModel.h"
 
@@ -26,16 +27,10 @@ struct MarrowDevice {
     }
     Universe* universe(uint32_t index) { return device->getDmxUniverse(index); }
     std::vector<ScriptedUsbTransfert::Control> requests(uint8_t request) const {
-        std::vector<ScriptedUsbTransfert::Control> found;
-        for (const auto& control : transfer->controls())
-            if (control.request == request) found.push_back(control);
-        return found;
+        return requestsOf(*transfer, request);
     }
     std::vector<ScriptedUsbTransfert::Bulk> bulks(uint8_t endpoint) const {
-        std::vector<ScriptedUsbTransfert::Bulk> found;
-        for (const auto& bulk : transfer->bulks())
-            if (bulk.endpoint == endpoint) found.push_back(bulk);
-        return found;
+        return bulksOf(*transfer, endpoint);
     }
     std::shared_ptr<ScriptedUsbTransfert> transfer;
     TestMarrowModel* device;
