@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+
 #include "OlderDeviceLoopback.h"
 #include "OlderDeviceNamespace.h"
 #include "Parvo7BTestSupport.h"
@@ -258,4 +261,36 @@ TEST_F(Parvo7BLoopback, SendFailuresReachEveryListener) {
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[0].rfind("first error ", 0), 0u) << all[0];
     EXPECT_EQ(all[1].rfind("second error ", 0), 0u) << all[1];
+}
+
+using Parvo7BConcurrency = DevicePortLoopback<Parvo7B>;
+
+// Commands run on their callers' threads while statuses are told on the main queue.
+TEST_F(Parvo7BConcurrency, CommandsFromSeveralThreadsWhileStatusesArrive) {
+    receiveOnPort();
+    auto device = Parvo7B::make("Hall", "127.0.0.2");
+    auto events = std::make_shared<Parvo7BEvents>();
+    device->delegate = events->listener("a");
+    device->connect();
+    ASSERT_TRUE(peer->receive(2000));
+    constexpr int threads = 4, each = 25;
+    std::thread echo([&] {
+        for (int i = 0; i < threads * each; ++i) {
+            const auto got = peer->receive(5000);
+            if (!got) return;
+            peer->sendTo(parvoStatus(static_cast<std::uint16_t>((*got)[10]), 1, 0, 0, 0, 0, 0, 0),
+                         port);
+        }
+    });
+    std::vector<std::thread> senders;
+    for (int t = 0; t < threads; ++t)
+        senders.emplace_back([&device, t] {
+            for (int i = 0; i < each; ++i)
+                device->triggerScene(static_cast<std::uint16_t>(t * each + i), 0);
+        });
+    for (auto& sender : senders) sender.join();
+    echo.join();
+    ASSERT_TRUE(events->waitForCount(threads * each));
+    settle();
+    EXPECT_EQ(events->all().size(), std::size_t{threads * each});
 }
