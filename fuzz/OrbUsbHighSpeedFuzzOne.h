@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "support/Usb/TestHsUsbModel.h"
+#include "support/Usb/TestHsFeatureModel.h"
 
-// Bulk-IN transfers into a high-speed device's packet gathering and dispatch: the
+// Bulk-IN transfers into a high-speed device's packet gathering and dispatch, down to its
+// drive, DALI and screen receivers: the
 // first byte of each piece is its length (at most 512) and whether the transfer
 // ended with an error; the rest is its content.
 inline void fuzzHighSpeedOne(const uint8_t* data, size_t size) {
     static auto transfer = scriptedHsDevice();
-    static TestHsUsbModel* device = new TestHsUsbModel(transfer, nullptr);
+    static TestHsUsbModel* device = new TestHsFeatureModel(transfer, {0, 1});
     size_t at = 0;
     while (at < size) {
         const uint8_t control = data[at++];
