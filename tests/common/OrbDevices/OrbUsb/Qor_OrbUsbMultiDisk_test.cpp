@@ -161,6 +161,25 @@ TEST(UsbMultiDisk, NoAnswerIsATimeOutAndAClosedDeviceIsRefused) {
     EXPECT_TRUE(hs.sentOut().empty());
 }
 
+TEST(UsbMultiDisk, AReadStopsWaitingWhenTheDeviceGoes) {
+    SKIP_WITHOUT_TOOLS();
+    HsStorage hs(512);
+    ASSERT_TRUE(hs.made && hs.opened);
+    Qor_IoDiskInterface* disk = hs.device->disk(0);
+    ASSERT_EQ(disk->sectorSize(), 512u);
+    hs.peer.silent = true;
+    std::thread unplug([&hs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        hs.transfer->unplug();
+    });
+    Bytes back(512);
+    Qor_HighResolutionTimer timer;
+    EXPECT_EQ(disk->p_diskRead(back.data(), 0, 1), RES_ERROR);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
+    EXPECT_LT(timer.getElapsedMilliSeconds(), 1500u);
+    unplug.join();
+}
+
 TEST(UsbMultiDisk, FilesWrittenThroughTheDriveAreReadByMtoolsAndBack) {
     SKIP_WITHOUT_TOOLS();
     HsStorage hs(2048, {0}, 8);
