@@ -102,6 +102,8 @@ public:
     bool checkBuffer();
     // The frame as it last went out (the tests read it).
     const uint8_t* getFrame() const { return _frame; }
+    // At most one frame per this many milliseconds goes out.
+    virtual uint32_t getPacingMs() const { return PacingMs; }
 
 protected:
     Qor_OrbPendleNxpDevice* getPendleDevice() const { return _device; }

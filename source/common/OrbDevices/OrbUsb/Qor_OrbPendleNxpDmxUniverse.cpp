@@ -122,7 +122,7 @@ bool Universe::pBuildFrame(const Qor_DmxSecuredBuffer& frame) {
 bool Universe::sendDmx(const Qor_DmxSecuredBuffer& frame) {
     Qor_MutexLocker locker(deviceMutex(_device));
     if (!_device->checkAll(false, false)) return false;
-    if (_pacing.getElapsedMilliSeconds() < PacingMs) {
+    if (_pacing.getElapsedMilliSeconds() < getPacingMs()) {
         QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
         increaseDroppedFramesCount();
         return true;
