@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "OlderDeviceLoopback.h"
 #include "OlderDeviceNamespace.h"
 #include "Platform/DispatchQueue.h"
 #include "Tarnwick/Drune1.h"
@@ -121,6 +122,11 @@ TEST(OlderDeviceInside, Discovery) {
     auto recorder = std::make_shared<Recorder>();
     auto enumerator = Enumerator::make();
     enumerator->enumerate(recorder, NetworkDeviceKind::drune1);
+    // A reply from the host's own address is not a device.
+    Bytes self = bytes("Drune_U1") + Bytes{1, 0} + bytes("Self");
+    self.resize(34, 0);
+    UdpPeer(NetworkUtility::getLocalAddress().c_str(), 0)
+        .sendTo(self, NetworkDevice::PORT_ENUMERATION, "10.77.0.1");
     ASSERT_TRUE(recorder->waitFor([&] { return recorder->ends == 1; }));
     // A class that is not a device class sends nothing and calls nothing.
     enumerator->enumerate(recorder, std::nullopt);

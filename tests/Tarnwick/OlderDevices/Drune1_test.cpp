@@ -106,7 +106,7 @@ TEST_F(Drune1Loopback, ConnectStatusFromTheDeviceOnlyAndTheLastConnectedHears) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(hex(*sent), hex(bytes("Drune_U1") + Bytes{0x6C, 0}));
 
-    LoopbackPeer stranger("127.0.0.3", 0);
+    UdpPeer stranger("127.0.0.3", 0);
     stranger.sendTo(bytes("Drune_U1") + Bytes{2, 0, 1, 0, 1, 0}, port);
     peer->sendTo(bytes("Drune_U1") + Bytes{2}, port);  // under 10 bytes
     peer->sendTo(bytes("Drune_U1") + Bytes{2, 0, 4, 0, 0xFF, 0}, port);

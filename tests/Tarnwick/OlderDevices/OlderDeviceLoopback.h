@@ -18,11 +18,12 @@
 
 namespace OlderDeviceTest {
 
-// A peer on a loopback address of its own standing in for the device: the
-// library's wildcard socket on the test port sends to it and hears it.
-class LoopbackPeer {
+// A UDP peer bound to an address of its own; on loopback it stands in for
+// the device: the library's wildcard socket on the test port sends to it and
+// hears it.
+class UdpPeer {
 public:
-    LoopbackPeer(const char* address, std::uint16_t port) {
+    UdpPeer(const char* address, std::uint16_t port) {
         m_fd = ::socket(AF_INET, SOCK_DGRAM, 0);
         const int on = 1;
         ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -32,9 +33,9 @@ public:
         ::inet_pton(AF_INET, address, &local.sin_addr);
         m_bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
     }
-    ~LoopbackPeer() { ::close(m_fd); }
-    LoopbackPeer(const LoopbackPeer&) = delete;
-    LoopbackPeer& operator=(const LoopbackPeer&) = delete;
+    ~UdpPeer() { ::close(m_fd); }
+    UdpPeer(const UdpPeer&) = delete;
+    UdpPeer& operator=(const UdpPeer&) = delete;
     bool bound() const { return m_bound; }
     std::uint16_t port() const {
         sockaddr_in local{};
@@ -42,11 +43,11 @@ public:
         ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&local), &size);
         return ntohs(local.sin_port);
     }
-    void sendTo(const Bytes& data, std::uint16_t port) const {
+    void sendTo(const Bytes& data, std::uint16_t port, const char* host = "127.0.0.1") const {
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
-        ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        ::inet_pton(AF_INET, host, &to.sin_addr);
         ::sendto(m_fd, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
     }
     std::optional<Bytes> receive(int milliseconds) const {
@@ -71,7 +72,7 @@ class DevicePortLoopback : public ::testing::Test {
 protected:
     void SetUp() override {
         installMainQueue();
-        peer = std::make_unique<LoopbackPeer>("127.0.0.2", 0);  // on a free port
+        peer = std::make_unique<UdpPeer>("127.0.0.2", 0);  // on a free port
         ASSERT_TRUE(peer->bound());
         port = peer->port();
         saved = Device::PORT;
@@ -93,7 +94,7 @@ protected:
     }
 
     std::uint16_t port = 0, saved = 0;
-    std::unique_ptr<LoopbackPeer> peer;
+    std::unique_ptr<UdpPeer> peer;
 };
 
 }  // namespace OlderDeviceTest

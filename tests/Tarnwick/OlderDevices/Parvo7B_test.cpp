@@ -192,7 +192,7 @@ TEST_F(Parvo7BLoopback, StatusReachesTheListenersInOrderOnlyFromTheDevice) {
     device->connect();
     ASSERT_TRUE(peer->receive(2000));
 
-    LoopbackPeer stranger("127.0.0.3", 0);
+    UdpPeer stranger("127.0.0.3", 0);
     stranger.sendTo(parvoStatus(7, 1, 2, 3, 4, 5, 6, 7), port);  // another sender
     peer->sendTo(bytes("Parvo_7B") + Bytes{109}, port);          // under 10 bytes
     peer->sendTo(parvoStatus(123, 1, 500, 20, 9, 8, 7, 6), port);
