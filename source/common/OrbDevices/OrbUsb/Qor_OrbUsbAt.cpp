@@ -108,6 +108,10 @@ bool Qor_OrbUsbAt::pSendAtCommand(const std::vector<uint8_t>& command, uint32_t 
         QOR_SET_ERROR(Qor_Error_DEVICE_InternalError, "At not started");
         return false;
     }
+    if (command.size() > MaxAtCommand) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return false;
+    }
     std::vector<uint8_t> bytes(command);
     int written = 0;
     if (!transfer->syncBulkTransfer(writeEndpointForAtCommand(), bytes.data(),
@@ -145,6 +149,10 @@ bool Qor_OrbUsbAt::pEnableAtForwarding(bool on) {
     }
     if (!_atDevice->isCommunicationOpen()) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, std::string());
+        return false;
+    }
+    if (!pHeldTransfer()) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, std::string());
         return false;
     }
     const uint8_t value[4] = {static_cast<uint8_t>(on ? 1 : 0), 0, 0, 0};

@@ -32,6 +32,8 @@ public:
     static constexpr size_t SlipFlushSize = 64;
     static constexpr size_t MaxSlipFrame = 65536;
     static constexpr size_t MaxQueuedReplies = 64;
+    // Far above any modem command; a longer one is refused (23) before anything is sent.
+    static constexpr size_t MaxAtCommand = 65536;
     static constexpr uint32_t FlashModeTimeoutMs = 50000;
     static constexpr uint8_t RequestModule = 0x48;
 

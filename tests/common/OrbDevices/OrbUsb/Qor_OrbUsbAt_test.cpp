@@ -224,6 +224,9 @@ TEST(OrbUsbAt, CommandsNeedAStartedChannelAndRepliesReachTheListeners) {
     ASSERT_TRUE(at.device->startAt());
     EXPECT_TRUE(at.device->isAtStarted());
     EXPECT_EQ(static_cast<Qor_AtInterface*>(at.device)->getInterfaceName(), "AT");
+    EXPECT_FALSE(at.device->sendAtCommand(Bytes(Qor_OrbUsbAt::MaxAtCommand + 1, 'A'), 1000));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_TRUE(at.transfer->bulks().empty());
     ASSERT_TRUE(at.device->sendAtCommand(std::string("AT+GMR\r\n"), 1000));
     EXPECT_EQ(at.sentOut(), (Bytes{'A', 'T', '+', 'G', 'M', 'R', '\r', '\n'}));
     at.transfer->queueBulkIn(In, {'O', 'K', '\r', '\n'});
