@@ -119,7 +119,11 @@ private:
     Qor_OrbPendleNxpDevice* _device;
     Qor_OrbCryptography* _cipher;
     std::unique_ptr<uint8_t[]> _buffer;
+    static constexpr uint32_t FrameRandomBytes = 27;
+    static constexpr uint32_t RandomFrames = 64;
     uint8_t _frame[640] = {};
+    uint8_t _random[FrameRandomBytes * RandomFrames] = {};
+    uint32_t _randomUsed = sizeof _random;
     Qor_HighResolutionTimer _pacing;
 };
 

@@ -102,10 +102,15 @@ bool Universe::pBuildFrame(const Qor_DmxSecuredBuffer& frame) {
     const uint32_t count = std::min(getChannelsCount(), frame.getSize());
     if (count) frame.copyTo(0, hw, std::min(count, getHwDmxBufferSize()));
     std::memset(_frame, 0, sizeof _frame);
-    // Three random bytes lead every block, so equal frames never encipher alike.
-    uint8_t random[3 * (LastBlock + 1)] = {};
-    const bool randomOk = Qor_RandomGenerator::FillBuffer(random, sizeof random);
-    bool ok = randomOk;
+    // Three random bytes lead every block, so equal frames never encipher alike. They come
+    // from a pool refilled every RandomFrames frames rather than one system read a frame.
+    if (_randomUsed + FrameRandomBytes > sizeof _random) {
+        if (!Qor_RandomGenerator::FillBuffer(_random, sizeof _random)) return false;
+        _randomUsed = 0;
+    }
+    const uint8_t* random = _random + _randomUsed;
+    _randomUsed += FrameRandomBytes;
+    bool ok = true;
     for (uint32_t block = 0; block <= LastBlock && ok; ++block) {
         uint8_t* out = _frame + Block * block;
         out[0] = static_cast<uint8_t>(block);
