@@ -1,0 +1,58 @@
+#include "OrbDevices/OrbUsb/DaliMaster/Qor_OrbDaliMaster1A.h"
+
+#include "Dali/Qor_DaliOut.h"
+
+Qor_OrbDaliMaster1A::Qor_OrbDaliMaster1A(std::shared_ptr<Qor_UsbTransfert> transfer,
+                                         Qor_OrbUsbBus* bus)
+    : Qor_Object("Qor_OrbDaliMaster1A"),
+      Qor_OrbHsUsbZuvDevice(std::move(transfer), bus),
+      Qor_OrbUsbDali(this) {}
+
+Qor_OrbDaliMaster1A::~Qor_OrbDaliMaster1A() = default;
+
+bool Qor_OrbDaliMaster1A::isInterfaceSupported(Qor_InterfaceType type) const {
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+        case Qor_InterfaceType_FirmwareManagement:
+        case Qor_InterfaceType_OrbSettings:
+            return false;
+        case Qor_InterfaceType_Dali:
+            return isOpen();
+        default:
+            return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
+    }
+}
+
+Qor_Interface* Qor_OrbDaliMaster1A::getInterface(Qor_InterfaceType type) {
+    if (type == Qor_InterfaceType_Dali) return static_cast<Qor_Dali*>(this);
+    return Qor_OrbHsUsbZuvDevice::getInterface(type);
+}
+
+Qor_DaliOut* Qor_OrbDaliMaster1A::getDalioutUniverse(uint32_t index) {
+    if (index >= _daliOuts.size()) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return nullptr;
+    }
+    return _daliOuts[index].get();
+}
+
+bool Qor_OrbDaliMaster1A::storeSettings(bool) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+bool Qor_OrbDaliMaster1A::restoreDefaultSettings(bool) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+bool Qor_OrbDaliMaster1A::initialize(bool first) {
+    if (!Qor_OrbHsUsbZuvDevice::initialize(first)) return false;
+    if (first && _daliOuts.empty()) {
+        // The line needs the DMX mode; a refusal shows on the line's first request.
+        pSetMode(Mode_DmxInOut);
+        _daliOuts.emplace_back(new Qor_DaliOut(0, this));
+    }
+    pSetSerialNumber(0);
+    return true;
+}
