@@ -622,9 +622,9 @@ void ObjectContext::rollback() {
         if (!o->m_snapshot) continue;
         o->m_values = std::move(o->m_snapshot->values);
         for (size_t i = 0; i < o->m_slots.size(); ++i) {
-            o->m_slots[i].one = o->m_snapshot->slots[i].one;
-            o->m_slots[i].oneId = o->m_snapshot->slots[i].oneId;
-            o->m_slots[i].oneResolved = o->m_snapshot->slots[i].oneResolved;
+            o->m_slots[i].one = o->m_snapshot->toOnes[i].one;
+            o->m_slots[i].oneId = o->m_snapshot->toOnes[i].oneId;
+            o->m_slots[i].oneResolved = o->m_snapshot->toOnes[i].oneResolved;
         }
         o->m_snapshot.reset();
     }

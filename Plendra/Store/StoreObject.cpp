@@ -40,11 +40,11 @@ void StoreObject::willChange() {
     if (m_context && m_state == State::Committed && !m_snapshot) {
         m_snapshot = std::make_unique<Snapshot>();
         m_snapshot->values = m_values;
-        m_snapshot->slots.resize(m_slots.size());
+        m_snapshot->toOnes.resize(m_slots.size());
         for (size_t i = 0; i < m_slots.size(); ++i) {
-            m_snapshot->slots[i].one = m_slots[i].one;
-            m_snapshot->slots[i].oneId = m_slots[i].oneId;
-            m_snapshot->slots[i].oneResolved = m_slots[i].oneResolved;
+            m_snapshot->toOnes[i].one = m_slots[i].one;
+            m_snapshot->toOnes[i].oneId = m_slots[i].oneId;
+            m_snapshot->toOnes[i].oneResolved = m_slots[i].oneResolved;
         }
         m_context->registerUpdated(this);
     }

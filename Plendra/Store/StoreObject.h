@@ -65,7 +65,7 @@ private:
     };
     struct Snapshot {
         std::vector<StoreValue> values;
-        std::vector<Slot> slots;  // to-one parts only
+        std::vector<Slot> toOnes;  // to-one parts only (not "slots", a Qt keyword)
     };
 
     void willChange();

@@ -12,7 +12,7 @@
 namespace Plendra {
 
 MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
-                       ProjectListPlaceholder::Names projects, QWidget* parent)
+                       const ProjectListFactory& projects, QWidget* parent)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Plendra"));
     m_container = new SideMenuContainer(this);
@@ -28,7 +28,7 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     layout->addWidget(m_menuButton);
     m_stack = new NavigationStack(main);
     layout->addWidget(m_stack, 1);
-    m_projects = new ProjectListPlaceholder(std::move(projects));
+    m_projects = projects ? projects() : new QWidget;
     m_stack->push(m_projects);
     m_container->setMainContent(main);
 

@@ -2,10 +2,10 @@
 
 #include <QMainWindow>
 #include <QToolButton>
+#include <functional>
 
 #include "Shell/MenuViewModel.h"
 #include "Shell/ShellSettings.h"
-#include "Shell/Views/ProjectListPlaceholder.h"
 
 namespace Plendra {
 
@@ -22,14 +22,16 @@ public:
     struct Versions {
         std::string app, build, libraryName;
     };
+    // Makes the project list screen, the bottom of the navigation stack.
+    using ProjectListFactory = std::function<QWidget*()>;
     MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
-               ProjectListPlaceholder::Names projects, QWidget* parent = nullptr);
+               const ProjectListFactory& projects, QWidget* parent = nullptr);
 
     SideMenuContainer* container() const { return m_container; }
     MenuView* menuView() const { return m_menuView; }
     NavigationStack* navigation() const { return m_stack; }
     Presenter* presenter() const { return m_presenter; }
-    ProjectListPlaceholder* projectList() const { return m_projects; }
+    QWidget* projectList() const { return m_projects; }
     QToolButton* menuButton() const { return m_menuButton; }
 
 private:
@@ -37,7 +39,7 @@ private:
     NavigationStack* m_stack;
     MenuView* m_menuView;
     Presenter* m_presenter;
-    ProjectListPlaceholder* m_projects;
+    QWidget* m_projects;
     QToolButton* m_menuButton;
 };
 

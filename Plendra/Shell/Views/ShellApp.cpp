@@ -1,9 +1,12 @@
 #include "Shell/Views/ShellApp.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QProgressBar>
+#include <QScreen>
+#include <QUrl>
 
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
@@ -12,6 +15,11 @@
 #include "Shell/StoreLink.h"
 #include "Shell/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroWayfernProjectManager.h"
+#include "Store/Views/CloudProjectsLink.h"
+#include "Store/Views/ProjectViewController.h"
+#include "Wayfernlink/WayfernManager.h"
 
 namespace Plendra {
 
@@ -36,7 +44,19 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
     m_menu->hooks.canvasOnTop = [this] { return m_window && m_window->navigation()->count() > 1; };
     m_menu->hooks.backToProjects = [this] { m_window->presenter()->unwind(); };
     m_lifecycle = AppLifecycle::real(m_library);
-    m_window = std::make_unique<MainWindow>(*m_menu, m_settings, versions, &storedProjectNames);
+    // Sign-in and sign-out pages open in the system's browser.
+    Wayfernlink::WayfernManager::urlOpener = [](const std::string& url) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    };
+    installCloudProjects(TessaroWayfernProjectManager::shared(), ProjectManager::shared());
+    m_window = std::make_unique<MainWindow>(*m_menu, m_settings, versions, [] {
+        return new ProjectViewController(ProjectManager::shared(),
+                                         TessaroWayfernProjectManager::shared(), nullptr);
+    });
+    if (auto* list = qobject_cast<ProjectViewController*>(m_window->projectList())) {
+        list->presenter = m_window->presenter();
+        if (QScreen* screen = QGuiApplication::primaryScreen()) list->screenSize = screen->size();
+    }
     m_lifecycle.scene.updateFixturesImage = [] {};
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Store/ProjectManager.h"
+#include "Store/TessaroWayfernProjectManager.h"
+
+namespace Plendra {
+
+// Sends the cloud manager's requests through the cloud framework's shared
+// manager with the stored access token, writes and reads project files with
+// the project document writer and reader, and keeps the account links beside
+// the store file.
+void installCloudProjects(TessaroWayfernProjectManager& cloud, ProjectManager& projects);
+
+}  // namespace Plendra

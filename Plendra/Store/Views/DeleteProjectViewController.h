@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "Store/ProjectListViewModel.h"
+
+namespace Plendra {
+
+// The options popover of one card: delete, rename or duplicate the project.
+// Each button closes the popover and asks in an alert on `alertParent`; the
+// alerts act on the project taken when the popover opened, through values of
+// their own, so they outlive the popover.
+class DeleteProjectViewController : public QWidget {
+    Q_OBJECT
+public:
+    DeleteProjectViewController(ProjectListViewModel& list, int64_t deleteProjectIndex,
+                                QWidget* alertParent, QWidget* parent = nullptr);
+
+    QPushButton* deleteProjectButton;
+    QPushButton* editProjectButton;
+    QPushButton* duplicateProjectButton;
+    int64_t deleteProjectIndex = 0;
+    TessaroProject* project() const { return m_target.project; }
+    // Closes the popover; set by whoever shows it.
+    std::function<void()> dismiss;
+
+    struct Target {
+        ProjectListViewModel* list = nullptr;
+        TessaroProject* project = nullptr;
+        QPointer<QWidget> parent;
+    };
+    static void showDeleteAlert(const Target& target);
+    static void showDuplicateAlert(const Target& target);
+    static void showEditNameAlert(const Target& target);
+
+private:
+    void close();
+    Target m_target;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,52 @@
+#include "Store/Views/NimbrelViewController.h"
+
+#include <QVBoxLayout>
+
+#include "Store/Views/StoreAlerts.h"
+#include "Wayfernlink/WayfernUserDefaultsManager.h"
+#include "Wayfernlink/WayfernWebLoginViewModel.h"
+
+namespace Plendra {
+
+NimbrelViewController::NimbrelViewController(
+    std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> model,
+    Wayfernlink::WayfernUserDefaultsManager* defaults, QWidget* parent)
+    : QWidget(parent), m_model(std::move(model)) {
+    setObjectName(QStringLiteral("NimbrelViewController"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    auto* layout = new QVBoxLayout(this);
+    userNameLabel = new QLabel(this);
+    userNameLabel->setObjectName(QStringLiteral("userNameLabel"));
+    userMailLabel = new QLabel(this);
+    userMailLabel->setObjectName(QStringLiteral("userMailLabel"));
+    disconnectButton = new QPushButton(StoreAlerts::text("Disconnect"), this);
+    disconnectButton->setObjectName(QStringLiteral("disconnectButton"));
+    layout->addWidget(userNameLabel);
+    layout->addWidget(userMailLabel);
+    layout->addWidget(disconnectButton);
+    Wayfernlink::WayfernUserDefaultsManager own;
+    auto& values = defaults ? *defaults : own;
+    userNameLabel->setText(
+        QString::fromStdString(values.getFirstName() + " " + values.getLastName()));
+    userMailLabel->setText(QString::fromStdString(values.getMail()));
+    connect(disconnectButton, &QPushButton::clicked, this, [this] { disconnectAction(); });
+}
+
+std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel>
+NimbrelViewController::wayfernWebLoginViewModel() {
+    if (!m_model) m_model = Wayfernlink::WayfernWebLoginViewModel::instance();
+    return m_model;
+}
+
+void NimbrelViewController::disconnectAction() {
+    // The popover closes whether or not the service answers.
+    auto model = wayfernWebLoginViewModel();
+    auto close = dismiss;
+    model->logoutFromWayfern();
+    if (close) close();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace Wayfernlink {
+class WayfernWebLoginViewModel;
+class WayfernUserDefaultsManager;
+}  // namespace Wayfernlink
+
+namespace Plendra {
+
+// The account popover: the signed-in user's name and e-mail address, read once
+// when it is made, and the sign-out button, which closes it at once.
+class NimbrelViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit NimbrelViewController(
+        std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> model = {},
+        Wayfernlink::WayfernUserDefaultsManager* defaults = nullptr, QWidget* parent = nullptr);
+
+    QLabel* userNameLabel;
+    QLabel* userMailLabel;
+    QPushButton* disconnectButton;
+    std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> wayfernWebLoginViewModel();
+    std::function<void()> dismiss;
+
+    void disconnectAction();
+
+private:
+    std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> m_model;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,107 @@
+#include "Store/Views/ProjectCell.h"
+
+#include <QGridLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace Plendra {
+
+ProjectCell::ProjectCell(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("ProjectCell"));
+    setFixedSize(200, 210);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(4);
+    previewView = new QLabel(this);
+    previewView->setObjectName(QStringLiteral("previewView"));
+    previewView->setFixedSize(184, 120);
+    previewView->setAlignment(Qt::AlignCenter);
+    layout->addWidget(previewView);
+    circlesImageView = new QLabel(this);
+    circlesImageView->setObjectName(QStringLiteral("circlesImageView"));
+    circlesImageView->setFixedSize(150, 8);
+    layout->addWidget(circlesImageView);
+    auto* row = new QGridLayout;
+    projectName = new QLabel(this);
+    projectName->setObjectName(QStringLiteral("projectName"));
+    QFont bold = projectName->font();
+    bold.setBold(true);
+    projectName->setFont(bold);
+    projectCreationDate = new QLabel(this);
+    projectCreationDate->setObjectName(QStringLiteral("projectCreationDate"));
+    synchronizedImage = new QLabel(this);
+    synchronizedImage->setObjectName(QStringLiteral("synchronizedImage"));
+    synchronizedImage->setFixedSize(22, 16);
+    projectOptionsButton = new QToolButton(this);
+    projectOptionsButton->setObjectName(QStringLiteral("projectOptionsButton"));
+    projectOptionsButton->setText(QStringLiteral("⋯"));
+    projectOptionsButton->setAutoRaise(true);
+    row->addWidget(projectName, 0, 0);
+    row->addWidget(synchronizedImage, 0, 1);
+    row->addWidget(projectCreationDate, 1, 0);
+    row->addWidget(projectOptionsButton, 1, 1);
+    layout->addLayout(row);
+    updateSyncImage();
+}
+
+void ProjectCell::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(226, 226, 226));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
+}
+
+QPixmap ProjectCell::cloudImage(const QColor& tint, QSize size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    const double w = size.width(), h = size.height();
+    QPainterPath cloud;
+    cloud.setFillRule(Qt::WindingFill);
+    cloud.addEllipse(QRectF(0, h * 0.4, w * 0.45, h * 0.6));
+    cloud.addEllipse(QRectF(w * 0.2, 0, w * 0.55, h * 0.8));
+    cloud.addEllipse(QRectF(w * 0.5, h * 0.3, w * 0.5, h * 0.7));
+    cloud.addRect(QRectF(w * 0.2, h * 0.6, w * 0.6, h * 0.4));
+    p.drawPath(cloud.simplified());
+    return pixmap;
+}
+
+void ProjectCell::updateSyncImage() {
+    const QColor tint = isSynchronized ? kSynchronizedTint : kUnsynchronizedTint;
+    synchronizedImage->setPixmap(cloudImage(tint, synchronizedImage->size()));
+    synchronizedImage->setProperty(
+        "imageName", isSynchronized ? QStringLiteral("nimbrel_1") : QStringLiteral("nimbrel-off"));
+}
+
+size_t ProjectCell::drawnCircleCount(size_t colours, double width) {
+    size_t i = 0;
+    while (i < colours && width >= kCirclePitch * double(i) + kCircleDiameter) ++i;
+    return i;
+}
+
+QImage ProjectCell::areaCirclesImage(const std::vector<QColor>& colours, QSize size) {
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const size_t n = drawnCircleCount(colours.size(), size.width());
+    for (size_t i = 0; i < n; ++i) {
+        p.setBrush(colours[i]);
+        p.drawEllipse(
+            QRectF(kCirclePitch * double(i), kCircleTop, kCircleDiameter, kCircleDiameter));
+    }
+    return image;
+}
+
+void ProjectCell::updateAreaCircles() {
+    circlesImageView->setPixmap(
+        QPixmap::fromImage(areaCirclesImage(colorAreaArray, circlesImageView->size())));
+}
+
+}  // namespace Plendra

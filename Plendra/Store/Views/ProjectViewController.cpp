@@ -1,0 +1,435 @@
+#include "Store/Views/ProjectViewController.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QMetaObject>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QTimeZone>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/Presenter.h"
+#include "Store/SortedQueries.h"
+#include "Store/TessaroFileManager.h"
+#include "Store/Views/DeleteProjectViewController.h"
+#include "Store/Views/NimbrelViewController.h"
+#include "Store/Views/ProjectCell.h"
+#include "Store/Views/ProjectListModel.h"
+#include "Store/Views/ProjectPreview.h"
+#include "Store/Views/StoreAlerts.h"
+#include "Wayfernlink/WayfernManager.h"
+#include "Wayfernlink/WayfernUserDefaultsManager.h"
+#include "Wayfernlink/WayfernWebLoginViewModel.h"
+#ifdef PLENDRA_WEB_SIGN_IN
+#include "WayfernWebViewController.h"
+#endif
+
+namespace Plendra {
+
+namespace {
+constexpr int kSpacing = 20;
+}
+
+ProjectViewController::ProjectViewController(
+    ProjectManager& projects, TessaroWayfernProjectManager& cloud,
+    std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> signIn, QWidget* parent)
+    : QWidget(parent),
+      m_projects(projects),
+      m_signIn(signIn ? std::move(signIn) : Wayfernlink::WayfernWebLoginViewModel::instance()),
+      m_list(projects, cloud) {
+    setObjectName(QStringLiteral("ProjectList"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("titleBar"));
+    auto* bar = new QHBoxLayout(titleBar);
+    leftMenuButton = new QToolButton(titleBar);
+    leftMenuButton->setText(QStringLiteral("☰"));
+    leftMenuButton->hide();
+    backArrow = new QToolButton(titleBar);
+    backArrow->setObjectName(QStringLiteral("backArrow"));
+    backArrow->setText(QStringLiteral("←"));
+    backArrow->hide();
+    auto* title = new QLabel(StoreAlerts::text("My Projects"), titleBar);
+    QFont big = title->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    title->setFont(big);
+    refreshIndicator = new QLabel(StoreAlerts::text("Refreshing…"), titleBar);
+    refreshIndicator->setObjectName(QStringLiteral("refreshIndicator"));
+    refreshIndicator->hide();
+    refreshButton = new QPushButton(StoreAlerts::text("Refresh"), titleBar);
+    refreshButton->setObjectName(QStringLiteral("refreshButton"));
+    nimbrelButton = new QToolButton(titleBar);
+    nimbrelButton->setObjectName(QStringLiteral("nimbrelButton"));
+    nimbrelButton->setFixedSize(40, 32);
+    nimbrelButton->setAutoFillBackground(true);
+    addProjectButton = new QPushButton(StoreAlerts::text("Add Project"), titleBar);
+    addProjectButton->setObjectName(QStringLiteral("addProjectButton"));
+    bar->addWidget(leftMenuButton);
+    bar->addWidget(backArrow);
+    bar->addWidget(title);
+    bar->addStretch(1);
+    bar->addWidget(refreshIndicator);
+    bar->addWidget(refreshButton);
+    bar->addWidget(nimbrelButton);
+    bar->addWidget(addProjectButton);
+    layout->addWidget(titleBar);
+
+    projectsCollectionView = new QScrollArea(this);
+    projectsCollectionView->setObjectName(QStringLiteral("projectsCollectionView"));
+    projectsCollectionView->setWidgetResizable(false);
+    projectsCollectionView->setFrameShape(QFrame::NoFrame);
+    m_grid = new QWidget;
+    m_grid->setObjectName(QStringLiteral("projectCards"));
+    projectsCollectionView->setWidget(m_grid);
+    layout->addWidget(projectsCollectionView, 1);
+
+    webViewContainer = new QWidget(this);
+    webViewContainer->setObjectName(QStringLiteral("webViewContainer"));
+    webViewContainer->setLayout(new QVBoxLayout);
+    webViewContainer->layout()->setContentsMargins(0, 0, 0, 0);
+    webViewContainer->hide();
+    layout->addWidget(webViewContainer, 1);
+
+    deleteProjectAnchor = new QWidget(m_grid);
+    deleteProjectAnchor->setGeometry(0, 0, 1, 1);
+
+    m_model = new ProjectListModel(m_list, this);
+    connect(addProjectButton, &QPushButton::clicked, this, [this] { showAddProjectAlert(); });
+    connect(refreshButton, &QPushButton::clicked, this, [this] { refreshNimrbelProjects(); });
+    auto* f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    connect(f5, &QShortcut::activated, this, [this] { refreshNimrbelProjects(); });
+    connect(nimbrelButton, &QToolButton::clicked, this, [this] { nimbrelButtonAction(); });
+    connect(backArrow, &QToolButton::clicked, this, [this] { backButtonAction(); });
+#ifdef PLENDRA_WEB_SIGN_IN
+    makeSignInView = [](QWidget* container) -> QWidget* {
+        return new Wayfernlink::WayfernWebViewController(container);
+    };
+#endif
+    connect(leftMenuButton, &QToolButton::clicked, this, [this] {
+        if (openLeftMenu) openLeftMenu();
+    });
+    viewDidLoad();
+}
+
+ProjectViewController::~ProjectViewController() {
+    auto& cloud = m_list.cloud();
+    cloud.reloadProjectList = nullptr;
+    cloud.updatesSynchronisationInfoForProject = nullptr;
+    cloud.showErrorNimbrelMessage = nullptr;
+}
+
+void ProjectViewController::viewDidLoad() {
+    // The server set first: the design app's setting picks staging or production.
+    Wayfernlink::WayfernManager::instance()->setWayfernCredentials(
+        Wayfernlink::requestedNetworkType());
+    m_list.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString();
+    m_list.librariesLoading = [] { return fyxLoadingInProgress.load(); };
+    m_list.load();
+    auto signIn = m_signIn;
+    m_list.signIn.isLoggedIn = [signIn] { return signIn->isLoggedIn(); };
+    m_list.signIn.refreshToken = [] {
+        return Wayfernlink::WayfernUserDefaultsManager().getRefreshToken();
+    };
+    m_list.signIn.askAccessTokenWithRefreshToken = [signIn] {
+        signIn->askAccessTokenWithRefreshToken();
+    };
+    m_list.signIn.checkIfTokenIsValid = [signIn] { signIn->checkIfTokenIsValid(); };
+    installHandlers();
+    m_list.askTokenAtStart();
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this, last = Qt::ApplicationActive](Qt::ApplicationState state) mutable {
+                if (state == Qt::ApplicationActive && last != Qt::ApplicationActive)
+                    appMovedToForeground();
+                last = state;
+            });
+    updateNimbrelButtonLook(m_signIn->isLoggedIn());
+    reloadData();
+}
+
+void ProjectViewController::installHandlers() {
+    QPointer<ProjectViewController> self(this);
+    auto& s = m_list.screen;
+    s.reloadData = [this] { reloadData(); };
+    s.setRefreshing = [this](bool on) { setRefreshing(on); };
+    s.updateCard = [this](size_t row, bool synchronised) {
+        if (row >= m_cells.size()) return;
+        ProjectCell* cell = m_cells[row];
+        // Only a card on screen changes; the next fill reads the project's flag.
+        if (cell->visibleRegion().isEmpty()) return;
+        cell->isSynchronized = synchronised;
+        cell->updateSyncImage();
+    };
+    s.updateCloudButton = [this](bool signedIn) { updateNimbrelButtonLook(signedIn); };
+    s.showSyncError = [this] { showSyncErrorAlert(); };
+    s.openCanvas = [this](size_t position) {
+        if (presenter && presenter->hasSegue(QStringLiteral("FixtureArrangerSegue")))
+            presenter->perform(QStringLiteral("FixtureArrangerSegue"), nullptr);
+        emit projectOpened(int(position));
+    };
+    s.startTimer = [this] {
+        auto* timer = new QTimer(this);
+        timer->setInterval(kRefreshMs);
+        connect(timer, &QTimer::timeout, this, [this] { refreshNimrbelProjects(); });
+        timer->start();
+        if (refreshTimer) refreshTimer->deleteLater();
+        refreshTimer = timer;
+    };
+    s.stopTimer = [this] {
+        if (refreshTimer) refreshTimer->stop();
+    };
+    s.timerRunning = [this] { return refreshTimer && refreshTimer->isActive(); };
+
+    m_signIn->updateNimbrelButton = [self] {
+        if (self) self->m_list.onNimbrelLoginChanged();
+    };
+    m_signIn->hideWebView = [self] {
+        if (self) self->backButtonAction();
+    };
+    m_signIn->showLogoutDialogue = [self] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self] {
+                if (self) self->showRemoveLocalProjectsAlert();
+            },
+            Qt::QueuedConnection);
+    };
+    auto& cloud = m_list.cloud();
+    cloud.showErrorNimbrelMessage = [self](const std::string& message) {
+        if (self) self->showNimbrelError(QString::fromStdString(message));
+    };
+    cloud.reloadProjectList = [self](bool complete) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, complete] {
+                if (self) self->m_list.onProjectListReloaded(complete);
+            },
+            Qt::QueuedConnection);
+    };
+    cloud.updatesSynchronisationInfoForProject = [self](const std::string& uid, bool s) {
+        if (self) self->m_list.updateSyncInfo(uid, s);
+    };
+}
+
+QWidget* ProjectViewController::alertParent() { return window(); }
+
+void ProjectViewController::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (event->spontaneous()) return;
+    reloadData();
+    m_list.screen.startTimer();
+}
+
+void ProjectViewController::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (event->spontaneous()) return;
+    if (refreshTimer) refreshTimer->deleteLater();
+    refreshTimer = nullptr;
+}
+
+void ProjectViewController::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutCells();
+}
+
+void ProjectViewController::reloadData() {
+    m_model->reload();
+    for (auto* cell : m_cells) cell->deleteLater();
+    m_cells.clear();
+    const size_t n = m_list.count();
+    for (size_t row = 0; row < n; ++row) {
+        auto* cell = new ProjectCell(m_grid);
+        connect(cell->projectOptionsButton, &QToolButton::clicked, this,
+                [this, button = cell->projectOptionsButton] { deleteProjectPopUp(button); });
+        m_cells.push_back(cell);
+    }
+    layoutCells();
+    for (size_t row = 0; row < n; ++row) {
+        fillCell(*m_cells[row], row);
+        m_cells[row]->show();
+    }
+}
+
+void ProjectViewController::layoutCells() {
+    const int width = std::max(1, projectsCollectionView->viewport()->width());
+    const int cardWidth = 200, cardHeight = 210;
+    const int columns = std::max(1, (width - kSpacing) / (cardWidth + kSpacing));
+    const int rows = int((m_cells.size() + size_t(columns) - 1) / size_t(columns));
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const int r = int(i) / columns, c = int(i) % columns;
+        m_cells[i]->move(kSpacing + c * (cardWidth + kSpacing),
+                         kSpacing + r * (cardHeight + kSpacing));
+    }
+    m_grid->resize(width, kSpacing + rows * (cardHeight + kSpacing));
+}
+
+void ProjectViewController::fillCell(ProjectCell& cell, size_t row) {
+    auto* project = m_list.projectAt(row);
+    if (!project) return;
+    const auto card = m_list.card(row);
+    cell.projectName->setText(QString::fromStdString(card.name));
+    cell.projectOptionsButton->setProperty("tag", qlonglong(row));
+    cell.projectCreationDate->setText(QString::fromStdString(card.dateText));
+    cell.isSynchronized = card.isSynchronized;
+    cell.updateSyncImage();
+    const auto areas = areasInOrder(*project);
+    if (!project->projectImage() || project->projectImage()->empty()) {
+        const QImage image =
+            ProjectPreview::makeProjectPreview(areas, cell.previewView->width(), screenSize);
+        ++m_previewsDrawn;
+        const QByteArray png = ProjectPreview::png(image);
+        if (!png.isEmpty()) {
+            project->setProjectImage(StoreBytes(png.begin(), png.end()));
+            m_projects.saveContext();
+        }
+    }
+    if (auto bytes = project->projectImage(); bytes && !bytes->empty()) {
+        QPixmap pixmap;
+        if (pixmap.loadFromData(bytes->data(), uint(bytes->size()), "PNG"))
+            cell.previewView->setPixmap(pixmap.scaled(cell.previewView->size(), Qt::KeepAspectRatio,
+                                                      Qt::SmoothTransformation));
+    }
+    cell.colorAreaArray.clear();
+    for (size_t index : card.areaColors) {
+        const auto& rgb = ProjectManager::areaColors()[index];
+        cell.colorAreaArray.push_back(QColor::fromRgbF(rgb[0], rgb[1], rgb[2]));
+    }
+    cell.updateAreaCircles();
+}
+
+void ProjectViewController::showAddProjectAlert() {
+    StoreAlerts::askText(alertParent(), "Add Project", "Please enter the name of your new project",
+                         {}, "Add", [this](const QString& name) { confirmAddProject(name); });
+}
+
+void ProjectViewController::confirmAddProject(const QString& name) {
+    switch (m_list.addProject(name.toStdString())) {
+        case ProjectListViewModel::NameCheck::Empty:
+            StoreAlerts::show(alertParent(), StoreAlerts::text("Please enter a project name!"), {},
+                              {{"Ok", QMessageBox::AcceptRole, [this] { showAddProjectAlert(); }}});
+            break;
+        case ProjectListViewModel::NameCheck::Exists:
+            StoreAlerts::show(alertParent(), StoreAlerts::text("Project Name"),
+                              StoreAlerts::text("Project name already exists!"),
+                              {{"Ok", QMessageBox::AcceptRole, {}}});
+            break;
+        case ProjectListViewModel::NameCheck::Accepted:
+            reloadData();
+            break;
+    }
+}
+
+void ProjectViewController::deleteProjectPopUp(QToolButton* sender) {
+    const qlonglong row = sender ? sender->property("tag").toLongLong() : -1;
+    if (row < 0 || size_t(row) >= m_cells.size()) return;
+    ProjectCell* cell = m_cells[size_t(row)];
+    const QRect b = sender->geometry();
+    deleteProjectAnchor->setGeometry(cell->geometry().right() + 6,
+                                     cell->geometry().top() + b.bottom() + b.height(), 1, 1);
+    auto* options = new DeleteProjectViewController(m_list, row, alertParent());
+    auto* popover = new PopoverWidget(window());
+    popover->setContent(options);
+    QPointer<PopoverWidget> guard(popover);
+    options->dismiss = [guard] {
+        if (guard) guard->close();
+    };
+    popover->showAt(deleteProjectAnchor->mapToGlobal(QPoint(0, 0)));
+    m_popover = popover;
+}
+
+void ProjectViewController::updateNimbrelButtonLook(bool signedIn) {
+    QPalette palette = nimbrelButton->palette();
+    const QColor background = signedIn ? kSignedInBackground : kSignedOutBackground;
+    const QColor tint = signedIn ? QColor(Qt::white) : kSignedOutTint;
+    palette.setColor(QPalette::Button, background);
+    palette.setColor(QPalette::Window, background);
+    nimbrelButton->setPalette(palette);
+    nimbrelButton->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border-radius: 6px; }")
+            .arg(background.name()));
+    nimbrelButton->setIcon(QIcon(ProjectCell::cloudImage(tint, QSize(24, 16))));
+    nimbrelButton->setIconSize(QSize(24, 16));
+    nimbrelButton->setProperty("signedIn", signedIn);
+    nimbrelButton->update();
+}
+
+void ProjectViewController::setRefreshing(bool on) {
+    refreshIndicator->setVisible(on);
+    if (on) projectsCollectionView->verticalScrollBar()->setValue(0);
+}
+
+void ProjectViewController::nimbrelButtonAction() {
+    if (!m_signIn->isLoggedIn()) {
+        if (!m_webView && makeSignInView) {
+            m_webView = makeSignInView(webViewContainer);
+            if (m_webView) webViewContainer->layout()->addWidget(m_webView);
+        }
+        m_signIn->loginToWayfern();
+        webViewContainer->show();
+        projectsCollectionView->hide();
+        backArrow->show();
+        nimbrelButton->hide();
+        return;
+    }
+    if (presenter && presenter->hasSegue(QStringLiteral("NimbrelSegue"))) {
+        presenter->perform(QStringLiteral("NimbrelSegue"), nimbrelButton);
+        return;
+    }
+    auto* account = new NimbrelViewController(m_signIn);
+    auto* popover = new PopoverWidget(window());
+    popover->setContent(account);
+    QPointer<PopoverWidget> guard(popover);
+    account->dismiss = [guard] {
+        if (guard) guard->close();
+    };
+    popover->showAt(nimbrelButton->mapToGlobal(QPoint(0, nimbrelButton->height())));
+    m_popover = popover;
+}
+
+void ProjectViewController::backButtonAction() {
+    webViewContainer->hide();
+    projectsCollectionView->show();
+    backArrow->hide();
+    nimbrelButton->show();
+    if (m_signIn->closeWebView) m_signIn->closeWebView();
+    if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+        focused->clearFocus();
+}
+
+void ProjectViewController::appMovedToForeground() { m_signIn->checkIfTokenIsValid(); }
+
+void ProjectViewController::showRemoveLocalProjectsAlert() {
+    StoreAlerts::show(
+        alertParent(), StoreAlerts::text("Remove Projects"),
+        StoreAlerts::text("Do you wish to remove all local user projects?"),
+        {{"Keep", QMessageBox::RejectRole, {}},
+         {"Delete", QMessageBox::AcceptRole, [self = QPointer<ProjectViewController>(this)] {
+              if (self) self->m_list.removeAllLocalProjects();
+          }}});
+}
+
+void ProjectViewController::showSyncErrorAlert() {
+    StoreAlerts::show(
+        alertParent(), StoreAlerts::text("Project sync error"),
+        QString::fromStdString(m_list.syncErrorMessage()),
+        {{"OK", QMessageBox::AcceptRole, [self = QPointer<ProjectViewController>(this)] {
+              if (self) self->m_list.syncErrorAcknowledged();
+          }}});
+}
+
+void ProjectViewController::showNimbrelError(const QString& message) {
+    if (!m_signIn->isLoggedIn()) return;
+    StoreAlerts::show(alertParent(), StoreAlerts::text("Network Error"), message,
+                      {{"OK", QMessageBox::RejectRole, {}}});
+}
+
+}  // namespace Plendra

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSizeF>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Store/ProjectListViewModel.h"
+
+namespace Wayfernlink {
+class WayfernWebLoginViewModel;
+}
+
+namespace Plendra {
+
+class Presenter;
+class ProjectCell;
+class ProjectListModel;
+
+// The project list: every stored project as a card, newest first; adds and
+// opens projects, opens a card's options, and keeps the list in step with the
+// cloud account (Refresh button or F5, a 30 s timer while shown, uploads at
+// sign-in) with the cloud button and the sign-in web view.
+class ProjectViewController : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRefreshMs = 30000;
+    static inline const QColor kSignedInBackground{65, 191, 27};
+    static inline const QColor kSignedOutBackground{226, 226, 226};
+    static inline const QColor kSignedOutTint{87, 87, 87};
+
+    ProjectViewController(ProjectManager& projects, TessaroWayfernProjectManager& cloud,
+                          std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> signIn,
+                          QWidget* parent = nullptr);
+    ~ProjectViewController() override;
+
+    QWidget* titleBar;
+    QToolButton* leftMenuButton;
+    QPushButton* addProjectButton;
+    QPushButton* refreshButton;
+    QToolButton* nimbrelButton;
+    QToolButton* backArrow;
+    QLabel* refreshIndicator;
+    QScrollArea* projectsCollectionView;
+    QWidget* webViewContainer;
+    QWidget* deleteProjectAnchor;
+    QPointer<QTimer> refreshTimer;
+
+    // The main screen's size: the canvas the previews are drawn from.
+    QSizeF screenSize{1280, 800};
+    // Opens the canvas ("FixtureArrangerSegue") and the cloud screen ("NimbrelSegue")
+    // when it knows them; otherwise the screen shows its own popovers.
+    QPointer<Presenter> presenter;
+    std::function<void()> openLeftMenu;
+    // Makes the sign-in web view inside the container, on the first sign-in.
+    std::function<QWidget*(QWidget* container)> makeSignInView;
+
+    ProjectListViewModel& viewModel() { return m_list; }
+    ProjectListModel* model() const { return m_model; }
+    const std::vector<ProjectCell*>& cells() const { return m_cells; }
+    int previewsDrawn() const { return m_previewsDrawn; }
+    QWidget* presentedPopover() const { return m_popover; }
+
+    void reloadData();
+    void showAddProjectAlert();
+    void deleteProjectPopUp(QToolButton* sender);
+    void refreshNimrbelProjects() { m_list.refreshNimrbelProjects(); }
+    void nimbrelButtonAction();
+    void backButtonAction();
+    void appMovedToForeground();
+    void showRemoveLocalProjectsAlert();
+    void showSyncErrorAlert();
+    void showNimbrelError(const QString& message);
+    void backToProjectView() {}
+
+signals:
+    void projectOpened(int position);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void viewDidLoad();
+    void installHandlers();
+    void fillCell(ProjectCell& cell, size_t row);
+    void layoutCells();
+    void updateNimbrelButtonLook(bool signedIn);
+    void setRefreshing(bool on);
+    void confirmAddProject(const QString& name);
+    void openProject(size_t position);
+    QWidget* alertParent();
+
+    ProjectManager& m_projects;
+    std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> m_signIn;
+    ProjectListViewModel m_list;
+    ProjectListModel* m_model;
+    QWidget* m_grid;
+    std::vector<ProjectCell*> m_cells;
+    QPointer<QWidget> m_popover;
+    QPointer<QWidget> m_webView;
+    int m_previewsDrawn = 0;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QString>
+#include <filesystem>
+#include <string>
+
+#include "../../Shell/Views/ViewsApp.h"
+
+namespace StoreViewsTest {
+
+// The shell tests' application object; the cloud framework's saved values go
+// to a folder of the program's own, chosen before anything reads them.
+inline QApplication& application() {
+    static bool configured = [] {
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "plendra-store-views-XXXXXX").string();
+        const std::string made = ::mkdtemp(folder.data());
+        ::setenv("WAYFERNLINK_CONFIG_DIR", (made + "/Wayfernlink").c_str(), 1);
+        return true;
+    }();
+    (void)configured;
+    return ShellViewsTest::application();
+}
+
+// The open alert titled `title`, if any.
+inline QMessageBox* alertTitled(const QString& title) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w);
+            box && box->isVisible() && box->text() == title)
+            return box;
+    return nullptr;
+}
+
+inline bool press(QMessageBox* box, const char* key) {
+    if (!box) return false;
+    auto* button = box->findChild<QPushButton*>(QString::fromUtf8(key));
+    if (!button) return false;
+    button->click();
+    QApplication::processEvents();
+    return true;
+}
+
+}  // namespace StoreViewsTest

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QInputDialog>
+#include <QPainter>
+#include <fstream>
+
+#include "../ScriptedCloud.h"
+#include "../StoreTestSupport.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Store/SortedQueries.h"
+#include "Store/StoreEntities.h"
+#include "Store/Views/DeleteProjectViewController.h"
+#include "Store/Views/LogInViewController.h"
+#include "Store/Views/NimbrelViewController.h"
+#include "Store/Views/ProjectCell.h"
+#include "Store/Views/ProjectListModel.h"
+#include "Store/Views/ProjectPreview.h"
+#include "Store/Views/ProjectViewController.h"
+#include "StoreViewsApp.h"
+#include "Wayfernlink/WayfernUserDefaultsManager.h"
+#include "Wayfernlink/WayfernWebLoginViewModel.h"
+
+using namespace Plendra;
+
+// Fontconfig keeps its caches until exit, and so does D-Bus under a real X server.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
+namespace {
+
+constexpr double kDate = 1772600767;
+
+struct FakeSignIn : Wayfernlink::WayfernWebLoginViewModel {
+    int logouts = 0, checks = 0, logins = 0;
+    void logoutFromWayfern() override { ++logouts; }
+    void checkIfTokenIsValid() override { ++checks; }
+    void askAccessTokenWithRefreshToken() override {}
+    void loginToWayfern() override { ++logins; }
+};
+
+class StoreScreens : public ::testing::Test {
+protected:
+    QApplication& app = StoreViewsTest::application();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    TessaroWayfernProjectManager cloud{pm};
+    StoreTest::ScriptedCloud sc;
+    std::shared_ptr<FakeSignIn> signIn = std::make_shared<FakeSignIn>();
+
+    void SetUp() override { sc.install(cloud, pm); }
+    TessaroProject* project(const std::string& name, double date, int areas = 0, int fixtures = 0) {
+        auto* p = pm.context().insert<TessaroProject>();
+        p->setName(name);
+        p->setDate(date);
+        for (int a = 0; a < areas; ++a) {
+            auto* area = pm.context().insert<TessaroArea>();
+            area->setColor(a);
+            area->setDateCreated(date + a);
+            p->addAreasObject(area);
+            for (int f = 0; f < fixtures; ++f) {
+                auto* fixture = pm.context().insert<TessaroFixture>();
+                fixture->setShape(int16_t(1 + f % 5));
+                fixture->setSize(2);
+                fixture->setRows(2);
+                fixture->setColumns(3);
+                fixture->setXPosition(float(200 + 150 * f));
+                fixture->setYPosition(float(200 + 100 * a));
+                area->addFixturesObject(fixture);
+            }
+        }
+        pm.saveContext();
+        return p;
+    }
+    std::unique_ptr<ProjectViewController> screen() {
+        auto s = std::make_unique<ProjectViewController>(pm, cloud, signIn);
+        s->makeSignInView = [](QWidget* container) { return new QWidget(container); };
+        s->resize(900, 600);
+        return s;
+    }
+};
+
+TEST_F(StoreScreens, TheListModelFollowsTheStore) {
+    auto s = screen();
+    QAbstractItemModelTester tester(s->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(s->model()->rowCount(), 0);
+    EXPECT_TRUE(s->cells().empty());
+    project("Old", kDate - 100);
+    project("New", kDate);
+    pm.fetchProjects();
+    s->reloadData();
+    ASSERT_EQ(s->model()->rowCount(), 2);
+    EXPECT_EQ(s->model()->index(0).data().toString(), "New");
+    EXPECT_EQ(s->model()->index(1).data(ProjectListModel::TagRole).toLongLong(), 1);
+    EXPECT_EQ(s->cells()[1]->projectOptionsButton->property("tag").toLongLong(), 1);
+    EXPECT_EQ(s->cells()[0]->projectName->text(), "New");
+}
+
+TEST_F(StoreScreens, APreviewIsDrawnOnceStoredAsPngAndReadByPil) {
+    project("Hall", kDate, 2, 5);
+    auto s = screen();
+    EXPECT_EQ(s->previewsDrawn(), 1);
+    s->reloadData();
+    s->reloadData();
+    EXPECT_EQ(s->previewsDrawn(), 1);
+    EXPECT_FALSE(s->cells()[0]->previewView->pixmap().isNull());
+    const std::string file = dir.file("preview.png");
+    StoreTest::run("sqlite3 " + StoreTest::quoted(pm.storePath()) + " \"SELECT writefile('" + file +
+                   "', projectImage) FROM TessaroProject\"");
+    const std::string pil =
+        StoreTest::run("/usr/bin/python3 -c \"from PIL import Image; im = Image.open('" + file +
+                       "'); im.load(); print(im.format, im.size[0] > 0, "
+                       "any(a > 0 for a in im.getchannel('A').getdata()))\" 2>&1");
+    EXPECT_EQ(pil, "PNG True True\n");
+    // Cleared by another screen: the next fill draws it again.
+    pm.projectsInOrder()[0]->setProjectImage(std::nullopt);
+    s->reloadData();
+    EXPECT_EQ(s->previewsDrawn(), 2);
+}
+
+TEST_F(StoreScreens, PreviewFrameAndScale) {
+    const QSizeF screenSize(1280, 800);
+    auto* empty = project("Empty", kDate, 1, 0);
+    auto l = ProjectPreview::layout(areasInOrder(*empty), 160, screenSize);
+    EXPECT_TRUE(l.views.empty());
+    EXPECT_DOUBLE_EQ(l.scale, (1280.0 / 160 + 800.0 / 160) * 0.5);
+    EXPECT_EQ(l.bounds, QRectF(0, 0, 1280 / l.scale, 800 / l.scale));
+
+    auto* left = project("Left", kDate, 1, 1);
+    auto* fixture = left->areas()[0]->fixtures()[0];
+    fixture->setXPosition(-100);
+    fixture->setYPosition(50);
+    l = ProjectPreview::layout(areasInOrder(*left), 160, screenSize);
+    ASSERT_EQ(l.views.size(), 1u);
+    const auto f = l.views[0]->viewFrame;
+    EXPECT_NEAR(l.bounds.x() * l.scale, f.x - 600, 1e-6);
+    EXPECT_NEAR(l.bounds.y() * l.scale, f.y - 600, 1e-6);
+
+    // Shapes: 1, 2 round; 3, 4 matrix or bar; 5 white square; others plain.
+    struct Case {
+        int16_t shape, rows, columns;
+        TessaroTouchMoveShape view;
+    };
+    for (const auto& c : {Case{1, 1, 1, TessaroTouchMoveShape::Circle},
+                          {2, 1, 1, TessaroTouchMoveShape::Circle},
+                          {3, 2, 3, TessaroTouchMoveShape::Matrix},
+                          {4, 1, 8, TessaroTouchMoveShape::Bar},
+                          {5, 1, 1, TessaroTouchMoveShape::Square},
+                          {0, 1, 1, TessaroTouchMoveView::make()->shape},
+                          {9, 1, 1, TessaroTouchMoveView::make()->shape}}) {
+        fixture->setShape(c.shape);
+        fixture->setRows(c.rows);
+        fixture->setColumns(c.columns);
+        auto view = ProjectPreview::makePreviewFixtureView(*fixture, 1, 0, 14, screenSize);
+        EXPECT_EQ(view->shape, c.view) << c.shape;
+        if (c.shape == 5) {
+            EXPECT_EQ(view->fixtureFillColor, RgbaColor::white());
+        }
+        if (c.shape == 1) {
+            // Coloured by the area's place (14 → the second colour), not its stored number.
+            const auto& rgb = ProjectManager::areaColors()[1];
+            EXPECT_EQ(view->selectedColor, (RgbaColor{rgb[0], rgb[1], rgb[2], 1}));
+        }
+    }
+}
+
+TEST_F(StoreScreens, AreaCirclesStopWhereTheyNoLongerFit) {
+    for (auto [width, drawn] : {std::pair{5.0, 0u}, {6.0, 1u}, {13.0, 1u}, {14.0, 2u}, {150.0, 3u}})
+        EXPECT_EQ(ProjectCell::drawnCircleCount(3, width), drawn) << width;
+    const std::vector<QColor> colours(4, QColor(255, 0, 0));
+    const QImage image = ProjectCell::areaCirclesImage(colours, QSize(22, 8));
+    // Circles 0, 1 and 2 (right edge 22) are drawn; 3 (right edge 30) is not.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(image.pixelColor(8 * i + 3, 4), QColor(255, 0, 0)) << i;
+    EXPECT_EQ(ProjectCell::areaCirclesImage({}, QSize(22, 8)).pixelColor(3, 4).alpha(), 0);
+
+    ProjectCell cell;
+    EXPECT_EQ(cell.synchronizedImage->property("imageName"), "nimbrel-off");
+    cell.isSynchronized = true;
+    EXPECT_EQ(cell.synchronizedImage->property("imageName"), "nimbrel-off");
+    cell.updateSyncImage();
+    EXPECT_EQ(cell.synchronizedImage->property("imageName"), "nimbrel_1");
+    const QImage cloudImage = cell.synchronizedImage->pixmap().toImage();
+    EXPECT_EQ(cloudImage.pixelColor(cloudImage.width() / 2, cloudImage.height() - 2),
+              ProjectCell::kSynchronizedTint);
+}
+
+TEST_F(StoreScreens, OptionsPopoverClosesFirstAndItsAlertsDecide) {
+    project("Hall", kDate);
+    project("Stage", kDate - 10);
+    auto s = screen();
+    s->show();
+    s->deleteProjectPopUp(s->cells()[1]->projectOptionsButton);
+    auto* popover = qobject_cast<PopoverWidget*>(s->presentedPopover());
+    ASSERT_TRUE(popover);
+    auto* options = qobject_cast<DeleteProjectViewController*>(popover->content());
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->project()->name(), "Stage");
+    options->deleteProjectButton->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(s->presentedPopover() && s->presentedPopover()->isVisible());
+    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Delete Project"), "Keep"));
+    EXPECT_EQ(pm.tessaroProjects.size(), 2u);
+
+    s->deleteProjectPopUp(s->cells()[1]->projectOptionsButton);
+    options = qobject_cast<DeleteProjectViewController*>(
+        qobject_cast<PopoverWidget*>(s->presentedPopover())->content());
+    options->deleteProjectButton->click();
+    QApplication::processEvents();
+    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Delete Project"), "Delete"));
+    ASSERT_EQ(pm.tessaroProjects.size(), 1u);
+    EXPECT_EQ(s->cells().size(), 1u);
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
+}
+
+TEST_F(StoreScreens, RenamingToTheSameNameIsRefusedAndAsksAgain) {
+    project("Hall", kDate);
+    auto s = screen();
+    s->show();
+    DeleteProjectViewController::Target target{&s->viewModel(), pm.tessaroProjects[0], s.get()};
+    DeleteProjectViewController::showEditNameAlert(target);
+    auto* dialog = s->findChild<QInputDialog*>(QStringLiteral("StoreNameDialog"));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->textValue(), "Hall");
+    dialog->setTextValue("Hall");
+    dialog->accept();
+    QApplication::processEvents();
+    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Project Name"), "Ok"));
+    QApplication::processEvents();
+    auto dialogs = s->findChildren<QInputDialog*>(QStringLiteral("StoreNameDialog"));
+    ASSERT_FALSE(dialogs.isEmpty());
+    dialogs.back()->setTextValue("Foyer");
+    dialogs.back()->accept();
+    QApplication::processEvents();
+    EXPECT_EQ(pm.tessaroProjects[0]->name(), "Foyer");
+    EXPECT_EQ(s->cells()[0]->projectName->text(), "Foyer");
+}
+
+TEST_F(StoreScreens, SignOutAnswersAndTheCloudButton) {
+    project("A", kDate);
+    project("B", kDate - 1);
+    auto s = screen();
+    s->show();
+    EXPECT_FALSE(s->nimbrelButton->property("signedIn").toBool());
+    s->nimbrelButtonAction();
+    EXPECT_EQ(signIn->logins, 1);
+    EXPECT_TRUE(s->webViewContainer->isVisible());
+    EXPECT_FALSE(s->nimbrelButton->isVisible());
+    s->backButtonAction();
+    EXPECT_FALSE(s->webViewContainer->isVisible());
+    EXPECT_TRUE(s->nimbrelButton->isVisible());
+
+    sc.listOk = false;  // the listing would otherwise drop the uploads it does not list
+    signIn->setIsLoggedIn(true);
+    EXPECT_TRUE(s->nimbrelButton->property("signedIn").toBool());
+    EXPECT_EQ(sc.count("upload"), 2u);
+    EXPECT_EQ(sc.count("list"), 1u);
+
+    s->showRemoveLocalProjectsAlert();
+    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Remove Projects"), "Keep"));
+    EXPECT_EQ(pm.tessaroProjects.size(), 2u);
+    s->showRemoveLocalProjectsAlert();
+    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Remove Projects"), "Delete"));
+    EXPECT_TRUE(pm.tessaroProjects.empty());
+    EXPECT_TRUE(s->cells().empty());
+    EXPECT_EQ(sc.count("delete"), 0u);
+}
+
+TEST_F(StoreScreens, AccountPopoverShowsTheUserAndClosesAtSignOut) {
+    Wayfernlink::WayfernUserDefaultsManager defaults;
+    defaults.setFirstName("Ada");
+    defaults.setLastName("");
+    defaults.setMail("ada@example.invalid");
+    NimbrelViewController account(signIn, &defaults);
+    EXPECT_EQ(account.userNameLabel->text(), "Ada ");
+    EXPECT_EQ(account.userMailLabel->text(), "ada@example.invalid");
+    int dismissed = 0;
+    account.dismiss = [&] { ++dismissed; };
+    account.disconnectButton->click();
+    EXPECT_EQ(signIn->logouts, 1);
+    EXPECT_EQ(dismissed, 1);
+
+    LogInViewController landing;
+    QString performed;
+    landing.performSegue = [&](const QString& id) { performed = id; };
+    landing.show();
+    EXPECT_EQ(performed, "LogInSegue");
+}
+
+}  // namespace
