@@ -146,32 +146,6 @@ void FixtureArrangerCommands::pinchZoom(double scale, CanvasPoint location, Gest
     redraw();
 }
 
-void FixtureArrangerCommands::handleScrollWheel(CanvasPoint location, GestureState state) {
-    auto distance = [](CanvasPoint p) {
-        return std::hypot(p.x - kWheelReference.x, p.y - kWheelReference.y);
-    };
-    switch (state) {
-        case GestureState::Began:
-            oldPositionScrollWheel = location;
-            oldDistanceScrollWheel = distance(location);
-            break;
-        case GestureState::Ended:
-            m_zoom.lastZoomScale = 1.0;
-            break;
-        case GestureState::Changed: {
-            const double d = distance(location);
-            if (oldDistanceScrollWheel <= 0) break;
-            m_zoom.pinchScale = d / oldDistanceScrollWheel;
-            m_zoom.pinchPoint = pinchLocation;
-            m_zoom.applyPinchScale();
-            pinchLocation = oldPositionScrollWheel;
-            lastscrollWheelIsZoomIn = oldDistanceScrollWheel > d;
-            break;
-        }
-    }
-    redraw();
-}
-
 void FixtureArrangerCommands::resetZoom() {
     m_viewModel.gridSnapView.updateForZoom(m_zoom);
     if (updateMatrixImageForZoom) updateMatrixImageForZoom();

@@ -16,7 +16,8 @@ namespace Plendra {
 class UndoModel;
 
 // The canvas screen's commands that change what the canvas shows without
-// opening another screen: tool modes, arrangements, zoom, pan, the snap grid,
+// opening another screen: tool modes, arrangements, pinch zoom (the wheel is
+// ScrollWheelZoom's), pan, the snap grid,
 // the minimap panel and the mini canvas. The screen's widgets call these and
 // answer the callbacks; every command ends by asking the painter for an image.
 class FixtureArrangerCommands {
@@ -38,7 +39,6 @@ public:
     void updateModeButtons();
     void arrangeFixtures(ArrangeButton sender);
     void pinchZoom(double scale, CanvasPoint location, GestureState state);
-    void handleScrollWheel(CanvasPoint location, GestureState state);
     void resetZoom();
     void swipe(GestureState state, int touches, CanvasPoint location);
     void moveOrScaleWarp(CanvasPoint p, int simultaneousTouches);
@@ -68,11 +68,6 @@ public:
     // Pinch and wheel zoom are off while the mini canvas shows.
     bool zoomGesturesEnabled = true;
     CanvasPoint pinchLocation;
-    double oldDistanceScrollWheel = 0;
-    CanvasPoint oldPositionScrollWheel;
-    std::optional<bool> lastscrollWheelIsZoomIn;
-
-    static constexpr CanvasPoint kWheelReference{-1000, -1000};
 
 private:
     void redraw() { m_painter.updateFixturesImage(false); }

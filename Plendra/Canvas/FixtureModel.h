@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ public:
 
     std::vector<Entry> fixturesDictionary;
     FixtureModeType currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
+    // Told after the tool mode changed.
+    std::function<void()> updateMode;
 
     // The sum of the cells every view stands for.
     int totalMatrixSubs() const;

@@ -16,11 +16,12 @@ CanvasPoint toCanvas(QPointF p) { return {p.x(), p.y()}; }
 }  // namespace
 
 FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter& painter,
-                                             QWidget* parent)
+                                             QWidget* parent, FixtureSnapGridView* sharedGrid)
     : QWidget(parent),
       zoom(model),
       warp(model),
-      grid(1280, 800),
+      m_ownGrid(1280, 800),
+      grid(sharedGrid ? *sharedGrid : m_ownGrid),
       touch(model, zoom, warp, painter, grid),
       wheelZoom(zoom),
       renderer(model),
@@ -112,6 +113,10 @@ void FixtureArrangerCanvas::cancelTouch() {
 
 void FixtureArrangerCanvas::wheelEvent(QWheelEvent* e) {
     cancelTouch();
+    if (!zoomGesturesEnabled) {
+        e->ignore();
+        return;
+    }
     if (!wheelZoom.active() || e->phase() == Qt::ScrollBegin) {
         m_wheelLocation = e->position();
         wheelZoom.began(toCanvas(m_wheelLocation));
@@ -164,7 +169,7 @@ bool FixtureArrangerCanvas::event(QEvent* e) {
                 cancelTouch();
                 m_nativeScale = 1.0;
                 zoom.lastZoomScale = 1.0;
-            } else if (g->gestureType() == Qt::ZoomNativeGesture) {
+            } else if (g->gestureType() == Qt::ZoomNativeGesture && zoomGesturesEnabled) {
                 m_nativeScale *= 1.0 + g->value();
                 zoom.pinchPoint = toCanvas(g->position());
                 zoom.pinchScale = m_nativeScale;
@@ -203,9 +208,11 @@ bool FixtureArrangerCanvas::event(QEvent* e) {
                 if (m_model.currentFixtureModeType != FixtureModeType::WARP)
                     touch.moveAll(toCanvas(centre - m_touchLastCentre));
                 m_touchLastCentre = centre;
-                zoom.pinchPoint = toCanvas(centre);
-                zoom.pinchScale = spread / m_touchStartDistance;
-                zoom.applyPinchScale();
+                if (zoomGesturesEnabled) {
+                    zoom.pinchPoint = toCanvas(centre);
+                    zoom.pinchScale = spread / m_touchStartDistance;
+                    zoom.applyPinchScale();
+                }
                 redraw();
             }
             e->accept();

@@ -19,12 +19,19 @@ namespace Plendra {
 // one-finger touch.
 class FixtureArrangerCanvas : public QWidget {
 public:
-    FixtureArrangerCanvas(FixtureModel& model, FixturePainter& painter, QWidget* parent = nullptr);
+    // The snap grid is the canvas's own unless a shared one is given.
+    FixtureArrangerCanvas(FixtureModel& model, FixturePainter& painter, QWidget* parent = nullptr,
+                          FixtureSnapGridView* sharedGrid = nullptr);
     ~FixtureArrangerCanvas() override;
 
     ZoomViewModel zoom;
     WarpViewModel warp;
-    FixtureSnapGridView grid;
+
+private:
+    FixtureSnapGridView m_ownGrid;
+
+public:
+    FixtureSnapGridView& grid;
     CanvasTouchController touch;
     ScrollWheelZoom wheelZoom;
     FixtureImageRenderer renderer;
@@ -33,6 +40,8 @@ public:
     std::function<void(QPoint)> longPress;
 
     void setShowSnapGrid(bool on);
+    // Off while the mini canvas shows: the wheel and pinches then zoom nothing.
+    bool zoomGesturesEnabled = true;
     static constexpr int kWheelIdleMs = 150;
     static constexpr int kLongPressMs = 500;
 

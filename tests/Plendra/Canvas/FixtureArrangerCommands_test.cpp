@@ -108,7 +108,7 @@ TEST_F(CommandsTest, ResetFitsTheFixturesAndNeverScalesTheWarp) {
     EXPECT_NEAR(model.fixturesDictionary[0].view->center().x, 500, 1e-6);
 }
 
-TEST_F(CommandsTest, TwoFingerPanAndTheWheel) {
+TEST_F(CommandsTest, TwoFingerPanMovesViewsAndGridButNotInWarp) {
     auto v = add({100, 100, 10, 10});
     commands.swipe(C::GestureState::Began, 2, {50, 50});
     EXPECT_TRUE(painter.isDraggingOrSwiping);
@@ -126,14 +126,6 @@ TEST_F(CommandsTest, TwoFingerPanAndTheWheel) {
     EXPECT_EQ(v->frame().x, 110);
     EXPECT_EQ(viewModel.lastTouchPoint, (CanvasPoint{30, 30}));
     model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
-
-    // Scrolling away from the reference point zooms in, towards it out.
-    commands.handleScrollWheel({400, 300}, C::GestureState::Began);
-    commands.handleScrollWheel({400, 340}, C::GestureState::Changed);
-    EXPECT_GT(zoom.currentZoom, 1.0);
-    EXPECT_EQ(commands.lastscrollWheelIsZoomIn, false);
-    commands.handleScrollWheel({400, 340}, C::GestureState::Ended);
-    EXPECT_EQ(zoom.lastZoomScale, 1.0);
 }
 
 TEST_F(CommandsTest, AddingFixturesGoesBelowTheLowestCorner) {

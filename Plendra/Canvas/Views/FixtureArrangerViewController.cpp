@@ -1,0 +1,634 @@
+#include "Canvas/Views/FixtureArrangerViewController.h"
+
+#include <QHBoxLayout>
+#include <QPropertyAnimation>
+#include <QTimer>
+
+#include "Canvas/FixtureValuesHelper.h"
+#include "Canvas/TimelineViewModel.h"
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/AlertPresenter.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroProject.h"
+#include "Store/UndoModel.h"
+
+namespace Plendra {
+
+namespace {
+
+using Mode = FixtureArrangerCommands::ModeButton;
+
+QString text(const char* key) { return QString::fromStdString(lookUpText(key)); }
+
+QToolButton* button(QWidget* parent, const char* name, const QString& title) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(title);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumHeight(36);
+    return b;
+}
+
+QWidget* panel(QWidget* parent, const char* name) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    w->setAutoFillBackground(true);
+    w->hide();
+    return w;
+}
+
+QString tint(bool on) {
+    const int g = int(FixtureArrangerCommands::toggleTint(on) * 255 + 0.5);
+    return QStringLiteral("color: rgb(%1,%1,%1);").arg(g);
+}
+
+}  // namespace
+
+FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWidget* parent)
+    : QWidget(parent), m_shared(shared) {
+    setObjectName(QStringLiteral("FixtureArrangerViewController"));
+    canvas = new FixtureArrangerCanvas(shared.model, shared.painter, this,
+                                       &shared.viewModel.gridSnapView);
+    canvas->setObjectName(QStringLiteral("paintedFixturesView"));
+    commands = std::make_unique<FixtureArrangerCommands>(
+        shared.model, shared.viewModel, canvas->zoom, canvas->warp, shared.painter, shared.undo);
+
+    titleBar = new QWidget(this);
+    titleBar->setObjectName(QStringLiteral("titleBar"));
+    auto* bar = new QHBoxLayout(titleBar);
+    bar->setContentsMargins(6, 4, 6, 4);
+    menuButton = button(titleBar, "menuButton", QStringLiteral("☰"));
+    areaTitleLabel = new QLabel(titleBar);
+    areaTitleLabel->setObjectName(QStringLiteral("areaTitleLabel"));
+    wizardTitleLabel = new QLabel(text("Scene Wizard"), titleBar);
+    wizardTitleLabel->hide();
+    bar->addWidget(menuButton);
+    bar->addWidget(areaTitleLabel);
+    bar->addWidget(wizardTitleLabel);
+    bar->addStretch(1);
+    playButton = button(titleBar, "playButton", QStringLiteral("▶"));
+    backToStartButton = button(titleBar, "backToStartButton", QStringLiteral("⏮"));
+    timeLabel = new QLabel(titleBar);
+    timelineButton = button(titleBar, "timelineButton", text("Timeline"));
+    backFromTimelineButton = button(titleBar, "backFromTimelineButton", text("Back"));
+    wizardButton = button(titleBar, "wizardButton", text("Wizard"));
+    backFromWizardButton = button(titleBar, "backFromWizardButton", text("Back"));
+    for (QWidget* w : std::initializer_list<QWidget*>{playButton, backToStartButton, timeLabel,
+                                                      timelineButton, backFromTimelineButton,
+                                                      wizardButton, backFromWizardButton})
+        bar->addWidget(w);
+    backFromTimelineButton->hide();
+    backFromWizardButton->hide();
+
+    fixtureArrangerToolbar = new QWidget(this);
+    fixtureArrangerToolbar->setObjectName(QStringLiteral("fixtureArrangerToolbar"));
+    auto* tools = new QHBoxLayout(fixtureArrangerToolbar);
+    tools->setContentsMargins(6, 2, 6, 2);
+    selectSingleButton = button(fixtureArrangerToolbar, "selectSingleButton", text("Pencil"));
+    selectBoxButton = button(fixtureArrangerToolbar, "selectBoxButton", text("Select"));
+    deselectBoxButton = button(fixtureArrangerToolbar, "deselectBoxButton", text("Deselect"));
+    selectWarpButton = button(fixtureArrangerToolbar, "selectWarpButton", text("Warp"));
+    selectionModeButton = button(fixtureArrangerToolbar, "selectionModeButton", {});
+    arrangeFixturesXButton = button(fixtureArrangerToolbar, "arrangeFixturesXButton", "|");
+    arrangeFixturesYButton = button(fixtureArrangerToolbar, "arrangeFixturesYButton", "—");
+    arrangeFixturesHorizontalButton =
+        button(fixtureArrangerToolbar, "arrangeFixturesHorizontalButton", "⋯");
+    arrangeFixturesVerticalButton =
+        button(fixtureArrangerToolbar, "arrangeFixturesVerticalButton", "⋮");
+    arrangeFixturesCircleButton =
+        button(fixtureArrangerToolbar, "arrangeFixturesCircleButton", "○");
+    resetZoomButton = button(fixtureArrangerToolbar, "resetZoomButton", text("Fit"));
+    undoButton = button(fixtureArrangerToolbar, "undoButton", text("Undo"));
+    redoButton = button(fixtureArrangerToolbar, "redoButton", text("Redo"));
+    fixtureLabelButton = button(fixtureArrangerToolbar, "fixtureLabelButton", text("Labels"));
+    snapFixtureButton = button(fixtureArrangerToolbar, "snapFixtureButton", text("Grid"));
+    for (QToolButton* b : {selectSingleButton, selectBoxButton, deselectBoxButton, selectWarpButton,
+                           selectionModeButton, arrangeFixturesXButton, arrangeFixturesYButton,
+                           arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
+                           arrangeFixturesCircleButton, resetZoomButton, undoButton, redoButton,
+                           fixtureLabelButton, snapFixtureButton})
+        tools->addWidget(b);
+    tools->addStretch(1);
+    for (QToolButton* b :
+         {selectSingleButton, selectBoxButton, deselectBoxButton, selectWarpButton})
+        b->setCheckable(true);
+
+    addFixtureGroupView = new QWidget(this);
+    addFixtureGroupView->setObjectName(QStringLiteral("addFixtureGroupView"));
+    auto* adds = new QHBoxLayout(addFixtureGroupView);
+    adds->setContentsMargins(6, 2, 6, 2);
+    addMonoButton = button(addFixtureGroupView, "addMonoButton", text("Mono"));
+    addColourButton = button(addFixtureGroupView, "addColourButton", text("Colour"));
+    addMatrixButton = button(addFixtureGroupView, "addMatrixButton", text("Matrix"));
+    addStripButton = button(addFixtureGroupView, "addStripButton", text("Strip"));
+    addCustomButton = button(addFixtureGroupView, "addCustomButton", text("Custom"));
+    for (QToolButton* b :
+         {addMonoButton, addColourButton, addMatrixButton, addStripButton, addCustomButton}) {
+        adds->addWidget(b);
+        connect(b, &QToolButton::clicked, this, [this, b] { addFixturePopUp(b); });
+    }
+
+    timelineContainerView = panel(this, "timelineContainerView");
+    playAndWriteContainer = panel(this, "playAndWriteContainer");
+    wizardContainer = panel(this, "wizardContainer");
+    areaContainerView = panel(this, "areaContainerView");
+    layerContainerView = panel(this, "layerContainerView");
+    miniView = panel(this, "miniView");
+    miniFixturesView = new QLabel(miniView);
+    miniFixturesView->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    boxView = new QWidget(canvas);
+    boxView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    warpBoxView = new QWidget(canvas);
+    warpBoxView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    gridLineView = new GridLineView(canvas);
+
+    selectFixtureToastView = AlertPresenter::makeMessageLabel(text("Select some fixtures"), {});
+    selectFixtureToastView->setParent(this);
+    selectFixtureToastView->hide();
+
+    m_modeButtons = {{selectWarpButton, Mode::Warp},
+                     {deselectBoxButton, Mode::DeselectBox},
+                     {selectBoxButton, Mode::SelectBox},
+                     {selectSingleButton, Mode::SelectSingle}};
+    for (auto [b, mode] : m_modeButtons)
+        connect(b, &QToolButton::clicked, this, [this, m = mode] { commands->modeChanged(m); });
+    using A = FixtureArrangerCommands::ArrangeButton;
+    const std::pair<QToolButton*, A> arrangements[] = {
+        {arrangeFixturesXButton, A::X},
+        {arrangeFixturesYButton, A::Y},
+        {arrangeFixturesVerticalButton, A::Vertical},
+        {arrangeFixturesHorizontalButton, A::Horizontal},
+        {arrangeFixturesCircleButton, A::Circle}};
+    for (auto [b, a] : arrangements)
+        connect(b, &QToolButton::clicked, this, [this, a = a] { commands->arrangeFixtures(a); });
+    connect(resetZoomButton, &QToolButton::clicked, this, [this] { commands->resetZoom(); });
+    connect(undoButton, &QToolButton::clicked, this, [this] { commands->undo(); });
+    connect(redoButton, &QToolButton::clicked, this, [this] { commands->redo(); });
+    connect(fixtureLabelButton, &QToolButton::clicked, this,
+            [this] { fixtureLabelButton->setStyleSheet(tint(commands->toggleLabels())); });
+    connect(snapFixtureButton, &QToolButton::clicked, this,
+            [this] { snapFixtureButton->setStyleSheet(tint(commands->toggleSnapGrid())); });
+    connect(timelineButton, &QToolButton::clicked, this, [this] { toogleTimeLineDesignView(1); });
+    connect(backFromTimelineButton, &QToolButton::clicked, this,
+            [this] { toogleTimeLineDesignView(0); });
+    connect(playButton, &QToolButton::clicked, this, [this] { playPauseScene(); });
+    connect(menuButton, &QToolButton::clicked, this, [this] {
+        if (openLeftMenu) openLeftMenu();
+    });
+    connect(wizardButton, &QToolButton::clicked, this, [this] {
+        auto& vm = m_shared.viewModel;
+        vm.showDesignScreen = false;
+        if (vm.toggleDesignScreen) vm.toggleDesignScreen();
+        vm.showWizardScreen = true;
+        if (vm.toggleWizardScreen) vm.toggleWizardScreen();
+    });
+    connect(backFromWizardButton, &QToolButton::clicked, this, [this] {
+        auto& vm = m_shared.viewModel;
+        vm.showWizardScreen = false;
+        if (vm.toggleWizardScreen) vm.toggleWizardScreen();
+        vm.showDesignScreen = true;
+        if (vm.toggleDesignScreen) vm.toggleDesignScreen();
+    });
+    canvas->longPress = [this](QPoint p) { longTap(p); };
+    canvas->secondaryClick = [this](QPoint p) {
+        if (!m_shared.viewModel.sceneMode || m_shared.viewModel.showEffectEditorViews) return;
+        longTap(p);
+    };
+    resize(1280, 800);
+    layOut();
+    setUpCanvas();
+}
+
+FixtureArrangerViewController::~FixtureArrangerViewController() {
+    // The shared models outlive the screen: none of its callbacks may stay.
+    auto& vm = m_shared.viewModel;
+    vm.toggleDesignScreen = vm.togglePlayAndWriteScreen = vm.toggleWizardScreen = nullptr;
+    vm.addMiniViews = vm.removeMiniViews = vm.projectLoaded = vm.fixtureTouched = nullptr;
+    vm.showFixtureProperties = vm.updatePencilSelection = nullptr;
+    vm.updatePaintedFixturesView = vm.updateMiniPaintedFixturesView = nullptr;
+    vm.showEffectEditViews = nullptr;
+    vm.drawLine = nullptr;
+    m_shared.model.updateMode = nullptr;
+    m_shared.undo.canvas = {};
+    if (m_shared.projectManager) {
+        m_shared.projectManager->loadProjectViews = nullptr;
+        m_shared.projectManager->editedAreaName = nullptr;
+        m_shared.projectManager->updateArea = nullptr;
+    }
+}
+
+void FixtureArrangerViewController::setUpCanvas() {
+    ProjectManager* pm = m_shared.projectManager;
+    FixtureViewModel& vm = m_shared.viewModel;
+    if (pm) pm->makeRGBChannels();
+    vm.fixtureFrame = {0, 0, double(width()), double(height())};
+    bindViewModelCallbacks();
+    if (pm) pm->openSelectedProject();
+    setUpCanvasOverlays();
+    if (startLiveOutput) startLiveOutput();
+    if (rebuildAreaList) rebuildAreaList();
+    if (!vm.touchedCanvas || vm.editMode) {
+    } else {
+        canvas->touch.deselectAll();
+    }
+    auto& grid = vm.gridSnapView;
+    grid.gridUnit = FixtureSnapGridView::baseGridUnit;
+    grid.minX = grid.minY = 0;
+    commands->resetZoom();
+    commands->modeChanged(Mode::SelectBox);
+    areaTitleLabel->setText(pm && pm->currentProject
+                                ? QString::fromStdString(pm->currentProject->name().value_or(""))
+                                : QString());
+}
+
+FixtureFrames FixtureArrangerViewController::framesOf(
+    const CanvasTouchController::Frames& frames) const {
+    FixtureFrames out;
+    const auto& entries = m_shared.model.fixturesDictionary;
+    for (size_t i = 0; i < entries.size() && i < frames.size(); ++i)
+        if (auto* f = FixtureViewModel::storedFixtureOf(entries[i].storedFixture))
+            out.push_back({f, {frames[i].x, frames[i].y, frames[i].width, frames[i].height}});
+    return out;
+}
+
+void FixtureArrangerViewController::bindViewModelCallbacks() {
+    FixtureViewModel& vm = m_shared.viewModel;
+    FixtureModel& model = m_shared.model;
+    vm.links.fixtureModel = &model;
+    vm.links.fixturePainter = &m_shared.painter;
+    vm.links.zoomViewModel = &canvas->zoom;
+    vm.links.projectManager = m_shared.projectManager;
+    commands->bindUndo();
+    canvas->touch.registerUndo = [this](const auto& before, const auto& after) {
+        m_shared.undo.registerUndo(framesOf(before), framesOf(after));
+    };
+    canvas->touch.selectionChanged = [this](bool any) {
+        selectWarpButton->setEnabled(any);
+        if (any) showSelectFixtureToast(false);
+    };
+    canvas->touch.box.updateBox = [this](CanvasRect r) {
+        boxView->setGeometry(QRectF(r.x, r.y, r.width, r.height).normalized().toRect());
+        boxView->show();
+    };
+    canvas->warp.showHideWarp = [this](bool hide, CanvasRect r) {
+        if (FixtureValuesHelper::selectedFixtureViews(m_shared.model).empty()) return;
+        const QRect frame = QRectF(r.x, r.y, r.width, r.height).toRect();
+        warpBoxView->setGeometry(frame);
+        gridLineView->setGeometry(frame);
+        gridLineView->update();
+        warpBoxView->setVisible(!hide);
+        gridLineView->setVisible(!hide);
+    };
+    commands->pattern.updatePattern = [this] { canvas->warp.refitWarpBox(); };
+    commands->showModeButtons = [this](std::optional<Mode> pressed, const std::string& image) {
+        for (auto [b, mode] : m_modeButtons) b->setChecked(pressed && *pressed == mode);
+        selectionModeButton->setText(QString::fromStdString(image));
+    };
+    commands->showMiniView = [this](bool shown) {
+        miniView->setVisible(shown);
+        canvas->zoomGesturesEnabled = !shown;
+    };
+    model.updateMode = [this] { commands->updateModeButtons(); };
+    vm.projectLoaded = [this] { m_shared.painter.updateFixturesImage(false); };
+    vm.toggleDesignScreen = [this] { applyDesignScreenToggle(); };
+    vm.togglePlayAndWriteScreen = [this] { applyPlayAndWriteScreenToggle(); };
+    vm.toggleWizardScreen = [this] { applyWizardScreenToggle(); };
+    vm.showEffectEditViews = [this](bool show) { applyEffectEditViews(show); };
+    vm.addMiniViews = [this] { m_paintMiniView = true; };
+    vm.removeMiniViews = [this] {
+        m_paintMiniView = false;
+        if (m_shared.timeline) m_shared.timeline->paintMiniView = false;
+    };
+    if (ProjectManager* pm = m_shared.projectManager) {
+        pm->loadProjectViews = [&vm] { vm.loadProjectViews(); };
+        pm->neighbours.createFixtureViews = [&vm](TessaroFixture* f, int64_t count, int64_t index,
+                                                  bool addToModel) {
+            if (f) vm.createFixtureViews(*f, int(count), int(index), addToModel);
+        };
+        pm->editedAreaName = [this, pm] {
+            areaTitleLabel->setText(
+                pm->currentArea ? QString::fromStdString(pm->currentArea->name().value_or(""))
+                                : QString());
+        };
+        pm->updateArea = [this](int64_t index) { applyAreaChange(index); };
+    }
+    // Labels and the grid follow the shared flags; the minimap gets the image too.
+    canvas->renderer.labelOf = [](const FixtureModel::Entry& e) {
+        FixtureImageRenderer::Label label;
+        if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) {
+            label.patched = f->patching();
+            label.address = f->address();
+            label.name = f->name().value_or("");
+        }
+        return label;
+    };
+    m_shared.painter.render = [this] {
+        auto& r = canvas->renderer;
+        r.showLabel = m_shared.viewModel.showLabel;
+        r.showSnapGrid = m_shared.viewModel.showSnapGrid;
+        canvas->touch.showSnapGrid = m_shared.viewModel.showSnapGrid;
+        r.showMiniView = m_shared.viewModel.showMiniView;
+        r.currentZoom = canvas->zoom.currentZoom;
+        r.updateFixturesImage();
+    };
+    canvas->renderer.imageReady = [this](const QImage& image) { refreshPaintedImage(image); };
+}
+
+void FixtureArrangerViewController::refreshPaintedImage(const QImage& image) {
+    canvas->update();
+    if (!m_paintMiniView || !miniView->isVisible()) return;
+    // The minimap shows the canvas scaled to its width less a margin.
+    const double visible = canvas->zoom.screenVisibleRect.width;
+    const double scale = visible > 0 ? (miniView->width() - 50) / visible : 1;
+    if (scale <= 0) return;
+    miniFixturesView->setPixmap(QPixmap::fromImage(image.scaled(
+        (QSizeF(image.size()) * scale).toSize(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    miniFixturesView->resize(miniView->size());
+}
+
+void FixtureArrangerViewController::setUpCanvasOverlays() {
+    boxView->setStyleSheet(QStringLiteral("background: rgba(100,100,100,26);"));
+    boxView->hide();
+    warpBoxView->setStyleSheet(
+        QStringLiteral("background: rgb(175,175,175); border-radius: 10px;"));
+    canvas->warp.hideWarp = true;
+    warpBoxView->hide();
+    gridLineView->hide();
+    if (canvas->warp.showHideWarp) canvas->warp.showHideWarp(true, canvas->warp.warpBoxFrame);
+}
+
+void FixtureArrangerViewController::addFixturePopUp(QToolButton* sender) {
+    currentFixtureType = {CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE};
+    const std::pair<QToolButton*, AddFixtureType> kinds[] = {
+        {addMonoButton, AddFixtureType::MONO},
+        {addColourButton, AddFixtureType::COLOUR},
+        {addMatrixButton, AddFixtureType::MATRIX},
+        {addStripButton, AddFixtureType::STRIP},
+        {addCustomButton, AddFixtureType::CUSTOM}};
+    for (auto [b, kind] : kinds)
+        if (sender == b) addFixtureType = kind;
+    if (sender == addMonoButton) currentFixtureType = {CHANNEL_TYPE::DIMMER};
+    static const std::map<AddFixtureType, const char*> kTitles = {
+        {AddFixtureType::COLOUR, "Add Color Fixture"},
+        {AddFixtureType::MATRIX, "Add Matrix"},
+        {AddFixtureType::STRIP, "Add Strip"},
+        {AddFixtureType::CUSTOM, "Add Custom"},
+        {AddFixtureType::MONO, "Add Monochrome Fixture"}};
+    addFixtureTitle = lookUpText(kTitles.at(addFixtureType));
+    commands->prepareAddFixture(canvas->height());
+    if (prepareSegue) prepareSegue(QStringLiteral("AddFixtureSegue"));
+    if (performSegue)
+        performSegue(QStringLiteral("AddFixtureSegue"), this,
+                     QPoint(width() / 2 - 200, height() / 2));
+}
+
+void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
+    timelineToggleValue = segment;
+    timelineContainerView->setVisible(segment != 0);
+    if (m_shared.timeline) {
+        m_shared.timeline->timelineToggleValue = segment;
+        if (segment == 1) m_shared.timeline->reloadTimeline();
+    }
+    backFromTimelineButton->setVisible(segment == 1);
+    timelineButton->setVisible(segment != 1);
+    setMiniViewShown(segment == 1);
+    m_shared.painter.updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::setMiniViewShown(bool shown) {
+    commands->setMiniViewShown(shown);
+    if (shown && miniView->isVisible()) {
+        miniView->move(int(CanvasPanels::miniViewOpenCenterX(width(), miniView->width()) -
+                           miniView->width() / 2.0),
+                       miniView->y());
+        miniView->raise();
+        m_shared.painter.updateFixturesImage(false);
+    }
+}
+
+void FixtureArrangerViewController::playPauseScene() {
+    ProjectManager* pm = m_shared.projectManager;
+    if (!pm || pm->currentLayers.empty()) {
+        AlertPresenter::showAlert("Empty Scene", "Add an effect to play the scene", this);
+        return;
+    }
+    if (playPause) playPause();
+}
+
+void FixtureArrangerViewController::finishEffectEditing() {
+    if (ProjectManager* pm = m_shared.projectManager) {
+        pm->saveContext();
+        pm->setCurrentLayer(nullptr);
+    }
+    if (endEffectEditing) endEffectEditing();
+    FixtureViewModel& vm = m_shared.viewModel;
+    vm.showEffectEditorViews = false;
+    if (vm.showEffectEditViews) vm.showEffectEditViews(false);
+    vm.editMode = false;
+    vm.propagateEditMode();
+}
+
+void FixtureArrangerViewController::showSelectFixtureToast(bool show) {
+    auto fade = [this](int delay) {
+        auto* effect = selectFixtureToastView;
+        QTimer::singleShot(delay, effect, [this, effect] {
+            effect->hide();
+            selectFixtureToastViewIsShow = false;
+        });
+    };
+    if (show) {
+        selectFixtureToastViewIsShow = true;
+        selectFixtureToastView->show();
+        selectFixtureToastView->raise();
+        fade(4500);
+    } else if (selectFixtureToastViewIsShow) {
+        selectFixtureToastViewIsShow = false;
+        fade(500);
+    }
+}
+
+void FixtureArrangerViewController::longTap(QPoint at) {
+    FixtureViewModel& vm = m_shared.viewModel;
+    if (!vm.sceneMode || vm.showEffectEditorViews) return;
+    const CanvasPoint p{double(at.x()), double(at.y())};
+    for (const auto& v : FixtureValuesHelper::selectedFixtureViews(m_shared.model)) {
+        if (!v->frame().contains(p)) continue;
+        if (performSegue) performSegue(QStringLiteral("SelectColorSegue"), this, at);
+        return;
+    }
+}
+
+void FixtureArrangerViewController::sceneFillPass() {
+    auto views = m_shared.model.views();
+    FixtureValuesHelper::sortFixtureViewsByTimeSelected(views);
+    for (const auto& v : views) {
+        if (!m_shared.viewModel.sceneMode) break;
+        v->setIsEnabled(v->isEnabled, true);
+    }
+}
+
+void FixtureArrangerViewController::applyDesignScreenToggle() {
+    FixtureViewModel& vm = m_shared.viewModel;
+    const bool d = vm.showDesignScreen;
+    m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    commands->modeChanged(Mode::SelectBox);
+    commands->resetZoom();
+    vm.sceneMode = d;
+    sceneFillPass();
+    for (QWidget* w : {static_cast<QWidget*>(playButton), static_cast<QWidget*>(backToStartButton),
+                       static_cast<QWidget*>(timeLabel), layerContainerView,
+                       static_cast<QWidget*>(timelineButton), static_cast<QWidget*>(wizardButton)})
+        setVisible(w, d);
+    setVisible(addFixtureGroupView, !d);
+    setVisible(timelineContainerView, false);
+    setVisible(wizardTitleLabel, false);
+    for (QWidget* w :
+         {static_cast<QWidget*>(snapFixtureButton), static_cast<QWidget*>(selectWarpButton),
+          static_cast<QWidget*>(arrangeFixturesXButton),
+          static_cast<QWidget*>(arrangeFixturesYButton),
+          static_cast<QWidget*>(arrangeFixturesHorizontalButton),
+          static_cast<QWidget*>(arrangeFixturesVerticalButton),
+          static_cast<QWidget*>(arrangeFixturesCircleButton)})
+        setVisible(w, !d);
+    snapFixtureButton->setStyleSheet(tint(false));
+    timelineToggleValue = 0;
+    if (m_shared.timeline) m_shared.timeline->timelineToggleValue = 0;
+    vm.showSnapGrid = false;
+    setMiniViewShown(false);
+    setVisible(playAndWriteContainer, false);
+    setVisible(wizardContainer, false);
+    vm.updateEnabledFixtureViews();
+    if (!d && m_shared.projectManager) m_shared.projectManager->setCurrentLayer(nullptr);
+    vm.touchedCanvas = true;
+    if (!vm.editMode) canvas->touch.deselectAll();
+    m_shared.painter.updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
+    FixtureViewModel& vm = m_shared.viewModel;
+    const bool p = vm.showPlayAndWriteScreen;
+    m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    if (m_shared.model.updateMode) m_shared.model.updateMode();
+    setMiniViewShown(p);
+    setVisible(fixtureArrangerToolbar, !p);
+    setVisible(areaContainerView, !p);
+    setVisible(playAndWriteContainer, p);
+    vm.editMode = p;
+    vm.propagateEditMode();
+    if (m_shared.projectManager) m_shared.projectManager->selectArea(0);
+    setVisible(wizardContainer, false);
+    setVisible(wizardTitleLabel, false);
+    for (QWidget* w : {static_cast<QWidget*>(playButton), static_cast<QWidget*>(backToStartButton),
+                       static_cast<QWidget*>(timeLabel), static_cast<QWidget*>(wizardButton),
+                       static_cast<QWidget*>(timelineButton)})
+        setVisible(w, !p);
+    vm.showSnapGrid = false;
+    snapFixtureButton->setStyleSheet(tint(false));
+    if (p) {
+        vm.sceneMode = true;
+        sceneFillPass();
+    } else {
+        vm.touchedCanvas = true;
+        canvas->touch.deselectAll();
+        if (m_shared.projectManager) m_shared.projectManager->ensureCurrentArea();
+    }
+    m_shared.painter.updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::applyWizardScreenToggle() {
+    FixtureViewModel& vm = m_shared.viewModel;
+    const bool w = vm.showWizardScreen;
+    setVisible(wizardContainer, w);
+    setMiniViewShown(w);
+    setVisible(backFromWizardButton, w);
+    if (w) {
+        vm.sceneMode = true;
+        sceneFillPass();
+    } else {
+        if (ProjectManager* pm = m_shared.projectManager) {
+            pm->currentLayers.clear();
+            pm->selectArea(0);
+        }
+        vm.editMode = false;
+        vm.propagateEditMode();
+    }
+    setVisible(wizardTitleLabel, w);
+    setVisible(areaTitleLabel, !w);
+    m_shared.painter.updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::applyEffectEditViews(bool show) {
+    setVisible(addFixtureGroupView, !show && !m_shared.viewModel.sceneMode);
+    m_shared.painter.updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::applyAreaChange(int64_t index) {
+    ProjectManager* pm = m_shared.projectManager;
+    if (!pm || index < 0 || size_t(index) >= pm->currentAreas.size()) return;
+    TessaroArea* area = pm->currentAreas[size_t(index)];
+    FixtureViewModel& vm = m_shared.viewModel;
+    vm.activatedArea = area;
+    vm.updateEnabledFixtureViews();
+    vm.touchedCanvas = true;
+    canvas->warp.refitWarpBox();
+    areaTitleLabel->setText(
+        QString::fromStdString(CanvasPanels::areaSelectorTitle(area->name().value_or(""))));
+    for (auto& e : m_shared.model.fixturesDictionary) {
+        e.view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+        e.view->tag = 0;
+    }
+    m_shared.painter.updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::swipeMiniView(double dx, bool ended) {
+    const double V = width(), w = miniView->width();
+    double cx = CanvasPanels::dragMiniView(V, w, miniView->geometry().center().x(), dx);
+    if (ended)
+        cx = CanvasPanels::miniViewIsOpen(V, w, cx) ? CanvasPanels::miniViewOpenCenterX(V, w)
+                                                    : CanvasPanels::miniViewCollapsedCenterX(V, w);
+    miniView->move(int(cx - w / 2), miniView->y());
+}
+
+void FixtureArrangerViewController::tapMiniView() {
+    const double V = width(), w = miniView->width();
+    const double cx = CanvasPanels::miniViewIsOpen(V, w, miniView->geometry().center().x())
+                          ? CanvasPanels::miniViewCollapsedCenterX(V, w)
+                          : CanvasPanels::miniViewOpenCenterX(V, w);
+    auto* move = new QPropertyAnimation(miniView, "pos", miniView);
+    move->setDuration(100);
+    move->setEndValue(QPoint(int(cx - w / 2), miniView->y()));
+    move->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void FixtureArrangerViewController::resizeEvent(QResizeEvent*) { layOut(); }
+
+void FixtureArrangerViewController::layOut() {
+    const int W = width(), H = height();
+    const int top = 48, tools = 44;
+    titleBar->setGeometry(0, 0, W, top);
+    fixtureArrangerToolbar->setGeometry(0, top, W, tools);
+    canvas->setGeometry(0, 0, W, H);
+    canvas->lower();
+    // Before the screen first shows, no resize reaches the canvas yet.
+    canvas->zoom.screenVisibleRect = {0, 0, double(W), double(H)};
+    canvas->renderer.setSize({W, H}, devicePixelRatioF());
+    canvas->renderer.fixtureFrameHeight = H;
+    addFixtureGroupView->setGeometry(W / 2 - 220, H - 56, 440, 48);
+    timelineContainerView->setGeometry(0, H - 260, W, 260);
+    playAndWriteContainer->setGeometry(0, top, W / 3, H - top);
+    wizardContainer->setGeometry(0, top, W / 3, H - top);
+    areaContainerView->setGeometry(W - 300, top + tools, 300, 320);
+    layerContainerView->setGeometry(W - 300, top + tools + 330, 300, 320);
+    miniView->setGeometry(int(CanvasPanels::miniViewOpenCenterX(W, 350) - 175), top + tools, 350,
+                          230);
+    selectFixtureToastView->setGeometry(W / 2 - 150, addFixtureGroupView->y() - 40, 300, 30);
+    m_shared.viewModel.fixtureFrame = {0, 0, double(W), double(H)};
+    auto& grid = m_shared.viewModel.gridSnapView;
+    grid.viewWidth = W;
+    grid.viewHeight = H;
+    grid.updateLineCounts();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QLabel>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "Canvas/FixtureArrangerCommands.h"
+#include "Canvas/Views/FixtureArrangerCanvas.h"
+#include "Canvas/Views/GridLineView.h"
+#include "Store/ProjectManager.h"
+#include "Store/UndoModel.h"
+
+namespace Plendra {
+
+class TimelineViewModel;
+class UndoModel;
+
+// The canvas screen: the painted canvas with its tool bars and the panels of
+// the design, timeline, play-and-write and wizard screens. It holds no canvas
+// data of its own; the shared models do. Editors of other areas open through
+// `performSegue` by name; the screen hands them its callbacks through
+// `prepareSegue`.
+class FixtureArrangerViewController : public QWidget {
+public:
+    struct Shared {
+        FixtureModel& model;
+        FixtureViewModel& viewModel;
+        FixturePainter& painter;
+        UndoModel& undo;
+        ProjectManager* projectManager = nullptr;
+        TimelineViewModel* timeline = nullptr;
+    };
+    explicit FixtureArrangerViewController(Shared shared, QWidget* parent = nullptr);
+    ~FixtureArrangerViewController() override;
+
+    // Loads the selected project onto the canvas; again when another is chosen.
+    void setUpCanvas();
+    void bindViewModelCallbacks();
+    void setUpCanvasOverlays();
+
+    // Tool-bar actions.
+    void addFixturePopUp(QToolButton* sender);
+    void toogleTimeLineDesignView(int segment);
+    void setMiniViewShown(bool shown);
+    void playPauseScene();
+    void finishEffectEditing();
+    void showSelectFixtureToast(bool show);
+    void longTap(QPoint at);
+
+    // Screen modes.
+    void applyDesignScreenToggle();
+    void applyPlayAndWriteScreenToggle();
+    void applyWizardScreenToggle();
+    void applyEffectEditViews(bool show);
+    void applyAreaChange(int64_t index);
+
+    // Minimap panel.
+    void swipeMiniView(double dx, bool ended);
+    void tapMiniView();
+
+    FixtureArrangerCanvas* canvas = nullptr;
+    std::unique_ptr<FixtureArrangerCommands> commands;
+
+    // Outlets.
+    QToolButton *selectSingleButton, *selectBoxButton, *deselectBoxButton, *selectWarpButton;
+    QToolButton* selectionModeButton;
+    QToolButton *arrangeFixturesXButton, *arrangeFixturesYButton, *arrangeFixturesHorizontalButton,
+        *arrangeFixturesVerticalButton, *arrangeFixturesCircleButton;
+    QToolButton *resetZoomButton, *undoButton, *redoButton, *fixtureLabelButton, *snapFixtureButton;
+    QToolButton *addMonoButton, *addColourButton, *addMatrixButton, *addStripButton,
+        *addCustomButton;
+    QToolButton *timelineButton, *backFromTimelineButton, *playButton, *backToStartButton,
+        *wizardButton, *backFromWizardButton, *menuButton;
+    QLabel *areaTitleLabel, *timeLabel, *wizardTitleLabel, *selectFixtureToastView;
+    QWidget *fixtureArrangerToolbar, *addFixtureGroupView, *titleBar;
+    QWidget *timelineContainerView, *playAndWriteContainer, *wizardContainer, *areaContainerView,
+        *layerContainerView;
+    QWidget* miniView;
+    QLabel* miniFixturesView;
+    QWidget *boxView, *warpBoxView;
+    GridLineView* gridLineView;
+
+    // Segues: the editors are other screens'; a name with no editor does nothing.
+    std::function<void(const QString& id, QWidget* sender, QPoint anchor)> performSegue;
+    // Before an editor shows: the add-fixture kind and title, the anchor.
+    std::function<void(const QString& id)> prepareSegue;
+    // Opens the side menu; nothing when the screen is in none.
+    std::function<void()> openLeftMenu;
+    // Starts live DMX output unless it runs; rebuilds the area list.
+    std::function<void()> startLiveOutput, rebuildAreaList;
+    // Plays or pauses the scene's effects; ends effect editing in the engine.
+    std::function<void()> playPause, endEffectEditing;
+
+    AddFixtureType addFixtureType = AddFixtureType::COLOUR;
+    std::vector<CHANNEL_TYPE> currentFixtureType;
+    std::string addFixtureTitle;
+    bool selectFixtureToastViewIsShow = false;
+    int timelineToggleValue = 0;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void layOut();
+    void setVisible(QWidget* w, bool shown) {
+        if (w) w->setVisible(shown);
+    }
+    void sceneFillPass();
+    void refreshPaintedImage(const QImage& image);
+    FixtureFrames framesOf(const CanvasTouchController::Frames& frames) const;
+
+    Shared m_shared;
+    std::map<QToolButton*, FixtureArrangerCommands::ModeButton> m_modeButtons;
+    QImage m_lastImage;
+    bool m_paintMiniView = false;
+};
+
+}  // namespace Plendra
