@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Canvas/Views/CanvasScreenInstall.h"
 #include "Shell/LocalizedTexts.h"
 #include "Shell/Views/MenuView.h"
 #include "Shell/Views/Presenter.h"
@@ -44,6 +45,8 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     menu.closeMenu = [this] { m_container->closeMenu(); };
 
     m_presenter = new Presenter(m_stack, this);
+    // An open project shows the canvas screen.
+    installCanvasScreen(*m_presenter, menu, [this] { m_container->toggleMenu(); });
     m_menuView->presenter = m_presenter;
     m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
                           [](QWidget*) { return new QWidget; });
