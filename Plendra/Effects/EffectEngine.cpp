@@ -5,9 +5,6 @@
 
 #include "Effects/EffectClock.h"
 #include "Effects/EffectManager.h"
-#include "Tarnwick/ColorController.h"
-#include "Tarnwick/DimmerController.h"
-#include "Tarnwick/ExtraColorController.h"
 
 namespace Plendra {
 
@@ -77,15 +74,7 @@ void EffectEngine::updateAll(double t) {
     }
 }
 
-void EffectEngine::resetFixtureOutputs() {
-    m_manager->forEachSdkFixture([](TessaroTouchMoveView* view, const Tarnwick::Fixture::Ref& f) {
-        if (f) EffectManager::switchOffFixture(f);
-        if (view) {
-            view->effectColor = RgbaColor::black();
-            view->applyEffectColor();
-        }
-    });
-}
+void EffectEngine::resetFixtureOutputs() { m_manager->resetSdkOutputs(); }
 
 void EffectEngine::registerEffect(const Effect::Ref& effect) {
     if (!effect) return;

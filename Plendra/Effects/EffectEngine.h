@@ -25,6 +25,8 @@
 namespace Plendra {
 
 class EffectManager;
+class EffectSpeedTimeViewModel;
+class ProjectManager;
 
 // What all effects share: the registered effects, the frame clock, the
 // engine's three locks, and the models the effects read and write. The
@@ -93,6 +95,10 @@ public:
     DmxBufferList dmxBuffers;
     ShowDataSink showData;
     std::shared_ptr<EffectLayerValues> currentLayer;
+    // Where the app has them: the store whose current layer is edited (its fixture
+    // positions, its unsaved changes) and the speed and time page of the effect editor.
+    ProjectManager* projectManager = nullptr;
+    EffectSpeedTimeViewModel* speedTimeEditor = nullptr;
     std::function<void()> colorChangeHandler;
     // Set where the app starts (the raster painter lives with the views).
     std::function<std::unique_ptr<MatrixPainter>(int64_t, int64_t)> matrixPainterFactory;

@@ -6,7 +6,9 @@
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectFactory.h"
+#include "Effects/KnightRiderMatrixEffect.h"
 #include "Effects/RainbowEffect.h"
+#include "Effects/SweepMatrixEffect.h"
 #include "Tarnwick/ColorController.h"
 #include "Tarnwick/DimmerController.h"
 #include "Tarnwick/ExtraColorController.h"
@@ -428,6 +430,10 @@ void EffectManager::editLayerEffect(int typeIndex, int priority) {
         currentEffect->setFixtureViews(std::move(effectViews));
         currentEffect->refreshFixtureLayout();
     }
+    // Selecting the layer's views re-linked them in the store; that and every other
+    // unsaved edit go, before the speed page shows the layer's length.
+    rollBackUnsavedEdits();
+    configureSpeedTimeEditor(typeIndex);
     screens.editMode = false;
     scheduleCurrentEffect();
 }
@@ -437,6 +443,9 @@ std::vector<EffectManager::ViewRef> EffectManager::currentLayerFixtureViews() {
     auto layer = m_engine.currentLayer;
     if (!layer) return views;
     if (!m_engine.showData.generatingNSAData) m_engine.showData.fixtureLoadedCount = 0;
+    // The store's positions when it holds the layer, else the layer's own list.
+    std::vector<std::shared_ptr<void>> stored;
+    if (storedLayerFixtures(stored)) layer->fixtures = stored;
     std::vector<std::shared_ptr<void>> seen;
     for (const auto& stored : layer->fixtures) {
         if (std::find(seen.begin(), seen.end(), stored) != seen.end()) continue;
@@ -479,18 +488,25 @@ void EffectManager::addFixtureToCurrentLayer(TessaroTouchMoveView& view) {
             m_engine.log("addFixtureToCurrentLayer: a view without a library fixture is skipped");
             continue;
         }
+        // A view the effect holds keeps its one fixture entry, so fixtures and views stay
+        // paired index by index.
+        const auto& held = currentEffect->tessaroFixtureViews;
+        if (std::find(held.begin(), held.end(), cell) != held.end()) continue;
         currentEffect->addFixture(fixture);
         currentEffect->addFixtureView(cell);
     }
-    if (view.shape == TessaroTouchMoveShape::MatrixSub) return;
-    for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
-        if (entry.view.get() == &view) {
-            if (std::find(layer->fixtures.begin(), layer->fixtures.end(), entry.storedFixture) ==
-                layer->fixtures.end())
-                layer->fixtures.push_back(entry.storedFixture);
+    if (view.shape != TessaroTouchMoveShape::MatrixSub) {
+        const auto* entry = m_engine.fixtureModel.entryOf(&view);
+        if (!entry) {
+            m_engine.log("addFixtureToCurrentLayer: the view has no stored fixture");
             return;
         }
-    m_engine.log("addFixtureToCurrentLayer: the view has no stored fixture");
+        if (std::find(layer->fixtures.begin(), layer->fixtures.end(), entry->storedFixture) ==
+            layer->fixtures.end())
+            layer->fixtures.push_back(entry->storedFixture);
+        linkStoredFixture(view, true);
+    }
+    addFixturePositionForView(view);
 }
 
 void EffectManager::removeFixtureFromCurrentLayer(TessaroTouchMoveView& view) {
@@ -498,12 +514,14 @@ void EffectManager::removeFixtureFromCurrentLayer(TessaroTouchMoveView& view) {
     if (!layer || !m_engine.fixtureViewModel.editMode) return;
     for (const auto& cell : view.effectViews()) {
         const auto& held = currentEffect->tessaroFixtureViews;
-        if (std::find(held.begin(), held.end(), cell) != held.end())
-            removeViewFromCurrentEffect(cell);
+        if (std::find(held.begin(), held.end(), cell) == held.end()) continue;
+        removeStoredPositionOf(cell);
+        removeViewFromCurrentEffect(cell);
     }
     if (view.shape == TessaroTouchMoveShape::MatrixSub) return;
-    for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
-        if (entry.view.get() == &view) std::erase(layer->fixtures, entry.storedFixture);
+    if (const auto* entry = m_engine.fixtureModel.entryOf(&view))
+        std::erase(layer->fixtures, entry->storedFixture);
+    linkStoredFixture(view, false);
 }
 
 void EffectManager::removeViewFromCurrentEffect(const ViewRef& view) {
@@ -643,9 +661,9 @@ int EffectManager::parameterStyle(EffectParameterName name) const {
         case N::Fade:
             return dynamic_cast<const BasicEffect*>(currentEffect.get()) ? 2 : 0;
         case N::Direction:
-            return 3;
+            return dynamic_cast<const SweepMatrixEffect*>(currentEffect.get()) ? 0 : 3;
         case N::Feather:
-            return 0;
+            return dynamic_cast<const KnightRiderMatrixEffect*>(currentEffect.get()) ? 2 : 0;
         case N::ChangeDirection:
         case N::Bounce:
         case N::GoOutside:
@@ -701,7 +719,7 @@ void EffectManager::scheduleCurrentEffect() {
 
 void EffectManager::setSdkFixture(const ViewRef& view, const FixtureRef& fixture) {
     if (!view) return;
-    m_engine.effectLock.sync([&] { m_sdkFixtures[view.get()] = {view, fixture}; });
+    m_engine.effectLock.sync([&] { m_sdkFixtures[view.get()] = {view, fixture, false}; });
 }
 
 void EffectManager::removeSdkFixture(const TessaroTouchMoveView* view) {
@@ -710,12 +728,20 @@ void EffectManager::removeSdkFixture(const TessaroTouchMoveView* view) {
 
 EffectManager::FixtureRef EffectManager::sdkFixtureOfView(const TessaroTouchMoveView* view) const {
     auto it = m_sdkFixtures.find(view);
-    return it == m_sdkFixtures.end() ? nullptr : it->second.second;
+    return it == m_sdkFixtures.end() ? nullptr : it->second.fixture;
 }
 
-void EffectManager::forEachSdkFixture(
-    const std::function<void(TessaroTouchMoveView*, const FixtureRef&)>& fn) const {
-    for (const auto& [key, entry] : m_sdkFixtures) fn(entry.first.get(), entry.second);
+void EffectManager::resetSdkOutputs() {
+    for (auto& [key, entry] : m_sdkFixtures) {
+        if (entry.fixture && !entry.switchedOff) {
+            switchOffFixture(entry.fixture);
+            entry.switchedOff = true;
+        }
+        if (entry.view) {
+            entry.view->effectColor = RgbaColor::black();
+            entry.view->applyEffectColor();
+        }
+    }
 }
 
 // Play/write areas.

@@ -17,6 +17,7 @@
 namespace Plendra {
 
 class EffectEngine;
+class TessaroFixture;
 
 // Owns the effects that play: one colour effect per layer of the shown
 // scene, kept in priority order beside its layer; starts, positions, pauses
@@ -67,13 +68,20 @@ public:
     void setEffectColor(const ColorMix& color, size_t index);
     // Puts the current effect and layer into the schedule at its priority.
     void scheduleCurrentEffect();
+    // The rows of the speed and time page: "Time" for a basic layer, "Time" and "Speed"
+    // for every other type.
+    void configureSpeedTimeEditor(int typeIndex);
+    // A tapped view's stored fixture gets positions after the layer's last, unsaved.
+    void addFixturePositionForView(const TessaroTouchMoveView& view);
 
     // The canvas views' library fixtures.
     void setSdkFixture(const ViewRef& view, const FixtureRef& fixture);
     void removeSdkFixture(const TessaroTouchMoveView* view);
     FixtureRef sdkFixtureOfView(const TessaroTouchMoveView* view) const;
-    void forEachSdkFixture(
-        const std::function<void(TessaroTouchMoveView*, const FixtureRef&)>& fn) const;
+    // Inside the effect lock: every view black and every library fixture's controllers
+    // off. Only the engine's switch-offs touch the controllers, so a fixture switched
+    // off stays off until it is registered again and is not switched again each frame.
+    void resetSdkOutputs();
 
     // Play/write areas.
     void addPlayWriteArea(const EffectArea& area);
@@ -105,6 +113,12 @@ public:
 
 private:
     void sortRunning();
+    // The store's side of layer editing; each does nothing without a store.
+    TessaroFixture* storedFixtureOf(const TessaroTouchMoveView& view) const;
+    bool storedLayerFixtures(std::vector<std::shared_ptr<void>>& handles);
+    void rollBackUnsavedEdits();
+    void linkStoredFixture(const TessaroTouchMoveView& view, bool add);
+    void removeStoredPositionOf(const ViewRef& cell);
     ColorEffect::Ref layerEffect(const LayerRef& layer) const;
     void seekLayer(const LayerRef& layer, double t);
     void stopLayerForGeneration(const LayerRef& layer, const ColorEffect::Ref& effect, double t);
@@ -112,7 +126,12 @@ private:
     EffectEngine& m_engine;
     std::vector<ColorEffect::Ref> m_runningEffects;
     std::vector<LayerRef> m_runningLayers;
-    std::unordered_map<const TessaroTouchMoveView*, std::pair<ViewRef, FixtureRef>> m_sdkFixtures;
+    struct SdkEntry {
+        ViewRef view;
+        FixtureRef fixture;
+        bool switchedOff = false;
+    };
+    std::unordered_map<const TessaroTouchMoveView*, SdkEntry> m_sdkFixtures;
     std::map<FixtureRef, std::vector<EffectArea>> m_fixtureAreas;
     std::unordered_map<const TessaroTouchMoveView*, std::vector<ColorEffect::Ref>> m_viewIndex;
     std::atomic<bool> m_viewIndexDirty{true};

@@ -2,6 +2,7 @@
 
 #include "EffectTestSupport.h"
 #include "Effects/RainbowEffect.h"
+#include "Tarnwick/ColorController.h"
 
 namespace PlendraTest {
 namespace {
@@ -199,6 +200,32 @@ TEST_F(EffectManagerTest, StartingWithNothingScheduledResetsOutputs) {
     EXPECT_FALSE(manager().effectPreview);
     EXPECT_EQ(manager().previewEffectTotal, 0);
     EXPECT_EQ(view->effectColor, RgbaColor::black());
+}
+
+// Every frame blackens every view; a fixture's controllers are switched off once it is
+// known, also when it joins after the first frames.
+TEST_F(EffectManagerTest, EveryFrameResetsViewsAndNewFixturesControllers) {
+    auto colourOf = [](const Tarnwick::Fixture::Ref& f) {
+        for (const auto& c : f->getControllers())
+            if (auto colour = std::dynamic_pointer_cast<Tarnwick::ColorController>(c))
+                return colour->getRgb();
+        return std::array<double, 3>{-1, -1, -1};
+    };
+    auto idle = addFixture(0);
+    auto lit = addFixture(3);
+    solid(1, rgb(0, 0, 90), {lit});
+    frameAt(nowMs + 40);
+    idle->effectColor = RgbaColor::white();
+    auto late = make("RGB", rgbLibrary(), 0, 6);
+    for (const auto& c : late->getControllers())
+        if (auto colour = std::dynamic_pointer_cast<Tarnwick::ColorController>(c))
+            colour->setRGB(255, 0, 0, false);
+    ASSERT_EQ(colourOf(late)[0], 1.0);
+    manager().setSdkFixture(TessaroTouchMoveView::make(), late);
+    frameAt(nowMs + 40);
+    EXPECT_EQ(idle->effectColor, RgbaColor::black());
+    EXPECT_EQ(colourOf(late), (std::array<double, 3>{0, 0, 0}));
+    EXPECT_EQ(rgbAt(3), (std::vector<int>{0, 0, 90}));
 }
 
 // The preview shows one frame of each effect that starts at 0, then holds.

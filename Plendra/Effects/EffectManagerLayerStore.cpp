@@ -1,0 +1,94 @@
+// The store's and the editors' side of layer editing: the speed and time page,
+// the stored fixtures and positions of the edited layer, and its unsaved changes.
+#include <algorithm>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+#include "Timeline/EffectSpeedTimeViewModel.h"
+
+namespace Plendra {
+
+void EffectManager::configureSpeedTimeEditor(int typeIndex) {
+    auto* editor = m_engine.speedTimeEditor;
+    if (!editor) return;
+    if (typeIndex == 0)
+        editor->fill({EffectParameterName::Time});
+    else
+        editor->fill({EffectParameterName::Time, EffectParameterName::Speed});
+}
+
+TessaroFixture* EffectManager::storedFixtureOf(const TessaroTouchMoveView& view) const {
+    auto* store = m_engine.projectManager;
+    const auto* entry = m_engine.fixtureModel.entryOf(&view);
+    if (!store || !entry || !entry->storedFixture) return nullptr;
+    // The canvas's handle points at the store's fixture; only a fixture of the store matches.
+    for (auto* fixture : store->allFixturesOfCurrentAreas())
+        if (static_cast<void*>(fixture) == entry->storedFixture.get()) return fixture;
+    return nullptr;
+}
+
+// The fixtures of the edited layer's positions, in position order and each once, as the
+// canvas's handles. False when the store does not hold the layer being loaded (no store,
+// no current layer, or show data being generated from layers of its own).
+bool EffectManager::storedLayerFixtures(std::vector<std::shared_ptr<void>>& handles) {
+    auto* store = m_engine.projectManager;
+    if (!store || !store->currentLayer || m_engine.showData.generatingNSAData) return false;
+    store->reloadCurrentFixturePositions();
+    std::vector<const void*> seen;
+    for (const auto* position : store->currentFixturePositions) {
+        const void* fixture = position->fixture();
+        if (!fixture) {
+            m_engine.log("editLayerEffect: a fixture position without a fixture is skipped");
+            continue;
+        }
+        if (std::find(seen.begin(), seen.end(), fixture) != seen.end()) continue;
+        seen.push_back(fixture);
+        for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
+            if (entry.storedFixture.get() == fixture) {
+                handles.push_back(entry.storedFixture);
+                break;
+            }
+    }
+    return true;
+}
+
+void EffectManager::rollBackUnsavedEdits() {
+    auto* store = m_engine.projectManager;
+    // The generator's loads leave the store as the play and write model set it up.
+    if (!store || m_engine.showData.generatingNSAData || !store->context().hasChanges()) return;
+    store->context().rollback();
+    // The positions list must not keep positions the rollback dropped.
+    store->reloadCurrentFixturePositions();
+}
+
+void EffectManager::addFixturePositionForView(const TessaroTouchMoveView& view) {
+    auto* store = m_engine.projectManager;
+    auto* fixture = storedFixtureOf(view);
+    if (!store || !store->currentLayer || !fixture) return;
+    const auto& positions = store->currentFixturePositions;
+    int first = positions.empty() ? 1 : positions.back()->fixturePosition() + 1;
+    store->addFixturePositions(static_cast<int16_t>(std::min(first, 32767)), *fixture, false);
+}
+
+void EffectManager::linkStoredFixture(const TessaroTouchMoveView& view, bool add) {
+    auto* store = m_engine.projectManager;
+    auto* fixture = storedFixtureOf(view);
+    if (!store || !store->currentLayer || !fixture) return;
+    auto* layer = store->currentLayer;
+    const auto linked = layer->fixture();
+    const bool present = std::find(linked.begin(), linked.end(), fixture) != linked.end();
+    if (add && !present) layer->addFixtureObject(fixture);
+    if (!add && present) layer->removeFixtureObject(fixture);
+}
+
+void EffectManager::removeStoredPositionOf(const ViewRef& cell) {
+    auto* store = m_engine.projectManager;
+    if (!store || !store->currentLayer) return;
+    const auto& held = currentEffect->tessaroFixtureViews;
+    auto at = std::find(held.begin(), held.end(), cell);
+    if (at != held.end()) store->removeFixturePosition(size_t(at - held.begin()));
+}
+
+}  // namespace Plendra
