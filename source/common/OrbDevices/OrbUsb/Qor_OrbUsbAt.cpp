@@ -5,6 +5,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_Thread.h"
 
 namespace {
 constexpr uint16_t IndexFlashMode = 0;
@@ -21,7 +22,17 @@ Qor_Mutex* deviceLockOf(Qor_OrbUsbDevice* device) {
 Qor_OrbUsbAt::Qor_OrbUsbAt(Qor_OrbUsbDevice* device)
     : Qor_Object("Qor_OrbUsbAt"), Qor_AtInterface(deviceLockOf(device)), _atDevice(device) {}
 
-Qor_OrbUsbAt::~Qor_OrbUsbAt() { pDropTransfer(); }
+Qor_OrbUsbAt::~Qor_OrbUsbAt() {
+    // A read still armed would end into freed memory: cancel it and let its report pass.
+    const auto transfer = pHeldTransfer();
+    if (transfer && (_state == AtStarted || _state == FlashSlip)) {
+        _state = Stopping;
+        transfer->removeAsynchronousTransferCallback(this);
+        transfer->cancelAsyncTransfer(_armedEndpoint);
+        pWaitReadEnded(*transfer);
+    }
+    pDropTransfer();
+}
 
 void Qor_OrbUsbAt::pDropTransfer() {
     std::shared_ptr<Qor_UsbTransfert> transfer;
@@ -56,8 +67,9 @@ bool Qor_OrbUsbAt::pArmRead() {
     const auto transfer = pHeldTransfer();
     if (!transfer || !transfer->isOpen()) return false;
     std::memset(_receive, 0, sizeof _receive);
-    return transfer->asyncBulkTransfer(readEndpointForAtCommand(), _receive,
-                                       static_cast<int>(sizeof _receive), 0);
+    _armedEndpoint = readEndpointForAtCommand();
+    return transfer->asyncBulkTransfer(_armedEndpoint, _receive, static_cast<int>(sizeof _receive),
+                                       0);
 }
 
 bool Qor_OrbUsbAt::startAt() {
@@ -88,6 +100,7 @@ void Qor_OrbUsbAt::stopAt() {
         enableAtForwarding(false);
         transfer->removeAsynchronousTransferCallback(this);
         if (transfer->isOpen()) transfer->cancelAsyncTransfer(readEndpointForAtCommand());
+        pWaitReadEnded(*transfer);
         pDropTransfer();
     }
     _state = Stopped;
@@ -215,7 +228,7 @@ bool Qor_OrbUsbAt::leaveFlashSlipMode() {
     transfer->cancelAsyncTransfer(readEndpointForAtCommand());
     bool ok = true;
     if (transfer->isOpen()) ok = pModuleRequest(IndexNormalMode, nullptr, 0, FlashModeTimeoutMs);
-    transfer->waitAsynchronousTransferEmitted(EmittedWaitMs);
+    pWaitReadEnded(*transfer);
     pDropTransfer();
     return ok;
 }
@@ -236,7 +249,20 @@ void Qor_OrbUsbAt::onAsynchronousTransferFinished(unsigned endpoint, Qor_ErrorCo
 
 void Qor_OrbUsbAt::pRearm() {
     if (_state != AtStarted && _state != FlashSlip) return;
+    const auto transfer = pHeldTransfer();
+    // A late report of an earlier read must not arm a second read into the same buffer.
+    if (transfer && transfer->hasPendingAsyncTransfer(_armedEndpoint)) return;
     pArmRead();
+}
+
+void Qor_OrbUsbAt::pWaitReadEnded(Qor_UsbTransfert& transfer) {
+    // The cancelled read's report is delivered (to nobody) before the channel can start
+    // again, so that it cannot count as the next read's end.
+    const Qor_HighResolutionTimer timer;
+    while (transfer.hasPendingAsyncTransfer(_armedEndpoint) &&
+           timer.getElapsedMilliSeconds() < EmittedWaitMs)
+        Qor_Thread::msleep(1, false);
+    transfer.waitAsynchronousTransferEmitted(EmittedWaitMs);
 }
 
 void Qor_OrbUsbAt::pHandleReceived(const uint8_t* bytes, size_t length) {

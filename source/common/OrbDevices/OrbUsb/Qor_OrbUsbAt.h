@@ -83,11 +83,13 @@ private:
     std::shared_ptr<Qor_UsbTransfert> pTakeTransfer();
     bool pArmRead();
     void pRearm();
+    void pWaitReadEnded(Qor_UsbTransfert& transfer);
     void pDropTransfer();
     bool pModuleRequest(uint16_t index, const void* data, size_t length, uint32_t timeOutMs);
 
     Qor_OrbUsbDevice* _atDevice;
     uint8_t _receive[ReceiveSize] = {};
+    std::atomic<uint8_t> _armedEndpoint{0};
     std::vector<uint8_t> _atReply;
     std::atomic<uint32_t> _state{Stopped};
     std::shared_ptr<Qor_UsbTransfert> _transfer;

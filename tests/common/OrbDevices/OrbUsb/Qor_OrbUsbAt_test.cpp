@@ -345,3 +345,54 @@ TEST(OrbUsbAtConcurrency, ModuleOutputArrivesWhileTheCallerWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model that leaves its channel running when it goes.
+class CarelessAtModel : public TestUsbModel, public Qor_OrbUsbAt {
+public:
+    explicit CarelessAtModel(std::shared_ptr<Qor_UsbTransfert> transfer)
+        : Qor_Object("CarelessAtModel"),
+          TestUsbModel(std::move(transfer), nullptr),
+          Qor_OrbUsbAt(this) {}
+    uint8_t writeEndpointForAtCommand() const override { return Out; }
+    uint8_t readEndpointForAtCommand() const override { return In; }
+};
+
+TEST(OrbUsbAt, DestroyingAStartedChannelLeavesNoReadIntoItsMemory) {
+    for (bool flash : {false, true}) {
+        auto transfer = TestUsbModel::scripted(0x1A2B, "1-1");
+        Qor_Device* device = new CarelessAtModel(transfer);
+        ASSERT_TRUE(device->open(true));
+        auto* at = dynamic_cast<CarelessAtModel*>(device);
+        ASSERT_TRUE(flash ? at->enterFlashSlipMode() : at->startAt());
+        Qor_Device::DeleteDeviceAndNull(device);
+        transfer->drain();
+        EXPECT_FALSE(transfer->hasPendingAsyncTransfer(In));
+        transfer->queueBulkIn(In, Bytes(100, 0x41));  // nothing may receive it now
+        transfer->drain();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The cancel of a stop is reported late; it must not arm a second read into the buffer
+// of the next mode's read (two reads there would overwrite each other's bytes).
+TEST(OrbUsbAt, ALateCancelReportDoesNotDoubleTheNextRead) {
+    AtDevice at;
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(at.device->startAt());
+        at.device->stopAt();
+        ASSERT_TRUE(at.device->enterFlashSlipMode());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        at.transfer->queueBulkIn(In, {0xC0, 0x01, 0xC0});
+        at.transfer->queueBulkIn(In, {0xC0, 0x02, 0xC0});
+        at.transfer->drain();
+        EXPECT_EQ(at.frames(), (std::vector<Bytes>{{0x01}, {0x02}})) << round;
+        ASSERT_TRUE(at.device->leaveFlashSlipMode());
+    }
+}
+
+}  // namespace
