@@ -4,11 +4,13 @@
 // sectors) and through the vendor-request file store. Counters: "requests" sent and the
 // "ideal" count (3 chunks per 2048-byte sector written, one request per sector read;
 // 512-byte blocks written and 64-byte blocks read, plus opening and closing), and "ratio" =
-// wall time / (requests x 1 ms), whose goal is at most 1.05 in an optimised build.
+// wall time / (requests x 1 ms), whose goal is at most 1.05 in an optimised build;
+// "ratio_to_sleeps" divides by what the fake's 1 ms sleeps really took in the same run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "FatFs/Qor_IoDiskInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
@@ -25,10 +27,21 @@ constexpr uint64_t Bytes1MiB = 1 << 20;
 constexpr uint32_t SectorSize = 2048;
 constexpr uint64_t Sectors = Bytes1MiB / SectorSize;
 
-void report(benchmark::State& state, uint64_t requests, uint64_t ideal, uint64_t micros) {
+// What a 1 ms sleep of the fake really takes on this machine now, in microseconds.
+double measuredSleepMicros() {
+    constexpr int Count = 200;
+    Qor_HighResolutionTimer timer;
+    for (int i = 0; i < Count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return double(timer.getElapsedMicroSeconds()) / Count;
+}
+
+void report(benchmark::State& state, uint64_t requests, uint64_t ideal, uint64_t micros,
+            double sleepMicros) {
     state.counters["requests"] = double(requests);
     state.counters["ideal"] = double(ideal);
     state.counters["ratio"] = double(micros) / (double(requests) * 1000.0);
+    // The same against the sleeps as they last, which overshoot 1 ms on a busy machine.
+    state.counters["ratio_to_sleeps"] = double(micros) / (double(requests) * sleepMicros);
 }
 
 void MultiDrive(benchmark::State& state, bool write) {
@@ -52,6 +65,7 @@ void MultiDrive(benchmark::State& state, bool write) {
     std::vector<uint8_t> back(Bytes1MiB);
     // 1 ms per request: the device's time per drive packet, not per USB transfer.
     peer.latencyMs = 1;
+    const double sleepMicros = measuredSleepMicros();
     for (auto _ : state) {
         transfer->clearLog();
         Qor_HighResolutionTimer timer;
@@ -61,7 +75,7 @@ void MultiDrive(benchmark::State& state, bool write) {
         if (result != RES_OK) state.SkipWithError("transfer failed");
         uint64_t requests = 0;
         for (const auto& bulk : transfer->bulks()) requests += bulk.endpoint == 0x01;
-        report(state, requests, write ? 3 * Sectors : Sectors, micros);
+        report(state, requests, write ? 3 * Sectors : Sectors, micros, sleepMicros);
     }
     Qor_Device::DeleteDeviceAndNull(device);
 }
@@ -88,7 +102,7 @@ void VendorFiles(benchmark::State& state, bool write) {
     Qor_OrbUsbVrFileManagerInterface store(true, device);
     const auto data = Qor_ToolRunner::randomBytes(Bytes1MiB, 5);
     peer.setFile("BENCH.BIN", data);
-    transfer->setLatency(std::chrono::milliseconds(1));
+    const double sleepMicros = measuredSleepMicros();
     for (auto _ : state) {
         // The memory-size check re-reads the configuration: not part of the transfer.
         transfer->setLatency(std::chrono::milliseconds(0));
@@ -107,7 +121,7 @@ void VendorFiles(benchmark::State& state, bool write) {
         // Opening and closing; a read ends on the stall after its last whole block.
         const uint64_t ideal = write ? Bytes1MiB / 512 + 2 : Bytes1MiB / 64 + 2;
         // The configuration read that getMemorySize makes is not counted.
-        report(state, requests, ideal, micros);
+        report(state, requests, ideal, micros, sleepMicros);
     }
     Qor_Device::DeleteDeviceAndNull(device);
 }
