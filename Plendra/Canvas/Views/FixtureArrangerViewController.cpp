@@ -196,6 +196,11 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
         if (!m_shared.viewModel.sceneMode || m_shared.viewModel.showEffectEditorViews) return;
         longTap(p);
     };
+    // The scene's buttons belong to the design screen, not to the fixtures screen.
+    for (QWidget* w : {static_cast<QWidget*>(playButton), static_cast<QWidget*>(backToStartButton),
+                       static_cast<QWidget*>(timeLabel), static_cast<QWidget*>(timelineButton),
+                       static_cast<QWidget*>(wizardButton)})
+        w->setVisible(shared.viewModel.sceneMode);
     resize(1280, 800);
     layOut();
     setUpCanvas();

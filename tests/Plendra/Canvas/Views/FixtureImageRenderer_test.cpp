@@ -11,7 +11,10 @@ namespace Plendra {
 namespace {
 
 // Fontconfig keeps its caches until exit; only those are not reported.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    // Font configuration, and the X platform's session bus in the Xvfb runs.
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 class RendererTest : public ::testing::Test {
 protected:

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../../Store/StoreTestSupport.h"
+#include "Canvas/TimelineViewModel.h"
+#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "CanvasViewsApp.h"
+
+namespace fs = std::filesystem;
+
+namespace Plendra {
+namespace {
+
+// The X server tests run this program again under xvfb-run with the xcb
+// platform; the inner run does the work and writes what it found.
+constexpr const char* kInner = "PLENDRA_CANVAS_XVFB_OUT";
+
+bool runInner(const std::string& filter, const std::string& out) {
+    const std::string command =
+        "timeout 120 env -u DISPLAY " + std::string(kInner) + "=" + out +
+        " QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1280x800x24' /proc/" +
+        std::to_string(getpid()) + "/exe --gtest_filter=" + filter + " > " + out + ".log 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+bool haveXvfb() {
+    return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
+}
+
+// The shared models of one canvas screen on an empty project.
+struct Screen {
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    FixtureModel model;
+    FixtureViewModel viewModel;
+    FixturePainter painter;
+    UndoModel undo;
+    TimelineViewModel timeline;
+    std::unique_ptr<FixtureArrangerViewController> screen;
+    Screen() {
+        pm.createProject("Hall");
+        pm.projectPosition = 0;
+        screen = std::make_unique<FixtureArrangerViewController>(
+            FixtureArrangerViewController::Shared{model, viewModel, painter, undo, &pm, &timeline});
+        screen->resize(1280, 800);
+        screen->show();
+        screen->activateWindow();
+    }
+    void addView(CanvasRect frame) {
+        auto v = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, frame);
+        v->fixtureFillColor = {0.2, 0.6, 1, 1};
+        model.fixturesDictionary.push_back({v, nullptr});
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(screen.get(), 10000); }
+};
+
+// Scrolling down zooms in, up zooms out, as X sends them: buttons 5 and 4.
+TEST(CanvasXvfbInner, WheelButtonsZoom) {
+    const char* out = std::getenv(kInner);
+    if (!out) GTEST_SKIP() << "runs inside the X server test";
+    canvasViewsApplication();
+    Screen s;
+    s.addView({600, 380, 40, 40});
+    ASSERT_TRUE(s.exposed());
+    const QString window = QString::number(s.screen->winId());
+    auto click = [&](const char* button) {
+        QProcess::execute(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), window, QStringLiteral("640"),
+             QStringLiteral("400"), QStringLiteral("click"), QString::fromLatin1(button)});
+    };
+    auto waitForZoom = [&](auto done) {
+        QElapsedTimer t;
+        t.start();
+        while (!done() && t.elapsed() < 5000) QTest::qWait(20);
+        QTest::qWait(FixtureArrangerCanvas::kWheelIdleMs + 50);  // the wheel gesture ends
+    };
+    const double start = s.screen->canvas->zoom.currentZoom;
+    click("5");
+    waitForZoom([&] { return s.screen->canvas->zoom.currentZoom > start; });
+    const double in = s.screen->canvas->zoom.currentZoom;
+    click("4");
+    click("4");
+    waitForZoom([&] { return s.screen->canvas->zoom.currentZoom < in; });
+    std::ofstream(out) << start << " " << in << " " << s.screen->canvas->zoom.currentZoom << "\n";
+}
+
+// The canvas screen with the snap grid on: grey lines one base unit apart.
+TEST(CanvasXvfbInner, SnapGridPicture) {
+    const char* out = std::getenv(kInner);
+    if (!out) GTEST_SKIP() << "runs inside the X server test";
+    canvasViewsApplication();
+    Screen s;
+    s.addView({300, 300, 60, 60});
+    s.addView({900, 500, 60, 60});
+    ASSERT_TRUE(s.exposed());
+    QTest::mouseClick(s.screen->snapFixtureButton, Qt::LeftButton);
+    QTest::qWait(100);
+    ASSERT_TRUE(s.screen->grab().save(QString::fromStdString(std::string(out) + ".png")));
+    std::ofstream(out) << FixtureSnapGridView::baseGridUnit << "\n";
+}
+
+TEST(CanvasXvfb, WheelDownZoomsInAndUpZoomsOut) {
+    if (std::getenv(kInner)) GTEST_SKIP();
+    if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run or xdotool";
+    StoreTest::TempFolder dir;
+    const std::string out = dir.file("wheel");
+    ASSERT_TRUE(runInner("CanvasXvfbInner.WheelButtonsZoom", out)) << readAll(out + ".log");
+    double start = 0, in = 0, back = 0;
+    std::istringstream(readAll(out)) >> start >> in >> back;
+    EXPECT_GT(in, start);
+    EXPECT_LT(back, in);
+}
+
+TEST(CanvasXvfb, SnapGridLinesInThePicture) {
+    if (std::getenv(kInner)) GTEST_SKIP();
+    if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run or xdotool";
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    if (std::system((python + " -c 'import PIL' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no python3-pil";
+    StoreTest::TempFolder dir;
+    const std::string out = dir.file("grid");
+    ASSERT_TRUE(runInner("CanvasXvfbInner.SnapGridPicture", out)) << readAll(out + ".log");
+    EXPECT_EQ(readAll(out), "45\n");  // an 800-point screen: ceil(800 / 18)
+    // Columns of the grid's grey along a row below the tool bars, away from the fixtures.
+    const std::string script = R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert('RGB')
+y = 200
+xs = [x for x in range(im.width) if im.getpixel((x, y)) == (159, 159, 159)]
+print(' '.join(str(b - a) for a, b in zip(xs, xs[1:])))
+)";
+    std::ofstream(dir.file("grid.py")) << script;
+    const std::string gaps =
+        StoreTest::run(python + " " + dir.file("grid.py") + " " + out + ".png");
+    std::istringstream in(gaps);
+    int gap = 0, count = 0;
+    while (in >> gap) {
+        EXPECT_EQ(gap, 45) << gaps;
+        ++count;
+    }
+    EXPECT_GE(count, 20) << gaps;
+}
+
+}  // namespace
+}  // namespace Plendra
