@@ -38,6 +38,8 @@ NSADataCreator::NSADataCreator(EffectEngine& engine, QorStandAloneManager& write
     m_engine.clock = [this] {
         return m_generating.load() ? m_time.load() : (m_liveClock ? m_liveClock() : 0.0);
     };
+    // Nor does the playback clock start its timer meanwhile.
+    m_engine.timeViewModel.generatingShowData = [this] { return m_generating.load(); };
     m_timer = std::make_unique<Platform::DispatchTimer>(m_queue, [this] { tick(); });
     m_timer->suspend();
     m_timer->scheduleRepeating(std::chrono::microseconds(100), std::chrono::microseconds(0));
@@ -50,6 +52,7 @@ NSADataCreator::~NSADataCreator() {
     m_loadRetry->cancel();
     m_queue->sync([] {});
     m_engine.clock = m_liveClock;
+    m_engine.timeViewModel.generatingShowData = nullptr;
 }
 
 NSADataCreator& NSADataCreator::shared() {

@@ -133,6 +133,28 @@ TEST_F(Generation, Concurrency_EveryScenePlaysFromZeroIntoOneStepPer40Ms) {
     EXPECT_TRUE(creator->showData.showAreas.empty());
 }
 
+// Playing while show data is generated starts no playback timer, which would move
+// the effects under the generator; afterwards it starts again.
+TEST_F(Generation, ThePlaybackClockStartsNoTimerWhileGenerating) {
+    auto& clock = engine->timeViewModel;
+    clock.timerQueue = main;
+    bool ranDuringGeneration = true;
+    creator->scenes.select = [&](int64_t, int64_t) {
+        clock.playMode = PlayMode::PLAYING;
+        clock.applyPlayMode();
+        ranDuringGeneration = clock.isTimerRunning();
+        return std::vector<std::shared_ptr<EffectLayerValues>>{};
+    };
+    mark(0, 0, 40, {});
+    ASSERT_TRUE(run());
+    EXPECT_FALSE(ranDuringGeneration);
+    main->sync([&] {
+        clock.startTimer(false);
+        EXPECT_TRUE(clock.isTimerRunning());
+        clock.invalidateTimer();
+    });
+}
+
 TEST_F(Generation, AScenesLayersWithoutFixturesLoadAtOnceAndOnesThatNeverLoadFailInTime) {
     auto empty = layer(0, 1, {PlendraTest::rgb(9, 9, 9)});
     empty->endTime = 8;
