@@ -113,7 +113,8 @@ bool Qor_OrbUsbVrFileManagerInterface::writeFile(const std::string& fileName, st
 bool Qor_OrbUsbVrFileManagerInterface::readFile(const std::string& fileName,
                                                 std::vector<unsigned char>& content,
                                                 bool reportProgress) {
-    if (getMemorySize() == 0) {
+    const uint64_t memorySize = getMemorySize();
+    if (memorySize == 0) {
         QOR_SET_ERROR(Qor_Error_Qor_NullMemorySize, std::string());
         return false;
     }
@@ -121,6 +122,8 @@ bool Qor_OrbUsbVrFileManagerInterface::readFile(const std::string& fileName,
         QOR_SET_ERROR(Qor_Error_UsageError, NameTooLong);
         return false;
     }
+    // No file is larger than the card: a device that keeps answering is stopped there.
+    const uint64_t limit = std::min(memorySize, MaxReadSize);
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*_device));
     if (!_device->checkAll(false, false)) return false;
     if (reportProgress)
@@ -139,8 +142,8 @@ bool Qor_OrbUsbVrFileManagerInterface::readFile(const std::string& fileName,
     uint32_t last = 0;
     bool accepted = true;
     do {
-        if (content.size() >= MaxReadSize) {
-            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "file larger than a read can hold");
+        if (content.size() > limit) {
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "file larger than the card");
             content.clear();
             return false;
         }

@@ -255,6 +255,13 @@ TEST(UsbVrFileManager, RefusesBadNamesMissingFilesAndCards) {
     EXPECT_FALSE(vr.store.writeFile("B.BIN", Bytes(600, 1)));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_DEVICE_NoSpaceLeftOnDevice);
 
+    // A device that answers more than its card holds is stopped at the card's size.
+    vr.peer.setFile("BIG.BIN", Bytes(5000, 3));
+    vr.device->setDeviceMemorySize(4096);
+    EXPECT_FALSE(vr.store.readFile("BIG.BIN", back, false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_TRUE(back.empty());
+
     vr.device->setDeviceMemorySize(0);
     EXPECT_FALSE(vr.store.readFile("A.BIN", back, false));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NullMemorySize);
