@@ -181,7 +181,8 @@ bool ScriptedUsbTransfert::interruptTransfer(uint8_t endpoint, uint8_t* data, in
 }
 
 bool ScriptedUsbTransfert::syncBulkTransfer(uint8_t endpoint, uint8_t* data, int length,
-                                            int* transferred, unsigned /*timeoutMs*/) {
+                                            int* transferred, unsigned timeoutMs) {
+    _lastBulkTimeoutMs = timeoutMs;
     pWait();
     if (transferred) *transferred = 0;
     if (_unplugged) return pFail(Qor_Error_Qor_DeviceDisconnected);

@@ -88,6 +88,8 @@ public:
     // Waits until the completion thread has nothing queued or running.
     bool drain(std::chrono::milliseconds timeout = std::chrono::seconds(5));
     unsigned openCount() const { return _openCount; }
+    // The time-out the last synchronous bulk transfer was given.
+    unsigned lastBulkTimeoutMs() const { return _lastBulkTimeoutMs; }
     unsigned closeCount() const { return _closeCount; }
 
     void close() override;
@@ -152,6 +154,7 @@ private:
     std::atomic<Qor_ErrorCode> _openError{Qor_Error_NoError};
     std::atomic<unsigned> _openCount{0};
     std::atomic<unsigned> _closeCount{0};
+    std::atomic<unsigned> _lastBulkTimeoutMs{0};
     std::chrono::milliseconds _latency{0};
     std::thread _thread;
 };
