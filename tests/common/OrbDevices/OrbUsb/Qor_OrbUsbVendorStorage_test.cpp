@@ -218,6 +218,50 @@ TEST(UsbVrFileManager, ReadsInBlocksUntilShortOrStalled) {
     }
 }
 
+class ProgressLog : public Qor_FileManagerInterface::CallBackOnProgress {
+public:
+    void onFileWritingProgress(const Qor_Device*, uint32_t value, uint32_t maximum,
+                               const Qor_WString& text) override {
+        writing.push_back({value, maximum, text.toString()});
+    }
+    void onFileReadingProgress(const Qor_Device*, uint32_t value, uint32_t,
+                               const Qor_WString& text) override {
+        reading.push_back({value, 0, text.toString()});
+    }
+    struct Step {
+        uint32_t value, maximum;
+        std::string text;
+        bool operator==(const Step& other) const {
+            return value == other.value && maximum == other.maximum && text == other.text;
+        }
+    };
+    std::vector<Step> writing, reading;
+};
+
+TEST(UsbVrFileManager, ProgressFollowsTheBlocks) {
+    VrFiles vr;
+    ASSERT_TRUE(vr.opened);
+    ProgressLog log;
+    vr.store.addFileCallBackProgress(&log);
+    vr.peer.setFile("A.BIN", Bytes(130, 1));
+    Bytes back;
+    ASSERT_TRUE(vr.store.readFile("A.BIN", back, true));
+    using Step = ProgressLog::Step;
+    const std::vector<Step> reading = {{0, 0, "Opening file A.BIN for reading"},
+                                       {128, 0, "Reading file A.BIN"},
+                                       {192, 0, "Reading file A.BIN"},
+                                       {256, 0, "Reading file A.BIN"}};
+    EXPECT_EQ(log.reading, reading);
+    ASSERT_TRUE(vr.store.writeFile("B.BIN", Bytes(600, 2)));
+    ASSERT_EQ(log.writing.size(), 4u);
+    EXPECT_EQ(log.writing.front().text, "Opening file for writing");
+    EXPECT_EQ(log.writing[1].value, 512u);
+    EXPECT_EQ(log.writing[2].value, 600u);
+    EXPECT_EQ(log.writing[2].maximum, 600u);
+    EXPECT_EQ(log.writing.back().text, "Closing file ");
+    vr.store.removeFileCallBackProgress(&log);
+}
+
 TEST(UsbVrFileManager, RefusesBadNamesMissingFilesAndCards) {
     VrFiles vr;
     ASSERT_TRUE(vr.opened);
