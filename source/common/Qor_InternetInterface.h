@@ -65,8 +65,8 @@ public:
         uint8_t enabled = 0;
         uint8_t clientState = UpnpClientState_Disabled;
         uint16_t localTcpPort = 0;
-        uint16_t localUdpPort = 0;
         uint16_t publicTcpPort = 0;
+        uint16_t localUdpPort = 0;
         uint16_t publicUdpPort = 0;
         uint32_t externalIpv4Address = 0;  // first octet most significant
         uint8_t lastAction = UpnpIgdAction_None;

@@ -27,8 +27,8 @@ Qor_InternetInterface::UpnpInformations Qor_OrbNetInternet::fromWire(
     informations.enabled = reply.field0;
     informations.clientState = reply.field1;
     informations.localTcpPort = reply.field2;
-    informations.localUdpPort = reply.field3;
-    informations.publicTcpPort = reply.field4;
+    informations.publicTcpPort = reply.field3;
+    informations.localUdpPort = reply.field4;
     informations.publicUdpPort = reply.field5;
     informations.externalIpv4Address = reply.field6;
     informations.lastAction = reply.field7;

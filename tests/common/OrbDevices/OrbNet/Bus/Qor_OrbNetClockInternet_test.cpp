@@ -119,9 +119,10 @@ TEST_F(OrbNetClockInternet, UpnpStateAndHowTheDeviceIsReached) {
     ASSERT_TRUE(internet->getUpnpInformations(info)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(1, info.enabled);
     EXPECT_EQ(6, info.clientState);
+    // The second port is the public TCP one, the fourth the public UDP one.
     EXPECT_EQ(9999, info.localTcpPort);
-    EXPECT_EQ(10000, info.localUdpPort);
-    EXPECT_EQ(10001, info.publicTcpPort);
+    EXPECT_EQ(10000, info.publicTcpPort);
+    EXPECT_EQ(10001, info.localUdpPort);
     EXPECT_EQ(10002, info.publicUdpPort);
     EXPECT_EQ(0x01020304u, info.externalIpv4Address);
     EXPECT_EQ(3, info.lastAction);
