@@ -47,6 +47,12 @@ void ScriptedUsbTransfert::pBulkOut(uint8_t endpoint, const uint8_t* data, int l
     if (hook) hook(endpoint, data, size_t(std::max(length, 0)));
 }
 
+void ScriptedUsbTransfert::holdCompletions(bool hold) {
+    std::lock_guard<std::mutex> guard(_lock);
+    _hold = hold;
+    _changed.notify_all();
+}
+
 void ScriptedUsbTransfert::stallNext(uint8_t request) {
     std::lock_guard<std::mutex> guard(_lock);
     ++_stalls[request];
@@ -274,7 +280,7 @@ bool ScriptedUsbTransfert::cancelAsyncTransfer(uint8_t endpoint) {
 void ScriptedUsbTransfert::pRun() {
     std::unique_lock<std::mutex> guard(_lock);
     for (;;) {
-        _changed.wait(guard, [this] { return _stop || !_completions.empty(); });
+        _changed.wait(guard, [this] { return _stop || (!_completions.empty() && !_hold); });
         if (_completions.empty()) return;
         auto [pending, error, length] = _completions.front();
         _completions.pop_front();

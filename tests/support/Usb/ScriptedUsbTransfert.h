@@ -70,6 +70,8 @@ public:
     void stallNext(uint8_t request);
     void queueBulkIn(uint8_t endpoint, std::vector<uint8_t> packet);
     void setLatency(std::chrono::milliseconds latency) { _latency = latency; }
+    // While held, finished transfers stay pending: their completions wait for the release.
+    void holdCompletions(bool hold);
     void setAsyncSupported(bool supported) { _asyncSupported = supported; }
     void setOpenable(bool openable) {
         setOpenError(openable ? Qor_Error_NoError : Qor_Error_System_PermissionDenied);
@@ -147,6 +149,7 @@ private:
     std::deque<std::tuple<Pending, Qor_ErrorCode, unsigned>> _completions;
     bool _completing = false;
     bool _stop = false;
+    bool _hold = false;
     uint64_t _nextId = 1;
     std::atomic<bool> _open{false};
     std::atomic<bool> _unplugged{false};

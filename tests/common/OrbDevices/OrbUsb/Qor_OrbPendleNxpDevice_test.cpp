@@ -142,6 +142,32 @@ TEST(PendleNxpDevice, PacingModesAndEndpoints) {
     EXPECT_EQ(pendle.transfer->lastBulkTimeoutMs(), 5000u);
 }
 
+TEST(PendleNxpDevice, AFrameWhileTheLastIsInFlightIsDroppedAndTheLastKeepsItsBytes) {
+    PendleDevice pendle;
+    pendle.transfer->setAsyncSupported(true);
+    ASSERT_TRUE(pendle.openInDmxMode());
+    ASSERT_TRUE(pendle.universe(0)->setIoMode(Universe::IoMode_Output));
+    auto* universe =
+        static_cast<Qor_OrbPendleNxpDevice::Qor_OrbPendleNxpDmxUniverse*>(pendle.universe(0));
+    Qor_DmxSecuredBuffer frame(512);
+    frame.setValue(0, 0x11);
+    PendleDevice::paced();
+    pendle.transfer->holdCompletions(true);
+    ASSERT_TRUE(universe->sendDmx(frame));
+    const Bytes first(universe->getFrame(), universe->getFrame() + 576);
+    frame.setValue(0, 0x22);
+    PendleDevice::paced();
+    EXPECT_FALSE(universe->sendDmx(frame));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_TryAgain);
+    EXPECT_EQ(universe->getDroppedFramesCount(), 1u);
+    pendle.transfer->holdCompletions(false);
+    ASSERT_TRUE(pendle.transfer->drain());
+    const auto sent = pendle.bulks(0x02);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].async);
+    EXPECT_EQ(sent[0].data, first);
+}
+
 TEST(PendleNxpDevice, WithoutItsKeyNothingGoesOutInTheClear) {
     TestSecretsFile empty;
     empty.write();
