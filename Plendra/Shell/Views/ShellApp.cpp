@@ -15,6 +15,7 @@
 #include "Shell/StoreLink.h"
 #include "Shell/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
+#include "Shell/Views/SideMenuContainer.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroWayfernProjectManager.h"
 #include "Store/Views/CloudProjectsLink.h"
@@ -55,6 +56,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
     });
     if (auto* list = qobject_cast<ProjectViewController*>(m_window->projectList())) {
         list->presenter = m_window->presenter();
+        list->loadEffectPresets(m_resources + QStringLiteral("/tessaro_effects.xml"));
+        list->openLeftMenu = [this] { m_window->container()->openMenu(); };
         if (QScreen* screen = QGuiApplication::primaryScreen()) list->screenSize = screen->size();
     }
     m_lifecycle.scene.updateFixturesImage = [] {};

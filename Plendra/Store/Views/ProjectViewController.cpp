@@ -1,6 +1,7 @@
 #include "Store/Views/ProjectViewController.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -23,18 +24,19 @@
 #include "Store/Views/ProjectListModel.h"
 #include "Store/Views/ProjectPreview.h"
 #include "Store/Views/StoreAlerts.h"
+#include "Tarnwick/File.h"
 #include "Wayfernlink/WayfernManager.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
-#ifdef PLENDRA_WEB_SIGN_IN
-#include "WayfernWebViewController.h"
-#endif
+#include "Writers/XMLUtils.h"
 
 namespace Plendra {
 
 namespace {
 constexpr int kSpacing = 20;
 }
+
+ProjectViewController::SignInViewFactory ProjectViewController::defaultSignInView;
 
 ProjectViewController::ProjectViewController(
     ProjectManager& projects, TessaroWayfernProjectManager& cloud,
@@ -110,11 +112,6 @@ ProjectViewController::ProjectViewController(
     connect(f5, &QShortcut::activated, this, [this] { refreshNimrbelProjects(); });
     connect(nimbrelButton, &QToolButton::clicked, this, [this] { nimbrelButtonAction(); });
     connect(backArrow, &QToolButton::clicked, this, [this] { backButtonAction(); });
-#ifdef PLENDRA_WEB_SIGN_IN
-    makeSignInView = [](QWidget* container) -> QWidget* {
-        return new Wayfernlink::WayfernWebViewController(container);
-    };
-#endif
     connect(leftMenuButton, &QToolButton::clicked, this, [this] {
         if (openLeftMenu) openLeftMenu();
     });
@@ -218,6 +215,12 @@ void ProjectViewController::installHandlers() {
     cloud.updatesSynchronisationInfoForProject = [self](const std::string& uid, bool s) {
         if (self) self->m_list.updateSyncInfo(uid, s);
     };
+}
+
+void ProjectViewController::loadEffectPresets(const QString& file) {
+    if (!m_projects.tessaroPreProgrammedLayers.empty() || !QFileInfo(file).isFile()) return;
+    std::make_shared<XMLUtils>(m_projects, TessaroFileManager::shared())
+        ->parseEffectsFile(std::make_shared<Tarnwick::File>(file.toStdString()));
 }
 
 QWidget* ProjectViewController::alertParent() { return window(); }

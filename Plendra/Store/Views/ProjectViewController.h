@@ -59,8 +59,11 @@ public:
     // when it knows them; otherwise the screen shows its own popovers.
     QPointer<Presenter> presenter;
     std::function<void()> openLeftMenu;
-    // Makes the sign-in web view inside the container, on the first sign-in.
-    std::function<QWidget*(QWidget* container)> makeSignInView;
+    // Makes the sign-in web view inside the container, on the first sign-in;
+    // new screens take the program's default.
+    using SignInViewFactory = std::function<QWidget*(QWidget* container)>;
+    static SignInViewFactory defaultSignInView;
+    SignInViewFactory makeSignInView = defaultSignInView;
 
     ProjectListViewModel& viewModel() { return m_list; }
     ProjectListModel* model() const { return m_model; }
@@ -69,6 +72,8 @@ public:
     QWidget* presentedPopover() const { return m_popover; }
 
     void reloadData();
+    // The app's effect presets, read once when the preset list is still empty.
+    void loadEffectPresets(const QString& file);
     void showAddProjectAlert();
     void deleteProjectPopUp(QToolButton* sender);
     void refreshNimrbelProjects() { m_list.refreshNimrbelProjects(); }

@@ -1,0 +1,66 @@
+// Cloud file listings from outside: any JSON, or none, handed to the cloud
+// manager's synchronisation and to the newer-version check, with downloads
+// answering the same bytes. Projects come and go in the store; nothing may crash.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+#include "Store/TessaroWayfernProjectManager.h"
+
+using namespace Plendra;
+
+namespace {
+
+ProjectManager& store() {
+    static ProjectManager* manager = [] {
+        char folder[] = "/tmp/plendra-cloud-fuzz-XXXXXX";
+        const std::string made = ::mkdtemp(folder);
+        return new ProjectManager(made + "/Tessaro.sqlite");
+    }();
+    return *manager;
+}
+
+void refill(ProjectManager& pm) {
+    const char* uids[] = {"a", "b", nullptr};
+    while (pm.tessaroProjects.size() < 3) {
+        auto* p = pm.context().insert<TessaroProject>();
+        const size_t i = pm.tessaroProjects.size();
+        p->setName("P" + std::to_string(i));
+        if (uids[i]) p->setOrbuid(uids[i]);
+        if (i != 1) p->setDate(1772600767.0 + double(i));
+        pm.tessaroProjects.push_back(p);
+    }
+    pm.saveContext();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    auto& pm = store();
+    refill(pm);
+    TessaroWayfernProjectManager m(pm);
+    m.cloudOrigin = "https://127.0.0.1";
+    m.log = [](const std::string&) {};
+    m.cloud.accountId = [] { return std::string("account"); };
+    m.cloud.loadFile = [&text](auto, auto, auto done) { done(!text.empty(), text); };
+    m.cloud.updateFile = [](auto, auto, auto, auto, auto, auto done) { done(false, ""); };
+    m.cloud.uploadFile = [](auto, auto, auto, auto, auto done) { done(true, "u", "bad date"); };
+    m.documents.projectText = [](TessaroProject&) { return std::optional<std::string>("x"); };
+    m.documents.parseProject = [](auto, auto, auto, auto, auto done) {
+        done(false, std::string("refused"));
+    };
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    m.cloud.getInfoFile = [&json](auto, auto, auto done) { done(true, json); };
+    m.synchronizeProjectList(true, json);
+    for (auto* p : std::vector<TessaroProject*>(pm.tessaroProjects))
+        m.checkForNewerCloudVersion(*p);
+    (void)TessaroWayfernProjectManager::parseCloudDate(text);
+    (void)m.mayDownload(text);
+    return 0;
+}
