@@ -1,0 +1,57 @@
+#include "HardwareLink/Views/InfoDevicePopover.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "HardwareLink/Views/PlainRowList.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+InfoDeviceCell::InfoDeviceCell(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 0, 12, 0);
+    infoType = new QLabel(this);
+    infoValue = new QLabel(this);
+    infoValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    infoValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(infoType);
+    layout->addWidget(infoValue, 1);
+}
+
+InfoDevicePopover::InfoDevicePopover(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("InfoDevicePopover"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    infoDeviceTableView = new QTableWidget(this);
+    PlainRowList::apply(infoDeviceTableView);
+    layout->addWidget(infoDeviceTableView);
+    setFixedSize(340, InfoDeviceViewModel::numberRow * 44 + 4);
+    reload();
+}
+
+void InfoDevicePopover::reload() {
+    infoDeviceTableView->setRowCount(InfoDeviceViewModel::numberRow);
+    for (int r = 0; r < InfoDeviceViewModel::numberRow; ++r) {
+        auto* c = cell(r);
+        if (!c) {
+            c = new InfoDeviceCell;
+            c->setObjectName(QStringLiteral("InfoDeviceCell"));
+            infoDeviceTableView->setCellWidget(r, 0, c);
+            infoDeviceTableView->setRowHeight(r, 44);
+        }
+        const auto [caption, value] = model.row(r);
+        c->infoType->setText(QString::fromStdString(lookUpText(caption.c_str())));
+        c->infoValue->setText(QString::fromStdString(value));
+    }
+}
+
+InfoDeviceCell* InfoDevicePopover::cell(int row) const {
+    return qobject_cast<InfoDeviceCell*>(infoDeviceTableView->cellWidget(row, 0));
+}
+
+}  // namespace Plendra

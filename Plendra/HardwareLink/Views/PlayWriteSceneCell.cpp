@@ -1,0 +1,118 @@
+#include "HardwareLink/Views/PlayWriteSceneCell.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "HardwareLink/PlayWriteCellLooks.h"
+#include "Patch/DurationFormat.h"
+
+namespace Plendra {
+
+namespace {
+
+QString grey(int level) { return QStringLiteral("rgb(%1,%1,%1)").arg(level); }
+
+QLabel* mark(const QString& name, const QString& glyph, QWidget* parent) {
+    auto* label = new QLabel(glyph, parent);
+    label->setObjectName(name);
+    label->setFixedWidth(int(PlayWriteCellLooks::kSizeImage));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent")
+                             .arg(grey(PlayWriteCellLooks::kMarkGrey)));
+    return label;
+}
+
+QString buttonStyle(const PlayWriteLook& look) {
+    return QStringLiteral(
+               "QPushButton { background: %1; color: %2; border: 1px solid %3;"
+               " border-radius: 14px; }")
+        .arg(grey(look.background), grey(look.foreground), grey(PlayWriteCellLooks::kBorderGrey));
+}
+
+}  // namespace
+
+PlayWriteSceneCell::PlayWriteSceneCell(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("PlayWriteSceneCell"));
+    setAutoFillBackground(true);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(12, 4, 8, 4);
+    auto* texts = new QVBoxLayout;
+    sceneNameLabel = new QLabel(this);
+    lenghtSceneLabel = new QLabel(this);
+    texts->addWidget(sceneNameLabel);
+    texts->addWidget(lenghtSceneLabel);
+    layout->addLayout(texts, 1);
+    imageStackView = new QWidget(this);
+    auto* marks = new QHBoxLayout(imageStackView);
+    marks->setContentsMargins(0, 0, 0, 0);
+    marks->setSpacing(0);
+    triggerPortImage = mark(QStringLiteral("triggerPort"), QStringLiteral("⏚"), imageStackView);
+    jumpImage = mark(QStringLiteral("jump"), QStringLiteral("↪"), imageStackView);
+    triggerCalendarImage =
+        mark(QStringLiteral("triggerCalendar"), QStringLiteral("▦"), imageStackView);
+    loopView = new QWidget(imageStackView);
+    loopView->setFixedWidth(int(PlayWriteCellLooks::kSizeImage));
+    auto* loop = new QVBoxLayout(loopView);
+    loop->setContentsMargins(0, 0, 0, 0);
+    loop->setSpacing(0);
+    loopImage = mark(QStringLiteral("loop"), QStringLiteral("↻"), loopView);
+    loopNumberLabel = new QLabel(loopView);
+    loopNumberLabel->setAlignment(Qt::AlignCenter);
+    loop->addWidget(loopImage);
+    loop->addWidget(loopNumberLabel);
+    for (QWidget* w : {static_cast<QWidget*>(triggerPortImage), static_cast<QWidget*>(jumpImage),
+                       static_cast<QWidget*>(triggerCalendarImage), loopView})
+        marks->addWidget(w);
+    layout->addWidget(imageStackView);
+    writeButton = new QPushButton(QStringLiteral("✎"), this);
+    writeButton->setObjectName(QStringLiteral("writeButton"));
+    writeButton->setCheckable(true);
+    writeButton->setFixedSize(28, 28);
+    settingsButton = new QPushButton(QStringLiteral("⚙"), this);
+    settingsButton->setObjectName(QStringLiteral("settingsButton"));
+    settingsButton->setFixedSize(28, 28);
+    settingsButton->setFlat(true);
+    layout->addWidget(writeButton);
+    layout->addWidget(settingsButton);
+    // A click toggles the check itself: the look follows the new state.
+    connect(writeButton, &QPushButton::clicked, this, [this](bool checked) {
+        updateWriteButton(checked);
+        if (toggleWriteScene) toggleWriteScene(tag, checked);
+    });
+    connect(settingsButton, &QPushButton::clicked, this, [this] {
+        if (openEditScene) openEditScene(tag, settingsButton->geometry().center().x());
+    });
+}
+
+void PlayWriteSceneCell::configure(const PlayWriteSceneCellViewModel& scene, int row) {
+    tag = row;
+    sceneNameLabel->setText(QString::fromStdString(scene.name));
+    lenghtSceneLabel->setText(QString::fromStdString(formatDuration(scene.lenght)));
+    const auto loop = PlayWriteCellLooks::loopMark(scene.loop);
+    loopImage->setObjectName(QString::fromStdString(loop.image));
+    loopImage->setText(scene.loop != 0 ? QStringLiteral("↻") : QStringLiteral("∞"));
+    loopNumberLabel->setText(QString::fromStdString(loop.count));
+    triggerPortImage->setVisible(scene.triggerPort);
+    jumpImage->setVisible(scene.jump);
+    triggerCalendarImage->setVisible(scene.triggerCalendar);
+    imageStackView->setFixedWidth(int(PlayWriteCellLooks::imageStackWidth(scene)));
+    updateWriteButton(scene.write);
+    updatePlaySelection(scene.isSelected);
+}
+
+void PlayWriteSceneCell::updateWriteButton(bool on) {
+    writeButton->setChecked(on);
+    writeButton->setStyleSheet(buttonStyle(PlayWriteCellLooks::writeSceneButton(on)));
+}
+
+void PlayWriteSceneCell::updatePlaySelection(bool on) {
+    m_selected = on;
+    const auto look = PlayWriteCellLooks::playSelection(on);
+    setStyleSheet(
+        QStringLiteral("QFrame#PlayWriteSceneCell { background: %1; }").arg(grey(look.background)));
+    sceneNameLabel->setStyleSheet(QStringLiteral("color: %1").arg(grey(look.foreground)));
+    lenghtSceneLabel->setStyleSheet(QStringLiteral("color: %1").arg(grey(on ? 220 : 120)));
+    loopNumberLabel->setStyleSheet(QStringLiteral("color: %1").arg(grey(look.foreground)));
+}
+
+}  // namespace Plendra

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPoint>
+#include <QTableWidget>
+#include <functional>
+
+namespace Plendra {
+
+class PlayWriteAreaCellController;
+class PlayWriteSceneCell;
+class PlayWriteViewModel;
+
+// The scene rows of one area. A tap plays or stops a scene, a press dragged
+// over other rows reorders, and a horizontal flick or swipe is reported.
+class PlayWriteSceneTable : public QTableWidget {
+    Q_OBJECT
+public:
+    static constexpr int kRowHeight = 60;
+
+    PlayWriteSceneTable(PlayWriteViewModel& model, PlayWriteAreaCellController& controller,
+                        QWidget* parent = nullptr);
+
+    // Rows anew from the model's records of the controller's area.
+    void reload();
+    // Rows repainted for the play selection as the model holds it.
+    void refreshSelection();
+    PlayWriteSceneCell* cell(int row) const;
+
+    // A row's settings button: row, its centre x in the row.
+    std::function<void(int row, double x)> openEditScene;
+    // After a row's write toggle reached the model.
+    std::function<void()> writeToggled;
+    // A horizontal flick: true for leftwards.
+    std::function<void(bool left)> flicked;
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    PlayWriteViewModel& m_model;
+    PlayWriteAreaCellController& m_controller;
+    QPoint m_pressAt;
+    int m_pressRow = -1;
+    int m_dragRow = -1;
+    bool m_pressed = false;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,373 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+
+#include "../PlayWriteFixture.h"
+#include "HardwareLink/Views/AreaColorDot.h"
+#include "HardwareLink/Views/CircularProgressBar.h"
+#include "HardwareLink/Views/InfoDevicePopover.h"
+#include "HardwareLink/Views/PlayWriteAreaCell.h"
+#include "HardwareLink/Views/PlayWriteSceneCell.h"
+#include "HardwareLink/Views/PlayWriteSceneTable.h"
+#include "HardwareLink/Views/PlayWriteScreen.h"
+#include "HardwareLink/Views/PlayWriteScreenPhone.h"
+#include "HardwareLink/Views/PlayWriteSelectAreaPopover.h"
+#include "HardwareLink/Views/WritingProgressionPopover.h"
+#include "HardwareLinkViewsApp.h"
+#include "Shell/Views/FirmwarePrompt.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/Presenter.h"
+
+using namespace Plendra;
+
+// Fontconfig keeps its caches until exit; only those are not reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+// The generator's main queue is the Qt loop's, as in the app.
+const bool qtMain = (
+    PlayWriteTest::mainQueueFactory() =
+        [] {
+            HardwareLinkViewsTest::application();
+            return Platform::DispatchQueue::main();
+        },
+    true);
+
+int greyAt(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)); }
+
+QStringList buttonTexts(QMessageBox* box) {
+    QStringList texts;
+    for (auto* b : box->buttons()) texts << b->text();
+    texts.sort();  // the platform lays them out by role
+    return texts;
+}
+
+QPushButton* button(QMessageBox* box, const QString& text) {
+    for (auto* b : box->buttons())
+        if (b->text() == text) return qobject_cast<QPushButton*>(b);
+    return nullptr;
+}
+
+class Views : public PlayWriteTest::PlayWrite {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(qtMain);
+        PlayWrite::SetUp();
+        creator.switchTimers = [this](bool on) { timerSwitches.push_back(on); };
+    }
+    void TearDown() override {
+        writer.waitForWrite();
+        QTest::qWait(20);
+    }
+    PlayWriteScreenContext context() {
+        return {model, pm, writer, nullptr, nullptr, nullptr, nullptr, [this] { return open; }};
+    }
+    PopoverWidget* presentedPopover(PlayWriteScreenBase& screen) {
+        return qobject_cast<PopoverWidget*>(screen.presenter()->presented());
+    }
+    std::vector<bool> timerSwitches;
+};
+
+TEST(WriteProgressViews, TheRingDrawsNothingUntilToldThenAQuarterArcFromTheTop) {
+    HardwareLinkViewsTest::application();
+    CircularProgressBar bar;
+    bar.resize(200, 200);
+    bar.value = 25;
+    // Radius 75, stroke 40: the ring passes through these points.
+    const QPoint topRight(153, 47), bottomRight(153, 153), topLeft(47, 47);
+    QImage before = bar.grab().toImage();
+    EXPECT_GT(greyAt(before, topRight.x(), topRight.y()), 200) << "nothing drawn yet";
+    bar.drawBackgroundBar();
+    bar.drawProgressBar();
+    QImage after = bar.grab().toImage();
+    EXPECT_NEAR(greyAt(after, topRight.x(), topRight.y()), 51, 6) << "the arc";
+    EXPECT_NEAR(greyAt(after, bottomRight.x(), bottomRight.y()), 175, 6) << "the ring";
+    EXPECT_NEAR(greyAt(after, topLeft.x(), topLeft.y()), 175, 6);
+    EXPECT_GT(greyAt(after, 100, 100), 200) << "clear inside";
+}
+
+TEST_F(Views, TheProgressPopoverShowsTheWrittenAreasAndClosesAt99Only) {
+    PlayWriteScreen screen(context());
+    screen.resize(1000, 700);
+    screen.show();
+    model.setSceneWrite(0, 1, false);  // area 1 not written: one dot
+    model.setSceneWrite(1, 0, false);
+    model.isWriting = true;
+    screen.presentProgressPopover();
+    QPointer<WritingProgressionPopover> popover = screen.progressPopover;
+    ASSERT_TRUE(popover);
+    EXPECT_EQ(popover->titleLabel->text(), "Hall");
+    const QWidget* dots = popover->projectCirclesStackView;
+    EXPECT_EQ(dots->findChildren<AreaColorDot*>().size(), 1);
+    EXPECT_EQ(dots->width(), 20);
+    EXPECT_EQ(dots->geometry().center().x() + 1, popover->width() / 2);
+    QPointer<PopoverWidget> frame = presentedPopover(screen);
+    ASSERT_TRUE(frame);
+    frame->close();
+    EXPECT_TRUE(frame->isVisible()) << "no dismissal while writing";
+    for (int64_t p : {25, 98}) writer.sendWritingProgressionPerCent(p);
+    QTest::qWait(20);
+    ASSERT_TRUE(popover);
+    EXPECT_DOUBLE_EQ(popover->circularProgressBar->value, 98);
+    EXPECT_TRUE(popover->circularProgressBar->hasProgressBar());
+    writer.sendWritingProgressionPerCent(99);
+    QTRY_VERIFY(frame.isNull() || !frame->isVisible());
+    writer.sendWritingProgressionPerCent(100);  // after the popover: nothing
+    QTest::qWait(20);
+    model.isWriting = false;
+}
+
+TEST_F(Views, CapacityAlertCancelStartsNothingAndForceWrites) {
+    everySceneLasts(8);
+    capacity = PlayWriteViewModel::Capacity{4, 1, 512};
+    struct Case {
+        bool phone;
+        QString cancel, force;
+    };
+    for (const Case& c :
+         {Case{false, "Cancel", "Force"}, Case{true, "Cancel Writing", "Force Writing"}}) {
+        std::unique_ptr<PlayWriteScreenBase> screen;
+        if (c.phone)
+            screen = std::make_unique<PlayWriteScreenPhone>(context());
+        else
+            screen = std::make_unique<PlayWriteScreen>(context());
+        screen->resize(c.phone ? 375 : 1000, 700);
+        screen->show();
+        timerSwitches.clear();
+        QTest::mouseClick(screen->writeSelButton, Qt::LeftButton);
+        QPointer<QMessageBox> box = screen->lastAlert();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text(), "Too Many scenes");
+        EXPECT_EQ(box->informativeText(), "Device capacity is 4 areas 1 scenes");
+        QStringList expected{c.cancel, c.force};
+        expected.sort();
+        EXPECT_EQ(buttonTexts(box), expected);
+        button(box, c.cancel)->click();
+        QTest::qWait(20);
+        EXPECT_FALSE(model.isWriting);
+        EXPECT_FALSE(creator.generatingNSAData());
+        EXPECT_TRUE(timerSwitches.empty()) << "live output runs on";
+
+        QTest::mouseClick(screen->writeAllButton, Qt::LeftButton);
+        box = screen->lastAlert();
+        ASSERT_TRUE(box);
+        button(box, c.force)->click();
+        EXPECT_TRUE(model.isWriting) << "a forced write is a write";
+        ASSERT_TRUE(presentedPopover(*screen));
+        QPointer<PopoverWidget> frame = presentedPopover(*screen);
+        frame->close();
+        EXPECT_TRUE(frame->isVisible());
+        // No library device behind this writer: it fails, says so, and the popover closes.
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
+        QTRY_VERIFY(screen->lastAlert() &&
+                    screen->lastAlert()->informativeText() == "Writing show has failed");
+        QTRY_VERIFY(frame.isNull() || !frame->isVisible());
+        EXPECT_EQ(timerSwitches.front(), false);
+        EXPECT_EQ(timerSwitches.back(), true) << "live output back";
+        screen->lastAlert()->close();
+        build();
+    }
+}
+
+TEST_F(Views, WithoutAnOpenDeviceOnlyTheAlertShows) {
+    everySceneLasts(8);
+    open = false;
+    PlayWriteScreenPhone phone(context());
+    PlayWriteScreen tablet(context());
+    for (PlayWriteScreenBase* screen :
+         {static_cast<PlayWriteScreenBase*>(&tablet), static_cast<PlayWriteScreenBase*>(&phone)}) {
+        alerts.clear();
+        QTest::mouseClick(screen->writeSelButton, Qt::LeftButton);
+        ASSERT_TRUE(screen->lastAlert());
+        EXPECT_EQ(screen->lastAlert()->text(), "No Device Connected");
+        EXPECT_FALSE(model.isWriting);
+        EXPECT_FALSE(screen->presenter()->presented());
+        screen->lastAlert()->close();
+    }
+}
+
+TEST_F(Views, AreaColumnsShowTheScenesAndFollowTapsAndMarks) {
+    PlayWriteScreen screen(context());
+    screen.resize(1000, 700);
+    screen.show();
+    QTest::qWait(10);
+    ASSERT_EQ(screen.areaCellCount(), 2);
+    PlayWriteAreaCell* column = screen.areaCell(0);
+    EXPECT_EQ(column->width(), 320);
+    EXPECT_EQ(column->height(), screen.collectionView->viewport()->height());
+    EXPECT_EQ(column->nameAreaLabel->text(), "Global");
+    ASSERT_EQ(column->sceneTableView->rowCount(), 3);
+    EXPECT_TRUE(screen.writeSelButton->isEnabled());
+    EXPECT_EQ(screen.writeSelButton->property("textGrey").toInt(), 51);
+
+    // Loop marks: for ever, then three times once the settings say so.
+    PlayWriteSceneCell* row = column->sceneTableView->cell(1);
+    EXPECT_EQ(row->loopImage->objectName(), "always loop");
+    EXPECT_EQ(row->loopNumberLabel->text(), "");
+    EXPECT_EQ(row->imageStackView->width(), 26);
+    pm.scenesOfArea(0)[1]->setLoop(3);
+    model.refreshSceneCell(0, 1);
+    model.reloadArea(0);
+    EXPECT_EQ(row->loopImage->objectName(), "loop");
+    EXPECT_EQ(row->loopNumberLabel->text(), "3");
+
+    // A tap plays the scene, another tap on it stops it.
+    PlayWriteSceneTable* table = column->sceneTableView;
+    const QPoint centre(100, table->rowViewportPosition(1) + 30);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(model.areaCellViewModels[0].scenes[1].isSelected);
+    EXPECT_TRUE(row->isPlaySelected());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(model.areaCellViewModels[0].scenes[1].isSelected);
+
+    // Unmarking everything greys the write selection button; one mark enables it.
+    QTest::mouseClick(column->writeAreaButton, Qt::LeftButton);
+    QTest::mouseClick(screen.areaCell(1)->writeAreaButton, Qt::LeftButton);
+    EXPECT_EQ(column->writeAreaButton->property("writeState").toInt(), 0);
+    EXPECT_FALSE(screen.writeSelButton->isEnabled());
+    EXPECT_EQ(screen.writeSelButton->property("textGrey").toInt(), 206);
+    QTest::mouseClick(column->sceneTableView->cell(2)->writeButton, Qt::LeftButton);
+    EXPECT_TRUE(model.areaCellViewModels[0].scenes[2].write);
+    EXPECT_EQ(column->writeAreaButton->property("writeState").toInt(), 1);
+    EXPECT_TRUE(screen.writeSelButton->isEnabled());
+}
+
+TEST_F(Views, DraggingARowReordersTheArea) {
+    PlayWriteScreen screen(context());
+    screen.resize(1000, 700);
+    screen.show();
+    QTest::qWait(10);
+    PlayWriteSceneTable* table = screen.areaCell(0)->sceneTableView;
+    const auto y = [&](int row) { return table->rowViewportPosition(row) + 30; };
+    const QString first = QString::fromStdString(model.areaCellViewModels[0].scenes[0].name);
+    QTest::mousePress(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(0)));
+    QTest::mouseMove(table->viewport(), QPoint(100, y(1)));
+    QTest::mouseMove(table->viewport(), QPoint(100, y(2)));
+    QTest::mouseRelease(table->viewport(), Qt::LeftButton, {}, QPoint(100, y(2)));
+    EXPECT_EQ(table->cell(2)->sceneNameLabel->text(), first);
+    EXPECT_FALSE(model.areaCellViewModels[0].scenes[2].isSelected) << "a drag is no tap";
+}
+
+TEST_F(Views, CalendarShowAndHideRestoreTheCollectionFrame) {
+    PlayWriteScreen screen(context());
+    screen.resize(1000, 700);
+    screen.show();
+    QTest::qWait(10);
+    const QRect before = screen.collectionView->geometry();
+    model.showCalendar(true);
+    EXPECT_TRUE(screen.calendarContainerView->isVisible());
+    const QRect shown = screen.collectionView->geometry();
+    EXPECT_EQ(shown.top(), screen.calendarContainerView->geometry().bottom() + 1);
+    EXPECT_EQ(shown.bottom(), before.bottom()) << "the bottom edge stays";
+    EXPECT_EQ(screen.areaCell(0)->height(), screen.collectionView->viewport()->height());
+    model.showCalendar(false);
+    EXPECT_EQ(screen.collectionView->geometry(), before);
+}
+
+TEST_F(Views, EditPopoverOpensFromTheRowsSettingsButton) {
+    PlayWriteScreen screen(context());
+    screen.resize(1000, 700);
+    screen.show();
+    QTest::qWait(10);
+    int deletable = -1;
+    screen.presenter()->addSegue("EditScenePopoverSegue", Presenter::Style::Popover, [&](QWidget*) {
+        deletable = int(screen.controller.editedAreaSceneCount());
+        return new QLabel("edit");
+    });
+    QTest::mouseClick(screen.areaCell(0)->sceneTableView->cell(1)->settingsButton, Qt::LeftButton);
+    EXPECT_EQ(model.editScene, std::make_pair(int64_t(1), int64_t(0)));
+    EXPECT_EQ(deletable, 3);
+    QPointer<PopoverWidget> frame = presentedPopover(screen);
+    ASSERT_TRUE(frame);
+    // The anchor lies on the tapped row of the first column.
+    const QRect row = screen.areaCell(0)->sceneTableView->cell(1)->geometry();
+    const int rowY =
+        screen.areaCell(0)->sceneTableView->viewport()->mapTo(&screen, row.center()).y();
+    EXPECT_NEAR(screen.popoverAnchor->y(), rowY, 2);
+    frame->close();
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "no write running: a tap outside closes";
+}
+
+TEST_F(Views, PhoneShowsOneAreaChangedBySwipeKeysAndTheAreaList) {
+    pm.addArea("Side", 1);
+    build();
+    PlayWriteScreenPhone phone(context());
+    phone.resize(375, 667);
+    phone.show();
+    QTest::qWait(10);
+    EXPECT_EQ(phone.areaNameLabel->text(), "Global");
+    EXPECT_EQ(phone.sceneTableView->rowCount(), 3);
+    QTest::keyClick(&phone, Qt::Key_Left);
+    EXPECT_EQ(phone.indexAreaSelected(), 0) << "nothing before the first area";
+    QTest::keyClick(&phone, Qt::Key_Right);
+    EXPECT_EQ(phone.areaNameLabel->text(), "Back");
+    EXPECT_EQ(phone.sceneTableView->rowCount(), 1);
+    // A leftward flick on the scenes shows the next area.
+    QWidget* rows = phone.sceneTableView->viewport();
+    QTest::mousePress(rows, Qt::LeftButton, {}, QPoint(300, 30));
+    QTest::mouseMove(rows, QPoint(150, 34));
+    QTest::mouseRelease(rows, Qt::LeftButton, {}, QPoint(150, 34));
+    EXPECT_EQ(phone.indexAreaSelected(), 2);
+    EXPECT_EQ(phone.areaNameLabel->text(), "Side");
+    EXPECT_EQ(phone.areaColorDotView->fillColor(),
+              AreaColorDot::toQColor(model.areaCellViewModels[2].color));
+    EXPECT_EQ(phone.areaColorLineView->palette().color(QPalette::Window),
+              AreaColorDot::toQColor(model.areaCellViewModels[2].color));
+    QTest::keyClick(&phone, Qt::Key_Right);
+    EXPECT_EQ(phone.indexAreaSelected(), 2) << "nothing after the last";
+
+    // The area button's list: 180 by 3 rows of 44; a choice shows that area and closes it.
+    QTest::mouseClick(phone.areaButton, Qt::LeftButton);
+    QPointer<PopoverWidget> frame = presentedPopover(phone);
+    ASSERT_TRUE(frame);
+    auto* list = qobject_cast<PlayWriteSelectAreaPopover*>(frame->content());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), QSize(180, 132));
+    list->choose(0);
+    EXPECT_EQ(phone.areaNameLabel->text(), "Global");
+    EXPECT_EQ(phone.sceneTableView->rowCount(), 3);
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible());
+
+    // The phone's write-area button marks the shown area.
+    QTest::mouseClick(phone.writeAreaButton, Qt::LeftButton);
+    EXPECT_EQ(model.areaCellViewModels[0].write, 0);
+    EXPECT_EQ(phone.writeAreaButton->property("writeState").toInt(), 0);
+}
+
+TEST(DeviceInfoViews, FiveRowsReadAnewAtEachReload) {
+    HardwareLinkViewsTest::application();
+    InfoDevicePopover popover;
+    EXPECT_EQ(popover.infoDeviceTableView->rowCount(), 5);
+    EXPECT_EQ(popover.cell(0)->infoType->text(), "Device Type");
+    EXPECT_EQ(popover.cell(4)->infoValue->text(), "") << "no device: empty";
+    std::string name = "Stage";
+    popover.model.device = std::make_shared<InfoDeviceViewModel::Device>();
+    popover.model.device->uid = [] { return std::string("ORB:PARVO11:100234"); };
+    popover.model.device->name = [&] { return name; };
+    popover.reload();
+    EXPECT_EQ(popover.cell(0)->infoValue->text(), "PARVO11");
+    EXPECT_EQ(popover.cell(1)->infoValue->text(), "Stage");
+    name = "Foyer";
+    popover.reload();
+    EXPECT_EQ(popover.cell(1)->infoValue->text(), "Foyer");
+}
+
+TEST(FirmwareTooOldViews, NoLeavesTheDeviceAndShowsNothingMore) {
+    HardwareLinkViewsTest::application();
+    int closed = 0;
+    QPointer<QMessageBox> box = FirmwarePrompt::showFirmwareTooOldAlert(
+        nullptr, "https://192.0.2.7/app", [&] { ++closed; });
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), "Firmware Too Old");
+    button(box, "No")->click();
+    QTest::qWait(10);
+    EXPECT_EQ(closed, 0);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible()) << "nothing more";
+}
+
+}  // namespace
