@@ -66,7 +66,7 @@ int32_t Qor_FirmwareManagementInterface_getLibraryFirmwareVersion(uint64_t handl
 
 int64_t Qor_FirmwareManagementInterface_getLibraryFirmwareDate(uint64_t handle) {
     QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    return firmware->getLibraryFirmwareDate(Qor_FirmwareChannel_Stable);
 }
 
 uint8_t Qor_FirmwareManagementInterface_canUpdateFirmware(uint64_t handle) {
@@ -106,24 +106,25 @@ uint8_t Qor_FirmwareManagementInterface_isDeviceFirmwareCompatible(uint64_t hand
 
 uint8_t Qor_FirmwareManagementInterface_enterBootloaderMode(uint64_t handle, uint8_t wait) {
     QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
-    // Network devices take the wait flag and a channel; the interface's own form neither.
-    if (auto* net = dynamic_cast<Qor_OrbNetDevice*>(firmware.get()))
-        return net->enterBootloaderMode(wait != 0, 0) ? 1 : 0;
-    return firmware->enterBootloaderMode() ? 1 : 0;
+    return firmware->enterBootloaderMode(wait != 0, 0) ? 1 : 0;
 }
 
 uint64_t Qor_FirmwareManagementInterface_enterBootloaderModeAndGetDevice(uint64_t handle,
                                                                          uint8_t wait) {
     QOR_CW_INTERFACE(firmware, Firmware, handle, 0)
-    auto* net = dynamic_cast<Qor_OrbNetDevice*>(firmware.get());
-    if (!net) QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
-    Qor_Device* bootloader = net->enterBootloaderModeAndGetDevice(wait != 0);
+    Qor_Device* bootloader = firmware->enterBootloaderModeAndGetDevice(wait != 0);
     return bootloader ? Qor_CWrapper::handleFor(bootloader) : QOR_NO_HANDLE;
 }
 
-char* Qor_FirmwareManagementInterface_getUserFirmwareChannelName(uint64_t handle, int32_t) {
+char* Qor_FirmwareManagementInterface_getUserFirmwareChannelName(uint64_t handle, int32_t channel) {
     QOR_CW_INTERFACE(firmware, Firmware, handle, nullptr)
-    QOR_CW_NOT_BUILT(nullptr);
+    if (channel < Qor_FirmwareChannel_Stable || channel > Qor_FirmwareChannel_OldKeys) {
+        Qor_CWrapper::raise(Qor_Error_MVTR_InvalidArgument, "aChannel is not a valid argument",
+                            __LINE__);
+        return nullptr;
+    }
+    return Qor_CWrapper::newText(
+        firmware->getUserFirmwareChannelName(static_cast<Qor_FirmwareChannel>(channel)));
 }
 
 void Qor_FirmwareManagementInterface_addCallBackOnProgress(uint64_t handle, uint64_t listener) {

@@ -441,7 +441,7 @@ bool Qor_ArtNetDevice::updateAllFirmwares(Qor_FirmwareChannel, bool) {
     return false;
 }
 
-bool Qor_ArtNetDevice::enterBootloaderMode() {
+bool Qor_ArtNetDevice::enterBootloaderMode(bool, uint8_t) {
     QOR_SET_ERROR(Qor_Error_UsageError, std::string());
     return false;
 }

@@ -104,7 +104,7 @@ public:
     uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel) const override;
     bool updateFirmware(Qor_FirmwareChannel channel) override;
     bool updateAllFirmwares(Qor_FirmwareChannel channel, bool force) override;
-    bool enterBootloaderMode() override;
+    bool enterBootloaderMode(bool emitHotPlug, uint8_t selector) override;
 
 private:
     // The stored reply under the read lock.

@@ -128,9 +128,10 @@ TEST_F(FunctionInterfaces, FirmwareVersionsAndChannels) {
     for (int32_t argument : {0, 3, -7}) EXPECT_TRUE(firmware->updateFirmware(argument));
     EXPECT_EQ(firmwareTarget.channels, (std::vector<int>{0, 0, 0}));
     EXPECT_TRUE(firmware->isDeviceFirmwareCompatible());
+    EXPECT_EQ(firmware->getUserFirmwareChannelName(0), "STABLE");
     clearError();
-    EXPECT_EQ(firmware->getUserFirmwareChannelName(0), "");
-    EXPECT_EQ(lastError(), 19);
+    EXPECT_EQ(firmware->getUserFirmwareChannelName(4), "");
+    EXPECT_EQ(lastError(), 67);
 }
 
 TEST_F(FunctionInterfaces, RemoteControlRangesAndStart) {

@@ -386,11 +386,6 @@ TEST_F(QorCWrapperDeviceInterfaces, FirmwareForwards) {
              return Qor_FirmwareManagementInterface_enterBootloaderModeAndGetDevice(
                         firmwareHandle, 1) == QOR_NO_HANDLE;
          }},
-        {"channelName",
-         [&] {
-             return Qor_FirmwareManagementInterface_getUserFirmwareChannelName(firmwareHandle, 0) ==
-                    kNoText;
-         }},
         {"boot",
          [&] {
              return Qor_FirmwareManagementInterface_enterBootloaderMode(firmwareHandle, 0) == 0;
@@ -401,6 +396,14 @@ TEST_F(QorCWrapperDeviceInterfaces, FirmwareForwards) {
         EXPECT_TRUE(failed()) << name;
         EXPECT_EQ(lastError(), 19) << name;
     }
+
+    // Channel names come from the registry; a channel past OLD KEYS is refused.
+    EXPECT_EQ(take(Qor_FirmwareManagementInterface_getUserFirmwareChannelName(firmwareHandle, 3)),
+              "OLD KEYS");
+    clearError();
+    EXPECT_EQ(Qor_FirmwareManagementInterface_getUserFirmwareChannelName(firmwareHandle, 4),
+              kNoText);
+    EXPECT_EQ(lastError(), 67);
 }
 
 TEST_F(QorCWrapperDeviceInterfaces, ListenersMustBeLibraryObjectsOfTheirKind) {

@@ -93,7 +93,7 @@ public:
         const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
         return entry ? entry->version : 0;
     }
-    uint64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const {
+    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
         const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
         return entry ? entry->date : 0;
     }
@@ -108,7 +108,7 @@ public:
         const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
         return entry ? entry->key : nullptr;
     }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const {
+    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
         return M::channelName(channel);
     }
     uint32_t getBackwardCompatibleFirmwareMin() const override { return M::FirmwareVersionMin; }
