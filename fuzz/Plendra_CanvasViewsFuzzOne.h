@@ -13,6 +13,7 @@
 
 #include "Canvas/CanvasTouchController.h"
 #include "Canvas/FixtureValuesHelper.h"
+#include "Canvas/TessaroMatrixView.h"
 #include "Canvas/Views/FixtureImageRenderer.h"
 
 namespace PlendraFuzz {
@@ -51,24 +52,21 @@ inline void canvasViewsOne(const uint8_t* data, size_t size) {
     std::vector<FixtureImageRenderer::Label> labels;
     for (int n = 0; n < 24 && !in.empty(); ++n) {
         const auto shape = static_cast<TessaroTouchMoveShape>(in.byte() % 5);
-        auto v =
-            TessaroTouchMoveView::make(shape, {in.number(), in.number(), in.number(), in.number()});
+        const CanvasRect frame{in.number(), in.number(), in.number(), in.number()};
+        TessaroTouchMoveView::Ref v;
+        if (shape == TessaroTouchMoveShape::Matrix || shape == TessaroTouchMoveShape::Bar) {
+            // Rows x columns and wiring as stored; the matrix bounds its cells.
+            const double rows = in.number(), columns = in.number();
+            auto matrix = TessaroMatrixView::make(frame, rows, columns, in.number());
+            matrix->setArrangement(MatrixArrangementType(in.byte() % 16));
+            matrix->shape = shape;
+            v = matrix;
+        } else {
+            v = TessaroTouchMoveView::make(shape, frame);
+        }
         v->setRotationAngle(in.number());
         v->tessaroSelectedMode =
             in.byte() & 1 ? TessaroSelectedMode::Selected : TessaroSelectedMode::Unselected;
-        if (shape == TessaroTouchMoveShape::Matrix || shape == TessaroTouchMoveShape::Bar) {
-            // Rows x columns as stored; the cells made are bounded.
-            const double rows = in.number(), columns = in.number();
-            const double cells = rows * columns;
-            const int made = std::isfinite(cells) && cells > 0 ? int(std::min(cells, 64.0)) : 0;
-            std::vector<TessaroTouchMoveView::Ref> subs;
-            for (int i = 0; i < made; ++i) {
-                const CanvasRect& f = v->frame();
-                subs.push_back(TessaroTouchMoveView::make(
-                    TessaroTouchMoveShape::MatrixSub, {f.x + i, f.y, f.width / made, f.height}));
-            }
-            v->setCells(subs);
-        }
         model.fixturesDictionary.push_back({v, nullptr});
         labels.push_back({bool(in.byte() & 1), int(int16_t(in.byte() << 8 | in.byte())), "x"});
     }

@@ -9,9 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "../../Store/StoreTestSupport.h"
-#include "Canvas/TimelineViewModel.h"
-#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
 
 namespace fs = std::filesystem;
@@ -41,23 +39,10 @@ bool haveXvfb() {
     return std::system("command -v xvfb-run >/dev/null && command -v xdotool >/dev/null") == 0;
 }
 
-// The shared models of one canvas screen on an empty project.
-struct Screen {
-    StoreTest::TempFolder dir;
-    ProjectManager pm{dir.file("Tessaro.sqlite")};
-    FixtureModel model;
-    FixtureViewModel viewModel;
-    FixturePainter painter;
-    UndoModel undo;
-    TimelineViewModel timeline;
-    std::unique_ptr<FixtureArrangerViewController> screen;
+// The canvas screen on an empty project, with views of no stored fixture.
+struct Screen : CanvasScreenModels {
     Screen() {
-        pm.createProject("Hall");
-        pm.projectPosition = 0;
-        screen = std::make_unique<FixtureArrangerViewController>(
-            FixtureArrangerViewController::Shared{model, viewModel, painter, undo, &pm, &timeline});
-        screen->resize(1280, 800);
-        screen->show();
+        open().resize(1280, 800);
         screen->activateWindow();
     }
     void addView(CanvasRect frame) {

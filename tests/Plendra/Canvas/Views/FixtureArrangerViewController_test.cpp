@@ -5,8 +5,7 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "../../Store/StoreTestSupport.h"
-#include "Canvas/TimelineViewModel.h"
+#include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
@@ -16,11 +15,10 @@
 namespace Plendra {
 namespace {
 
-class CanvasScreenTest : public ::testing::Test {
+class CanvasScreenTest : public ::testing::Test, protected CanvasScreenModels {
 protected:
     void SetUp() override {
         canvasViewsApplication();
-        pm.createProject("Hall");
         for (int i = 0; i < 2; ++i) {
             auto* f = pm.context().insert<TessaroFixture>();
             f->setShape(1);
@@ -31,24 +29,10 @@ protected:
             pm.currentArea->addFixturesObject(f);
         }
         pm.saveContext();
-        pm.projectPosition = 0;
         viewModel.links.attachControlObject = [](auto&&...) { return true; };
-        screen = std::make_unique<FixtureArrangerViewController>(
-            FixtureArrangerViewController::Shared{model, viewModel, painter, undo, &pm, &timeline});
-        screen->performSegue = [this](const QString& id, QWidget*, QPoint) {
-            segues.push_back(id);
-        };
-        screen->show();
+        open().performSegue = [this](const QString& id, QWidget*, QPoint) { segues.push_back(id); };
     }
 
-    StoreTest::TempFolder dir;
-    ProjectManager pm{dir.file("Tessaro.sqlite")};
-    FixtureModel model;
-    FixtureViewModel viewModel;
-    FixturePainter painter;
-    UndoModel undo;
-    TimelineViewModel timeline;
-    std::unique_ptr<FixtureArrangerViewController> screen;
     std::vector<QString> segues;
 };
 
