@@ -135,6 +135,18 @@ TEST(UsbMultiDisk, RepliesThatDoNotFitOrReportAResultFail) {
     EXPECT_EQ(disk->p_diskStatus(), 4);
     EXPECT_EQ(disk->diskInit(), 4);
 
+    // A read reply announcing more data than any sector holds is dropped, not gathered:
+    // the next request's reply starts a packet of its own.
+    Bytes bogus(64, 0);
+    bogus[0] = 1;
+    bogus[6] = 7;
+    const uint32_t huge = 0xFFFFFFF0u;
+    std::memcpy(bogus.data() + 16, &huge, 4);
+    hs.transfer->queueBulkIn(0x81, bogus);
+    ASSERT_TRUE(hs.transfer->drain());
+    EXPECT_EQ(disk->p_diskRead(back.data(), 2, 1), RES_OK);
+    EXPECT_EQ(Bytes(back.begin(), back.begin() + 512), hs.imageBytes(0, 1024, 512));
+
     // Sector numbers travel as 32 bits.
     EXPECT_EQ(disk->p_diskRead(back.data(), 0xFFFFFFFFull, 2), RES_PARERR);
 }
