@@ -84,7 +84,7 @@ public:
     bool updateBootloader() override;
     bool canUpdateBootloader() override { return true; }
     uint32_t getLibraryBootloaderVersion() const override { return 0x0200; }
-    int64_t getLibraryBootloaderDate() const { return 1614181423; }
+    int64_t getLibraryBootloaderDate() const override { return 1614181423; }
     // The family's bootloader image (0x7000 bytes) and its key block (33 bytes at least) are
     // the maker's data: none is built in, the application provides them. False, nothing
     // kept, for other sizes.

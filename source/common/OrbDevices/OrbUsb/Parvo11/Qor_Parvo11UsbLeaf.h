@@ -69,7 +69,7 @@ public:
         const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
         return entry ? entry->version : 0;
     }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const {
+    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
         const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
         return entry ? static_cast<int64_t>(entry->date) : 0;
     }
@@ -84,7 +84,7 @@ public:
         const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
         return entry ? entry->key : nullptr;
     }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const {
+    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
         return M::channelName(channel);
     }
     uint32_t getBackwardCompatibleFirmwareMin() const override { return M::FirmwareVersionMin; }
