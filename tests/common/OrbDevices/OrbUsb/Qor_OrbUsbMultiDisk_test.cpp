@@ -240,6 +240,26 @@ TEST(UsbMultiDiskConcurrency, TwoDrivesFromTwoThreads) {
     EXPECT_TRUE(good1);
 }
 
+TEST(UsbMultiDisk, AnUnusableSectorSizeIsNoAnswerAndAskedAgain) {
+    SKIP_WITHOUT_TOOLS();
+    HsStorage hs(512, {0, 1});
+    ASSERT_TRUE(hs.made && hs.opened);
+    Qor_IoDiskInterface* disk = hs.device->disk(1);
+    hs.peer.addDrive(1, hs.images[1], 100);
+    const unsigned before = hs.peer.ioCtls();
+    EXPECT_EQ(disk->sectorSize(), 0u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationError);
+    Bytes back(512);
+    EXPECT_EQ(disk->p_diskRead(back.data(), 0, 1), RES_ERROR);
+    hs.peer.addDrive(1, hs.images[1], 512);
+    EXPECT_EQ(disk->sectorSize(), 512u);
+    EXPECT_EQ(disk->sectorSize(), 512u);
+    EXPECT_EQ(hs.peer.ioCtls() - before, 3u);
+    uint64_t count = 0;
+    EXPECT_EQ(disk->diskIoCtl(1, &count), RES_OK);
+    EXPECT_EQ(count, 4u * 1024 * 1024 / 512);
+}
+
 TEST(UsbMultiDisk, DriveChangeNoticeReachesItsStore) {
     SKIP_WITHOUT_TOOLS();
     HsStorage hs(512, {0, 1});
