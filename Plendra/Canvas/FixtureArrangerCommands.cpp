@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "Canvas/FixtureValuesHelper.h"
+#include "Store/SortedQueries.h"
+#include "Store/TessaroGroup.h"
+#include "Store/TessaroGroupPosition.h"
 #include "Store/UndoModel.h"
 
 namespace Plendra {
@@ -264,6 +267,29 @@ void FixtureArrangerCommands::prepareAddFixture(double canvasHeight) {
         m_zoom.currentZoom = 1;
         m_zoom.applyZoomToFixtureViews();
     }
+}
+
+void FixtureArrangerCommands::selectGroupFixtures(const TessaroGroup& group) {
+    for (auto& e : m_model.fixturesDictionary)
+        e.view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+    double last = 0;
+    for (TessaroGroupPosition* position : groupPositionsInOrder(group)) {
+        for (auto& e : m_model.fixturesDictionary) {
+            if (FixtureViewModel::storedFixtureOf(e.storedFixture) != position->fixture()) continue;
+            TessaroTouchMoveView& v = *e.view;
+            v.tessaroSelectedMode = TessaroSelectedMode::Selected;
+            if (v.isEnabled) {
+                // Two readings of the clock may be equal; the order may not.
+                last = std::max(TessaroTouchMoveView::referenceNow(), std::nextafter(last, 1e300));
+                v.timeSelected = last;
+            } else {
+                v.tag = 0;
+            }
+            v.notifySelectionChanged();
+            v.canUpdateEffect = true;
+        }
+    }
+    redraw();
 }
 
 namespace CanvasPanels {

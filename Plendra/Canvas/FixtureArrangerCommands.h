@@ -13,6 +13,7 @@
 
 namespace Plendra {
 
+class TessaroGroup;
 class UndoModel;
 
 // The canvas screen's commands that change what the canvas shows without
@@ -53,6 +54,10 @@ public:
     // Where the next added fixtures go: 50 below the lowest corner, or half
     // the canvas height (and the zoom back to 1) on an empty canvas.
     void prepareAddFixture(double canvasHeight);
+
+    // Selects the views of the group's fixtures, in the group's position
+    // order: each is stamped later than the one before.
+    void selectGroupFixtures(const TessaroGroup& group);
 
     // The grey of a toggle button that is on or off.
     static double toggleTint(bool on) { return on ? 0.2 : 206.0 / 255.0; }

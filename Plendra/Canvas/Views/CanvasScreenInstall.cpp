@@ -10,8 +10,72 @@
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/TessaroFileManager.h"
+#include "Store/TessaroProject.h"
+#include "Store/TessaroWayfernProjectManager.h"
+#include "Wayfernlink/Endpoints.h"
 
 namespace Plendra {
+
+namespace {
+
+// The newer-cloud-version alert over the cloud project manager: the token only
+// for the configured cloud host, the download parsed into the store, then the
+// downloaded project opened or both kept.
+void linkCloudVersion(FixtureArrangerViewController& canvas) {
+    auto& cloud = TessaroWayfernProjectManager::shared();
+    ProjectManager& pm = ProjectManager::shared();
+    auto api = Wayfernlink::Url::parse(Wayfernlink::Endpoints::shared().apiServer());
+    canvas.cloudVersion.cloudHost = api ? api->host : std::string();
+    auto& links = canvas.cloudVersion.cloud;
+    links.accessToken = [&cloud] {
+        return cloud.cloud.accessToken ? cloud.cloud.accessToken() : std::string();
+    };
+    links.loadFile = [&cloud](const std::string& token, const std::string& url, auto done) {
+        if (cloud.cloud.loadFile) cloud.cloud.loadFile(token, url, std::move(done));
+    };
+    links.parseDownloadedProject = [&cloud, &pm](bool ok, const std::string& text,
+                                                 const std::string& name, const std::string& uid,
+                                                 auto then) {
+        cloud.parseDownloadedProject(ok, text, pm.now(), name, uid, [then](bool parsed) {
+            if (parsed && then) then();
+        });
+    };
+    links.setCurrentOrbuid = [&pm](std::optional<std::string> uid) {
+        if (pm.currentProject) pm.currentProject->setOrbuid(uid);
+    };
+    QPointer<FixtureArrangerViewController> self(&canvas);
+    links.openProjectWithOrbuid = [&pm, self](const std::string& uid) {
+        if (!self) return;
+        self->commands->resetZoom();
+        const auto projects = pm.projectsInOrder();
+        for (size_t i = 0; i < projects.size(); ++i)
+            if (projects[i]->orbuid() == uid) {
+                pm.projectPosition = int64_t(i);
+                self->setUpCanvas();
+                return;
+            }
+    };
+    links.renameProjectWithOrbuid = [&pm, &cloud](const std::string& uid) {
+        for (TessaroProject* p : pm.projectsInOrder())
+            if (p->orbuid() == uid) {
+                p->setName(pm.uniqueProjectName(p->name().value_or("")));
+                pm.saveContext();
+                cloud.renameProject(*p);
+                return;
+            }
+    };
+    links.uploadCurrentProject = [&pm, &cloud] {
+        if (!pm.currentProject) return;
+        pm.currentProject->setDate(pm.now());
+        cloud.uploadProject(*pm.currentProject);
+    };
+    cloud.showVersionMoreRecentMessage = [self](const std::string& url, const std::string& name,
+                                                const std::string& uid) {
+        if (self) self->showCloudProjectFoundAlert(url, name, uid);
+    };
+}
+
+}  // namespace
 
 void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                          std::function<void()> openLeftMenu) {
@@ -32,6 +96,7 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
             canvas->performSegue = [&presenter](const QString& id, QWidget* sender, QPoint at) {
                 if (presenter.hasSegue(id)) presenter.perform(id, sender, at);
             };
+            linkCloudVersion(*canvas);
             *screen = canvas;
             return canvas;
         });

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QTimer>
 
 #include "Canvas/FixtureValuesHelper.h"
@@ -72,11 +73,16 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     timeLabel = new QLabel(titleBar);
     timelineButton = button(titleBar, "timelineButton", text("Timeline"));
     backFromTimelineButton = button(titleBar, "backFromTimelineButton", text("Back"));
+    calendarButton = button(titleBar, "calendarButton", text("Calendar"));
+    calendarButton->setCheckable(true);
+    yearCalendarButton = button(titleBar, "yearCalendarButton", {});
+    yearCalendarButton->hide();
+    calendarButton->hide();
     wizardButton = button(titleBar, "wizardButton", text("Wizard"));
     backFromWizardButton = button(titleBar, "backFromWizardButton", text("Back"));
-    for (QWidget* w : std::initializer_list<QWidget*>{playButton, backToStartButton, timeLabel,
-                                                      timelineButton, backFromTimelineButton,
-                                                      wizardButton, backFromWizardButton})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             playButton, backToStartButton, timeLabel, calendarButton, yearCalendarButton,
+             timelineButton, backFromTimelineButton, wizardButton, backFromWizardButton})
         bar->addWidget(w);
     backFromTimelineButton->hide();
     backFromWizardButton->hide();
@@ -174,6 +180,10 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     connect(backFromTimelineButton, &QToolButton::clicked, this,
             [this] { toogleTimeLineDesignView(0); });
     connect(playButton, &QToolButton::clicked, this, [this] { playPauseScene(); });
+    connect(calendarButton, &QToolButton::clicked, this, [this] {
+        calendarButton->setChecked(!calendarButton->isChecked());  // the action inverts it
+        calendarButtonAction();
+    });
     connect(menuButton, &QToolButton::clicked, this, [this] {
         if (openLeftMenu) openLeftMenu();
     });
@@ -529,8 +539,10 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
                        static_cast<QWidget*>(timeLabel), static_cast<QWidget*>(wizardButton),
                        static_cast<QWidget*>(timelineButton)})
         setVisible(w, !p);
+    setVisible(calendarButton, p);
     vm.showSnapGrid = false;
     snapFixtureButton->setStyleSheet(tint(false));
+    if (!p && calendarButton->isChecked()) calendarButtonAction();  // closes the calendar
     if (p) {
         vm.sceneMode = true;
         sceneFillPass();
@@ -585,6 +597,49 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
         e.view->tag = 0;
     }
     m_shared.painter.updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::calendarButtonAction() {
+    const bool on = !calendarButton->isChecked();
+    calendarButton->setChecked(on);
+    if (showCalendar) showCalendar(on);
+    yearCalendarButton->setVisible(on);
+    calendarButton->setStyleSheet(
+        on ? QStringLiteral("background: rgb(51,51,51); color: white;")
+           : QStringLiteral("background: rgb(226,226,226); color: rgb(87,87,87);"));
+}
+
+bool FixtureArrangerViewController::popoverShouldDismiss() {
+    if (sceneSettingIsShown && sceneSettingIsShown()) {
+        if (endCalendarEditing) endCalendarEditing();
+        return false;
+    }
+    return true;
+}
+
+void FixtureArrangerViewController::popoverDidDismiss(QWidget* popover) {
+    if (presentedPopover && presentedPopover == popover) finishEffectEditing();
+}
+
+QMessageBox* FixtureArrangerViewController::showCloudProjectFoundAlert(
+    const std::string& url, const std::string& secondText, const std::string& cloudId) {
+    auto* box = new QMessageBox(QMessageBox::Warning, text("Warning: cloud project found"),
+                                text("An updated version of this project is available on the "
+                                     "cloud which may affect your changes"),
+                                QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* discard = box->addButton(text("Discard Changes"), QMessageBox::AcceptRole);
+    box->addButton(text("Duplicate Project"), QMessageBox::RejectRole);
+    QPointer<FixtureArrangerViewController> self(this);
+    connect(box, &QMessageBox::finished, this, [self, box, discard, url, secondText, cloudId] {
+        if (!self) return;
+        if (box->clickedButton() == discard)
+            self->cloudVersion.discardLocalChanges(url, secondText, cloudId);
+        else
+            self->cloudVersion.duplicateLocalProject(url, secondText, cloudId);
+    });
+    box->open();
+    return box;
 }
 
 void FixtureArrangerViewController::swipeMiniView(double dx, bool ended) {

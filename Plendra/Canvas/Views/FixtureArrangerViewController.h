@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
@@ -8,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "Canvas/CloudVersionAlertModel.h"
 #include "Canvas/FixtureArrangerCommands.h"
 #include "Canvas/Views/FixtureArrangerCanvas.h"
 #include "Canvas/Views/GridLineView.h"
@@ -58,6 +61,15 @@ public:
     void applyEffectEditViews(bool show);
     void applyAreaChange(int64_t index);
 
+    // The cloud holds a newer version of the open project: discard or duplicate.
+    QMessageBox* showCloudProjectFoundAlert(const std::string& url, const std::string& secondText,
+                                            const std::string& cloudId);
+    void calendarButtonAction();
+    // Popovers: the scene settings stay until their own close; closing the
+    // last slider or channel popover ends effect editing.
+    bool popoverShouldDismiss();
+    void popoverDidDismiss(QWidget* popover);
+
     // Minimap panel.
     void swipeMiniView(double dx, bool ended);
     void tapMiniView();
@@ -73,6 +85,7 @@ public:
     QToolButton *resetZoomButton, *undoButton, *redoButton, *fixtureLabelButton, *snapFixtureButton;
     QToolButton *addMonoButton, *addColourButton, *addMatrixButton, *addStripButton,
         *addCustomButton;
+    QToolButton *calendarButton, *yearCalendarButton;
     QToolButton *timelineButton, *backFromTimelineButton, *playButton, *backToStartButton,
         *wizardButton, *backFromWizardButton, *menuButton;
     QLabel *areaTitleLabel, *timeLabel, *wizardTitleLabel, *selectFixtureToastView;
@@ -94,6 +107,12 @@ public:
     std::function<void()> startLiveOutput, rebuildAreaList;
     // Plays or pauses the scene's effects; ends effect editing in the engine.
     std::function<void()> playPause, endEffectEditing;
+
+    CloudVersionAlertModel cloudVersion;
+    std::function<void(bool)> showCalendar;
+    std::function<bool()> sceneSettingIsShown;
+    std::function<void()> endCalendarEditing;
+    QPointer<QWidget> presentedPopover;
 
     AddFixtureType addFixtureType = AddFixtureType::COLOUR;
     std::vector<CHANNEL_TYPE> currentFixtureType;

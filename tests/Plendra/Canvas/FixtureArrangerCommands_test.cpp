@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "Store/TessaroFixture.h"
+#include "Store/TessaroGroup.h"
+#include "Store/TessaroGroupPosition.h"
 #include "Store/UndoModel.h"
 
 namespace Plendra {
@@ -139,6 +141,24 @@ TEST_F(CommandsTest, AddingFixturesGoesBelowTheLowestCorner) {
     add({0, 0, 50, 50})->setRotationAngle(45);
     commands.prepareAddFixture(700);
     EXPECT_EQ(viewModel.addingFixtureLargestYValue, 350);
+}
+
+TEST_F(CommandsTest, GroupSelectionFollowsThePositionOrder) {
+    auto a = add({0, 0, 10, 10}, false);
+    auto b = add({50, 0, 10, 10}, false);
+    auto c = add({90, 0, 10, 10}, true);
+    TessaroGroup group;
+    TessaroGroupPosition first, second;
+    first.setPosition(0);
+    first.setFixture(fixtures[1].get());  // b
+    second.setPosition(1);
+    second.setFixture(fixtures[0].get());  // a
+    for (auto* p : {&second, &first}) group.addGroupPositionsObject(p);
+    commands.selectGroupFixtures(group);
+    EXPECT_EQ(a->tessaroSelectedMode, TessaroSelectedMode::Selected);
+    EXPECT_EQ(b->tessaroSelectedMode, TessaroSelectedMode::Selected);
+    EXPECT_EQ(c->tessaroSelectedMode, TessaroSelectedMode::Unselected);
+    EXPECT_LT(b->timeSelected, a->timeSelected);
 }
 
 TEST(CanvasPanels, PlacementRules) {

@@ -110,5 +110,55 @@ TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
     EXPECT_FALSE(pm.loadProjectViews);
 }
 
+TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
+    std::vector<bool> calendar;
+    screen->showCalendar = [&](bool on) { calendar.push_back(on); };
+    screen->calendarButtonAction();
+    EXPECT_TRUE(screen->yearCalendarButton->isVisibleTo(screen.get()));
+    screen->calendarButtonAction();
+    EXPECT_EQ(calendar, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(screen->calendarButton->isChecked());
+    EXPECT_FALSE(screen->yearCalendarButton->isVisibleTo(screen.get()));
+
+    // While the scene settings show, a tap outside ends the trigger editing only.
+    bool settings = true, ended = false;
+    screen->sceneSettingIsShown = [&] { return settings; };
+    screen->endCalendarEditing = [&] { ended = true; };
+    EXPECT_FALSE(screen->popoverShouldDismiss());
+    EXPECT_TRUE(ended);
+    settings = false;
+    EXPECT_TRUE(screen->popoverShouldDismiss());
+    QWidget slider, other;
+    screen->presentedPopover = &slider;
+    viewModel.editMode = true;
+    screen->popoverDidDismiss(&other);
+    EXPECT_TRUE(viewModel.editMode);
+    screen->popoverDidDismiss(&slider);
+    EXPECT_FALSE(viewModel.editMode);
+
+    // Duplicate: the local project keeps its cloud identity until the download worked.
+    std::vector<std::string> loaded;
+    std::optional<std::string> orbuid = "local";
+    auto& cloud = screen->cloudVersion;
+    cloud.cloudHost = "cloud.example.test";
+    cloud.cloud.accessToken = [] { return "token"; };
+    cloud.cloud.loadFile = [&](const std::string&, const std::string& url, auto done) {
+        loaded.push_back(url);
+        done(false, "");
+    };
+    cloud.cloud.setCurrentOrbuid = [&](std::optional<std::string> id) { orbuid = id; };
+    QMessageBox* box =
+        screen->showCloudProjectFoundAlert("https://cloud.example.test/f/1", "Hall", "uid-1");
+    EXPECT_EQ(box->windowTitle().isEmpty() ? box->text() : box->windowTitle(),
+              QStringLiteral("Warning: cloud project found"));
+    QAbstractButton* duplicate = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->text() == QStringLiteral("Duplicate Project")) duplicate = b;
+    ASSERT_TRUE(duplicate);
+    duplicate->click();
+    EXPECT_EQ(loaded, std::vector<std::string>{"https://cloud.example.test/f/1"});
+    EXPECT_EQ(orbuid, "local");
+}
+
 }  // namespace
 }  // namespace Plendra
