@@ -5,13 +5,13 @@
 #include <functional>
 
 #include "HardwareLink/PlayWriteScreenContext.h"
+#include "HardwareLink/Views/PlayWriteScreenBase.h"
 #include "Shell/ShellSettings.h"
 
 namespace Plendra {
 
 class MenuViewModel;
 class NavigationStack;
-class PlayWriteScreenBase;
 class Presenter;
 
 // The side menu's play and write row: the screen of the idiom is pushed when

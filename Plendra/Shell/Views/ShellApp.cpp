@@ -10,6 +10,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
+#include "HardwareLink/Views/PlayWriteNavigation.h"
 #include "Platform/Folders.h"
 #include "Shell/MenuLibraryListeners.h"
 #include "Shell/StoreLink.h"
@@ -60,6 +61,9 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
         list->openLeftMenu = [this] { m_window->container()->openMenu(); };
         if (QScreen* screen = QGuiApplication::primaryScreen()) list->screenSize = screen->size();
     }
+    // The menu's play and write row shows the screen of this idiom.
+    PlayWriteNavigation::install(*m_menu, m_window->navigation(), m_window->presenter(),
+                                 m_settings.idiom);
     m_lifecycle.scene.updateFixturesImage = [] {};
 }
 

@@ -5,11 +5,14 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "../../Shell/FakeShellLibrary.h"
 #include "../PlayWriteFixture.h"
+#include "Canvas/FixtureViewModel.h"
 #include "HardwareLink/Views/AreaColorDot.h"
 #include "HardwareLink/Views/CircularProgressBar.h"
 #include "HardwareLink/Views/InfoDevicePopover.h"
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
+#include "HardwareLink/Views/PlayWriteNavigation.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "HardwareLink/Views/PlayWriteSceneTable.h"
 #include "HardwareLink/Views/PlayWriteScreen.h"
@@ -17,6 +20,7 @@
 #include "HardwareLink/Views/PlayWriteSelectAreaPopover.h"
 #include "HardwareLink/Views/WritingProgressionPopover.h"
 #include "HardwareLinkViewsApp.h"
+#include "Shell/MenuViewModel.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
@@ -336,6 +340,40 @@ TEST_F(Views, PhoneShowsOneAreaChangedBySwipeKeysAndTheAreaList) {
     QTest::mouseClick(phone.writeAreaButton, Qt::LeftButton);
     EXPECT_EQ(model.areaCellViewModels[0].write, 0);
     EXPECT_EQ(phone.writeAreaButton->property("writeState").toInt(), 0);
+}
+
+TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
+    everySceneLasts(100);
+    auto library = std::make_shared<ShellTest::FakeLibrary>();
+    auto inline_ = [](std::function<void()> w) { w(); };
+    MenuViewModel menu(library, inline_, inline_);
+    QWidget window;
+    auto* stack = new NavigationStack(&window);
+    stack->push(new QLabel("projects"));
+    Presenter presenter(stack, &window);
+    FixtureViewModel screens;
+    PlayWriteNavigation* navigation =
+        PlayWriteNavigation::install(menu, stack, &presenter, Idiom::Phone, [&] {
+            PlayWriteScreenContext c = context();
+            c.screens = &screens;
+            return c;
+        });
+    menu.select(0, 3);
+    ASSERT_TRUE(navigation->screen());
+    EXPECT_EQ(stack->top(), navigation->screen());
+    EXPECT_TRUE(qobject_cast<PlayWriteScreenPhone*>(navigation->screen()));
+    EXPECT_TRUE(screens.showPlayAndWriteScreen);
+    EXPECT_EQ(model.areaCellViewModels.size(), 2u) << "the screen opened the model";
+    menu.select(0, 3);  // shown already: the same screen
+    EXPECT_EQ(stack->count(), 2);
+    // The menu's selection clearing stops what plays.
+    model.selectScene(0, 0, false);
+    menu.hooks.clearPlayWriteSelection();
+    EXPECT_FALSE(model.areaCellViewModels[0].scenes[0].isSelected);
+    menu.select(0, 2);
+    EXPECT_FALSE(navigation->screen());
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_FALSE(screens.showPlayAndWriteScreen);
 }
 
 TEST(DeviceInfoViews, FiveRowsReadAnewAtEachReload) {
