@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "Store/StoreSchema.h"
@@ -24,6 +25,19 @@ struct ObjectContext::Statements {
         }
         it->second.reset();
         return &it->second;
+    }
+    // The schema's own texts live as long as the program, so their address
+    // finds them without hashing the text for every row.
+    std::unordered_map<const std::string*, SqliteStatement*> bySchemaText;
+    SqliteStatement* schema(const std::string& sql) {
+        auto it = bySchemaText.find(&sql);
+        if (it != bySchemaText.end()) {
+            it->second->reset();
+            return it->second;
+        }
+        SqliteStatement* made = get(sql);
+        if (made) bySchemaText.emplace(&sql, made);
+        return made;
     }
 };
 
@@ -148,6 +162,7 @@ bool ObjectContext::openFile(const std::string& path, std::string& error, std::s
     auto refuse = [&](const std::string& what, const std::string& reason) {
         error = what;
         info = "{path = " + path + "; reason = " + reason + "}";
+        m_statements->bySchemaText.clear();
         m_statements->cache.clear();
         m_db.close();
         return false;
@@ -216,7 +231,10 @@ bool ObjectContext::openFile(const std::string& path, std::string& error, std::s
         if (rc != SQLITE_DONE) return refuse("The store file is damaged.", "broken references");
     }
 
-    if (!m_db.exec("PRAGMA foreign_keys = ON") || !m_db.exec("PRAGMA synchronous = FULL"))
+    // A whole first save fits in the page cache, so nothing spills to the log
+    // before the commit.
+    if (!m_db.exec("PRAGMA foreign_keys = ON") || !m_db.exec("PRAGMA synchronous = FULL") ||
+        !m_db.exec("PRAGMA cache_size = -32768"))
         return refuse("The store file could not be opened.", m_db.error());
     {
         auto* s = m_statements->get("PRAGMA journal_mode = WAL");
@@ -497,7 +515,28 @@ StoreObject* ObjectContext::copyAttributes(const StoreObject& object) {
 
 bool ObjectContext::writeChanges() {
     const auto& schema = storeSchema();
-    auto bindRow = [](SqliteStatement& s, const StoreObject& o, int first) {
+    // Places of the members of changed ordered sets: a new member's row is
+    // written with its place, so only members already stored need an update.
+    struct Place {
+        size_t key;
+        int64_t place;
+        bool written = false;
+    };
+    std::unordered_map<const StoreObject*, std::vector<Place>> places;
+    auto orderKey = [](size_t ownerEntity, size_t relationship) {
+        return ownerEntity * 4096 + relationship;
+    };
+    for (const auto& [owner, r] : m_linkChanges) {
+        if (owner->isDeleted()) continue;
+        const auto& rel = owner->entity().relationships[r];
+        if (rel.hasLinkTable || !rel.ordered) continue;
+        int64_t place = 0;
+        for (auto* m : owner->m_slots[r].many) {
+            if (m->isDeleted()) continue;
+            places[m].push_back({orderKey(owner->m_entityIndex, r), place++});
+        }
+    }
+    auto bindRow = [&](SqliteStatement& s, const StoreObject& o, int first) {
         const auto& columns = storeColumns(o.entity());
         for (size_t i = 0; i < columns.size(); ++i) {
             const auto& c = columns[i];
@@ -513,12 +552,26 @@ bool ObjectContext::writeChanges() {
                 else
                     s.bind(at, StoreValue());
             } else {
-                s.bind(at, int64_t{0});
+                int64_t place = 0;
+                if (auto it = places.find(&o); it != places.end())
+                    for (auto& p : it->second)
+                        if (p.key == orderKey(c.ownerEntity, c.index)) {
+                            place = p.place;
+                            p.written = true;
+                        }
+                s.bind(at, place);
             }
         }
     };
+    auto wasWritten = [&](const StoreObject* m, size_t key) {
+        auto it = places.find(m);
+        if (it == places.end()) return false;
+        for (const auto& p : it->second)
+            if (p.key == key) return p.written;
+        return false;
+    };
     for (auto* o : m_inserted) {
-        auto* s = m_statements->get(entitySql(o->m_entityIndex).insert);
+        auto* s = m_statements->schema(entitySql(o->m_entityIndex).insert);
         if (!s) return false;
         s->bind(1, o->m_id);
         bindRow(*s, *o, 2);
@@ -528,7 +581,7 @@ bool ObjectContext::writeChanges() {
         if (o->m_state != StoreObject::State::Committed) continue;
         const auto& sql = entitySql(o->m_entityIndex).update;
         if (sql.empty()) continue;
-        auto* s = m_statements->get(sql);
+        auto* s = m_statements->schema(sql);
         if (!s) return false;
         s->bind(1, o->m_id);
         bindRow(*s, *o, 2);
@@ -544,10 +597,11 @@ bool ObjectContext::writeChanges() {
             if (!clear) return false;
             clear->bind(1, owner->m_id);
             if (!clear->run()) return false;
+            const std::string insert =
+                "INSERT INTO " + sqlName(rel.linkTable) + " (owner, member) VALUES (?1, ?2)";
             for (auto* m : members) {
                 if (m->isDeleted()) continue;
-                auto* add = m_statements->get("INSERT INTO " + sqlName(rel.linkTable) +
-                                              " (owner, member) VALUES (?1, ?2)");
+                auto* add = m_statements->get(insert);
                 if (!add) return false;
                 add->bind(1, owner->m_id);
                 add->bind(2, m->m_id);
@@ -555,11 +609,16 @@ bool ObjectContext::writeChanges() {
             }
         } else if (rel.ordered) {
             int64_t place = 0;
+            const std::string update = "UPDATE " + sqlName(schema[rel.target].name) + " SET " +
+                                       sqlName(rel.name + "Order") + " = ?2 WHERE id = ?1";
             for (auto* m : members) {
                 if (m->isDeleted()) continue;
-                auto* order =
-                    m_statements->get("UPDATE " + sqlName(schema[rel.target].name) + " SET " +
-                                      sqlName(rel.name + "Order") + " = ?2 WHERE id = ?1");
+                // New rows were written with their place.
+                if (wasWritten(m, orderKey(owner->m_entityIndex, r))) {
+                    ++place;
+                    continue;
+                }
+                auto* order = m_statements->get(update);
                 if (!order) return false;
                 order->bind(1, m->m_id);
                 order->bind(2, place++);
@@ -568,7 +627,7 @@ bool ObjectContext::writeChanges() {
         }
     }
     for (auto* o : m_deleted) {
-        auto* s = m_statements->get(entitySql(o->m_entityIndex).remove);
+        auto* s = m_statements->schema(entitySql(o->m_entityIndex).remove);
         if (!s) return false;
         s->bind(1, o->m_id);
         if (!s->run()) return false;
