@@ -7,6 +7,7 @@
 
 #include "Qor_ByteHelpers.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_Scene.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
@@ -367,7 +368,9 @@ Qor_Show* Qor_Show::createFromXml(const xmlNode* node) {
     std::unique_ptr<Qor_Show> show;
     if (type == "NsaShow") {
         show.reset(new Qor_NsaShow(512));
-    } else if (type == "CsaShow" || type == "SsaShow") {
+    } else if (type == "CsaShow") {
+        show.reset(new Qor_CsaShow(512, 1));
+    } else if (type == "SsaShow") {
         QOR_SET_ERROR(Qor_Error_Qor_NotSupported, type + " is not available in this build");
         return nullptr;
     } else {

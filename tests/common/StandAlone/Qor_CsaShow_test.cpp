@@ -1,0 +1,429 @@
+#include "StandAlone/Qor_CsaShow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Qor_Object.h"
+#include "StandAlone/Interfaces/Qor_CsaSpecification.h"
+#include "StandAlone/Qor_CsaStep.h"
+#include "StandAlone/Qor_SimpleSceneIndex.h"
+#include "StandAlone/Qor_SimplestSceneIndex.h"
+#include "StandAlone/Qor_TtEveryDaySpecificHour.h"
+#include "common/StandAlone/ShowTestHelpers.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+// A computed-generation model whose limits a test sets.
+struct TestCsaSpecification : Qor_CsaSpecification {
+    StandAloneType getStandAloneType() const override { return StandAloneCsa; }
+    uint64_t getMaxShowSize() const override { return memory; }
+    uint32_t getMaxSceneCount() const override { return scenes; }
+    uint32_t getMaxTimeTriggerCount() const override { return timeTriggers; }
+    uint32_t getMaxChannelCount() const override { return channels; }
+    uint32_t getMaxPortTriggerCount() const override { return 0xFF; }
+    Endianness getEndianness() const override { return order; }
+    Qor_SceneIndex* createSceneIndex() const override {
+        if (!makesIndex) return nullptr;
+        if (fromOne) return new Qor_SimpleSceneIndex(scenes);
+        return new Qor_SimplestSceneIndex(scenes);
+    }
+    bool supportEraseShow() const override { return true; }
+    uint32_t getCsaVersion() const override { return version; }
+    ShowVersion getShowVersionNeedByDevice() const override {
+        return version == 2 || version == 3 ? ShowVersion(256 + version) : ShowVersion(0);
+    }
+    bool hasBlackOutScene() const override { return blackout; }
+    bool canMemoriseLastPlayedScene() const override { return false; }
+
+    uint32_t version = 3;
+    Endianness order = Qor_LittleEndian;
+    uint64_t memory = 1u << 20;
+    uint32_t scenes = 100, timeTriggers = 8, channels = 512;
+    bool fromOne = true, blackout = false, makesIndex = true;
+};
+
+struct ShowDeleter {
+    void operator()(Qor_CsaShow* show) const {
+        show->deleteAndCleanContents();
+        delete show;
+    }
+};
+using CsaShowPtr = std::unique_ptr<Qor_CsaShow, ShowDeleter>;
+
+Qor_CsaScene* addScene(Qor_CsaShow& show, unsigned index, unsigned steps = 1, uint32_t fade = 0,
+                       uint32_t wait = 40) {
+    auto* scene = new Qor_CsaScene(&show);
+    for (unsigned s = 0; s < steps; ++s) {
+        auto* step = new Qor_CsaStep(&show);
+        step->setFadeTime(fade);
+        step->setWaitTime(wait);
+        for (unsigned c = 0; c < show.getChannelsCount(); ++c)
+            step->setValue(c, uint8_t(index * 16 + s + c));
+        scene->addStep(step);
+    }
+    show.setScene(index, scene);
+    return scene;
+}
+
+CsaShowPtr showOf(unsigned channels, std::initializer_list<unsigned> indexes) {
+    CsaShowPtr show(new Qor_CsaShow(channels, 1));
+    for (unsigned index : indexes) addScene(*show, index);
+    return show;
+}
+
+std::string decode(const std::vector<unsigned char>& image, Endianness order, bool* ok) {
+    Qor_ToolRunner::TempDir dir;
+    Qor_ToolRunner::writeFile(dir.file("show.bin"), image);
+    const std::string script =
+        std::string(QOR_SOURCE_DIR) + "/tests/common/StandAlone/csa_decode.py";
+    return runTool("python3 '" + script + "' '" + dir.file("show.bin") + "' " +
+                       (order == Qor_BigEndian ? "big" : "little"),
+                   ok);
+}
+
+bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(CsaShow, ScenesBlackoutAndNumbering) {
+    CsaShowPtr show = showOf(4, {1, 2, 0xFFFE});
+    EXPECT_EQ(show->getSceneCount(), 2u);
+    EXPECT_EQ(show->getMaxSceneIndex(), 0xFFFEu);
+    EXPECT_TRUE(show->hasBlackoutScene());
+    addScene(*show, 0xFFFF);
+    EXPECT_FALSE(show->hasBlackoutScene());
+    EXPECT_EQ(show->getSceneCount(), 4u);
+
+    Qor_CsaShow other(4, 1);
+    Qor_CsaScene foreign(&other);
+    show->setScene(7, &foreign);
+    EXPECT_EQ(show->getScene(7), nullptr);
+
+    CsaShowPtr renumbered = showOf(4, {5, 9, 12, 0xFFFE});
+    Qor_SimpleSceneIndex fromOne(10);
+    Qor_CsaScene* nine = renumbered->getScene(9);
+    EXPECT_TRUE(renumbered->reIndexScenes(&fromOne));
+    EXPECT_EQ(renumbered->getScene(2), nine);
+    EXPECT_NE(renumbered->getScene(3), nullptr);
+    EXPECT_NE(renumbered->getBlackoutScene(), nullptr);
+    EXPECT_EQ(renumbered->getScene(5), nullptr);
+}
+
+TEST(CsaShow, EmptyScenesAgainstTheNumbering) {
+    Qor_SimpleSceneIndex fromOne(10);
+    struct Case {
+        std::vector<unsigned> scenes;
+        int emptyAt;  // index of a scene without steps, or -1
+        bool empty;
+    } cases[] = {{{1, 3}, -1, true}, {{1, 2}, 2, true}, {{1, 2, 0xFFFE}, -1, false}};
+    for (const Case& c : cases) {
+        CsaShowPtr show(new Qor_CsaShow(2, 1));
+        for (unsigned index : c.scenes) addScene(*show, index, int(index) == c.emptyAt ? 0 : 1);
+        showTestClearError();
+        EXPECT_EQ(show->containsEmptyScenes(&fromOne), c.empty) << c.scenes.size();
+        if (c.empty) {
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CsaEmptyScene);
+        }
+    }
+}
+
+// Each mutation trips the first failing check, at the model's limit and one past it.
+TEST(CsaSpecification, ChecksInOrder) {
+    TestCsaSpecification spec;
+    spec.scenes = 3;
+    spec.timeTriggers = 2;
+    spec.channels = 8;
+    spec.version = 2;
+    auto build = [](unsigned scenes, unsigned triggers, unsigned channels, unsigned first) {
+        CsaShowPtr show(new Qor_CsaShow(channels, 1));
+        for (unsigned s = 0; s < scenes; ++s) addScene(*show, first + s);
+        for (unsigned t = 0; t < triggers; ++t)
+            show->getScene(first)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(8, t));
+        return show;
+    };
+    struct Case {
+        unsigned scenes, triggers, channels, first;
+        Qor_ErrorCode error;  // Qor_Error_NoError: accepted
+    } cases[] = {
+        {3, 2, 8, 1, Qor_Error_NoError},
+        {0, 0, 8, 1, Qor_Error_Qor_EmptyShow},
+        {3, 3, 8, 1, Qor_Error_Qor_TooManyTimeTriggers},
+        {4, 3, 9, 1, Qor_Error_Qor_TooManyTimeTriggers},  // triggers before scenes
+        {4, 2, 9, 1, Qor_Error_Qor_TooManyScenes},        // scenes before channels
+        {3, 2, 9, 1, Qor_Error_Qor_CsaTooManyChannels},
+        {3, 2, 8, 0, Qor_Error_Qor_CsaEmptyScene},  // version 2 numbers from 1
+    };
+    for (const Case& c : cases) {
+        CsaShowPtr show = build(c.scenes, c.triggers, c.channels, c.first);
+        showTestClearError();
+        EXPECT_EQ(spec.checkShow(*show), c.error == Qor_Error_NoError)
+            << c.scenes << "/" << c.triggers << "/" << c.channels;
+        if (c.error != Qor_Error_NoError) {
+            EXPECT_EQ(Qor_Object::getLastError(), c.error);
+        }
+    }
+    // A version-3 numbering from 0 takes scene 0; gaps are empty scenes.
+    spec.version = 3;
+    spec.fromOne = false;
+    EXPECT_TRUE(spec.checkShow(*build(3, 0, 8, 0)));
+    CsaShowPtr gap = showOf(8, {0, 2});
+    EXPECT_FALSE(spec.checkShow(*gap));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CsaEmptyScene);
+    spec.makesIndex = false;
+    EXPECT_FALSE(spec.checkShow(*build(3, 0, 8, 0)));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+
+    struct Times {
+        uint32_t version, maxTime;
+    } times[] = {{2, 2621400}, {3, 16777215}, {4, 0}};
+    for (const Times& t : times) {
+        spec.version = t.version;
+        EXPECT_EQ(spec.getMaxTime(), t.maxTime);
+    }
+}
+
+TEST(CsaShow, StepCapacity) {
+    TestCsaSpecification spec;
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V2(262144, 512, 10), 252u);
+    spec.blackout = true;
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(1000000, spec, 512, 10), 1927u);
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V2(100, 512, 10), 0u);
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount_V3(100, spec, 512, 10), 0u);
+    spec.version = 5;
+    EXPECT_EQ(Qor_CsaShow::getMaxStepCount(1000000, spec, 512, 10), 0u);
+}
+
+TEST(CsaShow, EmptyAndDemoShows) {
+    TestCsaSpecification spec;
+    spec.channels = 6;
+    CsaShowPtr empty(Qor_CsaShow::CreateEmptyShow(spec));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->getSceneCount(), 1u);
+    EXPECT_EQ(empty->getStartScene(), 1u);
+    ASSERT_NE(empty->getScene(1), nullptr);
+    EXPECT_EQ(empty->getScene(1)->getStep(0)->getWaitTime(), 40u);
+    spec.makesIndex = false;
+    EXPECT_EQ(Qor_CsaShow::CreateEmptyShow(spec), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+
+    Qor_SimpleSceneIndex fromOne(10);
+    CsaShowPtr demo(Qor_CsaShow::DemoShow8Scenes(fromOne, 7));
+    const fyxChannelType expected[] = {
+        fyxChannelType_RED,   fyxChannelType_GREEN, fyxChannelType_BLUE, fyxChannelType_RED,
+        fyxChannelType_GREEN, fyxChannelType_BLUE,  fyxChannelType_RED};
+    for (unsigned c = 0; c < 7; ++c)
+        EXPECT_EQ(demo->channelSetting(c).getChannelType(), expected[c]);
+    EXPECT_EQ(demo->getSceneCount(), 8u);
+    EXPECT_EQ(demo->getScene(8)->getName().toUtf8String(), "Rainbow");
+    EXPECT_EQ(demo->getScene(7)->getStepsCount(), 6u);
+    EXPECT_EQ(demo->getScene(1)->getStep(0)->getValue(0), 255);
+    EXPECT_EQ(demo->getScene(1)->getStep(0)->getValue(1), 0);
+}
+
+// Layout 2 in both byte orders, read by an outside decoder and by the show itself.
+TEST(CsaShowImage, Layout2BothOrders) {
+    for (Endianness order : {Qor_LittleEndian, Qor_BigEndian}) {
+        TestCsaSpecification spec;
+        spec.version = 2;
+        spec.order = order;
+        CsaShowPtr show(new Qor_CsaShow(5, 1));
+        addScene(*show, 3, 2, 0, 10);
+        addScene(*show, 7, 1, 400, 1000)->setNextSceneIndex(7);
+        addScene(*show, 9)->setPortTrigger(2);
+        addScene(*show, 0xFFFE);  // no place in this layout
+        show->getScene(3)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(7, 30));
+        show->channelSetting(0).setFadeFlag(true).setChannelType(fyxChannelType_GREEN);
+        std::vector<unsigned char> image;
+        ASSERT_TRUE(show->exportToByteArray(image, spec)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(show->getChannelsCount(), 6u);
+        EXPECT_EQ(image[3], 2);
+        EXPECT_EQ(image.size(), show->getMemorySize(spec));
+        bool ok = false;
+        const std::string json = decode(image, order, &ok);
+        ASSERT_TRUE(ok) << json;
+        EXPECT_TRUE(has(json, "\"channels\": 6")) << json;
+        EXPECT_TRUE(has(json, "\"kib\": 1")) << json;
+        EXPECT_TRUE(has(json, "\"ports\": [0, 9]")) << json;
+        EXPECT_TRUE(has(json, "\"next\": 7")) << json;
+        EXPECT_TRUE(has(json, "\"fade\": 0, \"values\": [48, 49, 50, 51, 52, 0], \"wait\": 40"))
+            << json;  // 10 ms with no fade is one tick
+
+        Qor_CsaShow back(1, 1);
+        ASSERT_TRUE(back.loadFromByteArray(image, spec, 0));
+        EXPECT_EQ(back.getSceneCount(), 3u);
+        ASSERT_NE(back.getScene(2), nullptr);
+        EXPECT_EQ(back.getScene(2)->getNextSceneIndex(), 7);
+        EXPECT_EQ(back.getScene(2)->getStep(0)->getFadeTime(), 400u);
+        EXPECT_EQ(back.getScene(1)->getStep(1)->getValue(1), 50);
+        EXPECT_TRUE(back.channelSetting(0).hasFadeFlag());
+        EXPECT_EQ(back.channelSetting(0).getChannelType(), fyxChannelType_GREEN);
+        EXPECT_EQ(back.getScene(1)->getTimeTriggerCount(), 0u);  // it named scene 3
+        EXPECT_EQ(back.getScene(3)->getTimeTriggerCount(), 1u);
+        back.deleteAndCleanContents();
+    }
+}
+
+TEST(CsaShowImage, Layout2Limits) {
+    TestCsaSpecification spec;
+    spec.version = 2;
+    CsaShowPtr show(new Qor_CsaShow(2, 1));
+    // 22 + 6 bytes a step: 43686 steps make 262,138 bytes, one more 262,144.
+    Qor_CsaScene* scene = addScene(*show, 1, 43686);
+    std::vector<unsigned char> image;
+    ASSERT_TRUE(show->exportToByteArray(image, spec));
+    EXPECT_EQ(image.size(), 262138u);
+    EXPECT_EQ(image[4], 255);
+    scene->addStep(new Qor_CsaStep(show.get()));
+    image.clear();
+    EXPECT_FALSE(show->exportToByteArray(image, spec));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_ShowSizeTooBig);
+
+    CsaShowPtr triggers = showOf(2, {1});
+    for (unsigned t = 0; t < 256; ++t)
+        triggers->getScene(1)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(t % 24, t % 60));
+    image.clear();
+    EXPECT_FALSE(triggers->exportToByteArray(image, spec));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TooManyTimeTriggers);
+    spec.version = 3;
+    image.clear();
+    EXPECT_TRUE(triggers->exportToByteArray(image, spec));
+    spec.version = 7;
+    EXPECT_FALSE(triggers->exportToByteArray(image, spec));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+}
+
+TEST(CsaShowImage, Layout3RoundTrip) {
+    TestCsaSpecification spec;
+    spec.blackout = true;
+    spec.fromOne = false;
+    CsaShowPtr show(new Qor_CsaShow(5, 1));
+    addScene(*show, 0, 2, 1500, 70000);
+    addScene(*show, 1)->setPortTrigger(4);
+    addScene(*show, 2)->setPortTrigger(4);
+    show->getScene(0)->setName(std::string(300, 'n'));
+    // 254 ASCII bytes then a two-byte character: the cut keeps whole characters.
+    show->getScene(1)->setName(Qor_WString(std::wstring(254, L'a') + L"\u00e9z"));
+    show->getScene(2)->setName(Qor_WString(L"Sc\u00e8ne"));
+    show->getScene(2)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(21, 5));
+    show->addHighPrecisionChannel(1, 2);
+    show->setStartScene(2);
+    std::vector<unsigned char> image;
+    ASSERT_TRUE(show->exportToByteArray(image, spec)) << Qor_Object::getLastErrorDescription();
+    EXPECT_FALSE(show->hasBlackoutScene());  // the default one lived for the export
+    EXPECT_EQ(image.size(), show->getMemorySize(spec));
+    bool ok = false;
+    const std::string json = decode(image, Qor_LittleEndian, &ok);
+    ASSERT_TRUE(ok) << json;
+    EXPECT_TRUE(has(json, "\"ports\": [[4, 1], [4, 2]]")) << json;
+    EXPECT_TRUE(has(json, "\"fine\": [[1, 2]]")) << json;
+    EXPECT_TRUE(has(json, "\"name\": \"" + std::string(255, 'n') + "\"")) << json;
+    EXPECT_TRUE(has(json, "\"name\": \"" + std::string(254, 'a') + "\"")) << json;
+    EXPECT_TRUE(has(json, "\"fade\": 1000, \"values\": [0, 0, 0, 0, 0], \"wait\": 2000")) << json;
+    EXPECT_TRUE(has(json, "\"fade\": 1500")) << json;
+    EXPECT_TRUE(has(json, "\"wait\": 70000")) << json;
+
+    Qor_CsaShow back(1, 1);
+    ASSERT_TRUE(back.loadFromByteArray(image, spec, 0)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(back.getChannelsCount(), 5u);
+    EXPECT_EQ(back.getSceneCount(), 3u);
+    EXPECT_TRUE(back.hasBlackoutScene());
+    EXPECT_EQ(back.getStartScene(), 2u);
+    EXPECT_EQ(back.getScene(2)->getName().toUtf8String(), "Sc\xC3\xA8ne");
+    EXPECT_EQ(back.getScene(1)->getPortTrigger(), 4);  // the first pair of port 4
+    EXPECT_EQ(back.getScene(2)->getPortTrigger(), 0);
+    EXPECT_EQ(back.getScene(2)->getTimeTriggerCount(), 1u);
+    EXPECT_EQ(back.getScene(0)->getStep(1)->getWaitTime(), 70000u);
+    EXPECT_TRUE(back.isMsbChannel(1));
+    back.deleteAndCleanContents();
+
+    // The same image inside a larger buffer reads from its start position.
+    std::vector<unsigned char> shifted(3, 0xAA);
+    shifted.insert(shifted.end(), image.begin(), image.end());
+    Qor_CsaShow inside(1, 1);
+    EXPECT_TRUE(inside.loadFromByteArray(shifted, spec, 3))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(inside.getSceneCount(), 3u);
+    inside.deleteAndCleanContents();
+}
+
+// Every cut and every damaged byte of valid images loads or fails with an error, never
+// reading past the bytes (the sanitizer build watches).
+TEST(CsaShowImage, DamagedImagesFailCleanly) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        uint32_t start;
+    } cases[] = {
+        {"layout 3 header cut", std::vector<unsigned char>(20, 0), 0},
+        {"unknown layout", {9, 0, 0, 0}, 0},
+        {"start past the end", {3}, 1},
+        {"empty", {}, 0},
+    };
+    cases[0].bytes[0] = 3;
+    TestCsaSpecification spec;
+    for (const Case& c : cases) {
+        Qor_CsaShow show(1, 1);
+        showTestClearError();
+        EXPECT_FALSE(show.loadFromByteArray(c.bytes, spec, c.start)) << c.what;
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_ShowLoadFailed) << c.what;
+        show.deleteAndCleanContents();
+    }
+    for (uint32_t version : {2u, 3u}) {
+        spec.version = version;
+        spec.blackout = version == 3;
+        CsaShowPtr show = showOf(4, {1, 2});
+        show->getScene(2)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(1, 2));
+        show->getScene(1)->setPortTrigger(3);
+        std::vector<unsigned char> image;
+        ASSERT_TRUE(show->exportToByteArray(image, spec));
+        for (size_t length = 0; length < image.size(); ++length) {
+            Qor_CsaShow back(1, 1);
+            const std::vector<unsigned char> cut(image.begin(), image.begin() + long(length));
+            EXPECT_FALSE(back.loadFromByteArray(cut, spec, 0)) << version << " cut " << length;
+            back.deleteAndCleanContents();
+        }
+        for (size_t at = 0; at < image.size(); ++at) {
+            for (unsigned char value : {0x00, 0xFF, 0x80}) {
+                std::vector<unsigned char> damaged = image;
+                damaged[at] = value;
+                Qor_CsaShow back(1, 1);
+                back.loadFromByteArray(damaged, spec, 0);
+                back.deleteAndCleanContents();
+            }
+        }
+    }
+}
+
+TEST(CsaShowXml, RoundTripThroughTheShowFactory) {
+    CsaShowPtr show = showOf(3, {1, 2});
+    show->getScene(2)->setPortTrigger(5);
+    show->getScene(1)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(6, 45));
+    show->setStartScene(2);
+    std::string text = showTestXmlText(show->toXmlNode());
+    ShowTestDoc doc(text);
+    std::unique_ptr<Qor_Show> raw(Qor_Show::createFromXml(doc.root()));
+    ASSERT_TRUE(raw) << Qor_Object::getLastErrorDescription() << text;
+    CsaShowPtr back(static_cast<Qor_CsaShow*>(raw.release()));
+    EXPECT_EQ(back->getType(), Qor_Show::ShowType_Csa);
+    EXPECT_EQ(back->getSceneCount(), 2u);
+    EXPECT_EQ(back->getScene(2)->getPortTrigger(), 5);
+    EXPECT_EQ(back->getScene(1)->getTimeTriggerCount(), 1u);
+    EXPECT_EQ(back->getXmlUuid(), show->getCurrentUuid());
+
+    // A port trigger naming a scene the show lacks is dropped.
+    const std::string needle = "<index>2</index>";
+    text.replace(text.find(needle), needle.size(), "<index>9</index>");
+    ShowTestDoc missing(text);
+    std::unique_ptr<Qor_Show> other(Qor_Show::createFromXml(missing.root()));
+    ASSERT_TRUE(other);
+    CsaShowPtr otherShow(static_cast<Qor_CsaShow*>(other.release()));
+    EXPECT_EQ(otherShow->getSceneCount(), 2u);
+    EXPECT_EQ(otherShow->getScene(9), nullptr);
+}
