@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "Canvas/FixtureValuesHelper.h"
+#include "Canvas/TimeViewModel.h"
 #include "Canvas/TimelineViewModel.h"
 #include "Shell/LocalizedTexts.h"
 #include "Shell/Views/AlertPresenter.h"
@@ -329,6 +330,21 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         };
         pm->updateArea = [this](int64_t index) { applyAreaChange(index); };
     }
+    if (TimeViewModel* time = m_shared.time) {
+        time->updatePlayTime = [this, time] {
+            // The middle part lighter, as the clock shows it.
+            timeLabel->setText(QStringLiteral("<span style='font-weight:500'>%1<span "
+                                              "style='font-weight:300'>%2</span> %3</span>")
+                                   .arg(QString::fromStdString(time->timePart1).toHtmlEscaped(),
+                                        QString::fromStdString(time->timePart2).toHtmlEscaped(),
+                                        QString::fromStdString(time->timePart3).toHtmlEscaped()));
+        };
+        time->updatePlayPauseImage = [this, time] {
+            playButton->setText(time->playPauseImageName == "pause" ? QStringLiteral("⏸")
+                                                                    : QStringLiteral("▶"));
+        };
+        connect(backToStartButton, &QToolButton::clicked, this, [time] { time->stopPlayback(); });
+    }
     // Labels and the grid follow the shared flags; the minimap gets the image too.
     canvas->renderer.labelOf = [](const FixtureModel::Entry& e) {
         FixtureImageRenderer::Label label;
@@ -592,10 +608,19 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
     canvas->warp.refitWarpBox();
     areaTitleLabel->setText(
         QString::fromStdString(CanvasPanels::areaSelectorTitle(area->name().value_or(""))));
+    const RgbaColor c = FixtureViewModel::areaColor(area->color());
+    titleBar->setStyleSheet(QStringLiteral("#titleBar { border-bottom: 4px solid rgb(%1,%2,%3); }")
+                                .arg(int(c.red * 255))
+                                .arg(int(c.green * 255))
+                                .arg(int(c.blue * 255)));
     for (auto& e : m_shared.model.fixturesDictionary) {
         e.view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
         e.view->tag = 0;
+        if (e.view->tessaroFillMode == TessaroFillMode::Scene)
+            for (const auto& cell : e.view->effectViews())
+                cell->fixtureFillColor = RgbaColor::black();
     }
+    canvas->touch.deselectAll();
     m_shared.painter.updateFixturesImage(false);
 }
 
@@ -640,6 +665,19 @@ QMessageBox* FixtureArrangerViewController::showCloudProjectFoundAlert(
     });
     box->open();
     return box;
+}
+
+void FixtureArrangerViewController::slideOutContainer(QWidget* c) {
+    if (c) c->move(int(CanvasPanels::slideOutX(width(), c->width())), c->y());
+}
+
+void FixtureArrangerViewController::slideInContainer(QWidget* c) {
+    if (c) c->move(int(CanvasPanels::slideInX(width(), c->width())), c->y());
+}
+
+void FixtureArrangerViewController::moveMiniView(double offset) {
+    const double cy = CanvasPanels::miniViewCenterY(height(), miniView->height(), offset);
+    miniView->move(miniView->x(), int(cy - miniView->height() / 2.0));
 }
 
 void FixtureArrangerViewController::swipeMiniView(double dx, bool ended) {

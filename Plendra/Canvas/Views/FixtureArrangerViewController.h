@@ -19,6 +19,7 @@
 
 namespace Plendra {
 
+class TimeViewModel;
 class TimelineViewModel;
 class UndoModel;
 
@@ -36,6 +37,7 @@ public:
         UndoModel& undo;
         ProjectManager* projectManager = nullptr;
         TimelineViewModel* timeline = nullptr;
+        TimeViewModel* time = nullptr;
     };
     explicit FixtureArrangerViewController(Shared shared, QWidget* parent = nullptr);
     ~FixtureArrangerViewController() override;
@@ -69,6 +71,12 @@ public:
     // last slider or channel popover ends effect editing.
     bool popoverShouldDismiss();
     void popoverDidDismiss(QWidget* popover);
+
+    // Side containers: half shown or whole at the right edge.
+    void slideOutContainer(QWidget* container);
+    void slideInContainer(QWidget* container);
+    // The timeline editor moves the mini canvas up from the bottom.
+    void moveMiniView(double offset);
 
     // Minimap panel.
     void swipeMiniView(double dx, bool ended);

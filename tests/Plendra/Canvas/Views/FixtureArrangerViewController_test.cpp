@@ -110,6 +110,23 @@ TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
     EXPECT_FALSE(pm.loadProjectViews);
 }
 
+TEST_F(CanvasScreenTest, AreaChangeDeselectsAndNamesTheArea) {
+    pm.addArea("Balcony 1", 1);
+    for (auto& e : model.fixturesDictionary)
+        e.view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+    screen->applyAreaChange(7);  // no such area: nothing changes
+    EXPECT_EQ(model.fixturesDictionary[0].view->tessaroSelectedMode, TessaroSelectedMode::Selected);
+    screen->applyAreaChange(int64_t(pm.currentAreas.size() - 1));
+    EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("      Balcony 1"));
+    EXPECT_EQ(viewModel.activatedArea, pm.currentAreas.back());
+    for (auto& e : model.fixturesDictionary)
+        EXPECT_EQ(e.view->tessaroSelectedMode, TessaroSelectedMode::Unselected);
+
+    screen->moveMiniView(70);
+    EXPECT_EQ(screen->miniView->geometry().center().y() + 1,
+              int(screen->height() - (0.5 * screen->miniView->height() + 70)));
+}
+
 TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
     std::vector<bool> calendar;
     screen->showCalendar = [&](bool on) { calendar.push_back(on); };
