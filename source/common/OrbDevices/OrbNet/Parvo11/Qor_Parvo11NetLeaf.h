@@ -8,8 +8,7 @@
 
 #include "OrbDevices/OrbNet/Parvo11/Qor_OrbNetIoPortDevice.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11Net.h"
-#include "OrbDevices/Parvo11/Qor_Parvo11FirmwareHolder.h"
-#include "Ressources/Qor_Ressources.h"
+#include "OrbDevices/Parvo11/Qor_Parvo11Panel.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationTemplateForZuv.h"
 
 // A Parvo 11 network leaf: the transport joined with the model class M and the port mixin
@@ -20,10 +19,10 @@
 // (Qor_Parvo11ANet ...) and registers it with the bus.
 template <typename M, size_t N, typename T>
 class Qor_Parvo11NetLeaf : public virtual Qor_Parvo11Net,
-                           public virtual M,
-                           public Qor_OrbNetIoPortDevice<N> {
+                           public Qor_Parvo11Panel<M, N, T, Qor_OrbNetIoPortDevice<N>> {
 public:
     using Port = Qor_OrbNetIoPortDevice<N>;
+    using Panel = Qor_Parvo11Panel<M, N, T, Port>;
     using Qor_Parvo11Net::getInterface;
     using Qor_Parvo11Net::getStamp;
     using Qor_Parvo11Net::isInterfaceSupported;
@@ -40,7 +39,7 @@ public:
           Qor_OrbNetRtc(this),
           Qor_Parvo11Net(deviceAddress, localAddress, bus, info),
           Qor_NsaSpecificationTemplateForZuv<M>(this),
-          Port(this) {}
+          Panel(static_cast<Qor_OrbNetDevice*>(this)) {}
     // A device added by hand.
     Qor_Parvo11NetLeaf(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
                        Qor_OrbNetBus* bus, const DeviceInfo4& info)
@@ -51,7 +50,7 @@ public:
           Qor_OrbNetRtc(this),
           Qor_Parvo11Net(reference, bus, info),
           Qor_NsaSpecificationTemplateForZuv<M>(this),
-          Port(this) {}
+          Panel(static_cast<Qor_OrbNetDevice*>(this)) {}
     ~Qor_Parvo11NetLeaf() override { deleteDmxUniverses(); }
 
     // The bus's builders: the leaf with the discovery record applied.
@@ -70,72 +69,15 @@ public:
         return device;
     }
 
-    Qor_DeviceTypeId getDeviceTypeId() const override { return T::DeviceType; }
     NetDeviceType getOrbNetDeviceType() const override { return T::NetType; }
     const char* getKemID() const override { return T::KemId; }
     uint32_t getUniversesCount() override { return T::Universes; }
     std::string getFimwareUpdateFileName() const override { return T::FirmwareFile; }
-    // Read once from "images.xrc"; empty when the resource is missing.
-    std::string getSVG() const {
-        static const std::string picture = [] {
-            Qor_Ressources* store = Qor_Ressources::getInstance();
-            return store ? store->readStringRessource("images.xrc", T::Picture) : std::string();
-        }();
-        return picture;
-    }
-    std::vector<OutputDescription> getOutputDescriptionVector() const override {
-        return T::outputs();
-    }
-    std::map<size_t, size_t> getButtonOutputMap() const override { return T::outputMap(); }
-
-    // Channels 0 to 2 read the holder; any other fails with 28.
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
-        return entry ? entry->version : 0;
-    }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
-        return entry ? entry->date : 0;
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
-        const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
-        return entry ? entry->image : nullptr;
-    }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        return pOffered(channel) ? M::imageSize(channel) : 0;
-    }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
-        const Qor_Parvo11FirmwareEntry* entry = pOffered(channel);
-        return entry ? entry->key : nullptr;
-    }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
-        return M::channelName(channel);
-    }
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return M::FirmwareVersionMin; }
-    uint32_t getCompatibleFirmwareMax() const override { return M::TestingFirmwareVersion; }
     unsigned int getMaxExtraColorCount() const override { return MaxExtraColorCount; }
 
     const uint8_t* getEccQf() override { return M::eccQf(); }
     const uint8_t* getIV() override { return M::linkIv(); }
     const uint8_t* getEccCloud() override { return M::eccCloud(); }
-
-    // Ports: 16 inputs, active low on the wire, active high here.
-    unsigned int getMaxPortCount() const override { return 0xFFFF; }
-    bool readPort(unsigned int& value) override {
-        const typename Port::State state = Port::getState();
-        value = static_cast<uint8_t>(~state[1]) << 8 | static_cast<uint8_t>(~state[0]);
-        return true;
-    }
-    unsigned int getButtonCount() const override { return M::ButtonCount; }
-    std::string getButtonName(unsigned int index) const override {
-        return index < M::ButtonCount ? M::buttonNames[index] : std::string();
-    }
-    bool readButtonState(unsigned int index, bool& pressed) override {
-        const typename Port::State state = Port::getState();
-        const unsigned word = N >= 4 ? (state[2] | state[3] << 8) : state[2];
-        pressed = index < 16 && ((word >> index) & 1) == 0;
-        return true;
-    }
 
     bool isConfigUpToDate(bool force) override { return Qor_Parvo11Net::isConfigUpToDate(force); }
     using Qor_Parvo11Net::isConfigUpToDate;
@@ -150,15 +92,5 @@ protected:
     Qor_IoPortInterface* pIoPort() override { return static_cast<Port*>(this); }
     bool pTakeIoState(const uint8_t* frame, size_t size) override {
         return Port::takeStateFrame(frame, size);
-    }
-
-private:
-    const Qor_Parvo11FirmwareEntry* pOffered(Qor_FirmwareChannel channel) const {
-        const int32_t index = static_cast<int32_t>(channel);
-        if (index < 0 || index > 2) {
-            QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-            return nullptr;
-        }
-        return M::entry(channel);
     }
 };
