@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Qor_BootloaderInterface.h"
 #include "Qor_Device.h"
 #include "Qor_DeviceTypeNames.h"
 #include "Qor_System.h"
@@ -184,16 +185,23 @@ const char* Qor_Device_getDeviceTypeNameForTypeId(uint64_t handle, int32_t typeI
     return name;
 }
 
-// Bootloaders are not built yet: the handle is checked, then error 19.
+// An interface of the bootloader type that is no bootloader class answers 19.
 uint32_t Qor_BootloaderInterface_getSerial(uint64_t handle) {
     QOR_CW_INTERFACE_OF(bootloader, Qor_InterfaceType_Bootloader, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    auto* real = dynamic_cast<Qor_BootloaderInterface*>(bootloader.get());
+    if (!real) QOR_CW_NOT_BUILT(0);
+    return real->getSerialNumber();
 }
 
-uint8_t Qor_BootloaderInterface_getHardwareUID(uint64_t handle, char* buffer, uint32_t) {
+// The id as "%08X-%08X-%08X-%08X" and its zero; a buffer under 36 bytes is refused.
+uint8_t Qor_BootloaderInterface_getHardwareUID(uint64_t handle, char* buffer, uint32_t length) {
     QOR_CW_INTERFACE_OF(bootloader, Qor_InterfaceType_Bootloader, handle, 0)
     QOR_CW_POINTER(buffer, 0)
-    QOR_CW_NOT_BUILT(0);
+    auto* real = dynamic_cast<Qor_BootloaderInterface*>(bootloader.get());
+    if (!real) QOR_CW_NOT_BUILT(0);
+    const std::string text = real->getStringifyHardwareUID();
+    if (text.empty()) return 0;
+    return copyTerminated(text, buffer, length) ? 1 : 0;
 }
 
 void Qor_System_getHachedMachineUID(char* buffer, uint32_t length) {
