@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
@@ -110,19 +111,26 @@ uint64_t Qor_DmxComputedStandAloneInterface_getMaxShowSize(uint64_t handle) {
     return standAlone->getHwMemorySize();
 }
 
-uint32_t Qor_DmxComputedStandAloneInterface_getMaxStepCount(uint64_t handle, uint32_t, uint32_t) {
+uint32_t Qor_DmxComputedStandAloneInterface_getMaxStepCount(uint64_t handle, uint32_t channels,
+                                                            uint32_t scenes) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    const uint64_t steps = standAlone->getMaxStepCount(channels, scenes);
+    return steps > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(steps);
 }
 
+// A model without computed-show limits answers 19.
 uint32_t Qor_DmxComputedStandAloneInterface_getMaxChannelCount(uint64_t handle) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    const Qor_CsaSpecification* specification = standAlone->getCsaSpecification();
+    if (!specification) QOR_CW_NOT_BUILT(0);
+    return specification->getMaxChannelCount();
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_suppportEraseShow(uint64_t handle) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    const Qor_CsaSpecification* specification = standAlone->getCsaSpecification();
+    if (!specification) QOR_CW_NOT_BUILT(0);
+    return specification->supportEraseShow() ? 1 : 0;
 }
 
 // The sampled interface class is not built yet: no handle resolves to it but the

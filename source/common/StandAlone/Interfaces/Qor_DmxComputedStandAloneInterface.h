@@ -11,6 +11,7 @@
 #include "Qor_WString.h"
 
 class Qor_CsaShow;
+class Qor_CsaSpecification;
 class Qor_Device;
 
 // The stand-alone show interface every generation shares: show progress listeners, the
@@ -48,6 +49,12 @@ public:
     virtual bool leaveStandAloneMode() = 0;
     virtual bool isInStandAloneMode() = 0;
     virtual int32_t getShowVersionIntoDevice() = 0;
+
+    // The device's computed-show limits when the model carries them, else null.
+    virtual const Qor_CsaSpecification* getCsaSpecification() const;
+    // Steps that fit the show memory for a show of that many channels and scenes; 0 for
+    // non-computed versions (error 19 for sampled ones and without limits).
+    uint64_t getMaxStepCount(uint32_t channelCount, uint32_t sceneCount);
 
     // Null is ignored; listeners are called in the order they were added.
     void addCallBackOnProgress(CallBackOnProgress* listener);
