@@ -21,6 +21,7 @@ public:
     void close() override { m_device->close(); }
     void setCredential(const std::string& password) override { m_device->setCredential(password); }
     const std::shared_ptr<Qorvane::Qor_Device>& device() const { return m_device; }
+    std::shared_ptr<Qorvane::Qor_Device> libraryDevice() override { return m_device; }
 
 private:
     std::shared_ptr<Qorvane::Qor_Device> m_device;

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace Qorvane {
+class Qor_Device;
+}
+
 namespace Plendra {
 
 // A device of the side menu's list.
@@ -19,6 +23,8 @@ public:
     virtual void close() = 0;
     // Used by the next open only.
     virtual void setCredential(const std::string& password) = 0;
+    // The library's device behind this one, for the information popover; none by default.
+    virtual std::shared_ptr<Qorvane::Qor_Device> libraryDevice() { return nullptr; }
 };
 
 // What the shell uses of the hardware library and of the hardware link.

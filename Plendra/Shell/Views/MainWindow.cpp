@@ -1,10 +1,9 @@
 #include "Shell/Views/MainWindow.h"
 
-#include <QFormLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "Canvas/Views/CanvasScreenInstall.h"
+#include "HardwareLink/Views/InfoDevicePopover.h"
 #include "Shell/LocalizedTexts.h"
 #include "Shell/Views/MenuView.h"
 #include "Shell/Views/Presenter.h"
@@ -49,16 +48,22 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     installCanvasScreen(*m_presenter, menu, [this] { m_container->toggleMenu(); });
     m_menuView->presenter = m_presenter;
     m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
-                          [](QWidget*) { return new QWidget; });
+                          [](QWidget*) { return new InfoDevicePopover; });
     // The information popover shows the device the info button belongs to.
     m_presenter->prepare = [this, &menu](const QString& id, QWidget* destination, QWidget*) {
-        if (id != QLatin1String("InfoDeviceSegue")) return;
+        auto* info = qobject_cast<InfoDevicePopover*>(destination);
+        if (id != QLatin1String("InfoDeviceSegue") || !info) return;
         const auto devices = menu.devices();
         const int i = m_menuView->indexDeviceInfo;
         if (i < 0 || size_t(i) >= devices.size()) return;
-        auto* form = new QFormLayout(destination);
-        form->addRow(QString::fromStdString(lookUpText("Device Name", "Device Name")),
-                     new QLabel(QString::fromStdString(devices[size_t(i)]->name())));
+        const auto shown = devices[size_t(i)];
+        if (auto library = shown->libraryDevice()) {
+            info->model.device = InfoDeviceViewModel::of(library);
+        } else {
+            info->model.device = std::make_shared<InfoDeviceViewModel::Device>();
+            info->model.device->name = [shown] { return shown->name(); };
+        }
+        info->reload();
     };
     resize(1280, 800);
 }

@@ -22,6 +22,8 @@
 #include "HardwareLinkViewsApp.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/FirmwarePrompt.h"
+#include "Shell/Views/MainWindow.h"
+#include "Shell/Views/MenuView.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
 
@@ -392,6 +394,26 @@ TEST(DeviceInfoViews, FiveRowsReadAnewAtEachReload) {
     name = "Foyer";
     popover.reload();
     EXPECT_EQ(popover.cell(1)->infoValue->text(), "Foyer");
+}
+
+TEST(DeviceInfoViews, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
+    HardwareLinkViewsTest::application();
+    auto library = std::make_shared<ShellTest::FakeLibrary>();
+    library->listed = {std::make_shared<ShellTest::FakeDevice>("Stage"),
+                       std::make_shared<ShellTest::FakeDevice>("Foyer")};
+    auto inline_ = [](std::function<void()> w) { w(); };
+    MenuViewModel menu(library, inline_, inline_);
+    MainWindow window(menu, ShellSettings{}, {}, [] { return new QLabel("projects"); });
+    window.show();
+    window.menuView()->reload();
+    window.menuView()->showDeviceInfo(1);
+    auto* frame = qobject_cast<PopoverWidget*>(window.presenter()->presented());
+    ASSERT_TRUE(frame);
+    auto* info = qobject_cast<InfoDevicePopover*>(frame->content());
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->cell(1)->infoValue->text(), "Foyer");
+    EXPECT_EQ(info->cell(0)->infoValue->text(), "") << "no library device behind it";
+    frame->close();
 }
 
 TEST(FirmwareTooOldViews, NoLeavesTheDeviceAndShowsNothingMore) {
