@@ -4,9 +4,11 @@
 
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/DMXManager.h"
+#include "Scenes/LayerSelectorViewModel.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/TessaroFileManager.h"
@@ -80,27 +82,40 @@ void linkCloudVersion(FixtureArrangerViewController& canvas) {
 void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                          std::function<void()> openLeftMenu) {
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
-    presenter.addSegue(QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
-                       [screen, openLeftMenu, &presenter](QWidget*) -> QWidget* {
-                           EffectEngine& engine = EffectEngine::shared();
-                           static const auto files = TessaroFileManager::shared();
-                           linkFixtureViewsToEngine(engine.fixtureViewModel, engine, *files);
-                           auto* canvas = new FixtureArrangerViewController(
-                               {engine.fixtureModel, engine.fixtureViewModel, engine.fixturePainter,
-                                UndoModel::shared(), &ProjectManager::shared(),
-                                &engine.timelineViewModel, &engine.timeViewModel});
-                           canvas->openLeftMenu = openLeftMenu;
-                           canvas->startLiveOutput = [] { DMXManager::startDMXTimer(); };
-                           canvas->playPause = [&engine] { engine.manager().playPause(); };
-                           // Editors of other screens open by name once they register.
-                           canvas->performSegue = [&presenter](const QString& id, QWidget* sender,
-                                                               QPoint at) {
-                               if (presenter.hasSegue(id)) presenter.perform(id, sender, at);
-                           };
-                           linkCloudVersion(*canvas);
-                           *screen = canvas;
-                           return canvas;
-                       });
+    presenter.addSegue(
+        QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
+        [screen, openLeftMenu, &presenter](QWidget*) -> QWidget* {
+            EffectEngine& engine = EffectEngine::shared();
+            static const auto files = TessaroFileManager::shared();
+            linkFixtureViewsToEngine(engine.fixtureViewModel, engine, *files);
+            auto* canvas = new FixtureArrangerViewController(
+                {engine.fixtureModel, engine.fixtureViewModel, engine.fixturePainter,
+                 UndoModel::shared(), &ProjectManager::shared(), &engine.timelineViewModel,
+                 &engine.timeViewModel});
+            canvas->openLeftMenu = openLeftMenu;
+            canvas->startLiveOutput = [] { DMXManager::startDMXTimer(); };
+            canvas->playPause = [&engine] { engine.manager().playPause(); };
+            canvas->useBasicEffect = [&engine] {
+                engine.manager().currentEffect = std::make_shared<BasicEffect>(engine);
+            };
+            canvas->createLayerForSelectedFixtures = [] {
+                auto& layers = LayerSelectorViewModel::shared();
+                layers.layerTypeCreated = EffectType::BASIC;
+                layers.createLayerForSelectedFixtures();
+            };
+            canvas->endEffectEditing = [&engine] {
+                Tarnwick::Fixture::deleteAll();
+                engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
+                engine.manager().startScheduledEffects();
+            };
+            // Editors of other screens open by name once they register.
+            canvas->performSegue = [&presenter](const QString& id, QWidget* sender, QPoint at) {
+                if (presenter.hasSegue(id)) presenter.perform(id, sender, at);
+            };
+            linkCloudVersion(*canvas);
+            *screen = canvas;
+            return canvas;
+        });
 
     // The menu's screen flags reach the canvas's shared model.
     auto copy = [&menu] {

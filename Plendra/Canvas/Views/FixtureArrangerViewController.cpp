@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "Canvas/FixtureValuesHelper.h"
+#include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/TimeViewModel.h"
 #include "Canvas/TimelineViewModel.h"
 #include "Shell/LocalizedTexts.h"
@@ -486,8 +487,17 @@ void FixtureArrangerViewController::longTap(QPoint at) {
     const CanvasPoint p{double(at.x()), double(at.y())};
     for (const auto& v : FixtureValuesHelper::selectedFixtureViews(m_shared.model)) {
         if (!v->frame().contains(p)) continue;
-        if (performSegue) performSegue(QStringLiteral("SelectColorSegue"), this, at);
-        return;
+        anchorColorSlider = QPoint(int(v->center().x), int(v->center().y));
+        const int kind = SelectedFixtureTexts::selectedFixturesChannelKind(m_shared.model);
+        if (performSegue)
+            performSegue(QString::fromLatin1(SelectedFixtureTexts::colorEditorSegue(kind)), this,
+                         anchorColorSlider);
+        if (useBasicEffect) useBasicEffect();
+        // A selection whose shared name has no R starts from plain red channels.
+        const std::string name = SelectedFixtureTexts::selectedFixturesName(m_shared.model);
+        if (name.find('R') == std::string::npos && m_shared.projectManager)
+            m_shared.projectManager->defaultColorMix = ColorMix{};
+        if (createLayerForSelectedFixtures) createLayerForSelectedFixtures();
     }
 }
 

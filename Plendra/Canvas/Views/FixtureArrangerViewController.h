@@ -115,6 +115,10 @@ public:
     std::function<void()> startLiveOutput, rebuildAreaList;
     // Plays or pauses the scene's effects; ends effect editing in the engine.
     std::function<void()> playPause, endEffectEditing;
+    // A long press on the selection: the effect becomes a basic one and a
+    // layer is made for the selected fixtures.
+    std::function<void()> useBasicEffect, createLayerForSelectedFixtures;
+    QPoint anchorColorSlider;
 
     CloudVersionAlertModel cloudVersion;
     std::function<void(bool)> showCalendar;

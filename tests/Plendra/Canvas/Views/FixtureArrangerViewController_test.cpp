@@ -127,6 +127,28 @@ TEST_F(CanvasScreenTest, AreaChangeDeselectsAndNamesTheArea) {
               int(screen->height() - (0.5 * screen->miniView->height() + 70)));
 }
 
+TEST_F(CanvasScreenTest, LongPressOnTheSelectionOpensItsChannelEditor) {
+    auto& [view, stored] = model.fixturesDictionary[0];
+    auto* fixture = FixtureViewModel::storedFixtureOf(stored);
+    fixture->setName("Spot");
+    fixture->setType("D");
+    view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+    model.fixturesDictionary[1].view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+    int layers = 0;
+    screen->createLayerForSelectedFixtures = [&] { ++layers; };
+    pm.defaultColorMix.red = 200;
+    const QPoint on(int(view->center().x), int(view->center().y));
+    screen->longTap(on);  // outside scene mode: nothing
+    EXPECT_TRUE(segues.empty());
+    viewModel.sceneMode = true;
+    screen->longTap(on + QPoint(500, 0));  // beside the selection: nothing
+    EXPECT_TRUE(segues.empty());
+    screen->longTap(on);
+    EXPECT_EQ(segues, std::vector<QString>{QStringLiteral("SingleChannelSliderSegue")});
+    EXPECT_EQ(pm.defaultColorMix.red, 0);  // "Spot" has no R
+    EXPECT_EQ(layers, 1);
+}
+
 TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
     std::vector<bool> calendar;
     screen->showCalendar = [&](bool on) { calendar.push_back(on); };
