@@ -1,0 +1,88 @@
+#include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
+
+#include <bit>
+
+Qor_NsaSpecificationForCsa::Qor_NsaSpecificationForCsa(const Qor_CsaSpecification* wrapped)
+    : _wrapped(wrapped) {}
+
+Qor_NsaSpecificationForCsa::~Qor_NsaSpecificationForCsa() = default;
+
+Qor_StandAloneTypeAndConstants::StandAloneType Qor_NsaSpecificationForCsa::getStandAloneType()
+    const {
+    return _wrapped->getStandAloneType();
+}
+uint64_t Qor_NsaSpecificationForCsa::getMaxShowSize() const { return _wrapped->getMaxShowSize(); }
+uint32_t Qor_NsaSpecificationForCsa::getMaxSceneCount() const {
+    return _wrapped->getMaxSceneCount();
+}
+unsigned Qor_NsaSpecificationForCsa::getMaxTimeTriggerCount() const {
+    return _wrapped->getMaxTimeTriggerCount();
+}
+uint32_t Qor_NsaSpecificationForCsa::getMaxChannelCount() const {
+    return _wrapped->getMaxChannelCount();
+}
+unsigned Qor_NsaSpecificationForCsa::getMaxPortTriggerCount() const {
+    return _wrapped->getMaxPortTriggerCount();
+}
+Endianness Qor_NsaSpecificationForCsa::getEndianness() const { return _wrapped->getEndianness(); }
+Qor_SceneIndex* Qor_NsaSpecificationForCsa::createSceneIndex() const {
+    return _wrapped->createSceneIndex();
+}
+bool Qor_NsaSpecificationForCsa::supportEraseShow() const { return _wrapped->supportEraseShow(); }
+uint32_t Qor_NsaSpecificationForCsa::getCsaVersion() const { return _wrapped->getCsaVersion(); }
+Qor_StandAloneTypeAndConstants::ShowVersion Qor_NsaSpecificationForCsa::getShowVersionNeedByDevice()
+    const {
+    return _wrapped->getShowVersionNeedByDevice();
+}
+bool Qor_NsaSpecificationForCsa::hasBlackOutScene() const { return _wrapped->hasBlackOutScene(); }
+bool Qor_NsaSpecificationForCsa::canMemoriseLastPlayedScene() const {
+    return _wrapped->canMemoriseLastPlayedScene();
+}
+uint32_t Qor_NsaSpecificationForCsa::getMaxTime() const { return _wrapped->getMaxTime(); }
+uint32_t Qor_NsaSpecificationForCsa::getMaxStepCountInsideScene() const {
+    return _wrapped->getMaxStepCountInsideScene();
+}
+uint32_t Qor_NsaSpecificationForCsa::getMaxLoopCount() const { return _wrapped->getMaxLoopCount(); }
+
+uint16_t Qor_NsaSpecificationForCsa::getMaxTriggerCount() const {
+    return static_cast<uint16_t>(_wrapped->getMaxPortTriggerCount() +
+                                 _wrapped->getMaxTimeTriggerCount());
+}
+
+uint16_t Qor_NsaSpecificationForCsa::getPortCount() const {
+    return static_cast<uint8_t>(std::popcount(uint32_t(_wrapped->getMaxPortTriggerCount())));
+}
+
+std::vector<uint16_t> Qor_NsaSpecificationForCsa::getAvailableConditions() const {
+    std::vector<uint16_t> conditions;
+    if (_wrapped->getMaxPortTriggerCount() != 0) conditions.push_back(0);
+    if (_wrapped->getMaxTimeTriggerCount() != 0)
+        for (uint16_t type = 3; type <= 8; ++type) conditions.push_back(type);
+    conditions.push_back(12);
+    return conditions;
+}
+
+std::vector<Qor_CodedDay::Days> Qor_NsaSpecificationForCsa::getAvailableCodedDays() const {
+    std::vector<Qor_CodedDay::Days> days;
+    for (unsigned day = 1; day <= 38; ++day) days.push_back(static_cast<Qor_CodedDay::Days>(day));
+    return days;
+}
+
+std::vector<Qor_StandAloneTypeAndConstants::PatchIoSpecification>
+Qor_NsaSpecificationForCsa::getPatchIoSpecification() const {
+    size_t universes = 0;
+    for (const PatchIoInfo& entry : getDefaultPatchIo())
+        if (entry.ioType == PatchIo_Dmx) ++universes;
+    if (universes == 0) return {};
+    PatchIoSpecification kind;
+    kind.ioType = PatchIo_Dmx;
+    kind.universeCount = static_cast<uint8_t>(universes);
+    return {kind};
+}
+
+std::set<uint16_t> Qor_NsaSpecificationForCsa::getAvailableSpecialeIndex() const {
+    std::set<uint16_t> indexes;
+    if (canMemoriseLastPlayedScene()) indexes.insert(SceneIndex_Reserved);
+    if (hasBlackOutScene()) indexes.insert(SceneIndex_Blackout);
+    return indexes;
+}
