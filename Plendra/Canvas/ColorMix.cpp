@@ -4,21 +4,23 @@
 #include <cmath>
 
 #include "Canvas/ColorMixingViewModel.h"
+#include "Controls/HsbColor.h"
 
 namespace Plendra {
 
 namespace {
 
-// A channel level as a 0..1 fraction; not-a-number counts as 0.
-double unit(double value) {
-    if (!(value > 0)) return 0;
-    return std::min(value, 255.0) / 255.0;
-}
+double finite(double value) { return std::isfinite(value) ? value : 0; }
 
-// The colour with its HSB brightness multiplied by a factor: hue and
-// saturation stay, so every part scales alike.
-RgbaColor scaledBrightness(const RgbaColor& c, double factor) {
-    return {c.red * factor, c.green * factor, c.blue * factor, 1};
+// Whole-number parts of the tint dimmed to the channel's level, as the
+// platform colour helpers read them back.
+void addTint(double (&whole)[3], const RgbaColor& tint, double level) {
+    HsbColor dimmed = HsbColor::of(tint);
+    dimmed.brightness = dimmed.brightness / 255.0 * finite(level);
+    const RgbaColor d = dimmed.rgb();
+    whole[0] += wholeComponent(d.red);
+    whole[1] += wholeComponent(d.green);
+    whole[2] += wholeComponent(d.blue);
 }
 
 }  // namespace
@@ -33,18 +35,13 @@ const ColorMix::ChannelTypes& ColorMix::redTypes() {
 }
 
 bool ColorMix::operator==(const ColorMix& o) const {
-    static const std::vector<Tarnwick::FYXChannelType::Ref> none;
-    const auto& mine = allFYXChannelTypes ? *allFYXChannelTypes : none;
-    const auto& theirs = o.allFYXChannelTypes ? *o.allFYXChannelTypes : none;
-    return mine == theirs && red == o.red && green == o.green && blue == o.blue &&
-           white == o.white && coldWhite == o.coldWhite && warmWhite == o.warmWhite &&
-           amber == o.amber && colorTemperature == o.colorTemperature && dimmer == o.dimmer &&
-           position == o.position && index == o.index;
+    return red == o.red && green == o.green && blue == o.blue && white == o.white &&
+           warmWhite == o.warmWhite && coldWhite == o.coldWhite && amber == o.amber &&
+           dimmer == o.dimmer && colorTemperature == o.colorTemperature;
 }
 
 ColorMix ColorMix::rgb(double red, double green, double blue, double dimmer) {
     ColorMix mix;
-    mix.allFYXChannelTypes = redTypes();
     mix.red = red;
     mix.green = green;
     mix.blue = blue;
@@ -59,19 +56,16 @@ void ColorMix::clampNegativeValues() {
 }
 
 RgbaColor ColorMix::uiColor(const ColorMixingViewModel& model) const {
-    double level = unit(dimmer);
-    double w = std::isnan(white) ? 0 : white;
-    RgbaColor result{unit(red + w) * level, unit(green + w) * level, unit(blue + w) * level, 1};
-    auto add = [&result](const RgbaColor& reference, double channel) {
-        RgbaColor tint = scaledBrightness(reference, unit(channel));
-        result.red = std::min(1.0, result.red + tint.red);
-        result.green = std::min(1.0, result.green + tint.green);
-        result.blue = std::min(1.0, result.blue + tint.blue);
-    };
-    add(model.amber, amber);
-    add(model.warmWhite, warmWhite);
-    add(model.coldWhite, coldWhite);
-    return result;
+    const double w = finite(white);
+    const double level = finite(dimmer) / 255.0;
+    // White joins each primary and the sum is limited before the dimmer.
+    double whole[3] = {wholeComponent(std::min(255.0, finite(red) + w) / 255.0 * level),
+                       wholeComponent(std::min(255.0, finite(green) + w) / 255.0 * level),
+                       wholeComponent(std::min(255.0, finite(blue) + w) / 255.0 * level)};
+    addTint(whole, model.amber, amber);
+    addTint(whole, model.warmWhite, warmWhite);
+    addTint(whole, model.coldWhite, coldWhite);
+    return {whole[0] / 255.0, whole[1] / 255.0, whole[2] / 255.0, 1};
 }
 
 }  // namespace Plendra

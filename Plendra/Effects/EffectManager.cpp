@@ -360,7 +360,7 @@ const ColorEffect* EffectManager::topRunningEffectOnView(const TessaroTouchMoveV
 
 ColorMix EffectManager::blendedViewColor(const TessaroTouchMoveView* view, int priority) const {
     ColorMix result;
-    result.allFYXChannelTypes = ColorMix::redTypes();
+    result.position = result.index = 0;
     auto it = m_viewIndex.find(view);
     // The index lists effects in running order, which is highest priority first.
     const ColorEffect* cutoffEffect = nullptr;

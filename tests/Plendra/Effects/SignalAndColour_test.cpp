@@ -146,7 +146,8 @@ TEST(SparkleOrderTableTest, IsAFixedPermutationWithTheKnownStart) {
     EXPECT_EQ(&table, &sparkleOrderTable());
 }
 
-// The tint channels add the reference colour with its HSV value scaled, as python's colorsys does.
+// The tint channels add the reference colour with its HSV value scaled, as python's colorsys
+// does, each part read back as a whole number of 255 and the sums not limited.
 TEST(ColorMixTest, UiColorTintsAgainstColorsys) {
     if (!toolAvailable("python3")) GTEST_SKIP() << "no python3";
     ColorMixingViewModel model;
@@ -160,12 +161,13 @@ TEST(ColorMixTest, UiColorTintsAgainstColorsys) {
     char script[1024];
     std::snprintf(script, sizeof script,
                   "%s -c 'import colorsys as c\n"
+                  "import math\n"
                   "def t(r,g,b,k):\n h,s,v=c.rgb_to_hsv(r,g,b); return c.hsv_to_rgb(h,s,v*k)\n"
-                  "base=[min(x+20,255)/255*200/255 for x in (40,80,0)]\n"
+                  "base=[math.trunc(min(x+20,255)/255*200/255*255) for x in (40,80,0)]\n"
                   "for ref,k in (((%.17g,%.17g,%.17g),100/255),((%.17g,%.17g,%.17g),50/255),"
                   "((%.17g,%.17g,%.17g),30/255)):\n"
-                  " base=[min(1,a+b) for a,b in zip(base,t(*ref,k))]\n"
-                  "print(*base)'",
+                  " base=[a+math.trunc(b*255) for a,b in zip(base,t(*ref,k))]\n"
+                  "print(*[x/255 for x in base])'",
                   python().c_str(), model.amber.red, model.amber.green, model.amber.blue,
                   model.warmWhite.red, model.warmWhite.green, model.warmWhite.blue,
                   model.coldWhite.red, model.coldWhite.green, model.coldWhite.blue);

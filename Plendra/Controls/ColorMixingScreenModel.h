@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "Shell/ShellSettings.h"
+
+namespace Plendra {
+
+class ColorMixingViewModel;
+class ProjectManager;
+
+// What the colour-mixing screen does with the user's actions, apart from its
+// widgets: channel moves, palette picks and stores, save and close.
+class ColorMixingScreenModel {
+public:
+    ColorMixingScreenModel(ColorMixingViewModel& model, ProjectManager& projects);
+
+    int maximumNumberOfPalletteColors = 30;
+    bool changesMade = false;
+    // The colour step the effect colour editor has selected: where Save writes.
+    size_t selectedColorStep = 0;
+    // Hands the layer's colour steps to the running effect after a save.
+    std::function<void()> applyColorMixesToCurrentEffect;
+
+    void loaded();
+    void willAppear(Idiom idiom);
+    void didAppear();
+
+    void sliderMoved(size_t row, double value);
+    // A tap on palette entry r: the last entry stores the current colour there,
+    // any other entry (black ones too) becomes the current colour.
+    void paletteTapped(size_t row);
+    // A long press or menu request over entry r.
+    void storeCurrentColor(size_t row);
+    bool paletteFull(size_t row) const { return int(row) >= maximumNumberOfPalletteColors; }
+    void save();
+    // Closing needs the "Color Changes" question first.
+    bool closeNeedsQuestion() const { return changesMade; }
+
+    ColorMixingViewModel& model() { return m_model; }
+
+private:
+    ColorMixingViewModel& m_model;
+    ProjectManager& m_projects;
+};
+
+}  // namespace Plendra
