@@ -1,0 +1,167 @@
+#include "Patch/PatchViewModel.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Shell/LocalizedTexts.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFixture.h"
+
+namespace Plendra {
+
+namespace {
+
+template <size_t N>
+void mark(std::bitset<N>& bits, const std::vector<int64_t>& channels) {
+    bits.reset();
+    for (int64_t c : channels)
+        if (c >= 0 && c < int64_t(N)) bits.set(size_t(c));
+}
+
+}  // namespace
+
+PatchViewModel::PatchViewModel(ProjectManager& manager) : m_manager(manager) {}
+
+std::vector<PatchViewModel::Selected> PatchViewModel::selected() const {
+    return neighbours.selectedFixtures ? neighbours.selectedFixtures() : std::vector<Selected>{};
+}
+
+void PatchViewModel::marksChanged() {
+    mark(m_free, availableChannelsArray);
+    mark(m_held, unselectedFixtureChannels);
+    mark(m_selected, selectedChannelsInAllUniverses);
+    if (reloadGrid) reloadGrid();
+}
+
+void PatchViewModel::load() {
+    currentFixtures = m_manager.allFixturesOfCurrentAreas();
+    selectedFixtures.clear();
+    for (const auto& s : selected())
+        if (s.fixture) selectedFixtures.push_back(s.fixture);
+    collectSelectedChannels();
+    refreshChannelAvailability(0);
+}
+
+void PatchViewModel::collectSelectedChannels() {
+    selectedChannelsInAllUniverses.clear();
+    if (currentPatchType != PatchType::DMX512) return;
+    for (auto* f : selectedFixtures) {
+        if (!f->patching()) continue;
+        // Imported addresses and footprints may lie far outside the grid: only its channels.
+        const int64_t a = f->address();
+        const int64_t end = std::min(a + patchFootprint(*f), kPatchAddressCount);
+        for (int64_t k = std::max<int64_t>(a, 0); k < end; ++k)
+            selectedChannelsInAllUniverses.push_back(k);
+    }
+}
+
+void PatchViewModel::refreshChannelAvailability(size_t fixtureIndex) {
+    std::vector<TessaroFixture*> excluded;
+    for (auto* f : selectedFixtures)
+        if (f->universe() == currentUniverse) excluded.push_back(f);
+    unselectedFixtureChannels = occupiedPatchChannels(excluded, currentUniverse, currentFixtures);
+    availableChannelsArray =
+        findFreePatchAddressesAmong(selectedFixtures, fixtureIndex, true, currentFixtures);
+    marksChanged();
+}
+
+PatchViewModel::CellState PatchViewModel::cellState(int row) const {
+    const int64_t t = absoluteChannel(row);
+    if (row < 0 || row >= kRows || t < 0 || t >= kPatchAddressCount) return CellState::Default;
+    if (m_selected.test(size_t(t))) return CellState::Selected;
+    if (m_held.test(size_t(t))) return CellState::HeldByOthers;
+    if (m_free.test(size_t(t))) return CellState::Free;
+    return CellState::Default;
+}
+
+std::string PatchViewModel::cellText(int row) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%03d", std::clamp(row + 1, 0, 999));
+    return text;
+}
+
+std::string PatchViewModel::universeTitle() const {
+    return localizedText("Universe") + " " + std::to_string(currentUniverse);
+}
+
+bool PatchViewModel::tapRow(int row) {
+    if (row < 0 || row >= kRows) return false;
+    const int64_t t = absoluteChannel(row);
+    if (!std::binary_search(availableChannelsArray.begin(), availableChannelsArray.end(), t))
+        return false;
+    if (showClearPatchButton) showClearPatchButton(true);
+    selectedChannelsInAllUniverses.clear();
+    firstOverflowPatch = true;
+    patchSelectedFixtures(t);
+    refreshChannelAvailability(0);
+    return true;
+}
+
+void PatchViewModel::patchSelectedFixtures(int64_t start) {
+    std::vector<TessaroFixture*> sorted = selectedFixtures;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](auto* a, auto* b) { return a->address() < b->address(); });
+    int64_t t = start;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        TessaroFixture* f = sorted[i];
+        availableChannelsArray = findFreePatchAddressesAmong(sorted, i, false, currentFixtures);
+        const int64_t c = patchFootprint(*f);
+        const auto next =
+            nextPatchAddressAndUniverse(t, c, currentUniverse, availableChannelsArray);
+        // No room left inside the two universes: the rest keep their addresses.
+        if (!next) break;
+        const auto [a, u] = *next;
+        f->setAddress(int16_t(a));
+        f->setUniverse(int16_t(u));
+        f->setPatching(true);
+        for (int64_t k = a; k < a + c; ++k) selectedChannelsInAllUniverses.push_back(k);
+        t = a + c;
+    }
+}
+
+void PatchViewModel::patchTypeSelected(PatchType type) {
+    currentPatchType = type;
+    if (type != PatchType::DONT_PATCH) {
+        if (reloadGrid) reloadGrid();  // the title only
+        return;
+    }
+    unselectedFixtureChannels.clear();
+    availableChannelsArray =
+        findFreePatchAddressesAmong(selectedFixtures, 0, true, currentFixtures);
+    marksChanged();
+}
+
+void PatchViewModel::universeSelected(int64_t universe) {
+    if (universe != 1 && universe != 2) return;
+    if (showClearPatchButton) showClearPatchButton(true);
+    currentUniverse = universe;
+    collectSelectedChannels();
+    refreshChannelAvailability(0);
+}
+
+void PatchViewModel::clearPatch() {
+    if (showClearPatchButton) showClearPatchButton(false);
+    for (const auto& s : selected())
+        if (s.fixture) s.fixture->setPatching(false);
+    selectedChannelsInAllUniverses.clear();
+    refreshChannelAvailability(0);
+}
+
+void PatchViewModel::storeNewAddresses() {
+    for (const auto& s : selected()) {
+        if (!s.sdkFixture) continue;
+        const int64_t address = s.fixture ? s.fixture->address() : 0;
+        s.sdkFixture->setPatched(s.fixture ? s.fixture->patching() : true);
+        s.sdkFixture->setAddress(address % kPatchUniverseSize);
+        s.sdkFixture->setUniverse(address / kPatchUniverseSize);
+    }
+    m_manager.saveContext();
+    if (neighbours.redraw) neighbours.redraw();
+}
+
+void PatchViewModel::discardChanges() {
+    auto& context = m_manager.context();
+    if (context.hasChanges()) context.rollback();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Canvas/TessaroTouchMoveView.h"
+#include "Patch/PatchAddressing.h"
+#include "Patch/PatchType.h"
+#include "Tarnwick/Fixture.h"
+
+namespace Plendra {
+
+class ProjectManager;
+class TessaroFixture;
+
+// The patch screen's state: the 512 channels of one universe, the fixtures selected on
+// the canvas and where one tap on a free channel places them. Changes stay in the
+// store's unsaved context until stored or rolled back.
+class PatchViewModel {
+public:
+    static constexpr int kRows = int(kPatchUniverseSize);
+
+    // One selected canvas view, its stored fixture and its library fixture (either may
+    // be missing).
+    struct Selected {
+        TessaroTouchMoveView::Ref view;
+        TessaroFixture* fixture = nullptr;
+        Tarnwick::Fixture::Ref sdkFixture;
+    };
+    struct Neighbours {
+        // In the order they were selected.
+        std::function<std::vector<Selected>()> selectedFixtures;
+        std::function<void()> redraw;
+    };
+    enum class CellState { Default, Free, HeldByOthers, Selected };
+
+    explicit PatchViewModel(ProjectManager& manager);
+
+    Neighbours neighbours;
+    std::function<void()> reloadGrid;
+    std::function<void(bool)> showClearPatchButton;
+
+    std::vector<int64_t> availableChannelsArray;
+    std::vector<int64_t> unselectedFixtureChannels;
+    std::vector<int64_t> selectedChannelsInAllUniverses;
+    std::vector<TessaroFixture*> selectedFixtures;
+    std::vector<TessaroFixture*> currentFixtures;
+    int64_t currentUniverse = 1;
+    PatchType currentPatchType = PatchType::DMX512;
+
+    // Reads the fixture lists once, as the screen appears.
+    void load();
+    void collectSelectedChannels();
+    void refreshChannelAvailability(size_t fixtureIndex);
+
+    // Row 0..511 of the universe shown.
+    int64_t absoluteChannel(int row) const { return row + (currentUniverse - 1) * kRows; }
+    CellState cellState(int row) const;
+    // "001" .. "512".
+    static std::string cellText(int row);
+    std::string universeTitle() const;
+    std::string patchTypeTitle() const { return std::string(patchTypeText(currentPatchType)); }
+
+    // False (nothing changes) unless the tapped channel is a free start.
+    bool tapRow(int row);
+    void patchSelectedFixtures(int64_t start);
+    void patchTypeSelected(PatchType type);
+    void universeSelected(int64_t universe);
+    void clearPatch();
+    // Hands the addresses to the library fixtures, saves and redraws.
+    void storeNewAddresses();
+    // Throws every unsaved change of the store away.
+    void discardChanges();
+
+private:
+    std::vector<Selected> selected() const;
+    void marksChanged();
+
+    ProjectManager& m_manager;
+    std::bitset<size_t(kPatchAddressCount)> m_free, m_held, m_selected;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Patch/PatchViewModel.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/Channel.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+
+namespace PatchTest {
+
+// A saved project of one area whose fixtures the test places and selects; the patch
+// model sees the selection in the order of `selection`.
+class PatchScreen : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    Plendra::ProjectManager pm{dir.file("Tessaro.sqlite")};
+    Plendra::PatchViewModel model{pm};
+    std::vector<Plendra::PatchViewModel::Selected> selection;
+    int redraws = 0;
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        pm.reloadCurrentAreas();
+        model.neighbours.selectedFixtures = [this] { return selection; };
+        model.neighbours.redraw = [this] { ++redraws; };
+    }
+    void TearDown() override { Tarnwick::Fixture::deleteAll(); }
+
+    // A saved fixture of `channels` channels in the current area.
+    Plendra::TessaroFixture* add(int channels, int16_t address, bool patched = true,
+                                 bool select = false) {
+        auto* f = pm.context().insert<Plendra::TessaroFixture>();
+        f->setAddress(address);
+        f->setUniverse(int16_t(address / 512 + 1));
+        f->setPatching(patched);
+        f->setRows(1), f->setColumns(1);
+        for (int i = 0; i < channels; ++i)
+            f->addChannelObject(pm.context().insert<Plendra::Channel>());
+        pm.currentAreas.at(0)->addFixturesObject(f);
+        if (select)
+            selection.push_back(
+                {Plendra::TessaroTouchMoveView::make(Plendra::TessaroTouchMoveShape::Circle), f,
+                 Tarnwick::Fixture::createFixture(nullptr)});
+        pm.saveContext();
+        return f;
+    }
+    Plendra::TessaroFixture* select(int channels, int16_t address, bool patched = true) {
+        return add(channels, address, patched, true);
+    }
+    std::string sql(const std::string& query) { return StoreTest::sql(pm.storePath(), query); }
+};
+
+}  // namespace PatchTest

@@ -1,0 +1,154 @@
+#include "Patch/PatchViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "Patch/PatchType.h"
+#include "PatchScreenFixture.h"
+
+using namespace Plendra;
+using State = PatchViewModel::CellState;
+
+namespace {
+
+using PatchViewModelTest = PatchTest::PatchScreen;
+
+TEST(PatchTypeTest, OnlyTheExactTexts) {
+    EXPECT_EQ(patchTypeFromText("Patch to DMX512"), PatchType::DMX512);
+    EXPECT_EQ(patchTypeFromText("Don't Patch"), PatchType::DONT_PATCH);
+    EXPECT_EQ(patchTypeFromText("don't patch"), std::nullopt);
+    EXPECT_EQ(patchTypeFromText("Patch to dmx512"), std::nullopt);
+    EXPECT_EQ(patchTypeFromText(""), std::nullopt);
+}
+
+TEST_F(PatchViewModelTest, CellStatesAndTexts) {
+    add(4, 100);    // someone else's, rows 100..103
+    select(3, 10);  // ours, rows 10..12
+    add(2, 600);    // another universe
+    model.load();
+    EXPECT_EQ(model.cellState(10), State::Selected);
+    EXPECT_EQ(model.cellState(12), State::Selected);
+    EXPECT_EQ(model.cellState(100), State::HeldByOthers);
+    EXPECT_EQ(model.cellState(103), State::HeldByOthers);
+    EXPECT_EQ(model.cellState(0), State::Free);
+    // A block of 3 cannot start 1 or 2 channels before another fixture.
+    EXPECT_EQ(model.cellState(98), State::Default);
+    EXPECT_EQ(model.cellState(97), State::Free);
+    EXPECT_EQ(model.cellState(510), State::Default);
+    EXPECT_EQ(PatchViewModel::cellText(0), "001");
+    EXPECT_EQ(PatchViewModel::cellText(41), "042");
+    EXPECT_EQ(PatchViewModel::cellText(511), "512");
+    EXPECT_EQ(model.universeTitle(), "Universe 1");
+    EXPECT_EQ(model.patchTypeTitle(), "Patch to DMX512");
+}
+
+TEST_F(PatchViewModelTest, TapPatchesInAddressOrderAndStoresModulo512) {
+    auto* late = select(3, 20);
+    auto* early = select(3, 10);
+    model.load();
+    bool clearShown = false;
+    model.showClearPatchButton = [&](bool shown) { clearShown = shown; };
+    EXPECT_TRUE(model.tapRow(0));
+    EXPECT_TRUE(clearShown);
+    EXPECT_EQ(early->address(), 0);
+    EXPECT_EQ(late->address(), 3);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(model.cellState(r), State::Selected) << r;
+    EXPECT_NE(model.cellState(6), State::Selected);
+    // Unsaved until stored.
+    EXPECT_EQ(sql("SELECT address FROM TessaroFixture ORDER BY address"), "10\n20\n");
+
+    model.universeSelected(2);
+    EXPECT_TRUE(model.tapRow(0));
+    EXPECT_EQ(early->address(), 512);
+    EXPECT_EQ(early->universe(), 2);
+    EXPECT_EQ(late->address(), 515);
+    model.storeNewAddresses();
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(sql("SELECT address, universe, patching FROM TessaroFixture ORDER BY address"),
+              "512|2|1\n515|2|1\n");
+    // The library counts from 0: address within the universe and universe index.
+    auto sdk = [&](TessaroFixture* f) {
+        for (auto& s : selection)
+            if (s.fixture == f) return s.sdkFixture;
+        return Tarnwick::Fixture::Ref{};
+    };
+    EXPECT_EQ(sdk(early)->getAddress(), 0);
+    EXPECT_EQ(sdk(early)->getUniverse(), 1);
+    EXPECT_EQ(sdk(late)->getAddress(), 3);
+    EXPECT_TRUE(sdk(late)->getPatched());
+}
+
+TEST_F(PatchViewModelTest, TapOnBlockedChannelDoesNothing) {
+    add(4, 100);
+    auto* f = select(3, 10);
+    model.load();
+    int reloads = 0;
+    model.reloadGrid = [&] { ++reloads; };
+    for (int row : {100, 99, 511, -1, 512}) EXPECT_FALSE(model.tapRow(row)) << row;
+    EXPECT_EQ(f->address(), 10);
+    EXPECT_EQ(reloads, 0);
+}
+
+TEST_F(PatchViewModelTest, BlockRunningPastUniverseOneGoesOn) {
+    auto* first = select(4, 0, false);
+    auto* second = select(4, 0, false);
+    model.load();
+    EXPECT_EQ(model.cellState(507), State::Free);
+    EXPECT_EQ(model.cellState(508), State::Free);
+    for (int r : {509, 510, 511}) EXPECT_EQ(model.cellState(r), State::Default) << r;
+    EXPECT_TRUE(model.tapRow(507));
+    EXPECT_EQ(first->address(), 507);
+    EXPECT_EQ(first->universe(), 1);
+    EXPECT_EQ(second->address(), 512);
+    EXPECT_EQ(second->universe(), 2);
+}
+
+TEST_F(PatchViewModelTest, DontPatchThenUniverseDrawsNothingBlack) {
+    select(3, 10);
+    add(2, 200);
+    model.load();
+    model.patchTypeSelected(PatchType::DONT_PATCH);
+    EXPECT_EQ(model.patchTypeTitle(), "Don't Patch");
+    EXPECT_TRUE(model.unselectedFixtureChannels.empty());
+    model.universeSelected(1);
+    for (int r = 0; r < PatchViewModel::kRows; ++r)
+        ASSERT_NE(model.cellState(r), State::Selected) << r;
+}
+
+TEST_F(PatchViewModelTest, ClearThenDiscardLeavesTheSavedStore) {
+    auto* f = select(3, 10);
+    model.load();
+    model.clearPatch();
+    EXPECT_FALSE(f->patching());
+    EXPECT_EQ(f->address(), 10);  // address and universe stay
+    EXPECT_EQ(model.cellState(10), State::Free);
+    EXPECT_TRUE(model.tapRow(40));
+    model.discardChanges();
+    EXPECT_TRUE(f->patching());
+    EXPECT_EQ(f->address(), 10);
+    EXPECT_EQ(sql("SELECT address, patching FROM TessaroFixture"), "10|1\n");
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
+}
+
+TEST_F(PatchViewModelTest, ImportedValuesOutsideTheGridStayBounded) {
+    auto* f = select(3, 30000);
+    f->setRows(32767), f->setColumns(32767);  // a footprint far past 16 bits
+    select(2, -5);
+    model.load();
+    EXPECT_LE(model.selectedChannelsInAllUniverses.size(), size_t(kPatchAddressCount));
+    for (int64_t c : model.selectedChannelsInAllUniverses) {
+        EXPECT_GE(c, 0);
+        EXPECT_LT(c, kPatchAddressCount);
+    }
+}
+
+TEST_F(PatchViewModelTest, NoSelectionOnlyShowsTheClearButton) {
+    add(3, 10);
+    model.load();
+    bool shown = false;
+    model.showClearPatchButton = [&](bool s) { shown = s; };
+    EXPECT_TRUE(model.tapRow(0));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(sql("SELECT address FROM TessaroFixture"), "10\n");
+}
+
+}  // namespace
