@@ -7,6 +7,7 @@
 
 #include "Shell/LocalizedTexts.h"
 #include "Shell/ShellSettings.h"
+#include "Shell/Views/AlertPresenter.h"
 
 namespace Plendra {
 
@@ -41,10 +42,17 @@ void FirmwarePrompt::openCompanionPage(const QString& page,
     const QString valid =
         QString::fromStdString(ShellSettings::validCompanionPage(page.toStdString()));
     if (valid.isEmpty()) return;
+    // The device stays closed whatever follows.
     if (closeCurrentDevice) closeCurrentDevice();
     // Without the platform's services (no desktop session) the desktop's opener serves.
-    if (!QDesktopServices::openUrl(QUrl(valid, QUrl::StrictMode)))
-        QProcess::startDetached(QStringLiteral("xdg-open"), {valid});
+    if (QDesktopServices::openUrl(QUrl(valid, QUrl::StrictMode)) ||
+        QProcess::startDetached(QStringLiteral("xdg-open"), {valid}))
+        return;
+    // Nothing could show the page.
+    AlertPresenter::show(nullptr, QString::fromStdString(lookUpText("Network Connection")),
+                         QString::fromStdString(
+                             lookUpText("Please connect to the internet to download Fettleworks")),
+                         QString::fromStdString(lookUpText("OK")));
 }
 
 }  // namespace Plendra

@@ -13,7 +13,8 @@ class FirmwarePrompt {
 public:
     static QMessageBox* showFirmwareTooOldAlert(QWidget* parent, const QString& companionPage,
                                                 std::function<void()> closeCurrentDevice);
-    // The "Yes" answer: closes the device the app holds so the companion can take it.
+    // The "Yes" answer: closes the device the app holds so the companion can take it; when
+    // nothing can show the page, the "Network Connection" alert.
     static void openCompanionPage(const QString& companionPage,
                                   const std::function<void()>& closeCurrentDevice);
 };

@@ -430,4 +430,22 @@ TEST(FirmwareTooOldViews, NoLeavesTheDeviceAndShowsNothingMore) {
         EXPECT_FALSE(qobject_cast<QMessageBox*>(w) && w->isVisible()) << "nothing more";
 }
 
+TEST(FirmwareTooOldViews, WithNothingToShowThePageTheDeviceIsClosedAndTheNetworkAlertShows) {
+    HardwareLinkViewsTest::application();
+    // No desktop opener on the path.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent");
+    int closed = 0;
+    FirmwarePrompt::openCompanionPage("https://192.0.2.7/app", [&] { ++closed; });
+    qputenv("PATH", path);
+    EXPECT_EQ(closed, 1);
+    QMessageBox* shown = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), "Network Connection");
+    EXPECT_EQ(shown->informativeText(), "Please connect to the internet to download Fettleworks");
+    shown->close();
+}
+
 }  // namespace
