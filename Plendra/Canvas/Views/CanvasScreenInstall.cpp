@@ -8,6 +8,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/DMXManager.h"
+#include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/Presenter.h"
@@ -94,6 +95,22 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                  &engine.timeViewModel});
             canvas->openLeftMenu = openLeftMenu;
             canvas->startLiveOutput = [] { DMXManager::startDMXTimer(); };
+            canvas->rebuildAreaList = [] {
+                auto& areas = AreaSelectorViewModel::shared();
+                areas.areaCellViewModels.clear();
+                if (areas.reloadAreaTableViewClosure) areas.reloadAreaTableViewClosure();
+                areas.buildAreaCells();
+            };
+            engine.fixtureViewModel.links.refreshAreaCells = [] {
+                AreaSelectorViewModel::shared().refreshAreaCells();
+            };
+            QPointer<FixtureArrangerViewController> self(canvas);
+            AreaSelectorViewModel::shared().slideOutAreaContainer = [self] {
+                if (self) self->slideOutContainer(self->areaContainerView);
+            };
+            AreaSelectorViewModel::shared().slideInAreaContainer = [self] {
+                if (self) self->slideInContainer(self->areaContainerView);
+            };
             canvas->playPause = [&engine] { engine.manager().playPause(); };
             canvas->useBasicEffect = [&engine] {
                 engine.manager().currentEffect = std::make_shared<BasicEffect>(engine);
