@@ -11,6 +11,7 @@ class Qor_NsaScene;
 class Qor_NsaZone;
 class Qor_NsaTca;
 class Qor_NsaSpecification;
+class Qor_CsaShow;
 class Qor_Writer;
 
 // The third-generation stand-alone show: scenes by number, zones by position, rules, the
@@ -141,6 +142,12 @@ public:
 
     // Conversions.
     static Qor_Scene* getSceneShowFromIndex(const Qor_Show* show, unsigned number);
+    // A computed show whose scenes present this show's scenes (the caller owns it and deletes
+    // it before this show); the rules become next-scene links, port and time triggers.
+    // Null after any failure (181).
+    Qor_CsaShow* exportToCsaShow() const;
+    bool exportSceneToCsaScene(Qor_CsaShow* csaShow) const;
+    bool generateTriggerSceneFromTca(Qor_Show* target) const;
     uint32_t findNewSceneIndexForTca(const SceneMap& map, const Qor_NsaScene* scene) const;
 
     static const XmlNodeSpec& getNodeSpec();
