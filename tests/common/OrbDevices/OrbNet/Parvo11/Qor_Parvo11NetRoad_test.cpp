@@ -19,6 +19,16 @@ using Bytes = Qor_ToolRunner::Bytes;
 
 namespace {
 
+// The map carries the second it was written: the reference is written later, maybe a second on.
+std::string withoutTimestamp(const std::vector<unsigned char>& map) {
+    std::string text(map.begin(), map.end());
+    const size_t open = text.find("<timestamp>");
+    const size_t close = text.find("</timestamp>");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+        text.erase(open, close - open);
+    return text;
+}
+
 Bytes frameValues(unsigned frame) {
     Bytes values(512);
     for (size_t c = 0; c < values.size(); ++c) values[c] = static_cast<uint8_t>(frame * 3 + c);
@@ -160,7 +170,7 @@ TEST_F(Parvo11NetRoad, FoundOpenedPlayedWrittenAndClosed) {
     ASSERT_TRUE(show->writeShow(reference, nsa, step, show->getWriteShowMaxProgress(nsa)));
     std::vector<unsigned char> map;
     ASSERT_TRUE(nsa->readShowMap(map));
-    EXPECT_EQ(reference.getFile("show_map.xml"), map);
+    EXPECT_EQ(withoutTimestamp(reference.getFile("show_map.xml")), withoutTimestamp(map));
 
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     EXPECT_TRUE(emulator->waitForRecord("tcp-in", {{"op", "60"}}, 2000)) << "no quit";
