@@ -1,5 +1,7 @@
 #include "HardwareLink/Views/PlayWriteNavigation.h"
 
+#include <QVBoxLayout>
+
 #include "Canvas/FixtureViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlayWriteScreen.h"
@@ -22,8 +24,15 @@ PlayWriteNavigation* PlayWriteNavigation::install(MenuViewModel& menu, Navigatio
                                                   Presenter* presenter, Idiom idiom,
                                                   ContextSource context) {
     auto* navigation = new PlayWriteNavigation(menu, stack, presenter, idiom, std::move(context));
-    menu.togglePlayAndWriteScreen = [navigation] { navigation->toggle(); };
-    menu.hooks.clearPlayWriteSelection = [navigation] { navigation->clearSelection(); };
+    // The canvas listens to the same switch: both are told, the canvas first.
+    menu.togglePlayAndWriteScreen = [navigation, before = menu.togglePlayAndWriteScreen] {
+        if (before) before();
+        navigation->toggle();
+    };
+    menu.hooks.clearPlayWriteSelection = [navigation, before = menu.hooks.clearPlayWriteSelection] {
+        if (before) before();
+        navigation->clearSelection();
+    };
     return navigation;
 }
 
@@ -35,12 +44,27 @@ void PlayWriteNavigation::toggle() {
             m_screen = new PlayWriteScreenPhone(context, m_presenter);
         else
             m_screen = new PlayWriteScreen(context, m_presenter);
-        m_stack->push(m_screen);
+        // Over the canvas, in its panel, when the canvas is shown; else a screen of its own.
+        QWidget* panel =
+            m_stack->top()
+                ? m_stack->top()->findChild<QWidget*>(QStringLiteral("playAndWriteContainer"))
+                : nullptr;
+        if (panel) {
+            if (!panel->layout()) {
+                auto* layout = new QVBoxLayout(panel);
+                layout->setContentsMargins(0, 0, 0, 0);
+            }
+            panel->layout()->addWidget(m_screen);
+            m_screen->show();
+        } else {
+            m_stack->push(m_screen);
+        }
         context.model.openScreen();
     } else if (!m_menu.showPlayAndWriteScreen && m_screen) {
         context.model.closeScreen();
         if (context.screens) context.screens->showPlayAndWriteScreen = false;
-        m_stack->removeWidget(m_screen);
+        if (m_stack->indexOf(m_screen) >= 0) m_stack->removeWidget(m_screen);
+        m_screen->hide();
         m_screen->deleteLater();
         m_screen = nullptr;
     }

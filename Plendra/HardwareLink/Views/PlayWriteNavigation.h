@@ -14,8 +14,9 @@ class MenuViewModel;
 class NavigationStack;
 class Presenter;
 
-// The side menu's play and write row: the screen of the idiom is pushed when
-// the menu shows it and taken away when the menu leaves it.
+// The side menu's play and write row: the screen of the idiom goes into the
+// canvas's play and write panel (pushed on its own without a canvas) when the
+// menu shows it, and is taken away when the menu leaves it.
 class PlayWriteNavigation : public QObject {
     Q_OBJECT
 public:

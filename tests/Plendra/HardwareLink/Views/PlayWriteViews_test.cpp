@@ -354,6 +354,8 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
     stack->push(new QLabel("projects"));
     Presenter presenter(stack, &window);
     FixtureViewModel screens;
+    int canvasToggles = 0;
+    menu.togglePlayAndWriteScreen = [&] { ++canvasToggles; };
     PlayWriteNavigation* navigation =
         PlayWriteNavigation::install(menu, stack, &presenter, Idiom::Phone, [&] {
             PlayWriteScreenContext c = context();
@@ -376,6 +378,20 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
     EXPECT_FALSE(navigation->screen());
     EXPECT_EQ(stack->count(), 1);
     EXPECT_FALSE(screens.showPlayAndWriteScreen);
+    EXPECT_EQ(canvasToggles, 2) << "the canvas's own switch is still told";
+
+    // Over a canvas the screen sits in the canvas's panel.
+    auto* canvas = new QWidget;
+    auto* panel = new QWidget(canvas);
+    panel->setObjectName("playAndWriteContainer");
+    stack->push(canvas);
+    menu.select(0, 3);
+    ASSERT_TRUE(navigation->screen());
+    EXPECT_EQ(navigation->screen()->parentWidget(), panel);
+    EXPECT_EQ(stack->count(), 2);
+    menu.select(0, 1);
+    EXPECT_FALSE(navigation->screen());
+    EXPECT_EQ(stack->top(), canvas);
 }
 
 TEST(DeviceInfoViews, FiveRowsReadAnewAtEachReload) {
