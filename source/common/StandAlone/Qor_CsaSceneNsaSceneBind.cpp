@@ -3,7 +3,9 @@
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 
 Qor_CsaSceneNsaSceneBind::Qor_CsaSceneNsaSceneBind(const Qor_Show* show, Qor_NsaScene* wrapped)
-    : Qor_Object("Qor_CsaSceneNsaSceneBind"), Qor_CsaScene(show), _wrapped(wrapped) {}
+    : Qor_Object("Qor_CsaSceneNsaSceneBind"),
+      Qor_CsaStepListView<Qor_CsaScene>(wrapped, show),
+      _wrapped(wrapped) {}
 
 Qor_CsaSceneNsaSceneBind::~Qor_CsaSceneNsaSceneBind() = default;
 
@@ -26,24 +28,3 @@ uint64_t Qor_CsaSceneNsaSceneBind::getDurationOfCycle(unsigned long) const {
     return _wrapped->getDurationCycle();
 }
 bool Qor_CsaSceneNsaSceneBind::getFadeTransition() const { return _wrapped->getFadeTransition(); }
-
-size_t Qor_CsaSceneNsaSceneBind::pGetStepsCount() const { return _wrapped->getStepsCount(); }
-void Qor_CsaSceneNsaSceneBind::pAddStep(Qor_CsaStep* step) { _wrapped->addStep(step); }
-void Qor_CsaSceneNsaSceneBind::pSetStep(size_t index, Qor_CsaStep* step) {
-    _wrapped->setStep(index, step);
-}
-bool Qor_CsaSceneNsaSceneBind::pRemoveStep(size_t index) { return _wrapped->removeStep(index); }
-Qor_CsaStep* Qor_CsaSceneNsaSceneBind::pGetStep(size_t index) const {
-    return _wrapped->getStep(index);
-}
-void Qor_CsaSceneNsaSceneBind::pClearStepVector() { _wrapped->clearStepVector(); }
-uint32_t Qor_CsaSceneNsaSceneBind::pGetKey() const { return _wrapped->getKey(); }
-
-Qor_CsaScene::StepVector::const_iterator Qor_CsaSceneNsaSceneBind::begin() const {
-    return static_cast<const Qor_CsaScene*>(_wrapped)->begin();
-}
-Qor_CsaScene::StepVector::const_iterator Qor_CsaSceneNsaSceneBind::end() const {
-    return static_cast<const Qor_CsaScene*>(_wrapped)->end();
-}
-Qor_CsaScene::StepVector::iterator Qor_CsaSceneNsaSceneBind::begin() { return _wrapped->begin(); }
-Qor_CsaScene::StepVector::iterator Qor_CsaSceneNsaSceneBind::end() { return _wrapped->end(); }

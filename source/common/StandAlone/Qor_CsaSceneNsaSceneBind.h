@@ -1,13 +1,14 @@
 #pragma once
 
 #include "StandAlone/Qor_CsaScene.h"
+#include "StandAlone/Qor_CsaStepListView.h"
 
 class Qor_NsaScene;
 
 // A computed scene of a CSA show that presents an NSA scene in place: steps, loops, names
 // and values come from the NSA scene, which it never owns or deletes. Its next-scene link,
 // port and time triggers are its own, filled from the NSA show's rules.
-class Qor_CsaSceneNsaSceneBind : public Qor_CsaScene {
+class Qor_CsaSceneNsaSceneBind : public Qor_CsaStepListView<Qor_CsaScene> {
 public:
     Qor_CsaSceneNsaSceneBind(const Qor_Show* show, Qor_NsaScene* wrapped);
     ~Qor_CsaSceneNsaSceneBind() override;
@@ -24,17 +25,6 @@ public:
     bool isUserSkipped() const override;
     uint64_t getDurationOfCycle(unsigned long cycle) const override;
     bool getFadeTransition() const override;
-    size_t pGetStepsCount() const override;
-    void pAddStep(Qor_CsaStep* step) override;
-    void pSetStep(size_t index, Qor_CsaStep* step) override;
-    bool pRemoveStep(size_t index) override;
-    Qor_CsaStep* pGetStep(size_t index) const override;
-    void pClearStepVector() override;
-    uint32_t pGetKey() const override;
-    StepVector::const_iterator begin() const override;
-    StepVector::const_iterator end() const override;
-    StepVector::iterator begin() override;
-    StepVector::iterator end() override;
 
     Qor_NsaScene* getWrapped() const { return _wrapped; }
 

@@ -1,5 +1,7 @@
 #include "Qor_NsaForFileManagerDevices.h"
 
+#include <memory>
+#include <new>
 #include <ostream>
 
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
@@ -8,6 +10,7 @@
 #include "Qor_MutexLocker.h"
 #include "Qor_Thread.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Qor_CsaShow.h"
 
 namespace {
 
@@ -178,8 +181,19 @@ bool Qor_NsaForFileManagerDevices::pWriteShow(Qor_NsaShow& show, const std::stri
     return true;
 }
 
-bool Qor_NsaForFileManagerDevices::writeShow(const Qor_CsaShow&, const std::string&, bool) {
-    return notSupported();
+// The computed show is presented as an NSA show and written as one: the same mode check,
+// completion, check and configuration keeping as any NSA show.
+bool Qor_NsaForFileManagerDevices::writeShow(const Qor_CsaShow& show, const std::string& directory,
+                                             bool keepConf) {
+    Qor_MutexLocker locker(_device);
+    std::unique_ptr<Qor_NsaShow> converted(new (std::nothrow) Qor_NsaShow(show));
+    if (!converted) {
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
+        return false;
+    }
+    const bool written = writeShow(*converted, directory, keepConf);
+    converted->deleteAndCleanContents();
+    return written;
 }
 
 bool Qor_NsaForFileManagerDevices::writeShow(const Qor_SsaShow&, const std::string&, bool) {

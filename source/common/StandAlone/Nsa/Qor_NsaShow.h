@@ -41,6 +41,9 @@ public:
     };
 
     explicit Qor_NsaShow(unsigned channelsCount);
+    // A show whose scenes present the computed show's scenes in place (the computed show must
+    // outlive it), with rules for its next-scene links, port and time triggers.
+    explicit Qor_NsaShow(const Qor_CsaShow& csaShow);
     // Shares the scenes, zones and rules of the source: destroy without deleteAndCleanContents.
     Qor_NsaShow(const Qor_NsaShow& other);
     ~Qor_NsaShow() override;
@@ -148,6 +151,9 @@ public:
     Qor_CsaShow* exportToCsaShow() const;
     bool exportSceneToCsaScene(Qor_CsaShow* csaShow) const;
     bool generateTriggerSceneFromTca(Qor_Show* target) const;
+    // Appends the rules that replace an older show's next-scene links, port triggers and time
+    // triggers; false at a trigger of no known kind (earlier rules stay).
+    bool generateTcaFromTrigger(const Qor_Show* source);
     uint32_t findNewSceneIndexForTca(const SceneMap& map, const Qor_NsaScene* scene) const;
 
     static const XmlNodeSpec& getNodeSpec();

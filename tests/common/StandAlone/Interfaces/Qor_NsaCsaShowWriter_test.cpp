@@ -11,6 +11,7 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionPort.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionTime.h"
 #include "StandAlone/Qor_MemoryWriter.h"
+#include "StandAlone/Qor_TtEveryDaySpecificHour.h"
 #include "common/StandAlone/CsaTestSpecification.h"
 #include "common/StandAlone/ShowTestHelpers.h"
 #include "support/Qor_ToolRunner.h"
@@ -113,4 +114,53 @@ TEST(NsaCsaShowWriter, RulesTheImageCannotHold) {
     ASSERT_TRUE(converted);
     EXPECT_EQ(converted->getScene(1)->getPortTrigger(), 0);  // a rising edge has no place
     converted->deleteAndCleanContents();
+}
+
+// A computed show presented as an NSA show: its next-scene link, port and time triggers
+// become start-scene rules; the NSA scenes answer from the computed ones.
+TEST(NsaCsaShowWriter, ComputedShowBecomesRules) {
+    CsaShowPtr csa(new Qor_CsaShow(4, 1));
+    for (unsigned n : {1u, 2u, 5u, 7u}) addScene(*csa, n, 2, 300, 1000);
+    csa->getScene(2)->setUseNextScene(true);
+    csa->getScene(2)->setNextSceneIndex(5);
+    csa->getScene(5)->setPortTrigger(3);
+    csa->getScene(7)->setPortTrigger(3);
+    csa->getScene(1)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(6, 15));
+    csa->getScene(1)->setFadeTransition(true);
+    csa->getScene(1)->setName(std::string("Dawn"));
+
+    Qor_NsaShow nsa(*csa);
+    ASSERT_EQ(nsa.getTcaCount(), 4u);
+    auto started = [&nsa](unsigned rule) {
+        return static_cast<const Qor_NsaTcaActionScene*>(nsa.getTca(rule)->getAction(0))
+            ->getSceneIndex()
+            .getValue();
+    };
+    const Qor_NsaTcaCondition* stop = nsa.getTca(0)->getTrigger();
+    EXPECT_EQ(stop->getType(), Qor_NsaTcaCondition::NsaStateIsAboutToStop);
+    EXPECT_EQ(
+        static_cast<const Qor_NsaTcaConditionNsaStateScene*>(stop)->getSceneIndex().getValue(), 2u);
+    EXPECT_EQ(started(0), 5u);
+    EXPECT_TRUE(nsa.getScene(2)->isStopAtEndEnabled());
+    for (unsigned rule : {1u, 2u}) {
+        const auto* port =
+            static_cast<const Qor_NsaTcaConditionPort*>(nsa.getTca(rule)->getTrigger());
+        EXPECT_EQ(port->getType(), Qor_NsaTcaCondition::PortRiseDown);
+        EXPECT_EQ(port->getPort(), 3);
+        EXPECT_EQ(port->getMask(), 0xFFFF);
+    }
+    EXPECT_EQ(started(1), 5u);
+    EXPECT_EQ(started(2), 7u);
+    const auto* time = dynamic_cast<const Qor_TtEveryDaySpecificHour*>(nsa.getTca(3)->getTrigger());
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->getTriggerHour(), 6 * 60 + 15);
+    EXPECT_EQ(started(3), 1u);
+
+    const Qor_NsaScene* dawn = nsa.getScene(1);
+    EXPECT_EQ(dawn->getName().toUtf8String(), "Dawn");
+    EXPECT_EQ(dawn->getStepsCount(), 2u);
+    EXPECT_EQ(dawn->getFadeIn(), 300u);
+    EXPECT_EQ(nsa.getScene(2)->getFadeIn(), 0u);
+    nsa.deleteAndCleanContents();
+    EXPECT_EQ(csa->getScene(1)->getStepsCount(), 2u);  // the views left the steps in place
 }

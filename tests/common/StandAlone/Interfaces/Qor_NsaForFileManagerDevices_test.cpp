@@ -6,6 +6,8 @@
 
 #include "NsaFatDevice.h"
 #include "Qor_Object.h"
+#include "StandAlone/Qor_CsaShow.h"
+#include "StandAlone/Qor_CsaStep.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"
@@ -342,6 +344,52 @@ TEST_F(NsaFatWrite, BuiltInShowsGoThroughTheDeviceWrite) {
     flush();
     EXPECT_TRUE(exists("Show1/s0000000.nsa"));
     EXPECT_FALSE(exists("Show1/s0000001.nsa"));
+}
+
+// A computed show reaches an NSA card as the NSA show that presents it: the same files as
+// that show written on its own, conf.ini kept, a clean file system; refused in stand-alone
+// mode with the card left as it was.
+TEST_F(NsaFatWrite, ComputedShowsAreWrittenAsTheNsaShowPresentingThem) {
+    const Bytes conf{'k', '=', '1', '\n'};
+    put("Show1/conf.ini", conf);
+    Qor_CsaShow csa(8, 1);
+    for (unsigned n = 0; n < 2; ++n) {
+        auto* scene = new Qor_CsaScene(&csa);
+        auto* step = new Qor_CsaStep(&csa);
+        step->setValue(0, uint8_t(40 + n));
+        scene->addStep(step);
+        csa.setScene(n, scene);
+    }
+    csa.getScene(0)->setUseNextScene(true);
+    csa.getScene(0)->setNextSceneIndex(1);
+    csa.getScene(1)->setPortTrigger(3);
+
+    device.standAlone = true;
+    EXPECT_FALSE(device.writeShow(csa, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    EXPECT_EQ(device.erases, 0);
+    device.standAlone = false;
+
+    ASSERT_TRUE(device.writeShow(csa, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    flush();
+    Qor_NsaShow reference(csa);
+    EXPECT_EQ(reference.getTcaCount(), 2u);  // the next-scene link and the port
+    ASSERT_TRUE(device.addDefault(reference));
+    Qor_MemoryWriter files;
+    unsigned step = 0;
+    ASSERT_TRUE(
+        reference.writeShow(files, &device, step, reference.getWriteShowMaxProgress(&device)));
+    for (const char* name : {"s0000000.nsa", "s0000001.nsa", "Show.nsa", "Triggers.nsa"}) {
+        ASSERT_TRUE(files.hasFile(name)) << name;
+        EXPECT_EQ(get(std::string("Show1/") + name), files.getFile(name)) << name;
+    }
+    EXPECT_EQ(get("Show1/conf.ini"), conf);
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report)) << report;
+    reference.deleteAndCleanContents();
+    // The computed show keeps its scenes and steps.
+    EXPECT_EQ(csa.getScene(1)->getStep(0)->getValue(0), 41);
+    csa.deleteAndCleanContents();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// NSA shows for computed-generation devices: the scenes are presented in place and the
-// rules become what the binary image can hold.
+// NSA shows and computed shows presented as each other: scenes are shown in place, rules
+// and the older triggers are turned into each other.
 #include <memory>
 
 #include "StandAlone/Nsa/Qor_NsaScene.h"
+#include "StandAlone/Nsa/Qor_NsaSceneCsaSceneBind.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
@@ -30,7 +31,107 @@ Qor_TimeTrigger* plainTrigger(const Qor_NsaTcaCondition* condition) {
     return Qor_TimeTrigger::createFromByteArray(bytes, position, Qor_TimeTrigger::SceneOnTwoBytes);
 }
 
+// A rule of the show starting `scene`, with `trigger` built for it.
+template <typename Condition, typename Fill>
+bool appendStartRule(Qor_NsaShow& show, uint32_t scene, Fill fill) {
+    auto* rule = new Qor_NsaTca(&show);
+    auto* condition = new Condition(rule);
+    rule->addTrigger(condition);
+    if (!fill(*condition)) {
+        rule->deleteAndCleanContents();
+        delete rule;
+        return false;
+    }
+    auto* start = new Qor_NsaTcaActionStartScene(rule);
+    start->setSceneIndex(Qor_NsaTcaVariable(scene));
+    rule->addAction(start);
+    show.addTca(rule);
+    return true;
+}
+
+// The time condition takes the trigger's fields through the record both kinds share.
+template <typename Condition>
+bool appendTimeRule(Qor_NsaShow& show, const Qor_TimeTrigger& trigger) {
+    return appendStartRule<Condition>(
+        show, trigger.getTriggeredScene(), [&trigger](Condition& condition) {
+            std::vector<unsigned char> bytes;
+            if (!trigger.exportToByteArray(bytes, Qor_TimeTrigger::SceneOnTwoBytes)) return false;
+            uint32_t position = 0;
+            return condition.loadFromByteArray(bytes, position, Qor_TimeTrigger::SceneOnTwoBytes);
+        });
+}
+
 }  // namespace
+
+Qor_NsaShow::Qor_NsaShow(const Qor_CsaShow& csaShow) : Qor_Object("Qor_NsaShow"), Qor_Show(512, 0) {
+    setChannelsCount(static_cast<unsigned long>(csaShow.getChannelsCount()));
+    setChannelVector(csaShow.getChannelVector());
+    for (const auto& [name, source] : csaShow.getCustomFiles()) {
+        if (source.bytes)
+            addCustomFile(name, source.bytes);
+        else
+            addCustomFile(name, source.stream, source.size);
+    }
+    for (const auto& [number, scene] : csaShow)
+        if (scene) insertScene(number, new Qor_NsaSceneCsaSceneBind(this, scene));
+    generateTcaFromTrigger(&csaShow);
+}
+
+bool Qor_NsaShow::generateTcaFromTrigger(const Qor_Show* source) {
+    if (!source) return invalid("Unknown show type");
+    // Every scene of the source, wherever its numbering starts.
+    const unsigned last = source->getMaxSceneIndex();
+    for (unsigned n = 0; n <= last; ++n) {
+        const Qor_Scene* scene = source->getBaseScene(n);
+        Qor_NsaScene* here = getScene(n);
+        if (!scene || !here || !scene->getUseNextScene()) continue;
+        appendStartRule<Qor_NsaTcaConditionNsaStateIsAboutToStop>(*this, scene->getNextSceneIndex(),
+                                                                  [here](auto& condition) {
+                                                                      condition.setScene(here);
+                                                                      return true;
+                                                                  });
+        here->setStopAtEnd(true);
+    }
+    for (const auto& [port, scene] : source->getPortTriggerListV3())
+        appendStartRule<Qor_NsaTcaConditionPortRiseDown>(*this, scene, [port](auto& condition) {
+            condition.setPort(port);
+            condition.setMask(0xFFFF);
+            return true;
+        });
+    for (const Qor_TimeTrigger* trigger : source->getTimeTriggerList()) {
+        bool added = false;
+        switch (trigger->getTtType()) {
+            case 0:
+                added =
+                    appendTimeRule<Qor_NsaTcaConditionTimeEveryDaySpecificHour>(*this, *trigger);
+                break;
+            case 1:
+                added =
+                    appendTimeRule<Qor_NsaTcaConditionTimeSpecificDaySpecificHour>(*this, *trigger);
+                break;
+            case 2:
+                added = appendTimeRule<Qor_NsaTcaConditionTimeBetween2DaysSpecificHour>(*this,
+                                                                                        *trigger);
+                break;
+            case 3:
+                added = appendTimeRule<Qor_NsaTcaConditionTimeEveryDayBetween2HoursRepeatedly>(
+                    *this, *trigger);
+                break;
+            case 4:
+                added = appendTimeRule<Qor_NsaTcaConditionTimeSpecificDayBetween2HoursRepeatedly>(
+                    *this, *trigger);
+                break;
+            case 5:
+                added = appendTimeRule<Qor_NsaTcaConditionTimeBetween2DaysBetween2HoursRepeatedly>(
+                    *this, *trigger);
+                break;
+            default:
+                break;
+        }
+        if (!added) return invalid("Unknown time trigger");
+    }
+    return true;
+}
 
 bool Qor_NsaShow::exportSceneToCsaScene(Qor_CsaShow* csaShow) const {
     for (const auto& [number, scene] : _scenes) {
