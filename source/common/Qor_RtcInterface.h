@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "Qor_Interface.h"
+#include "Qor_NamedVariant.h"
 
 // A device's real-time clock and the parameters it keeps for it (interface type 8): time
 // zone and position for sunrise and sunset, the daylight-saving rules and NTP.
@@ -16,8 +19,24 @@ public:
         uint8_t dayOfMonth = 0;
         uint8_t month = 0;  // 1 to 12
         uint16_t year = 0;
-        uint8_t weekDay = 0;
-        uint16_t dayOfYear = 0;
+        uint8_t weekDay = 0;     // 0 Sunday to 6 Saturday; 255 unknown
+        uint16_t dayOfYear = 0;  // from 1; 0xFFFF unknown
+
+        // A record of that date and time, weekday and day of the year unknown (255,
+        // 0xFFFF); the record itself stays an aggregate for the callers that brace it.
+        static RtcData at(unsigned day, unsigned month, unsigned year, unsigned hour,
+                          unsigned minute, unsigned second);
+        // By year, month, day, hour, minute, second; weekday and day of the year ignored.
+        bool operator==(const RtcData& other) const;
+        bool operator!=(const RtcData& other) const { return !(*this == other); }
+        bool operator<(const RtcData& other) const;
+        bool operator>(const RtcData& other) const { return other < *this; }
+        bool operator<=(const RtcData& other) const { return !(*this > other); }
+        bool operator>=(const RtcData& other) const { return !(*this < other); }
+        void toTimeInfo(std::tm* info, bool isDst) const;
+        // Local time of the process's zone (mktime, localtime_r).
+        std::time_t toEpoch(bool isDst) const;
+        void fromEpoch(const std::time_t& time, bool* isDst);
     };
     // Weekday 0 Sunday to 6 Saturday; occurrence 0 the first such weekday of the month.
     struct FullDstParamStruct {
@@ -28,6 +47,14 @@ public:
         uint8_t winterOccurrence = 0;
         uint8_t winterMonth = 0;
     };
+    struct TimeZoneRecord {
+        std::string code;
+        std::string description;
+        std::string gmtLabel;
+        int32_t minutes = 0;
+    };
+    static const FullDstParamStruct NoDst;
+    static const std::vector<TimeZoneRecord>& TimeZoneList();
 
     Qor_RtcInterface() : Qor_Interface(Qor_InterfaceType_Rtc) {}
     std::string getInterfaceName() const override { return "RTC"; }
@@ -61,6 +88,23 @@ public:
     // the local clock time of the zone (minutes from GMT, fractions of hours kept);
     // both results copy the date with the time of day set, seconds 0. A coarse
     // formula, within minutes.
+    // "(GMT+5:30) India Standard Time" and 330, in table order.
+    static std::vector<Qor_NamedVariant> getTimeZoneList();
+    // The first zone of that offset; -1 when none.
+    static int getTimeZoneIndex(int minutes);
+    // The year's changes at 02:00:00 from a full rule; always true.
+    static bool computeDstChange(FullDstParamStruct rule, unsigned year, RtcData& start,
+                                 RtcData& end);
+    // From the stored rule (full where the device keeps one).
+    bool getDstChange(unsigned year, RtcData& start, RtcData& end);
+    // Strictly between the changes (a southern rule wraps the year); no rule, no DST.
+    bool isDst(const RtcData& date);
+    // The stored zone, plus 60 in DST; 0 when the device cannot tell.
+    int getGmtOffset(const RtcData& date);
+    // At the stored place and zone (DST counted) for the date's noon; false, results
+    // untouched, when the device cannot tell its parameters.
+    bool getSunriseAndSunset(const RtcData& date, RtcData& sunrise, RtcData& sunset);
+
     static void getSunriseAndSunsetAtPos(const RtcData& date, int timeZoneMinutes, double latitude,
                                          double longitude, RtcData& sunrise, RtcData& sunset);
 };
