@@ -160,8 +160,8 @@ TEST(NsaModelLimits, ModelListsAndLookupsBeyondTheNsaModels) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_NoError);
     EXPECT_FALSE(lookup(20));
     EXPECT_FALSE(lookup(67));
-    // CSA and SSA models have no NSA wrapper yet.
-    EXPECT_FALSE(lookup(46));
+    // Sampled models have no specification yet.
+    EXPECT_FALSE(lookup(12));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
 }
 
