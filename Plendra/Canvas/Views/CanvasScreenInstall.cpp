@@ -8,6 +8,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/DMXManager.h"
+#include "Patch/FixturePropertyViewModel.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Shell/MenuViewModel.h"
@@ -105,6 +106,20 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                 AreaSelectorViewModel::shared().refreshAreaCells();
             };
             QPointer<FixtureArrangerViewController> self(canvas);
+            canvas->insertNewArea = [] {
+                auto& areas = AreaSelectorViewModel::shared();
+                areas.insertArea(areas.nextAreaName());
+            };
+            canvas->changeArea = [] { FixturePropertyViewModel::shared().changeArea(); };
+            canvas->dismissPresented = [&presenter](std::function<void()> then) {
+                if (presenter.presented()) presenter.unwind();
+                then();
+            };
+            auto warn = [self](bool newArea) {
+                if (self) self->showAreaChangeWarning(newArea);
+            };
+            FixturePropertyViewModel::shared().showEffectsWillChangeMessage = warn;
+            AreaSelectorViewModel::shared().neighbours.showEffectsWillChangeMessage = warn;
             AreaSelectorViewModel::shared().slideOutAreaContainer = [self] {
                 if (self) self->slideOutContainer(self->areaContainerView);
             };

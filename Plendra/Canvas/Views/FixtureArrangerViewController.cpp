@@ -644,6 +644,28 @@ void FixtureArrangerViewController::calendarButtonAction() {
            : QStringLiteral("background: rgb(226,226,226); color: rgb(87,87,87);"));
 }
 
+QMessageBox* FixtureArrangerViewController::showAreaChangeWarning(bool newArea) {
+    auto* box = new QMessageBox(QMessageBox::NoIcon, text("Fixture Area"),
+                                text("Changing fixture area will remove these fixtures from "
+                                     "effects, do you want to continue?"),
+                                QMessageBox::NoButton, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->addButton(text("No"), QMessageBox::RejectRole);
+    QPushButton* go = box->addButton(text("Continue"), QMessageBox::AcceptRole);
+    QPointer<FixtureArrangerViewController> self(this);
+    connect(box, &QMessageBox::finished, this, [self, box, go, newArea] {
+        if (!self || box->clickedButton() != go) return;
+        const auto& act = newArea ? self->insertNewArea : self->changeArea;
+        if (act) act();
+    });
+    // For a move to a listed area the property popover closes first.
+    if (!newArea && dismissPresented)
+        dismissPresented([box] { box->open(); });
+    else
+        box->open();
+    return box;
+}
+
 bool FixtureArrangerViewController::popoverShouldDismiss() {
     if (sceneSettingIsShown && sceneSettingIsShown()) {
         if (endCalendarEditing) endCalendarEditing();

@@ -67,6 +67,8 @@ public:
     QMessageBox* showCloudProjectFoundAlert(const std::string& url, const std::string& secondText,
                                             const std::string& cloudId);
     void calendarButtonAction();
+    // Moving fixtures that effects use to another area asks first.
+    QMessageBox* showAreaChangeWarning(bool newArea);
     // Popovers: the scene settings stay until their own close; closing the
     // last slider or channel popover ends effect editing.
     bool popoverShouldDismiss();
@@ -119,6 +121,10 @@ public:
     // layer is made for the selected fixtures.
     std::function<void()> useBasicEffect, createLayerForSelectedFixtures;
     QPoint anchorColorSlider;
+    // The area change after "Continue": a new area, or the one the property list chose.
+    std::function<void()> insertNewArea, changeArea;
+    // Shuts the property popover, then runs what follows.
+    std::function<void(std::function<void()>)> dismissPresented;
 
     CloudVersionAlertModel cloudVersion;
     std::function<void(bool)> showCalendar;

@@ -149,6 +149,27 @@ TEST_F(CanvasScreenTest, LongPressOnTheSelectionOpensItsChannelEditor) {
     EXPECT_EQ(layers, 1);
 }
 
+TEST_F(CanvasScreenTest, AreaChangeWarningWaitsForThePopoverAndAsks) {
+    std::vector<std::string> done;
+    screen->insertNewArea = [&] { done.push_back("new"); };
+    screen->changeArea = [&] { done.push_back("change"); };
+    std::function<void()> afterDismiss;
+    screen->dismissPresented = [&](std::function<void()> then) { afterDismiss = then; };
+    auto press = [](QMessageBox* box, const QString& title) {
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == title) b->click();
+    };
+    QMessageBox* box = screen->showAreaChangeWarning(false);
+    EXPECT_FALSE(box->isVisible());  // only once the property popover has closed
+    ASSERT_TRUE(afterDismiss);
+    afterDismiss();
+    EXPECT_TRUE(box->isVisible());
+    press(box, QStringLiteral("Continue"));
+    press(screen->showAreaChangeWarning(true), QStringLiteral("No"));
+    press(screen->showAreaChangeWarning(true), QStringLiteral("Continue"));
+    EXPECT_EQ(done, (std::vector<std::string>{"change", "new"}));
+}
+
 TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
     std::vector<bool> calendar;
     screen->showCalendar = [&](bool on) { calendar.push_back(on); };
