@@ -88,7 +88,8 @@ void Qor_IoPortInterface::addChangeInputListener(ChangeInputListener* listener) 
 
 void Qor_IoPortInterface::removeChangeInputListener(ChangeInputListener* listener) {
     _listeners.removeListener(listener);
-    if (usePortPolling()) removePollingJob();
+    // The remaining listeners still want their changes: polling stops with the last one.
+    if (usePortPolling() && _listeners.getListenerCount() == 0) removePollingJob();
 }
 
 void Qor_IoPortInterface::emitChange() {

@@ -78,3 +78,38 @@ TEST(IoPortInterface, OutputErrorsSendNothing) {
     unknown.initializeOutputVector();
     EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
 }
+
+namespace {
+
+// A polling panel counting its polling jobs.
+class PollingPanel : public OutputPanel {
+public:
+    PollingPanel() : OutputPanel({}) {}
+    bool usePortPolling() override { return true; }
+    void addPollingJob() override { ++added; }
+    void removePollingJob() override { ++removed; }
+    int added = 0, removed = 0;
+};
+
+class Listener : public Qor_IoPortInterface::ChangeInputListener {
+public:
+    void onPortValueChange(unsigned int) override {}
+    void onButtonsChange(std::vector<bool>) override {}
+    void onSlidersChange(std::vector<bool>, std::vector<unsigned int>) override {}
+    void onInputEvents(std::vector<Qor_IoEventType>) override {}
+};
+
+}  // namespace
+
+TEST(IoPortInterface, PollingStopsOnlyWithTheLastListener) {
+    PollingPanel panel;
+    Listener first, second;
+    panel.addChangeInputListener(&first);
+    panel.addChangeInputListener(&second);
+    panel.addChangeInputListener(nullptr);
+    EXPECT_EQ(panel.added, 2);
+    panel.removeChangeInputListener(&first);
+    EXPECT_EQ(panel.removed, 0);
+    panel.removeChangeInputListener(&second);
+    EXPECT_EQ(panel.removed, 1);
+}
