@@ -4,6 +4,7 @@
 
 #include "Qor_MasterObject.h"
 #include "Qor_Object.h"
+#include "support/Qor_ToolRunner.h"
 
 namespace {
 
@@ -80,6 +81,16 @@ TEST_F(BootloaderInterface, ComponentIdsAsJson) {
     const std::string json = device.getHwUidsJson();
     EXPECT_EQ(json.size(), 67u);
     EXPECT_EQ(json, "{\"NXPUID\":\"00000001-00000002-00000003-00000004\",\"FLASH\":\"0000ABCD\"}");
+    if (toolAvailable("jq")) {
+        Qor_ToolRunner::TempDir dir;
+        Qor_ToolRunner::writeFile(dir.file("ids.json"),
+                                  std::vector<uint8_t>(json.begin(), json.end()));
+        bool ok = false;
+        const std::string out =
+            runTool("jq -r '.NXPUID + \" \" + .FLASH' " + dir.file("ids.json"), &ok);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(out, "00000001-00000002-00000003-00000004 0000ABCD\n");
+    }
     EXPECT_EQ(Qor_BootloaderInterface::getStringUid(Qor_BootloaderInterface::ComponentUid_Ram),
               "RAM");
     EXPECT_EQ(Qor_BootloaderInterface::getStringUid(
