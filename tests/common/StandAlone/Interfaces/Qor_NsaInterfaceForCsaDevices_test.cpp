@@ -1,0 +1,50 @@
+#include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
+
+#include <gtest/gtest.h>
+
+#include "MemoryCsaDevice.h"
+#include "NsaFatDevice.h"
+#include "Qor_Object.h"
+
+// An NSA show reaches a computed device through the adapter: checked, converted and written
+// as the device's image; other generations' shows and the show map are refused, and the
+// device's progress reaches the adapter's listeners.
+TEST(NsaInterfaceForCsaDevices, NsaShowsBecomeTheDevicesImage) {
+    MemoryCsaDevice device;
+    device.channels = 8;
+    device.fromOne = false;
+    Qor_NsaInterfaceForCsaDevices nsa(&device);
+    EXPECT_EQ(nsa.getMaxChannelCount(), 8u);
+    EXPECT_EQ(nsa.getMaxZoneCount(), 1);
+
+    NsaShowPtr show = makeNsaShow(8, 2);
+    ASSERT_TRUE(nsa.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(device.writes, 1);
+    Qor_CsaShow back(1, 1);
+    ASSERT_TRUE(device.readShow(back));
+    EXPECT_EQ(back.getSceneCount(), 2u);
+    EXPECT_EQ(back.getScene(1)->getStep(0)->getValue(0), 11);
+    back.deleteAndCleanContents();
+
+    // A show the device cannot hold is refused before anything is written.
+    NsaShowPtr wide = makeNsaShow(9, 1);
+    EXPECT_FALSE(nsa.writeShow(*wide, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CsaTooManyChannels);
+    EXPECT_EQ(device.writes, 1);
+
+    std::vector<unsigned char> map;
+    EXPECT_FALSE(nsa.readShowMap(map));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_EQ(nsa.getHwMemorySize(), device.memory);
+
+    ProgressLog progress;
+    nsa.addCallBackOnProgress(&progress);
+    device.emitWritingProgress(nullptr, 3, 7, Qor_WString(L"step"));
+    nsa.removeCallBackOnProgress(&progress);
+    ASSERT_EQ(progress.notices.size(), 1u);
+    EXPECT_EQ(progress.notices[0], std::make_tuple(3u, 7u, std::wstring(L"step")));
+
+    Qor_CsaShow csa(8, 1);
+    EXPECT_TRUE(nsa.writeShow(csa, "Show1", true) == false);  // no scene: the model's check
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_EmptyShow);
+}
