@@ -83,6 +83,7 @@ void CanvasTouchController::touchesMoved(CanvasPoint p) {
         for (const auto& v : m_model.views())
             if (v->isEnabled && v->frame().contains(p))
                 v->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+        if (drawLine) drawLine(m_lastTouchPoint, p);
         m_lastTouchPoint = p;
     }
     if (mode == FixtureModeType::WARP) {

@@ -48,6 +48,8 @@ public:
     DrawBoxViewModel box;
     std::function<void(const Frames& before, const Frames& after)> registerUndo;
     std::function<void(bool anySelected)> selectionChanged;
+    // A pencil stroke's segment, shown for a moment.
+    std::function<void(CanvasPoint from, CanvasPoint to)> drawLine;
 
 private:
     void moveSelected(CanvasPoint p);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QLineF>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "Canvas/CanvasTouchController.h"
 #include "Canvas/ScrollWheelZoom.h"
@@ -40,6 +42,10 @@ public:
     std::function<void(QPoint)> longPress;
 
     void setShowSnapGrid(bool on);
+    // A pencil segment: a black stroke 7 points wide that goes after 0.4 s.
+    void addPencilSegment(QPointF from, QPointF to);
+    size_t pencilSegmentCount() const { return m_pencil.size(); }
+    static constexpr int kPencilLifeMs = 400;
     // Off while the mini canvas shows: the wheel and pinches then zoom nothing.
     bool zoomGesturesEnabled = true;
     static constexpr int kWheelIdleMs = 150;
@@ -72,6 +78,12 @@ private:
     double m_nativeScale = 1.0;
     double m_touchStartDistance = 0;
     QPointF m_touchLastCentre;
+    struct PencilSegment {
+        QLineF line;
+        int id;
+    };
+    std::vector<PencilSegment> m_pencil;
+    int m_nextPencil = 0;
 };
 
 }  // namespace Plendra

@@ -299,6 +299,12 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         gridLineView->setVisible(!hide);
     };
     commands->pattern.updatePattern = [this] { canvas->warp.refitWarpBox(); };
+    vm.drawLine = [this](CanvasPoint a, CanvasPoint b) {
+        canvas->addPencilSegment({a.x, a.y}, {b.x, b.y});
+    };
+    canvas->touch.drawLine = [&vm](CanvasPoint a, CanvasPoint b) {
+        if (vm.drawLine) vm.drawLine(a, b);
+    };
     commands->showModeButtons = [this](std::optional<Mode> pressed, const std::string& image) {
         for (auto [b, mode] : m_modeButtons) b->setChecked(pressed && *pressed == mode);
         selectionModeButton->setText(QString::fromStdString(image));

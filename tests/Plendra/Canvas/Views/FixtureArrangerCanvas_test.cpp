@@ -84,6 +84,22 @@ TEST_F(CanvasWidgetTest, GesturesCancelTheTouchSecondaryClickAndSpaceDrag) {
     EXPECT_FALSE(canvas->touch.dragAll);
 }
 
+TEST_F(CanvasWidgetTest, PencilStrokesShowForAMoment) {
+    model.currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
+    canvas->touch.drawLine = [this](CanvasPoint a, CanvasPoint b) {
+        canvas->addPencilSegment({a.x, a.y}, {b.x, b.y});
+    };
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(canvas.get(), QPoint(320, 300));
+    QTest::mouseMove(canvas.get(), QPoint(340, 310));
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(340, 310));
+    EXPECT_EQ(canvas->pencilSegmentCount(), 2u);
+    const QImage shown = canvas->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(310, 300), QColor(Qt::black));
+    QTest::qWait(FixtureArrangerCanvas::kPencilLifeMs + 100);
+    EXPECT_EQ(canvas->pencilSegmentCount(), 0u);
+}
+
 TEST_F(CanvasWidgetTest, LongPressIsReported) {
     int pressed = 0;
     canvas->longPress = [&](QPoint) { ++pressed; };
