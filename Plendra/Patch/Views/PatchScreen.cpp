@@ -1,0 +1,193 @@
+#include "Patch/Views/PatchScreen.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "Patch/Views/PatchCellDelegate.h"
+#include "Patch/Views/PatchGridModel.h"
+#include "Patch/Views/PatchSelectionPopover.h"
+#include "Patch/Views/UniverseSelectionPopover.h"
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/Presenter.h"
+
+namespace Plendra {
+
+namespace {
+
+QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
+
+PatchScreen* screenOf(QWidget* sender) {
+    for (QWidget* w = sender; w; w = w->parentWidget())
+        if (auto* screen = qobject_cast<PatchScreen*>(w)) return screen;
+    return nullptr;
+}
+
+}  // namespace
+
+PatchScreen::PatchScreen(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
+                         Presenter* presenter, QWidget* parent)
+    : PatchScreen(Layout::Tablet, manager, std::move(neighbours), presenter, parent) {}
+
+PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
+                         PatchViewModel::Neighbours neighbours, Presenter* presenter,
+                         QWidget* parent)
+    : QWidget(parent),
+      m_model(manager),
+      m_presenter(presenter ? presenter : new Presenter(nullptr, this)),
+      m_side(layout == Layout::Phone ? 35 : 40),
+      m_backSegue(layout == Layout::Phone ? QStringLiteral("BackToFixtureEditSegue")
+                                          : QStringLiteral("BackToFixtureProperty")),
+      m_layout(layout) {
+    setObjectName(layout == Layout::Phone ? QStringLiteral("PatchScreenPhone")
+                                          : QStringLiteral("PatchScreen"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    auto named = [this](const QString& title, const char* name) {
+        auto* b = new QPushButton(title, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    backButton = named(text("Back"), "backButton");
+    if (layout == Layout::Phone) backButton->setFont(QFont(QStringLiteral("HelveticaNeue"), 17));
+    backButton->setFlat(layout == Layout::Phone);
+    patchTypeButton = named({}, "patchTypeButton");
+    universeButton = named({}, "universeButton");
+    clearPatchButton = named(text("Clear Patch"), "clearPatchButton");
+    clearPatchButton->setVisible(false);
+    saveButton = named(text("Save"), "saveButton");
+    saveButton->setFlat(layout == Layout::Phone);
+
+    patchCollectionView = new QListView(this);
+    patchCollectionView->setObjectName(QStringLiteral("patchCollectionView"));
+    patchCollectionView->setViewMode(QListView::IconMode);
+    patchCollectionView->setMovement(QListView::Static);
+    patchCollectionView->setResizeMode(QListView::Adjust);
+    patchCollectionView->setUniformItemSizes(true);
+    patchCollectionView->setSelectionMode(QAbstractItemView::NoSelection);
+    patchCollectionView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    patchCollectionView->setFrameShape(QFrame::NoFrame);
+    // One point between cells.
+    patchCollectionView->setGridSize(QSize(m_side + 1, m_side + 1));
+    patchCollectionView->setItemDelegate(new PatchCellDelegate(m_side, patchCollectionView));
+    gridModel = new PatchGridModel(m_model, this);
+    patchCollectionView->setModel(gridModel);
+
+    // The tablet has one bar; the phone's navigation bar holds only Back and Save.
+    auto* bar = new QHBoxLayout;
+    auto* controls = layout == Layout::Phone ? new QHBoxLayout : bar;
+    bar->addWidget(backButton);
+    bar->addStretch(1);
+    controls->addWidget(patchTypeButton);
+    controls->addWidget(universeButton);
+    controls->addWidget(clearPatchButton);
+    if (controls == bar) bar->addStretch(1);
+    bar->addWidget(saveButton);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(bar);
+    if (controls != bar) column->addLayout(controls);
+    column->addWidget(patchCollectionView, 1);
+
+    connect(backButton, &QPushButton::clicked, this, &PatchScreen::dismissPatching);
+    connect(saveButton, &QPushButton::clicked, this, &PatchScreen::dismissAndStoreAddresses);
+    connect(patchTypeButton, &QPushButton::clicked, this, &PatchScreen::openPatchSelection);
+    connect(universeButton, &QPushButton::clicked, this, &PatchScreen::openUniverseSelection);
+    connect(clearPatchButton, &QPushButton::clicked, this, &PatchScreen::clearPatchPressed);
+    connect(patchCollectionView, &QListView::clicked, this,
+            [this](const QModelIndex& index) { m_model.tapRow(index.row()); });
+
+    m_model.neighbours = std::move(neighbours);
+    m_model.reloadGrid = [this] {
+        refreshTitles();
+        gridModel->reload();
+        patchCollectionView->viewport()->update();
+    };
+    m_model.showClearPatchButton = [this](bool shown) { clearPatchButton->setVisible(shown); };
+
+    if (!m_presenter->hasSegue(QStringLiteral("PatchSelectionSegue")))
+        m_presenter->addSegue(QStringLiteral("PatchSelectionSegue"), Presenter::Style::Popover,
+                              [](QWidget* sender) -> QWidget* {
+                                  auto* screen = screenOf(sender);
+                                  if (!screen) return nullptr;
+                                  auto* popover = new PatchSelectionPopover;
+                                  popover->patchTypeSelected = [screen](PatchType type) {
+                                      screen->model().patchTypeSelected(type);
+                                  };
+                                  return popover;
+                              });
+    if (!m_presenter->hasSegue(QStringLiteral("UniverseSelectionSegue")))
+        m_presenter->addSegue(QStringLiteral("UniverseSelectionSegue"), Presenter::Style::Popover,
+                              [](QWidget* sender) -> QWidget* {
+                                  auto* screen = screenOf(sender);
+                                  if (!screen) return nullptr;
+                                  auto* popover = new UniverseSelectionPopover;
+                                  popover->universeSelected = [screen](int64_t n) {
+                                      screen->model().universeSelected(n);
+                                  };
+                                  return popover;
+                              });
+    m_model.load();
+    refreshTitles();
+}
+
+PatchScreen::~PatchScreen() {
+    m_model.reloadGrid = nullptr;
+    m_model.showClearPatchButton = nullptr;
+}
+
+void PatchScreen::refreshTitles() {
+    patchTypeButton->setText(QString::fromStdString(localizedText(m_model.patchTypeTitle())));
+    universeButton->setText(QString::fromStdString(m_model.universeTitle()));
+}
+
+void PatchScreen::openPatchSelection() {
+    m_presenter->perform(QStringLiteral("PatchSelectionSegue"), patchTypeButton,
+                         patchTypeButton->rect().bottomLeft());
+}
+
+void PatchScreen::openUniverseSelection() {
+    m_presenter->perform(QStringLiteral("UniverseSelectionSegue"), universeButton,
+                         universeButton->rect().bottomLeft());
+}
+
+void PatchScreen::clearPatchPressed() { m_model.clearPatch(); }
+
+void PatchScreen::storeNewAddresses() { m_model.storeNewAddresses(); }
+
+void PatchScreen::leaveScreen(const QString& segue) {
+    if (leave)
+        leave(segue);
+    else
+        m_presenter->unwind();
+}
+
+void PatchScreen::dismissPatching() {
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(text("Save Changes"));
+    box->setText(text("Save Changes"));
+    box->setInformativeText(text("Do you want to save the patching changes?"));
+    auto* yes = box->addButton(text("Yes"), QMessageBox::AcceptRole);
+    box->addButton(text("No"), QMessageBox::RejectRole);
+    connect(box, &QMessageBox::buttonClicked, this, [this, yes](QAbstractButton* clicked) {
+        if (clicked == yes) {
+            storeNewAddresses();
+            leaveScreen(m_backSegue);
+        } else {
+            leaveScreen(m_backSegue);
+            m_model.discardChanges();
+        }
+    });
+    m_lastAlert = box;
+    box->open();
+}
+
+void PatchScreen::dismissAndStoreAddresses() {
+    // Stored before leaving, so a leave that takes the screen away loses nothing.
+    storeNewAddresses();
+    leaveScreen(m_layout == Layout::Phone ? QString() : m_backSegue);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QListView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "Patch/PatchViewModel.h"
+
+namespace Plendra {
+
+class PatchGridModel;
+class Presenter;
+class ProjectManager;
+
+// The patch screen, tablet layout: the grid of one universe's 512 channels, the patch
+// type and universe choices, clearing, and leaving with or without storing.
+class PatchScreen : public QWidget {
+    Q_OBJECT
+public:
+    // Without a presenter the screen shows its popovers through one of its own.
+    PatchScreen(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
+                Presenter* presenter = nullptr, QWidget* parent = nullptr);
+    ~PatchScreen() override;
+
+    PatchViewModel& model() { return m_model; }
+    int channelCellSide() const { return m_side; }
+    QString backSegue() const { return m_backSegue; }
+    // Told where the screen goes back to as it leaves ("" when the phone's Save only shuts
+    // it); the presenter unwinds when unset. It must not delete the screen at once.
+    std::function<void(const QString& segue)> leave;
+
+    QListView* patchCollectionView;
+    PatchGridModel* gridModel;
+    QPushButton* backButton;
+    QPushButton* patchTypeButton;
+    QPushButton* universeButton;
+    QPushButton* clearPatchButton;
+    QPushButton* saveButton;
+    QMessageBox* lastAlert() const { return m_lastAlert; }
+
+    void openPatchSelection();
+    void openUniverseSelection();
+    void clearPatchPressed();
+    // Asks "Save Changes"; Yes stores and leaves, No leaves and rolls back.
+    void dismissPatching();
+    void dismissAndStoreAddresses();
+    void storeNewAddresses();
+
+protected:
+    enum class Layout { Tablet, Phone };
+    PatchScreen(Layout layout, ProjectManager& manager, PatchViewModel::Neighbours neighbours,
+                Presenter* presenter, QWidget* parent);
+
+private:
+    void leaveScreen(const QString& segue);
+    void refreshTitles();
+
+    PatchViewModel m_model;
+    Presenter* m_presenter;
+    int m_side;
+    QString m_backSegue;
+    Layout m_layout;
+    QPointer<QMessageBox> m_lastAlert;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,31 @@
+#include "Patch/Views/PatchSelectionPopover.h"
+
+#include <QVBoxLayout>
+
+#include "Patch/Views/PatchPopoverClose.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+PatchSelectionPopover::PatchSelectionPopover(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("PatchSelectionPopover"));
+    auto* layout = new QVBoxLayout(this);
+    auto button = [&](PatchType type, const char* name) {
+        auto* b = new QPushButton(
+            QString::fromStdString(localizedText(std::string(patchTypeText(type)))), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setMinimumSize(200, 44);
+        layout->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, type] { choose(type); });
+        return b;
+    };
+    dmx512Button = button(PatchType::DMX512, "dmx512Button");
+    dontPatchButton = button(PatchType::DONT_PATCH, "dontPatchButton");
+}
+
+void PatchSelectionPopover::choose(PatchType type) {
+    if (patchTypeSelected) patchTypeSelected(type);
+    closeEnclosingPopover(this);
+}
+
+}  // namespace Plendra

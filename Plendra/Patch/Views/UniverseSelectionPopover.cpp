@@ -1,0 +1,33 @@
+#include "Patch/Views/UniverseSelectionPopover.h"
+
+#include <QVBoxLayout>
+
+#include "Patch/Views/PatchPopoverClose.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+UniverseSelectionPopover::UniverseSelectionPopover(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("UniverseSelectionPopover"));
+    auto* layout = new QVBoxLayout(this);
+    auto button = [&](int n) {
+        auto* b = new QPushButton(QString::fromStdString(localizedText("Universe")) +
+                                      QLatin1Char(' ') + QString::number(n),
+                                  this);
+        b->setObjectName(QStringLiteral("universe%1Button").arg(n));
+        b->setMinimumSize(160, 44);
+        layout->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, b] { universeSelectedBy(b); });
+        return b;
+    };
+    universe1Button = button(1);
+    universe2Button = button(2);
+}
+
+void UniverseSelectionPopover::universeSelectedBy(QObject* sender) {
+    const int64_t n = sender == universe1Button ? 1 : sender == universe2Button ? 2 : 0;
+    if (n && universeSelected) universeSelected(n);
+    closeEnclosingPopover(this);
+}
+
+}  // namespace Plendra

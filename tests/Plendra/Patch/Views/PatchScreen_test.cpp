@@ -1,0 +1,203 @@
+#include "Patch/Views/PatchScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+#include <memory>
+
+#include "../PatchScreenFixture.h"
+#include "Patch/Views/PatchGridModel.h"
+#include "Patch/Views/PatchScreenPhone.h"
+#include "Patch/Views/PatchSelectionPopover.h"
+#include "Patch/Views/UniverseSelectionPopover.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/Presenter.h"
+#include "support/QtTestApplication.h"
+
+// The font library keeps its parsed configuration until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+using namespace Plendra;
+using State = PatchViewModel::CellState;
+
+namespace {
+
+class PatchScreenViews : public PatchTest::PatchScreen {
+protected:
+    QApplication& app = QtTestApplication::shared();
+    QWidget window;
+    std::unique_ptr<Plendra::PatchScreen> screen;
+    std::unique_ptr<Presenter> presenter;
+    std::vector<QString> leaves;
+
+    void SetUp() override {
+        PatchTest::PatchScreen::SetUp();
+        presenter = std::make_unique<Presenter>(nullptr, &window);
+    }
+    void open(bool phone) {
+        PatchViewModel::Neighbours n;
+        n.selectedFixtures = [this] { return selection; };
+        n.redraw = [this] { ++redraws; };
+        if (phone)
+            screen = std::make_unique<PatchScreenPhone>(pm, n, presenter.get(), &window);
+        else
+            screen = std::make_unique<Plendra::PatchScreen>(pm, n, presenter.get(), &window);
+        screen->leave = [this](const QString& segue) { leaves.push_back(segue); };
+        window.resize(phone ? 375 : 1024, phone ? 667 : 700);
+        screen->resize(window.size());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    State state(int row) {
+        return State(screen->gridModel->index(row).data(PatchGridModel::StateRole).toInt());
+    }
+    void tap(int row) {
+        auto* view = screen->patchCollectionView;
+        const QModelIndex index = screen->gridModel->index(row);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+    }
+    template <class T>
+    T* popover() {
+        auto* p = qobject_cast<PopoverWidget*>(presenter->presented());
+        return p ? qobject_cast<T*>(p->content()) : nullptr;
+    }
+    void answer(const char* button) {
+        ASSERT_NE(screen->lastAlert(), nullptr);
+        for (auto* b : screen->lastAlert()->buttons())
+            if (b->text() == QLatin1String(button)) return b->click();
+        FAIL() << "no button " << button;
+    }
+};
+
+TEST_F(PatchScreenViews, GridAdaptorPassesTheModelTesterInBothLayouts) {
+    select(3, 10);
+    for (bool phone : {false, true}) {
+        open(phone);
+        QAbstractItemModelTester tester(screen->gridModel,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+        EXPECT_EQ(screen->gridModel->rowCount(), 512);
+        EXPECT_EQ(screen->gridModel->index(511).data().toString(), "512");
+        EXPECT_EQ(screen->patchCollectionView->visualRect(screen->gridModel->index(0)).width(),
+                  phone ? 35 : 40);
+        tap(0);
+        EXPECT_EQ(selection[0].fixture->address(), 0);
+        screen->model().discardChanges();
+    }
+}
+
+TEST_F(PatchScreenViews, TapPatchesTheSelectionFromTheTappedCell) {
+    auto* late = select(3, 20);
+    auto* early = select(3, 10);
+    add(4, 100);
+    open(false);
+    EXPECT_EQ(state(100), State::HeldByOthers);
+    EXPECT_EQ(state(10), State::Selected);
+    EXPECT_FALSE(screen->clearPatchButton->isVisibleTo(screen.get()));
+    tap(100);  // held: nothing happens
+    EXPECT_EQ(early->address(), 10);
+    EXPECT_FALSE(screen->clearPatchButton->isVisibleTo(screen.get()));
+    tap(0);
+    EXPECT_EQ(early->address(), 0);
+    EXPECT_EQ(late->address(), 3);
+    for (int r = 0; r < 6; ++r) EXPECT_EQ(state(r), State::Selected) << r;
+    EXPECT_EQ(state(10), State::Free);
+    EXPECT_TRUE(screen->clearPatchButton->isVisibleTo(screen.get()));
+    QTest::mouseClick(screen->clearPatchButton, Qt::LeftButton);
+    EXPECT_FALSE(early->patching());
+    EXPECT_FALSE(screen->clearPatchButton->isVisibleTo(screen.get()));
+    EXPECT_NE(state(0), State::Selected);
+}
+
+TEST_F(PatchScreenViews, UniversePopoverReportsOnceAndCloses) {
+    auto* f = select(3, 10);
+    open(false);
+    QTest::mouseClick(screen->universeButton, Qt::LeftButton);
+    auto* choice = popover<UniverseSelectionPopover>();
+    ASSERT_NE(choice, nullptr);
+    int reports = 0;
+    auto forward = choice->universeSelected;
+    choice->universeSelected = [&](int64_t n) {
+        ++reports;
+        forward(n);
+    };
+    QPointer<QWidget> shell = presenter->presented();
+    QTest::mouseClick(choice->universe2Button, Qt::LeftButton);
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(!shell || !shell->isVisible());
+    EXPECT_EQ(screen->universeButton->text(), "Universe 2");
+    EXPECT_EQ(screen->model().currentUniverse, 2);
+    tap(0);
+    EXPECT_EQ(f->address(), 512);
+    EXPECT_EQ(f->universe(), 2);
+
+    // A sender that is neither button only closes.
+    UniverseSelectionPopover alone;
+    int stray = 0;
+    alone.universeSelected = [&](int64_t) { ++stray; };
+    alone.show();
+    alone.universeSelectedBy(&window);
+    EXPECT_EQ(stray, 0);
+    EXPECT_FALSE(alone.isVisible());
+}
+
+TEST_F(PatchScreenViews, DontPatchThenUniverseShowsNothingBlack) {
+    select(3, 10);
+    open(false);
+    QTest::mouseClick(screen->patchTypeButton, Qt::LeftButton);
+    auto* choice = popover<PatchSelectionPopover>();
+    ASSERT_NE(choice, nullptr);
+    QTest::mouseClick(choice->dontPatchButton, Qt::LeftButton);
+    EXPECT_EQ(screen->patchTypeButton->text(), "Don't Patch");
+    QTest::mouseClick(screen->universeButton, Qt::LeftButton);
+    auto* universes = popover<UniverseSelectionPopover>();
+    ASSERT_NE(universes, nullptr);
+    QTest::mouseClick(universes->universe1Button, Qt::LeftButton);
+    for (int r = 0; r < 512; ++r) ASSERT_NE(state(r), State::Selected) << r;
+}
+
+// Yes stores and leaves, No leaves and rolls back, Save leaves storing; per layout.
+TEST_F(PatchScreenViews, LeavingStoresOrRollsBack) {
+    struct Case {
+        bool phone;
+        const char* action;  // "Yes", "No" or "Save"
+        const char* stored;
+        const char* segue;
+    };
+    const Case cases[] = {
+        {false, "Yes", "0|1\n", "BackToFixtureProperty"},
+        {false, "No", "10|1\n", "BackToFixtureProperty"},
+        {false, "Save", "0|1\n", "BackToFixtureProperty"},
+        {true, "Yes", "0|1\n", "BackToFixtureEditSegue"},
+        {true, "No", "10|1\n", "BackToFixtureEditSegue"},
+        {true, "Save", "0|1\n", ""},
+    };
+    auto* f = select(3, 10);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.phone ? "phone " : "tablet ") + c.action);
+        f->setAddress(10), f->setUniverse(1), f->setPatching(true);
+        pm.saveContext();
+        open(c.phone);
+        leaves.clear();
+        tap(0);
+        if (std::string(c.action) == "Save") {
+            QTest::mouseClick(screen->saveButton, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(screen->backButton, Qt::LeftButton);
+            ASSERT_NE(screen->lastAlert(), nullptr);
+            EXPECT_EQ(screen->lastAlert()->informativeText(),
+                      "Do you want to save the patching changes?");
+            answer(c.action);
+        }
+        ASSERT_EQ(leaves.size(), 1u);
+        EXPECT_EQ(leaves[0], QString::fromLatin1(c.segue));
+        EXPECT_EQ(sql("SELECT address, patching FROM TessaroFixture"), c.stored);
+        EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
+        if (std::string(c.action) != "No") {
+            EXPECT_EQ(selection[0].sdkFixture->getAddress(), 0);
+        }
+    }
+}
+
+}  // namespace
