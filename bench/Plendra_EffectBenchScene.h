@@ -21,8 +21,6 @@ namespace PlendraBench {
 
 using namespace Plendra;
 
-using namespace Plendra;
-
 constexpr int kCellsPerFixture = 170;
 
 Tarnwick::FYXLibraryRef rgbLibrary() {
@@ -53,14 +51,17 @@ struct Scene {
         for (int c = 0; c < cells; ++c) {
             auto fixture = Tarnwick::Fixture::createFixture("RGB", lib, 0, c / kCellsPerFixture,
                                                             (c % kCellsPerFixture) * 3, true);
-            auto view = TessaroTouchMoveView::make(TessaroTouchMoveShape::MatrixSub);
+            // Fixtures of 10 rows × 17 columns, side by side, so the sweep sees a grid.
+            const int f = c / kCellsPerFixture, k = c % kCellsPerFixture;
+            auto view = TessaroTouchMoveView::make(
+                TessaroTouchMoveShape::MatrixSub,
+                {double(f * 17 + k % 17) * 10, double(k / 17) * 10, 8, 8});
             engine.manager().setSdkFixture(view, fixture);
             fixtures.push_back(fixture);
             views.push_back(view);
         }
-        // Rainbow, chaser and curve; the sweep layer plays as a basic effect until the
-        // matrix effects exist.
-        const int types[] = {1, 2, 3, 0};
+        // Rainbow, chaser, curve and sweep.
+        const int types[] = {1, 2, 3, 5};
         for (int n = 0; n < 4; ++n) {
             auto layer = std::make_shared<EffectLayerValues>();
             layer->type = int16_t(types[n]);
@@ -78,10 +79,9 @@ struct Scene {
             engine.currentLayer = layer;
             engine.manager().createEffect(layer->type, layer->position);
             auto effect = engine.manager().currentEffect;
-            for (size_t c = 0; c < views.size(); ++c) {
-                effect->addFixture(fixtures[c]);
-                effect->addFixtureView(views[c]);
-            }
+            for (const auto& fixture : fixtures) effect->addFixture(fixture);
+            // All views at once: the matrix layout runs once, not once per cell.
+            effect->setFixtureViews(views);
             effect->refreshFixtureLayout();
             effect->start();
             effect->setPaused(false);

@@ -23,10 +23,6 @@ int16_t layerInt(double value) {
 
 double clampUnit(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
-bool contains(const std::string& name, const char* initials) {
-    return name.find(initials) != std::string::npos;
-}
-
 }  // namespace
 
 uint8_t channelByte(double value) {
@@ -35,9 +31,13 @@ uint8_t channelByte(double value) {
     return static_cast<uint8_t>(value);
 }
 
-ColorMix colorForChannels(const ColorMix& c, const std::string& n) {
+ColorMix colorForChannels(const ColorMix& c, const std::string& name) {
+    return colorForChannels(c, ChannelLetters::of(name));
+}
+
+ColorMix colorForChannels(const ColorMix& c, const ChannelLetters& n) {
     ColorMix out;
-    if (n == "D") {
+    if (n.dimmerOnly) {
         out.allFYXChannelTypes = ColorMix::redTypes();
         out.red = out.green = out.blue = c.dimmer;
         out.dimmer = c.dimmer;
@@ -46,15 +46,15 @@ ColorMix colorForChannels(const ColorMix& c, const std::string& n) {
     out.allFYXChannelTypes = c.allFYXChannelTypes;
     out.position = c.position;
     out.index = c.index;
-    out.red = contains(n, "R") ? c.red : 0;
-    out.green = contains(n, "G") ? c.green : 0;
-    out.blue = contains(n, "B") ? c.blue : 0;
-    out.amber = contains(n, "A") ? c.amber : 0;
-    out.white = contains(n, "W") ? c.white : 0;
-    out.colorTemperature = contains(n, "Ct") ? c.colorTemperature : 0;
-    out.coldWhite = contains(n, "Cw") ? c.coldWhite : 0;
-    out.warmWhite = contains(n, "Ww") ? c.warmWhite : 0;
-    out.dimmer = contains(n, "D") ? c.dimmer : 255;
+    out.red = n.red ? c.red : 0;
+    out.green = n.green ? c.green : 0;
+    out.blue = n.blue ? c.blue : 0;
+    out.amber = n.amber ? c.amber : 0;
+    out.white = n.white ? c.white : 0;
+    out.colorTemperature = n.colorTemperature ? c.colorTemperature : 0;
+    out.coldWhite = n.coldWhite ? c.coldWhite : 0;
+    out.warmWhite = n.warmWhite ? c.warmWhite : 0;
+    out.dimmer = n.dimmer ? c.dimmer : 255;
     return out;
 }
 
@@ -170,7 +170,7 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
         return;
     }
     TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
-    currentViewColors[view] = color;
+    viewColorSlot(i, view) = color;
     auto& manager = m_engine.manager();
     if (manager.topRunningEffectOnView(view) != this) return;
     if (m_engine.timeViewModel.playMode != PlayMode::STOPPED) {
@@ -193,13 +193,32 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     if (!view) return;
     RgbaColor shown = RgbaColor::white();
     if (!white) {
-        auto fixture = m_engine.manager().sdkFixtureOfView(view);
-        static const std::string noName;
-        shown = colorForChannels(color, fixture ? m_engine.patchOf(*fixture).name : noName)
+        const auto* fixture = viewFixture(i, view);
+        static const ChannelLetters noName = ChannelLetters::of("");
+        shown = colorForChannels(color, fixture ? m_engine.patchOf(*fixture).letters : noName)
                     .uiColor(m_engine.colorMixing);
     }
     view->effectColor = shown;
     view->applyEffectColor();
+}
+
+ColorMix& ColorEffect::viewColorSlot(size_t i, const TessaroTouchMoveView* view) {
+    if (i >= m_viewColors.size()) m_viewColors.resize(i + 1);
+    auto& known = m_viewColors[i];
+    if (known.view != view) known = {view, &currentViewColors[view]};
+    return *known.colour;
+}
+
+const Tarnwick::Fixture* ColorEffect::viewFixture(size_t i, const TessaroTouchMoveView* view) {
+    auto& manager = m_engine.manager();
+    if (m_viewFixturesStamp != manager.sdkFixturesStamp()) {
+        m_viewFixtures.clear();
+        m_viewFixturesStamp = manager.sdkFixturesStamp();
+    }
+    if (i >= m_viewFixtures.size()) m_viewFixtures.resize(i + 1);
+    auto& known = m_viewFixtures[i];
+    if (known.view != view) known = {view, manager.sdkFixtureOfView(view).get()};
+    return known.fixture;
 }
 
 void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {

@@ -8,6 +8,7 @@
 
 #include "Canvas/ColorMix.h"
 #include "Canvas/TessaroTouchMoveView.h"
+#include "Effects/ChannelLetters.h"
 #include "Effects/ColorEffectAltType.h"
 #include "Effects/Effect.h"
 #include "Effects/EffectArea.h"
@@ -148,11 +149,31 @@ protected:
     // Stores the colours on the effect lock, then runs the hook.
     void storeColors(std::vector<ColorMix> colors);
     void routeParameter(EffectParameterName name, int value);
+
+private:
+    // The library fixture of the view output at an index, remembered while the
+    // manager's fixture map keeps its stamp (a frame looks each view up once, not per effect).
+    const Tarnwick::Fixture* viewFixture(size_t index, const TessaroTouchMoveView* view);
+    struct ViewFixture {
+        const TessaroTouchMoveView* view = nullptr;
+        const Tarnwick::Fixture* fixture = nullptr;
+    };
+    std::vector<ViewFixture> m_viewFixtures;
+    uint64_t m_viewFixturesStamp = 0;
+    // Where the colour of the view at an index is kept: entries of currentViewColors are
+    // only ever added, so they keep their place.
+    ColorMix& viewColorSlot(size_t index, const TessaroTouchMoveView* view);
+    struct ViewColor {
+        const TessaroTouchMoveView* view = nullptr;
+        ColorMix* colour = nullptr;
+    };
+    std::vector<ViewColor> m_viewColors;
 };
 
 // Channel values as bytes: clamped to 0..255, not-a-number 0.
 uint8_t channelByte(double value);
 // Only the channels a fixture's name spells keep their value.
 ColorMix colorForChannels(const ColorMix& color, const std::string& name);
+ColorMix colorForChannels(const ColorMix& color, const ChannelLetters& letters);
 
 }  // namespace Plendra

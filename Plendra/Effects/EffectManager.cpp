@@ -719,11 +719,17 @@ void EffectManager::scheduleCurrentEffect() {
 
 void EffectManager::setSdkFixture(const ViewRef& view, const FixtureRef& fixture) {
     if (!view) return;
-    m_engine.effectLock.sync([&] { m_sdkFixtures[view.get()] = {view, fixture, false}; });
+    m_engine.effectLock.sync([&] {
+        m_sdkFixtures[view.get()] = {view, fixture, false};
+        ++m_sdkStamp;
+    });
 }
 
 void EffectManager::removeSdkFixture(const TessaroTouchMoveView* view) {
-    m_engine.effectLock.sync([&] { m_sdkFixtures.erase(view); });
+    m_engine.effectLock.sync([&] {
+        m_sdkFixtures.erase(view);
+        ++m_sdkStamp;
+    });
 }
 
 EffectManager::FixtureRef EffectManager::sdkFixtureOfView(const TessaroTouchMoveView* view) const {

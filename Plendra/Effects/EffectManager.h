@@ -78,6 +78,9 @@ public:
     void setSdkFixture(const ViewRef& view, const FixtureRef& fixture);
     void removeSdkFixture(const TessaroTouchMoveView* view);
     FixtureRef sdkFixtureOfView(const TessaroTouchMoveView* view) const;
+    // Changes whenever a view's library fixture is set or removed (on the effect lock), so
+    // a lookup remembered under the same stamp still holds.
+    uint64_t sdkFixturesStamp() const { return m_sdkStamp; }
     // Inside the effect lock: every view black and every library fixture's controllers
     // off. Only the engine's switch-offs touch the controllers, so a fixture switched
     // off stays off until it is registered again and is not switched again each frame.
@@ -132,6 +135,7 @@ private:
         bool switchedOff = false;
     };
     std::unordered_map<const TessaroTouchMoveView*, SdkEntry> m_sdkFixtures;
+    uint64_t m_sdkStamp = 1;
     std::map<FixtureRef, std::vector<EffectArea>> m_fixtureAreas;
     std::unordered_map<const TessaroTouchMoveView*, std::vector<ColorEffect::Ref>> m_viewIndex;
     std::atomic<bool> m_viewIndexDirty{true};

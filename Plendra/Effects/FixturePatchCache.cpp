@@ -19,16 +19,31 @@ double ColorMix::*channelValue(const std::string& name) {
 }  // namespace
 
 const FixturePatchCache::Patch& FixturePatchCache::patchOf(const Tarnwick::Fixture& fixture) {
+    if (m_lastFixture == &fixture && m_lastPatch->frame == m_frame) return *m_lastPatch;
     Patch& patch = m_patches[&fixture];
+    m_lastFixture = &fixture;
+    m_lastPatch = &patch;  // entries of an unordered map keep their place
     if (patch.frame == m_frame) return patch;
     patch.frame = m_frame;
     patch.universe = fixture.getUniverse();
     patch.address = fixture.getAddress();
     patch.patched = fixture.getPatched();
-    patch.name = fixture.getName();
-    patch.channels.clear();
-    for (const auto& channel : fixture.getListChannel())
-        patch.channels.push_back(channelValue(channel->getName()));
+    auto name = fixture.getName();
+    if (name != patch.name || patch.mode == -1) {
+        patch.letters = ChannelLetters::of(name);
+        patch.name = std::move(name);
+    }
+    // A list read while the mode was being changed is short of the mode's count, and is
+    // read again.
+    const int64_t mode = fixture.getFyxMode();
+    const auto& library = fixture.getFYXLibrary();
+    const int64_t expected = library ? library->countChannel(mode) : -1;
+    if (mode != patch.mode || int64_t(patch.channels.size()) != expected) {
+        patch.mode = mode;
+        patch.channels.clear();
+        for (const auto& channel : fixture.getListChannel())
+            patch.channels.push_back(channelValue(channel->getName()));
+    }
     return patch;
 }
 

@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "Canvas/ColorMix.h"
+#include "Effects/ChannelLetters.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {
 
 // What the output path reads of a library fixture, read once per frame and
 // shared by every effect that writes it: its patch, its name and, per channel,
-// the colour value that channel takes (none for channels never written).
+// the colour value that channel takes (none for channels never written). The
+// channel list follows the fixture's library mode, so it is read again when the
+// mode changed.
 class FixturePatchCache {
 public:
     struct Patch {
@@ -20,8 +23,10 @@ public:
         int64_t address = 0;
         bool patched = false;
         std::string name;
+        ChannelLetters letters;
         std::vector<double ColorMix::*> channels;
         uint64_t frame = 0;
+        int64_t mode = -1;
     };
 
     // Starts a frame: entries read before are read again on first use.
@@ -30,6 +35,9 @@ public:
 
 private:
     std::unordered_map<const Tarnwick::Fixture*, Patch> m_patches;
+    // The last fixture asked for: its views and its channels ask twice in a row.
+    const Tarnwick::Fixture* m_lastFixture = nullptr;
+    Patch* m_lastPatch = nullptr;
     uint64_t m_frame = 1;
 };
 

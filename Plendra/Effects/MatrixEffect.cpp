@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -81,6 +82,10 @@ void MatrixEffect::buildFixtureViewInfos() {
     std::vector<FixtureViewInfo> list;
     list.reserve(tessaroFixtureViews.size());
     auto& manager = m_engine.manager();
+    // Each fixture's first place, found once: a layout per added view stays linear.
+    std::unordered_map<const Tarnwick::Fixture*, int64_t> firstIndex;
+    firstIndex.reserve(mFixtures.size());
+    for (size_t i = 0; i < mFixtures.size(); ++i) firstIndex.try_emplace(mFixtures[i].get(), i);
     for (const auto& v : tessaroFixtureViews) {
         const CanvasPoint o = rotateFixtureView(*v);
         const auto corners = v->corners();
@@ -90,8 +95,8 @@ void MatrixEffect::buildFixtureViewInfos() {
             hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
         }
         const auto fixture = manager.sdkFixtureOfView(v.get());
-        const auto it = std::find(mFixtures.begin(), mFixtures.end(), fixture);
-        const int64_t index = fixture && it != mFixtures.end() ? it - mFixtures.begin() : 0;
+        const auto it = fixture ? firstIndex.find(fixture.get()) : firstIndex.end();
+        const int64_t index = it != firstIndex.end() ? it->second : 0;
         list.push_back({hi.x - lo.x, hi.y - lo.y, o.x, o.y, index});
     }
     fixtureViewInfoList = std::move(list);

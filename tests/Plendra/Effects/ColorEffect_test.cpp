@@ -90,6 +90,26 @@ TEST_F(ColorEffectTest, ChannelsByNameLiveAndInShowData) {
     for (int64_t k = 20; k < 24; ++k) EXPECT_EQ(dmx(k), 0) << k;
 }
 
+// A fixture switched to another library mode, or renamed, is written by what it is now.
+TEST_F(ColorEffectTest, AModeChangeOrRenameReachesTheNextOutput) {
+    using TarnwickTest::channel;
+    auto lib =
+        TarnwickTest::library({{channel(25, "Red"), channel(26, "Green"), channel(27, "Blue")},
+                               {channel(27, "Blue"), channel(25, "Red")}});
+    auto view = addFixture(10, 0, "RGB", lib);
+    auto effect = play(layer(0, 1, {rgb(200, 50, 10)}), {view});
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(10), (std::vector<int>{200, 50, 10}));
+    fixtures.back()->setFyxMode(1);
+    engine->dmxBuffers.buffer(0)->setValue(12, 0);
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(10), (std::vector<int>{10, 200, 0}));
+    EXPECT_GT(view->effectColor.green, 0);
+    fixtures.back()->setName("R");
+    frameAt(nowMs + 40);
+    EXPECT_EQ(view->effectColor.green, 0);
+}
+
 TEST_F(ColorEffectTest, ChannelValuesAreClampedToBytes) {
     auto view = addFixture(0);
     auto effect = play(layer(0, 1, {rgb(0, 0, 0)}), {view});
