@@ -1,0 +1,179 @@
+#include "Controls/Views/ColorMixingViewController.h"
+
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Canvas/ColorMixingViewModel.h"
+#include "Controls/Views/ColorMixChannelCell.h"
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroCircleShadowView.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "Controls/Views/UserPalletteCell.h"
+#include "HardwareLink/Views/AreaColorDot.h"
+#include "Shell/Views/Presenter.h"
+
+namespace Plendra {
+
+ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model,
+                                                     ProjectManager& projects, Idiom idiom,
+                                                     QWidget* parent)
+    : QWidget(parent),
+      m_model(model),
+      m_screen(model, projects),
+      m_idiom(idiom),
+      m_paletteView(new QWidget(this)),
+      m_dot(new TessaroCircleShadowView(this)),
+      m_save(new TessaroButton(this)),
+      m_close(new TessaroButton(this)) {
+    setAutoFillBackground(true);
+    QPalette bg = palette();
+    bg.setColor(QPalette::Window, Qt::white);
+    setPalette(bg);
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    m_close->setTessaroTitle(QStringLiteral("Close"));
+    m_save->setTessaroTitle(QStringLiteral("Save"));
+    for (auto* b : {m_close, m_save}) {
+        b->setFixedSize(90, 34);
+        b->setBorderSize(1);
+    }
+    m_dot->setFixedSize(60, 60);
+    bar->addWidget(m_close);
+    bar->addStretch();
+    bar->addWidget(m_dot);
+    bar->addStretch();
+    bar->addWidget(m_save);
+    layout->addLayout(bar);
+    const int rowHeight = idiom == Idiom::Phone ? 55 : 70;
+    for (int k = 0; k < 9; ++k) {
+        auto* cell = new ColorMixChannelCell(k, this);
+        cell->setFixedHeight(rowHeight);
+        connect(cell->channelSlider, &TessaroSliderView::sliderViewDidChangeValue, this,
+                [this](TessaroSliderView* slider) {
+                    m_screen.sliderMoved(size_t(slider->tag()), slider->value());
+                    reloadRow(size_t(slider->tag()));
+                });
+        layout->addWidget(cell);
+        m_cells.push_back(cell);
+    }
+    auto* grid = new QGridLayout(m_paletteView);
+    grid->setContentsMargins(0, 10, 0, 10);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(8);
+    layout->addWidget(m_paletteView);
+    layout->addStretch();
+    connect(m_save, &QPushButton::clicked, this, &ColorMixingViewController::saveColorMixing);
+    connect(m_close, &QPushButton::clicked, this, &ColorMixingViewController::dismissColorMixing);
+
+    m_screen.loaded();
+    QPointer<ColorMixingViewController> self(this);
+    m_model.updateCurrentColor = [self] {
+        if (self) self->repaintDot();
+    };
+    m_model.reloadColorMixTableView = [self] {
+        if (self) self->reloadTable();
+    };
+    repaintDot();
+    reloadTable();
+}
+
+void ColorMixingViewController::repaintDot() {
+    m_dot->setShadowLayerFillColor(
+        AreaColorDot::toQColor(m_model.currentColorMix.uiColor(m_model)));
+    m_dot->update();
+}
+
+void ColorMixingViewController::reloadRow(size_t row) {
+    if (row < m_cells.size() && row < m_model.colorMixChannelCellModels.size())
+        m_cells[row]->show(m_model.colorMixChannelCellModels[row]);
+}
+
+void ColorMixingViewController::reloadTable() {
+    for (size_t k = 0; k < m_cells.size(); ++k) reloadRow(k);
+}
+
+void ColorMixingViewController::reloadPalette() {
+    auto* grid = static_cast<QGridLayout*>(m_paletteView->layout());
+    for (auto* cell : m_palette) delete cell;
+    m_palette.clear();
+    const auto& colours = m_model.colorsMixesCreated;
+    const int columns = m_idiom == Idiom::Phone ? 6 : 10;
+    for (size_t r = 0; r < colours.size(); ++r) {
+        auto* cell = new UserPalletteCell(int(r), m_paletteView);
+        const auto look = m_screen.paletteFull(r)   ? UserPalletteCell::Look::Full
+                          : r + 1 == colours.size() ? UserPalletteCell::Look::Add
+                                                    : UserPalletteCell::Look::Colour;
+        cell->show(look, colours[r].uiColor(m_model));
+        connect(cell, &UserPalletteCell::tapped, this, [this](int row) {
+            m_screen.paletteTapped(size_t(row));
+            reloadPalette();
+        });
+        connect(cell, &UserPalletteCell::longPressed, this, [this](int row) {
+            m_screen.storeCurrentColor(size_t(row));
+            reloadPalette();
+        });
+        grid->addWidget(cell, int(r) / columns, int(r) % columns);
+        m_palette.push_back(cell);
+    }
+}
+
+void ColorMixingViewController::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    m_screen.willAppear(m_idiom);
+    m_screen.didAppear();
+    reloadTable();
+    reloadPalette();
+}
+
+void ColorMixingViewController::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!m_model.longTapAdvancedColor) return;
+    if (endEffectEditing) endEffectEditing();
+    m_model.longTapAdvancedColor = false;
+}
+
+void ColorMixingViewController::dismiss() {
+    emit dismissed();
+    close();
+}
+
+void ColorMixingViewController::saveColorMixing() {
+    m_screen.save();
+    dismiss();
+}
+
+void ColorMixingViewController::dismissColorMixing() {
+    if (!m_screen.closeNeedsQuestion()) {
+        dismiss();
+        return;
+    }
+    m_question = new QMessageBox(QMessageBox::NoIcon, QStringLiteral("Color Changes"),
+                                 QStringLiteral("Do you want to use your color changes?"),
+                                 QMessageBox::NoButton, this);
+    m_question->setAttribute(Qt::WA_DeleteOnClose);
+    auto* save = m_question->addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+    auto* discard =
+        m_question->addButton(QStringLiteral("Don't Save"), QMessageBox::DestructiveRole);
+    m_question->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    connect(save, &QPushButton::clicked, this, &ColorMixingViewController::saveColorMixing);
+    connect(discard, &QPushButton::clicked, this, [this] {
+        dismiss();
+        if (m_idiom == Idiom::Tablet) emit unwindFromAdvancedColor();
+    });
+    m_question->open();
+}
+
+void ColorMixingViewController::addSegue(Presenter& presenter, ColorMixingViewModel& model,
+                                         ProjectManager& projects, Idiom idiom,
+                                         std::function<void(ColorMixingViewController*)> prepared) {
+    presenter.addSegue(QStringLiteral("AdvancedColorSegue"), Presenter::Style::Modal,
+                       [&model, &projects, idiom, prepared](QWidget*) {
+                           auto* screen = new ColorMixingViewController(model, projects, idiom);
+                           if (prepared) prepared(screen);
+                           return screen;
+                       });
+}
+
+}  // namespace Plendra

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "Controls/ColorMixingScreenModel.h"
+
+namespace Plendra {
+
+class ColorMixChannelCell;
+class UserPalletteCell;
+class TessaroCircleShadowView;
+class TessaroButton;
+class TessaroSliderView;
+class Presenter;
+
+// The advanced colour editor: a slider per channel, the current colour's dot
+// and the user palette. Every change goes through the shared colour-mixing
+// model at once; Save writes the colour into the selected colour step.
+class ColorMixingViewController : public QWidget {
+    Q_OBJECT
+public:
+    ColorMixingViewController(ColorMixingViewModel& model, ProjectManager& projects,
+                              Idiom idiom = Idiom::Tablet, QWidget* parent = nullptr);
+
+    ColorMixingScreenModel& screenModel() { return m_screen; }
+    // Ends the effect editing when the screen was opened from a fixture on the canvas.
+    std::function<void()> endEffectEditing;
+
+    const std::vector<ColorMixChannelCell*>& channelCells() const { return m_cells; }
+    const std::vector<UserPalletteCell*>& paletteCells() const { return m_palette; }
+    TessaroCircleShadowView* currentColorView() const { return m_dot; }
+    TessaroButton* saveButton() const { return m_save; }
+    TessaroButton* closeButton() const { return m_close; }
+    QMessageBox* changesQuestion() const { return m_question; }
+
+    void saveColorMixing();
+    void dismissColorMixing();
+
+    // The "AdvancedColorSegue" on the shell's presenter, shown modal.
+    static void addSegue(Presenter& presenter, ColorMixingViewModel& model,
+                         ProjectManager& projects, Idiom idiom,
+                         std::function<void(ColorMixingViewController*)> prepared = {});
+
+signals:
+    void dismissed();
+    void unwindFromAdvancedColor();
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
+
+private:
+    void reloadRow(size_t row);
+    void reloadTable();
+    void reloadPalette();
+    void repaintDot();
+    void dismiss();
+
+    ColorMixingViewModel& m_model;
+    ColorMixingScreenModel m_screen;
+    Idiom m_idiom;
+    std::vector<ColorMixChannelCell*> m_cells;
+    std::vector<UserPalletteCell*> m_palette;
+    QWidget* m_paletteView;
+    TessaroCircleShadowView* m_dot;
+    TessaroButton* m_save;
+    TessaroButton* m_close;
+    QPointer<QMessageBox> m_question;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,103 @@
+#include "Controls/Views/SelectColorViewController.h"
+
+#include <QMouseEvent>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegion>
+
+#include "Canvas/ColorMixingViewModel.h"
+#include "Controls/ColorSelectionPlacement.h"
+#include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroCrossColorSlider.h"
+
+namespace Plendra {
+
+SelectColorViewController::SelectColorViewController(QWidget* anchorView, QPointF sourcePoint,
+                                                     ColorMixingViewModel* model)
+    : QWidget(anchorView),
+      m_model(model ? *model : ColorMixingViewModel::shared()),
+      m_anchor(anchorView),
+      m_source(sourcePoint),
+      m_box(new QWidget(this)),
+      m_grey(new QWidget(m_box)),
+      m_arrow(new QWidget(m_box)),
+      m_slider(new TessaroCrossColorSlider(m_grey, &m_model)),
+      m_delete(new TessaroButton(m_grey)),
+      m_mix(new TessaroButton(m_grey)) {
+    if (anchorView) setGeometry(anchorView->rect());
+    m_box->resize(150, 250);
+    m_grey->setGeometry(0, 0, 150, 236);
+    m_grey->setAttribute(Qt::WA_StyledBackground);
+    m_grey->setStyleSheet(QStringLiteral("background: rgb(87, 87, 87); border-radius: 5px;"));
+    m_slider->setGeometry(10, 10, 130, 170);
+    m_slider->setTrackWidth(10);
+    m_slider->setThumbSize(24);
+    m_delete->setGeometry(10, 192, 60, 34);
+    m_delete->setTessaroTitle(QStringLiteral("Delete"));
+    m_mix->setGeometry(80, 192, 60, 34);
+    m_mix->setTessaroTitle(QStringLiteral("Mix"));
+    for (auto* b : {m_delete, m_mix}) b->setBackgroundRole(QPalette::Base);
+    m_arrow->setGeometry(65, 236, 20, 14);
+    m_arrow->setAttribute(Qt::WA_StyledBackground);
+    m_arrow->setStyleSheet(QStringLiteral("background: rgb(87, 87, 87);"));
+    QPainterPath triangle;
+    triangle.moveTo(0, 0);
+    triangle.lineTo(20, 0);
+    triangle.lineTo(10, 14);
+    triangle.closeSubpath();
+    m_arrow->setMask(QRegion(triangle.toFillPolygon().toPolygon()));
+    connect(m_delete, &QPushButton::clicked, this, &SelectColorViewController::deleteColorAction);
+    connect(m_mix, &QPushButton::clicked, this, &SelectColorViewController::advancedColorSegue);
+    connect(m_slider, &TessaroCrossColorSlider::crossColorSliderDidChange, this,
+            [this](const ColorMix& mix) {
+                if (selectColorDelegate) selectColorDelegate->selectedColorChanged(mix);
+            });
+}
+
+ColorMix SelectColorViewController::initialColorMix() {
+    ColorMix mix;
+    mix.red = 255;
+    mix.dimmer = 255;
+    return mix;
+}
+
+void SelectColorViewController::viewDidLoad() {
+    QPointer<SelectColorViewController> self(this);
+    m_model.updateSliderColor = [self] {
+        if (self) self->m_slider->setColorMix(self->m_model.currentColorMix);
+    };
+    m_slider->setColorMix(colorMix);
+    m_delete->setVisible(!isDeleteButtonHidden);
+    m_mix->setVisible(!isColorMixButtonHidden);
+    m_arrow->setVisible(!isArrowHidden);
+    ColorSelectionPlacement::Input in;
+    in.viewWidth = width();
+    in.viewHeight = height();
+    in.anchorWidth = m_anchor ? m_anchor->width() : width();
+    in.anchorHeight = m_anchor ? m_anchor->height() : height();
+    in.sourcePoint = {m_source.x(), m_source.y()};
+    in.boxWidth = m_box->width();
+    in.boxHeight = m_box->height();
+    in.greyHeight = m_grey->height();
+    const CanvasPoint c = ColorSelectionPlacement::boxCentre(in);
+    m_box->move(int(c.x - m_box->width() / 2.0), int(c.y - m_box->height() / 2.0));
+}
+
+void SelectColorViewController::deleteColorAction() {
+    if (selectColorDelegate) selectColorDelegate->deleteSelectedColor();
+    close();
+}
+
+void SelectColorViewController::advancedColorSegue() {
+    close();
+    emit advancedColorSegueNotification();
+}
+
+void SelectColorViewController::mousePressEvent(QMouseEvent* e) {
+    if (childAt(e->position().toPoint())) return;
+    if (selectColorDelegate) selectColorDelegate->colorSelectionClosed();
+    close();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include "Canvas/ColorMix.h"
+
+namespace Plendra {
+
+class ColorMixingViewModel;
+class SelectColorDelegate;
+class TessaroButton;
+class TessaroCrossColorSlider;
+
+// The quick colour picker: a grey box with the cross colour slider, a delete
+// button and a button to the advanced editor, with a triangle pointing at the
+// anchor. It covers its presenter; a click on the clear area closes it.
+class SelectColorViewController : public QWidget {
+    Q_OBJECT
+public:
+    SelectColorViewController(QWidget* anchorView, QPointF sourcePoint,
+                              ColorMixingViewModel* model = nullptr);
+
+    SelectColorDelegate* selectColorDelegate = nullptr;
+    ColorMix colorMix = initialColorMix();
+    bool isDeleteButtonHidden = false;
+    bool isColorMixButtonHidden = false;
+    bool isArrowHidden = false;
+
+    static ColorMix initialColorMix();
+    // Sets the slider, the flags and the box's place; run once the presenter set its fields.
+    void viewDidLoad();
+
+    TessaroCrossColorSlider* colorSliderView() const { return m_slider; }
+    TessaroButton* deleteColorButton() const { return m_delete; }
+    TessaroButton* colorMixButton() const { return m_mix; }
+    QWidget* greyBackground() const { return m_grey; }
+    QWidget* arrowView() const { return m_arrow; }
+    QWidget* sliderBackground() const { return m_box; }
+
+    void deleteColorAction();
+    void advancedColorSegue();
+
+signals:
+    // The effect colour editor opens the colour-mixing screen on it.
+    void advancedColorSegueNotification();
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+
+private:
+    ColorMixingViewModel& m_model;
+    QPointer<QWidget> m_anchor;
+    QPointF m_source;
+    QWidget* m_box;
+    QWidget* m_grey;
+    QWidget* m_arrow;
+    TessaroCrossColorSlider* m_slider;
+    TessaroButton* m_delete;
+    TessaroButton* m_mix;
+};
+
+}  // namespace Plendra

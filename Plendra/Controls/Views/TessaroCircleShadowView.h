@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Controls/Views/TessaroShadowView.h"
+
+namespace Plendra {
+
+// A colour dot: the panel clipped to a disc of half the width it has when drawn.
+class TessaroCircleShadowView : public TessaroShadowView {
+    Q_OBJECT
+public:
+    using TessaroShadowView::TessaroShadowView;
+
+protected:
+    void paintPanel(QPainter& p) override;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Controls/Views/TessaroButton.h"
+
+namespace Plendra {
+
+// A button that rounds only the corners whose flags are set; with none set it
+// keeps the plain corner radius.
+class TessaroCornerButton : public TessaroButton {
+    Q_OBJECT
+    Q_PROPERTY(bool roundTopLeft MEMBER m_topLeft WRITE setRoundTopLeft)
+    Q_PROPERTY(bool roundTopRight MEMBER m_topRight WRITE setRoundTopRight)
+    Q_PROPERTY(bool roundBottomLeft MEMBER m_bottomLeft WRITE setRoundBottomLeft)
+    Q_PROPERTY(bool roundBottomRight MEMBER m_bottomRight WRITE setRoundBottomRight)
+public:
+    using TessaroButton::TessaroButton;
+    void setRoundTopLeft(bool on) { m_topLeft = on, update(); }
+    void setRoundTopRight(bool on) { m_topRight = on, update(); }
+    void setRoundBottomLeft(bool on) { m_bottomLeft = on, update(); }
+    void setRoundBottomRight(bool on) { m_bottomRight = on, update(); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    bool m_topLeft = false;
+    bool m_topRight = false;
+    bool m_bottomLeft = false;
+    bool m_bottomRight = false;
+};
+
+}  // namespace Plendra

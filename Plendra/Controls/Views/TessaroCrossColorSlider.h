@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+#include "Controls/CrossColorSliderModel.h"
+
+namespace Plendra {
+
+// The hue bar and the shade bar crossing it at the thumb; the colour lands in
+// the shared colour-mixing model and is told through crossColorSliderDidChange.
+// A double click on the thumb goes back to the pure hue.
+class TessaroCrossColorSlider : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(double trackWidth READ trackWidth WRITE setTrackWidth)
+    Q_PROPERTY(double thumbSize READ thumbSize WRITE setThumbSize)
+public:
+    explicit TessaroCrossColorSlider(QWidget* parent = nullptr,
+                                     ColorMixingViewModel* model = nullptr);
+
+    CrossColorSliderModel& model() { return m_model; }
+    double trackWidth() const { return m_model.trackWidth; }
+    void setTrackWidth(double v);
+    double thumbSize() const { return m_model.thumbSize; }
+    void setThumbSize(double v);
+    void setColorMix(const ColorMix& mix);
+    QRect thumbGeometry() const;
+
+signals:
+    void crossColorSliderDidChange(const Plendra::ColorMix& mix);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+
+private:
+    CrossColorSliderModel m_model;
+    bool m_doubleClicked = false;
+};
+
+}  // namespace Plendra

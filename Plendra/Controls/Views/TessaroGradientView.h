@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+#include "Controls/GradientStops.h"
+
+namespace Plendra {
+
+// Paints its colours left to right across its width, one colour as a solid fill.
+class TessaroGradientView : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(double cornerRadius MEMBER m_cornerRadius WRITE setCornerRadius)
+public:
+    explicit TessaroGradientView(QWidget* parent = nullptr);
+    void setGradientColors(std::vector<RgbaColor> colors);
+    const GradientStops& stops() const { return m_stops; }
+    void setCornerRadius(double r) { m_cornerRadius = r, update(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    GradientStops m_stops;
+    double m_cornerRadius = 10;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,29 @@
+#include "Controls/Views/TessaroGroupButton.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+namespace Plendra {
+
+TessaroGroupButton::TessaroGroupButton(QWidget* parent) : QPushButton(parent) {
+    setGeometry(0, 0, 60, 30);
+}
+
+void TessaroGroupButton::resizeEvent(QResizeEvent* e) {
+    QPushButton::resizeEvent(e);
+    m_appliedCorner = m_corner;
+}
+
+void TessaroGroupButton::paintEvent(QPaintEvent*) {
+    m_appliedCorner = m_corner;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), m_corner, m_corner);
+    p.setClipPath(shape);
+    p.fillRect(rect(), QColor(226, 226, 226));
+    p.setPen(QColor(87, 87, 87));
+    p.drawText(rect(), Qt::AlignCenter, text());
+}
+
+}  // namespace Plendra

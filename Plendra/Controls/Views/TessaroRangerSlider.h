@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include "Controls/RangeSliderModel.h"
+
+namespace Plendra {
+
+class TimeViewModel;
+
+// One effect as a bar on a timeline row: drag a thumb to change an end, or the
+// bar to move it, by whole values or snapped steps. A logical width (up to a
+// day of milliseconds) may exceed what a widget can be; then the widget shows
+// the slice from visibleOffset on. Ending a drag hands the playback clock its
+// previous play mode back.
+class TessaroRangerSlider : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QColor trackTintColor READ trackTintColor WRITE setTrackTintColor)
+    Q_PROPERTY(
+        QColor trackBetweenThumbTintColor MEMBER m_between WRITE setTrackBetweenThumbTintColor)
+    Q_PROPERTY(QColor trackHighlightTintColor MEMBER m_highlight WRITE setTrackHighlightTintColor)
+    Q_PROPERTY(QColor trackHightlightBorderColor MEMBER m_highlightBorder WRITE
+                   setTrackHightlightBorderColor)
+public:
+    explicit TessaroRangerSlider(QWidget* parent = nullptr);
+
+    RangeSliderModel& model() { return m_model; }
+    const RangeSliderModel& model() const { return m_model; }
+    void setTimeViewModel(TimeViewModel* clock) { m_clock = clock; }
+
+    qint64 lowerValue() const { return m_model.lowerValue(); }
+    qint64 upperValue() const { return m_model.upperValue(); }
+    void setLowerValue(qint64 v);
+    void setUpperValue(qint64 v);
+    void setMinimumValue(qint64 v);
+    void setMaximumValue(qint64 v);
+    void setFadeValues(qint64 fadeIn, qint64 fadeOut);
+    void setThumbWidth(double v);
+    void setRange(qint64 step) { m_model.range = step; }
+    void setMoveByRange(bool on) { m_model.isMoveByRange = on; }
+    void setDisable(bool on) { m_model.isDisable = on; }
+    void setHighlight(bool on);
+
+    QColor trackTintColor() const { return m_trackTint; }
+    void setTrackTintColor(const QColor& c);
+    void setTrackBetweenThumbTintColor(const QColor& c);
+    void setTrackHighlightTintColor(const QColor& c);
+    void setTrackHightlightBorderColor(const QColor& c);
+    void setLowerThumbImage(const QImage& image);
+    void setUpperThumbImage(const QImage& image);
+    QString effectName() const { return m_effectName; }
+    void setEffectName(const QString& name);
+
+    // 0 means the widget's own width.
+    void setLogicalWidth(double width);
+    void setVisibleOffset(double offset);
+
+signals:
+    void touchDown();
+    void valueChanged();
+    void touchUpInside();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+
+private:
+    void updateLayerFrames();
+    CanvasPoint logical(QPointF p) const;
+
+    RangeSliderModel m_model;
+    TimeViewModel* m_clock = nullptr;
+    QColor m_trackTint;
+    QColor m_between = QColor::fromRgbF(0.3922674f, 0.9227256f, 1.0f);
+    QColor m_highlight = QColor(218, 64, 122);
+    QColor m_highlightBorder = QColor(206, 7, 85);
+    QColor m_selectedTint = QColor(146, 0, 59);
+    QImage m_lowerImage;
+    QImage m_upperImage;
+    QString m_effectName;
+    double m_logicalWidth = 0;
+    double m_offset = 0;
+    bool m_pressed = false;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,161 @@
+#include "Controls/Views/TessaroSlider.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+
+#include "Controls/SliderGeometry.h"
+
+namespace Plendra {
+
+TessaroSlider::TessaroSlider(QWidget* parent) : QWidget(parent) {}
+
+void TessaroSlider::setHorizontalWidthOffset(double v) {
+    m_rightCut = v;
+    update();
+}
+
+void TessaroSlider::setTrackWidth(double v) {
+    m_trackWidth = v;
+    m_drawnTrack = true;
+    update();
+}
+
+void TessaroSlider::setThumbSize(double v) {
+    m_thumbSize = v;
+    m_drawnThumb = true;
+    update();
+}
+
+void TessaroSlider::setColorThumb(const QColor& c) {
+    m_colorThumb = c;
+    m_drawnThumb = true;
+    update();
+}
+
+void TessaroSlider::setBorderColorThumb(const QColor& c) {
+    m_borderThumb = c;
+    m_drawnThumb = true;
+    update();
+}
+
+void TessaroSlider::setMinimumValue(double v) {
+    m_min = v;
+    m_value = clamped(m_value);
+    update();
+}
+
+void TessaroSlider::setMaximumValue(double v) {
+    m_max = v;
+    m_value = clamped(m_value);
+    update();
+}
+
+double TessaroSlider::clamped(double v) const {
+    if (!std::isfinite(v)) return m_min;
+    return m_max >= m_min ? std::clamp(v, m_min, m_max) : m_min;
+}
+
+void TessaroSlider::setValue(double v) {
+    m_value = clamped(v);
+    update();
+}
+
+void TessaroSlider::setMinimumTrackTintColor(const QColor& c) {
+    m_minTrack = c;
+    update();
+}
+
+void TessaroSlider::setMaximumTrackTintColor(const QColor& c) {
+    m_maxTrack = c;
+    update();
+}
+
+void TessaroSlider::setVertical(bool vertical) {
+    m_vertical = vertical;
+    update();
+}
+
+double TessaroSlider::lyingWidth() const { return m_vertical ? height() : width(); }
+double TessaroSlider::lyingHeight() const { return m_vertical ? width() : height(); }
+
+CanvasPoint TessaroSlider::lying(QPointF p) const {
+    if (!m_vertical) return {p.x(), p.y()};
+    return {height() - p.y(), p.x()};
+}
+
+CanvasRect TessaroSlider::platformTrackRect() const {
+    return {2, lyingHeight() / 2 - 2, lyingWidth() - 4, 4};
+}
+
+CanvasRect TessaroSlider::trackRect() const {
+    return SliderGeometry::trackRect(platformTrackRect(), m_trackWidth, m_rightCut);
+}
+
+CanvasRect TessaroSlider::thumbRect() const {
+    const CanvasRect t = trackRect();
+    const double span = m_max - m_min;
+    const double share = span > 0 ? (m_value - m_min) / span : 0;
+    const double x = t.x + share * (t.width + m_rightCut - m_thumbSize) +
+                     SliderGeometry::thumbOffset(m_min, m_max, m_value);
+    return {x, lyingHeight() / 2 - m_thumbSize / 2, m_thumbSize, m_thumbSize};
+}
+
+void TessaroSlider::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (m_vertical) {
+        p.translate(0, height());
+        p.rotate(-90);
+    }
+    const CanvasRect t = trackRect();
+    const CanvasRect thumb = thumbRect();
+    const double split = thumb.center().x;
+    const double radius = m_drawnTrack ? t.height / 2 : 0;
+    p.setPen(Qt::NoPen);
+    p.setBrush(m_maxTrack);
+    p.drawRoundedRect(QRectF(t.x, t.y, t.width, t.height), radius, radius);
+    p.setBrush(m_minTrack);
+    p.drawRoundedRect(QRectF(t.x, t.y, std::max(0.0, split - t.x), t.height), radius, radius);
+    const QPointF c(thumb.center().x, thumb.center().y);
+    if (m_drawnThumb) {
+        p.setBrush(m_colorThumb);
+        p.setPen(QPen(m_borderThumb, 3));
+        const double r = m_thumbSize / 2 - 3;
+        p.drawEllipse(c, r, r);
+    } else {
+        p.setBrush(Qt::white);
+        p.setPen(QPen(QColor(0, 0, 0, 60), 1));
+        p.drawEllipse(c, m_thumbSize / 2 - 1, m_thumbSize / 2 - 1);
+    }
+}
+
+void TessaroSlider::mousePressEvent(QMouseEvent* e) {
+    const CanvasPoint at = lying(e->position());
+    const CanvasRect thumb = thumbRect();
+    if (at.x < thumb.x - 10 || at.x > thumb.maxX() + 10) return;
+    m_grab = at.x - thumb.center().x;
+    emit touchDown();
+}
+
+void TessaroSlider::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_grab) return;
+    const CanvasRect t = trackRect();
+    const double usable = t.width + m_rightCut - m_thumbSize;
+    if (!(usable > 0)) return;
+    const double centre = lying(e->position()).x - *m_grab;
+    const double share = (centre - t.x - m_thumbSize / 2) / usable;
+    m_value = clamped(m_min + share * (m_max - m_min));
+    update();
+    emit valueChanged();
+}
+
+void TessaroSlider::mouseReleaseEvent(QMouseEvent*) {
+    if (!m_grab) return;
+    m_grab.reset();
+    emit touchUp();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include "Canvas/RgbaColor.h"
+
+namespace Plendra {
+
+class TessaroCircleShadowView;
+
+// One palette entry: a colour disc, the add sign for the blank place, or
+// nothing (and no touches) when the palette is full. A press held half a
+// second, or a context-menu request, is a long press.
+class UserPalletteCell : public QWidget {
+    Q_OBJECT
+public:
+    enum class Look { Colour, Add, Full };
+    explicit UserPalletteCell(int row, QWidget* parent = nullptr);
+    void show(Look look, const RgbaColor& colour);
+    int tag() const { return m_row; }
+    Look look() const { return m_look; }
+
+    TessaroCircleShadowView* userColor;
+    QLabel* addColorRoundView;
+
+signals:
+    void tapped(int row);
+    void longPressed(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+
+private:
+    int m_row;
+    Look m_look = Look::Colour;
+    QTimer m_hold;
+    bool m_held = false;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QSignalSpy>
+
+#include "../../Store/StoreTestSupport.h"
+#include "Canvas/ColorMixingViewModel.h"
+#include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/ColorMixChannelCell.h"
+#include "Controls/Views/ColorMixingViewController.h"
+#include "Controls/Views/SelectColorViewController.h"
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroCircleShadowView.h"
+#include "Controls/Views/TessaroCrossColorSlider.h"
+#include "Controls/Views/TessaroLabel.h"
+#include "Controls/Views/TessaroSlider.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "Controls/Views/UserPalletteCell.h"
+#include "ControlsViewsApp.h"
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+
+using namespace Plendra;
+
+namespace {
+
+struct MixingScreen : ::testing::Test {
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    ColorMixingViewModel model;
+    void SetUp() override {
+        ControlsViewsTest::application();
+        auto* layer = pm.context().insert<TessaroLayer>();
+        for (int i = 0; i < 2; ++i) {
+            auto* step = pm.context().insert<TessaroColorMix>();
+            step->setPosition(i);
+            layer->addColorMixesObject(step);
+        }
+        pm.currentLayer = layer;
+        pm.saveContext();
+    }
+    // Drags the thumb of channel row k far to the right: the channel's maximum.
+    static void dragToEnd(ColorMixChannelCell* cell) {
+        TessaroSlider* s = cell->channelSlider->slider();
+        const CanvasRect t = s->thumbRect();
+        const QPoint from(int(t.center().x), int(t.center().y));
+        QTest::mousePress(s, Qt::LeftButton, {}, from);
+        QTest::mouseMove(s, from + QPoint(1000, 0));
+        QTest::mouseRelease(s, Qt::LeftButton, {}, from + QPoint(1000, 0));
+    }
+};
+
+TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
+    ColorMixingViewController screen(model, pm);
+    int effectUpdates = 0;
+    model.updateCurrentEffectColor = [&] { ++effectUpdates; };
+    screen.resize(700, 900);
+    screen.show();
+    ASSERT_EQ(screen.channelCells().size(), 9u);
+    EXPECT_EQ(screen.channelCells()[0]->channelName->text(), "Red");
+    EXPECT_EQ(screen.channelCells()[8]->channelValue->text(), "255");
+    dragToEnd(screen.channelCells()[0]);
+    EXPECT_EQ(screen.channelCells()[0]->channelValue->text(), "255");
+    EXPECT_EQ(model.currentColorMix.red, 255);
+    EXPECT_EQ(screen.currentColorView()->shadowLayerFillColor(), QColor(255, 0, 0));
+    EXPECT_GE(effectUpdates, 1);
+    EXPECT_TRUE(screen.screenModel().changesMade);
+
+    // Close asks first; Cancel keeps the screen and the change.
+    QTest::mouseClick(screen.closeButton(), Qt::LeftButton);
+    ASSERT_TRUE(screen.changesQuestion());
+    EXPECT_EQ(screen.changesQuestion()->text(), "Do you want to use your color changes?");
+    QSignalSpy dismissed(&screen, &ColorMixingViewController::dismissed);
+    for (auto* b : screen.changesQuestion()->buttons())
+        if (b->text() == "Cancel") b->click();
+    EXPECT_EQ(dismissed.count(), 0);
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(model.currentColorMix.red, 255);
+
+    QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_EQ(pm.colorMixesOfCurrentLayer()[0]->red(), 255);
+}
+
+TEST_F(MixingScreen, PaletteCellsStoreAndPick) {
+    ColorMixingViewController screen(model, pm);
+    screen.resize(700, 900);
+    screen.show();
+    ASSERT_EQ(screen.paletteCells().size(), 1u);
+    EXPECT_EQ(screen.paletteCells()[0]->look(), UserPalletteCell::Look::Add);
+    model.currentColorMix = ColorMix::rgb(0, 0, 200);
+    QTest::mouseClick(screen.paletteCells()[0], Qt::LeftButton);
+    ASSERT_EQ(screen.paletteCells().size(), 2u);
+    EXPECT_EQ(screen.paletteCells()[0]->look(), UserPalletteCell::Look::Colour);
+    EXPECT_EQ(screen.paletteCells()[0]->userColor->shadowLayerFillColor(), QColor(0, 0, 200));
+    model.currentColorMix = ColorMix::rgb(9, 9, 9);
+    QTest::mouseClick(screen.paletteCells()[0], Qt::LeftButton);
+    EXPECT_EQ(model.currentColorMix.blue, 200);
+    EXPECT_EQ(screen.channelCells()[2]->channelValue->text(), "200");
+    // Closing without a change after appearing dismisses at once.
+    screen.hide();
+    screen.show();
+    QSignalSpy dismissed(&screen, &ColorMixingViewController::dismissed);
+    QTest::mouseClick(screen.closeButton(), Qt::LeftButton);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_FALSE(screen.changesQuestion());
+}
+
+TEST_F(MixingScreen, LeavingAfterACanvasLongPressEndsTheEditing) {
+    ColorMixingViewController screen(model, pm);
+    int ended = 0;
+    screen.endEffectEditing = [&] { ++ended; };
+    model.longTapAdvancedColor = true;
+    screen.show();
+    screen.hide();
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(model.longTapAdvancedColor);
+    screen.show();
+    screen.hide();
+    EXPECT_EQ(ended, 1);
+}
+
+struct Recorder : SelectColorDelegate {
+    int deleted = 0, closed = 0;
+    std::vector<ColorMix> colours;
+    void deleteSelectedColor() override { ++deleted; }
+    void selectedColorChanged(const ColorMix& c) override { colours.push_back(c); }
+    void colorSelectionClosed() override { ++closed; }
+};
+
+struct AppFirst {
+    AppFirst() { ControlsViewsTest::application(); }
+};
+
+struct Popover : ::testing::Test, AppFirst {
+    ColorMixingViewModel model;
+    QWidget presenter;
+    Recorder recorder;
+    void SetUp() override {
+        presenter.resize(400, 600);
+        presenter.show();
+    }
+    SelectColorViewController* open(QPointF at) {
+        auto* popover = new SelectColorViewController(&presenter, at, &model);
+        popover->selectColorDelegate = &recorder;
+        popover->viewDidLoad();
+        popover->show();
+        return popover;
+    }
+};
+
+TEST_F(Popover, BoxKeepsItsMargins) {
+    auto* left = open({5, 400});
+    EXPECT_EQ(left->sliderBackground()->x(), 10);
+    auto* top = open({200, 30});
+    EXPECT_EQ(top->sliderBackground()->y(), 20);
+    auto* bottom = open({395, 900});
+    EXPECT_EQ(bottom->sliderBackground()->geometry().right() + 1, 390);
+    EXPECT_EQ(bottom->sliderBackground()->geometry().bottom() + 1, 590);
+    EXPECT_TRUE(model.currentColorMix == SelectColorViewController::initialColorMix());
+}
+
+TEST_F(Popover, ClicksOnTheBoxStayOutsideClose) {
+    auto* p = open({200, 400});
+    p->isDeleteButtonHidden = true;
+    p->isArrowHidden = true;
+    p->viewDidLoad();
+    EXPECT_FALSE(p->deleteColorButton()->isVisible());
+    EXPECT_FALSE(p->arrowView()->isVisible());
+    EXPECT_TRUE(p->colorMixButton()->isVisible());
+    QTest::mouseClick(p->greyBackground(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(p->isVisible());
+    EXPECT_EQ(recorder.closed, 0);
+    QTest::mouseClick(p, Qt::LeftButton, {}, QPoint(2, 2));
+    EXPECT_FALSE(p->isVisible());
+    EXPECT_EQ(recorder.closed, 1);
+
+    auto* q = open({200, 400});
+    q->selectColorDelegate = nullptr;
+    QTest::mouseClick(q->deleteColorButton(), Qt::LeftButton);
+    EXPECT_FALSE(q->isVisible()) << "no delegate: only dismissed";
+    auto* r = open({200, 400});
+    QTest::mouseClick(r->deleteColorButton(), Qt::LeftButton);
+    EXPECT_EQ(recorder.deleted, 1);
+}
+
+TEST_F(Popover, CrossSliderColoursReachTheDelegate) {
+    auto* p = open({200, 400});
+    TessaroCrossColorSlider* slider = p->colorSliderView();
+    const QPoint thumb = slider->thumbGeometry().center();
+    QTest::mousePress(slider, Qt::LeftButton, {}, thumb);
+    QTest::mouseMove(slider, thumb + QPoint(0, 60));
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, thumb + QPoint(0, 60));
+    ASSERT_FALSE(recorder.colours.empty());
+    EXPECT_TRUE(recorder.colours.back() == model.currentColorMix);
+    EXPECT_NE(recorder.colours.back().green + recorder.colours.back().blue, 0) << "a new hue";
+
+    // Double click on the thumb goes back to the pure hue.
+    slider->setColorMix(ColorMix::rgb(255, 128, 128));
+    const size_t before = recorder.colours.size();
+    QTest::mouseDClick(slider, Qt::LeftButton, {}, slider->thumbGeometry().center());
+    EXPECT_EQ(recorder.colours.size(), before + 1);
+    EXPECT_TRUE(recorder.colours.back() == ColorMix::rgb(255, 0, 0));
+
+    // A save on the mixing screen moves the live popover's slider.
+    model.currentColorMix = ColorMix::rgb(0, 255, 0);
+    ASSERT_TRUE(model.updateSliderColor);
+    model.updateSliderColor();
+    EXPECT_NEAR(slider->model().colorHSB[0], 1.0 / 3, 1e-9);
+    delete p;
+    model.updateSliderColor();  // the popover is gone: nothing happens
+}
+
+}  // namespace

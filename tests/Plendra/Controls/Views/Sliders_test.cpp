@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "Canvas/TimeViewModel.h"
+#include "Controls/Views/SliderValueView.h"
+#include "Controls/Views/TessaroColorSlider.h"
+#include "Controls/Views/TessaroRangerSlider.h"
+#include "Controls/Views/TessaroSlider.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "ControlsViewsApp.h"
+
+using namespace Plendra;
+
+// Font matching keeps a pattern for the process's life.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace {
+
+struct SliderViews : ::testing::Test {
+    SliderViews() { ControlsViewsTest::application(); }
+};
+
+// A 200-point slider whose value reads 0..100, thumb and track set.
+struct SliderViewFixture : SliderViews {
+    TessaroSliderView view{nullptr, QSize(204, 44)};
+    void SetUp() override {
+        view.setIsVertical(false);
+        view.setMinValue(0);
+        view.setMaxValue(100);
+        view.setTrackWidth(2);
+        view.setThumbSize(20);
+        view.show();
+    }
+    QPoint thumbCentre() const {
+        const CanvasRect t = view.slider()->thumbRect();
+        return QPoint(int(t.center().x), int(t.center().y));
+    }
+};
+
+TEST_F(SliderViewFixture, BarIsACapsuleBehindTheTrack) {
+    view.setHorizontalWidthOffset(10);
+    const QRect bar = view.backgroundBarSliderView()->geometry();
+    EXPECT_EQ(bar.width(), 192);
+    EXPECT_EQ(bar.height(), 6);
+    EXPECT_EQ(view.barFrame().center().x, 102 - 5);
+    EXPECT_EQ(view.slider()->trackRect().width, view.slider()->platformTrackRect().width - 10);
+}
+
+TEST_F(SliderViewFixture, ThumbOverhangsTheTrackEnds) {
+    TessaroSlider* s = view.slider();
+    const double usable = s->trackRect().width - 20;
+    const double start = s->trackRect().x;
+    struct {
+        double value, overhang;
+    } cases[] = {{0, -4}, {50, 0}, {100, 4}};
+    for (auto c : cases) {
+        view.setValue(c.value);
+        EXPECT_NEAR(s->thumbRect().x - (start + c.value / 100 * usable), c.overhang, 1e-4)
+            << c.value;
+    }
+}
+
+TEST_F(SliderViewFixture, DragTellsAndMovesTheBubble) {
+    QSignalSpy told(&view, &TessaroSliderView::sliderViewDidChangeValue);
+    view.setValue(50);
+    EXPECT_EQ(told.count(), 0) << "a value set in code tells nobody";
+    EXPECT_EQ(view.sliderValueView()->valueLabel()->text(), "0");
+    const QPoint from = thumbCentre();
+    QTest::mousePress(view.slider(), Qt::LeftButton, {}, from);
+    EXPECT_FALSE(view.sliderValueView()->isVisible()) << "no bubble unless asked";
+    QTest::mouseMove(view.slider(), from + QPoint(30, 0));
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_GT(view.value(), 50);
+    const QString expected = QString::fromStdString(std::to_string(
+                                 int(std::floor(float(view.value()) / 100.0f * 360.0f)))) +
+                             "°";
+    EXPECT_EQ(view.sliderValueView()->valueLabel()->text(), expected);
+    QTest::mouseRelease(view.slider(), Qt::LeftButton, {}, from + QPoint(30, 0));
+
+    view.setShowValueLabel(true);
+    QTest::mousePress(view.slider(), Qt::LeftButton, {}, thumbCentre());
+    EXPECT_TRUE(view.sliderValueView()->isVisible());
+    // Released well outside the slider: the bubble goes all the same.
+    QTest::mouseRelease(view.slider(), Qt::LeftButton, {}, QPoint(600, 300));
+    EXPECT_FALSE(view.sliderValueView()->isVisible());
+}
+
+TEST_F(SliderViews, PlainSliderKeepsTheUnitRange) {
+    TessaroSlider plain;
+    EXPECT_EQ(plain.minimumValue(), 0);
+    EXPECT_EQ(plain.maximumValue(), 1);
+    plain.setValue(7);
+    EXPECT_EQ(plain.value(), 1);
+    TessaroSliderView turned(nullptr, QSize(44, 204));
+    turned.setIsVertical(true);
+    turned.setIsVertical(false);
+    EXPECT_EQ(turned.slider()->geometry(), QRect(2, 2, 40, 200)) << "stays turned";
+}
+
+struct RangeFixture : SliderViews {
+    TessaroRangerSlider slider;
+    TimeViewModel clock;
+    void SetUp() override {
+        slider.resize(300, 40);
+        slider.setTimeViewModel(&clock);
+        slider.show();
+    }
+};
+
+TEST_F(RangeFixture, DragSendsTheControlEventsAndRestoresTheClock) {
+    QSignalSpy down(&slider, &TessaroRangerSlider::touchDown);
+    QSignalSpy changed(&slider, &TessaroRangerSlider::valueChanged);
+    QSignalSpy up(&slider, &TessaroRangerSlider::touchUpInside);
+    clock.playMode = PlayMode::MOVING;
+    clock.previousPlayMode = PlayMode::PAUSED;
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(42, 20));
+    EXPECT_TRUE(slider.model().lowerSelected);
+    EXPECT_TRUE(slider.model().fadeBarHidden);
+    QTest::mouseMove(&slider, QPoint(86, 20));
+    EXPECT_EQ(slider.lowerValue(), 30);
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(86, 20));
+    EXPECT_EQ(down.count(), 1);
+    EXPECT_GE(changed.count(), 1);
+    EXPECT_EQ(up.count(), 1);
+    EXPECT_EQ(clock.playMode.load(), PlayMode::PAUSED);
+    EXPECT_FALSE(slider.model().fadeBarHidden);
+}
+
+// A day of milliseconds is wider than any widget: the slider keeps a logical
+// width and shows the slice at its offset.
+TEST_F(RangeFixture, LogicalWidthBeyondWidgetLimits) {
+    const double day = 8.64e8;
+    slider.setMaximumValue(86'400'000);
+    slider.setLogicalWidth(day + 80);
+    slider.setUpperValue(50'000'000);
+    slider.setLowerValue(40'000'000);
+    const double pl = slider.model().positionForValue(40'000'000);
+    EXPECT_EQ(pl, std::trunc(40'000'000.0 * day / 86'400'000 + 40));
+    slider.setVisibleOffset(pl - 100);
+    QTest::mousePress(&slider, Qt::LeftButton, {}, QPoint(90, 20));
+    EXPECT_TRUE(slider.model().lowerSelected) << "the visible slice maps to logical points";
+    QTest::mouseMove(&slider, QPoint(190, 20));
+    QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(190, 20));
+    EXPECT_EQ(slider.lowerValue(), 40'000'010);
+}
+
+TEST_F(SliderViews, ColourSliderRecoloursItsThumb) {
+    TessaroColorSlider hue;
+    hue.resize(40, 380);
+    hue.setIsVertical(true);
+    hue.show();
+    QSignalSpy told(&hue, &TessaroColorSlider::colorSliderDidChangeColor);
+    hue.setColor(Qt::blue);
+    EXPECT_EQ(told.count(), 0);
+    QTest::mousePress(&hue, Qt::LeftButton, {}, QPoint(20, 370));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(hue.value(), 30);
+    EXPECT_EQ(hue.color(), QColor::fromRgbF(1, 0.5, 0)) << "orange at the bottom";
+    QTest::mousePress(&hue, Qt::LeftButton, {}, QPoint(20, 0));
+    EXPECT_EQ(hue.color(), QColor(Qt::white));
+}
+
+}  // namespace
