@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Qor_NamedVariant.h"
 #include "Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_CsaShow.h"
@@ -234,4 +235,11 @@ bool Qor_CsaForCsaDevices::updateShowVersion() {
     if (!index) return false;
     show.reIndexScenes(index.get());
     return writeShow(show, DefaultProjectDirectory(), true);
+}
+
+Qor_Variant Qor_CsaForCsaDevices::startingSceneAfterPowerUpNames_fromShow(uint16_t index) {
+    if (_startNames.empty()) buildStartScenesValuesFromDeviceShow();
+    const auto found = _startNames.find(index);
+    if (found == _startNames.end()) return Qor_Variant();
+    return Qor_NamedVariant(found->second, Qor_Variant(unsigned(index)));
 }

@@ -50,6 +50,9 @@ public:
     bool buildStartScenesValues();
     bool buildStartScenesValuesFromDeviceShow();
     const std::map<uint16_t, Qor_WString>& getStartSceneNames() const { return _startNames; }
+    // The named value (choice text, index) of a start scene, the choices rebuilt from the
+    // device first when there are none; an empty value when the index is not a choice.
+    Qor_Variant startingSceneAfterPowerUpNames_fromShow(uint16_t index);
 
     // The start scene stored in a version-3 image (19 for any other version).
     bool readStartSceneIntoShow(uint16_t& index);

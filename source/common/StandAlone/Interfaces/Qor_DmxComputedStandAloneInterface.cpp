@@ -1,5 +1,6 @@
 #include "Qor_DmxComputedStandAloneInterface.h"
 
+#include "Qor_NamedVariant.h"
 #include "Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_CsaShow.h"
@@ -56,4 +57,17 @@ uint64_t Qor_DmxComputedStandAloneInterface::getMaxStepCount(uint32_t channelCou
         version <= Qor_StandAloneTypeAndConstants::ShowVersion_SsaBase + 4)
         Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, std::string());
     return 0;
+}
+
+Qor_Variant Qor_DmxComputedStandAloneInterface::rgbWModeWithName(int32_t mode) {
+    if (mode == RgbW_OptimizeColorQuality)
+        return Qor_NamedVariant(Qor_WString(L"Optimize Color Quality"), Qor_Variant(0));
+    if (mode == RgbW_OptimizeLumenOutput)
+        return Qor_NamedVariant(Qor_WString(L"Optimize Lumen Output"), Qor_Variant(1));
+    return Qor_Variant();
+}
+
+std::list<Qor_Variant> Qor_DmxComputedStandAloneInterface::RgbWModeValues() {
+    return {rgbWModeWithName(RgbW_OptimizeColorQuality),
+            rgbWModeWithName(RgbW_OptimizeLumenOutput)};
 }

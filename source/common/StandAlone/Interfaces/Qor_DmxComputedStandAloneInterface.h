@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "Qor_Interface.h"
 #include "Qor_Listener.h"
 #include "Qor_ListenerManager.h"
+#include "Qor_Variant.h"
 #include "Qor_WString.h"
 
 class Qor_CsaShow;
@@ -30,6 +32,12 @@ public:
 
     Qor_DmxComputedStandAloneInterface();
     ~Qor_DmxComputedStandAloneInterface() override;
+
+    // RGBW fixtures' choice: 0 "Optimize Color Quality", 1 "Optimize Lumen Output".
+    enum RgbWMode : int32_t { RgbW_OptimizeColorQuality = 0, RgbW_OptimizeLumenOutput = 1 };
+    // The named value of a mode; an empty value for any other mode.
+    static Qor_Variant rgbWModeWithName(int32_t mode);
+    static std::list<Qor_Variant> RgbWModeValues();
 
     // The folder every show write passes: "Show1".
     static const std::string& DefaultProjectDirectory();

@@ -1,19 +1,27 @@
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
+#include <iterator>
 #include <memory>
 
 #include "Qor_Debug.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Object.h"
+#include "Qor_OrbSettingsInterface.h"
+#include "Qor_SettingItem.h"
 #include "Qor_Thread.h"
+#include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Qor_CsaShow.h"
 
 Qor_NsaInterfaceForCsaDevices::Qor_NsaInterfaceForCsaDevices(
-    Qor_DmxComputedStandAloneInterface* csa)
+    Qor_DmxComputedStandAloneInterface* csa, Qor_OrbSettingsInterface* settings,
+    Qor_CsaForCsaDevices* startScenes)
     : Qor_Object("Qor_NsaInterfaceForCsaDevices"),
       Qor_NsaSpecificationForCsa(csa->getCsaSpecification()),
-      _csa(csa) {
+      _csa(csa),
+      _settings(settings),
+      _startScenes(startScenes) {
     _csa->addCallBackOnProgress(this);
 }
 
@@ -36,11 +44,15 @@ void Qor_NsaInterfaceForCsaDevices::OnStandAloneReadingProgress(const Qor_Device
 bool Qor_NsaInterfaceForCsaDevices::writeShow(Qor_NsaShow& show, const std::string& directory,
                                               bool keepConf) {
     if (!addDefault(show) || !checkNsaShow(show)) return false;
+    const int32_t version = getShowVersionNeedByDevice();
+    // Settings the device cannot take refuse the show before it is written.
+    if (!pCheckSettings(show, version)) return false;
     std::unique_ptr<Qor_CsaShow> converted(show.exportToCsaShow());
     if (!converted) return false;
     const bool written = _csa->writeShow(*converted, directory, keepConf);
     converted->deleteAndCleanContents();
-    return written;
+    if (!written) return false;
+    return writeSettingsForNsaShow(show, version);
 }
 
 bool Qor_NsaInterfaceForCsaDevices::writeShow(const Qor_SsaShow&, const std::string&, bool) {
@@ -77,3 +89,70 @@ bool Qor_NsaInterfaceForCsaDevices::enterStandAloneMode() { return _csa->enterSt
 bool Qor_NsaInterfaceForCsaDevices::leaveStandAloneMode() { return _csa->leaveStandAloneMode(); }
 bool Qor_NsaInterfaceForCsaDevices::isInStandAloneMode() { return _csa->isInStandAloneMode(); }
 uint64_t Qor_NsaInterfaceForCsaDevices::getHwMemorySize() { return _csa->getHwMemorySize(); }
+
+namespace {
+
+uint16_t zone0StartScene(const Qor_NsaShow& show) {
+    const Qor_NsaZone* zone = show.getZone(0);
+    return zone ? uint16_t(zone->getStartScene()) : uint16_t(0xFFFC);
+}
+
+bool invalidShow(const char* message) {
+    QOR_SET_ERROR(Qor_Error_Qor_InvalidShow, message);
+    return false;
+}
+
+}  // namespace
+
+bool Qor_NsaInterfaceForCsaDevices::pCheckSettings(const Qor_NsaShow& show, int32_t version) const {
+    if (!_settings) return true;
+    if (version == ShowVersion_CsaV2 && !_settings->getSettingItemByUID(StartSceneItem)) {
+        if (const Qor_SettingItem* list = _settings->getSettingItemByUID(StartSceneListItem)) {
+            const uint16_t start = zone0StartScene(show);
+            if (start >= 0xFFFC)
+                return invalidShow("Start scene mode not supported in this Devices");
+            if (start >= list->getAllowedValues().size())
+                return invalidShow("Start scene mode not supported in this Devices");
+        }
+    }
+    if (_settings->getSettingItemByUID(RgbWItem)) {
+        const int mode = int(show.getRgbWMode());
+        if (mode != 0 && mode != 1 && mode != 255)
+            return invalidShow("RGBW mode not supported for this device");
+    }
+    return true;
+}
+
+bool Qor_NsaInterfaceForCsaDevices::writeSettingsForNsaShow(const Qor_NsaShow& show,
+                                                            int32_t version) {
+    if (!_settings) return true;
+    if (!pCheckSettings(show, version)) return false;
+    bool changed = false, refused = false;
+    auto offer = [&changed, &refused](Qor_SettingItem* item, const Qor_Variant& wanted) {
+        if (item->getValue() == wanted) return;
+        if (item->setValue(wanted))
+            changed = true;
+        else
+            refused = true;
+    };
+    if (version == ShowVersion_CsaV2) {
+        if (Qor_SettingItem* item = _settings->getSettingItemByUID(StartSceneItem)) {
+            if (_startScenes)
+                offer(item,
+                      _startScenes->startingSceneAfterPowerUpNames_fromShow(zone0StartScene(show)));
+        } else if (Qor_SettingItem* list = _settings->getSettingItemByUID(StartSceneListItem)) {
+            // The position was checked against the list before the show was written.
+            const std::list<Qor_Variant> allowed = list->getAllowedValues();
+            auto value = allowed.begin();
+            std::advance(value, zone0StartScene(show));
+            offer(list, *value);
+        }
+    }
+    if (Qor_SettingItem* item = _settings->getSettingItemByUID(RgbWItem)) {
+        const std::list<Qor_Variant> modes = RgbWModeValues();
+        offer(item, int(show.getRgbWMode()) == 1 ? modes.back() : modes.front());
+    }
+    // A value the device refused keeps its error; what changed is still stored.
+    const bool stored = changed ? _settings->storeSettings(false) : true;
+    return stored && !refused;
+}

@@ -6,6 +6,9 @@
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
 
+class Qor_CsaForCsaDevices;
+class Qor_OrbSettingsInterface;
+
 // A computed-generation device driven through the NSA interface: NSA shows are completed and
 // checked against what the binary image can say, converted and written through the device's
 // computed interface; everything else goes to the device unchanged. The device's progress
@@ -15,8 +18,11 @@ class Qor_NsaInterfaceForCsaDevices
       public virtual Qor_NsaSpecificationForCsa,
       public virtual Qor_DmxComputedStandAloneInterface::CallBackOnProgress {
 public:
-    // The device's interface must carry its computed limits.
-    explicit Qor_NsaInterfaceForCsaDevices(Qor_DmxComputedStandAloneInterface* csa);
+    // The device's interface must carry its computed limits; the settings and the start-scene
+    // part may be null (no settings are carried then).
+    explicit Qor_NsaInterfaceForCsaDevices(Qor_DmxComputedStandAloneInterface* csa,
+                                           Qor_OrbSettingsInterface* settings = nullptr,
+                                           Qor_CsaForCsaDevices* startScenes = nullptr);
     ~Qor_NsaInterfaceForCsaDevices() override;
 
     void OnStandAloneWritingProgress(const Qor_Device* device, uint32_t step, uint32_t stepCount,
@@ -38,6 +44,19 @@ public:
     bool isInStandAloneMode() override;
     uint64_t getHwMemorySize() override;
 
+    // The show's start scene (version 258 only) and RGBW mode into settings 9 or 32 and 10,
+    // each written only when it differs; stored when one changed.
+    bool writeSettingsForNsaShow(const Qor_NsaShow& show, int32_t version);
+
+    static constexpr uint32_t StartSceneItem = 9;
+    static constexpr uint32_t RgbWItem = 10;
+    static constexpr uint32_t StartSceneListItem = 32;
+
 private:
+    // What the settings step would refuse, found before the show is written.
+    bool pCheckSettings(const Qor_NsaShow& show, int32_t version) const;
+
     Qor_DmxComputedStandAloneInterface* _csa;
+    Qor_OrbSettingsInterface* _settings;
+    Qor_CsaForCsaDevices* _startScenes;
 };

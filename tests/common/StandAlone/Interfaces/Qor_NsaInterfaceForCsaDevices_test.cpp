@@ -5,6 +5,9 @@
 #include "MemoryCsaDevice.h"
 #include "NsaFatDevice.h"
 #include "Qor_Object.h"
+#include "Qor_OrbSettingsInterface.h"
+#include "Qor_SettingItem.h"
+#include "Qor_SettingItemChanger.h"
 
 // An NSA show reaches a computed device through the adapter: checked, converted and written
 // as the device's image; other generations' shows and the show map are refused, and the
@@ -47,4 +50,90 @@ TEST(NsaInterfaceForCsaDevices, NsaShowsBecomeTheDevicesImage) {
     Qor_CsaShow csa(8, 1);
     EXPECT_TRUE(nsa.writeShow(csa, "Show1", true) == false);  // no scene: the model's check
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_EmptyShow);
+}
+
+namespace {
+
+// Settings held in a map: items 10 (RGBW) and 32 (start scene list) or 9.
+class MapSettings : public Qor_OrbSettingsInterface, public Qor_SettingItemChanger {
+public:
+    explicit MapSettings(bool startList) {
+        addSettingItem(new Qor_SettingItem(Qor_NsaInterfaceForCsaDevices::RgbWItem, this, "Show",
+                                           "RGBW", "", Qor_Variant::VT_Qor_NamedVariant,
+                                           Qor_DmxComputedStandAloneInterface::RgbWModeValues()));
+        values[Qor_NsaInterfaceForCsaDevices::RgbWItem] =
+            Qor_DmxComputedStandAloneInterface::rgbWModeWithName(0);
+        if (startList) {
+            addSettingItem(new Qor_SettingItem(
+                Qor_NsaInterfaceForCsaDevices::StartSceneListItem, this, "Show", "Starting Scene",
+                "", Qor_Variant::VT_INTEGER,
+                std::list<Qor_Variant>{Qor_Variant(0), Qor_Variant(1), Qor_Variant(2)}));
+            values[Qor_NsaInterfaceForCsaDevices::StartSceneListItem] = Qor_Variant(0);
+        }
+    }
+    std::string getName() const override { return "csa"; }
+    void setName(const std::string&) override {}
+    std::string getPassword() const override { return ""; }
+    void setPassword(const std::string&) override {}
+    bool storeSettings(bool) override { return ++stores > 0; }
+    bool reloadSettings() override { return true; }
+    bool restoreDefaultSettings(bool) override { return true; }
+    bool writeRawConfig(const uint8_t*, uint32_t) override { return false; }
+    bool readRawConfig(uint8_t*, uint32_t) override { return false; }
+    Qor_DeviceTypeId getDeviceTypeIdForOrbSettingInterface() const override {
+        return static_cast<Qor_DeviceTypeId>(55);
+    }
+    void declareSettings() override {}
+    void getSettingValue(uint32_t id, Qor_Variant& value) override { value = values[id]; }
+    bool setSettingValue(uint32_t id, const Qor_Variant& value) override {
+        values[id] = value;
+        return true;
+    }
+    std::map<uint32_t, Qor_Variant> values;
+    int stores = 0;
+};
+
+}  // namespace
+
+// The show's RGBW mode and, on version-2 devices, its start scene reach the settings, each
+// only when it differs; what the settings cannot take refuses the show before it is written.
+TEST(NsaInterfaceForCsaDevices, SettingsFollowTheShowAndAreCheckedFirst) {
+    MemoryCsaDevice device;
+    device.channels = 8;
+    device.version = 2;
+    MapSettings settings(true);
+    Qor_NsaInterfaceForCsaDevices nsa(&device, &settings, &device);
+    // Version-2 devices number scenes from 1.
+    NsaShowPtr show = makeNsaShow(8, 0);
+    for (unsigned number : {1u, 2u}) {
+        auto* scene = new Qor_NsaScene(show.get(), nullptr);
+        auto* step = new Qor_NsaStep(show.get());
+        step->setWaitTime(uint32_t(40));
+        scene->addNsaStep(step);
+        show->setScene(number, scene);
+    }
+    show->setRgbWMode(static_cast<Qor_NsaShow::RgbWMode>(255));
+    show->addDefaultZone();
+    show->getZone(0)->setStartScene(static_cast<Qor_StandAloneTypeAndConstants::SceneIndex>(0));
+    ASSERT_TRUE(nsa.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    // RGBW 255 is the colour-quality choice already held, start scene 0 the position held.
+    EXPECT_EQ(settings.stores, 0);
+
+    show->setRgbWMode(static_cast<Qor_NsaShow::RgbWMode>(1));
+    show->getZone(0)->setStartScene(static_cast<Qor_StandAloneTypeAndConstants::SceneIndex>(2));
+    ASSERT_TRUE(nsa.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(settings.stores, 1);
+    EXPECT_EQ(settings.values[Qor_NsaInterfaceForCsaDevices::RgbWItem],
+              Qor_DmxComputedStandAloneInterface::rgbWModeWithName(1));
+    EXPECT_EQ(settings.values[Qor_NsaInterfaceForCsaDevices::StartSceneListItem], Qor_Variant(2));
+
+    const int writes = device.writes;
+    show->getZone(0)->setStartScene(Qor_StandAloneTypeAndConstants::SceneIndex_Blackout);
+    EXPECT_FALSE(nsa.writeShow(*show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
+    show->getZone(0)->setStartScene(static_cast<Qor_StandAloneTypeAndConstants::SceneIndex>(1));
+    show->setRgbWMode(static_cast<Qor_NsaShow::RgbWMode>(7));
+    EXPECT_FALSE(nsa.writeShow(*show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
+    EXPECT_EQ(device.writes, writes);  // refused before the show was written
 }
