@@ -259,14 +259,24 @@ void Qor_OrbNetRemoteControl::updateAllStatus() {
     pUpdateAllStatus(getRemoteControlProtocol());
 }
 
-bool Qor_OrbNetRemoteControl::triggerScene(SceneAction action, unsigned int scene,
-                                           unsigned short valueA, unsigned short valueB,
-                                           unsigned int valueC) {
-    Qor_MutexLocker locker(_mainLock);
+bool Qor_OrbNetRemoteControl::pMayCommand() const {
     if (!_started) {
         QOR_SET_ERROR(Qor_Error_UsageError, "");
         return false;
     }
+    // The direct link takes commands only once the device has accepted the login.
+    if (getRemoteControlProtocol() == 0 && !isAuthenticated()) {
+        QOR_SET_ERROR(Qor_Error_InvalidLoginPassword, "");
+        return false;
+    }
+    return true;
+}
+
+bool Qor_OrbNetRemoteControl::triggerScene(SceneAction action, unsigned int scene,
+                                           unsigned short valueA, unsigned short valueB,
+                                           unsigned int valueC) {
+    Qor_MutexLocker locker(_mainLock);
+    if (!pMayCommand()) return false;
     const KemTriggerScene command(_device->getOrbNetDeviceType(), scene,
                                   static_cast<uint8_t>(action), valueA, valueB, valueC);
     return sendToDevice(&command, sizeof(command));

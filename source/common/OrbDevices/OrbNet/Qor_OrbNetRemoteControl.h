@@ -79,6 +79,9 @@ protected:
     bool pChainStatus(uint16_t index);
     uint64_t statusStamp() const { return _statusStamp.load(); }
     bool sendToDevice(const void* bytes, size_t size);
+    // Commands need a started link and, on the direct link, the device's accepted login
+    // (24, 100). Caller holds the main lock.
+    bool pMayCommand() const;
     bool sendToDevice(const void* bytes, size_t size, RemoteControlProtocol protocol);
 
     Qor_Mutex _mainLock{Qor_Mutex::Recursive};

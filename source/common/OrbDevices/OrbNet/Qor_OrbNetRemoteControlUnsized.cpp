@@ -20,10 +20,7 @@ bool Qor_OrbNetRemoteControlUnsized::triggerScene(SceneAction, unsigned int, uns
 bool Qor_OrbNetRemoteControlUnsized::sendCmd(TriggeringCmd command, uint8_t size,
                                              const uint8_t* payload) {
     Qor_MutexLocker locker(_mainLock);
-    if (!_started) {
-        QOR_SET_ERROR(Qor_Error_UsageError, "");
-        return false;
-    }
+    if (!pMayCommand()) return false;
     const std::vector<uint8_t> data(payload, payload + size);
     const std::vector<uint8_t> packet = KemRemoteControlUnsized::frame(
         remoteDevice()->getOrbNetDeviceType(), PacketVersion, CommandStamp, command, data);

@@ -158,6 +158,10 @@ TEST_F(OrbNetNsaRemote, SceneStatusPollAndCommands) {
         const char* cmd;
         const char* data;
     };
+    // The direct link refuses commands before the login.
+    EXPECT_FALSE(device->setBlackoutOn());
+    EXPECT_EQ(Qor_Error_InvalidLoginPassword, Qor_Object::getLastError());
+    ASSERT_TRUE(device->remoteAuthenticate("")) << Qor_Object::getLastErrorDescription();
     device->setPriority(7);
     device->setSceneModifierMode(Qor_NsaSpecification::SceneModifierMode(1));
     const Command commands[] = {
@@ -434,6 +438,7 @@ TEST_F(OrbNetCsaRemote, ZoneStatusesAndSceneCommands) {
     }
     EXPECT_EQ(4, requests("37"));
 
+    ASSERT_TRUE(device->remoteAuthenticate("")) << Qor_Object::getLastErrorDescription();
     ASSERT_TRUE(device->setColor(3, 255, 128, 0));
     OrbNetEmulatorProcess::Record record;
     ASSERT_TRUE(emulator->waitForRecord("scene-command", {{"action", "7"}}, 2000, &record));
