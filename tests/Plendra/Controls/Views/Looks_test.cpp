@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "Controls/Views/ORBSegmentedControl.h"
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroCircleShadowView.h"
+#include "Controls/Views/TessaroCornerButton.h"
+#include "Controls/Views/TessaroGradientView.h"
+#include "Controls/Views/TessaroGroupButton.h"
+#include "Controls/Views/TessaroImageButton.h"
+#include "Controls/Views/TessaroImageView.h"
+#include "Controls/Views/TessaroLabel.h"
+#include "Controls/Views/TessaroLabelLeft.h"
+#include "Controls/Views/TessaroSegmentedControl.h"
+#include "Controls/Views/TessaroShadowButton.h"
+#include "Controls/Views/TessaroShadowView.h"
+#include "Controls/Views/TessaroTextfield.h"
+#include "ControlsViewsApp.h"
+
+using namespace Plendra;
+
+namespace {
+
+struct Looks : ::testing::Test {
+    Looks() { ControlsViewsTest::application(); }
+};
+
+QIcon redSquare() {
+    QPixmap p(20, 20);
+    p.fill(Qt::red);
+    return QIcon(p);
+}
+
+TEST_F(Looks, SegmentedHeightAndGlow) {
+    QWidget parent;
+    parent.resize(500, 200);
+    ORBSegmentedControl control({"A", "B", "C", "D", "E"}, &parent);
+    control.setGeometry(50, 60, 300, 40);
+    control.setScreenLongSide(1366);
+    control.setHeight(29);
+    EXPECT_NEAR(control.segmentHeight(), 37.7, 1e-9);
+    EXPECT_EQ(control.geometry().center().y(), QRect(50, 60, 300, 40).center().y());
+    ORBSegmentedControl other({"A"}, &parent);
+    other.setScreenLongSide(1024);
+    other.setHeight(29);
+    EXPECT_EQ(other.segmentHeight(), 29);
+
+    control.setGeometry(50, 60, 300, 40);
+    EXPECT_FALSE(control.glowVisible()) << "no selection, no glow";
+    control.setSelectedSegmentIndex(2);
+    const CanvasRect g = control.glowRect();
+    EXPECT_EQ(g.x - 50, 120);
+    EXPECT_NEAR(g.y - 60, 4, 1e-9);
+    EXPECT_EQ(g.width, 60);
+    EXPECT_NEAR(g.height, 32, 1e-9);
+    EXPECT_TRUE(control.glowVisible());
+    EXPECT_FALSE(control.hasSegmentImages()) << "the platform's backgrounds until a colour is set";
+    control.setOnTopGradientColor(Qt::red);
+    EXPECT_TRUE(control.hasSegmentImages());
+}
+
+TEST_F(Looks, SegmentedReselection) {
+    ORBSegmentedControl control({"One", "Two"});
+    control.resize(200, 30);
+    control.show();
+    control.setSelectedSegmentIndex(0);
+    QSignalSpy changed(&control, &ORBSegmentedControl::valueChanged);
+    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(40, 15));
+    EXPECT_EQ(changed.count(), 0) << "the selected one again, mode off";
+    control.setProperty("reselectableMode", true);
+    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(40, 15));
+    EXPECT_EQ(changed.count(), 1);
+    QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(40, 15));
+    QTest::mouseRelease(&control, Qt::LeftButton, {}, QPoint(40, 90));
+    EXPECT_EQ(changed.count(), 1) << "ended outside the control";
+    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(150, 15));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(control.selectedSegmentIndex(), 1);
+
+    control.setOffFontFamily("No Such Family 123");
+    control.setOffFontSize(17);
+    EXPECT_EQ(control.titleFont(false).family(), QFont().family());
+    EXPECT_EQ(control.titleFont(false).pixelSize(), 17);
+    control.setProperty("multilinesMode", true);
+    const CanvasRect title = control.titleRect(1);
+    EXPECT_NEAR(title.width, 90, 1e-9);
+    EXPECT_NEAR(title.height, 0.9 * 29, 1e-9);
+    EXPECT_NEAR(title.center().x, 150, 1e-9);
+
+    TessaroSegmentedControl plain({"X", "Y"});
+    plain.setBorderSize(8);
+    plain.setBorderColor(Qt::green);
+    plain.setCornerRadius(3);
+    EXPECT_EQ(plain.cornerRadius(), 3);
+    EXPECT_EQ(plain.drawnBorderWidth(), 0);
+}
+
+TEST_F(Looks, ButtonBordersTitlesAndImages) {
+    TessaroButton button;
+    button.resize(120, 40);
+    EXPECT_EQ(button.layerBorderWidth(), 0) << "defaults give no border";
+    button.setBorderSize(3);
+    EXPECT_EQ(button.layerBorderWidth(), 3);
+    button.setTessaroTitle("Go");
+    EXPECT_EQ(button.text(), "Go");
+
+    button.setIcon(redSquare());
+    button.setProperty("useImage", true);
+    button.setImageXPoint(30);
+    button.layoutSubviews();
+    EXPECT_EQ(button.placedImageRect().x(), 30);
+    button.setProperty("centerImage", true);
+    button.setImageXPoint(30);
+    button.layoutSubviews();
+    EXPECT_EQ(button.placedImageRect().center(), QPointF(60, 20));
+    button.setProperty("centerImage", false);
+    button.setProperty("useCustomLabel", true);
+    button.layoutSubviews();
+    EXPECT_EQ(button.placedImageRect(), QRectF(30, 10, 20, 20));
+    EXPECT_EQ(button.placedTitleRect(), QRectF(55, 0, 35, 40));
+
+    TessaroTintButton tint;
+    tint.setText("t");
+    tint.layoutSubviews();
+    EXPECT_FALSE(tint.appliedImageTint().isValid()) << "no image: only the title colour";
+    EXPECT_EQ(tint.appliedTitleColor(), QColor(51, 51, 51));
+    tint.setIcon(redSquare());
+    tint.setProperty("usesTint", false);
+    tint.layoutSubviews();
+    EXPECT_EQ(tint.shownImage().toImage().pixelColor(5, 5), QColor(Qt::red));
+    tint.setProperty("usesTint", true);
+    tint.layoutSubviews();
+    EXPECT_EQ(tint.shownImage().toImage().pixelColor(5, 5), QColor(87, 87, 87));
+    tint.setSelectedLook();
+    EXPECT_EQ(tint.backgroundColor(), QColor(51, 51, 51));
+    EXPECT_EQ(tint.shownImage().toImage().pixelColor(5, 5), QColor(Qt::white));
+    tint.setNormalLook();
+    EXPECT_EQ(tint.backgroundColor(), QColor(Qt::white));
+}
+
+TEST_F(Looks, ButtonKinds) {
+    // An image button never shows its title.
+    TessaroImageButton withTitle, without;
+    for (auto* b : {&withTitle, &without}) {
+        b->resize(100, 40);
+        b->setStyleSheet("background: white");
+    }
+    withTitle.setTessaroTitle("Hidden");
+    withTitle.show();
+    without.show();
+    EXPECT_EQ(ControlsViewsTest::picture(withTitle), ControlsViewsTest::picture(without));
+
+    TessaroCornerButton corners;
+    corners.resize(80, 30);
+    corners.show();
+    ControlsViewsTest::picture(corners);
+    EXPECT_EQ(corners.cornerMask(), -1) << "no flag, no corner mask";
+    corners.setRoundTopLeft(true);
+    corners.setRoundBottomRight(true);
+    ControlsViewsTest::picture(corners);
+    EXPECT_EQ(corners.cornerMask(), 9);
+
+    TessaroShadowButton shadow;
+    shadow.resize(80, 30);
+    shadow.show();
+    shadow.resize(200, 50);
+    ASSERT_TRUE(shadow.shadowPath());
+    EXPECT_EQ(*shadow.shadowPath(), QRectF(0, 0, 80, 30)) << "keeps its first size";
+
+    TessaroGroupButton group;
+    EXPECT_EQ(group.size(), QSize(60, 30));
+    group.show();
+    group.setCorner(7);
+    group.resize(70, 30);
+    EXPECT_EQ(group.appliedCorner(), 7);
+}
+
+TEST_F(Looks, LabelsAndTextField) {
+    TessaroLabel label;
+    label.setText("x");
+    label.resize(80, 20);
+    label.show();
+    const QColor dark = label.shownTextColor();
+    EXPECT_EQ(dark, QColor(51, 51, 51));
+    label.setUseLightTextColor(true);
+    EXPECT_EQ(label.shownTextColor(), dark) << "only at the next layout";
+    label.resize(81, 20);
+    EXPECT_EQ(label.shownTextColor(), QColor(87, 87, 87));
+    ControlsViewsTest::picture(label);
+    EXPECT_EQ(label.maskedCorners(), 0) << "a mask even with no corner flag";
+
+    TessaroLabelLeft left;
+    left.setAttributedString("Name");
+    EXPECT_EQ(left.shownIndent(), 7);
+    left.setLeftIndent(20);
+    EXPECT_EQ(left.shownIndent(), 7);
+    left.setAttributedString("Name");
+    EXPECT_EQ(left.shownIndent(), 20);
+    left.setAttributedString("");
+    EXPECT_TRUE(left.text().isEmpty());
+
+    TessaroTextfield field;
+    QImage image(10, 10, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    field.setRightImage(image);
+    ASSERT_TRUE(field.rightView());
+    EXPECT_EQ(field.rightView()->width(), field.width() / 3);
+    field.resize(300, 30);
+    field.setColor(Qt::red);
+    EXPECT_EQ(field.rightView()->size(), QSize(100, 30));
+    field.resize(600, 30);
+    EXPECT_EQ(field.rightView()->size(), QSize(100, 30)) << "keeps the size of its rebuild";
+    field.setRightImage({});
+    EXPECT_FALSE(field.rightView());
+}
+
+TEST_F(Looks, ShadowGradientAndImageViews) {
+    TessaroShadowView panel;
+    panel.resize(100, 50);
+    panel.show();
+    panel.resize(140, 60);
+    EXPECT_EQ(panel.shadowPath(), QRectF(0, 0, 140, 60));
+    panel.setBorderWidth(3);
+    EXPECT_EQ(panel.appliedBorderWidth(), 0) << "at the next drawing";
+    ControlsViewsTest::picture(panel);
+    EXPECT_EQ(panel.appliedBorderWidth(), 3);
+
+    TessaroCircleShadowView dot;
+    dot.setShadowLayerFillColor(Qt::red);
+    dot.resize(40, 40);
+    dot.setStyleSheet("background: white");
+    const QImage disc = ControlsViewsTest::picture(dot);
+    EXPECT_EQ(disc.pixelColor(20, 20), QColor(Qt::red));
+    EXPECT_NE(disc.pixelColor(1, 1), QColor(Qt::red)) << "clipped to a disc";
+
+    TessaroGradientView gradient;
+    gradient.resize(100, 20);
+    gradient.setCornerRadius(0);
+    gradient.setGradientColors({RgbaColor{1, 0, 0, 1}, RgbaColor{0, 0, 1, 1}});
+    const QImage g = ControlsViewsTest::picture(gradient);
+    EXPECT_GT(g.pixelColor(0, 10).red(), 245);
+    EXPECT_GT(g.pixelColor(99, 10).blue(), 245);
+    gradient.setGradientColors({RgbaColor{0, 1, 0, 1}});
+    EXPECT_EQ(gradient.stops().gradientColors.size(), 2u);
+    EXPECT_EQ(ControlsViewsTest::picture(gradient).pixelColor(50, 10), QColor(Qt::green));
+
+    TessaroImageView image;
+    image.resize(20, 20);
+    image.show();
+    EXPECT_TRUE(image.shownImage().isNull()) << "no image, nothing done";
+    QImage colourful(8, 8, QImage::Format_ARGB32);
+    colourful.fill(Qt::yellow);
+    image.setImage(colourful);
+    EXPECT_EQ(image.shownImage().pixelColor(3, 3), QColor(87, 87, 87));
+}
+
+}  // namespace
