@@ -12,8 +12,10 @@
 
 using namespace Plendra;
 
-// Font matching keeps a pattern for the process's life.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// Font matching and the X server's session bus keep a little for the process's life.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
 
 namespace {
 
