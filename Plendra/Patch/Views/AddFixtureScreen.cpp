@@ -1,0 +1,153 @@
+#include "Patch/Views/AddFixtureScreen.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+#include "Patch/Views/AddFixtureRowsModel.h"
+#include "Patch/Views/PatchPopoverClose.h"
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/AlertPresenter.h"
+#include "Shell/Views/Presenter.h"
+
+namespace Plendra {
+
+AddFixtureScreen::AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas,
+                                   FixtureOptionList::Library library, int rowCount,
+                                   QWidget* parent)
+    : QWidget(parent), m_model(model), m_canvas(std::move(canvas)), m_library(std::move(library)) {
+    setObjectName(QStringLiteral("AddFixtureScreen"));
+    setMinimumSize(400, 330);
+    rows = new AddFixtureRowsModel(m_model, rowCount, this);
+    addFixtureTableView = new QTableView(this);
+    addFixtureTableView->setObjectName(QStringLiteral("addFixtureTableView"));
+    addFixtureTableView->setModel(rows);
+    addFixtureTableView->horizontalHeader()->hide();
+    addFixtureTableView->verticalHeader()->hide();
+    addFixtureTableView->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    addFixtureTableView->verticalHeader()->setDefaultSectionSize(int(m_model.rowHeight));
+    addFixtureTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    addFixtureTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    addFixtureTableView->setShowGrid(false);
+    warningLabel = new QLabel(this);
+    warningLabel->setObjectName(QStringLiteral("warningLabel"));
+    warningLabel->setStyleSheet(QStringLiteral("color: red"));
+    addButton = new QPushButton(QString::fromStdString(localizedText("Add")), this);
+    addButton->setObjectName(QStringLiteral("addButton"));
+    cancelButton = new QPushButton(QString::fromStdString(localizedText("Cancel")), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cancelButton);
+    buttons->addStretch(1);
+    buttons->addWidget(addButton);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(addFixtureTableView, 1);
+    column->addWidget(warningLabel);
+    column->addLayout(buttons);
+
+    connect(addFixtureTableView, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { tapRow(index.row()); });
+    connect(addButton, &QPushButton::clicked, this, &AddFixtureScreen::addFixturesPressed);
+    connect(cancelButton, &QPushButton::clicked, this, &AddFixtureScreen::cancelAddingFixture);
+
+    std::weak_ptr<int> alive = m_alive;
+    m_model.reloadFixtureTable = [this, alive] {
+        if (alive.lock()) rows->reload();
+    };
+    m_model.selectionMade = [this, alive] {
+        if (alive.lock()) pushOptionList();
+    };
+    m_model.updateWarning = [this, alive](const std::string& text) {
+        if (alive.lock()) warningLabel->setText(QString::fromStdString(text));
+    };
+    // The shared models are reached directly when this screen has gone.
+    m_model.finishedAddingFixtures = [this, alive, model = &m_model,
+                                      finished = m_canvas.finishedAdding] {
+        if (alive.lock()) closeScreen();
+        model->addLoadedFYX = false;
+        if (finished) finished();
+    };
+}
+
+AddFixtureScreen::~AddFixtureScreen() {
+    m_model.reloadFixtureTable = nullptr;
+    m_model.selectionMade = nullptr;
+    m_model.updateWarning = nullptr;
+}
+
+void AddFixtureScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    appeared();
+}
+
+void AddFixtureScreen::appeared() {
+    m_model.warning =
+        m_model.checkPatchSpace()
+            ? std::string()
+            : lookUpText("Insufficient continous space for fixtures",
+                         "There is no dmx address space to patch this amount of channels");
+    if (m_model.updateWarning) m_model.updateWarning(m_model.warning);
+    rows->reload();
+    if (m_model.addFixtureType == AddFixtureType::CUSTOM && !optionList) {
+        m_model.fixtureSelectionIndex = 1;
+        m_model.selectProperty();
+    }
+}
+
+void AddFixtureScreen::tapRow(int row) {
+    if (row < 0 || row >= rows->rowCount()) return;
+    m_model.fixtureSelectionIndex = row;
+    m_model.selectProperty();
+}
+
+void AddFixtureScreen::pushOptionList() {
+    // Only a matrix has a height row, so only other kinds start it again from 1.
+    if (m_model.addFixtureType != AddFixtureType::MATRIX) m_model.currentHeight = "1";
+    auto* list = new FixtureOptionList(m_model, m_library);
+    list->openCustomFixtureEditor = m_canvas.openCustomFixtureEditor;
+    optionList = list;
+    if (auto* stack = qobject_cast<NavigationStack*>(parentWidget()))
+        stack->push(list);
+    else
+        list->show();
+}
+
+void AddFixtureScreen::addFixturesPressed() {
+    if (m_canvas.prepareAdd) m_canvas.prepareAdd();
+    if (m_model.currentFixtureType.empty()) {
+        // The screen stays open under its alert: the guard is in place before it shows.
+        auto alertOpen = std::make_shared<bool>(true);
+        if (auto* popover = enclosingPopover(this)) {
+            popover->shouldDismiss = [alertOpen, before = popover->shouldDismiss] {
+                if (*alertOpen) return false;
+                return before ? before() : true;
+            };
+        }
+        auto* alert = AlertPresenter::show(
+            this, QString::fromStdString(localizedText("No channels")),
+            QString::fromStdString(localizedText("A fixture must have channels to be created! "
+                                                 "Please choose a type or create a custom "
+                                                 "fixture")),
+            QString::fromStdString(localizedText("Ok")));
+        connect(alert, &QMessageBox::finished, this, [alertOpen] { *alertOpen = false; });
+        connect(alert, &QObject::destroyed, this, [alertOpen] { *alertOpen = false; });
+        return;
+    }
+    std::weak_ptr<int> alive = m_alive;
+    m_model.startAddingFixtures();
+    if (alive.lock()) closeScreen();
+}
+
+void AddFixtureScreen::cancelAddingFixture() { closeScreen(); }
+
+void AddFixtureScreen::closeScreen() { closeEnclosingPopover(this); }
+
+NavigationStack* AddFixtureScreen::inNavigationStack(AddFixtureScreen* screen) {
+    auto* stack = new NavigationStack;
+    stack->setObjectName(QStringLiteral("AddFixtureNavigation"));
+    stack->setMinimumSize(400, 330);
+    stack->push(screen);
+    return stack;
+}
+
+}  // namespace Plendra

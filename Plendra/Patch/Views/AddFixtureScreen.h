@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "Patch/AddFixtureViewModel.h"
+#include "Patch/Views/FixtureOptionList.h"
+
+namespace Plendra {
+
+class AddFixtureRowsModel;
+class NavigationStack;
+
+// The settings of the fixtures about to be added, and Add or Cancel. It keeps no
+// settings of its own: the shared add-fixture model holds them. Inside a navigation
+// stack it pushes the option list of a tapped row.
+class AddFixtureScreen : public QWidget {
+    Q_OBJECT
+public:
+    // What the canvas does around an add; each may be left unset.
+    struct Canvas {
+        // Snap grid, zoom to fit and the line the new fixtures go on.
+        std::function<void()> prepareAdd;
+        // After the fixtures exist, also when this screen has gone.
+        std::function<void()> finishedAdding;
+        std::function<void()> openCustomFixtureEditor;
+    };
+    // `rows`: 3, or 4 for matrices.
+    AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas, FixtureOptionList::Library library,
+                     int rows, QWidget* parent = nullptr);
+    ~AddFixtureScreen() override;
+
+    QTableView* addFixtureTableView;
+    AddFixtureRowsModel* rows;
+    QLabel* warningLabel;
+    QPushButton* addButton;
+    QPushButton* cancelButton;
+    QPointer<FixtureOptionList> optionList;
+
+    // A tap on option row `row`; the blank area below reacts to nothing.
+    void tapRow(int row);
+    void addFixturesPressed();
+    void cancelAddingFixture();
+    // Its navigation stack, shown as a popover of 400 by 330 points.
+    static NavigationStack* inNavigationStack(AddFixtureScreen* screen);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void appeared();
+    void pushOptionList();
+    void closeScreen();
+
+    AddFixtureViewModel& m_model;
+    Canvas m_canvas;
+    FixtureOptionList::Library m_library;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+}  // namespace Plendra

@@ -1,0 +1,78 @@
+#include "Patch/Views/FixtureOptionList.h"
+
+#include <QAction>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/Presenter.h"
+#include "Store/TessaroFileManager.h"
+
+namespace Plendra {
+
+FixtureOptionList::FixtureOptionList(AddFixtureViewModel& model, Library library, QWidget* parent)
+    : QWidget(parent), m_model(model), m_library(std::move(library)) {
+    setObjectName(QStringLiteral("FixtureOptionList"));
+    setMinimumSize(400, 330);
+    QStringList rows;
+    for (const auto& s : m_model.selectionData) rows << QString::fromStdString(s);
+    options = new QStringListModel(rows, this);
+    customFixturesTableView = new QListView(this);
+    customFixturesTableView->setObjectName(QStringLiteral("customFixturesTableView"));
+    customFixturesTableView->setModel(options);
+    customFixturesTableView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    customFixturesTableView->setUniformItemSizes(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(customFixturesTableView);
+    connect(customFixturesTableView, &QListView::clicked, this,
+            [this](const QModelIndex& index) { choose(index.row()); });
+    auto* remove = new QAction(QString::fromStdString(localizedText("Delete")), this);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(remove, &QAction::triggered, this, [this] {
+        const QModelIndex current = customFixturesTableView->currentIndex();
+        if (current.isValid()) deleteFixtureType(current.row());
+    });
+    // Only the type list offers deletion.
+    if (m_model.currentFixtureSelectionType == AddFixtureSelectionType::FIXTURE_TYPE) {
+        customFixturesTableView->setContextMenuPolicy(Qt::ActionsContextMenu);
+        customFixturesTableView->addAction(remove);
+    }
+}
+
+void FixtureOptionList::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_customShortcutDone || m_model.addFixtureType != AddFixtureType::CUSTOM) return;
+    m_customShortcutDone = true;
+    if (openCustomFixtureEditor) openCustomFixtureEditor();
+    m_model.addFixtureType = AddFixtureType::COLOUR;
+    m_model.reloadSelectionCells();
+}
+
+void FixtureOptionList::choose(int row) {
+    if (row < 0 || row >= options->rowCount()) return;
+    m_model.fixturePropertyIndex = row;
+    m_model.applySelection();
+    goBack();
+}
+
+bool FixtureOptionList::deleteFixtureType(int row) {
+    if (m_model.currentFixtureSelectionType != AddFixtureSelectionType::FIXTURE_TYPE) return false;
+    if (row < 0 || size_t(row) >= m_model.selectionData.size()) return false;
+    const std::string name = m_model.selectionData[size_t(row)];
+    const auto& defaults = TessaroFileManager::defaultLibraryFileNames();
+    if (std::find(defaults.begin(), defaults.end(), name) != defaults.end()) return false;
+    if (m_library.isUsed && m_library.isUsed(name)) return false;
+    if (!m_library.deleteFile || !m_library.deleteFile(name)) return false;
+    m_model.selectionData.erase(m_model.selectionData.begin() + row);
+    options->removeRows(row, 1);
+    return true;
+}
+
+void FixtureOptionList::goBack() {
+    if (auto* stack = qobject_cast<NavigationStack*>(parentWidget()); stack && stack->top() == this)
+        stack->pop();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,196 @@
+#include "Patch/Views/AddFixtureScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+#include "Patch/Views/AddFixtureRowsModel.h"
+#include "Patch/Views/FixtureOptionList.h"
+#include "Platform/DispatchQueue.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/Presenter.h"
+#include "Store/TessaroArea.h"
+#include "support/QtTestApplication.h"
+
+using namespace Plendra;
+using C = CHANNEL_TYPE;
+
+namespace {
+
+class AddFixtureScreenViews : public ::testing::Test {
+protected:
+    QApplication& app = QtTestApplication::shared();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    std::vector<std::string> files{"RGB", "RGBA", "RGBD", "RGBW", "RGBWA", "DRGB"};
+    std::vector<std::string> deleted;
+    AddFixtureViewModel model{pm, library()};
+    PopoverWidget popover;
+    NavigationStack* stack = nullptr;
+    AddFixtureScreen* screen = nullptr;
+    int prepared = 0, finished = 0, editors = 0;
+
+    AddFixtureViewModel::Library library() {
+        AddFixtureViewModel::Library l;
+        l.fileNames = [this] { return files; };
+        l.fileExists = [this](const std::string& t) {
+            return std::find(files.begin(), files.end(), t) != files.end();
+        };
+        l.isLoaded = [](const std::string&) { return true; };
+        return l;
+    }
+    void SetUp() override {
+        Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
+        pm.createProject("Hall");
+        pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t, int64_t, bool) {
+            pm.currentArea->addFixturesObject(f);
+        };
+    }
+    void open(AddFixtureType kind, std::vector<C> type, int rows) {
+        model.addFixtureType = kind;
+        model.currentFixtureType = std::move(type);
+        model.reloadSelectionCells();
+        AddFixtureScreen::Canvas canvas;
+        canvas.prepareAdd = [this] { ++prepared; };
+        canvas.finishedAdding = [this] { ++finished; };
+        canvas.openCustomFixtureEditor = [this] { ++editors; };
+        FixtureOptionList::Library lib;
+        lib.deleteFile = [this](const std::string& t) {
+            deleted.push_back(t);
+            return true;
+        };
+        lib.isUsed = [this](const std::string& t) { return pm.isFixtureTypeUsed(t); };
+        screen = new AddFixtureScreen(model, canvas, lib, rows);
+        stack = AddFixtureScreen::inNavigationStack(screen);
+        popover.setContent(stack);
+        popover.showAt(QPoint(100, 100));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    }
+    FixtureOptionList* list() { return qobject_cast<FixtureOptionList*>(stack->top()); }
+    QString cell(int row, int column) { return screen->rows->index(row, column).data().toString(); }
+    void tapOption(int row) {
+        auto* view = list()->customFixturesTableView;
+        const QModelIndex index = list()->options->index(row);
+        view->scrollTo(index);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(AddFixtureScreenViews, RowsOfMatrixAndOtherKinds) {
+    open(AddFixtureType::MATRIX, {C::RED, C::GREEN, C::BLUE}, 4);
+    QAbstractItemModelTester tester(screen->rows,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(screen->rows->rowCount(), 4);
+    EXPECT_EQ(cell(0, 0), "Type");
+    EXPECT_EQ(cell(0, 1), "RGB");
+    EXPECT_EQ(cell(3, 0), "Patching");
+    AddFixtureRowsModel mono(model, 3);
+    QAbstractItemModelTester monoTester(&mono,
+                                        QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(mono.rowCount(), 3);
+}
+
+TEST_F(AddFixtureScreenViews, NumberListStoresTheTappedNumberAndReturns) {
+    open(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 3);
+    const QRect first = screen->addFixtureTableView->visualRect(screen->rows->index(0, 0));
+    QTest::mouseClick(screen->addFixtureTableView->viewport(), Qt::LeftButton, {}, first.center());
+    ASSERT_NE(list(), nullptr);
+    QAbstractItemModelTester tester(list()->options,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    ASSERT_EQ(list()->options->rowCount(), 50);
+    EXPECT_EQ(list()->options->index(49).data().toString(), "50");
+    // The number list offers no deletion.
+    EXPECT_FALSE(list()->deleteFixtureType(0));
+    EXPECT_NE(list()->customFixturesTableView->contextMenuPolicy(), Qt::ActionsContextMenu);
+    tapOption(11);
+    EXPECT_EQ(model.currentNoOfFixtures, "12");
+    EXPECT_EQ(stack->top(), screen);
+    EXPECT_EQ(cell(0, 1), "12");
+    // The blank area below the rows is inert.
+    QTest::mouseClick(screen->addFixtureTableView->viewport(), Qt::LeftButton, {},
+                      QPoint(20, screen->addFixtureTableView->viewport()->height() - 5));
+    EXPECT_EQ(stack->top(), screen);
+}
+
+TEST_F(AddFixtureScreenViews, WarningFollowsEachReturnFromTheList) {
+    open(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE, C::WHITE, C::AMBER}, 3);
+    // Width 5 x 50 = 250 channels fit; 30 channels each would not.
+    model.currentFixtureType.assign(30, C::DIMMER);
+    screen->tapRow(0);
+    tapOption(49);
+    EXPECT_EQ(screen->warningLabel->text(), "Insufficient continous space for fixtures");
+    screen->tapRow(0);
+    tapOption(1);
+    EXPECT_EQ(screen->warningLabel->text(), "");
+}
+
+TEST_F(AddFixtureScreenViews, DeletingTypesKeepsDefaultsAndUsedOnes) {
+    auto* used = pm.context().insert<TessaroFixture>();
+    used->setType("DRGB");
+    pm.currentArea->addFixturesObject(used);
+    open(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 3);
+    screen->tapRow(1);
+    ASSERT_NE(list(), nullptr);
+    auto row = [&](const std::string& name) {
+        const auto& d = model.selectionData;
+        return int(std::find(d.begin(), d.end(), name) - d.begin());
+    };
+    EXPECT_EQ(list()->customFixturesTableView->contextMenuPolicy(), Qt::ActionsContextMenu);
+    EXPECT_FALSE(list()->deleteFixtureType(row("RGBW")));
+    EXPECT_FALSE(list()->deleteFixtureType(row("DRGB")));
+    const int rows = list()->options->rowCount();
+    // The Delete key on the current row.
+    list()->customFixturesTableView->setCurrentIndex(list()->options->index(row("RGBWA")));
+    list()->customFixturesTableView->setFocus();
+    QTest::keyClick(list()->customFixturesTableView, Qt::Key_Delete);
+    EXPECT_EQ(deleted, (std::vector<std::string>{"RGBWA"}));
+    EXPECT_EQ(list()->options->rowCount(), rows - 1);
+    EXPECT_EQ(row("RGBWA"), int(model.selectionData.size()));
+}
+
+TEST_F(AddFixtureScreenViews, AddWithoutChannelsAlertsAndCancelChangesNothing) {
+    open(AddFixtureType::COLOUR, {}, 3);
+    QTest::mouseClick(screen->addButton, Qt::LeftButton);
+    EXPECT_EQ(prepared, 1);
+    auto* alert = screen->findChild<QMessageBox*>();
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "No channels");
+    EXPECT_TRUE(popover.isVisible());
+    alert->close();
+    model.currentNoOfFixtures = "3";
+    QTest::mouseClick(screen->cancelButton, Qt::LeftButton);
+    EXPECT_FALSE(popover.isVisible());
+    EXPECT_EQ(model.currentNoOfFixtures, "3");
+    EXPECT_TRUE(pm.allFixturesOfCurrentAreas().empty());
+}
+
+TEST_F(AddFixtureScreenViews, AddCreatesTheFixturesAndCloses) {
+    open(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 3);
+    model.currentNoOfFixtures = "2";
+    QTest::mouseClick(screen->addButton, Qt::LeftButton);
+    EXPECT_EQ(pm.allFixturesOfCurrentAreas().size(), 2u);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(model.addLoadedFYX);
+    EXPECT_FALSE(popover.isVisible());
+}
+
+TEST_F(AddFixtureScreenViews, CustomKindOpensTheListAndTheEditorAtOnce) {
+    open(AddFixtureType::CUSTOM, {C::RED}, 3);
+    ASSERT_NE(list(), nullptr);
+    EXPECT_EQ(editors, 1);
+    EXPECT_EQ(model.addFixtureType, AddFixtureType::COLOUR);
+}
+
+TEST_F(AddFixtureScreenViews, MatrixHeightSurvivesOpeningAnotherList) {
+    open(AddFixtureType::MATRIX, {C::RED, C::GREEN, C::BLUE}, 4);
+    model.currentHeight = "6";
+    screen->tapRow(1);  // width
+    EXPECT_EQ(model.currentHeight, "6");
+}
+
+}  // namespace

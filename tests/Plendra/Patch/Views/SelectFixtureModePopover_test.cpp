@@ -1,0 +1,75 @@
+#include "Patch/Views/SelectFixtureModePopover.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Shell/Views/PopoverWidget.h"
+#include "support/QtTestApplication.h"
+
+using namespace Plendra;
+using Mode = FixtureModeType;
+
+namespace {
+
+class SelectFixtureModeViews : public ::testing::Test {
+protected:
+    QApplication& app = QtTestApplication::shared();
+    FixtureModel fixtures;
+    int updates = 0;
+    void SetUp() override {
+        fixtures.updateMode = [this] { ++updates; };
+    }
+};
+
+TEST_F(SelectFixtureModeViews, CurrentModeHighlightedAndHeightByScreen) {
+    fixtures.currentFixtureModeType = Mode::WARP;
+    SelectFixtureModePopover design(fixtures, true);
+    EXPECT_TRUE(design.warpButton->property("highlighted").toBool());
+    for (auto* b : {design.selectSingleButton, design.selectBoxButton, design.deselectBoxButton})
+        EXPECT_FALSE(b->property("highlighted").toBool());
+    EXPECT_EQ(design.height(), 168);
+    SelectFixtureModePopover other(fixtures, false);
+    EXPECT_EQ(other.height(), 210);
+}
+
+TEST_F(SelectFixtureModeViews, EachButtonStoresItsModeAndCloses) {
+    const std::pair<QPushButton * SelectFixtureModePopover::*, Mode> cases[] = {
+        {&SelectFixtureModePopover::selectSingleButton, Mode::SELECT_SINGLE},
+        {&SelectFixtureModePopover::selectBoxButton, Mode::SELECT_BOX},
+        {&SelectFixtureModePopover::deselectBoxButton, Mode::DESELECT_BOX},
+        {&SelectFixtureModePopover::warpButton, Mode::WARP},
+        {&SelectFixtureModePopover::warpButton, Mode::WARP},  // the same mode again
+    };
+    int n = 0;
+    for (const auto& [button, mode] : cases) {
+        PopoverWidget shell;
+        auto* choice = new SelectFixtureModePopover(fixtures, false);
+        shell.setContent(choice);
+        shell.showAt({50, 50});
+        QTest::mouseClick(choice->*button, Qt::LeftButton);
+        EXPECT_EQ(fixtures.currentFixtureModeType, mode);
+        EXPECT_EQ(updates, ++n);
+        EXPECT_FALSE(shell.isVisible());
+    }
+}
+
+TEST_F(SelectFixtureModeViews, SelectAllKeepsTheMode) {
+    fixtures.currentFixtureModeType = Mode::DESELECT_BOX;
+    PopoverWidget shell;
+    auto* choice = new SelectFixtureModePopover(fixtures, true);
+    int all = 0;
+    choice->selectAllFixtures = [&] { ++all; };
+    shell.setContent(choice);
+    shell.showAt({50, 50});
+    QTest::mouseClick(choice->selectAllButton, Qt::LeftButton);
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(fixtures.currentFixtureModeType, Mode::DESELECT_BOX);
+    EXPECT_FALSE(shell.isVisible());
+    // A sender that is no mode button changes nothing.
+    choice->modeSelected(&shell);
+    EXPECT_EQ(fixtures.currentFixtureModeType, Mode::DESELECT_BOX);
+}
+
+}  // namespace
