@@ -9,6 +9,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbLinkDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
+#include "Qor_BootloaderInterface.h"
 #include "Qor_UsbInterface.h"
 #include "Qor_Version.h"
 
@@ -130,6 +131,24 @@ public:
     bool updateFirmware(Qor_FirmwareChannel channel) override;
     bool updateBootloader() override;
     bool updateCapsensFirmware();
+    bool installBackupFirmware() override;
+
+    // Forwards the bootloader's progress as this device's own.
+    class CallBackOnProgressReroute : public Qor_BootloaderInterface::CallBackOnProgress {
+    public:
+        explicit CallBackOnProgressReroute(Qor_OrbUsbDevice* device) : _device(device) {}
+        void onFirmwareUpdatingProgress(const Qor_Device* device, uint32_t step, uint32_t count,
+                                        const Qor_WString& text) override;
+
+    private:
+        Qor_OrbUsbDevice* _device;
+    };
+    // The bootloader device (checked, closed again) or null; the caller owns it.
+    virtual Qor_Device* enterBootloaderModeAndGetDevice(bool emitHotPlug);
+    // Consumes the waiter. Serial 0 accepts any bootloader.
+    virtual Qor_Device* pGetBootloaderDevice(uint32_t serial, Qor_UsbTransfertWaiter*& waiter);
+    // One USB device at a time goes through its bootloader, process wide.
+    static Qor_Mutex& enterBooloaderMutex();
 
 protected:
     bool pOpenCommunication(bool full) override;
@@ -152,6 +171,11 @@ private:
     // After a refused block: the device's own code replaces a pipe error. Always false.
     bool pDeviceErrorAfterPipeError();
     bool pCapsensStep(uint16_t index, const uint8_t* data, uint32_t length, uint32_t timeoutMs);
+    // Opens the bootloader device under the device mutex; deletes it and answers null when
+    // it cannot be opened or has no bootloader interface (54).
+    Qor_BootloaderInterface* pOpenBootloader(Qor_Device*& bootloader);
+    // The bus's deferred deletion, or a plain one without a bus.
+    void pDropBootloader(Qor_Device*& bootloader);
     bool pVendorRequest(bool in, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
                         uint32_t length, uint32_t* transferred, uint32_t timeOutMs);
     bool pMasterVersionRequest(uint32_t& answer);

@@ -25,9 +25,30 @@ bool Qor_OrbUsbDevice::updateFirmware(Qor_FirmwareChannel channel) {
         QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
         return false;
     }
-    // The flash protocol of the bootloader devices is not part of this build.
-    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-    return false;
+    emitFirmwareUpdatingProgress(this, 0, 0, Qor_WString(L"Enter in Bootloader"));
+    Qor_Device* bootloader = enterBootloaderModeAndGetDevice(false);
+    if (!bootloader) return false;
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    Qor_BootloaderInterface* flash = pOpenBootloader(bootloader);
+    if (!flash) return false;
+    CallBackOnProgressReroute reroute(this);
+    flash->addCallBackOnProgress(&reroute);
+    if (!flash->updateFirmware(channel)) {
+        flash->removeCallBackOnProgress(&reroute);
+        pDropBootloader(bootloader);
+        return false;
+    }
+    emitFirmwareUpdatingProgress(
+        this, 0, 0, Qor_WString(L"Waiting for device to be restarted in normal mode."));
+    flash->removeCallBackOnProgress(&reroute);
+    if (!flash->exitBootloaderModeAndSynchronizeDevice(false, this)) {
+        pDropBootloader(bootloader);
+        return false;
+    }
+    Qor_Device::DeleteDeviceAndNull(bootloader);
+    if (const auto transfer = getUsbTransfert()) transfer->setEmitHotPlugEvent(true);
+    updateCompatibilityMode(true);
+    return true;
 }
 
 bool Qor_OrbUsbDevice::pDeviceErrorAfterPipeError() {

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderDevice.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbModelBootloader.h"
+#include "Qor_WString.h"
+#include "support/Usb/ScriptedUsbTransfert.h"
+#include "support/Usb/TestOrbUsbBus.h"
+#include "support/Usb/TestUsbModel.h"
+
+namespace {
+
+using Reply = ScriptedUsbTransfert::Reply;
+
+std::vector<uint8_t> testImage() {
+    std::vector<uint8_t> bytes(600);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 13 + 5);
+    return bytes;
+}
+
+// A plain bootloader (no serial: 0 with 19) carrying the test image on every channel.
+class TestPlainBootloader
+    : public Qor_OrbUsbModelBootloader<Qor_OrbUsbBootloaderDevice, Qor_BootloaderModel_Parvo7A> {
+public:
+    using Base = Qor_OrbUsbModelBootloader<Qor_OrbUsbBootloaderDevice, Qor_BootloaderModel_Parvo7A>;
+    using Base::Base;
+    static Qor_Device* make(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus) {
+        return new TestPlainBootloader(std::move(transfer), bus);
+    }
+    const uint8_t* getFirmware(Qor_FirmwareChannel) const override { return image().data(); }
+    uint32_t getFirmwareSize(Qor_FirmwareChannel) const override {
+        return static_cast<uint32_t>(image().size());
+    }
+    bool installBackupFirmware() override {
+        ++backups;
+        return true;
+    }
+    static const std::vector<uint8_t>& image() {
+        static const std::vector<uint8_t> bytes = testImage();
+        return bytes;
+    }
+    static inline int backups = 0;
+};
+
+class Progress : public Qor_FirmwareManagementInterface::CallBackOnProgress {
+public:
+    void onFirmwareUpdatingProgress(const Qor_Device* device, uint32_t, uint32_t,
+                                    const Qor_WString& text) override {
+        std::lock_guard<std::mutex> guard(lock);
+        texts.push_back(std::wstring(text));
+        devices.push_back(device);
+    }
+    std::mutex lock;
+    std::vector<std::wstring> texts;
+    std::vector<const Qor_Device*> devices;
+};
+
+// An application device on a test bus: asked into its bootloader it leaves and a
+// bootloader connection arrives; asked out of it, the application comes back elsewhere.
+struct RoadFixture {
+    RoadFixture() : bus(true) {
+        Qor_OrbUsbDeviceFactory::registerModel(TestUsbModel::BootPid, &TestPlainBootloader::make);
+        application = TestUsbModel::scripted(0x1A2B, "7-1", "00001A2B");
+        ScriptedUsbIdentity identity;
+        identity.pid = TestUsbModel::BootPid;
+        identity.path = "7-2";
+        identity.serial = "";
+        bootloader = std::make_shared<ScriptedUsbTransfert>(identity);
+        comeback = TestUsbModel::scripted(0x1A2B, "7-3", "00001A2B");
+        application->setResponder([this](const ScriptedUsbTransfert::Control& c, Reply&) {
+            if (c.request == 0x01) {
+                bus.unplug(application);
+                bus.plug(bootloader);
+            }
+            return false;
+        });
+        bootloader->setResponder([this](const ScriptedUsbTransfert::Control& c, Reply&) {
+            if (c.request == 0x01) {
+                bus.unplug(bootloader);
+                bus.plug(comeback);
+            }
+            return false;
+        });
+        device = new TestUsbModel(application, &bus);
+        device->addCallBackOnProgress(&progress);
+        EXPECT_TRUE(device->open(true));
+    }
+    ~RoadFixture() {
+        bus.settle();
+        device->removeCallBackOnProgress(&progress);
+        Qor_Device::DeleteDeviceAndNull(device);
+        Qor_OrbUsbDeviceFactory::unregisterModel(TestUsbModel::BootPid);
+    }
+    std::vector<uint8_t> flashed() const {
+        std::vector<uint8_t> bytes;
+        for (const auto& control : bootloader->controls())
+            if (control.request == Qor_OrbUsbBootloaderDevice::RequestFirmwareBlock)
+                bytes.insert(bytes.end(), control.data.begin(), control.data.end());
+        return bytes;
+    }
+
+    TestOrbUsbBus bus;
+    std::shared_ptr<ScriptedUsbTransfert> application, bootloader, comeback;
+    TestUsbModel* device = nullptr;
+    Progress progress;
+};
+
+TEST(OrbUsbDeviceBootloaderRoad, TheFirmwareGoesThroughTheBootloaderAndTheDeviceComesBackOpen) {
+    RoadFixture fixture;
+    ASSERT_TRUE(fixture.device->updateFirmware(Qor_FirmwareChannel_Stable))
+        << Qor_Object::getLastError();
+    EXPECT_TRUE(fixture.device->isOpen());
+    EXPECT_EQ(fixture.device->getUsbTransfert(), fixture.comeback);
+    EXPECT_TRUE(fixture.comeback->mustEmitHotPlugEvent());
+    EXPECT_TRUE(fixture.device->isEmitStateChange());
+
+    // Whole blocks, then the rest zero padded to a block.
+    auto expected = TestPlainBootloader::image();
+    expected.resize(768, 0);
+    EXPECT_EQ(fixture.flashed(), expected);
+
+    const std::vector<std::wstring> texts = {
+        L"Enter in Bootloader", L"Waiting for device to be restarted in Bootloader mode.",
+        L"Updating firmware", L"Updating firmware",
+        L"Waiting for device to be restarted in normal mode."};
+    EXPECT_EQ(fixture.progress.texts, texts);
+    // The bootloader's own progress is shown as the application device's.
+    for (const Qor_Device* shown : fixture.progress.devices) EXPECT_EQ(shown, fixture.device);
+}
+
+TEST(OrbUsbDeviceBootloaderRoad, TheBackupFirmwareLeavesTheDeviceToBeFoundAgain) {
+    RoadFixture fixture;
+    TestPlainBootloader::backups = 0;
+    ASSERT_TRUE(fixture.device->installBackupFirmware()) << Qor_Object::getLastError();
+    EXPECT_EQ(TestPlainBootloader::backups, 1);
+    EXPECT_EQ(fixture.device->getDeviceState(), Qor_DeviceState_ErrorDisconnected);
+}
+
+TEST(OrbUsbDeviceBootloaderRoad, ABootloaderWithoutItsDeviceFailsTheUpdate) {
+    RoadFixture fixture;
+    // No bootloader class for the product id: the factory builds nothing.
+    Qor_OrbUsbDeviceFactory::unregisterModel(TestUsbModel::BootPid);
+    EXPECT_FALSE(fixture.device->updateFirmware(Qor_FirmwareChannel_Stable));
+    EXPECT_TRUE(fixture.flashed().empty());
+    EXPECT_TRUE(fixture.device->isEmitStateChange());
+}
+
+}  // namespace
