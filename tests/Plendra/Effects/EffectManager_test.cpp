@@ -338,6 +338,13 @@ TEST_F(EffectManagerTest, EditorValuesAndStyles) {
     m.createEffect(0, 2);
     EXPECT_EQ(m.parameterStyle(EffectParameterName::Fade), 2);
     EXPECT_EQ(m.currentEffectParameterValue(EffectParameterName::Size), -1);
+    // The sweep's direction is a slider, the knight rider's feather a switch.
+    m.createEffect(5, 3);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Direction), 0);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Feather), 0);
+    m.createEffect(8, 4);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Direction), 3);
+    EXPECT_EQ(m.parameterStyle(EffectParameterName::Feather), 2);
 }
 
 TEST_F(EffectManagerTest, PlayWriteAreaLists) {
