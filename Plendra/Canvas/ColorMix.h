@@ -40,7 +40,8 @@ struct ColorMix {
 
     void clampNegativeValues();
     // The screen colour with the model's tints. Whole-number sums are not
-    // limited, so a component may exceed 1; a channel that is not finite counts as 0.
+    // limited, so a component may exceed 1; a channel that is not finite counts as 0
+    // and one beyond ±10⁹ as that bound.
     RgbaColor uiColor(const ColorMixingViewModel& model) const;
 };
 
