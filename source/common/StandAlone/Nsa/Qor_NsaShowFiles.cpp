@@ -14,6 +14,7 @@
 #include "StandAlone/Nsa/Qor_NsaTcaSupport.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Qor_DeviceFileName.h"
+#include "StandAlone/Qor_ShowMapDocument.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
 
@@ -122,55 +123,25 @@ bool Qor_NsaShow::writeShow_scenes(Qor_Writer& writer, ShowVersion version, unsi
 bool Qor_NsaShow::writeShow_map(Qor_Writer& writer, uint64_t timestamp, const std::string& uuid,
                                 unsigned& step, unsigned maxStep, bool withChannelSettings) {
     writer.emitBigStepWritingProgress(step++, maxStep, Qor_WString(L"Writing show_map.xml"));
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(xmlNewDoc(BAD_CAST "1.0"), xmlFreeDoc);
-    xmlNode* root = doc ? Qor_ShowXml::newNode(S::ShowMapNodeRoot) : nullptr;
-    if (!root) {
-        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
-        return false;
-    }
-    xmlDocSetRootElement(doc.get(), root);
-    Qor_ShowXml::addNumberChild(root, S::ShowMapNodeTimestamp, timestamp);
-    Qor_ShowXml::addChild(root, S::ShowMapNodeUuid, uuid);
-    Qor_ShowXml::addChild(root, S::ShowMapNodeQorVersion, Qor_StandAloneIdentity::getVersionName());
-    Qor_ShowXml::addChild(root, S::ShowMapNodeSoftware, Qor_StandAloneIdentity::getSoftwareName());
-    Qor_ShowXml::addNumberChild(root, S::ShowMapNodeChannelsCount, getChannelsCount());
+    Qor_ShowMapDocument map(*this, timestamp, uuid);
+    if (!map.root()) return false;
     if (withChannelSettings) {
-        xmlNode* settings = Qor_ShowXml::addEmptyChild(root, S::ShowMapNodeChannelsSettings);
+        xmlNode* settings = Qor_ShowXml::addEmptyChild(map.root(), S::ShowMapNodeChannelsSettings);
         for (unsigned c = 0; c < getChannelsCount(); ++c)
             Qor_ShowXml::appendChild(settings, channelSetting(c).toXmlNode());
     }
-    xmlNode* scenes = Qor_ShowXml::addEmptyChild(root, S::ShowMapNodeScenes);
-    Qor_ShowXml::setProp(scenes, S::ShowMapPropCount, std::to_string(getSceneCount()));
+    xmlNode* scenes = map.addSection(S::ShowMapNodeScenes, getSceneCount());
     for (const auto& [number, scene] : _scenes) {
-        xmlNode* item = Qor_ShowXml::addEmptyChild(scenes, S::ShowMapNodeItem);
-        Qor_ShowXml::setProp(item, S::ShowMapPropIndex, std::to_string(number));
+        xmlNode* item = Qor_ShowMapDocument::addItem(scenes, std::to_string(number));
         if (scene) scene->exportParametersToXmlNode(item);
     }
-    xmlNode* zones = Qor_ShowXml::addEmptyChild(root, S::ShowMapNodeZones);
-    Qor_ShowXml::setProp(zones, S::ShowMapPropCount, std::to_string(getZonesCount()));
-    for (unsigned i = 0; i < getZonesCount(); ++i) {
-        if (!_zones[i]) continue;
-        xmlNode* item = Qor_ShowXml::addEmptyChild(zones, S::ShowMapNodeItem);
-        Qor_ShowXml::setProp(item, S::ShowMapPropIndex, std::to_string(i));
-        _zones[i]->exportParametersToXmlNode(item);
-    }
-    const std::list<Qor_TimeTrigger*> triggers = getTimeTriggerList();
-    xmlNode* times = Qor_ShowXml::addEmptyChild(root, S::ShowMapNodeTimeTrigger);
-    Qor_ShowXml::setProp(times, S::ShowMapPropCount, std::to_string(triggers.size()));
-    for (const Qor_TimeTrigger* trigger : triggers)
-        Qor_ShowXml::appendChild(times, trigger->toXmlNode());
-    xmlChar* buffer = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(doc.get(), &buffer, &size, "UTF-8", 0);
-    if (!buffer) {
-        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
-        return false;
-    }
-    Qor_StreamBuffer streamBuffer(reinterpret_cast<const unsigned char*>(buffer), uint64_t(size));
-    std::istream stream(&streamBuffer);
-    const bool written = writer.writeFile("show_map.xml", stream, 0);
-    xmlFree(buffer);
-    return written;
+    xmlNode* zones = map.addSection(S::ShowMapNodeZones, getZonesCount());
+    for (unsigned i = 0; i < getZonesCount(); ++i)
+        if (_zones[i])
+            _zones[i]->exportParametersToXmlNode(
+                Qor_ShowMapDocument::addItem(zones, std::to_string(i)));
+    map.addTimeTriggers(getTimeTriggerList());
+    return map.write(writer, "UTF-8");
 }
 
 bool Qor_NsaShow::pBeginParameterFile(Qor_Writer& writer, ShowVersion version, unsigned& step,

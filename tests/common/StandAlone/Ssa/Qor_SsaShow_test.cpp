@@ -1,0 +1,394 @@
+#include "StandAlone/Ssa/Qor_SsaShow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Qor_Object.h"
+#include "SsaTestScene.h"
+#include "StandAlone/Qor_MemoryWriter.h"
+#include "StandAlone/Qor_SimpleSceneIndex.h"
+#include "StandAlone/Qor_TtEveryDaySpecificHour.h"
+#include "StandAlone/Ssa/Qor_SsaPage.h"
+#include "StandAlone/Ssa/Qor_SsaZone.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void clearError() { Qor_Object::setErrorD(Qor_ErrorCode(0), ""); }
+uint16_t at16(const Bytes& b, size_t i) { return uint16_t(b[i] | b[i + 1] << 8); }
+uint32_t at32(const Bytes& b, size_t i) { return at16(b, i) | uint32_t(at16(b, i + 2)) << 16; }
+
+// A show with owned scenes, pages and zones that the test builds step by step.
+struct SsaFixture {
+    explicit SsaFixture(uint32_t frequency = 25, uint32_t channels = 4)
+        : show(frequency, channels, 1) {}
+    ~SsaFixture() { show.deleteAndCleanContents(); }
+    SsaTestScene* scene(uint64_t index, Qor_SsaPage* page = nullptr) {
+        auto* s = new SsaTestScene(&show);
+        s->setAffectedPage(page);
+        show.setScene(index, s);
+        return s;
+    }
+    // Appended, or stored in the given slot.
+    Qor_SsaPage* page(const std::string& name = "P", int slot = -1) {
+        auto* p = new Qor_SsaPage(&show);
+        p->setName(name);
+        if (slot < 0)
+            show.addPage(p);
+        else
+            show.setPage(unsigned(slot), p);
+        return p;
+    }
+    Qor_SsaZone* zone(bool all = true) {
+        auto* z = new Qor_SsaZone(&show, all);
+        show.addZone(z);
+        return z;
+    }
+    Qor_SsaShow show;
+};
+
+TEST(SsaZone, FileHoldsHeaderMaskAndName) {
+    Qor_SsaShow show(25, 4, 1);
+    Qor_SsaZone zone(&show, false);
+    zone.setAffectedChannel(1, true);
+    zone.setAffectedChannel(3, true);
+    zone.setName("Z");
+    Bytes bytes;
+    ASSERT_TRUE(zone.exportToByteArray(bytes));
+    EXPECT_EQ(Qor_ToolRunner::toHex(bytes), "040001000200000100015a00");
+    EXPECT_EQ(zone.getExportFileName(7), "zone_7.sdp2");
+    clearError();
+    EXPECT_EQ(zone.toXmlNode(), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+}
+
+TEST(SsaPage, FileCountsItsScenesAndNeedsAZoneOfTheShow) {
+    SsaFixture f;
+    Qor_SsaZone* zone0 = f.zone();
+    Qor_SsaZone* zone1 = f.zone();
+    Qor_SsaPage* empty = f.page("");
+    Qor_SsaPage* used = f.page("");
+    used->setName(Qor_WString(L"\u00e9\u00e0b"));
+    empty->setAffectedZone(zone0);
+    used->setAffectedZone(zone1);
+    for (uint64_t index : {7, 3, 12}) f.scene(index, used);
+    f.scene(1);
+
+    Bytes bytes;
+    ASSERT_TRUE(empty->exportToByteArray(bytes));
+    EXPECT_EQ(Qor_ToolRunner::toHex(bytes),
+              "0a000100000000000000"
+              "0100"
+              "00");
+    ASSERT_TRUE(used->exportToByteArray(bytes));
+    EXPECT_EQ(Qor_ToolRunner::toHex(bytes),
+              "0a000100030003000100"
+              "0400e9e06200");
+
+    // Without a zone, or with one the show does not hold, the file cannot say where it plays;
+    // the show map still carries zone 0.
+    Qor_SsaZone stranger(&f.show, true);
+    for (Qor_SsaZone* bad : {static_cast<Qor_SsaZone*>(nullptr), &stranger}) {
+        used->setAffectedZone(bad);
+        clearError();
+        EXPECT_FALSE(used->exportToByteArray(bytes));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    }
+    used->setAffectedZone(nullptr);
+    EXPECT_EQ(used->_getAffectedZoneIndex(), 0);
+}
+
+TEST(SsaPage, AreaByteFromSynchronisationAndUserAction) {
+    struct Case {
+        bool sync;
+        uint32_t id;
+        bool user;
+        uint8_t expected;
+    };
+    for (const Case& c :
+         {Case{true, 5, true, 0x05}, Case{true, 5, false, 0x85}, Case{true, 0x1FE, true, 0xFE},
+          Case{false, 5, true, 0xFF}, Case{false, 5, false, 0x80}}) {
+        Qor_SsaPage page(nullptr);
+        page.setSynchronisationEnabled(c.sync);
+        page.setSynchronisationID(c.id);
+        page.setUserActionAllowed(c.user);
+        EXPECT_EQ(page.getAreaIniFileParameter(), c.expected) << c.sync << " " << c.id;
+    }
+}
+
+TEST(SsaShow, ModelSlotsAndSceneOwnership) {
+    SsaFixture f;
+    Qor_SsaShow other(25, 4, 1);
+    SsaTestScene foreign(&other);
+    f.show.setScene(2, &foreign);
+    f.show.setScene(3, nullptr);
+    EXPECT_EQ(f.show.getSceneCount(), 0u);
+    EXPECT_EQ(f.show.getMaxSceneIndex(), 0u);
+    f.scene(9);
+    f.scene(4);
+    EXPECT_EQ(f.show.getMaxSceneIndex(), 9u);
+    EXPECT_EQ(f.show.begin()->first, 4u);
+    EXPECT_EQ(f.show.getBaseScene(5), nullptr);
+
+    Qor_SsaPage* p = new Qor_SsaPage(&f.show);
+    f.show.setPage(2, p);
+    EXPECT_EQ(f.show.getPagesCount(), 3u);
+    EXPECT_EQ(f.show.getPage(0), nullptr);
+    EXPECT_EQ(f.show.getPage(9), nullptr);
+    EXPECT_EQ(f.show.getIndexOfPage(p), 2u);
+    EXPECT_EQ(f.show.getIndexOfZone(nullptr), 0xFFFFFFFFu);
+    EXPECT_EQ(f.show.getType(), 1);
+    EXPECT_EQ(f.show.getMemorySize(), 0u);
+    clearError();
+    EXPECT_FALSE(f.show.reIndexScenes(nullptr));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+}
+
+// A scene index that puts scenes 0-9 on page 0, 10-19 on page 1 and so on.
+class TensIndex : public Qor_SimpleSceneIndex {
+public:
+    TensIndex() : Qor_SimpleSceneIndex(100) {}
+    uint32_t getPageForScene(unsigned index) const override { return index / 10; }
+};
+
+TEST(SsaShow, SetNoZoneMakesPagesAndOneZoneOfEveryChannel) {
+    auto show = std::make_unique<Qor_SsaShow>(25, 3, 1);
+    std::vector<std::unique_ptr<SsaTestScene>> scenes;
+    for (uint64_t index : {1, 12, 25}) {
+        scenes.push_back(std::make_unique<SsaTestScene>(show.get()));
+        show->setScene(index, scenes.back().get());
+    }
+    ASSERT_TRUE(show->setNoZone(TensIndex()));
+    ASSERT_EQ(show->getPagesCount(), 3u);
+    ASSERT_EQ(show->getZonesCount(), 1u);
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_EQ(show->getPage(i)->getAffectedZone(), show->getZone(0));
+    EXPECT_EQ(show->getScene(12)->getAffectedPage(), show->getPage(1));
+    EXPECT_EQ(show->getZone(0)->getAffectedChannels(), std::vector<bool>(3, true));
+    // The pages and the zone it made go with the show; the scenes stay ours.
+    for (uint64_t index : {1, 12, 25}) show->removeScene(index);
+    show.reset();
+}
+
+std::vector<std::string> names(const Qor_MemoryWriter& writer) { return writer.getWriteOrder(); }
+
+TEST(SsaShowWrite, FileSetOrderPerVersionAndProgressToTheMaximum) {
+    using Names = std::vector<std::string>;
+    const Names common = {"b.bin", "c.bin", "Scene_2.sdv", "Scene_5.sdv"};
+    struct Case {
+        unsigned version;
+        Names middle;
+        Names last;
+    };
+    const Case cases[] = {
+        {1, {}, {"show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp"}},
+        {2, {}, {"area.ini", "show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp"}},
+        {3,
+         {"page_0.sdp2", "page_2.sdp2", "zone_0.sdp2", "time.sdp2"},
+         {"area.ini", "show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp2"}},
+        {4,
+         {"color.sdp2", "page_0.sdp2", "page_2.sdp2", "zone_0.sdp2", "time.sdp2"},
+         {"area.ini", "show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp2"}},
+    };
+    const Bytes custom{1, 2, 3};
+    for (const Case& c : cases) {
+        SsaFixture f;
+        Qor_SsaZone* zone = f.zone();
+        Qor_SsaPage* page = f.page();
+        page->setAffectedZone(zone);
+        f.page("P", 2);
+        f.show.getPage(2)->setAffectedZone(zone);
+        f.scene(5, page)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(7, 30));
+        f.scene(2, page);
+        f.show.addCustomFile("c.bin", &custom).addCustomFile("b.bin", &custom);
+        f.show.setSyncMode(Qor_Show::SyncMaster, 0x01020304);
+        Qor_MemoryWriter writer;
+        ASSERT_TRUE(f.show.writeShow(writer, c.version)) << c.version;
+        Names expected = common;
+        expected.insert(expected.end(), c.middle.begin(), c.middle.end());
+        expected.insert(expected.end(), c.last.begin(), c.last.end());
+        EXPECT_EQ(names(writer), expected) << c.version;
+        EXPECT_EQ(Qor_ToolRunner::toHex(writer.getFile("Sync.ini")), "010004030201");
+        EXPECT_EQ(writer.getFile("timestamp.sdp2").size(), 8u);
+        const auto& progress = writer.getProgress();
+        ASSERT_FALSE(progress.empty());
+        const unsigned max = f.show.getWriteShowMaxProgress();
+        EXPECT_EQ(max, 2u + 6 + 3 + 1 + 7);
+        EXPECT_EQ(progress.back().index, max);
+        EXPECT_EQ(progress.back().count, max);
+        for (size_t i = 1; i < progress.size(); ++i)
+            EXPECT_LE(progress[i - 1].index, progress[i].index) << c.version;
+    }
+}
+
+TEST(SsaShowWrite, VersionOneNeeds25HzAndAnEvenChannelCount) {
+    SsaFixture slow(30, 7);
+    Qor_MemoryWriter writer;
+    clearError();
+    EXPECT_FALSE(slow.show.writeShow(writer, 1));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_ShowFrequencyNotSupported);
+    EXPECT_TRUE(writer.getFiles().empty());
+    EXPECT_EQ(slow.show.getChannelsCount(), 7u);
+
+    SsaFixture odd(25, 7);
+    ASSERT_TRUE(odd.show.writeShow(writer, 1));
+    const Bytes& block = writer.getFile("Show.sdp");
+    ASSERT_EQ(block.size(), 2882u);
+    EXPECT_EQ(block[0], 1);
+    EXPECT_EQ(block[2], 3);
+    EXPECT_EQ(block[4], 1);
+    EXPECT_EQ(odd.show.getChannelsCount(), 8u);
+    // No time trigger: count 0 and length 0xFFFF, and no trigger file in any version.
+    EXPECT_EQ(block[10], 0);
+    EXPECT_EQ(at16(block, 12), 0xFFFF);
+    EXPECT_FALSE(writer.hasFile("Sync.ini"));
+    EXPECT_EQ(writer.getProgress().back().index, odd.show.getWriteShowMaxProgress());
+    writer.clear();
+    ASSERT_TRUE(odd.show.writeShow(writer, 3));
+    EXPECT_FALSE(writer.hasFile("time.sdp2"));
+}
+
+TEST(SsaShowWrite, StaticBlockFieldsAndAreaIniOfVersionTwo) {
+    SsaFixture f(40, 6);
+    Qor_SsaZone* z0 = f.zone();
+    Qor_SsaZone* z1 = f.zone();
+    f.page()->setAffectedZone(z1);
+    f.page("P", 2);
+    f.show.getPage(2)->setAffectedZone(z0);
+    f.show.getPage(2)->setUserActionAllowed(false);
+    f.scene(4, f.show.getPage(0))->setPortTrigger(2);
+    f.show.getScene(4)->addTimeTrigger(new Qor_TtEveryDaySpecificHour(7, 30));
+    Qor_MemoryWriter writer;
+    ASSERT_TRUE(f.show.writeShow(writer, 2));
+    const Bytes& block = writer.getFile("Show.sdp");
+    ASSERT_EQ(block.size(), 3416u);
+    EXPECT_EQ(block[0], 0x43);
+    EXPECT_EQ(at16(block, 4), 6);
+    EXPECT_EQ(block[6], 2);
+    EXPECT_EQ(block[7], 1);
+    EXPECT_EQ(block[13], 1);
+    std::vector<unsigned char> trigger;
+    ASSERT_TRUE(Qor_TtEveryDaySpecificHour(7, 30).exportToByteArray(
+        trigger, Qor_TimeTrigger::SceneOnTwoBytes));
+    EXPECT_EQ(at16(block, 14), trigger.size() - 1);
+    EXPECT_EQ(at16(block, 576), 0);
+    EXPECT_EQ(at16(block, 578), 4);
+    // Page slots: zone 1, a null slot as 0, zone 0.
+    EXPECT_EQ(Qor_ToolRunner::toHex(Bytes(block.begin() + 3390, block.begin() + 3394)), "01000000");
+    const Bytes& area = writer.getFile("area.ini");
+    ASSERT_EQ(area.size(), 25u);
+    EXPECT_EQ(Qor_ToolRunner::toHex(Bytes(area.begin(), area.begin() + 3)), "ffff80");
+    EXPECT_EQ(Bytes(area.begin() + 3, area.end()), Bytes(22, 0xFF));
+}
+
+TEST(SsaShowWrite, RevisionBlocksPlacePortTriggersAfterChannelsAndPages) {
+    for (unsigned version : {3u, 4u}) {
+        SsaFixture f(35, 3);
+        f.show.addHighPrecisionChannel(0, 1);
+        Qor_SsaZone* zone = f.zone();
+        f.page()->setAffectedZone(zone);
+        f.show.setPage(1, nullptr);
+        Qor_MemoryWriter writer;
+        ASSERT_TRUE(f.show.writeShow(writer, version));
+        Bytes block = writer.getFile("Show.sdp2");
+        const size_t header = version == 3 ? 16 : 18;
+        const size_t perChannel = version == 3 ? 1 : 8;
+        const size_t pairs = version == 3 ? 0 : 1;
+        EXPECT_EQ(at16(block, 0), header);
+        EXPECT_EQ(at16(block, 2), version - 2);
+        EXPECT_EQ(block[4], 0x20);
+        EXPECT_EQ(at16(block, 6), 3);
+        EXPECT_EQ(at16(block, 8), 1);
+        EXPECT_EQ(at16(block, 10), 2);
+        EXPECT_EQ(at32(block, 12), 0u) << "no port trigger";
+        EXPECT_EQ(at16(block, 16), 0);
+        EXPECT_EQ(block.size(), 2 + header + 3 * perChannel + 4 * pairs + 2);
+        if (version == 4) {
+            EXPECT_EQ(Qor_ToolRunner::toHex(Bytes(block.begin() + 44, block.begin() + 48)),
+                      "00000100");
+        }
+        EXPECT_EQ(Qor_ToolRunner::toHex(writer.getFile("area.ini")), "ffff");
+
+        f.scene(6, f.show.getPage(0))->setPortTrigger(1);
+        writer.clear();
+        ASSERT_TRUE(f.show.writeShow(writer, version));
+        block = writer.getFile("Show.sdp2");
+        const uint32_t position = at32(block, 12);
+        EXPECT_EQ(position, header + 3 * perChannel + 4 * pairs + 2);
+        EXPECT_EQ(at16(block, 16), 1);
+        EXPECT_EQ(block.size(), 2 + position + 2u);
+        EXPECT_EQ(at16(block, 2 + position), 6);
+    }
+}
+
+TEST(SsaShowWrite, ZoneLimitOfTheStaticBlocks) {
+    for (unsigned zones : {254u, 255u}) {
+        SsaFixture f;
+        for (unsigned i = 0; i < zones; ++i) f.zone();
+        Qor_MemoryWriter writer;
+        clearError();
+        EXPECT_EQ(f.show.writeShow(writer, 2), zones == 254) << zones;
+        if (zones == 255) {
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TooManyAreas);
+        }
+    }
+}
+
+TEST(SsaShowWrite, UnknownVersionFailsAfterTheFirstSceneOrAtAreaIni) {
+    for (bool withScene : {true, false}) {
+        SsaFixture f;
+        if (withScene) f.scene(3);
+        Qor_MemoryWriter writer;
+        clearError();
+        EXPECT_FALSE(f.show.writeShow(writer, 5));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+        EXPECT_EQ(names(writer),
+                  withScene ? std::vector<std::string>{"Scene_3.sdv"} : std::vector<std::string>{});
+        EXPECT_EQ(writer.getProgress().back().text.toUtf8String(), "Writing Area.ini");
+    }
+}
+
+TEST(SsaShowWrite, ColourMapOfVersionFourAndWriterFailure) {
+    SsaFixture f;
+    Qor_MemoryWriter writer;
+    ASSERT_TRUE(f.show.writeShow(writer, 4));
+    EXPECT_EQ(Qor_ToolRunner::toHex(writer.getFile("color.sdp2")), "040001000000");
+    writer.clear();
+    writer.failWriteAt(1);
+    EXPECT_FALSE(f.show.writeShow(writer, 4));
+    EXPECT_EQ(names(writer), std::vector<std::string>{"color.sdp2"});
+}
+
+TEST(SsaShowWrite, ShowMapIsWellFormedAndDescribesPagesAndZones) {
+    SsaFixture f;
+    Qor_SsaZone* zone = f.zone();
+    zone->setName(Qor_WString(L"Zé"));
+    Qor_SsaPage* page = f.page("Front");
+    page->setAffectedZone(zone);
+    page->setSynchronisationEnabled(true);
+    page->setSynchronisationID(9);
+    f.scene(1, page);
+    Qor_MemoryWriter writer;
+    ASSERT_TRUE(f.show.writeShow(writer, 3));
+    const Bytes& map = writer.getFile("show_map.xml");
+    Qor_ToolRunner::TempDir dir;
+    Qor_ToolRunner::writeFile(dir.file("show_map.xml"), Bytes(map.begin(), map.end()));
+    bool ok = false;
+    const std::string out = runTool(
+        "xmllint --nonet --xpath 'concat(/root/channelCount,\"|\",/root/Scenes/@count,"
+        "\"|\",/root/Pages/item/Page/@affectedZone,\"|\",/root/Pages/item/Page/"
+        "Synchronisation/@id,\"|\",/root/Zones/item/Zone/@name,\"|\",/root/"
+        "TimeTriggers/@count)' " +
+            dir.file("show_map.xml"),
+        &ok);
+    ASSERT_TRUE(ok) << out;
+    EXPECT_EQ(out, "4|1|0|9|Z\u00e9|0\n");
+}
+
+}  // namespace
