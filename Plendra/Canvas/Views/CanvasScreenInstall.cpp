@@ -9,6 +9,7 @@
 #include "Effects/EffectManager.h"
 #include "HardwareLink/DMXManager.h"
 #include "Patch/FixturePropertyViewModel.h"
+#include "Patch/Views/PatchSegues.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Shell/MenuViewModel.h"
@@ -83,6 +84,7 @@ void linkCloudVersion(FixtureArrangerViewController& canvas) {
 
 void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                          std::function<void()> openLeftMenu) {
+    installPatchSegues(presenter);
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
     presenter.addSegue(
         QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
