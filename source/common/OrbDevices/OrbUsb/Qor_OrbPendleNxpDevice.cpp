@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
 #include "Qor_Debug.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Thread.h"
@@ -138,7 +139,33 @@ bool Qor_OrbPendleNxpDevice::pRestart(bool emitHotPlug, bool waitReload) {
         QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
         return false;
     }
-    return Qor_OrbUsbDevice::pRestart(emitHotPlug, waitReload);
+    // Entered under the device mutex; released while the device leaves for its bootloader
+    // so that other threads can close it and find the bootloader.
+    Qor_Mutex& mutex = static_cast<Qor_Device&>(*this);
+    const uint32_t depth = mutex.getLockCount();
+    for (uint32_t i = 0; i < depth; ++i) mutex.unlock();
+    Qor_Device* bootloader = enterBootloaderModeAndGetDevice(emitHotPlug);
+    for (uint32_t i = 0; i < depth; ++i) mutex.lock();
+    if (!bootloader) return false;
+    Qor_BootloaderInterface* flash = pOpenBootloader(bootloader);
+    if (!flash) return false;
+    Qor_OrbUsbBus* bus = getOrbUsbBus();
+    Qor_UsbTransfertWaiter* waiter =
+        waitReload && bus
+            ? bus->prepareWaitFortUsbTransfertWith(getVid(), getPid(), getDescriptorSerialNumber())
+            : nullptr;
+    if (!flash->exitBootloaderMode(false)) {
+        if (Qor_Object::getLastError() != Qor_Error_Qor_InternalUsbPipeError) {
+            if (waiter) bus->removeUsbTransfertWaiter(waiter);
+            Qor_Device::DeleteDeviceAndNull(bootloader);
+            return false;
+        }
+        // The device leaves the bus before it acknowledges.
+        QOR_SET_ERROR(Qor_Error_NoError, std::string());
+    }
+    bootloader->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    Qor_Device::DeleteDeviceAndNull(bootloader);
+    return waitReload ? pReloadUsbTransfert(waiter) : true;
 }
 
 bool Qor_OrbPendleNxpDevice::restart(bool emitHotPlug, bool waitReload) {

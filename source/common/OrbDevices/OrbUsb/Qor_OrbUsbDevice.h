@@ -162,6 +162,9 @@ protected:
     // A device answering "not ready" is polled at most timeoutMs too (then 17).
     bool pWaitOrbNetReady(uint32_t timeoutMs);
     void setDeviceMemorySize(uint64_t size) { _deviceMemorySize = size; }
+    // Opens the bootloader device; deletes it and answers null when it cannot be opened
+    // or has no bootloader interface (54).
+    Qor_BootloaderInterface* pOpenBootloader(Qor_Device*& bootloader);
 
 private:
     // A query the firmware does not know (18, 44) becomes 19; others go to catchUsbError.
@@ -171,9 +174,6 @@ private:
     // After a refused block: the device's own code replaces a pipe error. Always false.
     bool pDeviceErrorAfterPipeError();
     bool pCapsensStep(uint16_t index, const uint8_t* data, uint32_t length, uint32_t timeoutMs);
-    // Opens the bootloader device under the device mutex; deletes it and answers null when
-    // it cannot be opened or has no bootloader interface (54).
-    Qor_BootloaderInterface* pOpenBootloader(Qor_Device*& bootloader);
     // The bus's deferred deletion, or a plain one without a bus.
     void pDropBootloader(Qor_Device*& bootloader);
     bool pVendorRequest(bool in, uint8_t request, uint16_t value, uint16_t index, uint8_t* data,

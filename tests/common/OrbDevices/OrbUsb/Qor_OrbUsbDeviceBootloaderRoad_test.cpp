@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <mutex>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderDevice.h"
@@ -8,6 +9,7 @@
 #include "Qor_WString.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestOrbUsbBus.h"
+#include "support/Usb/TestPendleModel.h"
 #include "support/Usb/TestUsbModel.h"
 
 namespace {
@@ -60,7 +62,9 @@ public:
 // An application device on a test bus: asked into its bootloader it leaves and a
 // bootloader connection arrives; asked out of it, the application comes back elsewhere.
 struct RoadFixture {
-    RoadFixture() : bus(true) {
+    using Make =
+        std::function<Qor_OrbUsbDevice*(std::shared_ptr<Qor_UsbTransfert>, Qor_OrbUsbBus*)>;
+    explicit RoadFixture(const Make& make = {}) : bus(true) {
         Qor_OrbUsbDeviceFactory::registerModel(TestUsbModel::BootPid, &TestPlainBootloader::make);
         application = TestUsbModel::scripted(0x1A2B, "7-1", "00001A2B");
         ScriptedUsbIdentity identity;
@@ -83,7 +87,7 @@ struct RoadFixture {
             }
             return false;
         });
-        device = new TestUsbModel(application, &bus);
+        device = make ? make(application, &bus) : new TestUsbModel(application, &bus);
         device->addCallBackOnProgress(&progress);
         EXPECT_TRUE(device->open(true));
     }
@@ -103,7 +107,7 @@ struct RoadFixture {
 
     TestOrbUsbBus bus;
     std::shared_ptr<ScriptedUsbTransfert> application, bootloader, comeback;
-    TestUsbModel* device = nullptr;
+    Qor_OrbUsbDevice* device = nullptr;
     Progress progress;
 };
 
@@ -145,6 +149,20 @@ TEST(OrbUsbDeviceBootloaderRoad, ABootloaderWithoutItsDeviceFailsTheUpdate) {
     EXPECT_FALSE(fixture.device->updateFirmware(Qor_FirmwareChannel_Stable));
     EXPECT_TRUE(fixture.flashed().empty());
     EXPECT_TRUE(fixture.device->isEmitStateChange());
+}
+
+TEST(OrbUsbDeviceBootloaderRoad, AnOlderDeviceRestartsThroughItsBootloaderAndIsReloaded) {
+    RoadFixture fixture([](std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus) {
+        return new TestPendleModel(std::move(transfer), bus);
+    });
+    ASSERT_TRUE(fixture.device->restart(false, true)) << Qor_Object::getLastError();
+    EXPECT_TRUE(fixture.device->isOpen());
+    EXPECT_EQ(fixture.device->getUsbTransfert(), fixture.comeback);
+    // Into the bootloader on the old connection, straight out of it on the bootloader's.
+    std::vector<uint8_t> asked;
+    for (const auto& control : fixture.bootloader->controls()) asked.push_back(control.request);
+    EXPECT_EQ(asked, std::vector<uint8_t>{Qor_OrbUsbBootloaderDevice::RequestExit});
+    EXPECT_TRUE(fixture.flashed().empty());
 }
 
 }  // namespace
