@@ -5,6 +5,7 @@
 #include "Canvas/TimeViewModel.h"
 #include "Controls/Views/SliderValueView.h"
 #include "Controls/Views/TessaroColorSlider.h"
+#include "Controls/Views/TessaroRangeSliderValueIndicator.h"
 #include "Controls/Views/TessaroRangerSlider.h"
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
@@ -145,6 +146,17 @@ TEST_F(RangeFixture, LogicalWidthBeyondWidgetLimits) {
     QTest::mouseMove(&slider, QPoint(190, 20));
     QTest::mouseRelease(&slider, Qt::LeftButton, {}, QPoint(190, 20));
     EXPECT_EQ(slider.lowerValue(), 40'000'010);
+}
+
+TEST_F(SliderViews, ValueIndicatorIsADarkBubbleWithAPointer) {
+    TessaroRangeSliderValueIndicator indicator;
+    EXPECT_FALSE(indicator.isVisible());
+    EXPECT_EQ(indicator.textLabel()->text(), "00.00.00");
+    indicator.resize(100, 40);
+    EXPECT_EQ(indicator.textLabel()->geometry(), QRect(0, 0, 100, 30));
+    const QImage picture = ControlsViewsTest::picture(indicator);
+    EXPECT_EQ(picture.pixelColor(50, 36), QColor(51, 51, 51)) << "the pointer";
+    EXPECT_NE(picture.pixelColor(20, 36), QColor(51, 51, 51)) << "beside the pointer";
 }
 
 TEST_F(SliderViews, ColourSliderRecoloursItsThumb) {
