@@ -31,6 +31,7 @@ public:
           Qor_OrbHighSpeedDmxUniverse(index, device, info, 0x01, 0x81, false) {}
     std::set<Qor_IoGender> getIoGenders() const override { return {IoGender_XlrFemale}; }
     uint32_t getHwDmxBufferSize() const override { return 512; }
+    bool encryptDmxBuffer(uint8_t*, uint32_t) override { return false; }
 };
 
 // A high-speed model over a scripted connection: endpoints 0x81 and 0x01, two

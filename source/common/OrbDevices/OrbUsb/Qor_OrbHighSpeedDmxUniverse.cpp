@@ -16,10 +16,8 @@ Universe::Qor_OrbHighSpeedDmxUniverse(uint32_t index, Qor_OrbHsUsbZuvDevice* dev
                                       const DongleInfo& info, uint8_t outEndPoint,
                                       uint8_t inEndPoint, bool channelCountTuning)
     : Qor_Object("Qor_OrbHighSpeedDmxUniverse"),
-      Qor_OrbDmxUniverse(info, device, index, channelCountTuning),
-      _device(device),
-      _outEndPoint(outEndPoint),
-      _inEndPoint(inEndPoint) {}
+      Qor_OrbMarrowNxpDmxUniverse(index, device, info, outEndPoint, inEndPoint, channelCountTuning),
+      _device(device) {}
 
 bool Universe::setIoMode(Qor_IoMode mode) {
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*_device));
@@ -38,7 +36,7 @@ bool Universe::setIoMode(Qor_IoMode mode) {
         return false;
     }
     if ((getIoMode() == IoMode_EventInput || getIoMode() == IoMode_Rdm) &&
-        !transfer->cancelAsyncTransfer(_inEndPoint))
+        !transfer->cancelAsyncTransfer(getInEndPoint()))
         return false;
     if (!transfer->writeVendorRequest(RequestIoMode, static_cast<uint16_t>(getUniverseNumber()),
                                       static_cast<uint16_t>(mode), nullptr, 0, nullptr,
@@ -61,7 +59,7 @@ bool Universe::sendDmx(const Qor_DmxSecuredBuffer& frame) {
     const bool async = _device->useAsyncBulk();
     if (async && !_device->pwaitForPendingDmxOut(PendingWaitMs)) return false;
     const auto transfer = _device->getUsbTransfert();
-    if (async && transfer && transfer->hasPendingAsyncTransfer(_outEndPoint)) {
+    if (async && transfer && transfer->hasPendingAsyncTransfer(getOutEndPoint())) {
         QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
         increaseDroppedFramesCount();
         return false;
@@ -101,7 +99,7 @@ bool Universe::rdmSend(const std::vector<uint8_t>& frame) {
     const bool async = _device->useAsyncBulk();
     if (async && !_device->pwaitForPendingDmxOut(PendingWaitMs)) return false;
     const auto transfer = _device->getUsbTransfert();
-    if (async && transfer && transfer->hasPendingAsyncTransfer(_outEndPoint)) {
+    if (async && transfer && transfer->hasPendingAsyncTransfer(getOutEndPoint())) {
         QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
         return false;
     }

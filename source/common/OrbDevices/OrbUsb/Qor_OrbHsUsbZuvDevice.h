@@ -83,7 +83,8 @@ private:
 };
 
 // One DMX port of a high-speed device: a 536-byte packet per frame out, DMX packets in.
-class Qor_OrbHsUsbZuvDevice::Qor_OrbHighSpeedDmxUniverse : public Qor_OrbDmxUniverse {
+class Qor_OrbHsUsbZuvDevice::Qor_OrbHighSpeedDmxUniverse
+    : public Qor_OrbMarrowNxpDevice::Qor_OrbMarrowNxpDmxUniverse {
 public:
     Qor_OrbHighSpeedDmxUniverse(uint32_t index, Qor_OrbHsUsbZuvDevice* device,
                                 const DongleInfo& info, uint8_t outEndPoint, uint8_t inEndPoint,
@@ -97,6 +98,4 @@ public:
 
 private:
     Qor_OrbHsUsbZuvDevice* _device;
-    uint8_t _outEndPoint;
-    uint8_t _inEndPoint;
 };
