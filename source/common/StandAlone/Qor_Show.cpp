@@ -8,6 +8,7 @@
 #include "Qor_ByteHelpers.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaShow.h"
+#include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "StandAlone/Qor_Scene.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
@@ -371,8 +372,8 @@ Qor_Show* Qor_Show::createFromXml(const xmlNode* node) {
     } else if (type == "CsaShow") {
         show.reset(new Qor_CsaShow(512, 1));
     } else if (type == "SsaShow") {
-        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, type + " is not available in this build");
-        return nullptr;
+        // Its XML reading is not supported: the show is made and refused with error 19.
+        show.reset(new Qor_SsaShow(25, 512, 1));
     } else {
         QOR_SET_ERROR(Qor_Error_Qor_InvalidFileFormat, "Unknown show type " + type);
         return nullptr;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../ShowTestHelpers.h"
 #include "Qor_Object.h"
 #include "SsaTestScene.h"
 #include "StandAlone/Qor_MemoryWriter.h"
@@ -180,20 +181,25 @@ std::vector<std::string> names(const Qor_MemoryWriter& writer) { return writer.g
 
 TEST(SsaShowWrite, FileSetOrderPerVersionAndProgressToTheMaximum) {
     using Names = std::vector<std::string>;
-    const Names common = {"b.bin", "c.bin", "Scene_2.sdv", "Scene_5.sdv"};
     struct Case {
         unsigned version;
         Names middle;
         Names last;
     };
     const Case cases[] = {
-        {1, {}, {"show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp"}},
-        {2, {}, {"area.ini", "show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp"}},
+        {1,
+         {"Scene_2.sdv", "Scene_2.sdp", "Scene_5.sdv", "Scene_5.sdp"},
+         {"show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp"}},
+        {2,
+         {"Scene_2.sdv", "Scene_2.sdp", "Scene_5.sdv", "Scene_5.sdp"},
+         {"area.ini", "show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp"}},
         {3,
-         {"page_0.sdp2", "page_2.sdp2", "zone_0.sdp2", "time.sdp2"},
+         {"Scene_2.sdv", "Scene_2.sdp2", "Scene_5.sdv", "Scene_5.sdp2", "page_0.sdp2",
+          "page_2.sdp2", "zone_0.sdp2", "time.sdp2"},
          {"area.ini", "show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp2"}},
         {4,
-         {"color.sdp2", "page_0.sdp2", "page_2.sdp2", "zone_0.sdp2", "time.sdp2"},
+         {"Scene_2.sdv", "Scene_2.sdp2", "Scene_5.sdv", "Scene_5.sdp2", "color.sdp2", "page_0.sdp2",
+          "page_2.sdp2", "zone_0.sdp2", "time.sdp2"},
          {"area.ini", "show_map.xml", "timestamp.sdp2", "Sync.ini", "Show.sdp2"}},
     };
     const Bytes custom{1, 2, 3};
@@ -210,7 +216,7 @@ TEST(SsaShowWrite, FileSetOrderPerVersionAndProgressToTheMaximum) {
         f.show.setSyncMode(Qor_Show::SyncMaster, 0x01020304);
         Qor_MemoryWriter writer;
         ASSERT_TRUE(f.show.writeShow(writer, c.version)) << c.version;
-        Names expected = common;
+        Names expected = {"b.bin", "c.bin"};
         expected.insert(expected.end(), c.middle.begin(), c.middle.end());
         expected.insert(expected.end(), c.last.begin(), c.last.end());
         EXPECT_EQ(names(writer), expected) << c.version;
@@ -350,7 +356,8 @@ TEST(SsaShowWrite, UnknownVersionFailsAfterTheFirstSceneOrAtAreaIni) {
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
         EXPECT_EQ(names(writer),
                   withScene ? std::vector<std::string>{"Scene_3.sdv"} : std::vector<std::string>{});
-        EXPECT_EQ(writer.getProgress().back().text.toUtf8String(), "Writing Area.ini");
+        EXPECT_EQ(writer.getProgress().back().text.toUtf8String(),
+                  withScene ? "Writing parameters of scene " : "Writing Area.ini");
     }
 }
 
@@ -389,6 +396,19 @@ TEST(SsaShowWrite, ShowMapIsWellFormedAndDescribesPagesAndZones) {
         &ok);
     ASSERT_TRUE(ok) << out;
     EXPECT_EQ(out, "4|1|0|9|Z\u00e9|0\n");
+}
+
+TEST(SsaShow, XmlFormIsNotSupported) {
+    ShowTestDoc doc("<show type=\"SsaShow\"/>");
+    ASSERT_NE(doc.root(), nullptr);
+    clearError();
+    EXPECT_EQ(Qor_Show::createFromXml(doc.root()), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    Qor_SsaShow show(25, 512, 1);
+    clearError();
+    EXPECT_EQ(show.toXmlNode(), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_EQ(show.getXmlUuid(), Qor_System::UuidRfc4122{});
 }
 
 }  // namespace
