@@ -31,6 +31,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
     QtShell::installTranslator();
     // Matrix layers draw through Qt; without it their fixtures would stay dark.
     installQtMatrixPainter(EffectEngine::shared());
+    // Layer edits reach the stored layers through the engine.
+    EffectEngine::shared().projectManager = &ProjectManager::shared();
     // Duplicating a project goes through the project document.
     linkProjectDocuments();
     // The store's default fixture libraries are Tarnwick's generic ones.
