@@ -1,0 +1,186 @@
+#include "Patch/Views/FixturePropertiesPopover.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <charconv>
+#include <cmath>
+
+#include "Patch/SizeType.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+namespace {
+
+QString text(const char* key, const char* comment = "") {
+    return QString::fromStdString(lookUpText(key, comment));
+}
+
+}  // namespace
+
+FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& model, Canvas canvas,
+                                                   QWidget* parent)
+    : QWidget(parent), m_model(model), m_canvas(std::move(canvas)) {
+    setObjectName(QStringLiteral("FixturePropertiesPopover"));
+    auto label = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    auto button = [this](const QString& title, const char* name) {
+        auto* b = new QPushButton(title, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    areaLabel = label("areaLabel");
+    areaColorIndicator = label("areaColorIndicator");
+    areaColorIndicator->setFixedSize(16, 16);
+    sizeTypeLabel = label("sizeTypeLabel");
+    numberOfFixturesLabel = label("numberOfFixturesLabel");
+    nameTextField = new QLineEdit(this);
+    nameTextField->setObjectName(QStringLiteral("nameTextField"));
+    roundButton = button(text("Round"), "roundButton");
+    squareButton = button(text("Square"), "squareButton");
+    for (auto* b : {roundButton, squareButton}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setFixedHeight(36);
+    }
+    shapeLabel = label("shapeLabel");
+    matrixArrangement = button({}, "matrixArrangement");
+    matrixPopUpButton = button(text("Arrangement"), "matrixPopUpButton");
+    rotationPopUpButton = button(text("Rotation"), "rotationPopUpButton");
+    rotationValueLabel = label("rotationValueLabel");
+    variousArrangementLabel = label("variousArrangementLabel");
+    variousArrangementLabel->setText(text("Various"));
+    variousArrangementLabel->hide();
+    deleteButton = button(text("Delete Fixtures"), "deleteButton");
+
+    auto* area = new QHBoxLayout;
+    area->addWidget(areaColorIndicator);
+    area->addWidget(areaLabel, 1);
+    auto* shape = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{roundButton, squareButton, matrixArrangement,
+                                                      variousArrangementLabel, rotationValueLabel,
+                                                      matrixPopUpButton, rotationPopUpButton})
+        shape->addWidget(w);
+    auto* form = new QFormLayout(this);
+    form->addRow(text("Area"), area);
+    form->addRow(text("Size"), sizeTypeLabel);
+    form->addRow(text("Number"), numberOfFixturesLabel);
+    form->addRow(text("Name"), nameTextField);
+    form->addRow(shapeLabel, shape);
+    form->addRow(deleteButton);
+
+    connect(roundButton, &QPushButton::clicked, this, [this] {
+        if (m_canvas.shapeTypeChanged) m_canvas.shapeTypeChanged(true);
+    });
+    connect(squareButton, &QPushButton::clicked, this, [this] {
+        if (m_canvas.shapeTypeChanged) m_canvas.shapeTypeChanged(false);
+    });
+    connect(deleteButton, &QPushButton::clicked, this,
+            &FixturePropertiesPopover::showDeleteFixturesPopUp);
+    connect(nameTextField, &QLineEdit::editingFinished, this,
+            &FixturePropertiesPopover::nameEdited);
+
+    std::weak_ptr<int> alive = m_alive;
+    auto guarded = [alive](auto f) {
+        return [alive, f](auto... args) {
+            if (alive.lock()) f(args...);
+        };
+    };
+    m_model.updateAreaLabel = guarded([this](const std::string& name) {
+        const QString shown = QString::fromStdString(name);
+        // A long name is shown behind six spaces, clear of the colour dot.
+        areaLabel->setText(shown.size() > 7 ? QStringLiteral("      ") + shown : shown);
+        const QColor colour = m_canvas.areaColor ? m_canvas.areaColor() : QColor(Qt::gray);
+        areaColorIndicator->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 8px").arg(colour.name()));
+    });
+    m_model.updateRotationLabel = guarded([this](int64_t degrees) {
+        rotationValueLabel->setText(QString::number(degrees) + QChar(0x00B0));
+    });
+    m_model.updateSizeLabel = guarded([this](int64_t index) {
+        const auto& names = SizeTypes::shortNames();
+        if (index >= 0 && size_t(index) < names.size())
+            sizeTypeLabel->setText(QString::fromStdString(names[size_t(index)]));
+    });
+    m_model.showShapeArea = guarded([this](AddFixtureType kind) {
+        shapeLabel->setText(
+            kind == AddFixtureType::MATRIX  ? text("Arrangement", "Changing order of matrices")
+            : kind == AddFixtureType::STRIP ? text("Rotation", "Changing rotation of matrices")
+                                            : text("Shape", "Changing shape of matrices"));
+        roundButton->setVisible(kind == AddFixtureType::MONO);
+        squareButton->setVisible(kind == AddFixtureType::MONO);
+        rotationValueLabel->setVisible(kind == AddFixtureType::STRIP);
+        matrixArrangement->setVisible(kind == AddFixtureType::MATRIX);
+        matrixPopUpButton->setEnabled(kind == AddFixtureType::MATRIX);
+        rotationPopUpButton->setEnabled(kind == AddFixtureType::STRIP);
+        shapeLabel->setVisible(true);
+    });
+    m_model.hideShapeArea = guarded([this] {
+        roundButton->hide();
+        squareButton->hide();
+        matrixArrangement->hide();
+        shapeLabel->hide();
+        rotationValueLabel->hide();
+        rotationPopUpButton->setEnabled(false);
+    });
+    m_model.updateMatrixImage = guarded([this](int64_t code) {
+        const bool various = code == -1;
+        matrixImageName = various ? QString() : QStringLiteral("matrix%1").arg(code);
+        matrixArrangement->setText(matrixImageName);
+        variousArrangementLabel->setVisible(various);
+        matrixArrangement->setVisible(!various);
+    });
+}
+
+FixturePropertiesPopover::~FixturePropertiesPopover() {
+    // The closures check this screen's life; the model keeps them until the next popover.
+    m_alive.reset();
+}
+
+int64_t FixturePropertiesPopover::sliderValueOfRotation(const std::string& degreesText) {
+    double degrees = 0;
+    const char* end = degreesText.data() + degreesText.size();
+    const auto [ptr, ec] = std::from_chars(degreesText.data(), end, degrees);
+    if (ec != std::errc() || ptr != end || !std::isfinite(degrees)) return 0;
+    return int64_t(std::lround(std::clamp(degrees, -1e6, 1e6) / 360.0 * 100.0));
+}
+
+int64_t FixturePropertiesPopover::degreesOfSliderValue(double value) {
+    if (!std::isfinite(value)) return 0;
+    return int64_t(std::lround(std::clamp(value, -1e6, 1e6) / 100.0 * 360.0));
+}
+
+int64_t FixturePropertiesPopover::rotationSliderStart() const {
+    m_model.setChangingProperty(AddFixtureSelectionType::ROTATION);
+    return sliderValueOfRotation(m_canvas.commonRotation ? m_canvas.commonRotation() : "");
+}
+
+void FixturePropertiesPopover::rotationSliderMoved(double value) {
+    m_model.changeRotation(degreesOfSliderValue(value));
+}
+
+void FixturePropertiesPopover::nameEdited() {
+    if (m_canvas.slideViewUp) m_canvas.slideViewUp();
+    m_model.changeName(nameTextField->text().toStdString());
+}
+
+void FixturePropertiesPopover::showDeleteFixturesPopUp() {
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(text("Delete Fixtures", "Deleting fixtures from this project"));
+    box->setText(box->windowTitle());
+    box->setInformativeText(text("Are you sure you want to delete these fixtures?",
+                                 "Telling the user that fixtures will be removed"));
+    auto* ok = box->addButton(text("Ok"), QMessageBox::AcceptRole);
+    box->addButton(text("Cancel"), QMessageBox::RejectRole);
+    connect(box, &QMessageBox::buttonClicked, this, [this, ok](QAbstractButton* clicked) {
+        if (clicked == ok && m_canvas.deleteSelectedFixtures) m_canvas.deleteSelectedFixtures();
+    });
+    m_lastAlert = box;
+    box->open();
+}
+
+}  // namespace Plendra

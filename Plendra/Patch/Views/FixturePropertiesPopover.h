@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Patch/FixturePropertyViewModel.h"
+
+namespace Plendra {
+
+// The properties of the fixtures selected on the canvas: area, size, number, name,
+// the shape row of the selection's kind, and delete. Every change goes to the shared
+// fixture property model.
+class FixturePropertiesPopover : public QWidget {
+    Q_OBJECT
+public:
+    // What the canvas answers and does; each may be left unset.
+    struct Canvas {
+        std::function<QColor()> areaColor;
+        std::function<void(bool round)> shapeTypeChanged;
+        std::function<void()> deleteSelectedFixtures;
+        // The common rotation text of the selection ("" or not a number when they differ).
+        std::function<std::string()> commonRotation;
+        std::function<void()> slideViewUp;
+    };
+    FixturePropertiesPopover(FixturePropertyViewModel& model, Canvas canvas,
+                             QWidget* parent = nullptr);
+    ~FixturePropertiesPopover() override;
+
+    QLabel* areaLabel;
+    QLabel* areaColorIndicator;
+    QLabel* sizeTypeLabel;
+    QLabel* numberOfFixturesLabel;
+    QLineEdit* nameTextField;
+    QPushButton* roundButton;
+    QPushButton* squareButton;
+    QLabel* shapeLabel;
+    QPushButton* matrixArrangement;
+    QPushButton* matrixPopUpButton;
+    QPushButton* rotationPopUpButton;
+    QLabel* rotationValueLabel;
+    QLabel* variousArrangementLabel;
+    QPushButton* deleteButton;
+    // The image name the arrangement button shows, "" when the matrices differ.
+    QString matrixImageName;
+    QMessageBox* lastAlert() const { return m_lastAlert; }
+
+    // The rotation slider runs 0-100 over 0-360 degrees, both ways rounded.
+    static int64_t sliderValueOfRotation(const std::string& degreesText);
+    static int64_t degreesOfSliderValue(double value);
+    // Where the rotation slider opens for the current selection.
+    int64_t rotationSliderStart() const;
+    void rotationSliderMoved(double value);
+    void showDeleteFixturesPopUp();
+
+private:
+    void nameEdited();
+    FixturePropertyViewModel& m_model;
+    Canvas m_canvas;
+    QPointer<QMessageBox> m_lastAlert;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+}  // namespace Plendra

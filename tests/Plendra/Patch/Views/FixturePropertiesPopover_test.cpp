@@ -1,0 +1,120 @@
+#include "Patch/Views/FixturePropertiesPopover.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "support/QtTestApplication.h"
+
+using namespace Plendra;
+using Shape = TessaroTouchMoveShape;
+using P = FixturePropertiesPopover;
+
+namespace {
+
+class FixturePropertiesViews : public ::testing::Test {
+protected:
+    QApplication& app = QtTestApplication::shared();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    FixturePropertyViewModel model{pm};
+    std::vector<FixturePropertyViewModel::Selected> selection;
+    std::string rotation;
+    int deletes = 0;
+    std::unique_ptr<P> popover;
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        pm.reloadCurrentAreas();
+        model.neighbours.selectedFixtures = [this] { return selection; };
+        P::Canvas canvas;
+        canvas.commonRotation = [this] { return rotation; };
+        canvas.deleteSelectedFixtures = [this] { ++deletes; };
+        popover = std::make_unique<P>(model, canvas);
+        popover->show();
+    }
+    TessaroFixture* add(int16_t shapeCode, Shape shape, int16_t arrangement = 0) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setShape(shapeCode);
+        f->setRows(1), f->setColumns(1);
+        f->setArrangement(arrangement);
+        pm.currentAreas.at(0)->addFixturesObject(f);
+        selection.push_back({TessaroTouchMoveView::make(shape), f});
+        return f;
+    }
+};
+
+TEST_F(FixturePropertiesViews, AreaNamesLongerThanSevenGoBehindSixSpaces) {
+    model.updateAreaLabel("Balcony");
+    EXPECT_EQ(popover->areaLabel->text(), "Balcony");
+    model.updateAreaLabel("Main Hall 12");
+    EXPECT_EQ(popover->areaLabel->text(), "      Main Hall 12");
+}
+
+TEST_F(FixturePropertiesViews, MatrixPictureOrVarious) {
+    model.updateMatrixImage(-1);
+    EXPECT_TRUE(popover->variousArrangementLabel->isVisible());
+    EXPECT_FALSE(popover->matrixArrangement->isVisible());
+    model.updateMatrixImage(3);
+    EXPECT_EQ(popover->matrixImageName, "matrix3");
+    EXPECT_FALSE(popover->variousArrangementLabel->isVisible());
+    EXPECT_TRUE(popover->matrixArrangement->isVisible());
+}
+
+TEST_F(FixturePropertiesViews, RotationSliderBothWaysRounded) {
+    struct Case {
+        std::string text;
+        int64_t slider;
+    };
+    const Case cases[] = {{"90", 25}, {"", 0}, {"Various", 0}, {"359", 100}, {"45", 13}};
+    for (const auto& c : cases) EXPECT_EQ(P::sliderValueOfRotation(c.text), c.slider) << c.text;
+    auto* strip = add(4, Shape::Bar);
+    rotation = "90";
+    EXPECT_EQ(popover->rotationSliderStart(), 25);
+    popover->rotationSliderMoved(12);
+    EXPECT_EQ(strip->rotationDegrees(), 43);
+    EXPECT_EQ(popover->rotationValueLabel->text(), QString::fromUtf8("43\u00B0"));
+}
+
+TEST_F(FixturePropertiesViews, ReturnRenamesAndAnEmptyFieldClearsTheName) {
+    auto* a = add(1, Shape::Circle);
+    auto* b = add(1, Shape::Circle);
+    popover->nameTextField->setFocus();
+    QTest::keyClicks(popover->nameTextField, "Spot ");
+    popover->nameTextField->insert(QString::fromUtf8("\u00E9"));
+    QTest::keyClick(popover->nameTextField, Qt::Key_Return);
+    EXPECT_EQ(a->name(), "Spot \xC3\xA9");
+    EXPECT_EQ(b->name(), "Spot \xC3\xA9");
+    popover->nameTextField->clear();
+    QTest::keyClick(popover->nameTextField, Qt::Key_Return);
+    EXPECT_EQ(a->name(), "");
+}
+
+TEST_F(FixturePropertiesViews, MixedSelectionHidesTheShapeRowAndKeepsTheMatrixButton) {
+    add(3, Shape::Matrix);
+    model.updateShapeSection();
+    EXPECT_EQ(popover->shapeLabel->text(), "Arrangement");
+    EXPECT_TRUE(popover->matrixPopUpButton->isEnabled());
+    add(4, Shape::Bar);
+    model.updateShapeSection();
+    EXPECT_FALSE(popover->shapeLabel->isVisible());
+    EXPECT_FALSE(popover->rotationPopUpButton->isEnabled());
+    EXPECT_TRUE(popover->matrixPopUpButton->isEnabled());
+}
+
+TEST_F(FixturePropertiesViews, DeleteOnlyAfterOk) {
+    for (const char* answer : {"Cancel", "Ok"}) {
+        popover->showDeleteFixturesPopUp();
+        ASSERT_NE(popover->lastAlert(), nullptr);
+        EXPECT_EQ(popover->lastAlert()->informativeText(),
+                  "Are you sure you want to delete these fixtures?");
+        for (auto* button : popover->lastAlert()->buttons())
+            if (button->text() == QLatin1String(answer)) button->click();
+    }
+    EXPECT_EQ(deletes, 1);
+}
+
+}  // namespace
