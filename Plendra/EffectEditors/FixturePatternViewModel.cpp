@@ -30,14 +30,15 @@ void FixturePatternViewModel::arrangeFixturesInACircle() {
     double mean = 0, largest = 0;
     for (const auto& v : views) {
         mean += v->frame().width;
-        largest = std::max(largest, v->frame().width);
+        largest = std::max(largest, std::trunc(v->frame().width));
     }
     mean /= n;
     const double radius = (largest * (0.5 * n - 1) + mean * n) * 0.25;
     const CanvasPoint c = meanCentre(views);
-    for (size_t k = 0; k < views.size(); ++k) {
+    // Walked from the last selected: it stands at one step, the first at the top.
+    for (size_t k = 1; k <= views.size(); ++k) {
         MathsHelper::pointOnCircle(double(k) * 360.0 / n, radius, c.x, c.y);
-        views[k]->setCenter({circlePoint.x, circlePoint.y});
+        views[views.size() - k]->setCenter({circlePoint.x, circlePoint.y});
     }
 }
 
@@ -57,8 +58,9 @@ void FixturePatternViewModel::arrangeInLine(bool horizontal) {
     for (const auto& v : views) {
         const CanvasRect b = v->rotatedBoundingBox();
         total += along(b);
-        low = std::min(low, start(b));
-        high = std::max(high, start(b) + along(b));
+        // The span is taken over whole numbers, fractions dropped.
+        low = std::min(low, std::trunc(start(b)));
+        high = std::max(high, std::trunc(start(b) + along(b)));
     }
     total += gap * double(views.size() - 1);
     double next = (low + high) / 2 - total / 2;

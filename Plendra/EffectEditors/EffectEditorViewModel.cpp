@@ -1,0 +1,94 @@
+#include "EffectEditors/EffectEditorViewModel.h"
+
+#include "Canvas/TimeViewModel.h"
+#include "EffectEditors/EffectParameterEditorViewModel.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
+#include "Timeline/EffectColorViewModel.h"
+
+namespace Plendra {
+
+EffectEditorViewModel::EffectEditorViewModel(EffectEngine& engine, ProjectManager& projectManager,
+                                             EffectColorViewModel& colors,
+                                             EffectParameterEditorViewModel& parameters)
+    : m_engine(engine),
+      m_projectManager(projectManager),
+      m_colors(colors),
+      m_parameters(parameters) {}
+
+void EffectEditorViewModel::setIndexViewIsShowing(int index) {
+    m_indexViewIsShowing = index;
+    if (index != 0) return;
+    m_colors.reloadColorCells();
+    if (m_parameters.reloadCollectionViewClosure) m_parameters.reloadCollectionViewClosure();
+}
+
+void EffectEditorViewModel::closeEffectEditor() {
+    auto& pm = m_projectManager;
+    const bool global =
+        pm.currentArea && !pm.currentAreas.empty() && pm.currentArea == pm.currentAreas.front();
+    const bool scenesChosen = playWriteHasSelectedScenes && playWriteHasSelectedScenes();
+    for (const auto& e : m_engine.fixtureModel.fixturesDictionary) {
+        auto& view = e.view;
+        if (!view) continue;
+        const auto* fixture = FixtureViewModel::storedFixtureOf(e.storedFixture);
+        const TessaroArea* area = fixture ? fixture->area() : nullptr;
+        if (!global && area != pm.currentArea) continue;
+        view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+        view->tag = 0;
+        if (view->tessaroFillMode != TessaroFillMode::Scene || view->editMode) {
+            if (view->canUpdateEffect && view->updateEffectFixtureSelection)
+                view->updateEffectFixtureSelection(*view);
+            if (view->tessaroFillMode == TessaroFillMode::Scene &&
+                view->tessaroSelectedMode == TessaroSelectedMode::Unselected && !scenesChosen)
+                for (auto& cell : view->effectViews()) cell->fixtureFillColor = RgbaColor::black();
+        }
+        view->canUpdateEffect = true;
+    }
+    if (saveEffectModification) {
+        pm.saveContext();
+        pm.scheduleCurrentEffect();
+    } else if (pm.context().hasChanges()) {
+        pm.context().rollback();
+    }
+    auto& vm = m_engine.fixtureViewModel;
+    vm.showEffectEditorViews = false;
+    if (vm.showEffectEditViews) vm.showEffectEditViews(false);
+}
+
+void EffectEditorViewModel::leaveEditMode() {
+    m_engine.fixtureViewModel.editMode = false;
+    m_engine.fixtureViewModel.propagateEditMode();
+}
+
+void EffectEditorViewModel::save() {
+    leaveEditMode();
+    saveEffectModification = true;
+    closeEffectEditor();
+    if (timeViewModel) timeViewModel->stopPlayback();
+}
+
+void EffectEditorViewModel::cancel() {
+    leaveEditMode();
+    saveEffectModification = false;
+    closeEffectEditor();
+    // Without a layer the defaults of a new one are used, but none is stored: a
+    // layer made here would be left behind in the project at the next save.
+    const auto* layer = m_projectManager.currentLayer;
+    m_engine.manager().editLayerEffect(layer ? layer->type() : 0, layer ? layer->position() : 0);
+    if (timeViewModel) timeViewModel->stopPlayback();
+}
+
+bool EffectEditorViewModel::addToFavorites() {
+    auto* layer = m_projectManager.currentLayer;
+    if (!layer) return false;
+    m_projectManager.storeLayerAsFavorite(*layer);
+    if (showAddFavoriteEffectToast) showAddFavoriteEffectToast();
+    return true;
+}
+
+}  // namespace Plendra

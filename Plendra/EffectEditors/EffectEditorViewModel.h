@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace Plendra {
+
+class EffectColorViewModel;
+class EffectEngine;
+class EffectParameterEditorViewModel;
+class ProjectManager;
+class TimeViewModel;
+
+// The editing around the effect editor's three pages: which page shows, and
+// ending the editing by saving or rolling back the stored project, restoring
+// the canvas views and hiding the panel. Edits themselves are live in the store.
+class EffectEditorViewModel {
+public:
+    EffectEditorViewModel(EffectEngine& engine, ProjectManager& projectManager,
+                          EffectColorViewModel& colors, EffectParameterEditorViewModel& parameters);
+
+    TimeViewModel* timeViewModel = nullptr;
+    std::function<void()> showColorEditorView, showAddFavoriteEffectToast;
+    // Whether a scene is chosen for playing or writing: views then keep their colours.
+    std::function<bool()> playWriteHasSelectedScenes;
+    bool saveEffectModification = false;
+    std::optional<int64_t> indexEffectCurrent;
+
+    int indexViewIsShowing() const { return m_indexViewIsShowing; }
+    // Page 0 rebuilds the colour steps and reloads the parameter list.
+    void setIndexViewIsShowing(int index);
+
+    void closeEffectEditor();
+    // The panel's buttons.
+    void save();
+    void cancel();
+    // False without a current layer.
+    bool addToFavorites();
+
+private:
+    void leaveEditMode();
+
+    EffectEngine& m_engine;
+    ProjectManager& m_projectManager;
+    EffectColorViewModel& m_colors;
+    EffectParameterEditorViewModel& m_parameters;
+    int m_indexViewIsShowing = 0;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "Plendra/Effects/EffectTestSupport.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+
+namespace PlendraTest {
+
+// An effect that records the parameters it is given, in order.
+class RecordingEffect : public ColorEffect {
+public:
+    using ColorEffect::ColorEffect;
+    void setParameter(EffectParameterName name, int value) override {
+        calls.emplace_back(name, value);
+        ColorEffect::setParameter(name, value);
+    }
+    std::vector<std::pair<EffectParameterName, int>> calls;
+};
+
+// An engine bound to a store of its own with one area and scene, and stored
+// fixtures with canvas views the tests select.
+class EditorTest : public EffectTest {
+protected:
+    void SetUp() override {
+        EffectTest::SetUp();
+        engine->projectManager = &pm;
+        area = pm.context().insert<TessaroArea>();
+        scene = pm.context().insert<TessaroScene>();
+        area->addScenesObject(scene);
+        pm.currentAreas = {area};
+        pm.currentArea = area;
+        pm.currentScene = scene;
+        pm.saveContext();
+    }
+    void TearDown() override {
+        engine->projectManager = nullptr;
+        EffectTest::TearDown();
+    }
+
+    struct Placed {
+        TessaroTouchMoveView::Ref view;
+        TessaroFixture* stored;
+    };
+    Placed storedFixture(TessaroArea* in, const std::string& name) {
+        auto* stored = pm.context().insert<TessaroFixture>();
+        stored->setRows(1);
+        stored->setColumns(1);
+        stored->setName(name);
+        if (in) in->addFixturesObject(stored);
+        auto view = TessaroTouchMoveView::make();
+        engine->fixtureModel.fixturesDictionary.push_back(
+            {view, std::shared_ptr<void>(std::shared_ptr<void>(), stored)});
+        return {view, stored};
+    }
+
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    TessaroArea* area = nullptr;
+    TessaroScene* scene = nullptr;
+};
+
+}  // namespace PlendraTest
