@@ -1,0 +1,85 @@
+#include "Patch/Views/FixturePropertyValuesList.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Patch/FixturePropertyViewModel.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/Presenter.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "support/QtTestApplication.h"
+
+using namespace Plendra;
+using Kind = FixturePropertyValuesList::Kind;
+
+namespace {
+
+class FixturePropertyValuesViews : public ::testing::Test {
+protected:
+    QApplication& app = QtTestApplication::shared();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    FixturePropertyViewModel model{pm};
+    std::vector<FixturePropertyViewModel::Selected> selection;
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        pm.reloadCurrentAreas();
+        model.neighbours.selectedFixtures = [this] { return selection; };
+        for (int i = 0; i < 2; ++i) {
+            auto* f = pm.context().insert<TessaroFixture>();
+            f->setShape(1);
+            f->setRows(1), f->setColumns(1);
+            pm.currentAreas.at(0)->addFixturesObject(f);
+            selection.push_back({TessaroTouchMoveView::make(), f});
+        }
+    }
+    void click(FixturePropertyValuesList& list, int row) {
+        const QModelIndex index = list.rows->index(row);
+        list.tableView->scrollTo(index);
+        QTest::mouseClick(list.tableView->viewport(), Qt::LeftButton, {},
+                          list.tableView->visualRect(index).center());
+    }
+};
+
+TEST_F(FixturePropertyValuesViews, PopoverSizePickAndClose) {
+    model.setChangingProperty(AddFixtureSelectionType::SIZE);
+    PopoverWidget shell;
+    auto* list = new FixturePropertyValuesList(model, Kind::Popover);
+    list->setFixturePropertiesData({"XS", "S", "M", "L", "XL"});
+    EXPECT_EQ(list->preferredHeight(600), 250);
+    EXPECT_EQ(list->preferredHeight(200), 200);
+    shell.setContent(list);
+    shell.showAt({40, 40});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
+    std::string sizeLabel;
+    model.updateSizeLabel = [&](int64_t i) { sizeLabel = std::to_string(i); };
+    click(*list, 3);
+    for (auto& s : selection) EXPECT_EQ(s.fixture->size(), 3);
+    EXPECT_EQ(sizeLabel, "3");
+    EXPECT_FALSE(shell.isVisible());
+}
+
+TEST_F(FixturePropertyValuesViews, PushedListHasFillersThatDoNothing) {
+    model.setChangingProperty(AddFixtureSelectionType::SIZE);
+    QWidget window;
+    NavigationStack stack(&window);
+    stack.push(new QWidget);
+    auto* list = new FixturePropertyValuesList(model, Kind::Pushed);
+    stack.push(list);
+    window.resize(400, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int values = int(model.selectionData.size());
+    EXPECT_EQ(list->rows->rowCount(), values + 16);
+    list->pick(values);  // the first filler
+    EXPECT_EQ(stack.top(), list);
+    click(*list, 1);
+    EXPECT_NE(stack.top(), list);
+    for (auto& s : selection) EXPECT_EQ(s.fixture->size(), 1);
+}
+
+}  // namespace
