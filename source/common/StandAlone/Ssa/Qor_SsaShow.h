@@ -10,6 +10,7 @@
 
 class Qor_AbstractSsaScene;
 class Qor_SsaPage;
+class Qor_SsaSpecification;
 class Qor_SsaZone;
 class Qor_Writer;
 
@@ -64,7 +65,12 @@ public:
     void setDataCompression(bool compression) { _dataCompression = compression; }
     bool getDataCompression() const { return _dataCompression; }
 
-    unsigned getWriteShowMaxProgress() const;
+    // Steps of a whole write, with the model's extra files when a specification is given.
+    unsigned getWriteShowMaxProgress(const Qor_SsaSpecification* specification = nullptr) const;
+    // Writes in the specification's file version, then the model's extra files.
+    bool writeShow(Qor_Writer& writer, const Qor_SsaSpecification& specification);
+    bool writeShow(Qor_Writer& writer, const Qor_SsaSpecification& specification, unsigned& step,
+                   unsigned maxStep);
     bool writeShow(Qor_Writer& writer, unsigned fileVersion);
     bool pWriteShow(Qor_Writer& writer, unsigned fileVersion, unsigned& step, unsigned maxStep);
 

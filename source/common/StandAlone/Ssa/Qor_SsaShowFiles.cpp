@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "Qor_Writer.h"
+#include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 #include "StandAlone/Qor_ShowMapDocument.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
@@ -31,9 +32,25 @@ constexpr StaticLayout kParamShow{2, 3, 4, 10, 12, 14, 574, 1084, 2876, 2882};
 constexpr StaticLayout kParamShow2{4, 6, 7, 13, 14, 16, 576, 1086, 3390, 3416};
 }  // namespace
 
-unsigned Qor_SsaShow::getWriteShowMaxProgress() const {
-    return unsigned(getCustomFileCount() + 3 * getSceneCount() + getPagesCount() + getZonesCount() +
-                    7);
+unsigned Qor_SsaShow::getWriteShowMaxProgress(const Qor_SsaSpecification* specification) const {
+    unsigned total = unsigned(getCustomFileCount() + 3 * getSceneCount() + getPagesCount() +
+                              getZonesCount() + 7);
+    if (specification) total += specification->getShowDeviceSpecificFilesProgress(this);
+    return total;
+}
+
+bool Qor_SsaShow::writeShow(Qor_Writer& writer, const Qor_SsaSpecification& specification) {
+    unsigned step = 0;
+    return writeShow(writer, specification, step, getWriteShowMaxProgress(&specification));
+}
+
+bool Qor_SsaShow::writeShow(Qor_Writer& writer, const Qor_SsaSpecification& specification,
+                            unsigned& step, unsigned maxStep) {
+    if (!pWriteShow(writer, unsigned(specification.getSupportedFileVersion()), step, maxStep) ||
+        !specification.writeShowDeviceSpecificFiles(this, writer, step, maxStep))
+        return false;
+    writer.emitBigStepWritingProgress(maxStep, maxStep, Qor_WString(L"Done"));
+    return true;
 }
 
 bool Qor_SsaShow::writeShow(Qor_Writer& writer, unsigned fileVersion) {

@@ -1,0 +1,3 @@
+#include "StandAlone/Interfaces/Qor_SsaSpecification.h"
+
+Qor_SsaSpecification::~Qor_SsaSpecification() = default;
