@@ -58,7 +58,11 @@ int32_t Qor_DmxSampledStandAloneInterface::getShowVersionIntoDevice() {
 
 bool Qor_DmxSampledStandAloneInterface::getCurrentUuid(Qor_System::UuidRfc4122& uuid) {
     std::vector<unsigned char> bytes;
-    if (!readShowMap(bytes)) return false;
+    return readShowMap(bytes) && uuidFromShowMap(bytes, uuid);
+}
+
+bool Qor_DmxSampledStandAloneInterface::uuidFromShowMap(const std::vector<unsigned char>& bytes,
+                                                        Qor_System::UuidRfc4122& uuid) {
     if (bytes.size() > size_t(INT32_MAX)) return fail(Qor_Error_InvalidArgument);
     std::unique_ptr<xmlParserCtxt, void (*)(xmlParserCtxtPtr)> context(xmlNewParserCtxt(),
                                                                        xmlFreeParserCtxt);

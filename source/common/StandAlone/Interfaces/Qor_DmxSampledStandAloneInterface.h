@@ -30,6 +30,9 @@ public:
     int32_t getShowVersionIntoDevice() override;
     // The identifier of the stored show, from its show map; false without one.
     virtual bool getCurrentUuid(Qor_System::UuidRfc4122& uuid);
+    // The identifier element of a show map; false without one (no error), 28 when unreadable.
+    static bool uuidFromShowMap(const std::vector<unsigned char>& bytes,
+                                Qor_System::UuidRfc4122& uuid);
 
     // Whether an SSA show fits the device; false with the first failing check's error.
     virtual bool checkShow(const Qor_SsaShow& show) const;

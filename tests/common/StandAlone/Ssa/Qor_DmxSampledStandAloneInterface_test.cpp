@@ -249,4 +249,20 @@ TEST(SampledInterface, ProjectFileKeepsAnAttachedFileAndWritesInTheModelsVersion
     EXPECT_EQ(device.writer.getProgress().back().index, f.show.getWriteShowMaxProgress(&device));
 }
 
+TEST(SampledInterface, ShowMapFuzzCutsAndFlippedBytes) {
+    const std::string map =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?><root><timestamp>7</timestamp>"
+        "<UUID>00112233-4455-6677-8899-aabbccddeeff</UUID><channelCount>4</channelCount></root>";
+    Qor_System::UuidRfc4122 uuid{};
+    for (size_t cut = 0; cut <= map.size(); ++cut) {
+        const std::vector<unsigned char> bytes(map.begin(), map.begin() + long(cut));
+        Qor_DmxSampledStandAloneInterface::uuidFromShowMap(bytes, uuid);
+        std::vector<unsigned char> flipped(map.begin(), map.end());
+        if (cut < flipped.size()) flipped[cut] = uint8_t(flipped[cut] ^ 0xA5);
+        Qor_DmxSampledStandAloneInterface::uuidFromShowMap(flipped, uuid);
+    }
+    EXPECT_TRUE(Qor_DmxSampledStandAloneInterface::uuidFromShowMap(
+        std::vector<unsigned char>(map.begin(), map.end()), uuid));
+}
+
 }  // namespace
