@@ -1,0 +1,165 @@
+#include "Timeline/Views/TimelineEffectCell.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "Controls/Views/TessaroGradientView.h"
+#include "Controls/Views/TessaroRangerSlider.h"
+
+namespace Plendra {
+
+// Held by the window weakly: the cell's destruction takes it off the list.
+struct TimelineEffectCell::Relay : TessaroTimeWindowDelegate {
+    TimelineEffectCell* cell;
+    explicit Relay(TimelineEffectCell* c) : cell(c) {}
+    void windowResized() override { cell->resizeSliderToWindow(); }
+    void windowMoved() override { cell->positionSliderInWindow(); }
+    void rangeChanged(int64_t r) override { cell->rangeChanged(r); }
+};
+
+namespace {
+void setAlpha(QWidget* w, double alpha) {
+    auto* effect = qobject_cast<QGraphicsOpacityEffect*>(w->graphicsEffect());
+    if (!effect) {
+        effect = new QGraphicsOpacityEffect(w);
+        w->setGraphicsEffect(effect);
+    }
+    effect->setOpacity(alpha);
+    w->setVisible(alpha > 0);
+}
+}  // namespace
+
+TimelineEffectCell::TimelineEffectCell(QWidget* parent, TessaroTimeWindow& window)
+    : QWidget(parent), m_window(window) {
+    setFixedHeight(56);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* info = new QWidget(this);
+    info->setFixedWidth(160);
+    gradientView = new TessaroGradientView(info);
+    gradientView->setGeometry(0, 48, 160, 8);
+    effectImageView = new QLabel(info);
+    effectImageView->setGeometry(4, 8, 32, 32);
+    nameEffectLabel = new QLabel(info);
+    nameEffectLabel->setObjectName(QStringLiteral("nameEffectLabel"));
+    nameEffectLabel->setGeometry(40, 8, 116, 32);
+    nameEffectLabel->installEventFilter(this);
+    gradientView->installEventFilter(this);
+    layout->addWidget(info);
+
+    sliderContainerView = new QWidget(this);
+    sliderContainerView->setObjectName(QStringLiteral("sliderContainerView"));
+    layout->addWidget(sliderContainerView, 1);
+    slider = new TessaroRangerSlider(sliderContainerView);
+    slider->setMinimumValue(0);
+    slider->setMaximumValue(8'640'000);
+    leftArrowButton = new QToolButton(sliderContainerView);
+    leftArrowButton->setText(QStringLiteral("<"));
+    rightArrowButton = new QToolButton(sliderContainerView);
+    rightArrowButton->setText(QStringLiteral(">"));
+
+    connect(slider, &TessaroRangerSlider::valueChanged, this, [this] {
+        if (delegate)
+            delegate->effectCellValuesChanged(*this, slider->lowerValue(), slider->upperValue());
+        updateArrowAlphas();
+    });
+    connect(slider, &TessaroRangerSlider::touchUpInside, this, [this] {
+        if (delegate) delegate->effectCellTouchEnded(*this);
+    });
+    connect(slider, &TessaroRangerSlider::touchDown, this, [this] {
+        if (delegate) delegate->effectCellTouchDown(tag);
+    });
+    for (auto* arrow : {leftArrowButton, rightArrowButton})
+        connect(arrow, &QToolButton::clicked, this, [this] {
+            if (delegate)
+                delegate->showTimeRange(10 * slider->lowerValue(), 10 * slider->upperValue());
+        });
+
+    m_relay = std::make_shared<Relay>(this);
+    m_window.addDelegate(m_relay);
+}
+
+TimelineEffectCell::~TimelineEffectCell() { m_relay.reset(); }
+
+void TimelineEffectCell::setSelected(bool selected) {
+    m_selected = selected;
+    slider->setHighlight(selected);
+}
+
+void TimelineEffectCell::applyRange() {
+    if (range == -1) {
+        slider->setMoveByRange(false);
+        return;
+    }
+    slider->setMoveByRange(true);
+    slider->setRange(range / 10);
+}
+
+void TimelineEffectCell::rangeChanged(qint64 r) {
+    if (!slider->model().isMoveByRange) return;
+    range = r;
+    applyRange();
+}
+
+void TimelineEffectCell::showLayerSpan() {
+    m_window.setWindow(10 * slider->lowerValue(), 10 * slider->upperValue());
+}
+
+double TimelineEffectCell::pointsPerMilli() const {
+    const double t = slider->model().thumbWidth;
+    return (slider->model().width - 2 * t) / dayMillis;
+}
+
+void TimelineEffectCell::resizeSliderToWindow() {
+    const double d = double(m_window.endMillis - m_window.startMillis);
+    const double w = sliderContainerView->width();
+    slider->setGeometry(0, 0, int(w), sliderContainerView->height());
+    if (d > 0) slider->setLogicalWidth(w * dayMillis / d + 2 * slider->model().thumbWidth);
+    positionSliderInWindow();
+}
+
+void TimelineEffectCell::positionSliderInWindow() {
+    // The container's left edge shows the window's start.
+    slider->setVisibleOffset(slider->model().thumbWidth +
+                             double(m_window.startMillis) * pointsPerMilli());
+    leftArrowButton->setGeometry(0, (height() - 24) / 2, 20, 24);
+    rightArrowButton->setGeometry(sliderContainerView->width() - 20, (height() - 24) / 2, 20, 24);
+    updateArrowAlphas();
+}
+
+void TimelineEffectCell::updateArrowAlphas() {
+    const auto& m = slider->model();
+    const double offset =
+        slider->model().thumbWidth + double(m_window.startMillis) * pointsPerMilli();
+    const double t = m.thumbWidth > 0 ? m.thumbWidth : 1;
+    const double barEnd = m.upperThumbFrame().maxX() - offset;
+    m_leftAlpha = barEnd <= 0 ? 1 : std::clamp((t - barEnd) / t, 0.0, 1.0);
+    m_rightAlpha = 0;
+    if (m_window.endMillis < 10 * slider->lowerValue()) {
+        const double barStart = m.lowerThumbFrame().x - offset;
+        const double w = sliderContainerView->width();
+        m_rightAlpha = barStart >= w ? 1 : std::clamp(1 - (w - barStart) / t, 0.0, 1.0);
+    }
+    setAlpha(leftArrowButton, m_leftAlpha);
+    setAlpha(rightArrowButton, m_rightAlpha);
+}
+
+void TimelineEffectCell::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    resizeSliderToWindow();
+}
+
+bool TimelineEffectCell::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        (watched == nameEffectLabel || watched == gradientView)) {
+        showLayerSpan();
+        emit doubleTapped(tag);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,444 @@
+#include "Timeline/Views/TimelineScreen.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <array>
+
+#include "Canvas/TimeViewModel.h"
+#include "Canvas/TimelineViewModel.h"
+#include "Controls/Views/TessaroGradientView.h"
+#include "Controls/Views/TessaroRangerSlider.h"
+#include "Patch/DurationFormat.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+namespace {
+constexpr int axisHeight = 36;
+constexpr int buttonsWidth = 160;
+
+QString twoDigits(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+
+QString iconName(int64_t type) {
+    static const std::array<const char*, 5> names{"basic", "rainbow", "chaser", "curve",
+                                                  "sparkler"};
+    return type >= 0 && type < 5 ? QString::fromLatin1(names[size_t(type)])
+                                 : QStringLiteral("matrix");
+}
+}  // namespace
+
+TimelineAxisView::TimelineAxisView(TimelineAxisScale& scale, QWidget* parent)
+    : QWidget(parent), m_scale(scale) {
+    setFixedHeight(axisHeight);
+}
+
+void TimelineAxisView::resizeEvent(QResizeEvent*) { m_scale.updateScale(width()); }
+
+void TimelineAxisView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(51, 51, 51));
+    for (const auto& d : m_scale.divisions()) {
+        QColor c = Qt::white;
+        if (!d.fully) c.setAlphaF(float(std::clamp(m_scale.partialAlpha, 0.0, 1.0)));
+        p.setPen(c);
+        p.drawLine(QPointF(d.x, height() - 8), QPointF(d.x, height()));
+        if (d.labelled)
+            p.drawText(QPointF(d.x + 2, height() - 12),
+                       QString::fromStdString(formatDuration(d.time)));
+    }
+}
+
+TimelineEditorTimeView::TimelineEditorTimeView(TimelineEditorTimeViewModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model) {
+    auto* grid = new QGridLayout(this);
+    for (size_t row = 0; row < 4; ++row) {
+        m_titles[row] = new QLabel(QString::fromStdString(model.titleProperty[row]), this);
+        grid->addWidget(m_titles[row], 0, int(row) * 4, 1, 4, Qt::AlignCenter);
+        for (size_t f = 0; f < 4; ++f) {
+            auto* b = new QToolButton(this);
+            b->setObjectName(QStringLiteral("time%1_%2").arg(row).arg(f));
+            grid->addWidget(b, 1, int(row * 4 + f));
+            m_fields[row][f] = b;
+            connect(b, &QToolButton::clicked, this,
+                    [this, row, f] { timeFieldTapped(row, TimeProperty(f)); });
+        }
+    }
+    m_model.reloadCollectionView = [this] { reload(); };
+    m_model.updateCollectionView = [this] { setVisible(m_model.showCollectionView); };
+    setVisible(false);
+    reload();
+}
+
+void TimelineEditorTimeView::reload() {
+    for (size_t row = 0; row < 4; ++row)
+        for (size_t f = 0; f < 4; ++f) {
+            auto* b = m_fields[row][f];
+            b->setText(twoDigits(m_model.timePropertyValues[row][f]));
+            // A field whose maximum is 0 cannot be edited; hundredths always can.
+            b->setEnabled(f == 3 || m_model.maxSliderValue[row][f] != 0);
+        }
+}
+
+void TimelineEditorTimeView::timeFieldTapped(size_t row, TimeProperty field) {
+    m_model.timeProperty = field;
+    m_model.selectedCellIndex = row;
+    if (m_popover) m_popover->close();
+    m_popover = new PopoverWidget(this);
+    m_popover->setAttribute(Qt::WA_DeleteOnClose);
+    auto* slider = new QSlider(Qt::Horizontal);
+    slider->setObjectName(QStringLiteral("editTimeSlider"));
+    slider->setMinimumWidth(240);
+    slider->setRange(0, int(m_model.selectedPropertyMaxValue()));
+    slider->setValue(int(m_model.selectedPropertyValue()));
+    connect(slider, &QSlider::valueChanged, this,
+            [this](int v) { m_model.setSelectedPropertyValue(v); });
+    m_popover->setContent(slider);
+    m_popover->shouldDismiss = [this] {
+        if (clock) {
+            clock->playMode = clock->previousPlayMode;
+            clock->applyPlayMode();
+        }
+        return true;
+    };
+    auto* b = fieldButton(row, field);
+    m_popover->showAt(b->mapToGlobal(QPoint(b->width(), b->height() / 2)));
+}
+
+TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock, QWidget* parent,
+                               TessaroTimeWindow& window)
+    : QWidget(parent),
+      navigation(window),
+      axisScale(window),
+      m_timeline(timeline),
+      m_clock(clock),
+      m_window(window) {
+    editorModel.timelineViewModel = &timeline;
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(0);
+    buttonsContainerView = new QWidget(this);
+    buttonsContainerView->setFixedWidth(buttonsWidth);
+    zoomButton = new QToolButton(buttonsContainerView);
+    zoomButton->setObjectName(QStringLiteral("zoomButton"));
+    zoomButton->setText(QStringLiteral("Fit"));
+    zoomButton->setGeometry(0, 0, 40, axisHeight);
+    magnetButton = new QToolButton(buttonsContainerView);
+    magnetButton->setObjectName(QStringLiteral("magnetButton"));
+    magnetButton->setText(QStringLiteral("Snap"));
+    magnetButton->setCheckable(true);
+    magnetButton->setGeometry(48, 0, 40, axisHeight);
+    top->addWidget(buttonsContainerView);
+    timelineAxis = new TimelineAxisView(axisScale, this);
+    timelineAxis->installEventFilter(this);
+    top->addWidget(timelineAxis, 1);
+    layout->addLayout(top);
+
+    timelineTableView = new QTableView(this);
+    timelineTableView->setModel(&m_rows);
+    timelineTableView->horizontalHeader()->hide();
+    timelineTableView->verticalHeader()->hide();
+    timelineTableView->horizontalHeader()->setStretchLastSection(true);
+    timelineTableView->verticalHeader()->setDefaultSectionSize(56);
+    timelineTableView->setSelectionMode(QAbstractItemView::NoSelection);
+    timelineTableView->setShowGrid(false);
+    layout->addWidget(timelineTableView, 1);
+    editorView = new TimelineEditorTimeView(editorModel, this);
+    editorView->clock = &clock;
+    layout->addWidget(editorView);
+
+    indicatorValueView = new QLabel(this);
+    indicatorValueView->setObjectName(QStringLiteral("indicatorValueView"));
+    indicatorValueView->setStyleSheet(QStringLiteral("background:#333;color:white;padding:2px"));
+    indicatorValueView->hide();
+    playHeadView = new QWidget(this);
+    playHeadView->setObjectName(QStringLiteral("playHeadView"));
+    playHeadView->setStyleSheet(QStringLiteral("background:rgb(218,64,122)"));
+    playHeadView->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    connect(magnetButton, &QToolButton::clicked, this, [this] { magnetButtonAction(); });
+    connect(zoomButton, &QToolButton::clicked, this, [this] { zoomButtonAction(); });
+    m_window.addDelegate(std::shared_ptr<TessaroTimeWindowDelegate>(m_alive, &axisScale));
+
+    navigation.latestEndMillis = [this] { return 10 * m_timeline.latestCellEndTime(); };
+    std::weak_ptr<bool> alive = m_alive;
+    m_timeline.reinitView = [this, alive] {
+        if (!alive.lock()) return;
+        reloadRows();
+        if (rowCount() > 0) timelineTableView->scrollToTop();
+    };
+    m_timeline.reloadTimelineTableView = [this, alive] {
+        if (alive.lock()) reloadRows();
+    };
+    m_timeline.updateCellSelectedValues = [this, alive] {
+        if (!alive.lock() || !m_timeline.selectedEffectIndex) return;
+        const auto row = *m_timeline.selectedEffectIndex;
+        if (auto* cell = cellAt(int(row)); cell && row < m_timeline.timelineCellVMs.size()) {
+            const auto& vm = m_timeline.timelineCellVMs[row];
+            cell->slider->setFadeValues(vm.fadeIn, vm.fadeOut);
+            cell->slider->setUpperValue(vm.endTimeEffect);
+            cell->slider->setLowerValue(vm.startTimeEffect);
+        }
+    };
+    m_timeline.disabledSliders = [this, alive] {
+        if (!alive.lock()) return;
+        for (int r = 0; r < rowCount(); ++r)
+            if (auto* cell = cellAt(r)) {
+                cell->sliderIsDisable = m_timeline.effectsArePlayed;
+                cell->slider->setDisable(m_timeline.effectsArePlayed);
+            }
+    };
+    m_clock.updateHeadTimeView = [this, alive] {
+        if (alive.lock()) updatePlayHead();
+    };
+    reloadRows();
+}
+
+TimelineScreen::~TimelineScreen() {
+    *m_alive = false;
+    m_alive.reset();
+}
+
+int TimelineScreen::rowCount() const { return m_rows.rowCount(); }
+
+TimelineEffectCell* TimelineScreen::cellAt(int row) const {
+    if (row < 0 || row >= m_rows.rowCount()) return nullptr;
+    return qobject_cast<TimelineEffectCell*>(timelineTableView->indexWidget(m_rows.index(row, 0)));
+}
+
+void TimelineScreen::reloadRows() {
+    m_rows.clear();
+    m_rows.setColumnCount(1);
+    m_rows.setRowCount(int(m_timeline.timelineCellVMs.size()));
+    for (int r = 0; r < m_rows.rowCount(); ++r) configure(r);
+}
+
+void TimelineScreen::configure(int row) {
+    const auto& vm = m_timeline.timelineCellVMs[size_t(row)];
+    auto* cell = new TimelineEffectCell(nullptr, m_window);
+    cell->delegate = this;
+    cell->tag = row;
+    cell->nameEffectLabel->setText(QString::fromStdString(vm.name));
+    cell->effectImageView->setText(iconName(vm.type));
+    if (!vm.gradientColors.empty()) cell->gradientView->setGradientColors(vm.gradientColors);
+    cell->slider->setTimeViewModel(&m_clock);
+    cell->slider->setLowerValue(std::max<int64_t>(vm.startTimeEffect, 0));
+    cell->slider->setUpperValue(std::min<int64_t>(vm.endTimeEffect, 8'640'000));
+    cell->slider->setFadeValues(vm.fadeIn, vm.fadeOut);
+    cell->slider->setEffectName(QString::fromStdString(vm.name));
+    cell->setSelected(m_timeline.selectedEffectIndex == size_t(row));
+    cell->range = magnetButton->isChecked() ? axisScale.unit : -1;
+    cell->applyRange();
+    connect(cell, &TimelineEffectCell::doubleTapped, this, [this](int r) {
+        selectRow(r);
+        const auto& v = m_timeline.timelineCellVMs[size_t(r)];
+        showTimeRange(10 * v.startTimeEffect, 10 * v.endTimeEffect);
+    });
+    cell->nameEffectLabel->installEventFilter(this);
+    timelineTableView->setIndexWidget(m_rows.index(row, 0), cell);
+}
+
+void TimelineScreen::showEditorRows(size_t row) {
+    if (row >= m_timeline.timelineCellVMs.size()) return;
+    const auto& vm = m_timeline.timelineCellVMs[row];
+    editorModel.timePropertyValues[2] = timeComponents(vm.fadeIn);
+    editorModel.timePropertyValues[3] = timeComponents(vm.fadeOut);
+    editorModel.timePropertyValues[0] = timeComponents(vm.startTimeEffect);
+    editorModel.setRowValues(1, timeComponents(vm.endTimeEffect));
+}
+
+void TimelineScreen::selectRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
+    if (m_timeline.selectedEffectIndex == size_t(row)) return;
+    if (m_timeline.selectedEffectIndex)
+        if (auto* old = cellAt(int(*m_timeline.selectedEffectIndex))) old->setSelected(false);
+    if (auto* cell = cellAt(row)) cell->setSelected(true);
+    m_timeline.selectedEffectIndex.reset();
+    editorModel.showCollectionView = false;
+    editorModel.resetTimeScale();
+    m_timeline.selectEffect(size_t(row));
+    editorModel.showCollectionView = true;
+    showEditorRows(size_t(row));
+    editorModel.resetTimeScale();
+}
+
+void TimelineScreen::deselect() {
+    if (!m_timeline.selectedEffectIndex) return;
+    if (auto* cell = cellAt(int(*m_timeline.selectedEffectIndex))) cell->setSelected(false);
+    m_timeline.selectedEffectIndex.reset();
+    editorModel.showCollectionView = false;
+    editorModel.resetTimeScale();
+    if (m_timeline.resizeTableViewHeight) m_timeline.resizeTableViewHeight();
+}
+
+void TimelineScreen::magnetButtonAction() {
+    const bool on = magnetButton->isChecked();
+    magnetButton->setStyleSheet(on ? QStringLiteral("background:rgb(51,51,51);color:white")
+                                   : QString());
+    for (int r = 0; r < rowCount(); ++r)
+        if (auto* cell = cellAt(r)) {
+            cell->range = on ? axisScale.unit : -1;
+            cell->applyRange();
+        }
+}
+
+void TimelineScreen::zoomButtonAction() { showTimeRange(0, 10 * m_timeline.latestCellEndTime()); }
+
+void TimelineScreen::showTimeRange(qint64 start, qint64 end) {
+    navigation.showTimeRange(start, end);
+    updatePlayHead();
+}
+
+void TimelineScreen::showTime(TimelineEffectCell& cell, bool lower, qint64 value) {
+    indicatorValueView->setText(QString::fromStdString(formatDuration(value * 10)));
+    indicatorValueView->adjustSize();
+    const auto& m = cell.slider->model();
+    const double thumbX = (lower ? m.lowerThumbFrame() : m.upperThumbFrame()).center().x;
+    const QPoint at = cell.slider->mapTo(this, QPoint(0, 0));
+    indicatorValueView->move(int(at.x() + thumbX) - indicatorValueView->width() / 2,
+                             at.y() - indicatorValueView->height());
+    indicatorValueView->show();
+    indicatorValueView->raise();
+}
+
+void TimelineScreen::effectCellValuesChanged(TimelineEffectCell& cell, qint64 lower, qint64 upper) {
+    const size_t row = size_t(cell.tag);
+    const auto& m = cell.slider->model();
+    if (m.lowerSelected) {
+        showTime(cell, true, lower);
+        m_timeline.setStartTime(row, lower);
+    } else if (m.upperSelected) {
+        showTime(cell, false, upper);
+        m_timeline.setEndTime(row, upper);
+    } else {
+        m_timeline.setEndTime(row, upper);
+        m_timeline.setStartTime(row, lower);
+    }
+    if (m_timeline.selectedEffectIndex == row) showEditorRows(row);
+}
+
+void TimelineScreen::effectCellTouchEnded(TimelineEffectCell& cell) {
+    indicatorValueView->hide();
+    if (size_t(cell.tag) >= m_timeline.timelineCellVMs.size()) return;
+    const auto& vm = m_timeline.timelineCellVMs[size_t(cell.tag)];
+    cell.slider->setFadeValues(vm.fadeIn, vm.fadeOut);
+}
+
+void TimelineScreen::effectCellTouchDown(int row) {
+    auto* pm = m_timeline.projectManager;
+    if (pm && row >= 0 && size_t(row) < pm->currentLayers.size())
+        pm->setCurrentLayer(pm->currentLayers[size_t(row)]);
+    selectRow(row);
+}
+
+bool TimelineScreen::canDragCellFrom(int row, int x) const {
+    auto* cell = cellAt(row);
+    if (!cell) return true;
+    return x <= cell->sliderContainerView->x() + std::max(0, cell->slider->x());
+}
+
+void TimelineScreen::dragCellFrom(int from, int to) {
+    if (!m_isDragged) {
+        m_dragFrom = from;
+        m_isDragged = true;
+    }
+    m_dragTo = to;
+}
+
+void TimelineScreen::endDrag() {
+    if (m_dragFrom && m_dragTo) {
+        const size_t from = size_t(*m_dragFrom), to = size_t(*m_dragTo);
+        m_dragFrom.reset();
+        m_dragTo.reset();
+        m_isDragged = false;
+        m_timeline.moveEffect(from, to);
+        reloadRows();
+    }
+}
+
+void TimelineScreen::layoutGeometry() {
+    navigation.geometry.width = width();
+    navigation.geometry.axisX = timelineAxis->x();
+    navigation.geometry.axisWidth = timelineAxis->width();
+    navigation.geometry.zoomWidth = zoomButton->width();
+    navigation.geometry.buttonsRight = buttonsContainerView->geometry().right();
+}
+
+void TimelineScreen::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    layoutGeometry();
+    navigation.appear(zoomButton->geometry().right() + 1);
+    axisScale.updateScale(timelineAxis->width());
+    updatePlayHead();
+}
+
+void TimelineScreen::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    layoutGeometry();
+    navigation.relayout(width());
+    updatePlayHead();
+}
+
+void TimelineScreen::updatePlayHead() {
+    const int64_t t = 10 * m_timeline.currentCursorTime();
+    double x = navigation.headX(t);
+    if (m_clock.playMode == PlayMode::PLAYING) {
+        navigation.followPlayHead(t, x);
+        x = navigation.headX(t);
+    }
+    if (navigation.headVisible(x)) {
+        playHeadView->setGeometry(int(x) - 1, 0, 2, height());
+        playHeadView->show();
+        playHeadView->raise();
+    } else {
+        playHeadView->hide();
+    }
+    timelineAxis->update();
+}
+
+void TimelineScreen::wheelEvent(QWheelEvent* e) {
+    const double x = e->position().x();
+    const int dy = e->angleDelta().y();
+    if (dy == 0) return;
+    navigation.lastPositionX = x;
+    navigation.zoomAround(x, dy > 0 ? TimelineNavigation::maxScale : TimelineNavigation::minscale);
+    updatePlayHead();
+    e->accept();
+}
+
+bool TimelineScreen::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                       type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
+    if (watched == timelineAxis && mouse) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const double x = timelineAxis->mapTo(this, me->position().toPoint()).x();
+        if (type == QEvent::MouseButtonPress) {
+            navigation.panBegan(x);
+            m_panning = true;
+        } else if (type == QEvent::MouseMove) {
+            if (m_panning) navigation.panMoved(x);
+            updatePlayHead();
+        } else if (type == QEvent::MouseButtonRelease) {
+            m_panning = false;
+        } else if (m_clock.playMode != PlayMode::PLAYING) {
+            m_timeline.moveCursor(navigation.timeAt(me->position().x()), true);
+            updatePlayHead();
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace Plendra

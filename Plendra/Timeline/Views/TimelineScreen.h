@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Timeline/TimelineAxisScale.h"
+#include "Timeline/TimelineEditorTimeViewModel.h"
+#include "Timeline/TimelineNavigation.h"
+#include "Timeline/Views/TimelineEffectCell.h"
+
+class QLabel;
+class QToolButton;
+
+namespace Plendra {
+
+class PopoverWidget;
+class TimeViewModel;
+class TimelineViewModel;
+class TessaroTintButton;
+
+// The painted time ruler above the rows.
+class TimelineAxisView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TimelineAxisView(TimelineAxisScale& scale, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    TimelineAxisScale& m_scale;
+};
+
+// The selected layer's four times, each field a button that opens a slider.
+class TimelineEditorTimeView : public QWidget {
+    Q_OBJECT
+public:
+    TimelineEditorTimeView(TimelineEditorTimeViewModel& model, QWidget* parent = nullptr);
+    void reload();
+    // A tap on a field: it becomes the edited one and its slider opens.
+    void timeFieldTapped(size_t row, TimeProperty field);
+    QToolButton* fieldButton(size_t row, TimeProperty field) const {
+        return m_fields[row][size_t(field)];
+    }
+    PopoverWidget* popover() const { return m_popover; }
+    // Closing the slider hands the clock its previous mode back.
+    TimeViewModel* clock = nullptr;
+
+private:
+    TimelineEditorTimeViewModel& m_model;
+    std::array<std::array<QToolButton*, 4>, 4> m_fields{};
+    std::array<QLabel*, 4> m_titles{};
+    QPointer<PopoverWidget> m_popover;
+};
+
+// The layers of the current scene as rows on one time axis: select a layer,
+// drag its bar's ends or the bar, reorder rows by their names, snap to the
+// axis, zoom, scroll and follow the play head.
+class TimelineScreen : public QWidget, public TimelineEffectCellDelegate {
+    Q_OBJECT
+public:
+    TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock, QWidget* parent = nullptr,
+                   TessaroTimeWindow& window = TessaroTimeWindow::shared());
+    ~TimelineScreen() override;
+
+    QTableView* timelineTableView;
+    TimelineAxisView* timelineAxis;
+    QToolButton* magnetButton;
+    QToolButton* zoomButton;
+    QWidget* playHeadView;
+    QWidget* buttonsContainerView;
+    QLabel* indicatorValueView;
+    TimelineEditorTimeView* editorView;
+    TimelineEditorTimeViewModel editorModel;
+    TimelineNavigation navigation;
+    TimelineAxisScale axisScale;
+    bool phone = false;
+
+    TimelineEffectCell* cellAt(int row) const;
+    int rowCount() const;
+    void selectRow(int row);
+    void deselect();
+    void magnetButtonAction();
+    void zoomButtonAction();
+    void updatePlayHead();
+    void reloadRows();
+    // Reordering by a row's name: the layer moves when the drag ends.
+    bool canDragCellFrom(int row, int x) const;
+    void dragCellFrom(int from, int to);
+    void endDrag();
+
+    void effectCellValuesChanged(TimelineEffectCell& cell, qint64 lower, qint64 upper) override;
+    void effectCellTouchEnded(TimelineEffectCell& cell) override;
+    void effectCellTouchDown(int row) override;
+    void showTimeRange(qint64 start, qint64 end) override;
+
+protected:
+    void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void wheelEvent(QWheelEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutGeometry();
+    void configure(int row);
+    void showEditorRows(size_t row);
+    void showTime(TimelineEffectCell& cell, bool lower, qint64 value);
+
+    TimelineViewModel& m_timeline;
+    TimeViewModel& m_clock;
+    TessaroTimeWindow& m_window;
+    QStandardItemModel m_rows;
+    std::optional<int> m_dragFrom, m_dragTo;
+    bool m_isDragged = false;
+    bool m_panning = false;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+}  // namespace Plendra
