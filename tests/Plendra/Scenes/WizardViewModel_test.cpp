@@ -10,59 +10,13 @@
 #include "Store/TessaroFixturePosition.h"
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroScene.h"
+#include "WizardFixture.h"
 
 using namespace Plendra;
 
 namespace {
 
-// A project with three areas, four pre-programmed and two starred layers.
-class WizardTest : public ::testing::Test {
-protected:
-    StoreTest::TempFolder dir;
-    ProjectManager pm{dir.file("Tessaro.sqlite")};
-    WizardViewModel model{pm};
-    std::vector<std::unique_ptr<TessaroLayer>> builtIn;
-    std::vector<std::unique_ptr<TessaroColorMix>> mixes;
-    std::vector<bool> buttons;
-
-    void SetUp() override {
-        pm.createProject("Hall");
-        pm.addArea("Stage", 1);
-        pm.addArea("Bar", 2);
-        pm.reloadCurrentAreas();
-        pm.loadFavoriteLayers();
-        for (const char* name : {"Warm", "Cold", "Party", "Calm"}) {
-            auto l = std::make_unique<TessaroLayer>();
-            l->setName(std::string(name));
-            l->setType(1);
-            for (double position : {0.0, 1.0}) {
-                auto m = std::make_unique<TessaroColorMix>();
-                m->setPosition(position);
-                m->setRed(position);
-                l->addColorMixesObject(m.get());
-                mixes.push_back(std::move(m));
-            }
-            pm.tessaroPreProgrammedLayers.push_back(l.get());
-            builtIn.push_back(std::move(l));
-        }
-        for (const char* name : {"Star A", "Star B"}) {
-            auto* l = pm.context().insert<TessaroLayer>();
-            l->setName(std::string(name));
-            l->setType(5);
-            pm.tessaroFavoriteLayers->addLayersObject(l);
-        }
-        pm.saveContext();
-        model.enableGenerateButtonPhone = [this](bool b) { buttons.push_back(b); };
-        model.reloadWizardData();
-    }
-    std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
-    TessaroFixture* fixture(size_t area, int16_t rows, int16_t columns) {
-        auto* f = pm.context().insert<TessaroFixture>();
-        f->setRows(rows), f->setColumns(columns);
-        pm.currentAreas[area]->addFixturesObject(f);
-        return f;
-    }
-};
+using WizardTest = WizardTestSupport::WizardTest;
 
 TEST_F(WizardTest, OpeningGivesEveryAreaItsFlags) {
     ASSERT_EQ(model.areasCellsViewModels.size(), 3u);

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QListWidget>
+#include <functional>
+
+#include "Scenes/SceneSelectionViewModel.h"
+
+namespace Plendra {
+
+// The project's areas with their colours; choosing one makes it current and
+// shows its oldest scene.
+class AreaPicker : public QListWidget {
+    Q_OBJECT
+public:
+    static constexpr int sceneAreaCellHeight = 44;
+    static constexpr int maximumNumberOfCellsVisible = 10;
+    struct Links {
+        SceneSelectionViewModel& selection;
+        ProjectManager& manager;
+        std::function<void()> reloadTimeline;
+    };
+    AreaPicker(Links links, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return m_size; }
+    std::function<void()> dismissed;
+
+    void chooseRow(int row);
+    // The colour of a stored colour number, wrapping round the table.
+    static QColor areaColour(int64_t color);
+
+private:
+    Links m_links;
+    QSize m_size;
+};
+
+}  // namespace Plendra

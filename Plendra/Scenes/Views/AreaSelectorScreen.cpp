@@ -1,0 +1,192 @@
+#include "Scenes/Views/AreaSelectorScreen.h"
+
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Scenes/Views/SceneAlerts.h"
+#include "Scenes/Views/SceneViewsStyle.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+using SceneViews::qs;
+
+AreaSelectorScreen::AreaSelectorScreen(Links links, QWidget* parent, bool tablet)
+    : QWidget(parent),
+      m_links(links),
+      m_table(new QListWidget(this)),
+      m_add(new QPushButton(QStringLiteral("+"), this)),
+      m_tablet(tablet) {
+    setObjectName("AreaSelectorScreen");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    layout->addWidget(m_add);
+    connect(m_add, &QPushButton::clicked, this, &AreaSelectorScreen::addArea);
+    connect(m_table, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { selectAreaRow(m_table->row(item)); });
+
+    auto& model = m_links.model;
+    QPointer<AreaSelectorScreen> self(this);
+    model.updateAreasContainerSize = [self] {
+        if (self) self->updateAreasContainerHeight();
+    };
+    model.reloadAreaTableViewClosure = [self] {
+        if (self) self->reloadAreaTable();
+    };
+    model.updateCellNameVisibility = [self] {
+        if (self) self->showCellNamesIfSlidIn();
+    };
+    const auto& areas = m_links.manager.currentAreas;
+    const auto at = std::find(areas.begin(), areas.end(), m_links.manager.currentArea);
+    model.currentlySelectedCellRow = at == areas.end() ? 0 : int64_t(at - areas.begin());
+    rebuildRows();
+    updateAreasContainerHeight();
+}
+
+AreaSelectorScreen::~AreaSelectorScreen() {
+    if (m_popover) m_popover->window()->close();
+}
+
+QWidget* AreaSelectorScreen::alertParent() { return m_links.canvas ? m_links.canvas : window(); }
+
+AreaSelectorCell* AreaSelectorScreen::makeCell() { return new AreaSelectorCell(m_tablet); }
+
+AreaSelectorCell* AreaSelectorScreen::cell(int row) const {
+    auto* item = m_table->item(row);
+    return item ? qobject_cast<AreaSelectorCell*>(m_table->itemWidget(item)) : nullptr;
+}
+
+void AreaSelectorScreen::rebuildRows() {
+    const auto& model = m_links.model;
+    m_table->clear();
+    for (size_t r = 0; r < model.areaCellViewModels.size(); ++r) {
+        const auto& row = model.areaCellViewModels[r];
+        auto* item = new QListWidgetItem(m_table);
+        item->setSizeHint(QSize(0, int(preferredHeight)));
+        auto* cell = makeCell();
+        m_table->setItemWidget(item, cell);
+        cell->resize(std::max(m_table->viewport()->width(), 200), int(preferredHeight));
+        cell->showDeselected();
+        cell->fill(row.areaName, row.areaColor, row.numberFixtures, int(r));
+        cell->areaSelectorName()->setHidden(!model.areaIsSlidIn);
+        if (int64_t(r) == model.currentlySelectedCellRow) cell->showSelected();
+        connect(cell->editAreaButton(), &QToolButton::clicked, this,
+                [this, r] { editArea(int(r)); });
+        m_table->setItemWidget(item, cell);
+    }
+}
+
+void AreaSelectorScreen::reloadAreaTable() {
+    SceneViews::later(this, [](AreaSelectorScreen* self) {
+        self->rebuildRows();
+        const auto row = self->m_links.model.currentlySelectedCellRow;
+        if (row >= 0 && row < self->m_table->count())
+            self->m_table->scrollToItem(self->m_table->item(int(row)));
+    });
+}
+
+void AreaSelectorScreen::updateAreasContainerHeight() {
+    if (!m_links.layoutSelectorViews) return;
+    const double cells = double(m_links.model.areaCellViewModels.size());
+    m_links.layoutSelectorViews(
+        std::min(numberOfVisibleRows * preferredHeight, (cells + 1) * preferredHeight));
+}
+
+void AreaSelectorScreen::showCellNamesIfSlidIn() {
+    for (int r = 0; r < m_table->count(); ++r)
+        if (auto* c = cell(r)) c->areaSelectorName()->setHidden(!m_links.model.areaIsSlidIn);
+}
+
+void AreaSelectorScreen::selectAreaRow(int row) {
+    if (m_links.setCanUpdateLighting) m_links.setCanUpdateLighting(false);
+    m_links.model.currentlySelectedCellRow = row;
+    if (m_links.model.reloadAreaTableViewClosure) m_links.model.reloadAreaTableViewClosure();
+    m_links.manager.selectArea(row);
+    m_links.selection.sceneIndex = 0;
+    m_links.selection.loadSelectedScene();
+    if (m_links.setCanUpdateLighting) m_links.setCanUpdateLighting(true);
+}
+
+void AreaSelectorScreen::editArea(int row) {
+    currentEditAreaIndex = row;
+    m_popover = new EditAreaPopover(*this, currentEditAreaIndex == 0);
+    SceneViews::showRowPopover(m_table, row, 60, m_popover, this);
+}
+
+void AreaSelectorScreen::addArea() {
+    m_links.model.addNewArea(m_links.model.nextAreaName());
+    updateAreasContainerHeight();
+}
+
+void AreaSelectorScreen::showRenameAreaAlert() {
+    m_renameAlert = SceneAlerts::askName(
+        alertParent(), "Edit Name", "Enter the custom name of the area", m_links.model.areaNames(),
+        currentEditAreaIndex, [self = QPointer(this)](const std::string& name) {
+            if (self) self->renameEditedArea(name);
+        });
+}
+
+void AreaSelectorScreen::showDeleteAreaAlert() {
+    m_deleteAlert = SceneAlerts::confirm(alertParent(), "Delete Area",
+                                         "Are you sure you want to delete this area?", "Delete",
+                                         "Keep", [self = QPointer(this)] {
+                                             if (self) self->deleteEditedArea();
+                                         });
+}
+
+void AreaSelectorScreen::renameEditedArea(const std::string& name) {
+    if (!SceneAlerts::nameAccepted(name, alertParent())) return;
+    m_links.model.renameArea(name, currentEditAreaIndex);
+    if (currentEditAreaIndex == m_links.model.currentlySelectedCellRow && m_links.updateAreaLabel)
+        m_links.updateAreaLabel(name);
+}
+
+void AreaSelectorScreen::deleteEditedArea() {
+    const auto d = currentEditAreaIndex;
+    // The first area is never deleted: nothing moves for it.
+    if (d <= 0 || d >= int64_t(m_links.model.areaCellViewModels.size())) return;
+    if (m_links.layoutSelectorViews) {
+        if (m_links.reassignFixturesOfDeletedArea) m_links.reassignFixturesOfDeletedArea(d);
+        m_links.manager.selectArea(0);
+    }
+    auto& selected = m_links.model.currentlySelectedCellRow;
+    if (selected == d)
+        selected = 0;
+    else if (selected > d)
+        --selected;
+    m_links.model.deleteArea(d);
+    updateAreasContainerHeight();
+}
+
+EditAreaPopover::EditAreaPopover(AreaSelectorScreen& list, bool isGlobalArea, QWidget* parent)
+    : QWidget(parent),
+      m_name(new QPushButton(qs(localizedText("Edit Name")), this)),
+      m_delete(new QPushButton(qs(localizedText("Delete Area")), this)),
+      m_global(isGlobalArea) {
+    setAutoFillBackground(true);
+    setStyleSheet("EditAreaPopover { background: white; }");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (auto* b : {m_name, m_delete}) {
+        b->setFixedHeight(50);
+        layout->addWidget(b);
+    }
+    // The first area's popover is cut to the name button.
+    m_delete->setVisible(!m_global);
+    resize(sizeHint());
+    QPointer<AreaSelectorScreen> owner(&list);
+    connect(m_name, &QPushButton::clicked, this, [this, owner] {
+        window()->close();
+        if (owner) owner->showRenameAreaAlert();
+    });
+    connect(m_delete, &QPushButton::clicked, this, [this, owner] {
+        window()->close();
+        if (owner) owner->showDeleteAreaAlert();
+    });
+}
+
+QSize EditAreaPopover::sizeHint() const { return m_global ? QSize(160, 50) : QSize(160, 100); }
+
+}  // namespace Plendra

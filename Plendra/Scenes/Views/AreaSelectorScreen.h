@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QInputDialog>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "Scenes/AreaSelectorViewModel.h"
+#include "Scenes/SceneSelectionViewModel.h"
+#include "Scenes/Views/AreaSelectorCell.h"
+
+namespace Plendra {
+
+class EditAreaPopover;
+
+// The area list beside the canvas: a row per area, the current one drawn
+// selected; add, rename and delete go through the shared area list model.
+class AreaSelectorScreen : public QWidget {
+    Q_OBJECT
+public:
+    // What the canvas gives; an unset `layoutSelectorViews` means no area delegate.
+    struct Links {
+        AreaSelectorViewModel& model;
+        ProjectManager& manager;
+        SceneSelectionViewModel& selection;
+        std::function<void(double height)> layoutSelectorViews = {};
+        std::function<void(bool)> setCanUpdateLighting = {};
+        std::function<void(const std::string&)> updateAreaLabel = {};
+        // Moves the fixtures of the deleted area into the first one and saves.
+        std::function<void(int64_t area)> reassignFixturesOfDeletedArea = {};
+        // Presenter of the empty-name alert and the phone's action sheet.
+        QWidget* canvas = nullptr;
+    };
+    explicit AreaSelectorScreen(Links links, QWidget* parent = nullptr, bool tablet = true);
+    ~AreaSelectorScreen() override;
+
+    double preferredHeight = 48;
+    double numberOfVisibleRows = 10;
+    int64_t currentEditAreaIndex = 0;
+
+    QListWidget* areaTableView() const { return m_table; }
+    QPushButton* newAreaButton() const { return m_add; }
+    AreaSelectorCell* cell(int row) const;
+    EditAreaPopover* editPopover() const { return m_popover; }
+    QMessageBox* deleteAlert() const { return m_deleteAlert; }
+    QInputDialog* renameAlert() const { return m_renameAlert; }
+
+    // Rows drawn from the model now; `reloadAreaTable` defers it to the next turn.
+    void rebuildRows();
+    void reloadAreaTable();
+    void updateAreasContainerHeight();
+    void showCellNamesIfSlidIn();
+    virtual void selectAreaRow(int row);
+    virtual void editArea(int row);
+    virtual void addArea();
+    void showRenameAreaAlert();
+    void showDeleteAreaAlert();
+    void renameEditedArea(const std::string& name);
+    void deleteEditedArea();
+
+protected:
+    virtual AreaSelectorCell* makeCell();
+    QWidget* alertParent();
+    Links m_links;
+    QListWidget* m_table;
+    QPushButton* m_add;
+    QPointer<EditAreaPopover> m_popover;
+    QPointer<QMessageBox> m_deleteAlert;
+    QPointer<QInputDialog> m_renameAlert;
+
+private:
+    bool m_tablet;
+};
+
+// The two buttons the edit button of a row opens; the first area's has no delete.
+class EditAreaPopover : public QWidget {
+    Q_OBJECT
+public:
+    EditAreaPopover(AreaSelectorScreen& list, bool isGlobalArea, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QPushButton* editNameButton() const { return m_name; }
+    QPushButton* deleteAreaButton() const { return m_delete; }
+    bool isGlobalArea() const { return m_global; }
+
+private:
+    QPushButton *m_name, *m_delete;
+    bool m_global;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,84 @@
+#include "Scenes/Views/AreaSelectorScreenPhone.h"
+
+#include <algorithm>
+
+#include "Scenes/Views/SceneViewsStyle.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+using namespace SceneViews;
+
+AreaSelectorScreenPhone::AreaSelectorScreenPhone(Links links, QWidget* parent)
+    : AreaSelectorScreen(links, parent, false) {
+    setObjectName("AreaSelectorScreenPhone");
+    setStyleSheet("AreaSelectorScreenPhone { background: white; }");
+    preferredHeight = 44;
+    numberOfVisibleRows = 7;
+    rebuildRows();
+    resize(320, sizeHint().height());
+}
+
+AreaSelectorCell* AreaSelectorScreenPhone::makeCell() { return new AreaSelectorCellPhone; }
+
+QSize AreaSelectorScreenPhone::sizeHint() const {
+    const double cells = double(m_links.model.areaCellViewModels.size());
+    return QSize(width(), int(std::min((cells + 1) * preferredHeight,
+                                       numberOfVisibleRows * preferredHeight)));
+}
+
+void AreaSelectorScreenPhone::showEvent(QShowEvent* event) {
+    AreaSelectorScreen::showEvent(event);
+    const auto row = m_links.model.currentlySelectedCellRow;
+    if (row >= 0 && row < m_table->count())
+        m_table->scrollToItem(m_table->item(int(row)), QAbstractItemView::PositionAtCenter);
+}
+
+void AreaSelectorScreenPhone::dismiss() {
+    if (dismissed) dismissed();
+}
+
+void AreaSelectorScreenPhone::selectAreaRow(int row) {
+    dismiss();
+    for (int r = 0; r < m_table->count(); ++r)
+        if (auto* c = cell(r)) c->paintLook(darkGrey(), Qt::white);
+    if (auto* c = cell(row)) c->paintLook(Qt::white, darkGrey());
+    m_links.manager.selectArea(row);
+}
+
+void AreaSelectorScreenPhone::editArea(int row) {
+    dismiss();
+    currentEditAreaIndex = row;
+    showEditAreaActions();
+    resize(width(), sizeHint().height());
+}
+
+void AreaSelectorScreenPhone::addArea() {
+    m_links.model.addNewArea(m_links.model.nextAreaName());
+    resize(width(), sizeHint().height());
+}
+
+void AreaSelectorScreenPhone::showEditAreaActions() {
+    if (!m_links.canvas) return;
+    const auto names = m_links.model.areaNames();
+    const auto index = size_t(currentEditAreaIndex);
+    auto* sheet = new QMenu(m_links.canvas);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setTitle(qs(localizedText("Edit") + " " + (index < names.size() ? names[index] : "")));
+    sheet->addSection(sheet->title());
+    sheet->addAction(qs(localizedText("Cancel")));
+    QPointer<AreaSelectorScreenPhone> self(this);
+    sheet->addAction(qs(localizedText("Edit Name")), [self] {
+        if (self) self->showRenameAreaAlert();
+    });
+    if (currentEditAreaIndex != 0)
+        sheet->addAction(qs(localizedText("Delete Area")), [self] {
+            if (!self) return;
+            self->dismiss();
+            self->showDeleteAreaAlert();
+        });
+    m_sheet = sheet;
+    sheet->popup(m_links.canvas->mapToGlobal(m_links.canvas->rect().center()));
+}
+
+}  // namespace Plendra

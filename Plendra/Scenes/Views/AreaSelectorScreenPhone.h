@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Scenes/Views/AreaSelectorScreen.h"
+
+namespace Plendra {
+
+// The area list as the phone's popover: sized to its rows, closed by a choice,
+// with an action sheet in place of the edit popover.
+class AreaSelectorScreenPhone : public AreaSelectorScreen {
+    Q_OBJECT
+public:
+    explicit AreaSelectorScreenPhone(Links links, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    // Closes the popover the list sits in.
+    std::function<void()> dismissed;
+
+    void selectAreaRow(int row) override;
+    void editArea(int row) override;
+    void addArea() override;
+    void showEditAreaActions();
+    QMenu* editActions() const { return m_sheet; }
+
+protected:
+    AreaSelectorCell* makeCell() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void dismiss();
+    QPointer<QMenu> m_sheet;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,54 @@
+#include "Scenes/Views/EditScenePopover.h"
+
+#include <QVBoxLayout>
+
+#include "Scenes/Views/SceneAlerts.h"
+#include "Scenes/Views/SceneViewsStyle.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+using SceneViews::qs;
+
+EditScenePopover::EditScenePopover(PlayWriteViewModel& model, int64_t numberScene, QWidget* parent)
+    : QWidget(parent),
+      m_model(model),
+      m_numberScene(numberScene),
+      m_edit(new QPushButton(qs(localizedText("Edit Scene")), this)),
+      m_delete(new QPushButton(qs(localizedText("Delete Scene")), this)) {
+    setObjectName("EditScenePopover");
+    setAutoFillBackground(true);
+    setStyleSheet("EditScenePopover { background: white; }");
+    m_edit->setFixedHeight(50);
+    m_delete->setFixedHeight(50);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_delete);
+    // The last scene of an area cannot be deleted here.
+    if (m_numberScene == 1) m_delete->hide();
+    resize(sizeHint());
+    connect(m_edit, &QPushButton::clicked, this, &EditScenePopover::editSceneAction);
+    connect(m_delete, &QPushButton::clicked, this, &EditScenePopover::deleteSceneAction);
+}
+
+QSize EditScenePopover::sizeHint() const {
+    return m_numberScene == 1 ? QSize(170, 50) : QSize(170, 100);
+}
+
+void EditScenePopover::editSceneAction() {
+    if (dismissed) dismissed();
+    if (m_model.showSceneSetting) m_model.showSceneSetting();
+}
+
+void EditScenePopover::deleteSceneAction() {
+    m_alert =
+        SceneAlerts::confirm(this, "Delete Scene", "Are you sure you want to delete this scene?",
+                             "Ok", "Cancel", [this] {
+                                 m_model.removeScene();
+                                 if (dismissed) dismissed();
+                             });
+}
+
+}  // namespace Plendra

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+#include "HardwareLink/PlayWriteViewModel.h"
+
+namespace Plendra {
+
+// The play/write screen's small popover on its edited scene: edit it in the
+// scene settings, or delete it after a confirmation.
+class EditScenePopover : public QWidget {
+    Q_OBJECT
+public:
+    // `numberScene` is the number of scenes in the edited scene's area.
+    EditScenePopover(PlayWriteViewModel& model, int64_t numberScene, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    std::function<void()> dismissed;
+
+    QPushButton* editSceneButton() const { return m_edit; }
+    QPushButton* deleteSceneButton() const { return m_delete; }
+    QMessageBox* deleteAlert() const { return m_alert; }
+
+    void editSceneAction();
+    void deleteSceneAction();
+
+private:
+    PlayWriteViewModel& m_model;
+    int64_t m_numberScene;
+    QPushButton *m_edit, *m_delete;
+    QPointer<QMessageBox> m_alert;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,240 @@
+#include "Scenes/Views/LayerSelectorScreen.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Scenes/EffectType.h"
+#include "Scenes/Views/SceneAlerts.h"
+#include "Scenes/Views/SceneViewsStyle.h"
+#include "Shell/LocalizedTexts.h"
+#include "Store/TessaroColorMix.h"
+#include "Store/TessaroLayer.h"
+
+namespace Plendra {
+
+using namespace SceneViews;
+
+LayerSelectorScreen::LayerSelectorScreen(Links links, QWidget* parent, bool tablet)
+    : QWidget(parent), m_links(links), m_table(new QListWidget(this)), m_tablet(tablet) {
+    setObjectName("LayerSelectorScreen");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_table);
+    connect(m_table, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { selectRow(m_table->row(item)); });
+    QPointer<LayerSelectorScreen> self(this);
+    m_links.model.reloadLayerTableViewClosure = [self] {
+        if (self) self->reloadLayerTable();
+    };
+    rebuildRows();
+    updateLayerContainerHeight();
+}
+
+LayerSelectorScreen::~LayerSelectorScreen() {
+    if (m_popover) m_popover->window()->close();
+}
+
+LayerSelectorCell* LayerSelectorScreen::makeCell() { return new LayerSelectorCell(m_tablet); }
+QWidget* LayerSelectorScreen::alertParent() { return m_links.canvas ? m_links.canvas : window(); }
+
+LayerSelectorCell* LayerSelectorScreen::cell(int row) const {
+    auto* item = m_table->item(row);
+    return item ? qobject_cast<LayerSelectorCell*>(m_table->itemWidget(item)) : nullptr;
+}
+
+void LayerSelectorScreen::rebuildRows() {
+    const auto& model = m_links.model;
+    const auto& layers = m_links.manager.currentLayers;
+    m_table->clear();
+    for (size_t r = 0; r < model.layerCellViewModels.size(); ++r) {
+        auto* item = new QListWidgetItem(m_table);
+        item->setSizeHint(QSize(0, int(preferredHeight)));
+        auto* cell = makeCell();
+        m_table->setItemWidget(item, cell);
+        cell->resize(std::max(m_table->viewport()->width(), 200), int(preferredHeight));
+        cell->applyUnselectedStyle();
+        cell->layerSelectorName()->setHidden(!model.layerIsSlidIn);
+        cell->layerSelectorName()->setText(qs(model.layerCellViewModels[r].layerName));
+        if (int64_t(r) == model.currentlySelectedLayerRow) cell->applySelectedStyle();
+        if (r < layers.size()) {
+            cell->setImageName(EffectTypes::imageName(layers[r]->type()));
+            auto mixes = layers[r]->colorMixes();
+            std::stable_sort(mixes.begin(), mixes.end(),
+                             [](auto* a, auto* b) { return a->position() > b->position(); });
+            cell->layerGradientView()->setGradientColors(m_links.manager.colorValues(mixes));
+        }
+        connect(cell->editLayerButton(), &QToolButton::clicked, this,
+                [this, r] { editLayer(int(r)); });
+        m_table->setItemWidget(item, cell);
+    }
+}
+
+void LayerSelectorScreen::reloadLayerTable() {
+    later(this, [](LayerSelectorScreen* self) {
+        self->rebuildRows();
+        self->updateLayerContainerHeight();
+    });
+}
+
+void LayerSelectorScreen::updateLayerContainerHeight() {
+    if (!m_links.resizeLayerContainer) return;
+    const double rows = double(m_links.model.layerCellViewModels.size());
+    m_links.resizeLayerContainer(
+        std::min(numberOfVisibleRows * preferredHeight, preferredHeight * (rows + 1)));
+}
+
+void LayerSelectorScreen::selectRow(int row) {
+    if (row == m_links.model.currentlySelectedLayerRow) return;
+    auto& context = m_links.manager.context();
+    const bool editing = m_links.editMode && m_links.editMode();
+    if (editing && context.hasChanges()) {
+        showUnsavedChangesAlert(row);
+        return;
+    }
+    if (!editing && context.hasChanges()) context.rollback();
+    openLayer(row);
+}
+
+void LayerSelectorScreen::openLayer(int64_t row) {
+    if (m_links.prepareOpenLayer) m_links.prepareOpenLayer();
+    m_links.model.currentlySelectedLayerRow = row;
+    if (m_links.stopEffects) m_links.stopEffects();
+    if (m_links.model.reloadLayerTableViewClosure) m_links.model.reloadLayerTableViewClosure();
+    if (row >= 0 && size_t(row) < m_links.manager.currentLayers.size())
+        m_links.manager.selectLayer(size_t(row));
+    auto& context = m_links.manager.context();
+    if (context.hasChanges()) context.rollback();
+    if (m_links.showLayerEditor) m_links.showLayerEditor(row);
+}
+
+void LayerSelectorScreen::showUnsavedChangesAlert(int64_t row) {
+    auto* box = new QMessageBox(alertParent());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(qs(localizedText("Unsaved Changes")));
+    box->setText(qs(localizedText("Unsaved Changes")));
+    box->setInformativeText(qs(localizedText("Do you want to save your changes?")));
+    auto* save = box->addButton(qs(localizedText("Save")), QMessageBox::AcceptRole);
+    auto* discard = box->addButton(qs(localizedText("Don't Save")), QMessageBox::DestructiveRole);
+    box->addButton(qs(localizedText("Cancel")), QMessageBox::RejectRole);
+    QPointer<LayerSelectorScreen> self(this);
+    connect(box, &QMessageBox::buttonClicked, box, [self, save, discard, row](QAbstractButton* b) {
+        if (!self || (b != save && b != discard)) return;
+        if (b == save)
+            self->m_links.manager.saveContext();
+        else
+            self->m_links.manager.context().rollback();
+        self->openLayer(row);
+    });
+    m_alert = box;
+    box->open();
+}
+
+void LayerSelectorScreen::editLayer(int row) {
+    currentEditLayerIndex = row;
+    m_popover = new EditLayerPopover(*this);
+    SceneViews::showRowPopover(m_table, row, 50, m_popover, this);
+}
+
+void LayerSelectorScreen::showEditLayerNameAlert() {
+    m_nameAlert =
+        SceneAlerts::askName(alertParent(), "Edit Name", "Enter the custom name of the layer",
+                             m_links.model.layerNames(), currentEditLayerIndex,
+                             [self = QPointer(this)](const std::string& name) {
+                                 if (self) self->applyEditedLayerName(name);
+                             });
+}
+
+void LayerSelectorScreen::showDeleteLayerAlert() {
+    m_alert = SceneAlerts::confirm(alertParent(), "Delete Layer",
+                                   "Are you sure you want to delete this effect?", "Delete", "Keep",
+                                   [self = QPointer(this)] {
+                                       if (self) self->deleteEditedLayer();
+                                   });
+}
+
+void LayerSelectorScreen::applyEditedLayerName(const std::string& name) {
+    if (!SceneAlerts::nameAccepted(name, alertParent())) return;
+    m_links.model.renameLayer(name, currentEditLayerIndex);
+}
+
+void LayerSelectorScreen::deleteEditedLayer() {
+    const auto d = currentEditLayerIndex;
+    const auto& layers = m_links.manager.currentLayers;
+    TessaroLayer* removed = d >= 0 && size_t(d) < layers.size() ? layers[size_t(d)] : nullptr;
+    if (!m_links.model.removeLayerFromScene(d)) return;
+    if (m_links.removeRunningEffect) m_links.removeRunningEffect(removed);
+    auto& s = m_links.model.currentlySelectedLayerRow;
+    if (s == d || d < s) {
+        s = s == d ? 0 : s - 1;
+        if (m_links.stopEffects) m_links.stopEffects();
+    }
+    if (m_links.hideEffectEditor) m_links.hideEffectEditor();
+    updateLayerContainerHeight();
+    if (m_links.stopPlayback) m_links.stopPlayback();
+    if (m_links.redrawCanvas) m_links.redrawCanvas();
+}
+
+bool LayerSelectorScreen::canDragCellFrom(int row) {
+    if (auto* c = cell(row)) c->applyDraggingStyle();
+    return true;
+}
+
+bool LayerSelectorScreen::canDragCellTo(int) const { return true; }
+
+void LayerSelectorScreen::dragCellFrom(int from, int to) {
+    if (storeFrom) draggingFrom = from;
+    lastToIndex = to;
+    storeFrom = false;
+    m_dragStepped = true;
+}
+
+void LayerSelectorScreen::endDragCellTo(std::optional<int>) {
+    // Only a drag that moved reorders; a plain long press leaves the order.
+    if (m_dragStepped) {
+        m_links.manager.moveLayer(size_t(draggingFrom), size_t(lastToIndex));
+        adjustSelectedRowAfterMove(draggingFrom, lastToIndex);
+    }
+    m_dragStepped = false;
+    storeFrom = true;
+    if (!(m_links.editMode && m_links.editMode()) && m_links.stopPlayback) m_links.stopPlayback();
+}
+
+void LayerSelectorScreen::adjustSelectedRowAfterMove(int64_t f, int64_t t) {
+    auto& s = m_links.model.currentlySelectedLayerRow;
+    const auto before = s;
+    if (s == f)
+        s = t;
+    else if (f < s && t >= s)
+        --s;
+    else if (f > s && t <= s)
+        ++s;
+    if ((before == f || s != before) && m_links.stopEffects) m_links.stopEffects();
+}
+
+EditLayerPopover::EditLayerPopover(LayerSelectorScreen& list, QWidget* parent)
+    : QWidget(parent),
+      m_name(new QPushButton(qs(localizedText("Edit Name")), this)),
+      m_delete(new QPushButton(qs(localizedText("Delete")), this)) {
+    setAutoFillBackground(true);
+    setStyleSheet("EditLayerPopover { background: rgb(51, 51, 51); }");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (auto* b : {m_name, m_delete}) {
+        b->setFixedHeight(50);
+        layout->addWidget(b);
+    }
+    resize(160, 100);
+    QPointer<LayerSelectorScreen> owner(&list);
+    connect(m_name, &QPushButton::clicked, this, [this, owner] {
+        window()->close();
+        if (owner) owner->showEditLayerNameAlert();
+    });
+    connect(m_delete, &QPushButton::clicked, this, [this, owner] {
+        window()->close();
+        if (owner) owner->showDeleteLayerAlert();
+    });
+}
+
+}  // namespace Plendra

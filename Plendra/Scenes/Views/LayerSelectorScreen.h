@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/Views/LayerSelectorCell.h"
+
+namespace Plendra {
+
+class EditLayerPopover;
+
+// The layer list of the current area in the current scene, top layer first:
+// a tap opens the layer's effect, the edit button renames or deletes it, and a
+// drag changes the layers' order.
+class LayerSelectorScreen : public QWidget {
+    Q_OBJECT
+public:
+    // What the canvas and the effects engine give; each may be left unset.
+    struct Links {
+        LayerSelectorViewModel& model;
+        ProjectManager& manager;
+        std::function<void(double height)> resizeLayerContainer = {};
+        std::function<bool()> editMode = {};
+        // Canvas steps before the layer is selected: edit mode, fresh effect, playback stopped.
+        std::function<void()> prepareOpenLayer = {};
+        // Canvas steps after: the effect editor shown on row `row`, edit mode again, effect
+        // resumed.
+        std::function<void(int64_t row)> showLayerEditor = {};
+        std::function<void()> stopEffects = {};
+        // The running effect of the layer taken out, found by the layer itself.
+        std::function<void(TessaroLayer*)> removeRunningEffect = {};
+        // Effect editor hidden and edit mode left.
+        std::function<void()> hideEffectEditor = {};
+        std::function<void()> stopPlayback = {};
+        std::function<void()> redrawCanvas = {};
+        QWidget* canvas = nullptr;
+    };
+    explicit LayerSelectorScreen(Links links, QWidget* parent = nullptr, bool tablet = true);
+    ~LayerSelectorScreen() override;
+
+    double preferredHeight = 48;
+    double numberOfVisibleRows = 10;
+    int64_t currentEditLayerIndex = 0;
+    int64_t draggingFrom = 0;
+    bool storeFrom = true;
+    int64_t lastToIndex = 0;
+
+    QListWidget* layerTableView() const { return m_table; }
+    LayerSelectorCell* cell(int row) const;
+    EditLayerPopover* editPopover() const { return m_popover; }
+    QMessageBox* alert() const { return m_alert; }
+    QWidget* nameAlert() const { return m_nameAlert; }
+
+    void rebuildRows();
+    void reloadLayerTable();
+    void updateLayerContainerHeight();
+    virtual void selectRow(int row);
+    virtual void editLayer(int row);
+    void openLayer(int64_t row);
+    void showUnsavedChangesAlert(int64_t row);
+    void showEditLayerNameAlert();
+    void showDeleteLayerAlert();
+    void applyEditedLayerName(const std::string& name);
+    void deleteEditedLayer();
+
+    // The drag's four steps, in the order the table reports them.
+    bool canDragCellFrom(int row);
+    bool canDragCellTo(int row) const;
+    void dragCellFrom(int from, int to);
+    void endDragCellTo(std::optional<int> row);
+    void adjustSelectedRowAfterMove(int64_t from, int64_t to);
+
+protected:
+    virtual LayerSelectorCell* makeCell();
+    QWidget* alertParent();
+    Links m_links;
+    QListWidget* m_table;
+    QPointer<EditLayerPopover> m_popover;
+    QPointer<QMessageBox> m_alert;
+    QPointer<QWidget> m_nameAlert;
+
+private:
+    bool m_tablet;
+    bool m_dragStepped = false;
+};
+
+// Edit Name and Delete for one row.
+class EditLayerPopover : public QWidget {
+    Q_OBJECT
+public:
+    EditLayerPopover(LayerSelectorScreen& list, QWidget* parent = nullptr);
+    QPushButton* editNameButton() const { return m_name; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+private:
+    QPushButton *m_name, *m_delete;
+};
+
+}  // namespace Plendra

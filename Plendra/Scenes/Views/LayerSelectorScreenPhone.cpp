@@ -1,0 +1,90 @@
+#include "Scenes/Views/LayerSelectorScreenPhone.h"
+
+#include "Scenes/Views/SceneViewsStyle.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+using namespace SceneViews;
+
+LayerSelectorScreenPhone::LayerSelectorScreenPhone(Links links, QWidget* parent)
+    : LayerSelectorScreen(links, parent, false),
+      m_noEffects(new QLabel(qs(localizedText("No effects in this scene")), this)) {
+    setObjectName("LayerSelectorScreenPhone");
+    setStyleSheet("LayerSelectorScreenPhone { background: white; }");
+    m_noEffects->setAlignment(Qt::AlignCenter);
+    m_noEffects->setGeometry(0, 30, 320, 40);
+    numberOfVisibleRows = 7;
+    preferredHeight = 44;
+    rebuildRows();
+    refreshSize();
+}
+
+LayerSelectorCell* LayerSelectorScreenPhone::makeCell() { return new LayerSelectorCell(false); }
+
+QSize LayerSelectorScreenPhone::sizeHint() const {
+    const double h = double(m_links.model.layerCellViewModels.size()) * preferredHeight;
+    const int w = width() > 0 ? width() : 320;
+    // An empty list and one past the visible rows both take 100 points; the table scrolls.
+    if (h != 0 && h < preferredHeight * numberOfVisibleRows) return QSize(w, int(h));
+    return QSize(w, 100);
+}
+
+void LayerSelectorScreenPhone::refreshSize() {
+    m_noEffects->setHidden(!m_links.model.layerCellViewModels.empty());
+    m_noEffects->raise();
+    resize(sizeHint());
+}
+
+void LayerSelectorScreenPhone::showEvent(QShowEvent* event) {
+    LayerSelectorScreen::showEvent(event);
+    refreshSize();
+}
+
+void LayerSelectorScreenPhone::dismiss() {
+    if (dismissed) dismissed();
+}
+
+void LayerSelectorScreenPhone::selectRow(int row) {
+    dismiss();
+    if (row == m_links.model.currentlySelectedLayerRow) return;
+    for (int r = 0; r < m_table->count(); ++r)
+        if (auto* c = cell(r)) c->paintLook(darkGrey(), Qt::white);
+    if (auto* c = cell(row)) c->paintLook(Qt::white, darkGrey());
+    const bool editing = m_links.editMode && m_links.editMode();
+    if (editing && m_links.manager.context().hasChanges())
+        showUnsavedChangesAlert(row);
+    else
+        openLayer(row);
+}
+
+void LayerSelectorScreenPhone::editLayer(int row) {
+    dismiss();
+    currentEditLayerIndex = row;
+    showEditLayerActionSheet();
+    refreshSize();
+}
+
+void LayerSelectorScreenPhone::showEditLayerActionSheet() {
+    if (!m_links.canvas) return;
+    const auto names = m_links.model.layerNames();
+    const auto index = size_t(currentEditLayerIndex);
+    auto* sheet = new QMenu(m_links.canvas);
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setTitle(qs(localizedText("Edit") + " " + (index < names.size() ? names[index] : "")));
+    sheet->addSection(sheet->title());
+    sheet->addAction(qs(localizedText("Cancel")));
+    QPointer<LayerSelectorScreenPhone> self(this);
+    sheet->addAction(qs(localizedText("Edit Name")), [self] {
+        if (self) self->showEditLayerNameAlert();
+    });
+    sheet->addAction(qs(localizedText("Delete Effect")), [self] {
+        if (!self) return;
+        self->showDeleteLayerAlert();
+        self->dismiss();
+    });
+    m_sheet = sheet;
+    sheet->popup(m_links.canvas->mapToGlobal(m_links.canvas->rect().center()));
+}
+
+}  // namespace Plendra

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QLabel>
+
+#include "Scenes/Views/LayerSelectorScreen.h"
+
+namespace Plendra {
+
+// The layer list as the phone's popover: a tap closes it first, the edit button
+// offers an action sheet, and an empty scene shows a placeholder.
+class LayerSelectorScreenPhone : public LayerSelectorScreen {
+    Q_OBJECT
+public:
+    explicit LayerSelectorScreenPhone(Links links, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    std::function<void()> dismissed;
+
+    void selectRow(int row) override;
+    void editLayer(int row) override;
+    void showEditLayerActionSheet();
+    QLabel* noEffectsLabel() const { return m_noEffects; }
+    QMenu* editActions() const { return m_sheet; }
+
+protected:
+    LayerSelectorCell* makeCell() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void refreshSize();
+    void dismiss();
+    QLabel* m_noEffects;
+    QPointer<QMenu> m_sheet;
+};
+
+}  // namespace Plendra

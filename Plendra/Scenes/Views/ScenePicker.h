@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QListWidget>
+#include <functional>
+
+#include "Scenes/SceneSelectionViewModel.h"
+
+namespace Plendra {
+
+// The scenes of the current area, oldest first, and an add row at the end.
+// Choosing a row closes the picker and loads that scene.
+class ScenePicker : public QListWidget {
+    Q_OBJECT
+public:
+    static constexpr int sceneCellHeight = 44;
+    static constexpr int maximumNumberOfCellsVisible = 15;
+    struct Links {
+        SceneSelectionViewModel& selection;
+        ProjectManager& manager;
+        std::function<void()> reloadTimeline;
+        std::function<void()> redrawCanvas;
+    };
+    ScenePicker(Links links, QWidget* parent = nullptr);
+    QSize sizeHint() const override { return m_size; }
+    std::function<void()> dismissed;
+
+    void chooseRow(int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    Links m_links;
+    QSize m_size;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,156 @@
+#include "Scenes/Views/SceneSettingsScreen.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QVBoxLayout>
+
+#include "Scenes/SceneSettingType.h"
+#include "Scenes/Views/SceneAlerts.h"
+#include "Scenes/Views/SceneViewsStyle.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+using SceneViews::qs;
+
+SceneSettingsScreen::SceneSettingsScreen(Links links, QWidget* parent)
+    : QWidget(parent),
+      m_links(links),
+      m_stack(new QStackedWidget(this)),
+      m_table(new QListWidget(m_stack)),
+      m_values(new QListWidget(m_stack)),
+      m_nameTitle(new QLabel),
+      m_name(new QLineEdit),
+      m_cancel(new QPushButton(qs(localizedText("Cancel")))),
+      m_save(new QPushButton(qs(localizedText("Save")))),
+      m_delete(new QPushButton(qs(localizedText("Delete")))) {
+    setObjectName("SceneSettingsScreen");
+    m_stack->addWidget(m_table);
+    m_stack->addWidget(m_values);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cancel);
+    buttons->addStretch();
+    buttons->addWidget(m_delete);
+    buttons->addWidget(m_save);
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(m_nameTitle);
+    nameRow->addWidget(m_name, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addLayout(nameRow);
+    layout->addWidget(m_stack);
+    resize(320, 300);
+
+    m_links.model.loadSceneSettings();
+    QPointer<SceneSettingsScreen> self(this);
+    m_links.model.reloadTableView = [self] {
+        if (self) self->reloadRows();
+    };
+    reloadRows();
+    connect(m_table, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (item->flags() & Qt::ItemIsEnabled) rowSelected(m_table->row(item) + 1);
+    });
+    connect(m_values, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { valueSelected(m_values->row(item)); });
+    // Editing is always granted; return or leaving the field hands the name over.
+    connect(m_name, &QLineEdit::editingFinished, this, &SceneSettingsScreen::nameEdited);
+    connect(m_name, &QLineEdit::returnPressed, m_name, [this] { m_name->clearFocus(); });
+    connect(m_cancel, &QPushButton::clicked, this, &SceneSettingsScreen::cancelButtonPressed);
+    connect(m_save, &QPushButton::clicked, this, &SceneSettingsScreen::saveButtonPressed);
+    connect(m_delete, &QPushButton::clicked, this, &SceneSettingsScreen::deleteButtonPressed);
+
+    if (m_links.model.sceneNameList.size() == 1) {
+        m_delete->setEnabled(false);
+        m_delete->setStyleSheet("color: rgba(255, 0, 0, 35)");
+    }
+    if (m_links.fromPlayWrite) m_delete->hide();
+}
+
+bool SceneSettingsScreen::jumpRowMasked() const {
+    auto* row = m_table->item(tableRow(SceneSettingType::JumpToScene));
+    return row && !(row->flags() & Qt::ItemIsEnabled);
+}
+
+void SceneSettingsScreen::reloadRows() {
+    const auto& rows = m_links.model.sceneSettingCellList;
+    m_table->clear();
+    if (!rows.empty()) {
+        m_nameTitle->setText(qs(rows[0].settingTitle));
+        if (!m_name->hasFocus()) m_name->setText(qs(rows[0].settingValue));
+    }
+    // The name row sits above the table: table row r is settings row r + 1.
+    for (size_t r = 1; r < rows.size(); ++r) {
+        auto* item = new QListWidgetItem(m_table);
+        const auto type = SceneSettingType(r);
+        QString text = qs(rows[r].settingTitle);
+        if (type != SceneSettingType::CalendarTriggering)
+            text += QStringLiteral("\t") + qs(rows[r].settingValue);
+        item->setText(text);
+        if (type == SceneSettingType::JumpToScene &&
+            rows[size_t(SceneSettingType::Loop)].settingValueIndex == 0) {
+            // An endless loop never jumps: the row is greyed and takes no taps.
+            item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+            item->setForeground(SceneViews::lightGrey());
+        }
+    }
+}
+
+void SceneSettingsScreen::rowSelected(int row) {
+    m_links.model.indexSettingSelected = row;
+    const auto type = SceneSettingType(row);
+    if (type == SceneSettingType::CalendarTriggering) {
+        if (m_links.openCalendarTriggers) m_links.openCalendarTriggers();
+        return;
+    }
+    int64_t count = 0;
+    if (type == SceneSettingType::Loop) count = SceneSettingTypes::kLoopValues;
+    if (type == SceneSettingType::PortTrigger) count = SceneSettingTypes::kPortValues;
+    if (type == SceneSettingType::JumpToScene) count = int64_t(m_links.model.sceneNameList.size());
+    if (count == 0) return;
+    m_values->clear();
+    for (int64_t v = 0; v < count; ++v) {
+        std::string text = type == SceneSettingType::Loop ? loopLabel(v)
+                           : type == SceneSettingType::PortTrigger
+                               ? portTriggerLabel(v)
+                               : m_links.model.sceneNameList[size_t(v)];
+        m_values->addItem(qs(text));
+    }
+    m_stack->setCurrentWidget(m_values);
+}
+
+void SceneSettingsScreen::valueSelected(int value) {
+    m_links.model.selectSettingValue(value);
+    m_stack->setCurrentWidget(m_table);
+}
+
+void SceneSettingsScreen::nameEdited() { m_links.model.setSceneName(m_name->text().toStdString()); }
+
+void SceneSettingsScreen::leave() {
+    if (dismissed) dismissed();
+}
+
+void SceneSettingsScreen::cancelButtonPressed() {
+    m_links.model.sceneScettingIsShow = false;
+    auto& context = m_links.manager.context();
+    if (context.hasChanges()) context.rollback();
+    leave();
+}
+
+void SceneSettingsScreen::saveButtonPressed() {
+    if (m_name->hasFocus()) nameEdited();
+    m_links.model.saveSceneSettings();
+    leave();
+}
+
+void SceneSettingsScreen::deleteButtonPressed() {
+    m_delete->setStyleSheet("color: rgb(255, 0, 0)");
+    m_alert =
+        SceneAlerts::confirm(this, "Delete Scene", "Are you sure you want to delete this scene?",
+                             "Ok", "Cancel", [this] {
+                                 m_links.model.deleteScene();
+                                 leave();
+                             });
+}
+
+}  // namespace Plendra

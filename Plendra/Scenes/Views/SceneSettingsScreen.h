@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QWidget>
+#include <functional>
+
+#include "Scenes/SceneSettingViewModel.h"
+
+namespace Plendra {
+
+// Edits one scene: name, loop, port trigger, jump target and the way to its
+// calendar triggers; the value lists are pushed on the screen's own stack.
+// The presenter fills the model (area, scene, `sceneScettingIsShow`) first.
+class SceneSettingsScreen : public QWidget {
+    Q_OBJECT
+public:
+    struct Links {
+        SceneSettingViewModel& model;
+        ProjectManager& manager;
+        // Opened from the play/write screen: no delete button.
+        bool fromPlayWrite = false;
+        std::function<void()> openCalendarTriggers;
+    };
+    SceneSettingsScreen(Links links, QWidget* parent = nullptr);
+
+    // Called once the screen has been left by Cancel, Save or a confirmed delete.
+    std::function<void()> dismissed;
+
+    QListWidget* settingsTable() const { return m_table; }
+    QListWidget* valueList() const { return m_values; }
+    QLineEdit* nameField() const { return m_name; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* deleteButton() const { return m_delete; }
+    QMessageBox* deleteAlert() const { return m_alert; }
+    bool valueListShown() const { return m_stack->currentWidget() == m_values; }
+    // Whether the jump row is masked (loop count endless).
+    bool jumpRowMasked() const;
+
+    void cancelButtonPressed();
+    void saveButtonPressed();
+    void deleteButtonPressed();
+
+private:
+    static int tableRow(SceneSettingType type) { return int(type) - 1; }
+    void reloadRows();
+    void rowSelected(int row);
+    void valueSelected(int value);
+    void nameEdited();
+    void leave();
+
+    Links m_links;
+    QStackedWidget* m_stack;
+    QListWidget* m_table;
+    QListWidget* m_values;
+    QLabel* m_nameTitle;
+    QLineEdit* m_name;
+    QPushButton *m_cancel, *m_save, *m_delete;
+    QPointer<QMessageBox> m_alert;
+};
+
+}  // namespace Plendra

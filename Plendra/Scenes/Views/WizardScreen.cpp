@@ -1,0 +1,107 @@
+#include "Scenes/Views/WizardScreen.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Scenes/Views/SceneViewsStyle.h"
+
+namespace Plendra {
+
+using namespace SceneViews;
+
+WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
+    : QWidget(parent),
+      m_model(model),
+      m_areas(new QListWidget),
+      m_tiles(new WizardTileGrid(model, 4)),
+      m_generate(new QPushButton(QStringLiteral("Generate"))),
+      m_write(new QPushButton(QStringLiteral("Write"))) {
+    setObjectName("WizardScreen");
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_tiles);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_generate);
+    buttons->addWidget(m_write);
+    auto* right = new QVBoxLayout;
+    right->addWidget(scroll, 1);
+    right->addLayout(buttons);
+    auto* layout = new QHBoxLayout(this);
+    m_areas->setFixedWidth(220);
+    layout->addWidget(m_areas);
+    layout->addLayout(right, 1);
+    connect(m_areas, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { areaTapped(m_areas->row(item)); });
+    connect(m_generate, &QPushButton::clicked, this, &WizardScreen::generateScenesAction);
+    connect(m_write, &QPushButton::clicked, this, &WizardScreen::generateScenesAction);
+
+    QPointer<WizardScreen> self(this);
+    m_model.reloadView = [self] {
+        if (self) later(self.data(), [](WizardScreen* s) { s->reloadAll(); });
+    };
+    m_model.updateButton = [self] {
+        if (self) self->updateButton();
+    };
+}
+
+WizardAreaCell* WizardScreen::areaCell(int row) const {
+    auto* item = m_areas->item(row);
+    return item ? qobject_cast<WizardAreaCell*>(m_areas->itemWidget(item)) : nullptr;
+}
+
+void WizardScreen::reloadAreas() {
+    m_areas->clear();
+    for (size_t r = 0; r < m_model.areasCellsViewModels.size(); ++r) {
+        auto* item = new QListWidgetItem(m_areas);
+        item->setSizeHint(QSize(0, 54));
+        auto* cell = new WizardAreaCell;
+        m_areas->setItemWidget(item, cell);
+        cell->fill(m_model.areasCellsViewModels[r], int64_t(r) == m_model.areaSelected);
+    }
+}
+
+void WizardScreen::reloadAll() {
+    reloadAreas();
+    m_tiles->clear();
+    const auto tapped = [this](int row, bool starred) { layerTapped(row, starred); };
+    m_tiles->addHeader(WizardHeaderView::Kind::PreProgrammed);
+    m_tiles->addLayerSection(false, tapped);
+    m_tiles->addHeader(WizardHeaderView::Kind::Starred);
+    m_tiles->addLayerSection(true, tapped);
+}
+
+void WizardScreen::areaTapped(int row) {
+    m_model.selectArea(row);
+    m_tiles->showCurrentAreaPicks();
+    reloadAreas();
+}
+
+void WizardScreen::layerTapped(int row, bool starred) {
+    if (!m_tiles->toggle(row, starred)) return;
+    const auto a = m_model.areaSelected;
+    if (auto* cell = areaCell(int(a)); cell && size_t(a) < m_model.areasCellsViewModels.size())
+        cell->fill(m_model.areasCellsViewModels[size_t(a)], true);
+}
+
+void WizardScreen::generateScenesAction() {
+    m_model.generateScenes();
+    m_tiles->clearPicks();
+    reloadAreas();
+}
+
+void WizardScreen::updateButton() {
+    const auto n = m_model.layerSelectedNumbers();
+    const QString title = QStringLiteral("Generate %1 %2").arg(n).arg(n <= 1 ? "scene" : "scenes");
+    for (auto* b : {m_generate, m_write}) {
+        b->setText(title);
+        b->setEnabled(n != 0);
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, n != 0 ? darkGrey() : lightGrey());
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, lightGrey());
+        b->setPalette(p);
+    }
+}
+
+}  // namespace Plendra

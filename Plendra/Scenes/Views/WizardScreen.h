@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QWidget>
+
+#include "Scenes/Views/WizardTileGrid.h"
+
+namespace Plendra {
+
+// The scene wizard, tablet layout: the areas in a table, the layer tiles in two
+// sections four to a row, and two buttons that turn the picks into scenes.
+class WizardScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit WizardScreen(WizardViewModel& model, QWidget* parent = nullptr);
+
+    QListWidget* areaTableView() const { return m_areas; }
+    WizardAreaCell* areaCell(int row) const;
+    WizardTileGrid* tiles() const { return m_tiles; }
+    QPushButton* generateButton() const { return m_generate; }
+    QPushButton* writeButton() const { return m_write; }
+
+    void reloadAll();
+    void areaTapped(int row);
+    void layerTapped(int row, bool starred);
+    void generateScenesAction();
+    void updateButton();
+
+private:
+    void reloadAreas();
+    WizardViewModel& m_model;
+    QListWidget* m_areas;
+    WizardTileGrid* m_tiles;
+    QPushButton *m_generate, *m_write;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,103 @@
+#include "Scenes/Views/WizardScreenPhone.h"
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "Scenes/Views/SceneViewsStyle.h"
+
+namespace Plendra {
+
+using namespace SceneViews;
+
+WizardScreenPhone::WizardScreenPhone(WizardViewModel& model, QWidget* parent)
+    : QWidget(parent),
+      m_model(model),
+      m_tiles(new WizardTileGrid(model, 2)),
+      m_generate(new QPushButton(QStringLiteral("Generate"))),
+      m_write(new QPushButton(QStringLiteral("Write"))) {
+    setObjectName("WizardScreenPhone");
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_tiles);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_write);
+    buttons->addWidget(m_generate);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(buttons);
+    connect(m_generate, &QPushButton::clicked, this, &WizardScreenPhone::generateButtonAction);
+    connect(m_write, &QPushButton::clicked, this, &WizardScreenPhone::generateButtonAction);
+
+    enableGenerateButton(m_model.layerSelectedNumbers() != 0);
+    QPointer<WizardScreenPhone> self(this);
+    m_model.reloadView = [self] {
+        if (self) later(self.data(), [](WizardScreenPhone* s) { s->reloadAll(); });
+    };
+    m_model.sceneHaveBeenGenerated = [self] {
+        if (self) self->sceneHaveBeenGenerated();
+    };
+    m_model.enableGenerateButtonPhone = [self](bool enabled) {
+        if (self) self->enableGenerateButton(enabled);
+    };
+}
+
+WizardAreaCell* WizardScreenPhone::areaCell(int row) const {
+    return row >= 0 && size_t(row) < m_areas.size() ? m_areas[size_t(row)] : nullptr;
+}
+
+void WizardScreenPhone::reloadAll() {
+    m_tiles->clear();
+    m_areas.clear();
+    m_tiles->addHeader(WizardHeaderView::Kind::ChooseArea);
+    for (size_t r = 0; r < m_model.areasCellsViewModels.size(); ++r) {
+        auto* cell = new WizardAreaCell(m_tiles);
+        cell->fill(m_model.areasCellsViewModels[r], int64_t(r) == m_model.areaSelected);
+        connect(cell, &WizardAreaCell::tapped, this, [this, r] { areaTapped(int(r)); });
+        m_areas.push_back(cell);
+        m_tiles->addWidget(cell);
+    }
+    const auto tapped = [this](int row, bool starred) { layerTapped(row, starred); };
+    m_tiles->addHeader(WizardHeaderView::Kind::PreProgrammed);
+    m_tiles->addLayerSection(false, tapped);
+    m_tiles->addHeader(WizardHeaderView::Kind::Starred);
+    m_tiles->addLayerSection(true, tapped);
+}
+
+void WizardScreenPhone::refillArea(int row) {
+    if (auto* cell = areaCell(row))
+        cell->fill(m_model.areasCellsViewModels[size_t(row)], row == m_model.areaSelected);
+}
+
+void WizardScreenPhone::areaTapped(int row) {
+    if (auto* old = areaCell(int(m_model.areaSelected))) old->setAreaSelected(false);
+    if (auto* chosen = areaCell(row)) chosen->setAreaSelected(true);
+    m_model.selectArea(row);
+    m_tiles->showCurrentAreaPicks();
+}
+
+void WizardScreenPhone::layerTapped(int row, bool starred) {
+    if (!m_tiles->toggle(row, starred)) return;
+    refillArea(int(m_model.areaSelected));
+}
+
+void WizardScreenPhone::generateButtonAction() { m_model.generateScenes(); }
+
+void WizardScreenPhone::sceneHaveBeenGenerated() {
+    m_tiles->clearPicks();
+    for (size_t r = 0; r < m_areas.size() && r < m_model.areasCellsViewModels.size(); ++r)
+        refillArea(int(r));
+}
+
+void WizardScreenPhone::enableGenerateButton(bool enabled) {
+    for (auto* b : {m_generate, m_write}) {
+        b->setEnabled(enabled);
+        QPalette p = b->palette();
+        p.setColor(QPalette::ButtonText, enabled ? darkGrey() : lightGrey());
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, lightGrey());
+        b->setPalette(p);
+    }
+}
+
+}  // namespace Plendra

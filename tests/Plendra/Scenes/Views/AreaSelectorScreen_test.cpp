@@ -1,0 +1,193 @@
+#include "Scenes/Views/AreaSelectorScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "SceneViewsApp.h"
+#include "Scenes/Views/AreaSelectorScreenPhone.h"
+#include "Scenes/Views/SceneViewsStyle.h"
+#include "Store/TessaroArea.h"
+
+using namespace Plendra;
+
+namespace {
+
+class AreaScreens : public ::testing::Test {
+protected:
+    QApplication& app = SceneViewsTest::application();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    SceneSelectionViewModel selection{pm};
+    AreaSelectorViewModel model{pm};
+    QWidget canvas;
+    std::vector<double> heights;
+    std::vector<std::string> labels;
+    std::vector<int64_t> reassigned;
+
+    void SetUp() override {
+        SceneViewsTest::application();
+        pm.createProject("Hall");
+        model.buildAreaCells();
+    }
+    void areas(int count) {
+        while (int(model.areaCellViewModels.size()) < count) model.insertArea(model.nextAreaName());
+    }
+    AreaSelectorScreen::Links links(bool delegate = true) {
+        AreaSelectorScreen::Links l{model,   pm,      selection, nullptr,
+                                    nullptr, nullptr, nullptr,   &canvas};
+        if (delegate) {
+            l.layoutSelectorViews = [this](double h) { heights.push_back(h); };
+            l.reassignFixturesOfDeletedArea = [this](int64_t a) { reassigned.push_back(a); };
+        }
+        l.updateAreaLabel = [this](const std::string& n) { labels.push_back(n); };
+        return l;
+    }
+    void press(QWidget* box, const char* text) {
+        for (auto* b : box->findChildren<QAbstractButton*>())
+            if (b->text() == text) return b->click();
+        ADD_FAILURE() << "no button " << text;
+    }
+};
+
+TEST_F(AreaScreens, ContainerHeightFollowsTheRows) {
+    areas(3);
+    AreaSelectorScreen three(links());
+    EXPECT_EQ(heights.back(), 192);
+    areas(12);
+    three.addArea();
+    EXPECT_EQ(heights.back(), 480);
+    EXPECT_EQ(model.areaCellViewModels.size(), 13u);
+}
+
+TEST_F(AreaScreens, RowsShowCountsLooksAndTheSelection) {
+    areas(3);
+    pm.selectArea(1);
+    AreaSelectorScreen list(links());
+    list.resize(260, 400);
+    list.show();
+    EXPECT_EQ(model.currentlySelectedCellRow, 1);
+    ASSERT_EQ(list.areaTableView()->count(), 3);
+    EXPECT_EQ(list.cell(0)->numberFixturesLabel()->text(), "(0)");
+    EXPECT_EQ(list.cell(1)->nameColour(), QColor(Qt::white));
+    EXPECT_EQ(list.cell(1)->panelColour(), SceneViews::darkGrey());
+    EXPECT_EQ(list.cell(0)->panelColour(), QColor(Qt::white));
+    EXPECT_EQ(list.cell(1)->areaSelectorView()->x(), 35);
+    EXPECT_EQ(list.cell(0)->areaSelectorView()->x(), 45);
+
+    QTest::mouseClick(list.areaTableView()->viewport(), Qt::LeftButton, {},
+                      list.areaTableView()->visualItemRect(list.areaTableView()->item(2)).center());
+    SceneViewsTest::settle();
+    EXPECT_EQ(pm.currentArea, pm.currentAreas[2]);
+    EXPECT_EQ(pm.currentScene, pm.scenesOfArea(2)[0]);
+    EXPECT_EQ(list.cell(2)->panelColour(), SceneViews::darkGrey());
+
+    model.areaIsSlidIn = false;
+    model.updateCellNameVisibility();
+    EXPECT_TRUE(list.cell(0)->areaSelectorName()->isHidden());
+    list.rebuildRows();
+    EXPECT_TRUE(list.cell(2)->areaSelectorName()->isHidden());
+}
+
+TEST_F(AreaScreens, RenameRefusesOnlyTheEmptyName) {
+    areas(3);
+    AreaSelectorScreen list(links());
+    list.show();
+    list.editArea(0);
+    ASSERT_TRUE(list.editPopover());
+    EXPECT_TRUE(list.editPopover()->isGlobalArea());
+    EXPECT_EQ(list.editPopover()->sizeHint(), QSize(160, 50));
+    EXPECT_TRUE(list.editPopover()->deleteAreaButton()->isHidden());
+    list.editPopover()->editNameButton()->click();
+    ASSERT_TRUE(list.renameAlert());
+    EXPECT_EQ(list.renameAlert()->textValue(), "Global");
+    list.renameAlert()->setTextValue("Main");
+    list.renameAlert()->accept();
+    EXPECT_EQ(model.areaNames()[0], "Main");
+    EXPECT_TRUE(labels.empty());  // not the current area: only its row
+    ASSERT_EQ(model.currentlySelectedCellRow, 2);
+    list.currentEditAreaIndex = 2;
+    list.renameEditedArea("Bar");
+    EXPECT_EQ(labels, std::vector<std::string>{"Bar"});
+    // The list model keeps its rule that blanks are no name; another area's name is fine.
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "Zone 1"}, {"  ", "Zone 1"}, {"Main", "Main"}};
+    for (auto [typed, stored] : cases) {
+        list.currentEditAreaIndex = 1;
+        list.renameEditedArea(typed);
+        EXPECT_EQ(model.areaNames()[1], stored) << typed;
+    }
+    EXPECT_EQ(labels.size(), 1u);  // another area: only its row
+    auto* refused = canvas.findChild<QMessageBox*>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text(), "Name cannot be empty");
+}
+
+TEST_F(AreaScreens, DeleteMovesTheSelection) {
+    struct Case {
+        bool delegate;
+        int64_t selected, deleted, after;
+    };
+    // With the canvas the first area becomes current; without, only the row moves.
+    const Case cases[] = {{true, 2, 2, 0}, {false, 2, 2, 0}, {false, 3, 1, 2}, {false, 1, 3, 1}};
+    for (const auto& c : cases) {
+        areas(4);
+        model.currentlySelectedCellRow = c.selected;
+        reassigned.clear();
+        AreaSelectorScreen list(links(c.delegate));
+        model.currentlySelectedCellRow = c.selected;
+        list.editArea(int(c.deleted));
+        list.editPopover()->deleteAreaButton()->click();
+        ASSERT_TRUE(list.deleteAlert());
+        EXPECT_EQ(list.deleteAlert()->text(), "Delete Area");
+        press(list.deleteAlert(), "Delete");
+        EXPECT_EQ(model.areaCellViewModels.size(), 3u);
+        EXPECT_EQ(model.currentlySelectedCellRow, c.after);
+        EXPECT_EQ(reassigned.size(), c.delegate ? 1u : 0u);
+        if (c.delegate) {
+            EXPECT_EQ(pm.currentArea, pm.currentAreas[0]);
+        }
+    }
+    // Keep leaves the area.
+    areas(4);
+    AreaSelectorScreen list(links());
+    list.currentEditAreaIndex = 1;
+    list.showDeleteAreaAlert();
+    press(list.deleteAlert(), "Keep");
+    EXPECT_EQ(model.areaCellViewModels.size(), 4u);
+}
+
+TEST_F(AreaScreens, PhoneSizesItselfAndOffersAnActionSheet) {
+    areas(10);
+    int closed = 0;
+    AreaSelectorScreenPhone ten(links());
+    EXPECT_EQ(ten.sizeHint().height(), 308);
+    ten.dismissed = [&] { ++closed; };
+    ASSERT_TRUE(model.renameArea("Hall", 3));
+    ten.editArea(3);
+    EXPECT_EQ(closed, 1);
+    ASSERT_TRUE(ten.editActions());
+    QStringList actions;
+    for (auto* a : ten.editActions()->actions())
+        if (!a->isSeparator()) actions << a->text();
+    EXPECT_EQ(ten.editActions()->title(), "Edit Hall");
+    EXPECT_EQ(actions, (QStringList{"Cancel", "Edit Name", "Delete Area"}));
+    ten.editArea(0);
+    actions.clear();
+    for (auto* a : ten.editActions()->actions())
+        if (!a->isSeparator()) actions << a->text();
+    EXPECT_EQ(actions, (QStringList{"Cancel", "Edit Name"}));
+    ten.selectAreaRow(2);
+    EXPECT_EQ(pm.currentArea, pm.currentAreas[2]);
+    EXPECT_EQ(ten.cell(2)->nameColour(), QColor(Qt::white));
+    EXPECT_EQ(ten.cell(0)->nameColour(), SceneViews::darkGrey());
+}
+
+TEST_F(AreaScreens, PhoneOfTwoAreas) {
+    areas(2);
+    AreaSelectorScreenPhone two(links());
+    EXPECT_EQ(two.sizeHint().height(), 132);
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include "Scenes/Views/LayerSelectorScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QInputDialog>
+#include <QTest>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "SceneViewsApp.h"
+#include "Scenes/Views/LayerSelectorScreenPhone.h"
+#include "Scenes/Views/SceneViewsStyle.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroColorMix.h"
+#include "Store/TessaroLayer.h"
+
+using namespace Plendra;
+
+namespace {
+
+class LayerScreens : public ::testing::Test {
+protected:
+    QApplication& app = SceneViewsTest::application();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    std::shared_ptr<LayerSelectorViewModel> model = LayerSelectorViewModel::make(pm);
+    QWidget canvas;
+    bool editing = false;
+    std::vector<double> heights;
+    std::vector<int64_t> opened;
+    std::vector<TessaroLayer*> removedEffects;
+    int stops = 0;
+
+    void SetUp() override { pm.createProject("Hall"); }
+    // Layers named L0.. from the top.
+    void layers(int count) {
+        for (int i = 0; i < count; ++i) model->createLayerForSelectedFixtures();
+        for (int i = 0; i < count; ++i) model->renameLayer("L" + std::to_string(i), i);
+        model->currentlySelectedLayerRow = 0;
+    }
+    LayerSelectorScreen::Links links() {
+        LayerSelectorScreen::Links l{*model, pm};
+        l.resizeLayerContainer = [this](double h) { heights.push_back(h); };
+        l.editMode = [this] { return editing; };
+        l.showLayerEditor = [this](int64_t r) { opened.push_back(r); };
+        l.stopEffects = [this] { ++stops; };
+        l.removeRunningEffect = [this](TessaroLayer* layer) { removedEffects.push_back(layer); };
+        l.canvas = &canvas;
+        return l;
+    }
+    void press(QWidget* box, const char* text) {
+        for (auto* b : box->findChildren<QAbstractButton*>())
+            if (b->text() == text) return b->click();
+        ADD_FAILURE() << "no button " << text;
+    }
+    // An unsaved change in the store.
+    void touch() { pm.currentLayers.back()->setName(std::string("unsaved")); }
+    std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
+};
+
+TEST_F(LayerScreens, ContainerHeightImagesAndGradients) {
+    layers(3);
+    pm.currentLayers[0]->setType(7);
+    pm.currentLayers[1]->setType(2);
+    auto mixes = pm.currentLayers[2]->colorMixes();
+    for (auto* mix :
+         {pm.context().insert<TessaroColorMix>(), pm.context().insert<TessaroColorMix>()}) {
+        pm.currentLayers[2]->addColorMixesObject(mix);
+        mixes.push_back(mix);
+    }
+    for (size_t i = 0; i < mixes.size(); ++i) {
+        mixes[i]->setPosition(double(i));
+        mixes[i]->setRed(i + 1 == mixes.size() ? 200 : 0);
+        mixes[i]->setGreen(0), mixes[i]->setBlue(0);
+    }
+    LayerSelectorScreen list(links());
+    EXPECT_EQ(heights.back(), 192);
+    EXPECT_EQ(list.cell(0)->imageName(), "matrix");
+    EXPECT_EQ(list.cell(1)->imageName(), "chaser");
+    const auto colours = list.cell(2)->layerGradientView()->gradientColors();
+    ASSERT_EQ(colours.size(), mixes.size());
+    EXPECT_EQ(list.cell(0)->panelColour(), SceneViews::darkGrey());
+    layers(17);
+    list.updateLayerContainerHeight();
+    EXPECT_EQ(heights.back(), 480);
+}
+
+TEST_F(LayerScreens, UnsavedChangesAskBeforeAnotherRowOpens) {
+    layers(3);
+    LayerSelectorScreen list(links());
+    editing = true;
+    touch();
+    list.selectRow(0);  // the highlighted row: nothing
+    EXPECT_FALSE(list.alert());
+    struct Case {
+        const char* button;
+        int64_t highlighted;
+        const char* stored;
+    };
+    const Case cases[] = {{"Cancel", 0, "L2"}, {"Don't Save", 1, "L2"}, {"Save", 2, "unsaved"}};
+    int64_t row = 1;
+    for (const auto& c : cases) {
+        touch();
+        list.selectRow(int(row));
+        ASSERT_TRUE(list.alert()) << c.button;
+        EXPECT_EQ(list.alert()->text(), "Unsaved Changes");
+        press(list.alert(), c.button);
+        SceneViewsTest::settle();
+        EXPECT_EQ(model->currentlySelectedLayerRow, c.highlighted) << c.button;
+        EXPECT_EQ(
+            sql("SELECT count(*) FROM TessaroLayer WHERE name = '" + std::string(c.stored) + "'"),
+            "1\n")
+            << c.button;
+        if (std::string(c.button) != "Cancel") ++row;
+    }
+    EXPECT_EQ(opened, (std::vector<int64_t>{1, 2}));
+}
+
+TEST_F(LayerScreens, DeleteMovesTheHighlightAndStopsTheLayersOwnEffect) {
+    struct Case {
+        int64_t selected, deleted, after;
+    };
+    const Case cases[] = {{2, 2, 0}, {2, 0, 1}, {0, 2, 0}};
+    for (const auto& c : cases) {
+        pm.createProject("P" + std::to_string(c.deleted));
+        layers(4);
+        LayerSelectorScreen list(links());
+        model->currentlySelectedLayerRow = c.selected;
+        removedEffects.clear();
+        TessaroLayer* doomed = pm.currentLayers[size_t(c.deleted)];
+        list.editLayer(int(c.deleted));
+        ASSERT_TRUE(list.editPopover());
+        list.editPopover()->deleteButton()->click();
+        ASSERT_TRUE(list.alert());
+        EXPECT_EQ(list.alert()->text(), "Delete Layer");
+        press(list.alert(), "Delete");
+        EXPECT_EQ(model->layerCellViewModels.size(), 3u);
+        EXPECT_EQ(model->currentlySelectedLayerRow, c.after);
+        EXPECT_EQ(removedEffects, std::vector<TessaroLayer*>{doomed});
+    }
+    LayerSelectorScreen list(links());
+    list.currentEditLayerIndex = 0;
+    list.showDeleteLayerAlert();
+    press(list.alert(), "Keep");
+    EXPECT_EQ(model->layerCellViewModels.size(), 3u);
+}
+
+TEST_F(LayerScreens, RenameRefusesOnlyTheEmptyName) {
+    layers(2);
+    LayerSelectorScreen list(links());
+    list.editLayer(1);
+    list.editPopover()->editNameButton()->click();
+    ASSERT_TRUE(list.nameAlert());
+    auto* dialog = qobject_cast<QInputDialog*>(list.nameAlert());
+    EXPECT_EQ(dialog->textValue(), "L1");
+    dialog->setTextValue("   ");
+    dialog->accept();
+    EXPECT_EQ(model->layerNames()[1], "   ");
+    list.applyEditedLayerName("");
+    EXPECT_EQ(model->layerNames()[1], "   ");
+    auto* refused = canvas.findChild<QMessageBox*>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->text(), "Name cannot be empty");
+}
+
+TEST_F(LayerScreens, DragsMoveTheHighlight) {
+    layers(4);
+    LayerSelectorScreen list(links());
+    model->currentlySelectedLayerRow = 1;
+    EXPECT_TRUE(list.canDragCellFrom(3));
+    EXPECT_EQ(list.cell(3)->layerSelectorView()->x(), 5);
+    list.dragCellFrom(3, 2);
+    list.dragCellFrom(2, 1);  // only the first step records the start
+    EXPECT_EQ(list.draggingFrom, 3);
+    list.endDragCellTo(1);
+    EXPECT_EQ(model->currentlySelectedLayerRow, 2);
+    EXPECT_TRUE(list.storeFrom);
+    list.dragCellFrom(2, 0);  // the highlighted row travels with its layer
+    list.endDragCellTo(std::nullopt);
+    EXPECT_EQ(model->currentlySelectedLayerRow, 0);
+    // A press released without a step moves nothing, also right after a drag.
+    const int before = stops;
+    list.canDragCellFrom(1);
+    list.endDragCellTo(1);
+    EXPECT_EQ(model->currentlySelectedLayerRow, 0);
+    EXPECT_EQ(stops, before);
+}
+
+TEST_F(LayerScreens, PhoneSizesAndActionSheet) {
+    struct Case {
+        int layers, height;
+    };
+    const Case cases[] = {{0, 100}, {3, 132}, {6, 264}, {7, 100}};
+    for (const auto& c : cases) {
+        pm.createProject("P" + std::to_string(c.layers));
+        layers(c.layers);
+        LayerSelectorScreenPhone phone(links());
+        phone.show();
+        EXPECT_EQ(phone.sizeHint().height(), c.height) << c.layers;
+        EXPECT_EQ(phone.noEffectsLabel()->isHidden(), c.layers != 0);
+    }
+    int closed = 0;
+    LayerSelectorScreenPhone phone(links());
+    phone.dismissed = [&] { ++closed; };
+    model->renameLayer("Fire", 2);
+    phone.selectRow(0);  // highlighted: closes, nothing else
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(opened.empty());
+    phone.editLayer(2);
+    ASSERT_TRUE(phone.editActions());
+    EXPECT_EQ(phone.editActions()->title(), "Edit Fire");
+    QAction* erase = nullptr;
+    for (auto* a : phone.editActions()->actions())
+        if (a->text() == "Delete Effect") erase = a;
+    ASSERT_TRUE(erase);
+    erase->trigger();
+    EXPECT_EQ(closed, 3);
+    press(phone.alert(), "Keep");
+    EXPECT_EQ(model->layerCellViewModels.size(), 7u);
+}
+
+}  // namespace

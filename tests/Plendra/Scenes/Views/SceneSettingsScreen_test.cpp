@@ -1,0 +1,198 @@
+#include "Scenes/Views/SceneSettingsScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "SceneViewsApp.h"
+#include "Scenes/SceneOptionsViewModelPhone.h"
+#include "Scenes/Views/AreaPicker.h"
+#include "Scenes/Views/SceneOptionsBarPhone.h"
+#include "Scenes/Views/ScenePicker.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroScene.h"
+
+// fontconfig keeps its caches until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+using namespace Plendra;
+
+namespace {
+
+class SceneScreens : public ::testing::Test {
+protected:
+    QApplication& app = SceneViewsTest::application();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    SceneSelectionViewModel selection{pm};
+    SceneSettingViewModel model{pm, selection};
+    std::vector<TessaroScene*> scenes;
+    int dismissed = 0;
+
+    void SetUp() override {
+        SceneViewsTest::application();
+        pm.createProject("Hall");
+        pm.currentScene->setName("A");
+        pm.addScene("B");
+        pm.addScene("C");
+        scenes = pm.scenesOfCurrentArea();
+    }
+    std::unique_ptr<SceneSettingsScreen> open(size_t index, bool fromPlayWrite = false,
+                                              int64_t area = 0) {
+        model.areaIndex = area;
+        model.scene = scenes[index];
+        model.sceneIndex = int64_t(index);
+        model.sceneScettingIsShow = true;
+        auto screen = std::make_unique<SceneSettingsScreen>(
+            SceneSettingsScreen::Links{model, pm, fromPlayWrite, nullptr});
+        screen->dismissed = [this] { ++dismissed; };
+        screen->show();
+        return screen;
+    }
+    void clickRow(QListWidget* list, int row) {
+        const QRect r = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
+    }
+    std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
+};
+
+TEST_F(SceneScreens, ValueListsOfferTheirValues) {
+    auto screen = open(1);
+    struct Case {
+        int row;
+        int count;
+        const char* first;
+        const char* second;
+        const char* last;
+    };
+    const Case cases[] = {{1, 100, "Infinite", "1", "99"},
+                          {2, 264, "Not Set", "Port1", "Address255"},
+                          {3, 3, "None", "A", "C"}};
+    for (const auto& c : cases) {
+        clickRow(screen->settingsTable(), c.row - 1);
+        ASSERT_TRUE(screen->valueListShown()) << c.row;
+        auto* values = screen->valueList();
+        ASSERT_EQ(values->count(), c.count);
+        EXPECT_EQ(values->item(0)->text(), c.first);
+        EXPECT_EQ(values->item(1)->text(), c.second);
+        EXPECT_EQ(values->item(c.count - 1)->text(), c.last);
+        clickRow(values, 1);
+        EXPECT_FALSE(screen->valueListShown());
+    }
+}
+
+TEST_F(SceneScreens, EndlessLoopMasksTheJumpRow) {
+    scenes[1]->setLoop(0);
+    auto screen = open(1);
+    EXPECT_TRUE(screen->jumpRowMasked());
+    clickRow(screen->settingsTable(), 2);
+    EXPECT_FALSE(screen->valueListShown());
+    clickRow(screen->settingsTable(), 0);
+    clickRow(screen->valueList(), 3);
+    EXPECT_FALSE(screen->jumpRowMasked());
+}
+
+TEST_F(SceneScreens, NameReachesTheStoreOnlyOnSave) {
+    {
+        auto screen = open(1);
+        // Editing is granted every time, not every other time.
+        for (int i = 0; i < 3; ++i) {
+            screen->nameField()->setFocus();
+            QTest::keyClick(screen->nameField(), Qt::Key_End);
+        }
+        screen->nameField()->selectAll();
+        QTest::keyClicks(screen->nameField(), "Renamed");
+        QTest::keyClick(screen->nameField(), Qt::Key_Return);
+        EXPECT_EQ(model.sceneSettingCellList[0].settingValue, "Renamed");
+        QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
+        EXPECT_FALSE(model.sceneScettingIsShow);
+        EXPECT_EQ(dismissed, 1);
+    }
+    EXPECT_EQ(scenes[1]->name().value_or(""), "B");
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroScene WHERE name = 'B'"), "1\n");
+    {
+        auto screen = open(1);
+        screen->nameField()->setText("Kept");
+        QTest::keyClick(screen->nameField(), Qt::Key_Return);
+        QTest::mouseClick(screen->saveButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(sql("SELECT name FROM TessaroScene WHERE name = 'Kept'"), "Kept\n");
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
+}
+
+TEST_F(SceneScreens, DeleteAsksFirstAndTheLastSceneStays) {
+    auto screen = open(2);
+    QTest::mouseClick(screen->deleteButton(), Qt::LeftButton);
+    ASSERT_TRUE(screen->deleteAlert());
+    EXPECT_EQ(screen->deleteAlert()->text(), "Delete Scene");
+    // Cancel keeps the scene.
+    for (auto* b : screen->deleteAlert()->buttons())
+        if (b->text() == "Cancel") b->click();
+    SceneViewsTest::settle();
+    EXPECT_EQ(pm.scenesOfCurrentArea().size(), 3u);
+    QTest::mouseClick(screen->deleteButton(), Qt::LeftButton);
+    for (auto* b : screen->deleteAlert()->buttons())
+        if (b->text() == "Ok") b->click();
+    SceneViewsTest::settle();
+    EXPECT_EQ(pm.scenesOfCurrentArea().size(), 2u);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(sql("PRAGMA integrity_check"), "ok\n");
+
+    // An area of one scene: delete disabled, jump list only "None"; from play/write: no button.
+    pm.addArea("Stage", 1);
+    pm.selectArea(1);
+    scenes = pm.scenesOfCurrentArea();
+    ASSERT_EQ(scenes.size(), 1u);
+    auto single = open(0, false, 1);
+    EXPECT_FALSE(single->deleteButton()->isEnabled());
+    EXPECT_EQ(model.sceneNameList, std::vector<std::string>{"None"});
+    auto fromPlayWrite = open(0, true, 1);
+    EXPECT_TRUE(fromPlayWrite->deleteButton()->isHidden());
+}
+
+TEST_F(SceneScreens, ScenePickerSizesAndAddsAScene) {
+    int timeline = 0;
+    ScenePicker picker({selection, pm, [&] { ++timeline; }, nullptr});
+    EXPECT_EQ(picker.count(), 4);
+    EXPECT_EQ(picker.sizeHint(), QSize(180, 176));
+    picker.chooseRow(3);
+    ASSERT_EQ(pm.scenesOfCurrentArea().size(), 4u);
+    EXPECT_EQ(pm.scenesOfCurrentArea()[3]->name().value_or(""), "Scene 4");
+    EXPECT_EQ(pm.currentScene, pm.scenesOfCurrentArea()[3]);
+    EXPECT_EQ(timeline, 1);
+    for (int i = 0; i < 16; ++i) pm.addScene("S");
+    ScenePicker tall({selection, pm, nullptr, nullptr});
+    EXPECT_EQ(tall.sizeHint().height(), 660);
+}
+
+TEST_F(SceneScreens, AreaPickerWidthColoursAndChoice) {
+    AreaPicker narrow({selection, pm, nullptr});
+    EXPECT_EQ(narrow.sizeHint(), QSize(180, 44));
+    pm.addArea("TenLetters", 1);
+    pm.currentAreas.back()->setColor(13 + 2);  // wraps round the table
+    AreaPicker wide({selection, pm, nullptr});
+    EXPECT_EQ(wide.sizeHint(), QSize(236, 88));
+    EXPECT_EQ(AreaPicker::areaColour(15), AreaPicker::areaColour(2));
+    wide.chooseRow(0);
+    EXPECT_EQ(pm.currentArea, pm.currentAreas[0]);
+    EXPECT_EQ(pm.currentScene, pm.scenesOfCurrentArea()[0]);
+}
+
+TEST(SceneOptionsPhone, ButtonsChangeAtTheNextCallbackOnly) {
+    SceneViewsTest::application();
+    SceneOptionsViewModelPhone model;
+    EXPECT_EQ(model.sceneName, "Scene 1");
+    EXPECT_EQ(model.areaName, "Global");
+    model.sceneName = "Early";
+    SceneOptionsBarPhone bar(model);
+    const QString before = bar.sceneSelector()->text();
+    EXPECT_NE(before, "Early");
+    model.setAreaName("Stage");
+    model.setSceneName("Night");
+    EXPECT_EQ(bar.areaSelector()->text(), "Stage");
+    EXPECT_EQ(bar.sceneSelector()->text(), "Night");
+}
+
+}  // namespace
