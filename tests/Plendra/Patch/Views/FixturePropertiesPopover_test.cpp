@@ -4,10 +4,7 @@
 
 #include <QTest>
 
-#include "Plendra/Store/StoreTestSupport.h"
-#include "Store/TessaroArea.h"
-#include "Store/TessaroFixture.h"
-#include "support/QtTestApplication.h"
+#include "PropertyViewsFixture.h"
 
 using namespace Plendra;
 using Shape = TessaroTouchMoveShape;
@@ -15,35 +12,19 @@ using P = FixturePropertiesPopover;
 
 namespace {
 
-class FixturePropertiesViews : public ::testing::Test {
+class FixturePropertiesViews : public PatchViewsTest::PropertyViews {
 protected:
-    QApplication& app = QtTestApplication::shared();
-    StoreTest::TempFolder dir;
-    ProjectManager pm{dir.file("Tessaro.sqlite")};
-    FixturePropertyViewModel model{pm};
-    std::vector<FixturePropertyViewModel::Selected> selection;
     std::string rotation;
     int deletes = 0;
     std::unique_ptr<P> popover;
 
     void SetUp() override {
-        pm.createProject("Hall");
-        pm.reloadCurrentAreas();
-        model.neighbours.selectedFixtures = [this] { return selection; };
+        PropertyViews::SetUp();
         P::Canvas canvas;
         canvas.commonRotation = [this] { return rotation; };
         canvas.deleteSelectedFixtures = [this] { ++deletes; };
         popover = std::make_unique<P>(model, canvas);
         popover->show();
-    }
-    TessaroFixture* add(int16_t shapeCode, Shape shape, int16_t arrangement = 0) {
-        auto* f = pm.context().insert<TessaroFixture>();
-        f->setShape(shapeCode);
-        f->setRows(1), f->setColumns(1);
-        f->setArrangement(arrangement);
-        pm.currentAreas.at(0)->addFixturesObject(f);
-        selection.push_back({TessaroTouchMoveView::make(shape), f});
-        return f;
     }
 };
 

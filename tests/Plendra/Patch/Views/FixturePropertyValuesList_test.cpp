@@ -5,37 +5,20 @@
 #include <QTest>
 
 #include "Patch/FixturePropertyViewModel.h"
-#include "Plendra/Store/StoreTestSupport.h"
+#include "PropertyViewsFixture.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
-#include "Store/TessaroArea.h"
-#include "Store/TessaroFixture.h"
-#include "support/QtTestApplication.h"
 
 using namespace Plendra;
 using Kind = FixturePropertyValuesList::Kind;
 
 namespace {
 
-class FixturePropertyValuesViews : public ::testing::Test {
+class FixturePropertyValuesViews : public PatchViewsTest::PropertyViews {
 protected:
-    QApplication& app = QtTestApplication::shared();
-    StoreTest::TempFolder dir;
-    ProjectManager pm{dir.file("Tessaro.sqlite")};
-    FixturePropertyViewModel model{pm};
-    std::vector<FixturePropertyViewModel::Selected> selection;
-
     void SetUp() override {
-        pm.createProject("Hall");
-        pm.reloadCurrentAreas();
-        model.neighbours.selectedFixtures = [this] { return selection; };
-        for (int i = 0; i < 2; ++i) {
-            auto* f = pm.context().insert<TessaroFixture>();
-            f->setShape(1);
-            f->setRows(1), f->setColumns(1);
-            pm.currentAreas.at(0)->addFixturesObject(f);
-            selection.push_back({TessaroTouchMoveView::make(), f});
-        }
+        PropertyViews::SetUp();
+        for (int i = 0; i < 2; ++i) add(1, TessaroTouchMoveShape::Circle);
     }
     void click(FixturePropertyValuesList& list, int row) {
         const QModelIndex index = list.rows->index(row);
