@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <istream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
+#include "Qor_Writer.h"
+#include "SsaTestScene.h"
+#include "StandAlone/Ssa/Qor_SsaPage.h"
+#include "StandAlone/Ssa/Qor_SsaShow.h"
+#include "StandAlone/Ssa/Qor_SsaZone.h"
+#include "support/Qor_FatImage.h"
+#include "support/Qor_FileDisk.h"
+#include "support/Qor_ToolRunner.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Writes every show file into a folder of a FAT volume and keeps a copy of the bytes.
+class FatTeeWriter : public Qor_Writer {
+public:
+    explicit FatTeeWriter(Qor_FileManagerInterface& store) : _store(store) {}
+    using Qor_Writer::writeFile;
+    bool writeFile(const std::string& path, std::istream& stream, uint64_t size) override {
+        Bytes bytes;
+        char c;
+        while ((size == 0 || bytes.size() < size) && stream.get(c)) bytes.push_back(uint8_t(c));
+        files[path] = bytes;
+        return _store.writeFile("Show1/" + path, bytes);
+    }
+    std::map<std::string, Bytes> files;
+
+private:
+    Qor_FileManagerInterface& _store;
+};
+
+TEST(SsaShowFat, EveryFileOfEachVersionReadsBackByteEqualFromACleanVolume) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    for (unsigned version : {1u, 2u, 3u, 4u}) {
+        Qor_ToolRunner::TempDir temp;
+        const std::string image = temp.file("card.img");
+        ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512));
+        bool ok = false;
+        Qor_FatImage::mtools("mmd", image, "::/Show1", &ok);
+        ASSERT_TRUE(ok);
+
+        Qor_SsaShow show(25, 6, 1);
+        auto* zone = new Qor_SsaZone(&show, true);
+        zone->setName("Stage");
+        show.addZone(zone);
+        auto* page = new Qor_SsaPage(&show);
+        page->setAffectedZone(zone);
+        show.addPage(page);
+        std::istringstream picture("BM-picture-bytes");
+        for (uint64_t index : {1u, 2u}) {
+            auto* scene =
+                new SsaTestScene(&show, 3000, [index](unsigned long c, unsigned long long t) {
+                    return uint8_t(t / 100 + c * index);
+                });
+            scene->setAffectedPage(page);
+            show.setScene(index, scene);
+        }
+        show.getScene(2)->setPicture(&picture);
+        const Bytes project{'p', 'r', 'o', 'j'};
+        show.addCustomFile("project.plp", &project);
+        show.setSyncMode(Qor_Show::SyncSlave, 3);
+
+        std::map<std::string, Bytes> written;
+        {
+            auto* disk = new Qor_FileDisk(image, 512);
+            Qor_OrbFatFsFileManagerInterface store(nullptr, disk,
+                                                   Qor_FileManagerInterface::FatFsNet, false);
+            FatTeeWriter writer(store);
+            ASSERT_TRUE(show.writeShow(writer, version)) << version;
+            written = writer.files;
+        }
+        show.getScene(2)->setPicture(nullptr);
+        show.deleteAndCleanContents();
+
+        std::string report;
+        EXPECT_TRUE(Qor_FatImage::clean(image, &report)) << version << report;
+        EXPECT_EQ(written.count("Scene_2.bmp"), version >= 3 ? 1u : 0u);
+        for (const auto& [name, bytes] : written) {
+            const std::string out = temp.file("out.bin");
+            Qor_FatImage::mtools(
+                "mcopy -n", image,
+                Qor_FatImage::quote("::/Show1/" + name) + " " + Qor_FatImage::quote(out), &ok);
+            ASSERT_TRUE(ok) << name;
+            EXPECT_EQ(Qor_ToolRunner::readFile(out),
+                      Qor_ToolRunner::Bytes(bytes.begin(), bytes.end()))
+                << version << " " << name;
+        }
+    }
+}
+
+}  // namespace
