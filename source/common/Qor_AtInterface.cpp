@@ -10,9 +10,15 @@ Qor_AtInterface::Qor_AtInterface(Qor_Mutex* deviceLock)
 
 Qor_AtInterface::~Qor_AtInterface() = default;
 
-bool Qor_AtInterface::enableSerialToUsb(bool) {
-    Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, std::string());
-    return false;
+bool Qor_AtInterface::enableSerialToUsb(bool enable) { return enableAtForwarding(enable); }
+
+bool Qor_AtInterface::pSendAtCommand(const std::string& command, uint32_t timeOutMs) {
+    return pSendAtCommand(std::vector<uint8_t>(command.begin(), command.end()), timeOutMs);
+}
+
+bool Qor_AtInterface::sendSlipPacket(const uint8_t* data, size_t length) {
+    if (!data && length) return false;
+    return sendSlipPacket(std::vector<uint8_t>(data, data + length));
 }
 
 void Qor_AtInterface::emitAtReplyReceived(const std::vector<uint8_t>& bytes) {

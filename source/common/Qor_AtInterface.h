@@ -18,11 +18,12 @@ public:
         virtual ~ReplyListener() = default;
         virtual void onAtReplyReceived(const std::vector<uint8_t>& reply) = 0;
     };
+    using AtReplyListener = ReplyListener;
 
     // The lock is the device's: every command runs under it.
     explicit Qor_AtInterface(Qor_Mutex* deviceLock);
     ~Qor_AtInterface() override;
-    std::string getInterfaceName() const override { return "AT Interface"; }
+    std::string getInterfaceName() const override { return "AT"; }
 
     virtual bool startAt() = 0;
     virtual void stopAt() = 0;
@@ -38,8 +39,8 @@ public:
     virtual bool waitSlipReply(uint32_t) { return false; }
     virtual bool getNextReply(std::vector<uint8_t>&) { return false; }
     virtual void clearWaitSlipReply() {}
-    // Bytes from the module: handed to the reply listeners.
-    virtual void atReceiver(const std::vector<uint8_t>& bytes) { emitAtReplyReceived(bytes); }
+    // Raw bytes are ignored here: device classes hand whole replies to emitAtReplyReceived.
+    virtual void atReceiver(const std::vector<uint8_t>&) {}
     virtual void emitAtReplyReceived(const std::vector<uint8_t>& bytes);
     virtual void slipReplyReceived(const std::vector<uint8_t>&) {}
     virtual bool enableAtForwarding(bool on) = 0;
@@ -50,9 +51,14 @@ public:
     // pSendAtCommand under the device's lock.
     bool sendAtCommand(const std::vector<uint8_t>& command, uint32_t timeOutMs);
     bool sendAtCommand(const std::string& command, uint32_t timeOutMs);
+    // The text's bytes, for a caller that already holds the device's lock.
+    bool pSendAtCommand(const std::string& command, uint32_t timeOutMs);
+    bool sendSlipPacket(const uint8_t* data, size_t length);
 
     void addReplyListener(ReplyListener* listener);
     void removeReplyListener(ReplyListener* listener);
+    void addAtReplyListener(AtReplyListener* listener) { addReplyListener(listener); }
+    void removeAtReplyListener(AtReplyListener* listener) { removeReplyListener(listener); }
 
 protected:
     Qor_Mutex* _deviceLock;

@@ -29,6 +29,9 @@ class Qor_MultiDriveInterface;
 class Qor_NsaInterface;
 class Qor_OrbNetTestInterface;
 class Qor_ScreenInterface;
+class Qor_IldaInterface;
+class Qor_SelfTestInterface;
+class Qor_TimeCodeInterface;
 
 #define QOR_INTERFACE_OF(N, CLASS) \
     template <>                    \
@@ -44,11 +47,14 @@ QOR_INTERFACE_OF(4, Qor_IoPortInterface);
 QOR_INTERFACE_OF(5, Qor_DmxComputedStandAloneInterface);
 QOR_INTERFACE_OF(6, Qor_DmxSampledStandAloneInterface);
 QOR_INTERFACE_OF(8, Qor_RtcInterface);
+QOR_INTERFACE_OF(9, Qor_IldaInterface);
 QOR_INTERFACE_OF(10, Qor_FirmwareManagementInterface);
 QOR_INTERFACE_OF(11, Qor_BootloaderInterface);
+QOR_INTERFACE_OF(12, Qor_SelfTestInterface);
 QOR_INTERFACE_OF(14, Qor_RemoteControlInterface);
 QOR_INTERFACE_OF(15, Qor_OrbSettingsInterface);
 QOR_INTERFACE_OF(16, Qor_FileManagerInterface);
+QOR_INTERFACE_OF(17, Qor_TimeCodeInterface);
 QOR_INTERFACE_OF(18, Qor_VirtualArtNetInterface);
 QOR_INTERFACE_OF(20, Qor_DaliInterface);
 QOR_INTERFACE_OF(21, Qor_InternetInterface);

@@ -300,7 +300,7 @@ void Qor_OrbHsUsbZuvDevice::processAtStreamHighSpeed(const std::vector<uint8_t>&
         QOR_ERROR_LINE(this, " Failed to get AT interface ...");
         return;
     }
-    at->atReceiver(packet);
+    at->emitAtReplyReceived(packet);
 }
 
 // Life cycle
