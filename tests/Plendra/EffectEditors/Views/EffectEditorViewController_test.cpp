@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "Controls/Views/TessaroSegmentedControl.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditorViewsFixture.h"
+
+// The font library keeps its parsed configuration until exit.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace PlendraTest {
+namespace {
+
+using StoreTest::sql;
+
+TEST_F(EditorPanelTest, SegmentsShowOnePageAndPageZeroRebuildsTheSteps) {
+    panel->show();
+    EXPECT_TRUE(panel->colorView->isVisible());
+    EXPECT_FALSE(panel->parameterView->isVisible());
+    panel->toggleView->setSelectedSegmentIndex(2);
+    panel->toggleIndexChanged();
+    EXPECT_EQ(editor->indexViewIsShowing(), 2);
+    EXPECT_TRUE(panel->speedTimeView->isVisible());
+    EXPECT_FALSE(panel->colorView->isVisible());
+    editor->showColorEditorView();
+    EXPECT_EQ(panel->toggleView->selectedSegmentIndex(), 0);
+}
+
+TEST_F(EditorPanelTest, ControlsEditTheLayerLiveAndCancelRollsBack) {
+    const std::string file = dir.file("Tessaro.sqlite");
+    const std::string before = sql(file, "SELECT endTime, isFavorite FROM TessaroLayer");
+    layer->setIsFavorite(true);
+    pm.saveContext();
+    const std::string favourite = sql(file, "SELECT endTime, isFavorite FROM TessaroLayer");
+
+    // A chaser's "Bounce" is a switch; the seconds field of the time row.
+    panel->show();
+    panel->toggleView->setSelectedSegmentIndex(1);
+    panel->toggleIndexChanged();
+    auto* bounce = panel->parameterView->findChild<QCheckBox*>(QStringLiteral("parameter2"));
+    ASSERT_NE(bounce, nullptr);
+    bounce->click();
+    EXPECT_EQ(manager().currentEffectParameterValue(EffectParameterName::Bounce), 1);
+    EXPECT_FALSE(layer->isFavorite());
+    auto* seconds = panel->speedTimeView->findChild<QSpinBox*>(QStringLiteral("time0_2"));
+    ASSERT_NE(seconds, nullptr);
+    seconds->setValue(30);
+    EXPECT_EQ(layer->endTime(), 6000 + 3000 + 50);
+
+    QTest::mouseClick(panel->cancelButton, Qt::LeftButton);
+    EXPECT_EQ(sql(file, "SELECT endTime, isFavorite FROM TessaroLayer"), favourite);
+    EXPECT_EQ(sql(file, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(layer->endTime(), 6150);
+    EXPECT_NE(before, favourite);
+}
+
+TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
+    pm.loadFavoriteLayers();
+    QTest::mouseClick(panel->favoriteButton, Qt::LeftButton);
+    EXPECT_FALSE(panel->favoriteButton->isEnabled());
+    EXPECT_EQ(pm.favoriteLayers().size(), 1u);
+    panel->toggleView->setSelectedSegmentIndex(1);
+    panel->toggleIndexChanged();
+    EXPECT_FALSE(panel->favoriteButton->isEnabled());  // switching pages is no change
+    speedTime.speedChanged(150);
+    EXPECT_TRUE(panel->favoriteButton->isEnabled());
+
+    panel->show();
+    editor->showColorEditorView();
+    auto* add = panel->colorView->findChild<QPushButton*>(QStringLiteral("addColorButton"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(pm.colorMixesOfCurrentLayer().size(), 3u);
+    QTest::mouseClick(panel->saveButton, Qt::LeftButton);
+    EXPECT_EQ(sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroColorMix"), "5\n");
+    EXPECT_FALSE(engine->fixtureViewModel.showEffectEditorViews);
+}
+
+}  // namespace
+}  // namespace PlendraTest

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "EffectEditors/EffectEditorViewModel.h"
+#include "EffectEditors/EffectParameterEditorViewModel.h"
+#include "EffectEditors/Views/EffectEditorViewController.h"
+#include "Effects/EffectFactory.h"
+#include "Effects/EffectManager.h"
+#include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
+#include "Timeline/EffectColorViewModel.h"
+#include "Timeline/EffectSpeedTimeViewModel.h"
+#include "support/QtTestApplication.h"
+
+namespace PlendraTest {
+
+// The editor panel on a stored chaser layer with two colour steps, opened as the
+// effects engine opens a layer for editing.
+class EditorPanelTest : public EditorTest {
+protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        QtTestApplication::shared();
+        layer = pm.context().insert<TessaroLayer>();
+        layer->setType(2);
+        layer->setEndTime(6150);
+        area->addLayersObject(layer);
+        scene->addLayersObject(layer);
+        pm.setCurrentLayer(layer);
+        pm.addColorMixToCurrentLayer(ColorMix::rgb(255, 0, 0));
+        pm.addColorMixToCurrentLayer(ColorMix::rgb(0, 0, 255));
+        pm.saveContext();
+        manager().currentEffect = makeEffect(*engine, 2);
+        colors = std::make_unique<EffectColorViewModel>(&pm, engine.get());
+        parameters = std::make_unique<EffectParameterEditorViewModel>(*engine, &pm);
+        editor = std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters);
+        speedTime.projectManager = &pm;
+        speedTime.engine = engine.get();
+        colors->reloadColorCells();
+        speedTime.fill({EffectParameterName::Time, EffectParameterName::Speed});
+        panel = std::make_unique<EffectEditorViewController>(
+            EffectEditorViewController::Models{*engine, *editor, *colors, *parameters, speedTime});
+    }
+    void TearDown() override {
+        panel.reset();
+        EditorTest::TearDown();
+    }
+
+    TessaroLayer* layer = nullptr;
+    std::unique_ptr<EffectColorViewModel> colors;
+    std::unique_ptr<EffectParameterEditorViewModel> parameters;
+    std::unique_ptr<EffectEditorViewModel> editor;
+    EffectSpeedTimeViewModel speedTime;
+    std::unique_ptr<EffectEditorViewController> panel;
+};
+
+}  // namespace PlendraTest
