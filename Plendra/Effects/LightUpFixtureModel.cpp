@@ -25,6 +25,12 @@ ColorMix uniform(double level) {
 LightUpFixtureModel::LightUpFixtureModel(EffectEngine& engine)
     : baseEffect(std::make_shared<ColorEffect>(engine)), m_engine(engine) {}
 
+LightUpFixtureModel& LightUpFixtureModel::shared() {
+    static LightUpFixtureModel* model =
+        new LightUpFixtureModel(EffectEngine::shared());  // lives for the process
+    return *model;
+}
+
 bool LightUpFixtureModel::passesAreaGate(const TessaroTouchMoveView& view) const {
     const EffectArea area = areaOfView ? areaOfView(view) : nullptr;
     if (area == currentArea) return true;

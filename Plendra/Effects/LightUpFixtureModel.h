@@ -17,6 +17,8 @@ class EffectEngine;
 class LightUpFixtureModel {
 public:
     explicit LightUpFixtureModel(EffectEngine& engine);
+    // The process's one, over the shared engine.
+    static LightUpFixtureModel& shared();
 
     void lightUpFixture();
     void unlightFixture();

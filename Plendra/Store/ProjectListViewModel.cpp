@@ -64,7 +64,14 @@ ProjectListViewModel::Card ProjectListViewModel::card(size_t row) const {
     return card;
 }
 
+void ProjectListViewModel::checkLocalNetwork() {
+    if (localNetworkAvailable && !localNetworkAvailable() && screen.showLocalNetworkAlert)
+        screen.showLocalNetworkAlert();
+}
+
 bool ProjectListViewModel::selectCard(size_t row) {
+    // The canvas is readied even for a tap that is then ignored.
+    if (prepareCanvas) prepareCanvas();
     if (librariesLoading && librariesLoading()) return false;
     openProject(row);
     return true;
@@ -82,6 +89,7 @@ ProjectListViewModel::NameCheck ProjectListViewModel::addProject(const std::stri
     if (name.empty()) return NameCheck::Empty;
     if (m_projects.projectNameExists(name)) return NameCheck::Exists;
     m_projects.createProject(name);
+    if (prepareCanvas) prepareCanvas();
     openProject(0);
     return NameCheck::Accepted;
 }

@@ -46,6 +46,7 @@ public:
         std::function<void()> startTimer;
         std::function<void()> stopTimer;
         std::function<bool()> timerRunning;
+        std::function<void()> showLocalNetworkAlert;
     };
 
     static constexpr const char* kCardDatePattern = "dd MMM yyyy - HH:mm";
@@ -59,6 +60,10 @@ public:
     std::string timeZone;
     // Whether the built-in fixture libraries are still loading (taps are ignored then).
     std::function<bool()> librariesLoading;
+    // Before a project opens: lighting updates on, edit mode off.
+    std::function<void()> prepareCanvas;
+    // The hardware library's answer; none: assumed available.
+    std::function<bool()> localNetworkAvailable;
 
     ProjectManager& projects() { return m_projects; }
     TessaroWayfernProjectManager& cloud() { return m_cloud; }
@@ -66,6 +71,8 @@ public:
     // Start: the projects and favourites from the store, then the token refresh.
     void load();
     void askTokenAtStart();
+    // Last step of the screen's load: the local-network alert when there is none.
+    void checkLocalNetwork();
     size_t count() const { return m_projects.tessaroProjects.size(); }
     std::vector<TessaroProject*> sorted() const { return m_projects.projectsInOrder(); }
     TessaroProject* projectAt(size_t row) const;

@@ -53,6 +53,9 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
     };
     installCloudProjects(TessaroWayfernProjectManager::shared(), ProjectManager::shared());
+    ProjectViewController::localNetworkAvailable = [library = m_library] {
+        return library->isLanAvailable();
+    };
     m_window = std::make_unique<MainWindow>(*m_menu, m_settings, versions, [] {
         return new ProjectViewController(ProjectManager::shared(),
                                          TessaroWayfernProjectManager::shared(), nullptr);

@@ -14,6 +14,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Effects/EffectEngine.h"
+#include "Effects/LightUpFixtureModel.h"
+#include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/SortedQueries.h"
@@ -37,6 +40,7 @@ constexpr int kSpacing = 20;
 }
 
 ProjectViewController::SignInViewFactory ProjectViewController::defaultSignInView;
+std::function<bool()> ProjectViewController::localNetworkAvailable;
 
 ProjectViewController::ProjectViewController(
     ProjectManager& projects, TessaroWayfernProjectManager& cloud,
@@ -131,6 +135,16 @@ void ProjectViewController::viewDidLoad() {
         Wayfernlink::requestedNetworkType());
     m_list.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString();
     m_list.librariesLoading = [] { return fyxLoadingInProgress.load(); };
+    m_list.localNetworkAvailable = localNetworkAvailable;
+    m_list.prepareCanvas = [this] {
+        LightUpFixtureModel& light =
+            lightUpFixtureModel ? *lightUpFixtureModel : LightUpFixtureModel::shared();
+        light.canUpdateLighting = true;
+        FixtureViewModel& canvas =
+            fixtureViewModel ? *fixtureViewModel : EffectEngine::shared().fixtureViewModel;
+        canvas.editMode = false;
+        canvas.propagateEditMode();
+    };
     m_list.load();
     auto signIn = m_signIn;
     m_list.signIn.isLoggedIn = [signIn] { return signIn->isLoggedIn(); };
@@ -151,6 +165,7 @@ void ProjectViewController::viewDidLoad() {
             });
     updateNimbrelButtonLook(m_signIn->isLoggedIn());
     reloadData();
+    m_list.checkLocalNetwork();
 }
 
 void ProjectViewController::installHandlers() {
@@ -168,6 +183,7 @@ void ProjectViewController::installHandlers() {
     };
     s.updateCloudButton = [this](bool signedIn) { updateNimbrelButtonLook(signedIn); };
     s.showSyncError = [this] { showSyncErrorAlert(); };
+    s.showLocalNetworkAlert = [this] { AlertPresenter::showLocalNetworkAlert(alertParent()); };
     s.openCanvas = [this](size_t position) {
         if (presenter && presenter->hasSegue(QStringLiteral("FixtureArrangerSegue")))
             presenter->perform(QStringLiteral("FixtureArrangerSegue"), nullptr);

@@ -20,6 +20,8 @@ class WayfernWebLoginViewModel;
 
 namespace Plendra {
 
+class FixtureViewModel;
+class LightUpFixtureModel;
 class Presenter;
 class ProjectCell;
 class ProjectListModel;
@@ -63,6 +65,11 @@ public:
     // new screens take the program's default.
     using SignInViewFactory = std::function<QWidget*(QWidget* container)>;
     static SignInViewFactory defaultSignInView;
+    // Asked once at load; the program installs the hardware library's answer.
+    static std::function<bool()> localNetworkAvailable;
+    // The canvas models a project opens into; the shared ones when null.
+    FixtureViewModel* fixtureViewModel = nullptr;
+    LightUpFixtureModel* lightUpFixtureModel = nullptr;
     SignInViewFactory makeSignInView = defaultSignInView;
 
     ProjectListViewModel& viewModel() { return m_list; }

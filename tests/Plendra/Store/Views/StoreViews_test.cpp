@@ -8,9 +8,14 @@
 
 #include "../ScriptedCloud.h"
 #include "../StoreTestSupport.h"
+#include "Canvas/FixtureViewModel.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/LightUpFixtureModel.h"
+#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/SortedQueries.h"
 #include "Store/StoreEntities.h"
+#include "Store/TessaroFileManager.h"
 #include "Store/Views/DeleteProjectViewController.h"
 #include "Store/Views/LogInViewController.h"
 #include "Store/Views/NimbrelViewController.h"
@@ -290,3 +295,72 @@ TEST_F(StoreScreens, AccountPopoverShowsTheUserAndClosesAtSignOut) {
 }
 
 }  // namespace
+
+TEST_F(StoreScreens, NoLocalNetworkAlertsOnceAtLoad) {
+    const QString title =
+        QString::fromStdString(lookUpText("Local Network", "Local Network Access"));
+    auto alerts = [&] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w);
+                box && box->isVisible() && box->text() == title)
+                ++n;
+        return n;
+    };
+    for (bool available : {true, false}) {
+        int asked = 0;
+        ProjectViewController::localNetworkAvailable = [&] {
+            ++asked;
+            return available;
+        };
+        auto s = screen();
+        s->show();
+        s->reloadData();
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(alerts(), available ? 0 : 1) << available;
+        // The list works regardless.
+        EXPECT_NE(s->viewModel().addProject("Hall"), ProjectListViewModel::NameCheck::Empty);
+        if (auto* box = StoreViewsTest::alertTitled(title)) box->close();
+        pm.fetchProjects();
+    }
+    ProjectViewController::localNetworkAvailable = nullptr;
+}
+
+TEST_F(StoreScreens, OpeningReadiesTheCanvasEvenWhenTheTapIsIgnored) {
+    EffectEngine engine;
+    LightUpFixtureModel light(engine);
+    FixtureViewModel canvas;
+    project("Hall", kDate);
+    auto s = screen();
+    s->fixtureViewModel = &canvas;
+    s->lightUpFixtureModel = &light;
+    std::vector<int> opened;
+    QObject::connect(s.get(), &ProjectViewController::projectOpened,
+                     [&](int position) { opened.push_back(position); });
+    auto dirty = [&] {
+        light.canUpdateLighting = false;
+        canvas.editMode = true;
+    };
+    auto ready = [&] { return light.canUpdateLighting && !canvas.editMode; };
+
+    dirty();
+    fyxLoadingInProgress = true;
+    EXPECT_FALSE(s->viewModel().selectCard(0));
+    EXPECT_TRUE(ready());
+    EXPECT_TRUE(opened.empty());
+    // Adding does not wait for the libraries.
+    dirty();
+    EXPECT_EQ(s->viewModel().addProject("Stage"), ProjectListViewModel::NameCheck::Accepted);
+    EXPECT_TRUE(ready());
+    EXPECT_EQ(opened, std::vector<int>{0});
+    fyxLoadingInProgress = false;
+    dirty();
+    EXPECT_TRUE(s->viewModel().selectCard(1));
+    EXPECT_TRUE(ready());
+    EXPECT_EQ(opened, (std::vector<int>{0, 1}));
+    // A refused name readies nothing.
+    dirty();
+    EXPECT_EQ(s->viewModel().addProject(""), ProjectListViewModel::NameCheck::Empty);
+    EXPECT_FALSE(ready());
+}
