@@ -11,9 +11,13 @@
 #include "Qor_AtInterface.h"
 #include "Qor_ErrorCode.h"
 #include "Qor_EthernetInterface.h"
+#include "Qor_HostAddress.h"
 #include "Qor_Object.h"
 
 class Qor_Device;
+
+// True when the bytes end with the suffix (an empty suffix ends every vector).
+bool endWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& suffix);
 class Qor_FirmwareManagementInterface;
 
 // The ESP8266 AT-command driver, as far as the network transport uses it: the reply wait
@@ -63,6 +67,37 @@ public:
     static bool parseOkResponse(size_t& cursor, const std::string& reply);
     // 1 for "ERROR", 29 for "busy p...", else 34 (what a reply without "OK" means).
     static Qor_ErrorCode errorOfReply(const std::string& reply, size_t cursor = 0);
+    // Reply-reading primitives: each reads from the cursor, never at or past the reply's end,
+    // and on success leaves the cursor just behind what it took.
+    // The first occurrence of the pattern at or after the cursor; bytes before it are passed.
+    static bool parsePattern(size_t& cursor, const std::string& reply, const std::string& pattern);
+    static void removeNewLineChar(size_t& cursor, const std::string& reply);
+    // Raises the reply's error (1, 29 or 34, as errorOfReply); always true.
+    static bool parseError(const std::string& reply);
+    static bool parseError(size_t& cursor, const std::string& reply);
+    static bool parseError(size_t& cursor, const std::string& reply, Qor_ErrorCode& error);
+    static bool parseNumString(std::string& group, size_t& cursor, const std::string& reply);
+    static bool parseAlphaNumString(std::string& group, size_t& cursor, const std::string& reply);
+    static bool parseStringUntilNewLine(std::string& group, size_t& cursor,
+                                        const std::string& reply);
+    // Decimal text to a byte: empty raises 34, above 255 fails quietly.
+    static bool parseNumber(std::string text, uint8_t& value);
+    static bool parseInteger(int32_t& value, size_t& cursor, const std::string& reply);
+    static bool charToHex(char c, uint8_t& value);
+    // The first two characters of the text as one hexadecimal byte.
+    static bool parseMac(std::string text, uint8_t& value);
+    // No escape character: the string ends at the next quote.
+    static bool parseQuotedString(std::string& text, size_t& cursor, const std::string& reply);
+    static bool parseComma(size_t& cursor, const std::string& reply);
+    static bool parseHostAddressUntilNewLine(Qor_HostAddress& address, size_t& cursor,
+                                             const std::string& reply);
+    static bool parseHostAddress(Qor_HostAddress& address, size_t& cursor,
+                                 const std::string& reply);
+    // Six groups in quotes, each followed by one passed byte (colon, then the closing quote).
+    static bool parseMacAddress(std::vector<uint8_t>& mac, size_t& cursor,
+                                const std::string& reply);
+    // 0..8 as one digit, 9..98 as two (9 is "09"); 99 and above fail.
+    static bool parseString(uint8_t number, std::string& text);
     static bool parseVornAplReply(const std::string& reply, uint32_t& count, size_t& cursor);
     static bool parseVornApgReply(const std::string& reply, WifiAP& accessPoint, size_t& cursor);
     // "aa:bb:cc:dd:ee:ff", quotes around it allowed.
