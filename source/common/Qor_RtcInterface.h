@@ -107,4 +107,26 @@ public:
 
     static void getSunriseAndSunsetAtPos(const RtcData& date, int timeZoneMinutes, double latitude,
                                          double longitude, RtcData& sunrise, RtcData& sunset);
+    // The sun's altitude and azimuth (radians, azimuth from north through east) at the
+    // date's clock time; here the longitude counts positive to the west.
+    static void getSunLocationAtPos(const RtcData& date, int timeZoneMinutes, double latitude,
+                                    double longitude, double& altitude, double& azimuth);
+
+    // Days from 2000-01-01 12:00.
+    static double FNday(int year, int month, int day, float hours);
+    // Into 0 .. 2 pi.
+    static double FNrange(double x);
+    // The sun's ecliptic longitude; its mean longitude into meanLongitude.
+    static double FNsun(double d, double* meanLongitude);
+    // Hour angle of sunrise and sunset; f1 with the sun 6 degrees lower. Polar night
+    // clamps like the midnight sun instead of giving no number.
+    static double f0(double latitudeDeg, double declination);
+    static double f1(double latitudeDeg, double declination);
+    static void RaDecHaToAltitudeAzimute(double d, int hour, int minute, int timeZoneMinutes,
+                                         double rightAscension, double declination, double latitude,
+                                         double longitude, double& altitude, double& azimuth);
+
+private:
+    // Right ascension (0 .. 2 pi) and declination of the sun on day d.
+    static void pSunEquatorial(double d, double& meanLongitude, double& alpha, double& delta);
 };
