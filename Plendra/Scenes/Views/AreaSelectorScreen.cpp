@@ -110,7 +110,15 @@ void AreaSelectorScreen::selectAreaRow(int row) {
 
 void AreaSelectorScreen::editArea(int row) {
     currentEditAreaIndex = row;
-    m_popover = new EditAreaPopover(*this, currentEditAreaIndex == 0);
+    QPointer self(this);
+    m_popover = new RowEditPopover(
+        "Delete Area", currentEditAreaIndex != 0, Qt::white,
+        [self] {
+            if (self) self->showRenameAreaAlert();
+        },
+        [self] {
+            if (self) self->showDeleteAreaAlert();
+        });
     SceneViews::showRowPopover(m_table, row, 60, m_popover, this);
 }
 
@@ -158,35 +166,5 @@ void AreaSelectorScreen::deleteEditedArea() {
     m_links.model.deleteArea(d);
     updateAreasContainerHeight();
 }
-
-EditAreaPopover::EditAreaPopover(AreaSelectorScreen& list, bool isGlobalArea, QWidget* parent)
-    : QWidget(parent),
-      m_name(new QPushButton(qs(localizedText("Edit Name")), this)),
-      m_delete(new QPushButton(qs(localizedText("Delete Area")), this)),
-      m_global(isGlobalArea) {
-    setAutoFillBackground(true);
-    setStyleSheet("EditAreaPopover { background: white; }");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (auto* b : {m_name, m_delete}) {
-        b->setFixedHeight(50);
-        layout->addWidget(b);
-    }
-    // The first area's popover is cut to the name button.
-    m_delete->setVisible(!m_global);
-    resize(sizeHint());
-    QPointer<AreaSelectorScreen> owner(&list);
-    connect(m_name, &QPushButton::clicked, this, [this, owner] {
-        window()->close();
-        if (owner) owner->showRenameAreaAlert();
-    });
-    connect(m_delete, &QPushButton::clicked, this, [this, owner] {
-        window()->close();
-        if (owner) owner->showDeleteAreaAlert();
-    });
-}
-
-QSize EditAreaPopover::sizeHint() const { return m_global ? QSize(160, 50) : QSize(160, 100); }
 
 }  // namespace Plendra

@@ -12,10 +12,9 @@
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/SceneSelectionViewModel.h"
 #include "Scenes/Views/AreaSelectorCell.h"
+#include "Scenes/Views/RowEditPopover.h"
 
 namespace Plendra {
-
-class EditAreaPopover;
 
 // The area list beside the canvas: a row per area, the current one drawn
 // selected; add, rename and delete go through the shared area list model.
@@ -45,7 +44,7 @@ public:
     QListWidget* areaTableView() const { return m_table; }
     QPushButton* newAreaButton() const { return m_add; }
     AreaSelectorCell* cell(int row) const;
-    EditAreaPopover* editPopover() const { return m_popover; }
+    RowEditPopover* editPopover() const { return m_popover; }
     QMessageBox* deleteAlert() const { return m_deleteAlert; }
     QInputDialog* renameAlert() const { return m_renameAlert; }
 
@@ -68,27 +67,12 @@ protected:
     Links m_links;
     QListWidget* m_table;
     QPushButton* m_add;
-    QPointer<EditAreaPopover> m_popover;
+    QPointer<RowEditPopover> m_popover;
     QPointer<QMessageBox> m_deleteAlert;
     QPointer<QInputDialog> m_renameAlert;
 
 private:
     bool m_tablet;
-};
-
-// The two buttons the edit button of a row opens; the first area's has no delete.
-class EditAreaPopover : public QWidget {
-    Q_OBJECT
-public:
-    EditAreaPopover(AreaSelectorScreen& list, bool isGlobalArea, QWidget* parent = nullptr);
-    QSize sizeHint() const override;
-    QPushButton* editNameButton() const { return m_name; }
-    QPushButton* deleteAreaButton() const { return m_delete; }
-    bool isGlobalArea() const { return m_global; }
-
-private:
-    QPushButton *m_name, *m_delete;
-    bool m_global;
 };
 
 }  // namespace Plendra

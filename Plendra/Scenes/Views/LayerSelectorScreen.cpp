@@ -132,7 +132,15 @@ void LayerSelectorScreen::showUnsavedChangesAlert(int64_t row) {
 
 void LayerSelectorScreen::editLayer(int row) {
     currentEditLayerIndex = row;
-    m_popover = new EditLayerPopover(*this);
+    QPointer self(this);
+    m_popover = new RowEditPopover(
+        "Delete", true, SceneViews::darkGrey(),
+        [self] {
+            if (self) self->showEditLayerNameAlert();
+        },
+        [self] {
+            if (self) self->showDeleteLayerAlert();
+        });
     SceneViews::showRowPopover(m_table, row, 50, m_popover, this);
 }
 
@@ -210,31 +218,6 @@ void LayerSelectorScreen::adjustSelectedRowAfterMove(int64_t f, int64_t t) {
     else if (f > s && t <= s)
         ++s;
     if ((before == f || s != before) && m_links.stopEffects) m_links.stopEffects();
-}
-
-EditLayerPopover::EditLayerPopover(LayerSelectorScreen& list, QWidget* parent)
-    : QWidget(parent),
-      m_name(new QPushButton(qs(localizedText("Edit Name")), this)),
-      m_delete(new QPushButton(qs(localizedText("Delete")), this)) {
-    setAutoFillBackground(true);
-    setStyleSheet("EditLayerPopover { background: rgb(51, 51, 51); }");
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    for (auto* b : {m_name, m_delete}) {
-        b->setFixedHeight(50);
-        layout->addWidget(b);
-    }
-    resize(160, 100);
-    QPointer<LayerSelectorScreen> owner(&list);
-    connect(m_name, &QPushButton::clicked, this, [this, owner] {
-        window()->close();
-        if (owner) owner->showEditLayerNameAlert();
-    });
-    connect(m_delete, &QPushButton::clicked, this, [this, owner] {
-        window()->close();
-        if (owner) owner->showDeleteLayerAlert();
-    });
 }
 
 }  // namespace Plendra

@@ -11,10 +11,9 @@
 
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Scenes/Views/LayerSelectorCell.h"
+#include "Scenes/Views/RowEditPopover.h"
 
 namespace Plendra {
-
-class EditLayerPopover;
 
 // The layer list of the current area in the current scene, top layer first:
 // a tap opens the layer's effect, the edit button renames or deletes it, and a
@@ -54,7 +53,7 @@ public:
 
     QListWidget* layerTableView() const { return m_table; }
     LayerSelectorCell* cell(int row) const;
-    EditLayerPopover* editPopover() const { return m_popover; }
+    RowEditPopover* editPopover() const { return m_popover; }
     QMessageBox* alert() const { return m_alert; }
     QWidget* nameAlert() const { return m_nameAlert; }
 
@@ -82,25 +81,13 @@ protected:
     QWidget* alertParent();
     Links m_links;
     QListWidget* m_table;
-    QPointer<EditLayerPopover> m_popover;
+    QPointer<RowEditPopover> m_popover;
     QPointer<QMessageBox> m_alert;
     QPointer<QWidget> m_nameAlert;
 
 private:
     bool m_tablet;
     bool m_dragStepped = false;
-};
-
-// Edit Name and Delete for one row.
-class EditLayerPopover : public QWidget {
-    Q_OBJECT
-public:
-    EditLayerPopover(LayerSelectorScreen& list, QWidget* parent = nullptr);
-    QPushButton* editNameButton() const { return m_name; }
-    QPushButton* deleteButton() const { return m_delete; }
-
-private:
-    QPushButton *m_name, *m_delete;
 };
 
 }  // namespace Plendra

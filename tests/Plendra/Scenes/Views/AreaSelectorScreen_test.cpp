@@ -96,9 +96,8 @@ TEST_F(AreaScreens, RenameRefusesOnlyTheEmptyName) {
     list.show();
     list.editArea(0);
     ASSERT_TRUE(list.editPopover());
-    EXPECT_TRUE(list.editPopover()->isGlobalArea());
     EXPECT_EQ(list.editPopover()->sizeHint(), QSize(160, 50));
-    EXPECT_TRUE(list.editPopover()->deleteAreaButton()->isHidden());
+    EXPECT_TRUE(list.editPopover()->deleteButton()->isHidden());
     list.editPopover()->editNameButton()->click();
     ASSERT_TRUE(list.renameAlert());
     EXPECT_EQ(list.renameAlert()->textValue(), "Global");
@@ -138,7 +137,7 @@ TEST_F(AreaScreens, DeleteMovesTheSelection) {
         AreaSelectorScreen list(links(c.delegate));
         model.currentlySelectedCellRow = c.selected;
         list.editArea(int(c.deleted));
-        list.editPopover()->deleteAreaButton()->click();
+        list.editPopover()->deleteButton()->click();
         ASSERT_TRUE(list.deleteAlert());
         EXPECT_EQ(list.deleteAlert()->text(), "Delete Area");
         press(list.deleteAlert(), "Delete");
