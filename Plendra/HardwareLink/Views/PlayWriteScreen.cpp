@@ -9,6 +9,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
 #include "Shell/LocalizedTexts.h"
+#include "Timeline/Views/CalendarView.h"
 
 namespace Plendra {
 
@@ -24,6 +25,11 @@ PlayWriteScreen::PlayWriteScreen(PlayWriteScreenContext context, Presenter* pres
     calendarContainerView->setObjectName(QStringLiteral("calendarContainerView"));
     calendarContainerView->setFixedHeight(260);
     calendarContainerView->hide();
+    if (m_context.calendar) {
+        auto* calendarLayout = new QVBoxLayout(calendarContainerView);
+        calendarLayout->setContentsMargins(0, 0, 0, 0);
+        calendarLayout->addWidget(new CalendarView(*m_context.calendar, calendarContainerView));
+    }
     layout->addWidget(calendarContainerView);
     collectionView = new QScrollArea(this);
     collectionView->setObjectName(QStringLiteral("collectionView"));
