@@ -5,14 +5,17 @@
 
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
+#include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "Wrapper/C/Qor_CBind_CallBackOnProgress.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "Wrapper/C/Qor_C_wrapperNsaBook.h"
 
 using Computed = Qor_DmxComputedStandAloneInterface;
+using Sampled = Qor_DmxSampledStandAloneInterface;
 
 namespace {
 
@@ -133,21 +136,28 @@ uint8_t Qor_DmxComputedStandAloneInterface_suppportEraseShow(uint64_t handle) {
     return specification->supportEraseShow() ? 1 : 0;
 }
 
-// The sampled interface class is not built yet: no handle resolves to it but the
-// chain's own interface, and nothing sampled is made.
+// A computed-interface handle whose interface is not of the sampled generation answers 19.
 char* Qor_DmxSampledStandAloneInterface_getInterfaceName(uint64_t handle) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, nullptr)
-    QOR_CW_NOT_BUILT(nullptr);
+    auto* sampled = dynamic_cast<Sampled*>(standAlone.get());
+    if (!sampled) QOR_CW_NOT_BUILT(nullptr);
+    return Qor_CWrapper::newText(sampled->getInterfaceName());
 }
 
-uint8_t Qor_DmxSampledStandAloneInterface_checkShow(uint64_t handle, uint32_t) {
+uint8_t Qor_DmxSampledStandAloneInterface_checkShow(uint64_t handle, uint32_t frequency) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    auto* sampled = dynamic_cast<Sampled*>(standAlone.get());
+    if (!sampled) QOR_CW_NOT_BUILT(0);
+    Qor_SsaShow show(frequency, 512, 1);
+    return sampled->checkShow(show) ? 1 : 0;
 }
 
-uint8_t Qor_DmxSampledStandAloneInterface_writeShow(uint64_t handle, uint32_t) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+uint8_t Qor_DmxSampledStandAloneInterface_writeShow(uint64_t handle, uint32_t frequency) {
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    auto* sampled = dynamic_cast<Sampled*>(standAlone.get());
+    if (!sampled) QOR_CW_NOT_BUILT(0);
+    Qor_SsaShow show(frequency, 512, 1);
+    return sampled->writeShow(show, Computed::DefaultProjectDirectory(), true) ? 1 : 0;
 }
 
 char* Qor_NsaInterface_getInterfaceName(uint64_t handle) {
