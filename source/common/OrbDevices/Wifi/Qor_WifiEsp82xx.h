@@ -36,6 +36,20 @@ public:
     static constexpr const char* ERROR_Pattern = "ERROR\r\n";
     static constexpr const char* FAIL_Pattern = "FAIL\r\n";
     static constexpr const char* BUSY_Pattern = "busy p...\r\n";
+    static constexpr const char* NO_AP_Pattern = "No AP\r\n";
+    static constexpr const char* WIFI_CONNECTED_Pattern = "WIFI CONNECTED\r\n";
+    static constexpr const char* WIFI_DISCONNECTED_Pattern = "WIFI DISCONNECT\r\n";
+    static constexpr const char* WIFI_GOT_IP_Pattern = "WIFI GOT IP\r\n";
+    static constexpr const char* CWJAP_Reply_Pattern = "AT+CWJAP_CUR?";
+    static constexpr const char* CWJAP_Reply_Pattern2 = "+CWJAP_CUR:";
+    static constexpr const char* CWJAP_Reply_ErrorPattern = "+CWJAP:";
+    static constexpr const char* CWJAP_DEF_Reply_Pattern = "AT+CWJAP_DE";
+    static constexpr const char* CWJAP_DEF_Reply_Pattern2 = "+CWJAP_DEF:";
+    static constexpr const char* CWLAP_Reply_Pattern = "AT+CWLAP";
+    static constexpr const char* CWLAP_Reply_Pattern2 = "+CWLAP:(";
+    static constexpr const char* CWLIF_Reply_Pattern = "AT+CWLIF";
+    static constexpr const char* CWSAP_DEF_Reply_Pattern2 = "+CWSAP_DEF:";
+    static constexpr const char* CWSAP_CUR_Reply_Pattern2 = "+CWSAP_CUR:";
     static constexpr const char* VORN_APL_Exec_Pattern = "AT+VORN_APL\r\n";
     static constexpr const char* VORN_APL_Reply_Pattern = "+VORN_APL:";
     static constexpr const char* VORN_APG_Setup_Pattern = "AT+VORN_APG=%u\r\n";
@@ -98,6 +112,19 @@ public:
                                 const std::string& reply);
     // 0..8 as one digit, 9..98 as two (9 is "09"); 99 and above fail.
     static bool parseString(uint8_t number, std::string& text);
+    // Station and access-point records. A join succeeds on "OK" after "WIFI GOT IP", or, at
+    // the reply's end, on the echo and a final line; "+CWJAP:" gives the module's reason.
+    bool parse_CWJAP_Response(size_t cursor, const std::string& reply, const std::string& echo);
+    static bool parseJAP(WifiAP& accessPoint, size_t& cursor, const std::string& reply, bool flash);
+    static bool parseListAccessPoint(std::vector<WifiAP>& accessPoints, const std::string& reply);
+    static bool parseAccessPoint(size_t& cursor, WifiAP& accessPoint, const std::string& reply);
+    static bool parseListSTAConnected(std::vector<StationConnected>& stations,
+                                      const std::string& reply);
+    static bool parseSTAConnected(size_t& cursor, StationConnected& station,
+                                  const std::string& reply);
+    static bool parse_GET_CWSAP(std::string& ssid, std::string& password, uint8_t& channel,
+                                WifiEcn& encryption, int32_t& maxConnections, bool& ssidHidden,
+                                const std::string& reply, bool flash);
     static bool parseVornAplReply(const std::string& reply, uint32_t& count, size_t& cursor);
     static bool parseVornApgReply(const std::string& reply, WifiAP& accessPoint, size_t& cursor);
     // "aa:bb:cc:dd:ee:ff", quotes around it allowed.
@@ -130,4 +157,8 @@ private:
     bool _complete = false;
     Qor_ErrorCode _atError = Qor_Error_NoError;
     std::atomic<bool> _espDefective{false};
+    // Progress of the last join reply.
+    bool _joinDisconnected = false;
+    bool _joinConnected = false;
+    bool _joinGotIp = false;
 };

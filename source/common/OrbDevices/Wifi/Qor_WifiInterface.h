@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Qor_HostAddress.h"
 #include "Qor_Interface.h"
 #include "Qor_InterfaceType.h"
 
@@ -30,6 +31,12 @@ public:
         int32_t frequencyOffset = 0;
         int32_t frequencyCalibration = 0;
         bool valid = false;
+    };
+
+    // One station joined to the module's own access point.
+    struct StationConnected {
+        Qor_HostAddress ip;
+        std::vector<uint8_t> mac;
     };
 
     Qor_WifiInterface() : Qor_Interface(Qor_InterfaceType_Wifi) {}
