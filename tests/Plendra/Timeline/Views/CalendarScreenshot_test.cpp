@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QScreen>
+#include <QTest>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Timeline/CalendarViewModel.h"
+#include "Timeline/Views/CalendarView.h"
+#include "support/QtTestApplication.h"
+#include "support/XvfbRun.h"
+
+namespace {
+
+using namespace Plendra;
+
+TEST(CalendarShots, DrawnInsideXvfb) {
+    if (!std::getenv("PLENDRA_CALENDAR_SHOTS")) GTEST_SKIP() << "run by CalendarShots.UnderXvfb";
+    QtTestApplication::shared();
+    CalendarViewModel model;
+    model.triggerSource = [] { return std::vector<CalendarViewModel::SceneTriggers>{}; };
+    model.sunTimes = [](int32_t, int32_t, int32_t, double, double, int32_t) {
+        return std::pair<int64_t, int64_t>{21'600'000, 64'800'000};
+    };
+    model.refreshForSelectedScenes(2024, 1, 1);
+    CalendarView view(model);
+    view.resize(1300, 240);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QTest::qWait(200);
+    const std::string file = std::getenv("PLENDRA_CALENDAR_SHOTS") + std::string("/calendar.png");
+    ASSERT_TRUE(view.screen()->grabWindow(view.winId()).save(QString::fromStdString(file)));
+}
+
+TEST(CalendarShots, UnderXvfb) {
+    if (!XvfbRun::available()) GTEST_SKIP() << "no Xvfb";
+    StoreTest::TempFolder dir;
+    const std::string path = dir.path.string();
+    ASSERT_TRUE(
+        XvfbRun::runInside("CalendarShots.DrawnInsideXvfb", "PLENDRA_CALENDAR_SHOTS", path));
+    // python3-pil reads back January's thumb on the month band (y 60, x 1300 / 13):
+    // white inside, its dark ring 13 points out, and the grey band between thumbs.
+    const std::string script = path + "/check.py";
+    std::ofstream(script) << "from PIL import Image\n"
+                             "im = Image.open('"
+                          << path
+                          << "/calendar.png').convert('RGB')\n"
+                             "print(im.size[0], im.size[1], im.getpixel((100, 60))[0], "
+                             "im.getpixel((113, 60))[0], im.getpixel((650, 60))[0])\n";
+    FILE* out = ::popen(("/usr/bin/python3 '" + script + "'").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    int w = 0, h = 0, inside = 0, ring = 0, band = 0;
+    ASSERT_EQ(std::fscanf(out, "%d %d %d %d %d", &w, &h, &inside, &ring, &band), 5);
+    ::pclose(out);
+    EXPECT_EQ(w, 1300);
+    EXPECT_EQ(h, 240);
+    EXPECT_GT(inside, 240);
+    EXPECT_NEAR(ring, 51, 20);
+    EXPECT_NEAR(band, 175, 10);
+}
+
+}  // namespace
