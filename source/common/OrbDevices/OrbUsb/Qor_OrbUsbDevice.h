@@ -145,7 +145,7 @@ public:
     };
     // The bootloader device (checked, closed again) or null; the caller owns it.
     virtual Qor_Device* enterBootloaderModeAndGetDevice(bool emitHotPlug);
-    // Consumes the waiter. Serial 0 accepts any bootloader.
+    // Consumes the waiter. Serial 0 accepts any bootloader; another serial gives null (54).
     virtual Qor_Device* pGetBootloaderDevice(uint32_t serial, Qor_UsbTransfertWaiter*& waiter);
     // One USB device at a time goes through its bootloader, process wide.
     static Qor_Mutex& enterBooloaderMutex();

@@ -70,9 +70,10 @@ Qor_Device* Qor_OrbUsbDevice::pGetBootloaderDevice(uint32_t serial,
     const uint32_t found = flash->getSerialNumber();
     const bool unknown = found == 0 && Qor_Object::getLastError() == Qor_Error_Qor_NotSupported;
     if (serial != 0 && found != serial && !unknown) {
-        // Left open: the caller's own open of it fails, so the update does too.
+        // Another device's bootloader: never handed on, so nothing is written into it.
+        Qor_Device::DeleteDeviceAndNull(bootloader);
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, std::string());
-        return bootloader;
+        return nullptr;
     }
     bootloader->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     return bootloader;

@@ -35,6 +35,9 @@ public:
     uint32_t getFirmwareSize(Qor_FirmwareChannel) const override {
         return static_cast<uint32_t>(image().size());
     }
+    // 0: the plain bootloader's answer (none, 19).
+    uint32_t getSerialNumber() override { return serial ? serial : Base::getSerialNumber(); }
+    static inline uint32_t serial = 0;
     bool installBackupFirmware() override {
         ++backups;
         return true;
@@ -149,6 +152,15 @@ TEST(OrbUsbDeviceBootloaderRoad, ABootloaderWithoutItsDeviceFailsTheUpdate) {
     EXPECT_FALSE(fixture.device->updateFirmware(Qor_FirmwareChannel_Stable));
     EXPECT_TRUE(fixture.flashed().empty());
     EXPECT_TRUE(fixture.device->isEmitStateChange());
+}
+
+TEST(OrbUsbDeviceBootloaderRoad, ABootloaderOfAnotherSerialIsNotWritten) {
+    RoadFixture fixture;
+    TestPlainBootloader::serial = 0x9999;
+    EXPECT_FALSE(fixture.device->updateFirmware(Qor_FirmwareChannel_Stable));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
+    TestPlainBootloader::serial = 0;
+    EXPECT_TRUE(fixture.flashed().empty());
 }
 
 TEST(OrbUsbDeviceBootloaderRoad, AnOlderDeviceRestartsThroughItsBootloaderAndIsReloaded) {
