@@ -6,11 +6,107 @@
 #include <string>
 
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
+#include "Qor_AtInterface.h"
 
 // Entry of the AT-answer fuzz target, shared with the test program that runs it over
 // damaged answers. The driver holds a reply to 4096 bytes, so longer inputs are cut.
 inline void wifiAtFuzzCheck(bool condition) {
     if (!condition) std::abort();
+}
+
+// An AT link that carries nothing: the join parser needs a driver around it.
+class WifiAtFuzzSilentAt : public Qor_AtInterface {
+public:
+    WifiAtFuzzSilentAt() : Qor_AtInterface(nullptr) {}
+    bool startAt() override { return true; }
+    void stopAt() override {}
+    bool isAtStarted() override { return true; }
+    bool enableAtForwarding(bool) override { return true; }
+    bool canRunAt() override { return true; }
+    bool pEnableAtForwarding(bool) override { return true; }
+    bool pSendAtCommand(const std::vector<uint8_t>&, uint32_t) override { return true; }
+};
+
+// Every primitive from every start position stays inside the reply.
+inline void wifiAtPrimitivesFuzz(const std::string& reply) {
+    const size_t limit = reply.size() < 64 ? reply.size() : 64;
+    for (size_t start = 0; start <= limit; ++start) {
+        std::string text;
+        uint8_t byte = 0;
+        int32_t integer = 0;
+        std::vector<uint8_t> mac;
+        Qor_HostAddress address;
+        size_t c = start;
+        Qor_WifiEsp82xx::removeNewLineChar(c, reply);
+        wifiAtFuzzCheck(c <= reply.size());
+        for (auto step : {
+                 +[](size_t&k, const std::string&r, std::string&t) {
+                     return Qor_WifiEsp82xx::parseNumString(t, k, r);
+                 },
+                 +[](size_t&k, const std::string&r, std::string&t) {
+                     return Qor_WifiEsp82xx::parseAlphaNumString(t, k, r);
+                 },
+                 +[](size_t&k, const std::string&r, std::string&t) {
+                     return Qor_WifiEsp82xx::parseStringUntilNewLine(t, k, r);
+                 },
+                 +[](size_t&k, const std::string&r, std::string&t) {
+                     return Qor_WifiEsp82xx::parseQuotedString(t, k, r);
+                 },
+                 +[](size_t&k, const std::string&r, std::string&) {
+                     return Qor_WifiEsp82xx::parseComma(k, r);
+                 },
+             }) {
+            c = start;
+            step(c, reply, text);
+            wifiAtFuzzCheck(c <= reply.size() && text.size() <= reply.size());
+        }
+        c = start;
+        Qor_WifiEsp82xx::parseNumber(text, byte);
+        Qor_WifiEsp82xx::parseMac(text, byte);
+        Qor_WifiEsp82xx::parseInteger(integer, c, reply);
+        wifiAtFuzzCheck(c <= reply.size());
+        c = start;
+        Qor_WifiEsp82xx::parseHostAddressUntilNewLine(address, c, reply);
+        wifiAtFuzzCheck(c <= reply.size());
+        c = start;
+        Qor_WifiEsp82xx::parseHostAddress(address, c, reply);
+        wifiAtFuzzCheck(c <= reply.size());
+        c = start;
+        if (Qor_WifiEsp82xx::parseMacAddress(mac, c, reply)) wifiAtFuzzCheck(mac.size() == 6);
+        wifiAtFuzzCheck(c <= reply.size() && mac.size() <= 6);
+        Qor_ErrorCode code = Qor_Error_NoError;
+        c = start;
+        Qor_WifiEsp82xx::parseError(c, reply, code);
+        wifiAtFuzzCheck(c <= reply.size() && code != Qor_Error_NoError);
+    }
+}
+
+// The station and access-point record parsers: lists grow by at most one entry a line.
+inline void wifiAtStationRepliesFuzz(const std::string& reply) {
+    static WifiAtFuzzSilentAt at;
+    static Qor_WifiEsp82xx driver(nullptr, &at, nullptr);
+    driver.parse_CWJAP_Response(0, reply, "AT+CWJAP_CUR=");
+    for (bool flash : {false, true}) {
+        Qor_WifiInterface::WifiAP ap;
+        size_t c = 0;
+        if (Qor_WifiEsp82xx::parseJAP(ap, c, reply, flash) && ap.valid)
+            wifiAtFuzzCheck(ap.mac.size() == 6 && c <= reply.size());
+        std::string ssid, password;
+        uint8_t channel = 0;
+        Qor_WifiInterface::WifiEcn ecn = Qor_WifiInterface::OPEN;
+        int32_t maxConnections = 0;
+        bool hidden = false;
+        if (Qor_WifiEsp82xx::parse_GET_CWSAP(ssid, password, channel, ecn, maxConnections, hidden,
+                                             reply, flash))
+            wifiAtFuzzCheck(ecn < 5);
+    }
+    std::vector<Qor_WifiInterface::WifiAP> list;
+    Qor_WifiEsp82xx::parseListAccessPoint(list, reply);
+    wifiAtFuzzCheck(list.size() <= reply.size() / 8);
+    std::vector<Qor_WifiInterface::StationConnected> stations;
+    Qor_WifiEsp82xx::parseListSTAConnected(stations, reply);
+    wifiAtFuzzCheck(stations.size() <= reply.size() / 8);
+    for (const auto& station : stations) wifiAtFuzzCheck(station.mac.size() == 6);
 }
 
 inline void wifiAtAnswerFuzzOne(const uint8_t* data, size_t size) {
@@ -32,6 +128,8 @@ inline void wifiAtAnswerFuzzOne(const uint8_t* data, size_t size) {
     } else {
         wifiAtFuzzCheck(!record.valid);
     }
+    wifiAtPrimitivesFuzz(reply);
+    wifiAtStationRepliesFuzz(reply);
     const std::string escaped = Qor_WifiEsp82xx::escapeForLog(reply);
     for (char c : escaped) wifiAtFuzzCheck(c >= 0x20 && c < 0x7F);
 }
