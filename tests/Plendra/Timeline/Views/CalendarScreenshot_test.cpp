@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "CalendarFixture.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Timeline/CalendarViewModel.h"
 #include "Timeline/Views/CalendarView.h"
@@ -20,11 +21,7 @@ TEST(CalendarShots, DrawnInsideXvfb) {
     if (!std::getenv("PLENDRA_CALENDAR_SHOTS")) GTEST_SKIP() << "run by CalendarShots.UnderXvfb";
     QtTestApplication::shared();
     CalendarViewModel model;
-    model.triggerSource = [] { return std::vector<CalendarViewModel::SceneTriggers>{}; };
-    model.sunTimes = [](int32_t, int32_t, int32_t, double, double, int32_t) {
-        return std::pair<int64_t, int64_t>{21'600'000, 64'800'000};
-    };
-    model.refreshForSelectedScenes(2024, 1, 1);
+    CalendarViewTest::prepare(model);
     CalendarView view(model);
     view.resize(1300, 240);
     view.show();

@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "CalendarFixture.h"
 #include "Timeline/CalendarViewModel.h"
 #include "support/QtTestApplication.h"
 
@@ -14,11 +15,7 @@ using namespace Plendra;
 TEST(CalendarViewTest, DraggingTheBandsShowsAnotherMonthDayAndTime) {
     QtTestApplication::shared();
     CalendarViewModel model;
-    model.triggerSource = [] { return std::vector<CalendarViewModel::SceneTriggers>{}; };
-    model.sunTimes = [](int32_t, int32_t, int32_t, double, double, int32_t) {
-        return std::pair<int64_t, int64_t>{21'600'000, 64'800'000};
-    };
-    model.refreshForSelectedScenes(2024, 1, 1);
+    CalendarViewTest::prepare(model);
     CalendarView view(model);
     view.resize(1300, 240);
     view.show();
