@@ -178,6 +178,7 @@ void EffectEditorViewController::reloadParameters() {
             case ParameterStyle::percent: {
                 auto* slider = new TessaroSliderView(parameterView);
                 slider->setIsVertical(false);
+                slider->setMaxValue(100);
                 slider->setValue(double(value));
                 connect(slider, &TessaroSliderView::sliderViewDidChangeValue, this,
                         [this, position](TessaroSliderView* s) {
@@ -240,6 +241,7 @@ void EffectEditorViewController::reloadSpeedTime() {
             auto* slider = new TessaroSliderView(speedTimeView);
             slider->setObjectName(QStringLiteral("speedSlider"));
             slider->setIsVertical(false);
+            slider->setMaxValue(100);
             if (m_models.engine.manager().currentEffect)
                 slider->setValue(double(m_models.engine.manager().currentEffectParameterValue(
                     EffectParameterName::Speed)));

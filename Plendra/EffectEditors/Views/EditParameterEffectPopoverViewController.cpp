@@ -1,0 +1,60 @@
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/TessaroSliderView.h"
+
+namespace Plendra {
+
+EditParameterEffectPopoverViewController::EditParameterEffectPopoverViewController(QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("EditParameterEffectPopover"));
+    setStyleSheet(QStringLiteral("#EditParameterEffectPopover { background: rgb(51, 51, 51); }"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QVBoxLayout(this);
+    sliderView = new TessaroSliderView(this);
+    sliderView->setIsVertical(false);
+    deleteColorButton = new QPushButton(QStringLiteral("Delete"), this);
+    advancedColorButton = new QPushButton(QStringLiteral("Advanced"), this);
+    layout->addWidget(sliderView);
+    layout->addWidget(advancedColorButton);
+    layout->addWidget(deleteColorButton);
+    deleteColorButton->hide();
+    advancedColorButton->hide();
+    connect(deleteColorButton, &QPushButton::clicked, this,
+            &EditParameterEffectPopoverViewController::deleteColorAction);
+    connect(advancedColorButton, &QPushButton::clicked, this,
+            &EditParameterEffectPopoverViewController::advancedColorSegue);
+    connect(sliderView, &TessaroSliderView::sliderViewDidChangeValue, this,
+            [this](TessaroSliderView* s) {
+                // The fraction is dropped; the slider's own bounds hold the value.
+                value = int(std::trunc(s->value()));
+                if (popoverValueChanged) popoverValueChanged(value);
+            });
+}
+
+void EditParameterEffectPopoverViewController::load() {
+    if (!hideButtons) {
+        advancedColorButton->show();
+        deleteColorButton->show();
+    }
+    deleteColorButton->setVisible(!isDeleteButtonHidden);
+    // Set even when absent, so the inner slider takes the view's own maximum too.
+    sliderView->setMaxValue(maxValue ? double(*maxValue) : sliderView->maxValue());
+    sliderView->setValue(double(value));
+}
+
+void EditParameterEffectPopoverViewController::deleteColorAction() {
+    if (selectColorDelegate) selectColorDelegate->deleteSelectedColor();
+    close();
+}
+
+void EditParameterEffectPopoverViewController::advancedColorSegue() {
+    close();
+    if (postNotification) postNotification(advancedColorSegueNotification);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <vector>
+
+#include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/TessaroSlider.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "support/QtTestApplication.h"
+
+namespace {
+
+using namespace Plendra;
+
+struct Deletes : SelectColorDelegate {
+    int deleted = 0;
+    void deleteSelectedColor() override { ++deleted; }
+    void selectedColorChanged(const ColorMix&) override {}
+    void colorSelectionClosed() override {}
+};
+
+TEST(EditParameterPopover, StartsAtItsValueAndReportsWholeNumbersWhileDragging) {
+    QtTestApplication::shared();
+    EditParameterEffectPopoverViewController popover;
+    popover.value = 35;
+    std::vector<int> told;
+    popover.popoverValueChanged = [&](int v) { told.push_back(v); };
+    popover.load();
+    EXPECT_EQ(popover.sliderView->value(), 35);
+    EXPECT_EQ(popover.sliderView->maxValue(), 100);
+    popover.resize(260, 80);
+    popover.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&popover));
+    auto* track = popover.sliderView->slider();
+    const CanvasRect thumb = track->thumbRect();
+    const QPoint from(int(thumb.center().x), int(thumb.center().y));
+    QTest::mousePress(track, Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 40; dx += 10) QTest::mouseMove(track, from + QPoint(dx, 0));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, from + QPoint(40, 0));
+    ASSERT_GT(told.size(), 1u);
+    for (int v : told) EXPECT_TRUE(v >= 0 && v <= 100) << v;
+    EXPECT_EQ(told.back(), popover.value);
+    EXPECT_GT(told.back(), 35);
+}
+
+TEST(EditParameterPopover, ButtonsAndTheirActions) {
+    QtTestApplication::shared();
+    struct Case {
+        bool hideButtons, deleteHidden, advancedShown, deleteShown;
+    };
+    for (const Case& c : {Case{true, true, false, false}, Case{false, true, true, false},
+                          Case{false, false, true, true}, Case{true, false, false, true}}) {
+        EditParameterEffectPopoverViewController popover;
+        popover.hideButtons = c.hideButtons;
+        popover.isDeleteButtonHidden = c.deleteHidden;
+        popover.load();
+        EXPECT_EQ(!popover.advancedColorButton->isHidden(), c.advancedShown);
+        EXPECT_EQ(!popover.deleteColorButton->isHidden(), c.deleteShown);
+    }
+    EditParameterEffectPopoverViewController popover;
+    popover.maxValue = 59;
+    popover.value = 80;
+    popover.load();
+    EXPECT_EQ(popover.sliderView->maxValue(), 59);
+    popover.deleteColorAction();  // no delegate: only closes
+    Deletes d;
+    popover.selectColorDelegate = &d;
+    popover.deleteColorAction();
+    EXPECT_EQ(d.deleted, 1);
+    std::string posted;
+    popover.postNotification = [&](const char* name) { posted = name; };
+    popover.advancedColorSegue();
+    EXPECT_EQ(posted, "AdvancedColorSegueNotification");
+}
+
+}  // namespace
