@@ -12,6 +12,7 @@
 #include "Patch/Views/PatchSegues.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/Views/SceneSegues.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/TessaroFileManager.h"
@@ -85,6 +86,7 @@ void linkCloudVersion(FixtureArrangerViewController& canvas) {
 void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                          std::function<void()> openLeftMenu) {
     installPatchSegues(presenter);
+    installSceneSegues(presenter);
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
     presenter.addSegue(
         QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,

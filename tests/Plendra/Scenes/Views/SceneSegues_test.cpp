@@ -1,0 +1,76 @@
+#include "Scenes/Views/SceneSegues.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "SceneViewsApp.h"
+#include "Scenes/SceneSettingViewModel.h"
+#include "Scenes/Views/EditScenePopover.h"
+#include "Scenes/Views/SceneSettingsScreen.h"
+#include "Shell/Views/Presenter.h"
+#include "Store/TessaroScene.h"
+
+using namespace Plendra;
+
+namespace {
+
+// The segues open the screens over the shared models, leaving one closes its
+// popover, and the popover's edit reaches the settings through the presenter.
+TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
+    StoreTest::TempFolder dir;
+    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
+    SceneViewsTest::application();
+    ProjectManager& pm = ProjectManager::shared();
+    pm.createProject("Hall");
+    pm.currentScene->setName("A");
+    pm.addScene("B");
+    const auto scenes = pm.scenesOfCurrentArea();
+    ASSERT_EQ(scenes.size(), 2u);
+
+    QWidget window;
+    auto* stack = new NavigationStack(&window);
+    stack->push(new QWidget);
+    Presenter presenter(stack, &window);
+    installSceneSegues(presenter);
+
+    auto& settings = SceneSettingViewModel::shared();
+    settings.areaIndex = 0;
+    settings.scene = scenes[1];
+    settings.sceneIndex = 1;
+    settings.sceneScettingIsShow = true;
+    auto* screen = qobject_cast<SceneSettingsScreen*>(
+        presenter.perform(QStringLiteral("SceneSettingSegue"), nullptr));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->nameField()->text(), QStringLiteral("B"));
+    EXPECT_FALSE(screen->deleteButton()->isHidden());
+    screen->cancelButtonPressed();
+    EXPECT_FALSE(presenter.presented());
+    EXPECT_FALSE(settings.sceneScettingIsShow);
+
+    // A lone scene in its area: edit only, and edit opens the settings.
+    auto& play = PlayWriteViewModel::shared();
+    play.areaCellViewModels.resize(1);
+    play.areaCellViewModels[0].scenes.resize(1);
+    play.editScene = std::make_pair(int64_t(0), int64_t(0));
+    play.showSceneSetting = [&] {
+        settings.scene = scenes[0];
+        settings.sceneIndex = 0;
+        presenter.perform(QStringLiteral("SceneSettingSegue"), nullptr);
+    };
+    auto* popover = qobject_cast<EditScenePopover*>(
+        presenter.perform(QStringLiteral("EditScenePopoverSegue"), nullptr));
+    ASSERT_TRUE(popover);
+    EXPECT_TRUE(popover->deleteSceneButton()->isHidden());
+    popover->editSceneAction();
+    ASSERT_TRUE(presenter.presented());
+    auto* opened = presenter.presented()->findChild<SceneSettingsScreen*>();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->nameField()->text(), QStringLiteral("A"));
+    presenter.unwind();
+    play.showSceneSetting = nullptr;
+}
+
+}  // namespace
