@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QPushButton>
 #include <QTest>
 
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "EffectEditors/Views/CurveSelectionViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/FavoriteEffectSelectionViewController.h"
 #include "EffectEditors/Views/MatrixEffectSelectionViewController.h"
 #include "Effects/CurveEffect.h"
@@ -34,6 +36,16 @@ protected:
     std::shared_ptr<LayerSelectorViewModel> layers;
     std::unique_ptr<EffectSelectionViewModel> model;
 };
+
+TEST_F(SelectionLists, TabletButtonsMakeTheirEffect) {
+    EffectSelectionViewController chooser(*model);
+    chooser.createEffectWithSender(chooser.matrixButton);  // no effect of its own
+    EXPECT_EQ(pm.currentLayer, nullptr);
+    QTest::mouseClick(chooser.curveButton, Qt::LeftButton);
+    ASSERT_NE(pm.currentLayer, nullptr);
+    EXPECT_EQ(pm.currentLayer->type(), 3);
+    EXPECT_EQ(manager().currentEffectParameterValue(EffectParameterName::Amplitude), 100);
+}
 
 TEST_F(SelectionLists, MatrixListOffersNineTypesAndMakesTheChosenOne) {
     MatrixEffectSelectionViewController list(*model);

@@ -1,0 +1,46 @@
+#include "EffectEditors/Views/EffectSelectionViewController.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <utility>
+
+#include "EffectEditors/EffectSelectionViewModel.h"
+
+namespace Plendra {
+
+EffectSelectionViewController::EffectSelectionViewController(EffectSelectionViewModel& model,
+                                                             QWidget* parent)
+    : QWidget(parent), m_model(model) {
+    setObjectName(QStringLiteral("EffectSelection"));
+    setStyleSheet(QStringLiteral("#EffectSelection { background: white; }"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* layout = new QHBoxLayout(this);
+    auto button = [&](EffectType type) {
+        auto* b = new QPushButton(QString::fromStdString(EffectTypes::name(type)), this);
+        layout->addWidget(b);
+        return b;
+    };
+    basicButton = button(EffectType::BASIC);
+    rainbowButton = button(EffectType::RAINBOW);
+    chaserButton = button(EffectType::CHASER);
+    curveButton = button(EffectType::CURVE);
+    sparklerButton = button(EffectType::SPARKLER);
+    matrixButton = button(EffectType::MATRIX);
+    for (auto* b : {basicButton, rainbowButton, chaserButton, curveButton, sparklerButton})
+        connect(b, &QPushButton::clicked, this, [this, b] { createEffectWithSender(b); });
+}
+
+void EffectSelectionViewController::createEffectWithSender(QObject* sender) {
+    const std::pair<QObject*, EffectType> buttons[] = {{basicButton, EffectType::BASIC},
+                                                       {rainbowButton, EffectType::RAINBOW},
+                                                       {chaserButton, EffectType::CHASER},
+                                                       {curveButton, EffectType::CURVE},
+                                                       {sparklerButton, EffectType::SPARKLER}};
+    for (const auto& [button, type] : buttons)
+        if (sender == button) {
+            m_model.chooseEffect(type);
+            return;
+        }
+}
+
+}  // namespace Plendra
