@@ -100,6 +100,32 @@ inline void wifiAtStationRepliesFuzz(const std::string& reply) {
                                              reply, flash))
             wifiAtFuzzCheck(ecn < 5);
     }
+    Qor_WifiInterface::WifiMode mode = Qor_WifiInterface::NONE;
+    uint8_t byte = 0;
+    bool flag = false;
+    size_t c = 0;
+    driver.parseWifiMode(mode, c, reply, false);
+    wifiAtFuzzCheck(c <= reply.size() && mode <= Qor_WifiInterface::DUAL);
+    c = 0;
+    driver.parseDhcp(byte, c, reply, true);
+    c = 0;
+    driver.parse_CIPMUX(flag, c, reply);
+    c = 0;
+    Qor_WifiEsp82xx::parse_CIPMODE(byte, c, reply);
+    wifiAtFuzzCheck(c <= reply.size());
+    std::string macText;
+    c = 0;
+    if (Qor_WifiEsp82xx::parse_CIPAPMAC(macText, c, false, reply))
+        wifiAtFuzzCheck(macText.size() == 17 && c <= reply.size());
+    Qor_HostAddress a1, a2, a3;
+    Qor_WifiEsp82xx::parseGetSTAIP(a1, a2, a3, reply);
+    Qor_WifiEsp82xx::parseGetSTAIP_Flash(a1, a2, a3, reply);
+    std::vector<uint8_t> mac1, mac2;
+    Qor_WifiEsp82xx::parseIPAddress(a1, a2, mac1, mac2, reply);
+    wifiAtFuzzCheck(mac1.size() <= 6 && mac2.size() <= 6);
+    std::vector<Qor_WifiInterface::NetworkConnectionStatus> links;
+    driver.parseConnectionStatusList(byte, links, reply);
+    wifiAtFuzzCheck(links.size() <= reply.size() / 8);
     std::vector<Qor_WifiInterface::WifiAP> list;
     Qor_WifiEsp82xx::parseListAccessPoint(list, reply);
     wifiAtFuzzCheck(list.size() <= reply.size() / 8);

@@ -50,6 +50,40 @@ public:
     static constexpr const char* CWLIF_Reply_Pattern = "AT+CWLIF";
     static constexpr const char* CWSAP_DEF_Reply_Pattern2 = "+CWSAP_DEF:";
     static constexpr const char* CWSAP_CUR_Reply_Pattern2 = "+CWSAP_CUR:";
+    static constexpr const char* CWMODE_Reply_Pattern = "AT+CWMODE_CUR?";
+    static constexpr const char* CWMODE_Reply_Pattern2 = "+CWMODE_CUR:";
+    static constexpr const char* CWMODE_DEF_Reply_Pattern = "AT+CWMODE_DEF?";
+    static constexpr const char* CWMODE_DEF_Reply_Pattern2 = "+CWMODE_DEF:";
+    static constexpr const char* CWDHCP_Reply_Pattern = "AT+CWDHCP_CUR?";
+    static constexpr const char* CWDHCP_Reply_Pattern2 = "+CWDHCP_CUR:";
+    static constexpr const char* CWDHCP_DEF_Reply_Pattern = "AT+CWDHCP_DEF?";
+    static constexpr const char* CWDHCP_DEF_Reply_Pattern2 = "+CWDHCP_DEF:";
+    static constexpr const char* CIPMUX_Reply_Pattern = "AT+CIPMUX?";
+    static constexpr const char* CIPMUX_Reply_Pattern2 = "+CIPMUX:";
+    static constexpr const char* CIPMODE_Reply_Pattern2 = "AT+CIPMODE?";
+    static constexpr const char* CIPMODE_Reply_Pattern3 = "+CIPMODE:";
+    static constexpr const char* CIPAPMAC_Reply_Regex =
+        "^\\+CIPAPMAC_CUR:\"(([0-9A-Fa-f]{2}):([0-9A-Fa-f]{2}):([0-9A-Fa-f]{2}):([0-9A-Fa-f]{2}):"
+        "([0-9A-Fa-f]{2}):([0-9A-Fa-f]{2}))\"\r\n";
+    static constexpr const char* CIPAPMAC_DEF_Reply_Regex =
+        "^\\+CIPAPMAC_DEF:\"(([0-9A-Fa-f]{2}):([0-9A-Fa-f]{2}):([0-9A-Fa-f]{2}):([0-9A-Fa-f]{2}):"
+        "([0-9A-Fa-f]{2}):([0-9A-Fa-f]{2}))\"\r\n";
+    static constexpr const char* CIPSTA_QueryReply_Pattern = "AT+CIPSTA_CUR?";
+    static constexpr const char* CIPSTA_IP_Reply_Pattern = "+CIPSTA_CUR:ip:";
+    static constexpr const char* CIPSTA_GATEWAY_Reply_Pattern = "+CIPSTA_CUR:gateway:";
+    static constexpr const char* CIPSTA_NETMASK_Reply_Pattern = "+CIPSTA_CUR:netmask:";
+    static constexpr const char* CIPSTA_DEF_QueryReply_Pattern = "AT+CIPSTA_DEF?";
+    static constexpr const char* CIPSTA_DEF_IP_Reply_Pattern = "+CIPSTA_DEF:ip:";
+    static constexpr const char* CIPSTA_DEF_GATEWAY_Reply_Pattern = "+CIPSTA_DEF:gateway:";
+    static constexpr const char* CIPSTA_DEF_NETMASK_Reply_Pattern = "+CIPSTA_DEF:netmask:";
+    static constexpr const char* CIFSR_Reply_Pattern = "AT+CIFSR";
+    static constexpr const char* CIFSR_APIP_Reply_Pattern = "+CIFSR:APIP";
+    static constexpr const char* CIFSR_APMAC_Reply_Pattern = "+CIFSR:APMAC";
+    static constexpr const char* CIFSR_STAIP_Reply_Pattern = "+CIFSR:STAIP";
+    static constexpr const char* CIFSR_STAMAC_Reply_Pattern = "+CIFSR:STAMAC";
+    static constexpr const char* CIPSTATUS_Reply_Pattern = "AT+CIPSTATUS";
+    static constexpr const char* CIPSTATUS_Reply_Pattern2 = "STATUS:";
+    static constexpr const char* CIPSTATUS_Reply_Pattern3 = "+CIPSTATUS:";
     static constexpr const char* VORN_APL_Exec_Pattern = "AT+VORN_APL\r\n";
     static constexpr const char* VORN_APL_Reply_Pattern = "+VORN_APL:";
     static constexpr const char* VORN_APG_Setup_Pattern = "AT+VORN_APG=%u\r\n";
@@ -125,6 +159,29 @@ public:
     static bool parse_GET_CWSAP(std::string& ssid, std::string& password, uint8_t& channel,
                                 WifiEcn& encryption, int32_t& maxConnections, bool& ssidHidden,
                                 const std::string& reply, bool flash);
+    // Mode, address and link records; the instance ones raise the reply status when the
+    // digits they expect are missing.
+    bool parseWifiMode(WifiMode& mode, size_t& cursor, const std::string& reply, bool flash);
+    bool parseDhcp(uint8_t& state, size_t& cursor, const std::string& reply, bool flash);
+    bool parse_CIPMUX(bool& multiple, size_t& cursor, const std::string& reply);
+    static bool parse_CIPMODE(uint8_t& mode, size_t& cursor, const std::string& reply);
+    // The MAC line must start at the cursor.
+    static bool parse_CIPAPMAC(std::string& mac, size_t& cursor, bool flash,
+                               const std::string& reply);
+    static bool parse_CIPAPMAC(std::vector<uint8_t>& mac, size_t& cursor, bool flash,
+                               const std::string& reply);
+    static bool parseGetSTAIP(Qor_HostAddress& address, Qor_HostAddress& gateway,
+                              Qor_HostAddress& mask, const std::string& reply);
+    static bool parseGetSTAIP_Flash(Qor_HostAddress& address, Qor_HostAddress& gateway,
+                                    Qor_HostAddress& mask, const std::string& reply);
+    // Every line may be absent, but the reply must end in a final line.
+    static bool parseIPAddress(Qor_HostAddress& apAddress, Qor_HostAddress& staAddress,
+                               std::vector<uint8_t>& apMac, std::vector<uint8_t>& staMac,
+                               const std::string& reply);
+    bool parseConnectionStatusList(uint8_t& status, std::vector<NetworkConnectionStatus>& links,
+                                   const std::string& reply);
+    bool parseConnectionStatus(size_t& cursor, NetworkConnectionStatus& link,
+                               const std::string& reply);
     static bool parseVornAplReply(const std::string& reply, uint32_t& count, size_t& cursor);
     static bool parseVornApgReply(const std::string& reply, WifiAP& accessPoint, size_t& cursor);
     // "aa:bb:cc:dd:ee:ff", quotes around it allowed.

@@ -35,8 +35,20 @@ public:
 
     // One station joined to the module's own access point.
     struct StationConnected {
-        Qor_HostAddress ip;
         std::vector<uint8_t> mac;
+        Qor_HostAddress ip;
+    };
+
+    enum WifiMode : uint8_t { NONE = 0, STATION = 1, ACCESSPOINT = 2, DUAL = 3 };
+
+    // One TCP or UDP link of the module, its texts as the module wrote them.
+    struct NetworkConnectionStatus {
+        uint8_t linkId = 0;
+        std::string type;
+        std::string remoteIp;
+        std::string remotePort;
+        std::string localPort;
+        bool isServer = false;
     };
 
     Qor_WifiInterface() : Qor_Interface(Qor_InterfaceType_Wifi) {}

@@ -6,22 +6,11 @@
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
 #include "Qor_AtInterface.h"
 #include "Qor_Object.h"
+#include "fuzz/WifiAtFuzzOne.h"
 
 using W = Qor_WifiEsp82xx;
 
 namespace {
-
-class SilentAt : public Qor_AtInterface {
-public:
-    SilentAt() : Qor_AtInterface(nullptr) {}
-    bool startAt() override { return true; }
-    void stopAt() override {}
-    bool isAtStarted() override { return true; }
-    bool enableAtForwarding(bool) override { return true; }
-    bool canRunAt() override { return true; }
-    bool pEnableAtForwarding(bool) override { return true; }
-    bool pSendAtCommand(const std::vector<uint8_t>&, uint32_t) override { return true; }
-};
 
 const std::string JoinEcho = "AT+CWJAP_CUR=\"home\",\"secret\"";
 
@@ -51,7 +40,7 @@ TEST(WifiEsp82xxStationReplies, JoinOutcomes) {
         // GOT IP before CONNECTED is passed over, so the OK after it does not count early.
         {"WIFI GOT IP\r\nWIFI CONNECTED\r\n+CWJAP:2\r\nOK\r\n", false, Qor_Error_WrongPassword},
     };
-    SilentAt at;
+    WifiAtFuzzSilentAt at;
     W driver(nullptr, &at, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
