@@ -16,6 +16,9 @@ TessaroSliderView::TessaroSliderView(QWidget* parent, QSize size)
     resize(size);
     m_bar->setAttribute(Qt::WA_StyledBackground);
     m_bar->lower();
+    // The inner slider starts on the view's range (0 to 100), not its own.
+    m_slider->setMinimumValue(m_minValue);
+    m_slider->setMaximumValue(m_maxValue);
     connect(m_slider, &TessaroSlider::valueChanged, this,
             &TessaroSliderView::handleSliderValueChange);
     connect(m_slider, &TessaroSlider::touchDown, this, [this] {

@@ -41,6 +41,14 @@ struct SliderViewFixture : SliderViews {
     }
 };
 
+TEST_F(SliderViews, AFreshViewEditsZeroToAHundred) {
+    TessaroSliderView fresh{nullptr, QSize(204, 44)};
+    fresh.setValue(75);
+    EXPECT_EQ(fresh.value(), 75) << "the inner slider must not keep a range of its own";
+    fresh.setValue(150);
+    EXPECT_EQ(fresh.value(), 100);
+}
+
 TEST_F(SliderViewFixture, BarIsACapsuleBehindTheTrack) {
     view.setHorizontalWidthOffset(10);
     const QRect bar = view.backgroundBarSliderView()->geometry();
