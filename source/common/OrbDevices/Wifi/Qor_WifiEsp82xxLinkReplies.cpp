@@ -14,6 +14,14 @@ bool firstDigit(uint8_t& value, size_t& cursor, const std::string& reply) {
     return true;
 }
 
+// The echo, its line ends and the answer's label; false, raising nothing, when one is missing.
+bool passEchoAndLabel(size_t& cursor, const std::string& reply, const char* echo,
+                      const char* label) {
+    if (!Qor_WifiEsp82xx::parsePattern(cursor, reply, echo)) return false;
+    Qor_WifiEsp82xx::removeNewLineChar(cursor, reply);
+    return Qor_WifiEsp82xx::parsePattern(cursor, reply, label);
+}
+
 bool quotedField(std::string& field, size_t& cursor, const std::string& reply) {
     field.clear();
     if (cursor >= reply.size() || reply[cursor] != ',') return false;
@@ -49,10 +57,8 @@ bool parseStaIp(Qor_HostAddress& address, Qor_HostAddress& gateway, Qor_HostAddr
 
 bool Qor_WifiEsp82xx::parseWifiMode(WifiMode& mode, size_t& cursor, const std::string& reply,
                                     bool flash) {
-    if (!parsePattern(cursor, reply, flash ? CWMODE_DEF_Reply_Pattern : CWMODE_Reply_Pattern))
-        return false;
-    removeNewLineChar(cursor, reply);
-    if (!parsePattern(cursor, reply, flash ? CWMODE_DEF_Reply_Pattern2 : CWMODE_Reply_Pattern2))
+    if (!passEchoAndLabel(cursor, reply, flash ? CWMODE_DEF_Reply_Pattern : CWMODE_Reply_Pattern,
+                          flash ? CWMODE_DEF_Reply_Pattern2 : CWMODE_Reply_Pattern2))
         return false;
     std::string digits;
     int number = 0;
@@ -67,10 +73,8 @@ bool Qor_WifiEsp82xx::parseWifiMode(WifiMode& mode, size_t& cursor, const std::s
 
 bool Qor_WifiEsp82xx::parseDhcp(uint8_t& state, size_t& cursor, const std::string& reply,
                                 bool flash) {
-    if (!parsePattern(cursor, reply, flash ? CWDHCP_DEF_Reply_Pattern : CWDHCP_Reply_Pattern))
-        return false;
-    removeNewLineChar(cursor, reply);
-    if (!parsePattern(cursor, reply, flash ? CWDHCP_DEF_Reply_Pattern2 : CWDHCP_Reply_Pattern2))
+    if (!passEchoAndLabel(cursor, reply, flash ? CWDHCP_DEF_Reply_Pattern : CWDHCP_Reply_Pattern,
+                          flash ? CWDHCP_DEF_Reply_Pattern2 : CWDHCP_Reply_Pattern2))
         return false;
     if (!firstDigit(state, cursor, reply) && getAtError() != Qor_Error_NoError)
         QOR_SET_ERROR(getAtError(), "");
@@ -79,9 +83,7 @@ bool Qor_WifiEsp82xx::parseDhcp(uint8_t& state, size_t& cursor, const std::strin
 }
 
 bool Qor_WifiEsp82xx::parse_CIPMUX(bool& multiple, size_t& cursor, const std::string& reply) {
-    if (!parsePattern(cursor, reply, CIPMUX_Reply_Pattern)) return false;
-    removeNewLineChar(cursor, reply);
-    if (!parsePattern(cursor, reply, CIPMUX_Reply_Pattern2)) return false;
+    if (!passEchoAndLabel(cursor, reply, CIPMUX_Reply_Pattern, CIPMUX_Reply_Pattern2)) return false;
     std::string digits;
     if (!parseNumString(digits, cursor, reply)) {
         if (getAtError() != Qor_Error_NoError) QOR_SET_ERROR(getAtError(), "");
@@ -93,9 +95,8 @@ bool Qor_WifiEsp82xx::parse_CIPMUX(bool& multiple, size_t& cursor, const std::st
 }
 
 bool Qor_WifiEsp82xx::parse_CIPMODE(uint8_t& mode, size_t& cursor, const std::string& reply) {
-    if (!parsePattern(cursor, reply, CIPMODE_Reply_Pattern2)) return false;
-    removeNewLineChar(cursor, reply);
-    if (!parsePattern(cursor, reply, CIPMODE_Reply_Pattern3)) return false;
+    if (!passEchoAndLabel(cursor, reply, CIPMODE_Reply_Pattern2, CIPMODE_Reply_Pattern3))
+        return false;
     firstDigit(mode, cursor, reply);
     removeNewLineChar(cursor, reply);
     return parseOkResponse(cursor, reply);
@@ -188,9 +189,8 @@ bool Qor_WifiEsp82xx::parseConnectionStatusList(uint8_t& status,
                                                 std::vector<NetworkConnectionStatus>& links,
                                                 const std::string& reply) {
     size_t cursor = 0;
-    if (!parsePattern(cursor, reply, CIPSTATUS_Reply_Pattern)) return false;
-    removeNewLineChar(cursor, reply);
-    if (!parsePattern(cursor, reply, CIPSTATUS_Reply_Pattern2)) return false;
+    if (!passEchoAndLabel(cursor, reply, CIPSTATUS_Reply_Pattern, CIPSTATUS_Reply_Pattern2))
+        return false;
     removeNewLineChar(cursor, reply);
     if (!firstDigit(status, cursor, reply) && getAtError() != Qor_Error_NoError)
         QOR_SET_ERROR(getAtError(), "");
