@@ -126,6 +126,10 @@ inline void wifiAtStationRepliesFuzz(const std::string& reply) {
     std::vector<Qor_WifiInterface::NetworkConnectionStatus> links;
     driver.parseConnectionStatusList(byte, links, reply);
     wifiAtFuzzCheck(links.size() <= reply.size() / 8);
+    Qor_WifiInterface::ExtendedFirmwareVersion atVersion;
+    Qor_WifiInterface::FirmwareVersion sdk, user;
+    uint64_t compileTime = 0;
+    Qor_WifiEsp82xx::parseFirmwareVersion(atVersion, sdk, compileTime, user, reply);
     std::vector<Qor_WifiInterface::WifiAP> list;
     Qor_WifiEsp82xx::parseListAccessPoint(list, reply);
     wifiAtFuzzCheck(list.size() <= reply.size() / 8);

@@ -84,6 +84,14 @@ public:
     static constexpr const char* CIPSTATUS_Reply_Pattern = "AT+CIPSTATUS";
     static constexpr const char* CIPSTATUS_Reply_Pattern2 = "STATUS:";
     static constexpr const char* CIPSTATUS_Reply_Pattern3 = "+CIPSTATUS:";
+    static constexpr const char* GMR_Reply_Pattern = "AT+GMR";
+    static constexpr const char* GMR_Reply_AtVersionRegex =
+        "AT version:([0-9]+)\\.([0-9]+)\\.([0-9]+)\\.([0-9]+)(.+)[\\r\\n]";
+    static constexpr const char* GMR_Reply_SdkVersionRegex =
+        "SDK version:([0-9]+)\\.([0-9]+)\\.([0-9]+)(.+)[\\r\\n]";
+    static constexpr const char* GMR_Reply_CompileTimeRegex = "compile time:(.+)\\r\\n";
+    static constexpr const char* GMR_Reply_UserCodeVersionRegex =
+        "VORN user code version: ([0-9]+)\\.([0-9]+)\\.([0-9]+)[\\r\\n]";
     static constexpr const char* VORN_APL_Exec_Pattern = "AT+VORN_APL\r\n";
     static constexpr const char* VORN_APL_Reply_Pattern = "+VORN_APL:";
     static constexpr const char* VORN_APG_Setup_Pattern = "AT+VORN_APG=%u\r\n";
@@ -182,6 +190,11 @@ public:
                                    const std::string& reply);
     bool parseConnectionStatus(size_t& cursor, NetworkConnectionStatus& link,
                                const std::string& reply);
+    // The version report: AT, SDK and maker's versions and the compile time (host local
+    // time); the outputs change only when the whole report is accepted.
+    static bool parseFirmwareVersion(ExtendedFirmwareVersion& atVersion,
+                                     FirmwareVersion& sdkVersion, uint64_t& compileTime,
+                                     FirmwareVersion& userCodeVersion, const std::string& reply);
     static bool parseVornAplReply(const std::string& reply, uint32_t& count, size_t& cursor);
     static bool parseVornApgReply(const std::string& reply, WifiAP& accessPoint, size_t& cursor);
     // "aa:bb:cc:dd:ee:ff", quotes around it allowed.

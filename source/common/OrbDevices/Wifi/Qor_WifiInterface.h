@@ -21,6 +21,48 @@ public:
         UNKNOWN = 255
     };
 
+    // Three-part version packed as major << 16 | minor << 8 | patch.
+    class FirmwareVersion {
+    public:
+        FirmwareVersion() = default;
+        explicit FirmwareVersion(uint32_t packed) : version(packed) {}
+        FirmwareVersion(uint8_t major, uint8_t minor, uint8_t patch)
+            : version(uint32_t(major) << 16 | uint32_t(minor) << 8 | patch) {}
+        virtual ~FirmwareVersion() = default;
+        FirmwareVersion(const FirmwareVersion&) = default;
+        FirmwareVersion& operator=(const FirmwareVersion&) = default;
+        virtual uint8_t getMajor() const { return uint8_t(version >> 16); }
+        virtual uint8_t getMinor() const { return uint8_t(version >> 8); }
+        virtual uint8_t getPatch() const { return uint8_t(version); }
+        virtual std::string toString() const {
+            return std::to_string(getMajor()) + "." + std::to_string(getMinor()) + "." +
+                   std::to_string(getPatch());
+        }
+        uint32_t getVersion() const { return version; }
+
+    protected:
+        uint32_t version = 0;
+    };
+
+    // Four-part version of the module's AT firmware: major << 24 | minor << 16 | revision << 8
+    // | patch.
+    class ExtendedFirmwareVersion : public FirmwareVersion {
+    public:
+        ExtendedFirmwareVersion() = default;
+        explicit ExtendedFirmwareVersion(uint32_t packed) : FirmwareVersion(packed) {}
+        ExtendedFirmwareVersion(uint8_t major, uint8_t minor, uint8_t revision, uint8_t patch)
+            : FirmwareVersion(uint32_t(major) << 24 | uint32_t(minor) << 16 |
+                              uint32_t(revision) << 8 | patch) {}
+        uint8_t getMajor() const override { return uint8_t(version >> 24); }
+        uint8_t getMinor() const override { return uint8_t(version >> 16); }
+        uint8_t getRevision() const { return uint8_t(version >> 8); }
+        uint8_t getPatch() const override { return uint8_t(version); }
+        std::string toString() const override {
+            return FirmwareVersion(getMajor(), getMinor(), getRevision()).toString() + "." +
+                   std::to_string(getPatch());
+        }
+    };
+
     // One access point as a scan sees it.
     struct WifiAP {
         WifiEcn encryption = OPEN;
