@@ -130,6 +130,9 @@ inline void wifiAtStationRepliesFuzz(const std::string& reply) {
     Qor_WifiInterface::FirmwareVersion sdk, user;
     uint64_t compileTime = 0;
     Qor_WifiEsp82xx::parseFirmwareVersion(atVersion, sdk, compileTime, user, reply);
+    Qor_InternetInterface::UpnpInformations upnp;
+    c = 0;
+    if (Qor_WifiEsp82xx::parseNatQueryReply(upnp, c, reply)) wifiAtFuzzCheck(c <= reply.size());
     std::vector<Qor_WifiInterface::WifiAP> list;
     Qor_WifiEsp82xx::parseListAccessPoint(list, reply);
     wifiAtFuzzCheck(list.size() <= reply.size() / 8);

@@ -12,6 +12,7 @@
 #include "Qor_ErrorCode.h"
 #include "Qor_EthernetInterface.h"
 #include "Qor_HostAddress.h"
+#include "Qor_InternetInterface.h"
 #include "Qor_Object.h"
 
 class Qor_Device;
@@ -92,6 +93,11 @@ public:
     static constexpr const char* GMR_Reply_CompileTimeRegex = "compile time:(.+)\\r\\n";
     static constexpr const char* GMR_Reply_UserCodeVersionRegex =
         "VORN user code version: ([0-9]+)\\.([0-9]+)\\.([0-9]+)[\\r\\n]";
+    static constexpr const char* VORN_NAT_Reply_Regex =
+        "\\+VORN_NAT:([0-1]),([0-8]),([0-9]*),([0-9]*),([0-9]*),([0-9]*),"
+        "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
+        "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?),"
+        "([0-9]*),([0-9]*)";
     static constexpr const char* VORN_APL_Exec_Pattern = "AT+VORN_APL\r\n";
     static constexpr const char* VORN_APL_Reply_Pattern = "+VORN_APL:";
     static constexpr const char* VORN_APG_Setup_Pattern = "AT+VORN_APG=%u\r\n";
@@ -195,6 +201,9 @@ public:
     static bool parseFirmwareVersion(ExtendedFirmwareVersion& atVersion,
                                      FirmwareVersion& sdkVersion, uint64_t& compileTime,
                                      FirmwareVersion& userCodeVersion, const std::string& reply);
+    // The "+VORN_NAT:" line's twelve fields; an empty or too large number fails.
+    static bool parseNatQueryReply(Qor_InternetInterface::UpnpInformations& informations,
+                                   size_t& cursor, const std::string& reply);
     static bool parseVornAplReply(const std::string& reply, uint32_t& count, size_t& cursor);
     static bool parseVornApgReply(const std::string& reply, WifiAP& accessPoint, size_t& cursor);
     // "aa:bb:cc:dd:ee:ff", quotes around it allowed.

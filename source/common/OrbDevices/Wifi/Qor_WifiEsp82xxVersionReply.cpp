@@ -1,4 +1,5 @@
-// The module's version report ("AT+GMR").
+// The module's version report ("AT+GMR") and the maker's UPnP and NAT state.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -59,6 +60,14 @@ bool compileTimeOf(const std::string& text, uint64_t& seconds) {
     return true;
 }
 
+// A decimal field in its record's width; empty or too large fails.
+template <typename T>
+bool fieldOf(const std::ssub_match& group, T& value) {
+    const std::string text = group.str();
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == text.data() + text.size();
+}
+
 }  // namespace
 
 bool Qor_WifiEsp82xx::parseFirmwareVersion(ExtendedFirmwareVersion& atVersion,
@@ -102,5 +111,28 @@ bool Qor_WifiEsp82xx::parseFirmwareVersion(ExtendedFirmwareVersion& atVersion,
     sdkVersion = sdk;
     compileTime = time;
     userCodeVersion = user;
+    return true;
+}
+
+bool Qor_WifiEsp82xx::parseNatQueryReply(Qor_InternetInterface::UpnpInformations& informations,
+                                         size_t& cursor, const std::string& reply) {
+    cursor = 0;
+    if (!linesBounded(reply)) return false;
+    static const std::regex natRegex(VORN_NAT_Reply_Regex);
+    std::smatch match;
+    if (!std::regex_search(reply, match, natRegex)) return false;
+    Qor_InternetInterface::UpnpInformations read;
+    uint8_t octets[4] = {};
+    if (!fieldOf(match[1], read.enabled) || !fieldOf(match[2], read.clientState) ||
+        !fieldOf(match[3], read.localUdpPort) || !fieldOf(match[4], read.publicUdpPort) ||
+        !fieldOf(match[5], read.localTcpPort) || !fieldOf(match[6], read.publicTcpPort) ||
+        !fieldOf(match[7], octets[0]) || !fieldOf(match[8], octets[1]) ||
+        !fieldOf(match[9], octets[2]) || !fieldOf(match[10], octets[3]) ||
+        !fieldOf(match[11], read.lastAction) || !fieldOf(match[12], read.lastErrorCode))
+        return false;
+    read.externalIpv4Address = uint32_t(octets[0]) << 24 | uint32_t(octets[1]) << 16 |
+                               uint32_t(octets[2]) << 8 | octets[3];
+    informations = read;
+    cursor = size_t(match.position(0) + match.length(0));
     return true;
 }

@@ -102,3 +102,28 @@ TEST_F(WifiEsp82xxVersionReply, OptionalAndRefusedParts) {
         EXPECT_EQ(7u, keptTime);
     }
 }
+
+TEST(WifiEsp82xxNatReply, FieldsAndRefusals) {
+    Qor_InternetInterface::UpnpInformations upnp;
+    size_t cursor = 99;
+    const std::string reply = "AT+VORN_NAT?\r\n+VORN_NAT:1,6,1024,2048,24300,24301,203.0.113.5,1,0";
+    ASSERT_TRUE(W::parseNatQueryReply(upnp, cursor, reply + "\r\n\r\nOK\r\n"));
+    EXPECT_EQ(1, upnp.enabled);
+    EXPECT_EQ(6, upnp.clientState);
+    EXPECT_EQ(1024, upnp.localUdpPort);
+    EXPECT_EQ(2048, upnp.publicUdpPort);
+    EXPECT_EQ(24300, upnp.localTcpPort);
+    EXPECT_EQ(24301, upnp.publicTcpPort);
+    EXPECT_EQ(0xCB007105u, upnp.externalIpv4Address);
+    EXPECT_EQ(1, upnp.lastAction);
+    EXPECT_EQ(0, upnp.lastErrorCode);
+    EXPECT_EQ(reply.size(), cursor);
+    for (const char* bad : {"+VORN_NAT:1,6,1024,2048,24300,24301,203.0.113.256,1,0",
+                            "+VORN_NAT:1,6,,2048,24300,24301,203.0.113.5,1,0",
+                            "+VORN_NAT:1,6,70000,2048,24300,24301,203.0.113.5,1,0", "ERROR\r\n"}) {
+        Qor_InternetInterface::UpnpInformations kept;
+        kept.enabled = 9;
+        EXPECT_FALSE(W::parseNatQueryReply(kept, cursor, bad)) << bad;
+        EXPECT_EQ(9, kept.enabled);
+    }
+}
