@@ -92,12 +92,16 @@ bool Qor_NsaShow::generateTcaFromTrigger(const Qor_Show* source) {
                                                                   });
         here->setStopAtEnd(true);
     }
-    for (const auto& [port, scene] : source->getPortTriggerListV3())
-        appendStartRule<Qor_NsaTcaConditionPortRiseDown>(*this, scene, [port](auto& condition) {
-            condition.setPort(port);
-            condition.setMask(0xFFFF);
-            return true;
-        });
+    for (const auto& entry : source->getPortTriggerListV3()) {
+        // A named copy: structured bindings cannot be captured by every compiler we build with.
+        const auto port = entry.first;
+        appendStartRule<Qor_NsaTcaConditionPortRiseDown>(*this, entry.second,
+                                                         [port](auto& condition) {
+                                                             condition.setPort(port);
+                                                             condition.setMask(0xFFFF);
+                                                             return true;
+                                                         });
+    }
     for (const Qor_TimeTrigger* trigger : source->getTimeTriggerList()) {
         bool added = false;
         switch (trigger->getTtType()) {
