@@ -285,9 +285,6 @@ TEST(PendleNxpDevice, SunriseSunsetRecordAndParvo7InputBounded) {
     ASSERT_TRUE(pendle.device->getSunriseSunsetParam_SpecificVR(readZone, readLat, readLon));
     EXPECT_EQ(readZone, -3);
     EXPECT_EQ(readLon, 2.25);
-    pendle.transfer->script(0x16, {Reply{Bytes(10, 0)}});
-    EXPECT_FALSE(pendle.device->getSunriseSunsetParam_SpecificVR(readZone, readLat, readLon));
-
     // Parvo 7 universes read without asking, and never wait unbounded.
     pendle.transfer->queueBulkIn(0x82, Bytes(512, 0x61));
     Qor_DmxSecuredBuffer in(512);
@@ -295,6 +292,10 @@ TEST(PendleNxpDevice, SunriseSunsetRecordAndParvo7InputBounded) {
     EXPECT_EQ(in.getValue(511), 0x61);
     EXPECT_EQ(pendle.transfer->lastBulkTimeoutMs(), 5000u);
     EXPECT_TRUE(pendle.requests(0x12).empty());
+
+    // Last: a short reply is a USB fault, after which the device reloads its link.
+    pendle.transfer->script(0x16, {Reply{Bytes(10, 0)}});
+    EXPECT_FALSE(pendle.device->getSunriseSunsetParam_SpecificVR(readZone, readLat, readLon));
 }
 
 }  // namespace
