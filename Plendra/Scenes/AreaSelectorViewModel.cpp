@@ -111,10 +111,7 @@ void AreaSelectorViewModel::refreshAreaCells() {
 }
 
 bool AreaSelectorViewModel::renameArea(const std::string& name, int64_t index) {
-    bool blank = std::all_of(name.begin(), name.end(), [](unsigned char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-    });
-    if (blank || index < 0 || size_t(index) >= m_manager.currentAreas.size()) return false;
+    if (name.empty() || index < 0 || size_t(index) >= m_manager.currentAreas.size()) return false;
     m_manager.currentAreas[size_t(index)]->setName(name);
     m_manager.saveContext();
     if (m_manager.editedAreaName) m_manager.editedAreaName();

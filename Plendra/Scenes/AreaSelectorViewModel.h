@@ -47,7 +47,7 @@ public:
     // Always appends: the list keeps one row per area, also for shared names.
     bool appendAreaCell(const std::string& name, int64_t colorIndex, int64_t fixtures);
     void refreshAreaCells();
-    // False when the index names no area, or the name is empty or blank.
+    // False when the index names no area or the name is empty; blanks are a name.
     bool renameArea(const std::string& name, int64_t index);
     // False for the first area, which is never deleted, or an index past the list.
     bool deleteArea(int64_t index);

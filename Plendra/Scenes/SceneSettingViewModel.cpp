@@ -125,6 +125,8 @@ bool SceneSettingViewModel::deleteScene() {
     if (!m_manager.currentArea || s < 0 || size_t(s) >= scenes.size() || scenes.size() < 2)
         return false;
     m_manager.currentArea->removeScenesObject(scenes[size_t(s)]);
+    // Detached only, the row would stay in the store with no area.
+    m_manager.context().deleteObject(scenes[size_t(s)]);
     m_manager.saveContext();
     m_selection.sceneIndex = 0;
     m_selection.loadSelectedScene();

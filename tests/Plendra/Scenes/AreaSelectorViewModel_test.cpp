@@ -76,7 +76,12 @@ TEST_F(AreaListTest, EveryAreaKeepsItsRowAlsoWithSharedNames) {
 
 TEST_F(AreaListTest, RenamesAndDeletesAreBounded) {
     model.insertArea("Stage");
-    for (const std::string bad : {"", " ", "\n", "\t \r"}) EXPECT_FALSE(model.renameArea(bad, 1));
+    EXPECT_FALSE(model.renameArea("", 1));
+    // Blanks are a name like any other; only the empty one is refused.
+    for (const std::string blank : {" ", "\n", "\t \r"}) {
+        EXPECT_TRUE(model.renameArea(blank, 1));
+        EXPECT_EQ(pm.currentAreas[1]->name(), blank);
+    }
     EXPECT_FALSE(model.renameArea("X", 2));
     EXPECT_FALSE(model.renameArea("X", -1));
     std::string lng = "Zöne 灯 " + std::string(3000, 'z');

@@ -159,6 +159,9 @@ TEST_F(SceneSettingTest, DeleteLoadsTheOldestSceneAndDropsUnsavedEdits) {
     model.sceneIndex = 1;
     ASSERT_TRUE(model.deleteScene());
     EXPECT_EQ(pm.scenesOfCurrentArea().size(), 2u);
+    // The row itself goes, not only its link to the area.
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroScene"), "2\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroScene WHERE name = 'B'"), "0\n");
     EXPECT_EQ(pm.currentScene, scenes[0]);
     EXPECT_EQ(scenes[0]->name(), "A");
     model.sceneIndex = 5;

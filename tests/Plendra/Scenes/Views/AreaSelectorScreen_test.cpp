@@ -109,9 +109,9 @@ TEST_F(AreaScreens, RenameRefusesOnlyTheEmptyName) {
     list.currentEditAreaIndex = 2;
     list.renameEditedArea("Bar");
     EXPECT_EQ(labels, std::vector<std::string>{"Bar"});
-    // The list model keeps its rule that blanks are no name; another area's name is fine.
+    // Only the empty name is refused; blanks and another area's name are stored.
     const std::pair<const char*, const char*> cases[] = {
-        {"", "Zone 1"}, {"  ", "Zone 1"}, {"Main", "Main"}};
+        {"", "Zone 1"}, {"  ", "  "}, {"Main", "Main"}};
     for (auto [typed, stored] : cases) {
         list.currentEditAreaIndex = 1;
         list.renameEditedArea(typed);
