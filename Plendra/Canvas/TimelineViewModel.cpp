@@ -9,6 +9,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroLayer.h"
+#include "Timeline/TimelineEditorTimeViewModel.h"
 
 namespace Plendra {
 
@@ -21,8 +22,23 @@ void TimelineViewModel::save() {
     if (projectManager) projectManager->saveContext();
 }
 
+void TimelineViewModel::showEditor(bool shown) {
+    if (!timelineEditorTimeViewModel) return;
+    timelineEditorTimeViewModel->showCollectionView = shown;
+    timelineEditorTimeViewModel->resetTimeScale();
+}
+
+// The editor shows the selected row only: a retimed row that is not the
+// selected one would put its times (and fades clamped to them) into another
+// layer's editor.
+void TimelineViewModel::setEditorRow(size_t row, size_t editorRow, int64_t value) {
+    if (timelineEditorTimeViewModel && selectedEffectIndex == row)
+        timelineEditorTimeViewModel->setRowValues(editorRow, timeComponents(value));
+}
+
 void TimelineViewModel::reloadTimeline() {
     selectedEffectIndex.reset();
+    showEditor(false);
     if (resizeTableViewHeight) resizeTableViewHeight();
     timelineCellVMs.clear();
     if (projectManager)
@@ -78,6 +94,7 @@ void TimelineViewModel::setStartTime(size_t row, int64_t value) {
     auto* layer = layerAt(row);
     if (!layer || row >= timelineCellVMs.size()) return;
     timelineCellVMs[row].startTimeEffect = value;
+    setEditorRow(row, TimelineEditorTimeViewModel::Start, value);
     // Only the row's own layer: the current layer may be another one.
     layer->setStartTime(value);
     retimed(row, *layer);
@@ -92,6 +109,7 @@ void TimelineViewModel::setEndTime(size_t row, int64_t value) {
         timeViewModel->updateTotalTimeParts();
         if (timeViewModel->updatePlayTime) timeViewModel->updatePlayTime();
     }
+    setEditorRow(row, TimelineEditorTimeViewModel::End, value);
     retimed(row, *layer);
 }
 
@@ -139,7 +157,19 @@ int64_t TimelineViewModel::currentCursorTime() {
 
 void TimelineViewModel::selectEffect(size_t row) {
     if (row >= timelineCellVMs.size()) return;
+    // No row is selected while the editor is filled, so the fades clamped on
+    // the way are written into no layer.
+    selectedEffectIndex.reset();
+    if (auto* editor = timelineEditorTimeViewModel) {
+        const auto& vm = timelineCellVMs[row];
+        editor->setRowValues(TimelineEditorTimeViewModel::Start,
+                             timeComponents(vm.startTimeEffect));
+        editor->setRowValues(TimelineEditorTimeViewModel::End, timeComponents(vm.endTimeEffect));
+        editor->setRowValues(TimelineEditorTimeViewModel::FadeIn, timeComponents(vm.fadeIn));
+        editor->setRowValues(TimelineEditorTimeViewModel::FadeOut, timeComponents(vm.fadeOut));
+    }
     selectedEffectIndex = row;
+    showEditor(true);
     if (resizeTableViewHeight) resizeTableViewHeight();
 }
 
@@ -150,8 +180,8 @@ void TimelineViewModel::moveEffect(size_t from, size_t to) {
     timelineCellVMs.erase(timelineCellVMs.begin() + std::ptrdiff_t(from));
     to = std::min(to, timelineCellVMs.size());
     timelineCellVMs.insert(timelineCellVMs.begin() + std::ptrdiff_t(to), moved);
-    selectedEffectIndex = to;
-    if (resizeTableViewHeight) resizeTableViewHeight();
+    // The moved row becomes the selected one, its times in the editor.
+    selectEffect(to);
     if (timeViewModel) timeViewModel->stopPlayback();
     if (reloadTimelineTableView) reloadTimelineTableView();
 }

@@ -15,6 +15,7 @@ class EffectEngine;
 class ProjectManager;
 class TessaroLayer;
 class TimeViewModel;
+class TimelineEditorTimeViewModel;
 
 // One row of the timeline: a copy of its layer's timing.
 struct TimelineEffectCellViewModel {
@@ -46,6 +47,9 @@ public:
     ProjectManager* projectManager = nullptr;
     TimeViewModel* timeViewModel = nullptr;
     EffectEngine* engine = nullptr;
+    // The time editor under the rows: it shows the selected row's times and
+    // follows every retiming of that row.
+    TimelineEditorTimeViewModel* timelineEditorTimeViewModel = nullptr;
 
     void reloadTimeline();
     void addCellViewModel(const TessaroLayer& layer);
@@ -62,6 +66,8 @@ public:
 
 private:
     TessaroLayer* layerAt(size_t row) const;
+    void showEditor(bool shown);
+    void setEditorRow(size_t row, size_t editorRow, int64_t value);
     void retimed(size_t row, TessaroLayer& layer);
     void save();
 };

@@ -123,6 +123,7 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
       m_clock(clock),
       m_window(window) {
     editorModel.timelineViewModel = &timeline;
+    timeline.timelineEditorTimeViewModel = &editorModel;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -206,6 +207,8 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
 }
 
 TimelineScreen::~TimelineScreen() {
+    if (m_timeline.timelineEditorTimeViewModel == &editorModel)
+        m_timeline.timelineEditorTimeViewModel = nullptr;
     *m_alive = false;
     m_alive.reset();
 }
@@ -249,15 +252,6 @@ void TimelineScreen::configure(int row) {
     timelineTableView->setIndexWidget(m_rows.index(row, 0), cell);
 }
 
-void TimelineScreen::showEditorRows(size_t row) {
-    if (row >= m_timeline.timelineCellVMs.size()) return;
-    const auto& vm = m_timeline.timelineCellVMs[row];
-    editorModel.timePropertyValues[2] = timeComponents(vm.fadeIn);
-    editorModel.timePropertyValues[3] = timeComponents(vm.fadeOut);
-    editorModel.timePropertyValues[0] = timeComponents(vm.startTimeEffect);
-    editorModel.setRowValues(1, timeComponents(vm.endTimeEffect));
-}
-
 void TimelineScreen::selectRow(int row) {
     if (row < 0 || row >= rowCount()) return;
     if (m_timeline.selectedEffectIndex == size_t(row)) return;
@@ -267,10 +261,9 @@ void TimelineScreen::selectRow(int row) {
     m_timeline.selectedEffectIndex.reset();
     editorModel.showCollectionView = false;
     editorModel.resetTimeScale();
+    if (m_timeline.resizeTableViewHeight) m_timeline.resizeTableViewHeight();
+    // The model fills and shows the editor.
     m_timeline.selectEffect(size_t(row));
-    editorModel.showCollectionView = true;
-    showEditorRows(size_t(row));
-    editorModel.resetTimeScale();
 }
 
 void TimelineScreen::deselect() {
@@ -325,7 +318,6 @@ void TimelineScreen::effectCellValuesChanged(TimelineEffectCell& cell, qint64 lo
         m_timeline.setEndTime(row, upper);
         m_timeline.setStartTime(row, lower);
     }
-    if (m_timeline.selectedEffectIndex == row) showEditorRows(row);
 }
 
 void TimelineScreen::effectCellTouchEnded(TimelineEffectCell& cell) {

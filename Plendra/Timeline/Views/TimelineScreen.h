@@ -109,7 +109,6 @@ protected:
 private:
     void layoutGeometry();
     void configure(int row);
-    void showEditorRows(size_t row);
     void showTime(TimelineEffectCell& cell, bool lower, qint64 value);
 
     TimelineViewModel& m_timeline;

@@ -10,6 +10,7 @@
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
+#include "Timeline/TimelineEditorTimeViewModel.h"
 
 namespace {
 
@@ -85,6 +86,38 @@ TEST_F(TimelineTest, AMovedRowStaysSelectedAndTheClockRewinds) {
     EXPECT_EQ(timeline.timelineCellVMs[0].name, "layer 2");
     EXPECT_EQ(clock.timeElapsed, 0);
     EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(TimelineTest, TheEditorFollowsTheSelectedRowOnly) {
+    TimelineEditorTimeViewModel editor;
+    editor.timelineViewModel = &timeline;
+    timeline.timelineEditorTimeViewModel = &editor;
+    pm.currentLayers[1]->setFadeIn(300);
+    pm.currentLayers[0]->setFadeIn(700);
+    timeline.reloadTimeline();
+    timeline.selectEffect(0);
+    timeline.selectEffect(1);
+    EXPECT_TRUE(editor.showCollectionView);
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::End],
+              (TimeFields{0, 0, 20, 0}));
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::FadeIn],
+              (TimeFields{0, 0, 3, 0}));
+    // Filling the editor for row 1 wrote no fade into row 0's layer.
+    EXPECT_EQ(pm.currentLayers[0]->fadeIn(), 700);
+
+    timeline.setStartTime(1, 500);
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::Start],
+              (TimeFields{0, 0, 5, 0}));
+    // Another row's retiming leaves the editor on row 1.
+    timeline.setEndTime(2, 100);
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::End],
+              (TimeFields{0, 0, 20, 0}));
+
+    timeline.moveEffect(2, 0);
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::End],
+              (TimeFields{0, 0, 1, 0}));
+    timeline.reloadTimeline();
+    EXPECT_FALSE(editor.showCollectionView);
 }
 
 }  // namespace
