@@ -555,8 +555,9 @@ int64_t EffectManager::currentEffectParameterValue(EffectParameterName name) con
         case N::Size:
             v = const_cast<ColorEffect&>(e).signalValue();
             break;
+        // Kept as hundredths: rounded back, so a stored 1 or 29 does not read one less.
         case N::Fade:
-            v = double(e.mSignal->fade()) * 100;
+            v = std::round(double(e.mSignal->fade()) * 100);
             break;
         case N::Direction:
             v = e.direction;
@@ -575,10 +576,10 @@ int64_t EffectManager::currentEffectParameterValue(EffectParameterName name) con
             v = e.feather;
             break;
         case N::FadeIn:
-            v = e.fadeIn * 100;
+            v = std::round(e.fadeIn * 100);
             break;
         case N::FadeOut:
-            v = e.fadeOut * 100;
+            v = std::round(e.fadeOut * 100);
             break;
         case N::Time:
             v = 0;

@@ -88,6 +88,26 @@ TEST_F(ParameterEditor, ChoicesShowTheirTextAndStrayValuesNone) {
     EXPECT_EQ(model->shownText(2), "On");
 }
 
+// A basic effect's Fade is a switch: what it stores is what it reads back.
+TEST_F(ParameterEditor, ABasicFadeSwitchReadsBackWhatItStores) {
+    use(EffectType::BASIC);
+    const size_t fade = positionOf(N::Fade);
+    for (int v : {1, 0, 1}) {
+        model->updateParameter(int64_t(fade), v);
+        EXPECT_EQ(model->shownValue(fade), v);
+        EXPECT_EQ(model->shownText(fade), v == 1 ? "On" : "Off");
+    }
+    // Percentages kept as hundredths read back whole.
+    use(EffectType::RAINBOW);
+    model->updateParameter(int64_t(positionOf(N::Fade)), 29);
+    EXPECT_EQ(model->shownValue(positionOf(N::Fade)), 29);
+    use(EffectType::SPARKLER);
+    for (N name : {N::FadeIn, N::FadeOut}) {
+        model->updateParameter(int64_t(positionOf(name)), 29);
+        EXPECT_EQ(model->shownValue(positionOf(name)), 29);
+    }
+}
+
 TEST_F(ParameterEditor, AnEditClearsTheFavouriteMarkAndTellsTheEditor) {
     use(EffectType::CHASER);
     int reloads = 0, modified = 0;
