@@ -3,6 +3,8 @@
 #include <new>
 
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
+#include "StandAlone/Interfaces/Qor_SsaSpecification.h"
+#include "StandAlone/Interfaces/Qor_SsaSpecificationLookup.h"
 
 namespace {
 
@@ -49,8 +51,16 @@ Qor_CsaSpecification* Qor_GetComputedStandAloneSpecificationsForDevice(Qor_Devic
             return plain<Qor_Parvo9M>();
         case 57:
             return plain<Qor_Parvo10A>();
+        case 12:
+        case 14:
+        case 29:
+        case 31:
+        case 33:
+        case 41:
+            // A sampled specification answers the computed questions too.
+            return Qor_GetSampledStandAloneSpecificationsForDevice(device, code);
         default:
-            // Sampled and NSA models are not computed specifications here.
+            // NSA models are not computed specifications here.
             return nullptr;
     }
 }

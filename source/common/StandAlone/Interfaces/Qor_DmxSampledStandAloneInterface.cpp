@@ -174,3 +174,7 @@ bool Qor_DmxSampledStandAloneInterface::writeShowAndProjectFile(
 }
 
 bool Qor_DmxSampledStandAloneInterface::writeSettingsForNsaShow(const Qor_NsaShow&) { return true; }
+
+bool Qor_DmxSampledStandAloneInterface::checkSettingsForNsaShow(const Qor_NsaShow&) const {
+    return true;
+}

@@ -49,4 +49,7 @@ public:
     virtual bool readShowMap(std::vector<unsigned char>& bytes) = 0;
     // Models that keep device-level settings of an NSA show write them; none here.
     virtual bool writeSettingsForNsaShow(const Qor_NsaShow& show);
+    // Whether the model can take the show's device-level settings, asked before the show is
+    // written so that a refusal leaves the stored show alone; true here.
+    virtual bool checkSettingsForNsaShow(const Qor_NsaShow& show) const;
 };

@@ -8,6 +8,7 @@
 
 #include "Qor_FileManagerInterface.h"
 #include "Qor_Writer.h"
+#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 
 class Qor_Device;
@@ -23,7 +24,7 @@ public:
     class WriterFileManagerDevice : public virtual Qor_Writer,
                                     public virtual Qor_FileManagerInterface::CallBackOnProgress {
     public:
-        WriterFileManagerDevice(Qor_NsaForFileManagerDevices* owner, Qor_Device* device);
+        WriterFileManagerDevice(Qor_DmxComputedStandAloneInterface* owner, Qor_Device* device);
         ~WriterFileManagerDevice() override;
 
         void onFileWritingProgress(const Qor_Device* device, uint32_t value, uint32_t maximum,
@@ -40,7 +41,7 @@ public:
         Qor_FileManagerInterface* fileManagerInterface() const;
 
     private:
-        Qor_NsaForFileManagerDevices* _owner;
+        Qor_DmxComputedStandAloneInterface* _owner;
         Qor_Device* _device;
         std::string _directory;
         Qor_FileManagerInterface* _store = nullptr;
@@ -67,7 +68,7 @@ public:
     // card. When the erase or every restore attempt fails, the bytes stay here, by the
     // path they came from: the next keepConf write into a folder without the file writes
     // them back, or the caller does with restorePendingConfigurations.
-    static constexpr int RestoreAttempts = 3;
+    static constexpr int RestoreAttempts = Qor_FileManagedShowStore::RestoreAttempts;
     std::map<std::string, std::vector<unsigned char>> pendingConfigurations() const;
     // True when nothing is left pending; a failure keeps the file manager's error.
     bool restorePendingConfigurations();
@@ -79,8 +80,7 @@ protected:
 
 private:
     Qor_FileManagerInterface* pFileManager() const;
-    bool pRestore(Qor_FileManagerInterface* store, const std::string& path);
 
     Qor_Device* _device;
-    std::map<std::string, std::vector<unsigned char>> _pendingConf;
+    Qor_FileManagedShowStore _conf;
 };

@@ -1,7 +1,5 @@
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
 
-#include <bit>
-
 Qor_NsaSpecificationForCsa::Qor_NsaSpecificationForCsa(const Qor_CsaSpecification* wrapped)
     : _wrapped(wrapped) {}
 
@@ -43,42 +41,6 @@ uint32_t Qor_NsaSpecificationForCsa::getMaxStepCountInsideScene() const {
     return _wrapped->getMaxStepCountInsideScene();
 }
 uint32_t Qor_NsaSpecificationForCsa::getMaxLoopCount() const { return _wrapped->getMaxLoopCount(); }
-
-uint16_t Qor_NsaSpecificationForCsa::getMaxTriggerCount() const {
-    return static_cast<uint16_t>(_wrapped->getMaxPortTriggerCount() +
-                                 _wrapped->getMaxTimeTriggerCount());
-}
-
-uint16_t Qor_NsaSpecificationForCsa::getPortCount() const {
-    return static_cast<uint8_t>(std::popcount(uint32_t(_wrapped->getMaxPortTriggerCount())));
-}
-
-std::vector<uint16_t> Qor_NsaSpecificationForCsa::getAvailableConditions() const {
-    std::vector<uint16_t> conditions;
-    if (_wrapped->getMaxPortTriggerCount() != 0) conditions.push_back(0);
-    if (_wrapped->getMaxTimeTriggerCount() != 0)
-        for (uint16_t type = 3; type <= 8; ++type) conditions.push_back(type);
-    conditions.push_back(12);
-    return conditions;
-}
-
-std::vector<Qor_CodedDay::Days> Qor_NsaSpecificationForCsa::getAvailableCodedDays() const {
-    std::vector<Qor_CodedDay::Days> days;
-    for (unsigned day = 1; day <= 38; ++day) days.push_back(static_cast<Qor_CodedDay::Days>(day));
-    return days;
-}
-
-std::vector<Qor_StandAloneTypeAndConstants::PatchIoSpecification>
-Qor_NsaSpecificationForCsa::getPatchIoSpecification() const {
-    size_t universes = 0;
-    for (const PatchIoInfo& entry : getDefaultPatchIo())
-        if (entry.ioType == PatchIo_Dmx) ++universes;
-    if (universes == 0) return {};
-    PatchIoSpecification kind;
-    kind.ioType = PatchIo_Dmx;
-    kind.universeCount = static_cast<uint8_t>(universes);
-    return {kind};
-}
 
 std::set<uint16_t> Qor_NsaSpecificationForCsa::getAvailableSpecialeIndex() const {
     std::set<uint16_t> indexes;

@@ -2,10 +2,11 @@
 
 #include <new>
 
-#include "Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationLookup.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
+#include "StandAlone/Interfaces/Qor_NsaSpecificationForSsa.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationTemplate.h"
+#include "StandAlone/Interfaces/Qor_SsaSpecificationLookup.h"
 
 namespace {
 
@@ -14,13 +15,21 @@ Qor_NsaSpecification* make() {
     return new (std::nothrow) Qor_NsaSpecificationTemplate<M>();
 }
 
-// The NSA questions of a computed model made for the lookup alone: it owns what it wraps.
-class OwningNsaSpecificationForCsa : public Qor_NsaSpecificationForCsa {
+// The NSA questions of an older model made for the lookup alone: it owns what it wraps.
+template <typename Wrapper, typename Older>
+class Owning : public Wrapper {
 public:
-    explicit OwningNsaSpecificationForCsa(const Qor_CsaSpecification* wrapped)
-        : Qor_NsaSpecificationForCsa(wrapped) {}
-    ~OwningNsaSpecificationForCsa() override { delete getWrapped(); }
+    explicit Owning(const Older* wrapped) : Wrapper(wrapped) {}
+    ~Owning() override { delete this->getWrapped(); }
 };
+
+template <typename Wrapper, typename Older>
+Qor_NsaSpecification* wrap(const Older* older) {
+    if (!older) return nullptr;
+    auto* nsa = new (std::nothrow) Owning<Wrapper, Older>(older);
+    if (!nsa) delete older;
+    return nsa;
+}
 
 bool isComputed(int id) {
     switch (id) {
@@ -65,15 +74,11 @@ Qor_NsaSpecification* Qor_GetNsaSpecificationsForDevice(Qor_DeviceTypeId device,
         default:
             break;
     }
-    if (isComputed(static_cast<int>(device))) {
-        const Qor_CsaSpecification* csa =
-            Qor_GetComputedStandAloneSpecificationsForDevice(device, productCode);
-        if (!csa) return nullptr;
-        auto* nsa = new (std::nothrow) OwningNsaSpecificationForCsa(csa);
-        if (!nsa) delete csa;
-        return nsa;
-    }
-    // The sampled generation has no specification yet.
-    if (isSampled(static_cast<int>(device))) QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "");
+    if (isComputed(static_cast<int>(device)))
+        return wrap<Qor_NsaSpecificationForCsa>(
+            Qor_GetComputedStandAloneSpecificationsForDevice(device, productCode));
+    if (isSampled(static_cast<int>(device)))
+        return wrap<Qor_NsaSpecificationForSsa>(
+            Qor_GetSampledStandAloneSpecificationsForDevice(device, productCode));
     return nullptr;
 }

@@ -23,6 +23,8 @@ public:
 
     virtual uint16_t getMaxSceneCountPerPage() const = 0;
     virtual uint16_t getMaxPageCount() const = 0;
+    // The number stride of a page in the model's paged scene index.
+    virtual uint16_t getScenePageBase() const { return 0; }
     virtual uint16_t getMaxZoneCount() const = 0;
     virtual int getSupportedFileVersion() const = 0;
     virtual std::set<uint32_t> getSupportedFrequencies() const = 0;

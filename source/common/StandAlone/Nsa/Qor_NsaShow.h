@@ -12,6 +12,7 @@ class Qor_NsaZone;
 class Qor_NsaTca;
 class Qor_NsaSpecification;
 class Qor_CsaShow;
+class Qor_SsaShow;
 class Qor_Writer;
 
 // The third-generation stand-alone show: scenes by number, zones by position, rules, the
@@ -151,6 +152,13 @@ public:
     Qor_CsaShow* exportToCsaShow() const;
     bool exportSceneToCsaScene(Qor_CsaShow* csaShow) const;
     bool generateTriggerSceneFromTca(Qor_Show* target) const;
+    // A sampled show whose scenes and zones present this show's (the caller owns it and
+    // deletes it before this show), each page holding scenes of one zone as the scene index
+    // places them, the rules turned into triggers. Null after any failure (181).
+    Qor_SsaShow* exportToSsaShow(const Qor_SceneIndex& sceneIndex, unsigned frequency) const;
+    bool exportSceneToSsaScene(Qor_SsaShow* ssaShow) const;
+    bool exportZoneToSsaScene(Qor_SsaShow* ssaShow) const;
+    bool generatePageForSsa(Qor_SsaShow* ssaShow, const Qor_SceneIndex& sceneIndex) const;
     // Appends the rules that replace an older show's next-scene links, port triggers and time
     // triggers; false at a trigger of no known kind (earlier rules stay).
     bool generateTcaFromTrigger(const Qor_Show* source);

@@ -3,13 +3,46 @@
 #include <algorithm>
 #include <new>
 
+#include "StandAlone/Qor_CsaScene.h"
+#include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"
+#include "StandAlone/Ssa/Qor_SsaSceneCsaSceneBind.h"
 #include "StandAlone/Ssa/Qor_SsaZone.h"
 
 Qor_SsaShow::Qor_SsaShow(uint32_t frequency, uint32_t channelsCount, uint32_t firstChannel)
     : Qor_Object("Qor_SsaShow"), Qor_Show(channelsCount, firstChannel), _frequency(frequency) {}
+
+Qor_SsaShow::Qor_SsaShow(const Qor_CsaShow& show, const Qor_SceneIndex& sceneIndex,
+                         uint32_t frequency)
+    : Qor_Object("Qor_SsaShow"), Qor_Show(show), _frequency(frequency) {
+    for (const auto& [index, scene] : show) {
+        if (!scene || isSpecialIndex(unsigned(index))) continue;
+        const uint32_t p = sceneIndex.getPageForScene(unsigned(index));
+        Qor_SsaPage* page = getPage(p);
+        if (!page) {
+            page = new Qor_SsaPage(this);
+            _owned.push_back(page);
+            setPage(p, page);
+        }
+        setScene(index, scene, page);
+    }
+    setNoZone(sceneIndex);
+}
+
+bool Qor_SsaShow::setScene(uint64_t index, Qor_CsaScene* scene, Qor_SsaPage* page) {
+    if (!scene) return false;
+    auto* view = new (std::nothrow) Qor_SsaSceneCsaSceneBind(this, scene);
+    if (!view) {
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
+        return false;
+    }
+    _owned.push_back(view);
+    view->setAffectedPage(page);
+    setScene(index, view);
+    return true;
+}
 
 Qor_SsaShow::~Qor_SsaShow() {
     auto forget = [](auto& slots, const Qor_Object* object) {
@@ -30,6 +63,10 @@ void Qor_SsaShow::setChannelsCount(unsigned long count) {
     Qor_Show::setChannelsCount(count);
     for (Qor_SsaZone* zone : _zones)
         if (zone) zone->setChannelsCount(count);
+    // Views of computed scenes carry the count into the scene they show.
+    for (auto& [index, scene] : _scenes)
+        if (auto* view = dynamic_cast<Qor_SsaSceneCsaSceneBind*>(scene))
+            view->setChannelsCount(count);
 }
 
 unsigned Qor_SsaShow::getMaxSceneIndex() const {

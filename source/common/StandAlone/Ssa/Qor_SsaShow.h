@@ -9,6 +9,8 @@
 #include "StandAlone/Qor_Show.h"
 
 class Qor_AbstractSsaScene;
+class Qor_CsaScene;
+class Qor_CsaShow;
 class Qor_SsaPage;
 class Qor_SsaSpecification;
 class Qor_SsaZone;
@@ -21,6 +23,9 @@ public:
     using SceneMap = std::map<uint64_t, Qor_AbstractSsaScene*>;
 
     Qor_SsaShow(uint32_t frequency, uint32_t channelsCount, uint32_t firstChannel);
+    // The computed show presented as a sampled one: each scene viewed in place on the page
+    // the scene index gives it, one zone of every channel. The CSA show must outlive this.
+    Qor_SsaShow(const Qor_CsaShow& show, const Qor_SceneIndex& sceneIndex, uint32_t frequency);
     ~Qor_SsaShow() override;
 
     void setChannelsCount(unsigned long count) override;
@@ -37,6 +42,10 @@ public:
 
     // Scenes: a null scene or one made for another show is ignored.
     void setScene(uint64_t index, Qor_AbstractSsaScene* scene);
+    // Stores a view of the computed scene, owned by this show, on the page; false with 11.
+    bool setScene(uint64_t index, Qor_CsaScene* scene, Qor_SsaPage* page);
+    // Takes the object: it is deleted with the show.
+    void addOwned(Qor_Object* object) { _owned.push_back(object); }
     Qor_AbstractSsaScene* getScene(uint64_t index) const;
     void removeScene(uint64_t index) { _scenes.erase(index); }
     bool checkScene(const Qor_AbstractSsaScene* scene) const;

@@ -79,7 +79,9 @@ TEST(CsaModelLimits, ProductCodesAndTheNsaLookup) {
     EXPECT_EQ(csaLookup(46, -1)->getMaxChannelCount(), 512u);
     Qor_CsaSpecificationTemplateDevice<Qor_Drune2A> unbound(nullptr);
     EXPECT_EQ(unbound.getMaxChannelCount(), 0u);
-    for (int id : {2, 12, 20, 61, 70}) EXPECT_FALSE(csaLookup(id)) << id;
+    for (int id : {2, 20, 61, 70}) EXPECT_FALSE(csaLookup(id)) << id;
+    // A sampled model answers the computed lookup with its sampled specification.
+    EXPECT_EQ(csaLookup(12)->getStandAloneType(), C::StandAloneSsa);
 
     auto nsaLookup = [](int id) {
         return std::unique_ptr<Qor_NsaSpecification>(Qor_GetNsaSpecificationsForDevice(

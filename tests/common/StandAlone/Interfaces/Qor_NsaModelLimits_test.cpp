@@ -5,6 +5,7 @@
 
 #include "NsaFatDevice.h"
 #include "Qor_Object.h"
+#include "StandAlone/Interfaces/Qor_NsaSpecificationForSsa.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationLookup.h"
 #include "StandAlone/Qor_SceneIndex.h"
 
@@ -160,9 +161,8 @@ TEST(NsaModelLimits, ModelListsAndLookupsBeyondTheNsaModels) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_NoError);
     EXPECT_FALSE(lookup(20));
     EXPECT_FALSE(lookup(67));
-    // Sampled models have no specification yet.
-    EXPECT_FALSE(lookup(12));
-    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    // Sampled models answer through their NSA wrapper.
+    EXPECT_NE(dynamic_cast<Qor_NsaSpecificationForSsa*>(lookup(12).get()), nullptr);
 }
 
 TEST(NsaModelLimits, DeviceTemplateSharesItsSpecificationWithTheInterface) {

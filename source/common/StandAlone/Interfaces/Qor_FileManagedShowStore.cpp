@@ -1,0 +1,133 @@
+#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
+
+#include <ostream>
+
+#include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
+#include "Qor_Debug.h"
+#include "Qor_Device.h"
+#include "Qor_FileManagerInterface.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_Object.h"
+#include "Qor_Thread.h"
+#include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
+
+namespace {
+
+bool notSupported() {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "");
+    return false;
+}
+
+void logLine(const Qor_Object& object, const char* text) {
+    Qor_MutexLocker locker(&Qor_Debug::streamMutex());
+    object.getClassErrorStream() << Qor_Debug::getStringTime() << "[Erro]["
+                                 << Qor_Thread::callingThreadName() << "]" << text << std::endl;
+}
+
+}  // namespace
+
+std::string Qor_FileManagedShowStore::join(const std::string& directory, const std::string& name) {
+    return directory.empty() ? name : directory + "\\" + name;
+}
+
+bool Qor_FileManagedShowStore::keepAcrossErase(Qor_DmxComputedStandAloneInterface& owner,
+                                               const Qor_Device* device,
+                                               Qor_FileManagerInterface& store,
+                                               const std::string& directory, const char* eraseLog,
+                                               const char* restoreLog) {
+    const std::string confPath = join(directory, "conf.ini");
+    std::vector<unsigned char> savedConf;
+    owner.emitWritingProgress(device, 0, 0, Qor_WString(L"Saving previous configuration file"));
+    bool confRead = store.readFile(confPath, savedConf, true);
+    if (!confRead) {
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        if (error != Qor_Error_FileDoesNotExist && error != Qor_Error_fatFS_FileNotFound &&
+            error != Qor_Error_fatFS_PathDoNotExist)
+            return false;
+        // No file on the card: nothing to keep, unless an earlier write could not put it back.
+        confRead = _pending.count(confPath) != 0;
+        QOR_SET_ERROR(Qor_Error_NoError, "");
+    } else {
+        _pending[confPath] = std::move(savedConf);
+    }
+    owner.emitWritingProgress(device, 0, 0, Qor_WString(L"Erasing Previous Show "));
+    if (!owner.eraseShow()) {
+        logLine(owner, eraseLog);
+        return false;
+    }
+    if (confRead) {
+        owner.emitWritingProgress(device, 0, 0,
+                                  Qor_WString(L"Restoring previous configuration file"));
+        if (!pRestore(store, confPath)) {
+            logLine(owner, restoreLog);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A restore that fails is tried again; the bytes are dropped only once they are written.
+bool Qor_FileManagedShowStore::pRestore(Qor_FileManagerInterface& store, const std::string& path) {
+    const auto pending = _pending.find(path);
+    if (pending == _pending.end()) return true;
+    for (int attempt = 0; attempt < RestoreAttempts; ++attempt) {
+        if (store.writeFile(path, pending->second)) {
+            _pending.erase(pending);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Qor_FileManagedShowStore::restorePending(Qor_FileManagerInterface& store) {
+    bool restored = true;
+    for (auto it = _pending.begin(); it != _pending.end();) {
+        const std::string path = (it++)->first;  // pRestore erases the entry it writes
+        if (!pRestore(store, path)) restored = false;
+    }
+    return restored;
+}
+
+Qor_FileManagerInterface* Qor_FileManagedShowStore::defaultStore(Qor_Device* device) {
+    if (!device || !device->isInterfaceSupported(Qor_InterfaceType_FileManager)) return nullptr;
+    return dynamic_cast<Qor_FileManagerInterface*>(
+        device->getInterface(Qor_InterfaceType_FileManager));
+}
+
+bool Qor_FileManagedShowStore::eraseShowFatFs(Qor_Device* device) {
+    Qor_FileManagerInterface* store = defaultStore(device);
+    auto* fat = store && store->isBasedOnFatFs()
+                    ? dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(store)
+                    : nullptr;
+    if (!fat) return notSupported();
+    // Folder operations need the volume, which file transfers mount by themselves.
+    if (!fat->isMounted() && !fat->mount()) return false;
+    const std::string& folder = Qor_DmxComputedStandAloneInterface::DefaultProjectDirectory();
+    if (fat->rmdir(folder, true)) return true;
+    if (Qor_Object::getLastError() == Qor_Error_fatFS_PathDoNotExist) return fat->mkdir(folder);
+    return false;
+}
+
+bool Qor_FileManagedShowStore::readProjectFile(Qor_Device* device, const std::string& fileName,
+                                               std::vector<unsigned char>& content,
+                                               const std::string& directory) {
+    Qor_FileManagerInterface* store = defaultStore(device);
+    if (!store) return notSupported();
+    return store->readFile(directory + "\\" + fileName, content, true);
+}
+
+bool Qor_FileManagedShowStore::readShowMap(Qor_Device* device,
+                                           std::vector<unsigned char>& content) {
+    Qor_FileManagerInterface* store = defaultStore(device);
+    if (!store) return notSupported();
+    return store->readFile("Show1/show_map.xml", content, true);
+}
+
+uint64_t Qor_FileManagedShowStore::getHwMemorySize(Qor_Device* device) {
+    Qor_FileManagerInterface* store = defaultStore(device);
+    if (!store) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "");
+        return 0;
+    }
+    return store->getMemorySize();
+}

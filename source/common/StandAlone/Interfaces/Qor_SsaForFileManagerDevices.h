@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
+#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
+#include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
+
+class Qor_Device;
+
+// SSA show writing for devices that keep their show as files on a store: the show is
+// checked (a computed show converted at 25 Hz first) before anything on the card changes,
+// the folder's "conf.ini" is kept across the erase of the previous show, then the show's
+// files go through the device's default file manager. The device model supplies eraseShow
+// and the stand-alone mode.
+class Qor_SsaForFileManagerDevices : public virtual Qor_DmxSampledStandAloneInterface {
+public:
+    using WriterFileManagerDevice = Qor_NsaForFileManagerDevices::WriterFileManagerDevice;
+    static constexpr uint32_t CsaConversionFrequency = 25;
+
+    explicit Qor_SsaForFileManagerDevices(Qor_Device* device);
+    ~Qor_SsaForFileManagerDevices() override;
+
+    uint64_t getHwMemorySize() override;
+    using Qor_DmxSampledStandAloneInterface::writeShow;
+    bool writeShow(const Qor_CsaShow& show, const std::string& directory, bool keepConf) override;
+    bool readProjectFile(const std::string& fileName, std::vector<unsigned char>& content,
+                         const std::string& directory) override;
+    bool readShowMap(std::vector<unsigned char>& content) override;
+    bool writeShow(Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
+
+    bool eraseShowFatFs();
+    std::map<std::string, std::vector<unsigned char>> pendingConfigurations() const;
+    bool restorePendingConfigurations();
+
+    Qor_Device* getOwnerDevice() const { return _device; }
+
+protected:
+    virtual bool pWriteShow(Qor_SsaShow& show, const std::string& directory);
+
+private:
+    // Stand-alone mode, store, check, then the erase with the configuration kept.
+    bool pPrepare(const Qor_SsaShow& show, const std::string& directory, bool keepConf,
+                  const char* eraseLog, const char* restoreLog);
+
+    Qor_Device* _device;
+    Qor_FileManagedShowStore _conf;
+};
