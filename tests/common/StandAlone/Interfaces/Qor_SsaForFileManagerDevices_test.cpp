@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "NsaFatDevice.h"
+#include "Qor_Object.h"
+#include "SsaFatDevice.h"
+#include "StandAlone/Interfaces/Qor_NsaInterfaceForSsaDevices.h"
+#include "StandAlone/Qor_CsaScene.h"
+#include "StandAlone/Qor_CsaShow.h"
+#include "StandAlone/Qor_CsaStep.h"
+#include "StandAlone/Ssa/Qor_SsaPage.h"
+#include "StandAlone/Ssa/Qor_SsaShow.h"
+#include "StandAlone/Ssa/Qor_SsaZone.h"
+#include "common/StandAlone/Ssa/SsaTestScene.h"
+#include "support/Qor_FatImage.h"
+#include "support/Qor_FileDisk.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class SsaFatWrite : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+        image = temp.file("card.img");
+        ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512));
+        device.store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+            nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false);
+        device.addCallBackOnProgress(&progress);
+    }
+    void TearDown() override { device.removeCallBackOnProgress(&progress); }
+
+    void put(const std::string& path, const Bytes& content) {
+        const std::string local = temp.file("in.bin");
+        Qor_ToolRunner::writeFile(local, content);
+        bool ok = false;
+        Qor_FatImage::mtools("mmd -D s", image, "::/Show1", &ok);
+        Qor_FatImage::mtools("mmd -D s", image, "::/Show1/Old", &ok);
+        const std::string said = Qor_FatImage::mtools(
+            "mcopy -o", image, Qor_FatImage::quote(local) + " " + Qor_FatImage::quote("::/" + path),
+            &ok);
+        ASSERT_TRUE(ok) << said;
+    }
+    Bytes get(const std::string& path, bool* found = nullptr) {
+        const std::string out = temp.file("out.bin");
+        runTool("rm -f " + Qor_FatImage::quote(out));
+        bool ok = false;
+        Qor_FatImage::mtools("mcopy -n", image,
+                             Qor_FatImage::quote("::/" + path) + " " + Qor_FatImage::quote(out),
+                             &ok);
+        if (found) *found = ok;
+        return ok ? Qor_ToolRunner::readFile(out) : Bytes();
+    }
+    bool exists(const std::string& path) {
+        bool found = false;
+        get(path, &found);
+        return found;
+    }
+    std::string sha256() { return runTool("sha256sum " + Qor_FatImage::quote(image)); }
+    void flush() { device.store->unmount(); }
+
+    Qor_ToolRunner::TempDir temp;
+    std::string image;
+    SsaFatDevice device;
+    ProgressLog progress;
+};
+
+// A sampled show of two scenes on one page of one zone.
+struct SampledShow {
+    explicit SampledShow(uint32_t frequency) : show(frequency, 4, 1) {
+        auto* zone = new Qor_SsaZone(&show, true);
+        show.addZone(zone);
+        auto* page = new Qor_SsaPage(&show);
+        page->setAffectedZone(zone);
+        show.addPage(page);
+        for (uint64_t n : {1u, 2u}) {
+            auto* scene = new SsaTestScene(
+                &show, 400, [n](unsigned long c, unsigned long long) { return uint8_t(c + n); });
+            scene->setAffectedPage(page);
+            show.setScene(n, scene);
+        }
+    }
+    ~SampledShow() { show.deleteAndCleanContents(); }
+    Qor_SsaShow show;
+};
+
+struct ComputedShow {
+    ComputedShow() : show(4, 1) {
+        for (unsigned n : {1u, 9u}) {
+            auto* scene = new Qor_CsaScene(&show);
+            auto* step = new Qor_CsaStep(&show);
+            step->setWaitTime(400u);
+            step->setValue(1, uint8_t(n));
+            scene->addStep(step);
+            show.setScene(n, scene);
+        }
+    }
+    ~ComputedShow() { show.deleteAndCleanContents(); }
+    Qor_CsaShow show;
+};
+
+}  // namespace
+
+TEST_F(SsaFatWrite, PreviousShowFoldersGoAndConfIniIsKept) {
+    const Bytes conf{'[', 's', 'a', ']', '\n', 'm', '=', '2', '\n'};
+    put("Show1/conf.ini", conf);
+    put("Show1/Old/Scene_7.sdv", Bytes(300, 1));
+    SampledShow sampled(25);
+    ASSERT_TRUE(device.writeShow(sampled.show, "Show1", true))
+        << Qor_Object::getLastErrorDescription();
+    flush();
+    EXPECT_EQ(get("Show1/conf.ini"), conf);
+    EXPECT_FALSE(exists("Show1/Old/Scene_7.sdv"));
+    for (const char* name : {"Scene_1.sdv", "Scene_2.sdp", "show_map.xml", "Show.sdp"})
+        EXPECT_TRUE(exists(std::string("Show1/") + name)) << name;
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report)) << report;
+    if (toolAvailable("xmllint")) {
+        Qor_ToolRunner::writeFile(temp.file("map.xml"), get("Show1/show_map.xml"));
+        bool ok = false;
+        const std::string said =
+            runTool("xmllint --nonet --noout " + Qor_FatImage::quote(temp.file("map.xml")), &ok);
+        EXPECT_TRUE(ok) << said;
+    }
+    const std::vector<std::wstring> texts = progress.texts();
+    ASSERT_GE(texts.size(), 5u);
+    EXPECT_EQ(std::vector<std::wstring>(texts.begin(), texts.begin() + 4),
+              (std::vector<std::wstring>{
+                  L"Saving previous configuration file", L"Erasing Previous Show ",
+                  L"Restoring previous configuration file", L"Start to export Show"}));
+    EXPECT_EQ(texts.back(), L"DONE");
+}
+
+// A show the device would refuse, or a device that cannot take one now, leaves the card's
+// image as it was: nothing erased, nothing written.
+TEST_F(SsaFatWrite, RefusedWritesLeaveTheImageUnchanged) {
+    put("Show1/conf.ini", Bytes{'k'});
+    const std::string before = sha256();
+    SampledShow fifty(50);
+    EXPECT_FALSE(device.writeShow(fifty.show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_ShowFrequencyNotSupported);
+    Qor_SsaShow empty(25, 4, 1);
+    EXPECT_FALSE(device.writeShow(empty, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_EmptyShow);
+    device.standAlone = true;
+    SampledShow fine(25);
+    EXPECT_FALSE(device.writeShow(fine.show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("Device is in standalone mode"),
+              std::string::npos);
+    ComputedShow computed;
+    EXPECT_FALSE(device.writeShow(computed.show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    EXPECT_EQ(device.erases, 0);
+    flush();
+    EXPECT_EQ(sha256(), before);
+
+    device.store.reset();
+    device.standAlone = false;
+    EXPECT_FALSE(device.writeShow(fine.show, "Show1", false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+}
+
+// A computed show is sampled at 25 Hz, each scene on the page its number gives.
+TEST_F(SsaFatWrite, ComputedShowIsWrittenAsASampledOne) {
+    ComputedShow computed;
+    ASSERT_TRUE(device.writeShow(computed.show, "Show1", false))
+        << Qor_Object::getLastErrorDescription();
+    flush();
+    EXPECT_EQ(device.erases, 0);
+    // Scene 9 opens the second page of the model's index (8 scenes a page, base 99).
+    EXPECT_TRUE(exists("Show1/Scene_1.sdv"));
+    EXPECT_TRUE(exists("Show1/Scene_9.sdv"));
+    // 400 ms at 25 Hz: ten samples of the scene's one value, merged into one record.
+    const Bytes values = get("Show1/Scene_9.sdv");
+    ASSERT_GE(values.size(), 2u + 4u);
+    EXPECT_EQ(values[2 + 1], 9);
+    EXPECT_EQ(computed.show.getScene(9)->getStepsCount(), 1u);
+}
+
+// An NSA show reaches the sampled device through the adapter: completed, checked, sampled
+// at 25 Hz and written; the device's progress reaches the adapter's listeners.
+TEST_F(SsaFatWrite, NsaShowThroughTheAdapter) {
+    Qor_NsaInterfaceForSsaDevices adapter(&device);
+    ProgressLog relayed;
+    adapter.addCallBackOnProgress(&relayed);
+    NsaShowPtr show = makeNsaShow(4, 0);
+    for (unsigned n : {1u, 2u}) {
+        auto* scene = new Qor_NsaScene(show.get(), nullptr);
+        auto* step = new Qor_NsaStep(show.get());
+        step->setWaitTime(400u);
+        step->setValue(0, uint8_t(n));
+        scene->addNsaStep(step);
+        show->setScene(n, scene);
+    }
+    ASSERT_TRUE(adapter.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(relayed.texts(), progress.texts());
+    EXPECT_EQ(adapter.getMaxZoneCount(), 5);
+    Bytes map;
+    EXPECT_TRUE(adapter.readShowMap(map));
+    EXPECT_FALSE(map.empty());
+    ComputedShow computed;
+    EXPECT_FALSE(adapter.writeShow(computed.show, "Show1", false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    adapter.removeCallBackOnProgress(&relayed);
+    flush();
+    EXPECT_TRUE(exists("Show1/Scene_2.sdv"));
+    EXPECT_EQ(show->getScene(2)->getStepsCount(), 1u);
+}
