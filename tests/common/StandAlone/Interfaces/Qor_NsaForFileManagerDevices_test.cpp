@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FatCardFiles.h"
 #include "NsaFatDevice.h"
 #include "Qor_Object.h"
 #include "StandAlone/Qor_CsaShow.h"
@@ -42,7 +43,6 @@ class NsaFatWrite : public testing::Test {
 protected:
     void SetUp() override {
         if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
-        image = temp.file("card.img");
         ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512));
         disk = new Qor_FileDisk(image, 512);
         device.store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
@@ -52,37 +52,17 @@ protected:
     }
     void TearDown() override { device.removeCallBackOnProgress(&progress); }
 
-    // Puts a file on the card with mcopy, before the library mounts it.
     void put(const std::string& path, const Bytes& content) {
-        const std::string local = temp.file("in.bin");
-        Qor_ToolRunner::writeFile(local, content);
-        bool ok = false;
-        Qor_FatImage::mtools("mmd -D s", image, "::/Show1", &ok);
-        const std::string said = Qor_FatImage::mtools(
-            "mcopy -o", image, Qor_FatImage::quote(local) + " " + Qor_FatImage::quote("::/" + path),
-            &ok);
-        ASSERT_TRUE(ok) << said;
+        ASSERT_TRUE(card.put(path, content)) << path;
     }
-    Bytes get(const std::string& path, bool* found = nullptr) {
-        const std::string out = temp.file("out.bin");
-        runTool("rm -f " + Qor_FatImage::quote(out));
-        bool ok = false;
-        Qor_FatImage::mtools("mcopy -n", image,
-                             Qor_FatImage::quote("::/" + path) + " " + Qor_FatImage::quote(out),
-                             &ok);
-        if (found) *found = ok;
-        return ok ? Qor_ToolRunner::readFile(out) : Bytes();
-    }
-    bool exists(const std::string& path) {
-        bool found = false;
-        get(path, &found);
-        return found;
-    }
+    Bytes get(const std::string& path, bool* found = nullptr) { return card.get(path, found); }
+    bool exists(const std::string& path) { return card.exists(path); }
     // Unmounts so that mtools sees everything the library wrote.
     void flush() { device.store->unmount(); }
 
-    Qor_ToolRunner::TempDir temp;
-    std::string image;
+    FatCardFiles card;
+    Qor_ToolRunner::TempDir& temp = card.temp;
+    std::string& image = card.image;
     Qor_FileDisk* disk = nullptr;  // owned by the store
     CardDevice device;
     ProgressLog progress;
