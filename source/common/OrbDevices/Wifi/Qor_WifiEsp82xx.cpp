@@ -1,8 +1,13 @@
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+
+#include "OrbDevices/Qor_OrbDevice.h"
+#include "Qor_Device.h"
+#include "Qor_Thread.h"
 
 namespace {
 
@@ -19,12 +24,9 @@ bool toNumber(const std::string& text, size_t begin, size_t end, uint32_t& value
     return result.ec == std::errc() && result.ptr == text.data() + end;
 }
 
-bool endsWithFinalLine(const std::string& reply) {
-    for (const char* final : {Qor_WifiEsp82xx::OK_Pattern, Qor_WifiEsp82xx::NO_CHANGE_Pattern,
-                              Qor_WifiEsp82xx::ERROR_Pattern, Qor_WifiEsp82xx::FAIL_Pattern,
-                              Qor_WifiEsp82xx::BUSY_Pattern})
-        if (reply.find(final) != std::string::npos) return true;
-    return false;
+bool endsWith(const std::string& text, const char* suffix) {
+    const size_t length = std::char_traits<char>::length(suffix);
+    return text.size() >= length && text.compare(text.size() - length, length, suffix) == 0;
 }
 
 // The message that goes with a reply's error.
@@ -38,7 +40,9 @@ const char* messageOf(Qor_ErrorCode error) {
 
 Qor_WifiEsp82xx::Qor_WifiEsp82xx(Qor_Device* device, Qor_AtInterface* at,
                                  Qor_FirmwareManagementInterface* firmware)
-    : Qor_Object("Qor_WifiEsp82xx"), _wifiDevice(device), _at(at), _firmware(firmware) {}
+    : Qor_Object("Qor_WifiEsp82xx"), _wifiDevice(device), _at(at), _firmware(firmware) {
+    setWifiDevice(device);
+}
 
 Qor_WifiEsp82xx::~Qor_WifiEsp82xx() = default;
 
@@ -50,60 +54,126 @@ void Qor_WifiEsp82xx::detachReplies() {
     if (_at) _at->removeReplyListener(this);
 }
 
-bool Qor_WifiEsp82xx::checkEsp82xx() {
-    if (_at && _at->canRunAt()) return true;
-    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "no AT link to the Wi-Fi module");
+Qor_OrbDevice* Qor_WifiEsp82xx::orbDevice() const {
+    return dynamic_cast<Qor_OrbDevice*>(_wifiDevice);
+}
+
+bool Qor_WifiEsp82xx::openCheck() const {
+    return _wifiDevice && _wifiDevice->isCommunicationOpen();
+}
+
+bool Qor_WifiEsp82xx::deviceCheck() const {
+    if (const Qor_OrbDevice* orb = orbDevice()) return orb->checkAll(false, false);
+    if (openCheck()) return true;
+    QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
     return false;
 }
 
-void Qor_WifiEsp82xx::initWaitReply(const std::string& pattern) {
+bool Qor_WifiEsp82xx::lockedOnce() {
+    if (_wifiDevice && _wifiDevice->getLockCount() == 1) return true;
+    QOR_SET_ERROR(Qor_Error_Qor_OperationCannotBePerformedFromThisThread, std::string());
+    return false;
+}
+
+bool Qor_WifiEsp82xx::initWaitReply(const std::string& pattern) {
     std::lock_guard<std::mutex> lock(_replyMutex);
     _reply.clear();
     _expected = pattern;
     _waiting = true;
     _complete = false;
     _atError = Qor_Error_NoError;
-}
-
-void Qor_WifiEsp82xx::onAtReplyReceived(const std::vector<uint8_t>& bytes) {
-    std::lock_guard<std::mutex> lock(_replyMutex);
-    if (!_waiting || _complete) return;
-    if (bytes.size() > MaxReplyChunk || _reply.size() + bytes.size() > MaxReplyTotal) {
-        _atError = Qor_Error_Qor_CommunicationError;
-        _complete = true;
-    } else {
-        _reply.append(bytes.begin(), bytes.end());
-        if (!endsWithFinalLine(_reply)) return;
-        _complete = true;
-        size_t cursor = 0;
-        const bool ok = _reply.find(OK_Pattern) != std::string::npos ||
-                        _reply.find(NO_CHANGE_Pattern) != std::string::npos;
-        _atError = ok ? Qor_Error_NoError : errorOfReply(_reply, cursor);
-    }
-    _replyArrived.notify_all();
-}
-
-bool Qor_WifiEsp82xx::waitAtReply(uint32_t timeOutMs) {
-    if (!_at || !_at->isAtStarted()) {
-        QOR_SET_ERROR(Qor_Error_UsageError, "AT link not started");
-        return false;
-    }
-    std::unique_lock<std::mutex> lock(_replyMutex);
-    const bool arrived = _replyArrived.wait_for(lock, std::chrono::milliseconds(timeOutMs),
-                                                [this] { return _complete || !_waiting; });
-    if (!arrived || !_complete) {
-        _waiting = false;
-        QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
-        return false;
-    }
-    _waiting = false;
     return true;
 }
 
 void Qor_WifiEsp82xx::abortWaitReply() {
     std::lock_guard<std::mutex> lock(_replyMutex);
     _waiting = false;
+    _reply.clear();
+    _expected.clear();
     _replyArrived.notify_all();
+}
+
+bool Qor_WifiEsp82xx::endWithEndReplyPattern(const std::string& collected) {
+    for (const char* final :
+         {OK_Pattern, NO_CHANGE_Pattern, ERROR_Pattern, FAIL_Pattern, BUSY_Pattern})
+        if (endsWith(collected, final)) return true;
+    Qor_Device* device = _wifiDevice;
+    if (endsWith(collected, WIFI_CONNECTED_Pattern)) {
+        emitWifiEvent(device, WIFI_CONNECTED);
+    } else if (endsWith(collected, WIFI_DISCONNECTED_Pattern)) {
+        emitWifiEvent(device, WIFI_DISCONNECTED);
+    } else if (endsWith(collected, WIFI_GOT_IP_Pattern)) {
+        emitWifiEvent(device, WIFI_GOT_IP);
+    } else if (endsWith(collected, WPS_Reply_Success_Pattern)) {
+        emitWifiEvent(device, WPS_SUCCESS);
+        return true;
+    } else if (endsWith(collected, WPS_Reply_Fail_Pattern)) {
+        emitWifiEvent(device, WPS_FAIL);
+        return true;
+    }
+    return false;
+}
+
+void Qor_WifiEsp82xx::onAtReplyReceived(const std::vector<uint8_t>& bytes) {
+    {
+        std::lock_guard<std::mutex> lock(_replyMutex);
+        if (!_waiting && !_wpsListening) return;
+    }
+    for (const uint8_t byte : bytes) {
+        // Control bytes lose the partial line; bytes from 0x80 on stay (UTF-8 names).
+        if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7F) {
+            _receiveBuffer.clear();
+            continue;
+        }
+        _receiveBuffer.push_back(static_cast<char>(byte));
+        const size_t lineStart = _receiveBuffer.rfind('\n');
+        const size_t lineLength = lineStart == std::string::npos
+                                      ? _receiveBuffer.size()
+                                      : _receiveBuffer.size() - lineStart - 1;
+        if (lineLength > MaxReplyLine || _receiveBuffer.size() > MaxReplyTotal) {
+            // Past the bounds: the waiting operation fails with 34, nothing is parsed.
+            _receiveBuffer.clear();
+            std::lock_guard<std::mutex> lock(_replyMutex);
+            if (_waiting && !_complete) {
+                _reply.clear();
+                _atError = Qor_Error_Qor_CommunicationError;
+                _complete = true;
+                _replyArrived.notify_all();
+            }
+            continue;
+        }
+        if (!endWithEndReplyPattern(_receiveBuffer)) continue;
+        {
+            std::lock_guard<std::mutex> lock(_replyMutex);
+            if (_waiting && !_complete &&
+                (_expected.empty() || _receiveBuffer.find(_expected) != std::string::npos)) {
+                _reply = _receiveBuffer;
+                const bool ok = endsWith(_reply, OK_Pattern) || endsWith(_reply, NO_CHANGE_Pattern);
+                _atError = ok ? Qor_Error_NoError : errorOfReply(_reply, 0);
+                _complete = true;
+                _replyArrived.notify_all();
+            }
+        }
+        _receiveBuffer.clear();
+    }
+}
+
+bool Qor_WifiEsp82xx::waitAtReply(uint32_t timeOutMs) {
+    if (!_at || !_at->isAtStarted()) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "at not started");
+        return false;
+    }
+    std::unique_lock<std::mutex> lock(_replyMutex);
+    const bool arrived = _replyArrived.wait_for(lock, std::chrono::milliseconds(timeOutMs),
+                                                [this] { return _complete || !_waiting; });
+    const bool complete = arrived && _complete;
+    _waiting = false;
+    if (!complete) {
+        _reply.clear();
+        QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
+        return false;
+    }
+    return true;
 }
 
 void Qor_WifiEsp82xx::catchAtError() {
@@ -112,14 +182,209 @@ void Qor_WifiEsp82xx::catchAtError() {
     _waiting = false;
 }
 
+void Qor_WifiEsp82xx::catchAtError(Qor_ErrorCode error) {
+    if (error != Qor_Error_Qor_TimeOut) return;
+    if (pTestAt()) {
+        QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
+        return;
+    }
+    if (Qor_Object::getLastError() != Qor_Error_Qor_TimeOut) return;
+    _espDefective = true;
+    QOR_SET_ERROR(Qor_Error_DEVICE_WifiAdapterIsDefective, std::string());
+}
+
+void Qor_WifiEsp82xx::emitWifiEvent(Qor_Device* device, WifiEvent event) {
+    std::vector<WifiEventListener*> listeners;
+    {
+        std::lock_guard<std::mutex> lock(_listenersMutex);
+        listeners = _listeners;
+    }
+    for (WifiEventListener* listener : listeners) listener->onWifiEvent(device, event);
+}
+
+void Qor_WifiEsp82xx::addWifiEventListener(WifiEventListener* listener) {
+    if (!listener) return;
+    std::lock_guard<std::mutex> lock(_listenersMutex);
+    _listeners.push_back(listener);
+}
+
+void Qor_WifiEsp82xx::removeWifiEventListener(WifiEventListener* listener) {
+    if (!listener) return;
+    std::lock_guard<std::mutex> lock(_listenersMutex);
+    std::erase(_listeners, listener);
+}
+
+bool Qor_WifiEsp82xx::checkEsp82xx() {
+    Qor_EthernetInterface::NetworkStatus status = Qor_EthernetInterface::NetworkStatus_Booting;
+    if (!getNetworkStatus(status)) return false;
+    if (status < Qor_EthernetInterface::NetworkStatus_PeripheralInitialized) {
+        QOR_SET_ERROR(Qor_Error_DEVICE_WifiAdapterIsDefective, std::string());
+        return false;
+    }
+    if (!_at || !_at->isAtStarted()) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
+    if (_espDefective) {
+        QOR_SET_ERROR(Qor_Error_DEVICE_WifiAdapterIsDefective, std::string());
+        return false;
+    }
+    return true;
+}
+
+bool Qor_WifiEsp82xx::pTestAt() {
+    if (!openCheck()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
+    if (!_at || !_at->isAtStarted()) {
+        QOR_SET_ERROR(Qor_Error_DEVICE_WifiAdapterIsDefective, "AT Not Started");
+        return false;
+    }
+    if (!_at->pEnableAtForwarding(true)) return false;
+    initWaitReply(AT_Reply_Pattern);
+    if (!_at->pSendAtCommand(std::string(AT_Exec_Pattern), SendTimeOutMs)) {
+        abortWaitReply();
+        _at->pEnableAtForwarding(false);
+        return false;
+    }
+    if (!waitAtReply(2000)) {
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        _at->pEnableAtForwarding(false);
+        QOR_SET_ERROR(error, std::string());
+        return false;
+    }
+    if (!_at->pEnableAtForwarding(false)) return false;
+    size_t cursor = 0;
+    return parseOkResponse(cursor, getReply());
+}
+
+bool Qor_WifiEsp82xx::pWaitESP82xxReady(uint32_t timeOutMs) {
+    const Qor_HighResolutionTimer timer;
+    for (;;) {
+        if (pTestAt()) return true;
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        if (error != Qor_Error_Qor_TimeOut && error != Qor_Error_TryAgain) return false;
+        if (timer.getElapsedMilliSeconds() >= timeOutMs) {
+            QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
+            return false;
+        }
+        Qor_Thread::msleep(std::max<uint32_t>(timeOutMs / 100, 50));
+    }
+}
+
+bool Qor_WifiEsp82xx::pExchange(const Exchange& exchange) {
+    if (exchange.precheck == Precheck::Device && !deviceCheck()) return false;
+    if (exchange.precheck == Precheck::Open && !openCheck()) return false;
+    if (exchange.moduleCheck && !checkEsp82xx()) return false;
+    if (!_at || !_at->pEnableAtForwarding(true)) return false;
+    initWaitReply(exchange.expected);
+    if (!pSendAndWait(exchange.command, exchange.waitMs)) return false;
+    if (!exchange.keepForwarding) _at->pEnableAtForwarding(false);
+    if (getAtError() == Qor_Error_Qor_CommunicationError && getReply().empty()) {
+        QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "module reply over its bounds");
+        return false;
+    }
+    return true;
+}
+
+bool Qor_WifiEsp82xx::pSendAndWait(const std::string& command, uint32_t waitMs) {
+    if (!_at->pSendAtCommand(command, SendTimeOutMs)) {
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        abortWaitReply();
+        _at->pEnableAtForwarding(false);
+        QOR_SET_ERROR(error, std::string());
+        return false;
+    }
+    if (!waitAtReply(waitMs)) {
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        _at->pEnableAtForwarding(false);
+        QOR_SET_ERROR(error, std::string());
+        catchAtError(error);
+        return false;
+    }
+    return true;
+}
+
+bool Qor_WifiEsp82xx::echoThenOk(const std::string& echo, bool echoRequired) {
+    const std::string reply = getReply();
+    size_t cursor = reply.find(echo);
+    if (cursor == std::string::npos) {
+        if (echoRequired) return false;
+        cursor = 0;
+    } else {
+        cursor += echo.size();
+    }
+    removeNewLineChar(cursor, reply);
+    return parseOkResponse(cursor, reply);
+}
+
+namespace {
+
+bool fresh(const Qor_HighResolutionTimer& timer, bool valid) {
+    return valid && timer.getElapsedMilliSeconds() <= Qor_WifiEsp82xx::CacheLifeMs;
+}
+
+}  // namespace
+
+bool Qor_WifiEsp82xx::pQueryStaIp(StaCache& cache, bool flash) {
+    {
+        std::lock_guard<std::mutex> lock(_cacheMutex);
+        if (fresh(cache.timer, cache.valid)) return true;
+    }
+    Qor_HostAddress ip, gateway, mask;
+    const bool read =
+        flash ? STA_getIp(ip, gateway, mask, true) : pSTA_getIp(ip, gateway, mask, false);
+    std::lock_guard<std::mutex> lock(_cacheMutex);
+    cache.valid = read;
+    if (read) {
+        cache.ip = ip;
+        cache.gateway = gateway;
+        cache.netmask = mask;
+        cache.timer.reset();
+    }
+    return read;
+}
+
+bool Qor_WifiEsp82xx::cacheQueryStaIpCurrent() {
+    if (!checkEsp82xx()) return false;
+    const Qor_HighResolutionTimer began;
+    while (!pQueryStaIp(_staCacheCurrent, false)) {
+        if (Qor_Object::getLastError() != Qor_Error_TryAgain ||
+            began.getElapsedMilliSeconds() >= 30000)
+            return false;
+        Qor_Thread::msleep(600);
+    }
+    return true;
+}
+
+bool Qor_WifiEsp82xx::cacheQueryStaIpFlash() {
+    return checkEsp82xx() && pQueryStaIp(_staCacheFlash, true);
+}
+
+bool Qor_WifiEsp82xx::cacheQueryCifsr() {
+    {
+        std::lock_guard<std::mutex> lock(_cacheMutex);
+        if (fresh(_cifsrCache.timer, _cifsrCache.valid)) return true;
+    }
+    CifsrCache read;
+    read.valid = getIpAddress(read.apIp, read.staIp, read.apMac, read.staMac);
+    std::lock_guard<std::mutex> lock(_cacheMutex);
+    _cifsrCache = read;
+    return read.valid;
+}
+
 void Qor_WifiEsp82xx::clearAllCache() {
+    {
+        std::lock_guard<std::mutex> lock(_cacheMutex);
+        _staCacheCurrent.valid = false;
+        _staCacheFlash.valid = false;
+        _cifsrCache.valid = false;
+    }
     std::lock_guard<std::mutex> lock(_replyMutex);
     _reply.clear();
-    _expected.clear();
-    _waiting = false;
     _complete = false;
     _atError = Qor_Error_NoError;
-    _replyArrived.notify_all();
 }
 
 bool Qor_WifiEsp82xx::getNetworkStatus(Qor_EthernetInterface::NetworkStatus&) {

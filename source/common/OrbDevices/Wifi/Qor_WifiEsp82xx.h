@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <list>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -11,26 +12,39 @@
 #include "Qor_AtInterface.h"
 #include "Qor_ErrorCode.h"
 #include "Qor_EthernetInterface.h"
+#include "Qor_HighResolutionTimer.h"
 #include "Qor_HostAddress.h"
 #include "Qor_InternetInterface.h"
 #include "Qor_Object.h"
 
 class Qor_Device;
+class Qor_OrbDevice;
+class Qor_OrbSettingsInterface;
+class Qor_SettingItemChanger;
+class Qor_Variant;
 
 // True when the bytes end with the suffix (an empty suffix ends every vector).
 bool endWith(const std::vector<uint8_t>& bytes, const std::vector<uint8_t>& suffix);
 class Qor_FirmwareManagementInterface;
 
-// The ESP8266 AT-command driver, as far as the network transport uses it: the reply wait
-// over the AT interface's listeners, the final-line and access-point-store parsers and the
-// maker's command texts. A reply larger than 512 bytes is refused and a whole reply is
-// held to 4096 bytes, so a module that never ends its answer cannot grow memory.
+// The ESP8266 AT-command driver: the reply channel over the AT interface's listeners (one
+// outstanding command, Wi-Fi events raised from the byte stream), the module's commands and
+// their reply parsers, the network view, the settings items and the module's firmware
+// update over its ROM bootloader. A line over 1 KiB or a reply over 32 KiB ends the wait
+// with error 34 before any parser sees it, so a module that never ends cannot grow memory.
 class Qor_WifiEsp82xx : public virtual Qor_WifiInterface,
                         public virtual Qor_Object,
                         public Qor_AtInterface::ReplyListener {
 public:
-    static constexpr size_t MaxReplyChunk = 512;
-    static constexpr size_t MaxReplyTotal = 4096;
+    static constexpr size_t MaxReplyLine = 1024;
+    static constexpr size_t MaxReplyTotal = 32768;
+    static constexpr uint32_t SendTimeOutMs = 5000;
+    static constexpr uint32_t CacheLifeMs = 5000;
+    static constexpr uint32_t CurrentAtFirmwareVersion = 0x01030000;
+    static constexpr uint32_t CurrentSdkVersion = 0x00020000;
+    static constexpr uint32_t CurrentUserCodeVersion = 0x00000103;
+    static constexpr uint32_t DhcpReleaseUserCodeVersion = 0x00000100;
+    static constexpr uint32_t ForgetAccessPointUserCodeVersion = 0x00000100;
 
     static constexpr const char* OK_Pattern = "OK\r\n";
     static constexpr const char* NO_CHANGE_Pattern = "no change\r\n";
@@ -103,6 +117,106 @@ public:
     static constexpr const char* VORN_APG_Setup_Pattern = "AT+VORN_APG=%u\r\n";
     static constexpr const char* VORN_APG_Reply_Pattern = "+VORN_APG:(";
     static constexpr const char* VORN_APF_Exec_Pattern = "AT+VORN_APF\r\n";
+    static constexpr const char* VORN_NAT_Query_Pattern = "AT+VORN_NAT?\r\n";
+    static constexpr const char* VORN_NAT_Reply_Pattern = "AT+VORN_NAT";
+    static constexpr const char* VORN_DHCPR_Exe_Pattern = "AT+VORN_DHCPR\r\n";
+    static constexpr const char* VORN_DHCPR_Reply_Pattern = "AT+VORN_DHCPR";
+    static constexpr const char* VORN_APD_Exe_Pattern = "AT+VORN_APD\r\n";
+    static constexpr const char* VORN_APD_Reply_Pattern = "AT+VORN_APD";
+    static constexpr const char* AT_Exec_Pattern = "AT\r\n";
+    static constexpr const char* AT_Reply_Pattern = "AT\r";
+    static constexpr const char* RST_Exec_Pattern = "AT+RST\r\n";
+    static constexpr const char* GMR_Exec_Pattern = "AT+GMR\r\n";
+    static constexpr const char* RESTORE_Exec_Pattern = "AT+RESTORE\r\n";
+    static constexpr const char* UART_Exec_Pattern = "AT+UART_CUR=";
+    static constexpr const char* UART_DEF_Exec_Pattern = "AT+UART_DEF=";
+    static constexpr const char* CWMODE_Query_Pattern = "AT+CWMODE_CUR?\r\n";
+    static constexpr const char* CWMODE_Exec_Pattern = "AT+CWMODE_CUR=";
+    static constexpr const char* CWMODE_DEF_Query_Pattern = "AT+CWMODE_DEF?\r\n";
+    static constexpr const char* CWMODE_DEF_Exec_Pattern = "AT+CWMODE_DEF=";
+    static constexpr const char* CWJAP_Exec_Pattern = "AT+CWJAP_CUR=";
+    static constexpr const char* CWJAP_Query_Pattern = "AT+CWJAP_CUR?\r\n";
+    static constexpr const char* CWJAP_DEF_Exec_Pattern = "AT+CWJAP_DEF=";
+    static constexpr const char* CWJAP_DEF_Query_Pattern = "AT+CWJAP_DEF?\r\n";
+    static constexpr const char* CWLAPOPT_Reply_Pattern = "AT+CWLAPOPT";
+    static constexpr const char* CWLAPOPT_Exec_Pattern = "AT+CWLAPOPT=1,127\r\n";
+    static constexpr const char* CWLAPOPT_Exec_Pattern2 = "AT+CWLAPOPT=0,127\r\n";
+    static constexpr const char* CWLAP_Exec_Pattern = "AT+CWLAP\r\n";
+    static constexpr const char* CWQAP_Exec_Pattern = "AT+CWQAP\r\n";
+    static constexpr const char* WPS_START_Exec_Pattern = "AT+WPS=1\r\n";
+    static constexpr const char* WPS_STOP_Exec_Pattern = "AT+WPS=0\r\n";
+    static constexpr const char* WPS_START_Success_Pattern = "wps started";
+    static constexpr const char* WPS_Reply_Success_Pattern = "wps success,connecting ap ...";
+    static constexpr const char* WPS_Reply_Fail_Pattern = "wps fail";
+    static constexpr const char* WPS_STOP_Reply_Pattern = "wps stoped";
+    static constexpr const char* CWSAP_Exec_Pattern = "AT+CWSAP_CUR=";
+    static constexpr const char* CWSAP_DEF_Exec_Pattern = "AT+CWSAP_DEF=";
+    static constexpr const char* CWSAP_DEF_Query_Pattern = "AT+CWSAP_DEF?\r\n";
+    static constexpr const char* CWSAP_CUR_Query_Pattern = "AT+CWSAP_CUR?\r\n";
+    static constexpr const char* CWLIF_Exec_Pattern = "AT+CWLIF\r\n";
+    static constexpr const char* CWDHCP_Exec_Pattern = "AT+CWDHCP_CUR=";
+    static constexpr const char* CWDHCP_Query_Pattern = "AT+CWDHCP_CUR?\r\n";
+    static constexpr const char* CWDHCP_DEF_Exec_Pattern = "AT+CWDHCP_DEF=";
+    static constexpr const char* CWDHCP_DEF_Query_Pattern = "AT+CWDHCP_DEF?\r\n";
+    static constexpr const char* CWDHCPS_Exec_Pattern = "AT+CWDHCPS_CUR=";
+    static constexpr const char* CWDHCPS_DEF_Exec_Pattern = "AT+CWDHCPS_DEF=";
+    static constexpr const char* CIPSTAMAC_Exec_Pattern = "AT+CIPSTAMAC_CUR=";
+    static constexpr const char* CIPSTAMAC_DEF_Exec_Pattern = "AT+CIPSTAMAC_DEF=";
+    static constexpr const char* CIPAPMAC_Exec_Pattern = "AT+CIPAPMAC_CUR=";
+    static constexpr const char* CIPAPMAC_Query_Pattern = "AT+CIPAPMAC_CUR?\r\n";
+    static constexpr const char* CIPAPMAC_Query_Reply_Pattern = "AT+CIPAPMAC_CUR?";
+    static constexpr const char* CIPAPMAC_DEF_Exec_Pattern = "AT+CIPAPMAC_DEF=";
+    static constexpr const char* CIPAPMAC_DEF_Query_Pattern = "AT+CIPAPMAC_DEF?\r\n";
+    static constexpr const char* CIPAPMAC_DEF_Query_Reply_Pattern = "AT+CIPAPMAC_DEF?";
+    static constexpr const char* CIPSTA_Exec_Pattern = "AT+CIPSTA_CUR=";
+    static constexpr const char* CIPSTA_Query_Pattern = "AT+CIPSTA_CUR?\r\n";
+    static constexpr const char* CIPSTA_DEF_Exec_Pattern = "AT+CIPSTA_DEF=";
+    static constexpr const char* CIPSTA_DEF_Query_Pattern = "AT+CIPSTA_DEF?\r\n";
+    static constexpr const char* CIPAP_Exec_Pattern = "AT+CIPAP_CUR=";
+    static constexpr const char* CIPAP_DEF_Exec_Pattern = "AT+CIPAP_DEF=";
+    static constexpr const char* CIFSR_Exec_Pattern = "AT+CIFSR\r\n";
+    static constexpr const char* CIPSTATUS_Exec_Pattern = "AT+CIPSTATUS\r\n";
+    static constexpr const char* CIPSTART_Exec_Pattern = "AT+CIPSTART=";
+    static constexpr const char* CIPSEND_Exec_Pattern = "AT+CIPSEND=";
+    static constexpr const char* CIPCLOSE_Exec_Pattern = "AT+CIPCLOSE";
+    static constexpr const char* CIPMUX_Exec_Pattern = "AT+CIPMUX=";
+    static constexpr const char* CIPMUX_Query_Pattern = "AT+CIPMUX?\r\n";
+    static constexpr const char* CIPMODE_Query_Pattern = "AT+CIPMODE?\r\n";
+    static constexpr const char* CIPMODE_Exec_Pattern = "AT+CIPMODE=";
+    static const char* const UartDataBits[4];
+    static const char* const UartStopBits[3];
+    static const char* const UartParity[3];
+    static const char* const UartFlowControl[4];
+    static const uint8_t sync_frame[36];
+
+    enum ESPCommand : uint8_t {
+        FLASH_BEGIN = 0x02,
+        FLASH_DATA = 0x03,
+        FLASH_END = 0x04,
+        SYNC = 0x08
+    };
+    struct Esp82xxFlashReply {
+        uint32_t value = 0;
+        std::vector<uint8_t> data;
+    };
+    struct FirmwareInfo {
+        bool valid = false;
+        ExtendedFirmwareVersion atVersion;
+        FirmwareVersion sdkVersion;
+        FirmwareVersion userCodeVersion;
+        uint64_t compileTime = 0;
+    };
+    struct StaCache {
+        Qor_HighResolutionTimer timer;
+        bool valid = false;
+        Qor_HostAddress ip, gateway, netmask;
+    };
+    struct CifsrCache {
+        Qor_HighResolutionTimer timer;
+        bool valid = false;
+        Qor_HostAddress apIp, staIp;
+        std::vector<uint8_t> apMac, staMac;
+    };
 
     Qor_WifiEsp82xx(Qor_Device* device, Qor_AtInterface* at,
                     Qor_FirmwareManagementInterface* firmware);
@@ -112,18 +226,197 @@ public:
     // (a model may build this virtual base before its AT interface).
     void attachReplies();
     void detachReplies();
-    // Whether commands can reach the module (19 when there is no usable AT link).
-    virtual bool checkEsp82xx();
-    // Arms the wait for a reply expected to hold the pattern.
-    void initWaitReply(const std::string& pattern);
-    // Waits for a complete reply (one ending in a final line): 24 when the AT link is
-    // stopped, 17 when none came in time. The reply's own error is getAtError().
-    bool waitAtReply(uint32_t timeOutMs);
+
+    // The reply channel. A wait is armed with the pattern the reply must hold (empty: any
+    // complete reply); a reply ends on its final line or a WPS outcome.
+    bool initWaitReply(const std::string& pattern = std::string());
     void abortWaitReply();
-    // Makes the reply's AT error the last error and clears the pending wait.
-    void catchAtError();
+    // True once the armed reply came; 54 when the AT link is not started, 17 on time-out.
+    bool waitAtReply(uint32_t timeOutMs);
+    // The completed reply's own status: 0 after "OK"/"no change", 1, 29, else 34 (also for
+    // a line or reply over the bounds).
     Qor_ErrorCode getAtError() const;
+    // Makes that status the last error (for callers that read it after a wait).
+    void catchAtError();
+    // After a failed wait: a time-out tests the module once more; silent again, it is
+    // marked defective (153).
+    void catchAtError(Qor_ErrorCode error);
     std::string getReply() const;
+    // Applied after every byte; raises the events of the lines it sees end.
+    bool endWithEndReplyPattern(const std::string& collected);
+    void emitWifiEvent(Qor_Device* device, WifiEvent event);
+    void addWifiEventListener(WifiEventListener* listener) override;
+    void removeWifiEventListener(WifiEventListener* listener) override;
+    // Adapter status, AT link started and not marked defective (19 or 153 otherwise).
+    virtual bool checkEsp82xx();
+    bool pTestAt();
+    bool pWaitESP82xxReady(uint32_t timeOutMs);
+    // Address queries kept 5 s.
+    bool cacheQueryStaIpCurrent();
+    bool cacheQueryStaIpFlash();
+    bool cacheQueryCifsr();
+    // Forgets the cached addresses and whatever reply is pending.
+    virtual void clearAllCache();
+
+    // Start-up and maintenance. The adapter status is read while it is 0 up to this limit.
+    virtual uint32_t getInitWifiLimitMs() const { return 40000; }
+    bool initWifi() override;
+    bool deinitWifi() override;
+    bool waitReady(uint32_t timeOutMs) override;
+    bool testAT() override;
+    bool resetAT() override;
+    bool restoreAT() override;
+    bool setUart(const std::string& baud, uint32_t dataBits, uint32_t stopBits, uint32_t parity,
+                 uint32_t flowControl, bool flash) override;
+    bool getWifiMode(WifiMode& mode, bool flash) override;
+    bool setWifiMode(WifiMode mode, bool flash) override;
+    bool pGetWifiMode(WifiMode& mode, bool flash);
+    bool pSetWifiMode(WifiMode mode, bool flash);
+    bool pGetFirmwareVersion(ExtendedFirmwareVersion& atVersion, FirmwareVersion& sdkVersion,
+                             uint64_t& compileTime, FirmwareVersion& userCodeVersion) override;
+    bool updateFirmwareInfoCache(bool force);
+    bool getEspFirmwareInfos(FirmwareInfo& info);
+    FirmwareInfo getCachedFirmwareInfo() const;
+
+    // Station.
+    bool STA_joinAP(const std::string& ssid, const std::string& password, bool flash,
+                    bool noWait) override;
+    bool STA_quitAP() override;
+    bool STA_getCurrentAccessPoint(WifiAP& accessPoint, bool flash) override;
+    bool STA_getListAccessPoint(std::vector<WifiAP>& accessPoints) override;
+    bool STA_sortListAP(bool sorted) override;
+    bool STA_startWps() override;
+    bool STA_stopWps() override;
+    bool isForgetAccessPointSupported() const override;
+    bool forgetAccessPoint() override;
+
+    // Access point.
+    bool AP_setApConfiguration(const std::string& ssid, const std::string& password,
+                               uint8_t channel, WifiEcn encryption, int32_t maxConnections,
+                               bool sendMaxConnections, bool hidden, bool sendHidden,
+                               bool flash) override;
+    bool AP_getApConfiguration(std::string& ssid, std::string& password, uint8_t& channel,
+                               WifiEcn& encryption, int32_t& maxConnections, bool& hidden,
+                               bool flash) override;
+    bool configureAutoConnectAp(int32_t channel) override;
+    bool STA_getListConnectedStations(std::vector<StationConnected>& stations) override;
+    // The default access point's name prefix (QOR_WIFI_AP_PREFIX).
+    static std::string getAccessPointPrefix();
+
+    // DHCP, addresses and MACs.
+    using Qor_WifiInterface::getDhcpState;
+    using Qor_WifiInterface::setDhcpState;
+    bool getDhcpState(bool& station, bool& accessPoint, bool flash) override;
+    bool getStationDhcpState(bool& enabled, bool flash) override;
+    bool getAccessPointDhcpState(bool& enabled, bool flash) override;
+    bool setDhcpState(bool station, bool accessPoint, bool flash) override;
+    bool setStationDhcpState(bool enable, bool flash) override;
+    bool setAccessPointDhcpState(bool enable, bool flash) override;
+    bool pSetDhcpState(uint8_t side, bool enable, bool flash);
+    bool pGetDhcpState(uint8_t& state, bool flash);
+    bool AP_setDhcp(bool enable, const std::string& leaseTime, const std::string& startIp,
+                    const std::string& endIp, bool flash) override;
+    bool AP_setIp(const std::string& address, bool flash) override;
+    bool AP_setMac(const std::string& mac, bool flash) override;
+    bool AP_getMac(std::string& mac, bool flash) override;
+    bool STA_setIp(const Qor_HostAddress& address, const Qor_HostAddress& gateway,
+                   const Qor_HostAddress& mask, bool flash) override;
+    bool pSTA_getIp(Qor_HostAddress& address, Qor_HostAddress& gateway, Qor_HostAddress& mask,
+                    bool flash) override;
+    bool STA_setMac(const std::string& mac, bool flash) override;
+    bool getIpAddress(Qor_HostAddress& apAddress, Qor_HostAddress& staAddress,
+                      std::vector<uint8_t>& apMac, std::vector<uint8_t>& staMac) override;
+    bool isDhcpReleaseSupported() const;
+    bool releaseDhcp();
+
+    // Connections through the module.
+    bool startConnection(uint8_t link, std::string type, std::string remoteAddress,
+                         std::string remotePort, std::string keepAlive, std::string udpLocalPort,
+                         std::string udpMode) override;
+    bool enableMultipleConnections(bool on) override;
+    bool getMultipleConnections(bool& multiple) override;
+    bool setTransferMode(uint8_t mode) override;
+    bool getTransferMode(uint8_t& mode) override;
+    bool getListConnectionStatus(uint8_t& status,
+                                 std::vector<NetworkConnectionStatus>& links) override;
+    bool sendData(bool multiple, int32_t link, int32_t length, uint8_t kind, std::string data,
+                  std::string extra) override;
+    bool closeConnection(bool withLink, int32_t link) override;
+
+    // The module as a network device: adapter 0 the station, 1 the access point. A model
+    // forwards its Ethernet-interface calls here.
+    uint32_t getNetworkAdaptersCount() const { return 2; }
+    int32_t getNetworkAdapterId() const { return 0; }
+    std::string getNetworkAdapterName(uint32_t index);
+    Qor_HostAddress getLocalNetworkAddress();
+    Qor_HostAddress getNetworkMask();
+    bool getMac(std::vector<uint8_t>& mac);
+    bool getMac(uint32_t index, std::vector<uint8_t>& mac);
+    bool canModifyIpConf(uint32_t index) const { return index == 0; }
+    bool canModifyMac(uint32_t) const { return false; }
+    bool setMac(uint32_t index, const std::vector<uint8_t>& mac);
+    bool getIpConfUsedField(uint32_t index, bool& enableUsed, bool& dhcpUsed, bool& gatewayUsed,
+                            uint32_t& dnsCount);
+    bool getCurrentIpConf(uint32_t index, bool& enabled, bool& dhcp, Qor_HostAddress& ip,
+                          Qor_HostAddress& mask, Qor_HostAddress& gateway,
+                          std::vector<uint8_t>& mac, std::list<Qor_HostAddress>& dns);
+    bool getIpConf(uint32_t index, bool& enabled, bool& dhcp, Qor_HostAddress& ip,
+                   Qor_HostAddress& mask, Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
+                   std::list<Qor_HostAddress>& dns);
+    bool setIpConf(uint32_t index, bool enabled, bool dhcp, const Qor_HostAddress& ip,
+                   const Qor_HostAddress& mask, const Qor_HostAddress& gateway,
+                   const std::vector<uint8_t>& mac, const std::list<Qor_HostAddress>& dns);
+    bool isDnsSupported() const { return false; }
+    bool isInternetControl() const { return false; }
+    Qor_HostAddress getInternetAddress() const;
+    uint16_t getInternetPort() const;
+    bool getUpnpInformations(Qor_InternetInterface::UpnpInformations* informations);
+
+    // Settings items 11 to 16 (group "Ethernet"); item 11 is the record byte the model
+    // names, the others live in the module.
+    void addSettings(Qor_OrbSettingsInterface* settings, Qor_SettingItemChanger* changer);
+    void getWifiESP82xxSettingValue(uint8_t enableByte, uint32_t uid, Qor_Variant& value);
+    void setWifiESP82xxSettingValue(uint8_t& enableByte, uint32_t uid, const Qor_Variant& value);
+    template <typename Conf>
+    void getWifiESP82xxSettingValue(const Conf& record, uint32_t uid, Qor_Variant& value) {
+        getWifiESP82xxSettingValue(record.wifiEnableByte(), uid, value);
+    }
+    template <typename Conf>
+    void setWifiESP82xxSettingValue(Conf& record, uint32_t uid, const Qor_Variant& value) {
+        setWifiESP82xxSettingValue(record.wifiEnableByte(), uid, value);
+    }
+
+    // The module's firmware through its ROM bootloader (the AT interface's SLIP mode).
+    bool updateEsp82xxFirmware(bool writeInitData);
+    // The pause before each synchronisation attempt (the flash-mode pauses are five of it).
+    virtual uint32_t getFlashSyncPauseMs() const { return 100; }
+    // The loader's reply time-outs as used (a test carrier shortens them).
+    virtual uint32_t flashTimeOutMs(uint32_t specifiedMs) const { return specifiedMs; }
+    bool needUpdateEsp82xxFirmware();
+    bool getEspUserCodeVersion(uint32_t& packed);
+    bool getEspUserCodeVersion(uint32_t& major, uint32_t& minor, uint32_t& patch);
+    bool espcomm_send_command(uint8_t command, const uint8_t* data, uint32_t length,
+                              uint32_t checksum, uint32_t timeOutMs, Esp82xxFlashReply& reply);
+    bool espcomm_send_command(uint8_t command, const uint8_t* data, uint32_t length,
+                              uint32_t timeOutMs, Esp82xxFlashReply& reply);
+    static uint32_t espcomm_calc_checksum(const uint8_t* data, uint16_t length);
+    bool espcomm_cleanReceivedBuffer(uint32_t durationMs);
+    bool espcomm_enter_boot();
+    bool espcomm_sync();
+    bool espcomm_start_flash(uint32_t size, uint32_t address);
+    bool espcomm_upload_mem(uint64_t address, const uint8_t* image, uint32_t size,
+                            const std::string& fileName, uint32_t progressStart,
+                            uint32_t progressEnd, uint32_t progressTotal);
+    bool espcomm_upload_file(uint64_t address, const std::string& fileName, uint32_t progressStart,
+                             uint32_t progressEnd, uint32_t progressTotal);
+    bool espcomm_flashDownloadDone();
+    // Appends the text between double quotes with '"', ',' and '\\' escaped; control bytes
+    // (below 0x20, 0x7F) and texts over the limit are refused with 28.
+    static bool appendQuoted(std::string& command, const std::string& text, size_t maxLength);
+    // Overwrites a text that held a secret before it is freed.
+    static void wipe(std::string& text);
+    // The erase size a flash begin announces for an image (the ROM's erase rounding).
+    static uint32_t flashEraseSize(uint32_t size, uint32_t address);
 
     // The final line from the cursor: "OK" or "no change", else the reply's error is raised.
     static bool parseOkResponse(size_t& cursor, const std::string& reply);
@@ -213,8 +506,6 @@ public:
 
     void onAtReplyReceived(const std::vector<uint8_t>& reply) override;
 
-    // Forgets what the module answered so far (the pending reply and its error).
-    virtual void clearAllCache();
     // Whether the module was found not to work; the transports report it as status 500.
     bool isEspDefective() const { return _espDefective; }
     void setEspDefective(bool defective) { _espDefective = defective; }
@@ -223,19 +514,60 @@ public:
     virtual bool getNetworkStatusPartiallyOpened(Qor_EthernetInterface::NetworkStatus& status);
 
 protected:
+    // The carrier as an Orb device (checkAll, serial, configuration), null otherwise.
+    Qor_OrbDevice* orbDevice() const;
+    // The device's precheck: checkAll(false, false), or the open state for other devices.
+    bool deviceCheck() const;
+    bool openCheck() const;
+    // The device lock held exactly once by this thread, else 63.
+    bool lockedOnce();
+    enum class Precheck { Device, Open, None };
+    struct Exchange {
+        Precheck precheck = Precheck::Device;
+        bool moduleCheck = false;
+        std::string expected;
+        std::string command;
+        uint32_t waitMs = 2000;
+        bool keepForwarding = false;
+    };
+    // One command and its reply, the caller holding the device lock: precheck, module
+    // check, forwarding on, armed wait, send, wait, forwarding off.
+    bool pExchange(const Exchange& exchange);
+    // The OK check behind the echo: false without an error when the echo is missing.
+    bool echoThenOk(const std::string& echo, bool echoRequired = true);
+
     Qor_Device* _wifiDevice;
     Qor_AtInterface* _at;
     Qor_FirmwareManagementInterface* _firmware;
 
 private:
+    // Send, then wait; on a failure forwarding goes off and a time-out is handled.
+    bool pSendAndWait(const std::string& command, uint32_t waitMs);
+    bool pWpsExchange(const char* expected, bool listening, const char* command, uint32_t waitMs,
+                      const char* marker);
+    bool pQueryStaIp(StaCache& cache, bool flash);
+    void pReport(uint32_t value, uint32_t total, const std::string& text);
+
     mutable std::mutex _replyMutex;
     std::condition_variable _replyArrived;
+    std::string _receiveBuffer;  // only the receiving thread writes it
     std::string _reply;
     std::string _expected;
     bool _waiting = false;
     bool _complete = false;
+    bool _wpsListening = false;
     Qor_ErrorCode _atError = Qor_Error_NoError;
     std::atomic<bool> _espDefective{false};
+    std::mutex _listenersMutex;
+    std::vector<WifiEventListener*> _listeners;
+    mutable std::mutex _cacheMutex;
+    StaCache _staCacheCurrent, _staCacheFlash;
+    CifsrCache _cifsrCache;
+    FirmwareInfo _firmwareInfo;
+    bool _wpsActive = false;
+    WifiMode _modeBeforeWps = NONE;
+    // Writes of the stored station address are one at a time, cache read to cache update.
+    std::mutex _staWriteMutex;
     // Progress of the last join reply.
     bool _joinDisconnected = false;
     bool _joinConnected = false;

@@ -7,9 +7,13 @@
 #include "Qor_HostAddress.h"
 #include "Qor_Interface.h"
 #include "Qor_InterfaceType.h"
+#include "Qor_Listener.h"
 
-// The Wi-Fi face of a device with a Wi-Fi module (interface 22). Only what the network
-// transport needs exists yet; the rest answers "not supported" (19).
+class Qor_Device;
+
+// The Wi-Fi face of a device with a Wi-Fi module (interface 22). The module driver
+// implements the operations; here they answer "not supported" (19), except the few built
+// on the others (restoring the defaults, the released-version check, the locking wrappers).
 class Qor_WifiInterface : public Qor_Interface {
 public:
     enum WifiEcn : uint8_t {
@@ -82,6 +86,21 @@ public:
     };
 
     enum WifiMode : uint8_t { NONE = 0, STATION = 1, ACCESSPOINT = 2, DUAL = 3 };
+    enum WifiEvent : uint8_t {
+        WIFI_CONNECTED = 0,
+        WIFI_DISCONNECTED = 1,
+        WIFI_GOT_IP = 2,
+        WPS_SUCCESS = 3,
+        WPS_FAIL = 4
+    };
+
+    // Called on the thread that delivered the module's bytes: it must not wait there for
+    // another Wi-Fi operation of the same device.
+    class WifiEventListener : public Qor_Listener {
+    public:
+        ~WifiEventListener() override = default;
+        virtual void onWifiEvent(Qor_Device* device, WifiEvent event) = 0;
+    };
 
     // One TCP or UDP link of the module, its texts as the module wrote them.
     struct NetworkConnectionStatus {
@@ -97,9 +116,103 @@ public:
     std::string getInterfaceName() const override { return "Wifi Interface"; }
 
     virtual uint32_t getWifiAdapterType();
+    virtual bool initWifi() { return true; }
+    virtual bool deinitWifi() { return true; }
+    // Brings the module back to its working state after a restore: initWifi.
+    virtual bool reInitWifi();
+    virtual bool waitReady(uint32_t timeOutMs);
+    virtual bool setWifiMode(WifiMode mode, bool flash);
+    virtual bool getWifiMode(WifiMode& mode, bool flash);
+    virtual bool setUart(const std::string& baud, uint32_t dataBits, uint32_t stopBits,
+                         uint32_t parity, uint32_t flowControl, bool flash);
+    virtual bool getDhcpState(bool& station, bool& accessPoint, bool flash);
+    virtual bool setDhcpState(bool station, bool accessPoint, bool flash);
+    virtual bool getStationDhcpState(bool& enabled, bool flash);
+    virtual bool setStationDhcpState(bool enable, bool flash);
+    virtual bool STA_getCurrentAccessPoint(WifiAP& accessPoint, bool flash);
+    virtual bool STA_sortListAP(bool sorted);
     virtual bool STA_getListAccessPoint(std::vector<WifiAP>& accessPoints);
+    virtual bool STA_setIp(const Qor_HostAddress& address, const Qor_HostAddress& gateway,
+                           const Qor_HostAddress& mask, bool flash);
+    virtual bool STA_setMac(const std::string& mac, bool flash);
+    virtual bool STA_getListConnectedStations(std::vector<StationConnected>& stations);
+    virtual bool STA_joinAP(const std::string& ssid, const std::string& password, bool flash,
+                            bool noWait);
+    virtual bool STA_quitAP();
+    virtual bool STA_startWps();
+    virtual bool STA_stopWps();
+    virtual bool getAccessPointDhcpState(bool& enabled, bool flash);
+    virtual bool setAccessPointDhcpState(bool enable, bool flash);
+    virtual bool AP_setApConfiguration(const std::string& ssid, const std::string& password,
+                                       uint8_t channel, WifiEcn encryption, int32_t maxConnections,
+                                       bool sendMaxConnections, bool hidden, bool sendHidden,
+                                       bool flash);
+    virtual bool AP_getApConfiguration(std::string& ssid, std::string& password, uint8_t& channel,
+                                       WifiEcn& encryption, int32_t& maxConnections, bool& hidden,
+                                       bool flash);
+    virtual bool AP_setDhcp(bool enable, const std::string& leaseTime, const std::string& startIp,
+                            const std::string& endIp, bool flash);
+    virtual bool AP_setIp(const std::string& address, bool flash);
+    virtual bool AP_setMac(const std::string& mac, bool flash);
+    virtual bool AP_getMac(std::string& mac, bool flash);
+    virtual bool getMultipleConnections(bool& multiple);
+    virtual bool getTransferMode(uint8_t& mode);
+    virtual bool closeConnection(bool withLink, int32_t link);
+    virtual bool sendData(bool multiple, int32_t link, int32_t length, uint8_t kind,
+                          std::string data, std::string extra);
+    virtual bool enableMultipleConnections(bool on);
+    virtual bool testAT();
+    virtual bool getListConnectionStatus(uint8_t& status,
+                                         std::vector<NetworkConnectionStatus>& links);
+    virtual bool resetAT();
+    virtual bool restoreAT();
     // Puts the module back to its factory settings; the transports implement it.
     virtual bool esp82xxFactoryRestore();
-    // Brings the module back to its working state after a restore.
-    virtual bool reInitWifi();
+    virtual bool getIpAddress(Qor_HostAddress& apAddress, Qor_HostAddress& staAddress,
+                              std::vector<uint8_t>& apMac, std::vector<uint8_t>& staMac);
+    virtual bool pGetFirmwareVersion(ExtendedFirmwareVersion& atVersion,
+                                     FirmwareVersion& sdkVersion, uint64_t& compileTime,
+                                     FirmwareVersion& userCodeVersion);
+    virtual bool pSTA_getIp(Qor_HostAddress& address, Qor_HostAddress& gateway,
+                            Qor_HostAddress& mask, bool flash);
+    virtual bool setTransferMode(uint8_t mode);
+    virtual bool startConnection(uint8_t link, std::string type, std::string remoteAddress,
+                                 std::string remotePort, std::string keepAlive,
+                                 std::string udpLocalPort, std::string udpMode);
+    virtual void addWifiEventListener(WifiEventListener*) {}
+    virtual void removeWifiEventListener(WifiEventListener*) {}
+    virtual bool configureAutoConnectAp(int32_t channel);
+    virtual uint32_t selectWifiAdapterType();
+    // Factory state, then DUAL stored as the default mode and the default access point.
+    virtual bool restoreDefaultWifiSettings();
+    virtual bool isForgetAccessPointSupported() const { return false; }
+    virtual bool forgetAccessPoint();
+    // Eight digits, a library setting (QOR_WIFI_AP_PASSWORD); empty when not provisioned.
+    virtual std::string getDefaultPassword();
+    virtual void getReleasedFirmwareVersion(ExtendedFirmwareVersion& atVersion,
+                                            FirmwareVersion& sdkVersion,
+                                            FirmwareVersion& userCodeVersion) const;
+
+    // Byte forms: bit 0 the access point's DHCP server, bit 1 the station's client; the
+    // selector 0 access point, 1 station, 2 both (others: false, no error).
+    bool getDhcpState(uint8_t& state, bool flash);
+    bool setDhcpState(uint8_t selector, bool enable, bool flash);
+    // Under the device lock.
+    bool STA_getIp(Qor_HostAddress& address, Qor_HostAddress& gateway, Qor_HostAddress& mask,
+                   bool flash);
+    bool getFirmwareVersion(ExtendedFirmwareVersion& atVersion, FirmwareVersion& sdkVersion,
+                            uint64_t& compileTime, FirmwareVersion& userCodeVersion);
+    bool getFirmwareVersion(ExtendedFirmwareVersion& atVersion, FirmwareVersion& sdkVersion,
+                            uint64_t& compileTime);
+    // The compile time as ctime writes it, in the host's local time.
+    bool getFirmwareVersion(std::string& atVersion, std::string& sdkVersion,
+                            std::string& compileTime);
+    bool isReleasedVersion();
+
+protected:
+    void setWifiDevice(Qor_Device* device) { _device = device; }
+    Qor_Device* _device = nullptr;
 };
+
+// A 64-bit unsigned time clamped to the largest signed one.
+int64_t Qor_Time_t(unsigned long long value);

@@ -132,8 +132,8 @@ std::vector<uint8_t> bytes(const std::string& text) { return {text.begin(), text
 
 }  // namespace
 
-// A reply ends at its final line; one piece over 512 bytes, or more than 4096 in all, ends
-// it as a communication error instead of growing.
+// A reply ends at its final line; a line over 1 KiB, or more than 32 KiB in all, ends the
+// wait as a communication error with nothing to parse instead of growing.
 TEST(WifiEsp82xxReplies, ReplyWaitIsBounded) {
     LoopbackAt at;
     Qor_WifiEsp82xx driver(nullptr, &at, nullptr);
@@ -147,21 +147,27 @@ TEST(WifiEsp82xxReplies, ReplyWaitIsBounded) {
     EXPECT_EQ("+VORN_APL:1\r\n\r\nOK\r\n", driver.getReply());
 
     driver.initWaitReply("+VORN_APL:");
-    at.emitAtReplyReceived(std::vector<uint8_t>(513, 'x'));
+    at.emitAtReplyReceived(std::vector<uint8_t>(1025, 'x'));
     ASSERT_TRUE(driver.waitAtReply(10));
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, driver.getAtError());
     EXPECT_EQ("", driver.getReply());
 
+    // Lines of 1000 bytes pass one by one; the whole still may not pass 32 KiB.
     driver.initWaitReply("+VORN_APL:");
-    for (int i = 0; i < 9; ++i) at.emitAtReplyReceived(std::vector<uint8_t>(500, 'y'));
+    std::string line(998, 'y');
+    line += "\r\n";
+    for (int i = 0; i < 33; ++i) at.emitAtReplyReceived(bytes(line));
     ASSERT_TRUE(driver.waitAtReply(10));
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, driver.getAtError());
-    EXPECT_EQ(4000u, driver.getReply().size());
+    EXPECT_EQ("", driver.getReply());
     driver.catchAtError();
     EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
 
+    // The rest of the cut line is lost at the next final line; an answer holding the
+    // expected text then completes with its own error.
+    at.emitAtReplyReceived(bytes("\r\nOK\r\n"));
     driver.initWaitReply("+VORN_APL:");
-    at.emitAtReplyReceived(bytes("ERROR\r\n"));
+    at.emitAtReplyReceived(bytes("+VORN_APL:\r\nERROR\r\n"));
     ASSERT_TRUE(driver.waitAtReply(10));
     driver.catchAtError();
     EXPECT_EQ(Qor_Error_UnknownError, Qor_Object::getLastError());
@@ -173,6 +179,6 @@ TEST(WifiEsp82xxReplies, ReplyWaitIsBounded) {
     at.started = false;
     driver.initWaitReply("OK");
     EXPECT_FALSE(driver.waitAtReply(10));
-    EXPECT_EQ(Qor_Error_UsageError, Qor_Object::getLastError());
+    EXPECT_EQ(Qor_Error_Qor_InternalError, Qor_Object::getLastError());
     driver.detachReplies();
 }

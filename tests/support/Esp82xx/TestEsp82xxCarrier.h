@@ -1,0 +1,71 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
+#include "support/Esp82xx/Esp82xxFakeAt.h"
+#include "support/Esp82xx/ScriptedEsp8266.h"
+#include "support/OrbDevices/TestOrbDevice.h"
+
+// The scripted module and its AT line, built before the driver that uses them.
+struct Esp82xxRig {
+    Esp82xxRig() : at(module) {}
+    ScriptedEsp8266 module;
+    Esp82xxFakeAt at;
+};
+
+// A device carrying the Wi-Fi module, as the Parvo 10A family does (pid 0x0611): an Orb
+// device over an in-memory record, its AT line ending in the scripted module. The adapter
+// status and the device's open state are the test's; item 11 lives in record byte 92.
+class TestEsp82xxCarrier : public Esp82xxRig, public TestOrbDevice, public Qor_WifiEsp82xx {
+public:
+    static constexpr uint16_t ProductId = 0x0611;
+    static constexpr uint32_t EnableByte = 92;
+
+    explicit TestEsp82xxCarrier(uint32_t serial = 1000);
+    ~TestEsp82xxCarrier() override;
+
+    using TestOrbDevice::getInterface;
+    Qor_Interface* getInterface(Qor_InterfaceType type) override;
+    bool checkAll(bool, bool) const override;
+    bool getNetworkStatus(Qor_EthernetInterface::NetworkStatus& status) override;
+    bool getNetworkStatusPartiallyOpened(Qor_EthernetInterface::NetworkStatus& status) override;
+    uint32_t getInitWifiLimitMs() const override { return initLimitMs; }
+    uint32_t getFlashSyncPauseMs() const override { return 1; }
+    uint32_t flashTimeOutMs(uint32_t ms) const override { return ms / 100; }
+    bool esp82xxFactoryRestore() override;
+    std::string getDefaultPassword() override { return "40213377"; }
+    void declareSettings() override;
+    void getSettingValue(uint32_t id, Qor_Variant& value) override;
+    bool setSettingValue(uint32_t id, const Qor_Variant& value) override;
+
+    // The model's Ethernet face answered by the driver, as the carriers forward it.
+    Qor_HostAddress getLocalNetworkAddress() override {
+        return Qor_WifiEsp82xx::getLocalNetworkAddress();
+    }
+    Qor_HostAddress getNetworkMask() override { return Qor_WifiEsp82xx::getNetworkMask(); }
+    bool getMac(std::vector<uint8_t>& mac) override { return Qor_WifiEsp82xx::getMac(mac); }
+    bool getMac(uint32_t index, std::vector<uint8_t>& mac) override {
+        return Qor_WifiEsp82xx::getMac(index, mac);
+    }
+    bool isDhcpReleaseSupported() override { return Qor_WifiEsp82xx::isDhcpReleaseSupported(); }
+    bool releaseDhcp() override { return Qor_WifiEsp82xx::releaseDhcp(); }
+    int32_t getNetworkAdapterId() override { return Qor_WifiEsp82xx::getNetworkAdapterId(); }
+    bool isDnsSupported() override { return Qor_WifiEsp82xx::isDnsSupported(); }
+
+    std::atomic<int32_t> networkStatus{1000};
+    uint32_t initLimitMs = 40000;
+    int factoryRestores = 0;
+    uint8_t& enableByte() { return record.body[EnableByte - sizeof(Qor_OrbConfigurationHeader)]; }
+};
+
+// Records the Wi-Fi events in order.
+class WifiEventRecorder : public Qor_WifiInterface::WifiEventListener {
+public:
+    void onWifiEvent(Qor_Device*, Qor_WifiInterface::WifiEvent event) override {
+        events.push_back(event);
+    }
+    std::vector<Qor_WifiInterface::WifiEvent> events;
+};
