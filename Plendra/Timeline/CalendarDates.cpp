@@ -49,3 +49,19 @@ int64_t localTimeOfDay(int64_t year, int month, int day, int64_t utcMilliseconds
 }
 
 }  // namespace Plendra
+
+namespace Plendra {
+
+namespace {
+std::tm localNow() {
+    const time_t now = time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
+}  // namespace
+
+int localHourNow() { return localNow().tm_hour; }
+int64_t localYearNow() { return int64_t(localNow().tm_year) + 1900; }
+
+}  // namespace Plendra

@@ -12,6 +12,9 @@ int daysInMonth(int64_t year, int64_t month);
 int firstWeekdayOfMonth(int64_t year, int64_t month);
 // A time of day (ms) on a date read as UTC, as the time of day in the process's
 // own zone; the time unchanged for a date that does not exist.
+// The hour of the day (0-23) and the year, now, in the process's own zone.
+int localHourNow();
+int64_t localYearNow();
 int64_t localTimeOfDay(int64_t year, int month, int day, int64_t utcMilliseconds);
 
 }  // namespace Plendra

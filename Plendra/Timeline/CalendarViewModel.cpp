@@ -12,6 +12,15 @@ namespace Plendra {
 
 CalendarViewModel::CalendarViewModel() : sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos) {}
 
+CalendarViewModel& CalendarViewModel::shared() {
+    static auto* model = [] {
+        auto* made = new CalendarViewModel;
+        made->projectManager = &ProjectManager::shared();
+        return made;
+    }();
+    return *model;
+}
+
 void CalendarViewModel::setYear(int64_t year) {
     currentYear = year;
     currentMonth = 1;

@@ -38,6 +38,8 @@ public:
                                                                double latitude, int32_t timeZone)>;
 
     CalendarViewModel();
+    // The process's calendar, over the shared project store.
+    static CalendarViewModel& shared();
 
     int64_t currentYear = 2020;
     int64_t currentMonth = 1;  // 1 to 12

@@ -17,6 +17,11 @@ EditCalendarTriggerViewModel::EditCalendarTriggerViewModel()
           return std::pair<int, int>{local.tm_mon, local.tm_mday - 1};
       }) {}
 
+EditCalendarTriggerViewModel& EditCalendarTriggerViewModel::shared() {
+    static auto* model = new EditCalendarTriggerViewModel;
+    return *model;
+}
+
 void EditCalendarTriggerViewModel::report() {
     if (calendarTrigger && updateTimeCache)
         updateTimeCache(

@@ -22,6 +22,8 @@ public:
     using Today = std::function<std::pair<int, int>()>;
 
     EditCalendarTriggerViewModel();
+    // The one editor model the trigger list, editor and day-rule screens share.
+    static EditCalendarTriggerViewModel& shared();
 
     int64_t calendarTriggerIndex = 0;
     TessaroCalendarTrigger* calendarTrigger = nullptr;

@@ -9,7 +9,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
 #include "Shell/LocalizedTexts.h"
-#include "Timeline/Views/CalendarView.h"
+#include "Timeline/Views/CalendarViewController.h"
 
 namespace Plendra {
 
@@ -28,7 +28,8 @@ PlayWriteScreen::PlayWriteScreen(PlayWriteScreenContext context, Presenter* pres
     if (m_context.calendar) {
         auto* calendarLayout = new QVBoxLayout(calendarContainerView);
         calendarLayout->setContentsMargins(0, 0, 0, 0);
-        calendarLayout->addWidget(new CalendarView(*m_context.calendar, calendarContainerView));
+        calendarLayout->addWidget(
+            new CalendarViewController(*m_context.calendar, calendarContainerView));
     }
     layout->addWidget(calendarContainerView);
     collectionView = new QScrollArea(this);

@@ -7,128 +7,171 @@
 #include <cmath>
 
 #include "Timeline/CalendarDates.h"
-#include "Timeline/CalendarViewModel.h"
 
 namespace Plendra {
 
 namespace {
-const std::array<const char*, 12> months{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-const std::array<const char*, 7> weekdays{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
-const QColor lineColor = QColor::fromRgbF(0.6862745, 0.6862745, 0.6862745);
+const std::array<const char*, 12> monthLabels{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                              "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+const std::array<const char*, 7> weekdayLabels{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+const QColor lineColor = QColor::fromRgbF(0.6862745f, 0.6862745f, 0.6862745f);
 const QColor darkColor = QColor::fromRgbF(0.2f, 0.2f, 0.2f);
+constexpr int64_t snapMillis = 900'000;
+constexpr int64_t dayMillis = 86'400'000;
 }  // namespace
 
-CalendarView::CalendarView(CalendarViewModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model) {
+CalendarView::CalendarView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("calendarView"));
     setMinimumHeight(200);
-    m_model.sendDateTime = [this] { update(); };
-    m_model.sendTriggersToView = [this] { update(); };
 }
 
-CalendarView::~CalendarView() {
-    m_model.sendDateTime = nullptr;
-    m_model.sendTriggersToView = nullptr;
+void CalendarView::setDate(int64_t year, int64_t month, int64_t day, int64_t time) {
+    currentYear = year;
+    currentMonthNumber = month;
+    lastDayOfCurrentMonth = daysInMonth(currentYear, currentMonthNumber);
+    firstDayOfCurrentMonth = firstWeekdayOfMonth(currentYear, currentMonthNumber);
+    currentDayNumber = day;
+    currentMillisecondOfDay = time;
+    update();
 }
 
-double CalendarView::xForDay(int64_t day) const {
-    const int last = daysInMonth(m_model.currentYear, m_model.currentMonth);
-    return width() / double(last + 1) * double(day);
+bool CalendarView::timeThumbMarked() const {
+    return std::binary_search(timeTriggers.begin(), timeTriggers.end(), currentMillisecondOfDay);
 }
 
 void CalendarView::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(rect(), Qt::white);
-    const int last = daysInMonth(m_model.currentYear, m_model.currentMonth);
-    const int first = firstWeekdayOfMonth(m_model.currentYear, m_model.currentMonth);
-    auto band = [&](double y) { p.fillRect(QRectF(0, y - 2.5, width(), 5), lineColor); };
-    auto dot = [&](double x, double y) {
-        p.setBrush(darkColor);
-        p.setPen(Qt::NoPen);
-        p.drawEllipse(QPointF(x, y - 12), 3, 3);
+    QFont major(QStringLiteral("Helvetica Neue"), 12, QFont::Bold);
+    major.setPixelSize(12);
+    QFont minor(QStringLiteral("Helvetica Neue"));
+    minor.setPixelSize(10);
+    const double majorOffset = 4 * heigthIntervalLine, minorOffset = 2.5 * heigthIntervalLine;
+
+    auto band = [&](double y) { p.fillRect(QRectF(0, y, width(), centralLineHeight), lineColor); };
+    auto tick = [&](double x, double y) {
+        p.fillRect(QRectF(x - widthIntervalLine / 2, y - heigthIntervalLine, widthIntervalLine,
+                          heigthIntervalLine),
+                   lineColor);
     };
-    auto thumb = [&](double x, double y) {
+    auto label = [&](double x, double top, double w, const QString& text, const QFont& font,
+                     bool current) {
+        p.setFont(font);
+        p.setPen(current ? darkColor : lineColor);
+        p.drawText(QRectF(x - w / 2, top, w, 17), Qt::AlignCenter, text);
+    };
+    auto dot = [&](double x, double y) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(darkColor);
+        p.drawEllipse(QPointF(x, y + centralLineHeight / 2), centralLineHeight / 2,
+                      centralLineHeight / 2);
+    };
+    auto thumb = [&](double x, double y, bool mark) {
         p.setBrush(Qt::white);
         p.setPen(QPen(darkColor, 3));
-        p.drawEllipse(QPointF(x, y), thumbRadius, thumbRadius);
+        p.drawEllipse(QPointF(x, y + centralLineHeight / 2), thumbRadius, thumbRadius);
+        if (!mark) return;
+        p.setPen(Qt::NoPen);
+        p.setBrush(darkColor);
+        p.drawEllipse(QPointF(x, y + centralLineHeight / 2), 3, 3);
     };
-    band(yMonthLine());
-    band(yDayLine());
-    band(yHourLine());
+
+    const double ym = yMonthLine(), yd = yDayLine(), yh = yHourLine();
+    band(ym);
+    band(yd);
+    band(yh);
     for (int m = 1; m <= 12; ++m) {
-        p.setPen(m == m_model.currentMonth ? darkColor : lineColor);
-        p.drawText(QRectF(xForMonth(m) - 20, yMonthLine() - 34, 40, 14), Qt::AlignCenter,
-                   QString::fromLatin1(months[size_t(m - 1)]));
-        if (size_t(m - 1) < m_model.monthTriggerArray.size() &&
-            m_model.monthTriggerArray[size_t(m - 1)])
-            dot(xForMonth(m), yMonthLine());
+        const double x = xForMonth(m);
+        const bool current = m == currentMonthNumber;
+        tick(x, ym);
+        label(x, ym - majorOffset, 80, QString::fromLatin1(monthLabels[size_t(m - 1)]), major,
+              current);
+        label(x, ym - minorOffset, 80, QString::number(currentYear), minor, current);
+        if (size_t(m - 1) < monthTriggers.size() && monthTriggers[size_t(m - 1)]) dot(x, ym);
     }
-    for (int d = 1; d <= last; ++d) {
-        p.setPen(d == m_model.currentDay ? darkColor : lineColor);
-        const int weekday = (first - 1 + d - 1) % 7;
-        p.drawText(QRectF(xForDay(d) - 12, yDayLine() - 34, 24, 14), Qt::AlignCenter,
-                   QString::fromLatin1(weekdays[size_t(std::max(weekday, 0))]));
-        p.drawText(QRectF(xForDay(d) - 12, yDayLine() + 8, 24, 14), Qt::AlignCenter,
-                   QString::number(d));
-        if (size_t(d - 1) < m_model.dayTriggerArray.size() &&
-            m_model.dayTriggerArray[size_t(d - 1)])
-            dot(xForDay(d), yDayLine());
+    for (int d = 1; d <= lastDayOfCurrentMonth; ++d) {
+        const double x = xForDay(d);
+        const bool current = d == currentDayNumber;
+        tick(x, yd);
+        const int weekday = ((firstDayOfCurrentMonth + d - 2) % 7 + 7) % 7;
+        label(x, yd - majorOffset, 40, QString::number(d), major, current);
+        label(x, yd - minorOffset, 40, QString::fromLatin1(weekdayLabels[size_t(weekday)]), minor,
+              current);
+        if (size_t(d - 1) < dayTriggers.size() && dayTriggers[size_t(d - 1)]) dot(x, yd);
     }
-    for (int h = 0; h <= 26; h += 2) {
-        p.setPen(lineColor);
-        p.drawText(QRectF(xForTime(h * 3'600'000LL) - 14, yHourLine() + 8, 28, 14), Qt::AlignCenter,
-                   QStringLiteral("%1").arg(h % 24, 2, 10, QLatin1Char('0')));
+    const int64_t shownHour = currentMillisecondOfDay / 3'600'000 % 25;
+    for (int w = 1; w <= 26; ++w) {
+        const double x = w * spaceIntervalHour();
+        tick(x, yh);
+        label(x, yh - minorOffset, 40, QStringLiteral("%1:00").arg(w - 1, 2, 10, QLatin1Char('0')),
+              minor, w - 1 == shownHour);
     }
-    for (const auto& [time, scene] : m_model.timeTriggerArray) dot(xForTime(time), yHourLine());
-    thumb(xForMonth(m_model.currentMonth), yMonthLine());
-    thumb(xForDay(m_model.currentDay), yDayLine());
-    thumb(xForTime(m_model.currentTime), yHourLine());
+    for (const int64_t t : timeTriggers) dot(xForTime(t), yh);
+    thumb(xForMonth(currentMonthNumber), ym, false);
+    thumb(xForDay(currentDayNumber), yd, false);
+    thumb(xForTime(currentMillisecondOfDay), yh, timeThumbMarked());
 }
 
 void CalendarView::mousePressEvent(QMouseEvent* e) {
-    const double y = e->position().y();
-    m_isDrag = false;
+    const double x = e->position().x(), y = e->position().y();
     touchMode = TouchMode::None;
-    if (std::abs(y - yMonthLine()) <= 2 * thumbRadius)
-        touchMode = TouchMode::Month;
-    else if (std::abs(y - yDayLine()) <= 2 * thumbRadius)
-        touchMode = TouchMode::Day;
-    else if (std::abs(y - yHourLine()) <= 2 * thumbRadius)
-        touchMode = TouchMode::Time;
+    thumbsIsTouched = false;
+    isDrag = false;
+    const std::array<std::pair<double, double>, 3> bands{
+        std::pair{yMonthLine(), xForMonth(currentMonthNumber)},
+        std::pair{yDayLine(), xForDay(currentDayNumber)},
+        std::pair{yHourLine(), xForTime(currentMillisecondOfDay)}};
+    for (size_t i = 0; i < bands.size(); ++i) {
+        if (std::abs(y - bands[i].first) > thumbRadius) continue;
+        touchMode = TouchMode(i);
+        thumbsIsTouched = std::abs(x - bands[i].second) <= thumbRadius;
+        break;
+    }
 }
 
 void CalendarView::mouseMoveEvent(QMouseEvent* e) {
-    m_isDrag = true;
-    touchAt(e->position().x(), true);
+    isDrag = true;
+    if (thumbsIsTouched) chooseAt(e->position().x(), true);
 }
 
 void CalendarView::mouseReleaseEvent(QMouseEvent* e) {
-    touchAt(e->position().x(), false);
+    if (!isDrag && !thumbsIsTouched) chooseAt(e->position().x(), false);
+    isDrag = false;
+    thumbsIsTouched = false;
     touchMode = TouchMode::None;
 }
 
-void CalendarView::touchAt(double x, bool moving) {
-    const double w = std::max(1, width());
+void CalendarView::chooseAt(double x, bool moving) {
+    if (!delegate || width() <= 0) return;
     switch (touchMode) {
-        case TouchMode::Month:
-            m_model.setMonth(std::clamp<int64_t>(std::llround(x / (w / 13.0)), 1, 12));
+        case TouchMode::Month: {
+            const auto n = int64_t(std::trunc(x / spaceIntervalMonth()));
+            if (n > 0 && n <= 12 && n != currentMonthNumber) delegate->didSelectMonth(n);
             break;
+        }
         case TouchMode::Day: {
-            const int last = daysInMonth(m_model.currentYear, m_model.currentMonth);
-            m_model.setDay(std::clamp<int64_t>(std::llround(x / (w / (last + 1))), 1, last));
+            const auto n = int64_t(std::trunc(x / spaceIntervalDay()));
+            if (n > 0 && n <= lastDayOfCurrentMonth && n != currentDayNumber)
+                delegate->didSelectDay(n);
             break;
         }
         case TouchMode::Time: {
-            const auto t = int64_t(std::clamp(x, 0.0, w) * maxMillisecondInWidth / w);
-            m_model.setTime(std::min<int64_t>(t, CalendarViewModel::dayMillis - 1), moving);
+            if (x < spaceIntervalHour()) return;
+            auto t = int64_t((x - spaceIntervalHour()) * maxMillisecondInWidth / width());
+            t -= t % 60'000;
+            if (!moving && !timeTriggers.empty()) {
+                const int64_t* nearest = &timeTriggers.front();
+                for (const int64_t& c : timeTriggers)
+                    if (std::llabs(c - t) < std::llabs(*nearest - t)) nearest = &c;
+                if (std::llabs(*nearest - t) < snapMillis) t = *nearest;
+            }
+            if (t <= dayMillis) delegate->didSelectTime(t, moving);
             break;
         }
         case TouchMode::None:
-            return;
+            break;
     }
-    update();
 }
 
 }  // namespace Plendra

@@ -1,0 +1,90 @@
+#include "Timeline/Views/CalendarSegues.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/Presenter.h"
+#include "Timeline/CalendarDates.h"
+#include "Timeline/CalendarTriggeringViewModel.h"
+#include "Timeline/CalendarViewModel.h"
+#include "Timeline/EditCalendarTriggerViewModel.h"
+#include "Timeline/Views/CalendarTriggeringTableViewController.h"
+#include "Timeline/Views/EditCalendarTriggerViewController.h"
+#include "Timeline/Views/SelectYearCalendarViewController.h"
+#include "Timeline/Views/SelectionDateCalendarTableViewController.h"
+
+namespace Plendra {
+
+namespace {
+
+// A screen with a back button above it, pushed on `stack`.
+void pushWithBack(NavigationStack* stack, QWidget* screen) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* back = new QPushButton(QString::fromStdString(localizedText("Back")), page);
+    back->setObjectName(QStringLiteral("backButton"));
+    layout->addWidget(back, 0, Qt::AlignLeft);
+    layout->addWidget(screen, 1);
+    QPointer<NavigationStack> on(stack);
+    QObject::connect(back, &QPushButton::clicked, page, [on] {
+        if (on) on->pop();
+    });
+    stack->push(page);
+}
+
+// The editor, its day row pushing the day-rule screen on the same stack.
+EditCalendarTriggerViewController* makeEditor(NavigationStack* stack) {
+    auto& model = EditCalendarTriggerViewModel::shared();
+    auto* editor = new EditCalendarTriggerViewController(model, localHourNow());
+    QPointer<NavigationStack> on(stack);
+    editor->openDaySelection = [on, &model] {
+        if (on) pushWithBack(on, new SelectionDateCalendarTableViewController(model));
+    };
+    return editor;
+}
+
+}  // namespace
+
+void installCalendarSegues(Presenter& presenter) {
+    if (!presenter.hasSegue(QStringLiteral("CalendarTriggeringSegue")))
+        presenter.addSegue(QStringLiteral("CalendarTriggeringSegue"), Presenter::Style::Modal,
+                           [](QWidget*) -> QWidget* {
+                               auto* stack = new NavigationStack;
+                               stack->setObjectName(QStringLiteral("calendarTriggerStack"));
+                               auto* list = new CalendarTriggeringTableViewController(
+                                   CalendarTriggeringViewModel::shared());
+                               QPointer<NavigationStack> on(stack);
+                               list->openEditor = [on] {
+                                   if (on) pushWithBack(on, makeEditor(on));
+                               };
+                               stack->push(list);
+                               stack->resize(480, 640);
+                               return stack;
+                           });
+    if (!presenter.hasSegue(QStringLiteral("EditCalendarTriggerSegue")))
+        presenter.addSegue(QStringLiteral("EditCalendarTriggerSegue"), Presenter::Style::Modal,
+                           [](QWidget*) -> QWidget* {
+                               auto* stack = new NavigationStack;
+                               stack->push(makeEditor(stack));
+                               stack->resize(480, 640);
+                               return stack;
+                           });
+    if (!presenter.hasSegue(QStringLiteral("SelectYearCalendarSegue")))
+        presenter.addSegue(QStringLiteral("SelectYearCalendarSegue"), Presenter::Style::Popover,
+                           [&presenter](QWidget*) -> QWidget* {
+                               auto* years = new SelectYearCalendarViewController(
+                                   CalendarViewModel::shared(), localYearNow());
+                               QPointer<QWidget> self(years);
+                               years->dismissed = [&presenter, self] {
+                                   QWidget* top = presenter.presented();
+                                   if (self && top && (top == self || top->isAncestorOf(self)))
+                                       presenter.unwind();
+                               };
+                               return years;
+                           });
+}
+
+}  // namespace Plendra

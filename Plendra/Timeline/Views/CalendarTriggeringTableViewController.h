@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace Plendra {
+
+class CalendarTriggeringViewModel;
+
+// One row of the trigger list: its time and day, then its span and repetition.
+class CalendarTriggeringCell : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalendarTriggeringCell(QWidget* parent = nullptr);
+    QLabel* dateLabel;
+    QLabel* dateRangeLabel;
+};
+
+// The calendar triggers of the scene whose settings are open: a row each,
+// added, chosen for editing or deleted (after asking, from the context menu).
+class CalendarTriggeringTableViewController : public QWidget {
+    Q_OBJECT
+public:
+    explicit CalendarTriggeringTableViewController(CalendarTriggeringViewModel& model,
+                                                   QWidget* parent = nullptr);
+
+    QListWidget* tableView;
+    QPushButton* addButton;
+    // Shows the editor on the trigger the editor model now holds.
+    std::function<void()> openEditor;
+
+    CalendarTriggeringCell* cellAt(int row) const;
+    void reloadData();
+    void addCalendarTrigger();
+    void selectRow(int row);
+    void deleteCalendarTrigger(int row);
+    // The delete question for the row under a point of the table, if any.
+    QMessageBox* contextMenuAt(QPoint pointInTable);
+    QMessageBox* deleteAlert() const { return m_alert; }
+
+protected:
+    void showEvent(QShowEvent*) override;
+
+private:
+    CalendarTriggeringViewModel& m_model;
+    QPointer<QMessageBox> m_alert;
+};
+
+}  // namespace Plendra

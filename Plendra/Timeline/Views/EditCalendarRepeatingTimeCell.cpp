@@ -1,0 +1,51 @@
+#include "Timeline/Views/EditCalendarRepeatingTimeCell.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+namespace {
+QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
+}  // namespace
+
+EditCalendarRepeatingTimeCell::EditCalendarRepeatingTimeCell(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("EditCalendarRepeatingTimeCell"));
+    auto* grid = new QGridLayout(this);
+    switchView = new QCheckBox(text("Repeat"), this);
+    minutesIntervalValue = new QPushButton(text("Minutes"), this);
+    minutesIntervalTextField = new QLineEdit(this);
+    minutesIntervalTextField->setObjectName(QStringLiteral("minutesIntervalTextField"));
+    hourStopValue = new QPushButton(QStringLiteral("00"), this);
+    minuteStopValue = new QPushButton(QStringLiteral("00"), this);
+    grid->addWidget(switchView, 0, 0, 1, 3);
+    grid->addWidget(new QLabel(text("Every"), this), 1, 0);
+    grid->addWidget(minutesIntervalTextField, 1, 1);
+    grid->addWidget(minutesIntervalValue, 1, 2);
+    grid->addWidget(new QLabel(text("Until"), this), 2, 0);
+    grid->addWidget(hourStopValue, 2, 1);
+    grid->addWidget(minuteStopValue, 2, 2);
+    connect(minutesIntervalValue, &QPushButton::clicked, this,
+            [this] { intervalButtonAction(minutesIntervalValue); });
+    for (auto* b : {hourStopValue, minuteStopValue})
+        connect(b, &QPushButton::clicked, this, [this, b] { stopRepeatingButtonAction(b); });
+}
+
+void EditCalendarRepeatingTimeCell::intervalButtonAction(QPushButton* sender) {
+    if (!delegate || !sender) return;
+    const QRect frame(sender->mapTo(this, QPoint(0, 0)), sender->size());
+    delegate->intervalTapped(frame.center().x(), frame.top());
+}
+
+void EditCalendarRepeatingTimeCell::stopRepeatingButtonAction(QPushButton* sender) {
+    if (!delegate || !sender) return;
+    const QRect frame(sender->mapTo(this, QPoint(0, 0)), sender->size());
+    delegate->stopTimeFieldTapped(sender == hourStopValue ? 0 : 1, frame.center().x(), frame.top());
+}
+
+}  // namespace Plendra

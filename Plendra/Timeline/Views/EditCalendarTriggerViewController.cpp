@@ -1,0 +1,335 @@
+#include "Timeline/Views/EditCalendarTriggerViewController.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <QValidator>
+
+#include "Controls/Views/PopoverPresentation.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Timeline/CalendarTriggerTexts.h"
+#include "Timeline/EditCalendarTriggerViewModel.h"
+#include "Timeline/TriggerDayType.h"
+#include "Timeline/Views/CalendarPicker.h"
+#include "Timeline/Views/EditCalendarDateCell.h"
+
+namespace Plendra {
+
+namespace {
+
+QString two(int64_t v) { return QString::fromStdString(twoDigits(v)); }
+TimeFields fieldsOf(int64_t ms) { return timeComponents((ms < 0 ? -ms : ms) / 10); }
+constexpr int collapsedHeight = 60;
+
+// The typed interval: the resulting text is checked as a whole against the
+// text the field held before (the field already holds the new one when it asks).
+class IntervalValidator : public QValidator {
+public:
+    explicit IntervalValidator(QLineEdit* field) : QValidator(field), m_before(field->text()) {
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& t) { m_before = t; });
+    }
+    State validate(QString& input, int&) const override {
+        return typedIntervalAllowed(m_before.toStdString(), input.toStdString()) ? Acceptable
+                                                                                 : Invalid;
+    }
+
+private:
+    QString m_before;
+};
+
+}  // namespace
+
+EditCalendarTriggerViewController::EditCalendarTriggerViewController(
+    EditCalendarTriggerViewModel& model, int currentHour, QWidget* parent)
+    : QWidget(parent), time(int64_t(currentHour) * 3'600'000), m_model(model) {
+    setObjectName(QStringLiteral("EditCalendarTriggerScreen"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    timeCell = new EditCalendarTimeCell(this);
+    dateCell = new EditCalendarDateCell(this);
+    dateRangeCell = new EditCalendarDateRangeCell(this);
+    repeatingCell = new EditCalendarRepeatingTimeCell(this);
+    for (QWidget* cell :
+         {static_cast<QWidget*>(timeCell), static_cast<QWidget*>(dateCell),
+          static_cast<QWidget*>(dateRangeCell), static_cast<QWidget*>(repeatingCell)})
+        layout->addWidget(cell);
+    layout->addStretch(1);
+    timeCell->delegate = this;
+    dateRangeCell->delegate = this;
+    repeatingCell->delegate = this;
+    repeatingCell->minutesIntervalTextField->setValidator(
+        new IntervalValidator(repeatingCell->minutesIntervalTextField));
+    connect(repeatingCell->minutesIntervalTextField, &QLineEdit::editingFinished, this,
+            [this] { intervalEditingEnded(); });
+    connect(dateRangeCell->switchView, &QCheckBox::clicked, this,
+            [this](bool on) { dataRangeSwitchAction(on); });
+    connect(repeatingCell->switchView, &QCheckBox::clicked, this,
+            [this](bool on) { repeatingTimeSwitchAction(on); });
+    connect(dateCell, &EditCalendarDateCell::clicked, this, [this] {
+        if (openDaySelection) openDaySelection();
+    });
+
+    QPointer<EditCalendarTriggerViewController> self(this);
+    m_model.reloadTableView = [self] {
+        if (self) self->reloadData();
+    };
+    m_model.endEditing = [self] {
+        if (self) self->dismissKeyboard();
+    };
+    m_model.updateTimeCache = [self](int64_t value, TriggerTimeType type) {
+        if (self) self->remember(value, type);
+    };
+    reloadData();
+}
+
+const TessaroCalendarTrigger& EditCalendarTriggerViewController::shown() const {
+    return m_model.calendarTrigger ? *m_model.calendarTrigger : m_empty;
+}
+
+TriggerTimeType EditCalendarTriggerViewController::shownTimeType() const {
+    return triggerTimeTypeAt(shown().triggerTimeType()).value_or(TriggerTimeType::TIME);
+}
+
+int64_t EditCalendarTriggerViewController::remembered(TriggerTimeType type) const {
+    switch (type) {
+        case TriggerTimeType::SUNRISE:
+            return sunrise;
+        case TriggerTimeType::SUNSET:
+            return sunset;
+        case TriggerTimeType::TIME:
+            break;
+    }
+    return time;
+}
+
+void EditCalendarTriggerViewController::remember(int64_t value, TriggerTimeType type) {
+    switch (type) {
+        case TriggerTimeType::SUNRISE:
+            sunrise = value;
+            break;
+        case TriggerTimeType::SUNSET:
+            sunset = value;
+            break;
+        case TriggerTimeType::TIME:
+            time = value;
+    }
+}
+
+int EditCalendarTriggerViewController::rowHeight(int row) const {
+    const auto& t = shown();
+    switch (row) {
+        case TimeRow:
+            return EditCalendarTimeCell::standardHeight;
+        case DateRow:
+            return EditCalendarDateCell::standardHeight;
+        case DateRangeRow:
+            if (t.dayType() == int16_t(TriggerDayType::SPECIFIC_DATE)) return 0;
+            return t.startMonth() ? EditCalendarDateRangeCell::standardHeight : collapsedHeight;
+        case RepeatingRow:
+            return t.repeatingStopTime() ? EditCalendarRepeatingTimeCell::standardHeight
+                                         : collapsedHeight;
+        default:
+            return 0;
+    }
+}
+
+void EditCalendarTriggerViewController::reloadData() {
+    for (int row = TimeRow; row <= RepeatingRow; ++row) reloadRow(row);
+}
+
+void EditCalendarTriggerViewController::reloadRow(int row) {
+    const auto& t = shown();
+    switch (row) {
+        case TimeRow: {
+            const int64_t value = remembered(shownTimeType());
+            timeCell->isNegatifTime = value < 0;
+            timeCell->updateSign();
+            timeTriggerIsNegatif = value < 0;
+            timeCell->configure(t.triggerTimeType());
+            const auto f = fieldsOf(value);
+            timeCell->hoursButton->setText(two(f[0]));
+            timeCell->minutesButton->setText(two(f[1]));
+            break;
+        }
+        case DateRow:
+            dateCell->dateLabel->setText(QString::fromStdString(dayRuleDescription(t)));
+            break;
+        case DateRangeRow: {
+            auto* cell = dateRangeCell;
+            {
+                const QSignalBlocker quiet(cell->switchView);
+                cell->switchView->setChecked(t.startMonth().has_value());
+            }
+            const bool everyDay = t.dayType() == int16_t(TriggerDayType::EVERY_DAY);
+            cell->setNumberOfPickerComponents(everyDay ? 2 : 1);
+            const std::pair<CalendarPicker*,
+                            std::pair<std::optional<int64_t>, std::optional<int64_t>>>
+                pickers[] = {{cell->startMonthPickerView, {t.startMonth(), t.startDayOfMonth()}},
+                             {cell->endMonthPickerView, {t.endMonth(), t.endDayOfMonth()}}};
+            for (const auto& [picker, values] : pickers) {
+                picker->reloadAllComponents();
+                picker->selectRow(int(values.first.value_or(0)), 0);
+                if (everyDay) {
+                    picker->reloadComponent(1);
+                    picker->selectRow(int(values.second.value_or(0)), 1);
+                }
+            }
+            // Only the switched-on span shows its pickers.
+            cell->startMonthPickerView->setVisible(t.startMonth().has_value());
+            cell->endMonthPickerView->setVisible(t.startMonth().has_value());
+            break;
+        }
+        case RepeatingRow: {
+            auto* cell = repeatingCell;
+            {
+                const QSignalBlocker quiet(cell->switchView);
+                cell->switchView->setChecked(t.repeatingStopTime().has_value());
+            }
+            const auto stop = fieldsOf(t.repeatingStopTime().value_or(0));
+            cell->hourStopValue->setText(two(stop[0]));
+            cell->minuteStopValue->setText(two(stop[1]));
+            const QSignalBlocker quiet(cell->minutesIntervalTextField);
+            cell->minutesIntervalTextField->setText(
+                QString::number(t.repeatingTimeInterval().value_or(0) / 60'000));
+            break;
+        }
+        default:
+            return;
+    }
+    QWidget* cells[] = {timeCell, dateCell, dateRangeCell, repeatingCell};
+    const int h = rowHeight(row);
+    cells[row]->setFixedHeight(h);
+    cells[row]->setVisible(h > 0);
+}
+
+void EditCalendarTriggerViewController::willAppear() {
+    remember(shown().triggerTime(), shownTimeType());
+    reloadData();
+}
+
+void EditCalendarTriggerViewController::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    willAppear();
+}
+
+void EditCalendarTriggerViewController::dismissKeyboard() {
+    // Ending the edit commits a half-typed interval.
+    if (repeatingCell->minutesIntervalTextField->hasFocus()) {
+        repeatingCell->minutesIntervalTextField->clearFocus();
+        intervalEditingEnded();
+    }
+}
+
+void EditCalendarTriggerViewController::intervalEditingEnded() {
+    if (!m_model.calendarTrigger) return;
+    const auto text = repeatingCell->minutesIntervalTextField->text().toStdString();
+    m_model.calendarTrigger->setRepeatingTimeInterval(typedIntervalMinutes(text) * 60'000);
+    reloadRow(RepeatingRow);
+}
+
+void EditCalendarTriggerViewController::dataRangeSwitchAction(bool on) {
+    m_model.switchDateRange(on);
+    reloadRow(DateRangeRow);
+}
+
+void EditCalendarTriggerViewController::repeatingTimeSwitchAction(bool on) {
+    m_model.switchRepeating(on);
+    reloadRow(RepeatingRow);
+}
+
+void EditCalendarTriggerViewController::timeTypeDidChange(int index) {
+    const auto type = triggerTimeTypeAt(index);
+    if (!type) return;
+    // The remembered value carries its own sign.
+    m_model.selectTimeType(index, remembered(*type), false);
+    reloadRow(TimeRow);
+}
+
+void EditCalendarTriggerViewController::timeSignDidChange(bool negative) {
+    timeTriggerIsNegatif = negative;
+    m_model.changeTimeSign(negative);
+}
+
+void EditCalendarTriggerViewController::timeFieldTapped(int field, double x, double y) {
+    showSlider(SliderTimeType::TIME_TRIGGER,
+               field == 0 ? TimeProperty::HOURS : TimeProperty::MINUTES, timeCell, x, y);
+}
+
+void EditCalendarTriggerViewController::intervalTapped(double x, double y) {
+    showSlider(SliderTimeType::INTERVAL_REAPEATING_TIME, TimeProperty::MINUTES, repeatingCell, x,
+               y);
+}
+
+void EditCalendarTriggerViewController::stopTimeFieldTapped(int field, double x, double y) {
+    showSlider(SliderTimeType::STOP_REPEATING_TIME,
+               field == 0 ? TimeProperty::HOURS : TimeProperty::MINUTES, repeatingCell, x, y);
+}
+
+void EditCalendarTriggerViewController::dateRangeDidChange(int startMonth,
+                                                           std::optional<int> startDay,
+                                                           int endMonth,
+                                                           std::optional<int> endDay) {
+    auto widen = [](std::optional<int> d) { return d ? std::optional<int64_t>(*d) : std::nullopt; };
+    m_model.changeDateRange(startMonth, widen(startDay), endMonth, widen(endDay));
+}
+
+void EditCalendarTriggerViewController::showSlider(SliderTimeType type, TimeProperty field,
+                                                   QWidget* cell, double x, double y) {
+    timePropertyType = field;
+    sliderPopoverType = type;
+    const auto& t = shown();
+    int maximum = int(timePropertyMaximum(field));
+    int64_t value = 0;
+    const size_t part = field == TimeProperty::HOURS ? 0 : 1;
+    switch (type) {
+        case SliderTimeType::INTERVAL_REAPEATING_TIME:
+            maximum = 1440;
+            value = t.repeatingTimeInterval().value_or(0) / 60'000;
+            break;
+        case SliderTimeType::STOP_REPEATING_TIME:
+            value = fieldsOf(t.repeatingStopTime().value_or(0))[part];
+            break;
+        case SliderTimeType::TIME_TRIGGER:
+            value = fieldsOf(remembered(shownTimeType()))[part];
+            break;
+    }
+    if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
+    auto* popover = new EditParameterEffectPopoverViewController;
+    editParameterPopoverController = popover;
+    popover->maxValue = maximum;
+    popover->value = int(std::clamp<int64_t>(value, 0, maximum));
+    popover->popoverValueChanged = [this](int v) { popoverValueChanged(v); };
+    popover->load();
+    QPointer<EditCalendarTriggerViewController> self(this);
+    // A tap outside shuts the popover at once and forgets it.
+    presentPopover(popover, cell, QPoint(int(x), int(y)), [self] {
+        if (self) self->editParameterPopoverController = nullptr;
+        return true;
+    });
+}
+
+void EditCalendarTriggerViewController::popoverValueChanged(int value) {
+    if (!sliderPopoverType || !m_model.calendarTrigger) return;
+    const auto field = timePropertyType.value_or(TimeProperty::HOURS);
+    switch (*sliderPopoverType) {
+        case SliderTimeType::INTERVAL_REAPEATING_TIME:
+            m_model.calendarTrigger->setRepeatingTimeInterval(int64_t(std::clamp(value, 0, 1440)) *
+                                                              60'000);
+            reloadRow(RepeatingRow);
+            break;
+        case SliderTimeType::STOP_REPEATING_TIME:
+            m_model.changeRepeatingStopTime(value, field);
+            reloadRow(RepeatingRow);
+            break;
+        case SliderTimeType::TIME_TRIGGER:
+            m_model.changeTriggerTime(value, field, timeTriggerIsNegatif);
+            reloadRow(TimeRow);
+            break;
+    }
+}
+
+}  // namespace Plendra

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "Store/TessaroCalendarTrigger.h"
+#include "Timeline/TimeProperty.h"
+#include "Timeline/TriggerTimeType.h"
+#include "Timeline/Views/EditCalendarDateRangeCell.h"
+#include "Timeline/Views/EditCalendarRepeatingTimeCell.h"
+#include "Timeline/Views/EditCalendarTimeCell.h"
+
+namespace Plendra {
+
+class EditCalendarDateCell;
+class EditCalendarTriggerViewModel;
+class EditParameterEffectPopoverViewController;
+
+// Which value the slider popover edits.
+enum class SliderTimeType { INTERVAL_REAPEATING_TIME, STOP_REPEATING_TIME, TIME_TRIGGER };
+
+// Edits the trigger the shared editor model holds, live: four rows (time, day
+// rule, month span, repetition); hours, minutes and the interval on a slider,
+// the interval also typed. The time last used with each time rule comes back
+// when the rule is chosen again.
+class EditCalendarTriggerViewController : public QWidget,
+                                          public EditCalendarTimeCellDelegate,
+                                          public EditCalendarRepeatingTimeCellDelegate,
+                                          public EditCalendarDataRangeCellDelegate {
+    Q_OBJECT
+public:
+    enum Row { TimeRow, DateRow, DateRangeRow, RepeatingRow };
+
+    explicit EditCalendarTriggerViewController(EditCalendarTriggerViewModel& model, int currentHour,
+                                               QWidget* parent = nullptr);
+
+    EditCalendarTimeCell* timeCell;
+    EditCalendarDateCell* dateCell;
+    EditCalendarDateRangeCell* dateRangeCell;
+    EditCalendarRepeatingTimeCell* repeatingCell;
+    QPointer<EditParameterEffectPopoverViewController> editParameterPopoverController;
+    std::optional<SliderTimeType> sliderPopoverType;
+    std::optional<TimeProperty> timePropertyType;
+    bool timeTriggerIsNegatif = false;
+    int64_t time = 0, sunrise = 0, sunset = 0;
+    // The day row was clicked: show the day-rule screen over this one.
+    std::function<void()> openDaySelection;
+
+    int rowHeight(int row) const;
+    void reloadData();
+    void reloadRow(int row);
+    void willAppear();
+    void dismissKeyboard();
+    void dataRangeSwitchAction(bool on);
+    void repeatingTimeSwitchAction(bool on);
+    void popoverValueChanged(int value);
+    int64_t remembered(TriggerTimeType type) const;
+
+    void timeTypeDidChange(int index) override;
+    void timeFieldTapped(int field, double x, double y) override;
+    void timeSignDidChange(bool negative) override;
+    void intervalTapped(double x, double y) override;
+    void stopTimeFieldTapped(int field, double x, double y) override;
+    void dateRangeDidChange(int startMonth, std::optional<int> startDay, int endMonth,
+                            std::optional<int> endDay) override;
+
+protected:
+    void showEvent(QShowEvent*) override;
+
+private:
+    const TessaroCalendarTrigger& shown() const;
+    TriggerTimeType shownTimeType() const;
+    void remember(int64_t value, TriggerTimeType type);
+    void showSlider(SliderTimeType type, TimeProperty field, QWidget* cell, double x, double y);
+    void intervalEditingEnded();
+
+    EditCalendarTriggerViewModel& m_model;
+    TessaroCalendarTrigger m_empty;  // shown when no trigger is loaded; never stored
+};
+
+}  // namespace Plendra

@@ -1,0 +1,24 @@
+#include "Timeline/Views/SelectYearCalendarViewController.h"
+
+#include "Timeline/CalendarTexts.h"
+#include "Timeline/CalendarViewModel.h"
+
+namespace Plendra {
+
+SelectYearCalendarViewController::SelectYearCalendarViewController(CalendarViewModel& model,
+                                                                   int64_t currentYear,
+                                                                   QWidget* parent)
+    : QListWidget(parent), firstYear(currentYear), m_model(model) {
+    setObjectName(QStringLiteral("SelectYearCalendarScreen"));
+    for (const int64_t year : yearChoices(firstYear)) addItem(QString::number(year));
+    connect(this, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { selectRow(row(item)); });
+}
+
+void SelectYearCalendarViewController::selectRow(int row) {
+    if (row < 0 || row >= count()) return;
+    m_model.setYear(firstYear + row);
+    if (dismissed) dismissed();
+}
+
+}  // namespace Plendra

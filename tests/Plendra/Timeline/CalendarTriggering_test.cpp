@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <optional>
+#include <string>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Scenes/SceneSelectionViewModel.h"
+#include "Scenes/SceneSettingViewModel.h"
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+#include "Timeline/CalendarTriggerTexts.h"
+#include "Timeline/CalendarTriggeringViewModel.h"
+#include "Timeline/EditCalendarTriggerViewModel.h"
+
+namespace {
+
+using namespace Plendra;
+
+class TriggerListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        icu::Locale::setDefault(icu::Locale("en_GB"), status);
+        settings.scene = pm.context().insert<TessaroScene>();
+        list.currentHour = [] { return 14; };
+    }
+    TessaroCalendarTrigger* add() {
+        auto* t = pm.context().insert<TessaroCalendarTrigger>();
+        settings.scene->addCalendarTriggersObject(t);
+        return t;
+    }
+
+    UErrorCode status = U_ZERO_ERROR;
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    SceneSelectionViewModel selection{pm};
+    SceneSettingViewModel settings{pm, selection};
+    EditCalendarTriggerViewModel editor;
+    CalendarTriggeringViewModel list{{settings, editor, [this] { return &pm.context(); }}};
+};
+
+TEST_F(TriggerListTest, RowTexts) {
+    struct Case {
+        int16_t timeType;
+        int64_t time;
+        int16_t dayType;
+        std::optional<int64_t> p1, p2;
+        std::string first;
+    };
+    const Case cases[] = {
+        {0, 50'400'000, 0, {}, {}, "14:00  Every day"},
+        {2, 0, 0, {}, {}, "Sunset   Every day"},
+        {2, -1'800'000, 2, 4, {}, "Sunset -00:30  Every Friday"},
+        {1, 5'400'000, 3, 0, 4, "Sunrise +01:30  Monday to Friday"},
+        {0, 0, 1, 2, 20, "00:00  21st March"},
+        {0, 0, 1, 1, 1, "00:00  2nd February"},
+        // Imported indexes past the lists read as the nearest entry.
+        {7, 60'000, 3, -5, 99, "00:01  Monday to Sunday"},
+        {0, 0, 9, {}, {}, "00:00  "},
+    };
+    for (const auto& c : cases) {
+        auto* t = add();
+        t->setTriggerTimeType(c.timeType);
+        t->setTriggerTime(c.time);
+        t->setDayType(c.dayType);
+        t->setDayParam1(c.p1);
+        t->setDayParam2(c.p2);
+        EXPECT_EQ(list.rowTexts(list.count() - 1).dateLine, c.first) << c.first;
+    }
+    EXPECT_EQ(list.rowTexts(99).dateLine, "");
+}
+
+TEST_F(TriggerListTest, SpanAndRepetitionLine) {
+    auto* weekly = add();
+    editor.calendarTriggerIndex = 0;
+    editor.loadCalendarTrigger(settings.scene);
+    editor.selectDayType(2);
+    editor.switchDateRange(true);
+    editor.changeDateRange(2, std::nullopt, 4, std::nullopt);
+    EXPECT_EQ(list.rowTexts(0).rangeLine, "From 1st March Until 1st May. ");
+    weekly->setRepeatingTimeInterval(5'400'000);
+    weekly->setRepeatingStopTime(66'600'000);
+    EXPECT_EQ(repeatingText(*weekly), "Every 01h 30m Until 18:30");
+
+    // A specific date has no span text, whatever is stored.
+    weekly->setDayType(1);
+    EXPECT_EQ(dateRangeText(*weekly), "");
+    weekly->setDayType(3);
+    weekly->setDayParam2(4);
+    EXPECT_EQ(dayRuleDescription(*weekly), "From Monday - Friday");
+    EXPECT_EQ(ordinalText(21, "en"), "21st");
+}
+
+TEST_F(TriggerListTest, AddSelectAndDelete) {
+    auto* created = list.createCalendarTrigger();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(editor.calendarTrigger, created);
+    EXPECT_EQ(list.rowTexts(0).dateLine, "14:00  Every day");
+    EXPECT_EQ(list.rowTexts(0).rangeLine, " ");
+    auto* second = list.createCalendarTrigger();
+    auto* third = list.createCalendarTrigger();
+    EXPECT_EQ(editor.calendarTriggerIndex, 2);
+    list.selectCalendarTrigger(1);
+    EXPECT_EQ(editor.calendarTrigger, second);
+
+    ASSERT_TRUE(list.deleteCalendarTrigger(0));
+    EXPECT_EQ(settings.scene->calendarTriggers(),
+              (std::vector<TessaroCalendarTrigger*>{second, third}));
+    EXPECT_EQ(editor.calendarTrigger, second);
+    EXPECT_TRUE(created->isDeleted());
+    // Deleting the edited one lets the editor go of it.
+    ASSERT_TRUE(list.deleteCalendarTrigger(0));
+    EXPECT_EQ(editor.calendarTrigger, nullptr);
+    EXPECT_FALSE(list.deleteCalendarTrigger(5));
+
+    // Saved: the deleted triggers are gone from the file too.
+    ASSERT_TRUE(pm.saveContext());
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroCalendarTrigger"), "1\n");
+
+    settings.scene = nullptr;
+    EXPECT_EQ(list.createCalendarTrigger(), nullptr);
+    EXPECT_EQ(list.count(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/StoreEntities.h"
+#include "Timeline/EditCalendarTriggerViewModel.h"
+#include "Timeline/Views/CalendarPicker.h"
+#include "Timeline/Views/EditCalendarDateCell.h"
+#include "Timeline/Views/EditCalendarTriggerViewController.h"
+#include "Timeline/Views/SelectionDateCalendarTableViewController.h"
+#include "support/QtTestApplication.h"
+
+namespace {
+
+using namespace Plendra;
+
+class TriggerScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QtTestApplication::shared();
+        UErrorCode status = U_ZERO_ERROR;
+        icu::Locale::setDefault(icu::Locale("en_GB"), status);
+        context = StoreTest::openStore(dir.file("Tessaro.sqlite"));
+        ASSERT_TRUE(context);
+        scene = context->insert<TessaroScene>();
+        trigger = context->insert<TessaroCalendarTrigger>();
+        scene->addCalendarTriggersObject(trigger);
+        model.today = [] { return std::pair<int, int>{7, 4}; };  // 5 August
+    }
+    // The screen is made first, as the list shows it, then the trigger loaded.
+    void open() {
+        screen = std::make_unique<EditCalendarTriggerViewController>(model, 14);
+        model.loadCalendarTrigger(scene);
+        screen->willAppear();
+    }
+    QString shownTime() const {
+        return screen->timeCell->minusButton->text() + screen->timeCell->hoursButton->text() + ":" +
+               screen->timeCell->minutesButton->text();
+    }
+
+    StoreTest::TempFolder dir;
+    std::unique_ptr<ObjectContext> context;
+    TessaroScene* scene = nullptr;
+    TessaroCalendarTrigger* trigger = nullptr;
+    EditCalendarTriggerViewModel model;
+    std::unique_ptr<EditCalendarTriggerViewController> screen;
+};
+
+TEST_F(TriggerScreenTest, SunOffsetsKeepTheirSignAndEachRuleItsLastTime) {
+    trigger->setTriggerTimeType(1);
+    trigger->setTriggerTime(-1'800'000);
+    open();
+    EXPECT_EQ(shownTime(), "-00:30");
+    EXPECT_TRUE(screen->timeCell->minusButton->isVisibleTo(screen.get()));
+
+    screen->timeCell->hoursButtonAction();
+    ASSERT_TRUE(screen->editParameterPopoverController);
+    EXPECT_EQ(screen->editParameterPopoverController->maxValue, 23);
+    EXPECT_EQ(screen->editParameterPopoverController->value, 0);
+    screen->editParameterPopoverController->popoverValueChanged(1);
+    EXPECT_EQ(trigger->triggerTime(), -5'400'000);
+    EXPECT_EQ(shownTime(), "-01:30");
+
+    screen->timeCell->timeTriggerSegmentedAction(2);  // sunset: never used, 0
+    EXPECT_EQ(trigger->triggerTimeType(), 2);
+    EXPECT_EQ(trigger->triggerTime(), 0);
+    screen->timeCell->timeTriggerSegmentedAction(1);
+    EXPECT_EQ(trigger->triggerTime(), -5'400'000);
+    screen->timeCell->timeTriggerSegmentedAction(0);  // the time of day, 14:00 at first
+    EXPECT_EQ(trigger->triggerTime(), 50'400'000);
+    EXPECT_EQ(shownTime(), "+14:00");
+    EXPECT_FALSE(screen->timeCell->minusButton->isVisibleTo(screen.get()));
+}
+
+TEST_F(TriggerScreenTest, RepetitionSliderAndTypedInterval) {
+    open();
+    EXPECT_EQ(screen->rowHeight(EditCalendarTriggerViewController::RepeatingRow), 60);
+    screen->repeatingTimeSwitchAction(true);
+    EXPECT_EQ(screen->rowHeight(EditCalendarTriggerViewController::RepeatingRow), 150);
+    trigger->setRepeatingTimeInterval(30 * 60'000);
+    screen->reloadData();
+    screen->repeatingCell->intervalButtonAction(screen->repeatingCell->minutesIntervalValue);
+    ASSERT_TRUE(screen->editParameterPopoverController);
+    EXPECT_EQ(screen->editParameterPopoverController->maxValue, 1440);
+    EXPECT_EQ(screen->editParameterPopoverController->value, 30);
+    screen->repeatingCell->stopRepeatingButtonAction(screen->repeatingCell->minuteStopValue);
+    EXPECT_EQ(screen->timePropertyType, TimeProperty::MINUTES);
+    screen->popoverValueChanged(45);
+    EXPECT_EQ(trigger->repeatingStopTime(), 45 * 60'000);
+    EXPECT_EQ(screen->repeatingCell->minuteStopValue->text(), "45");
+
+    QLineEdit* field = screen->repeatingCell->minutesIntervalTextField;
+    field->clear();
+    QTest::keyClicks(field, "2000");
+    EXPECT_EQ(field->text(), "200");  // 2000 is past a day
+    QTest::keyClicks(field, "a");
+    EXPECT_EQ(field->text(), "200");
+    field->clear();
+    QTest::keyClicks(field, "14401");
+    EXPECT_EQ(field->text(), "1440");  // four characters already
+    QTest::keyClick(field, Qt::Key_Backspace);
+    EXPECT_EQ(field->text(), "144");
+    // Editing ends: the typed minutes are stored.
+    emit field->editingFinished();
+    EXPECT_EQ(trigger->repeatingTimeInterval(), 144 * 60'000);
+}
+
+TEST_F(TriggerScreenTest, SpanRowsAndDayDescription) {
+    trigger->setDayType(2);
+    trigger->setDayParam1(4);
+    open();
+    EXPECT_EQ(screen->dateCell->dateLabel->text(), "Every Friday");
+    EXPECT_EQ(screen->rowHeight(EditCalendarTriggerViewController::DateRangeRow), 60);
+    screen->dataRangeSwitchAction(true);
+    EXPECT_EQ(screen->rowHeight(EditCalendarTriggerViewController::DateRangeRow), 170);
+    EXPECT_EQ(screen->dateRangeCell->startMonthPickerView->numberOfComponents(), 1);
+
+    trigger->setDayType(0);
+    trigger->setStartMonth(0);
+    trigger->setStartDayOfMonth(0);
+    trigger->setEndMonth(2);
+    trigger->setEndDayOfMonth(30);
+    screen->reloadData();
+    auto* start = screen->dateRangeCell->startMonthPickerView;
+    auto* end = screen->dateRangeCell->endMonthPickerView;
+    EXPECT_EQ(start->numberOfComponents(), 2);
+    EXPECT_EQ((std::vector<int>{start->selectedRow(0), start->selectedRow(1), end->selectedRow(0),
+                                end->selectedRow(1)}),
+              (std::vector<int>{0, 0, 2, 30}));
+
+    // February in the end picker: 29 days, the 31st taken to the 29th and stored so.
+    end->component(0)->setCurrentIndex(1);
+    emit end->component(0)->activated(1);
+    EXPECT_EQ(end->numberOfRows(1), 29);
+    EXPECT_EQ(trigger->endMonth(), 1);
+    EXPECT_EQ(trigger->endDayOfMonth(), 28);
+
+    trigger->setDayType(1);
+    trigger->setDayParam1(2);
+    trigger->setDayParam2(20);
+    screen->reloadData();
+    EXPECT_EQ(screen->dateCell->dateLabel->text(), "21st March");
+    EXPECT_EQ(screen->rowHeight(EditCalendarTriggerViewController::DateRangeRow), 0);
+}
+
+TEST_F(TriggerScreenTest, NoTriggerLoadedChangesNothing) {
+    screen = std::make_unique<EditCalendarTriggerViewController>(model, 9);
+    EXPECT_EQ(shownTime(), "+09:00");  // the hour it was made at
+    screen->willAppear();              // the empty trigger's time from now on
+    EXPECT_EQ(shownTime(), "+00:00");
+    screen->dataRangeSwitchAction(true);
+    screen->repeatingTimeSwitchAction(true);
+    screen->timeFieldTapped(0, 10, 10);
+    screen->popoverValueChanged(5);
+    EXPECT_FALSE(trigger->startMonth());
+    EXPECT_FALSE(trigger->repeatingStopTime());
+    EXPECT_EQ(trigger->triggerTime(), 0);
+}
+
+struct TimeCellCalls : EditCalendarTimeCellDelegate {
+    std::vector<std::string> calls;
+    void timeTypeDidChange(int i) override { calls.push_back("rule " + std::to_string(i)); }
+    void timeFieldTapped(int f, double, double) override {
+        calls.push_back("field " + std::to_string(f));
+    }
+    void timeSignDidChange(bool n) override { calls.push_back(n ? "-" : "+"); }
+};
+
+TEST(TriggerTimeCellTest, SignAndRuleReports) {
+    QtTestApplication::shared();
+    EditCalendarTimeCell cell;
+    TimeCellCalls calls;
+    cell.delegate = &calls;
+    cell.configure(1);
+    cell.minusPlusButtonAction();
+    EXPECT_EQ(cell.minusButton->text(), "-");
+    cell.timeTriggerSegmentedAction(0);  // the rule first, then the positive sign
+    cell.minusPlusButtonAction();
+    cell.minusPlusButtonAction();
+    cell.minutesButtonAction();
+    EXPECT_EQ(calls.calls, (std::vector<std::string>{"-", "rule 0", "+", "-", "+", "field 1"}));
+    EXPECT_EQ(cell.minusButton->text(), "+");
+    cell.configure(7);  // not a rule: the first segment
+    EXPECT_EQ(cell.timeSegmentedControl->currentIndex(), 0);
+}
+
+TEST_F(TriggerScreenTest, DayRuleSelection) {
+    model.loadCalendarTrigger(scene);
+    int editorReloads = 0;
+    model.reloadTableView = [&] { ++editorReloads; };
+    SelectionDateCalendarTableViewController days(model);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(days.numberOfRows(s), 1);
+    EXPECT_TRUE(days.sections[0].checkImageView->isVisibleTo(&days));
+    EXPECT_FALSE(days.sections[1].checkImageView->isVisibleTo(&days));
+
+    days.selectHeader(1);  // on 5 August
+    EXPECT_EQ(days.numberOfRows(1), 2);
+    EXPECT_EQ(days.specificDatePicker->selectedRow(0), 7);
+    EXPECT_EQ(days.specificDatePicker->selectedRow(1), 4);
+    // January the 31st, then April: 30 days, the 30th stored.
+    trigger->setDayParam1(0);
+    trigger->setDayParam2(30);
+    days.reloadData();
+    auto* months = days.specificDatePicker->component(0);
+    months->setCurrentIndex(3);
+    emit months->activated(3);
+    EXPECT_EQ(days.specificDatePicker->numberOfRows(1), 30);
+    EXPECT_EQ(trigger->dayParam1(), 3);
+    EXPECT_EQ(trigger->dayParam2(), 29);
+    EXPECT_GT(editorReloads, 0);
+    days.selectHeader(1);  // again: back to today
+    EXPECT_EQ(trigger->dayParam1(), 7);
+
+    days.selectHeader(3);
+    EXPECT_EQ(days.firstPickerView->selectedRow(0), 0);
+    EXPECT_EQ(days.secondPickerView->selectedRow(0), 0);
+    days.secondPickerView->component(0)->setCurrentIndex(4);
+    emit days.secondPickerView->component(0)->activated(4);
+    EXPECT_EQ(trigger->dayParam2(), 4);
+    EXPECT_TRUE(days.sections[3].checkImageView->isVisibleTo(&days));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+#include <unicode/locid.h>
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <cstdlib>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Scenes/SceneSelectionViewModel.h"
+#include "Scenes/SceneSettingViewModel.h"
+#include "Shell/Views/Presenter.h"
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+#include "Timeline/CalendarTriggeringViewModel.h"
+#include "Timeline/CalendarViewModel.h"
+#include "Timeline/EditCalendarTriggerViewModel.h"
+#include "Timeline/Views/CalendarSegues.h"
+#include "Timeline/Views/CalendarTriggeringTableViewController.h"
+#include "Timeline/Views/EditCalendarDateCell.h"
+#include "Timeline/Views/EditCalendarTriggerViewController.h"
+#include "Timeline/Views/SelectYearCalendarViewController.h"
+#include "Timeline/Views/SelectionDateCalendarTableViewController.h"
+#include "support/QtTestApplication.h"
+
+namespace {
+
+using namespace Plendra;
+
+TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
+    QtTestApplication::shared();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("en_GB"), status);
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    SceneSelectionViewModel selection{pm};
+    SceneSettingViewModel settings{pm, selection};
+    settings.scene = pm.context().insert<TessaroScene>();
+    EditCalendarTriggerViewModel editor;
+    CalendarTriggeringViewModel model{{settings, editor, [&] { return &pm.context(); }}};
+    model.currentHour = [] { return 14; };
+    CalendarTriggeringTableViewController list(model);
+    int opened = 0;
+    list.openEditor = [&] { ++opened; };
+    list.resize(400, 500);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+
+    QTest::mouseClick(list.addButton, Qt::LeftButton);
+    list.addCalendarTrigger();
+    list.addCalendarTrigger();
+    EXPECT_EQ(opened, 3);
+    ASSERT_EQ(list.tableView->count(), 3);
+    EXPECT_EQ(list.cellAt(0)->dateLabel->text(), "14:00  Every day");
+    EXPECT_EQ(list.cellAt(0)->dateRangeLabel->text(), " ");
+    auto* first = settings.scene->calendarTriggers()[0];
+    auto* last = settings.scene->calendarTriggers()[2];
+    EXPECT_EQ(editor.calendarTrigger, last);
+    list.selectRow(1);
+    auto* held = editor.calendarTrigger;
+    EXPECT_EQ(held, settings.scene->calendarTriggers()[1]);
+
+    // The delete question for the first row; Delete removes it from the store.
+    const QRect row0 = list.tableView->visualItemRect(list.tableView->item(0));
+    const QPoint inRow = list.tableView->viewport()->mapTo(list.tableView, row0.center());
+    QMessageBox* alert = list.contextMenuAt(inRow);
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->text(), "");
+    EXPECT_EQ(alert->windowTitle(), "Delete this calendar trigger");
+    const auto buttons = alert->buttons();
+    ASSERT_EQ(buttons.size(), 2);
+    QPushButton* remove = nullptr;
+    for (auto* b : buttons)
+        if (b->text() == "Delete") remove = qobject_cast<QPushButton*>(b);
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    EXPECT_EQ(list.tableView->count(), 2);
+    EXPECT_EQ(settings.scene->calendarTriggers(),
+              (std::vector<TessaroCalendarTrigger*>{held, last}));
+    EXPECT_TRUE(first->isDeleted());
+    EXPECT_EQ(editor.calendarTrigger, held);
+    // Below every row: nothing.
+    EXPECT_EQ(list.contextMenuAt(QPoint(10, 490)), nullptr);
+}
+
+TEST(YearListTest, ElevenYearsFromTheCurrentOne) {
+    QtTestApplication::shared();
+    CalendarViewModel calendar;
+    calendar.triggerSource = [] { return std::vector<CalendarViewModel::SceneTriggers>{}; };
+    SelectYearCalendarViewController years(calendar, 2031);
+    int shut = 0;
+    years.dismissed = [&] { ++shut; };
+    ASSERT_EQ(years.count(), 11);
+    EXPECT_EQ(years.item(0)->text(), "2031");
+    EXPECT_EQ(years.item(10)->text(), "2041");
+    calendar.currentMonth = 6;
+    years.selectRow(2);
+    EXPECT_EQ(calendar.currentYear, 2033);
+    EXPECT_EQ(calendar.currentMonth, 1);
+    EXPECT_EQ(shut, 1);
+}
+
+// The trigger list opens the editor on the same stack, the editor's day row
+// the day-rule screen; the year list sets the shared calendar's year.
+TEST(CalendarSeguesTest, ScreensOpenOverTheSharedModels) {
+    QtTestApplication::shared();
+    StoreTest::TempFolder dir;
+    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
+    auto& pm = ProjectManager::shared();
+    pm.createProject("Hall");
+    SceneSettingViewModel::shared().scene = pm.context().insert<TessaroScene>();
+    QWidget window;
+    NavigationStack stack(&window);
+    Presenter presenter(&stack, &window);
+    installCalendarSegues(presenter);
+    window.show();
+
+    auto* triggers = qobject_cast<NavigationStack*>(
+        presenter.perform(QStringLiteral("CalendarTriggeringSegue"), &window));
+    ASSERT_NE(triggers, nullptr);
+    auto* list = qobject_cast<CalendarTriggeringTableViewController*>(triggers->top());
+    ASSERT_NE(list, nullptr);
+    QTest::mouseClick(list->addButton, Qt::LeftButton);
+    EXPECT_EQ(SceneSettingViewModel::shared().scene->calendarTriggers().size(), 1u);
+    ASSERT_EQ(triggers->count(), 2);
+    auto* editor = triggers->top()->findChild<EditCalendarTriggerViewController*>();
+    ASSERT_NE(editor, nullptr);
+    emit editor->dateCell->clicked();
+    ASSERT_EQ(triggers->count(), 3);
+    EXPECT_NE(triggers->top()->findChild<SelectionDateCalendarTableViewController*>(), nullptr);
+    triggers->top()->findChild<QPushButton*>(QStringLiteral("backButton"))->click();
+    EXPECT_EQ(triggers->count(), 2);
+    presenter.unwind();
+
+    auto* years = qobject_cast<SelectYearCalendarViewController*>(
+        presenter.perform(QStringLiteral("SelectYearCalendarSegue"), &window));
+    ASSERT_NE(years, nullptr);
+    years->selectRow(1);
+    EXPECT_EQ(CalendarViewModel::shared().currentYear, years->firstYear + 1);
+}
+
+}  // namespace
