@@ -119,13 +119,12 @@ TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
 }
 
 TEST_F(OrbNetDeviceLink, EncryptedUniverseNeverFallsBackToPlain) {
-    // No key material for the library: neither link can be keyed, so the open fails.
+    // No key material for the library: the link cannot be keyed, so the open fails. (The
+    // fixed-key family has its own model now; its missing key is tested there.)
     provisionLinks = false;
     auto ecc = startDevice(5, {{"family", "Varn__1A"}});
-    auto fixed = startDevice(6, {{"family", "Parvo_7B"}});
-    ASSERT_EQ(2u, enumerateQuickly(400)) << errorLines();
-    for (const auto& [address, emulator] :
-         {std::pair{"10.77.0.5", ecc.get()}, std::pair{"10.77.0.6", fixed.get()}}) {
+    ASSERT_EQ(1u, enumerateQuickly(400)) << errorLines();
+    for (const auto& [address, emulator] : {std::pair{"10.77.0.5", ecc.get()}}) {
         SCOPED_TRACE(address);
         Qor_OrbNetGenericDevice* device = listed(address);
         ASSERT_NE(device, nullptr);

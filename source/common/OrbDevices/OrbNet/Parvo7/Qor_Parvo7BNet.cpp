@@ -1,0 +1,273 @@
+#include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
+
+#include <cstring>
+#include <iomanip>
+#include <new>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "Qor_Debug.h"
+#include "Qor_INTERFACE.h"
+#include "Qor_MutexLocker.h"
+#include "Ressources/Qor_Ressources.h"
+
+namespace {
+
+const Qor_DmxUniverse::DongleInfo kUniverseInfo = {512, true, true, false};
+
+// The bus builds this model for every discovery reply of type 4 from the library's load on.
+[[maybe_unused]] const bool kRegistered = [] {
+    Qor_OrbNetBus::registerModel(Qor_OrbNetConstant::NetDevice_Parvo7B,
+                                 &Qor_Parvo7BNet::createDiscovered, nullptr);
+    return true;
+}();
+
+}  // namespace
+
+Qor_Parvo7BNet::Qor_Parvo7B_DmxUniverse::Qor_Parvo7B_DmxUniverse(uint32_t index,
+                                                                 Qor_Parvo7BNet* device)
+    : Qor_Object("Qor_Parvo7BNet::Qor_Parvo7DmxUniverse"),
+      Qor_OrbNetCryptDmxUniverse(index, device, static_cast<Qor_OrbSimpleAesCryptography*>(device),
+                                 kUniverseInfo),
+      _parvo(device) {}
+
+bool Qor_Parvo7BNet::Qor_Parvo7B_DmxUniverse::pResetFramesStatistics() {
+    return Qor_DmxUniverse::pResetFramesStatistics();
+}
+
+bool Qor_Parvo7BNet::Qor_Parvo7B_DmxUniverse::resetFramesStatistics() {
+    return Qor_DmxUniverse::pResetFramesStatistics();
+}
+
+bool Qor_Parvo7BNet::Qor_Parvo7B_DmxUniverse::isIoModeSupported(Qor_IoMode mode) const {
+    switch (mode) {
+        case IoMode_Input:
+        case IoMode_EventInput:
+            return _parvo->getDeviceFirmwareVersion() >= InputFirmware;
+        case IoMode_Output:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool Qor_Parvo7BNet::Qor_Parvo7B_DmxUniverse::getFramesStatistics(uint64_t& frames,
+                                                                  uint64_t& dropped, float& rate) {
+    frames = getFramesCount();
+    dropped = getDroppedFramesCount();
+    rate = computeDroppedFramesRate(frames, dropped);
+    return true;
+}
+
+Qor_Parvo7BNet::Qor_Parvo7BNet(const Qor_HostAddress& deviceAddress,
+                               const Qor_HostAddress& localAddress, Qor_OrbNetBus* bus,
+                               const DeviceInfo4& info)
+    : Qor_Object("Qor_Parvo7BNet"),
+      Qor_OrbEthernetInterface(this),
+      Qor_SsaSpecificationTemplate<Qor_Parvo7B>(this),
+      Qor_OrbNetDevice(deviceAddress, localAddress, 0, bus, new Qor_OrbNetTestInterface(this)),
+      Qor_OrbNetSsaDevice(this),
+      Qor_SsaForFileManagerDevices(this),
+      Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this) {
+    updateDeviceInfo(info);
+}
+
+// The store talks to the device while it goes: it goes first.
+Qor_Parvo7BNet::~Qor_Parvo7BNet() {
+    setFileManagerInterface({});
+    _files.reset();
+    deleteDmxUniverses();
+}
+
+Qor_OrbNetDevice* Qor_Parvo7BNet::createDiscovered(NetDeviceType, const Qor_HostAddress& address,
+                                                   const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
+                                                   const DeviceInfo4& record) {
+    return new (std::nothrow) Qor_Parvo7BNet(address, mask, bus, record);
+}
+
+std::string Qor_Parvo7BNet::getSVG() const {
+    static const std::string picture = [] {
+        Qor_Ressources* store = Qor_Ressources::getInstance();
+        return store ? store->readStringRessource("images.xrc", "B3.svg") : std::string();
+    }();
+    return picture;
+}
+
+bool Qor_Parvo7BNet::isInterfaceSupported(Qor_InterfaceType type) const {
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+        case Qor_InterfaceType_DmxComputedStandAlone:
+        case Qor_InterfaceType_DmxSampledStandAlone:
+        case Qor_InterfaceType_FileManager:
+        case Qor_InterfaceType_Nsa:
+            return isOpen();
+        case Qor_InterfaceType_FirmwareManagement:
+            return true;
+        case Qor_InterfaceType_OrbSettings:
+        case Qor_InterfaceType_Internet:
+            return false;
+        default:
+            return Qor_OrbNetDevice::isInterfaceSupported(type);
+    }
+}
+
+Qor_Interface* Qor_Parvo7BNet::getInterface(Qor_InterfaceType type) {
+    switch (type) {
+        case Qor_InterfaceType_OrbSettings:
+        case Qor_InterfaceType_Internet:
+            QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+            return nullptr;
+        default:
+            break;
+    }
+    if (!isInterfaceSupported(type)) return Qor_OrbNetDevice::getInterface(type);
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+            return static_cast<Qor_DmxIoInterface*>(this);
+        case Qor_InterfaceType_DmxComputedStandAlone:
+        case Qor_InterfaceType_DmxSampledStandAlone:
+            return static_cast<Qor_DmxSampledStandAloneInterface*>(this);
+        case Qor_InterfaceType_FileManager:
+            return fileManagerDefaultInterface();
+        case Qor_InterfaceType_Nsa:
+            return getNsaInterface();
+        case Qor_InterfaceType_FirmwareManagement:
+            return static_cast<Qor_FirmwareManagementInterface*>(this);
+        default:
+            return Qor_OrbNetDevice::getInterface(type);
+    }
+}
+
+bool Qor_Parvo7BNet::initialize(bool full) {
+    if (!Qor_OrbNetDevice::initialize(full)) return false;
+    if (!isConfigUpToDate(full)) return false;
+    if (!full) return true;
+    // Keyed at every full open: a device reached without the model's key would get DMX it
+    // cannot read, so the open fails with the key's error.
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    if (!initCryptography()) {
+        Qor_ErrorCode error = Qor_Object::getLastError();
+        if (error == Qor_Error_NoError) error = Qor_Error_Qor_CommunicationError;
+        close(Qor_DeviceState_Closed, Qor_Error_NoError);
+        QOR_SET_ERROR(error, "the model's AES key is missing");
+        return false;
+    }
+    return setDmxIoMode();
+}
+
+// The record is never read on the network.
+bool Qor_Parvo7BNet::isConfigUpToDate(bool) { return true; }
+
+Qor_DmxUniverse* Qor_Parvo7BNet::buildDmxUniverse(uint32_t index) {
+    if (index >= UniverseCount) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return nullptr;
+    }
+    if (!isConfigUpToDate(true)) return nullptr;
+    return new (std::nothrow) Qor_Parvo7B_DmxUniverse(index, this);
+}
+
+bool Qor_Parvo7BNet::initMemberFromConfiguration(const Configuration& record) {
+    Qor_OrbDevice::initMemberFromConfiguration(record);
+    _configurationWord = record.configurationWord;
+    _memorySize = record.transportValue;
+    return true;
+}
+
+std::vector<Qor_FileManagerInterface*> Qor_Parvo7BNet::pFileManagerInterfaceFactory() {
+    // The previous open's store is no longer listed (the close cleared the list).
+    _files.reset(new (std::nothrow) Qor_OrbNetOldFileManagerInterface(
+        true, false, false, static_cast<Qor_OrbNetSsaDevice*>(this),
+        static_cast<Qor_OrbNetDevice*>(this)));
+    if (!_files) return {};
+    return {_files.get()};
+}
+
+bool Qor_Parvo7BNet::readShowMap(std::vector<unsigned char>& content) {
+    Qor_FileManagerInterface* files = getInterface<Qor_InterfaceType_FileManager>();
+    if (!files) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
+    return files->readFile(Qor_FileManagedShowStore::join("Show1", "show_map.xml"), content, false);
+}
+
+void Qor_Parvo7BNet::pUpdateDeviceInfo(const DeviceInfo4& record) {
+    ssa_pUpdateDeviceInfo(record);
+    Qor_OrbNetDevice::pUpdateDeviceInfo(record);
+}
+
+bool Qor_Parvo7BNet::pSetMode(Mode mode) {
+    setConfigDirty();
+    return pSetMode_NoReply(mode);
+}
+
+uint32_t Qor_Parvo7BNet::getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const {
+    const Entry* found = entry(channel);
+    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+    return found ? found->version : 0;
+}
+
+int64_t Qor_Parvo7BNet::getLibraryFirmwareDate(Qor_FirmwareChannel channel) const {
+    const Entry* found = entry(channel);
+    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+    return found ? static_cast<int64_t>(found->date) : 0;
+}
+
+uint32_t Qor_Parvo7BNet::getFirmwareSize(Qor_FirmwareChannel channel) const {
+    const Entry* found = entry(channel);
+    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+    // No bytes are readable behind an image this build does not carry.
+    return found && found->image ? found->size : 0;
+}
+
+const uint8_t* Qor_Parvo7BNet::getFirmware(Qor_FirmwareChannel channel) const {
+    const Entry* found = entry(channel);
+    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+    return found ? found->image : nullptr;
+}
+
+const uint8_t* Qor_Parvo7BNet::getFirmwareKey(Qor_FirmwareChannel channel) const {
+    const Entry* found = entry(channel);
+    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+    return found ? found->key : nullptr;
+}
+
+std::string Qor_Parvo7BNet::getUserFirmwareChannelName(Qor_FirmwareChannel channel) const {
+    return channelName(channel);
+}
+
+bool Qor_Parvo7BNet::updateFirmware(Qor_FirmwareChannel) {
+    Qor_Debug::writeErrorLine(this, "Qor_Parvo7BNet::updateFirmware",
+                              "Orb net devices don't support firmware updating");
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+bool Qor_Parvo7BNet::performStaticTest() {
+    const char* expression = "StableFirmwareVersion >= FirmwareVersionMin";
+    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
+    if (StableFirmwareVersion >= FirmwareVersionMin) {
+        info << "STATIC_TEST " << std::left << std::setw(50) << expression << " [succeeded]"
+             << std::endl;
+        return true;
+    }
+    info << "EXEC_TEST " << std::left << std::setw(50) << expression << " [failed]" << std::endl;
+    info << "located in file" << __FILE__ << " at line:" << __LINE__ << std::endl;
+    return false;
+}
+
+bool Qor_Parvo7BNet::getRawConfiguration(std::vector<uint8_t>&) { return pNotCarried(); }
+
+bool Qor_Parvo7BNet::getIpConfUsedField(uint32_t, bool& enabled, bool& dhcp, bool& gateway,
+                                        uint32_t& dnsCount) {
+    enabled = dhcp = gateway = false;
+    dnsCount = 0;
+    return true;
+}
+
+bool Qor_Parvo7BNet::pNotCarried() {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
+#include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
+#include "support/Network/TestNetNamespace.h"
+#include "support/Qor_ToolRunner.h"
+
+// The library in the bus fixture's namespace and one emulated Parvo 7B in a namespace of
+// its own behind the veth, where tshark reads what crosses va. The device takes its DMX
+// under the fixed AES key, acknowledges neither mode nor erase, and keeps its files itself.
+class Parvo7BNetFixture : public OrbNetBusFixture {
+protected:
+    static constexpr const char* DeviceAddress = "10.77.0.5";
+
+    void SetUp() override {
+        OrbNetBusFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        deviceSide = splitDeviceSide(5);
+        ASSERT_NE(deviceSide, nullptr);
+    }
+    void TearDown() override {
+        OrbNetBusFixture::TearDown();
+        emulator.reset();
+        deviceSide.reset();
+    }
+
+    // The emulated device; extra settings win. With `keyed` the library holds the model's
+    // key and IV, which the emulator's fixed AES link uses.
+    void startParvo(const Settings& extra = {}, bool keyed = true) {
+        if (keyed) {
+            secrets.set("parvo7b.aes_key", aesKey);
+            secrets.set("parvo7b.aes_iv", linkIv);
+            secrets.write();
+        }
+        Settings settings{{"family", "Parvo_7B"},  {"mode-ack", "0"},        {"erase-ack", "none"},
+                          {"serial", "107005"},    {"firmware", "124"},      {"memory-kib", "4096"},
+                          {"record-version", "2"}, {"poll-reply-size", "51"}};
+        for (const auto& entry : extra) {
+            bool replaced = false;
+            for (auto& setting : settings)
+                if (setting.first == entry.first) {
+                    setting.second = entry.second;
+                    replaced = true;
+                }
+            if (!replaced) settings.push_back(entry);
+        }
+        emulator = startDevice(5, settings, deviceSide->name());
+    }
+    // The listed Parvo 7B at the emulator's address, or null.
+    Qor_Parvo7BNet* listedParvo() {
+        return dynamic_cast<Qor_Parvo7BNet*>(
+            bus()->getDeviceWithIp(Qor_HostAddress::getHostByName(DeviceAddress)));
+    }
+    // The frames of one opcode the device received on its command channel, in order.
+    std::vector<Qor_ToolRunner::Bytes> framesOf(int opCode) const {
+        std::vector<Qor_ToolRunner::Bytes> found;
+        for (const auto& record : emulator->records("tcp-in"))
+            if (record.number("op") == opCode)
+                found.push_back(Qor_ToolRunner::fromHex(record.get("hex")));
+        return found;
+    }
+
+    std::unique_ptr<TestNetNamespace> deviceSide;
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+    Qor_ToolRunner::TempDir temp;
+};
