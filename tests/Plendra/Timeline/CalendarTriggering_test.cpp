@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "CalendarTriggersFuzzOne.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Scenes/SceneSelectionViewModel.h"
 #include "Scenes/SceneSettingViewModel.h"
@@ -120,6 +121,20 @@ TEST_F(TriggerListTest, AddSelectAndDelete) {
     settings.scene = nullptr;
     EXPECT_EQ(list.createCalendarTrigger(), nullptr);
     EXPECT_EQ(list.count(), 0u);
+}
+
+// The fuzz entry over a few stored triggers: out-of-range months, days, rules
+// and huge times, and typed intervals.
+TEST(CalendarTriggerFuzzEntry, BoundedOverOddTriggers) {
+    std::vector<uint8_t> bytes(120);
+    for (int seed = 0; seed < 64; ++seed) {
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(seed * 37 + i * (seed | 1));
+        PlendraFuzz::calendarTriggerOne(bytes.data(), bytes.size());
+    }
+    PlendraFuzz::calendarTriggerOne(nullptr, 0);
+    EXPECT_TRUE(typedIntervalAllowed("14", "144"));
+    EXPECT_FALSE(typedIntervalAllowed("", "99999999999999999999999"));
+    EXPECT_EQ(typedIntervalMinutes("99999999999999999999999"), 1440);
 }
 
 }  // namespace
