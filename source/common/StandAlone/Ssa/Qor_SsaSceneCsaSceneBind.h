@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "StandAlone/Ssa/Qor_SsaSceneBind.h"
 
 // A sampled scene of an SSA show presenting a computed scene in place: its triggers and
@@ -15,11 +18,20 @@ public:
     Qor_TimeTrigger* getTimeTrigger(unsigned position) const override;
     uint16_t getPortTrigger() const override;
     uint64_t getDurationOfCycle(unsigned long cycle) const override;
-    // Computed scenes have no sampling cache: one value per channel.
+    // While exported, a whole sample finds its step once, from where the last sample was;
+    // otherwise one value per channel. Computed scenes have no sampling cache.
+    unsigned long getValuesAt(unsigned char* values, unsigned long long time) const override;
     unsigned long getValuesAt(unsigned char* values, unsigned long long time,
                               Qor_SamplingCache*& cache) const override;
-    using Qor_Scene::getValuesAt;
+    void beginExport() override;
+    void endExport() override;
     uint32_t getFadeIn() const override { return pFirstFade(); }
 
     Qor_CsaScene* getWrapped() const { return _wrapped; }
+
+private:
+    // Tick at which each step starts within the cycle, and the cycle's length in ticks.
+    std::vector<uint64_t> _stepStarts;
+    uint64_t _cycleTicks = 0;
+    mutable size_t _cursor = 0;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <istream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "StandAlone/Qor_PageSceneIndex.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"
 #include "StandAlone/Qor_TtEveryDaySpecificHour.h"
+#include "StandAlone/Ssa/Qor_BufferStreamAbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"
 #include "StandAlone/Ssa/Qor_SsaSceneCsaSceneBind.h"
 #include "StandAlone/Ssa/Qor_SsaSceneNsaSceneBind.h"
@@ -118,6 +121,35 @@ TEST(SsaSceneCsaSceneBind, ValuesTriggersAndMemorySize) {
     // Clearing the view leaves the computed scene's trigger in place.
     view.deleteAndCleanContents();
     EXPECT_EQ(scene->getTimeTriggerCount(), 1u);
+}
+
+namespace {
+
+std::vector<unsigned char> streamBytes(const Qor_AbstractSsaScene& scene) {
+    auto stream = Qor_BufferStreamAbstractSsaScene::create(scene, true);
+    std::istream in(stream.get());
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// While exported the view finds each sample's step once; the stream it gives is the one of
+// the per-channel walk, fades, wrap-round and loops included.
+TEST(SsaSceneCsaSceneBind, ExportedStreamEqualsThePlainWalk) {
+    CsaShowOwner csa(6);
+    for (unsigned c = 0; c < 6; c += 2) csa.show.channelSetting(c).setFadeFlag(true);
+    Qor_CsaScene* scene = csaScene(csa.show, 3, {120, 0, 400, 80}, 200, true);
+    for (size_t i = 0; i < scene->getStepsCount(); ++i)
+        for (unsigned c = 0; c < 6; ++c) scene->getStep(i)->setValue(c, uint8_t(40 * i + 7 * c));
+    csa.show.setScene(1, scene);
+    Qor_SsaShow ssa(25, 8, 1);  // two channels beyond the computed show's
+    Qor_SsaSceneCsaSceneBind view(&ssa, scene);
+    const std::vector<unsigned char> plain = streamBytes(view);
+    view.beginExport();
+    const std::vector<unsigned char> exported = streamBytes(view);
+    view.endExport();
+    EXPECT_GT(plain.size(), 10u * (8 + 2));
+    EXPECT_EQ(exported, plain);
 }
 
 // Every scene of the computed show on the page its number gives, one zone of every
