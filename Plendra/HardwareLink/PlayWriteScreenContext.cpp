@@ -18,8 +18,8 @@ PlayWriteScreenContext PlayWriteScreenContext::shared() {
             QorStandAloneManager::shared(),
             &SceneSettingViewModel::shared(),
             &EffectEngine::shared().fixtureViewModel,
-            nullptr,
-            nullptr,
+            &CalendarViewModel::shared(),
+            &EditCalendarTriggerViewModel::shared(),
             [] {
                 for (const auto& d : QorManager::shared().devices())
                     if (d && d->isOpen()) return true;
