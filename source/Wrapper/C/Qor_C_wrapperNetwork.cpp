@@ -346,30 +346,38 @@ char** Qor_WifiInterface_STA_getListAccessPointSsid(uint64_t handle, int32_t* co
     return texts;
 }
 
-// The module driver's other operations are not built yet: the handle is checked, then 19.
-
+// With ignoreReturn the command is handed over and 1 comes back at once: the outcome is
+// known only from the module's events.
 uint8_t Qor_WifiInterface_STA_JoinAP(uint64_t handle, const char* ssid, const char* password,
-                                     uint8_t, uint8_t) {
+                                     uint8_t flash, uint8_t ignoreReturn) {
     QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, 0)
     QOR_CW_POINTER(ssid, 0)
     QOR_CW_POINTER(password, 0)
-    QOR_CW_NOT_BUILT(0);
+    const bool joined = wifi->STA_joinAP(ssid, password, flash != 0, ignoreReturn != 0);
+    return ignoreReturn ? 1 : joined ? 1 : 0;
 }
 
-char* Qor_WifiInterface_STA_getCurrentAccessPoint(uint64_t handle, uint8_t) {
+// The SSID, an empty text when joined to nothing or when the query fails.
+char* Qor_WifiInterface_STA_getCurrentAccessPoint(uint64_t handle, uint8_t inFlash) {
     QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, nullptr)
-    QOR_CW_NOT_BUILT(nullptr);
+    Qor_WifiInterface::WifiAP point;
+    const bool read = wifi->STA_getCurrentAccessPoint(point, inFlash != 0);
+    return Qor_CWrapper::newText(read && point.valid ? point.ssid : std::string());
 }
 
-uint8_t Qor_WifiInterface_setWifiMode(uint64_t handle, int32_t) {
+uint8_t Qor_WifiInterface_setWifiMode(uint64_t handle, int32_t mode) {
     QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    return wifi->setWifiMode(static_cast<Qor_WifiInterface::WifiMode>(mode & 0xFF), true) ? 1 : 0;
 }
 
+// The stored mode, or on failure the low 8 bits the caller passed, written back.
 uint8_t Qor_WifiInterface_getWifiMode(uint64_t handle, uint32_t* mode) {
     QOR_CW_INTERFACE(wifi, Qor_WifiInterface, handle, 0)
     QOR_CW_POINTER(mode, 0)
-    QOR_CW_NOT_BUILT(0);
+    auto value = static_cast<Qor_WifiInterface::WifiMode>(*mode & 0xFF);
+    const bool read = wifi->getWifiMode(value, true);
+    *mode = static_cast<uint32_t>(value);
+    return read ? 1 : 0;
 }
 
 }  // extern "C"

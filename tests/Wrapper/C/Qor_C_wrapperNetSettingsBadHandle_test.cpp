@@ -292,14 +292,27 @@ TEST_F(QorCWrapperNetSettingsBadHandle, WifiAccessPointNames) {
     EXPECT_EQ(lastError(), 68);
 }
 
-// The module driver's other operations are not built yet: a live Wi-Fi handle gets 19.
-TEST_F(QorCWrapperNetSettingsBadHandle, WifiForwardsAnswer19) {
+// A live Wi-Fi handle reaches the interface, whose plain form answers 19; the current
+// access point is then an empty text rather than null.
+TEST_F(QorCWrapperNetSettingsBadHandle, WifiForwardsToTheInterface) {
     for (const Row& row : rows()) {
         if (std::string(row.name) != "join" && std::string(row.name) != "current" &&
             std::string(row.name).find("Mode") == std::string::npos)
             continue;
         clearError();
-        EXPECT_TRUE(row.failed(wifi)) << row.name;
+        if (std::string(row.name) == "current") {
+            char* text = Qor_WifiInterface_STA_getCurrentAccessPoint(wifi, 0);
+            ASSERT_NE(text, nullptr);
+            EXPECT_STREQ(text, "");
+            Qor_releaseCharBuffer(text);
+        } else if (std::string(row.name) == "getMode") {
+            // A failed read writes back the low 8 bits it started from.
+            uint32_t mode = 0x1234;
+            EXPECT_EQ(0, Qor_WifiInterface_getWifiMode(wifi, &mode));
+            EXPECT_EQ(0x34u, mode);
+        } else {
+            EXPECT_TRUE(row.failed(wifi)) << row.name;
+        }
         EXPECT_EQ(lastError(), 19) << row.name;
         // The settings interface of the same device is no Wi-Fi module.
         clearError();
