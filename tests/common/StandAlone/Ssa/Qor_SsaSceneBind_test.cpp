@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "Qor_Object.h"
+#include "StandAlone/Interfaces/Qor_NsaSpecificationForSsa.h"
+#include "StandAlone/Interfaces/Qor_SsaSpecificationTemplate.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaStep.h"
@@ -17,6 +19,7 @@
 #include "StandAlone/Qor_CsaScene.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_CsaStep.h"
+#include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_PageSceneIndex.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"
 #include "StandAlone/Qor_TtEveryDaySpecificHour.h"
@@ -303,4 +306,25 @@ TEST(NsaShowSsaExport, RefusedScenesAndZones) {
     Qor_PageSceneIndex index(100, 16, 16);
     EXPECT_FALSE(f.show->exportToSsaShow(index, 25));
     EXPECT_NE(Qor_Object::getLastErrorDescription().find("Zone NULL"), std::string::npos);
+}
+
+// An NSA show written for a sampled model is completed, checked, sampled at 25 Hz and
+// written as the model's file set; the NSA show keeps its scenes.
+TEST(NsaShowSsaExport, WrittenForASampledModel) {
+    Qor_SsaSpecificationTemplate<Qor_Drune1B> drune(Qor_ProductCode(0));
+    Qor_NsaSpecificationForSsa nsa(&drune);
+    NsaFixture f;
+    f.show->setZonesMergeMode(Qor_StandAloneTypeAndConstants::ZonesMerge_Ltp);
+    f.scene(1, 0);
+    f.scene(100, 1);  // the second page: 8 scenes a page, numbered 99 apart
+    Qor_MemoryWriter writer;
+    ASSERT_TRUE(f.show->writeShow(writer, &nsa)) << Qor_Object::getLastErrorDescription();
+    for (const char* name : {"Scene_1.sdv", "Scene_100.sdp", "show_map.xml", "Show.sdp"})
+        EXPECT_TRUE(writer.hasFile(name)) << name;
+    EXPECT_EQ(f.show->getScene(100)->getStepsCount(), 1u);
+    // A scene of the first zone on the second zone's page.
+    f.scene(101, 0);
+    writer.clear();
+    EXPECT_FALSE(f.show->writeShow(writer, &nsa));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
 }
