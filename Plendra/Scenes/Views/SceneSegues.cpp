@@ -9,6 +9,7 @@
 #include "Scenes/Views/SceneSettingsScreen.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/ProjectManager.h"
+#include "Timeline/Views/CalendarSegues.h"
 
 namespace Plendra {
 
@@ -26,6 +27,8 @@ std::function<void()> unwindIfShown(Presenter& presenter, QWidget* shown) {
 }  // namespace
 
 void installSceneSegues(Presenter& presenter) {
+    // The settings' calendar row opens the scene's trigger list.
+    installCalendarSegues(presenter);
     if (!presenter.hasSegue(QStringLiteral("SceneSettingSegue")))
         presenter.addSegue(
             QStringLiteral("SceneSettingSegue"), Presenter::Style::Popover,
@@ -33,7 +36,10 @@ void installSceneSegues(Presenter& presenter) {
                 // The play/write screen keeps its scenes: no delete from there.
                 const bool fromPlayWrite = qobject_cast<PlayWriteScreenBase*>(sender) != nullptr;
                 auto* screen = new SceneSettingsScreen(
-                    {SceneSettingViewModel::shared(), ProjectManager::shared(), fromPlayWrite, {}});
+                    {SceneSettingViewModel::shared(), ProjectManager::shared(), fromPlayWrite,
+                     [&presenter] {
+                         presenter.perform(QStringLiteral("CalendarTriggeringSegue"), nullptr);
+                     }});
                 screen->dismissed = unwindIfShown(presenter, screen);
                 return screen;
             });

@@ -11,6 +11,8 @@
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Scenes/SceneSelectionViewModel.h"
 #include "Scenes/SceneSettingViewModel.h"
+#include "Scenes/Views/SceneSegues.h"
+#include "Scenes/Views/SceneSettingsScreen.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -139,6 +141,29 @@ TEST(CalendarSeguesTest, ScreensOpenOverTheSharedModels) {
     ASSERT_NE(years, nullptr);
     years->selectRow(1);
     EXPECT_EQ(CalendarViewModel::shared().currentYear, years->firstYear + 1);
+
+    // The scene settings' calendar row opens the same list.
+    QWidget other;
+    NavigationStack otherStack(&other);
+    Presenter scenes(&otherStack, &other);
+    installSceneSegues(scenes);
+    other.show();
+    auto& settings = SceneSettingViewModel::shared();
+    settings.areaIndex = 0;
+    settings.sceneIndex = 0;
+    auto* sceneScreen = qobject_cast<SceneSettingsScreen*>(
+        scenes.perform(QStringLiteral("SceneSettingSegue"), nullptr));
+    ASSERT_NE(sceneScreen, nullptr);
+    auto* table = sceneScreen->settingsTable();
+    ASSERT_EQ(table->count(), 4);
+    emit table->itemClicked(table->item(3));
+    ASSERT_TRUE(scenes.presented());
+    auto* opened = qobject_cast<NavigationStack*>(scenes.presented());
+    ASSERT_NE(opened, nullptr);
+    auto* shownList = qobject_cast<CalendarTriggeringTableViewController*>(opened->top());
+    ASSERT_NE(shownList, nullptr);
+    EXPECT_EQ(shownList->tableView->count(), 1);
+    scenes.unwind();
 }
 
 }  // namespace
