@@ -209,6 +209,12 @@ std::vector<std::vector<uint8_t>> ScriptedEsp8266::answer(const std::vector<uint
 }
 
 std::vector<std::vector<uint8_t>> ScriptedEsp8266::loaderFrame(const std::vector<uint8_t>& frame) {
+    std::vector<std::vector<uint8_t>> replies = loaderNoise;
+    for (auto& reply : loaderAnswer(frame)) replies.push_back(std::move(reply));
+    return replies;
+}
+
+std::vector<std::vector<uint8_t>> ScriptedEsp8266::loaderAnswer(const std::vector<uint8_t>& frame) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (frame.size() < 8 || frame[0] != 0x00) return {};
     const uint8_t command = frame[1];

@@ -67,10 +67,12 @@ public:
     int syncs = 0;
     int syncsIgnored = 0;  // synchronisations left unanswered first
     bool failFlashBegin = false;
+    std::vector<std::vector<uint8_t>> loaderNoise;  // frames sent before each real reply
     std::vector<Image> images;
     bool flashEnded = false;
 
 private:
     std::string body(const std::string& line);
+    std::vector<std::vector<uint8_t>> loaderAnswer(const std::vector<uint8_t>& frame);
     std::mutex _mutex;
 };
