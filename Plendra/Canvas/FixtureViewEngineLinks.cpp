@@ -3,6 +3,8 @@
 #include "Canvas/FixtureViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/LightUpFixtureModel.h"
+#include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroFixture.h"
@@ -16,6 +18,40 @@ EffectArea effectAreaOf(const TessaroArea* area) {
 }
 
 }  // namespace
+
+void lightUpFixtureView(LightUpFixtureModel& light, const FixtureViewModel& viewModel,
+                        TessaroTouchMoveView& view, bool lit) {
+    if (!light.canUpdateLighting) return;
+    const ProjectManager* pm = viewModel.links.projectManager;
+    const FixtureModel* model = viewModel.links.fixtureModel;
+    TessaroArea* current = pm ? pm->currentArea : nullptr;
+    // The first current area's view covers every fixture: it lets any view through.
+    const bool coversAll =
+        current && !pm->currentAreas.empty() && pm->currentAreas.front() == current;
+    light.currentArea = effectAreaOf(current);
+    light.areaOfView = [model, coversAll, current](const TessaroTouchMoveView& v) {
+        if (coversAll) return effectAreaOf(current);
+        const auto* entry = model ? model->entryOf(&v) : nullptr;
+        const auto* fixture =
+            entry ? FixtureViewModel::storedFixtureOf(entry->storedFixture) : nullptr;
+        return effectAreaOf(fixture ? fixture->area() : nullptr);
+    };
+    // The model keeps the view it lit; one not yet in the canvas's list is held only for the call.
+    const auto* entry = model ? model->entryOf(&view) : nullptr;
+    TessaroTouchMoveView::Ref ref =
+        entry ? entry->view : TessaroTouchMoveView::Ref(TessaroTouchMoveView::Ref(), &view);
+    if (lit) {
+        light.litFixtureView = ref;
+        light.totalSubViews = view.matrixSubTotal;
+        light.lightUpFixture();
+        if (!entry) light.litFixtureView = TessaroTouchMoveView::make();
+    } else {
+        light.unlitFixtureView = ref;
+        light.unlightFixture();
+        if (!entry) light.unlitFixtureView = TessaroTouchMoveView::make();
+    }
+    light.areaOfView = nullptr;
+}
 
 void linkFixtureViewsToEngine(FixtureViewModel& viewModel, EffectEngine& engine,
                               const TessaroFileManager& files) {
@@ -39,6 +75,9 @@ void linkFixtureViewsToEngine(FixtureViewModel& viewModel, EffectEngine& engine,
         std::vector<EffectArea> areas;
         for (const auto& [area, list] : manager.areaPlayWriteFixtures) areas.push_back(area);
         for (const auto& area : areas) manager.removeFixturesFromPlayWriteArea(area, {control});
+    };
+    links.lightUp = [&viewModel](TessaroTouchMoveView& view, bool lit) {
+        lightUpFixtureView(LightUpFixtureModel::shared(), viewModel, view, lit);
     };
     links.currentLayerSelection = [&engine](TessaroTouchMoveView& view, bool selected) {
         if (selected)

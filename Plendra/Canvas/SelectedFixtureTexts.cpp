@@ -3,6 +3,7 @@
 #include "Canvas/FixtureModel.h"
 #include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/FixtureViewModel.h"
+#include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 
 namespace Plendra::SelectedFixtureTexts {
@@ -17,15 +18,90 @@ std::vector<TessaroFixture*> selectedFixtures(const FixtureModel& model) {
     return out;
 }
 
+template <class Value>
+bool allShare(const std::vector<TessaroFixture*>& fixtures, Value value) {
+    if (fixtures.empty()) return false;
+    for (auto* f : fixtures)
+        if (value(f) != value(fixtures.front())) return false;
+    return true;
+}
+
+std::optional<std::string> nameOf(TessaroFixture* f) {
+    return f ? f->name() : std::optional<std::string>();
+}
+TessaroArea* areaOf(TessaroFixture* f) { return f ? f->area() : nullptr; }
+int64_t rotationOf(TessaroFixture* f) { return f ? int64_t(f->rotationDegrees()) : 0; }
+int64_t arrangementOf(TessaroFixture* f) { return f ? int64_t(f->arrangement()) : 0; }
+int64_t shapeOf(TessaroFixture* f) { return f ? int64_t(f->shape()) : 0; }
+
 }  // namespace
 
-std::string selectedFixturesName(const FixtureModel& model) {
+CHANNEL_TYPE channelTypeOfFirstSelectedFixture(const FixtureModel& model) {
     const auto fixtures = selectedFixtures(model);
-    if (fixtures.empty()) return "Various";
-    auto nameOf = [](TessaroFixture* f) { return f ? f->name() : std::optional<std::string>(); };
-    for (auto* f : fixtures)
-        if (nameOf(f) != nameOf(fixtures.front())) return "Various";
-    return nameOf(fixtures.front()).value_or("");
+    const auto type =
+        fixtures.empty() || !fixtures.front() ? std::nullopt : fixtures.front()->type();
+    if (!type) return CHANNEL_TYPE::RED;
+    for (int c = 0; c <= int(CHANNEL_TYPE::MULTI_CHANNEL); ++c)
+        if (fixtureTypeDisplayString({CHANNEL_TYPE(c)}) == *type) return CHANNEL_TYPE(c);
+    return CHANNEL_TYPE::RED;
+}
+
+std::string selectedFixtureAddressText(const FixtureModel& model) {
+    const auto fixtures = selectedFixtures(model);
+    if (fixtures.size() != 1) return "Various";
+    return FixtureValuesHelper::addressText(fixtures.front() ? int(fixtures.front()->address())
+                                                             : 0);
+}
+
+bool selectedFixturesShareArea(const FixtureModel& model) {
+    return allShare(selectedFixtures(model), areaOf);
+}
+bool selectedFixturesShareName(const FixtureModel& model) {
+    return allShare(selectedFixtures(model), nameOf);
+}
+bool selectedFixturesShareRotation(const FixtureModel& model) {
+    return allShare(selectedFixtures(model), rotationOf);
+}
+bool selectedFixturesShareArrangement(const FixtureModel& model) {
+    return allShare(selectedFixtures(model), arrangementOf);
+}
+
+bool selectedFixturesShareShape(const FixtureModel& model) {
+    const auto fixtures = selectedFixtures(model);
+    return fixtures.empty() || allShare(fixtures, shapeOf);
+}
+
+bool selectedFixturesHaveShape(const FixtureModel& model, AddFixtureType kind) {
+    for (auto* f : selectedFixtures(model))
+        if (!f || shapeOf(f) != int64_t(kind)) return false;
+    return true;
+}
+
+std::string selectedFixturesAreaName(const FixtureModel& model) {
+    if (!selectedFixturesShareArea(model)) return "Various";
+    TessaroArea* area = areaOf(selectedFixtures(model).front());
+    return area ? area->name().value_or("") : "";
+}
+
+std::string commonRotationOfSelectedFixtures(const FixtureModel& model) {
+    if (!selectedFixturesShareRotation(model)) return "Various";
+    return std::to_string(rotationOf(selectedFixtures(model).front()));
+}
+
+int16_t selectedFixturesArrangement(const FixtureModel& model) {
+    if (!selectedFixturesShareArrangement(model)) return -1;
+    return int16_t(arrangementOf(selectedFixtures(model).front()));
+}
+
+int selectedFixturesShape(const FixtureModel& model) {
+    const auto fixtures = selectedFixtures(model);
+    if (fixtures.empty() || !selectedFixturesShareShape(model)) return 0;
+    return shapeOf(fixtures.front()) == 1 ? 0 : 1;
+}
+
+std::string selectedFixturesName(const FixtureModel& model) {
+    if (!selectedFixturesShareName(model)) return "Various";
+    return nameOf(selectedFixtures(model).front()).value_or("");
 }
 
 bool selectedFixturesAreColorFixtures(const FixtureModel& model) {

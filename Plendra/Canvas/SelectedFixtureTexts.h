@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "Store/ProjectManager.h"
 
 namespace Plendra {
 
@@ -15,6 +18,26 @@ std::string selectedFixturesName(const FixtureModel& model);
 bool selectedFixturesAreColorFixtures(const FixtureModel& model);
 // 1: one shared type of a single channel; 0: colour fixtures; 2: anything else.
 int selectedFixturesChannelKind(const FixtureModel& model);
+// The channel type whose letters are exactly the earliest selected fixture's type; RED else.
+CHANNEL_TYPE channelTypeOfFirstSelectedFixture(const FixtureModel& model);
+// One selected view: its fixture's address padded to three digits; else "Various".
+std::string selectedFixtureAddressText(const FixtureModel& model);
+// Every selected fixture agrees with the earliest selected one (false when none is selected).
+bool selectedFixturesShareArea(const FixtureModel& model);
+bool selectedFixturesShareName(const FixtureModel& model);
+bool selectedFixturesShareRotation(const FixtureModel& model);
+bool selectedFixturesShareArrangement(const FixtureModel& model);
+// The stored shape numbers agree, or all equal the kind's number (true when none is selected).
+bool selectedFixturesShareShape(const FixtureModel& model);
+bool selectedFixturesHaveShape(const FixtureModel& model, AddFixtureType kind);
+// The shared area's name (empty without one), else "Various".
+std::string selectedFixturesAreaName(const FixtureModel& model);
+// The shared rotation as whole degrees, else "Various".
+std::string commonRotationOfSelectedFixtures(const FixtureModel& model);
+// The shared arrangement, else -1.
+int16_t selectedFixturesArrangement(const FixtureModel& model);
+// The shape segment: 0 round (stored shape 1) or no agreement, 1 any other shape.
+int selectedFixturesShape(const FixtureModel& model);
 // The editor a channel kind opens.
 const char* colorEditorSegue(int kind);
 }  // namespace SelectedFixtureTexts

@@ -2,7 +2,10 @@
 
 #include <QPointer>
 
+#include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureViewEngineLinks.h"
+#include "Canvas/Views/CanvasPanelsInstall.h"
+#include "Canvas/Views/CanvasSegues.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
@@ -14,6 +17,7 @@
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Scenes/Views/SceneSegues.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/ShellSettings.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
@@ -87,6 +91,7 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                          std::function<void()> openLeftMenu) {
     installPatchSegues(presenter);
     installSceneSegues(presenter);
+    installCanvasSegues(presenter, ShellSettings::fromEnvironment().idiom == Idiom::Phone);
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
     presenter.addSegue(
         QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
@@ -149,6 +154,10 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                 if (presenter.hasSegue(id)) presenter.perform(id, sender, at);
             };
             linkCloudVersion(*canvas);
+            const bool phone = ShellSettings::fromEnvironment().idiom == Idiom::Phone;
+            canvas->setPhoneIdiom(phone);
+            canvas->colorMixing = &ColorMixingViewModel::shared();
+            installCanvasPanels(*canvas, engine, ProjectManager::shared(), phone);
             *screen = canvas;
             return canvas;
         });

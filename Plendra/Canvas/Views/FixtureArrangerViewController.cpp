@@ -5,14 +5,25 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/TimeViewModel.h"
 #include "Canvas/TimelineViewModel.h"
+#include "Controls/Views/SelectColorViewController.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneSettingViewModel.h"
+#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorScreen.h"
 #include "Shell/LocalizedTexts.h"
+#include "Shell/TipsViewModel.h"
 #include "Shell/Views/AlertPresenter.h"
+#include "Shell/Views/PassThroughView.h"
+#include "Shell/Views/PopoverWidget.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
 #include "Store/TessaroProject.h"
 #include "Store/UndoModel.h"
 
@@ -31,6 +42,15 @@ QToolButton* button(QWidget* parent, const char* name, const QString& title) {
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setMinimumHeight(36);
     return b;
+}
+
+// A named bar that lays its buttons out in a row.
+QHBoxLayout* toolBar(QWidget* parent, const char* name, QWidget*& bar) {
+    bar = new QWidget(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 2, 6, 2);
+    return row;
 }
 
 QWidget* panel(QWidget* parent, const char* name) {
@@ -80,19 +100,19 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     yearCalendarButton = button(titleBar, "yearCalendarButton", {});
     yearCalendarButton->hide();
     calendarButton->hide();
+    sceneSelector = button(titleBar, "sceneSelector", {});
+    settingDesignViewButton = button(titleBar, "settingDesignViewButton", text("Scene Settings"));
     wizardButton = button(titleBar, "wizardButton", text("Wizard"));
     backFromWizardButton = button(titleBar, "backFromWizardButton", text("Back"));
     for (QWidget* w : std::initializer_list<QWidget*>{
-             playButton, backToStartButton, timeLabel, calendarButton, yearCalendarButton,
-             timelineButton, backFromTimelineButton, wizardButton, backFromWizardButton})
+             sceneSelector, playButton, backToStartButton, timeLabel, calendarButton,
+             yearCalendarButton, timelineButton, backFromTimelineButton, settingDesignViewButton,
+             wizardButton, backFromWizardButton})
         bar->addWidget(w);
     backFromTimelineButton->hide();
     backFromWizardButton->hide();
 
-    fixtureArrangerToolbar = new QWidget(this);
-    fixtureArrangerToolbar->setObjectName(QStringLiteral("fixtureArrangerToolbar"));
-    auto* tools = new QHBoxLayout(fixtureArrangerToolbar);
-    tools->setContentsMargins(6, 2, 6, 2);
+    auto* tools = toolBar(this, "fixtureArrangerToolbar", fixtureArrangerToolbar);
     selectSingleButton = button(fixtureArrangerToolbar, "selectSingleButton", text("Pencil"));
     selectBoxButton = button(fixtureArrangerToolbar, "selectBoxButton", text("Select"));
     deselectBoxButton = button(fixtureArrangerToolbar, "deselectBoxButton", text("Deselect"));
@@ -122,15 +142,23 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
          {selectSingleButton, selectBoxButton, deselectBoxButton, selectWarpButton})
         b->setCheckable(true);
 
-    addFixtureGroupView = new QWidget(this);
-    addFixtureGroupView->setObjectName(QStringLiteral("addFixtureGroupView"));
-    auto* adds = new QHBoxLayout(addFixtureGroupView);
-    adds->setContentsMargins(6, 2, 6, 2);
-    addMonoButton = button(addFixtureGroupView, "addMonoButton", text("Mono"));
-    addColourButton = button(addFixtureGroupView, "addColourButton", text("Colour"));
-    addMatrixButton = button(addFixtureGroupView, "addMatrixButton", text("Matrix"));
-    addStripButton = button(addFixtureGroupView, "addStripButton", text("Strip"));
-    addCustomButton = button(addFixtureGroupView, "addCustomButton", text("Custom"));
+    // The fixtures screen adds fixtures where the design screen adds effects.
+    auto* adds = toolBar(this, "createFixtureView", createFixtureView);
+    addMonoButton = button(createFixtureView, "addMonoButton", text("Mono"));
+    addColourButton = button(createFixtureView, "addColourButton", text("Colour"));
+    addMatrixButton = button(createFixtureView, "addMatrixButton", text("Matrix"));
+    addStripButton = button(createFixtureView, "addStripButton", text("Strip"));
+    addCustomButton = button(createFixtureView, "addCustomButton", text("Custom"));
+    selectFixtureView = createFixtureView;
+    auto* effects = toolBar(this, "addFixtureGroupView", addFixtureGroupView);
+    addEffectButton = button(addFixtureGroupView, "addEffectButton", text("Add Effect"));
+    effects->addWidget(addEffectButton);
+    addFixtureGroupView->hide();
+    connect(addEffectButton, &QToolButton::clicked, this, [this] {
+        if (performSegue)
+            performSegue(QStringLiteral("EffectSelectionSegue"), addEffectButton,
+                         QPoint(addEffectButton->width() / 2, 0));
+    });
     for (QToolButton* b :
          {addMonoButton, addColourButton, addMatrixButton, addStripButton, addCustomButton}) {
         adds->addWidget(b);
@@ -142,6 +170,18 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     wizardContainer = panel(this, "wizardContainer");
     areaContainerView = panel(this, "areaContainerView");
     layerContainerView = panel(this, "layerContainerView");
+    sceneEditContainerView = panel(this, "sceneEditContainerView");
+    sceneSelectionContainerView = panel(this, "sceneSelectionContainerView");
+    tipsContainerView = new PassThroughView(this);
+    tipsContainerView->setObjectName(QStringLiteral("tipsContainerView"));
+    matrixEffectView = new QLabel(this);
+    matrixEffectView->setObjectName(QStringLiteral("matrixEffectView"));
+    matrixEffectView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    matrixEffectView->hide();
+    effectTitleLabel = new QLabel(titleBar);
+    effectTitleLabel->setObjectName(QStringLiteral("effectTitleLabel"));
+    effectTitleLabel->hide();
+    bar->insertWidget(3, effectTitleLabel);
     miniView = panel(this, "miniView");
     miniFixturesView = new QLabel(miniView);
     miniFixturesView->setAlignment(Qt::AlignTop | Qt::AlignLeft);
@@ -186,6 +226,8 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
         calendarButton->setChecked(!calendarButton->isChecked());  // the action inverts it
         calendarButtonAction();
     });
+    connect(settingDesignViewButton, &QToolButton::clicked, this,
+            [this] { sceneSettingButtonAction(); });
     connect(menuButton, &QToolButton::clicked, this, [this] {
         if (openLeftMenu) openLeftMenu();
     });
@@ -209,10 +251,9 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
         longTap(p);
     };
     // The scene's buttons belong to the design screen, not to the fixtures screen.
-    for (QWidget* w : {static_cast<QWidget*>(playButton), static_cast<QWidget*>(backToStartButton),
-                       static_cast<QWidget*>(timeLabel), static_cast<QWidget*>(timelineButton),
-                       static_cast<QWidget*>(wizardButton)})
-        w->setVisible(shared.viewModel.sceneMode);
+    setHidden({playButton, backToStartButton, timeLabel, timelineButton, wizardButton,
+               sceneSelector, settingDesignViewButton, addFixtureGroupView},
+              !shared.viewModel.sceneMode);
     resize(1280, 800);
     layOut();
     setUpCanvas();
@@ -507,81 +548,143 @@ void FixtureArrangerViewController::longTap(QPoint at) {
     }
 }
 
+namespace {
+
+// Scene fill on one view and its cells, then its look for its selection state.
+void showSceneFill(TessaroTouchMoveView& v) {
+    v.tessaroFillMode = TessaroFillMode::Scene;
+    for (const auto& cell : v.cells()) cell->tessaroFillMode = TessaroFillMode::Scene;
+    v.setTessaroSelectedMode(v.tessaroSelectedMode);
+}
+
+}  // namespace
+
+std::vector<TessaroTouchMoveView::Ref> FixtureArrangerViewController::showSceneFillOnFixtureViews(
+    const std::vector<FixtureModel::Entry>& fixtures) {
+    std::vector<TessaroTouchMoveView::Ref> views;
+    for (const auto& e : fixtures) {
+        showSceneFill(*e.view);
+        views.push_back(e.view);
+    }
+    return views;
+}
+
 void FixtureArrangerViewController::sceneFillPass() {
+    // Oldest selection first, so the fresh stamps keep the selection order.
     auto views = m_shared.model.views();
     FixtureValuesHelper::sortFixtureViewsByTimeSelected(views);
-    for (const auto& v : views) {
-        if (!m_shared.viewModel.sceneMode) break;
-        v->setIsEnabled(v->isEnabled, true);
-    }
+    for (const auto& v : views)
+        if (m_shared.viewModel.sceneMode) showSceneFill(*v);
+}
+
+void FixtureArrangerViewController::setHidden(std::initializer_list<QWidget*> widgets,
+                                              bool hidden) {
+    for (QWidget* w : widgets) setVisible(w, !hidden);
+}
+
+void FixtureArrangerViewController::setCanUpdateLighting(bool on) {
+    if (screens.setCanUpdateLighting) screens.setCanUpdateLighting(on);
+}
+
+void FixtureArrangerViewController::showTip(std::function<void()> TipsViewModel::*tip) {
+    auto& tips = TipsViewModel::shared();
+    if (tips.*tip) (tips.*tip)();
 }
 
 void FixtureArrangerViewController::applyDesignScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
+    ProjectManager* pm = m_shared.projectManager;
     const bool d = vm.showDesignScreen;
     m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    if (m_shared.model.updateMode) m_shared.model.updateMode();
     commands->modeChanged(Mode::SelectBox);
     commands->resetZoom();
     vm.sceneMode = d;
     sceneFillPass();
-    for (QWidget* w : {static_cast<QWidget*>(playButton), static_cast<QWidget*>(backToStartButton),
-                       static_cast<QWidget*>(timeLabel), layerContainerView,
-                       static_cast<QWidget*>(timelineButton), static_cast<QWidget*>(wizardButton)})
-        setVisible(w, d);
-    setVisible(addFixtureGroupView, !d);
-    setVisible(timelineContainerView, false);
-    setVisible(wizardTitleLabel, false);
-    for (QWidget* w :
-         {static_cast<QWidget*>(snapFixtureButton), static_cast<QWidget*>(selectWarpButton),
-          static_cast<QWidget*>(arrangeFixturesXButton),
-          static_cast<QWidget*>(arrangeFixturesYButton),
-          static_cast<QWidget*>(arrangeFixturesHorizontalButton),
-          static_cast<QWidget*>(arrangeFixturesVerticalButton),
-          static_cast<QWidget*>(arrangeFixturesCircleButton)})
-        setVisible(w, !d);
-    snapFixtureButton->setStyleSheet(tint(false));
+    setHidden({playButton, backToStartButton, timeLabel, addFixtureGroupView, sceneSelector,
+               layerContainerView, timelineButton, sceneSelectionContainerView},
+              !d);
     timelineToggleValue = 0;
     if (m_shared.timeline) m_shared.timeline->timelineToggleValue = 0;
+    setHidden({settingDesignViewButton, wizardButton}, !d);
+    setHidden({timelineContainerView, wizardTitleLabel, backFromTimelineButton}, true);
+    // The label toggle sits above the design screen's bottom bar, else beside the grid.
+    const int labelY =
+        d ? addFixtureGroupView->y() - 30 : snapFixtureButton->geometry().center().y();
+    fixtureLabelButton->move(fixtureLabelButton->x(), labelY - fixtureLabelButton->height() / 2);
+    setVisible(snapFixtureButton, !d);
+    snapFixtureButton->setStyleSheet(tint(false));
+    setHidden({selectWarpButton, arrangeFixturesXButton, arrangeFixturesYButton,
+               arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
+               arrangeFixturesCircleButton, areaContainerView},
+              d);
+    if (canvas->touch.selectionChanged) canvas->touch.selectionChanged(false);
+    setHidden({selectFixtureView, createFixtureView}, d);
     vm.showSnapGrid = false;
     setMiniViewShown(false);
-    setVisible(playAndWriteContainer, false);
-    setVisible(wizardContainer, false);
+    setHidden({playAndWriteContainer, wizardContainer}, true);
     vm.updateEnabledFixtureViews();
-    if (!d && m_shared.projectManager) m_shared.projectManager->setCurrentLayer(nullptr);
+    if (d) {
+        setCanUpdateLighting(false);
+        if (m_shared.time) m_shared.time->stopPlayback();
+        if (screens.updateSceneName) screens.updateSceneName();
+        showTip(&TipsViewModel::showDesignTip);
+        if (pm && pm->currentArea) {
+            pm->setCurrentArea(pm->currentArea);
+            pm->reloadCurrentAreas();
+        }
+        if (m_shared.timeline) m_shared.timeline->reloadTimeline();
+        if (screens.selectFirstScene) screens.selectFirstScene();
+    } else {
+        if (screens.deselectLayer) screens.deselectLayer();
+        if (pm) pm->setCurrentLayer(nullptr);
+        miniView->hide();
+        showTip(&TipsViewModel::showFixtureTip);
+    }
     vm.touchedCanvas = true;
     if (!vm.editMode) canvas->touch.deselectAll();
+    if (!d) {
+        setCanUpdateLighting(true);
+        if (screens.reloadLayerTable) screens.reloadLayerTable();
+    }
     m_shared.painter.updateFixturesImage(false);
 }
 
 void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
+    ProjectManager* pm = m_shared.projectManager;
     const bool p = vm.showPlayAndWriteScreen;
     m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
     if (m_shared.model.updateMode) m_shared.model.updateMode();
+    setCanUpdateLighting(false);
     setMiniViewShown(p);
-    setVisible(fixtureArrangerToolbar, !p);
-    setVisible(areaContainerView, !p);
+    setHidden({fixtureArrangerToolbar, areaContainerView}, p);
     setVisible(playAndWriteContainer, p);
     vm.editMode = p;
     vm.propagateEditMode();
-    if (m_shared.projectManager) m_shared.projectManager->selectArea(0);
-    setVisible(wizardContainer, false);
-    setVisible(wizardTitleLabel, false);
-    for (QWidget* w : {static_cast<QWidget*>(playButton), static_cast<QWidget*>(backToStartButton),
-                       static_cast<QWidget*>(timeLabel), static_cast<QWidget*>(wizardButton),
-                       static_cast<QWidget*>(timelineButton)})
-        setVisible(w, !p);
-    setVisible(calendarButton, p);
+    if (pm) pm->selectArea(0);
+    setHidden({createFixtureView}, p);
+    setHidden({wizardContainer, wizardTitleLabel}, true);
+    setHidden({areaTitleLabel, calendarButton}, !p);
+    setHidden({playButton, backToStartButton, timeLabel, sceneSelector, settingDesignViewButton,
+               wizardButton, timelineButton, sceneSelectionContainerView},
+              p);
     vm.showSnapGrid = false;
     snapFixtureButton->setStyleSheet(tint(false));
-    if (!p && calendarButton->isChecked()) calendarButtonAction();  // closes the calendar
     if (p) {
+        if (m_phone) moveMiniView(70);
+        if (screens.enterPlayWrite) screens.enterPlayWrite();
+        if (screens.stopScheduledEffects) screens.stopScheduledEffects();
         vm.sceneMode = true;
         sceneFillPass();
+        showSceneFillOnFixtureViews(m_shared.model.fixturesDictionary);
+        showTip(&TipsViewModel::showPlayWriteTip);
     } else {
         vm.touchedCanvas = true;
         canvas->touch.deselectAll();
-        if (m_shared.projectManager) m_shared.projectManager->ensureCurrentArea();
+        if (pm) pm->ensureCurrentArea();
+        if (screens.leavePlayWrite) screens.leavePlayWrite();
+        if (calendarButton->isChecked()) calendarButtonAction();  // closes the calendar
     }
     m_shared.painter.updateFixturesImage(false);
 }
@@ -589,12 +692,22 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
 void FixtureArrangerViewController::applyWizardScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
     const bool w = vm.showWizardScreen;
+    // Every screen switch leaves the canvas in box selection.
+    m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    if (m_shared.model.updateMode) m_shared.model.updateMode();
+    setCanUpdateLighting(false);
+    setHidden({createFixtureView}, w);
     setVisible(wizardContainer, w);
     setMiniViewShown(w);
     setVisible(backFromWizardButton, w);
     if (w) {
+        if (m_phone) moveMiniView(100);
+        if (screens.reloadWizardData) screens.reloadWizardData();
+        if (screens.stopScheduledEffects) screens.stopScheduledEffects();
         vm.sceneMode = true;
         sceneFillPass();
+        showSceneFillOnFixtureViews(m_shared.model.fixturesDictionary);
+        showTip(&TipsViewModel::showWizardTip);
     } else {
         if (ProjectManager* pm = m_shared.projectManager) {
             pm->currentLayers.clear();
@@ -609,7 +722,22 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
 }
 
 void FixtureArrangerViewController::applyEffectEditViews(bool show) {
-    setVisible(addFixtureGroupView, !show && !m_shared.viewModel.sceneMode);
+    setHidden({playButton, backToStartButton, timeLabel, sceneSelector, menuButton,
+               sceneSelectionContainerView, addEffectButton, settingDesignViewButton, wizardButton},
+              show);
+    setHidden({effectTitleLabel, sceneEditContainerView}, !show);
+    ProjectManager* pm = m_shared.projectManager;
+    effectTitleLabel->setText(pm && pm->currentLayer
+                                  ? QString::fromStdString(pm->currentLayer->name().value_or(""))
+                                  : QString());
+    timelineButton->setEnabled(!show);
+    matrixEffectView->hide();
+    if (screens.currentEffectIsMatrix && screens.currentEffectIsMatrix())
+        matrixEffectView->setVisible(show);
+    if (!show) {
+        if (screens.deselectLayer) screens.deselectLayer();
+        if (screens.reloadLayerTable) screens.reloadLayerTable();
+    }
     m_shared.painter.updateFixturesImage(false);
 }
 
@@ -738,6 +866,117 @@ void FixtureArrangerViewController::tapMiniView() {
     move->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+void FixtureArrangerViewController::placeSelector(QWidget* container, int rows, double height) {
+    const int y = int(
+        CanvasPanels::selectorContainerY(LayerSelectorViewModel::sideTableViewContainerOriginalYPos,
+                                         rows, LayerSelectorViewModel::sideTableViewCellHeight));
+    container->setGeometry(container->x(), y, container->width(), int(height));
+}
+
+void FixtureArrangerViewController::resizeLayerContainer(double height) {
+    placeSelector(layerContainerView, layerRows ? layerRows() : 0, height);
+}
+
+void FixtureArrangerViewController::layoutSelectorViews(double height) {
+    placeSelector(areaContainerView, areaRows ? areaRows() : 0, height);
+}
+
+void FixtureArrangerViewController::selectGroupFixtures(const TessaroGroup& group) {
+    if (canvas->touch.selectionChanged) canvas->touch.selectionChanged(false);
+    commands->selectGroupFixtures(group);
+}
+
+void FixtureArrangerViewController::sceneSettingButtonAction() {
+    ProjectManager* pm = m_shared.projectManager;
+    if (!pm || !sceneSettings) return;
+    sceneSettings->sceneScettingIsShow = true;
+    const QPoint anchor(width() / 2 - 200, height() / 2);
+    for (size_t i = 0; i < pm->currentAreas.size(); ++i) {
+        if (!pm->currentArea || pm->currentAreas[i] != pm->currentArea) continue;
+        sceneSettings->areaIndex = int64_t(i);
+        sceneSettings->scene = pm->currentScene;
+        const auto scenes = pm->scenesOfArea(i);
+        for (size_t k = 0; k < scenes.size(); ++k)
+            if (scenes[k] == sceneSettings->scene) sceneSettings->sceneIndex = int64_t(k);
+        if (performSegue) performSegue(QStringLiteral("SceneSettingSegue"), this, anchor);
+    }
+}
+
+void FixtureArrangerViewController::parameterValueChanged(int value) {
+    if (screens.applyColorMixesToCurrentEffect) screens.applyColorMixesToCurrentEffect();
+    if (screens.setChannelValue)
+        screens.setChannelValue(CanvasPanels::channelValueFromPercent(value));
+}
+
+void FixtureArrangerViewController::slideViewDown() { move(x(), int(height() / -1.9)); }
+
+void FixtureArrangerViewController::slideViewUp() { move(x(), 0); }
+
+void FixtureArrangerViewController::selectedColorChanged(const ColorMix& color) {
+    if (screens.updateColorMix) screens.updateColorMix(color);
+    if (screens.applyColorMixesToCurrentEffect) screens.applyColorMixesToCurrentEffect();
+}
+
+ColorMix FixtureArrangerViewController::defaultColorMix() {
+    ColorMix mix;
+    mix.allFYXChannelTypes = ColorMix::redTypes();
+    mix.red = 255;
+    mix.dimmer = 255;
+    mix.position = mix.index = -1;
+    return mix;
+}
+
+void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* destination) {
+    const int rows =
+        CanvasPanels::visibleSelectorRows(height(), m_shared.viewModel.selectorCellHeight);
+    if (id == QLatin1String("AreaSelectorSegue")) {
+        if (auto* list = qobject_cast<AreaSelectorScreen*>(destination))
+            list->numberOfVisibleRows = rows;
+    } else if (id == QLatin1String("LayerSelectorSegue")) {
+        if (auto* list = qobject_cast<LayerSelectorScreen*>(destination))
+            list->numberOfVisibleRows = rows;
+    } else if (id == QLatin1String("SelectColorSegue")) {
+        if (auto* picker = qobject_cast<SelectColorViewController*>(destination)) {
+            picker->selectColorDelegate = this;
+            picker->isArrowHidden = true;
+            picker->colorMix = defaultColorMix();
+            picker->isDeleteButtonHidden = true;
+            picker->viewDidLoad();
+        }
+    } else if (id == QLatin1String("SingleChannelSliderSegue")) {
+        if (auto* slider = dynamic_cast<EditParameterEffectPopoverViewController*>(destination)) {
+            if (colorMixing) {
+                colorMixing->currentColorMix = defaultColorMix();
+                if (colorMixing->updateCurrentColor) colorMixing->updateCurrentColor();
+            }
+            slider->selectColorDelegate = this;
+            QPointer<FixtureArrangerViewController> self(this);
+            slider->popoverValueChanged = [self](int value) {
+                if (self) self->parameterValueChanged(value);
+            };
+            slider->hideButtons = false;
+            slider->isDeleteButtonHidden = false;
+            slider->load();
+        }
+    }
+}
+
+void FixtureArrangerViewController::popoverPresented(const QString& id, PopoverWidget* popover) {
+    static const QStringList kDelegated = {
+        QStringLiteral("AreaSelectorSegue"),        QStringLiteral("LayerSelectorSegue"),
+        QStringLiteral("SelectFixtureModeSegue"),   QStringLiteral("AddFixtureSegue"),
+        QStringLiteral("SingleChannelSliderSegue"), QStringLiteral("MultipleChannelTypePopUpSegue"),
+        QStringLiteral("SceneSettingSegue")};
+    if (!popover || !kDelegated.contains(id)) return;
+    QPointer<FixtureArrangerViewController> self(this);
+    popover->shouldDismiss = [self] { return !self || self->popoverShouldDismiss(); };
+    connect(popover, &PopoverWidget::dismissed, this,
+            [this, popover] { popoverDidDismiss(popover); });
+    if (id == QLatin1String("SingleChannelSliderSegue") ||
+        id == QLatin1String("MultipleChannelTypePopUpSegue"))
+        presentedPopover = popover;
+}
+
 void FixtureArrangerViewController::resizeEvent(QResizeEvent*) { layOut(); }
 
 void FixtureArrangerViewController::layOut() {
@@ -751,7 +990,12 @@ void FixtureArrangerViewController::layOut() {
     canvas->zoom.screenVisibleRect = {0, 0, double(W), double(H)};
     canvas->renderer.setSize({W, H}, devicePixelRatioF());
     canvas->renderer.fixtureFrameHeight = H;
+    createFixtureView->setGeometry(W / 2 - 220, H - 56, 440, 48);
     addFixtureGroupView->setGeometry(W / 2 - 220, H - 56, 440, 48);
+    matrixEffectView->setGeometry(0, 0, W, H);
+    tipsContainerView->setGeometry(0, 0, W, H);
+    sceneEditContainerView->setGeometry(0, top, W / 3, H - top);
+    sceneSelectionContainerView->setGeometry(W / 3, top, W / 3, 200);
     timelineContainerView->setGeometry(0, H - 260, W, 260);
     playAndWriteContainer->setGeometry(0, top, W / 3, H - top);
     wizardContainer->setGeometry(0, top, W / 3, H - top);

@@ -14,11 +14,17 @@
 #include "Canvas/FixtureArrangerCommands.h"
 #include "Canvas/Views/FixtureArrangerCanvas.h"
 #include "Canvas/Views/GridLineView.h"
+#include "Controls/SelectColorDelegate.h"
 #include "Store/ProjectManager.h"
 #include "Store/UndoModel.h"
 
 namespace Plendra {
 
+class ColorMixingViewModel;
+class PopoverWidget;
+class SceneSettingViewModel;
+class TessaroGroup;
+class TipsViewModel;
 class TimeViewModel;
 class TimelineViewModel;
 class UndoModel;
@@ -28,7 +34,7 @@ class UndoModel;
 // data of its own; the shared models do. Editors of other areas open through
 // `performSegue` by name; the screen hands them its callbacks through
 // `prepareSegue`.
-class FixtureArrangerViewController : public QWidget {
+class FixtureArrangerViewController : public QWidget, public SelectColorDelegate {
 public:
     struct Shared {
         FixtureModel& model;
@@ -62,6 +68,57 @@ public:
     void applyWizardScreenToggle();
     void applyEffectEditViews(bool show);
     void applyAreaChange(int64_t index);
+    // Fixture views made fresh for the scene: scene fill, in dictionary order.
+    static std::vector<TessaroTouchMoveView::Ref> showSceneFillOnFixtureViews(
+        const std::vector<FixtureModel::Entry>& fixtures);
+
+    // What the screen switches reach in the neighbouring models; each may be unset.
+    struct ScreenLinks {
+        std::function<void(bool)> setCanUpdateLighting;
+        // The scene name shown for the current scene index; then the first scene loaded.
+        std::function<void()> updateSceneName, selectFirstScene;
+        // The layer list: no row selected and its effects stopped; its rows drawn again.
+        std::function<void()> deselectLayer, reloadLayerTable;
+        // Scheduled effects and layers emptied and the effects stopped.
+        std::function<void()> stopScheduledEffects;
+        // Play and write: show channels, write buttons, area cells, calendar year and
+        // setting channels on entering; the show data reset on leaving.
+        std::function<void()> enterPlayWrite, leavePlayWrite;
+        std::function<void()> reloadWizardData;
+        std::function<bool()> currentEffectIsMatrix;
+        // The colour editors report: the mix into the current layer's first colour,
+        // the mixes into the running effect, the slider's channel value.
+        std::function<void(const ColorMix&)> updateColorMix;
+        std::function<void()> applyColorMixesToCurrentEffect;
+        std::function<void(int value)> setChannelValue;
+    };
+    ScreenLinks screens;
+    // Rows of the area and layer lists, which set their containers' height.
+    std::function<int()> areaRows, layerRows;
+    SceneSettingViewModel* sceneSettings = nullptr;
+
+    // What the screen hands an editor before it shows, and how it answers its popover.
+    void prepareForSegue(const QString& id, QWidget* destination);
+    void popoverPresented(const QString& id, PopoverWidget* popover);
+    ColorMixingViewModel* colorMixing = nullptr;
+
+    // Selector containers rise half a row per row (at most 8) from one base.
+    void resizeLayerContainer(double height);
+    void layoutSelectorViews(double height);
+    void selectGroupFixtures(const TessaroGroup& group);
+    // Scene settings popover for the current area's current scene.
+    void sceneSettingButtonAction();
+    // The slider popover's percentage as the first selected fixture's channel value.
+    void parameterValueChanged(int value);
+    // The fixture properties editor lifts the screen over the keyboard and back.
+    void slideViewDown();
+    void slideViewUp();
+    // Colour editors' delegate.
+    void deleteSelectedColor() override {}
+    void selectedColorChanged(const ColorMix& color) override;
+    void colorSelectionClosed() override { finishEffectEditing(); }
+    // The colour mix the colour editors start from: full red and dimmer.
+    static ColorMix defaultColorMix();
 
     // The cloud holds a newer version of the open project: discard or duplicate.
     QMessageBox* showCloudProjectFoundAlert(const std::string& url, const std::string& secondText,
@@ -102,6 +159,12 @@ public:
     QWidget *fixtureArrangerToolbar, *addFixtureGroupView, *titleBar;
     QWidget *timelineContainerView, *playAndWriteContainer, *wizardContainer, *areaContainerView,
         *layerContainerView;
+    // The design screen's panels: the effect editor, scene choice, add-effect group.
+    QWidget *sceneEditContainerView, *sceneSelectionContainerView, *createFixtureView,
+        *selectFixtureView;
+    QWidget* tipsContainerView;
+    QLabel *effectTitleLabel, *matrixEffectView;
+    QToolButton *addEffectButton, *settingDesignViewButton, *sceneSelector;
     QWidget* miniView;
     QLabel* miniFixturesView;
     QWidget *boxView, *warpBoxView;
@@ -137,6 +200,8 @@ public:
     std::string addFixtureTitle;
     bool selectFixtureToastViewIsShow = false;
     int timelineToggleValue = 0;
+    // The phone lays the mini canvas out above its bottom bars.
+    void setPhoneIdiom(bool phone) { m_phone = phone; }
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -147,6 +212,10 @@ private:
         if (w) w->setVisible(shown);
     }
     void sceneFillPass();
+    void placeSelector(QWidget* container, int rows, double height);
+    void setHidden(std::initializer_list<QWidget*> widgets, bool hidden);
+    void setCanUpdateLighting(bool on);
+    void showTip(std::function<void()> TipsViewModel::*tip);
     void refreshPaintedImage(const QImage& image);
     FixtureFrames framesOf(const CanvasTouchController::Frames& frames) const;
 
@@ -154,6 +223,7 @@ private:
     std::map<QToolButton*, FixtureArrangerCommands::ModeButton> m_modeButtons;
     QImage m_lastImage;
     bool m_paintMiniView = false;
+    bool m_phone = false;
 };
 
 }  // namespace Plendra

@@ -41,6 +41,7 @@ void PopoverWidget::closeEvent(QCloseEvent* event) {
         return;
     }
     QFrame::closeEvent(event);
+    emit dismissed();
 }
 
 }  // namespace Plendra

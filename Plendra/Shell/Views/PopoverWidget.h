@@ -18,6 +18,10 @@ public:
     void showAt(QPoint globalAnchor);
     std::function<bool()> shouldDismiss;
 
+signals:
+    // The popover has shut (after shouldDismiss let it).
+    void dismissed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -30,7 +30,12 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
     if (found == m_segues.end() || !found->second.factory) return nullptr;
     QWidget* destination = found->second.factory(sender);
     if (!destination) return nullptr;
+    // The destination may be deleted by a hook: the shown one is looked up again.
+    QPointer<QWidget> made(destination);
     if (prepare) prepare(id, destination, sender);
+    for (const auto& hook : m_prepares)
+        if (made) hook(id, destination, sender);
+    if (!made) return nullptr;
     switch (found->second.style) {
         case Style::Push:
             m_stack->push(destination);
@@ -41,6 +46,7 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             popover->setContent(destination);
             popover->showAt(sender ? sender->mapToGlobal(anchor) : m_window->mapToGlobal(anchor));
             m_presented = popover;
+            for (const auto& hook : m_presentedHooks) hook(id, popover, sender);
             return destination;
         }
         case Style::Modal:
@@ -48,6 +54,11 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             destination->setAttribute(Qt::WA_DeleteOnClose);
             destination->setWindowModality(Qt::WindowModal);
             destination->show();
+            m_presented = destination;
+            break;
+        case Style::Overlay:
+            destination->show();
+            destination->raise();
             m_presented = destination;
             break;
     }

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace Plendra {
 
@@ -28,7 +29,8 @@ public:
 class Presenter : public QObject {
     Q_OBJECT
 public:
-    enum class Style { Push, Popover, Modal };
+    // Overlay: the factory has placed the destination over its presenter itself.
+    enum class Style { Push, Popover, Modal, Overlay };
     using Factory = std::function<QWidget*(QWidget* sender)>;
     using Prepare = std::function<void(const QString& id, QWidget* destination, QWidget* sender)>;
 
@@ -37,6 +39,11 @@ public:
     void addSegue(const QString& id, Style style, Factory factory);
     bool hasSegue(const QString& id) const { return m_segues.count(id) > 0; }
     Prepare prepare;
+    // Further prepare hooks, run after `prepare` in the order they were added.
+    void addPrepare(Prepare hook) { m_prepares.push_back(std::move(hook)); }
+    // Told of every popover shown, with what it holds and who asked for it.
+    using Presented = std::function<void(const QString& id, PopoverWidget*, QWidget* sender)>;
+    void addPresented(Presented hook) { m_presentedHooks.push_back(std::move(hook)); }
 
     // Popovers open at `anchor`, given in the sender's coordinates. Answers the
     // shown widget, or null for an unknown id.
@@ -53,6 +60,8 @@ private:
     NavigationStack* m_stack;
     QWidget* m_window;
     std::map<QString, Segue> m_segues;
+    std::vector<Prepare> m_prepares;
+    std::vector<Presented> m_presentedHooks;
     QPointer<QWidget> m_presented;
 };
 

@@ -8,6 +8,7 @@
 #include "Canvas/FixtureModel.h"
 #include "Canvas/FixtureViewModel.h"
 #include "Store/Channel.h"
+#include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 
 namespace Plendra {
@@ -52,6 +53,78 @@ TEST(SelectedFixtureTexts, NamesAndTheEditorALongPressOpens) {
         }
         EXPECT_EQ(selectedFixturesName(model), c.name);
         EXPECT_STREQ(colorEditorSegue(selectedFixturesChannelKind(model)), c.segue) << c.name;
+    }
+}
+
+// What the property editors show for a selection: agreed values or "Various",
+// read from the earliest selected fixture.
+TEST(SelectedFixtureTexts, SharedValuesOfTheSelection) {
+    struct Stored {
+        std::optional<std::string> type;
+        int address, rotation, arrangement, shape, area;
+    };
+    struct Case {
+        std::vector<Stored> fixtures;
+        CHANNEL_TYPE channel;
+        const char* address;
+        const char* rotation;
+        int arrangement, shape;
+        bool shareArea;
+        const char* areaName;
+    } cases[] = {
+        {{{"RGB", 7, 90, 2, 1, 0}}, CHANNEL_TYPE::RGB, "007", "90", 2, 0, true, "Stage"},
+        {{{"Cw", 42, -45, 1, 3, 1}}, CHANNEL_TYPE::COLD_WHITE, "042", "-45", 1, 1, true, ""},
+        {{{"RGBW", 512, 0, 1, 1, 0}, {"D", 3, 0, 2, 1, 0}},
+         CHANNEL_TYPE::RED,
+         "Various",
+         "0",
+         -1,
+         0,
+         true,
+         "Stage"},
+        {{{std::nullopt, 1, 10, 1, 1, 0}, {"D", 3, 20, 1, 5, 2}},
+         CHANNEL_TYPE::RED,
+         "Various",
+         "Various",
+         1,
+         0,
+         false,
+         "Various"},
+        {{}, CHANNEL_TYPE::RED, "Various", "Various", -1, 0, false, "Various"},
+    };
+    for (const auto& c : cases) {
+        FixtureModel model;
+        std::vector<std::unique_ptr<StoreObject>> owned;
+        TessaroArea* areas[2] = {};
+        for (auto*& a : areas) {
+            owned.push_back(std::make_unique<TessaroArea>());
+            a = static_cast<TessaroArea*>(owned.back().get());
+        }
+        areas[0]->setName("Stage");
+        double time = 10;
+        for (const auto& f : c.fixtures) {
+            auto stored = std::make_unique<TessaroFixture>();
+            if (f.type) stored->setType(*f.type);
+            stored->setAddress(int16_t(f.address));
+            stored->setRotationDegrees(int16_t(f.rotation));
+            stored->setArrangement(int16_t(f.arrangement));
+            stored->setShape(int16_t(f.shape));
+            if (f.area < 2) stored->setArea(areas[f.area]);
+            auto v = TessaroTouchMoveView::make();
+            v->tessaroSelectedMode = TessaroSelectedMode::Selected;
+            v->timeSelected = time++;  // first selected, last in the dictionary
+            model.fixturesDictionary.insert(model.fixturesDictionary.begin(),
+                                            {v, FixtureViewModel::handleOf(stored.get())});
+            owned.push_back(std::move(stored));
+        }
+        const std::string label = c.fixtures.empty() ? "none" : c.address;
+        EXPECT_EQ(channelTypeOfFirstSelectedFixture(model), c.channel) << label;
+        EXPECT_EQ(selectedFixtureAddressText(model), c.address) << label;
+        EXPECT_EQ(commonRotationOfSelectedFixtures(model), c.rotation) << label;
+        EXPECT_EQ(selectedFixturesArrangement(model), c.arrangement) << label;
+        EXPECT_EQ(selectedFixturesShape(model), c.shape) << label;
+        EXPECT_EQ(selectedFixturesShareArea(model), c.shareArea) << label;
+        EXPECT_EQ(selectedFixturesAreaName(model), c.areaName) << label;
     }
 }
 

@@ -8,9 +8,18 @@
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "CanvasViewsApp.h"
+#include "Controls/Views/SelectColorViewController.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "Effects/EffectEngine.h"
+#include "Patch/FixturePropertyViewModel.h"
+#include "Scenes/AreaSelectorViewModel.h"
+#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/WizardScreen.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
+#include "Timeline/Views/TimelineScreen.h"
 
 namespace Plendra {
 namespace {
@@ -42,7 +51,55 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     menu.showDesignScreen = true;
     menu.toggleDesignScreen();
     EXPECT_TRUE(EffectEngine::shared().fixtureViewModel.sceneMode);
-    EXPECT_FALSE(screen->addFixtureGroupView->isVisibleTo(screen));
+    EXPECT_FALSE(screen->createFixtureView->isVisibleTo(screen));
+
+    // The lists, the timeline and the wizard sit in their containers.
+    EXPECT_TRUE(screen->areaContainerView->findChild<AreaSelectorScreen*>());
+    EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorScreen*>());
+    EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineScreen*>());
+    EXPECT_TRUE(screen->wizardContainer->findChild<WizardScreen*>());
+    // The editors the canvas opens are known by name.
+    for (const char* id : {"SelectColorSegue", "SingleChannelSliderSegue", "PatchSegue",
+                           "AddFixtureSegue", "SceneSettingSegue"})
+        EXPECT_TRUE(presenter.hasSegue(QString::fromLatin1(id))) << id;
+
+    // Deleting an area from its list moves that area's fixtures through the
+    // property model and selects the first area.
+    pm.addArea("Balcony", 1);
+    auto& areas = AreaSelectorViewModel::shared();
+    areas.areaCellViewModels.clear();
+    areas.buildAreaCells();
+    ASSERT_GE(areas.areaCellViewModels.size(), 2u);
+    pm.selectArea(1);
+    auto* list = screen->areaContainerView->findChild<AreaSelectorScreen*>();
+    list->currentEditAreaIndex = 1;
+    FixturePropertyViewModel::shared().deletedFixturesArea = 0;
+    list->deleteEditedArea();
+    EXPECT_EQ(FixturePropertyViewModel::shared().deletedFixturesArea, 1);
+    EXPECT_EQ(pm.currentArea, pm.currentAreas.front());
+
+    // The colour picker opens over the canvas with the canvas's colours.
+    screen->anchorColorSlider = QPoint(300, 300);
+    auto* picker = qobject_cast<SelectColorViewController*>(
+        presenter.perform(QStringLiteral("SelectColorSegue"), screen));
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(picker->parentWidget(), screen);
+    EXPECT_EQ(picker->selectColorDelegate, static_cast<SelectColorDelegate*>(screen));
+    EXPECT_TRUE(picker->isDeleteButtonHidden);
+    EXPECT_TRUE(picker->isArrowHidden);
+    EXPECT_EQ(picker->colorMix.red, 255);
+    presenter.unwind();
+
+    // The slider popover reports to the canvas and is the one whose closing ends editing.
+    auto* slider = dynamic_cast<EditParameterEffectPopoverViewController*>(
+        presenter.perform(QStringLiteral("SingleChannelSliderSegue"), screen));
+    ASSERT_TRUE(slider);
+    EXPECT_TRUE(slider->popoverValueChanged);
+    EXPECT_FALSE(slider->isDeleteButtonHidden);
+    EXPECT_EQ(screen->presentedPopover.data(), presenter.presented());
+    EffectEngine::shared().fixtureViewModel.editMode = true;
+    presenter.unwind();
+    EXPECT_FALSE(EffectEngine::shared().fixtureViewModel.editMode);
     presenter.unwind();
 }
 

@@ -7,9 +7,12 @@
 
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
+#include "Scenes/LayerSelectorViewModel.h"
+#include "Shell/TipsViewModel.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
 #include "Store/TessaroProject.h"
 
 namespace Plendra {
@@ -96,13 +99,13 @@ TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
     viewModel.showDesignScreen = true;
     viewModel.toggleDesignScreen();
     EXPECT_TRUE(viewModel.sceneMode);
-    EXPECT_FALSE(screen->addFixtureGroupView->isVisible());
+    EXPECT_FALSE(screen->createFixtureView->isVisible());
     EXPECT_FALSE(screen->arrangeFixturesCircleButton->isVisible());
     EXPECT_TRUE(screen->playButton->isVisible());
     viewModel.showDesignScreen = false;
     viewModel.toggleDesignScreen();
     EXPECT_FALSE(viewModel.sceneMode);
-    EXPECT_TRUE(screen->addFixtureGroupView->isVisible());
+    EXPECT_TRUE(screen->createFixtureView->isVisible());
 
     // The screen lets go of the shared callbacks when it goes.
     screen.reset();
@@ -218,6 +221,156 @@ TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
     duplicate->click();
     EXPECT_EQ(loaded, std::vector<std::string>{"https://cloud.example.test/f/1"});
     EXPECT_EQ(orbuid, "local");
+}
+
+}  // namespace
+}  // namespace Plendra
+
+namespace Plendra {
+namespace {
+
+// Every toggle ends in box mode; the design toggle shows the scene's tools and
+// hides the arranging ones, and back; the timeline and wizard title stay hidden.
+TEST_F(CanvasScreenTest, DesignToggleSwitchesToolsAndNeighbours) {
+    std::vector<std::string> calls;
+    auto& s = screen->screens;
+    s.setCanUpdateLighting = [&](bool on) { calls.push_back(on ? "light on" : "light off"); };
+    s.selectFirstScene = [&] { calls.push_back("first scene"); };
+    s.deselectLayer = [&] { calls.push_back("no layer"); };
+    s.reloadLayerTable = [&] { calls.push_back("layers"); };
+    auto& tips = TipsViewModel::shared();
+    tips.showDesignTip = [&] { calls.push_back("design tip"); };
+    tips.showFixtureTip = [&] { calls.push_back("fixture tip"); };
+    QWidget* designOnly[] = {screen->playButton,
+                             screen->backToStartButton,
+                             screen->timeLabel,
+                             screen->sceneSelector,
+                             screen->layerContainerView,
+                             screen->timelineButton,
+                             screen->settingDesignViewButton,
+                             screen->wizardButton,
+                             screen->addFixtureGroupView};
+    QWidget* fixturesOnly[] = {screen->arrangeFixturesXButton, screen->arrangeFixturesCircleButton,
+                               screen->selectWarpButton,       screen->areaContainerView,
+                               screen->createFixtureView,      screen->snapFixtureButton};
+    for (const bool d : {true, false}) {
+        model.currentFixtureModeType = FixtureModeType::WARP;
+        screen->timelineContainerView->show();
+        viewModel.showDesignScreen = d;
+        viewModel.toggleDesignScreen();
+        EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::SELECT_BOX);
+        EXPECT_EQ(viewModel.sceneMode, d);
+        for (QWidget* w : designOnly) EXPECT_EQ(w->isVisible(), d) << w->objectName().toStdString();
+        for (QWidget* w : fixturesOnly)
+            EXPECT_EQ(w->isVisible(), !d) << w->objectName().toStdString();
+        EXPECT_FALSE(screen->timelineContainerView->isVisible());
+        EXPECT_FALSE(screen->wizardTitleLabel->isVisible());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"light off", "design tip", "first scene", "no layer",
+                                               "fixture tip", "light on", "layers"}));
+    tips.showDesignTip = tips.showFixtureTip = nullptr;
+
+    for (auto toggle : {&FixtureArrangerViewController::applyPlayAndWriteScreenToggle,
+                        &FixtureArrangerViewController::applyWizardScreenToggle}) {
+        model.currentFixtureModeType = FixtureModeType::WARP;
+        (screen.get()->*toggle)();
+        EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::SELECT_BOX);
+    }
+}
+
+// Play and write: the neighbours are set up on entering, the calendar closes on
+// leaving; on a phone the mini canvas ends 70 points above the bottom (100 for the wizard).
+TEST_F(CanvasScreenTest, PlayWriteAndWizardMoveTheMiniCanvasAndCloseTheCalendar) {
+    std::vector<std::string> calls;
+    auto& s = screen->screens;
+    s.enterPlayWrite = [&] { calls.push_back("enter"); };
+    s.leavePlayWrite = [&] { calls.push_back("leave"); };
+    s.stopScheduledEffects = [&] { calls.push_back("stop"); };
+    s.reloadWizardData = [&] { calls.push_back("wizard"); };
+    std::vector<bool> calendar;
+    screen->showCalendar = [&](bool on) { calendar.push_back(on); };
+    screen->setPhoneIdiom(true);
+    const int bottom = screen->height();
+    viewModel.showPlayAndWriteScreen = true;
+    screen->applyPlayAndWriteScreenToggle();
+    EXPECT_TRUE(screen->playAndWriteContainer->isVisible());
+    EXPECT_FALSE(screen->fixtureArrangerToolbar->isVisible());
+    EXPECT_TRUE(viewModel.editMode);
+    EXPECT_EQ(bottom - screen->miniView->geometry().bottom(), 70 + 1);
+    screen->calendarButtonAction();
+    viewModel.showPlayAndWriteScreen = false;
+    screen->applyPlayAndWriteScreenToggle();
+    EXPECT_EQ(calendar, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(screen->calendarButton->isChecked());
+    EXPECT_FALSE(screen->playAndWriteContainer->isVisible());
+
+    viewModel.showWizardScreen = true;
+    screen->applyWizardScreenToggle();
+    EXPECT_EQ(bottom - screen->miniView->geometry().bottom(), 100 + 1);
+    EXPECT_TRUE(screen->wizardContainer->isVisible());
+    EXPECT_TRUE(screen->wizardTitleLabel->isVisible());
+    EXPECT_FALSE(screen->areaTitleLabel->isVisible());
+    EXPECT_EQ(calls, (std::vector<std::string>{"enter", "stop", "leave", "wizard", "stop"}));
+    // Every view shows its scene fill on those screens.
+    for (auto& e : model.fixturesDictionary)
+        EXPECT_EQ(e.view->tessaroFillMode, TessaroFillMode::Scene);
+}
+
+TEST_F(CanvasScreenTest, EffectEditingShowsTheLayerNameAndTheMatrixViewOnlyForMatrices) {
+    auto* layer = pm.context().insert<TessaroLayer>();
+    layer->setName("Wave");
+    pm.currentLayer = layer;
+    bool matrix = false;
+    screen->screens.currentEffectIsMatrix = [&] { return matrix; };
+    for (const bool m : {false, true}) {
+        matrix = m;
+        screen->applyEffectEditViews(true);
+        EXPECT_EQ(screen->matrixEffectView->isVisible(), m);
+        EXPECT_TRUE(screen->sceneEditContainerView->isVisible());
+        EXPECT_TRUE(screen->effectTitleLabel->isVisible());
+        EXPECT_EQ(screen->effectTitleLabel->text(), QStringLiteral("Wave"));
+        EXPECT_FALSE(screen->menuButton->isVisible());
+        EXPECT_FALSE(screen->timelineButton->isEnabled());
+    }
+    screen->applyEffectEditViews(false);
+    EXPECT_FALSE(screen->matrixEffectView->isVisible());
+    EXPECT_FALSE(screen->sceneEditContainerView->isVisible());
+    EXPECT_TRUE(screen->menuButton->isVisible());
+    EXPECT_TRUE(screen->timelineButton->isEnabled());
+}
+
+// The slider popover's percentage, the keyboard slides and the selector containers.
+TEST_F(CanvasScreenTest, EditorCallbacksOfTheCanvas) {
+    std::vector<int> values;
+    int applied = 0;
+    screen->screens.setChannelValue = [&](int v) { values.push_back(v); };
+    screen->screens.applyColorMixesToCurrentEffect = [&] { ++applied; };
+    for (int percent : {100, 50, 1, 0}) screen->parameterValueChanged(percent);
+    EXPECT_EQ(values, (std::vector<int>{255, 127, 2, 0}));
+    EXPECT_EQ(applied, 4);
+
+    screen->slideViewDown();
+    EXPECT_EQ(screen->y(), int(screen->height() / -1.9));
+    screen->slideViewUp();
+    EXPECT_EQ(screen->y(), 0);
+
+    int rows = 12;
+    screen->layerRows = [&] { return rows; };
+    screen->areaRows = [&] { return 3; };
+    const int base = LayerSelectorViewModel::sideTableViewContainerOriginalYPos;
+    const int half = LayerSelectorViewModel::sideTableViewCellHeight / 2;
+    screen->resizeLayerContainer(240);
+    EXPECT_EQ(screen->layerContainerView->geometry().y(), base - 8 * half);
+    EXPECT_EQ(screen->layerContainerView->height(), 240);
+    screen->layoutSelectorViews(150);
+    EXPECT_EQ(screen->areaContainerView->geometry().y(), base - 3 * half);
+    EXPECT_EQ(screen->areaContainerView->height(), 150);
+
+    const ColorMix mix = FixtureArrangerViewController::defaultColorMix();
+    EXPECT_EQ(mix.red, 255);
+    EXPECT_EQ(mix.dimmer, 255);
+    EXPECT_EQ(mix.green + mix.blue + mix.white + mix.amber, 0);
+    EXPECT_EQ(mix.position, -1);
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+#include "Canvas/Views/CanvasPanelsInstall.h"
+
+#include <Tarnwick/Fixture.h>
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+#include "Canvas/FixtureValuesHelper.h"
+#include "Canvas/FixtureViewEngineLinks.h"
+#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/LightUpFixtureModel.h"
+#include "Effects/MatrixEffect.h"
+#include "HardwareLink/NSADataCreator.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "Patch/FixturePropertyViewModel.h"
+#include "Scenes/AreaSelectorViewModel.h"
+#include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneSelectionViewModel.h"
+#include "Scenes/SceneSettingViewModel.h"
+#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/AreaSelectorScreenPhone.h"
+#include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorScreenPhone.h"
+#include "Scenes/Views/WizardScreen.h"
+#include "Scenes/Views/WizardScreenPhone.h"
+#include "Scenes/WizardViewModel.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Timeline/Views/TimelineScreen.h"
+
+namespace Plendra {
+
+namespace {
+
+// The screen fills its container, which keeps its own place on the canvas.
+void embed(QWidget* container, QWidget* screen) {
+    auto* layout = new QVBoxLayout(container);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(screen);
+}
+
+void linkScreens(FixtureArrangerViewController& canvas, EffectEngine& engine, ProjectManager& pm) {
+    FixtureViewModel& vm = engine.fixtureViewModel;
+    auto& s = canvas.screens;
+    s.setCanUpdateLighting = [](bool on) { LightUpFixtureModel::shared().canUpdateLighting = on; };
+    s.updateSceneName = [] {
+        auto& scenes = SceneSelectionViewModel::shared();
+        if (scenes.updateSceneName) scenes.updateSceneName(scenes.sceneIndex);
+    };
+    s.selectFirstScene = [] {
+        auto& scenes = SceneSelectionViewModel::shared();
+        scenes.sceneIndex = 0;
+        scenes.loadSelectedScene();
+    };
+    s.deselectLayer = [&engine] {
+        LayerSelectorViewModel::shared().currentlySelectedLayerRow = -1;
+        engine.manager().stopEffects();
+    };
+    s.reloadLayerTable = [] {
+        auto& layers = LayerSelectorViewModel::shared();
+        if (layers.reloadLayerTableViewClosure) layers.reloadLayerTableViewClosure();
+    };
+    s.stopScheduledEffects = [&engine, &pm] {
+        pm.scheduleEffects.clear();
+        pm.scheduleLayers.clear();
+        engine.manager().stopEffects();
+    };
+    s.enterPlayWrite = [&pm] {
+        NSADataCreator::shared().showData.currentTotalShowChannels = pm.endOfPatchedAddresses();
+        auto& model = PlayWriteViewModel::shared();
+        model.numberScenesToWrite = 0;
+        if (model.updateWriteButtons) model.updateWriteButtons();
+        model.areaCellViewModels.clear();
+        const auto areas = pm.currentAreas;
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (areas[i]) model.buildAreaCellViewModels(*areas[i], int64_t(i));
+        if (model.updateCollection) model.updateCollection();
+        for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
+            if (model.reloadArea) model.reloadArea(int64_t(i));
+    };
+    s.leavePlayWrite = [] { NSADataCreator::shared().showData.clear(); };
+    s.reloadWizardData = [] { WizardViewModel::shared().reloadWizardData(); };
+    s.currentEffectIsMatrix = [&engine] {
+        const auto effect = engine.manager().currentEffect;
+        return effect && isMatrixEffect(*effect);
+    };
+    s.updateColorMix = [&pm](const ColorMix& mix) { pm.updateColorMix(mix, 0); };
+    s.applyColorMixesToCurrentEffect = [&engine] {
+        engine.manager().applyColorMixesToCurrentEffect();
+    };
+    canvas.areaRows = [] { return int(AreaSelectorViewModel::shared().areaCellViewModels.size()); };
+    canvas.layerRows = [] {
+        return int(LayerSelectorViewModel::shared().layerCellViewModels.size());
+    };
+    canvas.sceneSettings = &SceneSettingViewModel::shared();
+    (void)vm;
+}
+
+AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectManager& pm,
+                                 bool phone) {
+    QPointer<FixtureArrangerViewController> self(&canvas);
+    AreaSelectorScreen::Links links{AreaSelectorViewModel::shared(), pm,
+                                    SceneSelectionViewModel::shared()};
+    links.layoutSelectorViews = [self](double height) {
+        if (self) self->layoutSelectorViews(height);
+    };
+    links.setCanUpdateLighting = [](bool on) {
+        LightUpFixtureModel::shared().canUpdateLighting = on;
+    };
+    links.updateAreaLabel = [self](const std::string& name) {
+        if (self)
+            self->areaTitleLabel->setText(
+                QString::fromStdString(CanvasPanels::areaSelectorTitle(name)));
+    };
+    links.reassignFixturesOfDeletedArea = [](int64_t area) {
+        auto& properties = FixturePropertyViewModel::shared();
+        properties.deletedFixturesArea = area;
+        properties.reassignFixturesOfDeletedArea();
+    };
+    links.canvas = &canvas;
+    AreaSelectorScreen* list =
+        phone ? new AreaSelectorScreenPhone(links) : new AreaSelectorScreen(links, nullptr, true);
+    list->numberOfVisibleRows = CanvasPanels::visibleSelectorRows(
+        canvas.height(), EffectEngine::shared().fixtureViewModel.selectorCellHeight);
+    return list;
+}
+
+LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, EffectEngine& engine,
+                                   ProjectManager& pm, bool phone) {
+    QPointer<FixtureArrangerViewController> self(&canvas);
+    FixtureViewModel& vm = engine.fixtureViewModel;
+    LayerSelectorScreen::Links links{LayerSelectorViewModel::shared(), pm};
+    links.resizeLayerContainer = [self](double height) {
+        if (self) self->resizeLayerContainer(height);
+    };
+    links.editMode = [&vm] { return vm.editMode.load(); };
+    links.prepareOpenLayer = [&vm, &engine, &pm] {
+        vm.editMode = true;
+        vm.propagateEditMode();
+        Tarnwick::Fixture::deleteAll();
+        pm.setCurrentLayer(nullptr);
+        engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
+        engine.timeViewModel.playMode = PlayMode::STOPPED;
+        engine.timeViewModel.applyPlayMode();
+    };
+    links.showLayerEditor = [&vm, &engine, &pm](int64_t) {
+        vm.showEffectEditorViews = true;
+        if (vm.showEffectEditViews) vm.showEffectEditViews(true);
+        auto& context = pm.context();
+        if (context.hasChanges()) context.rollback();
+        vm.editMode = true;
+        vm.propagateEditMode();
+        if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
+    };
+    links.stopEffects = [&engine] { engine.manager().stopEffects(); };
+    links.removeRunningEffect = [&engine, &pm](TessaroLayer* layer) {
+        const auto& layers = pm.scheduleLayers;
+        for (size_t i = 0; i < layers.size(); ++i)
+            if (layers[i] == layer) {
+                engine.manager().removeRunningEffect(i);
+                return;
+            }
+    };
+    links.hideEffectEditor = [&vm] {
+        vm.showEffectEditorViews = false;
+        if (vm.showEffectEditViews) vm.showEffectEditViews(false);
+        vm.editMode = false;
+        vm.propagateEditMode();
+    };
+    links.stopPlayback = [&engine] { engine.timeViewModel.stopPlayback(); };
+    links.redrawCanvas = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
+    links.canvas = &canvas;
+    LayerSelectorScreen* list =
+        phone ? new LayerSelectorScreenPhone(links) : new LayerSelectorScreen(links, nullptr, true);
+    list->numberOfVisibleRows =
+        CanvasPanels::visibleSelectorRows(canvas.height(), vm.selectorCellHeight);
+    return list;
+}
+
+template <class Selected>
+std::vector<Selected> fixturesOf(const FixtureModel& model,
+                                 const std::vector<TessaroTouchMoveView::Ref>& views) {
+    std::vector<Selected> out;
+    for (const auto& v : views)
+        if (const auto* e = model.entryOf(v.get()))
+            out.push_back({v, FixtureViewModel::storedFixtureOf(e->storedFixture)});
+    return out;
+}
+
+EffectArea effectAreaOf(const TessaroArea* area) {
+    return area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
+}
+
+// The fixture property lists act on the canvas's selection and views.
+void linkFixtureProperties(EffectEngine& engine, bool phone) {
+    using Selected = FixturePropertyViewModel::Selected;
+    auto& n = FixturePropertyViewModel::shared().neighbours;
+    FixtureModel& model = engine.fixtureModel;
+    n.selectedFixtures = [&model] {
+        return fixturesOf<Selected>(
+            model, FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model));
+    };
+    n.allFixtures = [&model] { return fixturesOf<Selected>(model, model.views()); };
+    n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
+    n.moveEffectFixtures = [&engine](const TessaroTouchMoveView& view, TessaroArea* from,
+                                     TessaroArea* to) {
+        EffectManager& manager = engine.manager();
+        for (const auto& cell : view.effectViews())
+            if (auto control = manager.sdkFixtureOfView(cell.get())) {
+                manager.removeFixturesFromPlayWriteArea(effectAreaOf(from), {control});
+                manager.addFixturesToPlayWriteArea(effectAreaOf(to), {control});
+            }
+    };
+    n.lightUp = [&engine](const TessaroTouchMoveView::Ref& view) {
+        if (view)
+            lightUpFixtureView(LightUpFixtureModel::shared(), engine.fixtureViewModel, *view, true);
+    };
+    n.refreshAreaCells = [] { AreaSelectorViewModel::shared().refreshAreaCells(); };
+    n.isTablet = [phone] { return !phone; };
+}
+
+}  // namespace
+
+void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& engine,
+                         ProjectManager& pm, bool phone) {
+    linkScreens(canvas, engine, pm);
+    linkFixtureProperties(engine, phone);
+    embed(canvas.areaContainerView, makeAreaList(canvas, pm, phone));
+    embed(canvas.layerContainerView, makeLayerList(canvas, engine, pm, phone));
+    auto* timeline = new TimelineScreen(engine.timelineViewModel, engine.timeViewModel);
+    timeline->phone = phone;
+    embed(canvas.timelineContainerView, timeline);
+    QWidget* wizard = phone
+                          ? static_cast<QWidget*>(new WizardScreenPhone(WizardViewModel::shared()))
+                          : new WizardScreen(WizardViewModel::shared());
+    embed(canvas.wizardContainer, wizard);
+}
+
+}  // namespace Plendra

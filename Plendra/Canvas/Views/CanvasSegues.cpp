@@ -1,0 +1,72 @@
+#include "Canvas/Views/CanvasSegues.h"
+
+#include "Canvas/ColorMixingViewModel.h"
+#include "Canvas/FixtureValuesHelper.h"
+#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Controls/Views/SelectColorViewController.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Patch/Views/PatchScreen.h"
+#include "Patch/Views/PatchScreenPhone.h"
+#include "Shell/Views/Presenter.h"
+
+namespace Plendra {
+
+namespace {
+
+void addOnce(Presenter& presenter, const char* id, Presenter::Style style,
+             Presenter::Factory factory) {
+    const QString name = QString::fromLatin1(id);
+    if (!presenter.hasSegue(name)) presenter.addSegue(name, style, std::move(factory));
+}
+
+PatchViewModel::Neighbours patchNeighbours(EffectEngine& engine) {
+    PatchViewModel::Neighbours n;
+    FixtureModel& model = engine.fixtureModel;
+    n.selectedFixtures = [&model, &engine] {
+        std::vector<PatchViewModel::Selected> out;
+        for (const auto& v : FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model))
+            if (const auto* e = model.entryOf(v.get()))
+                out.push_back({v, FixtureViewModel::storedFixtureOf(e->storedFixture),
+                               engine.manager().sdkFixtureOfView(v.get())});
+        return out;
+    };
+    n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
+    return n;
+}
+
+}  // namespace
+
+void installCanvasSegues(Presenter& presenter, bool phone) {
+    // The picker covers the canvas and points at the long-pressed fixture.
+    addOnce(presenter, "SelectColorSegue", Presenter::Style::Overlay,
+            [](QWidget* sender) -> QWidget* {
+                auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+                if (!sender) return nullptr;
+                const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
+                auto* picker =
+                    new SelectColorViewController(sender, at, &ColorMixingViewModel::shared());
+                picker->setGeometry(sender->rect());
+                return picker;
+            });
+    addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
+            [](QWidget*) -> QWidget* { return new EditParameterEffectPopoverViewController; });
+    addOnce(presenter, "PatchSegue", Presenter::Style::Push,
+            [&presenter, phone](QWidget*) -> QWidget* {
+                auto& engine = EffectEngine::shared();
+                auto& pm = ProjectManager::shared();
+                if (phone) return new PatchScreenPhone(pm, patchNeighbours(engine), &presenter);
+                return new PatchScreen(pm, patchNeighbours(engine), &presenter);
+            });
+    presenter.addPrepare([](const QString& id, QWidget* destination, QWidget* sender) {
+        if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
+            canvas->prepareForSegue(id, destination);
+    });
+    presenter.addPresented([](const QString& id, PopoverWidget* popover, QWidget* sender) {
+        if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
+            canvas->popoverPresented(id, popover);
+    });
+}
+
+}  // namespace Plendra
