@@ -38,6 +38,9 @@ bool EffectColorViewModel::addColorCell() {
     cell.colorMix.dimmer = 255;
     colorCellViewModelList.push_back(cell);
     m_projectManager->addColorMixToCurrentLayer(cell.colorMix);
+    // The store's new step carries red, green and blue only; the dimmer and the
+    // other channels are written too, so the step stays as shown once reloaded.
+    m_projectManager->updateColorMix(cell.colorMix, colorCellViewModelList.size() - 1);
     applied();
     return true;
 }

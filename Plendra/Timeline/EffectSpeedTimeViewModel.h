@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "Canvas/CanvasGeometry.h"
 #include "Effects/EffectParameterName.h"
 #include "Timeline/TimeProperty.h"
 
@@ -30,6 +31,8 @@ public:
     double cellWidth = 0;
     double cellOffset = 0;
     int64_t cellIndexTapped = 0;
+    // The tapped field button's centre within its row cell.
+    CanvasPoint tappedViewCentre;
 
     // The rows of an opened effect, each showing the length of the current layer.
     void fill(const std::vector<EffectParameterName>& properties);

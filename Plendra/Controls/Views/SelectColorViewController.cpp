@@ -7,9 +7,12 @@
 
 #include "Canvas/ColorMixingViewModel.h"
 #include "Controls/ColorSelectionPlacement.h"
+#include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroCrossColorSlider.h"
+#include "Shell/Views/PopoverWidget.h"
 
 namespace Plendra {
 
@@ -70,7 +73,9 @@ void SelectColorViewController::viewDidLoad() {
     m_slider->setColorMix(colorMix);
     m_delete->setVisible(!isDeleteButtonHidden);
     m_mix->setVisible(!isColorMixButtonHidden);
-    m_arrow->setVisible(!isArrowHidden);
+    m_arrow->setVisible(!isArrowHidden && !inPopover());
+    // The shell's popover places itself.
+    if (inPopover()) return;
     ColorSelectionPlacement::Input in;
     in.viewWidth = width();
     in.viewHeight = height();
@@ -84,20 +89,44 @@ void SelectColorViewController::viewDidLoad() {
     m_box->move(int(c.x - m_box->width() / 2.0), int(c.y - m_box->height() / 2.0));
 }
 
+bool SelectColorViewController::inPopover() const { return popoverOf(this) != nullptr; }
+
+bool SelectColorViewController::event(QEvent* e) {
+    if (e->type() == QEvent::ParentChange && inPopover()) becomePopoverContent();
+    return QWidget::event(e);
+}
+
+void SelectColorViewController::becomePopoverContent() {
+    // The box alone, without the clear cover and the triangle.
+    m_box->move(0, 0);
+    m_arrow->hide();
+    setFixedSize(m_grey->size());
+    QPointer<SelectColorViewController> self(this);
+    popoverOf(this)->shouldDismiss = [self] {
+        if (self && self->selectColorDelegate) self->selectColorDelegate->colorSelectionClosed();
+        return true;
+    };
+}
+
 void SelectColorViewController::deleteColorAction() {
     if (selectColorDelegate) selectColorDelegate->deleteSelectedColor();
-    close();
+    dismissPopover(this);
 }
 
 void SelectColorViewController::advancedColorSegue() {
-    close();
+    dismissPopover(this);
     emit advancedColorSegueNotification();
+    NotificationHelper::shared().post(NotificationHelper::advancedColorSegueNotification);
 }
 
 void SelectColorViewController::mousePressEvent(QMouseEvent* e) {
     if (childAt(e->position().toPoint())) return;
+    closeSelection();
+}
+
+void SelectColorViewController::closeSelection() {
     if (selectColorDelegate) selectColorDelegate->colorSelectionClosed();
-    close();
+    dismissPopover(this);
 }
 
 }  // namespace Plendra

@@ -15,7 +15,9 @@ class TessaroCrossColorSlider;
 
 // The quick colour picker: a grey box with the cross colour slider, a delete
 // button and a button to the advanced editor, with a triangle pointing at the
-// anchor. It covers its presenter; a click on the clear area closes it.
+// anchor. It covers its presenter; a click on the clear area closes it. Put
+// into the shell's popover it is the box alone, and a click outside the
+// popover closes it the same way.
 class SelectColorViewController : public QWidget {
     Q_OBJECT
 public:
@@ -31,6 +33,7 @@ public:
     static ColorMix initialColorMix();
     // Sets the slider, the flags and the box's place; run once the presenter set its fields.
     void viewDidLoad();
+    bool inPopover() const;
 
     TessaroCrossColorSlider* colorSliderView() const { return m_slider; }
     TessaroButton* deleteColorButton() const { return m_delete; }
@@ -48,8 +51,12 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent*) override;
+    bool event(QEvent*) override;
 
 private:
+    void becomePopoverContent();
+    void closeSelection();
+
     ColorMixingViewModel& m_model;
     QPointer<QWidget> m_anchor;
     QPointF m_source;

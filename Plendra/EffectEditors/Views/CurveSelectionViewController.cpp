@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -29,7 +30,7 @@ QSize CurveSelectionViewController::sizeHint() const {
 
 void CurveSelectionViewController::selectRow(int r) {
     if (r < 0 || r >= count()) return;
-    close();
+    dismissPopover(this);
     if (auto& effect = m_engine.manager().currentEffect)
         effect->setParameter(m_basic ? EffectParameterName::Pattern : EffectParameterName::Curve,
                              r);

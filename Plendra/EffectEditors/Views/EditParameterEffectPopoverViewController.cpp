@@ -4,7 +4,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
 
 namespace Plendra {
@@ -49,12 +51,15 @@ void EditParameterEffectPopoverViewController::load() {
 
 void EditParameterEffectPopoverViewController::deleteColorAction() {
     if (selectColorDelegate) selectColorDelegate->deleteSelectedColor();
-    close();
+    dismissPopover(this);
 }
 
 void EditParameterEffectPopoverViewController::advancedColorSegue() {
-    close();
-    if (postNotification) postNotification(advancedColorSegueNotification);
+    dismissPopover(this);
+    if (postNotification)
+        postNotification(advancedColorSegueNotification);
+    else
+        NotificationHelper::shared().post(advancedColorSegueNotification);
 }
 
 }  // namespace Plendra

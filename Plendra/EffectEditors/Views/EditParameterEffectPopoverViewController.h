@@ -27,6 +27,7 @@ public:
     bool isDeleteButtonHidden = true;
     std::function<void(int)> popoverValueChanged;
     SelectColorDelegate* selectColorDelegate = nullptr;
+    // The shared notification helper when absent.
     std::function<void(const char*)> postNotification;
 
     TessaroSliderView* sliderView;

@@ -1,23 +1,28 @@
 #pragma once
 
 #include <QWidget>
-#include <vector>
+
+#include "Shell/ShellSettings.h"
 
 class QPushButton;
-class QVBoxLayout;
 
 namespace Plendra {
 
+class ColorMixingViewModel;
+class EffectColorViewController;
 class EffectColorViewModel;
+class EffectEditorModels;
 class EffectEditorViewModel;
 class EffectEngine;
+class EffectParameterEditorViewController;
 class EffectParameterEditorViewModel;
+class EffectSpeedTimeEditorViewController;
 class EffectSpeedTimeViewModel;
 class TessaroSegmentedControl;
 
-// The effect editor panel: colour steps, parameters and speed and time pages
+// The effect editor panel: the colour steps, parameter and speed and time pages
 // chosen with a segmented control, and save, cancel and add to favourites.
-// Every control writes straight into the edited layer and its running effect.
+// Every page writes straight into the edited layer and its running effect.
 class EffectEditorViewController : public QWidget {
 public:
     struct Models {
@@ -26,30 +31,35 @@ public:
         EffectColorViewModel& colors;
         EffectParameterEditorViewModel& parameters;
         EffectSpeedTimeViewModel& speedTime;
+        // The shared one when absent.
+        ColorMixingViewModel* mixing = nullptr;
     };
 
-    explicit EffectEditorViewController(Models models, QWidget* parent = nullptr);
+    explicit EffectEditorViewController(Models models, Idiom idiom = Idiom::Tablet,
+                                        QWidget* parent = nullptr);
+    // The panel over the process-wide editor models.
+    static EffectEditorViewController* make(EffectEditorModels& models, Idiom idiom,
+                                            QWidget* parent = nullptr);
     ~EffectEditorViewController() override;
 
     TessaroSegmentedControl* toggleView;
     QPushButton *cancelButton, *saveButton, *favoriteButton;
-    QWidget *colorView, *parameterView, *speedTimeView, *backgroundView;
+    QWidget* backgroundView;
+    // The containers of the three pages.
+    QWidget *colorView, *parameterView, *speedTimeView;
+    EffectColorViewController* colorPage;
+    EffectParameterEditorViewController* parameterPage;
+    EffectSpeedTimeEditorViewController* speedTimePage;
 
     void toggleIndexChanged();
     void updateVisibleEditor();
-    // Each page rebuilds its rows from its model.
-    void reloadColorCells();
-    void reloadParameters();
-    void reloadSpeedTime();
 
 private:
     void saveButtonPressed();
     void cancelButtonPressed();
     void favoriteButtonPressed();
-    static void clear(QVBoxLayout* layout);
 
     Models m_models;
-    QVBoxLayout *m_colorRows, *m_parameterRows, *m_speedTimeRows;
 };
 
 }  // namespace Plendra

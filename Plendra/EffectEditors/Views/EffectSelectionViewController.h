@@ -21,7 +21,7 @@ public:
     // A sender that is none of the five effect buttons does nothing.
     void createEffectWithSender(QObject* sender);
 
-private:
+protected:
     EffectSelectionViewModel& m_model;
 };
 

@@ -40,6 +40,10 @@ TEST_F(ColorStepsTest, AddingCopiesTheLastStepAtFullDimmer) {
     ASSERT_EQ(pm.colorMixesOfCurrentLayer().size(), 2u);
     EXPECT_EQ(pm.colorMixesOfCurrentLayer()[1]->position(), 1);
     EXPECT_FALSE(pm.currentLayer->isFavorite());
+    // The stored step is the shown one, so a rebuild reads it back at full dimmer.
+    EXPECT_EQ(stored(1).dimmer, 255);
+    steps.reloadColorCells();
+    EXPECT_EQ(steps.colorCellViewModelList[1].colorMix.dimmer, 255);
 }
 
 TEST_F(ColorStepsTest, AnEmptyListRefusesToAdd) {

@@ -8,6 +8,8 @@
 #include <fstream>
 
 #include "EffectEditorViewsFixture.h"
+#include "EffectEditors/Views/EffectColorCell.h"
+#include "EffectEditors/Views/EffectColorViewController.h"
 #include "support/XvfbRun.h"
 
 namespace PlendraTest {
@@ -26,10 +28,10 @@ TEST_F(EditorShots, DrawnInsideXvfb) {
     ASSERT_TRUE(panel->screen()->grabWindow(panel->winId()).save(QString::fromStdString(file)));
     std::ofstream cells(std::string(out) + "/cells.txt");
     cells << file;
-    for (const char* name : {"colorCell0", "colorCell1"}) {
-        auto* cell = panel->colorView->findChild<QPushButton*>(QString::fromLatin1(name));
+    for (size_t step : {0u, 1u}) {
+        auto* cell = panel->colorPage->stepCell(step);
         ASSERT_NE(cell, nullptr);
-        const QPoint c = cell->mapTo(panel.get(), cell->rect().center());
+        const QPoint c = cell->circleView->mapTo(panel.get(), cell->circleView->rect().center());
         cells << ' ' << c.x() << ' ' << c.y();
     }
     cells << '\n';

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTest>
 
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditorViewsFixture.h"
+#include "EffectEditors/Views/EffectColorViewController.h"
+#include "EffectEditors/Views/EffectParameterCell.h"
+#include "EffectEditors/Views/EffectParameterEditorViewController.h"
+#include "EffectEditors/Views/EffectSpeedTimeEditorViewController.h"
+#include "EffectEditors/Views/EffectTimeCell.h"
 
 // The font library keeps its parsed configuration until exit.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -41,14 +46,18 @@ TEST_F(EditorPanelTest, ControlsEditTheLayerLiveAndCancelRollsBack) {
     panel->show();
     panel->toggleView->setSelectedSegmentIndex(1);
     panel->toggleIndexChanged();
-    auto* bounce = panel->parameterView->findChild<QCheckBox*>(QStringLiteral("parameter2"));
+    auto* bounce = panel->parameterPage->cellAt(2);
     ASSERT_NE(bounce, nullptr);
-    bounce->click();
+    ASSERT_NE(bounce->switchControl, nullptr);
+    bounce->switchControl->click();
     EXPECT_EQ(manager().currentEffectParameterValue(EffectParameterName::Bounce), 1);
     EXPECT_FALSE(layer->isFavorite());
-    auto* seconds = panel->speedTimeView->findChild<QSpinBox*>(QStringLiteral("time0_2"));
-    ASSERT_NE(seconds, nullptr);
-    seconds->setValue(30);
+    auto* time = dynamic_cast<EffectTimeCell*>(panel->speedTimePage->cellAt(0));
+    ASSERT_NE(time, nullptr);
+    time->secondsButton->click();
+    ASSERT_NE(panel->speedTimePage->editParameterPopoverController, nullptr);
+    EXPECT_EQ(panel->speedTimePage->editParameterPopoverController->value, 1 * 100 / 59);
+    panel->speedTimePage->popoverValueChanged(51);  // 51 x 0.59 = 30.09 seconds
     EXPECT_EQ(layer->endTime(), 6000 + 3000 + 50);
 
     QTest::mouseClick(panel->cancelButton, Qt::LeftButton);
@@ -71,10 +80,11 @@ TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
 
     panel->show();
     editor->showColorEditorView();
-    auto* add = panel->colorView->findChild<QPushButton*>(QStringLiteral("addColorButton"));
+    auto* add = panel->colorPage->cellAt(2);
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(add, Qt::LeftButton);
     EXPECT_EQ(pm.colorMixesOfCurrentLayer().size(), 3u);
+    EXPECT_EQ(panel->colorPage->selectedColorCellIndex, 2u);
     QTest::mouseClick(panel->saveButton, Qt::LeftButton);
     EXPECT_EQ(sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroColorMix"), "5\n");
     EXPECT_FALSE(engine->fixtureViewModel.showEffectEditorViews);

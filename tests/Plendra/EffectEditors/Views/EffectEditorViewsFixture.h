@@ -27,8 +27,10 @@ protected:
         area->addLayersObject(layer);
         scene->addLayersObject(layer);
         pm.setCurrentLayer(layer);
-        pm.addColorMixToCurrentLayer(ColorMix::rgb(255, 0, 0));
-        pm.addColorMixToCurrentLayer(ColorMix::rgb(0, 0, 255));
+        for (const ColorMix& step : {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 0, 255)}) {
+            pm.addColorMixToCurrentLayer(step);
+            pm.updateColorMix(step, pm.colorMixesOfCurrentLayer().size() - 1);
+        }
         pm.saveContext();
         manager().currentEffect = makeEffect(*engine, 2);
         colors = std::make_unique<EffectColorViewModel>(&pm, engine.get());

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QPoint>
+#include <functional>
+
+class QWidget;
+
+namespace Plendra {
+
+class PopoverWidget;
+
+// Screens' popovers go through the shell's popover: shown beside a point of
+// the anchor widget and shut when the user clicks elsewhere, when
+// `shouldDismiss` (run then) answers true or is absent.
+PopoverWidget* presentPopover(QWidget* content, QWidget* anchor, QPoint pointInAnchor,
+                              std::function<bool()> shouldDismiss = {});
+// Shuts the popover holding `content` without asking its shouldDismiss; content
+// shown on its own is closed.
+void dismissPopover(QWidget* content);
+// The popover holding `content`, or null.
+PopoverWidget* popoverOf(const QWidget* content);
+
+}  // namespace Plendra

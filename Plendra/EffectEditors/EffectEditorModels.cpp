@@ -1,0 +1,34 @@
+#include "EffectEditors/EffectEditorModels.h"
+
+#include "Effects/EffectEngine.h"
+#include "Scenes/LayerSelectorViewModel.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+EffectEditorModels::EffectEditorModels(EffectEngine& e, ProjectManager& pm,
+                                       LayerSelectorViewModel& layers)
+    : engine(e),
+      projectManager(pm),
+      colors(&pm, &e),
+      parameters(e, &pm),
+      editor(e, pm, colors, parameters),
+      selection(e, pm, layers) {
+    speedTime.projectManager = &pm;
+    speedTime.engine = &e;
+    engine.speedTimeEditor = &speedTime;
+    editor.timeViewModel = &engine.timeViewModel;
+}
+
+EffectEditorModels::~EffectEditorModels() {
+    if (engine.speedTimeEditor == &speedTime) engine.speedTimeEditor = nullptr;
+}
+
+EffectEditorModels& EffectEditorModels::shared() {
+    // Never destroyed: the engine and the screens keep pointing at it until exit.
+    static auto* models = new EffectEditorModels(EffectEngine::shared(), ProjectManager::shared(),
+                                                 LayerSelectorViewModel::shared());
+    return *models;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "EffectEditors/EffectEditorViewModel.h"
+#include "EffectEditors/EffectParameterEditorViewModel.h"
+#include "EffectEditors/EffectSelectionViewModel.h"
+#include "Timeline/EffectColorViewModel.h"
+#include "Timeline/EffectSpeedTimeViewModel.h"
+
+namespace Plendra {
+
+class EffectEngine;
+class LayerSelectorViewModel;
+class ProjectManager;
+
+// The effect editors' process-wide models, made together on first use and
+// bound to one engine and store. The speed and time page is made the engine's,
+// so opening a layer for editing fills its rows.
+class EffectEditorModels {
+public:
+    EffectEditorModels(EffectEngine& engine, ProjectManager& projectManager,
+                       LayerSelectorViewModel& layers);
+    ~EffectEditorModels();
+    EffectEditorModels(const EffectEditorModels&) = delete;
+    EffectEditorModels& operator=(const EffectEditorModels&) = delete;
+
+    static EffectEditorModels& shared();
+
+    EffectEngine& engine;
+    ProjectManager& projectManager;
+    EffectSpeedTimeViewModel speedTime;
+    EffectColorViewModel colors;
+    EffectParameterEditorViewModel parameters;
+    EffectEditorViewModel editor;
+    EffectSelectionViewModel selection;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+namespace Plendra {
+
+// The add cell after the steps ("addColorCell"): a round add sign with a
+// light grey border.
+class AddEffectColorCell : public QWidget {
+public:
+    static constexpr const char* reuseIdentifier = "addColorCell";
+    explicit AddEffectColorCell(QWidget* parent = nullptr);
+    QWidget* addColorRoundView;
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "Canvas/ColorMix.h"
+#include "Controls/NotificationHelper.h"
+#include "Controls/SelectColorDelegate.h"
+#include "Shell/ShellSettings.h"
+
+class QPushButton;
+
+namespace Plendra {
+
+class ColorMixingViewModel;
+class EditParameterEffectPopoverViewController;
+class EffectColorCell;
+class EffectColorViewModel;
+class EffectEngine;
+class MultipleChannelTypePopUp;
+class Presenter;
+class SelectColorViewController;
+
+// The colour page of the effect editor: the edited layer's colour steps as a
+// row of round dots and an add cell. A tapped step is selected and opens the
+// popover its fixtures call for (the colour selection, the single-value slider
+// or the channel-type options); every colour set there, or on the colour-mixing
+// screen, goes into the selected step at once.
+class EffectColorViewController : public QWidget, public SelectColorDelegate {
+public:
+    static constexpr const char* selectColorSegue = "SelectColorSegue";
+    static constexpr const char* singleChannelSliderSegue = "SingleChannelSliderSegue";
+    static constexpr const char* multipleChannelTypePopUpSegue = "MultipleChannelTypePopUpSegue";
+    static constexpr const char* advancedColorSegueId = "AdvancedColorSegue";
+
+    struct Models {
+        EffectEngine& engine;
+        EffectColorViewModel& colors;
+        ColorMixingViewModel& mixing;
+    };
+
+    explicit EffectColorViewController(Models models, Idiom idiom = Idiom::Tablet,
+                                       QWidget* parent = nullptr);
+    ~EffectColorViewController() override;
+
+    QWidget* colorCollectionView;
+    QPushButton* anchorPopover;
+    std::optional<size_t> selectedColorCellIndex;
+    // Where "AdvancedColorSegue" is performed; without one, `openAdvancedColor` runs.
+    Presenter* presenter = nullptr;
+    std::function<void()> openAdvancedColor;
+    // The popover shown for the selected step.
+    QPointer<QWidget> presentedPopover;
+
+    bool showsAddCell() const;
+    size_t itemCount() const;
+    // Step k's cell, or the add cell at the index after the steps.
+    QWidget* cellAt(size_t item) const;
+    EffectColorCell* stepCell(size_t step) const;
+    void reloadData();
+    void didSelectItem(size_t item);
+    // Opens the popover of a segue id for the selected step (step 0 when none).
+    QWidget* performSegue(const char* id);
+    void prepareSelectColor(SelectColorViewController& destination);
+    void prepareSingleChannelSlider(EditParameterEffectPopoverViewController& destination);
+    void prepareMultipleChannelTypePopUp(MultipleChannelTypePopUp& destination);
+
+    void deleteSelectedColor() override;
+    void selectedColorChanged(const ColorMix& color) override;
+    void colorSelectionClosed() override;
+    void popoverValueChanged(int percentage);
+    void advancedColorSegue();
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void centreCollection();
+    void tapStep(size_t step);
+    void addColorTapped();
+    void applyToSelected(const ColorMix& color);
+    void paintStep(size_t step, const ColorMix& color);
+    const ColorMix* stepMix(size_t step) const;
+    size_t stepCount() const;
+    std::function<bool()> closesSelection();
+
+    Models m_models;
+    Idiom m_idiom;
+    std::vector<QPointer<QWidget>> m_cells;
+    NotificationHelper::Observation m_advancedObservation;
+};
+
+}  // namespace Plendra

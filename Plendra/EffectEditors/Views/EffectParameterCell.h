@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+#include "EffectEditors/EffectParameterEditorViewModel.h"
+
+class QCheckBox;
+class QLabel;
+
+namespace Plendra {
+
+class EffectParameterCellDelegate;
+class TessaroSegmentedControl;
+class TessaroSliderView;
+
+// One parameter of the parameter page, shown by its style: a percentage (on
+// the phone with its slider), a choice's text, a switch or the direction
+// segments. The tablet's columns have a separator line, the phone's rows none.
+class EffectParameterCell : public QWidget {
+public:
+    EffectParameterCell(ParameterStyle style, bool phone, QWidget* parent = nullptr);
+
+    // "effectParameterCell", "effectListCell", "effectSwitchCell" or
+    // "effectDirectionCell"; the phone's percentage row "parameterEffectCellPhone".
+    static const char* reuseIdentifier(ParameterStyle style, bool phone);
+
+    const ParameterStyle style;
+    const bool phone;
+    QLabel* parameterName;
+    QLabel* parameterValue = nullptr;
+    TessaroSliderView* sliderView = nullptr;
+    QCheckBox* switchControl = nullptr;
+    TessaroSegmentedControl* directionSegmentedControl = nullptr;
+    QWidget* lineView = nullptr;
+    EffectParameterCellDelegate* delegate = nullptr;
+    // A click on the cell outside its controls.
+    std::function<void(EffectParameterCell*)> selected;
+
+    void switchValueChanged();
+    void directionValueChanged();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+};
+
+}  // namespace Plendra

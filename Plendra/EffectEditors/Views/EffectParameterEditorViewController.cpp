@@ -1,0 +1,212 @@
+#include "EffectEditors/Views/EffectParameterEditorViewController.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <cmath>
+
+#include "Controls/Views/PopoverPresentation.h"
+#include "Controls/Views/TessaroSegmentedControl.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditors/Views/EffectParameterCell.h"
+
+namespace Plendra {
+
+namespace {
+
+QString text(EffectParameterName name) {
+    const auto t = effectParameterText(name);
+    return QString::fromLatin1(t.data(), int(t.size()));
+}
+
+}  // namespace
+
+EffectParameterEditorViewController::EffectParameterEditorViewController(
+    EffectEngine& engine, EffectParameterEditorViewModel& model, QWidget* parent)
+    : EffectParameterEditorViewController(engine, model, parent, false) {
+    parameterCollectionView = new QWidget(this);
+    parameterCollectionView->setObjectName(QStringLiteral("parameterCollectionView"));
+    installClosure();
+}
+
+EffectParameterEditorViewController::EffectParameterEditorViewController(
+    EffectEngine& engine, EffectParameterEditorViewModel& model, QWidget* parent, bool)
+    : QWidget(parent), m_engine(engine), m_model(model) {
+    setObjectName(QStringLiteral("EffectParameterEditor"));
+    percentPopOver = new QWidget(this);
+    curvePopOver = new QWidget(this);
+    for (auto* anchor : {percentPopOver, curvePopOver}) anchor->setGeometry(0, 0, 1, 1);
+}
+
+EffectParameterEditorViewController::~EffectParameterEditorViewController() {
+    if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
+    if (curveSelectionController) dismissPopover(curveSelectionController);
+}
+
+void EffectParameterEditorViewController::installClosure() {
+    QPointer<EffectParameterEditorViewController> self(this);
+    m_model.reloadCollectionViewClosure = [self] {
+        if (self) self->reloadData();
+    };
+    reloadData();
+}
+
+void EffectParameterEditorViewController::showEvent(QShowEvent*) { reloadData(); }
+
+void EffectParameterEditorViewController::resizeEvent(QResizeEvent*) { reloadData(); }
+
+EffectParameterCell* EffectParameterEditorViewController::cellAt(size_t position) const {
+    return position < m_cells.size() ? m_cells[position].data() : nullptr;
+}
+
+std::optional<size_t> EffectParameterEditorViewController::positionOf(
+    const EffectParameterCell* cell) const {
+    for (size_t p = 0; p < m_cells.size(); ++p)
+        if (m_cells[p] == cell) return p;
+    return std::nullopt;
+}
+
+void EffectParameterEditorViewController::fillCells(bool phone) {
+    const auto names = m_model.parameterNames();
+    std::vector<std::pair<EffectParameterName, ParameterStyle>> shown;
+    for (size_t p = 0; p < names.size(); ++p) shown.emplace_back(names[p], m_model.style(p));
+    QWidget* list = parameterCollectionView;
+    if (shown != m_shown || m_cells.size() != shown.size()) {
+        for (auto& cell : m_cells)
+            if (cell) {
+                cell->hide();
+                cell->deleteLater();
+            }
+        m_cells.clear();
+        m_shown = shown;
+        for (const auto& [name, style] : shown) {
+            auto* cell = new EffectParameterCell(style, phone, list);
+            cell->selected = [this](EffectParameterCell* c) {
+                if (auto p = positionOf(c)) didSelectItem(*p);
+            };
+            m_cells.emplace_back(cell);
+        }
+    }
+    const size_t n = m_cells.size();
+    for (size_t p = 0; p < n; ++p) {
+        auto* cell = m_cells[p].data();
+        const int64_t value = m_model.shownValue(p);
+        switch (cell->style) {
+            case ParameterStyle::percent:
+                cell->parameterName->setText(text(names[p]));
+                cell->parameterValue->setText(QString::fromStdString(m_model.shownText(p)));
+                if (cell->sliderView) cell->sliderView->setValue(double(value));
+                cell->delegate = this;
+                break;
+            case ParameterStyle::choice:
+                cell->parameterName->setText(text(names[p]));
+                cell->parameterValue->setText(QString::fromStdString(m_model.shownText(p)));
+                break;
+            case ParameterStyle::toggle:
+                cell->switchControl->setChecked(false);
+                if (value == 1) cell->switchControl->setChecked(true);
+                cell->parameterName->setText(text(names[p]));
+                cell->delegate = this;
+                break;
+            case ParameterStyle::segments:
+                cell->directionSegmentedControl->setSelectedSegmentIndex(int(value));
+                cell->delegate = this;
+                // The phone's row keeps its label as laid out.
+                if (!phone) cell->parameterName->setText(text(names[p]));
+                break;
+        }
+        if (cell->lineView) cell->lineView->setVisible(p + 1 != n);
+    }
+}
+
+void EffectParameterEditorViewController::reloadData() {
+    parameterCollectionView->setGeometry(rect());
+    fillCells(false);
+    const int n = int(m_cells.size());
+    if (n == 0) return;
+    // n columns and n - 1 one-point gaps fill the width.
+    const double w = (parameterCollectionView->width() - (n - 1)) / double(n);
+    for (int p = 0; p < n; ++p) {
+        m_cells[size_t(p)]->setGeometry(int(std::lround(p * (w + 1))), 0, int(std::lround(w)),
+                                        parameterCollectionView->height());
+        m_cells[size_t(p)]->show();
+    }
+}
+
+void EffectParameterEditorViewController::didSelectItem(size_t position) {
+    auto* cell = cellAt(position);
+    if (!cell) return;
+    const int x = int(cell->geometry().center().x() + parameterCollectionView->x());
+    const int y = parameterCollectionView->y();
+    if (cell->style == ParameterStyle::percent) {
+        selectedParameterIndex = position;
+        percentPopOver->setGeometry(x, y, 1, 1);
+        if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
+        auto* popover = new EditParameterEffectPopoverViewController;
+        prepareEditParameterEffectSegue(*popover);
+        popover->load();
+        QPointer<EffectParameterEditorViewController> self(this);
+        presentPopover(popover, percentPopOver, {0, 0},
+                       [self] { return self ? self->popoverShouldDismiss() : true; });
+    } else if (cell->style == ParameterStyle::choice) {
+        selectedParameterIndex = position;
+        curvePopOver->setGeometry(x, y, 1, 1);
+        openCurveSelection(curvePopOver);
+    }
+}
+
+void EffectParameterEditorViewController::openCurveSelection(QWidget* anchor) {
+    if (curveSelectionController) dismissPopover(curveSelectionController);
+    auto* list = new CurveSelectionViewController(m_engine);
+    prepareCurveSelectorSegue(*list);
+    presentPopover(list, anchor, {0, 0});
+}
+
+void EffectParameterEditorViewController::prepareEditParameterEffectSegue(
+    EditParameterEffectPopoverViewController& destination) {
+    editParameterPopoverController = &destination;
+    QPointer<EffectParameterEditorViewController> self(this);
+    destination.popoverValueChanged = [self](int value) {
+        if (self) self->popoverValueChanged(value);
+    };
+    destination.value = int(m_model.shownValue(selectedParameterIndex.value_or(0)));
+}
+
+void EffectParameterEditorViewController::prepareCurveSelectorSegue(
+    CurveSelectionViewController& destination) {
+    curveSelectionController = &destination;
+    QPointer<EffectParameterEditorViewController> self(this);
+    destination.curveSelected = [self](int position) {
+        if (self) self->curveSelected(position);
+    };
+}
+
+void EffectParameterEditorViewController::switchCellChanged(EffectParameterCell* cell, int value) {
+    if (auto p = positionOf(cell)) m_model.updateParameter(int64_t(*p), value);
+}
+
+void EffectParameterEditorViewController::directionCellChanged(EffectParameterCell* cell,
+                                                               int segment) {
+    if (auto p = positionOf(cell)) m_model.updateParameter(int64_t(*p), segment);
+}
+
+void EffectParameterEditorViewController::parameterCellChanged(EffectParameterCell* cell,
+                                                               int value) {
+    if (auto p = positionOf(cell)) m_model.updateParameter(int64_t(*p), value);
+}
+
+void EffectParameterEditorViewController::popoverValueChanged(int value) {
+    if (!selectedParameterIndex) return;
+    m_model.updateParameter(int64_t(*selectedParameterIndex), value);
+}
+
+void EffectParameterEditorViewController::curveSelected(int position) {
+    // The choice parameter always stands first.
+    m_model.updateParameter(0, position);
+}
+
+bool EffectParameterEditorViewController::popoverShouldDismiss() {
+    editParameterPopoverController = nullptr;
+    return true;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "EffectEditors/EffectParameterEditorViewModel.h"
+#include "EffectEditors/Views/CurveSelectionViewController.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/Views/EffectParameterCellDelegate.h"
+
+namespace Plendra {
+
+class EffectEngine;
+class EffectParameterCell;
+
+// The tablet's parameter page: the current effect's parameters as columns, a
+// percentage edited in the popover slider ("EditParameterEffectSegue") and a
+// choice picked from the list ("CurveSelectorSegue"), both opened above the
+// tapped column; switches and segments act in their column.
+class EffectParameterEditorViewController : public QWidget, public EffectParameterCellDelegate {
+public:
+    static constexpr const char* editParameterEffectSegue = "EditParameterEffectSegue";
+    static constexpr const char* curveSelectorSegue = "CurveSelectorSegue";
+
+    EffectParameterEditorViewController(EffectEngine& engine, EffectParameterEditorViewModel& model,
+                                        QWidget* parent = nullptr);
+    ~EffectParameterEditorViewController() override;
+
+    QWidget* parameterCollectionView = nullptr;
+    QWidget *percentPopOver, *curvePopOver;
+    std::optional<size_t> selectedParameterIndex;
+    QPointer<EditParameterEffectPopoverViewController> editParameterPopoverController;
+    QPointer<CurveSelectionViewController> curveSelectionController;
+
+    EffectParameterCell* cellAt(size_t position) const;
+    virtual void reloadData();
+    virtual void didSelectItem(size_t position);
+
+    void switchCellChanged(EffectParameterCell* cell, int value) override;
+    void directionCellChanged(EffectParameterCell* cell, int segment) override;
+    void parameterCellChanged(EffectParameterCell* cell, int value) override;
+    void popoverValueChanged(int value);
+    void curveSelected(int position);
+    void prepareEditParameterEffectSegue(EditParameterEffectPopoverViewController& destination);
+    void prepareCurveSelectorSegue(CurveSelectionViewController& destination);
+    // A click outside the percentage popover: the screen shuts it and forgets it.
+    bool popoverShouldDismiss();
+
+protected:
+    EffectParameterEditorViewController(EffectEngine& engine, EffectParameterEditorViewModel& model,
+                                        QWidget* parent, bool phone);
+    void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    // The cells of the current list, kept while names and styles stay the same
+    // so a slider being dragged is not replaced under the pointer.
+    void fillCells(bool phone);
+    std::optional<size_t> positionOf(const EffectParameterCell* cell) const;
+    void openCurveSelection(QWidget* anchor);
+
+    EffectEngine& m_engine;
+    EffectParameterEditorViewModel& m_model;
+    std::vector<QPointer<EffectParameterCell>> m_cells;
+    std::vector<std::pair<EffectParameterName, ParameterStyle>> m_shown;
+
+    // The model's reload callback, calling this screen's own version; run once
+    // the most derived screen is made.
+    void installClosure();
+};
+
+}  // namespace Plendra

@@ -1,0 +1,239 @@
+#include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "Controls/Views/TessaroGradientView.h"
+#include "Controls/Views/TessaroLabel.h"
+#include "EffectEditors/EffectSelectionViewModel.h"
+#include "Shell/LocalizedTexts.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+namespace {
+
+constexpr int cellSide = 90;
+constexpr int columns = 4;
+
+QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
+
+// An effect picture: the named image on the section's colour, a round dark border.
+QLabel* effectImage(QWidget* parent, const std::string& image, const QColor& background) {
+    auto* label = new QLabel(QString::fromStdString(image), parent);
+    label->setObjectName(QStringLiteral("effectImage"));
+    label->setProperty("imageName", QString::fromStdString(image));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFixedSize(56, 56);
+    label->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgb(51, 51, 51); "
+                                        "border-radius: 28px; font-size: 9px;")
+                             .arg(background.name()));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+}  // namespace
+
+EffectSelectionViewControllerPhone::EffectSelectionViewControllerPhone(
+    EffectSelectionViewModel& model, ProjectManager& store, QWidget* parent)
+    : EffectSelectionViewController(model, parent), m_store(store) {
+    setObjectName(QStringLiteral("EffectSelectionPhone"));
+    // The phone shows its sections in place of the tablet's buttons.
+    for (auto* b :
+         {basicButton, rainbowButton, chaserButton, curveButton, sparklerButton, matrixButton})
+        b->hide();
+    collectionView = new QWidget(this);
+    collectionView->setObjectName(QStringLiteral("collectionView"));
+    layout()->addWidget(collectionView);
+    m_press.setSingleShot(true);
+    m_press.setInterval(minimumPressDurationMs);
+    connect(&m_press, &QTimer::timeout, this, [this] {
+        m_longPressed = true;
+        handleLongPressAt(m_pressAt);
+    });
+    m_model.reloadFavorites();
+    reloadData();
+}
+
+const std::vector<EffectType>* EffectSelectionViewControllerPhone::section(int s) const {
+    switch (s) {
+        case 0:
+            return &staticEffects;
+        case 1:
+            return &dynamicEffects;
+        case 2:
+            return &matrixEffects;
+        default:
+            return nullptr;
+    }
+}
+
+int EffectSelectionViewControllerPhone::numberOfItems(int s) const {
+    if (const auto* list = section(s)) return int(list->size());
+    return s == 3 ? int(m_model.favoriteCount()) : 0;
+}
+
+QString EffectSelectionViewControllerPhone::headerTitle(int s) {
+    static const char* const titles[] = {"Static Effects", "Dynamic Effects", "Matrix Effects",
+                                         "Favorite Effects"};
+    return s >= 0 && s < 4 ? QString::fromLatin1(titles[s]) : QString();
+}
+
+QLabel* EffectSelectionViewControllerPhone::header(int s) const {
+    return s >= 0 && size_t(s) < m_headers.size() ? m_headers[size_t(s)].data() : nullptr;
+}
+
+QWidget* EffectSelectionViewControllerPhone::cellAt(int s, int row) const {
+    for (const auto& item : m_items)
+        if (item.section == s && item.row == row) return item.cell;
+    return nullptr;
+}
+
+QWidget* EffectSelectionViewControllerPhone::makeEffectCell(int s, EffectType type) {
+    auto* cell = new QWidget(collectionView);
+    cell->setObjectName(QStringLiteral("EffectCell"));
+    cell->setFixedSize(cellSide, cellSide);
+    auto* column = new QVBoxLayout(cell);
+    static const QColor backgrounds[] = {QColor(221, 221, 221), QColor(255, 169, 147),
+                                         QColor(222, 184, 255)};
+    const std::string image =
+        s == 2 ? std::string("matrix_L")
+               : QString::fromStdString(EffectTypes::name(type)).toLower().toStdString() + "_L";
+    column->addWidget(effectImage(cell, image, backgrounds[s]), 0, Qt::AlignCenter);
+    auto* name = new QLabel(QString::fromStdString(EffectTypes::name(type)), cell);
+    name->setObjectName(QStringLiteral("effectName"));
+    name->setAlignment(Qt::AlignCenter);
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(name);
+    return cell;
+}
+
+QWidget* EffectSelectionViewControllerPhone::makeFavoriteCell(size_t row) {
+    const auto& record = m_model.favoriteLayersCellVM[row];
+    auto* cell = new QWidget(collectionView);
+    cell->setObjectName(QStringLiteral("FavoriteEffectCellPhone"));
+    cell->setFixedSize(cellSide, cellSide);
+    auto* column = new QVBoxLayout(cell);
+    const std::string image = record.typeIndex >= 0 && record.typeIndex < 5
+                                  ? EffectTypes::imageName(record.typeIndex) + "_L"
+                                  : std::string("matrix_L");
+    column->addWidget(effectImage(cell, image, QColor(221, 221, 221)), 0, Qt::AlignCenter);
+    auto* gradient = new TessaroGradientView(cell);
+    gradient->setObjectName(QStringLiteral("gradientView"));
+    gradient->setGradientColors(record.colors);
+    gradient->setFixedHeight(8);
+    gradient->setStyleSheet(QStringLiteral("border: 1px solid rgb(51, 51, 51);"));
+    gradient->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(gradient);
+    auto* name = new TessaroLabel(cell);
+    name->setObjectName(QStringLiteral("effectName"));
+    name->setText(QString::fromStdString(record.name));
+    name->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(name);
+    return cell;
+}
+
+void EffectSelectionViewControllerPhone::reloadData() {
+    for (auto& item : m_items)
+        if (item.cell) item.cell->deleteLater();
+    for (auto& h : m_headers)
+        if (h) h->deleteLater();
+    m_items.clear();
+    m_headers.clear();
+    delete collectionView->layout();
+    auto* grid = new QGridLayout(collectionView);
+    int line = 0;
+    for (int s = 0; s < numberOfSections(); ++s) {
+        auto* title = new QLabel(headerTitle(s), collectionView);
+        title->setObjectName(QStringLiteral("SectionHeader"));
+        grid->addWidget(title, line++, 0, 1, columns);
+        m_headers.emplace_back(title);
+        const int n = numberOfItems(s);
+        for (int r = 0; r < n; ++r) {
+            QWidget* cell = nullptr;
+            if (const auto* list = section(s))
+                cell = makeEffectCell(s, (*list)[size_t(r)]);
+            else if (size_t(r) < m_model.favoriteLayersCellVM.size())
+                cell = makeFavoriteCell(size_t(r));
+            else  // a record the list does not hold shows as an empty cell
+                cell = new QWidget(collectionView);
+            cell->installEventFilter(this);
+            grid->addWidget(cell, line + r / columns, r % columns);
+            m_items.push_back({s, r, cell});
+        }
+        line += (n + columns - 1) / columns;
+    }
+    grid->setRowStretch(line, 1);
+}
+
+std::optional<std::pair<int, int>> EffectSelectionViewControllerPhone::indexPathAt(
+    QPoint at) const {
+    for (const auto& item : m_items)
+        if (item.cell && item.cell->geometry().contains(at))
+            return std::make_pair(item.section, item.row);
+    return std::nullopt;
+}
+
+void EffectSelectionViewControllerPhone::didSelectItem(int s, int row) {
+    if (const auto* list = section(s)) {
+        if (row < 0 || size_t(row) >= list->size()) return;
+        m_model.chooseEffect((*list)[size_t(row)]);
+    } else if (s == 3) {
+        if (row < 0 || size_t(row) >= m_model.favoriteLayersCellVM.size()) return;
+        m_model.applyFavorite(size_t(row));
+    } else {
+        return;
+    }
+    if (performSegue) performSegue(effectCreatedSegue);
+}
+
+void EffectSelectionViewControllerPhone::handleLongPressAt(QPoint at) {
+    const auto path = indexPathAt(at);
+    if (path && path->first == 3) offerFavoriteDeletion(path->second);
+}
+
+void EffectSelectionViewControllerPhone::offerFavoriteDeletion(int row) {
+    auto* alert = new QMessageBox(this);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setWindowTitle(text("Delete Favorite Effect"));
+    alert->setText(text("Delete Favorite Effect"));
+    auto* remove = alert->addButton(text("Delete"), QMessageBox::AcceptRole);
+    alert->addButton(text("Cancel"), QMessageBox::RejectRole);
+    QPointer<EffectSelectionViewControllerPhone> self(this);
+    connect(remove, &QPushButton::clicked, this, [self, row] {
+        if (!self || row < 0 || size_t(row) >= self->m_model.favoriteLayersCellVM.size()) return;
+        self->m_store.deleteFavoriteLayer(size_t(row));
+        auto& records = self->m_model.favoriteLayersCellVM;
+        records.erase(records.begin() + row);
+        self->reloadData();
+    });
+    deleteAlert = alert;
+    alert->open();
+}
+
+bool EffectSelectionViewControllerPhone::eventFilter(QObject* watched, QEvent* e) {
+    auto* cell = qobject_cast<QWidget*>(watched);
+    if (!cell || !collectionView->isAncestorOf(cell)) return false;
+    if (e->type() == QEvent::MouseButtonPress) {
+        m_longPressed = false;
+        m_pressAt = cell->geometry().center();
+        m_press.start();
+    } else if (e->type() == QEvent::MouseButtonRelease) {
+        m_press.stop();
+        // A long press was its own gesture, not a tap.
+        if (!m_longPressed)
+            for (const auto& item : m_items)
+                if (item.cell == cell) {
+                    didSelectItem(item.section, item.row);
+                    break;
+                }
+        m_longPressed = false;
+    }
+    return false;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,198 @@
+#include "EffectEditors/Views/EffectSpeedTimeEditorViewController.h"
+
+#include <QPointer>
+#include <cmath>
+
+#include "Controls/Views/PopoverPresentation.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/Views/EffectSpeedCell.h"
+#include "EffectEditors/Views/EffectTimeCell.h"
+#include "EffectEditors/Views/EffectTimeFields.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroLayer.h"
+#include "Timeline/EffectSpeedTimeViewModel.h"
+
+namespace Plendra {
+
+EffectSpeedTimeEditorViewController::EffectSpeedTimeEditorViewController(
+    EffectEngine& engine, EffectSpeedTimeViewModel& model, QWidget* parent)
+    : EffectSpeedTimeEditorViewController(engine, model, parent, false) {
+    collectionView = new QWidget(this);
+    collectionView->setObjectName(QStringLiteral("collectionView"));
+    collectionView->setGeometry(0, 0, width(), int(itemHeight));
+    installClosures();
+}
+
+EffectSpeedTimeEditorViewController::EffectSpeedTimeEditorViewController(
+    EffectEngine& engine, EffectSpeedTimeViewModel& model, QWidget* parent, bool)
+    : QWidget(parent), m_engine(engine), m_model(model) {
+    setObjectName(QStringLiteral("EffectSpeedTimeEditor"));
+    sliderAnchor = new QWidget(this);
+    sliderAnchor->setObjectName(QStringLiteral("sliderAnchor"));
+    sliderAnchor->setGeometry(0, 0, 1, 1);
+    // Opening a layer for editing fills this page's rows.
+    if (!engine.speedTimeEditor) engine.speedTimeEditor = &model;
+    if (!model.engine) model.engine = &engine;
+    if (!model.projectManager) model.projectManager = engine.projectManager;
+}
+
+EffectSpeedTimeEditorViewController::~EffectSpeedTimeEditorViewController() {
+    if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
+}
+
+void EffectSpeedTimeEditorViewController::installClosures() {
+    QPointer<EffectSpeedTimeEditorViewController> self(this);
+    m_model.reloadCollectionView = [self] {
+        if (self) self->reloadCollectionView();
+    };
+    m_model.updateContainerView = [self] {
+        if (self) self->updateContainerView();
+    };
+    m_model.showSlider = [self] {
+        if (self) self->showSlider();
+    };
+    reloadCollectionView();
+}
+
+void EffectSpeedTimeEditorViewController::showEvent(QShowEvent*) {
+    if (m_model.updateContainerView) m_model.updateContainerView();
+}
+
+void EffectSpeedTimeEditorViewController::resizeEvent(QResizeEvent*) {
+    // The platform's layout pass: rows follow the page's new size.
+    reloadCollectionView();
+    updateContainerView();
+}
+
+QWidget* EffectSpeedTimeEditorViewController::cellAt(size_t section) const {
+    return section < m_cells.size() ? m_cells[section].data() : nullptr;
+}
+
+int64_t EffectSpeedTimeEditorViewController::layerSpeedPercent() const {
+    const auto* layer = m_model.projectManager ? m_model.projectManager->currentLayer : nullptr;
+    return layer ? layer->speedPercent() : 20;
+}
+
+bool EffectSpeedTimeEditorViewController::rowsChanged(
+    const std::vector<EffectParameterName>& rows) {
+    if (rows == m_rowNames && m_cells.size() == rows.size()) return false;
+    for (auto& cell : m_cells)
+        if (cell) {
+            cell->hide();
+            cell->deleteLater();
+        }
+    m_cells.clear();
+    m_rowNames = rows;
+    return true;
+}
+
+void EffectSpeedTimeEditorViewController::reloadCollectionView() {
+    const auto& rows = m_model.currentProperties;
+    const int n = int(rows.size());
+    // One row is half the page wide; the collection stays centred.
+    const int w = n == 1 ? width() / 2 : width();
+    collectionView->setGeometry(width() / 2 - w / 2, collectionView->y(), w,
+                                std::max(collectionView->height(), int(itemHeight)));
+    const bool rebuild = rowsChanged(rows);
+    const double cellW = n > 0 ? double(collectionView->width()) / n : 0;
+    for (int s = 0; s < n; ++s) {
+        const bool last = s == n - 1;
+        const QRect frame(int(std::lround(s * cellW)), 0, int(std::lround(cellW)), int(itemHeight));
+        if (rows[size_t(s)] == EffectParameterName::Time) {
+            auto* cell = rebuild ? new EffectTimeCell(collectionView)
+                                 : static_cast<EffectTimeCell*>(m_cells[size_t(s)].data());
+            if (rebuild) m_cells.emplace_back(cell);
+            cell->index = s;
+            if (size_t(s) < m_model.timePropertyValues.size())
+                cell->fields->show(m_model.timePropertyValues[size_t(s)]);
+            cell->delegate = this;
+            cell->divider->setVisible(!last);
+            cell->setGeometry(frame);
+            cell->show();
+        } else if (rows[size_t(s)] == EffectParameterName::Speed) {
+            auto* cell = rebuild ? new EffectSpeedCell(false, collectionView)
+                                 : static_cast<EffectSpeedCell*>(m_cells[size_t(s)].data());
+            if (rebuild) {
+                m_cells.emplace_back(cell);
+                connect(cell->speedSlider, &TessaroSliderView::sliderViewDidChangeValue, this,
+                        &EffectSpeedTimeEditorViewController::sliderViewDidChangeValue);
+            }
+            cell->divider->setVisible(!last);
+            cell->speedSlider->setValue(double(layerSpeedPercent()));
+            cell->setGeometry(frame);
+            cell->show();
+        } else {
+            auto* cell = rebuild ? new QWidget(collectionView) : m_cells[size_t(s)].data();
+            if (rebuild) m_cells.emplace_back(cell);
+            cell->setGeometry(frame);
+            cell->show();
+        }
+    }
+}
+
+void EffectSpeedTimeEditorViewController::updateContainerView() {
+    const auto n = m_model.currentProperties.size();
+    m_model.cellWidth = n ? double(collectionView->width()) / double(n) : 0;
+}
+
+void EffectSpeedTimeEditorViewController::timeFieldTapped(int64_t index, TimeProperty property,
+                                                          double x, double y) {
+    m_model.cellIndexTapped = index;
+    m_model.cellOffset = double(index) * m_model.cellWidth;
+    m_model.tappedViewCentre = {x, y};
+    m_model.timeProperty = property;
+    if (m_model.showSlider) m_model.showSlider();
+}
+
+void EffectSpeedTimeEditorViewController::showSlider() {
+    sliderAnchor->setGeometry(
+        int(collectionView->x() + m_model.tappedViewCentre.x + m_model.cellOffset),
+        int(m_model.tappedViewCentre.y), 1, 1);
+    performEditEffectTimeSegue();
+}
+
+EditParameterEffectPopoverViewController*
+EffectSpeedTimeEditorViewController::performEditEffectTimeSegue() {
+    if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
+    auto* popover = new EditParameterEffectPopoverViewController;
+    prepareEditEffectTimeSegue(*popover);
+    popover->load();
+    QPointer<EffectSpeedTimeEditorViewController> self(this);
+    presentPopover(popover, sliderAnchor, {0, 0},
+                   [self] { return self ? self->popoverShouldDismiss() : true; });
+    return popover;
+}
+
+void EffectSpeedTimeEditorViewController::prepareEditEffectTimeSegue(
+    EditParameterEffectPopoverViewController& destination) {
+    editParameterPopoverController = &destination;
+    QPointer<EffectSpeedTimeEditorViewController> self(this);
+    destination.popoverValueChanged = [self](int value) {
+        if (self) self->popoverValueChanged(value);
+    };
+    const int64_t v = m_model.currentTimeFieldValue();
+    const int64_t m = timePropertyMaximum(m_model.timeProperty);
+    destination.value = v > 0 ? int(v * 100 / m) : 0;
+}
+
+void EffectSpeedTimeEditorViewController::popoverValueChanged(int value) {
+    if (auto& effect = m_engine.manager().currentEffect)
+        effect->setParameter(EffectParameterName::Duration, int(layerSpeedPercent()));
+    const double m = double(timePropertyMaximum(m_model.timeProperty));
+    m_model.timePropertyValue = int64_t(std::trunc(value * (m / 100)));
+    m_model.timePropertyValueChanged();
+}
+
+void EffectSpeedTimeEditorViewController::sliderViewDidChangeValue(TessaroSliderView* slider) {
+    m_model.speedChanged(int64_t(std::trunc(slider->value())));
+}
+
+bool EffectSpeedTimeEditorViewController::popoverShouldDismiss() {
+    editParameterPopoverController = nullptr;
+    return true;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <vector>
+
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/Views/EffectTimeCellDelegate.h"
+#include "Effects/EffectParameterName.h"
+
+namespace Plendra {
+
+class EffectEngine;
+class EffectSpeedTimeViewModel;
+class TessaroSliderView;
+
+// The speed and time page of the effect editor: the rows of the shared speed
+// and time model side by side, a time row's field edited in the percentage
+// popover ("EditEffectTimeSegue") beside it, the speed with a slider. The page
+// loaded last owns the model's three callbacks.
+class EffectSpeedTimeEditorViewController : public QWidget, public EffectTimeCellDelegate {
+public:
+    static constexpr const char* editEffectTimeSegue = "EditEffectTimeSegue";
+    static constexpr double itemHeight = 78;
+
+    EffectSpeedTimeEditorViewController(EffectEngine& engine, EffectSpeedTimeViewModel& model,
+                                        QWidget* parent = nullptr);
+    ~EffectSpeedTimeEditorViewController() override;
+
+    QWidget* collectionView = nullptr;
+    QWidget* sliderAnchor;
+    QPointer<EditParameterEffectPopoverViewController> editParameterPopoverController;
+
+    // The row widget of section s (a time or speed cell), or null.
+    QWidget* cellAt(size_t section) const;
+
+    void timeFieldTapped(int64_t index, TimeProperty property, double x, double y) override;
+    virtual void showSlider();
+    // Opens the percentage popover at the anchor, prepared for the tapped field.
+    EditParameterEffectPopoverViewController* performEditEffectTimeSegue();
+    void prepareEditEffectTimeSegue(EditParameterEffectPopoverViewController& destination);
+    void popoverValueChanged(int value);
+    void sliderViewDidChangeValue(TessaroSliderView* slider);
+    // A click outside the popover: the page shuts it and forgets it.
+    bool popoverShouldDismiss();
+
+protected:
+    EffectSpeedTimeEditorViewController(EffectEngine& engine, EffectSpeedTimeViewModel& model,
+                                        QWidget* parent, bool phone);
+    virtual void reloadCollectionView();
+    virtual void updateContainerView();
+    // The speed the page applies with a time change: the layer's, 20 without one.
+    int64_t layerSpeedPercent() const;
+    // Keeps the row widgets while the rows are of the same kinds; `make` builds one.
+    bool rowsChanged(const std::vector<EffectParameterName>& rows);
+    void showEvent(QShowEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+    EffectEngine& m_engine;
+    EffectSpeedTimeViewModel& m_model;
+    std::vector<EffectParameterName> m_rowNames;
+    std::vector<QPointer<QWidget>> m_cells;
+
+    // The model's three callbacks, calling this page's own versions; run once
+    // the most derived page is made.
+    void installClosures();
+};
+
+}  // namespace Plendra

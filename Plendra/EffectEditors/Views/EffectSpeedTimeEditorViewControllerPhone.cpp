@@ -1,0 +1,70 @@
+#include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
+
+#include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditors/Views/EffectSpeedCell.h"
+#include "EffectEditors/Views/EffectTimeFields.h"
+#include "EffectEditors/Views/EffectTimeTableViewCell.h"
+#include "Timeline/EffectSpeedTimeViewModel.h"
+
+namespace Plendra {
+
+EffectSpeedTimeEditorViewControllerPhone::EffectSpeedTimeEditorViewControllerPhone(
+    EffectEngine& engine, EffectSpeedTimeViewModel& model, QWidget* parent)
+    : EffectSpeedTimeEditorViewController(engine, model, parent, true) {
+    speedTimeTableView = new QWidget(this);
+    speedTimeTableView->setObjectName(QStringLiteral("speedTimeTableView"));
+    collectionView = speedTimeTableView;
+    installClosures();
+}
+
+void EffectSpeedTimeEditorViewControllerPhone::reloadCollectionView() {
+    const auto& properties = m_model.currentProperties;
+    const int n = int(properties.size());
+    // The table sits on the bottom edge, one row height per row.
+    const int h = int(rowHeight) * n;
+    speedTimeTableView->setGeometry(speedTimeTableView->x(), height() - h, width(), h);
+    // Section s shows the rows in reverse order: the speed first.
+    std::vector<EffectParameterName> rows(properties.rbegin(), properties.rend());
+    const bool rebuild = rowsChanged(rows);
+    for (int s = 0; s < n; ++s) {
+        const QRect frame(0, s * int(rowHeight), width(), int(rowHeight));
+        const auto name = rows[size_t(s)];
+        QWidget* shown = rebuild ? nullptr : m_cells[size_t(s)].data();
+        if (name == EffectParameterName::Time) {
+            auto* cell = shown ? static_cast<EffectTimeTableViewCell*>(shown)
+                               : new EffectTimeTableViewCell(m_model, speedTimeTableView);
+            cell->index = s;
+            if (size_t(s) < m_model.timePropertyValues.size())
+                cell->fields->show(m_model.timePropertyValues[size_t(s)]);
+            shown = cell;
+        } else if (name == EffectParameterName::Speed) {
+            auto* cell = static_cast<EffectSpeedCell*>(shown);
+            if (!cell) {
+                cell = new EffectSpeedCell(true, speedTimeTableView);
+                connect(cell->speedSlider, &TessaroSliderView::sliderViewDidChangeValue, this,
+                        &EffectSpeedTimeEditorViewController::sliderViewDidChangeValue);
+                // Shown at the layer's speed, as on the tablet.
+                cell->speedSlider->setValue(double(layerSpeedPercent()));
+            }
+            shown = cell;
+        } else if (!shown) {
+            shown = new QWidget(speedTimeTableView);
+        }
+        if (rebuild) m_cells.emplace_back(shown);
+        shown->setGeometry(frame);
+        shown->show();
+    }
+}
+
+void EffectSpeedTimeEditorViewControllerPhone::updateContainerView() {
+    const auto n = m_model.currentProperties.size();
+    m_model.cellWidth = n ? double(width()) / double(n) : 0;
+}
+
+void EffectSpeedTimeEditorViewControllerPhone::showSlider() {
+    sliderAnchor->setGeometry(int(m_model.tappedViewCentre.x),
+                              int(double(m_model.cellIndexTapped) * 40 - height()), 1, 1);
+    if (!editParameterPopoverController) performEditEffectTimeSegue();
+}
+
+}  // namespace Plendra

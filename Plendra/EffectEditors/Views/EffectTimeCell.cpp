@@ -1,0 +1,41 @@
+#include "EffectEditors/Views/EffectTimeCell.h"
+
+#include <QVBoxLayout>
+
+#include "Controls/Views/TessaroLabel.h"
+#include "EffectEditors/Views/EffectTimeCellDelegate.h"
+#include "EffectEditors/Views/EffectTimeFields.h"
+
+namespace Plendra {
+
+EffectTimeCell::EffectTimeCell(QWidget* parent)
+    : QWidget(parent), EffectTimeFieldOutlets(new EffectTimeFields) {
+    setObjectName(QLatin1String(reuseIdentifier));
+    // The root view fills the cell and follows its size.
+    view = new QWidget(this);
+    auto* layout = new QVBoxLayout(view);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(0);
+    titleLabel = new TessaroLabel(view);
+    layout->addWidget(titleLabel);
+    layout->addWidget(fields, 1);
+    divider = new QWidget(this);
+    divider->setObjectName(QStringLiteral("divider"));
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QStringLiteral("background: rgb(226, 226, 226);"));
+    fields->tapped = [this](QObject* sender) { showSliderWithSender(sender); };
+}
+
+void EffectTimeCell::resizeEvent(QResizeEvent*) {
+    view->setGeometry(rect());
+    divider->setGeometry(width() - 1, 8, 1, std::max(0, height() - 16));
+}
+
+void EffectTimeCell::showSliderWithSender(QObject* sender) {
+    const TimeProperty property = fields->propertyOf(sender).value_or(TimeProperty::HOURS);
+    if (!delegate) return;
+    const QPointF centre = EffectTimeFields::centreIn(sender, this);
+    delegate->timeFieldTapped(index, property, centre.x(), centre.y());
+}
+
+}  // namespace Plendra

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "Controls/Views/PopoverPresentation.h"
+#include "Controls/Views/TessaroSliderView.h"
+#include "EditorPagesFixture.h"
+#include "EffectEditors/Views/EffectSpeedCell.h"
+#include "EffectEditors/Views/EffectSpeedTimeEditorViewController.h"
+#include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
+#include "EffectEditors/Views/EffectTimeCell.h"
+#include "EffectEditors/Views/EffectTimeFields.h"
+#include "EffectEditors/Views/EffectTimeTableViewCell.h"
+#include "Shell/Views/PopoverWidget.h"
+
+namespace PlendraTest {
+namespace {
+
+using N = EffectParameterName;
+
+class SpeedTimePages : public EditorPagesTest {
+protected:
+    EffectTimeCell* timeCell(EffectSpeedTimeEditorViewController& page, size_t s) {
+        return dynamic_cast<EffectTimeCell*>(page.cellAt(s));
+    }
+};
+
+TEST_F(SpeedTimePages, OpeningALayerFillsTheRowsOfTheEngineEditor) {
+    // The models the app makes are the engine's speed and time editor.
+    EXPECT_EQ(engine->speedTimeEditor, &models->speedTime);
+    layer->setStartTime(0);
+    layer->setEndTime(1 * 360'000 + 2 * 6'000 + 3 * 100 + 45);
+    EffectSpeedTimeEditorViewController page(*engine, models->speedTime);
+    page.resize(600, 100);
+    open(EffectType::CHASER);
+    EXPECT_EQ(models->speedTime.currentProperties, (std::vector<N>{N::Time, N::Speed}));
+    auto* cell = timeCell(page, 0);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->hoursValue->text(), "01");
+    EXPECT_EQ(cell->minutesValue->text(), "02");
+    EXPECT_EQ(cell->secondsValue->text(), "03");
+    EXPECT_EQ(cell->hundredthsValue->text(), "45");
+    EXPECT_EQ(EffectTimeFields::fieldText(123), "123");
+    // Two rows side by side, each half the page; the last one has no divider.
+    ASSERT_NE(dynamic_cast<EffectSpeedCell*>(page.cellAt(1)), nullptr);
+    EXPECT_EQ(page.collectionView->geometry(), QRect(0, 0, 600, 78));
+    EXPECT_EQ(cell->geometry(), QRect(0, 0, 300, 78));
+    EXPECT_EQ(page.cellAt(1)->geometry(), QRect(300, 0, 300, 78));
+    EXPECT_FALSE(cell->divider->isHidden());
+    EXPECT_TRUE(static_cast<EffectSpeedCell*>(page.cellAt(1))->divider->isHidden());
+    EXPECT_EQ(models->speedTime.cellWidth, 300);
+
+    // A basic effect: one time row, half the page wide and centred.
+    open(EffectType::BASIC);
+    EXPECT_EQ(page.collectionView->geometry(), QRect(150, 0, 300, 78));
+    EXPECT_EQ(page.cellAt(0)->width(), 300);
+    EXPECT_EQ(page.cellAt(1), nullptr);
+}
+
+TEST_F(SpeedTimePages, FieldsOpenAndReturnThroughThePercentagePopover) {
+    EffectSpeedTimeEditorViewController page(*engine, models->speedTime);
+    page.resize(600, 100);
+    layer->setSpeedPercent(35);
+    struct Case {
+        TimeProperty field;
+        int64_t value;
+        int opensAt;
+        int movedTo;
+        int64_t becomes;
+    };
+    for (const Case& c :
+         {Case{TimeProperty::HOURS, 12, 52, 52, 11}, Case{TimeProperty::MINUTES, 30, 50, 50, 29},
+          Case{TimeProperty::SECONDS, 0, 0, 100, 59}, Case{TimeProperty::HUNDRETHS, 0, 0, 100, 99},
+          Case{TimeProperty::HOURS, 0, 0, 100, 23}}) {
+        TimeFields start{0, 0, 0, 0};
+        start[size_t(c.field)] = c.value;
+        layer->setStartTime(0);
+        layer->setEndTime(joinTime(start));
+        open(EffectType::RAINBOW);
+        auto* cell = timeCell(page, 0);
+        ASSERT_NE(cell, nullptr);
+        cell->fields->buttons[size_t(c.field)]->click();
+        auto* popover = page.editParameterPopoverController.data();
+        ASSERT_NE(popover, nullptr);
+        EXPECT_EQ(popover->value, c.opensAt) << int(c.field);
+        EXPECT_EQ(popover->sliderView->value(), c.opensAt);
+        popover->popoverValueChanged(c.movedTo);
+        EXPECT_EQ(models->speedTime.timePropertyValues[0][size_t(c.field)], c.becomes);
+        start[size_t(c.field)] = c.becomes;
+        EXPECT_EQ(layer->endTime(), joinTime(start));
+        // A click outside: the page forgets the popover.
+        ASSERT_NE(popoverOf(popover), nullptr);
+        popoverOf(popover)->close();
+        EXPECT_EQ(page.editParameterPopoverController, nullptr);
+    }
+}
+
+TEST_F(SpeedTimePages, TheSecondRowsAnchorLiesOneCellFurther) {
+    EffectSpeedTimeEditorViewController page(*engine, models->speedTime);
+    page.resize(600, 100);
+    open(EffectType::CHASER);
+    models->speedTime.showSlider = nullptr;  // only where the anchor goes
+    std::vector<int> anchors;
+    for (int64_t row : {0, 1}) {
+        page.timeFieldTapped(row, TimeProperty::HUNDRETHS, 250, 40);
+        page.showSlider();
+        anchors.push_back(page.sliderAnchor->x());
+        EXPECT_EQ(page.sliderAnchor->y(), 40);
+        EXPECT_EQ(models->speedTime.timeProperty, TimeProperty::HUNDRETHS);
+        EXPECT_EQ(models->speedTime.cellIndexTapped, row);
+    }
+    EXPECT_EQ(anchors[1] - anchors[0], 300);
+}
+
+TEST_F(SpeedTimePages, TheSpeedSliderStartsAtTheLayersSpeedAndSetsIt) {
+    layer->setSpeedPercent(35);
+    layer->setIsFavorite(true);
+    EffectSpeedTimeEditorViewController page(*engine, models->speedTime);
+    page.resize(600, 100);
+    open(EffectType::CHASER);
+    engine->currentLayer = std::make_shared<EffectLayerValues>();
+    auto* speed = static_cast<EffectSpeedCell*>(page.cellAt(1));
+    EXPECT_EQ(speed->speedSlider->value(), 35);
+    speed->speedSlider->setValue(150);
+    page.sliderViewDidChangeValue(speed->speedSlider);
+    EXPECT_EQ(engine->currentLayerParameterValue(N::Speed), 100);  // the effect's clamp
+    EXPECT_FALSE(layer->isFavorite());
+}
+
+TEST_F(SpeedTimePages, ThePhoneStacksTheRowsOnTheBottomEdgeSpeedFirst) {
+    EffectSpeedTimeEditorViewControllerPhone page(*engine, models->speedTime);
+    page.resize(400, 500);
+    layer->setEndTime(30 * 6'000);
+    open(EffectType::CHASER);
+    EXPECT_EQ(page.speedTimeTableView->geometry(), QRect(0, 380, 400, 120));
+    ASSERT_NE(dynamic_cast<EffectSpeedCell*>(page.cellAt(0)), nullptr);
+    auto* time = dynamic_cast<EffectTimeTableViewCell*>(page.cellAt(1));
+    ASSERT_NE(time, nullptr);
+    EXPECT_EQ(time->index, 1);
+    EXPECT_EQ(time->minutesValue->text(), "30");
+    EXPECT_EQ(models->speedTime.cellWidth, 200);
+
+    // The row tells the model of the tap itself; a second tap only moves the anchor.
+    time->minutesButton->click();
+    EXPECT_EQ(models->speedTime.cellIndexTapped, 1);
+    EXPECT_EQ(models->speedTime.cellOffset, 200);
+    EXPECT_EQ(models->speedTime.timeProperty, TimeProperty::MINUTES);
+    auto* popover = page.editParameterPopoverController.data();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->value, 50);
+    EXPECT_EQ(page.sliderAnchor->y(), 40 - 500);
+    time->hoursButton->click();
+    EXPECT_EQ(page.editParameterPopoverController.data(), popover);
+    // Another sender records the row but picks no field.
+    time->showSliderWithSender(&page);
+    EXPECT_EQ(models->speedTime.timeProperty, TimeProperty::HOURS);
+}
+
+}  // namespace
+}  // namespace PlendraTest
