@@ -115,22 +115,14 @@ void AddFixtureScreen::pushOptionList() {
 void AddFixtureScreen::addFixturesPressed() {
     if (m_canvas.prepareAdd) m_canvas.prepareAdd();
     if (m_model.currentFixtureType.empty()) {
-        // The screen stays open under its alert: the guard is in place before it shows.
-        auto alertOpen = std::make_shared<bool>(true);
-        if (auto* popover = enclosingPopover(this)) {
-            popover->shouldDismiss = [alertOpen, before = popover->shouldDismiss] {
-                if (*alertOpen) return false;
-                return before ? before() : true;
-            };
-        }
+        auto hold = holdPopoverOpen(this);
         auto* alert = AlertPresenter::show(
             this, QString::fromStdString(localizedText("No channels")),
             QString::fromStdString(localizedText("A fixture must have channels to be created! "
                                                  "Please choose a type or create a custom "
                                                  "fixture")),
             QString::fromStdString(localizedText("Ok")));
-        connect(alert, &QMessageBox::finished, this, [alertOpen] { *alertOpen = false; });
-        connect(alert, &QObject::destroyed, this, [alertOpen] { *alertOpen = false; });
+        releasePopoverWith(hold, alert, this);
         return;
     }
     std::weak_ptr<int> alive = m_alive;

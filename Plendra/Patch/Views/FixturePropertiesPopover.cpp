@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "Patch/SizeType.h"
+#include "Patch/Views/DeleteFixturesAlert.h"
 #include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
@@ -168,19 +169,9 @@ void FixturePropertiesPopover::nameEdited() {
 }
 
 void FixturePropertiesPopover::showDeleteFixturesPopUp() {
-    auto* box = new QMessageBox(this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowTitle(text("Delete Fixtures", "Deleting fixtures from this project"));
-    box->setText(box->windowTitle());
-    box->setInformativeText(text("Are you sure you want to delete these fixtures?",
-                                 "Telling the user that fixtures will be removed"));
-    auto* ok = box->addButton(text("Ok"), QMessageBox::AcceptRole);
-    box->addButton(text("Cancel"), QMessageBox::RejectRole);
-    connect(box, &QMessageBox::buttonClicked, this, [this, ok](QAbstractButton* clicked) {
-        if (clicked == ok && m_canvas.deleteSelectedFixtures) m_canvas.deleteSelectedFixtures();
+    m_lastAlert = showDeleteFixturesAlert(this, [this] {
+        if (m_canvas.deleteSelectedFixtures) m_canvas.deleteSelectedFixtures();
     });
-    m_lastAlert = box;
-    box->open();
 }
 
 }  // namespace Plendra

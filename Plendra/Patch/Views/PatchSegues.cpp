@@ -1,9 +1,13 @@
 #include "Patch/Views/PatchSegues.h"
 
+#include <QPointer>
+#include <memory>
+
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/CustomFixtureScreen.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/TessaroFileManager.h"
@@ -28,8 +32,16 @@ void installPatchSegues(Presenter& presenter) {
                 library.isUsed = [](const std::string& type) {
                     return ProjectManager::shared().isFixtureTypeUsed(type);
                 };
+                // The custom kind's editor is pushed inside the add popover's own stack.
+                auto self = std::make_shared<QPointer<QWidget>>();
+                AddFixtureScreen::Canvas canvas;
+                canvas.openCustomFixtureEditor = [self, &model] {
+                    if (*self)
+                        CustomFixtureScreen::pushOnto(*self, model, ProjectManager::shared());
+                };
                 auto* screen = new AddFixtureScreen(
-                    model, {}, library, model.addFixtureType == AddFixtureType::MATRIX ? 4 : 3);
+                    model, canvas, library, model.addFixtureType == AddFixtureType::MATRIX ? 4 : 3);
+                *self = screen;
                 return AddFixtureScreen::inNavigationStack(screen);
             });
     if (!presenter.hasSegue(QStringLiteral("SelectFixtureModeSegue")))

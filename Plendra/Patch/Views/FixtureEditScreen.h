@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "Patch/FixturePropertyViewModel.h"
+#include "Shell/ShellSettings.h"
+
+namespace Plendra {
+
+class NameCell;
+class NavigationStack;
+class SegmentCell;
+class TessaroButton;
+
+// The properties of the fixtures selected on the canvas as five rows: area, name, the
+// row of the selection's kind (shape, rotation or matrix arrangement), size, and the
+// last row with delete. Every change goes through the shared fixture property model;
+// value lists are pushed inside the screen's own navigation stack.
+class FixtureEditScreen : public QWidget {
+    Q_OBJECT
+public:
+    // What the canvas answers and does; each may be left unset.
+    struct Canvas {
+        // The area the selection shares, or "Various".
+        std::function<std::string()> areaName;
+        // The common rotation text of the selection.
+        std::function<std::string()> commonRotation;
+        // The shape segment the selection shares, none when the shapes differ.
+        std::function<std::optional<int>()> sharedShapeSegment;
+        std::function<void(int segment, int segments)> shapeTypeChanged;
+        std::function<void()> deleteSelectedFixtures;
+        std::function<void()> showSelectFixtureMode;
+        std::function<void()> ensureCurrentArea;
+    };
+    static constexpr int rowHeight = 65;
+
+    FixtureEditScreen(FixturePropertyViewModel& model, Canvas canvas, Idiom idiom,
+                      QWidget* parent = nullptr);
+    ~FixtureEditScreen() override;
+
+    std::string selectedFixtureAddress = "000";
+    QString matrixArrangementImage;
+    std::array<QWidget*, 5> sections{};
+    QLabel *areaCategoryLabel, *areaSelectionLabel;
+    NameCell* nameCell;
+    SegmentCell* segmentCell;
+    QLabel *sizeCategoryLabel, *sizeSelectionLabel;
+    TessaroButton* completeButton;
+    QMessageBox* lastAlert() const { return m_alert; }
+
+    void reloadRows();
+    void tapSection(int section);
+    void showDeleteFixturesPopUp();
+    void dismissFixtureEdit();
+    void sliderMoved(double value);
+    // Its own navigation stack, in which the value lists are pushed.
+    static NavigationStack* inNavigationStack(FixtureEditScreen* screen);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void push(QWidget* screen);
+    void close();
+
+    FixturePropertyViewModel& m_model;
+    Canvas m_canvas;
+    Idiom m_idiom;
+    QPointer<QMessageBox> m_alert;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+}  // namespace Plendra

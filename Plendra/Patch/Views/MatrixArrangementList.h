@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QListView>
+#include <QWidget>
+
+#include "Patch/MatrixArrangementType.h"
+#include "Shell/ShellSettings.h"
+
+namespace Plendra {
+
+class FixturePropertyViewModel;
+class MatrixArrangementRowsModel;
+
+// Picking a row applies the arrangement to the selected matrices, then the list goes:
+// dismissed with its popover on the tablet, popped from its navigation on the phone.
+class MatrixArrangementList : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int preferredWidth = 400, preferredHeight = 330;
+    MatrixArrangementList(FixturePropertyViewModel& model, Idiom idiom, QWidget* parent = nullptr);
+
+    QListView* tableView;
+    MatrixArrangementRowsModel* rows;
+    void pick(int row);
+
+private:
+    FixturePropertyViewModel& m_model;
+    Idiom m_idiom;
+};
+
+}  // namespace Plendra

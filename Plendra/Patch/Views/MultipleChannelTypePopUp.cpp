@@ -1,0 +1,58 @@
+#include "Patch/Views/MultipleChannelTypePopUp.h"
+
+#include <QVBoxLayout>
+
+#include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/TessaroButton.h"
+#include "Patch/Views/PatchPopoverClose.h"
+#include "Shell/LocalizedTexts.h"
+
+namespace Plendra {
+
+MultipleChannelTypePopUp::MultipleChannelTypePopUp(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("MultipleChannelTypePopUp"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    advancedColorButton =
+        new QPushButton(QString::fromStdString(localizedText("Advanced Color")), this);
+    advancedColorButton->setObjectName(QStringLiteral("advancedColorButton"));
+    deleteColorButton = new TessaroButton(this);
+    deleteColorButton->setObjectName(QStringLiteral("deleteColorButton"));
+    deleteColorButton->setTessaroTitle(QString::fromStdString(localizedText("Delete Color")));
+    deleteColorButton->setMinimumHeight(36);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(advancedColorButton);
+    column->addWidget(deleteColorButton);
+    setMinimumWidth(200);
+    connect(advancedColorButton, &QPushButton::clicked, this,
+            &MultipleChannelTypePopUp::advancedColorSegue);
+    connect(deleteColorButton, &QPushButton::clicked, this,
+            &MultipleChannelTypePopUp::deleteColorAction);
+}
+
+void MultipleChannelTypePopUp::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    deleteColorButton->setVisible(!isDeleteButtonHidden);
+}
+
+void MultipleChannelTypePopUp::close() {
+    if (dismissed)
+        dismissed();
+    else
+        closeEnclosingPopover(this);
+}
+
+void MultipleChannelTypePopUp::deleteColorAction() {
+    if (selectColorDelegate) selectColorDelegate->deleteSelectedColor();
+    close();
+}
+
+void MultipleChannelTypePopUp::advancedColorSegue() {
+    const auto post = postNotification;
+    close();
+    if (post) post(advancedColorSegueNotification);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,125 @@
+#include "Patch/Views/CustomFixtureScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QTest>
+
+#include "Controls/Views/TessaroImageButton.h"
+#include "Patch/Views/AddFixtureRowsModel.h"
+#include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/CustomFixtureChannelCell.h"
+#include "Patch/Views/CustomFixtureRowsModel.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/Presenter.h"
+#include "support/QtTestApplication.h"
+
+using namespace Plendra;
+
+namespace {
+
+class CustomFixtureScreenViews : public ::testing::Test {
+protected:
+    QApplication& app = QtTestApplication::shared();
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    AddFixtureViewModel model{pm, {}};
+    QPointer<PopoverWidget> popover;
+    bool shown() const { return popover && popover->isVisible(); }
+    NavigationStack* stack = nullptr;
+    AddFixtureScreen* root = nullptr;
+    CustomFixtureScreen* editor = nullptr;
+
+    void TearDown() override { delete popover.data(); }
+    void SetUp() override {
+        pm.createProject("Hall");
+        model.addFixtureType = AddFixtureType::CUSTOM;
+        AddFixtureScreen::Canvas canvas;
+        canvas.openCustomFixtureEditor = [this] {
+            editor = CustomFixtureScreen::pushOnto(root, model, pm);
+        };
+        root = new AddFixtureScreen(model, canvas, {}, 3);
+        stack = AddFixtureScreen::inNavigationStack(root);
+        popover = new PopoverWidget;
+        popover->setContent(stack);
+        popover->showAt(QPoint(50, 50));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popover));
+        // The custom kind goes from the add screen through the type list to the editor.
+        QApplication::processEvents();
+        ASSERT_TRUE(editor);
+        ASSERT_EQ(stack->top(), editor);
+    }
+    void press(std::initializer_list<QPushButton*> buttons) {
+        for (auto* b : buttons) QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QStringList names() const {
+        QStringList out;
+        for (int r = 0; r < editor->rows->rowCount(); ++r)
+            out << editor->rows->index(r, 0).data(CustomFixtureRowsModel::NumberRole).toString() +
+                       " " + editor->rows->index(r, 0).data().toString();
+        return out;
+    }
+};
+
+TEST_F(CustomFixtureScreenViews, ButtonsAddRowsAndAcceptGoesBackToTheAddScreen) {
+    QAbstractItemModelTester tester(editor->rows,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    press({editor->redChannelButton, editor->greenChannelButton, editor->blueChannelButton,
+           editor->whiteChannelButton});
+    EXPECT_EQ(editor->windowTitle(), "RGBW");
+    EXPECT_EQ(editor->channelTotalLabel->text(), " (4 ch.)");
+    EXPECT_TRUE(editor->acceptButton->isEnabled());
+    EXPECT_EQ(names(), (QStringList{"1 Red", "2 Green", "3 Blue", "4 White"}));
+    EXPECT_TRUE(editor->rows->index(3, 0).data(CustomFixtureRowsModel::SwatchesRole).toBool());
+    EXPECT_FALSE(editor->rows->index(0, 0).data(CustomFixtureRowsModel::SwatchesRole).toBool());
+    // The four drag steps: the last row to the top.
+    editor->dragCellFrom(3, 2);
+    editor->dragCellFrom(2, 0);
+    editor->endDragCellTo(0);
+    EXPECT_EQ(editor->windowTitle(), "WRGB");
+    QTest::mouseClick(editor->acceptButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(stack->top(), root);
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_EQ(model.addFixtureType, AddFixtureType::COLOUR);
+    EXPECT_EQ(root->rows->index(1, 1).data().toString(), "WRGB");
+    EXPECT_TRUE(shown());
+}
+
+TEST_F(CustomFixtureScreenViews, DeleteKeyAndContextMenuRemoveRowsAndTheLastDisablesAccept) {
+    QAbstractItemModelTester tester(editor->rows,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    press({editor->redChannelButton, editor->amberChannelButton, editor->blueChannelButton});
+    auto* table = editor->customFixtureTableView;
+    table->setCurrentIndex(editor->rows->index(1, 0));
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(names(), (QStringList{"1 Red", "2 Blue"}));
+    EXPECT_EQ(editor->windowTitle(), "RB");
+    ASSERT_EQ(table->actions().size(), 1);
+    EXPECT_EQ(table->actions()[0]->text(), "Delete");
+    for (int i = 0; i < 2; ++i) {
+        table->setCurrentIndex(editor->rows->index(0, 0));
+        table->actions()[0]->trigger();
+    }
+    EXPECT_EQ(editor->rows->rowCount(), 0);
+    EXPECT_FALSE(editor->acceptButton->isEnabled());
+    EXPECT_EQ(editor->channelTotalLabel->text(), " (0 ch.)");
+    EXPECT_EQ(editor->windowTitle(), "");
+    table->actions()[0]->trigger();  // no row: nothing
+}
+
+TEST_F(CustomFixtureScreenViews, ThirtyFirstPressIsIgnoredAndCancelClosesThePopover) {
+    for (int i = 0; i < 31; ++i) editor->otherChannelButton->click();
+    EXPECT_EQ(editor->rows->rowCount(), 30);
+    EXPECT_EQ(editor->channelTotalLabel->text(), " (30 ch.)");
+    EXPECT_LE(editor->customFixtureTableView->height(), int(0.51 * editor->model.viewHeight) + 1);
+    editor->addChannel(nullptr);  // a sender that is no kind button
+    EXPECT_EQ(editor->rows->rowCount(), 30);
+    QTest::mouseClick(editor->cancelButton, Qt::LeftButton);
+    EXPECT_FALSE(shown());
+    EXPECT_TRUE(pm.fixtureChannels.empty());
+}
+
+}  // namespace
