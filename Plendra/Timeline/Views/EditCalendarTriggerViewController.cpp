@@ -216,6 +216,11 @@ void EditCalendarTriggerViewController::showEvent(QShowEvent* e) {
     willAppear();
 }
 
+void EditCalendarTriggerViewController::mousePressEvent(QMouseEvent* e) {
+    dismissKeyboard();
+    QWidget::mousePressEvent(e);
+}
+
 void EditCalendarTriggerViewController::dismissKeyboard() {
     // Ending the edit commits a half-typed interval.
     if (repeatingCell->minutesIntervalTextField->hasFocus()) {

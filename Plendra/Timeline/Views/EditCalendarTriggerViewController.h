@@ -68,6 +68,8 @@ public:
 
 protected:
     void showEvent(QShowEvent*) override;
+    // A tap beside the rows ends the typing, which commits the interval.
+    void mousePressEvent(QMouseEvent*) override;
 
 private:
     const TessaroCalendarTrigger& shown() const;

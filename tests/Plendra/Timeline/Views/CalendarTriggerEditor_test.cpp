@@ -115,6 +115,13 @@ TEST_F(TriggerScreenTest, RepetitionSliderAndTypedInterval) {
     // Editing ends: the typed minutes are stored.
     emit field->editingFinished();
     EXPECT_EQ(trigger->repeatingTimeInterval(), 144 * 60'000);
+    // The text checked is the one the typing makes: 5 before 100 is 5100.
+    field->setText("100");
+    field->setCursorPosition(0);
+    QTest::keyClicks(field, "5");
+    EXPECT_EQ(field->text(), "100");
+    QTest::keyClicks(field, "1");
+    EXPECT_EQ(field->text(), "1100");
 }
 
 TEST_F(TriggerScreenTest, SpanRowsAndDayDescription) {
