@@ -8,6 +8,7 @@
 #include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
+#include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "Wrapper/C/Qor_CBind_CallBackOnProgress.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
@@ -39,10 +40,14 @@ char* Qor_DmxComputedStandAloneInterface_getInterfaceName(uint64_t handle) {
     return Qor_CWrapper::newText(standAlone->getInterfaceName());
 }
 
-// The computed show model, its per-model limits class and the sampled interface are not built yet.
-uint8_t Qor_DmxComputedStandAloneInterface_checkShow(uint64_t handle, uint64_t) {
+// The show against the model's computed limits (the sampled model's own rules for sampled
+// devices); a model without them answers 19.
+uint8_t Qor_DmxComputedStandAloneInterface_checkShow(uint64_t handle, uint64_t showHandle) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    const Qor_CsaSpecification* specification = standAlone->getCsaSpecification();
+    if (!specification) QOR_CW_NOT_BUILT(0);
+    QOR_CW_OBJECT(show, Qor_CsaShow, showHandle, 0)
+    return specification->checkShow(*show.get()) ? 1 : 0;
 }
 
 void Qor_DmxComputedStandAloneInterface_addCallBackOnProgress(uint64_t handle, uint64_t listener) {
@@ -74,9 +79,10 @@ uint8_t Qor_DmxComputedStandAloneInterface_readProjectFile(uint64_t handle, cons
     return standAlone->readProjectFile(name, content, folder) ? 1 : 0;
 }
 
-uint8_t Qor_DmxComputedStandAloneInterface_readShow(uint64_t handle, uint64_t) {
-    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+uint8_t Qor_DmxComputedStandAloneInterface_readShow(uint64_t handle, uint64_t showHandle) {
+    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_OBJECT(show, Qor_CsaShow, showHandle, 0)
+    return standAlone->readShow(*show.get()) ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_eraseShow(uint64_t handle) {

@@ -2,6 +2,9 @@
 
 #include "Qor_C_wrapperTestSupport.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
+#include "StandAlone/Qor_CsaScene.h"
+#include "StandAlone/Qor_CsaShow.h"
+#include "StandAlone/Qor_CsaStep.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "common/StandAlone/CsaTestSpecification.h"
 #include "support/TestBus.h"
@@ -64,4 +67,32 @@ TEST_F(QorCWrapperCsaStandAlone, LimitsAnswerFromTheModel) {
     device->need = 514;  // a sampled show version
     EXPECT_EQ(Qor_DmxComputedStandAloneInterface_getMaxStepCount(standAlone, 512, 10), 0u);
     EXPECT_EQ(lastError(), Qor_Error_Qor_NotSupported);
+}
+
+// A computed show handed over by handle is checked against the model's limits and read
+// into; a handle that names no computed show is refused before the device is asked.
+TEST_F(QorCWrapperCsaStandAlone, ShowsByHandleAreCheckedAndReadInto) {
+    Qor_CsaShow show(8, 1);
+    const uint64_t showHandle = Qor_CWrapper::handleFor(&show);
+    clearError();
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_checkShow(standAlone, showHandle), 0);
+    EXPECT_EQ(lastError(), Qor_Error_Qor_EmptyShow);
+    auto* scene = new Qor_CsaScene(&show);
+    scene->addStep(new Qor_CsaStep(&show));
+    show.setScene(1, scene);
+    clearError();
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_checkShow(standAlone, showHandle), 1);
+    EXPECT_EQ(lastError(), Qor_Error_NoError);
+    // The device's image cannot be read here: the read reaches it and fails.
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_readShow(standAlone, showHandle), 0);
+    for (uint64_t bad : {uint64_t(QOR_NO_HANDLE), standAlone}) {
+        clearError();
+        EXPECT_EQ(Qor_DmxComputedStandAloneInterface_checkShow(standAlone, bad), 0);
+        EXPECT_EQ(lastError(), 68);
+        clearError();
+        EXPECT_EQ(Qor_DmxComputedStandAloneInterface_readShow(standAlone, bad), 0);
+        EXPECT_EQ(lastError(), 68);
+    }
+    Qor_dereferenceHandle(showHandle);
+    show.deleteAndCleanContents();
 }

@@ -193,7 +193,6 @@ TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirC
     EXPECT_EQ(lastError(), 23);
     const std::vector<std::pair<const char*, std::function<bool()>>> missing = {
         {"checkShow", [&] { return Qor_DmxComputedStandAloneInterface_checkShow(nsa, 1) == 0; }},
-        {"readShow", [&] { return Qor_DmxComputedStandAloneInterface_readShow(nsa, 1) == 0; }},
         {"getMaxStepCount",
          [&] { return Qor_DmxComputedStandAloneInterface_getMaxStepCount(nsa, 8, 2) == 0; }},
         {"getMaxChannelCount",

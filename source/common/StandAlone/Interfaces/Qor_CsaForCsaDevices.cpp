@@ -6,6 +6,9 @@
 
 #include "Qor_NamedVariant.h"
 #include "Qor_Object.h"
+#include "Qor_OrbSettingsInterface.h"
+#include "Qor_SettingItem.h"
+#include "StandAlone/Interfaces/Qor_CallBackShowToFirmware.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
@@ -222,12 +225,19 @@ bool Qor_CsaForCsaDevices::storeStartScene() {
     return writeStartSceneIntoShow(_startScene);
 }
 
-bool Qor_CsaForCsaDevices::updateShowVersion() {
+bool Qor_CsaForCsaDevices::updateShowVersion(Qor_FirmwareManagementInterface* firmware) {
     const Qor_CsaSpecification* specification = getCsaSpecification();
     if (!specification) return notSupported();
     const int32_t stored = getShowVersionIntoDevice();
     if (stored == 0 || stored == 511) return true;
     if (stored == specification->getShowVersionNeedByDevice()) return true;
+    Qor_CallBackShowToFirmware bridge(firmware);
+    addCallBackOnProgress(&bridge);
+    struct Unlisten {
+        ~Unlisten() { owner.removeCallBackOnProgress(&bridge); }
+        Qor_CsaForCsaDevices& owner;
+        Qor_CallBackShowToFirmware& bridge;
+    } unlisten{*this, bridge};
     Qor_CsaShow show(pTemporaryChannels(), 1);
     ShowCleaner cleaner{show};
     if (!pReadDeviceShow(show)) return false;
@@ -242,4 +252,51 @@ Qor_Variant Qor_CsaForCsaDevices::startingSceneAfterPowerUpNames_fromShow(uint16
     const auto found = _startNames.find(index);
     if (found == _startNames.end()) return Qor_Variant();
     return Qor_NamedVariant(found->second, Qor_Variant(unsigned(index)));
+}
+
+std::list<Qor_Variant> Qor_CsaForCsaDevices::startingSceneAfterPowerUpValues_fromShow() {
+    std::list<Qor_Variant> values;
+    if (!buildStartScenesValuesFromDeviceShow()) return values;
+    for (const auto& [index, name] : _startNames)
+        values.push_back(Qor_NamedVariant(name, Qor_Variant(unsigned(index))));
+    return values;
+}
+
+bool Qor_CsaForCsaDevices::addCsaSettings(Qor_OrbSettingsInterface* settings,
+                                          Qor_SettingItemChanger* changer) {
+    if (!settings) {
+        Qor_Object::setErrorD(Qor_Error_InvalidArgument, std::string());
+        return false;
+    }
+    _settings = settings;
+    const std::list<Qor_Variant> choices = startingSceneAfterPowerUpValues_fromShow();
+    auto* item = new Qor_SettingItem(StartSceneItem, changer, "Starting parameter",
+                                     "Starting Scene After Power Up", std::string(),
+                                     Qor_Variant::VT_Qor_NamedVariant, choices);
+    settings->addSettingItem(item);
+    item->setEnabled(!choices.empty());
+    item->setHint("Write a show with scenes to enable this list");
+    return true;
+}
+
+Qor_SettingItem* Qor_CsaForCsaDevices::getStartSceneItem() const {
+    return _settings ? _settings->getSettingItemByUID(StartSceneItem) : nullptr;
+}
+
+void Qor_CsaForCsaDevices::eraseStartScene() {
+    if (Qor_SettingItem* item = getStartSceneItem()) {
+        item->setAllowedValues({});
+        item->setEnabled(false);
+    }
+}
+
+bool Qor_CsaForCsaDevices::reloadStartScene() {
+    if (getShowVersionIntoDevice() == 511) return true;
+    uint16_t stored = NoStartScene;
+    if (!readStartSceneIntoShow(stored)) return false;
+    const Qor_Variant named = startingSceneAfterPowerUpNames_fromShow(stored);
+    if (!named.isValid()) return false;
+    Qor_SettingItem* item = getStartSceneItem();
+    if (item && stored != _startScene) item->emitOnValueChange(named);
+    return true;
 }

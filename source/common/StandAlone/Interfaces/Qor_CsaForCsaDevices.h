@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <vector>
 
@@ -10,6 +11,10 @@
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 
 class Qor_CsaSpecification;
+class Qor_FirmwareManagementInterface;
+class Qor_OrbSettingsInterface;
+class Qor_SettingItem;
+class Qor_SettingItemChanger;
 
 // The computed-show face of devices that keep the binary show in their own memory: the
 // whole-image operations go to the device's binary show primitives, shows are checked and
@@ -60,8 +65,22 @@ public:
     uint16_t getStartScene();
     Qor_CsaForCsaDevices& setStartScene(uint16_t index);
     bool storeStartScene();
-    // Renumbers and rewrites the stored show for the version the device now needs.
-    bool updateShowVersion();
+    // Renumbers and rewrites the stored show for the version the device now needs, its
+    // progress shown as the firmware interface's update progress when one is given.
+    bool updateShowVersion(Qor_FirmwareManagementInterface* firmware = nullptr);
+
+    // The start-scene setting (item 9, "Starting Scene After Power Up"): created with the
+    // choices of the stored show, enabled when there are any; false with 28 without a
+    // settings interface.
+    static constexpr uint32_t StartSceneItem = 9;
+    bool addCsaSettings(Qor_OrbSettingsInterface* settings, Qor_SettingItemChanger* changer);
+    Qor_SettingItem* getStartSceneItem() const;
+    // Empties and disables the setting.
+    void eraseStartScene();
+    // The choices as named values (text, index), rebuilt from the device.
+    std::list<Qor_Variant> startingSceneAfterPowerUpValues_fromShow();
+    // The setting follows the start scene stored in the device; the kept one stays.
+    bool reloadStartScene();
 
 protected:
     bool pReadDeviceShow(Qor_CsaShow& show);
@@ -71,4 +90,5 @@ protected:
 private:
     std::map<uint16_t, Qor_WString> _startNames;
     uint16_t _startScene = NoStartScene;
+    Qor_OrbSettingsInterface* _settings = nullptr;
 };

@@ -4,10 +4,14 @@
 
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "MapSettings.h"
 #include "MemoryCsaDevice.h"
+#include "Qor_FirmwareManagementInterface.h"
 #include "Qor_Object.h"
+#include "StandAlone/Interfaces/Qor_CallBackShowToFirmware.h"
 #include "common/StandAlone/CsaTestSpecification.h"
 #include "common/StandAlone/ShowTestHelpers.h"
 
@@ -157,4 +161,72 @@ TEST(CsaForCsaDevices, StepCapacityThroughTheInterface) {
     EXPECT_EQ(face.getMaxStepCount(512, 10), 0u);
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
     EXPECT_EQ(face.getCsaSpecification(), static_cast<const Qor_CsaSpecification*>(&device));
+}
+
+namespace {
+
+// Firmware progress as (step, count, text).
+class FirmwareProgress : public Qor_FirmwareManagementInterface,
+                         public Qor_FirmwareManagementInterface::CallBackOnProgress {
+public:
+    FirmwareProgress() { addCallBackOnProgress(this); }
+    ~FirmwareProgress() override { removeCallBackOnProgress(this); }
+    uint16_t getDeviceFirmwareVersion() const override { return 0; }
+    bool checkDeviceFirmwareCompatible(bool& compatible) override { return compatible = true; }
+    bool updateAllFirmwares(Qor_FirmwareChannel, bool) override { return false; }
+    std::string getInterfaceName() const override { return "Firmware"; }
+    void onFirmwareUpdatingProgress(const Qor_Device*, uint32_t step, uint32_t count,
+                                    const Qor_WString& text) override {
+        notices.emplace_back(step, count, std::wstring(text));
+    }
+    std::vector<std::tuple<uint32_t, uint32_t, std::wstring>> notices;
+};
+
+}  // namespace
+
+// The start-scene setting is made from the stored show's choices and follows the stored
+// start scene; a migration's show progress is firmware progress, reading then writing.
+TEST(CsaForCsaDevices, StartSceneSettingAndMigrationProgress) {
+    MemoryCsaDevice device;
+    device.version = 3;
+    device.channels = 4;
+    CsaShowPtr show = twoScenes(4);
+    show->setStartScene(2);
+    ASSERT_TRUE(device.writeShow(*show, "Show1", true));
+    MapSettings settings(false);
+    showTestClearError();
+    EXPECT_FALSE(device.addCsaSettings(nullptr, &settings));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    ASSERT_TRUE(device.addCsaSettings(&settings, &settings));
+    Qor_SettingItem* item = device.getStartSceneItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getID(), 9u);
+    EXPECT_EQ(item->getCategoryName(), "Starting parameter");
+    EXPECT_EQ(item->getName(), "Starting Scene After Power Up");
+    EXPECT_EQ(item->getHint(), "Write a show with scenes to enable this list");
+    EXPECT_EQ(item->getPropertyType(), Qor_Variant::VT_Qor_NamedVariant);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->getAllowedValues().size(), device.getStartSceneNames().size());
+    EXPECT_EQ(item->getAllowedValues(), device.startingSceneAfterPowerUpValues_fromShow());
+    EXPECT_TRUE(device.reloadStartScene());
+    device.eraseStartScene();
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_TRUE(item->getAllowedValues().empty());
+
+    FirmwareProgress firmware;
+    Qor_CallBackShowToFirmware bridge(&firmware);
+    bridge.OnStandAloneReadingProgress(nullptr, 1, 4, Qor_WString(L"Reading"));
+    bridge.OnStandAloneWritingProgress(nullptr, 1, 4, Qor_WString(L"Writing"));
+    ASSERT_EQ(firmware.notices.size(), 2u);
+    EXPECT_EQ(firmware.notices[0],
+              std::make_tuple(1u, 8u, std::wstring(L"Updating Show: Reading")));
+    EXPECT_EQ(firmware.notices[1],
+              std::make_tuple(5u, 8u, std::wstring(L"Updating Show: Writing")));
+    // The bridge listens only while the migration runs.
+    device.version = 2;
+    ASSERT_TRUE(device.updateShowVersion(&firmware)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(device.getShowVersionIntoDevice(), 258);
+    firmware.notices.clear();
+    device.emitWritingProgress(nullptr, 0, 0, Qor_WString(L"later"));
+    EXPECT_TRUE(firmware.notices.empty());
 }
