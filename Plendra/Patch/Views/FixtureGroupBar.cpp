@@ -1,0 +1,200 @@
+#include "Patch/Views/FixtureGroupBar.h"
+
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroGroupButton.h"
+#include "Patch/Views/EditFixtureGroupPopover.h"
+#include "Shell/LocalizedTexts.h"
+#include "Shell/Views/AlertPresenter.h"
+#include "Shell/Views/PopoverWidget.h"
+
+namespace Plendra {
+
+namespace {
+
+QString text(const char* key) { return QString::fromStdString(lookUpText(key)); }
+
+QRect qRect(const FixtureGroupBarModel::Rect& r) {
+    return QRect(int(r.x), int(r.y), int(r.width), int(r.height));
+}
+
+}  // namespace
+
+FixtureGroupBar::FixtureGroupBar(ProjectManager& manager, QWidget* parent)
+    : QWidget(parent), model(manager) {
+    setObjectName(QStringLiteral("FixtureGroupViewController"));
+    setMinimumHeight(40);
+    groupButtonScrollView = new QScrollArea(this);
+    groupButtonScrollView->setObjectName(QStringLiteral("groupButtonScrollView"));
+    groupButtonScrollView->setFrameShape(QFrame::NoFrame);
+    groupButtonScrollView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    groupButtonScrollView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    groupButtonScrollView->setWidgetResizable(false);
+    m_content = new QWidget;
+    groupButtonScrollView->setWidget(m_content);
+    addGroupButton = new TessaroButton(this);
+    addGroupButton->setObjectName(QStringLiteral("addGroupButton"));
+    addGroupButton->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    editGroupAnchor = new QPushButton(this);
+    editGroupAnchor->setObjectName(QStringLiteral("editGroupAnchor"));
+    editGroupAnchor->hide();
+    connect(addGroupButton, &QPushButton::clicked, this, &FixtureGroupBar::addGroupPressed);
+}
+
+std::vector<TessaroGroupButton*> FixtureGroupBar::groupButtons() const {
+    std::vector<TessaroGroupButton*> out;
+    for (auto* child : m_content->children())
+        if (auto* b = qobject_cast<TessaroGroupButton*>(child)) out.push_back(b);
+    std::sort(out.begin(), out.end(), [](auto* a, auto* b) {
+        return a->property("tag").toInt() < b->property("tag").toInt();
+    });
+    return out;
+}
+
+void FixtureGroupBar::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    rebuildGroupButtons();
+}
+
+void FixtureGroupBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layoutAddGroupButton();
+}
+
+void FixtureGroupBar::rebuildGroupButtons() {
+    for (auto* b : groupButtons()) delete b;
+    model.groupNumber = 0;
+    const auto titles = model.buttonTitles();
+    for (size_t k = 0; k < titles.size(); ++k) appendGroupButton(k, titles[k]);
+    layoutAddGroupButton();
+}
+
+void FixtureGroupBar::appendGroupButton(size_t index, const std::string& title) {
+    FixtureGroupBarModel::Bar geometry{double(width()), double(height()), double(width()), {}};
+    const auto layout = FixtureGroupBarModel::layout(index + 1, geometry);
+    groupButtonScrollView->setGeometry(qRect(layout.scrollView));
+    m_content->resize(std::max(1, int(layout.contentWidth)), height());
+    auto* b = new TessaroGroupButton(m_content);
+    b->setProperty("tag", int(index));
+    b->setGeometry(qRect(layout.buttons.back()));
+    QFont bold(QStringLiteral("HelveticaNeue"), 13, QFont::Bold);
+    b->setFont(bold);
+    b->setText(QString::fromStdString(title));
+    b->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(b, &QPushButton::clicked, this,
+            [this, b] { groupButtonPressed(b->property("tag").toInt()); });
+    connect(b, &QWidget::customContextMenuRequested, this,
+            [this, b](QPoint at) { editGroupAtLocation(b->mapTo(m_content, at)); });
+    b->show();
+    groupButtonScrollView->ensureWidgetVisible(b, 0, 0);
+    ++model.groupNumber;
+    layoutAddGroupButton();
+}
+
+void FixtureGroupBar::layoutAddGroupButton() {
+    // Centred in the bar itself, which fills the width the canvas gives it.
+    FixtureGroupBarModel::Bar geometry{double(width()),
+                                       double(height()),
+                                       double(width()),
+                                       {double(addGroupButton->x()), double(addGroupButton->y()),
+                                        double(addGroupButton->width()), 30},
+                                       addGroupButton->property("imageWidthPoints").toDouble(),
+                                       addGroupButton->property("imageXPoint").toDouble()};
+    const auto layout = FixtureGroupBarModel::layout(size_t(model.groupNumber), geometry);
+    groupButtonScrollView->setGeometry(qRect(layout.scrollView));
+    addGroupButton->setGeometry(qRect(layout.addButton));
+    const QString title = layout.addButtonTitled ? text("Group") : QString();
+    addGroupButton->setTessaroTitle(title);
+    addGroupButton->setText(title);
+}
+
+void FixtureGroupBar::addGroupPressed() {
+    if (!model.canvas.selectedFixtures) return;
+    if (!model.addGroup()) {
+        showCreateGroupAlert();
+        return;
+    }
+    --model.groupNumber;  // the new button counts itself
+    const auto titles = model.buttonTitles();
+    appendGroupButton(titles.size() - 1, titles.back());
+}
+
+void FixtureGroupBar::showCreateGroupAlert() {
+    m_alert = AlertPresenter::show(this, text("Create group"),
+                                   text("Please select more than one fixture to create a group"),
+                                   text("Ok"));
+}
+
+void FixtureGroupBar::groupButtonPressed(int tag) { model.selectGroup(tag); }
+
+bool FixtureGroupBar::editGroupAtLocation(QPoint location) {
+    std::optional<int64_t> index;
+    for (auto* b : groupButtons())
+        if (b->geometry().contains(location)) {
+            index = b->property("tag").toInt();
+            editGroupAnchor->setGeometry(b->geometry().center().x() + groupButtonScrollView->x() -
+                                             groupButtonScrollView->horizontalScrollBar()->value(),
+                                         b->geometry().center().y(), 1, 1);
+            break;
+        }
+    if (!model.editGroupAt(index)) return false;
+    auto* popover = new PopoverWidget(this);
+    popover->setAttribute(Qt::WA_DeleteOnClose);
+    popover->setContent(new EditFixtureGroupPopover(this));
+    popover->showAt(mapToGlobal(editGroupAnchor->geometry().center()));
+    groupPopover = popover;
+    return true;
+}
+
+QWidget* FixtureGroupBar::alertParent() {
+    return fixtureArrangerViewController ? fixtureArrangerViewController.data() : window();
+}
+
+void FixtureGroupBar::showRenameGroupAlert() {
+    auto* dialog = new QInputDialog(alertParent());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(text("Edit Name"));
+    dialog->setLabelText(text("Enter the custom name of the group"));
+    dialog->setTextValue(QString::fromStdString(model.currentGroupName()));
+    dialog->setOkButtonText(text("Edit"));
+    dialog->setCancelButtonText(text("Cancel"));
+    connect(dialog, &QInputDialog::textValueSelected, this, [this](const QString& value) {
+        switch (model.renameCurrentGroup(value.toStdString())) {
+            case FixtureGroupBarModel::Rename::NameExists: {
+                m_alert = AlertPresenter::show(alertParent(), text("Group Name"),
+                                               text("Group name already exists!"), text("Ok"));
+                connect(m_alert, &QMessageBox::finished, this, [self = QPointer(this)] {
+                    if (self) self->showRenameGroupAlert();
+                });
+                break;
+            }
+            case FixtureGroupBarModel::Rename::Empty:
+                m_alert = AlertPresenter::showAlert("Name cannot be empty",
+                                                    "Please enter a valid name", alertParent());
+                break;
+            case FixtureGroupBarModel::Rename::Renamed:
+                rebuildGroupButtons();
+                break;
+            case FixtureGroupBarModel::Rename::NoGroup:
+                break;
+        }
+    });
+    m_rename = dialog;
+    dialog->open();
+}
+
+void FixtureGroupBar::updateCurrentGroup() {
+    if (!model.updateCurrentGroup()) {
+        showCreateGroupAlert();
+        return;
+    }
+    rebuildGroupButtons();
+}
+
+void FixtureGroupBar::deleteCurrentGroup() {
+    if (model.deleteCurrentGroup()) rebuildGroupButtons();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "Patch/FixtureGroupBarModel.h"
+
+namespace Plendra {
+
+class PopoverWidget;
+class TessaroButton;
+class TessaroGroupButton;
+
+// The canvas's strip of group buttons for the current area and its add button. A
+// group button selects its fixtures; its context menu opens the group popover.
+class FixtureGroupBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit FixtureGroupBar(ProjectManager& manager, QWidget* parent = nullptr);
+
+    FixtureGroupBarModel model;
+    TessaroButton* addGroupButton;
+    QPushButton* editGroupAnchor;
+    QScrollArea* groupButtonScrollView;
+    std::vector<TessaroGroupButton*> groupButtons() const;
+    // Where the rename alerts show; the bar's own window when unset.
+    QPointer<QWidget> fixtureArrangerViewController;
+    QPointer<PopoverWidget> groupPopover;
+    QMessageBox* lastAlert() const { return m_alert; }
+    QInputDialog* renameAlert() const { return m_rename; }
+
+    void rebuildGroupButtons();
+    void addGroupPressed();
+    void groupButtonPressed(int tag);
+    // A location in the scroll view's content; nothing opens beside every button.
+    bool editGroupAtLocation(QPoint location);
+    void showRenameGroupAlert();
+    void updateCurrentGroup();
+    void deleteCurrentGroup();
+    // The canvas's selection changed: nothing on the bar depends on it.
+    void selectedFixturesChanged(const std::vector<TessaroFixture*>&) {}
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void appendGroupButton(size_t index, const std::string& title);
+    void layoutAddGroupButton();
+    void showCreateGroupAlert();
+    QWidget* alertParent();
+
+    QWidget* m_content;
+    QPointer<QMessageBox> m_alert;
+    QPointer<QInputDialog> m_rename;
+};
+
+}  // namespace Plendra
