@@ -22,36 +22,32 @@ std::vector<Plendra::CalendarViewModel::SceneTriggers> fiftySunriseTriggers() {
     return {scene};
 }
 
-void BM_CalendarLoad(benchmark::State& state) {
-    Plendra::CalendarViewModel model;
+// Loads of another year each time, so no day is cached from before.
+void loadYears(benchmark::State& state, Plendra::CalendarViewModel& model) {
     const auto triggers = fiftySunriseTriggers();
     model.triggerSource = [&] { return triggers; };
     model.currentMonth = 6;
     int64_t year = 2024;
     for (auto _ : state) {
-        // Another year each time, so no day is cached from before.
         model.currentYear = year++;
         model.loadCalendarTriggers();
         benchmark::DoNotOptimize(model.timeTriggerArray.size());
     }
+}
+
+void BM_CalendarLoad(benchmark::State& state) {
+    Plendra::CalendarViewModel model;
+    loadYears(state, model);
 }
 BENCHMARK(BM_CalendarLoad);
 
 // The same load, the sun answered at once.
 void BM_CalendarLoadNoSun(benchmark::State& state) {
     Plendra::CalendarViewModel model;
-    const auto triggers = fiftySunriseTriggers();
-    model.triggerSource = [&] { return triggers; };
     model.sunTimes = [](int32_t, int32_t, int32_t, double, double, int32_t) {
         return std::pair<int64_t, int64_t>{21'600'000, 64'800'000};
     };
-    model.currentMonth = 6;
-    int64_t year = 2024;
-    for (auto _ : state) {
-        model.currentYear = year++;
-        model.loadCalendarTriggers();
-        benchmark::DoNotOptimize(model.timeTriggerArray.size());
-    }
+    loadYears(state, model);
 }
 BENCHMARK(BM_CalendarLoadNoSun);
 
