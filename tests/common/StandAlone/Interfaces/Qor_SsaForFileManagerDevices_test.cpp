@@ -193,3 +193,54 @@ TEST_F(SsaFatWrite, NsaShowThroughTheAdapter) {
     EXPECT_TRUE(exists("Show1/Scene_2.sdv"));
     EXPECT_EQ(show->getScene(2)->getStepsCount(), 1u);
 }
+
+namespace {
+
+// A model whose settings cannot take a show of more than one zone, and that records the
+// settings hand-over.
+class ZoneSettingsDevice : public SsaFatDevice {
+public:
+    bool checkSettingsForNsaShow(const Qor_NsaShow& show) const override {
+        if (show.getZonesCount() <= 1) return true;
+        Qor_Object::setErrorD(Qor_Error_Qor_InvalidShow, "Zones merge mode not supported");
+        return false;
+    }
+    bool writeSettingsForNsaShow(const Qor_NsaShow&) override { return ++handOvers > 0; }
+    int handOvers = 0;
+};
+
+}  // namespace
+
+// Settings the model cannot take refuse the NSA show before the card is touched; accepted
+// ones are handed over after the write.
+TEST(SsaFatAdapter, ModelSettingsAreCheckedBeforeTheWrite) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    FatCardFiles card;
+    ASSERT_TRUE(Qor_FatImage::make(card.image, 16, 16, 512));
+    ZoneSettingsDevice device;
+    device.store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+        nullptr, new Qor_FileDisk(card.image, 512), Qor_FileManagerInterface::FatFsNet, false);
+    Qor_NsaInterfaceForSsaDevices adapter(&device);
+    NsaShowPtr show = makeNsaShow(4, 0);
+    for (int z = 0; z < 2; ++z) show->addZone(new Qor_NsaZone(show.get(), true));
+    for (unsigned n : {1u, 100u}) {
+        auto* scene = new Qor_NsaScene(show.get(), show->getZone(n == 1 ? 0 : 1));
+        auto* step = new Qor_NsaStep(show.get());
+        step->setWaitTime(400u);
+        scene->addNsaStep(step);
+        show->setScene(n, scene);
+    }
+    EXPECT_FALSE(adapter.writeShow(*show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
+    EXPECT_EQ(device.erases, 0);
+    EXPECT_EQ(device.handOvers, 0);
+    NsaShowPtr single = makeNsaShow(4, 0);
+    auto* scene = new Qor_NsaScene(single.get(), nullptr);
+    auto* step = new Qor_NsaStep(single.get());
+    step->setWaitTime(400u);
+    scene->addNsaStep(step);
+    single->setScene(1, scene);
+    ASSERT_TRUE(adapter.writeShow(*single, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(device.handOvers, 1);
+    EXPECT_EQ(device.erases, 1);
+}
