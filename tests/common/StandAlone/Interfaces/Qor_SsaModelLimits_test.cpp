@@ -121,3 +121,23 @@ TEST(SsaModelLimits, NsaLookupWrapsTheSampledModel) {
     // Without last-scene memory the blackout index stays.
     EXPECT_EQ(nsaLookup(12)->getAvailableSpecialeIndex(), std::set<uint16_t>{0xFFFE});
 }
+
+// Which lookup answers for which type id: sampled ids for the sampled one, computed and
+// sampled ids for the computed one, every stand-alone id but the Ek1's for the NSA one.
+TEST(SsaModelLimits, EveryTypeIdThroughTheLookups) {
+    const std::set<int> computed{3, 18, 21, 23, 35, 37, 39, 45, 46, 49, 51, 53, 55, 57};
+    const std::set<int> sampled{12, 14, 29, 31, 33, 41};
+    const std::set<int> nsa{59, 61, 63, 65, 69};
+    for (int id = 0; id <= 80; ++id) {
+        SCOPED_TRACE(id);
+        std::unique_ptr<Qor_CsaSpecification> csa(Qor_GetComputedStandAloneSpecificationsForDevice(
+            static_cast<Qor_DeviceTypeId>(id), Qor_ProductCode(0)));
+        EXPECT_EQ(ssaLookup(id) != nullptr, sampled.count(id) == 1);
+        if (!nsa.count(id)) {
+            EXPECT_EQ(csa != nullptr, computed.count(id) + sampled.count(id) == 1);
+        }
+        const bool nsaAnswers =
+            nsa.count(id) || sampled.count(id) || (computed.count(id) && id != 3);
+        EXPECT_EQ(nsaLookup(id) != nullptr, nsaAnswers);
+    }
+}
