@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,7 +10,8 @@
 #include "Qor_AtInterface.h"
 
 // Entry of the AT-answer fuzz target, shared with the test program that runs it over
-// damaged answers. The driver holds a reply to 4096 bytes, so longer inputs are cut.
+// damaged answers: the bytes go into the reply channel in chunks, every parser reads them,
+// and the ROM loader's reply reader takes them as frames. Inputs are cut at 4 KiB.
 inline void wifiAtFuzzCheck(bool condition) {
     if (!condition) std::abort();
 }
@@ -142,10 +144,61 @@ inline void wifiAtStationRepliesFuzz(const std::string& reply) {
     for (const auto& station : stations) wifiAtFuzzCheck(station.mac.size() == 6);
 }
 
+// A line in flash mode whose reply frames are the fuzz bytes, cut where the first byte says.
+class WifiAtFuzzLoaderAt : public WifiAtFuzzSilentAt {
+public:
+    bool sendSlipC0() override { return true; }
+    bool sendSlipPacket(const std::vector<uint8_t>&) override { return true; }
+    bool flushSlip() override { return true; }
+    bool initWaitSlipReply() override { return true; }
+    bool waitSlipReply(uint32_t) override { return !frames.empty(); }
+    bool getNextReply(std::vector<uint8_t>& frame) override {
+        if (frames.empty()) return false;
+        frame = frames.back();
+        frames.pop_back();
+        return true;
+    }
+    void clearWaitSlipReply() override { frames.clear(); }
+    std::vector<std::vector<uint8_t>> frames;
+};
+
+// The chunks into the channel: a wait armed for any reply, then one armed for an echo.
+inline void wifiAtChannelFuzz(const std::string& bytes, size_t step) {
+    static WifiAtFuzzSilentAt at;
+    static Qor_WifiEsp82xx driver(nullptr, &at, nullptr);
+    static bool attached = false;
+    if (!attached) driver.attachReplies();
+    attached = true;
+    for (const char* expected : {"", "AT+CWMODE_CUR?"}) {
+        driver.initWaitReply(expected);
+        for (size_t at_ = 0; at_ < bytes.size(); at_ += step)
+            at.emitAtReplyReceived(
+                std::vector<uint8_t>(bytes.begin() + long(at_),
+                                     bytes.begin() + long(std::min(bytes.size(), at_ + step))));
+        const std::string reply = driver.getReply();
+        wifiAtFuzzCheck(reply.size() <= bytes.size() + Qor_WifiEsp82xx::MaxReplyTotal);
+        for (char c : reply)
+            wifiAtFuzzCheck(static_cast<unsigned char>(c) >= 0x20 || c == '\r' || c == '\n');
+        driver.abortWaitReply();
+    }
+}
+
+inline void wifiLoaderReplyFuzz(const std::string& bytes) {
+    static WifiAtFuzzLoaderAt at;
+    static Qor_WifiEsp82xx driver(nullptr, &at, nullptr);
+    size_t cut = bytes.empty() ? 1 : 1 + static_cast<unsigned char>(bytes[0]) % 32;
+    for (size_t from = 1; from < bytes.size(); from += cut)
+        at.frames.emplace_back(bytes.begin() + long(from),
+                               bytes.begin() + long(std::min(bytes.size(), from + cut)));
+    Qor_WifiEsp82xx::Esp82xxFlashReply reply;
+    if (driver.espcomm_send_command(0x08, Qor_WifiEsp82xx::sync_frame, 36, 0, 0, reply))
+        wifiAtFuzzCheck(reply.data.size() < bytes.size());
+}
+
 inline void wifiAtAnswerFuzzOne(const uint8_t* data, size_t size) {
-    const std::string reply(
-        reinterpret_cast<const char*>(data),
-        size > Qor_WifiEsp82xx::MaxReplyTotal ? Qor_WifiEsp82xx::MaxReplyTotal : size);
+    const std::string reply(reinterpret_cast<const char*>(data), size > 4096 ? 4096 : size);
+    wifiAtChannelFuzz(reply, reply.empty() ? 1 : 1 + static_cast<unsigned char>(reply[0]) % 64);
+    wifiLoaderReplyFuzz(reply);
     size_t cursor = 0;
     uint32_t count = 0;
     if (Qor_WifiEsp82xx::parseVornAplReply(reply, count, cursor))

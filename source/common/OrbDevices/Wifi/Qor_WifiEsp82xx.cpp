@@ -123,16 +123,15 @@ void Qor_WifiEsp82xx::onAtReplyReceived(const std::vector<uint8_t>& bytes) {
         // Control bytes lose the partial line; bytes from 0x80 on stay (UTF-8 names).
         if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7F) {
             _receiveBuffer.clear();
+            _lineLength = 0;
             continue;
         }
         _receiveBuffer.push_back(static_cast<char>(byte));
-        const size_t lineStart = _receiveBuffer.rfind('\n');
-        const size_t lineLength = lineStart == std::string::npos
-                                      ? _receiveBuffer.size()
-                                      : _receiveBuffer.size() - lineStart - 1;
-        if (lineLength > MaxReplyLine || _receiveBuffer.size() > MaxReplyTotal) {
+        _lineLength = byte == '\n' ? 0 : _lineLength + 1;
+        if (_lineLength > MaxReplyLine || _receiveBuffer.size() > MaxReplyTotal) {
             // Past the bounds: the waiting operation fails with 34, nothing is parsed.
             _receiveBuffer.clear();
+            _lineLength = 0;
             std::lock_guard<std::mutex> lock(_replyMutex);
             if (_waiting && !_complete) {
                 _reply.clear();
@@ -155,6 +154,7 @@ void Qor_WifiEsp82xx::onAtReplyReceived(const std::vector<uint8_t>& bytes) {
             }
         }
         _receiveBuffer.clear();
+        _lineLength = 0;
     }
 }
 

@@ -551,6 +551,7 @@ private:
     mutable std::mutex _replyMutex;
     std::condition_variable _replyArrived;
     std::string _receiveBuffer;  // only the receiving thread writes it
+    size_t _lineLength = 0;      // bytes since the last line feed
     std::string _reply;
     std::string _expected;
     bool _waiting = false;
