@@ -81,6 +81,9 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     });
     connect(deleteButton, &QPushButton::clicked, this,
             &FixturePropertiesPopover::showDeleteFixturesPopUp);
+    connect(matrixPopUpButton, &QPushButton::clicked, this, [this] {
+        if (openMatrixArrangements) openMatrixArrangements();
+    });
     connect(nameTextField, &QLineEdit::editingFinished, this,
             &FixturePropertiesPopover::nameEdited);
 

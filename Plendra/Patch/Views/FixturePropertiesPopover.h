@@ -48,6 +48,8 @@ public:
     QLabel* rotationValueLabel;
     QLabel* variousArrangementLabel;
     QPushButton* deleteButton;
+    // The matrix button opens the arrangement list; nothing when unset.
+    std::function<void()> openMatrixArrangements;
     // The image name the arrangement button shows, "" when the matrices differ.
     QString matrixImageName;
     QMessageBox* lastAlert() const { return m_lastAlert; }

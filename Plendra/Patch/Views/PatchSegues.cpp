@@ -3,16 +3,102 @@
 #include <QPointer>
 #include <memory>
 
+#include "Canvas/FixtureArrangerCommands.h"
+#include "Canvas/FixtureValuesHelper.h"
+#include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Controls/NotificationHelper.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
+#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
 #include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/FixtureEditScreen.h"
+#include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/MatrixArrangementList.h"
+#include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
+#include "Shell/ShellSettings.h"
 #include "Shell/Views/Presenter.h"
+#include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
 
 namespace Plendra {
+
+namespace {
+
+using Selected = FixturePropertyViewModel::Selected;
+
+std::vector<Selected> selectedOnCanvas(FixtureModel& model) {
+    std::vector<Selected> out;
+    for (const auto& v : FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model))
+        if (const auto* e = model.entryOf(v.get()))
+            out.push_back({v, FixtureViewModel::storedFixtureOf(e->storedFixture)});
+    return out;
+}
+
+// The shared property model reaches the canvas's selection, unless the canvas linked it.
+FixturePropertyViewModel& linkedPropertyModel() {
+    auto& model = FixturePropertyViewModel::shared();
+    auto& engine = EffectEngine::shared();
+    auto& n = model.neighbours;
+    if (!n.selectedFixtures)
+        n.selectedFixtures = [&engine] { return selectedOnCanvas(engine.fixtureModel); };
+    if (!n.allFixtures)
+        n.allFixtures = [&engine] {
+            std::vector<Selected> out;
+            for (const auto& e : engine.fixtureModel.fixturesDictionary)
+                out.push_back({e.view, FixtureViewModel::storedFixtureOf(e.storedFixture)});
+            return out;
+        };
+    if (!n.redraw) n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
+    if (!n.isTablet)
+        n.isTablet = [] { return ShellSettings::fromEnvironment().idiom == Idiom::Tablet; };
+    return model;
+}
+
+Idiom idiom() { return ShellSettings::fromEnvironment().idiom; }
+
+// What the selection shares, as the property screens open.
+void fillFromSelection(FixturePropertyViewModel& model) {
+    FixtureModel& canvas = EffectEngine::shared().fixtureModel;
+    model.selectedFixtureName = SelectedFixtureTexts::selectedFixturesName(canvas);
+    const auto selected = selectedOnCanvas(canvas);
+    model.selectedFixturesSize =
+        selected.empty() ? TessaroTouchMoveSize::Various : selected.front().view->tessaroViewSize;
+    model.updateShapeSection();
+}
+
+void changeShape(int segment, int segments) {
+    const auto shape = FixtureArrangerCommands::shapeForSegment(segment, segments);
+    if (!shape) return;
+    auto& model = linkedPropertyModel();
+    model.selectedViewsShape =
+        *shape == 0 ? TessaroTouchMoveShape::Circle : TessaroTouchMoveShape::Square;
+    model.changeShape(model.selectedViewsShape);
+    ProjectManager::shared().saveContext();
+}
+
+}  // namespace
+
+FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas) {
+    auto* bar = new FixtureGroupBar(ProjectManager::shared(), container);
+    bar->fixtureArrangerViewController = canvas;
+    auto& engine = EffectEngine::shared();
+    bar->model.canvas.selectedFixtures = [&engine] {
+        std::vector<TessaroFixture*> out;
+        for (const auto& s : selectedOnCanvas(engine.fixtureModel))
+            if (s.fixture) out.push_back(s.fixture);
+        return out;
+    };
+    QPointer<QWidget> target(canvas);
+    bar->model.canvas.selectGroupFixtures = [target](const TessaroGroup& group) {
+        if (auto* c = dynamic_cast<FixtureArrangerViewController*>(target.data()); c && c->commands)
+            c->commands->selectGroupFixtures(group);
+    };
+    return bar;
+}
 
 void installPatchSegues(Presenter& presenter) {
     if (!presenter.hasSegue(QStringLiteral("AddFixtureSegue")))
@@ -51,6 +137,81 @@ void installPatchSegues(Presenter& presenter) {
                                return new SelectFixtureModePopover(
                                    engine.fixtureModel,
                                    engine.fixtureViewModel.showDesignScreen.load());
+                           });
+    if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
+        presenter.addSegue(
+            QStringLiteral("EditFixtureSegue"), Presenter::Style::Popover,
+            [](QWidget*) -> QWidget* {
+                auto& model = linkedPropertyModel();
+                fillFromSelection(model);
+                auto& engine = EffectEngine::shared();
+                FixtureModel& canvas = engine.fixtureModel;
+                FixtureEditScreen::Canvas links;
+                links.areaName = [&canvas] {
+                    return SelectedFixtureTexts::selectedFixturesAreaName(canvas);
+                };
+                links.commonRotation = [&canvas] {
+                    return SelectedFixtureTexts::commonRotationOfSelectedFixtures(canvas);
+                };
+                links.sharedShapeSegment = [&canvas]() -> std::optional<int> {
+                    if (!SelectedFixtureTexts::selectedFixturesShareShape(canvas))
+                        return std::nullopt;
+                    return SelectedFixtureTexts::selectedFixturesShape(canvas);
+                };
+                links.shapeTypeChanged = changeShape;
+                links.deleteSelectedFixtures = [&engine] {
+                    engine.fixtureViewModel.deleteSelectedFixtures();
+                };
+                links.ensureCurrentArea = [] { ProjectManager::shared().ensureCurrentArea(); };
+                auto* screen = new FixtureEditScreen(model, links, idiom());
+                return FixtureEditScreen::inNavigationStack(screen);
+            });
+    if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
+        presenter.addSegue(
+            QStringLiteral("FixturePropertyViewSegue"), Presenter::Style::Popover,
+            [&presenter](QWidget*) -> QWidget* {
+                auto& model = linkedPropertyModel();
+                auto& engine = EffectEngine::shared();
+                FixturePropertiesPopover::Canvas links;
+                links.areaColor = [&model] {
+                    if (!model.selectedFixturesArea) return QColor(Qt::gray);
+                    const RgbaColor c =
+                        FixtureViewModel::areaColor(model.selectedFixturesArea->color());
+                    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue),
+                                            float(c.alpha));
+                };
+                links.shapeTypeChanged = [](bool round) { changeShape(round ? 0 : 1, 2); };
+                links.deleteSelectedFixtures = [&engine] {
+                    engine.fixtureViewModel.deleteSelectedFixtures();
+                };
+                links.commonRotation = [&engine] {
+                    return SelectedFixtureTexts::commonRotationOfSelectedFixtures(
+                        engine.fixtureModel);
+                };
+                auto* popover = new FixturePropertiesPopover(model, links);
+                popover->openMatrixArrangements = [&presenter, popover] {
+                    presenter.perform(QStringLiteral("MatrixArrangementPropertySegue"),
+                                      popover->matrixPopUpButton);
+                };
+                fillFromSelection(model);
+                return popover;
+            });
+    if (!presenter.hasSegue(QStringLiteral("MatrixArrangementPropertySegue")))
+        presenter.addSegue(QStringLiteral("MatrixArrangementPropertySegue"),
+                           Presenter::Style::Popover, [](QWidget*) -> QWidget* {
+                               return new MatrixArrangementList(linkedPropertyModel(), idiom());
+                           });
+    if (!presenter.hasSegue(QStringLiteral("MultipleChannelTypePopUpSegue")))
+        presenter.addSegue(QStringLiteral("MultipleChannelTypePopUpSegue"),
+                           Presenter::Style::Popover, [](QWidget* sender) -> QWidget* {
+                               auto* popup = new MultipleChannelTypePopUp;
+                               // The canvas has no colour being edited to delete.
+                               popup->isDeleteButtonHidden =
+                                   dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;
+                               popup->postNotification = [](const char* name) {
+                                   NotificationHelper::shared().post(name);
+                               };
+                               return popup;
                            });
 }
 

@@ -2,12 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <cstdlib>
 
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/CustomFixtureScreen.h"
+#include "Patch/Views/FixtureEditScreen.h"
+#include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/MatrixArrangementList.h"
+#include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Shell/Views/Presenter.h"
@@ -37,4 +44,41 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     ASSERT_NE(mode, nullptr);
     EXPECT_TRUE(mode->warpButton->property("highlighted").toBool());
     presenter.unwind();
+
+    // The custom kind's editor is pushed inside the add popover.
+    AddFixtureViewModel::shared().addFixtureType = AddFixtureType::CUSTOM;
+    navigation = qobject_cast<NavigationStack*>(
+        presenter.perform(QStringLiteral("AddFixtureSegue"), &window));
+    ASSERT_NE(navigation, nullptr);
+    QApplication::processEvents();
+    EXPECT_NE(qobject_cast<CustomFixtureScreen*>(navigation->top()), nullptr);
+    presenter.unwind();
+
+    auto* edit = qobject_cast<NavigationStack*>(
+        presenter.perform(QStringLiteral("EditFixtureSegue"), &window));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_NE(qobject_cast<FixtureEditScreen*>(edit->top()), nullptr);
+    presenter.unwind();
+    auto* properties = qobject_cast<FixturePropertiesPopover*>(
+        presenter.perform(QStringLiteral("FixturePropertyViewSegue"), &window));
+    ASSERT_NE(properties, nullptr);
+    QApplication::processEvents();
+    properties->matrixPopUpButton->setEnabled(true);
+    properties->matrixPopUpButton->click();
+    EXPECT_NE(qobject_cast<MatrixArrangementList*>(presenter.presented()->findChild<QWidget*>(
+                  QStringLiteral("MatrixArrangementList"))),
+              nullptr);
+    presenter.unwind();
+    // From anywhere but the canvas the colour being edited can be deleted.
+    auto* colours = qobject_cast<MultipleChannelTypePopUp*>(
+        presenter.perform(QStringLiteral("MultipleChannelTypePopUpSegue"), &window));
+    ASSERT_NE(colours, nullptr);
+    EXPECT_FALSE(colours->isDeleteButtonHidden);
+    EXPECT_TRUE(colours->postNotification);
+    presenter.unwind();
+
+    QWidget container;
+    auto* bar = embedFixtureGroupBar(&container, &window);
+    EXPECT_EQ(bar->parentWidget(), &container);
+    EXPECT_TRUE(bar->model.canvas.selectedFixtures().empty());
 }
