@@ -118,3 +118,37 @@ public:
 private:
     Qor_OrbDevice* _device;
 };
+
+// Each model's constants, defined once in the library.
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Parvo5A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Parvo6A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Parvo8A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Parvo9A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Parvo9B>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Parvo9M>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Parvo9S>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Parvo10A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Drune2A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Drune2B>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Drune2C>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Drune4A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Drune5A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Belvo1A>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Belvo1ATransition>::_limits;
+template <>
+const Qor_CsaModelLimits Qor_CsaSpecificationTemplate<Qor_Ek1>::_limits;

@@ -92,3 +92,17 @@ private:
     Qor_OrbDevice* _device = nullptr;
     int32_t _productCode = -1;
 };
+
+// Each model's constants, defined once in the library.
+template <>
+const Qor_SsaModelLimits Qor_SsaSpecificationTemplate<Qor_Parvo7A>::_limits;
+template <>
+const Qor_SsaModelLimits Qor_SsaSpecificationTemplate<Qor_Parvo7B>::_limits;
+template <>
+const Qor_SsaModelLimits Qor_SsaSpecificationTemplate<Qor_Drune1A>::_limits;
+template <>
+const Qor_SsaModelLimits Qor_SsaSpecificationTemplate<Qor_Drune1B>::_limits;
+template <>
+const Qor_SsaModelLimits Qor_SsaSpecificationTemplate<Qor_Drune1A1K>::_limits;
+template <>
+const Qor_SsaModelLimits Qor_SsaSpecificationTemplate<Qor_Drune3A>::_limits;
