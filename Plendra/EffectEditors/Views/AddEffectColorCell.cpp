@@ -15,7 +15,9 @@ AddEffectColorCell::AddEffectColorCell(QWidget* parent) : QWidget(parent) {
     addColorRoundView->setObjectName(QStringLiteral("addColorRoundView"));
 }
 
-void AddEffectColorCell::resizeEvent(QResizeEvent*) {
+void AddEffectColorCell::resizeEvent(QResizeEvent*) { layoutSubviews(); }
+
+void AddEffectColorCell::layoutSubviews() {
     addColorRoundView->setGeometry(colorDotFrame(*this));
     addColorRoundView->setStyleSheet(
         QStringLiteral("border: 2px solid rgb(175, 175, 175); border-radius: %1px; color: "

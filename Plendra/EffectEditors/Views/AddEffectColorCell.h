@@ -12,6 +12,9 @@ public:
     explicit AddEffectColorCell(QWidget* parent = nullptr);
     QWidget* addColorRoundView;
 
+    // Places the dot in the cell; run on each resize, also before the cell shows.
+    void layoutSubviews();
+
 protected:
     void resizeEvent(QResizeEvent*) override;
 };

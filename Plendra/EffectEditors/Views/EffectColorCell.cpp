@@ -23,7 +23,9 @@ void EffectColorCell::setSelected(bool selected) {
     restyle();
 }
 
-void EffectColorCell::resizeEvent(QResizeEvent*) {
+void EffectColorCell::resizeEvent(QResizeEvent*) { layoutSubviews(); }
+
+void EffectColorCell::layoutSubviews() {
     circleView->setGeometry(colorDotFrame(*this));
     restyle();
 }

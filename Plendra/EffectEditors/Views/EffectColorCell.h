@@ -20,6 +20,9 @@ public:
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
 
+    // Places the dot in the cell; run on each resize, also before the cell shows.
+    void layoutSubviews();
+
 protected:
     void resizeEvent(QResizeEvent*) override;
 

@@ -150,15 +150,20 @@ void EffectColorViewController::reloadData() {
     });
     for (size_t i = 0; i < itemCount(); ++i) {
         QWidget* cell;
+        const QRect frame(int(i) * side, 0, side, side);
         if (i < steps) {
             auto* step = new EffectColorCell(colorCollectionView);
+            step->setGeometry(frame);
+            step->layoutSubviews();
             step->setFill(shown(*stepMix(i), m_models.mixing));
             step->setSelected(selectedColorCellIndex == i);
             cell = step;
         } else {
-            cell = new AddEffectColorCell(colorCollectionView);
+            auto* add = new AddEffectColorCell(colorCollectionView);
+            add->setGeometry(frame);
+            add->layoutSubviews();
+            cell = add;
         }
-        cell->setGeometry(int(i) * side, 0, side, side);
         cell->installEventFilter(clicks);
         cell->show();
         m_cells.emplace_back(cell);
@@ -178,7 +183,7 @@ void EffectColorViewController::tapStep(size_t step) {
     const QRect frame = cell->geometry();
     if (m_idiom == Idiom::Phone) {
         // The tapped dot slides to where the collection's centre was.
-        const double centreX = colorCollectionView->geometry().center().x() + 0.5;
+        const double centreX = QRectF(colorCollectionView->geometry()).center().x();
         const double newCentre =
             2 * centreX - (frame.x() + frame.width() / 2.0) - double(colorCollectionView->x());
         colorCollectionView->move(int(std::lround(newCentre - colorCollectionView->width() / 2.0)),

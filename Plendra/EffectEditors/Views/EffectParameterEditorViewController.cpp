@@ -135,7 +135,7 @@ void EffectParameterEditorViewController::reloadData() {
 void EffectParameterEditorViewController::didSelectItem(size_t position) {
     auto* cell = cellAt(position);
     if (!cell) return;
-    const int x = int(cell->geometry().center().x() + parameterCollectionView->x());
+    const int x = int(QRectF(cell->geometry()).center().x() + parameterCollectionView->x());
     const int y = parameterCollectionView->y();
     if (cell->style == ParameterStyle::percent) {
         selectedParameterIndex = position;

@@ -29,8 +29,9 @@ void EffectParameterEditorViewControllerPhone::reloadData() {
 void EffectParameterEditorViewControllerPhone::didSelectItem(size_t position) {
     auto* cell = cellAt(position);
     if (!cell || cell->style != ParameterStyle::choice) return;
-    const QPoint centre = cell->geometry().center();
-    curvePopoverAnchor->setGeometry(centre.x(), parameterTableView->y() + centre.y(), 1, 1);
+    const QPointF centre = QRectF(cell->geometry()).center();
+    curvePopoverAnchor->setGeometry(int(centre.x()), int(parameterTableView->y() + centre.y()), 1,
+                                    1);
     openCurveSelection(curvePopoverAnchor);
 }
 

@@ -39,8 +39,10 @@ protected:
             pm.updateColorMix(step, pm.colorMixesOfCurrentLayer().size() - 1);
         }
         manager().currentEffect = makeEffect(*engine, EffectTypes::storedIndex(type));
+        pm.saveContext();  // opening rolls back what is not saved
         manager().editLayerEffect(layer->type(), layer->position());
-        models->colors.reloadColorCells();
+        // As an opener does: page 0 rebuilds the steps and reloads the parameters.
+        models->editor.setIndexViewIsShowing(0);
     }
 
     std::shared_ptr<LayerSelectorViewModel> layers;

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+
+#include "Canvas/ColorMixingViewModel.h"
+#include "Controls/NotificationHelper.h"
+#include "Controls/Views/PopoverPresentation.h"
+#include "Controls/Views/SelectColorViewController.h"
+#include "Controls/Views/TessaroButton.h"
+#include "Controls/Views/TessaroCrossColorSlider.h"
+#include "EditorPagesFixture.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/Views/EffectColorCell.h"
+#include "EffectEditors/Views/EffectColorViewController.h"
+#include "Shell/Views/PopoverWidget.h"
+
+namespace PlendraTest {
+namespace {
+
+class ColourPage : public EditorPagesTest {
+protected:
+    void SetUp() override {
+        EditorPagesTest::SetUp();
+        page = std::make_unique<EffectColorViewController>(
+            EffectColorViewController::Models{*engine, models->colors, mixing});
+        page->resize(700, 120);
+    }
+    void TearDown() override {
+        page.reset();
+        EditorPagesTest::TearDown();
+    }
+    ColorMix stored(size_t k) { return colorOf(*pm.colorMixesOfCurrentLayer()[k]); }
+    SelectColorViewController* selection() {
+        return qobject_cast<SelectColorViewController*>(page->presentedPopover.data());
+    }
+
+    ColorMixingViewModel mixing;
+    std::unique_ptr<EffectColorViewController> page;
+};
+
+TEST_F(ColourPage, StepsAndTheAddCellAreSquareSeventhsAndACurveHasNoAddCell) {
+    open(EffectType::CHASER, {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 0, 255)});
+    EXPECT_EQ(page->itemCount(), 3u);
+    ASSERT_NE(page->stepCell(1), nullptr);
+    EXPECT_EQ(page->cellAt(2)->objectName(), "addColorCell");
+    EXPECT_EQ(page->cellAt(1)->geometry(), QRect(100, 0, 100, 100));
+    EXPECT_EQ(page->stepCell(1)->fill(), QColor(0, 0, 255));
+    EXPECT_EQ(page->stepCell(0)->circleView->width(), 66);
+    open(EffectType::CURVE, {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 0, 255)});
+    EXPECT_EQ(page->itemCount(), 2u);
+}
+
+TEST_F(ColourPage, TheColourSelectionHidesDeleteAndAdvancedAsTheEffectCallsFor) {
+    struct Case {
+        EffectType type;
+        size_t steps;
+        bool deleteHidden, advancedHidden;
+    };
+    for (const Case& c :
+         {Case{EffectType::CHASER, 1, true, false}, Case{EffectType::CHASER, 2, false, false},
+          Case{EffectType::CURVE, 2, true, false}, Case{EffectType::SPARKLER, 2, true, false},
+          Case{EffectType::SPARKLER, 3, false, false},
+          Case{EffectType::BURST_MATRIX, 2, false, true}}) {
+        open(c.type, std::vector<ColorMix>(c.steps, ColorMix::rgb(0, 255, 0)));
+        page->didSelectItem(c.steps - 1);
+        EXPECT_EQ(page->selectedColorCellIndex, c.steps - 1);
+        EXPECT_TRUE(page->stepCell(c.steps - 1)->isSelected());
+        auto* popover = selection();
+        ASSERT_NE(popover, nullptr) << EffectTypes::name(c.type);
+        ASSERT_NE(popoverOf(popover), nullptr);  // shown through the shell's popover
+        EXPECT_EQ(popover->deleteColorButton()->isHidden(), c.deleteHidden)
+            << EffectTypes::name(c.type) << c.steps;
+        EXPECT_EQ(popover->colorMixButton()->isHidden(), c.advancedHidden)
+            << EffectTypes::name(c.type);
+        EXPECT_EQ(popover->colorMix, ColorMix::rgb(0, 255, 0));
+        // A click outside closes the selection.
+        popoverOf(popover)->close();
+        EXPECT_FALSE(page->selectedColorCellIndex);
+        EXPECT_FALSE(page->stepCell(c.steps - 1)->isSelected());
+    }
+}
+
+TEST_F(ColourPage, CrossSliderAndColourMixingChangesGoIntoTheSelectedStep) {
+    open(EffectType::CHASER,
+         {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 255, 0), ColorMix::rgb(0, 0, 255)});
+    layer->setIsFavorite(true);
+    page->didSelectItem(2);
+    ASSERT_NE(selection(), nullptr);
+    emit selection()->colorSliderView()->crossColorSliderDidChange(ColorMix::rgb(10, 20, 30));
+    EXPECT_EQ(stored(2), ColorMix::rgb(10, 20, 30));
+    EXPECT_FALSE(layer->isFavorite());
+    // The colour-mixing screen's changes arrive through the shared model.
+    mixing.currentColorMix = ColorMix::rgb(200, 100, 0);
+    ASSERT_TRUE(mixing.updateCurrentEffectColor);
+    mixing.updateCurrentEffectColor();
+    EXPECT_EQ(stored(2), ColorMix::rgb(200, 100, 0));
+    EXPECT_EQ(page->stepCell(2)->fill(), QColor(200, 100, 0));
+    EXPECT_EQ(stored(1), ColorMix::rgb(0, 255, 0));
+
+    // Delete: the step goes from the store and the row, and nothing stays selected.
+    QTest::mouseClick(selection()->deleteColorButton(), Qt::LeftButton);
+    EXPECT_EQ(pm.colorMixesOfCurrentLayer().size(), 2u);
+    EXPECT_EQ(page->itemCount(), 3u);
+    EXPECT_FALSE(page->selectedColorCellIndex);
+    mixing.updateCurrentEffectColor();  // no step selected: nothing changes
+    EXPECT_EQ(stored(1), ColorMix::rgb(0, 255, 0));
+}
+
+TEST_F(ColourPage, TheSingleValuePopoverEditsThePercentageOfTheFixturesChannel) {
+    ColorMix step = ColorMix::rgb(128, 0, 0);
+    open(EffectType::CHASER, {step});
+    page->didSelectItem(0);
+    auto* single = dynamic_cast<EditParameterEffectPopoverViewController*>(
+        page->performSegue(EffectColorViewController::singleChannelSliderSegue));
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->value, 50);                        // 128 / 255 x 100 = 50.19
+    EXPECT_TRUE(single->deleteColorButton->isHidden());  // one step
+    EXPECT_FALSE(single->advancedColorButton->isHidden());
+    EXPECT_EQ(mixing.currentColorMix, step);
+    single->popoverValueChanged(50);
+    EXPECT_EQ(stored(0).red, 127);
+    EXPECT_EQ(mixing.currentColorMix.red, 127);
+    single->popoverValueChanged(100);
+    EXPECT_EQ(stored(0).red, 255);
+
+    open(EffectType::CURVE, {step, step});
+    page->didSelectItem(1);
+    single = dynamic_cast<EditParameterEffectPopoverViewController*>(
+        page->performSegue(EffectColorViewController::singleChannelSliderSegue));
+    ASSERT_NE(single, nullptr);
+    EXPECT_FALSE(single->deleteColorButton->isHidden());  // shown for a curve's two steps
+}
+
+TEST_F(ColourPage, TheAddCellAddsSelectsAndOpensTheNewStep) {
+    open(EffectType::RAINBOW,
+         {ColorMix::rgb(255, 0, 0, 128), ColorMix::rgb(0, 255, 0), ColorMix::rgb(0, 0, 255)});
+    page->didSelectItem(3);
+    ASSERT_EQ(pm.colorMixesOfCurrentLayer().size(), 4u);
+    EXPECT_EQ(stored(3), ColorMix::rgb(0, 0, 255));
+    EXPECT_EQ(page->selectedColorCellIndex, 3u);
+    EXPECT_TRUE(page->stepCell(3)->isSelected());
+    ASSERT_NE(selection(), nullptr);
+    EXPECT_EQ(page->cellAt(4)->objectName(), "addColorCell");
+}
+
+TEST_F(ColourPage, TheAdvancedColourNotificationOpensTheColourMixingScreen) {
+    open(EffectType::CHASER, {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 0, 255)});
+    int opened = 0;
+    page->openAdvancedColor = [&] { ++opened; };
+    page->didSelectItem(0);
+    ASSERT_NE(selection(), nullptr);
+    QPointer<PopoverWidget> shown = popoverOf(selection());
+    QTest::mouseClick(selection()->colorMixButton(), Qt::LeftButton);
+    EXPECT_EQ(opened, 1);
+    // The popover shut without closing the selection: the screen edits this step.
+    EXPECT_EQ(page->selectedColorCellIndex, 0u);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FALSE(shown->isVisible());
+    // Any popover's advanced button is heard; a page that is gone hears nothing.
+    NotificationHelper::shared().post(NotificationHelper::advancedColorSegueNotification);
+    EXPECT_EQ(opened, 2);
+    page.reset();
+    EXPECT_EQ(NotificationHelper::shared().observerCount(
+                  NotificationHelper::advancedColorSegueNotification),
+              0u);
+}
+
+}  // namespace
+}  // namespace PlendraTest
