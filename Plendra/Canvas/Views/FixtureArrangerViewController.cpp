@@ -21,6 +21,7 @@
 #include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/PassThroughView.h"
 #include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/TipsViewController.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
@@ -174,6 +175,8 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     sceneSelectionContainerView = panel(this, "sceneSelectionContainerView");
     tipsContainerView = new PassThroughView(this);
     tipsContainerView->setObjectName(QStringLiteral("tipsContainerView"));
+    tips = new TipsViewController(tipsContainerView);
+    tipsContainerView->hide();  // until the side menu's tips switch shows them
     matrixEffectView = new QLabel(this);
     matrixEffectView->setObjectName(QStringLiteral("matrixEffectView"));
     matrixEffectView->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -356,6 +359,10 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     };
     model.updateMode = [this] { commands->updateModeButtons(); };
     vm.projectLoaded = [this] { m_shared.painter.updateFixturesImage(false); };
+    QPointer<FixtureArrangerViewController> self(this);
+    TipsViewModel::shared().showTips = [self](bool on) {
+        if (self) self->tipsContainerView->setVisible(on);
+    };
     vm.toggleDesignScreen = [this] { applyDesignScreenToggle(); };
     vm.togglePlayAndWriteScreen = [this] { applyPlayAndWriteScreenToggle(); };
     vm.toggleWizardScreen = [this] { applyWizardScreenToggle(); };
@@ -994,6 +1001,7 @@ void FixtureArrangerViewController::layOut() {
     addFixtureGroupView->setGeometry(W / 2 - 220, H - 56, 440, 48);
     matrixEffectView->setGeometry(0, 0, W, H);
     tipsContainerView->setGeometry(0, 0, W, H);
+    tips->setGeometry(0, 0, W, H);
     sceneEditContainerView->setGeometry(0, top, W / 3, H - top);
     sceneSelectionContainerView->setGeometry(W / 3, top, W / 3, 200);
     timelineContainerView->setGeometry(0, H - 260, W, 260);

@@ -24,6 +24,7 @@ class ColorMixingViewModel;
 class PopoverWidget;
 class SceneSettingViewModel;
 class TessaroGroup;
+class TipsViewController;
 class TipsViewModel;
 class TimeViewModel;
 class TimelineViewModel;
@@ -163,6 +164,7 @@ public:
     QWidget *sceneEditContainerView, *sceneSelectionContainerView, *createFixtureView,
         *selectFixtureView;
     QWidget* tipsContainerView;
+    TipsViewController* tips;
     QLabel *effectTitleLabel, *matrixEffectView;
     QToolButton *addEffectButton, *settingDesignViewButton, *sceneSelector;
     QWidget* miniView;
