@@ -320,7 +320,7 @@ TEST_F(NsaInterfaceWrite, Concurrency_InterfaceObjectsEndWhileProgressIsEmitted)
 namespace {
 
 // The NSA object is also the device's computed and sampled interface: their operations reach
-// the library, which builds no such shows for callers yet and answers 19.
+// the library, which answers 19 for what an NSA device has no computed limits for.
 TEST_F(NsaInterfaceWrite, ComputedAndSampledOperationsPassTheLibrarysAnswerOn) {
     Q::Qor_DmxComputedStandAloneInterface& computed = *nsa;
     Q::Qor_DmxSampledStandAloneInterface& sampled = *nsa;
@@ -334,8 +334,11 @@ TEST_F(NsaInterfaceWrite, ComputedAndSampledOperationsPassTheLibrarysAnswerOn) {
         EXPECT_EQ(computed.readProjectFile(unused, "conf.ini", uint64_t(1) << 40, "Show1"), false);
         EXPECT_EQ(lastError(), 23) << unused;
     }
+    // A number that names no computed show is refused before the device is asked.
+    clearError();
+    EXPECT_FALSE(computed.readShow(1));
+    EXPECT_EQ(lastError(), 68);
     const std::vector<std::pair<const char*, std::function<bool()>>> missing = {
-        {"readShow", [&] { return !computed.readShow(1); }},
         {"getMaxStepCount", [&] { return computed.getMaxStepCount(8, -2) == 0; }},
         {"getMaxChannelCount", [&] { return computed.getMaxChannelCount() == 0; }},
         {"supportEraseShow", [&] { return !computed.supportEraseShow(); }},
