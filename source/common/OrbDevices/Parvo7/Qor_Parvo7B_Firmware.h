@@ -2,20 +2,14 @@
 
 #include <cstdint>
 
-#include "Qor_FirmwareManagementInterface.h"
+#include "OrbDevices/Qor_FirmwareChannelTable.h"
 
 // The Parvo 7B's firmware holder: 1.24 on every channel, the stable image of 2019-09-25,
 // beta and testing of 2018-12-13; OLD KEYS names a channel without an image. The images
 // and their keys are provisioned data this build does not carry.
 class Qor_Parvo7B_Firmware {
 public:
-    struct Entry {
-        uint32_t version;  // BCD, 0x0124 reads 1.24
-        uint64_t date;     // seconds since 1970 UTC
-        uint32_t size;
-        const uint8_t* key;
-        const uint8_t* image;
-    };
+    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x0124;
     static constexpr uint32_t FirmwareVersionMin = 0x0124;
     static constexpr uint32_t FirmwareVersionMax = 0x0124;
@@ -26,8 +20,7 @@ public:
         static const Entry entries[3] = {{0x0124, 1569397132, 82060, nullptr, nullptr},
                                          {0x0124, 1544699583, 82100, nullptr, nullptr},
                                          {0x0124, 1544699583, 82100, nullptr, nullptr}};
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 3 ? &entries[index] : nullptr;
+        return Qor_FirmwareChannelTable<Qor_Parvo7B_Firmware>::at(entries, channel);
     }
     static const char* channelName(Qor_FirmwareChannel channel) {
         const int32_t index = static_cast<int32_t>(channel);

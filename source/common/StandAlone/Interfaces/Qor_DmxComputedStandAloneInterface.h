@@ -33,6 +33,8 @@ public:
     Qor_DmxComputedStandAloneInterface();
     ~Qor_DmxComputedStandAloneInterface() override;
 
+    std::string getInterfaceName() const override { return "DMX512 Computed Stand-Alone"; }
+
     // RGBW fixtures' choice: 0 "Optimize Color Quality", 1 "Optimize Lumen Output".
     enum RgbWMode : int32_t { RgbW_OptimizeColorQuality = 0, RgbW_OptimizeLumenOutput = 1 };
     // The named value of a mode; an empty value for any other mode.

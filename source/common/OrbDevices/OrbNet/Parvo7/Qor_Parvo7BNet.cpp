@@ -203,37 +203,6 @@ bool Qor_Parvo7BNet::pSetMode(Mode mode) {
     return pSetMode_NoReply(mode);
 }
 
-uint32_t Qor_Parvo7BNet::getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const {
-    const Entry* found = entry(channel);
-    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-    return found ? found->version : 0;
-}
-
-int64_t Qor_Parvo7BNet::getLibraryFirmwareDate(Qor_FirmwareChannel channel) const {
-    const Entry* found = entry(channel);
-    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-    return found ? static_cast<int64_t>(found->date) : 0;
-}
-
-uint32_t Qor_Parvo7BNet::getFirmwareSize(Qor_FirmwareChannel channel) const {
-    const Entry* found = entry(channel);
-    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-    // No bytes are readable behind an image this build does not carry.
-    return found && found->image ? found->size : 0;
-}
-
-const uint8_t* Qor_Parvo7BNet::getFirmware(Qor_FirmwareChannel channel) const {
-    const Entry* found = entry(channel);
-    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-    return found ? found->image : nullptr;
-}
-
-const uint8_t* Qor_Parvo7BNet::getFirmwareKey(Qor_FirmwareChannel channel) const {
-    const Entry* found = entry(channel);
-    if (!found) QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-    return found ? found->key : nullptr;
-}
-
 std::string Qor_Parvo7BNet::getUserFirmwareChannelName(Qor_FirmwareChannel channel) const {
     return channelName(channel);
 }

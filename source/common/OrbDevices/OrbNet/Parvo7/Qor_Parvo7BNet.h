@@ -91,11 +91,22 @@ public:
     bool writeDemoShow() override { return pNotCarried(); }
 
     // Firmware.
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override;
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override;
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override;
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override;
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override;
+    using Firmware = Qor_FirmwareChannelTable<Qor_Parvo7B_Firmware>;
+    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
+        return Firmware::version(channel);
+    }
+    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
+        return Firmware::date(channel);
+    }
+    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
+        return Firmware::size(channel);
+    }
+    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
+        return Firmware::image(channel);
+    }
+    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
+        return Firmware::key(channel);
+    }
     std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override;
     uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
     uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }

@@ -154,7 +154,7 @@ TEST_F(OrbNetDeviceServices, RawConfigurationInBlocks) {
 }
 
 TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
-    auto emulator = startDevice(5, {{"family", "PARVO10A"}, {"memory-kib", "4"}});
+    auto emulator = startDevice(5, {{"family", "Drune_5A"}, {"memory-kib", "4"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     ProgressCsa csa(device);

@@ -1,0 +1,404 @@
+#include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
+
+#include <iomanip>
+#include <new>
+
+#include "Cryptography/Qor_Secrets.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
+#include "Qor_MutexLocker.h"
+#include "Ressources/Qor_Ressources.h"
+
+namespace {
+
+const Qor_DmxUniverse::DongleInfo kUniverseInfo = {512, true, true, true};
+
+bool isWifiUid(uint32_t id) { return (id >= 11 && id <= 16) || id == 27; }
+bool isInternetUid(uint32_t id) { return id >= 17 && id <= 24; }
+
+// The bus builds this model for type 6, discovered or added by hand.
+[[maybe_unused]] const bool kRegistered = [] {
+    Qor_OrbNetBus::registerModel(Qor_OrbNetConstant::NetDevice_Parvo10A,
+                                 &Qor_Parvo10ANet::createDiscovered,
+                                 &Qor_Parvo10ANet::createManual);
+    return true;
+}();
+
+}  // namespace
+
+Qor_Parvo10ANet::Qor_Parvo10CryptDmxUniverse::Qor_Parvo10CryptDmxUniverse(uint32_t index,
+                                                                          Qor_Parvo10ANet* device)
+    : Qor_Object("Qor_Parvo10ANet::Qor_Parvo10CryptDmxUniverse"),
+      Qor_OrbNetCryptDmxUniverse(index, device, static_cast<Qor_OrbNetEccAesCryptography*>(device),
+                                 kUniverseInfo),
+      _parvo(device) {
+    if (!_parvo->pFirmwareAtLeast(InputFirmware)) pStoreIoMode(IoMode_Output);
+}
+
+bool Qor_Parvo10ANet::Qor_Parvo10CryptDmxUniverse::isIoModeSupported(Qor_IoMode mode) const {
+    if (mode == IoMode_Input && !_parvo->pFirmwareAtLeast(InputFirmware)) return false;
+    if (mode == IoMode_EventInput && !_parvo->pFirmwareAtLeast(InputFirmware)) return false;
+    if (mode == IoMode_Rdm && !_parvo->pFirmwareAtLeast(WifiFirmware)) return false;
+    return Qor_OrbNetCryptDmxUniverse::isIoModeSupported(mode);
+}
+
+bool Qor_Parvo10ANet::Qor_Parvo10CryptDmxUniverse::setIoMode(Qor_IoMode mode) {
+    if (!_parvo->pFirmwareAtLeast(InputFirmware)) return mode == IoMode_Output;
+    return Qor_OrbNetCryptDmxUniverse::setIoMode(mode);
+}
+
+bool Qor_Parvo10ANet::Qor_Parvo10CryptDmxUniverse::isDmxSelfTestSupported() {
+    return _parvo->pFirmwareAtLeast(SelfTestFirmware);
+}
+
+Qor_Parvo10ANet::Qor_Parvo10ANet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
+                                 Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Object("Qor_Parvo10A"),
+      Qor_OrbRtc(this),
+      Qor_OrbEthernetInterface(this),
+      Qor_OrbNetZuvDevice(deviceAddress, mask, info.directPort, bus),
+      Qor_OrbInternetInterface(this),
+      Qor_OrbNetAt(this),
+      Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
+      Qor_OrbNetEsp82xx(this, static_cast<Qor_OrbNetAt*>(this)),
+      Qor_OrbNetRtc(this),
+      Qor_OrbNetCsaDevice(this),
+      Qor_OrbNetEccAesCryptography(this, Aes256),
+      Qor_OrbNetCsaRemoteControl(this),
+      Qor_OrbNetFlashFirmware(this),
+      Qor_OrbNetCloud(this),
+      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this) {
+    updateDeviceInfo(info);
+    // Reached like a hand-added device: the library connects to the record's port.
+    _manual = true;
+    _directPort = info.directPort;
+    _reference = Qor_OrbNetBusConfiguration::ManualDeviceReference(
+        Qor_OrbNetDevice::getLocalNetworkAddress(), info.directPort, Login, std::string());
+}
+
+Qor_Parvo10ANet::Qor_Parvo10ANet(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
+                                 Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Object("Qor_Parvo10A"),
+      Qor_OrbRtc(this),
+      Qor_OrbEthernetInterface(this),
+      Qor_OrbNetZuvDevice(reference, bus),
+      Qor_OrbInternetInterface(this),
+      Qor_OrbNetAt(this),
+      Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
+      Qor_OrbNetEsp82xx(this, static_cast<Qor_OrbNetAt*>(this)),
+      Qor_OrbNetRtc(this),
+      Qor_OrbNetCsaDevice(this),
+      Qor_OrbNetEccAesCryptography(this, Aes256),
+      Qor_OrbNetCsaRemoteControl(this),
+      Qor_OrbNetFlashFirmware(this),
+      Qor_OrbNetCloud(this),
+      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this) {
+    updateDeviceInfo(info);
+}
+
+Qor_Parvo10ANet::~Qor_Parvo10ANet() { deleteDmxUniverses(); }
+
+Qor_OrbNetDevice* Qor_Parvo10ANet::createDiscovered(NetDeviceType, const Qor_HostAddress& address,
+                                                    const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
+                                                    const DeviceInfo4& record) {
+    return new (std::nothrow) Qor_Parvo10ANet(address, mask, bus, record);
+}
+
+Qor_OrbNetDevice* Qor_Parvo10ANet::createManual(
+    NetDeviceType, const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
+    Qor_OrbNetBus* bus, const DeviceInfo4& record) {
+    return new (std::nothrow) Qor_Parvo10ANet(reference, bus, record);
+}
+
+std::string Qor_Parvo10ANet::getSVG() const {
+    static const std::string picture = [] {
+        Qor_Ressources* store = Qor_Ressources::getInstance();
+        return store ? store->readStringRessource("images.xrc", "B6.svg") : std::string();
+    }();
+    return picture;
+}
+
+void Qor_Parvo10ANet::getSettingValue(uint32_t id, Qor_Variant& value) {
+    if (isWifiUid(id))
+        getWifiESP82xxSettingValue(_configuration, id, value);
+    else if (isInternetUid(id))
+        getInternetSettingValue(_configuration, Qor_OrbInternetInterface::Fields_Parvo10A, id,
+                                value);
+    else
+        Qor_Parvo10A::getSettingValue(id, value);
+}
+
+bool Qor_Parvo10ANet::setSettingValue(uint32_t id, const Qor_Variant& value) {
+    if (isWifiUid(id)) {
+        setWifiESP82xxSettingValue(_configuration, id, value);
+        // The adapter switch lives in the record: a store must write it, alone or not.
+        if (id == Qor_OrbEthernetInterface::SUID_EthernetEnabled) setConfigDirty();
+        return true;
+    }
+    if (isInternetUid(id)) {
+        setInternetSettingValue(_configuration, Qor_OrbInternetInterface::Fields_Parvo10A, id,
+                                value);
+        setConfigDirty();
+        return true;
+    }
+    return Qor_Parvo10A::setSettingValue(id, value);
+}
+
+bool Qor_Parvo10ANet::initialize(bool full) {
+    if (!Qor_OrbNetZuvDevice::initialize(full)) {
+        // A device whose firmware is too old stays reachable for its update.
+        if (full && Qor_Object::getLastError() == Qor_Error_Qor_FirmwareTooOld) {
+            const Qor_ErrorCode error = Qor_Object::getLastError();
+            if (pFirmwareAtLeast(WifiFirmware)) initWifi();
+            enabledSendAlive(true);
+            if (getMode() != Mode_DmxInOut) setMode(Mode_DmxInOut);
+            Qor_Object::setErrorD(error, std::string());
+        }
+        return false;
+    }
+    if (full) setConfigDirty();
+    if (!isConfigUpToDate(full)) {
+        deInitialize();
+        return false;
+    }
+    if (full && (!setDmxIoMode() || !initCryptography())) {
+        deInitialize();
+        return false;
+    }
+    if (pFirmwareAtLeast(WifiFirmware)) initWifi();
+    return true;
+}
+
+bool Qor_Parvo10ANet::isConfigUpToDate(bool force) {
+    Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
+    if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) return true;
+    if (!force && !isManual() && !hasTcpSocket()) return updateConfigUdp();
+    if (hasTcpSocket()) return pUpdateConfigTcp();
+    QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+    return false;
+}
+
+bool Qor_Parvo10ANet::isInterfaceSupported(Qor_InterfaceType type) const {
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+        case Qor_InterfaceType_DmxComputedStandAlone:
+        case Qor_InterfaceType_Rtc:
+        case Qor_InterfaceType_Nsa:
+            return isOpen();
+        case Qor_InterfaceType_RemoteControl:
+            return true;
+        case Qor_InterfaceType_Internet:
+            return pIsCommunicationOpen() && pFirmwareAtLeast(InternetFirmware) &&
+                   Qor_OrbNetZuvDevice::isInterfaceSupported(type);
+        case Qor_InterfaceType_Wifi:
+            return (isOpen() || (getDeviceState() == Qor_DeviceState_NeedFirmwareUpgrade &&
+                                 pIsCommunicationOpen())) &&
+                   pFirmwareAtLeast(WifiFirmware);
+        case Qor_InterfaceType_At:
+            return pIsCommunicationOpen() && pFirmwareAtLeast(WifiFirmware);
+        default:
+            return Qor_OrbNetZuvDevice::isInterfaceSupported(type);
+    }
+}
+
+Qor_Interface* Qor_Parvo10ANet::getInterface(Qor_InterfaceType type) {
+    if (!isInterfaceSupported(type)) return Qor_OrbNetZuvDevice::getInterface(type);
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+            return static_cast<Qor_DmxIoInterface*>(this);
+        case Qor_InterfaceType_DmxComputedStandAlone:
+            return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
+        case Qor_InterfaceType_Rtc:
+            return static_cast<Qor_RtcInterface*>(this);
+        case Qor_InterfaceType_Nsa:
+            return getNsaInterface();
+        case Qor_InterfaceType_RemoteControl:
+            return static_cast<Qor_RemoteControlInterface*>(this);
+        case Qor_InterfaceType_Wifi:
+            return static_cast<Qor_WifiInterface*>(this);
+        case Qor_InterfaceType_At:
+            return static_cast<Qor_AtInterface*>(this);
+        default:
+            return Qor_OrbNetZuvDevice::getInterface(type);
+    }
+}
+
+Qor_DmxUniverse* Qor_Parvo10ANet::buildDmxUniverse(uint32_t index) {
+    if (index >= UniverseCount) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return nullptr;
+    }
+    return new (std::nothrow) Qor_Parvo10CryptDmxUniverse(index, this);
+}
+
+bool Qor_Parvo10ANet::getRawConfiguration(std::vector<uint8_t>&) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+// Only the device's own datagrams are taken.
+void Qor_Parvo10ANet::dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
+                                          const Qor_HostAddress& sender) {
+    if (datagram.size() < 10 || sender != Qor_OrbNetDevice::getLocalNetworkAddress()) return;
+    const uint16_t opCode = static_cast<uint16_t>(datagram[8] | datagram[9] << 8);
+    if (opCode == OpRemoteDatagram) {
+        onRemoteControlDatagramReceived(datagram, sender);
+        return;
+    }
+    Qor_OrbNetZuvDevice::dispatchUdpDatagram(datagram, sender);
+}
+
+void Qor_Parvo10ANet::pUpdateDeviceInfo(const DeviceInfo4& record) {
+    csa_pUpdateDeviceInfo(record);
+    Qor_OrbNetZuvDevice::pUpdateDeviceInfo(record);
+}
+
+void Qor_Parvo10ANet::pAboutToBeDestroyed() {
+    Qor_OrbNetRemoteControl::aboutToBeDestroyed();
+    Qor_OrbNetZuvDevice::pAboutToBeDestroyed();
+}
+
+std::string Qor_Parvo10ANet::getUserFirmwareChannelName(Qor_FirmwareChannel channel) const {
+    return channelName(channel);
+}
+
+bool Qor_Parvo10ANet::canUpdatePeripheral(uint32_t index) {
+    if (index != 0) QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+    return false;
+}
+
+bool Qor_Parvo10ANet::needUpdatePeripheral(uint32_t index) {
+    if (index != 0) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return false;
+    }
+    return needUpdateEsp82xxFirmware();
+}
+
+bool Qor_Parvo10ANet::isModuleVersionSupported(uint8_t module) const {
+    return pFirmwareAtLeast(InternetFirmware) && module <= 1;
+}
+
+bool Qor_Parvo10ANet::updateBootloader() {
+    // Below the old-keys firmware the bootloader would not take the new image's keys.
+    if (getDeviceFirmwareVersion() < OldKeysFirmwareVersion &&
+        !Qor_OrbNetFlashFirmware::updateFirmware(Qor_FirmwareChannel(3)) &&
+        Qor_Object::getLastError() != Qor_Error_Qor_FirmwareTooOld)
+        return false;
+    return Qor_OrbNetFlashFirmware::updateBootloader();
+}
+
+bool Qor_Parvo10ANet::performStaticTest() {
+    struct Check {
+        bool holds;
+        const char* text;
+    };
+    const Check checks[] = {{TestingFirmwareVersion >= StableFirmwareVersion,
+                             "TestingFirmwareVersion >= StableFirmwareVersion"},
+                            {StableFirmwareVersion >= FirmwareVersionMin,
+                             "StableFirmwareVersion >= FirmwareVersionMin"}};
+    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
+    for (const Check& check : checks) {
+        if (!check.holds) {
+            info << "EXEC_TEST " << std::left << std::setw(50) << check.text << " [failed]"
+                 << std::endl;
+            info << "located in file" << __FILE__ << " at line:" << __LINE__ << std::endl;
+            return false;
+        }
+        info << "STATIC_TEST " << std::left << std::setw(50) << check.text << " [succeeded]"
+             << std::endl;
+    }
+    return true;
+}
+
+bool Qor_Parvo10ANet::getMac(uint32_t adapter, std::vector<uint8_t>& mac) {
+    return Qor_WifiEsp82xx::getMac(adapter, mac);
+}
+
+bool Qor_Parvo10ANet::canModifyMac(uint32_t adapter) {
+    return pFirmwareAtLeast(WifiFirmware) && Qor_WifiEsp82xx::canModifyMac(adapter);
+}
+
+bool Qor_Parvo10ANet::setMac(uint32_t adapter, const std::vector<uint8_t>& mac) {
+    if (!pFirmwareAtLeast(WifiFirmware)) return pAsk("") == 0 && false;
+    return Qor_WifiEsp82xx::setMac(adapter, mac);
+}
+
+bool Qor_Parvo10ANet::canModifyIpConf(uint32_t adapter) {
+    return pFirmwareAtLeast(WifiFirmware) && Qor_WifiEsp82xx::canModifyIpConf(adapter);
+}
+
+bool Qor_Parvo10ANet::getIpConfUsedField(uint32_t adapter, bool& enabled, bool& dhcp, bool& gateway,
+                                         uint32_t& dnsCount) {
+    if (pFirmwareAtLeast(WifiFirmware))
+        return Qor_WifiEsp82xx::getIpConfUsedField(adapter, enabled, dhcp, gateway, dnsCount);
+    enabled = dhcp = gateway = false;
+    dnsCount = 0;
+    return true;
+}
+
+bool Qor_Parvo10ANet::setIpConf(uint32_t adapter, bool enabled, bool dhcp,
+                                const Qor_HostAddress& address, const Qor_HostAddress& mask,
+                                const Qor_HostAddress& gateway, const std::vector<uint8_t>& mac,
+                                const std::list<Qor_HostAddress>& dns) {
+    if (!pFirmwareAtLeast(WifiFirmware)) return pAsk("") == 0 && false;
+    return Qor_WifiEsp82xx::setIpConf(adapter, enabled, dhcp, address, mask, gateway, mac, dns);
+}
+
+bool Qor_Parvo10ANet::getIpConf(uint32_t adapter, bool& enabled, bool& dhcp,
+                                Qor_HostAddress& address, Qor_HostAddress& mask,
+                                Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
+                                std::list<Qor_HostAddress>& dns) {
+    if (!pFirmwareAtLeast(WifiFirmware)) return pAsk("") == 0 && false;
+    return Qor_WifiEsp82xx::getIpConf(adapter, enabled, dhcp, address, mask, gateway, mac, dns);
+}
+
+bool Qor_Parvo10ANet::getCurrentIpConf(uint32_t adapter, bool& enabled, bool& dhcp,
+                                       Qor_HostAddress& address, Qor_HostAddress& mask,
+                                       Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
+                                       std::list<Qor_HostAddress>& dns) {
+    if (pFirmwareAtLeast(WifiFirmware))
+        return Qor_WifiEsp82xx::getCurrentIpConf(adapter, enabled, dhcp, address, mask, gateway,
+                                                 mac, dns);
+    if (adapter != 0) return pAsk("") == 0 && false;
+    enabled = true;
+    dhcp = false;
+    address = Qor_OrbNetDevice::getLocalNetworkAddress();
+    mask = Qor_OrbNetDevice::getNetworkMask();
+    gateway = Qor_HostAddress();
+    mac.clear();
+    dns.clear();
+    return true;
+}
+
+uint32_t Qor_Parvo10ANet::getWifiAdapterType() {
+    if (getSerialNumber() > SerialOwnAdapterType) return Qor_OrbNetEsp82xx::getWifiAdapterType();
+    return getWifiAdapterTypeFromSn(getSerialNumber());
+}
+
+std::string Qor_Parvo10ANet::getDefaultPassword() {
+    if (getSerialNumber() < SerialOwnApPassword) return Qor_WifiInterface::getDefaultPassword();
+    // The tenth generation's access-point password is a setting of the library's.
+    std::vector<uint8_t> value;
+    if (!Qor_Secrets::get("parvo10a.default_ap_password", value))
+        return Qor_WifiInterface::getDefaultPassword();
+    return std::string(value.begin(), value.end());
+}
+
+bool Qor_Parvo10ANet::isVornApXCommandSupported() {
+    if (!pFirmwareAtLeast(WifiFirmware)) return false;
+    FirmwareInfo info;
+    return getEspFirmwareInfos(info) && info.valid && info.userCodeVersion.getVersion() > 0xFF;
+}
+
+bool Qor_Parvo10ANet::esp82xxFactoryRestore() { return pAsk("") == 0 && false; }
+
+bool Qor_Parvo10ANet::sendEvent(const std::string&, const Qor_IoEventType&, unsigned short) {
+    return pAsk("") == 0 && false;
+}
+
+unsigned int Qor_Parvo10ANet::pAsk(const char* call) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported,
+                  call && *call ? std::string("Please call ") + call : std::string());
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Parvo10ANetFixture.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "common/StandAlone/Interfaces/NsaFatDevice.h"
+#include "support/ToolRun.h"
+
+using Bytes = Qor_ToolRunner::Bytes;
+
+namespace {
+
+Bytes frameValues(unsigned universe, unsigned frame) {
+    Bytes values(512);
+    for (size_t c = 0; c < values.size(); ++c)
+        values[c] = static_cast<uint8_t>(universe * 53 + frame * 5 + c);
+    return values;
+}
+
+}  // namespace
+
+class Parvo10ANetRoad : public Parvo10ANetFixture {};
+
+// What a library user does with a Parvo 10A found on the network: enumerate, open with the
+// login "software", play 100 frames on each universe, write an NSA show into the compiled
+// show memory, store a start scene and a setting, close.
+TEST_F(Parvo10ANetRoad, FoundOpenedPlayedWrittenStoredAndClosed) {
+    startParvo();
+    ASSERT_TRUE(emulator->waitReady());
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors();
+    Qor_Parvo10ANet* device = listedParvo();
+    ASSERT_NE(device, nullptr) << "the stand-in was built for type 6";
+    EXPECT_EQ(Qor_DeviceType_Parvo10A, device->getDeviceTypeId());
+    EXPECT_EQ(2430, device->getDirectConnectionPort());
+
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    OrbNetEmulatorProcess::Record login;
+    ASSERT_TRUE(emulator->waitForRecord("login", {{"ok", "1"}}, 2000, &login)) << login.line;
+    EXPECT_EQ("ok 2", emulator->command("mode"));
+    EXPECT_EQ(Serial, device->getConfiguration().header.serialNumber);
+
+    // 2 × 100 frames under the agreed session key.
+    Qor_DmxUniverse* universes[2] = {device->getDmxUniverse(0), device->getDmxUniverse(1)};
+    for (Qor_DmxUniverse* universe : universes) {
+        ASSERT_NE(universe, nullptr);
+        ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    }
+    EXPECT_EQ(nullptr, device->buildDmxUniverse(2));
+    constexpr unsigned Frames = 100;
+    for (unsigned f = 0; f < Frames; ++f) {
+        for (unsigned u = 0; u < 2; ++u) {
+            const Bytes values = frameValues(u, f);
+            Qor_DmxSecuredBuffer buffer(512);
+            buffer.copyFrom(values.data(), 512);
+            ASSERT_TRUE(universes[u]->sendDmx(buffer)) << Qor_Object::getLastErrorDescription();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(waitUntil([&] { return emulator->records("dmx").size() >= 2 * Frames; }, 3000));
+    EXPECT_EQ("ok 4", emulator->command("crypto-state"));
+    unsigned seen[2] = {};
+    for (const auto& record : emulator->records("dmx")) {
+        SCOPED_TRACE(record.line.substr(0, 120));
+        EXPECT_EQ("1", record.get("check"));
+        const long u = record.number("universe");
+        ASSERT_TRUE(u == 0 || u == 1);
+        EXPECT_EQ(Qor_ToolRunner::toHex(frameValues(u, seen[u])), record.get("data"));
+        ++seen[u];
+    }
+
+    // An NSA show through interface 27 lands in the show memory in 512-byte chunks and
+    // reads back as the device holds it.
+    auto* nsa = dynamic_cast<Qor_NsaInterface*>(device->getInterface(Qor_InterfaceType_Nsa));
+    ASSERT_NE(nsa, nullptr);
+    NsaShowPtr show = makeNsaShow(24, 3);
+    ASSERT_TRUE(nsa->writeShow(*show, "Show1", false)) << Qor_Object::getLastErrorDescription();
+    const auto writes = emulator->records("show-write");
+    ASSERT_FALSE(writes.empty());
+    Bytes image;
+    ASSERT_TRUE(device->readBinaryShow(image)) << Qor_Object::getLastErrorDescription();
+    ASSERT_GT(image.size(), 8u);
+    EXPECT_EQ("ok " + Qor_ToolRunner::toHex(image),
+              emulator->command("show 0 " + std::to_string(image.size())));
+    EXPECT_EQ(Qor_StandAloneTypeAndConstants::ShowVersion_CsaV3,
+              device->getShowVersionIntoDevice());
+
+    // Store: the start scene goes into the show, the record to the device as a python3
+    // struct build of the same fields says (the name is the device's own, as it reports it).
+    ASSERT_TRUE(device->setSettingValue(Qor_Parvo10A::SUID_StartScene, Qor_Variant(2)));
+    ASSERT_TRUE(device->setSettingValue(2, Qor_Variant(60)));
+    ASSERT_TRUE(device->storeSettings(true)) << Qor_Object::getLastErrorDescription();
+    uint16_t start = 0;
+    ASSERT_TRUE(device->readStartSceneIntoShow(start));
+    EXPECT_EQ(2, start);
+    bool ok = false;
+    const std::string built = runTool(
+        "python3 -c \"import struct,sys; sys.stdout.write(struct.pack("
+        "'<III10s10sBBBB12HIi4xddBHBBBB32sBBBB32s32sHHB', " +
+            std::to_string(Serial) + ", " + std::to_string(ProductWord) +
+            ", 0, b'Emulator', b'', 31, 3, 27, 10, 100, 18, 2, 1, 100, 18, 2, 1, 100, 18, 2, 1, "
+            "0, 60, 40.75, -73.95, 0, 2431, 0, 1, 0, 1, b'', 1, 1, 0, 0, b'', b'', 2430, 2431, "
+            "1).hex())\"",
+        &ok);
+    ASSERT_TRUE(ok) << built;
+    EXPECT_EQ("ok " + built, emulator->command("config-memory 0 200"));
+
+    // Close: stand-alone playback again, then the quit request.
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_EQ("ok 3", emulator->command("mode"));
+    EXPECT_TRUE(emulator->waitForRecord("tcp-in", {{"op", "60"}}, 2000)) << "no quit";
+}
