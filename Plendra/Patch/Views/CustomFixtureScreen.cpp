@@ -110,7 +110,7 @@ CustomFixtureScreen::CustomFixtureScreen(AddFixtureViewModel& add, ProjectManage
 
     model.load(viewHeight);
     customFixtureTableView->verticalHeader()->setDefaultSectionSize(int(model.rowHeight));
-    resize();
+    applySizes();
 }
 
 CustomFixtureScreen* CustomFixtureScreen::pushOnto(QWidget* from, AddFixtureViewModel& add,
@@ -143,7 +143,7 @@ void CustomFixtureScreen::deleteRow(int row) {
 
 void CustomFixtureScreen::refresh() {
     rows->reload();
-    resize();
+    applySizes();
     channelTotalLabel->setText(QString::fromStdString(model.channelTotalText()));
     acceptButton->setEnabled(model.acceptEnabled());
     setWindowTitle(QString::fromStdString(model.title()));
@@ -154,7 +154,7 @@ QSize CustomFixtureScreen::preferredContentSize() const {
     return QSize(int(s.width), int(s.height));
 }
 
-void CustomFixtureScreen::resize() {
+void CustomFixtureScreen::applySizes() {
     customFixtureTableView->setFixedHeight(
         std::max(int(model.rowHeight), int(model.tableHeight())));
     if (auto* stack = qobject_cast<NavigationStack*>(parentWidget()))
@@ -164,7 +164,7 @@ void CustomFixtureScreen::resize() {
 
 void CustomFixtureScreen::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    resize();
+    applySizes();
 }
 
 bool CustomFixtureScreen::canDragCellTo(int row) const {

@@ -55,7 +55,7 @@ protected:
 
 private:
     void refresh();
-    void resize();
+    void applySizes();
 };
 
 }  // namespace Plendra

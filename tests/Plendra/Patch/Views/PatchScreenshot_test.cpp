@@ -7,6 +7,10 @@
 #include <fstream>
 
 #include "../PatchScreenFixture.h"
+#include "Controls/Views/TessaroImageButton.h"
+#include "Patch/Views/CustomFixtureChannelCell.h"
+#include "Patch/Views/CustomFixtureRowsModel.h"
+#include "Patch/Views/CustomFixtureScreen.h"
 #include "Patch/Views/PatchGridModel.h"
 #include "Patch/Views/PatchScreen.h"
 #include "Patch/Views/PatchScreenPhone.h"
@@ -56,6 +60,30 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
     shoot(tablet, {1024, 700}, "tablet", cells);
     PatchScreenPhone phone(pm, n);
     shoot(phone, {375, 667}, "phone", cells);
+
+    // The custom fixture editor: a warm white row with its two swatches, a red row without.
+    AddFixtureViewModel add(pm, {});
+    CustomFixtureScreen editor(add, pm, 700);
+    editor.addChannel(editor.warmWhiteChannelButton);
+    editor.addChannel(editor.redChannelButton);
+    editor.resize(400, 500);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    QTest::qWait(200);
+    const std::string file = std::getenv("PLENDRA_PATCH_SHOTS") + std::string("/custom.png");
+    ASSERT_TRUE(editor.screen()->grabWindow(editor.winId()).save(QString::fromStdString(file)));
+    std::ofstream swatches(std::string(std::getenv("PLENDRA_PATCH_SHOTS")) + "/swatches.txt");
+    swatches << file;
+    auto* table = editor.customFixtureTableView;
+    for (int row : {0, 1}) {
+        const auto [one, two] =
+            CustomFixtureChannelCell::swatchRects(table->visualRect(editor.rows->index(row, 0)));
+        for (const QRect& r : {one, two}) {
+            const QPoint c = table->viewport()->mapTo(&editor, r.center());
+            swatches << ' ' << c.x() << ' ' << c.y();
+        }
+    }
+    swatches << '\n';
 }
 
 TEST_F(PatchShots, BothLayoutsUnderXvfb) {
@@ -103,6 +131,25 @@ TEST_F(PatchShots, BothLayoutsUnderXvfb) {
         EXPECT_GT(s.white, s.side * s.side / 5);
         EXPECT_GT(s.grey, s.side * s.side / 10);
     }
+
+    // The warm white row: a black dot, then the warm white one; the red row: none.
+    std::ofstream(dir + "/swatches.py")
+        << "from PIL import Image\n"
+           "f, *v = open('"
+        << dir
+        << "/swatches.txt').read().split(); v = list(map(int, v))\n"
+           "im = Image.open(f).convert('RGB')\n"
+           "print(*[c for i in range(4) for c in im.getpixel((v[2*i], v[2*i+1]))])\n";
+    out = ::popen(("/usr/bin/python3 '" + dir + "/swatches.py'").c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    int px[12] = {};
+    for (int& p : px) ASSERT_EQ(std::fscanf(out, "%d", &p), 1);
+    ::pclose(out);
+    EXPECT_LT(px[0] + px[1] + px[2], 30);  // black
+    EXPECT_NEAR(px[3], 255, 3);            // 1, 239/255, 213/255
+    EXPECT_NEAR(px[4], 239, 3);
+    EXPECT_NEAR(px[5], 213, 3);
+    for (int i = 6; i < 12; ++i) EXPECT_GT(px[i], 240) << i;  // the red row's white
 }
 
 }  // namespace
