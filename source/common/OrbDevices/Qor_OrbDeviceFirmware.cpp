@@ -4,6 +4,7 @@
 
 #include "Cryptography/Qor_Sha256.h"
 #include "OrbDevices/Qor_OrbDevice.h"
+#include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Qor_EthernetInterface.h"
 #include "Qor_Thread.h"
 
@@ -115,8 +116,9 @@ bool Qor_OrbDevice::generateFirmwareBinFile(Qor_FirmwareChannel channel, std::os
 }
 
 bool Qor_OrbDevice::pRestoreDefaultWifiSettings() {
-    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-    return false;
+    // A device without a Wi-Fi module answers 19 from the look-up.
+    Qor_WifiInterface* wifi = getInterface<Qor_InterfaceType_Wifi>();
+    return wifi && wifi->restoreDefaultWifiSettings();
 }
 
 bool Qor_OrbDevice::updateAllFirmwares(Qor_FirmwareChannel channel, bool force) {

@@ -30,6 +30,7 @@ bool TestEsp82xxCarrier::getNetworkStatusPartiallyOpened(
 
 bool TestEsp82xxCarrier::esp82xxFactoryRestore() {
     ++factoryRestores;
+    if (factoryRestoreWorks) return true;
     Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, std::string());
     return false;
 }

@@ -58,6 +58,8 @@ public:
     std::atomic<int32_t> networkStatus{1000};
     uint32_t initLimitMs = 40000;
     int factoryRestores = 0;
+    bool factoryRestoreWorks = false;
+    using TestOrbDevice::pRestoreDefaultWifiSettings;
     uint8_t& enableByte() { return record.body[EnableByte - sizeof(Qor_OrbConfigurationHeader)]; }
 };
 

@@ -345,4 +345,13 @@ TEST_F(WifiOperations, DefaultAccessPointAndRestore) {
     EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
     EXPECT_EQ(1, carrier.factoryRestores);
     EXPECT_EQ((std::vector<std::string>{"AT\r\n"}), sent());
+
+    // After a device update: ready, factory state, ready, DUAL stored, the default access
+    // point, through the device's Wi-Fi interface.
+    sent().clear();
+    carrier.factoryRestoreWorks = true;
+    ASSERT_TRUE(carrier.pRestoreDefaultWifiSettings());
+    EXPECT_EQ((std::vector<std::string>{"AT\r\n", "AT\r\n", "AT+CWMODE_DEF=3\r\n",
+                                        "AT+CWSAP_DEF=\"QOR 1000\",\"40213377\",6,4\r\n"}),
+              sent());
 }

@@ -1,0 +1,44 @@
+// Two threads writing different stored station fields at once: each write takes the other
+// fields from the cache the previous write updated, so no write sends an old value back.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "Qor_Variant.h"
+#include "support/Esp82xx/TestEsp82xxCarrier.h"
+
+TEST(WifiSettingsConcurrency, RacingAddressWritesKeepBothValues) {
+    TestEsp82xxCarrier carrier;
+    ASSERT_TRUE(carrier.open(true));
+    for (uint32_t round = 0; round < 20; ++round) {
+        const uint32_t ip = 0x0A000000u | (round + 2), mask = 0xFFFFFF00u << (round % 8);
+        std::thread address([&] { carrier.setSettingValue(13, Qor_Variant(ip)); });
+        std::thread netmask([&] { carrier.setSettingValue(14, Qor_Variant(mask)); });
+        address.join();
+        netmask.join();
+        EXPECT_EQ(Qor_HostAddress(ip).toString(), carrier.module.staIpStored) << round;
+        EXPECT_EQ(Qor_HostAddress(mask).toString(), carrier.module.staMaskStored) << round;
+    }
+    carrier.close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
+
+// Replies and events arrive on another thread while the caller waits.
+TEST(WifiChannelConcurrency, RepliesFromAnotherThread) {
+    TestEsp82xxCarrier carrier;
+    ASSERT_TRUE(carrier.open(true));
+    WifiEventRecorder recorder;
+    carrier.addWifiEventListener(&recorder);
+    for (int round = 0; round < 50; ++round) {
+        carrier.initWaitReply("AT+CWMODE_CUR?");
+        std::thread module([&] {
+            const std::string text =
+                "WIFI CONNECTED\r\nAT+CWMODE_CUR?\r\n+CWMODE_CUR:2\r\n\r\nOK\r\n";
+            for (const char c : text) carrier.at.emitAtReplyReceived({uint8_t(c)});
+        });
+        EXPECT_TRUE(carrier.waitAtReply(2000));
+        module.join();
+    }
+    carrier.removeWifiEventListener(&recorder);
+    EXPECT_EQ(50u, recorder.events.size());
+    carrier.close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
