@@ -5,9 +5,11 @@
 
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/ColorMixingViewModel.h"
+#include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/ColorMixChannelCell.h"
 #include "Controls/Views/ColorMixingViewController.h"
+#include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroCircleShadowView.h"
@@ -17,6 +19,7 @@
 #include "Controls/Views/TessaroSliderView.h"
 #include "Controls/Views/UserPalletteCell.h"
 #include "ControlsViewsApp.h"
+#include "Shell/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 
@@ -209,6 +212,38 @@ TEST_F(Popover, CrossSliderColoursReachTheDelegate) {
     EXPECT_NEAR(slider->model().colorHSB[0], 1.0 / 3, 1e-9);
     delete p;
     model.updateSliderColor();  // the popover is gone: nothing happens
+}
+
+// Shown through the shell's popover the box is the content, and a click
+// outside the popover closes the selection as the clear area does.
+TEST_F(Popover, InTheShellsPopoverTheBoxIsTheContent) {
+    auto* p = new SelectColorViewController(&presenter, {200, 400}, &model);
+    p->selectColorDelegate = &recorder;
+    QPointer<PopoverWidget> shown = presentPopover(p, &presenter, {200, 400});
+    p->viewDidLoad();
+    EXPECT_TRUE(p->inPopover());
+    EXPECT_EQ(p->size(), p->greyBackground()->size());
+    EXPECT_EQ(p->sliderBackground()->pos(), QPoint(0, 0));
+    EXPECT_FALSE(p->arrowView()->isVisible());
+    shown->close();
+    EXPECT_EQ(recorder.closed, 1);
+
+    // Delete and the advanced button shut the popover without closing the selection.
+    int advanced = 0;
+    auto heard = NotificationHelper::shared().observe(
+        NotificationHelper::advancedColorSegueNotification, [&] { ++advanced; });
+    for (bool remove : {true, false}) {
+        auto* q = new SelectColorViewController(&presenter, {200, 400}, &model);
+        q->selectColorDelegate = &recorder;
+        QPointer<PopoverWidget> popover = presentPopover(q, &presenter, {200, 400});
+        q->viewDidLoad();
+        QTest::mouseClick(remove ? q->deleteColorButton() : q->colorMixButton(), Qt::LeftButton);
+        ASSERT_NE(popover, nullptr);
+        EXPECT_FALSE(popover->isVisible());
+    }
+    EXPECT_EQ(recorder.closed, 1);
+    EXPECT_EQ(recorder.deleted, 1);
+    EXPECT_EQ(advanced, 1);
 }
 
 }  // namespace

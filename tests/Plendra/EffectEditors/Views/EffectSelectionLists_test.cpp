@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "EffectEditors/Views/CurveSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "EffectEditors/Views/FavoriteEffectSelectionViewController.h"
 #include "EffectEditors/Views/MatrixEffectSelectionViewController.h"
 #include "Effects/CurveEffect.h"
@@ -95,6 +98,79 @@ TEST_F(SelectionLists, CurveListWritesTheChoiceThenTellsTheEditor) {
     EXPECT_EQ(patterns.count(), 5);
     EXPECT_EQ(patterns.sizeHint(), QSize(180, 220));
     EXPECT_EQ(patterns.item(0)->text(), "Alternate");
+}
+
+TEST_F(SelectionLists, PhoneSectionsImagesAndTaps) {
+    favourites(2);
+    for (auto* layer : pm.favoriteLayers()) layer->setType(11);  // Graph
+    pm.saveContext();
+    EffectSelectionViewControllerPhone chooser(*model, pm);
+    std::vector<std::string> segues;
+    chooser.performSegue = [&](const char* id) { segues.push_back(id); };
+    EXPECT_EQ(chooser.numberOfItems(0), 1);
+    EXPECT_EQ(chooser.numberOfItems(1), 4);
+    EXPECT_EQ(chooser.numberOfItems(2), 8);
+    EXPECT_EQ(chooser.numberOfItems(3), 2);
+    EXPECT_EQ(chooser.numberOfItems(4), 0);
+    EXPECT_EQ(chooser.header(3)->text(), "Favorite Effects");
+    EXPECT_EQ(std::count(chooser.matrixEffects.begin(), chooser.matrixEffects.end(),
+                         EffectType::RAIN_MATRIX),
+              0);
+    auto image = [&](int section, int row) {
+        return chooser.cellAt(section, row)
+            ->findChild<QLabel*>(QStringLiteral("effectImage"))
+            ->property("imageName")
+            .toString();
+    };
+    EXPECT_EQ(image(0, 0), "basic_L");
+    EXPECT_EQ(image(1, 3), "curve_L");
+    EXPECT_EQ(image(2, 5), "matrix_L");
+    EXPECT_EQ(image(3, 0), "matrix_L");  // a Graph favourite
+
+    chooser.didSelectItem(1, 1);  // Chaser
+    ASSERT_NE(pm.currentLayer, nullptr);
+    EXPECT_EQ(pm.currentLayer->type(), 2);
+    chooser.didSelectItem(3, 0);  // a favourite, applied the same way
+    EXPECT_EQ(segues, (std::vector<std::string>{"EffectCreatedSegue", "EffectCreatedSegue"}));
+}
+
+TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
+    favourites(3);
+    EffectSelectionViewControllerPhone chooser(*model, pm);
+    chooser.resize(400, 800);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    const auto centre = [&](int s, int r) { return chooser.cellAt(s, r)->geometry().center(); };
+    chooser.handleLongPressAt(centre(1, 0));
+    chooser.handleLongPressAt(QPoint(-50, -50));
+    EXPECT_EQ(chooser.deleteAlert, nullptr);
+    const std::string second = model->favoriteLayersCellVM[1].name;
+
+    // A press held on a favourite opens the alert, and is no tap.
+    int taps = 0;
+    chooser.performSegue = [&](const char*) { ++taps; };
+    QWidget* cell = chooser.cellAt(3, 0);
+    QTest::mousePress(cell, Qt::LeftButton);
+    QTest::qWait(EffectSelectionViewControllerPhone::minimumPressDurationMs + 150);
+    QTest::mouseRelease(cell, Qt::LeftButton);
+    EXPECT_EQ(taps, 0);
+    ASSERT_NE(chooser.deleteAlert, nullptr);
+    chooser.deleteAlert->close();  // Cancel keeps it
+    EXPECT_EQ(chooser.numberOfItems(3), 3);
+
+    chooser.offerFavoriteDeletion(0);
+    ASSERT_NE(chooser.deleteAlert, nullptr);
+    QAbstractButton* remove = nullptr;
+    for (auto* b : chooser.deleteAlert->buttons())
+        if (chooser.deleteAlert->buttonRole(b) == QMessageBox::AcceptRole) remove = b;
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->text(), "Delete");
+    remove->click();
+    EXPECT_EQ(chooser.numberOfItems(3), 2);
+    ASSERT_EQ(model->favoriteLayersCellVM.size(), 2u);
+    EXPECT_EQ(model->favoriteLayersCellVM[0].name, second);
+    EXPECT_EQ(StoreTest::sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroLayer"),
+              "2\n");
 }
 
 }  // namespace
