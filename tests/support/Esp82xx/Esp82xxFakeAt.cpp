@@ -1,6 +1,7 @@
 #include "support/Esp82xx/Esp82xxFakeAt.h"
 
 #include <chrono>
+#include <thread>
 
 #include "Qor_Object.h"
 
@@ -93,6 +94,7 @@ bool Esp82xxFakeAt::flushSlip() {
 void Esp82xxFakeAt::pDecode(uint8_t byte) {
     if (byte == 0xC0) {
         if (_inFrame && !_decoding.empty()) {
+            if (frameDelayUs) std::this_thread::sleep_for(std::chrono::microseconds(frameDelayUs));
             const auto replies = module.loaderFrame(_decoding);
             std::lock_guard<std::mutex> lock(_mutex);
             if (_collecting)

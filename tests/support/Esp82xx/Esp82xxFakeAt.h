@@ -47,6 +47,7 @@ public:
     bool flashModeSupported = true;
     bool flashMode = false;
     bool failLeave = false;
+    uint32_t frameDelayUs = 0;  // the line's time for each request frame
     std::atomic<int> forwardingOnCount{0};
     std::vector<std::vector<uint8_t>> sent;
     std::vector<uint8_t> wire;
