@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "HardwareLink/QorManager.h"
 #include "Qorvane/Qor.h"
+#include "Qorvane/Qor_Device.h"
+#include "Qorvane/StandAlone/Qor_RtcInterface.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
@@ -16,6 +19,7 @@ CalendarViewModel& CalendarViewModel::shared() {
     static auto* model = [] {
         auto* made = new CalendarViewModel;
         made->projectManager = &ProjectManager::shared();
+        made->device = [] { return QorManager::shared().currentDevice(); };
         return made;
     }();
     return *model;
@@ -72,6 +76,16 @@ void CalendarViewModel::setLocation(
         timeZone = 0;
     }
     loadCalendarTriggers();
+}
+
+void CalendarViewModel::readDeviceLocation() {
+    std::optional<std::tuple<double, double, int32_t>> where;
+    const auto open = device ? device() : nullptr;
+    if (open && open->isOpen())
+        if (auto clock =
+                open->getInterface<Qorvane::Qor_RtcInterface>(Qorvane::Qor_InterfaceType::Rtc))
+            where = clock->getSunriseSunsetParam();
+    setLocation(where);
 }
 
 std::vector<CalendarViewModel::SceneTriggers> CalendarViewModel::collectTriggers() const {

@@ -3,12 +3,17 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "Timeline/CalendarTriggerRule.h"
+
+namespace Qorvane {
+class Qor_Device;
+}  // namespace Qorvane
 
 namespace Plendra {
 
@@ -73,6 +78,11 @@ public:
     void loadCalendarTriggers();
     // Position and zone of the open device's clock, or the defaults without one.
     void setLocation(std::optional<std::tuple<double, double, int32_t>> latitudeLongitudeZone);
+    // Reads them from the clock of `device` when it is open and has one, else
+    // takes the defaults; then loads the triggers again.
+    void readDeviceLocation();
+    // The device whose clock is read: the device manager's current one unless set.
+    std::function<std::shared_ptr<Qorvane::Qor_Device>()> device;
 
 private:
     std::vector<SceneTriggers> collectTriggers() const;

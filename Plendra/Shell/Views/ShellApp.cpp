@@ -21,6 +21,7 @@
 #include "Store/TessaroWayfernProjectManager.h"
 #include "Store/Views/CloudProjectsLink.h"
 #include "Store/Views/ProjectViewController.h"
+#include "Timeline/CalendarViewModel.h"
 #include "Wayfernlink/WayfernManager.h"
 
 namespace Plendra {
@@ -44,6 +45,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions)
     m_menu->diagnostic = [](const std::string& line) { qWarning("%s", line.c_str()); };
     m_menu->hooks.saveStore = &saveProjectStore;
     m_menu->hooks.clearProjectSelection = &clearProjectSelection;
+    // Sunrise and sunset follow the place of the chosen device's clock.
+    m_menu->hooks.readDeviceLocation = [] { CalendarViewModel::shared().readDeviceLocation(); };
     // The canvas is the only screen above the project list.
     m_menu->hooks.canvasOnTop = [this] { return m_window && m_window->navigation()->count() > 1; };
     m_menu->hooks.backToProjects = [this] { m_window->presenter()->unwind(); };
