@@ -15,6 +15,8 @@
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
+#include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/PatchSegues.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Scenes/SceneSelectionViewModel.h"
@@ -237,6 +239,9 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& en
                           ? static_cast<QWidget*>(new WizardScreenPhone(WizardViewModel::shared()))
                           : new WizardScreen(WizardViewModel::shared());
     embed(canvas.wizardContainer, wizard);
+    // The design screen's bottom bar: the fixture groups before the add-effect button.
+    if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))
+        row->insertWidget(0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas), 1);
 }
 
 }  // namespace Plendra

@@ -12,6 +12,7 @@
 #include "Canvas/TimelineViewModel.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
@@ -950,6 +951,9 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
             picker->isDeleteButtonHidden = true;
             picker->viewDidLoad();
         }
+    } else if (id == QLatin1String("MultipleChannelTypePopUpSegue")) {
+        if (auto* popUp = qobject_cast<MultipleChannelTypePopUp*>(destination))
+            popUp->isDeleteButtonHidden = true;
     } else if (id == QLatin1String("SingleChannelSliderSegue")) {
         if (auto* slider = dynamic_cast<EditParameterEffectPopoverViewController*>(destination)) {
             if (colorMixing) {
@@ -998,7 +1002,7 @@ void FixtureArrangerViewController::layOut() {
     canvas->renderer.setSize({W, H}, devicePixelRatioF());
     canvas->renderer.fixtureFrameHeight = H;
     createFixtureView->setGeometry(W / 2 - 220, H - 56, 440, 48);
-    addFixtureGroupView->setGeometry(W / 2 - 220, H - 56, 440, 48);
+    addFixtureGroupView->setGeometry(W / 2 - 320, H - 56, 640, 48);
     matrixEffectView->setGeometry(0, 0, W, H);
     tipsContainerView->setGeometry(0, 0, W, H);
     tips->setGeometry(0, 0, W, H);

@@ -12,6 +12,8 @@
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/FixturePropertyViewModel.h"
+#include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
@@ -58,6 +60,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorScreen*>());
     EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineScreen*>());
     EXPECT_TRUE(screen->wizardContainer->findChild<WizardScreen*>());
+    EXPECT_TRUE(screen->addFixtureGroupView->findChild<FixtureGroupBar*>());
     // The editors the canvas opens are known by name.
     for (const char* id : {"SelectColorSegue", "SingleChannelSliderSegue", "PatchSegue",
                            "AddFixtureSegue", "SceneSettingSegue"})
@@ -100,6 +103,12 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EffectEngine::shared().fixtureViewModel.editMode = true;
     presenter.unwind();
     EXPECT_FALSE(EffectEngine::shared().fixtureViewModel.editMode);
+    auto* channels = qobject_cast<MultipleChannelTypePopUp*>(
+        presenter.perform(QStringLiteral("MultipleChannelTypePopUpSegue"), screen));
+    ASSERT_TRUE(channels);
+    EXPECT_TRUE(channels->isDeleteButtonHidden);
+    EXPECT_EQ(screen->presentedPopover.data(), presenter.presented());
+    presenter.unwind();
     presenter.unwind();
 }
 
