@@ -112,6 +112,9 @@ public:
         "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\."
         "(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)\\.(25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?),"
         "([0-9]*),([0-9]*)";
+    static constexpr const char* VORN_APL_Reply_Regex = "\\+VORN_APL:([0-9]*)\\r\\n";
+    static constexpr const char* VORN_APG_Reply_Regex =
+        "\\+VORN_APG:\\(([0-9]),\"(.*)\",(-[0-9]*),(\"[a-fA-F0-9:]{17}\"),([0-9]*)\\)\\r\\n";
     static constexpr const char* VORN_APL_Exec_Pattern = "AT+VORN_APL\r\n";
     static constexpr const char* VORN_APL_Reply_Pattern = "+VORN_APL:";
     static constexpr const char* VORN_APG_Setup_Pattern = "AT+VORN_APG=%u\r\n";
