@@ -307,9 +307,12 @@ void EditCalendarTriggerViewController::showSlider(SliderTimeType type, TimeProp
     editParameterPopoverController = popover;
     popover->maxValue = maximum;
     popover->value = int(std::clamp<int64_t>(value, 0, maximum));
-    popover->popoverValueChanged = [this](int v) { popoverValueChanged(v); };
-    popover->load();
     QPointer<EditCalendarTriggerViewController> self(this);
+    // The popover may outlive the screen: then its values go nowhere.
+    popover->popoverValueChanged = [self](int v) {
+        if (self) self->popoverValueChanged(v);
+    };
+    popover->load();
     // A tap outside shuts the popover at once and forgets it.
     presentPopover(popover, cell, QPoint(int(x), int(y)), [self] {
         if (self) self->editParameterPopoverController = nullptr;

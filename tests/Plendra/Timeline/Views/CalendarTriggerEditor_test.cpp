@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -82,6 +83,15 @@ TEST_F(TriggerScreenTest, SunOffsetsKeepTheirSignAndEachRuleItsLastTime) {
     EXPECT_EQ(trigger->triggerTime(), 50'400'000);
     EXPECT_EQ(shownTime(), "+14:00");
     EXPECT_FALSE(screen->timeCell->minusButton->isVisibleTo(screen.get()));
+
+    // A popover left open when the screen goes changes nothing.
+    screen->timeCell->minutesButtonAction();
+    QPointer<EditParameterEffectPopoverViewController> left =
+        screen->editParameterPopoverController;
+    ASSERT_TRUE(left);
+    screen.reset();
+    if (left) left->popoverValueChanged(7);
+    EXPECT_EQ(trigger->triggerTime(), 50'400'000);
 }
 
 TEST_F(TriggerScreenTest, RepetitionSliderAndTypedInterval) {
