@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <typeinfo>
 
+#include "EffectEditors/StoredParameterEdit.h"
 #include "Effects/BasicEffect.h"
 #include "Effects/CurveEffect.h"
 #include "Effects/EffectEngine.h"
@@ -77,7 +78,9 @@ void EffectParameterEditorViewModel::updateParameter(int64_t position, int64_t v
     const EffectParameterName name = names[size_t(position)];
     value = std::clamp<int64_t>(value, -100000, 100000);
     if (halvesPhasing(name)) value *= 2;
-    m_engine.manager().currentEffect->setParameter(name, int(value));
+    editStoredLayerParameter(m_engine, m_projectManager, name, [&] {
+        m_engine.manager().currentEffect->setParameter(name, int(value));
+    });
     if (reloadCollectionViewClosure) reloadCollectionViewClosure();
     auto* layer = m_projectManager ? m_projectManager->currentLayer : nullptr;
     if (layer && layer->isFavorite()) layer->setIsFavorite(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EffectEditors/StoredParameterEdit.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Store/ProjectManager.h"
@@ -58,8 +59,10 @@ void EffectSpeedTimeViewModel::applyTimeToLayer() {
 void EffectSpeedTimeViewModel::speedChanged(int64_t speed) {
     if (engine) {
         if (auto effect = engine->manager().currentEffect)
-            effect->setParameter(EffectParameterName::Speed,
-                                 int(std::clamp<int64_t>(speed, -1000, 1000)));
+            editStoredLayerParameter(*engine, projectManager, EffectParameterName::Speed, [&] {
+                effect->setParameter(EffectParameterName::Speed,
+                                     int(std::clamp<int64_t>(speed, -1000, 1000)));
+            });
     }
     auto* layer = projectManager ? projectManager->currentLayer : nullptr;
     if (layer && layer->isFavorite()) layer->setIsFavorite(false);

@@ -51,6 +51,7 @@ TEST_F(EditorPanelTest, ControlsEditTheLayerLiveAndCancelRollsBack) {
     ASSERT_NE(bounce->switchControl, nullptr);
     bounce->switchControl->click();
     EXPECT_EQ(manager().currentEffectParameterValue(EffectParameterName::Bounce), 1);
+    EXPECT_EQ(layer->bounce(), 1);  // in the stored layer too, so cancel rolls it back
     EXPECT_FALSE(layer->isFavorite());
     auto* time = dynamic_cast<EffectTimeCell*>(panel->speedTimePage->cellAt(0));
     ASSERT_NE(time, nullptr);
@@ -64,6 +65,7 @@ TEST_F(EditorPanelTest, ControlsEditTheLayerLiveAndCancelRollsBack) {
     EXPECT_EQ(sql(file, "SELECT endTime, isFavorite FROM TessaroLayer"), favourite);
     EXPECT_EQ(sql(file, "PRAGMA integrity_check"), "ok\n");
     EXPECT_EQ(layer->endTime(), 6150);
+    EXPECT_EQ(layer->bounce(), 0);
     EXPECT_NE(before, favourite);
 }
 

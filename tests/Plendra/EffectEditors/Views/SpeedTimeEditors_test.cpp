@@ -119,12 +119,11 @@ TEST_F(SpeedTimePages, TheSpeedSliderStartsAtTheLayersSpeedAndSetsIt) {
     EffectSpeedTimeEditorViewController page(*engine, models->speedTime);
     page.resize(600, 100);
     open(EffectType::CHASER);
-    engine->currentLayer = std::make_shared<EffectLayerValues>();
     auto* speed = static_cast<EffectSpeedCell*>(page.cellAt(1));
     EXPECT_EQ(speed->speedSlider->value(), 35);
     speed->speedSlider->setValue(150);
     page.sliderViewDidChangeValue(speed->speedSlider);
-    EXPECT_EQ(engine->currentLayerParameterValue(N::Speed), 100);  // the effect's clamp
+    EXPECT_EQ(layer->speedPercent(), 100);  // the effect's clamp, in the stored layer
     EXPECT_FALSE(layer->isFavorite());
 }
 
