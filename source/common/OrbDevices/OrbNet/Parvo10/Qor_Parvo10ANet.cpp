@@ -186,6 +186,7 @@ bool Qor_Parvo10ANet::isInterfaceSupported(Qor_InterfaceType type) const {
         case Qor_InterfaceType_Nsa:
             return isOpen();
         case Qor_InterfaceType_RemoteControl:
+        case Qor_InterfaceType_FirmwareManagement:
             return true;
         case Qor_InterfaceType_Internet:
             return pIsCommunicationOpen() && pFirmwareAtLeast(InternetFirmware) &&
@@ -214,6 +215,8 @@ Qor_Interface* Qor_Parvo10ANet::getInterface(Qor_InterfaceType type) {
             return getNsaInterface();
         case Qor_InterfaceType_RemoteControl:
             return static_cast<Qor_RemoteControlInterface*>(this);
+        case Qor_InterfaceType_FirmwareManagement:
+            return static_cast<Qor_FirmwareManagementInterface*>(this);
         case Qor_InterfaceType_Wifi:
             return static_cast<Qor_WifiInterface*>(this);
         case Qor_InterfaceType_At:

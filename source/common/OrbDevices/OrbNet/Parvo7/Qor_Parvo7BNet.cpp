@@ -193,6 +193,12 @@ bool Qor_Parvo7BNet::readShowMap(std::vector<unsigned char>& content) {
     return files->readFile(Qor_FileManagedShowStore::join("Show1", "show_map.xml"), content, false);
 }
 
+void Qor_Parvo7BNet::dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
+                                         const Qor_HostAddress& sender) {
+    if (sender != Qor_OrbNetDevice::getLocalNetworkAddress()) return;
+    Qor_OrbNetDevice::dispatchUdpDatagram(datagram, sender);
+}
+
 void Qor_Parvo7BNet::pUpdateDeviceInfo(const DeviceInfo4& record) {
     ssa_pUpdateDeviceInfo(record);
     Qor_OrbNetDevice::pUpdateDeviceInfo(record);

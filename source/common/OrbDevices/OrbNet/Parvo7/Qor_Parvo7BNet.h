@@ -78,6 +78,9 @@ public:
     bool isConfigUpToDate(bool reload) override;
     bool sendAlive() override { return sendAlive_NoReply(); }
     bool pSubscribeUdpPort(uint64_t) override { return true; }
+    // Only the device's own datagrams are taken.
+    void dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
+                             const Qor_HostAddress& sender) override;
     uint32_t getUniversesCount() override { return UniverseCount; }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
     bool initMemberFromConfiguration(const Configuration& record) override;

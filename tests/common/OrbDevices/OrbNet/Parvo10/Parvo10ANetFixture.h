@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
 #include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
 #include "support/Network/TestNetNamespace.h"
+#include "support/OrbNetEmulator/OrbNetEmulatorSettings.h"
 #include "support/Qor_ToolRunner.h"
 
 // The library in the bus fixture's namespace and one emulated Parvo 10A in a namespace of its
@@ -53,16 +54,7 @@ protected:
                           {"memory-kib", "102400"},
                           {"show-memory", "102400"},
                           {"config-data", Qor_ToolRunner::toHex(deviceRecord())}};
-        for (const auto& entry : extra) {
-            bool replaced = false;
-            for (auto& setting : settings)
-                if (setting.first == entry.first) {
-                    setting.second = entry.second;
-                    replaced = true;
-                }
-            if (!replaced) settings.push_back(entry);
-        }
-        emulator = startDevice(5, settings, deviceSide->name());
+        emulator = startDevice(5, overlaidSettings(settings, extra), deviceSide->name());
     }
     Qor_Parvo10ANet* listedParvo() {
         return dynamic_cast<Qor_Parvo10ANet*>(

@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
 #include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
 #include "support/Network/TestNetNamespace.h"
+#include "support/OrbNetEmulator/OrbNetEmulatorSettings.h"
 #include "support/Qor_ToolRunner.h"
 
 // The library in the bus fixture's namespace and one emulated Parvo 7B in a namespace of
@@ -39,16 +40,7 @@ protected:
         Settings settings{{"family", "Parvo_7B"},  {"mode-ack", "0"},        {"erase-ack", "none"},
                           {"serial", "107005"},    {"firmware", "124"},      {"memory-kib", "4096"},
                           {"record-version", "2"}, {"poll-reply-size", "51"}};
-        for (const auto& entry : extra) {
-            bool replaced = false;
-            for (auto& setting : settings)
-                if (setting.first == entry.first) {
-                    setting.second = entry.second;
-                    replaced = true;
-                }
-            if (!replaced) settings.push_back(entry);
-        }
-        emulator = startDevice(5, settings, deviceSide->name());
+        emulator = startDevice(5, overlaidSettings(settings, extra), deviceSide->name());
     }
     // The listed Parvo 7B at the emulator's address, or null.
     Qor_Parvo7BNet* listedParvo() {

@@ -170,3 +170,31 @@ TEST_F(Parvo7BNetModel, SettingsFileBytesAndItems) {
               Bytes(device->getConfIniBuffer().begin() + 13, device->getConfIniBuffer().end()));
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
+
+// An input frame from any other address is never taken as the device's; nor one too short
+// for a header.
+TEST_F(Parvo7BNetModel, DatagramsOnlyFromTheDevice) {
+    startParvo();
+    Qor_Parvo7BNet* device = enumerated();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    Qor_DmxUniverse* universe = device->getDmxUniverse(1);
+    ASSERT_NE(universe, nullptr);
+    ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Input))
+        << Qor_Object::getLastErrorDescription();
+    Bytes input(528, 0);
+    std::memcpy(input.data(), "Parvo_7B", 8);
+    input[8] = 21;
+    input[12] = 1;  // universe 1
+    input[14] = 1;
+    input[16] = 0x5A;
+    const Qor_HostAddress own = Qor_HostAddress::getHostByName(DeviceAddress);
+    device->dispatchUdpDatagram(input, Qor_HostAddress(10, 77, 0, 6));
+    device->dispatchUdpDatagram(Bytes(input.begin(), input.begin() + 9), own);
+    Qor_DmxSecuredBuffer in(512);
+    EXPECT_FALSE(universe->receiveDmx(in));
+    device->dispatchUdpDatagram(input, own);
+    ASSERT_TRUE(universe->receiveDmx(in)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(0x5A, in.getValue(0));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
