@@ -2,12 +2,17 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <charconv>
 #include <cmath>
 
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Patch/AddFixtureViewModel.h"
 #include "Patch/SizeType.h"
 #include "Patch/Views/DeleteFixturesAlert.h"
+#include "Patch/Views/FixturePropertyValuesList.h"
 #include "Shell/LocalizedTexts.h"
+#include "Shell/Views/PopoverWidget.h"
 
 namespace Plendra {
 
@@ -81,6 +86,12 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     });
     connect(deleteButton, &QPushButton::clicked, this,
             &FixturePropertiesPopover::showDeleteFixturesPopUp);
+    for (QLabel* row : {areaLabel, sizeTypeLabel, numberOfFixturesLabel}) {
+        row->installEventFilter(this);
+        row->setCursor(Qt::PointingHandCursor);
+    }
+    connect(rotationPopUpButton, &QPushButton::clicked, this,
+            &FixturePropertiesPopover::openRotationSlider);
     connect(matrixPopUpButton, &QPushButton::clicked, this, [this] {
         if (openMatrixArrangements) openMatrixArrangements();
     });
@@ -164,6 +175,59 @@ int64_t FixturePropertiesPopover::rotationSliderStart() const {
 
 void FixturePropertiesPopover::rotationSliderMoved(double value) {
     m_model.changeRotation(degreesOfSliderValue(value));
+}
+
+bool FixturePropertiesPopover::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == areaLabel) openPropertyList(AddFixtureSelectionType::AREA);
+        if (watched == sizeTypeLabel) openPropertyList(AddFixtureSelectionType::SIZE);
+        if (watched == numberOfFixturesLabel)
+            openPropertyList(AddFixtureSelectionType::NUMBER_OF_FIXTURES);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FixturePropertiesPopover::showOver(QWidget* anchor, QWidget* content) {
+    auto* popover = new PopoverWidget(this);
+    popover->setContent(content);
+    popover->showAt(anchor->mapToGlobal(anchor->rect().center()));
+    m_valueList = content;
+}
+
+void FixturePropertiesPopover::openPropertyList(AddFixtureSelectionType property) {
+    using S = AddFixtureSelectionType;
+    std::vector<std::string> labels;
+    QWidget* anchor = areaLabel;
+    if (property == S::AREA) {
+        m_model.setChangingProperty(S::AREA);
+        labels = m_model.selectionData;
+    } else if (property == S::SIZE) {
+        labels = SizeTypes::shortNames();
+        labels.pop_back();  // "Various" is never chosen
+        m_model.setChangingProperty(S::SIZE);
+        anchor = sizeTypeLabel;
+    } else if (property == S::NUMBER_OF_FIXTURES) {
+        labels = AddFixtureViewModel::numberOptions();
+        m_model.setChangingProperty(S::NUMBER_OF_FIXTURES);
+        anchor = numberOfFixturesLabel;
+    } else {
+        return;
+    }
+    auto* list = new FixturePropertyValuesList(m_model, FixturePropertyValuesList::Kind::Popover);
+    list->setFixturePropertiesData(labels);
+    list->setFixedSize(200, list->preferredHeight(600));
+    showOver(anchor, list);
+}
+
+void FixturePropertiesPopover::openRotationSlider() {
+    auto* slider = new EditParameterEffectPopoverViewController;
+    slider->value = int(rotationSliderStart());
+    std::weak_ptr<int> alive = m_alive;
+    slider->popoverValueChanged = [this, alive](int value) {
+        if (alive.lock()) rotationSliderMoved(value);
+    };
+    slider->load();
+    showOver(rotationPopUpButton, slider);
 }
 
 void FixturePropertiesPopover::nameEdited() {

@@ -48,6 +48,11 @@ public:
     QLabel* rotationValueLabel;
     QLabel* variousArrangementLabel;
     QPushButton* deleteButton;
+    // The area, size and number rows open their value list, the rotation button the slider;
+    // each as a popover over this one.
+    void openPropertyList(AddFixtureSelectionType property);
+    void openRotationSlider();
+    QPointer<QWidget> valueList() const { return m_valueList; }
     // The matrix button opens the arrangement list; nothing when unset.
     std::function<void()> openMatrixArrangements;
     // The image name the arrangement button shows, "" when the matrices differ.
@@ -62,8 +67,13 @@ public:
     void rotationSliderMoved(double value);
     void showDeleteFixturesPopUp();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void nameEdited();
+    void showOver(QWidget* anchor, QWidget* content);
+    QPointer<QWidget> m_valueList;
     FixturePropertyViewModel& m_model;
     Canvas m_canvas;
     QPointer<QMessageBox> m_lastAlert;

@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+#include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Patch/Views/FixturePropertyValuesList.h"
 #include "PropertyViewsFixture.h"
 
 using namespace Plendra;
@@ -96,6 +99,40 @@ TEST_F(FixturePropertiesViews, DeleteOnlyAfterOk) {
             if (button->text() == QLatin1String(answer)) button->click();
     }
     EXPECT_EQ(deletes, 1);
+}
+
+TEST_F(FixturePropertiesViews, RowsOpenTheirValueListsAndTheRotationSlider) {
+    auto* strip = add(4, Shape::Bar);
+    strip->setSize(0);
+    QTest::mouseClick(popover->sizeTypeLabel, Qt::LeftButton);
+    auto* list = qobject_cast<FixturePropertyValuesList*>(popover->valueList());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rows->stringList(), (QStringList{"XS", "S", "M", "L", "XL"}));
+    list->pick(3);
+    EXPECT_EQ(strip->size(), 3);
+    EXPECT_EQ(popover->sizeTypeLabel->text(), "L");
+    // The area list names the project's areas; the number list changes no fixture.
+    QTest::mouseClick(popover->areaLabel, Qt::LeftButton);
+    list = qobject_cast<FixturePropertyValuesList*>(popover->valueList());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rows->stringList(), QStringList{"Global"});
+    QTest::mouseClick(popover->numberOfFixturesLabel, Qt::LeftButton);
+    list = qobject_cast<FixturePropertyValuesList*>(popover->valueList());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->rows->rowCount(), 50);
+    list->pick(9);
+    EXPECT_EQ(strip->size(), 3);
+    // The slider starts at the common rotation and turns the strips as it moves.
+    rotation = "90";
+    popover->rotationPopUpButton->setEnabled(true);
+    QTest::mouseClick(popover->rotationPopUpButton, Qt::LeftButton);
+    auto* slider =
+        dynamic_cast<EditParameterEffectPopoverViewController*>(popover->valueList().data());
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->value, 25);
+    ASSERT_TRUE(slider->popoverValueChanged);
+    slider->popoverValueChanged(50);
+    EXPECT_EQ(strip->rotationDegrees(), 180);
 }
 
 }  // namespace
