@@ -20,13 +20,26 @@ void EffectColorViewModel::reloadColorCells() {
     if (m_projectManager && m_projectManager->currentLayer)
         for (auto* mix : m_projectManager->colorMixesOfCurrentLayer())
             if (mix) colorCellViewModelList.push_back({colorOf(*mix)});
-    if (m_engine) m_engine->manager().applyColorMixesToCurrentEffect();
+    applyStepsToEffect();
     if (reloadColorCollectionViewClosure) reloadColorCollectionViewClosure();
 }
 
 // The running effect follows the store, and an edited favourite is no longer one.
+void EffectColorViewModel::applyStepsToEffect() {
+    if (!m_engine) return;
+    // The effect plays the engine's copy of the layer, or without one the stored
+    // steps themselves; either way it follows the store.
+    const auto steps = m_projectManager
+                           ? colorMixValues(m_projectManager->colorMixesOfCurrentLayer())
+                           : std::vector<ColorMix>{};
+    if (m_engine->currentLayer && m_projectManager) m_engine->currentLayer->colorMixes = steps;
+    m_engine->manager().applyColorMixesToCurrentEffect();
+    if (!m_engine->currentLayer && m_projectManager)
+        m_engine->manager().currentEffect->setColors(steps);
+}
+
 void EffectColorViewModel::applied() {
-    if (m_engine) m_engine->manager().applyColorMixesToCurrentEffect();
+    applyStepsToEffect();
     auto* layer = m_projectManager ? m_projectManager->currentLayer : nullptr;
     if (layer && layer->isFavorite()) layer->setIsFavorite(false);
 }

@@ -37,6 +37,7 @@ public:
     void setChannelValue(size_t index, CHANNEL_TYPE kind, double value);
 
 private:
+    void applyStepsToEffect();
     void applied();
 
     ProjectManager* m_projectManager;

@@ -96,6 +96,9 @@ TEST_F(ColourPage, CrossSliderAndColourMixingChangesGoIntoTheSelectedStep) {
     mixing.updateCurrentEffectColor();
     EXPECT_EQ(stored(2), ColorMix::rgb(200, 100, 0));
     EXPECT_EQ(page->stepCell(2)->fill(), QColor(200, 100, 0));
+    // The running effect previews the stored steps.
+    ASSERT_EQ(manager().currentEffect->mColors.size(), 3u);
+    EXPECT_EQ(manager().currentEffect->mColors[2], ColorMix::rgb(200, 100, 0));
     EXPECT_EQ(stored(1), ColorMix::rgb(0, 255, 0));
 
     // Delete: the step goes from the store and the row, and nothing stays selected.
