@@ -5,9 +5,13 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/FixtureViewEngineLinks.h"
+#include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "EffectEditors/EffectEditorModels.h"
+#include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/LightUpFixtureModel.h"
@@ -89,6 +93,15 @@ void linkScreens(FixtureArrangerViewController& canvas, EffectEngine& engine, Pr
         const auto effect = engine.manager().currentEffect;
         return effect && isMatrixEffect(*effect);
     };
+    s.setChannelValue = [&engine](int value) {
+        auto& colors = EffectEditorModels::shared().colors;
+        colors.setChannelValue(
+            0, SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(engine.fixtureModel), value);
+        if (colors.colorCellViewModelList.empty()) return;
+        auto& mixing = ColorMixingViewModel::shared();
+        mixing.currentColorMix = colors.colorCellViewModelList.front().colorMix;
+        if (mixing.updateCurrentColor) mixing.updateCurrentColor();
+    };
     s.updateColorMix = [&pm](const ColorMix& mix) { pm.updateColorMix(mix, 0); };
     s.applyColorMixesToCurrentEffect = [&engine] {
         engine.manager().applyColorMixesToCurrentEffect();
@@ -148,9 +161,16 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
         engine.timeViewModel.playMode = PlayMode::STOPPED;
         engine.timeViewModel.applyPlayMode();
     };
-    links.showLayerEditor = [&vm, &engine, &pm](int64_t) {
+    links.showLayerEditor = [&vm, &engine, &pm](int64_t row) {
         vm.showEffectEditorViews = true;
         if (vm.showEffectEditViews) vm.showEffectEditViews(true);
+        auto& editors = EffectEditorModels::shared();
+        editors.editor.indexEffectCurrent = row;
+        editors.editor.setIndexViewIsShowing(0);
+        editors.colors.reloadColorCells();
+        if (editors.parameters.reloadCollectionViewClosure)
+            editors.parameters.reloadCollectionViewClosure();
+        if (editors.editor.showColorEditorView) editors.editor.showColorEditorView();
         auto& context = pm.context();
         if (context.hasChanges()) context.rollback();
         vm.editMode = true;
@@ -239,6 +259,10 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& en
                           ? static_cast<QWidget*>(new WizardScreenPhone(WizardViewModel::shared()))
                           : new WizardScreen(WizardViewModel::shared());
     embed(canvas.wizardContainer, wizard);
+    auto& editors = EffectEditorModels::shared();
+    embed(canvas.sceneEditContainerView,
+          new EffectEditorViewController(
+              {engine, editors.editor, editors.colors, editors.parameters, editors.speedTime}));
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))
         row->insertWidget(0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas), 1);

@@ -4,7 +4,9 @@
 #include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/Views/SelectColorViewController.h"
+#include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Patch/Views/PatchScreen.h"
@@ -52,6 +54,9 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
             });
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
             [](QWidget*) -> QWidget* { return new EditParameterEffectPopoverViewController; });
+    addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover, [](QWidget*) -> QWidget* {
+        return new EffectSelectionViewController(EffectEditorModels::shared().selection);
+    });
     addOnce(presenter, "PatchSegue", Presenter::Style::Push,
             [&presenter, phone](QWidget*) -> QWidget* {
                 auto& engine = EffectEngine::shared();

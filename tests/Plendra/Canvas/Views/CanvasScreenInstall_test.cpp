@@ -10,6 +10,7 @@
 #include "CanvasViewsApp.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixtureGroupBar.h"
@@ -61,9 +62,10 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineScreen*>());
     EXPECT_TRUE(screen->wizardContainer->findChild<WizardScreen*>());
     EXPECT_TRUE(screen->addFixtureGroupView->findChild<FixtureGroupBar*>());
+    EXPECT_TRUE(screen->sceneEditContainerView->findChild<EffectEditorViewController*>());
     // The editors the canvas opens are known by name.
     for (const char* id : {"SelectColorSegue", "SingleChannelSliderSegue", "PatchSegue",
-                           "AddFixtureSegue", "SceneSettingSegue"})
+                           "EffectSelectionSegue", "AddFixtureSegue", "SceneSettingSegue"})
         EXPECT_TRUE(presenter.hasSegue(QString::fromLatin1(id))) << id;
 
     // Deleting an area from its list moves that area's fixtures through the
