@@ -110,7 +110,8 @@ CustomFixtureScreen::CustomFixtureScreen(AddFixtureViewModel& add, ProjectManage
 
     model.load(viewHeight);
     customFixtureTableView->verticalHeader()->setDefaultSectionSize(int(model.rowHeight));
-    applySizes();
+    // An empty list from the start: " (0 ch.)" and no accept until a channel is added.
+    refresh();
 }
 
 CustomFixtureScreen* CustomFixtureScreen::pushOnto(QWidget* from, AddFixtureViewModel& add,

@@ -65,6 +65,8 @@ protected:
 TEST_F(CustomFixtureScreenViews, ButtonsAddRowsAndAcceptGoesBackToTheAddScreen) {
     QAbstractItemModelTester tester(editor->rows,
                                     QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_FALSE(editor->acceptButton->isEnabled());
+    EXPECT_EQ(editor->channelTotalLabel->text(), " (0 ch.)");
     press({editor->redChannelButton, editor->greenChannelButton, editor->blueChannelButton,
            editor->whiteChannelButton});
     EXPECT_EQ(editor->windowTitle(), "RGBW");
