@@ -192,6 +192,14 @@ public:
     static const char* const UartFlowControl[4];
     static const uint8_t sync_frame[36];
 
+    struct FlashImage {
+        const char* fileName;
+        uint32_t address;
+        uint32_t room;  // bytes up to the next image
+        bool initData;
+    };
+    static const FlashImage FlashImages[3];
+    static constexpr uint64_t MaxImageSize = 0x100000;
     enum ESPCommand : uint8_t {
         FLASH_BEGIN = 0x02,
         FLASH_DATA = 0x03,
@@ -549,6 +557,10 @@ private:
     bool pWpsExchange(const char* expected, bool listening, const char* command, uint32_t waitMs,
                       const char* marker);
     bool pQueryStaIp(StaCache& cache, bool flash);
+    bool pReadImage(const std::string& fileName, std::vector<uint8_t>& image);
+    // Every image to write is read, fits below the next one and matches its SHA-256 in the
+    // signed item "Esp82xx.sha256" of "firmware.xrc" (sha256sum lines); else nothing is done.
+    bool pCheckImages(bool writeInitData, std::vector<std::vector<uint8_t>>& images);
     void pReport(uint32_t value, uint32_t total, const std::string& text);
 
     mutable std::mutex _replyMutex;

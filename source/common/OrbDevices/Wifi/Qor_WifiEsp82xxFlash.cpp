@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "Cryptography/Qor_Sha256.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
 #include "Qor_Debug.h"
 #include "Qor_Device.h"
@@ -10,6 +11,7 @@
 #include "Qor_MutexLocker.h"
 #include "Qor_Thread.h"
 #include "Ressources/Qor_AssetFile.h"
+#include "Ressources/Qor_Ressources.h"
 
 namespace {
 
@@ -31,6 +33,11 @@ void logEspcomm(const Qor_Object* object, const std::string& text) {
 }
 
 }  // namespace
+
+const Qor_WifiEsp82xx::FlashImage Qor_WifiEsp82xx::FlashImages[3] = {
+    {"firmware/Esp82xx-boot.bin", 0x00000, 0x01000, false},
+    {"firmware/Esp82xx-user1.bin", 0x01000, 0xFC000 - 0x01000, false},
+    {"firmware/esp_init_data_default.bin", 0xFC000, 0x100000 - 0xFC000, true}};
 
 const uint8_t Qor_WifiEsp82xx::sync_frame[36] = {
     0x07, 0x07, 0x12, 0x20, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55, 0x55,
@@ -207,9 +214,7 @@ bool Qor_WifiEsp82xx::espcomm_upload_mem(uint64_t address, const uint8_t* image,
     return true;
 }
 
-bool Qor_WifiEsp82xx::espcomm_upload_file(uint64_t address, const std::string& fileName,
-                                          uint32_t progressStart, uint32_t progressEnd,
-                                          uint32_t progressTotal) {
+bool Qor_WifiEsp82xx::pReadImage(const std::string& fileName, std::vector<uint8_t>& image) {
     Qor_WString name;
     name.fromString(fileName);
     Qor_AssetFile file(Qor_WString(Qor_AssetFile::getDefaultAssetDirectory() + name));
@@ -218,13 +223,13 @@ bool Qor_WifiEsp82xx::espcomm_upload_file(uint64_t address, const std::string& f
         return false;
     }
     const uint64_t size = file.getSize();
-    if (size == 0 || size > 0x400000) {
-        if (size > 0x400000) QOR_SET_ERROR(Qor_Error_InvalidArgument, "image larger than flash");
+    if (size == 0 || size > MaxImageSize) {
+        if (size > MaxImageSize)
+            QOR_SET_ERROR(Qor_Error_InvalidArgument, "image larger than flash");
         logEspcomm(this, "stat " + fileName + " failed: " + Qor_Object::getLastErrorDescription());
         file.close();
         return false;
     }
-    std::vector<uint8_t> image;
     try {
         image.resize(size);
     } catch (const std::bad_alloc&) {
@@ -239,10 +244,59 @@ bool Qor_WifiEsp82xx::espcomm_upload_file(uint64_t address, const std::string& f
         logEspcomm(this, "failed to read file contents");
         return false;
     }
-    if (!espcomm_upload_mem(address, image.data(), uint32_t(size), fileName, progressStart,
+    return true;
+}
+
+bool Qor_WifiEsp82xx::espcomm_upload_file(uint64_t address, const std::string& fileName,
+                                          uint32_t progressStart, uint32_t progressEnd,
+                                          uint32_t progressTotal) {
+    std::vector<uint8_t> image;
+    if (!pReadImage(fileName, image)) return false;
+    if (!espcomm_upload_mem(address, image.data(), uint32_t(image.size()), fileName, progressStart,
                             progressEnd, progressTotal)) {
         logEspcomm(this, "espcomm_upload_mem failed");
         return false;
+    }
+    return true;
+}
+
+bool Qor_WifiEsp82xx::pCheckImages(bool writeInitData, std::vector<std::vector<uint8_t>>& images) {
+    std::vector<unsigned char> digests;
+    Qor_Ressources* store = Qor_Ressources::getInstance();
+    if (!store || !store->readArrayRessource(digests, "firmware.xrc", "Esp82xx.sha256")) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "no signed digests of the module's images");
+        return false;
+    }
+    const std::string list(digests.begin(), digests.end());
+    images.clear();
+    for (const FlashImage& entry : FlashImages) {
+        if (entry.initData && !writeInitData) continue;
+        std::vector<uint8_t> image;
+        if (!pReadImage(entry.fileName, image)) return false;
+        // Each image must end below where the next one starts.
+        if (image.size() > entry.room) {
+            QOR_SET_ERROR(Qor_Error_InvalidArgument,
+                          std::string(entry.fileName) + " overlaps the next image");
+            return false;
+        }
+        sha256_context context;
+        sha256_init(&context);
+        sha256_update(&context, image.data(), image.size());
+        uint8_t digest[Qor_Sha256DigestSize];
+        sha256_final(&context, digest);
+        static const char* hex = "0123456789abcdef";
+        std::string text;
+        for (const uint8_t byte : digest) {
+            text += hex[byte >> 4];
+            text += hex[byte & 15];
+        }
+        // sha256sum's lines: the digest, two blanks, the file name.
+        if (list.find(text + "  " + entry.fileName) == std::string::npos) {
+            QOR_SET_ERROR(Qor_Error_InvalidArgument,
+                          std::string(entry.fileName) + " does not match its signed digest");
+            return false;
+        }
+        images.push_back(std::move(image));
     }
     return true;
 }
@@ -257,6 +311,10 @@ bool Qor_WifiEsp82xx::espcomm_flashDownloadDone() {
 
 bool Qor_WifiEsp82xx::updateEsp82xxFirmware(bool writeInitData) {
     if (!deviceCheck()) return false;
+    // The images are read and checked once, before the module leaves its firmware, and
+    // the checked bytes are the ones written.
+    std::vector<std::vector<uint8_t>> images;
+    if (!pCheckImages(writeInitData, images)) return false;
     {
         std::lock_guard<std::mutex> lock(_replyMutex);
         _reply.clear();
@@ -277,13 +335,16 @@ bool Qor_WifiEsp82xx::updateEsp82xxFirmware(bool writeInitData) {
         Qor_Thread::msleep(getFlashSyncPauseMs() * 5);
         pReport(0, 0, "Synchronizing Esp82xx");
         if (espcomm_sync()) {
-            const uint32_t bootEnd = writeInitData ? 33 : 50;
-            const uint32_t userEnd = writeInitData ? 66 : 100;
-            flashed =
-                espcomm_upload_file(0x00000, "firmware/Esp82xx-boot.bin", 0, bootEnd, 100) &&
-                espcomm_upload_file(0x01000, "firmware/Esp82xx-user1.bin", bootEnd, userEnd, 100) &&
-                (!writeInitData ||
-                 espcomm_upload_file(0xFC000, "firmware/esp_init_data_default.bin", 66, 100, 100));
+            const uint32_t steps[][2] = {{0, writeInitData ? 33u : 50u},
+                                         {writeInitData ? 33u : 50u, writeInitData ? 66u : 100u},
+                                         {66, 100}};
+            flashed = true;
+            for (size_t i = 0; flashed && i < images.size(); ++i) {
+                flashed = espcomm_upload_mem(FlashImages[i].address, images[i].data(),
+                                             uint32_t(images[i].size()), FlashImages[i].fileName,
+                                             steps[i][0], steps[i][1], 100);
+                if (!flashed) logEspcomm(this, "espcomm_upload_mem failed");
+            }
             if (flashed) {
                 pReport(0, 0, "Restarting Esp82xx...");
                 espcomm_flashDownloadDone();

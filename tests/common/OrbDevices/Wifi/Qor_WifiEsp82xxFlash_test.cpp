@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "Ressources/Qor_AssetFile.h"
+#include "Ressources/Qor_Ressources.h"
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
 #include "support/Qor_ToolRunner.h"
+#include "support/ResourceContainer.h"
 
 using W = Qor_WifiEsp82xx;
 using Qor_ToolRunner::Bytes;
@@ -89,15 +91,33 @@ protected:
         Qor_WString folder;
         folder.fromString(assets.path() + "/");
         Qor_AssetFile::setDefaultAssetDirectory(folder);
+        previousResources = Qor_Ressources::getInstance()->getRessourcePath();
+        Qor_Ressources::getInstance()->setRessourcePath(assets.path() + "/");
+        Qor_Ressources::getInstance()->setRessourceKey(key);
+        sign();
+    }
+    // The digests as sha256sum writes them, in the signed container beside the images.
+    void sign() {
+        bool ok = false;
+        const std::string list =
+            runTool("cd " + assets.path() + " && sha256sum firmware/*.bin", &ok);
+        ASSERT_TRUE(ok) << list;
+        testsupport::writeFile(assets.file("firmware.xrc"),
+                               testsupport::buildResourceContainer(
+                                   {{"Esp82xx.sha256", Bytes(list.begin(), list.end())}}, key));
     }
     void TearDown() override {
+        Qor_Ressources::getInstance()->setRessourcePath(previousResources);
+        Qor_Ressources::getInstance()->setRessourceKey({});
         Qor_AssetFile::setDefaultAssetDirectory(previous);
         carrier.removeCallBackOnProgress(&progress);
         carrier.close(Qor_DeviceState_Closed, Qor_Error_NoError);
     }
     Qor_ToolRunner::TempDir assets;
     Qor_WString previous;
-    const Bytes boot = Qor_ToolRunner::randomBytes(10 * 1024 - 3, 1);
+    std::string previousResources;
+    const Bytes key = Qor_ToolRunner::randomBytes(32, 4);
+    const Bytes boot = Qor_ToolRunner::randomBytes(4000, 1);
     const Bytes user = Qor_ToolRunner::randomBytes(300000, 2);
     const Bytes init = Qor_ToolRunner::randomBytes(128, 3);
     TestEsp82xxCarrier carrier;
@@ -125,7 +145,7 @@ TEST_F(WifiFlash, ImagesWrittenAndReadBackByAnOutsideReader) {
         const Bytes& bytes;
         uint32_t address, erase, blocks;
     } expected[] = {
-        {boot, 0x00000, 8192, 10}, {user, 0x01000, 241664, 293}, {init, 0xFC000, 4096, 1}};
+        {boot, 0x00000, 4096, 4}, {user, 0x01000, 241664, 293}, {init, 0xFC000, 4096, 1}};
     for (size_t i = 0; i < 3; ++i) {
         const ScriptedEsp8266::Image& image = carrier.module.images[i];
         EXPECT_EQ(expected[i].address, image.address);
@@ -145,11 +165,12 @@ TEST_F(WifiFlash, ImagesWrittenAndReadBackByAnOutsideReader) {
     EXPECT_FALSE(carrier.at.forwarding);
     EXPECT_TRUE(carrier.getCachedFirmwareInfo().valid);
 
-    // Progress: the first boot block reports 3 (of 0..33), the last report is the end.
+    // Progress: the first of the boot image's 4 blocks reports 8 (of 0..33), the last
+    // report is the end.
     auto first = std::find_if(progress.steps.begin(), progress.steps.end(),
                               [](const auto& s) { return s.text == "Flashing Esp82xx..."; });
     ASSERT_NE(first, progress.steps.end());
-    EXPECT_EQ(3u, first->value);
+    EXPECT_EQ(8u, first->value);
     EXPECT_EQ(100u, first->total);
     EXPECT_EQ("Enter Esp82xx Flash Mode", progress.steps.front().text);
     EXPECT_EQ("ESP82xx firmware update done", progress.steps.back().text);
@@ -166,7 +187,7 @@ TEST_F(WifiFlash, ImagesWrittenAndReadBackByAnOutsideReader) {
     const std::string out = runTool(
         "python3 " + work.file("reader.py") + " " + work.file("wire.bin") + " " + work.path(), &ok);
     ASSERT_TRUE(ok) << out;
-    EXPECT_EQ("0 8192 10\n1000 241664 293\nfc000 4096 1\nsyncs 3\n", out);
+    EXPECT_EQ("0 4096 4\n1000 241664 293\nfc000 4096 1\nsyncs 3\n", out);
     const struct {
         const char* name;
         const char* file;
@@ -213,17 +234,53 @@ TEST_F(WifiFlash, NoFlashModeOrRefusedBegin) {
     EXPECT_EQ(Qor_Error_UnknownError, Qor_Object::getLastError());
     EXPECT_NE(std::string::npos,
               Qor_Object::getLastErrorDescription().find("Esp Command Reply: 0"));
+}
 
-    // A missing image file fails the update before anything is flashed.
-    carrier.module.failFlashBegin = false;
+// Checked before the module leaves its firmware: an image changed after signing, one that
+// runs into the next image's address, a missing one or no signed digests; nothing is sent.
+TEST_F(WifiFlash, ImagesCheckedBeforeFlashMode) {
+    const auto refused = [&](const char* what) {
+        progress.steps.clear();
+        carrier.at.wire.clear();
+        EXPECT_FALSE(carrier.updateEsp82xxFirmware(true)) << what;
+        EXPECT_TRUE(progress.steps.empty()) << what;
+        EXPECT_TRUE(carrier.at.wire.empty()) << what;
+        EXPECT_TRUE(carrier.at.isAtStarted()) << what;
+        EXPECT_FALSE(carrier.at.flashMode) << what;
+    };
+    Bytes changed = init;
+    changed[5] ^= 1;
+    Qor_ToolRunner::writeFile(assets.path() + "/firmware/esp_init_data_default.bin", changed);
+    refused("changed after signing");
+    EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
+    // Without the initialisation data that image is neither read nor checked.
+    EXPECT_TRUE(carrier.updateEsp82xxFirmware(false)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(2u, carrier.module.images.size());
+
+    Qor_ToolRunner::writeFile(assets.path() + "/firmware/Esp82xx-boot.bin", Bytes(4097, 1));
+    sign();
+    refused("boot image into user1");
+    EXPECT_NE(std::string::npos, Qor_Object::getLastErrorDescription().find("overlaps"));
+
     std::remove((assets.path() + "/firmware/Esp82xx-user1.bin").c_str());
-    EXPECT_FALSE(carrier.updateEsp82xxFirmware(false));
-    EXPECT_EQ(1u, carrier.module.images.size());
+    refused("missing image");
+    std::remove(assets.file("firmware.xrc").c_str());
+    Qor_ToolRunner::TempDir empty;
+    Qor_Ressources::getInstance()->setRessourcePath(empty.path() + "/");
+    refused("no digests");
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
 }
 
 // Frames for another command, too short, or shorter than their announced data are passed.
 TEST_F(WifiFlash, OddReplyFramesSkipped) {
     ASSERT_TRUE(carrier.at.enterFlashSlipMode());
+    // Progress of a 10-block image over 0..33: the first block reports 3.
+    const Bytes ten = Qor_ToolRunner::randomBytes(10 * 1024 - 3, 5);
+    ASSERT_TRUE(
+        carrier.espcomm_upload_mem(0x1000, ten.data(), uint32_t(ten.size()), "x", 0, 33, 100));
+    EXPECT_EQ("Erasing Flash....", progress.steps.front().text);
+    EXPECT_EQ(3u, progress.steps[1].value);
+    EXPECT_EQ(33u, progress.steps.back().value);
     carrier.module.loaderNoise = {{0x01, 0x02, 0, 0, 1, 0, 0, 0, 0},
                                   {0x01, 0x08, 0, 0, 1},
                                   {0x00, 0x08, 0, 0, 1, 0, 0, 0, 0},
