@@ -135,3 +135,37 @@ TEST_F(Parvo10ANetFaults, SettingsStoreAndModelAnswers) {
     EXPECT_TRUE(Qor_Parvo10ANet::performStaticTest());
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
+
+// Interfaces by firmware: internet from 0x100, Wi-Fi and AT from 0x10; a hand-added device
+// is the same model, reached at its reference.
+TEST_F(Parvo10ANetFaults, InterfacesByFirmwareAndManualDevice) {
+    startParvo({{"udp-port", "2430"}});
+    struct Case {
+        const char* firmware;
+        bool internet, wifi;
+    };
+    for (const Case& c : {Case{"26", false, true}, Case{"100", true, true}}) {
+        SCOPED_TRACE(c.firmware);
+        ASSERT_TRUE(emulator->commandOk(std::string("set firmware ") + c.firmware));
+        Qor_Parvo10ANet* device = found();
+        ASSERT_NE(device, nullptr) << errorLines();
+        ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(c.internet, device->isInterfaceSupported(Qor_InterfaceType_Internet));
+        EXPECT_EQ(c.wifi, device->isInterfaceSupported(Qor_InterfaceType_Wifi));
+        EXPECT_EQ(c.wifi, device->isInterfaceSupported(Qor_InterfaceType_At));
+        EXPECT_EQ(c.internet, device->isCloudAssociationSupported());
+        EXPECT_TRUE(device->isInterfaceSupported(Qor_InterfaceType_RemoteControl));
+        EXPECT_NE(nullptr, device->getInterface(Qor_InterfaceType_DmxComputedStandAlone));
+        device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+        EXPECT_FALSE(device->isInterfaceSupported(Qor_InterfaceType_Nsa));
+    }
+    const Qor_HostAddress address = Qor_HostAddress::getHostByName(DeviceAddress);
+    Qor_OrbNetBusConfiguration::ManualDeviceReference reference(address, 2430, "software", "");
+    auto* manual = dynamic_cast<Qor_Parvo10ANet*>(bus()->addManualDevice(reference));
+    ASSERT_NE(manual, nullptr) << errorLines();
+    EXPECT_EQ(Qor_DeviceType_Parvo10A, manual->getDeviceTypeId());
+    ASSERT_TRUE(manual->open(true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(2430, manual->getUdpPort());
+    manual->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    bus()->removeManualDevice(0u);
+}

@@ -1,4 +1,5 @@
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "Parvo10ANetFixture.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
+#include "support/Network/PacketCapture.h"
 #include "support/ToolRun.h"
 
 using Bytes = Qor_ToolRunner::Bytes;
@@ -48,6 +50,12 @@ TEST_F(Parvo10ANetRoad, FoundOpenedPlayedWrittenStoredAndClosed) {
         ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
     }
     EXPECT_EQ(nullptr, device->buildDmxUniverse(2));
+    const bool capture = PacketCapture::unavailableReason().empty() && toolAvailable("openssl");
+    std::unique_ptr<PacketCapture> wire;
+    if (capture) {
+        wire = std::make_unique<PacketCapture>(netNamespace(), "va", DeviceAddress);
+        ASSERT_TRUE(wire->isReady()) << wire->log();
+    }
     constexpr unsigned Frames = 100;
     for (unsigned f = 0; f < Frames; ++f) {
         for (unsigned u = 0; u < 2; ++u) {
@@ -68,6 +76,26 @@ TEST_F(Parvo10ANetRoad, FoundOpenedPlayedWrittenStoredAndClosed) {
         ASSERT_TRUE(u == 0 || u == 1);
         EXPECT_EQ(Qor_ToolRunner::toHex(frameValues(u, seen[u])), record.get("data"));
         ++seen[u];
+    }
+    if (wire) {
+        // One 576-byte payload opens with openssl under the agreed session key.
+        const auto frames = wire->stop(2 * Frames);
+        ASSERT_GE(frames.size(), 2 * Frames);
+        const std::string session = emulator->command("session-key");
+        ASSERT_EQ(0u, session.rfind("ok ", 0)) << session;
+        const Bytes payload = Qor_ToolRunner::fromHex(frames[5].payloadHex);
+        ASSERT_EQ(576u, payload.size());
+        Qor_ToolRunner::writeFile(temp.file("c"), Bytes(payload.begin() + 32, payload.end()));
+        bool decrypted = false;
+        runTool("openssl enc -d -aes-256-cbc -nopad -K " + session.substr(3, 64) + " -iv " +
+                    Qor_ToolRunner::toHex(linkIv) + " -in " + temp.file("c") + " -out " +
+                    temp.file("p") + " 2>&1",
+                &decrypted);
+        ASSERT_TRUE(decrypted);
+        const Bytes clear = Qor_ToolRunner::readFile(temp.file("p"));
+        ASSERT_EQ(544u, clear.size());
+        // Frame 5 on the wire is universe 1's third frame (0, 1 per round).
+        EXPECT_EQ(frameValues(1, 2), Bytes(clear.begin() + 32, clear.end()));
     }
 
     // An NSA show through interface 27 lands in the show memory in 512-byte chunks and
