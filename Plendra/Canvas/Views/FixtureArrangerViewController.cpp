@@ -1,6 +1,7 @@
 #include "Canvas/Views/FixtureArrangerViewController.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
@@ -28,6 +29,7 @@
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroProject.h"
 #include "Store/UndoModel.h"
+#include "Timeline/TimelineEditorTimeViewModel.h"
 
 namespace Plendra {
 
@@ -474,12 +476,23 @@ void FixtureArrangerViewController::addFixturePopUp(QToolButton* sender) {
 void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
     timelineToggleValue = segment;
     timelineContainerView->setVisible(segment != 0);
-    if (m_shared.timeline) {
-        m_shared.timeline->timelineToggleValue = segment;
-        if (segment == 1) m_shared.timeline->reloadTimeline();
+    if (TimelineViewModel* timeline = m_shared.timeline) {
+        timeline->timelineToggleValue = segment;
+        if (segment == 1) {
+            timeline->reloadTimeline();
+        } else {
+            // Back on the design: no timeline row stays selected or edited.
+            timeline->selectedEffectIndex.reset();
+            if (auto* editor = timeline->timelineEditorTimeViewModel) {
+                editor->showCollectionView = false;
+                editor->resetTimeScale();
+            }
+            if (timeline->resizeTableViewHeight) timeline->resizeTableViewHeight();
+        }
     }
-    backFromTimelineButton->setVisible(segment == 1);
-    timelineButton->setVisible(segment != 1);
+    showTip(segment == 1 ? &TipsViewModel::showTimelineTip : &TipsViewModel::showDesignTip);
+    setHidden({backFromTimelineButton}, segment != 1);
+    setHidden({timelineButton, menuButton, addEffectButton}, segment == 1);
     setMiniViewShown(segment == 1);
     m_shared.painter.updateFixturesImage(false);
 }
@@ -989,6 +1002,12 @@ void FixtureArrangerViewController::popoverPresented(const QString& id, PopoverW
 }
 
 void FixtureArrangerViewController::resizeEvent(QResizeEvent*) { layOut(); }
+
+void FixtureArrangerViewController::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Leaving the screen keeps where the fixtures were put.
+    if (!event->spontaneous()) m_shared.viewModel.storeFixturePositions();
+}
 
 void FixtureArrangerViewController::layOut() {
     const int W = width(), H = height();

@@ -207,6 +207,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void layOut();

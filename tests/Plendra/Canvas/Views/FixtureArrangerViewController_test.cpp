@@ -74,7 +74,11 @@ TEST_F(CanvasScreenTest, AddFixtureKindsAndTheirTitles) {
 }
 
 TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
+    int designTips = 0;
+    TipsViewModel::shared().showDesignTip = [&] { ++designTips; };
     screen->toogleTimeLineDesignView(1);
+    EXPECT_FALSE(screen->menuButton->isVisible());
+    timeline.selectedEffectIndex = 2;
     EXPECT_TRUE(screen->timelineContainerView->isVisible());
     EXPECT_TRUE(screen->miniView->isVisible());
     EXPECT_FALSE(screen->canvas->zoomGesturesEnabled);
@@ -84,6 +88,17 @@ TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
     EXPECT_FALSE(screen->miniView->isVisible());
     EXPECT_TRUE(screen->canvas->zoomGesturesEnabled);
     EXPECT_FALSE(viewModel.showMiniView);
+    EXPECT_TRUE(screen->menuButton->isVisible());
+    EXPECT_FALSE(timeline.selectedEffectIndex);
+    EXPECT_EQ(designTips, 1);
+    TipsViewModel::shared().showDesignTip = nullptr;
+
+    // Leaving the screen writes where the fixtures are into the project.
+    auto& [view, stored] = model.fixturesDictionary[0];
+    view->setCenter({123, 456});
+    screen->hide();
+    EXPECT_EQ(FixtureViewModel::storedFixtureOf(stored)->xPosition(), 123.f);
+    EXPECT_EQ(FixtureViewModel::storedFixtureOf(stored)->yPosition(), 456.f);
 }
 
 TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
