@@ -57,9 +57,11 @@ umask 077
 
 emulator="$build/tests/support/OrbNetEmulator/orbnet-emulator"
 [[ -x $emulator ]] || emulator=$(find "$build" -name orbnet-emulator -type f -perm -u+x | head -1)
+# A Varn 1A: reached on its record's port with the login "software".
 ip netns exec "$ns" "$emulator" --address 10.77.0.5 --family Varn__1A --cipher ecc-aes128 \
+    --login software --tcp-port 2431 --firmware 200 \
     --broadcast 255.255.255.255 --broadcast 10.77.0.255 --peer-net 10.77.0.0/24 \
-    --secrets "$secrets" --serial 1000005 --time-limit 600 >"$run/emulator.out" 2>"$run/emulator.err" &
+    --secrets "$secrets" --serial 470005 --time-limit 600 >"$run/emulator.out" 2>"$run/emulator.err" &
 pids+=($!)
 for _ in $(seq 50); do
     grep -q '^ready' "$run/emulator.out" 2>/dev/null && break
@@ -71,9 +73,8 @@ fi
 # The app's link settings hold the device's public key and the link keys.
 key=$(sed -n 's/.*public-key=\([0-9a-f]*\).*/\1/p' "$run/emulator.out")
 {
-    [[ -n $key ]] && echo "varn__1a.ecc_qf = $key"
-    echo "varn__1a.link_iv = $iv"
-    echo "varn__1a.aes_key = $aes"
+    [[ -n $key ]] && echo "varn1a.ecc_qf = $key"
+    echo "varn1a.link_iv = $iv"
 } >>"$secrets"
 
 # Empty documents, settings and state: a first start.

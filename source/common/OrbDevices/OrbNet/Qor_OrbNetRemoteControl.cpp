@@ -21,6 +21,10 @@ Qor_OrbNetRemoteControl::~Qor_OrbNetRemoteControl() {
     pFreeSocket();
 }
 
+void Qor_OrbNetRemoteControl::stopReceiving() {
+    if (_thread) _thread->terminate();
+}
+
 void Qor_OrbNetRemoteControl::aboutToBeDestroyed() {
     if (_started) stopRemoteControlling(Qor_Error_NoError);
 }

@@ -75,6 +75,8 @@ public:
 
 protected:
     Qor_OrbNetDevice* remoteDevice() const { return _device; }
+    // From a message handler on the receiving thread: its reading loop ends after this message.
+    void stopReceiving();
     // The chain of status requests: a fresh stamp, stored, and the request for index.
     bool pChainStatus(uint16_t index);
     uint64_t statusStamp() const { return _statusStamp.load(); }

@@ -39,23 +39,26 @@ TEST(ShellTour, OpenedDeviceRowIsGreyWithItsGreenDot) {
     secrets.set("orbnet_emulator.link_iv", iv);
     secrets.set("orbnet_emulator.aes_key", aes);
     secrets.write();
+    // A Varn 1A: reached on its record's port with the login "software".
     OrbNetEmulatorProcess device({{"address", "10.77.0.5"},
                                   {"family", "Varn__1A"},
                                   {"cipher", "ecc-aes128"},
+                                  {"login", "software"},
+                                  {"tcp-port", "2431"},
+                                  {"firmware", "200"},
                                   {"broadcast", "255.255.255.255"},
                                   {"broadcast", "10.77.0.255"},
                                   {"peer-net", "10.77.0.0/24"},
                                   {"secrets", secrets.path()},
-                                  {"serial", "1000005"},
+                                  {"serial", "470005"},
                                   {"time-limit", "120"}},
                                  ns.name());
     ASSERT_TRUE(device.waitReady()) << device.errors();
     const std::string ready = device.readyLine();
     const size_t key = ready.find("public-key=");
     ASSERT_NE(key, std::string::npos);
-    secrets.set("varn__1a.ecc_qf", Qor_ToolRunner::fromHex(ready.substr(key + 11, 66)));
-    secrets.set("varn__1a.link_iv", iv);
-    secrets.set("varn__1a.aes_key", aes);
+    secrets.set("varn1a.ecc_qf", Qor_ToolRunner::fromHex(ready.substr(key + 11, 66)));
+    secrets.set("varn1a.link_iv", iv);
     secrets.write();
 
     Qor_ToolRunner::TempDir home;

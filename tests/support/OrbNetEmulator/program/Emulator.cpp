@@ -32,6 +32,7 @@ Emulator::Emulator(Config& config)
     std::copy(config.configData.begin(), config.configData.end(), _configMemory.begin());
     defaultCurrentIp();
     fillParvo11Record();
+    fillVarnRecord();
 }
 
 Emulator::~Emulator() {
@@ -104,6 +105,18 @@ bool Emulator::openSockets() {
         if (fd < 0) {
             std::fprintf(stderr, "orbnet-emulator: cannot bind UDP %s:%u: %s\n",
                          addressText(address).c_str(), _config.udpPort, strerror(errno));
+            return false;
+        }
+        _broadcastSockets.push_back(fd);
+    }
+    // A Varn takes its DMX on the record's direct-connection port, beside the polls on its own.
+    const uint16_t direct =
+        _config.recordPort ? _config.recordPort : (_config.tcpPort ? _config.tcpPort : 2431);
+    if (isVarn() && direct != _config.udpPort) {
+        const int fd = boundUdp(_config.address, direct);
+        if (fd < 0) {
+            std::fprintf(stderr, "orbnet-emulator: cannot bind UDP %s:%u: %s\n",
+                         addressText(_config.address).c_str(), direct, strerror(errno));
             return false;
         }
         _broadcastSockets.push_back(fd);

@@ -117,6 +117,10 @@ private:
     void fillParvo11Record();
     bool handleParvo11Frame(Connection& connection, const Bytes& frame);
     bool parvo11Command(const std::string& verb, const std::string& rest, std::string& answer);
+    // The Varn records and the screen status pushed on the logged-in links (EmulatorVarn.cpp).
+    bool isVarn() const;
+    void fillVarnRecord();
+    bool varnCommand(const std::string& verb, const std::string& rest, std::string& answer);
 
     // Control socket.
     void acceptControl();

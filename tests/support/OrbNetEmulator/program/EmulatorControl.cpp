@@ -75,6 +75,7 @@ std::string Emulator::command(const std::string& line) {
     if (std::string answer; serviceCommand(verb, rest, answer)) return answer;
     if (std::string answer; cloudCommand(verb, rest, answer)) return answer;
     if (std::string answer; parvo11Command(verb, rest, answer)) return answer;
+    if (std::string answer; varnCommand(verb, rest, answer)) return answer;
     if (std::string answer; _storage.command(verb, rest, answer)) return answer;
     if (std::string answer; _remote.command(verb, rest, answer)) return answer;
     if (std::string answer; _rdm.command(verb, rest, answer)) return answer;

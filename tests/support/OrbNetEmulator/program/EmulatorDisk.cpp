@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 #include "Config.h"
@@ -428,6 +429,18 @@ bool Storage::command(const std::string& verb, const std::string& rest, std::str
         answer = "ok";
         return true;
     }
+    if (verb == "eject") {
+        // eject DRIVE: the card is pulled; the drive answers "no disk" from now on.
+        unsigned long drive = 0;
+        if (!parseNumber(first, drive) || drive >= _drives.size()) {
+            answer = "error eject DRIVE";
+            return true;
+        }
+        if (_drives[drive].fd >= 0) close(_drives[drive].fd);
+        _drives[drive].fd = -1;
+        answer = "ok";
+        return true;
+    }
     if (verb == "files") {
         answer = "ok";
         for (const auto& [name, bytes] : _files)
@@ -435,6 +448,19 @@ bool Storage::command(const std::string& verb, const std::string& rest, std::str
         return true;
     }
     return false;
+}
+
+size_t Storage::snapshot(const std::string& suffix) {
+    pOpen();
+    size_t copies = 0;
+    for (const Drive& drive : _drives) {
+        if (drive.fd < 0) continue;
+        std::ifstream in(drive.path, std::ios::binary);
+        std::ofstream out(drive.path + suffix, std::ios::binary | std::ios::trunc);
+        out << in.rdbuf();
+        copies += out.good() ? 1 : 0;
+    }
+    return copies;
 }
 
 }  // namespace emu

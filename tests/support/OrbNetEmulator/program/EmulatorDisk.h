@@ -42,8 +42,11 @@ public:
     static size_t frameLength(const Bytes& in);
     // False when the frame is not a storage request.
     bool handle(const Bytes& frame, Answer& answer);
-    // Control commands: set of a storage key, disk-refuse, file, file-put, files.
+    // Control commands: set of a storage key, disk-refuse, file, file-put, files, eject.
     bool command(const std::string& verb, const std::string& rest, std::string& answer);
+    // Copies every drive's image beside it with the suffix (what the bootloader found);
+    // the number of copies made.
+    size_t snapshot(const std::string& suffix);
 
 private:
     struct Drive {

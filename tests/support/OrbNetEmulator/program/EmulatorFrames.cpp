@@ -234,7 +234,8 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
             goOffline("restart");
             return;
         case OpEnterBootloader:
-            record("bootloader" + conn);
+            // The files it installs from are kept as the switch found them.
+            record("bootloader" + conn + " drives=" + std::to_string(_storage.snapshot(".bootloader")));
             if (const std::string line = flashInstallLine(_show, "bootloader"); !line.empty())
                 record(line);
             goOffline("bootloader");

@@ -69,6 +69,24 @@ public:
         return true;
     }
 
+    // The tests of the device base carry their frames on the Varn families, built as the
+    // stand-in while the fixture lives (a test model a derived fixture registers still wins);
+    // a fixture of the Varn models passes false.
+    explicit OrbNetBusFixture(bool varnStandIn = true) {
+        if (!varnStandIn) return;
+        for (auto type :
+             {Qor_OrbNetConstant::NetDevice_Varn1A, Qor_OrbNetConstant::NetDevice_Varn2A}) {
+            _savedModels.push_back(
+                {type, Qor_OrbNetBus::discoveredCreator(type), Qor_OrbNetBus::manualCreator(type)});
+            Qor_OrbNetBus::registerModel(type, &Qor_OrbNetGenericDevice::createDiscovered,
+                                         &Qor_OrbNetGenericDevice::createManual);
+        }
+    }
+    ~OrbNetBusFixture() override {
+        for (const SavedModel& saved : _savedModels)
+            Qor_OrbNetBus::registerModel(saved.type, saved.discovered, saved.manual);
+    }
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -110,6 +128,12 @@ protected:
     bool provisionLinks = true;
 
 private:
+    struct SavedModel {
+        Qor_OrbNetConstant::NetDeviceType type;
+        Qor_OrbNetBus::DiscoveredModelCreator discovered;
+        Qor_OrbNetBus::ManualModelCreator manual;
+    };
+    std::vector<SavedModel> _savedModels;
     std::unique_ptr<TestNetNamespace> _ns;
     int _originalNamespace = -1;
     Qor_OrbNetBus* _bus = nullptr;
