@@ -4,7 +4,10 @@
 #include <QPushButton>
 #include <utility>
 
+#include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
+#include "EffectEditors/Views/FavoriteEffectSelectionViewController.h"
+#include "EffectEditors/Views/MatrixEffectSelectionViewController.h"
 
 namespace Plendra {
 
@@ -26,6 +29,11 @@ EffectSelectionViewController::EffectSelectionViewController(EffectSelectionView
     curveButton = button(EffectType::CURVE);
     sparklerButton = button(EffectType::SPARKLER);
     matrixButton = button(EffectType::MATRIX);
+    favoriteButton = new QPushButton(QStringLiteral("Favorites"), this);
+    layout->addWidget(favoriteButton);
+    favoriteButton->hide();
+    connect(matrixButton, &QPushButton::clicked, this, [this] { showMatrixEffects(); });
+    connect(favoriteButton, &QPushButton::clicked, this, [this] { showFavoriteEffects(); });
     for (auto* b : {basicButton, rainbowButton, chaserButton, curveButton, sparklerButton})
         connect(b, &QPushButton::clicked, this, [this, b] { createEffectWithSender(b); });
 }
@@ -41,6 +49,25 @@ void EffectSelectionViewController::createEffectWithSender(QObject* sender) {
             m_model.chooseEffect(type);
             return;
         }
+}
+
+void EffectSelectionViewController::setFavoritesStore(ProjectManager* store) {
+    m_favoritesStore = store;
+    favoriteButton->setVisible(store != nullptr);
+}
+
+QWidget* EffectSelectionViewController::showMatrixEffects() {
+    auto* list = new MatrixEffectSelectionViewController(m_model);
+    presentPopover(list, matrixButton, QPoint(matrixButton->width(), matrixButton->height() / 2));
+    return list;
+}
+
+QWidget* EffectSelectionViewController::showFavoriteEffects() {
+    if (!m_favoritesStore) return nullptr;
+    auto* list = new FavoriteEffectSelectionViewController(m_model, *m_favoritesStore);
+    presentPopover(list, favoriteButton,
+                   QPoint(favoriteButton->width(), favoriteButton->height() / 2));
+    return list;
 }
 
 }  // namespace Plendra

@@ -7,22 +7,29 @@ class QPushButton;
 namespace Plendra {
 
 class EffectSelectionViewModel;
+class ProjectManager;
 
-// The tablet chooser: one button per dynamic effect and the matrix button,
-// whose list opens as a popover from whoever shows this panel.
+// The tablet chooser: one button per dynamic effect, the matrix button and
+// the favourites button, whose lists open as popovers beside them.
 class EffectSelectionViewController : public QWidget {
 public:
     explicit EffectSelectionViewController(EffectSelectionViewModel& model,
                                            QWidget* parent = nullptr);
 
     QPushButton *basicButton, *rainbowButton, *chaserButton, *curveButton, *sparklerButton,
-        *matrixButton;
+        *matrixButton, *favoriteButton;
+    // Where the favourite list deletes; the favourites button shows once it is set.
+    void setFavoritesStore(ProjectManager* store);
 
     // A sender that is none of the five effect buttons does nothing.
     void createEffectWithSender(QObject* sender);
+    // The matrix list and the favourite list, as popovers beside their buttons.
+    QWidget* showMatrixEffects();
+    QWidget* showFavoriteEffects();
 
 protected:
     EffectSelectionViewModel& m_model;
+    ProjectManager* m_favoritesStore = nullptr;
 };
 
 }  // namespace Plendra

@@ -1,8 +1,11 @@
 #include "EffectEditors/Views/FavoriteEffectSelectionViewController.h"
 
+#include <QAction>
 #include <algorithm>
 
+#include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
+#include "Shell/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -22,6 +25,13 @@ FavoriteEffectSelectionViewController::FavoriteEffectSelectionViewController(
     resize(sizeHint());
     connect(this, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { selectRow(row(item)); });
+    // The swipe to delete: a row's context menu, or the Delete key on the current row.
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* remove = new QAction(QStringLiteral("Delete"), this);
+    remove->setShortcut(QKeySequence::Delete);
+    remove->setShortcutContext(Qt::WidgetShortcut);
+    connect(remove, &QAction::triggered, this, [this] { deleteRow(currentRow()); });
+    addAction(remove);
 }
 
 QSize FavoriteEffectSelectionViewController::sizeHint() const {
@@ -31,7 +41,7 @@ QSize FavoriteEffectSelectionViewController::sizeHint() const {
 
 void FavoriteEffectSelectionViewController::selectRow(int r) {
     if (r < 0 || size_t(r) >= m_model.favoriteLayersCellVM.size()) return;
-    close();
+    dismissPopover(this);
     m_model.applyFavorite(size_t(r));
 }
 
@@ -41,6 +51,7 @@ void FavoriteEffectSelectionViewController::deleteRow(int r) {
     m_model.favoriteLayersCellVM.erase(m_model.favoriteLayersCellVM.begin() + r);
     delete takeItem(r);
     resize(sizeHint());
+    if (auto* popover = popoverOf(this)) popover->adjustSize();
 }
 
 }  // namespace Plendra

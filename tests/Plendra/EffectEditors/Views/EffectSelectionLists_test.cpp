@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "EffectEditors/Views/CurveSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
@@ -14,6 +16,7 @@
 #include "Effects/CurveEffect.h"
 #include "Effects/EffectFactory.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
+#include "Shell/Views/PopoverWidget.h"
 #include "support/QtTestApplication.h"
 
 namespace PlendraTest {
@@ -171,6 +174,39 @@ TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
     EXPECT_EQ(model->favoriteLayersCellVM[0].name, second);
     EXPECT_EQ(StoreTest::sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroLayer"),
               "2\n");
+}
+
+TEST_F(SelectionLists, TabletButtonsOpenTheMatrixAndFavouriteListsAsPopovers) {
+    favourites(3);
+    EffectSelectionViewController chooser(*model);
+    chooser.show();
+    EXPECT_TRUE(chooser.favoriteButton->isHidden());
+    EXPECT_EQ(chooser.showFavoriteEffects(), nullptr);
+    chooser.setFavoritesStore(&pm);
+    EXPECT_FALSE(chooser.favoriteButton->isHidden());
+
+    QTest::mouseClick(chooser.matrixButton, Qt::LeftButton);
+    auto* matrix = chooser.window()->findChild<MatrixEffectSelectionViewController*>();
+    ASSERT_NE(matrix, nullptr);
+    QPointer<PopoverWidget> shown = popoverOf(matrix);
+    ASSERT_NE(shown, nullptr);
+    matrix->selectRow(8);  // Fire
+    EXPECT_FALSE(shown->isVisible());
+    ASSERT_NE(pm.currentLayer, nullptr);
+    EXPECT_EQ(pm.currentLayer->type(), 13);
+
+    auto* list =
+        dynamic_cast<FavoriteEffectSelectionViewController*>(chooser.showFavoriteEffects());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 3);
+    list->setCurrentRow(1);
+    ASSERT_EQ(list->actions().size(), 1);
+    list->actions().front()->trigger();  // Delete
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(model->favoriteCount(), 2u);
+    shown = popoverOf(list);
+    list->selectRow(0);
+    EXPECT_FALSE(shown->isVisible());
 }
 
 }  // namespace
