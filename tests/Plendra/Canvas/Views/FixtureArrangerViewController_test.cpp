@@ -8,6 +8,8 @@
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
 #include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneSelectionViewModel.h"
+#include "Scenes/SceneSettingViewModel.h"
 #include "Shell/TipsViewModel.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
@@ -386,6 +388,37 @@ TEST_F(CanvasScreenTest, EditorCallbacksOfTheCanvas) {
     EXPECT_EQ(mix.dimmer, 255);
     EXPECT_EQ(mix.green + mix.blue + mix.white + mix.amber, 0);
     EXPECT_EQ(mix.position, -1);
+}
+
+}  // namespace
+}  // namespace Plendra
+
+namespace Plendra {
+namespace {
+
+// The scene settings open for the current area's current scene, counted among
+// the area's scenes oldest first; without a current area nothing opens.
+TEST_F(CanvasScreenTest, SceneSettingsOpenOnTheCurrentScene) {
+    SceneSelectionViewModel selection(pm);
+    SceneSettingViewModel settings(pm, selection);
+    screen->sceneSettings = &settings;
+    pm.addScene("Second");
+    const auto scenes = pm.scenesOfArea(0);
+    ASSERT_GE(scenes.size(), 2u);
+    pm.currentScene = scenes.back();
+    QTest::mouseClick(screen->settingDesignViewButton, Qt::LeftButton);
+    EXPECT_EQ(segues, std::vector<QString>{QStringLiteral("SceneSettingSegue")});
+    EXPECT_TRUE(settings.sceneScettingIsShow);
+    EXPECT_EQ(settings.areaIndex, 0);
+    EXPECT_EQ(settings.sceneIndex, int64_t(scenes.size() - 1));
+    EXPECT_EQ(settings.scene, scenes.back());
+
+    segues.clear();
+    settings.sceneScettingIsShow = false;
+    pm.currentArea = nullptr;
+    screen->sceneSettingButtonAction();
+    EXPECT_TRUE(settings.sceneScettingIsShow);
+    EXPECT_TRUE(segues.empty());
 }
 
 }  // namespace
