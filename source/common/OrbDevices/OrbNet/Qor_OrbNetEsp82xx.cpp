@@ -30,6 +30,20 @@ uint32_t Qor_OrbNetEsp82xx::getWifiAdapterType() {
     return 0;
 }
 
+bool Qor_OrbNetEsp82xx::getNetworkStatus(Qor_EthernetInterface::NetworkStatus& status) {
+    if (!_espDevice || !_espDevice->isCommunicationOpen()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
+    status = Qor_EthernetInterface::NetworkStatus_Ready;
+    return true;
+}
+
+bool Qor_OrbNetEsp82xx::getNetworkStatusPartiallyOpened(
+    Qor_EthernetInterface::NetworkStatus& status) {
+    return getNetworkStatus(status);
+}
+
 void Qor_OrbNetEsp82xx::pForwardingOff() {
     // The failure that ended the listing stays the caller's error.
     const Qor_ErrorCode error = Qor_Object::getLastError();
@@ -46,9 +60,10 @@ bool Qor_OrbNetEsp82xx::pFail(Qor_ErrorCode code, const std::string& reply) {
     return false;
 }
 
-bool Qor_OrbNetEsp82xx::pExchange(const std::string& command, const std::string& pattern,
-                                  uint32_t waitMs) {
-    initWaitReply(pattern);
+bool Qor_OrbNetEsp82xx::pExchange(const std::string& command, uint32_t waitMs) {
+    // Any complete answer ends the wait: the device forwards only the module's answer to this
+    // one command, and an "ERROR" line carries no record prefix.
+    initWaitReply();
     if (!_at->sendAtCommand(command, CommandTimeOutMs)) {
         abortWaitReply();
         pForwardingOff();
@@ -80,7 +95,7 @@ bool Qor_OrbNetEsp82xx::STA_getListAccessPoint(std::vector<WifiAP>& accessPoints
     }
     if (!_netAt->pEnableAtForwarding(true)) return false;
 
-    if (!pExchange(VORN_APL_Exec_Pattern, VORN_APL_Reply_Pattern, CountWaitMs)) return false;
+    if (!pExchange(VORN_APL_Exec_Pattern, CountWaitMs)) return false;
     std::string reply = getReply();
     size_t cursor = 0;
     uint32_t count = 0;
@@ -92,7 +107,7 @@ bool Qor_OrbNetEsp82xx::STA_getListAccessPoint(std::vector<WifiAP>& accessPoints
     for (uint32_t index = 0; index < count; ++index) {
         char command[32];
         std::snprintf(command, sizeof(command), VORN_APG_Setup_Pattern, index);
-        if (!pExchange(command, VORN_APG_Reply_Pattern, RecordWaitMs)) return false;
+        if (!pExchange(command, RecordWaitMs)) return false;
         reply = getReply();
         cursor = 0;
         WifiAP record;
@@ -105,7 +120,7 @@ bool Qor_OrbNetEsp82xx::STA_getListAccessPoint(std::vector<WifiAP>& accessPoints
     for (const SortableByRssiAp& record : found) accessPoints.push_back(record.toBase());
 
     if (!_netAt->pEnableAtForwarding(true)) return false;
-    initWaitReply(OK_Pattern);
+    initWaitReply();
     if (!_at->sendAtCommand(std::string(VORN_APF_Exec_Pattern), CommandTimeOutMs)) return false;
     if (!waitAtReply(RecordWaitMs) || getAtError() != Qor_Error_NoError) {
         catchAtError();

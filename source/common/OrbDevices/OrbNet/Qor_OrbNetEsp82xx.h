@@ -32,11 +32,15 @@ public:
 
     virtual bool isVornApXCommandSupported() = 0;
     uint32_t getWifiAdapterType() override;
+    // A device reached over the network answers through its module: ready while its link
+    // is open, else 12.
+    bool getNetworkStatus(Qor_EthernetInterface::NetworkStatus& status) override;
+    bool getNetworkStatusPartiallyOpened(Qor_EthernetInterface::NetworkStatus& status) override;
     bool STA_getListAccessPoint(std::vector<WifiAP>& accessPoints) override;
 
 private:
     // One command and its wait; on a failure forwarding is switched off again.
-    bool pExchange(const std::string& command, const std::string& pattern, uint32_t waitMs);
+    bool pExchange(const std::string& command, uint32_t waitMs);
     bool pFail(Qor_ErrorCode code, const std::string& reply);
     void pForwardingOff();
 

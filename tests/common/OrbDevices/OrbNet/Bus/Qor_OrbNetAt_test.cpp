@@ -139,7 +139,7 @@ TEST_F(OrbNetAt, BadAnswersEndTheListing) {
     device->accessPointListing = true;
     device->stopAt();
     EXPECT_FALSE(device->STA_getListAccessPoint(list));
-    EXPECT_EQ(Qor_Error_UsageError, Qor_Object::getLastError());
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());  // the module check
     EXPECT_EQ(before, traffic().size());
 }
 
