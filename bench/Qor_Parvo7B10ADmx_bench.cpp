@@ -1,0 +1,278 @@
+// Live DMX to the Parvo 7B and 10A network models: 16 emulated 7B (3 universes each, the fixed
+// AES-256 key) and 16 emulated 10A (2 each, the agreed AES-256 link) on loopback, 80 universes
+// in all, one tick every 40 ms (25 fps). One benchmark iteration is one tick of the models'
+// universes and one tick of a bare loop that AES-256-CBC-encrypts the 80 payloads and sends
+// them with sendmmsg, both timed on the sending thread's CPU clock in the same run
+// (goal: models within 1.5x of the bare loop). The paced benchmark reports how late each tick
+// starts (goal: p99 under 1 ms). The show benchmark writes a 102,400-byte image into a 10A
+// whose answers come 1 ms late: 200 chunk requests, against 200 bare round trips of the same
+// latency (goal: within 1.1x).
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <openssl/evp.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
+#include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "Qor_BenchTicks.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "Qor_Qorstack.h"
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
+#include "support/Qor_ToolRunner.h"
+
+namespace {
+
+constexpr int Devices = 16;
+constexpr uint16_t DevicePort = 2430;
+
+std::string address7B(int d) { return "127.0.81." + std::to_string(10 + d); }
+std::string address10A(int d) { return "127.0.82." + std::to_string(10 + d); }
+
+OrbNetEmulatorProcess::Settings common(const std::string& address, const std::string& path) {
+    return {{"address", address}, {"secrets", path}, {"record-dmx", "off"}, {"time-limit", "900"}};
+}
+
+// The emulators, the opened models, their universes and the bare loop's datagrams.
+struct Rig {
+    explicit Rig(int devices7B = Devices, int devices10A = Devices) {
+        auto ecc = Qor_ToolRunner::randomBytes(32, 5);
+        ecc[0] &= 0x7F;
+        iv = Qor_ToolRunner::randomBytes(16, 9);
+        key = Qor_ToolRunner::randomBytes(32, 7);
+        secrets.set("login_key_prefix", Qor_ToolRunner::randomBytes(15, 3));
+        secrets.set("orbnet_emulator.ecc_private", ecc);
+        secrets.set("orbnet_emulator.link_iv", iv);
+        secrets.set("orbnet_emulator.aes_key", key);
+        secrets.set("parvo7b.aes_key", key);
+        secrets.set("parvo7b.aes_iv", iv);
+        secrets.set("parvo10a.link_iv", iv);
+        secrets.write();
+        bus = Qor_OrbNetBus::getInstance();
+        for (int d = 0; d < devices7B; ++d) {
+            auto settings = common(address7B(d), secrets.path());
+            settings.insert(settings.end(), {{"family", "Parvo_7B"},
+                                             {"cipher", "simple-aes"},
+                                             {"mode-ack", "0"},
+                                             {"erase-ack", "none"},
+                                             {"firmware", "124"},
+                                             {"serial", std::to_string(107100 + d)}});
+            emulators.push_back(std::make_unique<OrbNetEmulatorProcess>(settings));
+            if (!emulators.back()->waitReady()) return;
+        }
+        for (int d = 0; d < devices10A; ++d) {
+            auto settings = common(address10A(d), secrets.path());
+            settings.insert(settings.end(), {{"family", "PARVO10A"},
+                                             {"cipher", "ecc-aes256"},
+                                             {"login", "software"},
+                                             {"tcp-port", std::to_string(DevicePort)},
+                                             {"record-port", std::to_string(DevicePort)},
+                                             {"firmware", "26"},
+                                             {"memory-kib", "102400"},
+                                             {"show-memory", "102400"},
+                                             {"serial", std::to_string(175100 + d)}});
+            emulators.push_back(std::make_unique<OrbNetEmulatorProcess>(settings));
+            if (!emulators.back()->waitReady()) return;
+        }
+        if (devices10A > 0) {
+            // One fixed key for all: the emulators share the private key.
+            const std::string line = emulators.back()->readyLine();
+            const size_t at = line.find("public-key=");
+            if (at == std::string::npos) return;
+            secrets.set("parvo10a.ecc_qf", Qor_ToolRunner::fromHex(line.substr(at + 11, 66)));
+            secrets.write();
+        }
+        for (int d = 0; d < devices7B; ++d) {
+            Qor_OrbNetConstant::DeviceInfo4 record{};
+            record.serialNumber = 107100 + d;
+            record.firmwareVersion = 124;
+            if (!open(Qor_Parvo7BNet::createDiscovered(Qor_OrbNetConstant::NetDevice_Parvo7B,
+                                                       Qor_HostAddress::getHostByName(address7B(d)),
+                                                       Qor_HostAddress(255, 0, 0, 0), bus, record)))
+                return;
+        }
+        for (int d = 0; d < devices10A; ++d) {
+            Qor_OrbNetConstant::DeviceInfo4 record{};
+            record.serialNumber = 175100 + d;
+            record.directPort = DevicePort;
+            record.firmwareVersion = 26;
+            record.memorySizeKiB = 102400;
+            record.hwProductCode = 0x80000005u;
+            if (!open(
+                    Qor_Parvo10ANet::createDiscovered(Qor_OrbNetConstant::NetDevice_Parvo10A,
+                                                      Qor_HostAddress::getHostByName(address10A(d)),
+                                                      Qor_HostAddress(255, 0, 0, 0), bus, record)))
+                return;
+        }
+        for (size_t u = 0; u < universes.size(); ++u) {
+            frames.emplace_back(512);
+            for (uint32_t c = 0; c < 512; ++c) frames.back().setValue(c, c + u);
+        }
+        // The first tick waits for the 10A links to switch on.
+        if (!tick()) return;
+        ready = prepareFloor();
+    }
+    ~Rig() {
+        if (floorSocket >= 0) close(floorSocket);
+        if (cipher) EVP_CIPHER_CTX_free(cipher);
+        for (Qor_OrbNetDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
+        Qor_OrbNetBus::destroyInstance();
+    }
+
+    bool open(Qor_OrbNetDevice* device) {
+        if (!device) return false;
+        device->setPacketWaiters(bus->getPacketWaiters());
+        devices.push_back(device);
+        if (!device->open(true)) {
+            error = Qor_Object::getLastErrorDescription();
+            return false;
+        }
+        for (uint32_t u = 0; u < device->getUniversesCount(); ++u) {
+            Qor_DmxUniverse* universe = device->getDmxUniverse(u);
+            if (!universe || !universe->setIoMode(Qor_DmxUniverse::IoMode_Output)) return false;
+            universes.push_back(universe);
+            targets.push_back(device->getLocalNetworkAddress().toString());
+        }
+        return true;
+    }
+    bool tick() {
+        bool ok = true;
+        for (size_t u = 0; u < universes.size(); ++u) ok = universes[u]->sendDmx(frames[u]) && ok;
+        return ok;
+    }
+    // 576-byte datagrams whose last 544 bytes are encrypted afresh on every tick.
+    bool prepareFloor() {
+        floorSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        cipher = EVP_CIPHER_CTX_new();
+        if (floorSocket < 0 || !cipher) return false;
+        const size_t count = universes.size();
+        floorDatagrams.assign(count, std::vector<uint8_t>(576, 0x5A));
+        floorTargets.resize(count);
+        floorVectors.resize(count);
+        floorMessages.resize(count);
+        for (size_t u = 0; u < count; ++u) {
+            floorTargets[u].sin_family = AF_INET;
+            floorTargets[u].sin_port = htons(DevicePort);
+            inet_pton(AF_INET, targets[u].c_str(), &floorTargets[u].sin_addr);
+            floorVectors[u] = {floorDatagrams[u].data(), floorDatagrams[u].size()};
+            msghdr& header = floorMessages[u].msg_hdr;
+            header = {};
+            header.msg_name = &floorTargets[u];
+            header.msg_namelen = sizeof(sockaddr_in);
+            header.msg_iov = &floorVectors[u];
+            header.msg_iovlen = 1;
+        }
+        return count > 0;
+    }
+    bool tickFloor() {
+        for (std::vector<uint8_t>& datagram : floorDatagrams) {
+            int written = 0;
+            if (EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) !=
+                    1 ||
+                EVP_CIPHER_CTX_set_padding(cipher, 0) != 1 ||
+                EVP_EncryptUpdate(cipher, datagram.data() + 32, &written, datagram.data() + 32,
+                                  544) != 1)
+                return false;
+        }
+        size_t sent = 0;
+        while (sent < floorMessages.size()) {
+            const int n = sendmmsg(floorSocket, floorMessages.data() + sent,
+                                   static_cast<unsigned>(floorMessages.size() - sent), 0);
+            if (n <= 0) return false;
+            sent += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    TestSecretsFile secrets;
+    std::vector<uint8_t> iv, key;
+    Qor_OrbNetBus* bus = nullptr;
+    std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
+    std::vector<Qor_OrbNetDevice*> devices;
+    std::vector<Qor_DmxUniverse*> universes;
+    std::vector<std::string> targets;
+    std::vector<Qor_DmxSecuredBuffer> frames;
+    int floorSocket = -1;
+    EVP_CIPHER_CTX* cipher = nullptr;
+    std::vector<std::vector<uint8_t>> floorDatagrams;
+    std::vector<sockaddr_in> floorTargets;
+    std::vector<iovec> floorVectors;
+    std::vector<mmsghdr> floorMessages;
+    bool ready = false;
+    std::string error = "devices could not be opened";
+};
+
+struct Library {
+    Library() { Qor_Qorstack::getInstance(); }
+    ~Library() { Qor_Qorstack::destroyInstance(); }
+};
+
+void tickCost(benchmark::State& state) {
+    Library library;
+    Rig rig;
+    if (!rig.ready) return state.SkipWithError(rig.error.c_str());
+    double models = 0, floor = 0;
+    for (auto _ : state) {
+        double start = benchThreadCpuMicroseconds();
+        if (!rig.tick()) return state.SkipWithError("a send failed");
+        double end = benchThreadCpuMicroseconds();
+        models += end - start;
+        start = end;
+        if (!rig.tickFloor()) return state.SkipWithError("the bare loop failed");
+        floor += benchThreadCpuMicroseconds() - start;
+    }
+    const double ticks = static_cast<double>(state.iterations());
+    state.counters["models_us_per_tick"] = models / ticks;
+    state.counters["floor_us_per_tick"] = floor / ticks;
+    state.counters["models_over_floor"] = floor > 0 ? models / floor : 0;
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(rig.universes.size()));
+}
+BENCHMARK(tickCost)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void pacedTicks(benchmark::State& state) {
+    Library library;
+    Rig rig;
+    if (!rig.ready) return state.SkipWithError(rig.error.c_str());
+    benchPacedTicks(state, [&rig] { return rig.tick(); });
+}
+BENCHMARK(pacedTicks)->Iterations(250)->Unit(benchmark::kMillisecond);
+
+// A 102,400-byte show image into one 10A whose every answer comes 1 ms late.
+void showWrite(benchmark::State& state) {
+    Library library;
+    Rig rig(0, 1);
+    if (!rig.ready) return state.SkipWithError(rig.error.c_str());
+    auto* device = dynamic_cast<Qor_Parvo10ANet*>(rig.devices.front());
+    if (!device || !rig.emulators.front()->commandOk("fault late op=114 param=1"))
+        return state.SkipWithError("no delayed device");
+    std::vector<uint8_t> image(102400, 0x11);
+    image[0] = 3;
+    const uint32_t size = static_cast<uint32_t>(image.size());
+    std::memcpy(&image[4], &size, 4);
+    double wallMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!device->writeBinaryShow(image)) return state.SkipWithError("the write failed");
+        wallMs +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+    }
+    const double writes = static_cast<double>(state.iterations());
+    state.counters["write_ms"] = wallMs / writes;
+    // 200 chunks of 512 bytes, each answered no sooner than 1 ms.
+    state.counters["write_over_200_round_trips"] = (wallMs / writes) / 200.0;
+}
+BENCHMARK(showWrite)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
