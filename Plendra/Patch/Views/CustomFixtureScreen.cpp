@@ -9,8 +9,10 @@
 
 #include "Controls/Views/TessaroImageButton.h"
 #include "Patch/Views/CustomFixtureChannelCell.h"
+#include "Patch/Views/CustomFixtureDragDelegate.h"
 #include "Patch/Views/CustomFixtureRowsModel.h"
 #include "Patch/Views/PatchPopoverClose.h"
+#include "Reorderkit/Reorderkit.h"
 #include "Shell/LocalizedTexts.h"
 #include "Shell/Views/Presenter.h"
 #include "Writers/FixtureTypeString.h"
@@ -93,6 +95,8 @@ CustomFixtureScreen::CustomFixtureScreen(AddFixtureViewModel& add, ProjectManage
             [this] { deleteRow(customFixtureTableView->currentIndex().row()); });
     customFixtureTableView->setContextMenuPolicy(Qt::ActionsContextMenu);
     customFixtureTableView->addAction(remove);
+    Reorderkit::setDragable(customFixtureTableView, true);
+    Reorderkit::setDragableDelegate(customFixtureTableView, new CustomFixtureDragDelegate(this));
 
     auto* top = new QHBoxLayout;
     top->addWidget(cancelButton);

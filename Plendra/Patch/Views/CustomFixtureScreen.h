@@ -17,7 +17,7 @@ class TessaroImageButton;
 // Defines a fixture of its own from up to 30 channels: ten kind buttons add rows, a
 // row goes by its context menu "Delete" or the Delete key. Accept goes back to the
 // add screen with the list as a colour fixture; cancel closes the add popover.
-// Rows are reordered through the four drag steps; no pointer drag drives them yet.
+// A long press lifts a row, which is dragged to its new place.
 class CustomFixtureScreen : public QWidget {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 #include "Patch/Views/CustomFixtureChannelCell.h"
 #include "Patch/Views/CustomFixtureRowsModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Reorderkit/Reorderkit.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
 #include "support/QtTestApplication.h"
@@ -87,6 +88,35 @@ TEST_F(CustomFixtureScreenViews, ButtonsAddRowsAndAcceptGoesBackToTheAddScreen) 
     EXPECT_EQ(model.addFixtureType, AddFixtureType::COLOUR);
     EXPECT_EQ(root->rows->index(1, 1).data().toString(), "WRGB");
     EXPECT_TRUE(shown());
+}
+
+TEST_F(CustomFixtureScreenViews, ALongPressDragsTheFourthRowToTheTop) {
+    QAbstractItemModelTester tester(editor->rows,
+                                    QAbstractItemModelTester::FailureReportingMode::Fatal);
+    press({editor->redChannelButton, editor->greenChannelButton, editor->blueChannelButton,
+           editor->whiteChannelButton});
+    auto* table = editor->customFixtureTableView;
+    ASSERT_TRUE(Reorderkit::dragable(table));
+    ASSERT_TRUE(Reorderkit::dragableDelegate(table));
+    auto centre = [&](int row) {
+        return QPointF(table->visualRect(editor->rows->index(row, 0)).center());
+    };
+    using P = Reorderkit::PressState;
+    Reorderkit::handleLongPress(table, P::Began, centre(3));
+    // Each step needs the row carried a third of a row past the next row's middle.
+    const qreal beyond = 0.4 * table->visualRect(editor->rows->index(0, 0)).height();
+    for (int row : {2, 1, 0})
+        Reorderkit::handleLongPress(table, P::Changed, centre(row) - QPointF(0, beyond));
+    // On screen the rows have traded places; the lists wait for the release.
+    EXPECT_EQ(names().front(), "1 White");
+    EXPECT_EQ(editor->windowTitle(), "RGBW");
+    Reorderkit::handleLongPress(table, P::Ended, centre(0));
+    EXPECT_EQ(editor->windowTitle(), "WRGB");
+    EXPECT_EQ(names(), (QStringList{"1 White", "2 Red", "3 Green", "4 Blue"}));
+    // Pressed and let go in place: nothing moves.
+    Reorderkit::handleLongPress(table, P::Began, centre(1));
+    Reorderkit::handleLongPress(table, P::Ended, centre(1));
+    EXPECT_EQ(editor->windowTitle(), "WRGB");
 }
 
 TEST_F(CustomFixtureScreenViews, DeleteKeyAndContextMenuRemoveRowsAndTheLastDisablesAccept) {
