@@ -11,6 +11,8 @@
 
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
+#include "Shell/TipsViewModel.h"
+#include "Shell/Views/TipsViewController.h"
 
 namespace fs = std::filesystem;
 
@@ -99,6 +101,24 @@ TEST(CanvasXvfbInner, SnapGridPicture) {
     std::ofstream(out) << FixtureSnapGridView::baseGridUnit << "\n";
 }
 
+// The tips switched on and the menu tip opened: its bubble over the canvas.
+TEST(CanvasXvfbInner, OpenTipPicture) {
+    const char* out = std::getenv(kInner);
+    if (!out) GTEST_SKIP() << "runs inside the X server test";
+    canvasViewsApplication();
+    Screen s;
+    ASSERT_TRUE(s.exposed());
+    TipsViewModel::shared().showTips(true);
+    TipsView* tip = s.screen->tips->mainMenuTip;
+    tip->tipIsTouch();
+    QTest::qWait(500);
+    ASSERT_TRUE(tip->isExpanded);
+    ASSERT_TRUE(s.screen->grab().save(QString::fromStdString(std::string(out) + ".png")));
+    const QPoint body = tip->mapTo(s.screen.get(), tip->expendedView()->geometry().topLeft());
+    std::ofstream(out) << body.x() << " " << body.y() << " " << tip->expendedView()->width() << " "
+                       << tip->expendedView()->height() << " " << tip->padding << "\n";
+}
+
 TEST(CanvasXvfb, WheelDownZoomsInAndUpZoomsOut) {
     if (std::getenv(kInner)) GTEST_SKIP();
     if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run or xdotool";
@@ -140,6 +160,34 @@ print(' '.join(str(b - a) for a, b in zip(xs, xs[1:])))
         ++count;
     }
     EXPECT_GE(count, 20) << gaps;
+}
+
+}  // namespace
+}  // namespace Plendra
+
+namespace Plendra {
+namespace {
+
+TEST(CanvasXvfb, OpenTipShowsItsBubbleAndPlaceholderIcon) {
+    if (std::getenv(kInner)) GTEST_SKIP();
+    if (!haveXvfb()) GTEST_SKIP() << "no xvfb-run or xdotool";
+    const std::string python = fs::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    if (std::system((python + " -c 'import PIL' 2>/dev/null").c_str()) != 0)
+        GTEST_SKIP() << "no python3-pil";
+    StoreTest::TempFolder dir;
+    const std::string out = dir.file("tip");
+    ASSERT_TRUE(runInner("CanvasXvfbInner.OpenTipPicture", out)) << readAll(out + ".log");
+    // The bubble's dark grey near its far corner, the icon's light grey left of its mark.
+    const std::string script = R"(
+import sys
+from PIL import Image
+x, y, w, h, p = (float(v) for v in open(sys.argv[1]).read().split())
+im = Image.open(sys.argv[1] + '.png').convert('RGB')
+print(im.getpixel((int(x + w - 4), int(y + h - 4))), im.getpixel((int(x + p + 6), int(y + p + 20))))
+)";
+    std::ofstream(dir.file("tip.py")) << script;
+    const std::string colours = StoreTest::run(python + " " + dir.file("tip.py") + " " + out);
+    EXPECT_EQ(colours, "(51, 51, 51) (206, 206, 206)\n");
 }
 
 }  // namespace
