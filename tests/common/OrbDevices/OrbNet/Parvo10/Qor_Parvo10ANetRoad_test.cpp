@@ -133,6 +133,12 @@ TEST_F(Parvo10ANetRoad, FoundOpenedPlayedWrittenStoredAndClosed) {
         &ok);
     ASSERT_TRUE(ok) << built;
     EXPECT_EQ("ok " + built, emulator->command("config-memory 0 200"));
+    // A store that may restart the device does, and the device is open again after it.
+    ASSERT_TRUE(device->setSettingValue(8, Qor_Variant(false)));
+    ASSERT_TRUE(device->storeSettings(false)) << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(emulator->waitForRecord("restart", {}, 2000));
+    EXPECT_EQ("ok 00", emulator->command("config-memory 94 1"));
+    EXPECT_TRUE(waitUntil([&] { return device->isOpen(); }, 10000)) << errorLines();
 
     // Close: stand-alone playback again, then the quit request.
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
