@@ -10,8 +10,8 @@
 #include "EffectEditorViewsFixture.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
 #include "EffectEditors/Views/EffectParameterCell.h"
-#include "EffectEditors/Views/EffectParameterEditorViewController.h"
-#include "EffectEditors/Views/EffectSpeedTimeEditorViewController.h"
+#include "EffectEditors/Views/EffectParameterEditorViewControllerPhone.h"
+#include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
 #include "EffectEditors/Views/EffectTimeCell.h"
 
 // The font library keeps its parsed configuration until exit.
@@ -90,6 +90,19 @@ TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
     QTest::mouseClick(panel->saveButton, Qt::LeftButton);
     EXPECT_EQ(sql(dir.file("Tessaro.sqlite"), "SELECT count(*) FROM TessaroColorMix"), "5\n");
     EXPECT_FALSE(engine->fixtureViewModel.showEffectEditorViews);
+}
+
+TEST_F(EditorPanelTest, ThePhonePanelHoldsThePhonePages) {
+    panel.reset();
+    EffectEditorViewController phone({*engine, *editor, *colors, *parameters, speedTime, nullptr},
+                                     Idiom::Phone);
+    EXPECT_NE(dynamic_cast<EffectParameterEditorViewControllerPhone*>(phone.parameterPage),
+              nullptr);
+    EXPECT_NE(dynamic_cast<EffectSpeedTimeEditorViewControllerPhone*>(phone.speedTimePage),
+              nullptr);
+    // The speed and time page the panel holds is the one the engine fills.
+    EXPECT_EQ(engine->speedTimeEditor, &speedTime);
+    EXPECT_EQ(editor->timeViewModel, &engine->timeViewModel);
 }
 
 }  // namespace
