@@ -38,25 +38,8 @@ std::vector<Selected> selectedOnCanvas(FixtureModel& model) {
     return out;
 }
 
-// The shared property model reaches the canvas's selection, unless the canvas linked it.
-FixturePropertyViewModel& linkedPropertyModel() {
-    auto& model = FixturePropertyViewModel::shared();
-    auto& engine = EffectEngine::shared();
-    auto& n = model.neighbours;
-    if (!n.selectedFixtures)
-        n.selectedFixtures = [&engine] { return selectedOnCanvas(engine.fixtureModel); };
-    if (!n.allFixtures)
-        n.allFixtures = [&engine] {
-            std::vector<Selected> out;
-            for (const auto& e : engine.fixtureModel.fixturesDictionary)
-                out.push_back({e.view, FixtureViewModel::storedFixtureOf(e.storedFixture)});
-            return out;
-        };
-    if (!n.redraw) n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
-    if (!n.isTablet)
-        n.isTablet = [] { return ShellSettings::fromEnvironment().idiom == Idiom::Tablet; };
-    return model;
-}
+// The canvas links the shared property model to its selection when it is made.
+FixturePropertyViewModel& linkedPropertyModel() { return FixturePropertyViewModel::shared(); }
 
 Idiom idiom() { return ShellSettings::fromEnvironment().idiom; }
 
