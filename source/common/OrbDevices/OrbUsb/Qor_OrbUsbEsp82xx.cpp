@@ -14,9 +14,12 @@ constexpr int32_t RestoreRunning = -1;
 
 Qor_OrbUsbEsp82xx::Qor_OrbUsbEsp82xx(Qor_OrbUsbDevice* device, Qor_AtInterface* at,
                                      Qor_FirmwareManagementInterface* firmware)
-    : Qor_Object("Qor_OrbUsbEsp82xx"), Qor_WifiEsp82xx(device, at, firmware), _usbDevice(device) {}
+    : Qor_Object("Qor_OrbUsbEsp82xx"), Qor_WifiEsp82xx(device, at, firmware), _usbDevice(device) {
+    // The model builds its AT interface before this part: the driver hears its replies.
+    attachReplies();
+}
 
-Qor_OrbUsbEsp82xx::~Qor_OrbUsbEsp82xx() = default;
+Qor_OrbUsbEsp82xx::~Qor_OrbUsbEsp82xx() { detachReplies(); }
 
 uint32_t Qor_OrbUsbEsp82xx::getWifiAdapterType() {
     uint8_t type = 0;

@@ -18,6 +18,7 @@ public:
     // A module that keeps answering "running" ends the wait here with error 17.
     static constexpr uint32_t FactoryRestoreLimitMs = 60000;
 
+    // The AT interface must be built before and live longer than this object.
     Qor_OrbUsbEsp82xx(Qor_OrbUsbDevice* device, Qor_AtInterface* at,
                       Qor_FirmwareManagementInterface* firmware);
     ~Qor_OrbUsbEsp82xx() override;
