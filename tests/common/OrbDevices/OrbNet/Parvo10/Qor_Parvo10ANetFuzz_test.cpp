@@ -22,3 +22,25 @@ TEST(Parvo10ANetFuzz, DamagedRecordsReadSafely) {
     }
     Qor_OrbNetBus::destroyInstance();
 }
+
+// Before the first read from the device the record is all zeros, never leftover memory; a
+// short external record leaves it so.
+TEST(Parvo10ANetFuzz, RecordZeroedUntilRead) {
+    Qor_OrbNetConstant::DeviceInfo4 info{};
+    info.serialNumber = 175001;
+    Qor_OrbNetDevice* made = Qor_Parvo10ANet::createDiscovered(
+        Qor_OrbNetConstant::NetDevice_Parvo10A, Qor_HostAddress(10, 0, 0, 9),
+        Qor_HostAddress(255, 255, 255, 0), Qor_OrbNetBus::getInstance(), info);
+    auto* device = dynamic_cast<Qor_Parvo10ANet*>(made);
+    ASSERT_NE(device, nullptr);
+    const std::vector<uint8_t> zeros(Qor_Parvo10A::ConfigurationSize, 0);
+    const auto bytes = [device] {
+        const auto* raw = reinterpret_cast<const uint8_t*>(&device->getConfiguration());
+        return std::vector<uint8_t>(raw, raw + Qor_Parvo10A::ConfigurationSize);
+    };
+    EXPECT_EQ(zeros, bytes());
+    EXPECT_FALSE(device->loadExternalConfiguration(std::vector<uint8_t>(199, 0xFF)));
+    EXPECT_EQ(zeros, bytes());
+    Qor_Device::DeleteDeviceAndNull(made);
+    Qor_OrbNetBus::destroyInstance();
+}
