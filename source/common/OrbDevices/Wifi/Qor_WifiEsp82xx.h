@@ -363,6 +363,9 @@ public:
     Qor_HostAddress getNetworkMask();
     bool getMac(std::vector<uint8_t>& mac);
     bool getMac(uint32_t index, std::vector<uint8_t>& mac);
+    // Whether the network bus finds the device by its serial; the reply time written when
+    // a pointer is given.
+    bool checkNetworkConnection(uint64_t* replyTime);
     bool canModifyIpConf(uint32_t index) const { return index == 0; }
     bool canModifyMac(uint32_t) const { return false; }
     bool setMac(uint32_t index, const std::vector<uint8_t>& mac);

@@ -1,5 +1,6 @@
 // The module as a network device (station and access-point adapters), its UPnP view and
 // its settings items.
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
@@ -63,6 +64,16 @@ bool Qor_WifiEsp82xx::getMac(uint32_t index, std::vector<uint8_t>& mac) {
     std::lock_guard<std::mutex> lock(_cacheMutex);
     mac = index == 0 ? _cifsrCache.staMac : _cifsrCache.apMac;
     return true;
+}
+
+bool Qor_WifiEsp82xx::checkNetworkConnection(uint64_t* replyTime) {
+    Qor_OrbNetBus* bus = Qor_OrbNetBus::getInstance();
+    const Qor_OrbDevice* orb = orbDevice();
+    if (!bus || !orb) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "no network bus");
+        return false;
+    }
+    return bus->findDevice(orb->getSerialNumber(), replyTime);
 }
 
 bool Qor_WifiEsp82xx::setMac(uint32_t index, const std::vector<uint8_t>&) {
