@@ -10,7 +10,7 @@
 #include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn2ANet.h"
 #include "Qor_IoPortInterface.h"
-#include "support/TestRemoteControl.h"
+#include "VarnRemoteNotes.h"
 
 namespace {
 
@@ -23,33 +23,6 @@ C::DeviceInfo4 record(uint32_t serial, uint16_t firmware) {
     info.directPort = 24310;
     return info;
 }
-
-// What the remote control tells its listeners, in order.
-class Notes : public Qor_RemoteControlInterface::StateListener {
-public:
-    void onPropertyChange(const std::string& name, unsigned int value) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        lines.push_back(name + "=" + std::to_string(value));
-    }
-    void onPropertyChange(const std::string& name, const Qor_WString& value) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        lines.push_back(name + "=" + value.toUtf8String());
-    }
-    void onNewZoneStatus(const Qor_RemoteControlInterface::ZoneStatus&) override {
-        std::lock_guard<std::mutex> lock(mutex);
-        lines.push_back("zone");
-    }
-    void onNewSaStatus(unsigned short, Qor_RemoteControlInterface::StatusReport) override {}
-    void onConnectionClosed(Qor_ErrorCode) override {}
-    std::vector<std::string> take() {
-        std::lock_guard<std::mutex> lock(mutex);
-        std::vector<std::string> out;
-        out.swap(lines);
-        return out;
-    }
-    std::mutex mutex;
-    std::vector<std::string> lines;
-};
 
 Qor_Varn1ANet::ScreenStatusMessageV1 screen(const char* scene, const char* zone,
                                             uint8_t authenticated = 0) {
@@ -253,7 +226,7 @@ TEST_F(VarnNetModels, DatagramsOnlyFromTheDeviceAndItsFamily) {
 
 TEST_F(VarnNetModels, ScreenStatusNotifiesWhatChanged) {
     auto* one = build<Qor_Varn1ANet>(C::NetDevice_Varn1A, 470005);
-    Notes notes;
+    VarnRemoteNotes notes;
     one->addListener(&notes);
     one->processSystemStatusV1(screen("Intro", "Stage", 1));
     EXPECT_EQ((std::vector<std::string>{"Version=1", "SceneName=Intro", "ZoneName=Stage",
