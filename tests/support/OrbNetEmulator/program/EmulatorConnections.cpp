@@ -134,6 +134,10 @@ void Emulator::receiveTcp(Connection& connection) {
     while (true) {
         // Frames padded to the send buffer end in zeros; no family id starts with one.
         const auto first = std::find_if(in.begin(), in.end(), [](uint8_t b) { return b != 0; });
+        // The padding's length tells the sender's block size (counted per arrival).
+        if (first != in.begin())
+            record("padding len=" + std::to_string(first - in.begin()) +
+                   " conn=" + std::to_string(id));
         in.erase(in.begin(), first);
         if (in.size() < 10) return;
         const int family = familyOfId(in.data());

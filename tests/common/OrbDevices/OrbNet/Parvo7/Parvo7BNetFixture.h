@@ -56,6 +56,26 @@ protected:
         return found;
     }
 
+    // The zero bytes that followed the last frame of an opcode on its connection, in all the
+    // pieces they arrived in: the rest of the block the frame was sent in.
+    size_t paddingAfter(int opCode) const {
+        size_t padding = 0;
+        bool after = false;
+        std::string conn;
+        for (const auto& record : emulator->records()) {
+            if (record.kind == "tcp-in") {
+                after = record.number("op") == opCode;
+                if (after) {
+                    conn = record.get("conn");
+                    padding = 0;
+                }
+            } else if (after && record.kind == "padding" && record.get("conn") == conn) {
+                padding += static_cast<size_t>(record.number("len"));
+            }
+        }
+        return padding;
+    }
+
     std::unique_ptr<TestNetNamespace> deviceSide;
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
     Qor_ToolRunner::TempDir temp;

@@ -52,6 +52,7 @@ TEST_F(Parvo7BNetRoad, FoundOpenedPlayedErasedAndClosed) {
     const std::vector<Bytes> modes = framesOf(5);
     ASSERT_FALSE(modes.empty()) << "no set-mode request";
     EXPECT_EQ("Parvo_7B", std::string(modes.back().begin(), modes.back().begin() + 8));
+    EXPECT_EQ(1460u, modes.back().size() + paddingAfter(5)) << "mode 2 in one 1460-byte block";
 
     // Interfaces while open; never settings nor internet.
     for (Qor_InterfaceType type :
@@ -161,6 +162,7 @@ TEST_F(Parvo7BNetRoad, FoundOpenedPlayedErasedAndClosed) {
     EXPECT_EQ("Parvo_7B", std::string(erases[0].begin(), erases[0].begin() + 8));
     EXPECT_EQ(0x21, erases[0][8]);
     EXPECT_EQ(0x00, erases[0][9]);
+    EXPECT_EQ(1460u, erases[0].size() + paddingAfter(33));
 
     // An NSA show through interface 27 becomes SSA files on the device, byte for byte what
     // the show's own writer makes of its sampled form.
