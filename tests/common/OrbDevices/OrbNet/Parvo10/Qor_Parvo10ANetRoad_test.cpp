@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -109,6 +110,14 @@ TEST_F(Parvo10ANetRoad, FoundOpenedPlayedWrittenStoredAndClosed) {
     Bytes image;
     ASSERT_TRUE(device->readBinaryShow(image)) << Qor_Object::getLastErrorDescription();
     ASSERT_GT(image.size(), 8u);
+    // Request 114 in chunks of 512 bytes at consecutive addresses, the last one the rest.
+    ASSERT_EQ((image.size() + 511) / 512, writes.size());
+    for (size_t i = 0; i < writes.size(); ++i) {
+        SCOPED_TRACE(writes[i].line);
+        EXPECT_EQ(long(i * 512), writes[i].number("address"));
+        EXPECT_EQ(long(std::min<size_t>(512, image.size() - i * 512)), writes[i].number("length"));
+        EXPECT_EQ("1", writes[i].get("ok"));
+    }
     EXPECT_EQ("ok " + Qor_ToolRunner::toHex(image),
               emulator->command("show 0 " + std::to_string(image.size())));
     EXPECT_EQ(Qor_StandAloneTypeAndConstants::ShowVersion_CsaV3,
