@@ -3,6 +3,7 @@
 #include <Tarnwick/Fixture.h>
 
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "Canvas/ColorMixingViewModel.h"
@@ -35,6 +36,7 @@
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
+#include "Timeline/TimelineEditorTimeViewModel.h"
 #include "Timeline/Views/TimelineScreen.h"
 
 namespace Plendra {
@@ -244,6 +246,42 @@ void linkFixtureProperties(EffectEngine& engine, bool phone) {
     n.isTablet = [phone] { return !phone; };
 }
 
+// The shared models' callbacks the canvas answers once its panels exist.
+void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& engine) {
+    QPointer<FixtureArrangerViewController> self(&canvas);
+    auto& layers = LayerSelectorViewModel::shared();
+    auto& editors = EffectEditorModels::shared();
+    layers.addLayerClosure = [self, &engine, &layers, &editors] {
+        QTimer::singleShot(0, self, [self, &engine, &layers, &editors] {
+            if (!self) return;
+            if (FixtureValuesHelper::selectedFixtureViews(engine.fixtureModel).empty())
+                self->showSelectFixtureToast(true);
+            editors.editor.indexEffectCurrent = int64_t(layers.layerCellViewModels.size()) - 1;
+            editors.editor.setIndexViewIsShowing(0);
+            editors.colors.reloadColorCells();
+            if (editors.parameters.reloadCollectionViewClosure)
+                editors.parameters.reloadCollectionViewClosure();
+            if (editors.editor.showColorEditorView) editors.editor.showColorEditorView();
+        });
+    };
+    layers.slideOutLayerContainer = [self] {
+        if (self) self->slideOutContainer(self->layerContainerView);
+    };
+    layers.slideInLayerContainer = [self] {
+        if (self) self->slideInContainer(self->layerContainerView);
+    };
+    SceneSelectionViewModel::shared().updateSceneName = [self](int64_t index) {
+        if (self) self->updateSceneName(index);
+    };
+    if (auto* editor = engine.timelineViewModel.timelineEditorTimeViewModel)
+        editor->moveMiniView = [self](double offset) {
+            if (self) self->moveMiniView(offset);
+        };
+    editors.editor.showAddFavoriteEffectToast = [self] {
+        if (self) self->showAddedToFavoritesToast();
+    };
+}
+
 }  // namespace
 
 void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& engine,
@@ -263,6 +301,7 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& en
     embed(canvas.sceneEditContainerView,
           new EffectEditorViewController(
               {engine, editors.editor, editors.colors, editors.parameters, editors.speedTime}));
+    bindPanelCallbacks(canvas, engine);
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))
         row->insertWidget(0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas), 1);

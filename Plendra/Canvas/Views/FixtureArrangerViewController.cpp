@@ -14,6 +14,7 @@
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
+#include "Patch/Views/SelectFixtureModePopover.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
@@ -28,6 +29,7 @@
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroProject.h"
+#include "Store/TessaroScene.h"
 #include "Store/UndoModel.h"
 #include "Timeline/TimelineEditorTimeViewModel.h"
 
@@ -907,6 +909,54 @@ void FixtureArrangerViewController::selectGroupFixtures(const TessaroGroup& grou
     commands->selectGroupFixtures(group);
 }
 
+void FixtureArrangerViewController::selectAllFixtures() {
+    ProjectManager* pm = m_shared.projectManager;
+    TessaroArea* current = pm ? pm->currentArea : nullptr;
+    const bool global = current && current->name().value_or("") == "Global";
+    std::vector<const FixtureModel::Entry*> entries;
+    for (const auto& e : m_shared.model.fixturesDictionary) entries.push_back(&e);
+    auto stored = [](const FixtureModel::Entry* e) {
+        return FixtureViewModel::storedFixtureOf(e->storedFixture);
+    };
+    std::stable_sort(entries.begin(), entries.end(), [&](const auto* a, const auto* b) {
+        return (stored(a) ? stored(a)->address() : 0) < (stored(b) ? stored(b)->address() : 0);
+    });
+    double last = 0;
+    for (const auto* e : entries) {
+        TessaroFixture* f = stored(e);
+        if (!global && (f ? f->area() : nullptr) != current) continue;
+        e->view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+        // Two readings of the clock may be equal; the address order may not be lost.
+        if (e->view->isEnabled) {
+            last = std::max(e->view->timeSelected, std::nextafter(last, 1e300));
+            e->view->timeSelected = last;
+        }
+    }
+    if (canvas->touch.selectionChanged)
+        canvas->touch.selectionChanged(
+            !FixtureValuesHelper::selectedFixtureViews(m_shared.model).empty());
+    canvas->warp.refitWarpBox();
+    m_shared.painter.updateFixturesImage(false);
+}
+
+void FixtureArrangerViewController::updateSceneName(int64_t index) {
+    ProjectManager* pm = m_shared.projectManager;
+    if (!pm || index < 0) return;
+    const auto scenes = pm->scenesOfCurrentArea();
+    if (size_t(index) >= scenes.size()) return;
+    const auto* scene = scenes[size_t(index)];
+    sceneSelector->setText(QString::fromStdString(scene ? scene->name().value_or("") : ""));
+}
+
+void FixtureArrangerViewController::showAddedToFavoritesToast() {
+    auto* toast = AlertPresenter::makeMessageLabel(text("Added to Favorites"), {});
+    toast->setParent(this);
+    toast->setGeometry(width() / 2 - 150, addFixtureGroupView->y() - 40, 300, 30);
+    toast->show();
+    toast->raise();
+    QTimer::singleShot(2500, toast, &QObject::deleteLater);
+}
+
 void FixtureArrangerViewController::sceneSettingButtonAction() {
     ProjectManager* pm = m_shared.projectManager;
     if (!pm || !sceneSettings) return;
@@ -963,6 +1013,13 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
             picker->colorMix = defaultColorMix();
             picker->isDeleteButtonHidden = true;
             picker->viewDidLoad();
+        }
+    } else if (id == QLatin1String("SelectFixtureModeSegue")) {
+        if (auto* modes = qobject_cast<SelectFixtureModePopover*>(destination)) {
+            QPointer<FixtureArrangerViewController> self(this);
+            modes->selectAllFixtures = [self] {
+                if (self) self->selectAllFixtures();
+            };
         }
     } else if (id == QLatin1String("MultipleChannelTypePopUpSegue")) {
         if (auto* popUp = qobject_cast<MultipleChannelTypePopUp*>(destination))

@@ -107,6 +107,11 @@ public:
     void resizeLayerContainer(double height);
     void layoutSelectorViews(double height);
     void selectGroupFixtures(const TessaroGroup& group);
+    // Every view of the current area (of all areas in one named "Global"), in address order.
+    void selectAllFixtures();
+    // The scene selector names the current area's scene at this index.
+    void updateSceneName(int64_t index);
+    void showAddedToFavoritesToast();
     // Scene settings popover for the current area's current scene.
     void sceneSettingButtonAction();
     // The slider popover's percentage as the first selected fixture's channel value.

@@ -423,3 +423,56 @@ TEST_F(CanvasScreenTest, SceneSettingsOpenOnTheCurrentScene) {
 
 }  // namespace
 }  // namespace Plendra
+
+namespace Plendra {
+namespace {
+
+// Select all takes the current area's views in DMX address order, every
+// area's in one named "Global".
+TEST_F(CanvasScreenTest, SelectAllInAddressOrderAndTheGlobalArea) {
+    auto stored = [&](size_t i) {
+        return FixtureViewModel::storedFixtureOf(model.fixturesDictionary[i].storedFixture);
+    };
+    auto view = [&](size_t i) { return model.fixturesDictionary[i].view; };
+    auto selected = [&](size_t i) {
+        return view(i)->tessaroSelectedMode == TessaroSelectedMode::Selected;
+    };
+    stored(0)->setAddress(20);
+    stored(1)->setAddress(10);
+    screen->selectAllFixtures();
+    ASSERT_TRUE(selected(0) && selected(1));
+    EXPECT_LT(view(1)->timeSelected, view(0)->timeSelected);
+    EXPECT_TRUE(screen->selectWarpButton->isEnabled());
+
+    TessaroArea* global = pm.currentArea;  // a new project's first area
+    ASSERT_EQ(global->name(), "Global");
+    pm.addArea("Balcony", 1);
+    TessaroArea* balcony = pm.currentAreas.back();
+    stored(1)->setArea(balcony);
+    const std::pair<TessaroArea*, std::pair<bool, bool>> cases[] = {{balcony, {false, true}},
+                                                                    {global, {true, true}}};
+    for (const auto& [area, expected] : cases) {
+        for (auto& e : model.fixturesDictionary)
+            e.view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
+        pm.currentArea = area;
+        screen->selectAllFixtures();
+        EXPECT_EQ(selected(0), expected.first) << area->name().value_or("");
+        EXPECT_EQ(selected(1), expected.second) << area->name().value_or("");
+    }
+
+    // A scene index past the area's scenes leaves the selector's name.
+    screen->sceneSelector->setText(QStringLiteral("kept"));
+    screen->updateSceneName(99);
+    EXPECT_EQ(screen->sceneSelector->text(), QStringLiteral("kept"));
+
+    screen->showAddedToFavoritesToast();
+    QLabel* toast = nullptr;
+    for (auto* l : screen->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (l->text() == QStringLiteral("Added to Favorites")) toast = l;
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->geometry(),
+              QRect(screen->width() / 2 - 150, screen->addFixtureGroupView->y() - 40, 300, 30));
+}
+
+}  // namespace
+}  // namespace Plendra
