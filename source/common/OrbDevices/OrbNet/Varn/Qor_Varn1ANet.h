@@ -32,6 +32,7 @@ public:
     using Base = Qor_VarnNet<Qor_Varn1A, Qor_Varn1ANetTraits>;
     using Base::getInterface;
     using Base::initialize;
+    using Base::performStaticTest;
     static constexpr uint16_t OpScreenStatus = 35;
 
 #pragma pack(push, 1)

@@ -24,6 +24,7 @@ struct Qor_Varn2ANetTraits {
 class Qor_Varn2ANet : public Qor_VarnNet<Qor_Varn2A, Qor_Varn2ANetTraits> {
 public:
     using Base = Qor_VarnNet<Qor_Varn2A, Qor_Varn2ANetTraits>;
+    using Base::performStaticTest;
 
     Qor_Varn2ANet(const Qor_HostAddress& address, const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
                   const DeviceInfo4& info);

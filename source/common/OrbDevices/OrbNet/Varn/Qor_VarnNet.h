@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iomanip>
 #include <list>
 #include <memory>
 #include <new>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -290,6 +292,25 @@ public:
             return false;
         }
         return M::updateAllFirmwares(channel, force);
+    }
+    // The holder's versions in order: one line per check on the "STATIC_TEST" stream.
+    static bool performStaticTest() {
+        std::ostream& info = Qor_Object::Qor_StaticInfoStream("STATIC_TEST");
+        const auto check = [&info](bool holds, const char* text, int line) {
+            if (holds) {
+                info << "STATIC_TEST " << std::left << std::setw(50) << text << " [succeeded]"
+                     << std::endl;
+                return true;
+            }
+            info << "EXEC_TEST " << std::left << std::setw(50) << text << " [failed]" << std::endl;
+            info << "located in file" << __FILE__ << " at line:" << line << std::endl;
+            return false;
+        };
+        return check(M::version(Qor_FirmwareChannel_Testing) >=
+                         M::version(Qor_FirmwareChannel_Stable),
+                     "TestingFirmwareVersion >= StableFirmwareVersion", __LINE__) &&
+               check(M::version(Qor_FirmwareChannel_Stable) >= M::versionMin(),
+                     "StableFirmwareVersion >= FirmwareVersionMin", __LINE__);
     }
     bool isModuleVersionSupported(uint8_t module) const override {
         return getDeviceFirmwareVersion() >= T::ModuleFirmware && module <= 4;

@@ -1,4 +1,8 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <mutex>
@@ -6,15 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "Firmware/Qor_FirmwareRegistry.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn2ANet.h"
 #include "Qor_IoPortInterface.h"
+#include "Qor_TcpSocket.h"
 #include "VarnRemoteNotes.h"
+#include "support/Qor_ToolRunner.h"
 
 namespace {
 
 using C = Qor_OrbNetConstant;
+using Bytes = std::vector<uint8_t>;
 
 C::DeviceInfo4 record(uint32_t serial, uint16_t firmware) {
     C::DeviceInfo4 info{};
@@ -245,5 +253,80 @@ TEST_F(VarnNetModels, ScreenStatusNotifiesWhatChanged) {
     one->processSystemStatusV1(screen("ABCDEFGHIJKL", "Hall", 1));
     EXPECT_EQ((std::vector<std::string>{"SceneName=ABCDEFGHIJKL", "EndStatusMessage=1"}),
               notes.take());
+    one->removeListener(&notes);
+}
+
+// The firmware files: the 1A's own layout with its external image, the 2A's without; the
+// digest only when asked. OLD KEYS has no file.
+TEST_F(VarnNetModels, FirmwareFilesAndTheStaticTest) {
+    Qor_ToolRunner::TempDir folder;
+    Qor_FirmwareRegistry::setFirmwareDirectory(folder.path());
+    const Bytes key = Qor_ToolRunner::randomBytes(33, 3);
+    const Bytes image = Qor_ToolRunner::randomBytes(242264, 4);
+    Qor_ToolRunner::writeFile(
+        folder.file(Qor_FirmwareRegistry::fileName("Qor_Varn2A_Firmware", 0, false)),
+        Qor_FirmwareRegistry::buildImageFile(key, image));
+    auto* two = build<Qor_Varn2ANet>(C::NetDevice_Varn2A, 50005);
+    std::ostringstream plain, digested;
+    ASSERT_TRUE(two->generateFirmwareBinFile(Qor_FirmwareChannel_Stable, plain, false))
+        << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(two->generateFirmwareBinFile(Qor_FirmwareChannel_Stable, digested, true));
+    const std::string file = digested.str();
+    ASSERT_EQ(136u + 242264u + 32u, file.size());
+    EXPECT_EQ(file.substr(0, file.size() - 32), plain.str());
+    EXPECT_EQ(std::string("\x58\xB2\x03\x00", 4), file.substr(132, 4));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(key.data()), 33), file.substr(4, 33));
+    EXPECT_EQ(std::string(95, '\0'), file.substr(37, 95)) << "the key field is 128 bytes";
+    std::ostringstream none;
+    auto* one = build<Qor_Varn1ANet>(C::NetDevice_Varn1A, 470005);
+    EXPECT_FALSE(one->generateFirmwareBinFile(Qor_FirmwareChannel_Stable, none, true))
+        << "no 1A image provided";
+    EXPECT_FALSE(one->generateFirmwareBinFile(Qor_FirmwareChannel_OldKeys, none, true));
+    EXPECT_TRUE(none.str().empty());
+    Qor_FirmwareRegistry::setFirmwareDirectory(std::string());
+    EXPECT_TRUE(Qor_Varn1ANet::performStaticTest());
+    EXPECT_TRUE(Qor_Varn2ANet::performStaticTest());
+}
+
+// A screen status read from a link (loopback): version 1 is processed; 0 and 3 fail with 36
+// and 37 and notify nothing; another opcode reads nothing; a cut message fails.
+TEST_F(VarnNetModels, ScreenStatusVersionsFromTheLink) {
+    auto* one = build<Qor_Varn1ANet>(C::NetDevice_Varn1A, 470005);
+    VarnRemoteNotes notes;
+    one->addListener(&notes);
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof at;
+    ASSERT_EQ(0, bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at));
+    ASSERT_EQ(0, listen(listener, 1));
+    ASSERT_EQ(0, getsockname(listener, reinterpret_cast<sockaddr*>(&at), &length));
+    Qor_TcpSocket link;
+    ASSERT_TRUE(link.connectToHost(Qor_HostAddress(127, 0, 0, 1), ntohs(at.sin_port), 2000));
+    const int peer = accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    const uint8_t header[10] = {'V', 'a', 'r', 'n', '_', '_', '1', 'A', 35, 0};
+    struct Case {
+        uint16_t version;
+        bool processed;
+        Qor_ErrorCode error;
+    };
+    for (const Case& c :
+         {Case{1, true, Qor_Error_NoError}, Case{0, false, Qor_Error_Qor_FirmwareTooOld},
+          Case{3, false, Qor_Error_Qor_FirmwareTooRecent}}) {
+        SCOPED_TRACE(c.version);
+        uint8_t body[27] = {uint8_t(c.version), uint8_t(c.version >> 8), 0, 'S'};
+        ASSERT_EQ(ssize_t(sizeof body), write(peer, body, sizeof body));
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        EXPECT_EQ(c.processed, one->processExtraRemoteOpCode(35, header, &link));
+        EXPECT_EQ(c.error, Qor_Object::getLastError());
+        EXPECT_EQ(c.processed ? 3u : 0u, notes.take().size());
+    }
+    EXPECT_FALSE(one->processExtraRemoteOpCode(34, header, &link));
+    ::close(peer);
+    EXPECT_FALSE(one->processExtraRemoteOpCode(35, header, &link)) << "the peer is gone";
+    ::close(listener);
     one->removeListener(&notes);
 }
