@@ -107,6 +107,8 @@ public:
     Conf& record() { return _configuration; }
     std::vector<uint8_t>& confIni() { return _confIni; }
     using Qor_Device::getCredential;
+    using Qor_Drune3A::getSettingValue;
+    using Qor_Drune3A::setSettingValue;
 
     bool initMemberFromConfiguration(const Conf& record) override {
         _configuration = record;
