@@ -8,6 +8,10 @@
 Esp82xxFakeAt::Esp82xxFakeAt(ScriptedEsp8266& scripted)
     : Qor_AtInterface(nullptr), module(scripted) {}
 
+Esp82xxFakeAt::~Esp82xxFakeAt() {
+    if (_late.joinable()) _late.join();
+}
+
 bool Esp82xxFakeAt::startAt() {
     if (!startResult) {
         Qor_Object::setErrorD(Qor_Error_Qor_CommunicationError, "AT channel refused");
@@ -34,6 +38,14 @@ bool Esp82xxFakeAt::pSendAtCommand(const std::vector<uint8_t>& command, uint32_t
     // The module's answer reaches the driver only while forwarding is on.
     if (forwarding)
         for (const auto& chunk : chunks) emitAtReplyReceived(chunk);
+    if (!lateText.empty()) {
+        if (_late.joinable()) _late.join();
+        _late = std::thread([this, text = lateText] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            emitAtReplyReceived(std::vector<uint8_t>(text.begin(), text.end()));
+        });
+        lateText.clear();
+    }
     return true;
 }
 

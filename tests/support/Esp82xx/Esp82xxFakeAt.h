@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <deque>
 #include <mutex>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "Qor_AtInterface.h"
@@ -17,6 +19,7 @@
 class Esp82xxFakeAt : public Qor_AtInterface {
 public:
     explicit Esp82xxFakeAt(ScriptedEsp8266& module);
+    ~Esp82xxFakeAt() override;
 
     bool startAt() override;
     void stopAt() override { started = false; }
@@ -48,6 +51,8 @@ public:
     bool flashMode = false;
     bool failLeave = false;
     uint32_t frameDelayUs = 0;  // the line's time for each request frame
+    // Written by the module 100 ms after the next command's answer, from another thread.
+    std::string lateText;
     std::atomic<int> forwardingOnCount{0};
     std::vector<std::vector<uint8_t>> sent;
     std::vector<uint8_t> wire;
@@ -55,6 +60,7 @@ public:
 private:
     void pDecode(uint8_t byte);
 
+    std::thread _late;
     std::mutex _mutex;
     std::condition_variable _arrived;
     bool _collecting = false;

@@ -272,6 +272,13 @@ TEST_F(WifiOperations, ConnectionReplies) {
     EXPECT_FALSE(carrier.startConnection(0, "TCP", "10.0.0.9", "80", "", "", ""));
     carrier.module.replies[echo] = echo + "\r\nOK\r\n";
     EXPECT_TRUE(carrier.startConnection(0, "TCP", "10.0.0.9", "80", "", "", ""));
+    // The second reply decides: it must end in OK, not only arrive.
+    for (const auto& [late, ok] : {std::pair<std::string, bool>{"\r\nERROR\r\n", false},
+                                   std::pair<std::string, bool>{"\r\nOK\r\n", true}}) {
+        carrier.module.replies[echo] = echo + "\r\nbusy p...\r\n";
+        carrier.at.lateText = late;
+        EXPECT_EQ(ok, carrier.startConnection(0, "TCP", "10.0.0.9", "80", "", "", "")) << late;
+    }
 
     carrier.module.links = {"0,\"TCP\",\"10.0.0.9\",80,5000,0"};
     uint8_t status = 0;
