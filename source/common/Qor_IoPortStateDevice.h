@@ -53,6 +53,13 @@ public:
         return true;
     }
 
+protected:
+    // Takes a state read by the transport without telling anybody yet.
+    void pStoreState(const State& state) {
+        Qor_MutexLocker locker(_stateLock);
+        _state = state;
+    }
+
 private:
     mutable Qor_Mutex _stateLock{Qor_Mutex::Plain};
     State _state;

@@ -1,0 +1,167 @@
+#include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5.h"
+
+#include <cstring>
+#include <string>
+
+#include "Qor_MutexLocker.h"
+#include "Qor_Thread.h"
+
+Qor_Parvo5::Qor_Parvo5(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+    : Qor_OrbUsbDevice(std::move(transfer), bus),
+      Qor_UsbIoPortDevice<2>(static_cast<Qor_OrbUsbDevice*>(this), true) {}
+
+Qor_Parvo5::~Qor_Parvo5() = default;
+
+uint32_t Qor_Parvo5::getConfigurationAddress() {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (!checkAll(true, false)) return 0;
+    uint8_t reply[2] = {};
+    if (!readVendorRequest(RequestConfigurationAddress, 0, 0, reply, 2, nullptr,
+                           RequestTimeoutMs)) {
+        catchUsbError(Qor_Error_NotSet, false);
+        return 0;
+    }
+    return static_cast<uint32_t>(reply[0]) * 256u + reply[1];
+}
+
+bool Qor_Parvo5::pEepromTransfer(bool in, uint32_t address, uint32_t length, uint8_t* data) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (!checkAll(true, false)) return false;
+    uint32_t done = 0;
+    while (done < length) {
+        const uint32_t chunk = std::min(EepromChunk, length - done);
+        const auto word =
+            static_cast<uint16_t>(((static_cast<uint64_t>(address) + done) >> 1) & 0xFFFF);
+        const bool ok = in ? readVendorRequest(RequestEeprom, word, EepromIndex, data + done, chunk,
+                                               nullptr, EepromTimeoutMs)
+                           : writeVendorRequest(RequestEeprom, word, EepromIndex, data + done,
+                                                chunk, nullptr, EepromTimeoutMs);
+        if (!ok) {
+            catchUsbError(Qor_Error_NotSet, false);
+            return false;
+        }
+        done += chunk;
+        if (chunk == EepromChunk) Qor_Thread::msleep(EepromPauseMs);
+    }
+    return true;
+}
+
+bool Qor_Parvo5::writeEeprom(uint32_t address, uint32_t length, const uint8_t* data) {
+    if ((address & 1u) != 0 || static_cast<uint64_t>(address) + length > EepromSize ||
+        (length != 0 && !data)) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter,
+                      "EEPROM write off the word grid or past 128 KiB");
+        return false;
+    }
+    return pEepromTransfer(false, address, length, const_cast<uint8_t*>(data));
+}
+
+bool Qor_Parvo5::readEeprom(uint32_t address, uint32_t length, uint8_t* buffer) {
+    if (length != 0 && !buffer) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return false;
+    }
+    return pEepromTransfer(true, address, length, buffer);
+}
+
+bool Qor_Parvo5::writeName(const uint8_t name[NameSize]) {
+    return writeEeprom(_configurationAddress, NameSize, name);
+}
+bool Qor_Parvo5::readName(uint8_t name[NameSize]) {
+    return readEeprom(_configurationAddress, NameSize, name);
+}
+bool Qor_Parvo5::writeDefaultMode(uint8_t mode) {
+    return writeEeprom(_configurationAddress + DefaultModeOffset, 1, &mode);
+}
+bool Qor_Parvo5::readDefaultMode(uint8_t& mode) {
+    return readEeprom(_configurationAddress + DefaultModeOffset, 1, &mode);
+}
+bool Qor_Parvo5::writeConfigDmxInOut(uint8_t value) {
+    return writeEeprom(_configurationAddress + DmxInOutOffset, 1, &value);
+}
+bool Qor_Parvo5::readConfigDmxInOut(uint8_t& value) {
+    return readEeprom(_configurationAddress + DmxInOutOffset, 1, &value);
+}
+bool Qor_Parvo5::writeSerial(uint32_t serial) {
+    const uint8_t bytes[4] = {static_cast<uint8_t>(serial), static_cast<uint8_t>(serial >> 8),
+                              static_cast<uint8_t>(serial >> 16),
+                              static_cast<uint8_t>(serial >> 24)};
+    return writeEeprom(_configurationAddress + SerialOffset, 4, bytes);
+}
+bool Qor_Parvo5::readSerial(uint32_t& serial) {
+    uint8_t bytes[4] = {};
+    if (!readEeprom(_configurationAddress + SerialOffset, 4, bytes)) return false;
+    serial = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+             static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    return true;
+}
+
+namespace {
+bool notSupported() {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+}  // namespace
+
+bool Qor_Parvo5::writeRawConfig(const uint8_t*, uint32_t) { return notSupported(); }
+bool Qor_Parvo5::readRawConfig(uint8_t*, uint32_t) { return notSupported(); }
+bool Qor_Parvo5::getRawConfiguration(std::vector<uint8_t>&) { return notSupported(); }
+bool Qor_Parvo5::storeSettings(bool) { return notSupported(); }
+bool Qor_Parvo5::restoreDefaultSettings(bool) { return notSupported(); }
+bool Qor_Parvo5::pGetHardwareUID(uint32_t[4]) { return notSupported(); }
+
+uint16_t Qor_Parvo5::getDeviceFirmwareVersion() const {
+    const uint32_t number = Qor_OrbDevice::getDeviceFirmwareVersion();
+    return static_cast<uint16_t>((number / 100 % 10) << 8 | (number / 10 % 10) << 4 |
+                                 (number % 10));
+}
+
+bool Qor_Parvo5::updateAllIoPort() {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (!checkAll(false, false)) return false;
+    State state = getState();
+    if (!readVendorRequest(RequestPortByte, 0, 0, &state[0], 1, nullptr, RequestTimeoutMs))
+        return false;
+    pStoreState(state);
+    if (!readVendorRequest(RequestButtonByte, 0, 0, &state[1], 1, nullptr, RequestTimeoutMs))
+        return false;
+    pStoreState(state);
+    return true;
+}
+
+void Qor_Parvo5::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
+    if (finalState == Qor_DeviceState_Closed || finalState == Qor_DeviceState_Error ||
+        finalState == Qor_DeviceState_ErrorDisconnected) {
+        const uint32_t count = getUniversesCount();
+        for (uint32_t index = 0; index < count; ++index) {
+            if (auto* universe = dynamic_cast<Qor_Parvo5DmxUniverse*>(pGetDmxUniverse(index)))
+                universe->stopRecevingThread();
+        }
+    }
+    Qor_OrbUsbDevice::pClose(finalState, error);
+}
+
+bool Qor_Parvo5::pLoadConfiguration() {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (_configUpToDate) return true;
+    if (!Qor_Device::isCommunicationOpen()) return false;
+    _configurationAddress = getConfigurationAddress();
+    uint32_t serial = 0;
+    if (!readSerial(serial)) return false;
+    pSetSerialNumber(serial);
+    pSetHwProductCode(HardwareProductCode);
+    _configUpToDate = true;
+    return true;
+}
+
+bool Qor_Parvo5::pSendMode(Mode mode) {
+    if (!Qor_Device::isCommunicationOpen()) return false;
+    const uint8_t zero = 0;
+    if (!writeVendorRequest(RequestMode, static_cast<uint16_t>(mode), 0, &zero, 1, nullptr,
+                            RequestTimeoutMs)) {
+        catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    if (!isUsbStackReady()) return false;
+    return Qor_OrbDmxDevice::pSetMode(mode);
+}

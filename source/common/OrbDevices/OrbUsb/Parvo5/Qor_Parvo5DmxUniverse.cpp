@@ -1,0 +1,234 @@
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5.h"
+#include "Qor_Debug.h"
+#include "Qor_MutexLocker.h"
+
+using Universe = Qor_Parvo5::Qor_Parvo5DmxUniverse;
+
+const uint8_t Universe::OutEnpoint[2] = {0x02, 0x06};
+const uint8_t Universe::InEnpoint[2] = {0x82, 0x86};
+
+Universe::Qor_Parvo5DmxUniverse(uint32_t index, Qor_Parvo5* device, const DongleInfo& info)
+    : Qor_Object("Qor_Parvo5"),
+      Qor_OrbDmxUniverse(info, device, index, false),
+      Qor_Mutex(Qor_Mutex::Recursive),
+      _device(device),
+      _input{Qor_DmxSecuredBuffer(FrameSize), Qor_DmxSecuredBuffer(FrameSize)} {}
+
+Universe::~Qor_Parvo5DmxUniverse() { stopRecevingThread(); }
+
+Qor_Mutex& Universe::pDeviceMutex() const { return static_cast<Qor_Device&>(*_device); }
+
+bool Universe::isIoModeSupported(Qor_IoMode mode) const {
+    if (mode == IoMode_EventInput) return false;
+    return Qor_OrbDmxUniverse::isIoModeSupported(mode);
+}
+
+std::set<Universe::Qor_IoGender> Universe::getIoGenders() const {
+    switch (getIndexInDevice()) {
+        case 0:
+            return {IoGender_XlrMale};
+        case 1:
+            return {IoGender_XlrFemale};
+        default:
+            return {IoGender_Unknown};
+    }
+}
+
+bool Universe::setIoMode(Qor_IoMode mode) {
+    Qor_MutexLocker locker(pDeviceMutex());
+    if (!_device->checkAll(false, false)) return false;
+    if (_device->getMode() != Qor_OrbDevice::Mode_DmxInOut) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return false;
+    }
+    if (getIoMode() == mode) return true;
+    // A mode the universe cannot take changes nothing: an input keeps its thread.
+    if (!isIoModeSupported(mode)) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
+    if (getIoMode() == IoMode_Input) stopRecevingThread();
+    if (mode == IoMode_Input) startRecevingThread();
+    return Qor_OrbDmxUniverse::setIoMode(mode);
+}
+
+bool Universe::pSendNow(const Qor_DmxSecuredBuffer& frame) {
+    _sendTimer.reset();
+    _sentOnce = true;
+    uint32_t frameSize = 0;
+    if (!preDmxSend(frameSize)) return false;
+    if (!_sendBuffer) {
+        _sendBuffer.reset(new (std::nothrow) uint8_t[FrameSize]);
+        if (!_sendBuffer) {
+            QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
+            return false;
+        }
+    }
+    std::memset(_sendBuffer.get(), 0, FrameSize);
+    const uint32_t count = std::min({getChannelsCount(), frame.getSize(), FrameSize});
+    frame.copyTo(0, _sendBuffer.get(), count);
+    const auto transfer = _device->getUsbTransfert();
+    int moved = 0;
+    const bool ok = transfer && transfer->syncBulkTransfer(OutEnpoint[getIndexInDevice() % 2],
+                                                           _sendBuffer.get(), FrameSize, &moved,
+                                                           Qor_OrbUsbDevice::RequestTimeoutMs);
+    if (!ok) {
+        QOR_ERROR_LINE(this, "[Qor_Parvo5::Qor_Parvo5DmxUniverse::sendDmx]syncBulkTransfer failed");
+        _device->catchUsbError(Qor_Error_NotSet, false);
+    }
+    increaseFramesCount();
+    return ok;
+}
+
+bool Universe::sendDmx(const Qor_DmxSecuredBuffer& frame) {
+    Qor_MutexLocker locker(pDeviceMutex());
+    if (!_device->checkAll(false, false)) return false;
+    if (_sentOnce && _sendTimer.getElapsedMilliSeconds() < PacingMs) {
+        // Kept, so the last state of a fast caller still reaches the line.
+        _pending = std::make_unique<Qor_DmxSecuredBuffer>(frame);
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return true;
+    }
+    _pending.reset();
+    return pSendNow(frame);
+}
+
+bool Universe::flushPendingFrame() {
+    Qor_MutexLocker locker(pDeviceMutex());
+    if (!_pending) return true;
+    if (_sendTimer.getElapsedMilliSeconds() < PacingMs) {
+        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
+        return false;
+    }
+    if (!_device->checkAll(false, false)) return false;
+    const std::unique_ptr<Qor_DmxSecuredBuffer> frame = std::move(_pending);
+    return pSendNow(*frame);
+}
+
+bool Universe::hasPendingFrame() const {
+    Qor_MutexLocker locker(pDeviceMutex());
+    return _pending != nullptr;
+}
+
+bool Universe::pThreadCheck(bool& busy) {
+    busy = false;
+    // A close or a mode change holding the device waits for this thread: never block on it.
+    if (!pDeviceMutex().tryLock()) {
+        busy = true;
+        return true;
+    }
+    const bool ok = _device->checkAll(false, false);
+    pDeviceMutex().unlock();
+    return ok;
+}
+
+bool Universe::receiveDmxBlocking(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs) {
+    {
+        Qor_MutexLocker locker(pDeviceMutex());
+        if (!_device->checkAll(false, false)) return false;
+    }
+    return pReceive(buffer, timeoutMs);
+}
+
+bool Universe::pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs) {
+    const auto transfer = _device->getUsbTransfert();
+    int received = 0;
+    if (!transfer || !transfer->syncBulkTransfer(InEnpoint[getIndexInDevice() % 2], _rawInput,
+                                                 FrameSize, &received, timeoutMs)) {
+        if (Qor_Object::getLastError() != Qor_Error_Qor_TimeOut)
+            _device->catchUsbError(Qor_Error_NotSet, false);
+        return false;
+    }
+    const auto count = static_cast<uint32_t>(std::clamp(received, 0, static_cast<int>(FrameSize)));
+    buffer.setSize(count);
+    buffer.copyFrom(_rawInput, count);
+    return true;
+}
+
+bool Universe::receiveDmx(Qor_DmxSecuredBuffer& buffer) {
+    if (getIoMode() != IoMode_Input) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return false;
+    }
+    Qor_MutexLocker locker(_bufferLock);
+    buffer = _input[1 - _fillIndex];
+    return true;
+}
+
+bool Universe::startRecevingThread() {
+    Qor_MutexLocker locker(*static_cast<Qor_Mutex*>(this));
+    if (!_thread) {
+        _thread = new (std::nothrow) Qor_ReceivingThread(this);
+        if (!_thread) {
+            QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
+            return false;
+        }
+    }
+    if (!_thread->alive) {
+        _thread->alive = true;
+        if (!_thread->start()) _thread->alive = false;
+    }
+    return true;
+}
+
+void Universe::stopRecevingThread() {
+    Qor_MutexLocker locker(*static_cast<Qor_Mutex*>(this));
+    if (!_thread) return;
+    _thread->terminate();
+    _thread->interrupSleep();
+    _thread->waitFor(false);
+    delete _thread;
+    _thread = nullptr;
+}
+
+bool Universe::isReceivingThreadRunning() {
+    Qor_MutexLocker locker(*static_cast<Qor_Mutex*>(this));
+    return _thread && _thread->alive;
+}
+
+bool Universe::hasReceivingThread() {
+    Qor_MutexLocker locker(*static_cast<Qor_Mutex*>(this));
+    return _thread != nullptr;
+}
+
+Universe::Qor_ReceivingThread::Qor_ReceivingThread(Qor_Parvo5DmxUniverse* universe)
+    : Qor_Object("Qor_Parvo5::Qor_Parvo5DmxUniverse::Qor_ReceivingThread::Qor_ReceivingThread"),
+      Qor_Thread("Qor_Parvo5::Qor_Parvo5DmxUniverse::Qor_ReceivingThread::Qor_ReceivingThread::" +
+                 (universe && universe->_device ? universe->_device->getUid() : std::string())),
+      _universe(universe) {}
+
+Universe::Qor_ReceivingThread::~Qor_ReceivingThread() {
+    terminate();
+    waitFor();
+}
+
+void* Universe::Qor_ReceivingThread::run() {
+    struct Ended {
+        std::atomic<bool>& alive;
+        ~Ended() { alive = false; }
+    } ended{alive};
+    while (!isTerminating()) {
+        bool busy = false;
+        if (!_universe || !_universe->_device) return reinterpret_cast<void*>(-1);
+        if (!_universe->pThreadCheck(busy)) return reinterpret_cast<void*>(-1);
+        if (busy) {
+            interruptableSleep(1);
+            continue;
+        }
+        if (_universe->pReceive(_universe->_input[_universe->_fillIndex], ReceiveWindowMs)) {
+            Qor_MutexLocker locker(_universe->_bufferLock);
+            _universe->_fillIndex = 1 - _universe->_fillIndex;
+        } else {
+            // Nothing within the window, or a refused read: pause either way, so a transfer
+            // that fails at once does not spin.
+            interruptableSleep(IdlePauseMs);
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5.h"
+#include "Ressources/Qor_Ressources.h"
+
+// A Parvo 5 variant with one DMX output and one DMX input universe, no settings, files or
+// firmware in the library. T gives the identity: Name, Pid, DeviceType, SerialMin,
+// SerialMax, FirmwareMin, FirmwareMax, LibraryFirmware, Picture, PortInterface,
+// buttonNames().
+template <typename T>
+class Qor_Parvo5Model : public Qor_Parvo5 {
+public:
+    using Qor_Parvo5::getInterface;
+
+    Qor_Parvo5Model(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+        : Qor_Object(T::Name), Qor_Parvo5(std::move(transfer), bus) {
+        _configUpToDate = false;
+    }
+    ~Qor_Parvo5Model() override { deleteDmxUniverses(); }
+
+    uint16_t getPid() const override { return T::Pid; }
+    uint16_t getBootLoaderPid() const override { return 0; }
+    Qor_DeviceTypeId getDeviceTypeId() const override { return T::DeviceType; }
+    uint32_t getSerialMin() const override { return T::SerialMin; }
+    uint32_t getSerialMax() const override { return T::SerialMax; }
+    // Read once from "images.xrc"; empty when the resource is missing.
+    std::string getSVG() const override {
+        static const std::string picture = [] {
+            Qor_Ressources* store = Qor_Ressources::getInstance();
+            return store ? store->readStringRessource("images.xrc", T::Picture) : std::string();
+        }();
+        return picture;
+    }
+
+    uint32_t getBackwardCompatibleFirmwareMin() const override { return T::FirmwareMin; }
+    uint32_t getCompatibleFirmwareMax() const override { return T::FirmwareMax; }
+    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel) const override {
+        return T::LibraryFirmware;
+    }
+    const uint8_t* getFirmware(Qor_FirmwareChannel) const override { return nullptr; }
+    const uint8_t* getFirmwareKey(Qor_FirmwareChannel) const override { return nullptr; }
+    uint32_t getFirmwareSize(Qor_FirmwareChannel) const override { return 0; }
+    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel) const override {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return 0;
+    }
+    uint64_t getDeviceFirmwareDate() const override { return 0; }
+    bool canUpdateFirmware() override { return false; }
+    bool updateFirmware(Qor_FirmwareChannel) override {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
+    std::string getUserFirmwareChannelName(Qor_FirmwareChannel) const override { return {}; }
+    static bool performStaticTest() { return true; }
+
+    bool isConfigUpToDate(bool) override { return pLoadConfiguration(); }
+    using Qor_OrbDevice::isConfigUpToDate;
+    void declareSettings() override {}
+    bool setDmxIoMode() override { return setMode(Mode_DmxInOut); }
+
+    uint32_t getUniversesCount() override { return 2; }
+    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
+        if (index >= 2) {
+            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+            return nullptr;
+        }
+        if (!isConfigUpToDate(false)) return nullptr;
+        Qor_DmxUniverse::DongleInfo info;
+        info.maxChannels = 512;
+        info.outputSupported = index == 0;
+        info.inputSupported = index == 1;
+        return new (std::nothrow) Qor_Parvo5DmxUniverse(index, this, info);
+    }
+
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        switch (type) {
+            case Qor_InterfaceType_DmxIo:
+                return Qor_Device::isOpen();
+            case Qor_InterfaceType_IoPort:
+                return T::PortInterface && Qor_Device::isOpen();
+            case Qor_InterfaceType_OrbSettings:
+                return false;
+            default:
+                return Qor_OrbUsbDevice::isInterfaceSupported(type);
+        }
+    }
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {
+        if (type == Qor_InterfaceType_IoPort)
+            return T::PortInterface ? static_cast<Qor_IoPortInterface*>(this) : nullptr;
+        return Qor_OrbUsbDevice::getInterface(type);
+    }
+
+    unsigned int getButtonCount() const override {
+        return static_cast<unsigned int>(T::buttonNames().size());
+    }
+    std::string getButtonName(unsigned int index) const override {
+        const auto& names = T::buttonNames();
+        return index < names.size() ? names[index] : std::string();
+    }
+    bool readButtonState(unsigned int index, bool& pressed) override {
+        if (T::buttonNames().empty()) {
+            QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+            return false;
+        }
+        if (!updateAllIoPort()) return false;
+        pressed = ((getState()[1] >> (index & 7)) & 1) == 0;
+        return true;
+    }
+
+protected:
+    bool initialize(bool full) override {
+        if (!isConfigUpToDate(false)) return false;
+        if (!Qor_OrbUsbDevice::initialize(full)) return false;
+        return full ? setDmxIoMode() : true;
+    }
+    bool pSetMode(Mode mode) override { return pSendMode(mode); }
+    std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
+};

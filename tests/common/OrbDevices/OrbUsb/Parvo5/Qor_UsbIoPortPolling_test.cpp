@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
+#include "Qor_ThreadPool.h"
+#include "support/Usb/ScriptedUsbLog.h"
+#include "support/Usb/ScriptedUsbTransfert.h"
+#include "support/Usb/TestUsbModel.h"
+
+namespace {
+
+using Reply = ScriptedUsbTransfert::Reply;
+
+// A USB model polled through the mixin's own read of request 0x08.
+class PolledPortModel : public TestUsbModel, public Qor_UsbIoPortDevice<2> {
+public:
+    PolledPortModel(std::shared_ptr<Qor_UsbTransfert> transfer)
+        : Qor_Object("PolledPortModel"),
+          TestUsbModel(std::move(transfer), nullptr),
+          Qor_UsbIoPortDevice<2>(static_cast<Qor_OrbUsbDevice*>(this), true) {}
+    unsigned int getButtonCount() const override { return 0; }
+    std::string getButtonName(unsigned int) const override { return {}; }
+    bool readButtonState(unsigned int, bool&) override { return false; }
+};
+
+class CountingListener : public Qor_IoPortInterface::ChangeInputListener {
+public:
+    void onPortValueChange(unsigned int value) override {
+        last = value;
+        ++changes;
+    }
+    void onButtonsChange(std::vector<bool>) override {}
+    void onSlidersChange(std::vector<bool>, std::vector<unsigned int>) override {}
+    void onInputEvents(std::vector<Qor_IoEventType>) override {}
+    std::atomic<unsigned> last{0};
+    std::atomic<unsigned> changes{0};
+};
+
+// Polls the condition every 2 ms, at most 3 s.
+template <typename F>
+bool QorTestWait(F condition) {
+    for (int i = 0; i < 1500; ++i) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return condition();
+}
+
+struct PolledDevice {
+    PolledDevice()
+        : transfer(TestUsbModel::scripted(0x1A2B, "5-1")), device(new PolledPortModel(transfer)) {
+        device->setPollingPool(&pool);
+    }
+    ~PolledDevice() {
+        transfer->drain();
+        Qor_Device* plain = device;
+        Qor_Device::DeleteDeviceAndNull(plain);
+        pool.waitForAllJobsDone(2000);
+    }
+    size_t portReads() const {
+        size_t count = 0;
+        for (const auto& control : requestsOf(*transfer, 0x08))
+            if (control.requestType == 0xC0) ++count;
+        return count;
+    }
+    Qor_ThreadPool pool{2};
+    std::shared_ptr<ScriptedUsbTransfert> transfer;
+    PolledPortModel* device;
+};
+
+TEST(UsbIoPortPolling, ReadsWithinThePeriodUseTheLastBytes) {
+    PolledDevice polled;
+    unsigned value = 7;
+    // Right after construction: nothing read, the complement of the released 0xFF.
+    ASSERT_TRUE(polled.device->readPort(value));
+    EXPECT_EQ(value, 0u);
+    EXPECT_EQ(polled.portReads(), 0u);
+    ASSERT_TRUE(polled.device->open(true)) << Qor_Object::getLastErrorDescription();
+    polled.transfer->script(0x08, {Reply{{0xFE, 0xFF}}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    ASSERT_TRUE(polled.device->readPort(value));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(polled.device->readPort(value));
+    EXPECT_EQ(polled.portReads(), 1u);
+    EXPECT_EQ(value, 1u);
+    // A push of the wrong size changes nothing.
+    EXPECT_FALSE(polled.device->updateAllIoPort(std::vector<uint8_t>{0x00}));
+    EXPECT_FALSE(polled.device->updateAllIoPort(std::vector<uint8_t>{0, 0, 0}));
+    ASSERT_TRUE(polled.device->readPort(value));
+    EXPECT_EQ(value, 1u);
+}
+
+TEST(UsbIoPortPollingConcurrency, OneChainUnderAddAddRemoveEndedByTheLast) {
+    PolledDevice polled;
+    ASSERT_TRUE(polled.device->open(true)) << Qor_Object::getLastErrorDescription();
+    polled.transfer->script(0x08, {Reply{{0xFD, 0xFF}}});
+    CountingListener first, second;
+    polled.device->addChangeInputListener(&first);
+    polled.device->addChangeInputListener(&second);
+    polled.device->removeChangeInputListener(&second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(first.last.load(), 2u);
+    EXPECT_TRUE(polled.device->isPollingScheduled());
+    // One chain: about one read per 10 ms period, never two chains' worth.
+    const size_t reads = polled.portReads();
+    EXPECT_GE(reads, 3u);
+    EXPECT_LE(reads, 22u);
+    // Readers on the caller's thread meanwhile.
+    std::thread reader([&] {
+        for (int i = 0; i < 20; ++i) {
+            unsigned value = 0;
+            polled.device->readPort(value);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    reader.join();
+    polled.device->removeChangeInputListener(&first);
+    ASSERT_TRUE(QorTestWait([&] { return !polled.device->isPollingScheduled(); }));
+    const size_t after = polled.portReads();
+    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    EXPECT_EQ(polled.portReads(), after);
+}
+
+TEST(UsbIoPortPollingConcurrency, ATimedOutReadClosesTheDeviceAndEndsTheChain) {
+    PolledDevice polled;
+    ASSERT_TRUE(polled.device->open(true));
+    polled.transfer->script(0x08, {Reply{{}, Qor_Error_Qor_TimeOut}});
+    CountingListener listener;
+    polled.device->addChangeInputListener(&listener);
+    ASSERT_TRUE(QorTestWait([&] { return !polled.device->isPollingScheduled(); }));
+    EXPECT_FALSE(polled.device->isOpen());
+    polled.device->removeChangeInputListener(&listener);
+}
+
+}  // namespace
