@@ -1,10 +1,15 @@
 #include "Writers/XMLUtils.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
+#include <map>
+#include <vector>
 
 #include "Platform/DispatchQueue.h"
+#include "Store/TessaroColorMix.h"
 #include "Store/TessaroFileManager.h"
+#include "Store/TessaroLayer.h"
 #include "Writers/ProjectImport.h"
 #include "Writers/ProjectXMLGenerator.h"
 #include "Writers/XMLGenerator.h"
@@ -17,21 +22,33 @@ double currentTime() {
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-// Presets live in no context; they stay for the life of the program.
-std::vector<std::unique_ptr<StoreObject>>& presetObjects() {
-    static auto* objects = new std::vector<std::unique_ptr<StoreObject>>();
-    return *objects;
+// Presets live in no context. Each manager's are kept while its preset list
+// holds them: a later read frees those since dropped from the list, so reads
+// repeated over a run do not pile up.
+struct OwnedPreset {
+    std::unique_ptr<TessaroLayer> layer;
+    std::vector<std::unique_ptr<TessaroColorMix>> mixes;
+};
+
+std::map<const ProjectManager*, std::vector<OwnedPreset>>& presetOwners() {
+    static auto* owners = new std::map<const ProjectManager*, std::vector<OwnedPreset>>();
+    return *owners;
 }
 
-template <class T>
-T* detached() {
-    auto object = std::make_unique<T>();
-    T* raw = object.get();
-    presetObjects().push_back(std::move(object));
-    return raw;
+std::vector<OwnedPreset>& ownedPresets(const ProjectManager& manager) {
+    auto& owned = presetOwners()[&manager];
+    const auto& listed = manager.tessaroPreProgrammedLayers;
+    std::erase_if(owned, [&](const OwnedPreset& p) {
+        return std::find(listed.begin(), listed.end(), p.layer.get()) == listed.end();
+    });
+    return owned;
 }
 
 }  // namespace
+
+size_t XMLUtils::retainedPresetCount(const ProjectManager& manager) {
+    return ownedPresets(manager).size();
+}
 
 XMLUtils::XMLUtils() : XMLUtils(ProjectManager::shared(), TessaroFileManager::shared()) {}
 
@@ -139,14 +156,20 @@ TessaroProject* XMLUtils::createProject(pugi::xml_node root, const std::string& 
 }
 
 void XMLUtils::readPresets(pugi::xml_node root) {
-    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
+    auto& owned = ownedPresets(m_manager);
+    auto& list = m_manager.tessaroPreProgrammedLayers;
+    for (pugi::xml_node e = root.first_child(); e && list.size() < kMaxPresets;
+         e = e.next_sibling()) {
         if (e.type() != pugi::node_element) continue;
         auto values = readEffect(e, true);
         if (!values) continue;  // a preset without its timing is left out
         values->position = 0;
-        auto* layer = detached<TessaroLayer>();
-        applyLayer(*values, *layer, [] { return detached<TessaroColorMix>(); });
-        m_manager.tessaroPreProgrammedLayers.push_back(layer);
+        OwnedPreset preset{std::make_unique<TessaroLayer>(), {}};
+        applyLayer(*values, *preset.layer, [&preset] {
+            return preset.mixes.emplace_back(std::make_unique<TessaroColorMix>()).get();
+        });
+        list.push_back(preset.layer.get());
+        owned.push_back(std::move(preset));
     }
     ProjectManager* manager = &m_manager;
     Platform::DispatchQueue::main()->async([manager] { manager->saveContext(); });

@@ -38,7 +38,11 @@ public:
     // once it is built and saved.
     void parseProject(const std::string& xml, double date, const std::string& name,
                       const std::string& uid, Handler completion);
+    // Presets are appended to the manager's preset list up to `kMaxPresets` in all.
     void parseEffectsFile(const Tarnwick::FilePtr& file);
+    static constexpr size_t kMaxPresets = 1024;
+    // The preset objects still kept for the manager: those its preset list holds.
+    static size_t retainedPresetCount(const ProjectManager& manager);
     // Builds the project in the store's context without saving; none, with
     // nothing added, when the document has no usable form. Writes the custom
     // fixture file of each library that has none yet.

@@ -156,4 +156,41 @@ TEST_F(XMLUtilsConcurrency, PresetsAreBuiltOnTheMainThreadOutsideTheStore) {
     pm.tessaroPreProgrammedLayers.clear();
 }
 
+TEST_F(XMLUtilsConcurrency, PresetsDroppedFromTheListAreFreedAndTheListIsCapped) {
+    const std::string preset =
+        R"(<E ORBTLTYPE="1" ORBTLDURATION="10" ORBTLSTARTTIME="0" ORBTLFADEIN="0" )"
+        R"(ORBTLFADEOUT="0" ORBTLSPEED="5"><ORBTLPARAMS><P ORBTLTYPE="4"><D/><D/></P>)"
+        R"(</ORBTLPARAMS></E>)";
+    auto readFile = [&](size_t presets) {
+        std::string text = std::string(kXmlDeclaration) + "<ORBTLEFFECTS>";
+        for (size_t i = 0; i < presets; ++i) text += preset;
+        std::string path = dir.file("tessaro_effects.xml");
+        writeFile(path, text + "</ORBTLEFFECTS>");
+        const size_t before = pm.tessaroPreProgrammedLayers.size();
+        std::make_shared<XMLUtils>(pm, files)->parseEffectsFile(
+            std::make_shared<Tarnwick::File>(path));
+        const size_t expected = std::min(before + presets, XMLUtils::kMaxPresets);
+        EXPECT_TRUE(
+            queue.runUntil([&] { return pm.tessaroPreProgrammedLayers.size() == expected; }));
+        queue.runUntil([&] { return queue.pending() == 0; }, std::chrono::milliseconds(100));
+    };
+    // Read, dropped, read again: only the second read's presets are kept.
+    for (int round = 0; round < 3; ++round) {
+        pm.tessaroPreProgrammedLayers.clear();
+        readFile(3);
+        EXPECT_EQ(XMLUtils::retainedPresetCount(pm), 3u);
+    }
+    EXPECT_EQ(pm.tessaroPreProgrammedLayers[2]->colorMixes().size(), 2u);
+    // Appended reads stop at the cap, the layers already listed kept.
+    TessaroLayer* first = pm.tessaroPreProgrammedLayers[0];
+    readFile(XMLUtils::kMaxPresets);
+    readFile(5);
+    EXPECT_EQ(pm.tessaroPreProgrammedLayers.size(), XMLUtils::kMaxPresets);
+    EXPECT_EQ(pm.tessaroPreProgrammedLayers[0], first);
+    EXPECT_EQ(XMLUtils::retainedPresetCount(pm), XMLUtils::kMaxPresets);
+    pm.tessaroPreProgrammedLayers.clear();
+    EXPECT_EQ(XMLUtils::retainedPresetCount(pm), 0u);
+    EXPECT_FALSE(pm.context().hasChanges());
+}
+
 }  // namespace
