@@ -154,10 +154,10 @@ bool Qor_Parvo5::pLoadConfiguration() {
     return true;
 }
 
-bool Qor_Parvo5::pSendMode(Mode mode) {
+bool Qor_Parvo5::pSendMode(uint8_t request, Mode mode) {
     if (!Qor_Device::isCommunicationOpen()) return false;
     const uint8_t zero = 0;
-    if (!writeVendorRequest(RequestMode, static_cast<uint16_t>(mode), 0, &zero, 1, nullptr,
+    if (!writeVendorRequest(request, static_cast<uint16_t>(mode), 0, &zero, 1, nullptr,
                             RequestTimeoutMs)) {
         catchUsbError(Qor_Error_NotSet, false);
         return false;

@@ -85,7 +85,7 @@ protected:
     // The variants' shared steps: the record's address and serial once, and the mode
     // request with its single zero byte.
     bool pLoadConfiguration();
-    bool pSendMode(Mode mode);
+    bool pSendMode(uint8_t request, Mode mode);
 
 private:
     bool pEepromTransfer(bool in, uint32_t address, uint32_t length, uint8_t* data);

@@ -15,6 +15,7 @@ struct Qor_Parvo5CTraits {
     static constexpr uint32_t FirmwareMax = 0x136;
     static constexpr uint32_t LibraryFirmware = 0x136;
     static constexpr const char* Picture = "B3.svg";
+    static constexpr uint8_t ModeRequest = Qor_Parvo5::RequestMode;
     static constexpr bool PortInterface = true;
     static const std::vector<std::string>& buttonNames() {
         static const std::vector<std::string> none;

@@ -16,6 +16,7 @@ struct Qor_Parvo5DTraits {
     static constexpr uint32_t FirmwareMax = 0x137;
     static constexpr uint32_t LibraryFirmware = 0x137;
     static constexpr const char* Picture = "B3.svg";
+    static constexpr uint8_t ModeRequest = Qor_Parvo5::RequestMode;
     static constexpr bool PortInterface = false;
     static const std::vector<std::string>& buttonNames() {
         static const std::vector<std::string> names = {"Next", "Previous", "Zone"};

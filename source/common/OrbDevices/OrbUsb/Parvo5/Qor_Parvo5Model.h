@@ -11,7 +11,7 @@
 
 // A Parvo 5 variant with one DMX output and one DMX input universe, no settings, files or
 // firmware in the library. T gives the identity: Name, Pid, DeviceType, SerialMin,
-// SerialMax, FirmwareMin, FirmwareMax, LibraryFirmware, Picture, PortInterface,
+// SerialMax, FirmwareMin, FirmwareMax, LibraryFirmware, Picture, PortInterface, ModeRequest,
 // buttonNames().
 template <typename T>
 class Qor_Parvo5Model : public Qor_Parvo5 {
@@ -119,6 +119,6 @@ protected:
         if (!Qor_OrbUsbDevice::initialize(full)) return false;
         return full ? setDmxIoMode() : true;
     }
-    bool pSetMode(Mode mode) override { return pSendMode(mode); }
+    bool pSetMode(Mode mode) override { return pSendMode(T::ModeRequest, mode); }
     std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
 };
