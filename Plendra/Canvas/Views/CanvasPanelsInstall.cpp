@@ -89,6 +89,11 @@ void linkScreens(FixtureArrangerViewController& canvas, EffectEngine& engine, Pr
         for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
             if (model.reloadArea) model.reloadArea(int64_t(i));
     };
+    s.areaSelected = [](int64_t index) {
+        auto& areas = AreaSelectorViewModel::shared();
+        areas.currentlySelectedCellRow = index;
+        if (areas.reloadAreaTableViewClosure) areas.reloadAreaTableViewClosure();
+    };
     s.leavePlayWrite = [] { NSADataCreator::shared().showData.clear(); };
     s.reloadWizardData = [] { WizardViewModel::shared().reloadWizardData(); };
     s.currentEffectIsMatrix = [&engine] {

@@ -767,6 +767,7 @@ void FixtureArrangerViewController::applyEffectEditViews(bool show) {
 void FixtureArrangerViewController::applyAreaChange(int64_t index) {
     ProjectManager* pm = m_shared.projectManager;
     if (!pm || index < 0 || size_t(index) >= pm->currentAreas.size()) return;
+    if (screens.areaSelected) screens.areaSelected(index);
     TessaroArea* area = pm->currentAreas[size_t(index)];
     FixtureViewModel& vm = m_shared.viewModel;
     vm.activatedArea = area;
@@ -787,6 +788,7 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
             for (const auto& cell : e.view->effectViews())
                 cell->fixtureFillColor = RgbaColor::black();
     }
+    if (screens.deselectLayer) screens.deselectLayer();
     canvas->touch.deselectAll();
     m_shared.painter.updateFixturesImage(false);
 }

@@ -87,6 +87,8 @@ public:
         std::function<void()> enterPlayWrite, leavePlayWrite;
         std::function<void()> reloadWizardData;
         std::function<bool()> currentEffectIsMatrix;
+        // The area list marks the area chosen elsewhere.
+        std::function<void(int64_t index)> areaSelected;
         // The colour editors report: the mix into the current layer's first colour,
         // the mixes into the running effect, the slider's channel value.
         std::function<void(const ColorMix&)> updateColorMix;

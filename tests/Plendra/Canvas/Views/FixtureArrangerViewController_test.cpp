@@ -136,7 +136,13 @@ TEST_F(CanvasScreenTest, AreaChangeDeselectsAndNamesTheArea) {
         e.view->tessaroSelectedMode = TessaroSelectedMode::Selected;
     screen->applyAreaChange(7);  // no such area: nothing changes
     EXPECT_EQ(model.fixturesDictionary[0].view->tessaroSelectedMode, TessaroSelectedMode::Selected);
+    std::vector<int64_t> marked;
+    int layersLeft = 0;
+    screen->screens.areaSelected = [&](int64_t i) { marked.push_back(i); };
+    screen->screens.deselectLayer = [&] { ++layersLeft; };
     screen->applyAreaChange(int64_t(pm.currentAreas.size() - 1));
+    EXPECT_EQ(marked, std::vector<int64_t>{int64_t(pm.currentAreas.size() - 1)});
+    EXPECT_EQ(layersLeft, 1);
     EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("      Balcony 1"));
     EXPECT_EQ(viewModel.activatedArea, pm.currentAreas.back());
     for (auto& e : model.fixturesDictionary)
@@ -283,8 +289,9 @@ TEST_F(CanvasScreenTest, DesignToggleSwitchesToolsAndNeighbours) {
         EXPECT_FALSE(screen->timelineContainerView->isVisible());
         EXPECT_FALSE(screen->wizardTitleLabel->isVisible());
     }
-    EXPECT_EQ(calls, (std::vector<std::string>{"light off", "design tip", "first scene", "no layer",
-                                               "fixture tip", "light on", "layers"}));
+    // Entering runs the current area's change handling, which leaves the layer too.
+    EXPECT_EQ(calls, (std::vector<std::string>{"light off", "design tip", "no layer", "first scene",
+                                               "no layer", "fixture tip", "light on", "layers"}));
     tips.showDesignTip = tips.showFixtureTip = nullptr;
 
     for (auto toggle : {&FixtureArrangerViewController::applyPlayAndWriteScreenToggle,
