@@ -45,21 +45,25 @@ TEST(Drune3ARecord, DefaultRecordMatchesTheDeviceLayout) {
 TEST(Drune3ARecord, ExternalImageNeedsTheWholeRecord) {
     Drune3ATestLeaf device;
     Conf record = device.record();
-    record.header.serialNumber = 650200;
     record.timeZone = -120;
     std::vector<uint8_t> image = bytesOf(record);
     std::vector<uint8_t> shorter(image.begin(), image.end() - 1);
     EXPECT_FALSE(device.loadExternalConfiguration(shorter));
     EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
     EXPECT_EQ(60, +device.record().timeZone);
-    EXPECT_EQ(650100u, device.getSerialNumber());
 
     std::vector<uint8_t> longer = image;
     longer.resize(300, 0xAB);
     EXPECT_TRUE(device.loadExternalConfiguration(longer));
     EXPECT_EQ(-120, +device.record().timeZone);
-    EXPECT_EQ(650200u, device.getSerialNumber());
     EXPECT_TRUE(device.loadExternalConfiguration(image));
+    // Another device's record is refused before it can take this one's identity.
+    record.header.serialNumber = 650200;
+    record.timeZone = 30;
+    EXPECT_FALSE(device.loadExternalConfiguration(bytesOf(record)));
+    EXPECT_EQ(Qor_Error_OperationNotPermitted, Qor_Object::getLastError());
+    EXPECT_EQ(650100u, device.getSerialNumber());
+    EXPECT_EQ(-120, +device.record().timeZone);
 }
 
 TEST(Drune3ARecord, TimingOfAUniverseLandsInItsSlot) {

@@ -65,12 +65,6 @@ protected:
     Qor_WString _previous;
 };
 
-Qor_Variant entryNamed(Qor_SettingItem* item, const std::wstring& name) {
-    for (const Qor_Variant& v : item->getAllowedValues())
-        if (v.to_Qor_StringVariant().getName() == name) return v;
-    return Qor_Variant();
-}
-
 }  // namespace
 
 // Scene names in key order, zones in index order skipping a hole; 106 pixels wide, 20 a line.
@@ -162,6 +156,7 @@ TEST_F(Drune3AShowFiles, NsaShowSettingsAreTakenOverOnce) {
     EXPECT_EQ(1, device.restarts);
     ASSERT_TRUE(device.writeSettingsForNsaShow(show));
     EXPECT_EQ(1, device.restarts);
+    show.deleteAndCleanContents();
 }
 
 // A refused show changes no setting: an unsupported merge mode, the current scene as start
@@ -191,6 +186,6 @@ TEST_F(Drune3AShowFiles, RefusedNsaShowChangesNothing) {
         EXPECT_EQ(before, device.confIni());
         EXPECT_FALSE(device.isConfIniDirty());
         EXPECT_EQ(0, device.restarts);
+        show.deleteAndCleanContents();
     }
-    (void)entryNamed;
 }
