@@ -204,6 +204,7 @@ public:
 
     // Stand-alone show
     uint64_t getHwMemorySize() override { return 0; }
+    using Qor_DmxSampledStandAloneInterface::writeShow;
     bool writeEmptyShow() override { return false; }
     bool writeDemoShow() override { return false; }
     bool writeShow(const Qor_CsaShow&, const std::string&, bool) override { return false; }
