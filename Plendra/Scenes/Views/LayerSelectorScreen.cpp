@@ -1,10 +1,13 @@
 #include "Scenes/Views/LayerSelectorScreen.h"
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Reorderkit/Reorderkit.h"
 #include "Scenes/EffectType.h"
+#include "Scenes/Views/LayerSelectorDragDelegate.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Shell/LocalizedTexts.h"
@@ -16,13 +19,21 @@ namespace Plendra {
 using namespace SceneViews;
 
 LayerSelectorScreen::LayerSelectorScreen(Links links, QWidget* parent, bool tablet)
-    : QWidget(parent), m_links(links), m_table(new QListWidget(this)), m_tablet(tablet) {
+    : QWidget(parent), m_links(links), m_table(new QTableWidget(0, 1, this)), m_tablet(tablet) {
     setObjectName("LayerSelectorScreen");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
-    connect(m_table, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { selectRow(m_table->row(item)); });
+    m_table->horizontalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->setShowGrid(false);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { selectRow(row); });
+    Reorderkit::setDragable(m_table, true);
+    Reorderkit::setDragableDelegate(m_table, new LayerSelectorDragDelegate(this));
     QPointer<LayerSelectorScreen> self(this);
     m_links.model.reloadLayerTableViewClosure = [self] {
         if (self) self->reloadLayerTable();
@@ -39,19 +50,18 @@ LayerSelectorCell* LayerSelectorScreen::makeCell() { return new LayerSelectorCel
 QWidget* LayerSelectorScreen::alertParent() { return m_links.canvas ? m_links.canvas : window(); }
 
 LayerSelectorCell* LayerSelectorScreen::cell(int row) const {
-    auto* item = m_table->item(row);
-    return item ? qobject_cast<LayerSelectorCell*>(m_table->itemWidget(item)) : nullptr;
+    return qobject_cast<LayerSelectorCell*>(m_table->cellWidget(row, 0));
 }
 
 void LayerSelectorScreen::rebuildRows() {
     const auto& model = m_links.model;
     const auto& layers = m_links.manager.currentLayers;
-    m_table->clear();
+    m_table->setRowCount(0);
+    m_table->setRowCount(int(model.layerCellViewModels.size()));
+    m_table->verticalHeader()->setDefaultSectionSize(int(preferredHeight));
     for (size_t r = 0; r < model.layerCellViewModels.size(); ++r) {
-        auto* item = new QListWidgetItem(m_table);
-        item->setSizeHint(QSize(0, int(preferredHeight)));
         auto* cell = makeCell();
-        m_table->setItemWidget(item, cell);
+        m_table->setCellWidget(int(r), 0, cell);
         cell->resize(std::max(m_table->viewport()->width(), 200), int(preferredHeight));
         cell->applyUnselectedStyle();
         cell->layerSelectorName()->setHidden(!model.layerIsSlidIn);
@@ -66,7 +76,6 @@ void LayerSelectorScreen::rebuildRows() {
         }
         connect(cell->editLayerButton(), &QToolButton::clicked, this,
                 [this, r] { editLayer(int(r)); });
-        m_table->setItemWidget(item, cell);
     }
 }
 

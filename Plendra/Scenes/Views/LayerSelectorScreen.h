@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -17,7 +17,8 @@ namespace Plendra {
 
 // The layer list of the current area in the current scene, top layer first:
 // a tap opens the layer's effect, the edit button renames or deletes it, and a
-// drag changes the layers' order.
+// long press dragged up or down changes the layers' order. One column of a table,
+// so the drag-to-reorder library can drive it.
 class LayerSelectorScreen : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +52,7 @@ public:
     bool storeFrom = true;
     int64_t lastToIndex = 0;
 
-    QListWidget* layerTableView() const { return m_table; }
+    QTableWidget* layerTableView() const { return m_table; }
     LayerSelectorCell* cell(int row) const;
     RowEditPopover* editPopover() const { return m_popover; }
     QMessageBox* alert() const { return m_alert; }
@@ -80,7 +81,7 @@ protected:
     virtual LayerSelectorCell* makeCell();
     QWidget* alertParent();
     Links m_links;
-    QListWidget* m_table;
+    QTableWidget* m_table;
     QPointer<RowEditPopover> m_popover;
     QPointer<QMessageBox> m_alert;
     QPointer<QWidget> m_nameAlert;

@@ -48,7 +48,7 @@ void LayerSelectorScreenPhone::dismiss() {
 void LayerSelectorScreenPhone::selectRow(int row) {
     dismiss();
     if (row == m_links.model.currentlySelectedLayerRow) return;
-    for (int r = 0; r < m_table->count(); ++r)
+    for (int r = 0; r < m_table->rowCount(); ++r)
         if (auto* c = cell(r)) c->paintLook(darkGrey(), Qt::white);
     if (auto* c = cell(row)) c->paintLook(Qt::white, darkGrey());
     const bool editing = m_links.editMode && m_links.editMode();

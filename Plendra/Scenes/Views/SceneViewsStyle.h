@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <QColor>
-#include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
@@ -36,10 +36,12 @@ inline QPixmap dotPixmap(const QColor& colour, int side) {
 }
 
 // Shows `content` in a popover pointing `dx` points into row `row` of `table`.
-inline void showRowPopover(QListWidget* table, int row, int dx, QWidget* content, QWidget* owner) {
+inline void showRowPopover(QAbstractItemView* table, int row, int dx, QWidget* content,
+                           QWidget* owner) {
     QPoint anchor(dx, 24);
-    if (auto* item = table->item(row)) {
-        const QRect frame = table->visualItemRect(item);
+    const QModelIndex index = table->model()->index(row, 0);
+    if (index.isValid()) {
+        const QRect frame = table->visualRect(index);
         anchor = QPoint(frame.left() + dx, frame.top() + frame.height() / 2);
     }
     auto* popup = new PopoverWidget(owner);

@@ -4,9 +4,11 @@
 
 #include <QAbstractButton>
 #include <QInputDialog>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Reorderkit/Reorderkit.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/LayerSelectorScreenPhone.h"
 #include "Scenes/Views/SceneViewsStyle.h"
@@ -184,6 +186,47 @@ TEST_F(LayerScreens, DragsMoveTheHighlight) {
     list.endDragCellTo(1);
     EXPECT_EQ(model->currentlySelectedLayerRow, 0);
     EXPECT_EQ(stops, before);
+}
+
+TEST_F(LayerScreens, AMouseLongPressDragsTheBottomLayerToTheTop) {
+    layers(4);
+    LayerSelectorScreen list(links());
+    model->currentlySelectedLayerRow = 3;
+    list.resize(300, 400);
+    list.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+    auto* table = list.layerTableView();
+    ASSERT_TRUE(Reorderkit::dragable(table));
+    ASSERT_TRUE(Reorderkit::dragableDelegate(table));
+    // As the window system delivers them: to the widget under the pointer, which passes them on.
+    auto mouse = [&](QEvent::Type type, QPoint at) {
+        QWidget* target = table->viewport()->childAt(at);
+        if (!target) target = table->viewport();
+        const QPoint local = target->mapFrom(table->viewport(), at);
+        QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    auto centre = [&](int row) {
+        const QRect r = table->visualRect(table->model()->index(row, 0));
+        return QPoint(r.left() + 40, r.center().y());  // on the effect image
+    };
+    const int lift = table->rowHeight(0) * 2 / 5;
+    mouse(QEvent::MouseButtonPress, centre(3));
+    QTest::qWait(600);
+    for (int row : {2, 1, 0}) mouse(QEvent::MouseMove, centre(row) - QPoint(0, lift));
+    mouse(QEvent::MouseButtonRelease, centre(0) - QPoint(0, lift));
+    EXPECT_EQ(list.draggingFrom, 3);
+    EXPECT_EQ(list.lastToIndex, 0);
+    EXPECT_EQ(model->currentlySelectedLayerRow, 0);  // the highlight went with its layer
+    EXPECT_TRUE(list.storeFrom);
+    // A short click is a tap: it opens the row and drags nothing.
+    mouse(QEvent::MouseButtonPress, centre(2));
+    mouse(QEvent::MouseButtonRelease, centre(2));
+    QTest::qWait(50);
+    EXPECT_EQ(opened, std::vector<int64_t>{2});
+    EXPECT_EQ(model->currentlySelectedLayerRow, 2);
 }
 
 TEST_F(LayerScreens, PhoneSizesAndActionSheet) {
