@@ -8,7 +8,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
-#include "OrbDevices/Qor_OrbDmxUniverse.h"
+#include "OrbDevices/OrbUsb/Qor_UsbPacedDmxUniverse.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_Thread.h"
@@ -95,12 +95,11 @@ private:
 
 // One universe: 512-byte bulk frames at most every 25 ms out, a thread filling a double
 // buffer from the bulk IN endpoint in input mode.
-class Qor_Parvo5::Qor_Parvo5DmxUniverse : public Qor_OrbDmxUniverse, public Qor_Mutex {
+class Qor_Parvo5::Qor_Parvo5DmxUniverse : public Qor_UsbPacedDmxUniverse, public Qor_Mutex {
 public:
     static const uint8_t OutEnpoint[2];
     static const uint8_t InEnpoint[2];
     static constexpr uint32_t FrameSize = 512;
-    static constexpr uint32_t PacingMs = 25;
     static constexpr uint32_t ReceiveWindowMs = 10;
     static constexpr uint32_t IdlePauseMs = 30;
 
@@ -123,15 +122,8 @@ public:
     bool isIoModeSupported(Qor_IoMode mode) const override;
     bool setIoMode(Qor_IoMode mode) override;
     std::set<Qor_IoGender> getIoGenders() const override;
-    // Within 25 ms of the last frame sent: true with 29, and the latest such frame goes out
-    // on the first call after the window opens (flushPendingFrame) instead of being lost.
-    bool sendDmx(const Qor_DmxSecuredBuffer& frame) override;
     bool receiveDmx(Qor_DmxSecuredBuffer& buffer) override;
     bool receiveDmxBlocking(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs);
-    // Sends the frame held back by the rate limit once its window has opened; true when
-    // nothing waits.
-    bool flushPendingFrame();
-    bool hasPendingFrame() const;
 
     bool startRecevingThread();
     void stopRecevingThread();
@@ -142,19 +134,13 @@ private:
     friend class Qor_ReceivingThread;
     // The thread's check: false when it must end; busy while another thread holds the device.
     bool pThreadCheck(bool& busy);
-    bool pSendNow(const Qor_DmxSecuredBuffer& frame);
     // The bulk IN read alone, without the device lock.
     bool pReceive(Qor_DmxSecuredBuffer& buffer, uint32_t timeoutMs);
-    Qor_Mutex& pDeviceMutex() const;
 
     Qor_Parvo5* _device;
     Qor_Mutex _bufferLock{Qor_Mutex::Recursive};
     uint32_t _fillIndex = 0;
     Qor_DmxSecuredBuffer _input[2];
     uint8_t _rawInput[FrameSize] = {};
-    std::unique_ptr<uint8_t[]> _sendBuffer;
-    Qor_HighResolutionTimer _sendTimer;
-    bool _sentOnce = false;
-    std::unique_ptr<Qor_DmxSecuredBuffer> _pending;
     Qor_ReceivingThread* _thread = nullptr;
 };

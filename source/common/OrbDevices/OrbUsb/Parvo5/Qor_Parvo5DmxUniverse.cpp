@@ -15,18 +15,18 @@ const uint8_t Universe::InEnpoint[2] = {0x82, 0x86};
 
 Universe::Qor_Parvo5DmxUniverse(uint32_t index, Qor_Parvo5* device, const DongleInfo& info)
     : Qor_Object("Qor_Parvo5"),
-      Qor_OrbDmxUniverse(info, device, index, false),
+      Qor_UsbPacedDmxUniverse(info, device, index, OutEnpoint[index % 2],
+                              "[Qor_Parvo5::Qor_Parvo5DmxUniverse::sendDmx]syncBulkTransfer failed",
+                              false),
       Qor_Mutex(Qor_Mutex::Recursive),
       _device(device),
       _input{Qor_DmxSecuredBuffer(FrameSize), Qor_DmxSecuredBuffer(FrameSize)} {}
 
 Universe::~Qor_Parvo5DmxUniverse() { stopRecevingThread(); }
 
-Qor_Mutex& Universe::pDeviceMutex() const { return static_cast<Qor_Device&>(*_device); }
-
 bool Universe::isIoModeSupported(Qor_IoMode mode) const {
     if (mode == IoMode_EventInput) return false;
-    return Qor_OrbDmxUniverse::isIoModeSupported(mode);
+    return Qor_UsbPacedDmxUniverse::isIoModeSupported(mode);
 }
 
 std::set<Universe::Qor_IoGender> Universe::getIoGenders() const {
@@ -55,65 +55,7 @@ bool Universe::setIoMode(Qor_IoMode mode) {
     }
     if (getIoMode() == IoMode_Input) stopRecevingThread();
     if (mode == IoMode_Input) startRecevingThread();
-    return Qor_OrbDmxUniverse::setIoMode(mode);
-}
-
-bool Universe::pSendNow(const Qor_DmxSecuredBuffer& frame) {
-    _sendTimer.reset();
-    _sentOnce = true;
-    uint32_t frameSize = 0;
-    if (!preDmxSend(frameSize)) return false;
-    if (!_sendBuffer) {
-        _sendBuffer.reset(new (std::nothrow) uint8_t[FrameSize]);
-        if (!_sendBuffer) {
-            QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
-            return false;
-        }
-    }
-    std::memset(_sendBuffer.get(), 0, FrameSize);
-    const uint32_t count = std::min({getChannelsCount(), frame.getSize(), FrameSize});
-    frame.copyTo(0, _sendBuffer.get(), count);
-    const auto transfer = _device->getUsbTransfert();
-    int moved = 0;
-    const bool ok = transfer && transfer->syncBulkTransfer(OutEnpoint[getIndexInDevice() % 2],
-                                                           _sendBuffer.get(), FrameSize, &moved,
-                                                           Qor_OrbUsbDevice::RequestTimeoutMs);
-    if (!ok) {
-        QOR_ERROR_LINE(this, "[Qor_Parvo5::Qor_Parvo5DmxUniverse::sendDmx]syncBulkTransfer failed");
-        _device->catchUsbError(Qor_Error_NotSet, false);
-    }
-    increaseFramesCount();
-    return ok;
-}
-
-bool Universe::sendDmx(const Qor_DmxSecuredBuffer& frame) {
-    Qor_MutexLocker locker(pDeviceMutex());
-    if (!_device->checkAll(false, false)) return false;
-    if (_sentOnce && _sendTimer.getElapsedMilliSeconds() < PacingMs) {
-        // Kept, so the last state of a fast caller still reaches the line.
-        _pending = std::make_unique<Qor_DmxSecuredBuffer>(frame);
-        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
-        return true;
-    }
-    _pending.reset();
-    return pSendNow(frame);
-}
-
-bool Universe::flushPendingFrame() {
-    Qor_MutexLocker locker(pDeviceMutex());
-    if (!_pending) return true;
-    if (_sendTimer.getElapsedMilliSeconds() < PacingMs) {
-        QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
-        return false;
-    }
-    if (!_device->checkAll(false, false)) return false;
-    const std::unique_ptr<Qor_DmxSecuredBuffer> frame = std::move(_pending);
-    return pSendNow(*frame);
-}
-
-bool Universe::hasPendingFrame() const {
-    Qor_MutexLocker locker(pDeviceMutex());
-    return _pending != nullptr;
+    return Qor_UsbPacedDmxUniverse::setIoMode(mode);
 }
 
 bool Universe::pThreadCheck(bool& busy) {

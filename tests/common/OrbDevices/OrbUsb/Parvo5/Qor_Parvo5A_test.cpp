@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
+#include "support/Usb/UsbModelIdentity.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ struct Parvo5ADevice {
             eeprom[i] = static_cast<uint8_t>(i * 7 + 3 + (i >> 16) * 50);
         // The record at 384, its serial at 416.
         for (int i = 0; i < 4; ++i) eeprom[416 + i] = static_cast<uint8_t>(serial >> (8 * i));
-        ScriptedUsbTransfert::Identity identity;
-        identity.pid = 0x0101;
-        identity.bcd = 136;
-        char text[16];
-        std::snprintf(text, sizeof text, "0000%08X", serial);
-        identity.serial = text;
-        transfer = std::make_shared<ScriptedUsbTransfert>(identity);
+        transfer = std::make_shared<ScriptedUsbTransfert>(usbModelIdentity(0x0101, 136, serial));
         transfer->script(Qor_Parvo5::RequestConfigurationAddress, {Reply{{0x01, 0x80}}});
         transfer->setResponder([this](const Control& control, Reply& reply) {
             if (control.request != Qor_Parvo5::RequestEeprom) return false;

@@ -14,6 +14,7 @@
 #include "Qor_DmxSecuredBuffer.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
+#include "support/Usb/UsbModelIdentity.h"
 
 namespace {
 
@@ -24,13 +25,7 @@ constexpr uint16_t RecordAddress = 384;
 // A Parvo 5 as the device answers: the record at 384 (0x01 0x80) holding the serial.
 std::shared_ptr<ScriptedUsbTransfert> scriptedParvo5(unsigned pid, uint32_t serial,
                                                      uint16_t firmware = 136) {
-    ScriptedUsbTransfert::Identity identity;
-    identity.pid = pid;
-    identity.bcd = firmware;
-    char text[16];
-    std::snprintf(text, sizeof text, "0000%08X", serial);
-    identity.serial = text;
-    auto transfer = std::make_shared<ScriptedUsbTransfert>(identity);
+    auto transfer = std::make_shared<ScriptedUsbTransfert>(usbModelIdentity(pid, firmware, serial));
     transfer->script(Qor_Parvo5::RequestConfigurationAddress, {Reply{{0x01, 0x80}}});
     transfer->scriptAt(
         Qor_Parvo5::RequestEeprom, (RecordAddress + 32) >> 1, 1,
@@ -71,38 +66,28 @@ TEST(Parvo5Models, ProductIdsBuildTheirModelsWithTheirIdentity) {
                         {0x0303, "Qor_Parvo5D", 10, 61900001, 61901500, false, 3}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        // Below, inside and above the serial range: only inside opens, the others fail with 65.
-        for (uint32_t serial :
-             {row.serialMin - 1, row.serialMin, row.serialMax, row.serialMax + 1}) {
-            Parvo5Device parvo(row.pid, serial);
-            ASSERT_NE(parvo.device, nullptr);
-            EXPECT_EQ(parvo.device->getDeviceTypeId(), row.type);
-            EXPECT_EQ(parvo.device->getPid(), row.pid);
-            EXPECT_EQ(parvo.device->getSerialMin(), row.serialMin);
-            EXPECT_EQ(parvo.device->getSerialMax(), row.serialMax);
-            EXPECT_EQ(parvo.device->getButtonCount(), row.buttons);
-            const bool inside = serial >= row.serialMin && serial <= row.serialMax;
-            EXPECT_EQ(parvo.device->open(true), inside) << Qor_Object::getLastErrorDescription();
-            if (!inside) {
-                EXPECT_EQ(Qor_Object::getLastError(), 65);
-                continue;
-            }
-            EXPECT_EQ(parvo.device->getSerialNumber(), serial);
-            EXPECT_EQ(parvo.device->getStoredConfigurationAddress(), RecordAddress);
-            EXPECT_EQ(parvo.device->isInterfaceSupported(Qor_InterfaceType_IoPort), row.port);
-            EXPECT_TRUE(parvo.device->isInterfaceSupported(Qor_InterfaceType_DmxIo));
-            EXPECT_FALSE(parvo.device->isInterfaceSupported(Qor_InterfaceType_OrbSettings));
-            // A full open ends in DMX mode with the single zero byte.
-            const auto modes = parvo.requests(Qor_Parvo5::RequestMode);
-            ASSERT_FALSE(modes.empty());
-            EXPECT_EQ(modes.back().value, 2);
-            EXPECT_EQ(modes.back().data, std::vector<uint8_t>{0x00});
-            EXPECT_EQ(parvo.device->getMode(), Qor_OrbDevice::Mode_DmxInOut);
-            // Loaded once: asking again reads nothing.
-            parvo.transfer->clearLog();
-            EXPECT_TRUE(parvo.device->isConfigUpToDate(false));
-            EXPECT_TRUE(parvo.transfer->controls().empty());
-        }
+        expectSerialBounds(
+            row.serialMin, row.serialMax,
+            [&](uint32_t serial) { return std::make_unique<Parvo5Device>(row.pid, serial); },
+            [&](Parvo5Device& parvo) {
+                EXPECT_EQ(parvo.device->getDeviceTypeId(), row.type);
+                EXPECT_EQ(parvo.device->getPid(), row.pid);
+                EXPECT_EQ(parvo.device->getButtonCount(), row.buttons);
+                EXPECT_EQ(parvo.device->getStoredConfigurationAddress(), RecordAddress);
+                EXPECT_EQ(parvo.device->isInterfaceSupported(Qor_InterfaceType_IoPort), row.port);
+                EXPECT_TRUE(parvo.device->isInterfaceSupported(Qor_InterfaceType_DmxIo));
+                EXPECT_FALSE(parvo.device->isInterfaceSupported(Qor_InterfaceType_OrbSettings));
+                // A full open ends in DMX mode with the single zero byte.
+                const auto modes = parvo.requests(Qor_Parvo5::RequestMode);
+                ASSERT_FALSE(modes.empty());
+                EXPECT_EQ(modes.back().value, 2);
+                EXPECT_EQ(modes.back().data, std::vector<uint8_t>{0x00});
+                EXPECT_EQ(parvo.device->getMode(), Qor_OrbDevice::Mode_DmxInOut);
+                // Loaded once: asking again reads nothing.
+                parvo.transfer->clearLog();
+                EXPECT_TRUE(parvo.device->isConfigUpToDate(false));
+                EXPECT_TRUE(parvo.transfer->controls().empty());
+            });
     }
 }
 
