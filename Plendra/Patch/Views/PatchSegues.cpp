@@ -83,6 +83,17 @@ FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas) {
     return bar;
 }
 
+namespace {
+std::function<void(QWidget*)>& showSelectFixtureModeHook() {
+    static std::function<void(QWidget*)> show;
+    return show;
+}
+}  // namespace
+
+void setShowSelectFixtureMode(std::function<void(QWidget* canvas)> show) {
+    showSelectFixtureModeHook() = std::move(show);
+}
+
 void installPatchSegues(Presenter& presenter) {
     if (!presenter.hasSegue(QStringLiteral("AddFixtureSegue")))
         presenter.addSegue(
@@ -124,7 +135,7 @@ void installPatchSegues(Presenter& presenter) {
     if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("EditFixtureSegue"), Presenter::Style::Popover,
-            [](QWidget*) -> QWidget* {
+            [](QWidget* sender) -> QWidget* {
                 auto& model = linkedPropertyModel();
                 fillFromSelection(model);
                 auto& engine = EffectEngine::shared();
@@ -144,6 +155,10 @@ void installPatchSegues(Presenter& presenter) {
                 links.shapeTypeChanged = changeShape;
                 links.deleteSelectedFixtures = [&engine] {
                     engine.fixtureViewModel.deleteSelectedFixtures();
+                };
+                links.showSelectFixtureMode = [canvasWidget = QPointer<QWidget>(sender)] {
+                    if (canvasWidget && showSelectFixtureModeHook())
+                        showSelectFixtureModeHook()(canvasWidget);
                 };
                 links.ensureCurrentArea = [] { ProjectManager::shared().ensureCurrentArea(); };
                 auto* screen = new FixtureEditScreen(model, links, idiom());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QWidget;
 
 namespace Plendra {
@@ -14,6 +16,10 @@ class Presenter;
 // fixture editor, the value lists and the arrangement list of the edit screen are pushed
 // inside the navigation of the popover that opens them.
 void installPatchSegues(Presenter& presenter);
+
+// How the canvas that opened the fixture edit screen goes back to its selection tools once
+// the screen has deleted the selection; the canvas install sets it (unset: nothing).
+void setShowSelectFixtureMode(std::function<void(QWidget* canvas)> show);
 
 // The group bar the canvas embeds in `container`, over the shared store and the canvas's
 // selection; the rename alerts show on `canvas`.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <cstdlib>
 
@@ -57,7 +59,30 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     auto* edit = qobject_cast<NavigationStack*>(
         presenter.perform(QStringLiteral("EditFixtureSegue"), &window));
     ASSERT_NE(edit, nullptr);
-    EXPECT_NE(qobject_cast<FixtureEditScreen*>(edit->top()), nullptr);
+    auto* editScreen = qobject_cast<FixtureEditScreen*>(edit->top());
+    ASSERT_NE(editScreen, nullptr);
+    // Deleting the selection sends the canvas that opened the screen back to its selection
+    // tools; cancelling does not.
+    std::vector<QWidget*> selectionTools;
+    setShowSelectFixtureMode([&](QWidget* canvas) { selectionTools.push_back(canvas); });
+    for (const char* answer : {"Cancel", "Ok"}) {
+        editScreen->showDeleteFixturesPopUp();
+        ASSERT_NE(editScreen->lastAlert(), nullptr);
+        for (auto* b : editScreen->lastAlert()->buttons())
+            if (b->text() == answer) b->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(selectionTools, std::vector<QWidget*>{&window});
+    setShowSelectFixtureMode(nullptr);
+    presenter.unwind();
+    edit = qobject_cast<NavigationStack*>(
+        presenter.perform(QStringLiteral("EditFixtureSegue"), &window));
+    ASSERT_NE(edit, nullptr);
+    editScreen = qobject_cast<FixtureEditScreen*>(edit->top());
+    editScreen->showDeleteFixturesPopUp();
+    for (auto* b : editScreen->lastAlert()->buttons())
+        if (b->text() == "Ok") b->click();  // no canvas hook: nothing more
+    QApplication::processEvents();
     presenter.unwind();
     auto* properties = qobject_cast<FixturePropertiesPopover*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), &window));
