@@ -113,7 +113,7 @@ public:
     };
 
     Qor_WifiInterface() : Qor_Interface(Qor_InterfaceType_Wifi) {}
-    std::string getInterfaceName() const override { return "Wifi Interface"; }
+    std::string getInterfaceName() const override { return "Wifi"; }
 
     virtual uint32_t getWifiAdapterType();
     virtual bool initWifi() { return true; }

@@ -86,8 +86,9 @@ bool CloudSigner::sign(const Bytes& message, Bytes& signature) const {
     return ok;
 }
 
-Bytes WifiModule::answer(const std::string& command) const {
+Bytes WifiModule::answer(const std::string& command) {
     if (auto found = answers.find(command); found != answers.end()) return found->second;
+    if (useScripted) return scriptedAnswer(command);
     if (command == "AT+VORN_APL\r\n")
         return text("+VORN_APL:" + std::to_string(accessPoints.size()) + "\r\n\r\nOK\r\n");
     unsigned index = 0;
@@ -258,6 +259,7 @@ bool Emulator::cloudCommand(const std::string& verb, const std::string& rest, st
         if (answer == "ok") _cloud.wifi.muteAnswers = count;
         return true;
     }
+    if (_cloud.wifi.scriptedCommand(verb, rest, answer)) return true;
     if (verb == "wifi-forwarding") {
         answer = std::string("ok ") + (_cloud.wifi.forwarding ? "1" : "0");
         return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Wire.h"
+#include "support/Esp82xx/ScriptedEsp8266.h"
 
 // The device's cloud, Wi-Fi module and bootloader state (EmulatorCloud.cpp): the find-me
 // stamp, the cloud signing key the test made, and a scripted AT module.
@@ -40,8 +41,15 @@ struct WifiModule {
     // Answers for exact command texts, in place of the built-in ones.
     std::map<std::string, Bytes> answers;
     long muteAnswers = 0;  // commands acknowledged but left unanswered
+    // When on, the scripted ESP8266 answers every command the exact answers leave (echo
+    // included, as the module writes it), in place of the built-in answers.
+    bool useScripted = false;
+    ScriptedEsp8266 scripted;
     // The module's answer to a command (without the packet around it).
-    Bytes answer(const std::string& command) const;
+    Bytes answer(const std::string& command);
+    Bytes scriptedAnswer(const std::string& command);
+    // The "wifi-scripted…" control commands (EmulatorWifiModule.cpp).
+    bool scriptedCommand(const std::string& verb, const std::string& rest, std::string& answer);
 };
 
 struct CloudState {
