@@ -105,7 +105,7 @@ xmlNode* Qor_OrbSettingsInterface::toXmlNode() const {
         xmlNode* setting = xmlNewChild(root, nullptr, X("setting"), nullptr);
         xmlNewProp(setting, X("id"), X(std::to_string(item->getID()).c_str()));
         const std::string value =
-            isSecretSettingUid(item->getID()) ? MaskedValueText : item->getValue().toString();
+            isSecretSetting(item->getID()) ? MaskedValueText : item->getValue().toString();
         xmlNewTextChild(setting, nullptr, X("value"), X(value.c_str()));
         xmlNewTextChild(setting, nullptr, X("name"), X(item->getName().c_str()));
         xmlNewTextChild(setting, nullptr, X("categoryName"), X(item->getCategoryName().c_str()));

@@ -63,6 +63,8 @@ public:
     static bool isSecretSettingUid(uint32_t uid) {
         return uid == SecretSoftwarePasswordUid || uid == SecretRemotePasswordUid;
     }
+    // What the text form masks; a model with a secret of its own under another uid adds it.
+    virtual bool isSecretSetting(uint32_t uid) const { return isSecretSettingUid(uid); }
 
 protected:
     Qor_Mutex& settingsMutex() { return _mutex; }

@@ -33,6 +33,7 @@ Emulator::Emulator(Config& config)
     defaultCurrentIp();
     fillParvo11Record();
     fillVarnRecord();
+    fillEk1Record();
 }
 
 Emulator::~Emulator() {

@@ -121,6 +121,12 @@ private:
     bool isVarn() const;
     void fillVarnRecord();
     bool varnCommand(const std::string& verb, const std::string& rest, std::string& answer);
+    // The Ek1's 1022-byte frames, its record and its show blocks (EmulatorEk1.cpp).
+    bool isEk1() const;
+    void fillEk1Record();
+    // 1022 for an Ek1 frame (SIZE_MAX until it is whole), 0 for any other.
+    size_t ek1FrameLength(const Bytes& in) const;
+    bool handleEk1Frame(Connection& connection, const Bytes& frame);
 
     // Control socket.
     void acceptControl();
@@ -155,6 +161,7 @@ private:
     Bytes _sessionKey;  // K of the last agreement over OrbNet or the tunnel
     Bytes _show;
     Bytes _configMemory;
+    uint16_t _ek1Blocks = 1;  // block count of the last show written to an Ek1
     int _mode = -1;
     bool _haveHost = false;
     sockaddr_in _lastHost{};

@@ -24,6 +24,7 @@ const KindName kKinds[] = {
     {FaultRule::Kind::Garbage, "garbage"},
     {FaultRule::Kind::ShortChunk, "short-chunk"},
     {FaultRule::Kind::Cut, "cut"},
+    {FaultRule::Kind::WrongIndex, "wrong-index"},
 };
 
 bool number(const std::string& text, long& out) {
@@ -159,6 +160,10 @@ FaultDecision Faults::apply(bool tcp, uint16_t opCode, Bytes* reply, size_t stat
             case FaultRule::Kind::Garbage:
                 applied = reply && reply->size() > 10;
                 if (applied) randomBytes(reply->data() + 10, reply->size() - 10);
+                break;
+            case FaultRule::Kind::WrongIndex:
+                applied = reply && reply->size() >= 10;
+                if (applied) (*reply)[9] = uint8_t((*reply)[9] - 1 + rule.param);
                 break;
             case FaultRule::Kind::ShortChunk:
                 break;

@@ -24,6 +24,7 @@ struct FaultRule {
         Garbage,      // bytes after the header replaced by random ones
         ShortChunk,   // show or config read returns at most param data bytes
         Cut,          // answer cut to param bytes (half when 0), then the connection closed
+        WrongIndex,   // byte 9 (an Ek1 show block index) minus one, plus param
     } kind = Kind::Silence;
     int opCode = -1;  // -1: every request
     int via = 0;      // 0 any, 1 TCP, 2 UDP

@@ -69,13 +69,15 @@ public:
         return true;
     }
 
-    // The tests of the device base carry their frames on the Varn families, built as the
-    // stand-in while the fixture lives (a test model a derived fixture registers still wins);
+    // The tests of the device base carry their frames on the Varn families and the Ek1's,
+    // built as the stand-in while the fixture lives (a test model a derived fixture
+    // registers still wins);
     // a fixture of the Varn models passes false.
     explicit OrbNetBusFixture(bool varnStandIn = true) {
         if (!varnStandIn) return;
         for (auto type :
-             {Qor_OrbNetConstant::NetDevice_Varn1A, Qor_OrbNetConstant::NetDevice_Varn2A}) {
+             {Qor_OrbNetConstant::NetDevice_Varn1A, Qor_OrbNetConstant::NetDevice_Varn2A,
+              Qor_OrbNetConstant::NetDevice_Ek1}) {
             _savedModels.push_back(
                 {type, Qor_OrbNetBus::discoveredCreator(type), Qor_OrbNetBus::manualCreator(type)});
             Qor_OrbNetBus::registerModel(type, &Qor_OrbNetGenericDevice::createDiscovered,
