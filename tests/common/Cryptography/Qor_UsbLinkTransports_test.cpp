@@ -19,7 +19,7 @@ namespace {
 
 class TestUsbEccAesModel : public Qor_OrbUsbEccAesCryptography {
 public:
-    explicit TestUsbEccAesModel(Qor_OrbUsbLinkDevice* device)
+    explicit TestUsbEccAesModel(Qor_OrbUsbDevice* device)
         : Qor_Object("TestUsbEccAesModel"), Qor_OrbUsbEccAesCryptography(device, Aes128) {}
     const uint8_t* getEccQf() override { return _qf.get(); }
     const uint8_t* getIV() override { return _iv.get(); }
@@ -30,7 +30,7 @@ private:
 
 class TestUsbEccStreamModel : public Qor_UsbOrbEccCryptography {
 public:
-    explicit TestUsbEccStreamModel(Qor_OrbUsbLinkDevice* device)
+    explicit TestUsbEccStreamModel(Qor_OrbUsbDevice* device)
         : Qor_Object("TestUsbEccStreamModel"), Qor_UsbOrbEccCryptography(device) {}
     const uint8_t* getEccQf() override { return _qf.get(); }
 
@@ -41,7 +41,7 @@ private:
 template <unsigned N>
 class TestUsbDhRsaModel : public Qor_UsbOrbDhRsaCryptography<N> {
 public:
-    explicit TestUsbDhRsaModel(Qor_OrbUsbLinkDevice* device)
+    explicit TestUsbDhRsaModel(Qor_OrbUsbDevice* device)
         : Qor_Object("TestUsbDhRsaModel"), Qor_UsbOrbDhRsaCryptography<N>(device) {}
     const DIGIT_T* getRsaN() override { return reinterpret_cast<const DIGIT_T*>(_m.get()); }
 
@@ -68,7 +68,7 @@ protected:
 // one the device derives (checked by decrypting with openssl).
 TEST_F(UsbEccLink, EccAesAgreesOverVendorRequests) {
     if (!toolAvailable("openssl")) GTEST_SKIP() << "openssl missing";
-    TestUsbEccAesModel link(&peer);
+    TestUsbEccAesModel link(peer.device());
     peer.state.set({1, 3});
     ASSERT_TRUE(link.initCryptography()) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(peer.log, (std::vector<std::string>{"in 1 1", "in 0 64", "out 0 64", "in 1 1"}));
@@ -88,7 +88,7 @@ TEST_F(UsbEccLink, EccAesAgreesOverVendorRequests) {
 }
 
 TEST_F(UsbEccLink, FailedKeyReadWritesNothing) {
-    TestUsbEccAesModel link(&peer);
+    TestUsbEccAesModel link(peer.device());
     peer.failValueRead = true;
     EXPECT_FALSE(link.initCryptography());
     EXPECT_EQ(peer.log, (std::vector<std::string>{"in 1 1", "in 0 64"}));
@@ -98,7 +98,7 @@ TEST_F(UsbEccLink, FailedKeyReadWritesNothing) {
 }
 
 TEST_F(UsbEccLink, StateBytesAndClosedDevice) {
-    TestUsbEccStreamModel link(&peer);
+    TestUsbEccStreamModel link(peer.device());
     for (int state : {0, 3, 4, 200}) {
         peer.state.set({state});
         EXPECT_EQ(link.getDeviceCryptoState(), state);
@@ -109,10 +109,11 @@ TEST_F(UsbEccLink, StateBytesAndClosedDevice) {
     peer.failStateRead = true;
     EXPECT_EQ(link.getDeviceCryptoState(), -1);
     peer.failStateRead = false;
-    peer.transfer = false;
+    // Closed, and then without any connection object: not opened, nothing asked.
+    peer.close();
     EXPECT_EQ(link.getDeviceCryptoState(), -1);
-    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
-    peer.open = false;
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
+    peer.dropTransfer();
     EXPECT_EQ(link.getDeviceCryptoState(), -1);
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_DeviceNotOpened);
     const size_t requests = peer.log.size();
@@ -121,7 +122,7 @@ TEST_F(UsbEccLink, StateBytesAndClosedDevice) {
 }
 
 TEST_F(UsbEccLink, SwitchThatFailsToWriteIsFalseWhateverTheStack) {
-    TestUsbEccAesModel link(&peer);
+    TestUsbEccAesModel link(peer.device());
     peer.switchFailure = Qor_Error_Qor_TimeOut;
     EXPECT_FALSE(link.askDeviceState3toState4());
     peer.switchFailure = Qor_Error_NoError;
@@ -131,7 +132,7 @@ TEST_F(UsbEccLink, SwitchThatFailsToWriteIsFalseWhateverTheStack) {
 }
 
 TEST_F(UsbEccLink, StreamKeystreamMatchesTheDevices) {
-    TestUsbEccStreamModel link(&peer);
+    TestUsbEccStreamModel link(peer.device());
     peer.state.set({1, 4});
     ASSERT_TRUE(link.initCryptography());
     Issac<256u> device;
@@ -160,12 +161,15 @@ void dhRsaOverUsb() {
         std::memcpy(a3.data(), data, length);
         device.receive(a3.data());
     };
-    TestUsbDhRsaModel<N> link(&peer);
+    TestUsbDhRsaModel<N> link(peer.device());
     peer.state.set({1, 3});
     ASSERT_TRUE(link.initCryptography()) << N << " " << Qor_Object::getLastErrorDescription();
-    const std::string size = std::to_string(N / 8);
-    EXPECT_EQ(peer.log,
-              (std::vector<std::string>{"in 1 1", "in 0 " + size, "out 0 " + size, "in 1 1"}));
+    // B2 is read in 64-byte blocks before A3 goes out whole.
+    std::vector<std::string> expected = {"in 1 1"};
+    for (unsigned block = 0; block < N / 8 / 64; ++block) expected.push_back("in 0 64");
+    expected.push_back("out 0 " + std::to_string(N / 8));
+    expected.push_back("in 1 1");
+    EXPECT_EQ(peer.log, expected);
 
     Issac<N> stream;
     stream.init(1, device.shared().data());
@@ -183,14 +187,14 @@ TEST(UsbDhRsaLink, AgreesOverVendorRequestsFor512And1024Bits) {
 // device's error handling.
 TEST(UsbDhRsaLink, FailedSwitchReachesTheDeviceUnlessItIsAShortTransfer) {
     UsbCryptoPeer peer;
-    TestUsbDhRsaModel<512> link(&peer);
+    TestUsbDhRsaModel<512> link(peer.device());
     peer.switchFailure = Qor_Error_Qor_InternalUsbError;
     EXPECT_FALSE(link.askDeviceState3toState4());
     EXPECT_TRUE(peer.caught.empty());
     peer.switchFailure = Qor_Error_Qor_TimeOut;
     EXPECT_FALSE(link.askDeviceState3toState4());
     EXPECT_EQ(peer.caught, (std::vector<Qor_ErrorCode>{Qor_Error_Qor_TimeOut}));
-    peer.open = false;
+    peer.close();
     EXPECT_FALSE(link.askDeviceState3toState4());
     EXPECT_EQ(peer.caught.size(), 1u);
 }

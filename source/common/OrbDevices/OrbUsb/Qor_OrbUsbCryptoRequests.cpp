@@ -3,20 +3,20 @@
 #include <ostream>
 #include <string>
 
-#include "OrbDevices/OrbUsb/Qor_OrbUsbLinkDevice.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Object.h"
 
 namespace Qor_OrbUsbCryptoRequests {
 
-bool exchange(Qor_OrbUsbLinkDevice* device, const uint8_t* host, uint32_t hostLength,
-              uint8_t* answer, uint32_t answerLength) {
+bool exchange(Qor_OrbUsbDevice* device, const uint8_t* host, uint32_t hostLength, uint8_t* answer,
+              uint32_t answerLength) {
     Qor_MutexLocker locker(device->getUsbDeviceMutex());
     return device->readCEP_by64(Request, 0, answerLength, answer) &&
            device->writeCEP(Request, 0, hostLength, host, TimeOutMs) && device->isUsbStackReady();
 }
 
-int readState(Qor_OrbUsbLinkDevice* device, const Qor_Object& logger, const char* className,
+int readState(Qor_OrbUsbDevice* device, const Qor_Object& logger, const char* className,
               const char* errorPath) {
     Qor_MutexLocker locker(device->getUsbDeviceMutex());
     const std::string tag = std::string("[") + className + "::getDeviceCryptoState]";
@@ -39,13 +39,13 @@ int readState(Qor_OrbUsbLinkDevice* device, const Qor_Object& logger, const char
     return state;
 }
 
-bool writeSwitch(Qor_OrbUsbLinkDevice* device) {
+bool writeSwitch(Qor_OrbUsbDevice* device) {
     const uint8_t zero = 0;
     return device->writeVendorRequest(Request, 0, 1, &zero, 1, nullptr, TimeOutMs) &&
            device->isUsbStackReady();
 }
 
-bool switchOnIfOpen(Qor_OrbUsbLinkDevice* device, const Qor_Object& logger) {
+bool switchOnIfOpen(Qor_OrbUsbDevice* device, const Qor_Object& logger) {
     if (!device->isCommunicationOpen()) {
         logger.getClassErrorStream() << "[Qor_UsbOrbEccCryptography::askDeviceState3toState4()] "
                                         "askDeviceState3toState4 isCommunicationOpen return False"

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbLinkDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "Qor_BootloaderInterface.h"
@@ -24,8 +23,7 @@ class Qor_OrbUsbDevice : public virtual Qor_Object,
                          public virtual Qor_OrbDmxDevice,
                          public Qor_UsbInterface,
                          public Qor_UsbTransfert::AsynchronousTransferCallback,
-                         public Qor_OrbUsbConstantes,
-                         public Qor_OrbUsbLinkDevice {
+                         public Qor_OrbUsbConstantes {
 public:
     using Qor_OrbDmxDevice::getInterface;
     static constexpr uint32_t RequestTimeoutMs = 5000;
@@ -58,17 +56,17 @@ public:
     virtual bool ingnorePipeErrorInEnterBootloaderMode() { return false; }
     virtual bool getExtraDataChangeMode(Mode mode, void*& data, size_t& size);
     virtual uint32_t getReloadTime() { return 500; }
-    bool isUsbStackReady() override { return true; }
+    virtual bool isUsbStackReady() { return true; }
     bool canUpdateFirmware() override { return true; }
     bool isGetHardwareUIDSupported() override { return true; }
     bool isDeviceSideBackwardCompatibilitySupported() override { return false; }
 
     // Checks and errors
     bool checkAll(bool communicationOnly, bool deviceCheckFlag) const override;
-    bool checkAll(bool communicationOnly, bool deviceCheckFlag) override;
+    virtual bool checkAll(bool communicationOnly, bool deviceCheckFlag);
     // Code -1 stands for the thread's last error: 14 closes to state 10; 17, 18, 45, 46
     // close to state 9; a stall (44) asks the device for its own error first.
-    void catchUsbError(Qor_ErrorCode code, bool unsupportedIsExpected) override;
+    virtual void catchUsbError(Qor_ErrorCode code, bool unsupportedIsExpected);
     void catchCommnunicationError(Qor_ErrorCode code, bool expected) override {
         catchUsbError(code, expected);
     }
@@ -87,20 +85,21 @@ public:
     virtual bool isModuleVersionSupported(uint8_t) const { return true; }
     bool writeRawConfig(const uint8_t* data, uint32_t size) override;
     bool readRawConfig(uint8_t* data, uint32_t size) override;
-    bool writeCEP(uint8_t request, uint16_t index, uint32_t length, const uint8_t* data,
-                  uint32_t timeOutMs) override;
+    virtual bool writeCEP(uint8_t request, uint16_t index, uint32_t length, const uint8_t* data,
+                          uint32_t timeOutMs);
     bool readCEP(uint8_t request, uint16_t index, uint32_t length, uint8_t* data,
                  uint32_t timeOutMs);
-    bool readCEP_by64(uint8_t request, uint16_t index, uint32_t length, uint8_t* buffer) override;
+    // IN requests of 64 bytes each (wValue = block number); false for a short block (18).
+    virtual bool readCEP_by64(uint8_t request, uint16_t index, uint32_t length, uint8_t* buffer);
 
-    // The link ciphers' seam
-    bool isCommunicationOpen() override { return Qor_Device::isCommunicationOpen(); }
-    bool hasUsbTransfert() override { return getUsbTransfert() != nullptr; }
-    bool readVendorRequest(uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
-                           uint32_t length, uint32_t* transferred, uint32_t timeOutMs) override;
-    bool writeVendorRequest(uint8_t request, uint16_t value, uint16_t index, const uint8_t* data,
-                            uint32_t length, uint32_t* transferred, uint32_t timeOutMs) override;
-    Qor_Mutex& getUsbDeviceMutex() override { return *static_cast<Qor_Device*>(this); }
+    // Single vendor requests on the device's connection.
+    bool hasUsbTransfert() const { return getUsbTransfert() != nullptr; }
+    virtual bool readVendorRequest(uint8_t request, uint16_t value, uint16_t index, uint8_t* data,
+                                   uint32_t length, uint32_t* transferred, uint32_t timeOutMs);
+    virtual bool writeVendorRequest(uint8_t request, uint16_t value, uint16_t index,
+                                    const uint8_t* data, uint32_t length, uint32_t* transferred,
+                                    uint32_t timeOutMs);
+    Qor_Mutex& getUsbDeviceMutex() { return *static_cast<Qor_Device*>(this); }
 
     void onAsynchronousTransferFinished(unsigned, Qor_ErrorCode, unsigned) override {}
     void pAboutToBeDestroyed() override;

@@ -1,14 +1,13 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbCryptoRequests.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbLinkDevice.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 
 namespace {
 const char* const kPath = "source/common/OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography";
 }
 
-Qor_OrbUsbEccAesCryptography::Qor_OrbUsbEccAesCryptography(Qor_OrbUsbLinkDevice* device,
-                                                           AesType type)
+Qor_OrbUsbEccAesCryptography::Qor_OrbUsbEccAesCryptography(Qor_OrbUsbDevice* device, AesType type)
     : Qor_OrbEccAesCryptography(type), _device(device) {}
 
 bool Qor_OrbUsbEccAesCryptography::sendQxAndReceiveQfs(const uint8_t hostKey[64],

@@ -3,14 +3,14 @@
 #include <ostream>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbCryptoRequests.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbLinkDevice.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 
 namespace {
 const char* const kPath = "source/common/OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography";
 }
 
 template <unsigned N>
-Qor_UsbOrbDhRsaCryptography<N>::Qor_UsbOrbDhRsaCryptography(Qor_OrbUsbLinkDevice* device)
+Qor_UsbOrbDhRsaCryptography<N>::Qor_UsbOrbDhRsaCryptography(Qor_OrbUsbDevice* device)
     : _device(device) {}
 
 template <unsigned N>

@@ -1,14 +1,13 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbCryptoRequests.h"
-#include "OrbDevices/OrbUsb/Qor_OrbUsbLinkDevice.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 
 namespace {
 const char* const kPath = "source/common/OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography";
 }
 
-Qor_UsbOrbEccCryptography::Qor_UsbOrbEccCryptography(Qor_OrbUsbLinkDevice* device)
-    : _device(device) {}
+Qor_UsbOrbEccCryptography::Qor_UsbOrbEccCryptography(Qor_OrbUsbDevice* device) : _device(device) {}
 
 bool Qor_UsbOrbEccCryptography::sendQxAndReceiveQfs(const uint8_t hostKey[64],
                                                     uint8_t deviceKey[64]) {
