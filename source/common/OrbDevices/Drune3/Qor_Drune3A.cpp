@@ -7,6 +7,7 @@
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "Qor_DottedIpv4.h"
 #include "Qor_FileManagerInterface.h"
 #include "Qor_HostAddress.h"
@@ -82,13 +83,7 @@ bool Qor_Drune3A::loadExternalConfiguration(const std::vector<uint8_t>& record) 
     GeneralConf copy;
     std::memcpy(&copy, record.data(), sizeof(copy));
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    // Loading takes the record's identity, so the check a later write makes could no longer
-    // tell another device's record from this one's: it is made here.
-    if (isSerialNumberValid() && (copy.header.serialNumber != getSerialNumber() ||
-                                  copy.header.productCode != _hwProductCode)) {
-        QOR_SET_ERROR(Qor_Error_OperationNotPermitted, "Configuration record of another device");
-        return false;
-    }
+    if (!Qor_isOwnRecord(*this, copy.header)) return false;
     return initMemberFromConfiguration(copy);
 }
 

@@ -12,6 +12,7 @@
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "Qor_FileManagerInterface.h"
 #include "Qor_MutexLocker.h"
+#include "common/OrbDevices/OrbRecordTestLeaf.h"
 
 // The device's drive as a map of file names to bytes, with scripted failures.
 class Drune3ATestFiles : public Qor_FileManagerInterface {
@@ -57,7 +58,7 @@ public:
 
 // A Drune3A over an in-memory device (header only, so that the fuzz target can take it too):
 // the record is a byte vector read and written whole, the drive a map, the restart a counter.
-class Drune3ATestLeaf : public Qor_Drune3A,
+class Drune3ATestLeaf : public OrbRecordTestLeaf<Qor_Drune3A, Qor_Drune3A::GeneralConf>,
                         public virtual Qor_OrbEthernetInterface,
                         public virtual Qor_OrbInternetInterface {
 public:
@@ -74,9 +75,8 @@ public:
         record.header.serialNumber = serial;
         record.header.productCode = ProductCode;
         record.header.headerWord = 0xC0FFEE03;
-        stored.assign(reinterpret_cast<const uint8_t*>(&record),
-                      reinterpret_cast<const uint8_t*>(&record) + sizeof(record));
-        pSetFirmwareVersion(firmware);
+        storeRecord(record);
+        setFirmware(firmware);
         reload();
     }
     ~Drune3ATestLeaf() override {
@@ -92,21 +92,10 @@ public:
     // Device side.
     Drune3ATestFiles drive;
     bool withDrive = true;
-    std::vector<uint8_t> stored;
-    std::vector<uint32_t> writeSizes;
-    int restarts = 0;
-    bool failWrite = false;
-    bool ready = true;
 
-    void setFirmware(uint16_t version) { pSetFirmwareVersion(version); }
-    bool reload() {
-        Conf record;
-        std::memcpy(&record, stored.data(), sizeof(record));
-        return initMemberFromConfiguration(record);
-    }
+    bool reload() override { return initMemberFromConfiguration(storedRecord()); }
     Conf& record() { return _configuration; }
     std::vector<uint8_t>& confIni() { return _confIni; }
-    using Qor_Device::getCredential;
     using Qor_Drune3A::getSettingValue;
     using Qor_Drune3A::setSettingValue;
 
@@ -123,66 +112,7 @@ public:
         return Qor_OrbDmxDevice::getInterface(type);
     }
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Drune3A; }
-    Qor_BusType getOwnerBusType() const override { return Qor_BusType_OrbNet; }
     std::string getDevicePath() const override { return "test-drune3a"; }
-
-    // Qor_OrbDevice
-    bool isGetHardwareUIDSupported() override { return false; }
-    bool getComponentUID(std::vector<uint32_t>&, Qor_OrbDevice::ComponentUid) override {
-        return false;
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel) const override { return nullptr; }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel) const override { return nullptr; }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel) const override { return 0; }
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        const Qor_FirmwareChannelEntry* found = entry(channel);
-        return found ? found->version : 0;
-    }
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
-    uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
-    bool isDeviceSideBackwardCompatibilitySupported() override { return false; }
-    bool checkMasterVersion(bool& compatible) override {
-        compatible = true;
-        return true;
-    }
-    bool sendMasterVersion() override { return true; }
-    bool isConfigUpToDate(bool) override {
-        if (_configUpToDate) return true;
-        return reload();
-    }
-    using Qor_OrbDevice::isConfigUpToDate;
-    bool checkAll(bool, bool) const override {
-        if (!ready) QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
-        return ready;
-    }
-    bool canUpdateFirmware() override { return false; }
-    bool updateFirmware(Qor_FirmwareChannel) override { return false; }
-
-    // Qor_OrbSettingsInterface
-    bool writeRawConfig(const uint8_t* bytes, uint32_t length) override {
-        if (failWrite) {
-            QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, std::string());
-            return false;
-        }
-        writeSizes.push_back(length);
-        std::memcpy(stored.data(), bytes, std::min<size_t>(length, stored.size()));
-        return true;
-    }
-    bool readRawConfig(uint8_t* bytes, uint32_t length) override {
-        std::memcpy(bytes, stored.data(), std::min<size_t>(length, stored.size()));
-        return true;
-    }
-
-    // DMX: the record alone is under test.
-    Qor_DmxUniverse* buildDmxUniverse(uint32_t) override {
-        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-        return nullptr;
-    }
-    uint32_t getUniversesCount() override { return 2; }
-
-    // Clock
-    bool getRtc(Qor_RtcInterface::RtcData&) override { return false; }
-    bool setRtc(const Qor_RtcInterface::RtcData&) override { return false; }
 
     // Ethernet
     Qor_HostAddress getLocalNetworkAddress() override { return Qor_HostAddress(); }
@@ -218,21 +148,4 @@ public:
     bool enterStandAloneMode() override { return false; }
     bool leaveStandAloneMode() override { return false; }
     bool isInStandAloneMode() override { return false; }
-
-protected:
-    bool pGetHardwareUID(uint32_t[4]) override { return false; }
-    bool pOpenCommunication(bool) override {
-        _open = true;
-        return true;
-    }
-    bool pIsCommunicationOpen() const override { return _open; }
-    bool pRestart(bool, bool) override {
-        ++restarts;
-        return true;
-    }
-    bool pRestartAfterStore() override { return pRestart(false, true); }
-    std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
-
-private:
-    bool _open = false;
 };
