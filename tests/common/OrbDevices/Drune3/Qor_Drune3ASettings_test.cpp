@@ -275,3 +275,24 @@ TEST(Drune3ASettings, RestoreWithRestartReadsBack) {
     EXPECT_EQ(defaultConfIni(), device.confIni());
     EXPECT_EQ(std::string("DEFAULT"), device.getName());
 }
+
+// Numeric names only: nothing is looked up on the network.
+TEST(Drune3ASettings, NtpServerMustResolve) {
+    Drune3ATestLeaf device(0x0227);
+    ASSERT_NE(nullptr, device.getSettingItemByUID(7));
+    EXPECT_FALSE(device.setNtpServer(true, ""));
+    EXPECT_EQ(0, device.record().ntpEnabled);
+    EXPECT_TRUE(device.setNtpServer(true, "192.0.2.7"));
+    EXPECT_EQ(std::string("192.0.2.7"), std::string(device.record().ntpServer));
+    EXPECT_EQ(1, device.record().ntpEnabled);
+}
+
+// The name is the device's own on the network only from firmware 2.00.
+TEST(Drune3ASettings, DeviceNameEnabledByFirmware) {
+    for (uint16_t firmware : {uint16_t(0x0199), uint16_t(0x0200)}) {
+        Drune3ATestLeaf device(firmware);
+        Qor_SettingItem* name = device.getSettingItemByUID(0);
+        ASSERT_NE(nullptr, name);
+        EXPECT_EQ(firmware >= 0x0200, name->isEnabled()) << firmware;
+    }
+}
