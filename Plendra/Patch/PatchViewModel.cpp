@@ -149,11 +149,25 @@ void PatchViewModel::clearPatch() {
 
 void PatchViewModel::storeNewAddresses() {
     for (const auto& s : selected()) {
-        if (!s.sdkFixture) continue;
         const int64_t address = s.fixture ? s.fixture->address() : 0;
-        s.sdkFixture->setPatched(s.fixture ? s.fixture->patching() : true);
-        s.sdkFixture->setAddress(address % kPatchUniverseSize);
-        s.sdkFixture->setUniverse(address / kPatchUniverseSize);
+        const bool patched = s.fixture ? s.fixture->patching() : true;
+        auto place = [patched](const Tarnwick::Fixture::Ref& f, int64_t a) {
+            if (!f) return;
+            f->setPatched(patched);
+            f->setAddress(a % kPatchUniverseSize);
+            f->setUniverse(a / kPatchUniverseSize);
+        };
+        // A matrix's cells each drive a library fixture of their own, one channel block
+        // apart, as the canvas made them: all move with the stored address.
+        const auto cells =
+            s.view ? s.view->effectViews() : std::vector<TessaroTouchMoveView::Ref>{};
+        if (s.fixture && cells.size() > 1 && neighbours.libraryFixtureOf) {
+            const auto channels = int64_t(s.fixture->channel().size());
+            for (size_t k = 0; k < cells.size(); ++k)
+                place(neighbours.libraryFixtureOf(*cells[k]), address + int64_t(k) * channels);
+        } else {
+            place(s.sdkFixture, address);
+        }
     }
     m_manager.saveContext();
     if (neighbours.redraw) neighbours.redraw();

@@ -34,6 +34,8 @@ public:
         // In the order they were selected.
         std::function<std::vector<Selected>()> selectedFixtures;
         std::function<void()> redraw;
+        // The library fixture of one effect view (a matrix cell has its own).
+        std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)> libraryFixtureOf;
     };
     enum class CellState { Default, Free, HeldByOthers, Selected };
 

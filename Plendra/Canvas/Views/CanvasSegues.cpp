@@ -35,6 +35,9 @@ PatchViewModel::Neighbours patchNeighbours(EffectEngine& engine) {
         return out;
     };
     n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
+    n.libraryFixtureOf = [&engine](const TessaroTouchMoveView& v) {
+        return engine.manager().sdkFixtureOfView(&v);
+    };
     return n;
 }
 

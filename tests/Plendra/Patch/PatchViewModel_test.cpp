@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "Patch/PatchType.h"
 #include "PatchScreenFixture.h"
 
@@ -75,6 +77,34 @@ TEST_F(PatchViewModelTest, TapPatchesInAddressOrderAndStoresModulo512) {
     EXPECT_EQ(sdk(early)->getUniverse(), 1);
     EXPECT_EQ(sdk(late)->getAddress(), 3);
     EXPECT_TRUE(sdk(late)->getPatched());
+}
+
+TEST_F(PatchViewModelTest, EveryCellOfAPatchedMatrixFollowsItsBlock) {
+    auto* matrix = add(3, 40);
+    matrix->setRows(2), matrix->setColumns(2);
+    auto view = TessaroTouchMoveView::make(TessaroTouchMoveShape::Matrix);
+    std::vector<TessaroTouchMoveView::Ref> cells;
+    std::map<const TessaroTouchMoveView*, Tarnwick::Fixture::Ref> library;
+    for (int k = 0; k < 4; ++k) {
+        cells.push_back(TessaroTouchMoveView::make(TessaroTouchMoveShape::Square));
+        library[cells.back().get()] = Tarnwick::Fixture::createFixture(nullptr);
+    }
+    view->setCells(cells);
+    selection.push_back({view, matrix, nullptr});  // the matrix itself has no library fixture
+    model.neighbours.libraryFixtureOf = [&](const TessaroTouchMoveView& v) {
+        return library.count(&v) ? library[&v] : nullptr;
+    };
+    model.load();
+    model.universeSelected(2);
+    ASSERT_TRUE(model.tapRow(500));  // universe 2's last 12 channels
+    model.storeNewAddresses();
+    EXPECT_EQ(matrix->address(), 1012);
+    for (int k = 0; k < 4; ++k) {
+        const auto& f = library[view->effectViews()[size_t(k)].get()];
+        EXPECT_EQ(f->getUniverse(), 1) << k;
+        EXPECT_EQ(f->getAddress(), 500 + 3 * k) << k;
+        EXPECT_TRUE(f->getPatched());
+    }
 }
 
 TEST_F(PatchViewModelTest, TapOnBlockedChannelDoesNothing) {
