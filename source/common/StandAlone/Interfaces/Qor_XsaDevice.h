@@ -13,13 +13,23 @@ public:
     explicit Qor_XsaDevice(Qor_OrbDevice* device) : _xsaDevice(device) {}
     ~Qor_XsaDevice() override = default;
 
+    // A second entry keeps the modes the first one saved; a refused entry gives the lines
+    // their modes back, as the device still plays them live.
     bool enterStandAloneMode() override {
         Qor_MutexLocker locker(static_cast<Qor_Device*>(_xsaDevice));
-        if (Qor_DmxIoInterface* io = pDmxIo()) {
+        Qor_DmxIoInterface* io = pDmxIo();
+        const bool entered = _xsaDevice->getMode() == Qor_OrbDevice::Mode_StandAlone;
+        if (io && !entered) {
             io->backUpDmxIoMode();
             io->setDmxIoModeUnknow();
         }
-        return _xsaDevice->setMode(Qor_OrbDevice::Mode_StandAlone);
+        if (_xsaDevice->setMode(Qor_OrbDevice::Mode_StandAlone)) return true;
+        if (io && !entered) {
+            const Qor_ErrorCode error = Qor_Object::getLastError();
+            io->restoreDmxIoMode();
+            Qor_Object::setErrorD(error, std::string());
+        }
+        return false;
     }
     bool leaveStandAloneMode() override {
         Qor_MutexLocker locker(static_cast<Qor_Device*>(_xsaDevice));
