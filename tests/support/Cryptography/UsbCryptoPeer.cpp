@@ -20,17 +20,22 @@ private:
     UsbCryptoPeer* _peer;
 };
 
-UsbCryptoPeer::UsbCryptoPeer() : _transfer(TestUsbModel::scripted(0x1A2B, "21-1")) {
+UsbCryptoPeer::UsbCryptoPeer(std::shared_ptr<ScriptedUsbTransfert> transfer)
+    : _transfer(std::move(transfer)) {
     _transfer->setResponder(
         [this](const ScriptedUsbTransfert::Control& control, ScriptedUsbTransfert::Reply& reply) {
             return pAnswer(control, reply);
         });
+}
+
+UsbCryptoPeer::UsbCryptoPeer() : UsbCryptoPeer(TestUsbModel::scripted(0x1A2B, "21-1")) {
     _leaf = new Leaf(_transfer, this);
     _leaf->open(true);
 }
 
 UsbCryptoPeer::~UsbCryptoPeer() {
     _transfer->drain();
+    if (!_leaf) return;
     Qor_Device* plain = _leaf;
     Qor_Device::DeleteDeviceAndNull(plain);
 }

@@ -19,6 +19,8 @@
 class UsbCryptoPeer {
 public:
     UsbCryptoPeer();
+    // Answers on the connection of a device the test builds itself (device() is then null).
+    explicit UsbCryptoPeer(std::shared_ptr<ScriptedUsbTransfert> transfer);
     ~UsbCryptoPeer();
 
     std::function<std::vector<uint8_t>()> offer;

@@ -1,0 +1,118 @@
+#include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
+
+#include <cstring>
+
+#include "OrbDevices/Qor_OrbDeviceTemplates.h"
+#include "Qor_MutexLocker.h"
+
+Qor_Parvo8::Configuration Qor_Parvo8::defaultConfiguration(const std::string& password) {
+    Configuration record{};
+    record.header.serialNumber = 0xFFFFFFFFu;
+    std::memcpy(record.header.name, "PARVO8", 6);
+    std::memcpy(record.header.password, password.data(),
+                std::min(password.size(), sizeof record.header.password));
+    record.summerDstDay = 31;
+    record.summerDstMonth = 3;
+    record.winterDstDay = 27;
+    record.winterDstMonth = 10;
+    for (auto& dmx : record.dmx) dmx = Qor_OrbDevice::StandardDmxConf;
+    record.timeZone = 60;
+    record.latitude = 43.6;
+    record.longitude = 3.883;
+    record.startScene = 0;
+    record.invertDmx = 1;
+    return record;
+}
+
+Qor_Parvo8::Qor_Parvo8(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+    : Qor_OrbMarrowNxpDevice(std::move(transfer), bus),
+      Qor_UsbOrbDhRsaCryptography<1024u>(this),
+      Qor_UsbIoPortDevice<2>(static_cast<Qor_OrbUsbDevice*>(this), true) {}
+
+Qor_Parvo8::~Qor_Parvo8() = default;
+
+bool Qor_Parvo8::isInterfaceSupported(Qor_InterfaceType type) const {
+    if (type == Qor_InterfaceType_DmxIo || type == Qor_InterfaceType_IoPort)
+        return Qor_Device::isOpen();
+    return Qor_OrbMarrowNxpDevice::isInterfaceSupported(type);
+}
+
+Qor_Interface* Qor_Parvo8::getInterface(Qor_InterfaceType type) {
+    if (type == Qor_InterfaceType_IoPort) return static_cast<Qor_IoPortInterface*>(this);
+    return Qor_OrbMarrowNxpDevice::getInterface(type);
+}
+
+bool Qor_Parvo8::setDmxSettings(uint32_t index, const DMXConf& conf) {
+    return Qor_OrbDmxDevice::setDmxSettings(_configuration, index, conf);
+}
+
+bool Qor_Parvo8::isConfigUpToDate(bool) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (_configUpToDate) return true;
+    if (!Qor_Device::isCommunicationOpen()) return false;
+    Configuration record{};
+    if (!readRawConfig(reinterpret_cast<uint8_t*>(&record), sizeof record)) return false;
+    return initMemberFromConfiguration(record);
+}
+
+bool Qor_Parvo8::initMemberFromConfiguration(const Configuration& record) {
+    _configuration = record;
+    return Qor_OrbDevice::initMemberFromConfiguration(record);
+}
+
+bool Qor_Parvo8::loadExternalConfiguration(const std::vector<uint8_t>& record) {
+    if (record.size() < ConfigurationSize) return false;
+    Configuration copy{};
+    std::memcpy(&copy, record.data(), sizeof copy);
+    return initMemberFromConfiguration(copy);
+}
+
+const DIGIT_T* Qor_Parvo8::getRsaN() { return reinterpret_cast<const DIGIT_T*>(_rsaN.get()); }
+
+std::string Qor_Parvo8::getButtonName(unsigned int index) const {
+    static const char* const names[3] = {"Next", "Previous", "Dimmer"};
+    return index < 3 ? names[index] : std::string();
+}
+
+bool Qor_Parvo8::readButtonState(unsigned int index, bool& pressed) {
+    if (!updateAllIoPort()) return false;
+    pressed = ((getState()[1] >> (index & 7)) & 1) == 0;
+    return true;
+}
+
+bool Qor_Parvo8::initialize(bool full) {
+    if (!Qor_OrbMarrowNxpDevice::initialize(full)) return false;
+    if (!full) return true;
+    // A missing modulus fails the open with the secret's error.
+    if (!getRsaN() || !initCryptography()) return false;
+    return setDmxIoMode();
+}
+
+using Universe = Qor_Parvo8::Qor_Parvo8DmxUniverse;
+
+Universe::Qor_Parvo8DmxUniverse(uint32_t index, Qor_Parvo8* device, const DongleInfo& info)
+    : Qor_Object("Qor_Parvo8"),
+      Qor_OrbMarrowNxpDmxUniverse(index, device, info, Lpc17xxOutEnpoint[index % 3],
+                                  Lpc17xxInEnpoint[index % 3], false),
+      _parvo(device) {}
+
+bool Universe::encryptDmxBuffer(uint8_t* bytes, uint32_t length) {
+    return _parvo->Qor_OrbDhRsaCryptography<1024u>::encryptBuffer(bytes, length);
+}
+
+std::set<Universe::Qor_IoGender> Universe::getIoGenders() const {
+    switch (getIndexInDevice()) {
+        case 0:
+            return {IoGender_XlrFemale};
+        case 1:
+            return {IoGender_XlrMale};
+        default:
+            return {IoGender_Unknown};
+    }
+}
+
+bool Universe::isIoModeSupported(Qor_IoMode mode) const {
+    if (mode == IoMode_EventInput && _parvo->getDeviceFirmwareVersion() < EventInputFirmware)
+        return false;
+    return Qor_OrbMarrowNxpDmxUniverse::isIoModeSupported(mode);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8C.h"
+#include "Qor_SettingItem.h"
+
+// Entry of the Parvo 8 record fuzz target, shared with the test program that runs it over
+// damaged records: the bytes are loaded as an outside record, then every uid is read,
+// directly and through its item. A short record changes nothing.
+inline void parvo8FuzzCheck(bool condition, int line = __builtin_LINE()) {
+    if (!condition) {
+        std::fprintf(stderr, "parvo8 fuzz check failed at %d\n", line);
+        std::abort();
+    }
+}
+
+inline void parvo8ConfigFuzzOne(const uint8_t* data, size_t size) {
+    // No connection: the record alone is read.
+    Qor_Parvo8C device(nullptr, nullptr);
+    const Qor_Parvo8::Configuration before = device.getConfiguration();
+    const bool loaded = device.loadExternalConfiguration(std::vector<uint8_t>(data, data + size));
+    parvo8FuzzCheck(loaded == (size >= Qor_Parvo8::ConfigurationSize));
+    if (!loaded)
+        parvo8FuzzCheck(std::memcmp(&before, &device.getConfiguration(), sizeof before) == 0);
+    else
+        parvo8FuzzCheck(std::memcmp(data, &device.getConfiguration(), sizeof before) == 0);
+    device.declareSettings();
+    for (uint32_t uid = 0; uid <= 40; ++uid) {
+        Qor_Variant value;
+        device.getSettingValue(uid, value);
+    }
+    for (uint32_t i = 0; i < device.getSettingsCount(); ++i) {
+        const Qor_Variant value = device.getSettingItem(i)->getValue();
+        // Ten name bytes at most, an unprintable one shown as "#NNN": nothing past the field.
+        if (device.getSettingItem(i)->getID() == Qor_Parvo8C::SUID_Name)
+            parvo8FuzzCheck(value.toString().size() <= 40);
+    }
+}

@@ -1,0 +1,184 @@
+#include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8C.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "support/Cryptography/DhRsaDevice.h"
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/Cryptography/UsbCryptoPeer.h"
+#include "support/Usb/ScriptedUsbLog.h"
+#include "support/Usb/ScriptedUsbTransfert.h"
+#include "support/Usb/UsbModelIdentity.h"
+
+namespace {
+
+using Reply = ScriptedUsbTransfert::Reply;
+
+std::vector<uint8_t> recordOf(const Qor_Parvo8::Configuration& record) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    return std::vector<uint8_t>(bytes, bytes + sizeof record);
+}
+
+// A Parvo 8C whose memory holds its record, answered in 64-byte blocks.
+struct Parvo8CDevice {
+    explicit Parvo8CDevice(uint32_t serial = 160000, uint16_t release = 0x0108) {
+        record = Qor_Parvo8::defaultConfiguration("ABCDEFG");
+        record.header.serialNumber = serial;
+        record.header.productCode = 0x80000014u;
+        record.invertDmx = 0;
+        transfer = std::make_shared<ScriptedUsbTransfert>(
+            usbModelIdentity(Qor_Parvo8C::Pid, release, serial));
+        const std::vector<uint8_t> bytes = recordOf(record);
+        for (uint16_t block = 0; block * 64u < bytes.size(); ++block) {
+            const size_t from = block * 64u, to = std::min(bytes.size(), from + 64);
+            transfer->scriptAt(0x02, block, 0,
+                               {Reply{std::vector<uint8_t>(bytes.begin() + long(from),
+                                                           bytes.begin() + long(to))}});
+        }
+        device = dynamic_cast<Qor_Parvo8C*>(Qor_OrbUsbDeviceFactory::create(transfer, nullptr));
+    }
+    // The device side of the link: the modulus and password provisioned, B2 offered, A3
+    // taken, the link switched on. False when the tools to make the numbers are missing.
+    bool link() {
+        if (!DhRsaDevice::provision(secrets, 1024, "parvo8.rsa_n")) return false;
+        secrets.set("parvo8.default_password", {'Q', 'W', 'E', 'R', 'T', 'Y', 'U'});
+        secrets.write();
+        peer = std::make_unique<UsbCryptoPeer>(transfer);
+        peer->offer = [this] {
+            const DhRsaDevice::Number b2 = dh.offer();
+            std::vector<uint8_t> bytes(128);
+            std::memcpy(bytes.data(), b2.data(), bytes.size());
+            return bytes;
+        };
+        peer->receive = [this](const uint8_t* data, uint32_t length) {
+            DhRsaDevice::Number a3(length / 4);
+            std::memcpy(a3.data(), data, length);
+            dh.receive(a3.data());
+        };
+        peer->state.set({1, 3});
+        return true;
+    }
+    ~Parvo8CDevice() {
+        transfer->drain();
+        Qor_Device* plain = device;
+        Qor_Device::DeleteDeviceAndNull(plain);
+    }
+    Qor_Parvo8::Configuration record{};
+    TestSecretsFile secrets;
+    DhRsaDevice dh{1024};
+    std::unique_ptr<UsbCryptoPeer> peer;
+    std::shared_ptr<ScriptedUsbTransfert> transfer;
+    Qor_Parvo8C* device = nullptr;
+};
+
+TEST(Parvo8C, ProductIdTypeSerialBoundsAndFirmwareChannels) {
+    for (uint32_t serial : {150000u, 150001u, 175000u, 175001u}) {
+        Parvo8CDevice parvo(serial);
+        ASSERT_NE(parvo.device, nullptr);
+        EXPECT_EQ(parvo.device->getDeviceTypeId(), 20);
+        EXPECT_EQ(parvo.device->getBootLoaderPid(), 0x0430);
+        const bool inside = serial >= 150001 && serial <= 175000;
+        EXPECT_EQ(parvo.device->open(false), inside) << serial;
+        if (!inside) {
+            EXPECT_EQ(Qor_Object::getLastError(), 65) << serial;
+        }
+    }
+    Parvo8CDevice parvo;
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_EQ(parvo.device->getLibraryFirmwareVersion(Qor_FirmwareChannel(channel)), 0x0108u);
+    EXPECT_EQ(parvo.device->getLibraryFirmwareVersion(Qor_FirmwareChannel(3)), 0u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    EXPECT_EQ(parvo.device->getUserFirmwareChannelName(Qor_FirmwareChannel(3)), "OLD KEYS");
+}
+
+TEST(Parvo8C, RecordReadInBlocksExternalRecordsBySizeAndSettings) {
+    Parvo8CDevice parvo;
+    if (!parvo.link()) GTEST_SKIP() << "python3 or openssl missing";
+    ASSERT_TRUE(parvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    std::vector<ScriptedUsbTransfert::Control> reads;
+    for (const auto& control : requestsOf(*parvo.transfer, 0x02))
+        if (control.requestType == 0xC0) reads.push_back(control);
+    ASSERT_EQ(reads.size(), 2u);
+    EXPECT_EQ(reads[1].length, 32u);
+    EXPECT_EQ(parvo.device->getSerialNumber(), 160000u);
+    EXPECT_EQ(parvo.device->getName(), "PARVO8");
+    parvo.transfer->clearLog();
+    EXPECT_TRUE(parvo.device->isConfigUpToDate(true));
+    EXPECT_TRUE(parvo.transfer->controls().empty());
+
+    std::vector<uint8_t> bytes = recordOf(parvo.record);
+    bytes[92] = 1;
+    bytes.resize(95);
+    EXPECT_FALSE(parvo.device->loadExternalConfiguration(bytes));
+    EXPECT_EQ(parvo.device->getConfiguration().invertDmx, 0);
+    bytes.resize(200, 0xEE);
+    bytes[92] = 1;
+    bytes[95] = 0;
+    ASSERT_TRUE(parvo.device->loadExternalConfiguration(bytes));
+    EXPECT_EQ(parvo.device->getConfiguration().invertDmx, 1);
+
+    Qor_Variant value;
+    parvo.device->getSettingValue(Qor_Parvo8C::SUID_Invert, value);
+    EXPECT_TRUE(value.toBool());
+    Qor_Variant untouched(7);
+    parvo.device->getSettingValue(32, untouched);
+    EXPECT_EQ(untouched.toInt(), 7);
+    ASSERT_TRUE(parvo.device->setSettingValue(Qor_Parvo8C::SUID_Invert, Qor_Variant(false)));
+    // Stored without a restart: one record write of 96 bytes.
+    parvo.transfer->clearLog();
+    ASSERT_TRUE(parvo.device->storeSettings(true)) << Qor_Object::getLastErrorDescription();
+    size_t written = 0;
+    for (const auto& control : requestsOf(*parvo.transfer, 0x02))
+        if (control.requestType == 0x40) written += control.data.size();
+    EXPECT_EQ(written, 96u);
+    EXPECT_TRUE(requestsOf(*parvo.transfer, 0x06).empty());
+}
+
+TEST(Parvo8C, NoButtonsThoughThePortInterfaceAndDefaultsNeedTheProvisionedPassword) {
+    {
+        // Without the modulus the full open fails with the secret's error.
+        TestSecretsFile none;
+        none.write();
+        Parvo8CDevice bare;
+        EXPECT_FALSE(bare.device->open(true));
+    }
+    Parvo8CDevice parvo;
+    if (!parvo.link()) GTEST_SKIP() << "python3 or openssl missing";
+    ASSERT_TRUE(parvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(parvo.device->getMode(), Qor_OrbDevice::Mode_DmxInOut);
+    EXPECT_TRUE(parvo.device->isInterfaceSupported(Qor_InterfaceType_IoPort));
+    EXPECT_EQ(parvo.device->getButtonCount(), 0u);
+    bool pressed = true;
+    EXPECT_FALSE(parvo.device->readButtonState(0, pressed));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(parvo.device->buildDmxUniverse(2), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    // Event input from firmware 0x0109 only.
+    Qor_DmxUniverse* universe = parvo.device->getDmxUniverse(1);
+    ASSERT_NE(universe, nullptr);
+    EXPECT_FALSE(universe->isIoModeSupported(Qor_DmxUniverse::IoMode_EventInput));
+    EXPECT_EQ(universe->getIoGenders(),
+              std::set<Qor_DmxUniverse::Qor_IoGender>{Qor_DmxUniverse::IoGender_XlrMale});
+
+    parvo.transfer->clearLog();
+    ASSERT_TRUE(parvo.device->restoreDefaultSettings(false))
+        << Qor_Object::getLastErrorDescription();
+    std::vector<uint8_t> written;
+    for (const auto& control : requestsOf(*parvo.transfer, 0x02))
+        if (control.requestType == 0x40)
+            written.insert(written.end(), control.data.begin(), control.data.end());
+    ASSERT_EQ(written.size(), 96u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&written[22]), 7), "QWERTYU");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&written[12]), 6), "PARVO8");
+    uint32_t serial = 0;
+    std::memcpy(&serial, written.data(), 4);
+    EXPECT_EQ(serial, 160000u);
+}
+
+}  // namespace
