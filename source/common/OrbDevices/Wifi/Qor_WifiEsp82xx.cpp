@@ -93,25 +93,33 @@ void Qor_WifiEsp82xx::abortWaitReply() {
     _replyArrived.notify_all();
 }
 
-bool Qor_WifiEsp82xx::endWithEndReplyPattern(const std::string& collected) {
+Qor_WifiEsp82xx::LineEnd Qor_WifiEsp82xx::classifyLineEnd(const std::string& collected,
+                                                          WifiEvent& event) {
     for (const char* final :
          {OK_Pattern, NO_CHANGE_Pattern, ERROR_Pattern, FAIL_Pattern, BUSY_Pattern})
-        if (endsWith(collected, final)) return true;
-    Qor_Device* device = _wifiDevice;
-    if (endsWith(collected, WIFI_CONNECTED_Pattern)) {
-        emitWifiEvent(device, WIFI_CONNECTED);
-    } else if (endsWith(collected, WIFI_DISCONNECTED_Pattern)) {
-        emitWifiEvent(device, WIFI_DISCONNECTED);
-    } else if (endsWith(collected, WIFI_GOT_IP_Pattern)) {
-        emitWifiEvent(device, WIFI_GOT_IP);
-    } else if (endsWith(collected, WPS_Reply_Success_Pattern)) {
-        emitWifiEvent(device, WPS_SUCCESS);
-        return true;
-    } else if (endsWith(collected, WPS_Reply_Fail_Pattern)) {
-        emitWifiEvent(device, WPS_FAIL);
-        return true;
-    }
-    return false;
+        if (endsWith(collected, final)) return LineEnd::Final;
+    const struct {
+        const char* pattern;
+        WifiEvent event;
+        LineEnd end;
+    } events[] = {{WIFI_CONNECTED_Pattern, WIFI_CONNECTED, LineEnd::Event},
+                  {WIFI_DISCONNECTED_Pattern, WIFI_DISCONNECTED, LineEnd::Event},
+                  {WIFI_GOT_IP_Pattern, WIFI_GOT_IP, LineEnd::Event},
+                  {WPS_Reply_Success_Pattern, WPS_SUCCESS, LineEnd::FinalEvent},
+                  {WPS_Reply_Fail_Pattern, WPS_FAIL, LineEnd::FinalEvent}};
+    for (const auto& candidate : events)
+        if (endsWith(collected, candidate.pattern)) {
+            event = candidate.event;
+            return candidate.end;
+        }
+    return LineEnd::None;
+}
+
+bool Qor_WifiEsp82xx::endWithEndReplyPattern(const std::string& collected) {
+    WifiEvent event = WIFI_CONNECTED;
+    const LineEnd end = classifyLineEnd(collected, event);
+    if (end == LineEnd::Event || end == LineEnd::FinalEvent) emitWifiEvent(_wifiDevice, event);
+    return end == LineEnd::Final || end == LineEnd::FinalEvent;
 }
 
 void Qor_WifiEsp82xx::onAtReplyReceived(const std::vector<uint8_t>& bytes) {
@@ -119,6 +127,9 @@ void Qor_WifiEsp82xx::onAtReplyReceived(const std::vector<uint8_t>& bytes) {
         std::lock_guard<std::mutex> lock(_replyMutex);
         if (!_waiting && !_wpsListening) return;
     }
+    // Bytes may come from more than one thread (a transport's reader and a caller's own
+    // send); the listeners run with the receive lock released.
+    std::unique_lock<std::mutex> receive(_receiveMutex);
     for (const uint8_t byte : bytes) {
         // Control bytes lose the partial line; bytes from 0x80 on stay (UTF-8 names).
         if ((byte < 0x20 && byte != '\r' && byte != '\n') || byte == 0x7F) {
@@ -141,7 +152,14 @@ void Qor_WifiEsp82xx::onAtReplyReceived(const std::vector<uint8_t>& bytes) {
             }
             continue;
         }
-        if (!endWithEndReplyPattern(_receiveBuffer)) continue;
+        WifiEvent event = WIFI_CONNECTED;
+        const LineEnd end = classifyLineEnd(_receiveBuffer, event);
+        if (end == LineEnd::Event || end == LineEnd::FinalEvent) {
+            receive.unlock();
+            emitWifiEvent(_wifiDevice, event);
+            receive.lock();
+        }
+        if (end != LineEnd::Final && end != LineEnd::FinalEvent) continue;
         {
             std::lock_guard<std::mutex> lock(_replyMutex);
             if (_waiting && !_complete &&

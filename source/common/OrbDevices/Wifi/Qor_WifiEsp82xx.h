@@ -255,6 +255,10 @@ public:
     std::string getReply() const;
     // Applied after every byte; raises the events of the lines it sees end.
     bool endWithEndReplyPattern(const std::string& collected);
+    enum class LineEnd { None, Final, Event, FinalEvent };
+    // What the collected bytes end with: a final line, an event line, or a WPS outcome
+    // (both); the event is set for the last two.
+    static LineEnd classifyLineEnd(const std::string& collected, WifiEvent& event);
     void emitWifiEvent(Qor_Device* device, WifiEvent event);
     void addWifiEventListener(WifiEventListener* listener) override;
     void removeWifiEventListener(WifiEventListener* listener) override;
@@ -568,8 +572,9 @@ private:
 
     mutable std::mutex _replyMutex;
     std::condition_variable _replyArrived;
-    std::string _receiveBuffer;  // only the receiving thread writes it
-    size_t _lineLength = 0;      // bytes since the last line feed
+    std::mutex _receiveMutex;  // guards the two below
+    std::string _receiveBuffer;
+    size_t _lineLength = 0;  // bytes since the last line feed
     std::string _reply;
     std::string _expected;
     bool _waiting = false;

@@ -2,6 +2,7 @@
 // fields from the cache the previous write updated, so no write sends an old value back.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "Qor_Variant.h"
@@ -40,5 +41,36 @@ TEST(WifiChannelConcurrency, RepliesFromAnotherThread) {
     }
     carrier.removeWifiEventListener(&recorder);
     EXPECT_EQ(50u, recorder.events.size());
+    carrier.close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
+
+// Bytes from two threads at once (a transport's reader and a caller's own send): each
+// thread's event lines are seen whole or lost to the other's bytes, never torn memory, and
+// a final line from either still ends the wait.
+TEST(WifiChannelConcurrency, BytesFromTwoThreadsAtOnce) {
+    TestEsp82xxCarrier carrier;
+    ASSERT_TRUE(carrier.open(true));
+    // Listeners run on whichever thread delivered the line.
+    struct Counter : Qor_WifiInterface::WifiEventListener {
+        void onWifiEvent(Qor_Device*, Qor_WifiInterface::WifiEvent) override { ++events; }
+        std::atomic<size_t> events{0};
+    } counter;
+    carrier.addWifiEventListener(&counter);
+    for (int round = 0; round < 20; ++round) {
+        carrier.initWaitReply();
+        auto deliver = [&](const std::string& text) {
+            for (int i = 0; i < 20; ++i)
+                carrier.at.emitAtReplyReceived(std::vector<uint8_t>(text.begin(), text.end()));
+        };
+        std::thread reader(deliver, std::string("WIFI CONNECTED\r\n"));
+        std::thread caller(deliver, std::string("WIFI GOT IP\r\n"));
+        reader.join();
+        caller.join();
+        carrier.at.emitAtReplyReceived({'\n', 'O', 'K', '\r', '\n'});
+        EXPECT_TRUE(carrier.waitAtReply(2000)) << round;
+    }
+    carrier.removeWifiEventListener(&counter);
+    EXPECT_LE(counter.events.load(), 20u * 40u);
+    EXPECT_GT(counter.events.load(), 0u);
     carrier.close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
