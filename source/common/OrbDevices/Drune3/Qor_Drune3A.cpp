@@ -117,8 +117,15 @@ void Qor_Drune3A::loadConfIniFile() {
     if (!_confIni.empty()) return;
     std::vector<uint8_t> bytes;
     bool read = false;
-    if (Qor_FileManagerInterface* files = getInterface<Qor_InterfaceType_FileManager>())
+    _confIniUnread = false;
+    if (Qor_FileManagerInterface* files = getInterface<Qor_InterfaceType_FileManager>()) {
         read = files->readFile(ConfInitPath, bytes, false);
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        // A file that is there but could not be read must not be replaced by the defaults.
+        _confIniUnread = !read && error != Qor_Error_FileDoesNotExist &&
+                         error != Qor_Error_fatFS_FileNotFound &&
+                         error != Qor_Error_fatFS_PathDoNotExist;
+    }
     if (read) {
         // A short file keeps what it holds; the fields past its end come from the default.
         if (bytes.size() < ConfIniSize)
@@ -281,6 +288,11 @@ bool Qor_Drune3A::storeSettings(bool withoutRestart) {
             std::string(reinterpret_cast<const char*>(_configuration.softwarePassword), length));
     }
     if (_confIniDirty) {
+        if (_confIniUnread) {
+            QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,
+                          "the settings file could not be read: reload the settings first");
+            return false;
+        }
         if (!pWriteConfIni(_confIni.data(), _confIni.size())) return false;
         _confIniDirty = false;
         changed = true;
@@ -298,6 +310,7 @@ bool Qor_Drune3A::restoreDefaultSettings(bool withoutRestart) {
     if (!checkAll(false, false)) return false;
     if (!pWriteDefaultRecord()) return false;
     if (!pWriteConfIni(DefaultConfIniBuf, ConfIniSize)) return false;
+    _confIniUnread = false;
     if (withoutRestart) return true;
     if (!pRestartAfterStore()) return false;
     return reloadSettings();

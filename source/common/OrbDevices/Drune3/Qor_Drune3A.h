@@ -142,8 +142,9 @@ public:
     bool storeSettings(bool withoutRestart) override;
     bool restoreDefaultSettings(bool withoutRestart) override;
     bool reloadSettings() override;
-    // Reads "Show1\conf.ini" once. Missing or unreadable: the default, not dirty; a short
-    // file is kept and padded from the default past its end.
+    // Reads "Show1\conf.ini" once. Missing: the default, not dirty; a short file is kept and
+    // padded from the default past its end. A file that could not be read shows the default
+    // but is never overwritten by a store until a reload reads it.
     void loadConfIniFile();
     static bool isSdCardSettingItem(uint32_t id);
     void setEnabledSdCardSettings(bool enabled);
@@ -184,6 +185,7 @@ protected:
 
     std::vector<uint8_t> _confIni;
     bool _confIniDirty = false;
+    bool _confIniUnread = false;
     GeneralConf _configuration{};
     std::vector<Qor_Variant> _fadeModes, _buttonFunctions, _sceneTriggers, _languages, _mergeModes,
         _firstStarts, _settingManagements;

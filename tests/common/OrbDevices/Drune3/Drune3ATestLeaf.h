@@ -32,8 +32,12 @@ public:
     bool readFile(const std::string& name, std::vector<unsigned char>& content, bool) override {
         ++reads;
         const auto found = files.find(name);
-        if (failRead || found == files.end()) {
+        if (failRead) {
             QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, std::string());
+            return false;
+        }
+        if (found == files.end()) {
+            QOR_SET_ERROR(Qor_Error_fatFS_FileNotFound, std::string());
             return false;
         }
         content = found->second;

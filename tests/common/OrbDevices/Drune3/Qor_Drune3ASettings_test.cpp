@@ -296,3 +296,26 @@ TEST(Drune3ASettings, DeviceNameEnabledByFirmware) {
         EXPECT_EQ(firmware >= 0x0200, name->isEnabled()) << firmware;
     }
 }
+
+// A settings file that is there but could not be read is never replaced by the defaults.
+TEST(Drune3ASettings, UnreadableConfIniIsNotOverwritten) {
+    Drune3ATestLeaf device;
+    const std::vector<unsigned char> file(116, 0);
+    device.drive.files[Qor_Drune3A::ConfInitPath] = file;
+    device.drive.failRead = true;
+    ASSERT_NE(nullptr, device.getSettingItemByUID(32));
+    EXPECT_EQ(defaultConfIni(), device.confIni());
+    ASSERT_TRUE(device.getSettingItemByUID(33)->setValue(Qor_Variant(false)));
+    EXPECT_FALSE(device.storeSettings(true));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    EXPECT_EQ(file, device.drive.files.at(Qor_Drune3A::ConfInitPath));
+    EXPECT_TRUE(device.isConfIniDirty());
+    // Read again, it is the device's own that is shown and stored.
+    device.drive.failRead = false;
+    EXPECT_TRUE(device.reloadSettings());
+    EXPECT_EQ(std::vector<uint8_t>(file.begin(), file.end()), device.confIni());
+    ASSERT_TRUE(device.getSettingItemByUID(33)->setValue(Qor_Variant(true)));
+    EXPECT_TRUE(device.storeSettings(true));
+    EXPECT_EQ(1, device.drive.files.at(Qor_Drune3A::ConfInitPath)[5]);
+    EXPECT_EQ(0, device.drive.files.at(Qor_Drune3A::ConfInitPath)[4]);
+}
