@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 #include <vector>
 
+#include "Cryptography/Qor_Issac.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/DhRsaDevice.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Cryptography/UsbCryptoPeer.h"
@@ -179,6 +183,40 @@ TEST(Parvo8C, NoButtonsThoughThePortInterfaceAndDefaultsNeedTheProvisionedPasswo
     uint32_t serial = 0;
     std::memcpy(&serial, written.data(), 4);
     EXPECT_EQ(serial, 160000u);
+}
+
+// The device recovers every frame with the keystream of the agreed secret; the link is
+// switched on (state 4) by the first frame, before it leaves.
+TEST(Parvo8C, FramesGoOutUnderTheAgreedLink) {
+    Parvo8CDevice parvo;
+    if (!parvo.link()) GTEST_SKIP() << "python3 or openssl missing";
+    ASSERT_TRUE(parvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(parvo.peer->state.switches, 0);
+    Qor_DmxUniverse* out = parvo.device->getDmxUniverse(0);
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(out->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    Issac<1024> stream;
+    stream.init(1, parvo.dh.shared().data());
+    for (int frame = 0; frame < 3; ++frame) {
+        Qor_DmxSecuredBuffer buffer(512);
+        for (uint32_t i = 0; i < 512; ++i) buffer.setValue(i, (i * 3 + frame) & 0xFF);
+        ASSERT_TRUE(out->sendDmx(buffer)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(parvo.peer->state.switches, 1);
+        parvo.transfer->drain();
+        const auto bulks = bulksOf(*parvo.transfer, 0x02);
+        ASSERT_EQ(bulks.size(), size_t(frame + 1));
+        const std::vector<uint8_t>& sent = bulks.back().data;
+        ASSERT_EQ(sent.size(), 512u);
+        for (uint32_t word = 0; word < 128; ++word) {
+            uint32_t value = 0;
+            std::memcpy(&value, sent.data() + 4 * word, 4);
+            value ^= stream.rgn();
+            for (uint32_t b = 0; b < 4; ++b)
+                ASSERT_EQ((value >> (8 * b)) & 0xFF, ((4 * word + b) * 3 + frame) & 0xFF)
+                    << frame << " " << word;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
 }
 
 }  // namespace
