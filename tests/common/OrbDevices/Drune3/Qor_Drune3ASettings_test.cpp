@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 
 #include <cstring>
 #include <string>
@@ -23,6 +24,16 @@ bool has(const std::vector<uint32_t>& uids, uint32_t uid) {
 
 size_t at(const std::vector<uint32_t>& uids, uint32_t uid) {
     return static_cast<size_t>(std::find(uids.begin(), uids.end(), uid) - uids.begin());
+}
+
+std::string xmlOf(Qor_OrbSettingsInterface& settings) {
+    xmlNode* node = settings.toXmlNode();
+    xmlBuffer* buffer = xmlBufferCreate();
+    xmlNodeDump(buffer, nullptr, node, 0, 0);
+    std::string text(reinterpret_cast<const char*>(xmlBufferContent(buffer)));
+    xmlBufferFree(buffer);
+    xmlFreeNode(node);
+    return text;
 }
 
 std::wstring nameOf(const Qor_Variant& value) { return value.to_Qor_StringVariant().getName(); }
@@ -318,4 +329,15 @@ TEST(Drune3ASettings, UnreadableConfIniIsNotOverwritten) {
     EXPECT_TRUE(device.storeSettings(true));
     EXPECT_EQ(1, device.drive.files.at(Qor_Drune3A::ConfInitPath)[5]);
     EXPECT_EQ(0, device.drive.files.at(Qor_Drune3A::ConfInitPath)[4]);
+}
+
+TEST(Drune3ASettings, PasswordsStayOutOfTheXml) {
+    Drune3ATestLeaf device;
+    ASSERT_NE(nullptr, device.getSettingItemByUID(19));
+    device.setSettingValue(19, Qor_Variant(Qor_WString(L"soft-Secret1")));
+    device.setSettingValue(21, Qor_Variant(Qor_WString(L"remote-Secret2")));
+    const std::string xml = xmlOf(device);
+    EXPECT_NE(xml.find("Software Password"), std::string::npos);
+    EXPECT_EQ(xml.find("soft-Secret1"), std::string::npos);
+    EXPECT_EQ(xml.find("remote-Secret2"), std::string::npos);
 }
