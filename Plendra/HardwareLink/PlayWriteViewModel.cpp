@@ -131,7 +131,7 @@ void PlayWriteViewModel::markShowData(int64_t areaIndex, int64_t sceneIndex, boo
 void PlayWriteViewModel::openScreen() {
     const auto fixtures = m_store.allFixturesOfCurrentAreas();
     const int64_t channels = NSAChannelCreator::showChannelCount(fixtures);
-    m_writer.settingChannelArray = NSAChannelCreator::showSettings(fixtures, channels);
+    m_writer.buildSettingChannelArray(fixtures);
     m_creator.showData.clear();
     m_creator.showData.currentTotalShowChannels = channels;
     areaCellViewModels.clear();

@@ -57,6 +57,11 @@ QorStandAloneManager& QorStandAloneManager::shared() {
     return writer;
 }
 
+void QorStandAloneManager::buildSettingChannelArray(const std::vector<TessaroFixture*>& fixtures) {
+    settingChannelArray =
+        NSAChannelCreator::showSettings(fixtures, NSAChannelCreator::showChannelCount(fixtures));
+}
+
 void QorStandAloneManager::log(const std::string& line) const { linkLog(logSink, line); }
 
 void QorStandAloneManager::abandon() { finish(false); }

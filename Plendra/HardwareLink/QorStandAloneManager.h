@@ -25,6 +25,8 @@ class Qor_NsaZone;
 
 namespace Plendra {
 
+class TessaroFixture;
+
 // Turns the generated show data into an NSA show of the hardware library and
 // writes it into the device the user opened: zones per area, scenes of 40 ms
 // steps, the channel settings, and one rule per jump, port and calendar
@@ -59,6 +61,8 @@ public:
     // A library report of done out of total: the second half of the bar.
     void onWritingProgress(uint32_t done, uint32_t total);
 
+    // The show's channel settings of these fixtures, each at its patched address.
+    void buildSettingChannelArray(const std::vector<TessaroFixture*>& fixtures);
     std::vector<uint32_t> settingChannelArray;
     std::atomic<bool> isPortMaskAvailable{false};
     double totalShowSteps = 0;

@@ -6,6 +6,7 @@
 
 #include "../Store/StoreTestSupport.h"
 #include "HardwareLink/NSAChannelCreator.h"
+#include "HardwareLink/QorStandAloneManager.h"
 #include "HardwareLink/SceneRules.h"
 #include "SceneRulesFuzzOne.h"
 #include "Store/ProjectManager.h"
@@ -86,6 +87,17 @@ TEST_F(ShowSettings, EveryShowChannelHasItsFixturesRowWhateverTheFixtureOrder) {
     ASSERT_EQ(cut.size(), 514u * 5);
     EXPECT_EQ(row(cut, 513), (Settings{26, 1, 1, 0, 0}));
     EXPECT_TRUE(NSAChannelCreator::showSettings({strip}, 0).empty());
+}
+
+TEST_F(ShowSettings, TheWriterBuildsItsSettingsUpToTheLastPatchedChannel) {
+    QorStandAloneManager writer;
+    writer.settingChannelArray = {9, 9, 9};
+    auto* lamp = fixture(3, {"R", "D"});
+    writer.buildSettingChannelArray({lamp, fixture(-1, {"W"}, 1, 1, false)});
+    ASSERT_EQ(writer.settingChannelArray.size(), 5u * 5);
+    EXPECT_EQ(row(writer.settingChannelArray, 4), (Settings{7, 1, 1, 0, 0}));
+    writer.buildSettingChannelArray({});
+    EXPECT_TRUE(writer.settingChannelArray.empty());
 }
 
 TEST(SceneRuleBuilder, PortsLoopsAndTheirBadValues) {
