@@ -43,6 +43,8 @@ public:
     std::function<void()> reloadFixtureTable;
     std::function<void()> selectionMade;
     std::function<void()> finishedAddingFixtures;
+    // The canvas fixtures are added to: its zoom reset and fitted once they are.
+    std::function<void()> zoomDelegate;
     std::function<void(const std::string&)> updateWarning;
     // Told when a new type's file could not be stored; nothing is added then.
     std::function<void(const std::string& message)> showAlert;

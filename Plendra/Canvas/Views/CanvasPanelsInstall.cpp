@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <climits>
+#include <ctime>
 
 #include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureValuesHelper.h"
@@ -17,8 +19,11 @@
 #include "Effects/EffectManager.h"
 #include "Effects/LightUpFixtureModel.h"
 #include "Effects/MatrixEffect.h"
+#include "Effects/StoredLayerValues.h"
 #include "HardwareLink/NSADataCreator.h"
+#include "HardwareLink/PlayWriteScreenContext.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/PatchSegues.h"
@@ -36,12 +41,53 @@
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
+#include "Store/TessaroLayer.h"
+#include "Timeline/CalendarViewModel.h"
 #include "Timeline/TimelineEditorTimeViewModel.h"
 #include "Timeline/Views/TimelineScreen.h"
 
 namespace Plendra {
 
 namespace {
+
+int64_t currentLocalYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return int64_t(local.tm_year) + 1900;
+}
+
+// A running colour effect as the store's schedule knows it.
+class ScheduledColorEffect : public ScheduledEffect {
+public:
+    explicit ScheduledColorEffect(ColorEffect::Ref effect) : m_effect(std::move(effect)) {}
+    int64_t priorityNumber() const override { return m_effect->priorityNumber; }
+    void setPriorityNumber(int64_t priority) override {
+        m_effect->priorityNumber = int(std::clamp<int64_t>(priority, INT_MIN, INT_MAX));
+    }
+    void setSpeedPercent(int16_t percent) override { m_effect->setSpeedPercent(percent); }
+
+private:
+    ColorEffect::Ref m_effect;
+};
+
+EffectArea effectAreaOf(const TessaroArea* area) {
+    return area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
+}
+
+// Opening a stored layer plays its effect: the engine edits the layer's values
+// over the layer's area (the store hands an empty one for a layer without).
+void linkLayerEffects(EffectEngine& engine, ProjectManager& pm) {
+    pm.neighbours.setPlayWriteArea = [&engine](TessaroArea* area) {
+        engine.manager().playWriteArea = effectAreaOf(area);
+    };
+    pm.neighbours.editLayerEffect = [&engine, &pm](int16_t type, int16_t position) {
+        engine.currentLayer =
+            pm.currentLayer ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
+                            : nullptr;
+        engine.manager().editLayerEffect(type, position);
+    };
+}
 
 // The screen fills its container, which keeps its own place on the canvas.
 void embed(QWidget* container, QWidget* screen) {
@@ -51,6 +97,7 @@ void embed(QWidget* container, QWidget* screen) {
 }
 
 void linkScreens(FixtureArrangerViewController& canvas, EffectEngine& engine, ProjectManager& pm) {
+    linkLayerEffects(engine, pm);
     FixtureViewModel& vm = engine.fixtureViewModel;
     auto& s = canvas.screens;
     s.setCanUpdateLighting = [](bool on) { LightUpFixtureModel::shared().canUpdateLighting = on; };
@@ -88,6 +135,22 @@ void linkScreens(FixtureArrangerViewController& canvas, EffectEngine& engine, Pr
         if (model.updateCollection) model.updateCollection();
         for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
             if (model.reloadArea) model.reloadArea(int64_t(i));
+        const PlayWriteScreenContext context = PlayWriteScreenContext::shared();
+        if (context.calendar) context.calendar->setYear(currentLocalYear());
+        context.writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
+    };
+    // Every layer of the scene loads its effect again; the schedule is what then runs.
+    s.reloadLayerEffects = [&engine, &pm] {
+        const auto layers = pm.currentLayers;
+        for (TessaroLayer* layer : layers)
+            if (layer) pm.loadLayerEffect(*layer);
+        EffectManager& manager = engine.manager();
+        pm.scheduleLayers = layers;
+        pm.scheduleEffects.clear();
+        manager.scheduleEffects = manager.runningEffects();
+        manager.scheduleLayers = manager.runningLayers();
+        for (const auto& effect : manager.scheduleEffects)
+            pm.scheduleEffects.push_back(std::make_shared<ScheduledColorEffect>(effect));
     };
     s.areaSelected = [](int64_t index) {
         auto& areas = AreaSelectorViewModel::shared();
@@ -219,10 +282,6 @@ std::vector<Selected> fixturesOf(const FixtureModel& model,
     return out;
 }
 
-EffectArea effectAreaOf(const TessaroArea* area) {
-    return area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
-}
-
 // The fixture property lists act on the canvas's selection and views.
 void linkFixtureProperties(EffectEngine& engine, bool phone) {
     using Selected = FixturePropertyViewModel::Selected;
@@ -282,6 +341,11 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
         editor->moveMiniView = [self](double offset) {
             if (self) self->moveMiniView(offset);
         };
+    CalendarViewModel::shared().updateYearCalendarButton = [self] {
+        if (self)
+            self->yearCalendarButton->setText(
+                QString::number(CalendarViewModel::shared().currentYear));
+    };
     editors.editor.showAddFavoriteEffectToast = [self] {
         if (self) self->showAddedToFavoritesToast();
     };
@@ -302,10 +366,9 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& en
                           ? static_cast<QWidget*>(new WizardScreenPhone(WizardViewModel::shared()))
                           : new WizardScreen(WizardViewModel::shared());
     embed(canvas.wizardContainer, wizard);
-    auto& editors = EffectEditorModels::shared();
     embed(canvas.sceneEditContainerView,
-          new EffectEditorViewController(
-              {engine, editors.editor, editors.colors, editors.parameters, editors.speedTime}));
+          EffectEditorViewController::make(EffectEditorModels::shared(),
+                                           phone ? Idiom::Phone : Idiom::Tablet));
     bindPanelCallbacks(canvas, engine);
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))

@@ -11,6 +11,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/DMXManager.h"
+#include "Patch/AddFixtureViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/PatchSegues.h"
 #include "Scenes/AreaSelectorViewModel.h"
@@ -90,6 +91,11 @@ void linkCloudVersion(FixtureArrangerViewController& canvas) {
 void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                          std::function<void()> openLeftMenu) {
     installPatchSegues(presenter);
+    // The fixture edit screen's delete puts the canvas back to its selection tools.
+    setShowSelectFixtureMode([](QWidget* sender) {
+        if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
+            canvas->showSelectFixtureMode();
+    });
     installSceneSegues(presenter);
     installCanvasSegues(presenter, ShellSettings::fromEnvironment().idiom == Idiom::Phone);
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
@@ -120,6 +126,9 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                 areas.insertArea(areas.nextAreaName());
             };
             canvas->changeArea = [] { FixturePropertyViewModel::shared().changeArea(); };
+            AddFixtureViewModel::shared().zoomDelegate = [self] {
+                if (self) self->commands->resetZoom();
+            };
             canvas->dismissPresented = [&presenter](std::function<void()> then) {
                 if (presenter.presented()) presenter.unwind();
                 then();

@@ -236,6 +236,11 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     });
     connect(settingDesignViewButton, &QToolButton::clicked, this,
             [this] { sceneSettingButtonAction(); });
+    connect(yearCalendarButton, &QToolButton::clicked, this, [this] {
+        if (performSegue)
+            performSegue(QStringLiteral("SelectYearCalendarSegue"), yearCalendarButton,
+                         QPoint(yearCalendarButton->width() / 2, yearCalendarButton->height()));
+    });
     connect(menuButton, &QToolButton::clicked, this, [this] {
         if (openLeftMenu) openLeftMenu();
     });
@@ -517,6 +522,11 @@ void FixtureArrangerViewController::playPauseScene() {
         return;
     }
     if (playPause) playPause();
+    // The timeline's sliders are off while the clock plays.
+    if (TimelineViewModel* timeline = m_shared.timeline; timeline && m_shared.time) {
+        timeline->effectsArePlayed = m_shared.time->playMode == PlayMode::PLAYING;
+        if (timeline->disabledSliders) timeline->disabledSliders();
+    }
 }
 
 void FixtureArrangerViewController::finishEffectEditing() {
@@ -530,6 +540,10 @@ void FixtureArrangerViewController::finishEffectEditing() {
     if (vm.showEffectEditViews) vm.showEffectEditViews(false);
     vm.editMode = false;
     vm.propagateEditMode();
+}
+
+void FixtureArrangerViewController::showSelectFixtureMode() {
+    if (canvas->touch.selectionChanged) canvas->touch.selectionChanged(false);
 }
 
 void FixtureArrangerViewController::showSelectFixtureToast(bool show) {
@@ -641,7 +655,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
                arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
                arrangeFixturesCircleButton, areaContainerView},
               d);
-    if (canvas->touch.selectionChanged) canvas->touch.selectionChanged(false);
+    showSelectFixtureMode();
     setHidden({selectFixtureView, createFixtureView}, d);
     vm.showSnapGrid = false;
     setMiniViewShown(false);
@@ -789,6 +803,7 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
                 cell->fixtureFillColor = RgbaColor::black();
     }
     if (screens.deselectLayer) screens.deselectLayer();
+    if (screens.reloadLayerEffects) screens.reloadLayerEffects();
     canvas->touch.deselectAll();
     m_shared.painter.updateFixturesImage(false);
 }
@@ -907,7 +922,7 @@ void FixtureArrangerViewController::layoutSelectorViews(double height) {
 }
 
 void FixtureArrangerViewController::selectGroupFixtures(const TessaroGroup& group) {
-    if (canvas->touch.selectionChanged) canvas->touch.selectionChanged(false);
+    showSelectFixtureMode();
     commands->selectGroupFixtures(group);
 }
 

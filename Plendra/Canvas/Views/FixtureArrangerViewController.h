@@ -61,6 +61,8 @@ public:
     void playPauseScene();
     void finishEffectEditing();
     void showSelectFixtureToast(bool show);
+    // The tool bars of an empty selection.
+    void showSelectFixtureMode();
     void longTap(QPoint at);
 
     // Screen modes.
@@ -89,6 +91,8 @@ public:
         std::function<bool()> currentEffectIsMatrix;
         // The area list marks the area chosen elsewhere.
         std::function<void(int64_t index)> areaSelected;
+        // Each current layer's effect loaded again and scheduled.
+        std::function<void()> reloadLayerEffects;
         // The colour editors report: the mix into the current layer's first colour,
         // the mixes into the running effect, the slider's channel value.
         std::function<void(const ColorMix&)> updateColorMix;

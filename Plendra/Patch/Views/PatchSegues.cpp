@@ -115,6 +115,9 @@ void installPatchSegues(Presenter& presenter) {
                 // The custom kind's editor is pushed inside the add popover's own stack.
                 auto self = std::make_shared<QPointer<QWidget>>();
                 AddFixtureScreen::Canvas canvas;
+                canvas.finishedAdding = [&model] {
+                    if (model.zoomDelegate) model.zoomDelegate();
+                };
                 canvas.openCustomFixtureEditor = [self, &model] {
                     if (*self)
                         CustomFixtureScreen::pushOnto(*self, model, ProjectManager::shared());

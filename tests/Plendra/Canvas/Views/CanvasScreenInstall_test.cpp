@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
 #include <cstdlib>
+#include <ctime>
 
 #include "../../Shell/FakeShellLibrary.h"
 #include "../../Store/StoreTestSupport.h"
@@ -12,7 +16,11 @@
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "HardwareLink/QorStandAloneManager.h"
+#include "Patch/AddFixtureViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
+#include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Scenes/AreaSelectorViewModel.h"
@@ -22,6 +30,8 @@
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
+#include "Timeline/CalendarViewModel.h"
+#include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/TimelineScreen.h"
 
 namespace Plendra {
@@ -112,6 +122,80 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_EQ(screen->presentedPopover.data(), presenter.presented());
     presenter.unwind();
     presenter.unwind();
+
+    // An area change loads every layer's effect again, over the layer's area, and
+    // schedules what then runs, in the store's schedule too.
+    EffectEngine& engine = EffectEngine::shared();
+    EffectManager& manager = engine.manager();
+    pm.createLayer(0);
+    pm.createLayer(1);
+    ASSERT_EQ(pm.currentLayers.size(), 2u);
+    engine.currentLayer = nullptr;
+    screen->applyAreaChange(0);
+    ASSERT_TRUE(engine.currentLayer);
+    EXPECT_EQ(manager.scheduleEffects, manager.runningEffects());
+    EXPECT_EQ(manager.scheduleLayers, manager.runningLayers());
+    EXPECT_EQ(manager.scheduleEffects.size(), 2u);
+    EXPECT_EQ(pm.scheduleLayers, pm.currentLayers);
+    ASSERT_EQ(pm.scheduleEffects.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+        EXPECT_EQ(pm.scheduleEffects[i]->priorityNumber(),
+                  manager.scheduleEffects[i]->priorityNumber);
+    EXPECT_EQ(manager.playWriteArea.get(), static_cast<const void*>(pm.currentArea));
+
+    // Opening a layer from the list hands the editor that layer's values.
+    engine.currentLayer = nullptr;
+    auto* layers = screen->layerContainerView->findChild<LayerSelectorScreen*>();
+    layers->openLayer(1);
+    ASSERT_TRUE(engine.currentLayer);
+    EXPECT_EQ(engine.currentLayer->type, pm.currentLayers[1]->type());
+    EXPECT_EQ(manager.currentEffect->tessaroLayer, engine.currentLayer);
+    manager.stopEffects();
+
+    // The year button opens the year list and shows the calendar's year; entering play
+    // and write sets this year and builds the channel settings again.
+    CalendarViewModel::shared().setYear(2031);
+    EXPECT_EQ(screen->yearCalendarButton->text(), QStringLiteral("2031"));
+    screen->yearCalendarButton->click();
+    QWidget* years = presenter.presented();
+    ASSERT_TRUE(years);
+    EXPECT_TRUE(qobject_cast<SelectYearCalendarViewController*>(years) ||
+                years->findChild<SelectYearCalendarViewController*>());
+    presenter.unwind();
+    QorStandAloneManager::shared().settingChannelArray = {1, 2, 3};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    menu.showPlayAndWriteScreen = true;
+    menu.togglePlayAndWriteScreen();
+    EXPECT_EQ(CalendarViewModel::shared().currentYear, local.tm_year + 1900);
+    EXPECT_TRUE(QorStandAloneManager::shared().settingChannelArray.empty());  // no fixtures
+    menu.showPlayAndWriteScreen = false;
+    menu.togglePlayAndWriteScreen();
+
+    // Fixtures added through the add screen reset the canvas's zoom; the edit screen's
+    // delete puts the canvas back to its selection tools.
+    EXPECT_TRUE(AddFixtureViewModel::shared().zoomDelegate);
+    int zoomResets = 0;
+    AddFixtureViewModel::shared().zoomDelegate = [&] { ++zoomResets; };
+    ASSERT_TRUE(presenter.perform(QStringLiteral("AddFixtureSegue"), screen));
+    AddFixtureViewModel::shared().finishedAddingFixtures();
+    EXPECT_EQ(zoomResets, 1);
+    AddFixtureViewModel::shared().zoomDelegate = nullptr;
+    if (presenter.presented()) presenter.unwind();
+    screen->selectWarpButton->setEnabled(true);
+    auto* edit = qobject_cast<NavigationStack*>(
+        presenter.perform(QStringLiteral("EditFixtureSegue"), screen));
+    ASSERT_TRUE(edit);
+    auto* editScreen = qobject_cast<FixtureEditScreen*>(edit->top());
+    ASSERT_TRUE(editScreen);
+    editScreen->showDeleteFixturesPopUp();
+    ASSERT_TRUE(editScreen->lastAlert());
+    for (auto* b : editScreen->lastAlert()->buttons())
+        if (b->text() == QStringLiteral("Ok")) b->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->selectWarpButton->isEnabled());
+    if (presenter.presented()) presenter.unwind();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "Canvas/TimeViewModel.h"
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
 #include "Scenes/LayerSelectorViewModel.h"
@@ -101,6 +102,25 @@ TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
     screen->hide();
     EXPECT_EQ(FixtureViewModel::storedFixtureOf(stored)->xPosition(), 123.f);
     EXPECT_EQ(FixtureViewModel::storedFixtureOf(stored)->yPosition(), 456.f);
+}
+
+TEST_F(CanvasScreenTest, PlayPauseTellsTheTimelineWhetherTheClockPlays) {
+    TimeViewModel time;
+    screen = std::make_unique<FixtureArrangerViewController>(FixtureArrangerViewController::Shared{
+        model, viewModel, painter, undo, &pm, &timeline, &time});
+    pm.currentLayers.push_back(pm.context().insert<TessaroLayer>());
+    int sliderUpdates = 0;
+    timeline.disabledSliders = [&] { ++sliderUpdates; };
+    for (PlayMode after :
+         {PlayMode::PLAYING, PlayMode::PAUSED, PlayMode::PLAYING, PlayMode::STOPPED}) {
+        screen->playPause = [&time, after] { time.playMode = after; };
+        screen->playPauseScene();
+        EXPECT_EQ(timeline.effectsArePlayed, after == PlayMode::PLAYING);
+    }
+    EXPECT_EQ(sliderUpdates, 4);
+    timeline.disabledSliders = nullptr;
+    pm.currentLayers.clear();
+    screen.reset();
 }
 
 TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
