@@ -137,11 +137,13 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     redoButton = button(fixtureArrangerToolbar, "redoButton", text("Redo"));
     fixtureLabelButton = button(fixtureArrangerToolbar, "fixtureLabelButton", text("Labels"));
     snapFixtureButton = button(fixtureArrangerToolbar, "snapFixtureButton", text("Grid"));
+    fixtureOptionButton = button(fixtureArrangerToolbar, "fixtureOptionButton", text("Edit"));
+    fixtureOptionButton->setEnabled(false);
     for (QToolButton* b : {selectSingleButton, selectBoxButton, deselectBoxButton, selectWarpButton,
                            selectionModeButton, arrangeFixturesXButton, arrangeFixturesYButton,
                            arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
                            arrangeFixturesCircleButton, resetZoomButton, undoButton, redoButton,
-                           fixtureLabelButton, snapFixtureButton})
+                           fixtureLabelButton, snapFixtureButton, fixtureOptionButton})
         tools->addWidget(b);
     tools->addStretch(1);
     for (QToolButton* b :
@@ -236,6 +238,15 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     });
     connect(settingDesignViewButton, &QToolButton::clicked, this,
             [this] { sceneSettingButtonAction(); });
+    // The selection's editor: a popover beside the button, the edit screen on a phone.
+    connect(fixtureOptionButton, &QToolButton::clicked, this, [this] {
+        if (performSegue)
+            performSegue(m_phone ? QStringLiteral("EditFixtureSegue")
+                                 : QStringLiteral("FixturePropertyViewSegue"),
+                         this,
+                         fixtureOptionButton->mapTo(this, QPoint(fixtureOptionButton->width() / 2,
+                                                                 fixtureOptionButton->height())));
+    });
     connect(yearCalendarButton, &QToolButton::clicked, this, [this] {
         if (performSegue)
             performSegue(QStringLiteral("SelectYearCalendarSegue"), yearCalendarButton,
@@ -337,6 +348,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     };
     canvas->touch.selectionChanged = [this](bool any) {
         selectWarpButton->setEnabled(any);
+        fixtureOptionButton->setEnabled(any);
         if (any) showSelectFixtureToast(false);
     };
     canvas->touch.box.updateBox = [this](CanvasRect r) {
@@ -653,7 +665,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     snapFixtureButton->setStyleSheet(tint(false));
     setHidden({selectWarpButton, arrangeFixturesXButton, arrangeFixturesYButton,
                arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
-               arrangeFixturesCircleButton, areaContainerView},
+               arrangeFixturesCircleButton, areaContainerView, fixtureOptionButton},
               d);
     showSelectFixtureMode();
     setHidden({selectFixtureView, createFixtureView}, d);

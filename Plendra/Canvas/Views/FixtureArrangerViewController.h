@@ -158,7 +158,7 @@ public:
 
     // Outlets.
     QToolButton *selectSingleButton, *selectBoxButton, *deselectBoxButton, *selectWarpButton;
-    QToolButton* selectionModeButton;
+    QToolButton *selectionModeButton, *fixtureOptionButton;
     QToolButton *arrangeFixturesXButton, *arrangeFixturesYButton, *arrangeFixturesHorizontalButton,
         *arrangeFixturesVerticalButton, *arrangeFixturesCircleButton;
     QToolButton *resetZoomButton, *undoButton, *redoButton, *fixtureLabelButton, *snapFixtureButton;

@@ -88,6 +88,13 @@ std::function<void(QWidget*)>& showSelectFixtureModeHook() {
     static std::function<void(QWidget*)> show;
     return show;
 }
+
+// The canvas that opened a screen, back to its selection tools once it is gone.
+std::function<void()> showSelectFixtureModeOf(QWidget* sender) {
+    return [canvasWidget = QPointer<QWidget>(sender)] {
+        if (canvasWidget && showSelectFixtureModeHook()) showSelectFixtureModeHook()(canvasWidget);
+    };
+}
 }  // namespace
 
 void setShowSelectFixtureMode(std::function<void(QWidget* canvas)> show) {
@@ -159,10 +166,7 @@ void installPatchSegues(Presenter& presenter) {
                 links.deleteSelectedFixtures = [&engine] {
                     engine.fixtureViewModel.deleteSelectedFixtures();
                 };
-                links.showSelectFixtureMode = [canvasWidget = QPointer<QWidget>(sender)] {
-                    if (canvasWidget && showSelectFixtureModeHook())
-                        showSelectFixtureModeHook()(canvasWidget);
-                };
+                links.showSelectFixtureMode = showSelectFixtureModeOf(sender);
                 links.ensureCurrentArea = [] { ProjectManager::shared().ensureCurrentArea(); };
                 auto* screen = new FixtureEditScreen(model, links, idiom());
                 return FixtureEditScreen::inNavigationStack(screen);
@@ -170,7 +174,7 @@ void installPatchSegues(Presenter& presenter) {
     if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
         presenter.addSegue(
             QStringLiteral("FixturePropertyViewSegue"), Presenter::Style::Popover,
-            [&presenter](QWidget*) -> QWidget* {
+            [&presenter](QWidget* sender) -> QWidget* {
                 auto& model = linkedPropertyModel();
                 auto& engine = EffectEngine::shared();
                 FixturePropertiesPopover::Canvas links;
@@ -182,8 +186,10 @@ void installPatchSegues(Presenter& presenter) {
                                             float(c.alpha));
                 };
                 links.shapeTypeChanged = [](bool round) { changeShape(round ? 0 : 1, 2); };
-                links.deleteSelectedFixtures = [&engine] {
+                links.deleteSelectedFixtures = [&engine,
+                                                showSelection = showSelectFixtureModeOf(sender)] {
                     engine.fixtureViewModel.deleteSelectedFixtures();
+                    showSelection();
                 };
                 links.commonRotation = [&engine] {
                     return SelectedFixtureTexts::commonRotationOfSelectedFixtures(

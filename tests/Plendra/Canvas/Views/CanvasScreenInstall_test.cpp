@@ -22,6 +22,7 @@
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
+#include "Patch/Views/FixturePropertiesPopover.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
@@ -192,6 +193,18 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     editScreen->showDeleteFixturesPopUp();
     ASSERT_TRUE(editScreen->lastAlert());
     for (auto* b : editScreen->lastAlert()->buttons())
+        if (b->text() == QStringLiteral("Ok")) b->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(screen->selectWarpButton->isEnabled());
+    if (presenter.presented()) presenter.unwind();
+    // So does the properties popover's delete.
+    screen->selectWarpButton->setEnabled(true);
+    auto* properties = qobject_cast<FixturePropertiesPopover*>(
+        presenter.perform(QStringLiteral("FixturePropertyViewSegue"), screen));
+    ASSERT_TRUE(properties);
+    properties->showDeleteFixturesPopUp();
+    ASSERT_TRUE(properties->lastAlert());
+    for (auto* b : properties->lastAlert()->buttons())
         if (b->text() == QStringLiteral("Ok")) b->click();
     QApplication::processEvents();
     EXPECT_FALSE(screen->selectWarpButton->isEnabled());

@@ -104,6 +104,25 @@ TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
     EXPECT_EQ(FixtureViewModel::storedFixtureOf(stored)->yPosition(), 456.f);
 }
 
+TEST_F(CanvasScreenTest, TheOptionButtonEditsASelectionOnlyOnTheFixturesScreen) {
+    EXPECT_FALSE(screen->fixtureOptionButton->isEnabled());
+    screen->selectAllFixtures();
+    ASSERT_TRUE(screen->fixtureOptionButton->isEnabled());
+    screen->fixtureOptionButton->click();
+    screen->setPhoneIdiom(true);
+    screen->fixtureOptionButton->click();
+    EXPECT_EQ(segues, (std::vector<QString>{QStringLiteral("FixturePropertyViewSegue"),
+                                            QStringLiteral("EditFixtureSegue")}));
+    screen->showSelectFixtureMode();
+    EXPECT_FALSE(screen->fixtureOptionButton->isEnabled());
+    viewModel.showDesignScreen = true;
+    viewModel.toggleDesignScreen();
+    EXPECT_FALSE(screen->fixtureOptionButton->isVisibleTo(screen.get()));
+    viewModel.showDesignScreen = false;
+    viewModel.toggleDesignScreen();
+    EXPECT_TRUE(screen->fixtureOptionButton->isVisibleTo(screen.get()));
+}
+
 TEST_F(CanvasScreenTest, PlayPauseTellsTheTimelineWhetherTheClockPlays) {
     TimeViewModel time;
     screen = std::make_unique<FixtureArrangerViewController>(FixtureArrangerViewController::Shared{
