@@ -98,6 +98,13 @@ TEST_F(WifiOverNetwork, DriverWalksTheScriptedModule) {
                                 Qor_HostAddress(255, 255, 255, 0), true));
     EXPECT_NE(std::string::npos, state().find("dhcp=3/1 sta-stored=192.168.1.77")) << state();
 
+    // The maker's NAT report, asked by a thread that holds no device lock yet.
+    Qor_InternetInterface::UpnpInformations upnp{};
+    ASSERT_TRUE(device->Qor_WifiEsp82xx::getUpnpInformations(&upnp))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(1, upnp.enabled);
+    EXPECT_EQ(0x0A000002u, upnp.externalIpv4Address);
+
     // A module that stays silent times the command out and leaves the channel usable.
     ASSERT_TRUE(emulator->commandOk("wifi-mute 1"));
     EXPECT_FALSE(wifi->getWifiMode(mode, true));
