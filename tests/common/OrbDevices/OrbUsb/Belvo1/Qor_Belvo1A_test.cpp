@@ -1,0 +1,223 @@
+#include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1A.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Cryptography/Qor_Issac.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "support/Cryptography/EccLinkDeviceKeys.h"
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
+#include "support/Usb/ScriptedUsbLog.h"
+#include "support/Usb/ScriptedUsbTransfert.h"
+#include "support/Usb/UsbModelIdentity.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using Reply = ScriptedUsbTransfert::Reply;
+
+// The secrets cache keeps the first key it read: every test shares one device key pair.
+EccLinkDeviceKeys& deviceKeys() {
+    static EccLinkDeviceKeys keys;
+    return keys;
+}
+
+Bytes recordOf(const Qor_Belvo1A::Configuration& record) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    return Bytes(bytes, bytes + sizeof record);
+}
+
+// A console on USB: its record in 64-byte blocks, the stack always ready and the link's key
+// agreement played by deviceKeys().
+struct Belvo1ADevice {
+    explicit Belvo1ADevice(uint16_t release = 0x0101, uint32_t serial = 800100) {
+        secrets.set("belvo1a.ecc_qf", deviceKeys().fixedPublicCompressed());
+        secrets.write();
+        record = Qor_Belvo1AConfiguration::Default;
+        record.serialNumber = serial;
+        record.productCode = 0x8000002Eu;
+        record.deviceWord = 0x01020304u;
+        std::memcpy(record.password, "pw", 2);
+        record.startingScene = 4;
+        transfer = std::make_shared<ScriptedUsbTransfert>(
+            usbModelIdentity(Qor_Belvo1A::Pid, release, serial));
+        const Bytes bytes = recordOf(record);
+        for (uint16_t block = 0; block * 64u < bytes.size(); ++block) {
+            const size_t from = block * 64u, to = std::min(bytes.size(), from + 64);
+            transfer->scriptAt(
+                0x02, block, 0,
+                {Reply{Bytes(bytes.begin() + long(from), bytes.begin() + long(to))}});
+        }
+        transfer->script(0x26, {Reply{{0}}});
+        transfer->setResponder([this](const ScriptedUsbTransfert::Control& c, Reply& reply) {
+            if (c.request != 0x21) return false;
+            const bool in = (c.requestType & 0x80) != 0;
+            if (c.index == 1 && in) reply.data = {static_cast<uint8_t>(cryptoState)};
+            if (c.index == 1 && !in) cryptoState = 4;
+            if (c.index == 0 && in) reply.data = deviceKeys().offerFreshKey();
+            if (c.index == 0 && !in) {
+                deviceKeys().receiveHostKey(c.data.data());
+                cryptoState = 3;
+            }
+            return true;
+        });
+        device = dynamic_cast<Qor_Belvo1A*>(Qor_OrbUsbDeviceFactory::create(transfer, nullptr));
+    }
+    ~Belvo1ADevice() {
+        transfer->drain();
+        Qor_Device* plain = device;
+        Qor_Device::DeleteDeviceAndNull(plain);
+    }
+    // The bytes of the record writes since the log was last cleared.
+    Bytes written() const {
+        Bytes out;
+        for (const auto& control : requestsOf(*transfer, 0x02))
+            if (control.requestType == 0x40)
+                out.insert(out.end(), control.data.begin(), control.data.end());
+        return out;
+    }
+    TestSecretsFile secrets;
+    Qor_Belvo1A::Configuration record{};
+    std::shared_ptr<ScriptedUsbTransfert> transfer;
+    int cryptoState = 1;
+    Qor_Belvo1A* device = nullptr;
+};
+
+}  // namespace
+
+// The release number picks the model: this one from 0x90; below it (and 0, a tunnelled
+// transfer that cannot tell) the transition firmware's model, not this one.
+TEST(Belvo1A, ReleaseNumberPicksTheModel) {
+    for (uint16_t release : {uint16_t(0x90), uint16_t(0x0101)}) {
+        Belvo1ADevice belvo(release);
+        ASSERT_NE(belvo.device, nullptr) << release;
+        EXPECT_EQ(belvo.device->getDeviceTypeId(), 46);
+        EXPECT_EQ(belvo.device->getClassName(), "Qor_Belvo1A");
+    }
+    for (uint16_t release : {uint16_t(0x8F), uint16_t(0)}) {
+        Belvo1ADevice belvo(release);
+        EXPECT_EQ(belvo.device, nullptr) << release;
+    }
+}
+
+TEST(Belvo1A, OpenReadsTheRecordAndStoresItBackWhole) {
+    Belvo1ADevice belvo;
+    ASSERT_TRUE(belvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(belvo.cryptoState, 3);
+    EXPECT_EQ(belvo.device->getSerialNumber(), 800100u);
+    EXPECT_EQ(belvo.device->getName(), "DEFAULT");
+    EXPECT_EQ(belvo.device->getUniversesCount(), 1u);
+    EXPECT_EQ(belvo.device->buildDmxUniverse(1), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+
+    // An outside record shorter than 90 bytes changes nothing.
+    Bytes outside = recordOf(belvo.record);
+    outside[84] = 9;
+    outside.resize(89);
+    EXPECT_FALSE(belvo.device->loadExternalConfiguration(outside));
+    EXPECT_EQ(belvo.device->getConfiguration().startingScene, 4);
+
+    // A name not offered as a starting scene stores 0xFFFE; the rest goes back as read.
+    ASSERT_TRUE(
+        belvo.device->setSettingValue(Qor_Belvo1A::SUID_Name, Qor_Variant(std::string("Stage"))));
+    ASSERT_TRUE(belvo.device->setSettingValue(Qor_Belvo1A::SUID_StartingScene,
+                                              Qor_Variant(std::string("no such scene"))));
+    belvo.transfer->clearLog();
+    ASSERT_TRUE(belvo.device->storeSettings(false)) << Qor_Object::getLastErrorDescription();
+    const Bytes written = belvo.written();
+    ASSERT_EQ(written.size(), 90u);
+    if (!toolAvailable("python3")) GTEST_SKIP() << "no python3";
+    const std::string packed = runTool(
+        "python3 -c \"import struct,sys; sys.stdout.write(struct.pack('<III10s10sBBBB12HIidd"
+        "Hi', 800100, 0x8000002E, 0x01020304, b'Stage\\x00T', b'pw', 31, 3, 27, 10,"
+        " *([100, 18, 2, 1] * 3), 0, 60, 43.6, 3.883, 0xFFFE, 1).hex())\"");
+    EXPECT_EQ(packed, Qor_ToolRunner::toHex(written));
+}
+
+TEST(Belvo1A, DefaultsKeepTheDevicesIdentity) {
+    Belvo1ADevice belvo;
+    ASSERT_TRUE(belvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    belvo.transfer->clearLog();
+    ASSERT_TRUE(belvo.device->restoreDefaultSettings(false))
+        << Qor_Object::getLastErrorDescription();
+    Bytes expected = recordOf(Qor_Belvo1AConfiguration::Default);
+    std::memcpy(expected.data(), &belvo.record, 12);
+    const Bytes written = belvo.written();
+    ASSERT_EQ(written.size(), 90u);
+    EXPECT_EQ(Qor_ToolRunner::toHex(written), Qor_ToolRunner::toHex(expected));
+}
+
+TEST(Belvo1A, NextButtonFirmwareChannelsAndRdm) {
+    struct Case {
+        uint16_t firmware;
+        bool rdm;
+    };
+    // Firmware this old does not open: the universe is asked as built.
+    for (const Case& c : {Case{0x00FF, false}, Case{0x0100, true}}) {
+        Belvo1ADevice belvo(c.firmware);
+        std::unique_ptr<Qor_DmxUniverse> universe(belvo.device->buildDmxUniverse(0));
+        ASSERT_NE(universe, nullptr);
+        EXPECT_EQ(universe->isIoModeSupported(Qor_DmxUniverse::IoMode_Rdm), c.rdm) << c.firmware;
+        EXPECT_EQ(universe->isDmxSelfTestSupported(), c.firmware > 0x00FF);
+    }
+    Belvo1ADevice belvo;
+    ASSERT_TRUE(belvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(belvo.device->getButtonName(0), "Next");
+    for (uint8_t state : {uint8_t(0xFE), uint8_t(0xFF)}) {
+        // Reads within the port's 10 ms period are not repeated.
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        belvo.transfer->script(0x08, {Reply{{0xFF, state}}});
+        bool pressed = state != 0xFE;
+        ASSERT_TRUE(belvo.device->readButtonState(0, pressed))
+            << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(pressed, state == 0xFE);
+    }
+    bool pressed = false;
+    EXPECT_FALSE(belvo.device->readButtonState(1, pressed));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+
+    EXPECT_EQ(belvo.device->getLibraryFirmwareVersion(Qor_FirmwareChannel(2)), 0x0101u);
+    EXPECT_EQ(belvo.device->getFirmwareSize(Qor_FirmwareChannel(3)), 0u);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    EXPECT_EQ(belvo.device->getUserFirmwareChannelName(Qor_FirmwareChannel(3)), "OLD KEYS");
+    EXPECT_TRUE(Qor_Belvo1A::performStaticTest());
+}
+
+// The device recovers each frame with the ISAAC keystream of the agreed secret.
+TEST(Belvo1A, FramesGoOutUnderTheAgreedLink) {
+    Belvo1ADevice belvo;
+    ASSERT_TRUE(belvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    Qor_DmxUniverse* out = belvo.device->getDmxUniverse(0);
+    ASSERT_NE(out, nullptr);
+    ASSERT_TRUE(out->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    Issac<256u> stream;
+    stream.init(1, deviceKeys().secret().data());
+    for (int frame = 0; frame < 2; ++frame) {
+        Qor_DmxSecuredBuffer buffer(512);
+        for (uint32_t i = 0; i < 512; ++i) buffer.setValue(i, (i * 5 + frame) & 0xFF);
+        ASSERT_TRUE(out->sendDmx(buffer)) << Qor_Object::getLastErrorDescription();
+        belvo.transfer->drain();
+        const auto bulks = bulksOf(*belvo.transfer, 0x02);
+        ASSERT_EQ(bulks.size(), size_t(frame + 1));
+        const Bytes& sent = bulks.back().data;
+        ASSERT_EQ(sent.size(), 512u);
+        for (uint32_t word = 0; word < 128; ++word) {
+            uint32_t value = 0;
+            std::memcpy(&value, sent.data() + 4 * word, 4);
+            value ^= stream.rgn();
+            for (uint32_t b = 0; b < 4; ++b)
+                ASSERT_EQ((value >> (8 * b)) & 0xFF, ((4 * word + b) * 5 + frame) & 0xFF)
+                    << frame << " " << word;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+}
