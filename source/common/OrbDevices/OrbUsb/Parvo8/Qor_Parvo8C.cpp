@@ -17,7 +17,7 @@ namespace {
 }  // namespace
 
 Qor_Parvo8C::Qor_Parvo8C(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
-    : Qor_Object("Qor_Parvo8C"), Qor_Parvo8(std::move(transfer), bus) {}
+    : Qor_Object("Qor_Parvo8C"), Qor_FirmwareChannelModel(std::move(transfer), bus) {}
 
 Qor_Parvo8C::~Qor_Parvo8C() { deleteDmxUniverses(); }
 

@@ -6,11 +6,14 @@
 
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8C_Firmware.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "Qor_SettingItemChanger.h"
 
 // The Parvo 8C: two DMX universes (input, event input, output), the name and the DMX1/DMX2
 // inversion as its only settings, no buttons, clock or show.
-class Qor_Parvo8C : public Qor_Parvo8, public Qor_Parvo8C_Firmware, public Qor_SettingItemChanger {
+class Qor_Parvo8C : public Qor_FirmwareChannelModel<Qor_Parvo8, Qor_Parvo8C_Firmware>,
+                    public Qor_Parvo8C_Firmware,
+                    public Qor_SettingItemChanger {
 public:
     static constexpr uint16_t Pid = 0x0431;
     static constexpr uint16_t BootPid = 0x0430;
@@ -35,27 +38,6 @@ public:
     uint32_t getSerialMax() const override { return SerialMax; }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
 
-    using Firmware = Qor_FirmwareChannelTable<Qor_Parvo8C_Firmware>;
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        return Firmware::version(channel);
-    }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        return Firmware::date(channel);
-    }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        return Firmware::size(channel);
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
-        return Firmware::image(channel);
-    }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
-        return Firmware::key(channel);
-    }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
-        return channelName(channel);
-    }
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
-    uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
     static bool performStaticTest() { return StableFirmwareVersion >= FirmwareVersionMin; }
 
     unsigned int getButtonCount() const override { return 0; }

@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8C.h"
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9C.h"
 #include "Qor_SettingItem.h"
 
-// Entry of the Parvo 8 record fuzz target, shared with the test program that runs it over
-// damaged records: the bytes are loaded as an outside record, then every uid is read,
-// directly and through its item. A short record changes nothing.
+// Entry of the fuzz target over the 96-byte record of the Parvo 8C and 9C, shared with the test
+// program that runs it over damaged records: the bytes are loaded as an outside record, then every
+// uid is read, directly and through its item. A short record changes nothing.
 inline void parvo8FuzzCheck(bool condition, int line = __builtin_LINE()) {
     if (!condition) {
         std::fprintf(stderr, "parvo8 fuzz check failed at %d\n", line);
@@ -41,4 +42,11 @@ inline void parvo8ConfigFuzzOne(const uint8_t* data, size_t size) {
         if (device.getSettingItem(i)->getID() == Qor_Parvo8C::SUID_Name)
             parvo8FuzzCheck(value.toString().size() <= 40);
     }
+    Qor_Parvo9C nine(nullptr, nullptr);
+    const Qor_Parvo9C::Configuration before9 = nine.getConfiguration();
+    const bool loaded9 = nine.loadExternalConfiguration(std::vector<uint8_t>(data, data + size));
+    parvo8FuzzCheck(loaded9 == loaded);
+    if (!loaded9)
+        parvo8FuzzCheck(std::memcmp(&before9, &nine.getConfiguration(), sizeof before9) == 0);
+    parvo8FuzzCheck(nine.getName().size() <= 40);
 }

@@ -12,72 +12,23 @@
 #include "Cryptography/Qor_Issac.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "Qor_DmxSecuredBuffer.h"
-#include "support/Cryptography/DhRsaDevice.h"
 #include "support/Cryptography/TestSecretsFile.h"
-#include "support/Cryptography/UsbCryptoPeer.h"
+#include "support/Usb/DhRsaRecordDevice.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
-#include "support/Usb/UsbModelIdentity.h"
 
 namespace {
 
 using Reply = ScriptedUsbTransfert::Reply;
 
-std::vector<uint8_t> recordOf(const Qor_Parvo8::Configuration& record) {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
-    return std::vector<uint8_t>(bytes, bytes + sizeof record);
-}
-
-// A Parvo 8C whose memory holds its record, answered in 64-byte blocks.
-struct Parvo8CDevice {
-    explicit Parvo8CDevice(uint32_t serial = 160000, uint16_t release = 0x0108) {
-        record = Qor_Parvo8::defaultConfiguration("ABCDEFG");
-        record.header.serialNumber = serial;
-        record.header.productCode = 0x80000014u;
-        record.invertDmx = 0;
-        transfer = std::make_shared<ScriptedUsbTransfert>(
-            usbModelIdentity(Qor_Parvo8C::Pid, release, serial));
-        const std::vector<uint8_t> bytes = recordOf(record);
-        for (uint16_t block = 0; block * 64u < bytes.size(); ++block) {
-            const size_t from = block * 64u, to = std::min(bytes.size(), from + 64);
-            transfer->scriptAt(0x02, block, 0,
-                               {Reply{std::vector<uint8_t>(bytes.begin() + long(from),
-                                                           bytes.begin() + long(to))}});
-        }
-        device = dynamic_cast<Qor_Parvo8C*>(Qor_OrbUsbDeviceFactory::create(transfer, nullptr));
-    }
-    // The device side of the link: the modulus and password provisioned, B2 offered, A3
-    // taken, the link switched on. False when the tools to make the numbers are missing.
+// A Parvo 8C whose memory holds its record.
+struct Parvo8CDevice : DhRsaRecordDevice<Qor_Parvo8C> {
+    explicit Parvo8CDevice(uint32_t serial = 160000)
+        : DhRsaRecordDevice(serial, 0x0108, "parvo8.rsa_n") {}
     bool link() {
-        if (!DhRsaDevice::provision(secrets, 1024, "parvo8.rsa_n")) return false;
-        secrets.set("parvo8.default_password", {'Q', 'W', 'E', 'R', 'T', 'Y', 'U'});
-        secrets.write();
-        peer = std::make_unique<UsbCryptoPeer>(transfer);
-        peer->offer = [this] {
-            const DhRsaDevice::Number b2 = dh.offer();
-            std::vector<uint8_t> bytes(128);
-            std::memcpy(bytes.data(), b2.data(), bytes.size());
-            return bytes;
-        };
-        peer->receive = [this](const uint8_t* data, uint32_t length) {
-            DhRsaDevice::Number a3(length / 4);
-            std::memcpy(a3.data(), data, length);
-            dh.receive(a3.data());
-        };
-        peer->state.set({1, 3});
-        return true;
+        return DhRsaRecordDevice::link(
+            {{"parvo8.default_password", {'Q', 'W', 'E', 'R', 'T', 'Y', 'U'}}});
     }
-    ~Parvo8CDevice() {
-        transfer->drain();
-        Qor_Device* plain = device;
-        Qor_Device::DeleteDeviceAndNull(plain);
-    }
-    Qor_Parvo8::Configuration record{};
-    TestSecretsFile secrets;
-    DhRsaDevice dh{1024};
-    std::unique_ptr<UsbCryptoPeer> peer;
-    std::shared_ptr<ScriptedUsbTransfert> transfer;
-    Qor_Parvo8C* device = nullptr;
 };
 
 TEST(Parvo8C, ProductIdTypeSerialBoundsAndFirmwareChannels) {
@@ -115,7 +66,7 @@ TEST(Parvo8C, RecordReadInBlocksExternalRecordsBySizeAndSettings) {
     EXPECT_TRUE(parvo.device->isConfigUpToDate(true));
     EXPECT_TRUE(parvo.transfer->controls().empty());
 
-    std::vector<uint8_t> bytes = recordOf(parvo.record);
+    std::vector<uint8_t> bytes = recordBytesOf(parvo.record);
     bytes[92] = 1;
     bytes.resize(95);
     EXPECT_FALSE(parvo.device->loadExternalConfiguration(bytes));
@@ -136,10 +87,7 @@ TEST(Parvo8C, RecordReadInBlocksExternalRecordsBySizeAndSettings) {
     // Stored without a restart: one record write of 96 bytes.
     parvo.transfer->clearLog();
     ASSERT_TRUE(parvo.device->storeSettings(true)) << Qor_Object::getLastErrorDescription();
-    size_t written = 0;
-    for (const auto& control : requestsOf(*parvo.transfer, 0x02))
-        if (control.requestType == 0x40) written += control.data.size();
-    EXPECT_EQ(written, 96u);
+    EXPECT_EQ(parvo.writtenRecord().size(), 96u);
     EXPECT_TRUE(requestsOf(*parvo.transfer, 0x06).empty());
 }
 
@@ -173,10 +121,7 @@ TEST(Parvo8C, NoButtonsThoughThePortInterfaceAndDefaultsNeedTheProvisionedPasswo
     parvo.transfer->clearLog();
     ASSERT_TRUE(parvo.device->restoreDefaultSettings(false))
         << Qor_Object::getLastErrorDescription();
-    std::vector<uint8_t> written;
-    for (const auto& control : requestsOf(*parvo.transfer, 0x02))
-        if (control.requestType == 0x40)
-            written.insert(written.end(), control.data.begin(), control.data.end());
+    const std::vector<uint8_t> written = parvo.writtenRecord();
     ASSERT_EQ(written.size(), 96u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&written[22]), 7), "QWERTYU");
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&written[12]), 6), "PARVO8");

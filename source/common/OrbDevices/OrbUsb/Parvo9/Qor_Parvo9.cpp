@@ -1,0 +1,33 @@
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9.h"
+
+Qor_Parvo9::Qor_Parvo9(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+    : Qor_OrbMarrowNxpDevice(std::move(transfer), bus) {}
+
+Qor_Parvo9::~Qor_Parvo9() = default;
+
+bool Qor_Parvo9::isInterfaceSupported(Qor_InterfaceType type) const {
+    if (type == Qor_InterfaceType_DmxIo) return Qor_Device::isOpen();
+    return Qor_OrbMarrowNxpDevice::isInterfaceSupported(type);
+}
+
+Qor_Interface* Qor_Parvo9::getInterface(Qor_InterfaceType type) {
+    return Qor_OrbMarrowNxpDevice::getInterface(type);
+}
+
+bool Qor_Parvo9::initialize(bool full) {
+    if (!Qor_OrbMarrowNxpDevice::initialize(full)) return false;
+    return full ? setDmxIoMode() : true;
+}
+
+using Universe = Qor_Parvo9::Qor_Parvo9DmxUniverse;
+
+Universe::Qor_Parvo9DmxUniverse(Qor_Parvo9* device, const DongleInfo& info)
+    : Qor_OrbMarrowNxpDmxUniverse(0, device, info, Lpc17xxOutEnpoint[0], Lpc17xxInEnpoint[0],
+                                  false),
+      _parvo9(device) {}
+
+bool Universe::isIoModeSupported(Qor_IoMode mode) const {
+    if (mode == IoMode_EventInput && _parvo9->getDeviceFirmwareDate() < EventInputFirmwareDate)
+        return false;
+    return Qor_OrbMarrowNxpDmxUniverse::isIoModeSupported(mode);
+}

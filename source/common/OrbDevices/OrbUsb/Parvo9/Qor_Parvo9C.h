@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cryptography/Qor_SecretValue.h"
+#include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9.h"
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9C_Firmware.h"
+#include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
+
+// The Parvo 9C: one universe (input, output, RDM) enciphered under the DH-RSA link keyed at
+// every full open from the provisioned modulus "parvo9c.rsa_n"; no settings of its own.
+class Qor_Parvo9C : public Qor_FirmwareChannelModel<Qor_Parvo9, Qor_Parvo9C_Firmware>,
+                    public Qor_Parvo9C_Firmware,
+                    public Qor_UsbOrbDhRsaCryptography<1024u> {
+public:
+    // The Parvo 8 record's layout; only identity and DMX timing are the model's.
+    using Configuration = Qor_Parvo8::Configuration;
+    static constexpr uint16_t Pid = 0x0451;
+    static constexpr uint16_t BootPid = 0x0450;
+    static constexpr uint32_t SerialMin = 750001;
+    static constexpr uint32_t SerialMax = 771000;
+    static constexpr uint32_t ConfigurationSize = 96;
+    static const Configuration DefaultConfiguration;
+    static constexpr DefaultConfigVariant DefaultConfigKind = DefaultConfig_Standard;
+
+    class Qor_Parvo9C_DmxUniverse : public Qor_Parvo9DmxUniverse {
+    public:
+        Qor_Parvo9C_DmxUniverse(Qor_Parvo9C* device, const DongleInfo& info);
+        bool encryptDmxBuffer(uint8_t* bytes, uint32_t length) override;
+
+    private:
+        Qor_Parvo9C* _parvo;
+    };
+
+    Qor_Parvo9C(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus);
+    ~Qor_Parvo9C() override;
+    static Qor_Device* create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus);
+
+    uint16_t getPid() const override { return Pid; }
+    uint16_t getBootLoaderPid() const override { return BootPid; }
+    Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Parvo9C; }
+    std::string getSVG() const override;
+    uint32_t getSerialMin() const override { return SerialMin; }
+    uint32_t getSerialMax() const override { return SerialMax; }
+    uint32_t getConfigurationSize() const override { return ConfigurationSize; }
+    uint32_t getAsyncUsbDmxOutSupport() override { return 0; }
+    bool isModuleVersionSupported(uint8_t) const override { return false; }
+    bool initializeBusyDevice() override { return Qor_OrbDevice::initializeBusyDevice(); }
+    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
+    // Indexes past the record's three timing slots are refused (23).
+    bool setDmxSettings(uint32_t index, const DMXConf& conf) override;
+    using Qor_OrbDmxDevice::setDmxSettings;
+
+    static bool performStaticTest() {
+        return TestingFirmwareVersion >= StableFirmwareVersion &&
+               StableFirmwareVersion >= FirmwareVersionMin;
+    }
+
+    // Null with the secret's error when the modulus is not provisioned.
+    const DIGIT_T* getRsaN() override;
+    void declareSettings() override {}
+    bool isConfigUpToDate(bool reload) override;
+    using Qor_OrbDevice::isConfigUpToDate;
+    bool initMemberFromConfiguration(const Configuration& record);
+    // Fewer than 96 bytes: false, nothing changes.
+    bool loadExternalConfiguration(const std::vector<uint8_t>& record) override;
+    bool storeSettings(bool) override { return writeConfig(_configuration); }
+    bool restoreDefaultSettings(bool) override;
+    const Configuration& getConfiguration() const { return _configuration; }
+
+protected:
+    bool initialize(bool full) override;
+    std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
+
+private:
+    Configuration _configuration{};
+    Qor_SecretValue _rsaN{"parvo9c.rsa_n", 128, Qor_SecretValue::LittleEndianNumber};
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "support/Cryptography/DhRsaDevice.h"
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/Cryptography/UsbCryptoPeer.h"
+#include "support/Usb/ScriptedUsbTransfert.h"
+#include "support/Usb/UsbModelIdentity.h"
+
+inline std::vector<uint8_t> recordBytesOf(const Qor_Parvo8::Configuration& record) {
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
+    return std::vector<uint8_t>(bytes, bytes + sizeof record);
+}
+
+// A USB model M of the eighth or ninth generation built by the factory over a scripted
+// connection: its memory holds the 96-byte record (answered in 64-byte blocks), and link()
+// puts the device side of the DH-RSA agreement behind request 0x21 with the modulus
+// provisioned under `modulusName`.
+template <class M>
+struct DhRsaRecordDevice {
+    DhRsaRecordDevice(uint32_t serial, uint16_t release, std::string modulus)
+        : modulusName(std::move(modulus)) {
+        record = Qor_Parvo8::defaultConfiguration("ABCDEFG");
+        record.header.serialNumber = serial;
+        record.header.productCode = 0x80000014u;
+        record.invertDmx = 0;
+        transfer =
+            std::make_shared<ScriptedUsbTransfert>(usbModelIdentity(M::Pid, release, serial));
+        const std::vector<uint8_t> bytes = recordBytesOf(record);
+        for (uint16_t block = 0; block * 64u < bytes.size(); ++block) {
+            const size_t from = block * 64u, to = std::min(bytes.size(), from + 64);
+            transfer->scriptAt(0x02, block, 0,
+                               {ScriptedUsbTransfert::Reply{std::vector<uint8_t>(
+                                   bytes.begin() + long(from), bytes.begin() + long(to))}});
+        }
+        device = dynamic_cast<M*>(Qor_OrbUsbDeviceFactory::create(transfer, nullptr));
+    }
+    // False when the tools to make the numbers are missing.
+    bool link(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& extra = {}) {
+        if (!DhRsaDevice::provision(secrets, 1024, modulusName)) return false;
+        for (const auto& [name, value] : extra) secrets.set(name, value);
+        secrets.write();
+        peer = std::make_unique<UsbCryptoPeer>(transfer);
+        peer->offer = [this] {
+            const DhRsaDevice::Number b2 = dh.offer();
+            std::vector<uint8_t> bytes(128);
+            std::memcpy(bytes.data(), b2.data(), bytes.size());
+            return bytes;
+        };
+        peer->receive = [this](const uint8_t* data, uint32_t length) {
+            DhRsaDevice::Number a3(length / 4);
+            std::memcpy(a3.data(), data, length);
+            dh.receive(a3.data());
+        };
+        peer->state.set({1, 3});
+        return true;
+    }
+    // The bytes of the record writes (request 0x02 out) since the log was cleared.
+    std::vector<uint8_t> writtenRecord() const {
+        std::vector<uint8_t> written;
+        for (const auto& control : transfer->controls())
+            if (control.request == 0x02 && control.requestType == 0x40)
+                written.insert(written.end(), control.data.begin(), control.data.end());
+        return written;
+    }
+    ~DhRsaRecordDevice() {
+        transfer->drain();
+        Qor_Device* plain = device;
+        Qor_Device::DeleteDeviceAndNull(plain);
+    }
+    std::string modulusName;
+    Qor_Parvo8::Configuration record{};
+    TestSecretsFile secrets;
+    DhRsaDevice dh{1024};
+    std::unique_ptr<UsbCryptoPeer> peer;
+    std::shared_ptr<ScriptedUsbTransfert> transfer;
+    M* device = nullptr;
+};
