@@ -2,6 +2,8 @@
 
 #include <Tarnwick/Fixture.h>
 
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include "Effects/EffectManager.h"
 #include "Effects/LightUpFixtureModel.h"
 #include "Effects/MatrixEffect.h"
+#include "Effects/MatrixImageViewModel.h"
 #include "Effects/StoredLayerValues.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteScreenContext.h"
@@ -27,6 +30,7 @@
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/PatchSegues.h"
+#include "Platform/DispatchQueue.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Scenes/SceneSelectionViewModel.h"
@@ -341,6 +345,26 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
         editor->moveMiniView = [self](double offset) {
             if (self) self->moveMiniView(offset);
         };
+    // The running matrix effect's picture over the canvas, where the matrix model puts it;
+    // pictures come from the frame's thread and are shown on the main queue.
+    auto& matrix = engine.matrixImageViewModel;
+    matrix.updateSizeMatrixImageView = [self, &matrix] {
+        if (!self) return;
+        const CanvasRect f = matrix.frame();
+        self->matrixEffectView->setGeometry(QRectF(f.x, f.y, f.width, f.height).toRect());
+    };
+    matrix.updateImageOfMatrixImageView = [self](std::shared_ptr<const MatrixImage> image) {
+        if (!image || image->width <= 0 || image->height <= 0 || image->width > 4096 ||
+            image->height > 4096 || image->pixels.size() != size_t(image->width * image->height))
+            return;
+        Platform::DispatchQueue::main()->async([self, image] {
+            if (!self) return;
+            const QImage picture(reinterpret_cast<const uchar*>(image->pixels.data()),
+                                 int(image->width), int(image->height), int(image->width) * 4,
+                                 QImage::Format_ARGB32_Premultiplied);
+            self->matrixEffectView->setPixmap(QPixmap::fromImage(picture.copy()));
+        });
+    };
     CalendarViewModel::shared().updateYearCalendarButton = [self] {
         if (self)
             self->yearCalendarButton->setText(

@@ -187,6 +187,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     matrixEffectView = new QLabel(this);
     matrixEffectView->setObjectName(QStringLiteral("matrixEffectView"));
     matrixEffectView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    matrixEffectView->setScaledContents(true);
     matrixEffectView->hide();
     effectTitleLabel = new QLabel(titleBar);
     effectTitleLabel->setObjectName(QStringLiteral("effectTitleLabel"));

@@ -17,6 +17,7 @@
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/MatrixImageViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
@@ -24,6 +25,7 @@
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
+#include "Platform/DispatchQueue.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
@@ -152,6 +154,30 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_EQ(engine.currentLayer->type, pm.currentLayers[1]->type());
     EXPECT_EQ(manager.currentEffect->tessaroLayer, engine.currentLayer);
     manager.stopEffects();
+
+    // The running matrix effect's picture shows over the canvas where the matrix model
+    // puts it, handed over on the main queue; a picture whose size is wrong is dropped.
+    auto& matrix = engine.matrixImageViewModel;
+    matrix.setFrame({10, 20, 30, 40});
+    matrix.notifyFrameChanged(5, 0, 0, 0);
+    EXPECT_EQ(screen->matrixEffectView->geometry(), QRect(15, 20, 30, 40));
+    std::vector<Platform::DispatchQueue::Work> queued;
+    Platform::DispatchQueue::setMainExecutor(
+        [&](Platform::DispatchQueue::Work w) { queued.push_back(std::move(w)); });
+    auto picture = std::make_shared<MatrixImage>();
+    picture->width = 2;
+    picture->height = 1;
+    picture->pixels = {0xffff0000u, 0xff0000ffu};
+    matrix.setImage(std::make_shared<MatrixImage>(MatrixImage{3, 3, {1}}));
+    matrix.updateImage();
+    matrix.setImage(picture);
+    matrix.updateImage();
+    for (auto& w : queued) w();
+    Platform::DispatchQueue::setMainExecutor(nullptr);
+    const QImage shown = screen->matrixEffectView->pixmap().toImage();
+    ASSERT_EQ(shown.size(), QSize(2, 1));
+    EXPECT_EQ(shown.pixel(0, 0), 0xffff0000u);
+    EXPECT_EQ(shown.pixel(1, 0), 0xff0000ffu);
 
     // The year button opens the year list and shows the calendar's year; entering play
     // and write sets this year and builds the channel settings again.
