@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "OrbDevices/Qor_OrbDmxDevice.h"
+#include "OrbDevices/Qor_PendleSettings.h"
+#include "Qor_SettingItemChanger.h"
+
+// What the Drune 1A and 1B wall interfaces share: the 34-byte "Show1\conf.ini" of start,
+// trigger, lock and front-panel behaviour, read lazily through the device's file manager and
+// written back by the models' store, the setting items over it (uids 32 to 65) with the name
+// and password (0 and 1), and the infrared and page-priority choices. Abstract: a model
+// declares the items (addDrune1SettingItems) and calls the store and restore steps.
+class Qor_Drune1 : public Qor_SettingItemChanger,
+                   public virtual Qor_OrbDmxDevice,
+                   public Qor_PendleSettings {
+public:
+    using Qor_OrbDmxDevice::getInterface;
+
+    static constexpr uint32_t ConfIniSize = 34;
+    static constexpr uint32_t NameCapacity = 10;  // with the terminator
+    static constexpr int32_t MaxForcedFadeSeconds = 2621;
+    static const char* const CONF_INIT_PATH;
+    // The default file with lock code 0; defaultConfIni() adds the provisioned lock code.
+    static const uint8_t DefaultConfIniBuf[ConfIniSize];
+    // The default file as written to a device: the lock code is the secrets file's
+    // "drune1.lock_code" (four decimal digits), 0 when absent.
+    static std::vector<uint8_t> defaultConfIni();
+
+    enum Uid : uint32_t {
+        SUID_Name = 0,
+        SUID_Password = 1,
+        SUID_BlackOut = 32,
+        SUID_StartScene = 33,
+        SUID_StartSceneNumber = 34,
+        SUID_Ir = 38,
+        SUID_LockEnable = 45,
+        SUID_LockCode = 46,
+        SUID_PagesPriority = 47,
+        SUID_BlackOutFunction = 48,
+        SUID_ForceFade = 56,
+        SUID_ForceFadeDuration = 57,
+        SUID_LastConfIni = 65
+    };
+
+    Qor_Drune1();
+    ~Qor_Drune1() override;
+
+    // Loads the copy when it is not loaded: a missing file (or no file manager) gives the
+    // defaults, a short file is padded from them; a file that is there but could not be read
+    // shows the defaults and a store refuses to write over it until a reload reads it.
+    void loadConfIniFile();
+    bool reloadSettings() override;
+    // Uids 0, 1 and 32 to 65; the value is untouched for others.
+    void getSettingValue(uint32_t id, Qor_Variant& value) override;
+    // False (23) for a number outside its item's range or an unknown choice, the copy kept.
+    bool setSettingValue(uint32_t id, const Qor_Variant& value) override;
+
+    bool isConfIniDirty() const { return _confIniDirty; }
+    const std::vector<uint8_t>& getConfIniBuffer() const { return _confIni; }
+
+protected:
+    static bool isConfIniUid(uint32_t id) { return id >= SUID_BlackOut && id <= SUID_LastConfIni; }
+    // Items 0, 1 and 32 to 65 in uid order; 0 and 32 to 65 enabled only when editable.
+    void addDrune1SettingItems(bool editable);
+    // After the record write: the dirty file, then the infrared table; sets changed.
+    bool storeConfIniStep(bool& changed);
+    // After the default record write: the default file, then the infrared table.
+    bool restoreConfIniStep();
+
+private:
+    bool pWriteConfIni(const std::vector<uint8_t>& bytes);
+    void pEnable(uint32_t id, bool enabled);
+    bool pSetConfIni(uint32_t id, const Qor_Variant& value);
+
+    std::vector<uint8_t> _confIni;
+    bool _confIniDirty = false;
+    bool _confIniUnread = false;
+};
