@@ -48,8 +48,12 @@ void fillFromSelection(FixturePropertyViewModel& model) {
     FixtureModel& canvas = EffectEngine::shared().fixtureModel;
     model.selectedFixtureName = SelectedFixtureTexts::selectedFixturesName(canvas);
     const auto selected = selectedOnCanvas(canvas);
+    // Mixed sizes show as such: a size applied from the screen would otherwise resize
+    // every selected fixture to the first one's.
     model.selectedFixturesSize =
-        selected.empty() ? TessaroTouchMoveSize::Various : selected.front().view->tessaroViewSize;
+        selected.empty() || !FixtureValuesHelper::selectedFixturesShareSize(canvas)
+            ? TessaroTouchMoveSize::Various
+            : selected.front().view->tessaroViewSize;
     model.updateShapeSection();
 }
 

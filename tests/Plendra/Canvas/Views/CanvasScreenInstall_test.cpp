@@ -210,6 +210,27 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_EQ(zoomResets, 1);
     AddFixtureViewModel::shared().zoomDelegate = nullptr;
     if (presenter.presented()) presenter.unwind();
+    // The edit screen shows one size only when the selection shares it.
+    {
+        FixtureModel& fixtures = engine.fixtureModel;
+        const size_t before = fixtures.fixturesDictionary.size();
+        for (auto size : {TessaroTouchMoveSize::S, TessaroTouchMoveSize::L}) {
+            auto view = TessaroTouchMoveView::make(TessaroTouchMoveShape::Square, {0, 0, 40, 40});
+            view->tessaroViewSize = size;
+            view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+            fixtures.fixturesDictionary.push_back({view, nullptr});
+        }
+        auto& properties = FixturePropertyViewModel::shared();
+        for (auto [second, shown] :
+             {std::pair{TessaroTouchMoveSize::L, TessaroTouchMoveSize::Various},
+              std::pair{TessaroTouchMoveSize::S, TessaroTouchMoveSize::S}}) {
+            fixtures.fixturesDictionary.back().view->tessaroViewSize = second;
+            ASSERT_TRUE(presenter.perform(QStringLiteral("EditFixtureSegue"), screen));
+            EXPECT_EQ(properties.selectedFixturesSize, shown);
+            presenter.unwind();
+        }
+        fixtures.fixturesDictionary.resize(before);
+    }
     screen->selectWarpButton->setEnabled(true);
     auto* edit = qobject_cast<NavigationStack*>(
         presenter.perform(QStringLiteral("EditFixtureSegue"), screen));
