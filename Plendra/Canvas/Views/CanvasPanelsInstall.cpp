@@ -61,17 +61,22 @@ int64_t currentLocalYear() {
     return int64_t(local.tm_year) + 1900;
 }
 
-// A running colour effect as the store's schedule knows it.
+// A running colour effect as the store's schedule knows it; the frame reads the
+// priority, so it changes on the effect lock.
 class ScheduledColorEffect : public ScheduledEffect {
 public:
-    explicit ScheduledColorEffect(ColorEffect::Ref effect) : m_effect(std::move(effect)) {}
+    ScheduledColorEffect(EffectEngine& engine, ColorEffect::Ref effect)
+        : m_engine(engine), m_effect(std::move(effect)) {}
     int64_t priorityNumber() const override { return m_effect->priorityNumber; }
     void setPriorityNumber(int64_t priority) override {
-        m_effect->priorityNumber = int(std::clamp<int64_t>(priority, INT_MIN, INT_MAX));
+        m_engine.effectLock.syncOrInline([&] {
+            m_effect->priorityNumber = int(std::clamp<int64_t>(priority, INT_MIN, INT_MAX));
+        });
     }
     void setSpeedPercent(int16_t percent) override { m_effect->setSpeedPercent(percent); }
 
 private:
+    EffectEngine& m_engine;
     ColorEffect::Ref m_effect;
 };
 
@@ -154,7 +159,7 @@ void linkScreens(FixtureArrangerViewController& canvas, EffectEngine& engine, Pr
         manager.scheduleEffects = manager.runningEffects();
         manager.scheduleLayers = manager.runningLayers();
         for (const auto& effect : manager.scheduleEffects)
-            pm.scheduleEffects.push_back(std::make_shared<ScheduledColorEffect>(effect));
+            pm.scheduleEffects.push_back(std::make_shared<ScheduledColorEffect>(engine, effect));
     };
     s.areaSelected = [](int64_t index) {
         auto& areas = AreaSelectorViewModel::shared();

@@ -145,6 +145,8 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
         EXPECT_EQ(pm.scheduleEffects[i]->priorityNumber(),
                   manager.scheduleEffects[i]->priorityNumber);
     EXPECT_EQ(manager.playWriteArea.get(), static_cast<const void*>(pm.currentArea));
+    pm.scheduleEffects[1]->setPriorityNumber(7);  // the store reorders the engine's effects
+    EXPECT_EQ(manager.scheduleEffects[1]->priorityNumber, 7);
 
     // Opening a layer from the list hands the editor that layer's values.
     engine.currentLayer = nullptr;
