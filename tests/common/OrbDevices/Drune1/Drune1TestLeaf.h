@@ -1,71 +1,45 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
-#include "OrbDevices/Drune1/Qor_Drune1.h"
+#include "OrbDevices/Drune1/Qor_Drune1A.h"
 #include "OrbDevices/Qor_FirmwareChannelTable.h"
+#include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_OrbRtc.h"
 #include "common/OrbDevices/Drune3/Drune3ATestLeaf.h"
 #include "common/OrbDevices/OrbRecordTestLeaf.h"
 
-// The least model over the family base: a bare record header, the base's items, and the
-// store and restore over the base's conf.ini steps, as the models run them.
-class Drune1TestModel : public Qor_Drune1, public virtual Qor_OrbRtc {
+// The Drune 1A with the firmware bounds the in-memory device part asks for.
+class Drune1ATestModel : public Qor_Drune1A,
+                         public virtual Qor_OrbRtc,
+                         public virtual Qor_OrbEthernetInterface {
 public:
-    using Conf = Qor_OrbConfigurationHeader;
     using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t FirmwareVersionMin = 0x0100;
     static constexpr uint32_t FirmwareVersionMax = 0x0200;
     static const Entry* entry(Qor_FirmwareChannel) { return nullptr; }
-    static const Conf DefaultConfiguration;
-    static constexpr DefaultConfigVariant DefaultConfigKind = DefaultConfig_Standard;
-
-    bool editable = true;
-
-    uint32_t getSerialMin() const override { return 1; }
-    uint32_t getSerialMax() const override { return 7100; }
-    uint32_t getConfigurationSize() const override { return sizeof(Conf); }
-    bool loadExternalConfiguration(const std::vector<uint8_t>&) override { return false; }
-    bool setDmxSettings(uint32_t, const DMXConf&) override { return true; }
-    void declareSettings() override { addDrune1SettingItems(editable); }
-    bool storeSettings(bool withoutRestart) override {
-        Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-        bool changed = false;
-        if (!static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) {
-            if (!writeConfig(_record)) return false;
-            _configUpToDate = true;
-            changed = true;
-        }
-        if (!storeConfIniStep(changed)) return false;
-        if (changed && !withoutRestart) return pRestartAfterStore();
-        return true;
-    }
-    bool restoreDefaultSettings(bool withoutRestart) override {
-        Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-        if (!writeDefaultConfig<Drune1TestModel>()) return false;
-        if (!restoreConfIniStep()) return false;
-        if (withoutRestart) return true;
-        return pRestartAfterStore() && reloadSettings();
-    }
-
-protected:
-    virtual bool pRestartAfterStore() = 0;
-    Conf _record{};
 };
 
-inline const Drune1TestModel::Conf Drune1TestModel::DefaultConfiguration = {
-    0xFFFFFFFFu, 0, 0, {'D', 'r', 'u', 'n', 'e', '_', 'R', 'V', '2', 0}, {}};
-
-// The test model over an in-memory device with a map for a drive.
-class Drune1TestLeaf : public OrbRecordTestLeaf<Drune1TestModel, Qor_OrbConfigurationHeader> {
+// A Drune 1A over an in-memory device (header only, so that the fuzz target can take it too):
+// the record is a byte vector, the drive a map, the bus a member.
+class Drune1TestLeaf : public OrbRecordTestLeaf<Drune1ATestModel, Qor_Drune1A::Configuration> {
 public:
-    explicit Drune1TestLeaf(bool editable = true) : Qor_Object("Drune1TestLeaf"), Qor_OrbRtc(this) {
-        this->editable = editable;
-        Conf record = Drune1TestModel::DefaultConfiguration;
-        record.serialNumber = 1001;
-        record.productCode = 0x80000000u | 2;
+    using Conf = Qor_Drune1A::Configuration;
+    static constexpr uint32_t ProductCode = 0x80000000u | 2;
+
+    explicit Drune1TestLeaf(Qor_BusType busType = Qor_BusType_OrbUsb, uint32_t serial = 1001)
+        : Qor_Object("Drune1TestLeaf"),
+          Qor_SsaSpecificationTemplate<Qor_Drune1A>(static_cast<Qor_OrbDevice*>(this)),
+          Qor_OrbRtc(this),
+          Qor_OrbEthernetInterface(this),
+          bus(busType) {
+        Conf record = Qor_Drune1A::DefaultConfiguration;
+        record.header.serialNumber = serial;
+        record.header.productCode = ProductCode;
+        record.header.headerWord = 0xC0FFEE01;
         storeRecord(record);
         setFirmware(0x0150);
         reload();
@@ -80,17 +54,18 @@ public:
         deleteDmxUniverses();
     }
 
+    // Device side.
     Drune3ATestFiles drive;
     bool withDrive = true;
+    Qor_BusType bus;
 
-    bool reload() override {
-        _record = storedRecord();
-        return Qor_OrbDevice::initMemberFromConfiguration(_record);
-    }
+    bool reload() override { return initMemberFromConfiguration(storedRecord()); }
     std::vector<uint8_t>& storedConfIni() { return drive.files[CONF_INIT_PATH]; }
-    using Qor_Drune1::getInterface;
-    using Qor_Drune1::getSettingValue;
-    using Qor_Drune1::setSettingValue;
+    using Qor_Drune1A::getSettingValue;
+    using Qor_Drune1A::setSettingValue;
+
+    // Qor_Device
+    using Qor_Drune1A::getInterface;
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
         if (type == Qor_InterfaceType_FileManager)
             return withDrive ? static_cast<Qor_FileManagerInterface*>(&drive) : nullptr;
@@ -100,6 +75,34 @@ public:
         if (type == Qor_InterfaceType_FileManager) return withDrive;
         return Qor_OrbDmxDevice::isInterfaceSupported(type);
     }
+    Qor_BusType getOwnerBusType() const override { return bus; }
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Unknown; }
-    std::string getDevicePath() const override { return "test-drune1"; }
+    std::string getDevicePath() const override { return "test-drune1a"; }
+
+    // Ethernet
+    Qor_HostAddress getLocalNetworkAddress() override { return Qor_HostAddress(); }
+    Qor_HostAddress getNetworkMask() override { return Qor_HostAddress(); }
+    bool getMac(std::vector<uint8_t>&) override { return false; }
+    bool getMac(uint32_t, std::vector<uint8_t>&) override { return false; }
+    bool checkNetworkConnection(uint64_t&) override { return false; }
+    bool isDhcpReleaseSupported() override { return false; }
+    int32_t getNetworkAdapterId() override { return 0; }
+    bool isDnsSupported() override { return false; }
+
+    // Stand-alone show
+    uint64_t getHwMemorySize() override { return 0; }
+    using Qor_DmxSampledStandAloneInterface::writeShow;
+    bool writeEmptyShow() override { return false; }
+    bool writeDemoShow() override { return false; }
+    bool writeShow(const Qor_CsaShow&, const std::string&, bool) override { return false; }
+    bool writeShow(Qor_SsaShow&, const std::string&, bool) override { return false; }
+    bool readShowMap(std::vector<unsigned char>&) override { return false; }
+    bool readProjectFile(const std::string&, std::vector<unsigned char>&,
+                         const std::string&) override {
+        return false;
+    }
+    bool eraseShow() override { return false; }
+    bool enterStandAloneMode() override { return false; }
+    bool leaveStandAloneMode() override { return false; }
+    bool isInStandAloneMode() override { return false; }
 };

@@ -6,10 +6,7 @@
 
 namespace {
 
-std::vector<uint8_t> defaults() {
-    return std::vector<uint8_t>(Qor_Drune1::DefaultConfIniBuf,
-                                Qor_Drune1::DefaultConfIniBuf + Qor_Drune1::ConfIniSize);
-}
+std::vector<uint8_t> defaults() { return Qor_Drune1::defaultConfIni(); }
 
 Qor_Variant value(Drune1TestLeaf& leaf, uint32_t uid) {
     Qor_Variant result;
@@ -185,7 +182,7 @@ TEST(Drune1ConfIni, NameAndPasswordFitTheRecordAndMarkItDirty) {
 }
 
 TEST(Drune1ConfIni, OnOrbNetOnlyThePasswordIsEditable) {
-    Drune1TestLeaf leaf(false);
+    Drune1TestLeaf leaf(Qor_BusType_OrbNet);
     EXPECT_TRUE(leaf.getSettingItemByUID(1)->isEnabled());
     EXPECT_FALSE(leaf.getSettingItemByUID(0)->isEnabled());
     for (uint32_t uid = 32; uid <= 65; ++uid) {

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Qor_SettingItem.h"
+#include "common/OrbDevices/Drune1/Drune1TestLeaf.h"
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/Qor_ToolRunner.h"
+
+namespace {
+
+using Conf = Qor_Drune1A::Configuration;
+
+std::vector<uint8_t> bytesOf(const Conf& record) {
+    return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&record),
+                                reinterpret_cast<const uint8_t*>(&record) + sizeof(record));
+}
+
+}  // namespace
+
+// The default record and the default conf.ini read back by python3's struct.
+TEST(Drune1AModel, DefaultRecordAndFileMatchTheDeviceLayout) {
+    Qor_ToolRunner::TempDir dir;
+    Qor_ToolRunner::writeFile(dir.file("record.bin"), bytesOf(Qor_Drune1A::DefaultConfiguration));
+    Qor_ToolRunner::writeFile(dir.file("conf.ini"), Qor_Drune1::defaultConfIni());
+    const std::string script =
+        "import struct\n"
+        "b=open('" +
+        dir.file("record.bin") +
+        "','rb').read()\n"
+        "f=struct.unpack('<III10s10sH2xI4BBB4B4B4B6xi4xdd8x',b)\n"
+        "print(len(b),hex(f[0]),f[3].rstrip(b'\\0').decode(),f[7:11],f[11],f[12],"
+        "'.'.join(map(str,f[13:17])),'.'.join(map(str,f[17:21])),'.'.join(map(str,f[21:25])),"
+        "f[25],f[26],f[27])\n"
+        "c=open('" +
+        dir.file("conf.ini") +
+        "','rb').read()\n"
+        "g=struct.unpack('<20BHHB9B',c)\n"
+        "print(len(c),g[2],g[3],g[5],g[10],g[14],g[20],g[22],g[26])\n";
+    bool ok = false;
+    const std::string out = Qor_ToolRunner::runPython(dir.path(), script, &ok);
+    ASSERT_TRUE(ok) << out;
+    EXPECT_EQ(
+        "96 0xffffffff Drune_RV2 (25, 3, 30, 10) 1 1 192.168.1.20 255.255.255.0 192.168.1.1 "
+        "-300 40.75 -73.95\n"
+        "34 1 5 20 1 0 0 0 1\n",
+        out);
+}
+
+TEST(Drune1AModel, ProvisionedLockCodeIsTheDefaultOne) {
+    TestSecretsFile secrets;
+    secrets.set("drune1.lock_code", {0x04, 0xD2});  // 1234
+    secrets.write();
+    const std::vector<uint8_t> file = Qor_Drune1::defaultConfIni();
+    EXPECT_EQ(file[22] | (file[23] << 8), 1234);
+}
+
+TEST(Drune1AModel, ExternalRecordOfThisDeviceOnly) {
+    Drune1TestLeaf device;
+    Conf record = device.getConfiguration();
+    record.timeZone = 60;
+    record.recordWord32 = 0x1234;
+    std::vector<uint8_t> image = bytesOf(record);
+    EXPECT_FALSE(device.loadExternalConfiguration({image.begin(), image.end() - 1}));
+    EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
+    EXPECT_EQ(-300, +device.getConfiguration().timeZone);
+    image.resize(200, 0xEE);
+    ASSERT_TRUE(device.loadExternalConfiguration(image));
+    EXPECT_EQ(60, +device.getConfiguration().timeZone);
+    EXPECT_EQ(0x1234, +device.getRecordWord32());
+    Qor_Variant zone;
+    device.getSettingValue(2, zone);
+    EXPECT_EQ(60, zone.toInt());
+
+    record.header.serialNumber = 1002;
+    EXPECT_FALSE(device.loadExternalConfiguration(bytesOf(record)));
+    EXPECT_EQ(Qor_Error_OperationNotPermitted, Qor_Object::getLastError());
+    EXPECT_EQ(1001u, device.getSerialNumber());
+}
+
+TEST(Drune1AModel, StoreWritesOnlyWhatChangedAndRestartsUnlessAskedNot) {
+    Drune1TestLeaf device;
+    ASSERT_TRUE(device.storeSettings(false));
+    EXPECT_TRUE(device.writeSizes.empty());
+    EXPECT_EQ(0, device.restarts);
+
+    // A conf.ini item marks the record dirty too.
+    Qor_SettingItem* dimmer = device.getSettingItemByUID(58);
+    ASSERT_NE(dimmer, nullptr);
+    ASSERT_TRUE(dimmer->setValue(Qor_Variant(false)));
+    ASSERT_TRUE(device.storeSettings(true));
+    EXPECT_EQ(std::vector<uint32_t>{96}, device.writeSizes);
+    EXPECT_EQ(0, device.storedConfIni()[10]);
+    EXPECT_EQ(0, device.restarts);
+
+    ASSERT_TRUE(device.getSettingItemByUID(12)->setValue(Qor_Variant(false)));
+    ASSERT_TRUE(device.storeSettings(false));
+    EXPECT_EQ(0, +device.storedRecord().dhcp);
+    EXPECT_EQ(1, device.restarts);
+    EXPECT_EQ(1, device.drive.writes);
+}
+
+TEST(Drune1AModel, RecordOfAnotherDeviceIsNeverWritten) {
+    Drune1TestLeaf device;
+    device.stored[0] = 0x77;  // the device now reports another serial
+    device.reload();
+    std::vector<uint8_t> before = device.stored;
+    Conf& mine = const_cast<Conf&>(device.getConfiguration());
+    mine.header.serialNumber = 1001;
+    device.setConfigDirty();
+    EXPECT_FALSE(device.storeSettings(true));
+    EXPECT_EQ(Qor_Error_OperationNotPermitted, Qor_Object::getLastError());
+    EXPECT_EQ(before, device.stored);
+}
+
+TEST(Drune1AModel, RestoreWritesTheDefaultsAndTheNameFollowsTheNextLoad) {
+    Drune1TestLeaf device;
+    ASSERT_TRUE(device.setSettingValue(0, Qor_Variant(std::string("Lobby"))));
+    ASSERT_TRUE(device.storeSettings(true));
+    EXPECT_EQ("Lobby", device.getName());
+    ASSERT_TRUE(device.restoreDefaultSettings(true));
+    EXPECT_EQ(0, device.restarts);
+    EXPECT_EQ(Qor_Drune1::defaultConfIni(), device.storedConfIni());
+    EXPECT_EQ(1001u, +device.storedRecord().header.serialNumber);
+    EXPECT_EQ("Lobby", device.getName());
+    device.reload();
+    EXPECT_EQ("Drune_RV2", device.getName());
+
+    ASSERT_TRUE(device.restoreDefaultSettings(false));
+    EXPECT_EQ(1, device.restarts);
+}
+
+TEST(Drune1AModel, ModelKeyIsAProvisionedSecret) {
+    Drune1TestLeaf device;
+    TestSecretsFile secrets;
+    secrets.write();
+    EXPECT_EQ(nullptr, device.aes256Secret());
+    EXPECT_NE(Qor_Error_NoError, Qor_Object::getLastError());
+    TestSecretsFile keyed;
+    keyed.set("drune1a.aes_key", std::vector<unsigned char>(32, 0x5A));
+    keyed.set("drune1a.aes_iv", std::vector<unsigned char>(16, 0xA5));
+    keyed.write();
+    ASSERT_NE(nullptr, device.aes256Secret());
+    EXPECT_EQ(0x5A, device.aes256Secret()[31]);
+    ASSERT_NE(nullptr, device.aes256Iv());
+    EXPECT_EQ(0xA5, device.aes256Iv()[0]);
+}
