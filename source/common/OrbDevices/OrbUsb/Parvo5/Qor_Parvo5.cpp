@@ -129,6 +129,11 @@ bool Qor_Parvo5::updateAllIoPort() {
     return true;
 }
 
+Qor_DmxUniverse* Qor_Parvo5::getDmxUniverse(uint32_t index) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    return Qor_OrbUsbDevice::getDmxUniverse(index);
+}
+
 void Qor_Parvo5::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
     if (finalState == Qor_DeviceState_Closed || finalState == Qor_DeviceState_Error ||
         finalState == Qor_DeviceState_ErrorDisconnected) {

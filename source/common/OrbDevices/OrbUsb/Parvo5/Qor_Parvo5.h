@@ -74,6 +74,10 @@ public:
     uint16_t getDeviceFirmwareVersion() const override;
     bool isModuleVersionSupported(uint8_t) const override { return false; }
 
+    // The device lock first, then the universe table's: the close visits the table while
+    // holding the device, and building a universe loads the record under the device lock.
+    Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;
+
     // Port byte 0 (request 0x17) and the button byte (request 0x19), read on every call.
     bool updateAllIoPort() override;
     using Qor_UsbIoPortDevice<2>::updateAllIoPort;
