@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "Cryptography/Qor_Issac.h"
+#include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ATransition.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "Qor_DmxSecuredBuffer.h"
+#include "Qor_NamedVariant.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
@@ -41,6 +43,7 @@ Bytes recordOf(const Qor_Belvo1A::Configuration& record) {
 struct Belvo1ADevice {
     explicit Belvo1ADevice(uint16_t release = 0x0101, uint32_t serial = 800100) {
         secrets.set("belvo1a.ecc_qf", deviceKeys().fixedPublicCompressed());
+        secrets.set("belvo1atransition.ecc_qf", deviceKeys().fixedPublicCompressed());
         secrets.write();
         record = Qor_Belvo1AConfiguration::Default;
         record.serialNumber = serial;
@@ -70,12 +73,13 @@ struct Belvo1ADevice {
             }
             return true;
         });
-        device = dynamic_cast<Qor_Belvo1A*>(Qor_OrbUsbDeviceFactory::create(transfer, nullptr));
+        built = Qor_OrbUsbDeviceFactory::create(transfer, nullptr);
+        device = dynamic_cast<Qor_Belvo1A*>(built);
+        transition = dynamic_cast<Qor_Belvo1ATransition*>(built);
     }
     ~Belvo1ADevice() {
         transfer->drain();
-        Qor_Device* plain = device;
-        Qor_Device::DeleteDeviceAndNull(plain);
+        Qor_Device::DeleteDeviceAndNull(built);
     }
     // The bytes of the record writes since the log was last cleared.
     Bytes written() const {
@@ -89,7 +93,9 @@ struct Belvo1ADevice {
     Qor_Belvo1A::Configuration record{};
     std::shared_ptr<ScriptedUsbTransfert> transfer;
     int cryptoState = 1;
+    Qor_Device* built = nullptr;
     Qor_Belvo1A* device = nullptr;
+    Qor_Belvo1ATransition* transition = nullptr;
 };
 
 }  // namespace
@@ -103,9 +109,11 @@ TEST(Belvo1A, ReleaseNumberPicksTheModel) {
         EXPECT_EQ(belvo.device->getDeviceTypeId(), 46);
         EXPECT_EQ(belvo.device->getClassName(), "Qor_Belvo1A");
     }
-    for (uint16_t release : {uint16_t(0x8F), uint16_t(0)}) {
+    for (uint16_t release : {uint16_t(0x8F), uint16_t(5), uint16_t(0)}) {
         Belvo1ADevice belvo(release);
         EXPECT_EQ(belvo.device, nullptr) << release;
+        ASSERT_NE(belvo.transition, nullptr) << release;
+        EXPECT_EQ(belvo.transition->getDeviceTypeId(), 45);
     }
 }
 
@@ -124,6 +132,12 @@ TEST(Belvo1A, OpenReadsTheRecordAndStoresItBackWhole) {
     outside[84] = 9;
     outside.resize(89);
     EXPECT_FALSE(belvo.device->loadExternalConfiguration(outside));
+    EXPECT_EQ(belvo.device->getConfiguration().startingScene, 4);
+    // One of another device is refused (31) and changes nothing either.
+    outside.resize(90);
+    outside[4] ^= 1;
+    EXPECT_FALSE(belvo.device->loadExternalConfiguration(outside));
+    EXPECT_EQ(Qor_Object::getLastError(), 31);
     EXPECT_EQ(belvo.device->getConfiguration().startingScene, 4);
 
     // A name not offered as a starting scene stores 0xFFFE; the rest goes back as read.
@@ -220,4 +234,71 @@ TEST(Belvo1A, FramesGoOutUnderTheAgreedLink) {
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
+}
+
+namespace {
+// The transition firmware is always older than the library's Belvo1A firmware, so a device
+// never opens fully; this one accepts it, and its stack-ready limit is cut short so that a
+// device that never gets ready is seen quickly.
+class TestTransition : public Qor_Belvo1ATransition {
+public:
+    using Qor_Belvo1ATransition::Qor_Belvo1ATransition;
+    uint32_t getStackReadyLimitMs() const override { return 40; }
+    uint32_t getBackwardCompatibleFirmwareMin() const override { return 1; }
+};
+}  // namespace
+
+// Transition firmware 5 stores the record whole, older firmware without its last word (the
+// power-up IO mode, a setting only firmware 5 offers).
+TEST(Belvo1ATransition, RecordLengthAndIoModeFollowTheFirmware) {
+    struct Case {
+        uint16_t firmware;
+        size_t written;
+        bool ioMode;
+    };
+    for (const Case& c : {Case{5, 90, true}, Case{4, 86, false}}) {
+        SCOPED_TRACE(c.firmware);
+        Belvo1ADevice belvo(c.firmware);
+        auto* transition = new TestTransition(belvo.transfer, nullptr);
+        ASSERT_TRUE(transition->open(true)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(transition->getSettingItemByUID(Qor_Belvo1ATransition::SUID_IoMode) != nullptr,
+                  c.ioMode);
+        Qor_Variant mode;
+        transition->getSettingValue(Qor_Belvo1ATransition::SUID_IoMode, mode);
+        EXPECT_EQ(mode.to_Qor_StringVariant().getName(), Qor_WString(L"Output"));
+        belvo.transfer->clearLog();
+        ASSERT_TRUE(transition->storeSettings(true)) << Qor_Object::getLastErrorDescription();
+        const Bytes written = belvo.written();
+        const Bytes expected = recordOf(belvo.record);
+        ASSERT_EQ(written.size(), c.written);
+        EXPECT_EQ(written, Bytes(expected.begin(), expected.begin() + long(c.written)));
+        // Another device's record is refused (31) before it could take this one's identity.
+        Bytes other = expected;
+        other[0] ^= 1;
+        EXPECT_FALSE(transition->loadExternalConfiguration(other));
+        EXPECT_EQ(Qor_Object::getLastError(), 31);
+        EXPECT_EQ(transition->getSerialNumber(), belvo.record.serialNumber);
+        belvo.transfer->drain();
+        Qor_Device* plain = transition;
+        Qor_Device::DeleteDeviceAndNull(plain);
+    }
+}
+
+// The device is polled while it answers busy and ready at its first 0; one that stays busy
+// is given up (17) instead of being polled for ever.
+TEST(Belvo1ATransition, StackReadyPollIsBounded) {
+    Belvo1ADevice belvo(5);
+    auto* device = new TestTransition(belvo.transfer, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    belvo.transfer->clearLog();
+    belvo.transfer->script(0x26, {Reply{{1}}, Reply{{1}}, Reply{{0}}});
+    EXPECT_TRUE(device->isUsbStackReady());
+    EXPECT_EQ(requestsOf(*belvo.transfer, 0x26).size(), 3u);
+    std::vector<Reply> busy(100000, Reply{{1}});
+    belvo.transfer->script(0x26, busy);
+    EXPECT_FALSE(device->isUsbStackReady());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TimeOut);
+    belvo.transfer->drain();
+    Qor_Device* plain = device;
+    Qor_Device::DeleteDeviceAndNull(plain);
 }

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/Belvo1/Qor_Belvo1AConfiguration.h"
+#include "OrbDevices/Belvo1/Qor_Belvo1A_Firmware.h"
+#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
+#include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
+#include "OrbDevices/Qor_OrbOwnRecord.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_SettingItemChanger.h"
+
+// The console's front picture, read once per process.
+std::string Qor_Belvo1AFrontPicture();
+
+// What the Belvo1A's firmware and its transition firmware share over their USB base B: the
+// identity, the 90-byte record, the firmware holder, the "Next" button (bit 0 of port byte 1,
+// active low, read afresh) and the three input ports.
+template <typename B>
+class Qor_Belvo1ABase : public B,
+                        public Qor_Belvo1A_Firmware,
+                        public Qor_UsbIoPortDevice<2>,
+                        public Qor_UsbOrbEccCryptography,
+                        public Qor_SettingItemChanger {
+public:
+    using Configuration = Qor_Belvo1AConfiguration;
+    using DefaultConfigVariant = Qor_OrbDevice::DefaultConfigVariant;
+    static constexpr const Configuration& DefaultConfiguration = Qor_Belvo1AConfiguration::Default;
+    static constexpr DefaultConfigVariant DefaultConfigKind = Qor_OrbDevice::DefaultConfig_Standard;
+    static constexpr uint16_t Pid = 0x0541;
+    static constexpr uint16_t BootPid = 0x0540;
+    static constexpr uint32_t SerialMin = 800001;
+    static constexpr uint32_t SerialMax = 900000;
+    static constexpr uint32_t ConfigurationSize = 90;
+    static constexpr uint16_t FirstReleaseOfBelvo1A = 0x90;
+    static constexpr uint32_t StartSceneNotListed = 0xFFFE;
+    enum Uid : uint32_t { SUID_Name = 0, SUID_StartingScene = 32, SUID_IoMode = 34 };
+
+    Qor_Belvo1ABase(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+        : B(std::move(transfer), bus),
+          Qor_UsbIoPortDevice<2>(static_cast<Qor_OrbUsbDevice*>(this), true),
+          Qor_UsbOrbEccCryptography(static_cast<Qor_OrbUsbDevice*>(this)) {}
+    ~Qor_Belvo1ABase() override { this->deleteDmxUniverses(); }
+
+    uint16_t getPid() const override { return Pid; }
+    uint16_t getBootLoaderPid() const override { return BootPid; }
+    uint32_t getSerialMin() const override { return SerialMin; }
+    uint32_t getSerialMax() const override { return SerialMax; }
+    uint32_t getConfigurationSize() const override { return ConfigurationSize; }
+    uint32_t getUniversesCount() override { return 1; }
+    uint32_t getAsyncUsbDmxOutSupport() override { return 0; }
+    bool initializeBusyDevice() override { return Qor_OrbDevice::initializeBusyDevice(); }
+    std::string getSVG() const override { return Qor_Belvo1AFrontPicture(); }
+
+    using B::getInterface;
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        if (type == Qor_InterfaceType_DmxIo || type == Qor_InterfaceType_IoPort)
+            return Qor_Device::isOpen();
+        return B::isInterfaceSupported(type);
+    }
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {
+        if (type == Qor_InterfaceType_IoPort) return static_cast<Qor_IoPortInterface*>(this);
+        return B::getInterface(type);
+    }
+
+    bool isConfigUpToDate(bool) override {
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        if (this->_configUpToDate) return true;
+        if (!Qor_Device::isCommunicationOpen()) return false;
+        Configuration record{};
+        if (!this->readRawConfig(reinterpret_cast<uint8_t*>(&record), sizeof record)) return false;
+        return initMemberFromConfiguration(record);
+    }
+    using Qor_OrbDevice::isConfigUpToDate;
+    bool initMemberFromConfiguration(const Configuration& record) {
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        _configuration = record;
+        return Qor_OrbDevice::initMemberFromConfiguration(record);
+    }
+    // Fewer than 90 bytes: false, nothing changes; bytes past 90 are not looked at. Loading
+    // takes the record's identity, so another device's record is refused here (31).
+    bool loadExternalConfiguration(const std::vector<uint8_t>& record) override {
+        if (record.size() < ConfigurationSize) return false;
+        Configuration copy{};
+        std::memcpy(&copy, record.data(), sizeof copy);
+        Qor_OrbConfigurationHeader header;
+        std::memcpy(&header, &copy, sizeof header);
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        if (!Qor_isOwnRecord(*this, header)) return false;
+        return initMemberFromConfiguration(copy);
+    }
+    const Configuration& getConfiguration() const { return _configuration; }
+    bool setDmxSettings(uint32_t index, const Qor_OrbDevice::DMXConf& conf) override {
+        return Qor_OrbDmxDevice::setDmxSettings(_configuration, index, conf);
+    }
+    using Qor_OrbDmxDevice::setDmxSettings;
+
+    using Firmware = Qor_FirmwareChannelTable<Qor_Belvo1A_Firmware>;
+    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
+        return Firmware::version(channel);
+    }
+    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
+        return Firmware::date(channel);
+    }
+    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
+        return Firmware::size(channel);
+    }
+    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
+        return Firmware::image(channel);
+    }
+    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
+        return Firmware::key(channel);
+    }
+    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
+        return channelName(channel);
+    }
+    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
+    uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
+    static bool performStaticTest() {
+        return TestingFirmwareVersion >= StableFirmwareVersion &&
+               StableFirmwareVersion >= FirmwareVersionMin;
+    }
+
+    unsigned int getButtonCount() const override { return 1; }
+    // One button: other indices are 23, an empty name and false.
+    std::string getButtonName(unsigned int index) const override {
+        if (index == 0) return "Next";
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return {};
+    }
+    bool readButtonState(unsigned int index, bool& pressed) override {
+        if (index != 0) {
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+            return false;
+        }
+        if (!updateAllIoPort()) return false;
+        pressed = (getState()[1] & 1) == 0;
+        return true;
+    }
+    unsigned int getMaxPortCount() const override { return 3; }
+
+    void getSettingValue(uint32_t id, Qor_Variant& value) override {
+        if (id == SUID_Name)
+            value = Qor_Variant(this->getName());
+        else if (id == SUID_StartingScene)
+            startSceneValue(this->startSceneVector(), _configuration.startingScene, value);
+    }
+    bool setSettingValue(uint32_t id, const Qor_Variant& value) override {
+        if (id == SUID_Name)
+            this->setName(value.toString());
+        else if (id == SUID_StartingScene)
+            _configuration.startingScene = startSceneWord(this->startSceneVector(), value);
+        this->setConfigDirty();
+        return true;
+    }
+    // Word s is choice s + 1 (the first choice when outside); a choice not offered stores
+    // 0xFFFE.
+    static void startSceneValue(const std::vector<Qor_Variant>& choices, uint16_t word,
+                                Qor_Variant& value) {
+        if (choices.empty()) return;
+        const size_t position = size_t(word) + 1;
+        value = position < choices.size() ? choices[position] : choices.front();
+    }
+    static uint16_t startSceneWord(const std::vector<Qor_Variant>& choices,
+                                   const Qor_Variant& value) {
+        const std::string wanted = value.toString();
+        for (size_t i = 0; i < choices.size(); ++i)
+            if (choices[i].toString() == wanted) return static_cast<uint16_t>(i - 1);
+        return uint16_t(StartSceneNotListed);
+    }
+
+protected:
+    std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
+    Configuration _configuration{};
+};
