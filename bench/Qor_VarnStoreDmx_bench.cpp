@@ -3,7 +3,7 @@
 // device mutex through the record write the device answers 1 s late (fault late op=10).
 // Counters: the longest gap between two ticks while idle and while the store waits, and
 // their ratio (goal: store_gap_ratio at most 1.5). The network universes send under the
-// device mutex, so as long as they do, a tick waits for the store's late write.
+// device's DMX lock, not its mutex, so a tick does not wait for the store's late write.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -99,9 +100,10 @@ protected:
 
     const DongleInfo* _dongleInfo;
     bool _ownsDongleInfo;
-    Qor_IoMode _ioMode = IoMode_NotSet;
-    uint64_t _framesCount = 0;
-    uint64_t _droppedFramesCount = 0;
+    // Read by live sends that do not hold the device's mutex.
+    std::atomic<Qor_IoMode> _ioMode{IoMode_NotSet};
+    std::atomic<uint64_t> _framesCount{0};
+    std::atomic<uint64_t> _droppedFramesCount{0};
     Qor_Device* _ownerDevice;
     uint16_t _universeNumber;
     bool _channelCountTuning;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
@@ -253,7 +254,8 @@ protected:
     uint32_t _headerWord = 0;
     char _name[10] = {};
     char _password[10] = {};
-    Mode _mode = Mode_Unknown;
+    // Read by live sends that do not hold the device's mutex.
+    std::atomic<Mode> _mode{Mode_Unknown};
     bool _configUpToDate = false;
     int32_t _compatibilityMode = -1;
     std::vector<Qor_Variant> _logTypeValues;

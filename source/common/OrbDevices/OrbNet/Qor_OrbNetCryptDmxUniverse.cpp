@@ -27,28 +27,36 @@ Qor_OrbNetCryptDmxUniverse::~Qor_OrbNetCryptDmxUniverse() = default;
 
 bool Qor_OrbNetCryptDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
     if (!_device) return false;
-    Qor_MutexLocker locker(_device);
-    _device->updateDmxActivityTime();
-    uint32_t frameSize = 0;
-    if (!pPrepareSend(frameSize)) return false;
-    const uint32_t length = buffer.getSize() < DmxChannelCount ? buffer.getSize() : DmxChannelCount;
-    const uint32_t carried = length < frameSize ? length : frameSize;
-    uint8_t values[DmxChannelCount];
-    if (carried) buffer.copyTo(values, carried);
-    _lastCryptDatagram =
-        DatagramSendCryptDmx(_device->getOrbNetDeviceType(), _device->getStamp(),
-                             static_cast<uint16_t>(getUniverseNumber()), CryptFixedByte,
-                             _frameCounter, 0, values, carried, pNextRandom());
-    std::memcpy(_lastCryptDatagram.kemId, _device->getKemID(), KemIdSize);
-    _lastCryptDatagram.channelCount = static_cast<uint16_t>(length);
-    // Never in clear: a frame the link cannot encipher does not leave.
-    if (!_lastCryptDatagram.encrypt(_cipher)) {
-        increaseDroppedFramesCount();
-        if (Qor_Object::getLastError() == Qor_Error_NoError)
-            QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "DMX frame not enciphered");
-        return false;
+    bool sent = false;
+    {
+        // The cipher, the counter and the random words are the frames' alone: the DMX lock
+        // covers them, and the device's mutex, held by slow commands, is not taken.
+        Qor_MutexLocker frames(_device->getDmxLock());
+        _device->updateDmxActivityTime();
+        uint32_t frameSize = 0;
+        if (!pPrepareSend(frameSize)) return false;
+        const uint32_t length =
+            buffer.getSize() < DmxChannelCount ? buffer.getSize() : DmxChannelCount;
+        const uint32_t carried = length < frameSize ? length : frameSize;
+        uint8_t values[DmxChannelCount];
+        if (carried) buffer.copyTo(values, carried);
+        _lastCryptDatagram =
+            DatagramSendCryptDmx(_device->getOrbNetDeviceType(), _device->getStamp(),
+                                 static_cast<uint16_t>(getUniverseNumber()), CryptFixedByte,
+                                 _frameCounter, 0, values, carried, pNextRandom());
+        std::memcpy(_lastCryptDatagram.kemId, _device->getKemID(), KemIdSize);
+        _lastCryptDatagram.channelCount = static_cast<uint16_t>(length);
+        // Never in clear: a frame the link cannot encipher does not leave.
+        if (!_lastCryptDatagram.encrypt(_cipher)) {
+            increaseDroppedFramesCount();
+            if (Qor_Object::getLastError() == Qor_Error_NoError)
+                QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "DMX frame not enciphered");
+            return false;
+        }
+        sent = pSend(&_lastCryptDatagram, sizeof(_lastCryptDatagram));
     }
-    return pSend(&_lastCryptDatagram, sizeof(_lastCryptDatagram));
+    if (!sent) pAfterFailedSend();
+    return sent;
 }
 
 uint64_t Qor_OrbNetCryptDmxUniverse::pNextRandom() {

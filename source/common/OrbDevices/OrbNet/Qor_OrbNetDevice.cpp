@@ -69,8 +69,7 @@ void Qor_OrbNetDevice::pCreatePermanentWaiters() {
 Qor_OrbNetDevice::~Qor_OrbNetDevice() {
     pStopPeriodicSendAlive();
     _alive->detach();
-    closeTcpSocket();
-    SafeDeleteAndNull(_tcpSocket);
+    pDeleteTcpSocket();
     delete _testInterface;
     delete _atDataWaiter;
     delete _rdmWaiter;

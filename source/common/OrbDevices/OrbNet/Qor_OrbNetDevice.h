@@ -36,7 +36,9 @@ class Qor_OrbNetDmxUniverse;
 // The command channel is a plain lock only ever try-locked: one caller owns it for a
 // whole request/reply exchange and nobody waits for it. Lock order: the device mutex,
 // then the pool, info or subscription lock; the alive state's lock is taken alone or
-// under the device mutex.
+// under the device mutex. The live frames take the DMX lock instead of the device mutex,
+// so a slow command never delays them: it is taken alone or under the device mutex, and
+// whoever replaces or frees the sockets holds it meanwhile.
 //
 // A concrete model names Qor_OrbEthernetInterface(this) in its constructor's list (the
 // interface is a virtual base).
@@ -142,6 +144,10 @@ public:
 
     // Connection.
     bool checkAll(bool communication, bool allowOnReceiveThread) const override;
+    // The lock of the live frames; a frame holds it from its checks to its send.
+    Qor_Mutex& getDmxLock() const { return _dmxLock; }
+    // The checks of checkAll for a live frame, without the device mutex: the DMX lock held.
+    bool checkDmxLink(bool allowOnReceiveThread = false) const;
     bool initialize(bool full) override;
     virtual bool sendOpConnect();
     bool sendMasterVersion() override;
@@ -260,6 +266,7 @@ protected:
     Qor_TcpSocket* _tcpSocket = nullptr;
     Qor_Mutex _channelLock{Qor_Mutex::Plain};
     std::atomic<bool> _channelTaken{false};
+    mutable Qor_Mutex _dmxLock{Qor_Mutex::Recursive};
 
     // Permanent waiters.
     Qor_OrbNetStampedHeaderPacketWaiter* _atDataWaiter;
@@ -269,6 +276,9 @@ protected:
     Qor_OrbNetDeviceInfoWaiter* _deviceInfoWaiter;
     Qor_OrbNetHeaderWaiter* _aliveEchoWaiter;
     Qor_OrbNetHeaderWaiter* _quitWaiter;
+
+    // Closes the command channel and frees its socket, out of the live frames' way.
+    void pDeleteTcpSocket();
 
 private:
     Qor_UdpSocket* pUdpSocketForSend();

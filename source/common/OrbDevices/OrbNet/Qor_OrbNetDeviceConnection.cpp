@@ -146,12 +146,12 @@ void Qor_OrbNetDevice::pUnregisterPermanentWaiters() {
 bool Qor_OrbNetDevice::pOpenCommunication(bool full) {
     if (!_manual && !full) return true;
     Qor_MutexLocker locker(this);
-    if (_tcpSocket) {
-        closeTcpSocket();
-        SafeDeleteAndNull(_tcpSocket);
-    }
+    if (_tcpSocket) pDeleteTcpSocket();
     if (!_interrupt.open()) return false;
-    _udpSocket = _bus ? _bus->getUdpSocket() : nullptr;
+    {
+        Qor_MutexLocker frames(_dmxLock);
+        _udpSocket = _bus ? _bus->getUdpSocket() : nullptr;
+    }
     if (_inUseStatus == 1) {
         setConfigDirty();
         isConfigUpToDate(false);
@@ -172,14 +172,18 @@ bool Qor_OrbNetDevice::pOpenCommunication(bool full) {
             QOR_SET_ERROR(Qor_Error_Qor_InternalError, "please set a PacketWaiters first!");
             return false;
         }
-        _tcpSocket = _bus->createDirectCommunication(_reference, _packetWaiters, nullptr, nullptr);
+        Qor_TcpSocket* socket =
+            _bus->createDirectCommunication(_reference, _packetWaiters, nullptr, nullptr);
+        Qor_MutexLocker frames(_dmxLock);
+        _tcpSocket = socket;
     } else {
-        _tcpSocket = _bus->createReverseCommunication(getOrbNetDeviceType(), _address);
+        Qor_TcpSocket* socket = _bus->createReverseCommunication(getOrbNetDeviceType(), _address);
+        Qor_MutexLocker frames(_dmxLock);
+        _tcpSocket = socket;
     }
     if (!_tcpSocket) return false;
     if (!_packetWaiters) {
-        closeTcpSocket();
-        SafeDeleteAndNull(_tcpSocket);
+        pDeleteTcpSocket();
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, "please set a PacketWaiters first!");
         return false;
     }
@@ -188,8 +192,7 @@ bool Qor_OrbNetDevice::pOpenCommunication(bool full) {
     pRegisterPermanentWaiters(full);
     if (!Qor_OrbDmxDevice::pOpenCommunication(full)) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
-        closeTcpSocket();
-        SafeDeleteAndNull(_tcpSocket);
+        pDeleteTcpSocket();
         close(Qor_DeviceState_Error, error);
         return false;
     }
@@ -202,6 +205,15 @@ bool Qor_OrbNetDevice::pIsCommunicationOpen() const {
 
 bool Qor_OrbNetDevice::checkAll(bool, bool allowOnReceiveThread) const {
     if (!isCommunicationOpen()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
+    Qor_MutexLocker locker(_dmxLock);
+    return checkDmxLink(allowOnReceiveThread);
+}
+
+bool Qor_OrbNetDevice::checkDmxLink(bool allowOnReceiveThread) const {
+    if (!pIsCommunicationOpen()) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
         return false;
     }
@@ -281,8 +293,7 @@ void Qor_OrbNetDevice::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
         finalState != Qor_DeviceState_NeedFirmwareDowngrade && finalState != Qor_DeviceState_Open) {
         if (pIsCommunicationOpen()) sendKemQuit();
         if (!_interrupt.isNull()) Qor_Socket::interruptSelect(&_interrupt);
-        if (_tcpSocket) closeTcpSocket();
-        SafeDeleteAndNull(_tcpSocket);
+        if (_tcpSocket) pDeleteTcpSocket();
         enabledSendAlive(false);
     }
     Qor_OrbDmxDevice::pClose(finalState, error);
@@ -303,9 +314,17 @@ void Qor_OrbNetDevice::closeTcpSocket() {
         if (_packetWaiters)
             _packetWaiters->unsubscribeTcpSocket(_tcpSocket,
                                                  Qor_Error_Qor_Network_ConnectionAborted);
+        Qor_MutexLocker frames(_dmxLock);
         _tcpSocket->close();
     } else if (_tcpSocket && _packetWaiters) {
         _packetWaiters->unsubscribeTcpSocket(_tcpSocket, Qor_Error_Qor_Network_ConnectionAborted);
     }
     if (!_interrupt.isNull()) _interrupt.close();
+}
+
+void Qor_OrbNetDevice::pDeleteTcpSocket() {
+    closeTcpSocket();
+    // A frame between its checks and its send still has the socket it checked.
+    Qor_MutexLocker frames(_dmxLock);
+    SafeDeleteAndNull(_tcpSocket);
 }

@@ -27,42 +27,54 @@ Qor_OrbNetDmxUniverse::Qor_OrbNetDmxUniverse(uint32_t universe, Qor_OrbNetDevice
 Qor_OrbNetDmxUniverse::~Qor_OrbNetDmxUniverse() = default;
 
 bool Qor_OrbNetDmxUniverse::pPrepareSend(uint32_t& frameSize) {
-    return _device->checkAll(false, false) && preDmxSend(frameSize);
+    return _device->checkDmxLink() && preDmxSend(frameSize);
 }
 
 bool Qor_OrbNetDmxUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
     if (!_device) return false;
-    Qor_MutexLocker locker(_device);
-    uint32_t frameSize = 0;
-    if (!pPrepareSend(frameSize)) return false;
-    uint32_t length = buffer.getSize() < frameSize ? buffer.getSize() : frameSize;
-    if (length > DmxChannelCount) length = DmxChannelCount;
-    _lastDatagram = KemDmx2();
-    std::memcpy(_lastDatagram.kemId, _device->getKemID(), KemIdSize);
-    _lastDatagram.opCode = OpDmxOutput;
-    _lastDatagram.universe = static_cast<uint16_t>(getUniverseNumber());
-    _lastDatagram.channelCount = static_cast<uint16_t>(length);
-    if (length) buffer.copyTo(_lastDatagram.dmx, length);
-    return pSend(&_lastDatagram, sizeof(_lastDatagram));
+    bool sent = false;
+    {
+        // Not the device's mutex: a slow command holding it does not delay the frame.
+        Qor_MutexLocker frames(_device->getDmxLock());
+        uint32_t frameSize = 0;
+        if (!pPrepareSend(frameSize)) return false;
+        uint32_t length = buffer.getSize() < frameSize ? buffer.getSize() : frameSize;
+        if (length > DmxChannelCount) length = DmxChannelCount;
+        _lastDatagram = KemDmx2();
+        std::memcpy(_lastDatagram.kemId, _device->getKemID(), KemIdSize);
+        _lastDatagram.opCode = OpDmxOutput;
+        _lastDatagram.universe = static_cast<uint16_t>(getUniverseNumber());
+        _lastDatagram.channelCount = static_cast<uint16_t>(length);
+        if (length) buffer.copyTo(_lastDatagram.dmx, length);
+        sent = pSend(&_lastDatagram, sizeof(_lastDatagram));
+    }
+    if (!sent) pAfterFailedSend();
+    return sent;
 }
 
 bool Qor_OrbNetDmxUniverse::pSend(const void* bytes, uint32_t length) {
     // Queued in the tick's batch: counted when the batch sends it.
     if (Qor_OrbNetDatagramBatch* batch = Qor_OrbNetDatagramBatch::active())
         return _device->queueUdp(*batch, bytes, length, this);
-    return datagramSent(_device->sendUdp(bytes, length));
+    const bool sent = _device->sendUdp(bytes, length);
+    // Nothing is retried: the frame is gone either way, and the next tick sends the next.
+    increaseFramesCount();
+    return sent;
+}
+
+void Qor_OrbNetDmxUniverse::pAfterFailedSend() {
+    const Qor_ErrorCode error = Qor_Object::getLastError();
+    if (error != Qor_Error_System_Network_is_unreachable &&
+        error != Qor_Error_System_Network_NoRouteToHost)
+        return;
+    // Outside the DMX lock: closing takes the device's mutex first.
+    _device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
+    Qor_Object::setErrorD(error, std::string());
 }
 
 bool Qor_OrbNetDmxUniverse::datagramSent(bool sent) {
-    const Qor_ErrorCode error = sent ? Qor_Error_NoError : Qor_Object::getLastError();
-    Qor_MutexLocker locker(_device);
-    // Nothing is retried: the frame is gone either way, and the next tick sends the next.
     increaseFramesCount();
-    if (!sent && (error == Qor_Error_System_Network_is_unreachable ||
-                  error == Qor_Error_System_Network_NoRouteToHost)) {
-        _device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
-        Qor_Object::setErrorD(error, std::string());
-    }
+    if (!sent) pAfterFailedSend();
     return sent;
 }
 
@@ -207,4 +219,3 @@ void Qor_OrbNetDmxUniverse::receiveKemDmx2(const KemDmx2& record) {
     Qor_MutexLocker input(_inputMutex);
     _inputReceived = true;
 }
-

@@ -13,8 +13,9 @@ class Qor_OrbNetDatagramBatch;
 
 // A DMX port of a network device, the plain form of the older models: each frame leaves
 // as one unacknowledged 528-byte datagram to the device's UDP port, input frames come
-// back in the same layout. Every operation runs under the device's mutex. The model's
-// universe class gives the hardware buffer size.
+// back in the same layout. Every operation runs under the device's mutex except the
+// frames, which run under the device's DMX lock so that a slow command does not stall
+// them. The model's universe class gives the hardware buffer size.
 class Qor_OrbNetDmxUniverse : public Qor_OrbDmxUniverse, public Qor_OrbNetConstant {
 public:
     Qor_OrbNetDmxUniverse(uint32_t universe, Qor_OrbNetDevice* device, const DongleInfo& info);
@@ -48,10 +49,13 @@ public:
     const KemDmx2& getLastDatagram() const { return _lastDatagram; }
 
 protected:
-    // The checks every send starts with; the frame size on success.
+    // The checks every send starts with, the DMX lock held; the frame size on success.
     bool pPrepareSend(uint32_t& frameSize);
-    // One datagram to the device, queued in the thread's batch when there is one.
+    // One datagram to the device, queued in the thread's batch when there is one; the DMX
+    // lock held. A frame sent at once is counted.
     bool pSend(const void* bytes, uint32_t length);
+    // After a failed send, the DMX lock released: an unreachable network closes the device.
+    void pAfterFailedSend();
     // Sends the set-I/O-mode request for the mode and stores it; the device's mutex held and
     // its checks passed.
     bool pSendIoMode(Qor_IoMode mode);
