@@ -187,13 +187,18 @@ TEST(UsbDhRsaLink, AgreesOverVendorRequestsFor512And1024Bits) {
 // device's error handling.
 TEST(UsbDhRsaLink, FailedSwitchReachesTheDeviceUnlessItIsAShortTransfer) {
     UsbCryptoPeer peer;
+    peer.baseHandling = true;
     TestUsbDhRsaModel<512> link(peer.device());
     peer.switchFailure = Qor_Error_Qor_InternalUsbError;
     EXPECT_FALSE(link.askDeviceState3toState4());
     EXPECT_TRUE(peer.caught.empty());
+    EXPECT_TRUE(peer.device()->isOpen());
+    // A time-out reaches the device's handling, which closes it into the error state.
     peer.switchFailure = Qor_Error_Qor_TimeOut;
     EXPECT_FALSE(link.askDeviceState3toState4());
     EXPECT_EQ(peer.caught, (std::vector<Qor_ErrorCode>{Qor_Error_Qor_TimeOut}));
+    EXPECT_FALSE(peer.device()->isOpen());
+    EXPECT_EQ(peer.device()->getDeviceState(), Qor_DeviceState_Error);
     peer.close();
     EXPECT_FALSE(link.askDeviceState3toState4());
     EXPECT_EQ(peer.caught.size(), 1u);

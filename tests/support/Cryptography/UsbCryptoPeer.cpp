@@ -12,8 +12,9 @@ public:
           TestUsbModel(std::move(transfer), nullptr),
           _peer(peer) {}
     bool isUsbStackReady() override { return _peer->stackReady; }
-    void catchUsbError(Qor_ErrorCode code, bool) override {
+    void catchUsbError(Qor_ErrorCode code, bool expected) override {
         _peer->caught.push_back(code == Qor_Error_NotSet ? Qor_Object::getLastError() : code);
+        if (_peer->baseHandling) TestUsbModel::catchUsbError(code, expected);
     }
 
 private:

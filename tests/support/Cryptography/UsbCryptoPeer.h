@@ -32,6 +32,8 @@ public:
     Qor_ErrorCode switchFailure = Qor_Error_NoError;  // the error a failed switch write raises
     std::vector<std::string> log;
     std::vector<Qor_ErrorCode> caught;
+    // Also hands them to the base's own handling (a time-out then closes the device).
+    bool baseHandling = false;
 
     // The device the transports are built on.
     Qor_OrbUsbDevice* device();
