@@ -18,10 +18,11 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionTime.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_SamplingCache.h"
+#include "../tests/support/PlainNsaSpecification.h"
 
 namespace {
 
-struct BenchSpecification : Qor_NsaSpecification {
+struct BenchSpecification : PlainNsaSpecification {
     uint32_t getMaxChannelCount() const override { return 512; }
     unsigned getMaxPortTriggerCount() const override { return 8; }
     unsigned getMaxTimeTriggerCount() const override { return 8; }

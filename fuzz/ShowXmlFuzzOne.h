@@ -16,9 +16,10 @@
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_SimplestSceneIndex.h"
+#include "../tests/support/PlainNsaSpecification.h"
 
 // A device that takes every channel count a show may have, with the default checks.
-struct ShowXmlFuzzDevice : Qor_NsaSpecification {
+struct ShowXmlFuzzDevice : PlainNsaSpecification {
     uint32_t getMaxChannelCount() const override { return 65535; }
     Qor_SceneIndex* createSceneIndex() const override { return new Qor_SimplestSceneIndex(1000); }
 };

@@ -320,7 +320,8 @@ TEST_F(NsaInterfaceWrite, Concurrency_InterfaceObjectsEndWhileProgressIsEmitted)
 namespace {
 
 // The NSA object is also the device's computed and sampled interface: their operations reach
-// the library, which answers 19 for what an NSA device has no computed limits for.
+// the library. The NSA specification answers the computed limits; what an NSA device cannot
+// do with computed or sampled shows answers 19.
 TEST_F(NsaInterfaceWrite, ComputedAndSampledOperationsPassTheLibrarysAnswerOn) {
     Q::Qor_DmxComputedStandAloneInterface& computed = *nsa;
     Q::Qor_DmxSampledStandAloneInterface& sampled = *nsa;
@@ -339,9 +340,6 @@ TEST_F(NsaInterfaceWrite, ComputedAndSampledOperationsPassTheLibrarysAnswerOn) {
     EXPECT_FALSE(computed.readShow(1));
     EXPECT_EQ(lastError(), 68);
     const std::vector<std::pair<const char*, std::function<bool()>>> missing = {
-        {"getMaxStepCount", [&] { return computed.getMaxStepCount(8, -2) == 0; }},
-        {"getMaxChannelCount", [&] { return computed.getMaxChannelCount() == 0; }},
-        {"supportEraseShow", [&] { return !computed.supportEraseShow(); }},
         {"checkShow", [&] { return !computed.checkShow(25); }},
         {"writeShow", [&] { return !computed.writeShow(25); }},
         {"sampled checkShow", [&] { return !sampled.checkShow(25); }},
@@ -351,6 +349,12 @@ TEST_F(NsaInterfaceWrite, ComputedAndSampledOperationsPassTheLibrarysAnswerOn) {
         EXPECT_TRUE(failed()) << what;
         EXPECT_EQ(lastError(), 19) << what;
     }
+    // An NSA show version has no step capacity: 0 without error.
+    clearError();
+    EXPECT_EQ(computed.getMaxStepCount(8, -2), 0u);
+    EXPECT_EQ(computed.getMaxChannelCount(), card->getMaxChannelCount());
+    EXPECT_EQ(computed.supportEraseShow(), card->supportEraseShow());
+    EXPECT_EQ(lastError(), 0);
     EXPECT_EQ(card->erases, 0);
 }
 

@@ -195,10 +195,6 @@ TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirC
         {"checkShow", [&] { return Qor_DmxComputedStandAloneInterface_checkShow(nsa, 1) == 0; }},
         {"getMaxStepCount",
          [&] { return Qor_DmxComputedStandAloneInterface_getMaxStepCount(nsa, 8, 2) == 0; }},
-        {"getMaxChannelCount",
-         [&] { return Qor_DmxComputedStandAloneInterface_getMaxChannelCount(nsa) == 0; }},
-        {"suppportEraseShow",
-         [&] { return Qor_DmxComputedStandAloneInterface_suppportEraseShow(nsa) == 0; }},
         {"sampled name",
          [&] { return Qor_DmxSampledStandAloneInterface_getInterfaceName(nsa) == nullptr; }},
         {"sampled checkShow",
@@ -211,6 +207,13 @@ TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirC
         EXPECT_TRUE(failed()) << what;
         EXPECT_EQ(lastError(), 19) << what;
     }
+    // The NSA specification answers the computed limits.
+    clearError();
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_getMaxChannelCount(nsa),
+              card->getMaxChannelCount());
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_suppportEraseShow(nsa),
+              card->supportEraseShow() ? 1 : 0);
+    EXPECT_EQ(lastError(), 0);
     EXPECT_EQ(card->erases, 0);
 }
 

@@ -1,6 +1,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetNsaRemoteControl.h"
 
+#include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetShowMap.h"
+#include "StandAlone/Nsa/Qor_NsaSpecification.h"
 
 Qor_OrbNetNsaRemoteControl::Qor_OrbNetNsaRemoteControl(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_OrbNetNsaRemoteControl"), Qor_OrbNetRemoteControlUnsized(device) {}
@@ -20,4 +22,10 @@ bool Qor_OrbNetNsaRemoteControl::readZonesMap(
     if (!readRemoteFile(Qor_OrbNetShowMap::FileName, bytes)) return false;
     if (!Qor_OrbNetShowMap::parseNsa(bytes, zones, zoneNames)) return false;
     return Qor_OrbNetShowMap::parseUuid(bytes, showUuid);
+}
+
+unsigned int Qor_OrbNetNsaRemoteControl::getMaxExtraColorCount() const {
+    const auto* nsa = dynamic_cast<const Qor_NsaSpecification*>(remoteDevice());
+    const int count = nsa ? nsa->getMaxExtraColorCount() : 0;
+    return count > 0 ? static_cast<unsigned int>(count) : 0;
 }

@@ -13,4 +13,6 @@ public:
     bool readZonesMap(std::map<unsigned int, std::vector<SceneEntry>>& zones,
                       std::map<unsigned int, std::string>& zoneNames,
                       Qor_System::UuidRfc4122& showUuid) override;
+    // The extra colours of the device's NSA specification; 0 on a device that has none.
+    unsigned int getMaxExtraColorCount() const override;
 };

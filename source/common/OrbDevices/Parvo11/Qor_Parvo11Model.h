@@ -34,7 +34,7 @@ public:
     bool setSettingValue(uint32_t uid, const Qor_Variant& value) override {
         return pSetSettingValue(uid, value, false);
     }
-    uint32_t getSupportedFileVersion() const override { return 4; }
+    int getSupportedFileVersion() const override { return 4; }
     std::vector<Qor_StandAloneTypeAndConstants::PatchIoInfo> getDefaultPatchIo() const override {
         return Qor_NsaSpecificationTemplate<M>::getDefaultPatchIo();
     }

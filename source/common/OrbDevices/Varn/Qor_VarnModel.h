@@ -100,7 +100,7 @@ public:
     uint32_t getSerialMax() const override { return T::SerialMax; }
     uint32_t getConfigurationSize() const override { return ConfigurationSize; }
     int getAdvancedRtcSupport() const override { return 2; }
-    uint32_t getSupportedFileVersion() const override { return 4; }
+    int getSupportedFileVersion() const override { return 4; }
     bool isFindMeQuerySupported() override {
         return getDeviceFirmwareVersion() >= T::FindMeFirmware;
     }

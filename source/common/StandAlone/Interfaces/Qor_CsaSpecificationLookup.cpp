@@ -3,6 +3,7 @@
 #include <new>
 
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
+#include "StandAlone/Interfaces/Qor_NsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecificationLookup.h"
 
@@ -16,6 +17,12 @@ Qor_CsaSpecification* byCode(Qor_ProductCode code) {
 template <typename M>
 Qor_CsaSpecification* plain() {
     return new (std::nothrow) Qor_CsaSpecificationTemplate<M>();
+}
+
+// An NSA specification answers the computed questions too.
+template <typename M>
+Qor_CsaSpecification* nsa() {
+    return new (std::nothrow) Qor_NsaSpecificationTemplate<M>();
 }
 
 }  // namespace
@@ -59,8 +66,17 @@ Qor_CsaSpecification* Qor_GetComputedStandAloneSpecificationsForDevice(Qor_Devic
         case 41:
             // A sampled specification answers the computed questions too.
             return Qor_GetSampledStandAloneSpecificationsForDevice(device, code);
+        case 59:
+            return nsa<Qor_Varn1A>();
+        case 61:
+            return nsa<Qor_Parvo11A>();
+        case 63:
+            return nsa<Qor_Parvo11B>();
+        case 65:
+            return nsa<Qor_Parvo11D>();
+        case 69:
+            return nsa<Qor_Varn2A>();
         default:
-            // NSA models are not computed specifications here.
             return nullptr;
     }
 }

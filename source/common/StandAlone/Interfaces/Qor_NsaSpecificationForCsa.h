@@ -32,10 +32,10 @@ public:
     uint16_t getMaxSceneCountPerPage() const override { return 0; }
     uint16_t getMaxPageCount() const override { return 0; }
     uint16_t getMaxZoneCount() const override { return 1; }
-    uint32_t getSupportedFileVersion() const override { return 0; }
+    int getSupportedFileVersion() const override { return 0; }
     std::set<uint32_t> getSupportedFrequencies() const override { return {}; }
     bool isEmptyPageOrSceneAllowed() const override { return false; }
-    unsigned getMaxExtraColorCount() const override { return 0; }
+    int getMaxExtraColorCount() const override { return 0; }
     std::set<ZonesMergeMode> getSupportedZoneMergeModes() const override { return {ZonesMerge_Na}; }
     int32_t getStringSupport() const override { return 2; }
     bool canHaveFadeInDifferentFirstStepFade() const override { return false; }

@@ -47,8 +47,8 @@ uint16_t Qor_NsaSpecificationForSsa::getScenePageBase() const {
     return _wrapped->getScenePageBase();
 }
 uint16_t Qor_NsaSpecificationForSsa::getMaxZoneCount() const { return _wrapped->getMaxZoneCount(); }
-uint32_t Qor_NsaSpecificationForSsa::getSupportedFileVersion() const {
-    return uint32_t(_wrapped->getSupportedFileVersion());
+int Qor_NsaSpecificationForSsa::getSupportedFileVersion() const {
+    return _wrapped->getSupportedFileVersion();
 }
 std::set<uint32_t> Qor_NsaSpecificationForSsa::getSupportedFrequencies() const {
     return _wrapped->getSupportedFrequencies();
@@ -56,8 +56,12 @@ std::set<uint32_t> Qor_NsaSpecificationForSsa::getSupportedFrequencies() const {
 bool Qor_NsaSpecificationForSsa::isEmptyPageOrSceneAllowed() const {
     return _wrapped->isEmptyPageOrSceneAllowed();
 }
-unsigned Qor_NsaSpecificationForSsa::getMaxExtraColorCount() const {
-    return unsigned(_wrapped->getMaxExtraColorCount());
+unsigned Qor_NsaSpecificationForSsa::getShowDeviceSpecificFilesProgress(
+    const Qor_SsaShow* show) const {
+    return _wrapped->getShowDeviceSpecificFilesProgress(show);
+}
+int Qor_NsaSpecificationForSsa::getMaxExtraColorCount() const {
+    return _wrapped->getMaxExtraColorCount();
 }
 
 std::set<uint16_t> Qor_NsaSpecificationForSsa::getAvailableSpecialeIndex() const {

@@ -31,10 +31,12 @@ public:
     uint16_t getMaxPageCount() const override;
     uint16_t getScenePageBase() const override;
     uint16_t getMaxZoneCount() const override;
-    uint32_t getSupportedFileVersion() const override;
+    int getSupportedFileVersion() const override;
     std::set<uint32_t> getSupportedFrequencies() const override;
     bool isEmptyPageOrSceneAllowed() const override;
-    unsigned getMaxExtraColorCount() const override;
+    int getMaxExtraColorCount() const override;
+    unsigned getShowDeviceSpecificFilesProgress(const Qor_SsaShow* show) const override;
+    using Qor_NsaSpecification::getShowDeviceSpecificFilesProgress;
 
     std::set<ZonesMergeMode> getSupportedZoneMergeModes() const override {
         return {ZonesMerge_Ltp, ZonesMerge_ZoneOrder};

@@ -74,10 +74,10 @@ public:
     }
     uint16_t getMaxPageCount() const override { return 1; }
     uint16_t getMaxZoneCount() const override { return _limits._zoneCount; }
-    uint32_t getSupportedFileVersion() const override { return 0; }
+    int getSupportedFileVersion() const override { return 0; }
     std::set<uint32_t> getSupportedFrequencies() const override { return {}; }
     bool isEmptyPageOrSceneAllowed() const override { return _limits._emptyPageOrSceneAllowed; }
-    unsigned getMaxExtraColorCount() const override { return _limits._maxExtraColorCount; }
+    int getMaxExtraColorCount() const override { return int(_limits._maxExtraColorCount); }
     uint16_t getMaxTriggerCount() const override {
         return static_cast<uint16_t>(_limits._maxTriggerCount);
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Qor_Types.h"
+#include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaSpecification.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
@@ -17,55 +18,53 @@ class Qor_SceneIndex;
 class Qor_Writer;
 
 // What a device that takes NSA shows can hold, and how it completes and checks a show before
-// it is written. Device models and their templates answer the limits that depend on the
-// model; the values here are the NSA format's own wide limits, and those of a plain device
-// (one zone, no show memory figure, no patch kinds) where a model must answer.
-class Qor_NsaSpecification : public Qor_StandAloneTypeAndConstants, public Qor_NsaTcaSpecification {
+// it is written. It extends the sampled specification (itself over the computed one), so a
+// device carries one specification for every generation it speaks. The values here are the
+// NSA format's own wide limits; what depends on the model (sizes, counts, flags, merge
+// modes, patch kinds, strings) is pure, answered by the model's template or by the adapters
+// for older devices.
+class Qor_NsaSpecification : public virtual Qor_SsaSpecification, public Qor_NsaTcaSpecification {
 public:
     ~Qor_NsaSpecification() override;
 
     // Limits shared with the older generations.
-    virtual StandAloneType getStandAloneType() const { return StandAloneNsa; }
-    virtual uint64_t getMaxShowSize() const { return 0; }
-    virtual uint32_t getMaxSceneCount() const { return 9999999; }
-    virtual uint32_t getMaxChannelCount() const = 0;
-    virtual Endianness getEndianness() const { return Qor_BigEndian; }
-    // A new scene index owned by the caller, or null.
-    virtual Qor_SceneIndex* createSceneIndex() const { return nullptr; }
-    virtual bool supportEraseShow() const { return true; }
-    virtual uint32_t getCsaVersion() const { return 0; }
-    virtual ShowVersion getShowVersionNeedByDevice() const { return ShowVersion_Nsa; }
-    virtual bool hasBlackOutScene() const { return false; }
-    virtual bool canMemoriseLastPlayedScene() const { return false; }
-    virtual uint32_t getMaxTime() const { return 0xFFFFFF; }
-    virtual uint32_t getMaxStepCountInsideScene() const { return 0xFFFFFFFF; }
-    virtual uint32_t getMaxLoopCount() const { return 0xFFFF; }
-    virtual uint16_t getMaxSceneCountPerPage() const { return 0; }
-    virtual uint16_t getMaxPageCount() const { return 0; }
-    virtual uint16_t getScenePageBase() const { return 0; }
-    virtual uint16_t getMaxZoneCount() const { return 1; }
-    virtual uint32_t getSupportedFileVersion() const { return 0; }
-    virtual std::set<uint32_t> getSupportedFrequencies() const { return {}; }
-    virtual bool isEmptyPageOrSceneAllowed() const { return false; }
-    // Model files written at the volume root after a show, and their progress steps.
-    virtual uint32_t getDeviceSpecificFileProgress() const { return 0; }
-    virtual bool writeDeviceSpecificFiles(Qor_Writer&, unsigned&, unsigned) const { return true; }
+    StandAloneType getStandAloneType() const override { return StandAloneNsa; }
+    uint32_t getMaxSceneCount() const override { return 9999999; }
+    // Both the older generations' limit and the rules' own question.
+    unsigned getMaxTimeTriggerCount() const override = 0;
+    unsigned getMaxPortTriggerCount() const override = 0;
+    Endianness getEndianness() const override { return Qor_BigEndian; }
+    // No scene index unless the model gives one.
+    Qor_SceneIndex* createSceneIndex() const override { return nullptr; }
+    bool supportEraseShow() const override { return true; }
+    uint32_t getCsaVersion() const override { return 0; }
+    ShowVersion getShowVersionNeedByDevice() const override { return ShowVersion_Nsa; }
+    uint32_t getMaxTime() const override { return 0xFFFFFF; }
+    uint32_t getMaxStepCountInsideScene() const override { return 0xFFFFFFFF; }
+    uint32_t getMaxLoopCount() const override { return 0xFFFF; }
+    uint16_t getMaxSceneCountPerPage() const override { return 0; }
+    uint16_t getMaxPageCount() const override { return 0; }
+    int getSupportedFileVersion() const override { return 0; }
+    std::set<uint32_t> getSupportedFrequencies() const override { return {}; }
+    bool isEmptyPageOrSceneAllowed() const override { return false; }
+    // Both the sampled limit and the rules' question.
+    int getMaxExtraColorCount() const override = 0;
+    using Qor_SsaSpecification::getShowDeviceSpecificFilesProgress;
 
     // Rules are checked against the version the device needs.
     int32_t getRuleShowVersion() const override { return getShowVersionNeedByDevice(); }
 
     // NSA questions.
-    virtual uint16_t getMaxTriggerCount() const { return 0xFFFF; }
+    virtual uint16_t getMaxTriggerCount() const = 0;
     virtual uint64_t getMaxSceneDurationCycle() const { return 0xFFFFFFFF; }
-    virtual std::set<Qor_NsaZone::SceneMergeMode> getSupportedSceneMergeModes() const {
-        return {Qor_NsaZone::OnlyOneScene};
-    }
-    virtual std::set<ZonesMergeMode> getSupportedZoneMergeModes() const { return {ZonesMerge_Ltp}; }
-    virtual bool canSetStartSceneFadeTime() const { return false; }
+    virtual std::set<Qor_NsaZone::SceneMergeMode> getSupportedSceneMergeModes() const = 0;
+    virtual std::set<ZonesMergeMode> getSupportedZoneMergeModes() const = 0;
+    virtual bool canSetStartSceneFadeTime() const = 0;
     virtual uint32_t getShowDeviceSpecificFilesProgress(const Qor_NsaShow*) const { return 0; }
     virtual bool canContainsMultiplePortPerScene() const { return true; }
     virtual bool canHaveMultipleSceneOnPort() const { return true; }
-    virtual uint16_t getPortCount() const { return 0; }
+    virtual uint16_t getPortCount() const = 0;
+    uint16_t getNsaButtonCount() const override = 0;
     virtual bool isConditionTimeExtraCodedDaysAvailable() const { return true; }
     // Adds the default zone, the default patch and an even channel count where needed.
     virtual bool addDefault(Qor_NsaShow& show) const;
@@ -76,20 +75,16 @@ public:
     // (ports and scenes of port-falling-edge triggers, scenes of about-to-stop triggers).
     // False at the first failure, with its error.
     virtual bool checkTcaVector(const Qor_NsaShow& show) const;
-    virtual bool writeShowDeviceSpecificFiles(const Qor_Show*, Qor_Writer&, unsigned&,
-                                              unsigned) const {
-        return true;
-    }
     virtual bool patchIoIsAvailable() const { return true; }
     // One DMX entry per whole universe of the channel count, then the rest, within the
     // universes the device's DMX patch kinds offer.
     virtual std::vector<PatchIoInfo> getDefaultPatchIo() const;
-    virtual std::vector<PatchIoSpecification> getPatchIoSpecification() const { return {}; }
+    virtual std::vector<PatchIoSpecification> getPatchIoSpecification() const = 0;
     virtual bool canSetStartSceneForAllZones() const { return true; }
     virtual bool isNsaNativeInterface() const { return true; }
-    virtual uint16_t getMaxPatchIoEntryCount() const { return 0; }
-    virtual bool isVirtualStartTimeSuported() const { return false; }
-    virtual int32_t getStringSupport() const { return 0; }
+    virtual uint16_t getMaxPatchIoEntryCount() const = 0;
+    virtual bool isVirtualStartTimeSuported() const = 0;
+    virtual int32_t getStringSupport() const = 0;
     virtual bool canHaveFadeInDifferentFirstStepFade() const { return true; }
     // 0xFFFF with last-scene memory, and 0xFFFE always.
     virtual std::set<uint16_t> getAvailableSpecialeIndex() const;

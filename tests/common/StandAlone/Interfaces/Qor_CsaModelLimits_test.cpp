@@ -7,6 +7,8 @@
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationLookup.h"
+#include "StandAlone/Interfaces/Qor_SsaSpecification.h"
+#include "StandAlone/Nsa/Qor_NsaSpecification.h"
 #include "StandAlone/Qor_SceneIndex.h"
 
 namespace {
@@ -79,9 +81,36 @@ TEST(CsaModelLimits, ProductCodesAndTheNsaLookup) {
     EXPECT_EQ(csaLookup(46, -1)->getMaxChannelCount(), 512u);
     Qor_CsaSpecificationTemplateDevice<Qor_Drune2A> unbound(nullptr);
     EXPECT_EQ(unbound.getMaxChannelCount(), 0u);
-    for (int id : {2, 20, 61, 70}) EXPECT_FALSE(csaLookup(id)) << id;
-    // A sampled model answers the computed lookup with its sampled specification.
+    for (int id : {2, 20, 25, 67, 70}) EXPECT_FALSE(csaLookup(id)) << id;
+    // Sampled and NSA models answer the computed lookup with their own specification.
     EXPECT_EQ(csaLookup(12)->getStandAloneType(), C::StandAloneSsa);
+    struct NsaRow {
+        int id;
+        uint32_t channels, scenes;
+    } nsaRows[] = {
+        {59, 3074, 2000}, {61, 2048, 99}, {63, 2048, 99}, {65, 2048, 99}, {69, 1536, 99}};
+    for (const NsaRow& row : nsaRows) {
+        std::unique_ptr<Qor_CsaSpecification> spec = csaLookup(row.id, 57);
+        ASSERT_TRUE(spec) << row.id;
+        EXPECT_NE(dynamic_cast<Qor_NsaSpecification*>(spec.get()), nullptr) << row.id;
+        EXPECT_EQ(spec->getStandAloneType(), C::StandAloneNsa) << row.id;
+        EXPECT_EQ(spec->getMaxChannelCount(), row.channels) << row.id;  // code not used
+        EXPECT_EQ(spec->getMaxSceneCount(), row.scenes) << row.id;
+        EXPECT_EQ(spec->getMaxShowSize(), 34359738368ull) << row.id;
+        EXPECT_EQ(spec->getCsaVersion(), 0u) << row.id;
+        EXPECT_EQ(spec->getShowVersionNeedByDevice(), C::ShowVersion_Nsa) << row.id;
+        EXPECT_EQ(spec->getMaxTime(), 0xFFFFFFu) << row.id;
+        EXPECT_EQ(spec->getMaxLoopCount(), 0xFFFFu) << row.id;
+        std::unique_ptr<Qor_SceneIndex> index(spec->createSceneIndex());
+        ASSERT_TRUE(index) << row.id;
+        EXPECT_EQ(index->getIndexForCounter(0), 0u) << row.id;
+        // The same object is a sampled specification of one page, no frequencies.
+        const auto* sampled = dynamic_cast<const Qor_SsaSpecification*>(spec.get());
+        ASSERT_NE(sampled, nullptr);
+        EXPECT_EQ(sampled->getMaxPageCount(), 1u) << row.id;
+        EXPECT_EQ(sampled->getSupportedFileVersion(), 0) << row.id;
+        EXPECT_TRUE(sampled->getSupportedFrequencies().empty()) << row.id;
+    }
 
     auto nsaLookup = [](int id) {
         return std::unique_ptr<Qor_NsaSpecification>(Qor_GetNsaSpecificationsForDevice(

@@ -11,6 +11,7 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionPort.h"
 #include "StandAlone/Qor_SimplestSceneIndex.h"
+#include "support/PlainNsaSpecification.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ using C = Qor_StandAloneTypeAndConstants;
 using Patch = std::vector<C::PatchIoInfo>;
 
 // A device whose limits a test sets.
-struct Device : Qor_NsaSpecification {
+struct Device : PlainNsaSpecification {
     uint32_t channels = 1024, scenes = 10, steps = 0xFFFFFFFF;
     uint16_t zones = 4, rules = 0xFFFF;
     uint64_t cycle = 0xFFFFFFFF;

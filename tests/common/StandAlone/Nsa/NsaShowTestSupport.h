@@ -11,9 +11,10 @@
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Qor_SimplestSceneIndex.h"
 #include "common/StandAlone/ShowTestHelpers.h"
+#include "support/PlainNsaSpecification.h"
 
 // A device specification with settable limits and the checks a plain device makes.
-class FakeNsaSpecification : public Qor_NsaSpecification {
+class FakeNsaSpecification : public PlainNsaSpecification {
 public:
     uint32_t maxChannels = 512;
     uint32_t maxScenes = 1000;

@@ -27,7 +27,6 @@ public:
     using Qor_Parvo11Net::getStamp;
     using Qor_Parvo11Net::isInterfaceSupported;
     using OutputDescription = Qor_IoPortInterface::OutputDescription;
-    static constexpr uint32_t MaxExtraColorCount = 3;
 
     // A discovered device.
     Qor_Parvo11NetLeaf(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& localAddress,
@@ -73,7 +72,8 @@ public:
     const char* getKemID() const override { return T::KemId; }
     uint32_t getUniversesCount() override { return T::Universes; }
     std::string getFimwareUpdateFileName() const override { return T::FirmwareFile; }
-    unsigned int getMaxExtraColorCount() const override { return MaxExtraColorCount; }
+    // The remote's count, from the model's NSA specification.
+    using Qor_OrbNetNsaRemoteControl::getMaxExtraColorCount;
 
     const uint8_t* getEccQf() override { return M::eccQf(); }
     const uint8_t* getIV() override { return M::linkIv(); }

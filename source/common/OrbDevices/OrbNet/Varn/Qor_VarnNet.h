@@ -414,9 +414,8 @@ public:
     unsigned int getMaxSpeedValue() const override { return 6000; }
     unsigned int getMaxHueValue() const override { return 6 * 0xFFFF - 1; }
     unsigned int getMaxSaturationValue() const override { return 0xFFFF; }
-    unsigned int getMaxExtraColorCount() const override {
-        return Qor_NsaSpecificationTemplate<M>::_limits._maxExtraColorCount;
-    }
+    // The remote's count, from the model's NSA specification.
+    using Qor_OrbNetNsaRemoteControl::getMaxExtraColorCount;
     unsigned int getMaxExtraColorValue() const override { return 0xFFFF; }
     unsigned int getDefaultColorValue() const override { return 0; }
     unsigned int getDefaultDimmerValue() const override { return 0xFFFF; }

@@ -34,7 +34,8 @@ bool Qor_NsaTcaActionExtraColor::checkParameters(
     const Qor_NsaTcaSpecification* specification) const {
     if (!checkScope()) return false;
     if (_extraColorIndex.isConstant() &&
-        _extraColorIndex.getValue() >= specification->getMaxExtraColorCount()) {
+        _extraColorIndex.getValue() >=
+            static_cast<unsigned>(specification->getMaxExtraColorCount())) {
         QOR_SET_ERROR(Qor_Error_UsageError,
                       "extraColorIndex > max extraColorIndex, please use "
                       "Qor_NsaSpecification::getMaxExtraColorCount");

@@ -34,7 +34,8 @@ public:
     virtual uint16_t getNsaButtonCount() const { return 0; }
     virtual bool isActionScenePriorityAvailable() const { return true; }
     virtual bool isConditionPortMaskAvailable() const { return true; }
-    virtual unsigned getMaxExtraColorCount() const { return 0; }
+    // Signed as the sampled specification declares it; rules compare it unsigned.
+    virtual int getMaxExtraColorCount() const { return 0; }
 
     virtual std::vector<Qor_CodedDay::Days> getAvailableCodedDays() const;
     // The day kind (code modulo 100) must be listed; the month is not looked at.

@@ -49,7 +49,7 @@ struct FakeSpec : Qor_NsaTcaSpecification {
     uint16_t getNsaButtonCount() const override { return buttons; }
     bool isActionScenePriorityAvailable() const override { return priority; }
     bool isConditionPortMaskAvailable() const override { return mask; }
-    unsigned getMaxExtraColorCount() const override { return extraColors; }
+    int getMaxExtraColorCount() const override { return int(extraColors); }
     std::vector<uint16_t> getAvailableConditions() const override {
         std::vector<uint16_t> types;
         if (listEverything) {

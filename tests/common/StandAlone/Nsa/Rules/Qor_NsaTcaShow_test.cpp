@@ -12,6 +12,7 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionNsaState.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionSpecificDevice.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaRuleSupport.h"
+#include "support/PlainNsaSpecification.h"
 
 using namespace nsa_tca_test;
 
@@ -121,7 +122,7 @@ TEST_F(NsaTcaShow, SceneReferencesForRenumbering) {
 }
 
 // A device model that takes CSA version 3 shows through the NSA interface.
-struct CsaDevice : Qor_NsaSpecification {
+struct CsaDevice : PlainNsaSpecification {
     ShowVersion getShowVersionNeedByDevice() const override { return ShowVersion_CsaV3; }
     unsigned getMaxPortTriggerCount() const override { return 4; }
     uint32_t getMaxChannelCount() const override { return 512; }
@@ -141,7 +142,7 @@ TEST_F(NsaTcaShow, DeviceSpecificationsCheckRules) {
     EXPECT_EQ(Qor_NsaSpecification::Global, 2u);
 
     // The show check runs every rule's check in order and stops at the first refusal.
-    struct : Qor_NsaSpecification {
+    struct : PlainNsaSpecification {
         uint32_t getMaxChannelCount() const override { return 512; }
         bool checkNsaShow(const Qor_NsaShow& s) const override { return checkTcaVector(s); }
     } nsaDevice;
