@@ -120,7 +120,16 @@ bool Qor_FileManagedShowStore::readShowMap(Qor_Device* device,
                                            std::vector<unsigned char>& content) {
     Qor_FileManagerInterface* store = defaultStore(device);
     if (!store) return notSupported();
-    return store->readFile("Show1/show_map.xml", content, true);
+    // The name the writer gave it: FAT stores take either separator, the packet stores only
+    // the name as written. A map stored under the slash form by other software still reads.
+    const std::string& folder = Qor_DmxComputedStandAloneInterface::DefaultProjectDirectory();
+    if (store->readFile(join(folder, "show_map.xml"), content, true)) return true;
+    const Qor_ErrorCode error = Qor_Object::getLastError();
+    if (error != Qor_Error_FileDoesNotExist && error != Qor_Error_fatFS_FileNotFound &&
+        error != Qor_Error_fatFS_PathDoNotExist)
+        return false;
+    content.clear();
+    return store->readFile(folder + "/show_map.xml", content, true);
 }
 
 uint64_t Qor_FileManagedShowStore::getHwMemorySize(Qor_Device* device) {

@@ -39,7 +39,9 @@ public:
     // 19 without a store.
     static bool readProjectFile(Qor_Device* device, const std::string& fileName,
                                 std::vector<unsigned char>& content, const std::string& directory);
-    // Always "Show1/show_map.xml", whatever folder the show was written to; 19 without a store.
+    // Always the map of "Show1", whatever folder the show was written to, by the name the
+    // writer gives it ("Show1\\show_map.xml", the slash form when that is missing); 19
+    // without a store.
     static bool readShowMap(Qor_Device* device, std::vector<unsigned char>& content);
     // 54 without a store.
     static uint64_t getHwMemorySize(Qor_Device* device);

@@ -57,7 +57,7 @@ public:
     bool writeShow(const Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
     bool readProjectFile(const std::string& fileName, std::vector<unsigned char>& content,
                          const std::string& directory) override;
-    // Always "Show1/show_map.xml", whatever folder the show was written to.
+    // Always the map of "Show1", whatever folder the show was written to.
     bool readShowMap(std::vector<unsigned char>& content) override;
     uint64_t getHwMemorySize() override;
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <istream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"
 #include "support/Qor_ToolRunner.h"
+#include "support/TestDevice.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -243,4 +247,88 @@ TEST(SsaFatAdapter, ModelSettingsAreCheckedBeforeTheWrite) {
     ASSERT_TRUE(adapter.writeShow(*single, "Show1", true)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(device.handOvers, 1);
     EXPECT_EQ(device.erases, 1);
+}
+
+namespace {
+
+// A store that keeps every name as written, as the packet stores of older devices do: no
+// folders, no separator of its own.
+class NamesAsWrittenStore : public TestFileManager {
+public:
+    bool writeFile(const std::string& name, std::istream& in, uint64_t) override {
+        files[name] = Bytes(std::istreambuf_iterator<char>(in), {});
+        return true;
+    }
+    bool readFile(const std::string& name, Bytes& content, bool) override {
+        const auto found = files.find(name);
+        if (found == files.end()) {
+            Qor_Object::setErrorD(Qor_Error_FileDoesNotExist, "");
+            return false;
+        }
+        content = found->second;
+        return true;
+    }
+    std::map<std::string, Bytes> files;
+};
+
+class SsaNamedDevice : public TestDevice,
+                       public Qor_SsaForFileManagerDevices,
+                       public Qor_SsaSpecificationTemplate<Qor_Drune1B> {
+public:
+    SsaNamedDevice()
+        : TestDevice("ssa-named"),
+          Qor_SsaForFileManagerDevices(this),
+          Qor_SsaSpecificationTemplate<Qor_Drune1B>(Qor_ProductCode(0)) {}
+    using TestDevice::getInterface;
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        return type == Qor_InterfaceType_FileManager;
+    }
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {
+        return type == Qor_InterfaceType_FileManager ? &store : TestDevice::getInterface(type);
+    }
+    bool eraseShow() override {
+        ++erases;
+        store.files.clear();
+        return true;
+    }
+    bool writeEmptyShow() override { return false; }
+    bool writeDemoShow() override { return false; }
+    bool enterStandAloneMode() override { return false; }
+    bool leaveStandAloneMode() override { return true; }
+    bool isInStandAloneMode() override { return false; }
+
+    NamesAsWrittenStore store;
+    int erases = 0;
+};
+
+}  // namespace
+
+// The map is read back under the name the writer stored it by, on a store that takes names
+// as written; one stored by other software under the slash form still reads. Without
+// keepConf nothing is erased: files the new show does not write stay.
+TEST(SsaNamedStore, ShowMapReadsBackWhereTheWriterPutIt) {
+    SsaNamedDevice device;
+    device.store.files["Show1\\Scene_9.sdv"] = Bytes(3, 7);
+    SampledShow sampled(25);
+    ASSERT_TRUE(device.writeShow(sampled.show, "Show1", false))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(device.erases, 0);
+    EXPECT_EQ(device.store.files.count("Show1\\Scene_9.sdv"), 1u);
+    for (const auto& [name, bytes] : device.store.files)
+        EXPECT_TRUE(name.rfind("Show1\\", 0) == 0 || name.find_first_of("/\\") == std::string::npos)
+            << name;
+    ASSERT_EQ(device.store.files.count("Show1\\show_map.xml"), 1u);
+    Bytes map;
+    ASSERT_TRUE(device.readShowMap(map)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(map, device.store.files["Show1\\show_map.xml"]);
+    Qor_System::UuidRfc4122 uuid;
+    EXPECT_TRUE(device.getCurrentUuid(uuid));
+
+    device.store.files.clear();
+    device.store.files["Show1/show_map.xml"] = Bytes{'<', 'm', '/', '>'};
+    ASSERT_TRUE(device.readShowMap(map));
+    EXPECT_EQ(map, (Bytes{'<', 'm', '/', '>'}));
+    device.store.files.clear();
+    EXPECT_FALSE(device.readShowMap(map));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_FileDoesNotExist);
 }

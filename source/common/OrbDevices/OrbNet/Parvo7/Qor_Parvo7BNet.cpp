@@ -184,15 +184,6 @@ std::vector<Qor_FileManagerInterface*> Qor_Parvo7BNet::pFileManagerInterfaceFact
     return {_files.get()};
 }
 
-bool Qor_Parvo7BNet::readShowMap(std::vector<unsigned char>& content) {
-    Qor_FileManagerInterface* files = getInterface<Qor_InterfaceType_FileManager>();
-    if (!files) {
-        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-        return false;
-    }
-    return files->readFile(Qor_FileManagedShowStore::join("Show1", "show_map.xml"), content, false);
-}
-
 void Qor_Parvo7BNet::dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
                                          const Qor_HostAddress& sender) {
     if (sender != Qor_OrbNetDevice::getLocalNetworkAddress()) return;

@@ -88,8 +88,6 @@ public:
     // Stand-alone shows.
     bool eraseShow() override { return eraseShow_BugOpCode(); }
     uint64_t getHwMemorySize() override { return Qor_OrbNetSsaDevice::getHwMemorySize(); }
-    // The device's own store takes names as written: the map is where the writer put it.
-    bool readShowMap(std::vector<unsigned char>& content) override;
     bool writeEmptyShow() override { return pNotCarried(); }
     bool writeDemoShow() override { return pNotCarried(); }
 
