@@ -116,3 +116,8 @@ bool Universe::setIoMode(Qor_IoMode mode) {
 }
 
 bool Universe::receiveDmx(Qor_DmxSecuredBuffer&) { return notSupported(); }
+
+Qor_DmxUniverse* Qor_Parvo6::getDmxUniverse(uint32_t index) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    return Qor_OrbUsbDevice::getDmxUniverse(index);
+}

@@ -30,6 +30,9 @@ public:
     using Qor_OrbUsbDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+    // The device lock before the universe table's: a universe is built while the record
+    // loads under the device lock.
+    Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;
 
     // Only the identity block and the show area are readable; another address: false, no
     // error.

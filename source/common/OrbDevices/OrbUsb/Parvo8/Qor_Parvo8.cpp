@@ -116,3 +116,8 @@ bool Universe::isIoModeSupported(Qor_IoMode mode) const {
         return false;
     return Qor_OrbMarrowNxpDmxUniverse::isIoModeSupported(mode);
 }
+
+Qor_DmxUniverse* Qor_Parvo8::getDmxUniverse(uint32_t index) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    return Qor_OrbMarrowNxpDevice::getDmxUniverse(index);
+}

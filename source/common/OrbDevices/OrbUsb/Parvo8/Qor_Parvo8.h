@@ -52,6 +52,9 @@ public:
     using Qor_OrbMarrowNxpDevice::getInterface;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
+    // The device lock before the universe table's: a universe is built while the record
+    // loads under the device lock.
+    Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;
 
     bool setDmxSettings(uint32_t index, const DMXConf& conf) override;
     using Qor_OrbDmxDevice::setDmxSettings;

@@ -1,5 +1,7 @@
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9.h"
 
+#include "Qor_MutexLocker.h"
+
 Qor_Parvo9::Qor_Parvo9(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_OrbMarrowNxpDevice(std::move(transfer), bus) {}
 
@@ -30,4 +32,9 @@ bool Universe::isIoModeSupported(Qor_IoMode mode) const {
     if (mode == IoMode_EventInput && _parvo9->getDeviceFirmwareDate() < EventInputFirmwareDate)
         return false;
     return Qor_OrbMarrowNxpDmxUniverse::isIoModeSupported(mode);
+}
+
+Qor_DmxUniverse* Qor_Parvo9::getDmxUniverse(uint32_t index) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    return Qor_OrbMarrowNxpDevice::getDmxUniverse(index);
 }
