@@ -268,7 +268,8 @@ bool Qor_Drune1::pSetConfIni(uint32_t id, const Qor_Variant& value) {
     return true;
 }
 
-void Qor_Drune1::addDrune1SettingItems(bool editable) {
+void Qor_Drune1::addDrune1SettingItems(bool editable, bool withPassword, bool withLastScene,
+                                       const char* saveChangesName) {
     const auto add = [this, editable](Qor_SettingItem* item) {
         if (item->getID() != SUID_Password) item->setEnabled(editable);
         addSettingItem(item);
@@ -290,12 +291,13 @@ void Qor_Drune1::addDrune1SettingItems(bool editable) {
     const char* const delay = " x0.1 sec";
     add(new Qor_SettingItem(SUID_Name, this, "Miscellaneous", "Name", std::string(),
                             Qor_Variant::VT_Qor_String));
-    add(new Qor_SettingItem(SUID_Password, this, "Miscellaneous", "Password", std::string(),
-                            Qor_Variant::VT_Qor_String));
+    if (withPassword)
+        add(new Qor_SettingItem(SUID_Password, this, "Miscellaneous", "Password", std::string(),
+                                Qor_Variant::VT_Qor_String));
     flag(32, start, "BlackOut");
     flag(33, start, "Scene");
     number(34, start, "Scene Number", "", MaxNumber);
-    flag(35, start, "Last Scene");
+    if (withLastScene) flag(35, start, "Last Scene");
     flag(36, start, "Simulate the last date/time trigger");
     flag(37, trigger, "Time/Calendar");
     add(new Qor_SettingItem(SUID_Ir, this, trigger, "IR", std::string(),
@@ -328,7 +330,7 @@ void Qor_Drune1::addDrune1SettingItems(bool editable) {
     flag(61, function, "Color");
     flag(62, function, "Set Time/Date");
     flag(63, function, "Set IR keys");
-    flag(64, function, "Save dimmer/speed/color change");
+    flag(64, function, saveChangesName);
     flag(65, function, "Disable \"SELECT functions\"");
 }
 

@@ -5,7 +5,11 @@
 
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_PendleSettings.h"
+#include "Qor_MutexLocker.h"
 #include "Qor_SettingItemChanger.h"
+
+// After the device base it completes.
+#include "OrbDevices/Qor_OrbDeviceTemplates.h"
 
 // What the Drune 1A and 1B wall interfaces share: the 34-byte "Show1\conf.ini" of start,
 // trigger, lock and front-panel behaviour, read lazily through the device's file manager and
@@ -62,12 +66,41 @@ public:
 
 protected:
     static bool isConfIniUid(uint32_t id) { return id >= SUID_BlackOut && id <= SUID_LastConfIni; }
-    // Items 0, 1 and 32 to 65 in uid order; 0 and 32 to 65 enabled only when editable.
-    void addDrune1SettingItems(bool editable);
+    // Items 0, 1 (withPassword) and 32 to 65 (35 withLastScene) in uid order; 0 and 32 to 65
+    // enabled only when editable. The item 64's name differs between the models.
+    void addDrune1SettingItems(bool editable, bool withPassword = true, bool withLastScene = true,
+                               const char* saveChangesName = "Save dimmer/speed/color change");
     // After the record write: the dirty file, then the infrared table; sets changed.
     bool storeConfIniStep(bool& changed);
     // After the default record write: the default file, then the infrared table.
     bool restoreConfIniStep();
+    // A model's store: its record when dirty, the conf.ini step, then the restart unless
+    // nothing changed or it was asked not to.
+    template <typename Record>
+    bool storeWith(const Record& record, bool withoutRestart) {
+        Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
+        bool changed = false;
+        if (!static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) {
+            if (!writeConfig(record)) return false;
+            _configUpToDate = true;
+            changed = true;
+        }
+        if (!storeConfIniStep(changed)) return false;
+        if (!changed || withoutRestart) return true;
+        return pRestartAfterStore();
+    }
+    // A model's restore: its default record, the default file, the restart and a reload.
+    template <typename Model>
+    bool restoreWith(bool withoutRestart) {
+        Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
+        if (!writeDefaultConfig<Model>()) return false;
+        if (!restoreConfIniStep()) return false;
+        if (withoutRestart) return true;
+        if (!pRestartAfterStore()) return false;
+        return reloadSettings();
+    }
+    // The transport's restart (false, true) after a store or restore.
+    virtual bool pRestartAfterStore() = 0;
 
 private:
     bool pWriteConfIni(const std::vector<uint8_t>& bytes);

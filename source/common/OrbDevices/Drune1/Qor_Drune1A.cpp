@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstring>
 
-#include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "Qor_MutexLocker.h"
@@ -103,23 +102,9 @@ bool Qor_Drune1A::setSettingValue(uint32_t id, const Qor_Variant& value) {
 }
 
 bool Qor_Drune1A::storeSettings(bool withoutRestart) {
-    Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    bool changed = false;
-    if (!static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) {
-        if (!writeConfig(_configuration)) return false;
-        _configUpToDate = true;
-        changed = true;
-    }
-    if (!storeConfIniStep(changed)) return false;
-    if (!changed || withoutRestart) return true;
-    return pRestartAfterStore();
+    return storeWith(_configuration, withoutRestart);
 }
 
 bool Qor_Drune1A::restoreDefaultSettings(bool withoutRestart) {
-    Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    if (!writeDefaultConfig<Qor_Drune1A>()) return false;
-    if (!restoreConfIniStep()) return false;
-    if (withoutRestart) return true;
-    if (!pRestartAfterStore()) return false;
-    return reloadSettings();
+    return restoreWith<Qor_Drune1A>(withoutRestart);
 }

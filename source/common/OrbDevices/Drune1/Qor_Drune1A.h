@@ -80,9 +80,6 @@ public:
     const uint8_t* aes256Iv() { return _aesIv.get(); }
 
 protected:
-    // The transport's restart (false, true) after a store or restore.
-    virtual bool pRestartAfterStore() = 0;
-
     Configuration _configuration{};
     uint16_t _recordWord32 = 0;
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "OrbDevices/Drune1/Qor_Drune1A.h"
+#include "OrbDevices/Drune1/Qor_Drune1B.h"
 #include "OrbDevices/Qor_FirmwareChannelTable.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "Qor_MutexLocker.h"
@@ -12,10 +13,11 @@
 #include "common/OrbDevices/Drune3/Drune3ATestLeaf.h"
 #include "common/OrbDevices/OrbRecordTestLeaf.h"
 
-// The Drune 1A with the firmware bounds the in-memory device part asks for.
-class Drune1ATestModel : public Qor_Drune1A,
-                         public virtual Qor_OrbRtc,
-                         public virtual Qor_OrbEthernetInterface {
+// A Drune 1 model with the firmware bounds the in-memory device part asks for.
+template <typename Model>
+class Drune1TestModel : public Model,
+                        public virtual Qor_OrbRtc,
+                        public virtual Qor_OrbEthernetInterface {
 public:
     using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t FirmwareVersionMin = 0x0100;
@@ -23,35 +25,38 @@ public:
     static const Entry* entry(Qor_FirmwareChannel) { return nullptr; }
 };
 
-// A Drune 1A over an in-memory device (header only, so that the fuzz target can take it too):
-// the record is a byte vector, the drive a map, the bus a member.
-class Drune1TestLeaf : public OrbRecordTestLeaf<Drune1ATestModel, Qor_Drune1A::Configuration> {
+// A Drune 1 model over an in-memory device (header only, so that the fuzz target can take it
+// too): the record is a byte vector, the drive a map, the bus and firmware members.
+template <typename Model>
+class Drune1TestLeafOf
+    : public OrbRecordTestLeaf<Drune1TestModel<Model>, typename Model::Configuration> {
 public:
-    using Conf = Qor_Drune1A::Configuration;
+    using Conf = typename Model::Configuration;
     static constexpr uint32_t ProductCode = 0x80000000u | 2;
 
-    explicit Drune1TestLeaf(Qor_BusType busType = Qor_BusType_OrbUsb, uint32_t serial = 1001)
+    explicit Drune1TestLeafOf(Qor_BusType busType = Qor_BusType_OrbUsb,
+                              uint32_t serial = Model::SerialMin + 1000, uint16_t firmware = 0x0150)
         : Qor_Object("Drune1TestLeaf"),
-          Qor_SsaSpecificationTemplate<Qor_Drune1A>(static_cast<Qor_OrbDevice*>(this)),
+          Qor_SsaSpecificationTemplate<Model>(static_cast<Qor_OrbDevice*>(this)),
           Qor_OrbRtc(this),
           Qor_OrbEthernetInterface(this),
           bus(busType) {
-        Conf record = Qor_Drune1A::DefaultConfiguration;
+        Conf record = Model::DefaultConfiguration;
         record.header.serialNumber = serial;
         record.header.productCode = ProductCode;
         record.header.headerWord = 0xC0FFEE01;
-        storeRecord(record);
-        setFirmware(0x0150);
+        this->storeRecord(record);
+        this->setFirmware(firmware);
         reload();
     }
-    ~Drune1TestLeaf() override {
+    ~Drune1TestLeafOf() override {
         Qor_Device* self = this;
         if (!self->isAboutToBeDestroyed()) {
             Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
             self->pAboutToBeDestroyed();
         }
-        clearSetting();
-        deleteDmxUniverses();
+        this->clearSetting();
+        this->deleteDmxUniverses();
     }
 
     // Device side.
@@ -59,13 +64,13 @@ public:
     bool withDrive = true;
     Qor_BusType bus;
 
-    bool reload() override { return initMemberFromConfiguration(storedRecord()); }
-    std::vector<uint8_t>& storedConfIni() { return drive.files[CONF_INIT_PATH]; }
-    using Qor_Drune1A::getSettingValue;
-    using Qor_Drune1A::setSettingValue;
+    bool reload() override { return this->initMemberFromConfiguration(this->storedRecord()); }
+    std::vector<uint8_t>& storedConfIni() { return drive.files[Qor_Drune1::CONF_INIT_PATH]; }
+    using Model::getSettingValue;
+    using Model::setSettingValue;
 
     // Qor_Device
-    using Qor_Drune1A::getInterface;
+    using Model::getInterface;
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
         if (type == Qor_InterfaceType_FileManager)
             return withDrive ? static_cast<Qor_FileManagerInterface*>(&drive) : nullptr;
@@ -77,7 +82,7 @@ public:
     }
     Qor_BusType getOwnerBusType() const override { return bus; }
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Unknown; }
-    std::string getDevicePath() const override { return "test-drune1a"; }
+    std::string getDevicePath() const override { return "test-drune1"; }
 
     // Ethernet
     Qor_HostAddress getLocalNetworkAddress() override { return Qor_HostAddress(); }
@@ -106,3 +111,6 @@ public:
     bool leaveStandAloneMode() override { return false; }
     bool isInStandAloneMode() override { return false; }
 };
+
+using Drune1TestLeaf = Drune1TestLeafOf<Qor_Drune1A>;
+using Drune1BTestLeaf = Drune1TestLeafOf<Qor_Drune1B>;
