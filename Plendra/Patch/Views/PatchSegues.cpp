@@ -190,6 +190,10 @@ void installPatchSegues(Presenter& presenter) {
                                             float(c.alpha));
                 };
                 links.shapeTypeChanged = [](bool round) { changeShape(round ? 0 : 1, 2); };
+                links.slideViewUp = [canvasWidget = QPointer<QWidget>(sender)] {
+                    if (auto* c = dynamic_cast<FixtureArrangerViewController*>(canvasWidget.data()))
+                        c->slideViewUp();
+                };
                 links.deleteSelectedFixtures = [&engine,
                                                 showSelection = showSelectFixtureModeOf(sender)] {
                     engine.fixtureViewModel.deleteSelectedFixtures();

@@ -251,6 +251,11 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     auto* properties = qobject_cast<FixturePropertiesPopover*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), screen));
     ASSERT_TRUE(properties);
+    // A name typed into the popover brings the canvas back from the keyboard's way.
+    screen->slideViewDown();
+    EXPECT_LT(screen->y(), 0);
+    emit properties->nameTextField->editingFinished();
+    EXPECT_EQ(screen->y(), 0);
     properties->showDeleteFixturesPopUp();
     ASSERT_TRUE(properties->lastAlert());
     for (auto* b : properties->lastAlert()->buttons())
