@@ -192,9 +192,6 @@ TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirC
               0);
     EXPECT_EQ(lastError(), 23);
     const std::vector<std::pair<const char*, std::function<bool()>>> missing = {
-        {"checkShow", [&] { return Qor_DmxComputedStandAloneInterface_checkShow(nsa, 1) == 0; }},
-        {"getMaxStepCount",
-         [&] { return Qor_DmxComputedStandAloneInterface_getMaxStepCount(nsa, 8, 2) == 0; }},
         {"sampled name",
          [&] { return Qor_DmxSampledStandAloneInterface_getInterfaceName(nsa) == nullptr; }},
         {"sampled checkShow",
@@ -207,8 +204,13 @@ TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirC
         EXPECT_TRUE(failed()) << what;
         EXPECT_EQ(lastError(), 19) << what;
     }
-    // The NSA specification answers the computed limits.
+    // The NSA specification answers the computed limits; an NSA show version has no step
+    // capacity (0 without error), and a number that names no computed show is refused.
     clearError();
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_checkShow(nsa, 1), 0);
+    EXPECT_EQ(lastError(), 68);
+    clearError();
+    EXPECT_EQ(Qor_DmxComputedStandAloneInterface_getMaxStepCount(nsa, 8, 2), 0u);
     EXPECT_EQ(Qor_DmxComputedStandAloneInterface_getMaxChannelCount(nsa),
               card->getMaxChannelCount());
     EXPECT_EQ(Qor_DmxComputedStandAloneInterface_suppportEraseShow(nsa),
