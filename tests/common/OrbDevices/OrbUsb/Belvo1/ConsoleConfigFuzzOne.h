@@ -9,10 +9,11 @@
 
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1A.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ATransition.h"
+#include "OrbDevices/OrbUsb/Grendle/Qor_GrendleW1.h"
 #include "Qor_SettingItem.h"
 
 // Entry of the fuzz target over the consoles' outside record, shared with the test program
-// that runs it over damaged records: the bytes are loaded into each Belvo1A model, then every
+// that runs it over damaged records: the bytes are loaded into each console model, then every
 // setting is read, directly and through its item. A short record changes nothing.
 inline void consoleFuzzCheck(bool condition, int line = __builtin_LINE()) {
     if (!condition) {
@@ -45,4 +46,5 @@ void consoleConfigFuzzModel(const uint8_t* data, size_t size) {
 inline void consoleConfigFuzzOne(const uint8_t* data, size_t size) {
     consoleConfigFuzzModel<Qor_Belvo1A>(data, size);
     consoleConfigFuzzModel<Qor_Belvo1ATransition>(data, size);
+    consoleConfigFuzzModel<Qor_GrendleW1>(data, size);
 }

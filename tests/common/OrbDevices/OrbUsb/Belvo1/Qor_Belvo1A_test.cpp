@@ -15,9 +15,11 @@
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_NamedVariant.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
+#include "support/Cryptography/ScriptedEccLinkAnswer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
+#include "support/Usb/ScriptedRecordWrites.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/UsbModelIdentity.h"
@@ -61,18 +63,7 @@ struct Belvo1ADevice {
                 {Reply{Bytes(bytes.begin() + long(from), bytes.begin() + long(to))}});
         }
         transfer->script(0x26, {Reply{{0}}});
-        transfer->setResponder([this](const ScriptedUsbTransfert::Control& c, Reply& reply) {
-            if (c.request != 0x21) return false;
-            const bool in = (c.requestType & 0x80) != 0;
-            if (c.index == 1 && in) reply.data = {static_cast<uint8_t>(cryptoState)};
-            if (c.index == 1 && !in) cryptoState = 4;
-            if (c.index == 0 && in) reply.data = deviceKeys().offerFreshKey();
-            if (c.index == 0 && !in) {
-                deviceKeys().receiveHostKey(c.data.data());
-                cryptoState = 3;
-            }
-            return true;
-        });
+        answerEccLink(*transfer, deviceKeys(), cryptoState);
         built = Qor_OrbUsbDeviceFactory::create(transfer, nullptr);
         device = dynamic_cast<Qor_Belvo1A*>(built);
         transition = dynamic_cast<Qor_Belvo1ATransition*>(built);
@@ -82,13 +73,7 @@ struct Belvo1ADevice {
         Qor_Device::DeleteDeviceAndNull(built);
     }
     // The bytes of the record writes since the log was last cleared.
-    Bytes written() const {
-        Bytes out;
-        for (const auto& control : requestsOf(*transfer, 0x02))
-            if (control.requestType == 0x40)
-                out.insert(out.end(), control.data.begin(), control.data.end());
-        return out;
-    }
+    Bytes written() const { return recordWritesOf(*transfer); }
     TestSecretsFile secrets;
     Qor_Belvo1A::Configuration record{};
     std::shared_ptr<ScriptedUsbTransfert> transfer;

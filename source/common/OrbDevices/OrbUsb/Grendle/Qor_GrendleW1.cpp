@@ -1,0 +1,195 @@
+#include "OrbDevices/OrbUsb/Grendle/Qor_GrendleW1.h"
+
+#include <cstring>
+#include <new>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/Qor_OrbDeviceTemplates.h"
+#include "OrbDevices/Qor_OrbOwnRecord.h"
+#include "Qor_DmxTuning2StopBitsUart.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_SettingItem.h"
+#include "Qor_WString.h"
+#include "Ressources/Qor_Ressources.h"
+
+namespace {
+
+[[maybe_unused]] const bool kRegistered = [] {
+    Qor_OrbUsbDeviceFactory::registerModel(Qor_GrendleW1::Pid, &Qor_GrendleW1::create);
+    return true;
+}();
+
+Qor_GrendleW1::Configuration defaultRecord() {
+    Qor_GrendleW1::Configuration record{};
+    record.header.serialNumber = 0xFFFFFFFFu;
+    std::memcpy(record.header.name, "DEFAULT", 7);
+    record.summerDay = 31;
+    record.summerMonth = 3;
+    record.winterDay = 27;
+    record.winterMonth = 10;
+    for (auto& dmx : record.dmx) dmx = Qor_OrbDevice::DMXConf{100, 18, 2, 0};
+    record.timeZone = 60;
+    record.latitude = 43.6;
+    record.longitude = 3.883;
+    record.deviceValue = 99;
+    const uint32_t parameters[14] = {15625, 18, 42, 72, 18, 6, 60, 60, 72, 12, 1, 3, 51, 5};
+    int32_t sum = 0;
+    for (int i = 0; i < 14; ++i) {
+        record.parameters[i] = parameters[i];
+        sum += static_cast<int32_t>(parameters[i]);
+    }
+    record.parameterCheck = 255 - sum;
+    return record;
+}
+
+}  // namespace
+
+const Qor_GrendleW1::Configuration Qor_GrendleW1::DefaultConfiguration = defaultRecord();
+
+using Universe = Qor_GrendleW1::Qor_GrendleW1DmxUniverse;
+
+Universe::Qor_GrendleW1DmxUniverse(uint32_t index, Qor_GrendleW1* device, const DongleInfo& info)
+    : Qor_Object("Qor_GrendleW1::Qor_GrendleW1DmxUniverse"),
+      Qor_OrbHighSpeedDmxUniverse(index, device, info, Qor_GrendleW1::BulkOutEndPoint,
+                                  Qor_GrendleW1::BulkInEndPoint, false),
+      _grendle(device) {}
+
+Universe::~Qor_GrendleW1DmxUniverse() = default;
+
+Qor_DmxTuning* Universe::getTuning() {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*_grendle));
+    if (!_tuning)
+        _tuning.reset(new (std::nothrow) Qor_DmxTuning2StopBitsUart(
+            _grendle, getUniverseNumber(), false, static_cast<uint16_t>(getHwDmxBufferSize())));
+    return _tuning.get();
+}
+
+Qor_GrendleW1::Qor_GrendleW1(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+    : Qor_Object("Qor_GrendleW1"),
+      Qor_OrbHsUsbZuvDevice(std::move(transfer), bus,
+                            static_cast<Qor_OrbUsbEccAesCryptography*>(this)),
+      Qor_OrbUsbEccAesCryptography(this, Aes128) {}
+
+Qor_GrendleW1::~Qor_GrendleW1() { deleteDmxUniverses(); }
+
+Qor_Device* Qor_GrendleW1::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus) {
+    return new (std::nothrow) Qor_GrendleW1(std::move(transfer), bus);
+}
+
+std::string Qor_GrendleW1::getSVG() const {
+    static const std::string picture = [] {
+        Qor_Ressources* store = Qor_Ressources::getInstance();
+        return store ? store->readStringRessource("images.xrc", "GRENDLEW1.svg") : std::string();
+    }();
+    return picture;
+}
+
+bool Qor_GrendleW1::isInterfaceSupported(Qor_InterfaceType type) const {
+    if (type == Qor_InterfaceType_DmxIo) return isOpen();
+    return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
+}
+
+Qor_Interface* Qor_GrendleW1::getInterface(Qor_InterfaceType type) {
+    if (type == Qor_InterfaceType_DmxIo) return static_cast<Qor_DmxIoInterface*>(this);
+    return Qor_OrbHsUsbZuvDevice::getInterface(type);
+}
+
+bool Qor_GrendleW1::isConfigUpToDate(bool) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (_configUpToDate) return true;
+    if (!Qor_Device::isCommunicationOpen()) return false;
+    Configuration record{};
+    if (!readRawConfig(reinterpret_cast<uint8_t*>(&record), sizeof record)) return false;
+    return initMemberFromConfiguration(record);
+}
+
+bool Qor_GrendleW1::initMemberFromConfiguration(const Configuration& record) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    _configuration = record;
+    return Qor_OrbDevice::initMemberFromConfiguration(record);
+}
+
+bool Qor_GrendleW1::loadExternalConfiguration(const std::vector<uint8_t>& record) {
+    if (record.size() < ConfigurationSize) return false;
+    Configuration copy{};
+    std::memcpy(&copy, record.data(), sizeof copy);
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (!Qor_isOwnRecord(*this, copy.header)) return false;
+    return initMemberFromConfiguration(copy);
+}
+
+bool Qor_GrendleW1::setDmxSettings(uint32_t index, const DMXConf& conf) {
+    return Qor_OrbDmxDevice::setDmxSettings(_configuration, index, conf);
+}
+
+bool Qor_GrendleW1::initialize(bool full) {
+    if (!isConfigUpToDate(full)) return false;
+    if (!Qor_OrbHsUsbZuvDevice::initialize(full)) return false;
+    if (!full) return true;
+    // Without the agreed key the device could not read a frame: the open fails.
+    if (setDmxIoMode() && initCryptography()) return true;
+    deInitialize();
+    return false;
+}
+
+void Qor_GrendleW1::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
+    switch (finalState) {
+        case Qor_DeviceState_Closed:
+        case Qor_DeviceState_OpenNotInitialized:
+        case Qor_DeviceState_Error:
+        case Qor_DeviceState_ErrorDisconnected:
+        case Qor_DeviceState_Restarting:
+            pStopRdm();
+            break;
+        default:
+            break;
+    }
+    Qor_OrbHsUsbZuvDevice::pClose(finalState, error);
+}
+
+Qor_DmxUniverse* Qor_GrendleW1::buildDmxUniverse(uint32_t index) {
+    if (index >= UniverseCount) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return nullptr;
+    }
+    Qor_DmxUniverse::DongleInfo info;
+    info.maxChannels = 512;
+    info.outputSupported = true;
+    info.inputSupported = index == 0;
+    auto* universe = new (std::nothrow) Qor_GrendleW1DmxUniverse(index, this, info);
+    if (universe) universe->startAsOutput();
+    return universe;
+}
+
+void Qor_GrendleW1::declareSettings() {
+    addSettingItem(new Qor_SettingItem(SUID_Name, this, "About", "Name", std::string(),
+                                       Qor_Variant::VT_Qor_String));
+}
+
+void Qor_GrendleW1::getSettingValue(uint32_t id, Qor_Variant& value) {
+    if (id == SUID_Name) value = Qor_Variant(getName());
+}
+
+bool Qor_GrendleW1::setSettingValue(uint32_t id, const Qor_Variant& value) {
+    if (id == SUID_Name) setName(value.toString());
+    return true;
+}
+
+bool Qor_GrendleW1::storeSettings(bool withoutRestart) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (_configUpToDate) return true;
+    if (!writeConfig(_configuration)) return false;
+    _configUpToDate = true;
+    if (withoutRestart) return true;
+    return pRestart(false, true);
+}
+
+bool Qor_GrendleW1::restoreDefaultSettings(bool withoutRestart) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (!checkAll(false, false) || !writeDefaultConfig<Qor_GrendleW1>()) return false;
+    if (withoutRestart) return true;
+    if (!pRestart(false, true)) return false;
+    return reloadSettings();
+}
+
+Qor_WString Qor_GrendleW1::getBackupFirmwareName() { return Qor_WString(L"Grendle Standalone"); }
