@@ -150,3 +150,37 @@ TEST_F(Drune3ANetRoad, Firmware199SendsPlainDmxWithoutKeyExchange) {
     }
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
+
+// An NSA show through interface 27 into "Show1" of the SD card, with the device's 116-byte
+// settings file beside it; the card stays clean.
+TEST_F(Drune3ANetRoad, NsaShowWrittenOntoTheCard) {
+    startDrune("227");
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors();
+    Qor_Drune3ANet* device = listedDrune();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    auto* nsa = dynamic_cast<Qor_NsaInterface*>(device->getInterface(Qor_InterfaceType_Nsa));
+    ASSERT_NE(nsa, nullptr);
+    NsaShowPtr show(new Qor_NsaShow(24));
+    show->setZonesMergeMode(Qor_StandAloneTypeAndConstants::ZonesMerge_Ltp);
+    for (unsigned i = 1; i <= 3; ++i) {
+        // The device numbers its scenes from 1.
+        auto* scene = new Qor_NsaScene(show.get(), nullptr);
+        auto* step = new Qor_NsaStep(show.get());
+        step->setWaitTime(400);
+        step->setValue(0, static_cast<unsigned char>(10 + i));
+        scene->addNsaStep(step);
+        show->setScene(i, scene);
+    }
+    ASSERT_TRUE(nsa->writeShow(*show, "Show1", false))
+        << Qor_Object::getLastErrorDescription() << errorLines();
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(card, &report)) << report;
+    bool ok = false;
+    const std::string listing = Qor_FatImage::mtools("mdir -b", card, "::/Show1", &ok);
+    EXPECT_TRUE(ok) << listing;
+    const std::string conf = Qor_FatImage::mtools("mtype", card, "::/Show1/conf.ini", &ok);
+    EXPECT_TRUE(ok) << conf;
+    EXPECT_EQ(Qor_Drune3A::ConfIniSize, conf.size()) << listing;
+}
