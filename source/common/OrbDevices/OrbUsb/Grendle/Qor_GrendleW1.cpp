@@ -68,7 +68,8 @@ Qor_GrendleW1::Qor_GrendleW1(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_Orb
     : Qor_Object("Qor_GrendleW1"),
       Qor_OrbHsUsbZuvDevice(std::move(transfer), bus,
                             static_cast<Qor_OrbUsbEccAesCryptography*>(this)),
-      Qor_OrbUsbEccAesCryptography(this, Aes128) {}
+      Qor_OrbUsbEccAesCryptography(this, Aes128),
+      Qor_UsbIoPortDevice<7>(static_cast<Qor_OrbUsbDevice*>(this)) {}
 
 Qor_GrendleW1::~Qor_GrendleW1() { deleteDmxUniverses(); }
 
@@ -85,13 +86,78 @@ std::string Qor_GrendleW1::getSVG() const {
 }
 
 bool Qor_GrendleW1::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxIo) return isOpen();
+    if (type == Qor_InterfaceType_DmxIo || type == Qor_InterfaceType_IoPort) return isOpen();
     return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
 }
 
 Qor_Interface* Qor_GrendleW1::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_DmxIo) return static_cast<Qor_DmxIoInterface*>(this);
+    if (type == Qor_InterfaceType_IoPort) return static_cast<Qor_IoPortInterface*>(this);
     return Qor_OrbHsUsbZuvDevice::getInterface(type);
+}
+
+namespace {
+const char* const ButtonNames[Qor_GrendleW1::ButtonCount] = {
+    "HOME",    "COLOR FX", "MOVE FX",  "BEAM FX", "COLORS",  "POSITION", "GOBOS",   "LIVE EDIT",
+    "SHIFT",   "M11",      "M12",      "M13",     "M14",     "M15",      "M21",     "M22",
+    "M23",     "M24",      "M25",      "M31",     "M32",     "M33",      "M34",     "M35",
+    "M41",     "M42",      "M43",      "M44",     "M45",     "BPMTAP",   "GRENDLE", "STROBE",
+    "BLINDER", "SPEED",    "BLACKOUT", "SMOKE",   "PRESETS", "BEAT"};
+const char* const EncoderNames[Qor_GrendleW1::EncoderCount] = {"Rotary1", "Rotary2", "Rotary3",
+                                                               "Rotary4"};
+
+// Bit i of the state, little-endian across the bytes; a set bit is a released input.
+bool released(const Qor_IoPortStateDevice<7>::State& state, unsigned int bit) {
+    return ((state[bit / 8] >> (bit % 8)) & 1) != 0;
+}
+}  // namespace
+
+std::string Qor_GrendleW1::getButtonName(unsigned int index) const {
+    if (index < ButtonCount) return ButtonNames[index];
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+    return {};
+}
+
+bool Qor_GrendleW1::readButtonState(unsigned int index, bool& pressed) {
+    if (index >= ButtonCount) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return false;
+    }
+    pressed = !released(getState(), index);
+    return true;
+}
+
+std::string Qor_GrendleW1::getEncoderName(unsigned int index) {
+    if (index < EncoderCount) return EncoderNames[index];
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+    return {};
+}
+
+bool Qor_GrendleW1::getEncoderEvent(unsigned int index, bool& first, bool& second, bool& third) {
+    if (index >= EncoderCount) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return false;
+    }
+    // One copy of the state: the three flags come from the same push.
+    const State state = getState();
+    first = !released(state, 40 + 3 * index);
+    second = !released(state, 41 + 3 * index);
+    third = !released(state, 42 + 3 * index);
+    return true;
+}
+
+std::vector<Qor_IoPortInterface::OutputDescription> Qor_GrendleW1::getOutputDescriptionVector()
+    const {
+    std::vector<OutputDescription> outputs;
+    for (unsigned int i = 0; i < LedCount; ++i)
+        outputs.push_back(OutputDescription{ButtonNames[i], OutputStyle_Color});
+    return outputs;
+}
+
+std::map<size_t, size_t> Qor_GrendleW1::getButtonOutputMap() const {
+    std::map<size_t, size_t> map;
+    for (size_t i = 0; i < LedCount; ++i) map[i] = i;
+    return map;
 }
 
 bool Qor_GrendleW1::isConfigUpToDate(bool) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "OrbDevices/OrbUsb/Grendle/Qor_GrendleW1_Firmware.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
+#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "Qor_SettingItemChanger.h"
 
@@ -17,11 +19,13 @@ class Qor_DmxTuning;
 
 // The GrendleW1 console over USB: four universes as high-speed packets enciphered under the
 // ECC/AES-128 link (the secrets "grendlew1.ecc_qf" and "grendlew1.link_iv"), the 176-byte
-// record of which the library changes only the name and the DMX timing.
+// record of which the library changes only the name and the DMX timing, and a front panel of
+// 38 buttons, four encoders and 37 LEDs whose 7-byte state the console pushes (never polled).
 class Qor_GrendleW1 : public Qor_OrbHsUsbZuvDevice,
                       public Qor_GrendleW1_Firmware,
                       public Qor_SettingItemChanger,
-                      public Qor_OrbUsbEccAesCryptography {
+                      public Qor_OrbUsbEccAesCryptography,
+                      public Qor_UsbIoPortDevice<7> {
 public:
     class Qor_GrendleW1DmxUniverse;
     static constexpr uint16_t Pid = 0x0621;
@@ -133,6 +137,23 @@ public:
 
     const uint8_t* getEccQf() override { return _eccQf.get(); }
     const uint8_t* getIV() override { return _iv.get(); }
+
+    // The panel, answered from the last pushed state (inputs active low): button i is bit i,
+    // encoder i's three event bits are 40 + 3i to 42 + 3i. Indices past the panel are 23.
+    static constexpr unsigned int ButtonCount = 38;
+    static constexpr unsigned int EncoderCount = 4;
+    static constexpr unsigned int LedCount = 37;
+    unsigned int getMaxPortCount() const override { return 0; }
+    bool readPort(unsigned int&) override { return false; }
+    unsigned int getButtonCount() const override { return ButtonCount; }
+    std::string getButtonName(unsigned int index) const override;
+    bool readButtonState(unsigned int index, bool& pressed) override;
+    unsigned int getEncoderCount() const override { return EncoderCount; }
+    std::string getEncoderName(unsigned int index) override;
+    bool getEncoderEvent(unsigned int index, bool& first, bool& second, bool& third) override;
+    bool usePortPolling() override { return false; }
+    std::vector<OutputDescription> getOutputDescriptionVector() const override;
+    std::map<size_t, size_t> getButtonOutputMap() const override;
 
 protected:
     bool initialize(bool full) override;

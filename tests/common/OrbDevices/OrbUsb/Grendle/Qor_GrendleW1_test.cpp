@@ -177,3 +177,62 @@ TEST(GrendleW1, DmxPacketsDecryptWithOpenssl) {
                   Qor_ToolRunner::toHex(Bytes{uint8_t((c * 7 + 3) & 0xFF)}))
             << c;
 }
+
+// A 7-byte push through the high-speed IN path replaces the panel's state: bit 0 clear is
+// "HOME" pressed, the top bits of the last byte are encoder 0's... and a push of another size
+// is ignored. Nothing is ever read from the device for it.
+TEST(GrendleW1, PushedPanelState) {
+    GrendleUsb grendle;
+    ASSERT_TRUE(grendle.device->open(true)) << Qor_Object::getLastErrorDescription();
+    auto* panel =
+        dynamic_cast<Qor_IoPortInterface*>(grendle.device->getInterface(Qor_InterfaceType_IoPort));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->usePortPolling());
+    EXPECT_EQ(panel->getButtonName(0), "HOME");
+    EXPECT_EQ(panel->getButtonName(37), "BEAT");
+    EXPECT_EQ(panel->getButtonName(38), "");
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_EQ(panel->getEncoderName(0), "Rotary1");
+    EXPECT_EQ(panel->getOutputDescriptionVector().size(), 37u);
+    EXPECT_EQ(panel->getButtonOutputMap().size(), 37u);
+
+    auto push = [&](const Bytes& state) {
+        Bytes packet(10 + state.size(), 0);
+        const uint16_t count = static_cast<uint16_t>(state.size());
+        std::memcpy(packet.data() + 8, &count, 2);
+        std::memcpy(packet.data() + 10, state.data(), state.size());
+        grendle.device->processIoPortHighSpeed(packet);
+    };
+    grendle.transfer->clearLog();
+    struct Case {
+        Bytes state;
+        bool home, beat;
+        bool rotary[3];  // encoder 0's three event flags
+    };
+    const Case cases[] = {
+        {{0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, true, false, {false, false, false}},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xDF, 0xFE, 0xFF}, false, true, {true, false, false}},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xF9, 0xFF}, false, false, {false, true, true}},
+    };
+    for (const Case& c : cases) {
+        push(c.state);
+        bool pressed = false;
+        ASSERT_TRUE(panel->readButtonState(0, pressed));
+        EXPECT_EQ(pressed, c.home);
+        ASSERT_TRUE(panel->readButtonState(37, pressed));
+        EXPECT_EQ(pressed, c.beat);
+        bool first = false, second = false, third = false;
+        ASSERT_TRUE(panel->getEncoderEvent(0, first, second, third));
+        EXPECT_EQ((std::vector<bool>{first, second, third}),
+                  (std::vector<bool>{c.rotary[0], c.rotary[1], c.rotary[2]}));
+    }
+    // Six bytes change nothing.
+    push({0x00, 0x00, 0x00, 0x00, 0x00, 0x00});
+    bool pressed = true;
+    ASSERT_TRUE(panel->readButtonState(0, pressed));
+    EXPECT_FALSE(pressed);
+    bool a, b, c;
+    EXPECT_FALSE(panel->getEncoderEvent(4, a, b, c));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+    EXPECT_TRUE(grendle.transfer->controls().empty()) << "no polling";
+}
