@@ -235,4 +235,11 @@ TEST(GrendleW1, PushedPanelState) {
     EXPECT_FALSE(panel->getEncoderEvent(4, a, b, c));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
     EXPECT_TRUE(grendle.transfer->controls().empty()) << "no polling";
+    // LED values go out as one request 8 write.
+    const Bytes leds(37, 0x80);
+    ASSERT_TRUE(panel->sendOutputValue(leds)) << Qor_Object::getLastErrorDescription();
+    const auto writes = requestsOf(*grendle.transfer, 0x08);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].requestType, 0x40);
+    EXPECT_EQ(writes[0].data, leds);
 }
