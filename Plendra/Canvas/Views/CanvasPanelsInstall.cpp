@@ -358,6 +358,7 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
         const CanvasRect f = matrix.frame();
         self->matrixEffectView->setGeometry(QRectF(f.x, f.y, f.width, f.height).toRect());
     };
+    matrix.updateSizeMatrixImageView();
     matrix.updateImageOfMatrixImageView = [self](std::shared_ptr<const MatrixImage> image) {
         if (!image || image->width <= 0 || image->height <= 0 || image->width > 4096 ||
             image->height > 4096 || image->pixels.size() != size_t(image->width * image->height))

@@ -13,6 +13,8 @@
 #include "Canvas/TimelineViewModel.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Patch/FixtureGroupEditingDelegate.h"
+#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Scenes/LayerSelectorViewModel.h"
@@ -351,6 +353,8 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         selectWarpButton->setEnabled(any);
         fixtureOptionButton->setEnabled(any);
         if (any) showSelectFixtureToast(false);
+        updateGroupEditingSelection();
+        if (any) updateFixtureProperties();
     };
     canvas->touch.box.updateBox = [this](CanvasRect r) {
         boxView->setGeometry(QRectF(r.x, r.y, r.width, r.height).normalized().toRect());
@@ -364,6 +368,10 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         gridLineView->update();
         warpBoxView->setVisible(!hide);
         gridLineView->setVisible(!hide);
+        if (auto* properties = fixturePropertiesViewController.data()) {
+            properties->warpMaskView->setHidden(hide);
+            if (!hide) properties->warpMaskView->raise();
+        }
     };
     commands->pattern.updatePattern = [this] { canvas->warp.refitWarpBox(); };
     vm.drawLine = [this](CanvasPoint a, CanvasPoint b) {
@@ -969,6 +977,41 @@ void FixtureArrangerViewController::selectAllFixtures() {
     m_shared.painter.updateFixturesImage(false);
 }
 
+void FixtureArrangerViewController::updateFixtureProperties() {
+    const FixtureModel& model = m_shared.model;
+    const auto selected = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model);
+    if (selected.empty()) return;
+    auto& properties = FixturePropertyViewModel::shared();
+    if (properties.updateMatrixImage)
+        properties.updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(model));
+    FixturePropertiesPopover* popover = fixturePropertiesViewController.data();
+    if (!popover) return properties.updateShapeSection();
+    // The model applies what the popover changes to this selection.
+    const auto size = FixtureValuesHelper::selectedFixturesShareSize(model)
+                          ? selected.front()->tessaroViewSize
+                          : TessaroTouchMoveSize::Various;
+    properties.selectedFixturesSize = size;
+    properties.selectedFixtureName = SelectedFixtureTexts::selectedFixturesName(model);
+    FixturePropertiesPopover::Selection shown;
+    shown.sizeIndex = int64_t(size);
+    shown.areaName = SelectedFixtureTexts::selectedFixturesAreaName(model);
+    if (SelectedFixtureTexts::selectedFixturesShareShape(model))
+        shown.shapeSegment = SelectedFixtureTexts::selectedFixturesShape(model);
+    shown.name = properties.selectedFixtureName;
+    shown.rotation = SelectedFixtureTexts::commonRotationOfSelectedFixtures(model);
+    popover->fillFromSelection(shown);
+}
+
+void FixtureArrangerViewController::updateGroupEditingSelection() {
+    auto* editing = dynamic_cast<FixtureGroupEditingDelegate*>(fixtureGroupEditingDelegate.data());
+    if (!editing) return;
+    std::vector<TessaroFixture*> fixtures;
+    for (const auto& e : m_shared.model.fixturesDictionary)
+        if (e.view && e.view->tessaroSelectedMode == TessaroSelectedMode::Selected)
+            if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) fixtures.push_back(f);
+    editing->selectedFixturesChanged(fixtures);
+}
+
 void FixtureArrangerViewController::updateSceneName(int64_t index) {
     ProjectManager* pm = m_shared.projectManager;
     if (!pm || index < 0) return;
@@ -1051,6 +1094,11 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
                 if (self) self->selectAllFixtures();
             };
         }
+    } else if (id == QLatin1String("FixturePropertyViewSegue")) {
+        if (auto* properties = qobject_cast<FixturePropertiesPopover*>(destination)) {
+            fixturePropertiesViewController = properties;
+            updateFixtureProperties();
+        }
     } else if (id == QLatin1String("MultipleChannelTypePopUpSegue")) {
         if (auto* popUp = qobject_cast<MultipleChannelTypePopUp*>(destination))
             popUp->isDeleteButtonHidden = true;
@@ -1109,7 +1157,7 @@ void FixtureArrangerViewController::layOut() {
     canvas->renderer.fixtureFrameHeight = H;
     createFixtureView->setGeometry(W / 2 - 220, H - 56, 440, 48);
     addFixtureGroupView->setGeometry(W / 2 - 320, H - 56, 640, 48);
-    matrixEffectView->setGeometry(0, 0, W, H);
+    // The matrix picture keeps the frame its model last reported.
     tipsContainerView->setGeometry(0, 0, W, H);
     tips->setGeometry(0, 0, W, H);
     sceneEditContainerView->setGeometry(0, top, W / 3, H - top);

@@ -15,6 +15,7 @@
 #include "Canvas/Views/FixtureArrangerCanvas.h"
 #include "Canvas/Views/GridLineView.h"
 #include "Controls/SelectColorDelegate.h"
+#include "Patch/Views/FixturePropertiesPopover.h"
 #include "Store/ProjectManager.h"
 #include "Store/UndoModel.h"
 
@@ -207,6 +208,15 @@ public:
     std::function<bool()> sceneSettingIsShown;
     std::function<void()> endCalendarEditing;
     QPointer<QWidget> presentedPopover;
+    // The last fixture properties popover prepared: refilled while open as the selection
+    // changes, masked while the warp box shows.
+    QPointer<FixturePropertiesPopover> fixturePropertiesViewController;
+    // A `FixtureGroupEditingDelegate` (the group bar), told every selection change.
+    QPointer<QObject> fixtureGroupEditingDelegate;
+    // The open properties popover shows the selection; nothing without a selection.
+    void updateFixtureProperties();
+    // The selected views' stored fixtures, in dictionary order, to the group editor.
+    void updateGroupEditingSelection();
 
     AddFixtureType addFixtureType = AddFixtureType::COLOUR;
     std::vector<CHANNEL_TYPE> currentFixtureType;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Patch/FixtureGroupBarModel.h"
+#include "Patch/FixtureGroupEditingDelegate.h"
 
 namespace Plendra {
 
@@ -19,7 +20,7 @@ class TessaroGroupButton;
 
 // The canvas's strip of group buttons for the current area and its add button. A
 // group button selects its fixtures; its context menu opens the group popover.
-class FixtureGroupBar : public QWidget {
+class FixtureGroupBar : public QWidget, public FixtureGroupEditingDelegate {
     Q_OBJECT
 public:
     explicit FixtureGroupBar(ProjectManager& manager, QWidget* parent = nullptr);
@@ -43,8 +44,9 @@ public:
     void showRenameGroupAlert();
     void updateCurrentGroup();
     void deleteCurrentGroup();
-    // The canvas's selection changed: nothing on the bar depends on it.
-    void selectedFixturesChanged(const std::vector<TessaroFixture*>&) {}
+    // The canvas reports every selection change; the buttons follow the area's groups,
+    // not the selection, so nothing on the bar changes.
+    void selectedFixturesChanged(const std::vector<TessaroFixture*>&) override {}
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -61,6 +61,12 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     variousArrangementLabel->setText(text("Various"));
     variousArrangementLabel->hide();
     deleteButton = button(text("Delete Fixtures"), "deleteButton");
+    // Outside the form: it lies over the rows, hidden until the warp box shows.
+    warpMaskView = new QWidget(this);
+    warpMaskView->setObjectName(QStringLiteral("warpMaskView"));
+    warpMaskView->setAttribute(Qt::WA_StyledBackground);
+    warpMaskView->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 90)"));
+    warpMaskView->hide();
 
     auto* area = new QHBoxLayout;
     area->addWidget(areaColorIndicator);
@@ -104,14 +110,7 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
             if (alive.lock()) f(args...);
         };
     };
-    m_model.updateAreaLabel = guarded([this](const std::string& name) {
-        const QString shown = QString::fromStdString(name);
-        // A long name is shown behind six spaces, clear of the colour dot.
-        areaLabel->setText(shown.size() > 7 ? QStringLiteral("      ") + shown : shown);
-        const QColor colour = m_canvas.areaColor ? m_canvas.areaColor() : QColor(Qt::gray);
-        areaColorIndicator->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 8px").arg(colour.name()));
-    });
+    m_model.updateAreaLabel = guarded([this](const std::string& name) { showAreaName(name); });
     m_model.updateRotationLabel = guarded([this](int64_t degrees) {
         rotationValueLabel->setText(QString::number(degrees) + QChar(0x00B0));
     });
@@ -148,6 +147,35 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
         variousArrangementLabel->setVisible(various);
         matrixArrangement->setVisible(!various);
     });
+}
+
+void FixturePropertiesPopover::showAreaName(const std::string& name) {
+    const QString shown = QString::fromStdString(name);
+    // A long name is shown behind six spaces, clear of the colour dot.
+    areaLabel->setText(shown.size() > 7 ? QStringLiteral("      ") + shown : shown);
+    const QColor colour = m_canvas.areaColor ? m_canvas.areaColor() : QColor(Qt::gray);
+    areaColorIndicator->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 8px").arg(colour.name()));
+}
+
+void FixturePropertiesPopover::fillFromSelection(const Selection& selection) {
+    const auto& names = SizeTypes::shortNames();
+    if (selection.sizeIndex >= 0 && size_t(selection.sizeIndex) < names.size())
+        sizeTypeLabel->setText(QString::fromStdString(names[size_t(selection.sizeIndex)]));
+    showAreaName(selection.areaName);
+    // Exclusive buttons cannot both be unchecked while exclusive.
+    for (auto* b : {roundButton, squareButton}) b->setAutoExclusive(false);
+    roundButton->setChecked(selection.shapeSegment == 0);
+    squareButton->setChecked(selection.shapeSegment == 1);
+    for (auto* b : {roundButton, squareButton}) b->setAutoExclusive(true);
+    nameTextField->setText(QString::fromStdString(selection.name));
+    rotationValueLabel->setText(QString::fromStdString(selection.rotation) + QChar(0x00B0));
+    m_model.updateShapeSection();
+}
+
+void FixturePropertiesPopover::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    warpMaskView->setGeometry(rect());
 }
 
 FixturePropertiesPopover::~FixturePropertiesPopover() {

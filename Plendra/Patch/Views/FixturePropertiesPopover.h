@@ -48,6 +48,19 @@ public:
     QLabel* rotationValueLabel;
     QLabel* variousArrangementLabel;
     QPushButton* deleteButton;
+    // Covers the popover while the canvas shows its warp box.
+    QWidget* warpMaskView;
+    // What the canvas's selection shows; the canvas refills an open popover each time
+    // its selection changes.
+    struct Selection {
+        int64_t sizeIndex = 0;
+        std::string areaName;
+        // Round 0, square 1; none when the selected shapes differ.
+        std::optional<int> shapeSegment;
+        std::string name;
+        std::string rotation;
+    };
+    void fillFromSelection(const Selection& selection);
     // The area, size and number rows open their value list, the rotation button the slider;
     // each as a popover over this one.
     void openPropertyList(AddFixtureSelectionType property);
@@ -69,9 +82,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void nameEdited();
+    void showAreaName(const std::string& name);
     void showOver(QWidget* anchor, QWidget* content);
     QPointer<QWidget> m_valueList;
     FixturePropertyViewModel& m_model;

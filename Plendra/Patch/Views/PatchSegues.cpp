@@ -72,6 +72,8 @@ void changeShape(int segment, int segments) {
 FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas) {
     auto* bar = new FixtureGroupBar(ProjectManager::shared(), container);
     bar->fixtureArrangerViewController = canvas;
+    if (auto* c = dynamic_cast<FixtureArrangerViewController*>(canvas))
+        c->fixtureGroupEditingDelegate = bar;
     auto& engine = EffectEngine::shared();
     bar->model.canvas.selectedFixtures = [&engine] {
         std::vector<TessaroFixture*> out;

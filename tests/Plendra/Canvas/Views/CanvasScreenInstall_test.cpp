@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QResizeEvent>
 #include <cstdlib>
 #include <ctime>
 
@@ -74,7 +75,10 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_TRUE(screen->layerContainerView->findChild<LayerSelectorScreen*>());
     EXPECT_TRUE(screen->timelineContainerView->findChild<TimelineScreen*>());
     EXPECT_TRUE(screen->wizardContainer->findChild<WizardScreen*>());
-    EXPECT_TRUE(screen->addFixtureGroupView->findChild<FixtureGroupBar*>());
+    auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupBar*>();
+    ASSERT_TRUE(groupBar);
+    // The bar is told the canvas's selection changes.
+    EXPECT_EQ(screen->fixtureGroupEditingDelegate.data(), groupBar);
     EXPECT_TRUE(screen->sceneEditContainerView->findChild<EffectEditorViewController*>());
     // The editors the canvas opens are known by name.
     for (const char* id : {"SelectColorSegue", "SingleChannelSliderSegue", "PatchSegue",
@@ -163,6 +167,12 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     matrix.setFrame({10, 20, 30, 40});
     matrix.notifyFrameChanged(5, 0, 0, 0);
     EXPECT_EQ(screen->matrixEffectView->geometry(), QRect(15, 20, 30, 40));
+    // The window's size changes leave the picture where the model put it.
+    for (QSize size : {QSize(900, 700), QSize(1400, 900)}) {
+        QResizeEvent resized(size, screen->size());
+        QApplication::sendEvent(screen, &resized);
+        EXPECT_EQ(screen->matrixEffectView->geometry(), QRect(15, 20, 30, 40));
+    }
     std::vector<Platform::DispatchQueue::Work> queued;
     Platform::DispatchQueue::setMainExecutor(
         [&](Platform::DispatchQueue::Work w) { queued.push_back(std::move(w)); });
