@@ -1,11 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "OrbDevices/Qor_OrbDmxDevice.h"
+#include "OrbDevices/Qor_OrbEthernetInterface.h"
+#include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "OrbDevices/Qor_PendleSettings.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_OrbRtc.h"
 #include "Qor_SettingItemChanger.h"
 
 // After the device base it completes.
@@ -74,6 +78,67 @@ protected:
     bool storeConfIniStep(bool& changed);
     // After the default record write: the default file, then the infrared table.
     bool restoreConfIniStep();
+    // The record fields both models keep at the same offsets, at their defaults.
+    template <typename Record>
+    static Record defaultRecord() {
+        Record r{};
+        r.header.serialNumber = Qor_OrbDevice::InvalidSerialNumber;
+        std::memcpy(r.header.name, "Drune_RV2", 9);
+        r.summerDstDay = 25;
+        r.summerDstMonth = 3;
+        r.winterDstDay = 30;
+        r.winterDstMonth = 10;
+        r.ethernetEnabled = 1;
+        r.dhcp = 1;
+        const uint8_t address[4] = {192, 168, 1, 20}, mask[4] = {255, 255, 255, 0},
+                      gateway[4] = {192, 168, 1, 1};
+        std::memcpy(r.address, address, 4);
+        std::memcpy(r.mask, mask, 4);
+        std::memcpy(r.gateway, gateway, 4);
+        r.timeZone = -300;
+        r.latitude = 40.75;
+        r.longitude = -73.95;
+        return r;
+    }
+    // The first bytes of an outside record: false (28) when too short, (31) when it is another
+    // device's; the caller takes the copy under the device mutex it still holds.
+    template <typename Record>
+    bool takeOutsideRecord(const std::vector<uint8_t>& bytes, Record& copy) {
+        if (bytes.size() < sizeof(Record)) {
+            QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record too short");
+            return false;
+        }
+        std::memcpy(&copy, bytes.data(), sizeof(copy));
+        return Qor_isOwnRecord(*this, copy.header);
+    }
+    static bool isClockUid(uint32_t id) { return id >= 2 && id <= 8; }
+    static bool isEthernetUid(uint32_t id) { return (id >= 11 && id <= 16) || id == 27; }
+    // Clock and Ethernet uids from the record, the others from this base.
+    template <typename Record>
+    void getModelValue(const Record& r, const Qor_OrbRtc::Fields& clock,
+                       const Qor_OrbEthernetInterface::Fields& ethernet, uint32_t id,
+                       Qor_Variant& value) {
+        if (isClockUid(id))
+            Qor_OrbRtc::getSettingValue(r, clock, id, value);
+        else if (isEthernetUid(id))
+            Qor_OrbEthernetInterface::getSettingValue(r, ethernet, id, value);
+        else
+            Qor_Drune1::getSettingValue(id, value);
+    }
+    // Clock and Ethernet writes mark the record dirty; the others go to this base.
+    template <typename Record>
+    bool setModelValue(Record& r, const Qor_OrbRtc::Fields& clock,
+                       const Qor_OrbEthernetInterface::Fields& ethernet, uint32_t id,
+                       const Qor_Variant& value) {
+        if (isClockUid(id))
+            Qor_OrbRtc::setSettingValue(r, clock, id, value);
+        else if (isEthernetUid(id))
+            Qor_OrbEthernetInterface::setSettingValue(r, ethernet, id, value);
+        else
+            return Qor_Drune1::setSettingValue(id, value);
+        setConfigDirty();
+        return true;
+    }
     // A model's store: its record when dirty, the conf.ini step, then the restart unless
     // nothing changed or it was asked not to.
     template <typename Record>

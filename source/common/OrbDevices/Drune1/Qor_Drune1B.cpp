@@ -22,36 +22,16 @@ static_assert(offsetof(Record, recordWord32) == 32 && offsetof(Record, transport
                   offsetof(Record, longitude) == 80 && offsetof(Record, dmxConf) == 92,
               "the record's fields sit where the device keeps them");
 
-Record buildDefaults() {
-    Record r{};
-    r.header.serialNumber = Qor_OrbDevice::InvalidSerialNumber;
-    std::memcpy(r.header.name, "Drune_RV2", 9);
-    r.summerDstDay = 25;
-    r.summerDstMonth = 3;
-    r.winterDstDay = 30;
-    r.winterDstMonth = 10;
-    r.ethernetEnabled = 1;
-    r.dhcp = 1;
-    const uint8_t address[4] = {192, 168, 1, 20}, mask[4] = {255, 255, 255, 0},
-                  gateway[4] = {192, 168, 1, 1};
-    std::memcpy(r.address, address, 4);
-    std::memcpy(r.mask, mask, 4);
-    std::memcpy(r.gateway, gateway, 4);
-    r.timeZone = -300;
-    r.latitude = 40.75;
-    r.longitude = -73.95;
-    for (Qor_Drune1B::LineTiming& line : r.dmxConf) line = {4224, 384, 0};
-    return r;
-}
-
-bool isClockUid(uint32_t id) { return id >= 2 && id <= 8; }
-bool isEthernetUid(uint32_t id) { return (id >= 11 && id <= 16) || id == 27; }
 constexpr int MaxStartScene = 40;
 constexpr uint16_t CurrentScene = 0xFFFD;
 
 }  // namespace
 
-const Qor_Drune1B::Configuration Qor_Drune1B::DefaultConfiguration = buildDefaults();
+const Qor_Drune1B::Configuration Qor_Drune1B::DefaultConfiguration = [] {
+    Qor_Drune1B::Configuration r = defaultRecord<Qor_Drune1B::Configuration>();
+    for (Qor_Drune1B::LineTiming& line : r.dmxConf) line = {4224, 384, 0};
+    return r;
+}();
 
 Qor_Drune1B::Qor_Drune1B() : _nsa(static_cast<Qor_DmxSampledStandAloneInterface*>(this)) {}
 
@@ -64,15 +44,9 @@ bool Qor_Drune1B::initMemberFromConfiguration(const Configuration& record) {
 }
 
 bool Qor_Drune1B::loadExternalConfiguration(const std::vector<uint8_t>& record) {
-    if (record.size() < ConfigurationSize) {
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, "configuration record shorter than 104 bytes");
-        return false;
-    }
-    Configuration copy;
-    std::memcpy(&copy, record.data(), sizeof(copy));
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    if (!Qor_isOwnRecord(*this, copy.header)) return false;
-    return initMemberFromConfiguration(copy);
+    Configuration copy;
+    return takeOutsideRecord(record, copy) && initMemberFromConfiguration(copy);
 }
 
 bool Qor_Drune1B::setDmxSettings(uint32_t index, const DMXConf& conf) {
@@ -98,27 +72,16 @@ void Qor_Drune1B::declareSettings() {
 }
 
 void Qor_Drune1B::getSettingValue(uint32_t id, Qor_Variant& value) {
-    if (isClockUid(id))
-        Qor_OrbRtc::getSettingValue(_configuration, Qor_OrbRtc::Fields_Drune1B, id, value);
-    else if (isEthernetUid(id))
-        Qor_OrbEthernetInterface::getSettingValue(
-            _configuration, Qor_OrbEthernetInterface::Fields_Drune1B, id, value);
-    else if (id != SUID_Password)
-        Qor_Drune1::getSettingValue(id, value);
+    if (id == SUID_Password) return;
+    getModelValue(_configuration, Qor_OrbRtc::Fields_Drune1B,
+                  Qor_OrbEthernetInterface::Fields_Drune1B, id, value);
 }
 
 bool Qor_Drune1B::setSettingValue(uint32_t id, const Qor_Variant& value) {
-    if (isClockUid(id)) {
-        Qor_OrbRtc::setSettingValue(_configuration, Qor_OrbRtc::Fields_Drune1B, id, value);
-    } else if (isEthernetUid(id)) {
-        Qor_OrbEthernetInterface::setSettingValue(
-            _configuration, Qor_OrbEthernetInterface::Fields_Drune1B, id, value);
-    } else {
-        // The name marks the record itself; conf.ini items only the file's copy.
-        return id == SUID_Password || Qor_Drune1::setSettingValue(id, value);
-    }
-    setConfigDirty();
-    return true;
+    // The name marks the record itself; conf.ini items only the file's copy.
+    return id == SUID_Password ||
+           setModelValue(_configuration, Qor_OrbRtc::Fields_Drune1B,
+                         Qor_OrbEthernetInterface::Fields_Drune1B, id, value);
 }
 
 bool Qor_Drune1B::storeSettings(bool withoutRestart) {
