@@ -54,6 +54,7 @@ Qor_Drune3ANet::Qor_Drune3ANet(const Qor_HostAddress& deviceAddress, const Qor_H
       Qor_SsaForFileManagerDevices(this),
       Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this),
       Qor_OrbNetEccAesCryptography(this, Aes256),
+      Qor_Drune3ANetRemoteControl(this),
       Qor_OrbNetFileFirmware(this) {
     updateDeviceInfo(info);
 }
@@ -70,12 +71,14 @@ Qor_Drune3ANet::Qor_Drune3ANet(const Qor_OrbNetBusConfiguration::ManualDeviceRef
       Qor_SsaForFileManagerDevices(this),
       Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this),
       Qor_OrbNetEccAesCryptography(this, Aes256),
+      Qor_Drune3ANetRemoteControl(this),
       Qor_OrbNetFileFirmware(this) {
     updateDeviceInfo(info);
 }
 
 // The store talks to the device while it goes: it goes first.
 Qor_Drune3ANet::~Qor_Drune3ANet() {
+    if (isRemoteControlStarted()) stopRemoteControlling(Qor_Error_NoError);
     setFileManagerInterface({});
     _files.reset();
     deleteDmxUniverses();
@@ -121,8 +124,10 @@ bool Qor_Drune3ANet::orbNetTcpPing(uint32_t timeOutMs, uint64_t* responseTime) {
 void Qor_Drune3ANet::dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
                                          const Qor_HostAddress& sender) {
     if (sender != Qor_OrbNetDevice::getLocalNetworkAddress()) return;
-    if (datagram.size() < KemIdSize || std::memcmp(datagram.data(), getKemID(), KemIdSize) != 0)
+    if (datagram.size() < KemIdSize + 2 || std::memcmp(datagram.data(), getKemID(), KemIdSize) != 0)
         return;
+    const uint16_t opCode = static_cast<uint16_t>(datagram[8] | (datagram[9] << 8));
+    if (opCode == OpRemoteDatagram) return onRemoteControlDatagramReceived(datagram, sender);
     Qor_OrbNetDevice::dispatchUdpDatagram(datagram, sender);
 }
 
@@ -139,6 +144,8 @@ bool Qor_Drune3ANet::isInterfaceSupported(Qor_InterfaceType type) const {
             return isOpen() && pAtLeast(FirmwareFat);
         case Qor_InterfaceType_FirmwareManagement:
             return true;
+        case Qor_InterfaceType_RemoteControl:
+            return pAtLeast(FirmwareLink);
         default:
             return Qor_OrbNetDevice::isInterfaceSupported(type);
     }
@@ -161,6 +168,8 @@ Qor_Interface* Qor_Drune3ANet::getInterface(Qor_InterfaceType type) {
             return getNsaInterface();
         case Qor_InterfaceType_FirmwareManagement:
             return static_cast<Qor_FirmwareManagementInterface*>(this);
+        case Qor_InterfaceType_RemoteControl:
+            return static_cast<Qor_RemoteControlInterface*>(this);
         default:
             return Qor_OrbNetDevice::getInterface(type);
     }

@@ -7,6 +7,7 @@
 
 #include "Cryptography/Qor_SecretValue.h"
 #include "OrbDevices/Drune3/Qor_Drune3A.h"
+#include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANetRemoteControl.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography.h"
@@ -28,6 +29,7 @@ class Qor_Drune3ANet : public Qor_OrbNetDevice,
                        public Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>,
                        public Qor_Drune3A,
                        public Qor_OrbNetEccAesCryptography,
+                       public Qor_Drune3ANetRemoteControl,
                        public virtual Qor_OrbNetRtc,
                        public Qor_OrbNetFileFirmware {
 public:
@@ -157,6 +159,7 @@ public:
     // Refused (19) where the firmware cannot be updated, before anything is sent.
     bool updateFirmware(Qor_FirmwareChannel channel) override;
     static bool performStaticTest();
+    static constexpr uint16_t OpRemoteDatagram = 37;
 
 protected:
     // The packet file manager below 2.10 (older transfers and no format below 2.00), the FAT

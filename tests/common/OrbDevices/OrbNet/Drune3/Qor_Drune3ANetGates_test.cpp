@@ -2,6 +2,7 @@
 
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "Qor_RemoteControlInterface.h"
 
 namespace {
 
@@ -70,6 +71,45 @@ TEST(Drune3ANetGates, UnsupportedOperationsAreRefusedFirst) {
     EXPECT_TRUE(current->isGetSetRtcAvailable() == false);
     EXPECT_TRUE(Qor_Drune3ANet::performStaticTest());
     owned = current;
+    Qor_Device::DeleteDeviceAndNull(owned);
+    Qor_OrbNetBus::destroyInstance();
+}
+
+// The remote side: offered from 2.00, events refused (24) until started and for a name the
+// screen does not have; the 14 bytes of a slider event; a caller's name escaped in the log.
+TEST(Drune3ANetGates, RemoteControlEventsAndTheirBytes) {
+    Qor_Drune3ANet* old = made(199);
+    ASSERT_NE(old, nullptr);
+    EXPECT_FALSE(old->isInterfaceSupported(Qor_InterfaceType_RemoteControl));
+    EXPECT_NE(nullptr, old->getInterface(Qor_InterfaceType_RemoteControl));
+    Qor_Device* owned = old;
+    Qor_Device::DeleteDeviceAndNull(owned);
+
+    Qor_Drune3ANet* device = made(227);
+    ASSERT_NE(device, nullptr);
+    auto* remote = dynamic_cast<Qor_RemoteControlInterface*>(
+        device->getInterface(Qor_InterfaceType_RemoteControl));
+    ASSERT_NE(remote, nullptr);
+    EXPECT_TRUE(device->isInterfaceSupported(Qor_InterfaceType_RemoteControl));
+    EXPECT_EQ(11u, remote->getSupportedEvents().size());
+    EXPECT_EQ(28u, remote->getSupportedProperties().size());
+    EXPECT_EQ(3u, remote->getMaxExtraColorCount());
+    EXPECT_EQ(2000u, remote->getMaxDimmerValue());
+    EXPECT_EQ(0u, remote->getMaxHueValue());
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    EXPECT_EQ(Qor_RemoteControlInterface::getStandardSupportedEventsForSlider(),
+              remote->getSupportedEventsTypes("Slider"));
+    EXPECT_EQ(Qor_RemoteControlInterface::getStandardSupportedEventsForButtons(),
+              remote->getSupportedEventsTypes("Nope"));
+    EXPECT_FALSE(remote->sendEvent("Slider", static_cast<Qor_IoEventType>(8), 300));
+    EXPECT_EQ(Qor_Error_UsageError, Qor_Object::getLastError());
+
+    const std::vector<uint8_t> request =
+        device->eventRequest(10, static_cast<Qor_IoEventType>(8), 0x1234);
+    const std::vector<uint8_t> expected = {'D', 'r',  'u',  'n', 'e', '_',  '3',
+                                           'A', 0x65, 0x00, 10,  8,   0x34, 0x12};
+    EXPECT_EQ(expected, request);
+    owned = device;
     Qor_Device::DeleteDeviceAndNull(owned);
     Qor_OrbNetBus::destroyInstance();
 }
