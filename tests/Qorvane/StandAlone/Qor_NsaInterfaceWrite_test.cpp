@@ -320,8 +320,8 @@ TEST_F(NsaInterfaceWrite, Concurrency_InterfaceObjectsEndWhileProgressIsEmitted)
 namespace {
 
 // The NSA object is also the device's computed and sampled interface: their operations reach
-// the library. The NSA specification answers the computed limits; what an NSA device cannot
-// do with computed or sampled shows answers 19.
+// the library. The NSA specification answers the computed and sampled limits; what an NSA
+// device cannot do with computed or sampled shows answers 19.
 TEST_F(NsaInterfaceWrite, ComputedAndSampledOperationsPassTheLibrarysAnswerOn) {
     Q::Qor_DmxComputedStandAloneInterface& computed = *nsa;
     Q::Qor_DmxSampledStandAloneInterface& sampled = *nsa;
@@ -339,15 +339,17 @@ TEST_F(NsaInterfaceWrite, ComputedAndSampledOperationsPassTheLibrarysAnswerOn) {
     clearError();
     EXPECT_FALSE(computed.readShow(1));
     EXPECT_EQ(lastError(), 68);
-    const std::vector<std::pair<const char*, std::function<bool()>>> missing = {
-        {"checkShow", [&] { return !computed.checkShow(25); }},
-        {"writeShow", [&] { return !computed.writeShow(25); }},
-        {"sampled checkShow", [&] { return !sampled.checkShow(25); }},
+    // The sampled check applies the device's own limits (25 Hz is none of its frequencies:
+    // 48); an SSA show is not written into an NSA device (19).
+    const std::vector<std::tuple<const char*, std::function<bool()>, int>> refused = {
+        {"checkShow", [&] { return !computed.checkShow(25); }, 48},
+        {"writeShow", [&] { return !computed.writeShow(25); }, 19},
+        {"sampled checkShow", [&] { return !sampled.checkShow(25); }, 48},
     };
-    for (const auto& [what, failed] : missing) {
+    for (const auto& [what, failed, code] : refused) {
         clearError();
         EXPECT_TRUE(failed()) << what;
-        EXPECT_EQ(lastError(), 19) << what;
+        EXPECT_EQ(lastError(), code) << what;
     }
     // An NSA show version has no step capacity: 0 without error.
     clearError();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Qor_C_wrapperTestSupport.h"
@@ -174,7 +175,7 @@ TEST_F(QorCWrapperNsaWrite, RefusedWritesLeaveTheCardAlone) {
     EXPECT_EQ(lastError(), 68);
 }
 
-TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirClassIsMissing) {
+TEST_F(QorCWrapperNsaWrite, ComputedAndSampledFunctionsReachTheChain) {
     char* name = Qor_DmxComputedStandAloneInterface_getInterfaceName(nsa);
     EXPECT_STREQ(name, "New Stand Alone");
     Qor_releaseCharBuffer(name);
@@ -191,18 +192,21 @@ TEST_F(QorCWrapperNsaWrite, ComputedFunctionsReachTheChainAndAnswer19WhereTheirC
                                                                  "Show1"),
               0);
     EXPECT_EQ(lastError(), 23);
-    const std::vector<std::pair<const char*, std::function<bool()>>> missing = {
-        {"sampled name",
-         [&] { return Qor_DmxSampledStandAloneInterface_getInterfaceName(nsa) == nullptr; }},
+    // The NSA interface is a sampled one: the sampled check applies the device's own limits
+    // (25 Hz is none of its frequencies: 48); an SSA show is not written into it (19).
+    name = Qor_DmxSampledStandAloneInterface_getInterfaceName(nsa);
+    EXPECT_STREQ(name, "New Stand Alone");
+    Qor_releaseCharBuffer(name);
+    const std::vector<std::tuple<const char*, std::function<bool()>, int>> refused = {
         {"sampled checkShow",
-         [&] { return Qor_DmxSampledStandAloneInterface_checkShow(nsa, 25) == 0; }},
+         [&] { return Qor_DmxSampledStandAloneInterface_checkShow(nsa, 25) == 0; }, 48},
         {"sampled writeShow",
-         [&] { return Qor_DmxSampledStandAloneInterface_writeShow(nsa, 25) == 0; }},
+         [&] { return Qor_DmxSampledStandAloneInterface_writeShow(nsa, 25) == 0; }, 19},
     };
-    for (const auto& [what, failed] : missing) {
+    for (const auto& [what, failed, code] : refused) {
         clearError();
         EXPECT_TRUE(failed()) << what;
-        EXPECT_EQ(lastError(), 19) << what;
+        EXPECT_EQ(lastError(), code) << what;
     }
     // The NSA specification answers the computed limits; an NSA show version has no step
     // capacity (0 without error), and a number that names no computed show is refused.

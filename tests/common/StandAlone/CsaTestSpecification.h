@@ -9,7 +9,7 @@
 #include "StandAlone/Qor_SimplestSceneIndex.h"
 
 // A computed-generation model whose limits a test sets.
-struct TestCsaSpecification : Qor_CsaSpecification {
+struct TestCsaSpecification : virtual Qor_CsaSpecification {
     StandAloneType getStandAloneType() const override { return StandAloneCsa; }
     uint64_t getMaxShowSize() const override { return memory; }
     uint32_t getMaxSceneCount() const override { return scenes; }

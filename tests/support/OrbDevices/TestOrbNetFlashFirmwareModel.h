@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetCsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetFlashFirmware.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 // A network model that updates its firmware and bootloader by flash transfer: the stand-in
@@ -36,8 +37,10 @@ public:
         NetDeviceType _type;
     };
 
-    // The whole show memory read and written as one raw image.
-    class ShowMemory : public Qor_OrbNetCsaDevice, public Qor_DmxComputedStandAloneInterface {
+    // The whole show memory read and written as one raw image; the limits are a Parvo 10A's.
+    class ShowMemory : public Qor_OrbNetCsaDevice,
+                       public Qor_DmxComputedStandAloneInterface,
+                       public Qor_CsaSpecificationTemplate<Qor_Parvo10A> {
     public:
         explicit ShowMemory(Qor_OrbNetDevice* device) : Qor_OrbNetCsaDevice(device) {}
         std::string getInterfaceName() const override { return "Show memory"; }

@@ -2,7 +2,6 @@
 
 #include "Qor_NamedVariant.h"
 #include "Qor_Object.h"
-#include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_CsaShow.h"
 
 Qor_DmxComputedStandAloneInterface::Qor_DmxComputedStandAloneInterface()
@@ -37,22 +36,12 @@ void Qor_DmxComputedStandAloneInterface::emitReadingProgress(const Qor_Device* d
                                     stepCount, text);
 }
 
-const Qor_CsaSpecification* Qor_DmxComputedStandAloneInterface::getCsaSpecification() const {
-    return dynamic_cast<const Qor_CsaSpecification*>(this);
-}
-
 uint64_t Qor_DmxComputedStandAloneInterface::getMaxStepCount(uint32_t channelCount,
                                                              uint32_t sceneCount) {
-    const Qor_CsaSpecification* specification = getCsaSpecification();
-    if (!specification) {
-        Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, std::string());
-        return 0;
-    }
-    const int32_t version = specification->getShowVersionNeedByDevice();
+    const int32_t version = getShowVersionNeedByDevice();
     if (version == Qor_StandAloneTypeAndConstants::ShowVersion_CsaV2 ||
         version == Qor_StandAloneTypeAndConstants::ShowVersion_CsaV3)
-        return Qor_CsaShow::getMaxStepCount(specification->getMaxShowSize(), *specification,
-                                            channelCount, sceneCount);
+        return Qor_CsaShow::getMaxStepCount(getMaxShowSize(), *this, channelCount, sceneCount);
     if (version > Qor_StandAloneTypeAndConstants::ShowVersion_SsaBase &&
         version <= Qor_StandAloneTypeAndConstants::ShowVersion_SsaBase + 4)
         Qor_Object::setErrorD(Qor_Error_Qor_NotSupported, std::string());

@@ -11,15 +11,17 @@
 #include "Qor_ListenerManager.h"
 #include "Qor_Variant.h"
 #include "Qor_WString.h"
+#include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 
 class Qor_CsaShow;
-class Qor_CsaSpecification;
 class Qor_Device;
 
 // The stand-alone show interface every generation shares: show progress listeners, the
-// default project folder and the show operations a device answers. Here only what the
-// NSA generation needs of it; the computed-show operations are added with the CSA format.
-class Qor_DmxComputedStandAloneInterface : public Qor_ApiObject, public Qor_Interface {
+// default project folder and the show operations a device answers. The specification is a
+// virtual base, shared with the model's template, so the interface answers the limits.
+class Qor_DmxComputedStandAloneInterface : public virtual Qor_CsaSpecification,
+                                           public Qor_ApiObject,
+                                           public Qor_Interface {
 public:
     // Progress of a show write or read, on the working thread; a stage is step 0 of 0.
     class CallBackOnProgress : public Qor_Listener {
@@ -60,10 +62,10 @@ public:
     virtual bool isInStandAloneMode() = 0;
     virtual int32_t getShowVersionIntoDevice() = 0;
 
-    // The device's computed-show limits when the model carries them, else null.
-    virtual const Qor_CsaSpecification* getCsaSpecification() const;
+    // The device's computed-show limits: the interface itself.
+    const Qor_CsaSpecification* getCsaSpecification() const { return this; }
     // Steps that fit the show memory for a show of that many channels and scenes; 0 for
-    // non-computed versions (error 19 for sampled ones and without limits).
+    // non-computed versions (error 19 for sampled ones).
     uint64_t getMaxStepCount(uint32_t channelCount, uint32_t sceneCount);
 
     // Null is ignored; listeners are called in the order they were added.

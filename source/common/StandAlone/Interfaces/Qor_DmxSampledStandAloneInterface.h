@@ -21,7 +21,6 @@ public:
     ~Qor_DmxSampledStandAloneInterface() override;
 
     std::string getInterfaceName() const override { return "DMX512 Sampled Stand-Alone"; }
-    const Qor_CsaSpecification* getCsaSpecification() const override { return this; }
     bool writeShow(const std::vector<unsigned char>& image) override;
     using Qor_DmxComputedStandAloneInterface::writeShow;
     bool readShow(std::vector<unsigned char>& image) override;

@@ -126,7 +126,7 @@ bool Qor_NsaForFileManagerDevices::writeShow(const Qor_CsaShow& show, const std:
     return written;
 }
 
-bool Qor_NsaForFileManagerDevices::writeShow(const Qor_SsaShow&, const std::string&, bool) {
+bool Qor_NsaForFileManagerDevices::writeShow(Qor_SsaShow&, const std::string&, bool) {
     return notSupported();
 }
 

@@ -54,7 +54,7 @@ public:
     bool writeShow(Qor_NsaShow& show, const std::string& directory, bool keepConf) override;
     // Needs the NSA show made from a CSA show, which arrives with the CSA format.
     bool writeShow(const Qor_CsaShow& show, const std::string& directory, bool keepConf) override;
-    bool writeShow(const Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
+    bool writeShow(Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
     bool readProjectFile(const std::string& fileName, std::vector<unsigned char>& content,
                          const std::string& directory) override;
     // Always the map of "Show1", whatever folder the show was written to.

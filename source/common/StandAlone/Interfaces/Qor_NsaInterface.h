@@ -4,16 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
+#include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"
 
 class Qor_NsaShow;
-class Qor_SsaShow;
 
 // The interface through which an NSA show is written into a device. The specification is a
 // virtual base shared with the device's model template, so the interface also answers the
 // device's limits. Writing, erasing and stand-alone mode are left to the implementations.
-class Qor_NsaInterface : public Qor_DmxComputedStandAloneInterface,
+class Qor_NsaInterface : public Qor_DmxSampledStandAloneInterface,
                          public virtual Qor_NsaSpecification {
 public:
     Qor_NsaInterface();
@@ -31,10 +30,7 @@ public:
     bool writeEmptyShow() override;
     bool writeDemoShow() override;
 
-    using Qor_DmxComputedStandAloneInterface::writeShow;
-    virtual bool writeShow(const Qor_SsaShow& show, const std::string& directory,
-                           bool keepConf) = 0;
-    virtual bool readShowMap(std::vector<unsigned char>& content) = 0;
+    using Qor_DmxSampledStandAloneInterface::writeShow;
     // Completes the show (addDefault), checks it (checkNsaShow) and writes it into the
     // folder; with keepConf the folder's "conf.ini" survives the erase of the old show.
     virtual bool writeShow(Qor_NsaShow& show, const std::string& directory, bool keepConf) = 0;

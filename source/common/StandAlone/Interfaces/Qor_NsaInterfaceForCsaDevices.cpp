@@ -55,7 +55,7 @@ bool Qor_NsaInterfaceForCsaDevices::writeShow(Qor_NsaShow& show, const std::stri
     return writeSettingsForNsaShow(show, version);
 }
 
-bool Qor_NsaInterfaceForCsaDevices::writeShow(const Qor_SsaShow&, const std::string&, bool) {
+bool Qor_NsaInterfaceForCsaDevices::writeShow(Qor_SsaShow&, const std::string&, bool) {
     {
         Qor_MutexLocker locker(&Qor_Debug::streamMutex());
         getClassErrorStream() << Qor_Debug::getStringTime() << "[Erro]["

@@ -31,7 +31,7 @@ public:
                                      const Qor_WString& text) override;
     bool writeShow(Qor_NsaShow& show, const std::string& directory, bool keepConf) override;
     // Sampled shows have no place in a computed device: 24.
-    bool writeShow(const Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
+    bool writeShow(Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
     bool writeShow(const Qor_CsaShow& show, const std::string& directory, bool keepConf) override;
     using Qor_NsaInterface::writeShow;
     bool readProjectFile(const std::string& fileName, std::vector<unsigned char>& content,

@@ -49,9 +49,9 @@ bool Qor_NsaInterfaceForSsaDevices::writeShow(Qor_NsaShow& show, const std::stri
 }
 
 // The sampled writer marks scenes while it samples them; the show's content is not changed.
-bool Qor_NsaInterfaceForSsaDevices::writeShow(const Qor_SsaShow& show, const std::string& directory,
+bool Qor_NsaInterfaceForSsaDevices::writeShow(Qor_SsaShow& show, const std::string& directory,
                                               bool keepConf) {
-    return _ssa->writeShow(const_cast<Qor_SsaShow&>(show), directory, keepConf);
+    return _ssa->writeShow(show, directory, keepConf);
 }
 
 bool Qor_NsaInterfaceForSsaDevices::writeShow(const Qor_CsaShow&, const std::string&, bool) {

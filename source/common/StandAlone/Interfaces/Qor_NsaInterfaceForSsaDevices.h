@@ -27,7 +27,7 @@ public:
     void OnStandAloneReadingProgress(const Qor_Device* device, uint32_t step, uint32_t stepCount,
                                      const Qor_WString& text) override;
     bool writeShow(Qor_NsaShow& show, const std::string& directory, bool keepConf) override;
-    bool writeShow(const Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
+    bool writeShow(Qor_SsaShow& show, const std::string& directory, bool keepConf) override;
     // Computed shows are not written through this interface: 24.
     bool writeShow(const Qor_CsaShow& show, const std::string& directory, bool keepConf) override;
     using Qor_NsaInterface::writeShow;

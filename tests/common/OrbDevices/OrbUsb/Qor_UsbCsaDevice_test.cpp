@@ -5,6 +5,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestUsbModel.h"
 
@@ -15,8 +16,11 @@ using Control = ScriptedUsbTransfert::Control;
 using Bytes = std::vector<uint8_t>;
 constexpr uint8_t Show = Qor_UsbCsaDevice::RequestShow;
 
-// A USB model with computed shows; what the show format itself needs stays unanswered.
-class CsaUsbModel : public TestUsbModel, public Qor_UsbCsaDevice {
+// A USB model with computed shows (a Parvo 6A's limits); what the show format itself needs
+// stays unanswered.
+class CsaUsbModel : public TestUsbModel,
+                    public Qor_UsbCsaDevice,
+                    public Qor_CsaSpecificationTemplate<Qor_Parvo6A> {
 public:
     explicit CsaUsbModel(std::shared_ptr<Qor_UsbTransfert> transfer)
         : Qor_Object("CsaUsbModel"),

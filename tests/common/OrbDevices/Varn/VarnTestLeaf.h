@@ -166,7 +166,7 @@ public:
     uint64_t getHwMemorySize() override { return 0; }
     using Qor_NsaInterface::writeShow;
     bool writeShow(const Qor_CsaShow&, const std::string&, bool) override { return false; }
-    bool writeShow(const Qor_SsaShow&, const std::string&, bool) override { return false; }
+    bool writeShow(Qor_SsaShow&, const std::string&, bool) override { return false; }
     bool writeShow(Qor_NsaShow&, const std::string&, bool) override { return false; }
     bool readShowMap(std::vector<unsigned char>&) override { return false; }
     bool readProjectFile(const std::string&, std::vector<unsigned char>&,

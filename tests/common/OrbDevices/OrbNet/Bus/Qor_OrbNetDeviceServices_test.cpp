@@ -14,6 +14,7 @@
 #include "OrbNetBusFixture.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_Thread.h"
+#include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Rdm/RdmResponder.h"
@@ -28,6 +29,7 @@ namespace {
 // interface whose listeners hear the transfers. Only the progress is used here.
 struct ProgressCsa : Qor_OrbNetCsaDevice,
                      Qor_DmxComputedStandAloneInterface,
+                     Qor_CsaSpecificationTemplate<Qor_Parvo10A>,
                      Qor_DmxComputedStandAloneInterface::CallBackOnProgress {
     explicit ProgressCsa(Qor_OrbNetDevice* device) : Qor_OrbNetCsaDevice(device) {
         addCallBackOnProgress(this);
