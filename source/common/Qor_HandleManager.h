@@ -128,7 +128,14 @@ public:
     template <typename T>
     static T* asRegistered(Qor_Interface* interface) {
         T* typed = dynamic_cast<T*>(interface);
-        return typed && static_cast<Qor_Interface*>(typed) == interface ? typed : nullptr;
+        if (!typed) return nullptr;
+        // A class with two interface roots (Wi-Fi beside Ethernet) names the one it is.
+        Qor_Interface* root = nullptr;
+        if constexpr (requires { typed->asInterface(); })
+            root = typed->asInterface();
+        else
+            root = static_cast<Qor_Interface*>(typed);
+        return root == interface ? typed : nullptr;
     }
 
     // As the look-ups; the object stays registered and alive while the pin lives.

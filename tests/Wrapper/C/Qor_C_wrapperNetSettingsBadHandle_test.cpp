@@ -12,6 +12,7 @@
 #include "Qor_HostAddress.h"
 #include "Qor_Variant.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "support/Esp82xx/PlainWifiInterface.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 
 namespace {
@@ -150,7 +151,7 @@ const std::vector<Row>& rows() {
 class Plain : public Qor_ApiObject {};
 
 // A Wi-Fi interface whose scan lists what the test put there, then fails if told to.
-class TestWifi : public Qor_WifiInterface {
+class TestWifi : public PlainWifiInterface {
 public:
     bool STA_getListAccessPoint(std::vector<WifiAP>& accessPoints) override {
         accessPoints.clear();
@@ -172,7 +173,7 @@ protected:
         ASSERT_TRUE(orb->open(true));
         deviceHandle = Qor_CWrapper::handleFor(orb);
         settings = Qor_Device_getInterface(deviceHandle, 15);
-        wifi = Qor_CWrapper::handleFor(&wifiModule, orb);
+        wifi = Qor_CWrapper::handleFor(wifiModule.asInterface(), orb);
         good = Qor_HostAddress_Init_IP(0x0A000001);
         otherClass = Qor_CWrapper::handleFor(&plain);
         released = Qor_Variant_QorVariantInt(3);
@@ -277,8 +278,8 @@ TEST_F(QorCWrapperNetSettingsBadHandle, WifiAccessPointNames) {
         EXPECT_EQ(names, c.expected);
         EXPECT_EQ(lastError(), c.error);
     }
-    Qor_WifiInterface plainModule;
-    const uint64_t plainWifi = Qor_CWrapper::handleFor(&plainModule, orb);
+    PlainWifiInterface plainModule;
+    const uint64_t plainWifi = Qor_CWrapper::handleFor(plainModule.asInterface(), orb);
     int32_t count = -1;
     DeleteCharPointer(Qor_WifiInterface_STA_getListAccessPointSsid(plainWifi, &count));
     EXPECT_EQ(count, 0);

@@ -205,7 +205,7 @@ TEST(OrbFirmware, ShortKeyIsZeroFilledAndAnAbsentImageWritesNothing) {
 class UpdatingDevice : public TestOrbDevice,
                        public Qor_FirmwareManagementInterface::CallBackOnProgress {
 public:
-    UpdatingDevice() { addCallBackOnProgress(this); }
+    UpdatingDevice() : Qor_OrbInternetInterface(this) { addCallBackOnProgress(this); }
     ~UpdatingDevice() override { removeCallBackOnProgress(this); }
     bool canUpdateFirmware() override { return true; }
     bool updateFirmware(Qor_FirmwareChannel) override { return log("firmware", firmwareOk); }
@@ -261,6 +261,7 @@ TEST(OrbFirmware, UpdateAllRunsTheStepsInOrder) {
 // One peripheral left to the defaults: it needs an update and cannot have one.
 class OnePeripheralDevice : public TestOrbDevice {
 public:
+    OnePeripheralDevice() : Qor_OrbInternetInterface(this) {}
     bool canUpdateFirmware() override { return true; }
     uint32_t getPeripheralFirmwareCount() override { return 1; }
     bool updateFirmware(Qor_FirmwareChannel) override { return ++firmwareWrites > 0; }
@@ -295,6 +296,7 @@ public:
 
 class FailingOpen : public TestOrbDevice {
 public:
+    FailingOpen() : Qor_OrbInternetInterface(this) {}
     Qor_ErrorCode code = Qor_Error_NoError;
     bool initialize(bool) override {
         QOR_SET_ERROR(code, std::string());

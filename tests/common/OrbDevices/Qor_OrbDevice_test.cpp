@@ -84,6 +84,7 @@ TEST(OrbDevice, SettingsFaceIsAnsweredOnlyWhileOpenButAlwaysHandedOut) {
 // A model that updates its firmware says so; the base offers no firmware management.
 class FirmwareModel : public TestOrbDevice {
 public:
+    FirmwareModel() : Qor_OrbInternetInterface(this) {}
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
         return type == Qor_InterfaceType_FirmwareManagement ||
                TestOrbDevice::isInterfaceSupported(type);
@@ -184,6 +185,7 @@ TEST(OrbDevice, BusyDeviceChecksTheAnnouncedRecord) {
 
 TEST(OrbDevice, BaseRefusesExternalRecords) {
     struct Plain : TestOrbDevice {
+        Plain() : Qor_OrbInternetInterface(this) {}
         bool loadExternalConfiguration(const std::vector<uint8_t>& bytes) override {
             return Qor_OrbDevice::loadExternalConfiguration(bytes);
         }

@@ -12,6 +12,7 @@ namespace {
 // that mixes two writers' items means the write-to-store path was not serialised.
 class CheckingDevice : public TestOrbDevice {
 public:
+    CheckingDevice() : Qor_OrbInternetInterface(this) {}
     bool writeRawConfig(const uint8_t* bytes, uint32_t length) override {
         uint8_t address[4], mask[4];
         std::memcpy(address, bytes + 146, 4);

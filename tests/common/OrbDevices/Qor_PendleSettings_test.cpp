@@ -35,6 +35,7 @@ public:
 
 class FilesDevice : public TestOrbDevice {
 public:
+    FilesDevice() : Qor_OrbInternetInterface(this) {}
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
         if (type == Qor_InterfaceType_FileManager) return withFiles;
         return TestOrbDevice::isInterfaceSupported(type);

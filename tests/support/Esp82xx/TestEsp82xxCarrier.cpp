@@ -1,14 +1,17 @@
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
 
 TestEsp82xxCarrier::TestEsp82xxCarrier(uint32_t serial)
-    : Qor_Object("TestEsp82xxCarrier"), TestOrbDevice(serial), Qor_WifiEsp82xx(this, &at, this) {
+    : Qor_Object("TestEsp82xxCarrier"),
+      Qor_OrbInternetInterface(this),
+      TestOrbDevice(serial),
+      Qor_WifiEsp82xx(this, &at, this) {
     attachReplies();
 }
 
 TestEsp82xxCarrier::~TestEsp82xxCarrier() { detachReplies(); }
 
 Qor_Interface* TestEsp82xxCarrier::getInterface(Qor_InterfaceType type) {
-    if (type == Qor_InterfaceType_Wifi) return static_cast<Qor_WifiInterface*>(this);
+    if (type == Qor_InterfaceType_Wifi) return static_cast<Qor_WifiInterface*>(this)->asInterface();
     return TestOrbDevice::getInterface(type);
 }
 

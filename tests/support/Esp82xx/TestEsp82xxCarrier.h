@@ -54,6 +54,42 @@ public:
     bool releaseDhcp() override { return Qor_WifiEsp82xx::releaseDhcp(); }
     int32_t getNetworkAdapterId() override { return Qor_WifiEsp82xx::getNetworkAdapterId(); }
     bool isDnsSupported() override { return Qor_WifiEsp82xx::isDnsSupported(); }
+    bool checkNetworkConnection(uint64_t& replyTimeMs) override {
+        return Qor_WifiEsp82xx::checkNetworkConnection(replyTimeMs);
+    }
+    bool canModifyIpConf(uint32_t index) override {
+        return Qor_WifiEsp82xx::canModifyIpConf(index);
+    }
+    bool canModifyMac(uint32_t index) override { return Qor_WifiEsp82xx::canModifyMac(index); }
+    bool setMac(uint32_t index, const std::vector<uint8_t>& mac) override {
+        return Qor_WifiEsp82xx::setMac(index, mac);
+    }
+    bool getIpConfUsedField(uint32_t index, bool& enableUsed, bool& dhcpUsed, bool& gatewayUsed,
+                            uint32_t& dnsCount) override {
+        return Qor_WifiEsp82xx::getIpConfUsedField(index, enableUsed, dhcpUsed, gatewayUsed,
+                                                   dnsCount);
+    }
+    bool getIpConf(uint32_t index, bool& enabled, bool& dhcp, Qor_HostAddress& ip,
+                   Qor_HostAddress& mask, Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
+                   std::list<Qor_HostAddress>& dns) override {
+        return Qor_WifiEsp82xx::getIpConf(index, enabled, dhcp, ip, mask, gateway, mac, dns);
+    }
+    bool setIpConf(uint32_t index, bool enabled, bool dhcp, const Qor_HostAddress& ip,
+                   const Qor_HostAddress& mask, const Qor_HostAddress& gateway,
+                   const std::vector<uint8_t>& mac,
+                   const std::list<Qor_HostAddress>& dns) override {
+        return Qor_WifiEsp82xx::setIpConf(index, enabled, dhcp, ip, mask, gateway, mac, dns);
+    }
+    // The internet face is the device's, the module's own answers aside.
+    const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
+        return TestOrbDevice::getInternetRecordFields();
+    }
+    bool isInternetControl() override { return Qor_WifiEsp82xx::isInternetControl(); }
+    Qor_HostAddress getInternetAddress() override { return Qor_WifiEsp82xx::getInternetAddress(); }
+    uint16_t getInternetPort() override { return Qor_WifiEsp82xx::getInternetPort(); }
+    bool getUpnpInformations(Qor_InternetInterface::UpnpInformations& informations) override {
+        return Qor_WifiEsp82xx::getUpnpInformations(informations);
+    }
 
     std::atomic<int32_t> networkStatus{1000};
     uint32_t initLimitMs = 40000;

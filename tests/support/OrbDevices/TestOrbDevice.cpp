@@ -25,9 +25,9 @@ bool TestOrbUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
 
 TestOrbDevice::TestOrbDevice(uint32_t serial, uint32_t product)
     : Qor_Object("TestOrbDevice"),
+      Qor_OrbInternetInterface(this),
       Qor_OrbRtc(this),
-      Qor_OrbEthernetInterface(this),
-      Qor_OrbInternetInterface(this) {
+      Qor_OrbEthernetInterface(this) {
     stored.header.serialNumber = serial;
     stored.header.productCode = product;
     stored.header.headerWord = 0xC0FFEE01;

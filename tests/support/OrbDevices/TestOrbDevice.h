@@ -86,7 +86,7 @@ public:
 class TestOrbDevice : public Qor_OrbDmxDevice,
                       public Qor_OrbRtc,
                       public Qor_OrbEthernetInterface,
-                      public Qor_OrbInternetInterface,
+                      public virtual Qor_OrbInternetInterface,
                       public Qor_SettingItemChanger {
 public:
     using Qor_OrbDmxDevice::getInterface;

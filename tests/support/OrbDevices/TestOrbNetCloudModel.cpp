@@ -35,7 +35,7 @@ bool TestOrbNetCloudModel::isInterfaceSupported(Qor_InterfaceType type) const {
 
 Qor_Interface* TestOrbNetCloudModel::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_At) return static_cast<Qor_AtInterface*>(this);
-    if (type == Qor_InterfaceType_Wifi) return static_cast<Qor_WifiInterface*>(this);
+    if (type == Qor_InterfaceType_Wifi) return static_cast<Qor_WifiInterface*>(this)->asInterface();
     return Qor_OrbNetGenericDevice::getInterface(type);
 }
 

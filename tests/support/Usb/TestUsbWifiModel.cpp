@@ -2,6 +2,7 @@
 
 TestUsbWifiModel::TestUsbWifiModel(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_Object("TestUsbWifiModel"),
+      Qor_OrbInternetInterface(this),
       Qor_WifiEsp82xx(this, static_cast<Qor_AtInterface*>(this), nullptr),
       TestUsbModel(std::move(transfer), bus),
       Qor_OrbUsbAt(this),

@@ -14,7 +14,10 @@ constexpr int32_t RestoreRunning = -1;
 
 Qor_OrbUsbEsp82xx::Qor_OrbUsbEsp82xx(Qor_OrbUsbDevice* device, Qor_AtInterface* at,
                                      Qor_FirmwareManagementInterface* firmware)
-    : Qor_Object("Qor_OrbUsbEsp82xx"), Qor_WifiEsp82xx(device, at, firmware), _usbDevice(device) {
+    : Qor_Object("Qor_OrbUsbEsp82xx"),
+      Qor_OrbInternetInterface(device),
+      Qor_WifiEsp82xx(device, at, firmware),
+      _usbDevice(device) {
     // The model builds its AT interface before this part: the driver hears its replies.
     attachReplies();
 }

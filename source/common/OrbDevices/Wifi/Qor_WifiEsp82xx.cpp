@@ -40,7 +40,12 @@ const char* messageOf(Qor_ErrorCode error) {
 
 Qor_WifiEsp82xx::Qor_WifiEsp82xx(Qor_Device* device, Qor_AtInterface* at,
                                  Qor_FirmwareManagementInterface* firmware)
-    : Qor_Object("Qor_WifiEsp82xx"), _wifiDevice(device), _at(at), _firmware(firmware) {
+    // A carrier, the most derived class, builds the internet face itself.
+    : Qor_Object("Qor_WifiEsp82xx"),
+      Qor_OrbInternetInterface(dynamic_cast<Qor_OrbDevice*>(device)),
+      _wifiDevice(device),
+      _at(at),
+      _firmware(firmware) {
     setWifiDevice(device);
 }
 
@@ -403,16 +408,6 @@ void Qor_WifiEsp82xx::clearAllCache() {
     _reply.clear();
     _complete = false;
     _atError = Qor_Error_NoError;
-}
-
-bool Qor_WifiEsp82xx::getNetworkStatus(Qor_EthernetInterface::NetworkStatus&) {
-    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-    return false;
-}
-
-bool Qor_WifiEsp82xx::getNetworkStatusPartiallyOpened(Qor_EthernetInterface::NetworkStatus&) {
-    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-    return false;
 }
 
 Qor_ErrorCode Qor_WifiEsp82xx::getAtError() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Qor_AtInterface.h"
 #include "Qor_ErrorCode.h"
@@ -32,8 +33,9 @@ class Qor_FirmwareManagementInterface;
 // their reply parsers, the network view, the settings items and the module's firmware
 // update over its ROM bootloader. A line over 1 KiB or a reply over 32 KiB ends the wait
 // with error 34 before any parser sees it, so a module that never ends cannot grow memory.
-class Qor_WifiEsp82xx : public virtual Qor_WifiInterface,
-                        public virtual Qor_Object,
+class Qor_WifiEsp82xx : public virtual Qor_Object,
+                        public virtual Qor_WifiInterface,
+                        public virtual Qor_OrbInternetInterface,
                         public Qor_AtInterface::ReplyListener {
 public:
     static constexpr size_t MaxReplyLine = 1024;
@@ -341,8 +343,8 @@ public:
     bool STA_setMac(const std::string& mac, bool flash) override;
     bool getIpAddress(Qor_HostAddress& apAddress, Qor_HostAddress& staAddress,
                       std::vector<uint8_t>& apMac, std::vector<uint8_t>& staMac) override;
-    bool isDhcpReleaseSupported() const;
-    bool releaseDhcp();
+    bool isDhcpReleaseSupported() override;
+    bool releaseDhcp() override;
 
     // Connections through the module.
     bool startConnection(uint8_t link, std::string type, std::string remoteAddress,
@@ -359,36 +361,46 @@ public:
     bool closeConnection(bool withLink, int32_t link) override;
 
     // The module as a network device: adapter 0 the station, 1 the access point. A model
-    // forwards its Ethernet-interface calls here.
-    uint32_t getNetworkAdaptersCount() const { return 2; }
-    int32_t getNetworkAdapterId() const { return 0; }
-    std::string getNetworkAdapterName(uint32_t index);
-    Qor_HostAddress getLocalNetworkAddress();
-    Qor_HostAddress getNetworkMask();
-    bool getMac(std::vector<uint8_t>& mac);
-    bool getMac(uint32_t index, std::vector<uint8_t>& mac);
+    // whose other bases answer the same Ethernet or internet calls chooses between them.
+    uint32_t getNetworkAdaptersCount() override { return 2; }
+    int32_t getNetworkAdapterId() override { return 0; }
+    std::string getNetworkAdapterName(uint32_t index) override;
+    Qor_HostAddress getLocalNetworkAddress() override;
+    Qor_HostAddress getNetworkMask() override;
+    bool getMac(std::vector<uint8_t>& mac) override;
+    bool getMac(uint32_t index, std::vector<uint8_t>& mac) override;
     // Whether the network bus finds the device by its serial; the reply time written when
     // a pointer is given.
     bool checkNetworkConnection(uint64_t* replyTime);
-    bool canModifyIpConf(uint32_t index) const { return index == 0; }
-    bool canModifyMac(uint32_t) const { return false; }
-    bool setMac(uint32_t index, const std::vector<uint8_t>& mac);
+    bool checkNetworkConnection(uint64_t& replyTimeMs) override {
+        return checkNetworkConnection(&replyTimeMs);
+    }
+    bool canModifyIpConf(uint32_t index) override { return index == 0; }
+    bool canModifyMac(uint32_t) override { return false; }
+    bool setMac(uint32_t index, const std::vector<uint8_t>& mac) override;
     bool getIpConfUsedField(uint32_t index, bool& enableUsed, bool& dhcpUsed, bool& gatewayUsed,
-                            uint32_t& dnsCount);
+                            uint32_t& dnsCount) override;
     bool getCurrentIpConf(uint32_t index, bool& enabled, bool& dhcp, Qor_HostAddress& ip,
                           Qor_HostAddress& mask, Qor_HostAddress& gateway,
-                          std::vector<uint8_t>& mac, std::list<Qor_HostAddress>& dns);
+                          std::vector<uint8_t>& mac, std::list<Qor_HostAddress>& dns) override;
     bool getIpConf(uint32_t index, bool& enabled, bool& dhcp, Qor_HostAddress& ip,
                    Qor_HostAddress& mask, Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
-                   std::list<Qor_HostAddress>& dns);
+                   std::list<Qor_HostAddress>& dns) override;
     bool setIpConf(uint32_t index, bool enabled, bool dhcp, const Qor_HostAddress& ip,
                    const Qor_HostAddress& mask, const Qor_HostAddress& gateway,
-                   const std::vector<uint8_t>& mac, const std::list<Qor_HostAddress>& dns);
-    bool isDnsSupported() const { return false; }
-    bool isInternetControl() const { return false; }
-    Qor_HostAddress getInternetAddress() const;
-    uint16_t getInternetPort() const;
+                   const std::vector<uint8_t>& mac, const std::list<Qor_HostAddress>& dns) override;
+    bool isDnsSupported() override { return false; }
+    bool isInternetControl() override { return false; }
+    Qor_HostAddress getInternetAddress() override;
+    uint16_t getInternetPort() override;
     bool getUpnpInformations(Qor_InternetInterface::UpnpInformations* informations);
+    bool getUpnpInformations(Qor_InternetInterface::UpnpInformations& informations) override {
+        return getUpnpInformations(&informations);
+    }
+    // The driver keeps no record of its own; a carrier with one names its fields.
+    const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
+        return nullptr;
+    }
 
     // Settings items 11 to 16 (group "Ethernet"); item 11 is the record byte the model
     // names, the others live in the module.
@@ -527,9 +539,6 @@ public:
     // Whether the module was found not to work; the transports report it as status 500.
     bool isEspDefective() const { return _espDefective; }
     void setEspDefective(bool defective) { _espDefective = defective; }
-    // The device's network status; the transports implement them (19 here).
-    virtual bool getNetworkStatus(Qor_EthernetInterface::NetworkStatus& status);
-    virtual bool getNetworkStatusPartiallyOpened(Qor_EthernetInterface::NetworkStatus& status);
 
 protected:
     // The carrier as an Orb device (checkAll, serial, configuration), null otherwise.

@@ -216,7 +216,7 @@ bool Qor_WifiEsp82xx::getIpAddress(Qor_HostAddress& apAddress, Qor_HostAddress& 
     return false;
 }
 
-bool Qor_WifiEsp82xx::isDhcpReleaseSupported() const {
+bool Qor_WifiEsp82xx::isDhcpReleaseSupported() {
     return getCachedFirmwareInfo().userCodeVersion.getVersion() >= DhcpReleaseUserCodeVersion;
 }
 

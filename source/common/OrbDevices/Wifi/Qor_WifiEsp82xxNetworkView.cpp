@@ -184,12 +184,12 @@ bool Qor_WifiEsp82xx::setIpConf(uint32_t index, bool enabled, bool dhcp, const Q
     return STA_setIp(ip, gateway, mask, true);
 }
 
-Qor_HostAddress Qor_WifiEsp82xx::getInternetAddress() const {
+Qor_HostAddress Qor_WifiEsp82xx::getInternetAddress() {
     QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
     return Qor_HostAddress::NoAddress();
 }
 
-uint16_t Qor_WifiEsp82xx::getInternetPort() const {
+uint16_t Qor_WifiEsp82xx::getInternetPort() {
     QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
     return 0;
 }

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/Wifi/Qor_WifiInterfaceRoot.h"
+#include "Qor_EthernetInterface.h"
 #include "Qor_HostAddress.h"
-#include "Qor_Interface.h"
 #include "Qor_InterfaceType.h"
 #include "Qor_Listener.h"
 
@@ -14,7 +15,9 @@ class Qor_Device;
 // The Wi-Fi face of a device with a Wi-Fi module (interface 22). The module driver
 // implements the operations; here they answer "not supported" (19), except the few built
 // on the others (restoring the defaults, the released-version check, the locking wrappers).
-class Qor_WifiInterface : public Qor_Interface {
+// The module is also a network device: the Ethernet face is a virtual base, shared with the
+// carrying device, whose model chooses which of its operations the driver answers.
+class Qor_WifiInterface : public Qor_WifiInterfaceRoot, public virtual Qor_EthernetInterface {
 public:
     enum WifiEcn : uint8_t {
         OPEN = 0,
@@ -112,8 +115,11 @@ public:
         bool isServer = false;
     };
 
-    Qor_WifiInterface() : Qor_Interface(Qor_InterfaceType_Wifi) {}
-    std::string getInterfaceName() const override { return "Wifi"; }
+    Qor_WifiInterface() = default;
+    using Qor_WifiInterfaceRoot::getInterfaceName;
+    using Qor_WifiInterfaceRoot::getInterfaceType;
+    // The Wi-Fi face as a plain interface (the Ethernet root is the other one).
+    Qor_Interface* asInterface() { return static_cast<Qor_WifiInterfaceRoot*>(this); }
 
     virtual uint32_t getWifiAdapterType();
     virtual bool initWifi() { return true; }

@@ -9,6 +9,7 @@
 
 #include "Qor_SettingItem.h"
 #include "Qor_Variant.h"
+#include "support/Esp82xx/PlainWifiInterface.h"
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
 
 using W = Qor_WifiInterface;
@@ -35,7 +36,7 @@ TEST(WifiInterface, VersionsAndTimes) {
     EXPECT_EQ(std::numeric_limits<int64_t>::max(), Qor_Time_t(~0ull));
     EXPECT_EQ(5, Qor_Time_t(5));
     // The plain interface: its own start-up answers true, the rest 19.
-    W plain;
+    PlainWifiInterface plain;
     EXPECT_TRUE(plain.reInitWifi());
     EXPECT_FALSE(plain.testAT());
     EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());

@@ -218,7 +218,7 @@ Qor_Interface* Qor_Parvo10ANet::getInterface(Qor_InterfaceType type) {
         case Qor_InterfaceType_FirmwareManagement:
             return static_cast<Qor_FirmwareManagementInterface*>(this);
         case Qor_InterfaceType_Wifi:
-            return static_cast<Qor_WifiInterface*>(this);
+            return static_cast<Qor_WifiInterface*>(this)->asInterface();
         case Qor_InterfaceType_At:
             return static_cast<Qor_AtInterface*>(this);
         default:

@@ -190,6 +190,15 @@ public:
         return Qor_OrbNetDevice::getLocalNetworkAddress();
     }
     Qor_HostAddress getNetworkMask() override { return Qor_OrbNetDevice::getNetworkMask(); }
+    bool checkNetworkConnection(uint64_t& replyTimeMs) override {
+        return Qor_OrbNetDevice::checkNetworkConnection(replyTimeMs);
+    }
+    int32_t getNetworkAdapterId() override { return Qor_OrbNetDevice::getNetworkAdapterId(); }
+    // The module's status and DHCP release are the adapter's.
+    bool getNetworkStatus(NetworkStatus& status) override {
+        return Qor_OrbNetEsp82xx::getNetworkStatus(status);
+    }
+    bool isDhcpReleaseSupported() override { return Qor_WifiEsp82xx::isDhcpReleaseSupported(); }
     bool isInternetControl() override { return Qor_WifiEsp82xx::isInternetControl(); }
     Qor_HostAddress getInternetAddress() override { return Qor_WifiEsp82xx::getInternetAddress(); }
     uint16_t getInternetPort() override { return Qor_WifiEsp82xx::getInternetPort(); }
