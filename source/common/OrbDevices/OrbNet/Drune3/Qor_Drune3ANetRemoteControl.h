@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -17,6 +18,14 @@ public:
     static constexpr uint32_t EventCount = 11;
     static const char* const RcEvents[EventCount];
     static const char* const RcProperties[28];
+    // Screen status messages pushed on the remote link, header included; their opcodes.
+    using ScreenStatusMessageV0 = std::array<uint8_t, 48>;
+    using ScreenStatusMessageV1 = std::array<uint8_t, 53>;
+    using ScreenStatusMessageV2 = std::array<uint8_t, 55>;
+    using ScreenStatusMessageV3 = std::array<uint8_t, 61>;
+    using ScreenStatusMessageV4 = std::array<uint8_t, 66>;
+    static constexpr uint16_t OpStatusV0 = 0x0022, OpStatusV1 = 0x0123, OpStatusV2 = 0x0223,
+                              OpStatusV3 = 0x0323, OpStatusV4 = 0x0023;
 
     explicit Qor_Drune3ANetRemoteControl(Qor_OrbNetDevice* device);
 
@@ -55,6 +64,18 @@ public:
     }
     unsigned int getDefaultExtraColorValue() const override { return 0; }
 
+    // Reads a screen status message after its header; a version byte other than 4 after
+    // opcode 0x0023 fails (36 below, 37 above) and ends the receiving loop.
+    bool processExtraRemoteOpCode(uint16_t opCode, const uint8_t header[10],
+                                  Qor_TcpSocket* socket) override;
+    void processSystemStatusV0(const ScreenStatusMessageV0& message);
+    void processSystemStatusV1(const ScreenStatusMessageV1& message);
+    void processSystemStatusV2(const ScreenStatusMessageV2& message);
+    void processSystemStatusV3(const ScreenStatusMessageV3& message);
+    void processSystemStatusV4(const ScreenStatusMessageV4& message);
+    void checkFieldSceneName(const ScreenStatusMessageV4& message, bool& changed);
+    void sendFieldSceneName(const ScreenStatusMessageV4& message);
+
 protected:
     // Version of the last screen status processed (-1: none since the start) and the last
     // values reported.
@@ -63,4 +84,10 @@ protected:
 
 private:
     static unsigned int pAsk(const char* call);
+    // Reports one message of the given version (field offsets by version) and tracks it.
+    void pProcessStatus(int version, const uint8_t* message);
+    // The first bytes of the message (from) are known; reads the rest and has it processed.
+    template <size_t N>
+    bool pReadStatus(const uint8_t* header, Qor_TcpSocket* socket, size_t from,
+                     void (Qor_Drune3ANetRemoteControl::*process)(const std::array<uint8_t, N>&));
 };
