@@ -198,7 +198,9 @@ bool Qor_Drune3ANet::initialize(bool full) {
 bool Qor_Drune3ANet::isConfigUpToDate(bool force) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) return true;
-    if (!force && !isManual() && !hasTcpSocket()) return updateConfigUdp();
+    // Firmware before 2.00 reads its record only through the discovery poll.
+    if (!pAtLeast(FirmwareLink) || (!force && !isManual() && !hasTcpSocket()))
+        return updateConfigUdp();
     if (hasTcpSocket()) return pUpdateConfigTcp();
     QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
     return false;
@@ -221,6 +223,35 @@ bool Qor_Drune3ANet::initMemberFromConfiguration(const GeneralConf& record) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
     _configuration = record;
     return Qor_OrbDevice::initMemberFromConfiguration<GeneralConf>(record);
+}
+
+bool Qor_Drune3ANet::getRawConfiguration(std::vector<uint8_t>&) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+// Below 2.10 the device reports no IP configuration fields.
+bool Qor_Drune3ANet::getIpConfUsedField(uint32_t adapter, bool& hasEthernetEnabled,
+                                        bool& hasDhcpEnable, bool& hasGateway,
+                                        uint32_t& dnsServerCount) {
+    if (pAtLeast(FirmwareFat))
+        return Qor_OrbNetDevice::getIpConfUsedField(adapter, hasEthernetEnabled, hasDhcpEnable,
+                                                    hasGateway, dnsServerCount);
+    hasEthernetEnabled = hasDhcpEnable = hasGateway = false;
+    dnsServerCount = 0;
+    return true;
+}
+
+bool Qor_Drune3ANet::getIpConf(uint32_t adapter, bool& ethernetEnabled, bool& dhcpEnabled,
+                               Qor_HostAddress& address, Qor_HostAddress& mask,
+                               Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
+                               std::list<Qor_HostAddress>& dnsServers) {
+    if (!pAtLeast(FirmwareFat)) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
+    return Qor_OrbNetDevice::getIpConf(adapter, ethernetEnabled, dhcpEnabled, address, mask,
+                                       gateway, mac, dnsServers);
 }
 
 Qor_DmxUniverse* Qor_Drune3ANet::buildDmxUniverse(uint32_t index) {

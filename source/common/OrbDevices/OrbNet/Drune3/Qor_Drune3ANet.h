@@ -108,6 +108,21 @@ public:
     bool isConfigUpToDate(bool force) override;
     bool pUpdateConfigTcp() override;
     bool initMemberFromConfiguration(const GeneralConf& record) override;
+    // Not available through this model (19).
+    bool getRawConfiguration(std::vector<uint8_t>& record) override;
+
+    // Ethernet: one adapter; the IP configuration fields from 2.10, changed from 2.11.
+    static constexpr uint32_t FirmwareIpChange = 0x0211;
+    bool isDhcpReleaseSupported() override { return true; }
+    bool isDnsSupported() override { return pAtLeast(FirmwareFat); }
+    bool canModifyIpConf(uint32_t adapter) override {
+        return pAtLeast(FirmwareIpChange) && adapter < getNetworkAdaptersCount();
+    }
+    bool getIpConfUsedField(uint32_t adapter, bool& hasEthernetEnabled, bool& hasDhcpEnable,
+                            bool& hasGateway, uint32_t& dnsServerCount) override;
+    bool getIpConf(uint32_t adapter, bool& ethernetEnabled, bool& dhcpEnabled,
+                   Qor_HostAddress& address, Qor_HostAddress& mask, Qor_HostAddress& gateway,
+                   std::vector<uint8_t>& mac, std::list<Qor_HostAddress>& dnsServers) override;
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
     bool canRestart() override;
 
