@@ -28,7 +28,12 @@ thread_local ThreadEntryEraser tEraser;
 
 Qor_Error::Qor_Error(const std::string& className) : Qor_Object(className) {}
 
-Qor_Error::~Qor_Error() = default;
+Qor_Error::~Qor_Error() {
+    // Threads that ended unjoined erased their entries under the lock: taking it once puts
+    // their last writes before the table goes.
+    Qor_RWLLocker locker(this, Qor_ReadWriteLock::Write);
+    _table.clear();
+}
 
 void Qor_Error::setError(Qor_ErrorCode code, const std::string& message, bool, const std::string&) {
     if (code > Qor_ErrorCodeCount - 1) code = Qor_Error_UnknownError;
