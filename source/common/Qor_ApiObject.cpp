@@ -22,7 +22,9 @@ Qor_ApiObject& Qor_ApiObject::operator=(const Qor_ApiObject& other) {
     return *this;
 }
 
-Qor_ApiObject::~Qor_ApiObject() {
+Qor_ApiObject::~Qor_ApiObject() { pAnnounceDestruction(); }
+
+void Qor_ApiObject::pAnnounceDestruction() {
     if (auto* manager = _destroyedListeners.exchange(nullptr)) {
         manager->emitListener(&DestroyedObjectListener::onDestroyedObject,
                               static_cast<Qor_ApiObject*>(this));

@@ -31,6 +31,11 @@ public:
     void removeObjectDestroyedListener(DestroyedObjectListener* listener);
     bool hasDestroyedListenerManager() const { return _destroyedListeners.load() != nullptr; }
 
+protected:
+    // Tells the listeners now, while the derived parts still stand; a holder whose parts may
+    // be walked from another thread calls it first in its destructor.
+    void pAnnounceDestruction();
+
 private:
     std::atomic<Qor_ListenerManager<DestroyedObjectListener>*> _destroyedListeners{nullptr};
 };

@@ -55,7 +55,8 @@ Qor_NsaScene::Qor_NsaScene(const Qor_NsaShow* show, Qor_NsaZone* zone)
     if (zone) setAffectedZone(zone);
 }
 
-Qor_NsaScene::~Qor_NsaScene() = default;
+// Likewise its steps, when a step goes.
+Qor_NsaScene::~Qor_NsaScene() { pAnnounceDestruction(); }
 
 void Qor_NsaScene::setAffectedZone(Qor_NsaZone* zone) {
     if (_nsaShow) _zoneIndex = static_cast<int32_t>(_nsaShow->getIndexOfZone(zone));

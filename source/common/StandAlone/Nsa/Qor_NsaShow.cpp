@@ -25,7 +25,9 @@ Qor_NsaShow::Qor_NsaShow(const Qor_NsaShow& other)
       _rgbWMode(other._rgbWMode),
       _patchIo(other._patchIo) {}
 
-Qor_NsaShow::~Qor_NsaShow() = default;
+// The exported handles' book walks a show's zones when a zone goes: it learns of the show's
+// end before its zone list does.
+Qor_NsaShow::~Qor_NsaShow() { pAnnounceDestruction(); }
 
 void Qor_NsaShow::setChannelsCount(unsigned long count) {
     Qor_Show::setChannelsCount(count);
