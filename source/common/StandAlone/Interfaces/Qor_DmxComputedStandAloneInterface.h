@@ -17,8 +17,9 @@ class Qor_CsaShow;
 class Qor_Device;
 
 // The stand-alone show interface every generation shares: show progress listeners, the
-// default project folder and the show operations a device answers. The specification is a
-// virtual base, shared with the model's template, so the interface answers the limits.
+// default project folder and the show operations a device answers. Its limits class
+// (Qor_CsaSpecification) is a virtual base, shared with the model's template, so the interface
+// answers the limits.
 class Qor_DmxComputedStandAloneInterface : public virtual Qor_CsaSpecification,
                                            public Qor_ApiObject,
                                            public Qor_Interface {
