@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Qor_ProductionSoftwareProfile.h"
+#include "Qor_Qorstack.h"
+#include "support/Singleton/QorstackFixture.h"
+
+// The software profile of a test production tool.
+class TestProductionTool : public Qor_ProductionSoftwareProfile {
+public:
+    bool enumerateUsedDevice() const override { return true; }
+    bool shouldBeDeletedByQor() const override { return true; }
+    bool updateDeviceListOnManualChange(Qor_BusType) const override { return true; }
+    bool isInInternetOfflineMode() const override { return false; }
+};
+
+// A library object of a production tool, in a network namespace of its own (see
+// QorstackFixture), made again for every test.
+class ProductionFixture : public QorstackFixture {
+protected:
+    void SetUp() override {
+        QorstackFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        library()->setSoftware(static_cast<Qor_SoftwareCode>(5), "ProductionTest",
+                               new TestProductionTool);
+    }
+};
