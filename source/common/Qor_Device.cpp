@@ -5,9 +5,11 @@
 #include "Qor_Debug.h"
 #include "Qor_DeviceTypeNames.h"
 #include "Qor_DmxIoInterface.h"
+#include "Qor_Error.h"
 #include "Qor_FileManagerInterface.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_LibraryServices.h"
+#include "Qor_MasterObject.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Thread.h"
 
@@ -274,6 +276,17 @@ bool Qor_Device::openCommunication(bool full) {
     return true;
 }
 
+// Telling other instances is a side matter of the state change: whatever the uid
+// lookup raises (a plain bootloader object has no serial) must not reach the caller.
+void Qor_Device::pSendNewStatus(Qor_DeviceState newState) {
+    Qor_Error* table =
+        Qor_MasterObject::masterObjectValid ? Qor_MasterObject::instance().errorTable() : nullptr;
+    const Qor_Error::ErrorWithMsg kept = table ? table->getLastEntry() : Qor_Error::ErrorWithMsg{};
+    const std::string uid = getUid();
+    if (!uid.empty()) Qor_LibraryServices::get().sendNewDeviceStatus(uid, newState);
+    if (table) table->restoreEntry(kept);
+}
+
 void Qor_Device::setDeviceState(Qor_DeviceState newState) {
     Qor_MutexLocker locker(this);
     if (!locker.isLocked()) return;
@@ -295,8 +308,7 @@ void Qor_Device::setDeviceState(Qor_DeviceState newState) {
         _stateCondition.wakeAll();
         stateEntryAction(oldState, newState);
         if (_emitStateChange) emitOnDeviceStateChange(this, oldState, newState);
-        const std::string uid = getUid();
-        if (!uid.empty()) Qor_LibraryServices::get().sendNewDeviceStatus(uid, newState);
+        pSendNewStatus(newState);
     }
 
     if (newState == Qor_DeviceState_Open && _dmxModesSaved) {

@@ -164,6 +164,7 @@ protected:
 private:
     bool pOpen(bool full);
     void pWriteUnmanagedStateLine(Qor_DeviceState state) const;
+    void pSendNewStatus(Qor_DeviceState newState);
 
     std::atomic<Qor_DeviceState> _state{Qor_DeviceState_Closed};
     Qor_WaitCondition _stateCondition;

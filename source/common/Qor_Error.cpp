@@ -54,6 +54,14 @@ Qor_Error::ErrorWithMsg Qor_Error::lookup(uint64_t threadId) const {
     return it == _table.end() ? ErrorWithMsg{} : it->second;
 }
 
+Qor_Error::ErrorWithMsg Qor_Error::getLastEntry() const {
+    return lookup(Qor_Thread::callingThreadID());
+}
+
+void Qor_Error::restoreEntry(const ErrorWithMsg& entry) {
+    setError(entry.code, entry.message, false, std::string());
+}
+
 Qor_ErrorCode Qor_Error::getLastError() const {
     return getLastError(Qor_Thread::callingThreadID());
 }

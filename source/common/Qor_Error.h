@@ -30,6 +30,9 @@ public:
     Qor_ErrorCode getLastError(uint64_t threadId) const;
     std::string getLastErrorDescription() const;
     std::string getLastErrorDescription(uint64_t threadId) const;
+    // The calling thread's entry, to put back after work that must not change it.
+    ErrorWithMsg getLastEntry() const;
+    void restoreEntry(const ErrorWithMsg& entry);
     // Drops the calling thread's entry; run when a thread ends.
     void forgetThread(uint64_t threadId);
     size_t entryCount() const;

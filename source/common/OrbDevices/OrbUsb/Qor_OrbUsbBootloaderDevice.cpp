@@ -67,11 +67,16 @@ bool Qor_OrbUsbBootloaderDevice::pOpenCommunication(bool full) {
         QOR_SET_ERROR(Qor_Error_Qor_InvalidUsbTransfer, std::string());
         return false;
     }
-    if (!transfer->open()) return false;
+    {
+        // The bus may be looking at the connection's identity: wait for its look to end.
+        Qor_MutexLocker transferLock(static_cast<Qor_Mutex&>(*transfer));
+        if (!transfer->open()) return false;
+    }
     if (!Qor_Device::pOpenCommunication(full)) {
         transfer->close();
         return false;
     }
+    _communicationOpened = true;
     return true;
 }
 
@@ -79,14 +84,17 @@ void Qor_OrbUsbBootloaderDevice::pClose(Qor_DeviceState finalState, Qor_ErrorCod
     if (finalState == Qor_DeviceState_Closed || finalState == Qor_DeviceState_Error ||
         finalState == Qor_DeviceState_ErrorDisconnected ||
         finalState == Qor_DeviceState_BusyByAnotherApp) {
+        _communicationOpened = false;
         if (const auto transfer = getUsbTransfert()) transfer->close();
     }
     Qor_Device::pClose(finalState, error);
 }
 
+// The bus opens connections for a moment to read their identity: that is not this
+// device's communication.
 bool Qor_OrbUsbBootloaderDevice::pIsCommunicationOpen() const {
     const auto transfer = getUsbTransfert();
-    return transfer && transfer->isOpen();
+    return _communicationOpened && transfer && transfer->isOpen();
 }
 
 bool Qor_OrbUsbBootloaderDevice::checkAll() const {

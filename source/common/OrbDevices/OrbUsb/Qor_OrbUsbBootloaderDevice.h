@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -114,6 +115,7 @@ public:
 
 private:
     mutable Qor_Mutex _transferLock{Qor_Mutex::Recursive};
+    std::atomic<bool> _communicationOpened{false};
     std::shared_ptr<Qor_UsbTransfert> _transfer;
     Qor_OrbUsbBus* _bus;
 };

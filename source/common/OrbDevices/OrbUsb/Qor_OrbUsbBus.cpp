@@ -163,12 +163,8 @@ std::string Qor_OrbUsbBus::pEventName(Qor_Device* device, Qor_SupportState state
 }
 
 std::string Qor_OrbUsbBus::pProductName(const TransferPtr& transfer) {
-    std::string name;
-    if (transfer->open()) {
-        name = transfer->getProductName();
-        transfer->close();
-    }
-    return name;
+    Qor_UsbTransfert::Look look(*transfer);
+    return look.isOpen() ? transfer->getProductName() : std::string();
 }
 
 // Arrival
@@ -205,8 +201,7 @@ void Qor_OrbUsbBus::newUsbTransfertArrived(TransferPtr transfer) {
 bool Qor_OrbUsbBus::pArrivalStep(TransferPtr& transfer) {
     if (_destroying || transfer->isDisconnected()) return true;
     if (TransferPtr known = getUsbTransfertByPath(transfer->getPath())) {
-        if (known->isOpen()) known->close();
-        known->setTransferConnected();
+        pReconnectKnown(*known);
         transfer = known;
     }
     if (pNewUsbTransfertArrived_checkTransfert(transfer)) return true;

@@ -65,6 +65,9 @@ public:
     // Always consumes the waiter (set to null); null result with 17 on time-out.
     TransferPtr waitFortUsbTransfertWith(Qor_UsbTransfertWaiter*& waiter, unsigned timeoutMs);
     bool pNewUsbTransfertArrived_checkTransfert(const TransferPtr& transfer);
+    void pReconnectKnown(Qor_UsbTransfert& known);
+    void pClaimPath(const std::string& path);
+    bool pTakeClaim(const std::string& path);
     bool findAndUpdateUsbTransfert(Qor_OrbUsbDevice* device);
 
     bool updateUsbTransfert(Qor_OrbUsbDevice* device, TransferPtr transfer);
@@ -105,6 +108,9 @@ private:
     std::map<TransferPtr, Qor_Device*> _byTransfer;
     mutable Qor_ReadWriteLock _deviceMapLock;
     std::list<Qor_UsbTransfertWaiter*> _waiters;
+    // Paths a waiter took by its own lookup, with the time taken: their arrival, still
+    // queued, is already handled. Kept under the waiters lock; old ones are dropped.
+    std::map<std::string, uint64_t> _claimedPaths;
     Qor_Mutex _waitersLock{Qor_Mutex::Recursive};
     int32_t _runningAddJobs = 0;
     Qor_Mutex _addJobsLock{Qor_Mutex::Recursive};

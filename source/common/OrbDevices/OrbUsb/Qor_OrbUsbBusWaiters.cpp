@@ -1,4 +1,7 @@
+#include <chrono>
+#include <iterator>
 #include <new>
+#include <optional>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
@@ -37,11 +40,14 @@ void Qor_OrbUsbBus::removeUsbTransfertWaiter(Qor_UsbTransfertWaiter* waiter) {
 bool Qor_OrbUsbBus::pNewUsbTransfertArrived_checkTransfert(const TransferPtr& transfer) {
     {
         Qor_MutexLocker locker(_waitersLock);
-        if (!transfer->isOpen()) transfer->open();
+        if (pTakeClaim(transfer->getPath())) return true;
+        // A device that took the connection through its waiter's own lookup may be
+        // opening it meanwhile.
+        std::optional<Qor_UsbTransfert::Look> look(std::in_place, *transfer);
         for (auto it = _waiters.begin(); it != _waiters.end(); ++it) {
             Qor_UsbTransfertWaiter* waiter = *it;
             if (!transfer->isADeviceWith(waiter->vid, waiter->pid, waiter->serial)) continue;
-            transfer->close();
+            look.reset();
             {
                 Qor_MutexLocker waiterLock(waiter->lock);
                 waiter->found = transfer;
@@ -50,16 +56,54 @@ bool Qor_OrbUsbBus::pNewUsbTransfertArrived_checkTransfert(const TransferPtr& tr
             _waiters.erase(it);
             return true;
         }
-        transfer->close();
     }
     return pCheckSameDeviceWithPathTransfert(transfer->getPath());
+}
+
+namespace {
+uint64_t nowMs() {
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+// Longer than any re-enumeration wait, so a claim outlives its queued arrival.
+constexpr uint64_t ClaimLifeMs = 60000;
+}  // namespace
+
+// The arrival of a connection a waiter already took must not build a second device
+// on it while the waiter's device opens it.
+void Qor_OrbUsbBus::pClaimPath(const std::string& path) {
+    Qor_MutexLocker locker(_waitersLock);
+    const uint64_t now = nowMs();
+    for (auto it = _claimedPaths.begin(); it != _claimedPaths.end();)
+        it = now - it->second > ClaimLifeMs ? _claimedPaths.erase(it) : std::next(it);
+    _claimedPaths[path] = now;
+}
+
+bool Qor_OrbUsbBus::pTakeClaim(const std::string& path) {
+    Qor_MutexLocker locker(_waitersLock);
+    auto it = _claimedPaths.find(path);
+    if (it == _claimedPaths.end()) return false;
+    const bool fresh = nowMs() - it->second <= ClaimLifeMs;
+    _claimedPaths.erase(it);
+    return fresh;
+}
+
+// A known connection that went away comes back closed, once: whichever of the waiter
+// and the arrival step sees it first resets it, so the other cannot close it again
+// under a device that opened it in between.
+void Qor_OrbUsbBus::pReconnectKnown(Qor_UsbTransfert& known) {
+    Qor_MutexLocker transferLock(static_cast<Qor_Mutex&>(known));
+    if (!known.isDisconnected()) return;
+    if (known.isOpen()) known.close();
+    known.setTransferConnected();
 }
 
 Qor_OrbUsbBus::TransferPtr Qor_OrbUsbBus::pPreferKnownPath(TransferPtr transfer, bool recordNew) {
     if (!transfer) return transfer;
     const std::string path = transfer->getPath();
     if (TransferPtr known = getUsbTransfertByPath(path)) {
-        if (recordNew && known->isOpen()) known->close();
+        if (recordNew) pReconnectKnown(*known);
         return known;
     }
     if (recordNew) {
@@ -82,7 +126,10 @@ Qor_OrbUsbBus::TransferPtr Qor_OrbUsbBus::pWaitHotPlug(Qor_UsbTransfertWaiter* w
         Qor_MutexLocker waiterLock(waiter->lock);
         result = waiter->found;
     }
-    if (!result) result = getUsbTransfertWith(waiter->vid, waiter->pid, waiter->serial);
+    if (!result) {
+        result = getUsbTransfertWith(waiter->vid, waiter->pid, waiter->serial);
+        if (result) pClaimPath(result->getPath());
+    }
     if (!result) {
         Qor_MutexLocker waiterLock(waiter->lock);
         while (!waiter->found) {

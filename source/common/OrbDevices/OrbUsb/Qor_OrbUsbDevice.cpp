@@ -173,18 +173,25 @@ bool Qor_OrbUsbDevice::pOpenCommunication(bool full) {
         QOR_SET_ERROR(Qor_Error_Qor_InvalidUsbTransfer, std::string());
         return false;
     }
-    if (!transfer->open()) return false;
+    {
+        // The bus may be looking at the connection's identity: wait for its look to end.
+        Qor_MutexLocker transferLock(static_cast<Qor_Mutex&>(*transfer));
+        if (!transfer->open()) return false;
+    }
     if (!Qor_OrbDmxDevice::pOpenCommunication(full)) {
         transfer->close();
         return false;
     }
     pTakeReleaseNumber(*transfer);
+    _communicationOpened = true;
     return true;
 }
 
+// An open connection alone is not an open device: the bus opens connections for a
+// moment to read their identity.
 bool Qor_OrbUsbDevice::pIsCommunicationOpen() const {
     const auto transfer = getUsbTransfert();
-    return transfer && transfer->isOpen();
+    return _communicationOpened && transfer && transfer->isOpen();
 }
 
 bool Qor_OrbUsbDevice::initialize(bool full) {
@@ -224,12 +231,14 @@ void Qor_OrbUsbDevice::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
         case Qor_DeviceState_Closed:
             // The device is left in its stand-alone mode.
             if (isOpen()) pSetMode(Mode_StandAlone);
+            _communicationOpened = false;
             if (transfer) transfer->close();
             break;
         case Qor_DeviceState_Error:
         case Qor_DeviceState_ErrorDisconnected:
         case Qor_DeviceState_Restarting:
         case Qor_DeviceState_BusyByAnotherApp:
+            _communicationOpened = false;
             if (transfer) transfer->close();
             pSetUsbTransfer(nullptr);
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -181,6 +182,7 @@ private:
 
     std::shared_ptr<Qor_UsbTransfert> _transfer;
     mutable Qor_Mutex _transferLock{Qor_Mutex::Recursive};
+    std::atomic<bool> _communicationOpened{false};
     Qor_OrbUsbBus* const _bus;
     uint64_t _deviceMemorySize = 0;
     bool _descriptorSerialFault = false;

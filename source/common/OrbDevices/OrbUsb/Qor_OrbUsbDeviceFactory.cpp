@@ -82,9 +82,12 @@ Qor_Device* Qor_OrbUsbDeviceFactory::create(const std::shared_ptr<Qor_UsbTransfe
     }
     int variant = Variant_Main;
     if (pid == 0x401) {
-        if (!transfer->open()) return nullptr;
-        const std::string serial = transfer->getSerialNumber();
-        transfer->close();
+        std::string serial;
+        {
+            Qor_UsbTransfert::Look look(*transfer);
+            if (!look.isOpen()) return nullptr;
+            serial = transfer->getSerialNumber();
+        }
         if (serial.empty()) return nullptr;
         bool ok = false;
         const unsigned value = Qor_UsbTransfert::readHexSerial(serial, &ok);
@@ -94,9 +97,12 @@ Qor_Device* Qor_OrbUsbDeviceFactory::create(const std::shared_ptr<Qor_UsbTransfe
             return nullptr;
         }
     } else if (pid == 0x541) {
-        if (!transfer->open()) return nullptr;
-        const uint16_t release = transfer->getBcdReleaseNumber();
-        transfer->close();
+        uint16_t release = 0;
+        {
+            Qor_UsbTransfert::Look look(*transfer);
+            if (!look.isOpen()) return nullptr;
+            release = transfer->getBcdReleaseNumber();
+        }
         if (release < 0x90) variant = Variant_Transition;
     }
     Creator creator = creatorFor(static_cast<uint16_t>(pid), variant);

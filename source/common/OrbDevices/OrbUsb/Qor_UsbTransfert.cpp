@@ -61,6 +61,17 @@ unsigned Qor_UsbTransfert::getUintSerialNumber(bool* ok) {
     return readHexSerial(getSerialNumber(), ok);
 }
 
+Qor_UsbTransfert::Look::Look(Qor_UsbTransfert& transfer) : _transfer(transfer) {
+    _locked = _transfer.lock();
+    _open = _transfer.isOpen();
+    if (!_open) _open = _openedHere = _transfer.open();
+}
+
+Qor_UsbTransfert::Look::~Look() {
+    if (_openedHere) _transfer.close();
+    if (_locked) _transfer.unlock();
+}
+
 bool Qor_UsbTransfert::open() {
     if (!pOpen()) return false;
     cachSerialNumber();

@@ -26,6 +26,24 @@ public:
                                                     unsigned length) = 0;
     };
 
+    // A short look at the connection's identity: under the connection's lock, opened
+    // for the look only when it was closed, and left as it was found. A device bound
+    // to the connection may open it at the same time.
+    class Look {
+    public:
+        explicit Look(Qor_UsbTransfert& transfer);
+        ~Look();
+        Look(const Look&) = delete;
+        Look& operator=(const Look&) = delete;
+        bool isOpen() const { return _open; }
+
+    private:
+        Qor_UsbTransfert& _transfer;
+        bool _locked = false;
+        bool _openedHere = false;
+        bool _open = false;
+    };
+
     Qor_UsbTransfert();
     ~Qor_UsbTransfert() override;
 

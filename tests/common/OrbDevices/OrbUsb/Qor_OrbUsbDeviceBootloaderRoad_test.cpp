@@ -137,6 +137,21 @@ TEST(OrbUsbDeviceBootloaderRoad, TheFirmwareGoesThroughTheBootloaderAndTheDevice
     for (const Qor_Device* shown : fixture.progress.devices) EXPECT_EQ(shown, fixture.device);
 }
 
+// Its uid asks for a serial the plain bootloader does not have (19): telling the
+// other instances about a state change must not put that over the caller's error.
+TEST(OrbUsbDeviceBootloaderRoad, AStateChangeKeepsTheCallersLastError) {
+    ScriptedUsbIdentity identity;
+    identity.pid = TestUsbModel::BootPid;
+    Qor_Device* boot =
+        TestPlainBootloader::make(std::make_shared<ScriptedUsbTransfert>(identity), nullptr);
+    Qor_Object::setErrorD(Qor_Error_Qor_TimeOut, "kept");
+    boot->setDeviceState(Qor_DeviceState_Restarting);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TimeOut);
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("kept"), std::string::npos);
+    boot->setDeviceState(Qor_DeviceState_Closed);
+    Qor_Device::DeleteDeviceAndNull(boot);
+}
+
 TEST(OrbUsbDeviceBootloaderRoad, TheBackupFirmwareLeavesTheDeviceToBeFoundAgain) {
     RoadFixture fixture;
     TestPlainBootloader::backups = 0;

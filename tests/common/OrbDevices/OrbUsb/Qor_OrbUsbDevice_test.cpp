@@ -57,6 +57,22 @@ TEST(OrbUsbDevice, OpensOverItsConnectionAndChecksTheDescriptorSerial) {
     EXPECT_TRUE(unreadable.device->hasDescriptorSerialFault());
 }
 
+// The bus opens a connection for a moment to read its identity; a device opened during
+// that look still opens its own communication, and the look's end leaves it open.
+TEST(OrbUsbDevice, AnIdentityLookNeitherOpensNorClosesTheDevice) {
+    UsbDevice usb;
+    {
+        Qor_UsbTransfert::Look look(*usb.transfer);
+        ASSERT_TRUE(look.isOpen());
+        EXPECT_FALSE(usb.device->isCommunicationOpen());
+    }
+    EXPECT_FALSE(usb.transfer->isOpen());
+    ASSERT_TRUE(usb.open()) << Qor_Object::getLastErrorDescription();
+    { Qor_UsbTransfert::Look look(*usb.transfer); }
+    EXPECT_TRUE(usb.transfer->isOpen());
+    EXPECT_TRUE(usb.device->isOpen());
+}
+
 TEST(OrbUsbDevice, OpeningADestroyedDeviceFailsWithoutTouchingTheConnection) {
     UsbDevice usb;
     usb.device->setDeviceState(Qor_DeviceState_DeviceDestroyed);
