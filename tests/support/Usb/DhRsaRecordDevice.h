@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
@@ -14,23 +15,29 @@
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/UsbModelIdentity.h"
 
-inline std::vector<uint8_t> recordBytesOf(const Qor_Parvo8::Configuration& record) {
+template <class Record>
+std::vector<uint8_t> recordBytesOf(const Record& record) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
     return std::vector<uint8_t>(bytes, bytes + sizeof record);
 }
 
 // A USB model M of the eighth or ninth generation built by the factory over a scripted
-// connection: its memory holds the 96-byte record (answered in 64-byte blocks), and link()
-// puts the device side of the DH-RSA agreement behind request 0x21 with the modulus
-// provisioned under `modulusName`.
-template <class M>
+// connection: its memory holds the record (the 96-byte Parvo 8 layout unless M has a default
+// record of its own type; answered in 64-byte blocks), and link() puts the device side of the
+// DH-RSA agreement over `Bits`-bit numbers behind request 0x21 with the modulus provisioned
+// under `modulusName`.
+template <class M, class Record = Qor_Parvo8::Configuration, unsigned Bits = 1024>
 struct DhRsaRecordDevice {
     DhRsaRecordDevice(uint32_t serial, uint16_t release, std::string modulus)
         : modulusName(std::move(modulus)) {
-        record = Qor_Parvo8::defaultConfiguration("ABCDEFG");
+        if constexpr (std::is_same_v<Record, Qor_Parvo8::Configuration>) {
+            record = Qor_Parvo8::defaultConfiguration("ABCDEFG");
+            record.invertDmx = 0;
+        } else {
+            record = M::DefaultConfiguration;
+        }
         record.header.serialNumber = serial;
         record.header.productCode = 0x80000014u;
-        record.invertDmx = 0;
         transfer =
             std::make_shared<ScriptedUsbTransfert>(usbModelIdentity(M::Pid, release, serial));
         const std::vector<uint8_t> bytes = recordBytesOf(record);
@@ -44,13 +51,13 @@ struct DhRsaRecordDevice {
     }
     // False when the tools to make the numbers are missing.
     bool link(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& extra = {}) {
-        if (!DhRsaDevice::provision(secrets, 1024, modulusName)) return false;
+        if (!DhRsaDevice::provision(secrets, Bits, modulusName)) return false;
         for (const auto& [name, value] : extra) secrets.set(name, value);
         secrets.write();
         peer = std::make_unique<UsbCryptoPeer>(transfer);
         peer->offer = [this] {
             const DhRsaDevice::Number b2 = dh.offer();
-            std::vector<uint8_t> bytes(128);
+            std::vector<uint8_t> bytes(Bits / 8);
             std::memcpy(bytes.data(), b2.data(), bytes.size());
             return bytes;
         };
@@ -76,9 +83,9 @@ struct DhRsaRecordDevice {
         Qor_Device::DeleteDeviceAndNull(plain);
     }
     std::string modulusName;
-    Qor_Parvo8::Configuration record{};
+    Record record{};
     TestSecretsFile secrets;
-    DhRsaDevice dh{1024};
+    DhRsaDevice dh{Bits};
     std::unique_ptr<UsbCryptoPeer> peer;
     std::shared_ptr<ScriptedUsbTransfert> transfer;
     M* device = nullptr;

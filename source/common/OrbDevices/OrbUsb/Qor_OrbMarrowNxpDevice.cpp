@@ -158,15 +158,42 @@ bool Qor_OrbMarrowNxpDevice::isIoMode2Supported() {
 std::vector<Qor_Variant> Qor_OrbMarrowNxpDevice::startSceneVector() {
     std::vector<Qor_Variant> choices;
     if (isInterfaceSupported(Qor_InterfaceType_Rtc))
-        choices.emplace_back(std::string("Last scene played"));
-    auto* specification =
-        dynamic_cast<Qor_NsaSpecification*>(getInterface(Qor_InterfaceType_DmxComputedStandAlone));
-    Qor_SceneIndex* index = specification ? specification->createSceneIndex() : nullptr;
+        choices.emplace_back(std::string(LastScenePlayed));
+    // The computed interface carries the model's limits; an NSA one answers for them too.
+    Qor_Interface* standAlone = getInterface(Qor_InterfaceType_DmxComputedStandAlone);
+    Qor_SceneIndex* index = nullptr;
+    if (auto* computed = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(standAlone))
+        index = computed->getCsaSpecification()->createSceneIndex();
+    else if (auto* specification = dynamic_cast<Qor_NsaSpecification*>(standAlone))
+        index = specification->createSceneIndex();
     if (!index) return choices;
     for (index->init(); index->isSceneIndexValid(); index->getIndexAndNext())
         choices.emplace_back(index->getCurrentSceneEnglishName());
     delete index;
     return choices;
+}
+
+bool Qor_OrbMarrowNxpDevice::leadsWithLastScenePlayed(const std::vector<Qor_Variant>& choices) {
+    return !choices.empty() && choices.front().toString() == LastScenePlayed;
+}
+
+void Qor_OrbMarrowNxpDevice::startSceneChoice(const std::vector<Qor_Variant>& choices,
+                                              int64_t position, Qor_Variant& value) {
+    if (choices.empty()) return;
+    const bool inside = position >= 0 && static_cast<uint64_t>(position) < choices.size();
+    value = inside ? choices[static_cast<size_t>(position)] : choices.front();
+}
+
+bool Qor_OrbMarrowNxpDevice::startScenePosition(const std::vector<Qor_Variant>& choices,
+                                                const Qor_Variant& value, int64_t& position) {
+    const std::string wanted = value.toString();
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (choices[i].toString() != wanted) continue;
+        position = static_cast<int64_t>(i);
+        return true;
+    }
+    QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+    return false;
 }
 
 bool Qor_OrbMarrowNxpDevice::checkScreenCommunicationTest(bool& ok) {

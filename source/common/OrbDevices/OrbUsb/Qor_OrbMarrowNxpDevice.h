@@ -55,6 +55,16 @@ public:
     uint32_t getPendingDmxOutCount() const { return _pendingDmxOut.load(); }
     // The start-scene choices: "Last scene played" when there is a clock, then the scenes.
     std::vector<Qor_Variant> startSceneVector();
+    static constexpr const char* LastScenePlayed = "Last scene played";
+    // Whether the first choice is "Last scene played" (then stored as -1, scenes from 0).
+    static bool leadsWithLastScenePlayed(const std::vector<Qor_Variant>& choices);
+    // The choice at `position`, the first one when outside; nothing when there are none.
+    static void startSceneChoice(const std::vector<Qor_Variant>& choices, int64_t position,
+                                 Qor_Variant& value);
+    // The position of `value` among the choices; false with 28 when it is none of them, so
+    // that no code the device does not know is stored.
+    static bool startScenePosition(const std::vector<Qor_Variant>& choices,
+                                   const Qor_Variant& value, int64_t& position);
 
 protected:
     bool initialize(bool full) override;

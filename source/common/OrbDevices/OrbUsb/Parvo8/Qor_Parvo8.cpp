@@ -1,9 +1,11 @@
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
 
 #include <cstring>
+#include <new>
 
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_SettingItem.h"
 
 Qor_Parvo8::Configuration Qor_Parvo8::defaultConfiguration(const std::string& password) {
     Configuration record{};
@@ -42,6 +44,19 @@ Qor_Interface* Qor_Parvo8::getInterface(Qor_InterfaceType type) {
     return Qor_OrbMarrowNxpDevice::getInterface(type);
 }
 
+Qor_DmxUniverse* Qor_Parvo8::buildDmxUniverse(uint32_t index) {
+    if (index >= UniverseCount) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return nullptr;
+    }
+    if (!isConfigUpToDate(true)) return nullptr;
+    Qor_DmxUniverse::DongleInfo info;
+    info.maxChannels = 512;
+    info.inputSupported = true;
+    info.outputSupported = true;
+    return new (std::nothrow) Qor_Parvo8DmxUniverse(index, this, info);
+}
+
 bool Qor_Parvo8::setDmxSettings(uint32_t index, const DMXConf& conf) {
     return Qor_OrbDmxDevice::setDmxSettings(_configuration, index, conf);
 }
@@ -78,6 +93,14 @@ bool Qor_Parvo8::readButtonState(unsigned int index, bool& pressed) {
     if (!updateAllIoPort()) return false;
     pressed = ((getState()[1] >> (index & 7)) & 1) == 0;
     return true;
+}
+
+void Qor_Parvo8::pAddInvertSetting(Qor_SettingItemChanger* changer) {
+    addSettingItem(new Qor_SettingItem(
+        InvertSettingUid, changer, "Patch", "Invert DMX1/DMX2",
+        "Used for compatibility with old software that need to have DMX1 as output, and DMX2 as "
+        "Input",
+        Qor_Variant::VT_BOOL));
 }
 
 bool Qor_Parvo8::initialize(bool full) {

@@ -12,6 +12,8 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 
+class Qor_SettingItemChanger;
+
 // The eighth-generation USB DMX interfaces: two universes on the newer-NXP base, a 96-byte
 // record in device memory, every frame enciphered under the DH-RSA link (the model's 1024-bit
 // modulus is the secret "parvo8.rsa_n"), and three buttons on the second port byte.
@@ -25,6 +27,7 @@ public:
     static constexpr uint32_t EventInputFirmware = 0x0109;
     static constexpr uint32_t PipeErrorFirmware = 0x0108;
     static constexpr uint32_t InvertOffset = 92;
+    static constexpr uint32_t InvertSettingUid = 33;
 
 #pragma pack(push, 1)
     struct Configuration {
@@ -56,6 +59,9 @@ public:
     // loads under the device lock.
     Qor_DmxUniverse* getDmxUniverse(uint32_t index) override;
 
+    // Universes 0 and 1 (24 otherwise) for input, event input and output, once the record
+    // is read.
+    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
     bool setDmxSettings(uint32_t index, const DMXConf& conf) override;
     using Qor_OrbDmxDevice::setDmxSettings;
     uint32_t getUniversesCount() override { return UniverseCount; }
@@ -82,6 +88,8 @@ public:
 
 protected:
     bool initialize(bool full) override;
+    // The "Invert DMX1/DMX2" item (uid 33) over offset 92, answered by `changer`.
+    void pAddInvertSetting(Qor_SettingItemChanger* changer);
     Configuration _configuration{};
 
 private:

@@ -33,19 +33,6 @@ std::string Qor_Parvo8C::getSVG() const {
     return picture;
 }
 
-Qor_DmxUniverse* Qor_Parvo8C::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    Qor_DmxUniverse::DongleInfo info;
-    info.maxChannels = 512;
-    info.inputSupported = true;
-    info.outputSupported = true;
-    return new (std::nothrow) Qor_Parvo8DmxUniverse(index, this, info);
-}
-
 bool Qor_Parvo8C::readButtonState(unsigned int, bool&) {
     QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
     return false;
@@ -54,11 +41,7 @@ bool Qor_Parvo8C::readButtonState(unsigned int, bool&) {
 void Qor_Parvo8C::declareSettings() {
     addSettingItem(new Qor_SettingItem(SUID_Name, this, "Miscellaneous", "Name", std::string(),
                                        Qor_Variant::VT_Qor_String));
-    addSettingItem(new Qor_SettingItem(
-        SUID_Invert, this, "Patch", "Invert DMX1/DMX2",
-        "Used for compatibility with old software that need to have DMX1 as output, and DMX2 as "
-        "Input",
-        Qor_Variant::VT_BOOL));
+    pAddInvertSetting(this);
 }
 
 void Qor_Parvo8C::getSettingValue(uint32_t id, Qor_Variant& value) {

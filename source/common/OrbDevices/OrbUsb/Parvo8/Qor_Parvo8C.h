@@ -20,7 +20,7 @@ public:
     static constexpr uint32_t SerialMin = 150001;
     static constexpr uint32_t SerialMax = 175000;
     static constexpr uint32_t HardwareUidFirmware = 0x0111;
-    enum Uid : uint32_t { SUID_Name = 0, SUID_Invert = 33 };
+    enum Uid : uint32_t { SUID_Name = 0, SUID_Invert = InvertSettingUid };
 
     Qor_Parvo8C(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus);
     ~Qor_Parvo8C() override;
@@ -36,7 +36,6 @@ public:
     bool initializeBusyDevice() override { return Qor_OrbDevice::initializeBusyDevice(); }
     uint32_t getSerialMin() const override { return SerialMin; }
     uint32_t getSerialMax() const override { return SerialMax; }
-    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
 
     static bool performStaticTest() { return StableFirmwareVersion >= FirmwareVersionMin; }
 

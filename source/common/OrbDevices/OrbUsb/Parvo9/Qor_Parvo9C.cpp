@@ -5,7 +5,6 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
 
 namespace {
@@ -62,41 +61,6 @@ Qor_DmxUniverse* Qor_Parvo9C::buildDmxUniverse(uint32_t index) {
     info.outputSupported = true;
     info.rdmSupported = true;
     return new (std::nothrow) Qor_Parvo9C_DmxUniverse(this, info);
-}
-
-bool Qor_Parvo9C::setDmxSettings(uint32_t index, const DMXConf& conf) {
-    if (index > 2) {
-        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
-        return false;
-    }
-    std::memcpy(&_configuration.dmx[index], &conf, sizeof conf);
-    setConfigDirty();
-    return true;
-}
-
-bool Qor_Parvo9C::isConfigUpToDate(bool) {
-    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-    if (_configUpToDate) return true;
-    if (!Qor_Device::isCommunicationOpen()) return false;
-    if (!getUsbTransfert()) {
-        QOR_SET_ERROR(Qor_Error_Qor_InvalidUsbTransfer, std::string());
-        return false;
-    }
-    Configuration record{};
-    if (!readRawConfig(reinterpret_cast<uint8_t*>(&record), sizeof record)) return false;
-    return initMemberFromConfiguration(record);
-}
-
-bool Qor_Parvo9C::initMemberFromConfiguration(const Configuration& record) {
-    _configuration = record;
-    return Qor_OrbDevice::initMemberFromConfiguration(record);
-}
-
-bool Qor_Parvo9C::loadExternalConfiguration(const std::vector<uint8_t>& record) {
-    if (record.size() < ConfigurationSize) return false;
-    Configuration copy{};
-    std::memcpy(&copy, record.data(), sizeof copy);
-    return initMemberFromConfiguration(copy);
 }
 
 bool Qor_Parvo9C::restoreDefaultSettings(bool) {

@@ -9,21 +9,22 @@
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9C_Firmware.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
+#include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 
 // The Parvo 9C: one universe (input, output, RDM) enciphered under the DH-RSA link keyed at
-// every full open from the provisioned modulus "parvo9c.rsa_n"; no settings of its own.
-class Qor_Parvo9C : public Qor_FirmwareChannelModel<Qor_Parvo9, Qor_Parvo9C_Firmware>,
-                    public Qor_Parvo9C_Firmware,
-                    public Qor_UsbOrbDhRsaCryptography<1024u> {
+// every full open from the provisioned modulus "parvo9c.rsa_n"; no settings of its own. Its
+// record has the Parvo 8 layout, of which only the identity and DMX timing are the model's.
+class Qor_Parvo9C
+    : public Qor_FirmwareChannelModel<Qor_UsbRecordModel<Qor_Parvo9, Qor_Parvo8::Configuration>,
+                                      Qor_Parvo9C_Firmware>,
+      public Qor_Parvo9C_Firmware,
+      public Qor_UsbOrbDhRsaCryptography<1024u> {
 public:
-    // The Parvo 8 record's layout; only identity and DMX timing are the model's.
-    using Configuration = Qor_Parvo8::Configuration;
     static constexpr uint16_t Pid = 0x0451;
     static constexpr uint16_t BootPid = 0x0450;
     static constexpr uint32_t SerialMin = 750001;
     static constexpr uint32_t SerialMax = 771000;
-    static constexpr uint32_t ConfigurationSize = 96;
     static const Configuration DefaultConfiguration;
     static constexpr DefaultConfigVariant DefaultConfigKind = DefaultConfig_Standard;
 
@@ -46,14 +47,10 @@ public:
     std::string getSVG() const override;
     uint32_t getSerialMin() const override { return SerialMin; }
     uint32_t getSerialMax() const override { return SerialMax; }
-    uint32_t getConfigurationSize() const override { return ConfigurationSize; }
     uint32_t getAsyncUsbDmxOutSupport() override { return 0; }
     bool isModuleVersionSupported(uint8_t) const override { return false; }
     bool initializeBusyDevice() override { return Qor_OrbDevice::initializeBusyDevice(); }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
-    // Indexes past the record's three timing slots are refused (23).
-    bool setDmxSettings(uint32_t index, const DMXConf& conf) override;
-    using Qor_OrbDmxDevice::setDmxSettings;
 
     static bool performStaticTest() {
         return TestingFirmwareVersion >= StableFirmwareVersion &&
@@ -63,20 +60,13 @@ public:
     // Null with the secret's error when the modulus is not provisioned.
     const DIGIT_T* getRsaN() override;
     void declareSettings() override {}
-    bool isConfigUpToDate(bool reload) override;
-    using Qor_OrbDevice::isConfigUpToDate;
-    bool initMemberFromConfiguration(const Configuration& record);
-    // Fewer than 96 bytes: false, nothing changes.
-    bool loadExternalConfiguration(const std::vector<uint8_t>& record) override;
     bool storeSettings(bool) override { return writeConfig(_configuration); }
     bool restoreDefaultSettings(bool) override;
-    const Configuration& getConfiguration() const { return _configuration; }
 
 protected:
     bool initialize(bool full) override;
     std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
 
 private:
-    Configuration _configuration{};
     Qor_SecretValue _rsaN{"parvo9c.rsa_n", 128, Qor_SecretValue::LittleEndianNumber};
 };

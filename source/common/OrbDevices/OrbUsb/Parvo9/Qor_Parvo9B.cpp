@@ -1,0 +1,90 @@
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9B.h"
+
+#include <cstring>
+#include <new>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/Qor_OrbDeviceTemplates.h"
+#include "Qor_HighResolutionTimer.h"
+
+namespace {
+
+[[maybe_unused]] const bool kRegistered = [] {
+    Qor_OrbUsbDeviceFactory::registerModel(Qor_Parvo9B::Pid, &Qor_Parvo9B::create);
+    return true;
+}();
+
+// The default name is a placeholder of seven letters; the password stays empty.
+Qor_Parvo9B::Configuration makeDefault() {
+    Qor_Parvo9B::Configuration record{};
+    record.header.serialNumber = 0xFFFFFFFFu;
+    std::memcpy(record.header.name, "PARVOIX", 7);
+    record.summerDay = 31;
+    record.summerMonth = 3;
+    record.winterDay = 27;
+    record.winterMonth = 10;
+    for (auto& dmx : record.dmx) dmx = Qor_OrbDevice::StandardDmxConf;
+    record.timeZone = 60;
+    record.latitude = 43.6;
+    record.longitude = 3.883;
+    record.startScene = 0xFFFF;
+    record.device86 = 1;
+    return record;
+}
+
+}  // namespace
+
+const Qor_Parvo9B::Configuration Qor_Parvo9B::DefaultConfiguration = makeDefault();
+
+const std::vector<std::string>& Qor_Parvo9B::buttonNames() {
+    static const std::vector<std::string> names = {"Next", "Previous", "Dimmer", "Func"};
+    return names;
+}
+
+Qor_Parvo9B::Qor_Parvo9B(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+    : Qor_Object("Qor_Parvo9B"),
+      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this),
+      Qor_Parvo9AModel(std::move(transfer), bus, "parvo9b.rsa_n") {}
+
+Qor_Parvo9B::~Qor_Parvo9B() = default;
+
+Qor_Device* Qor_Parvo9B::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus) {
+    return new (std::nothrow) Qor_Parvo9B(std::move(transfer), bus);
+}
+
+bool Qor_Parvo9B::isUsbStackReady() {
+    if (!Qor_Device::isCommunicationOpen()) return false;
+    Qor_HighResolutionTimer timer;
+    for (;;) {
+        uint8_t busy = 0;
+        if (!readVendorRequest(RequestStackReady, 0, 0, &busy, 1, nullptr, RequestTimeoutMs))
+            return false;
+        if (busy == 0) return true;
+        if (timer.getElapsedMilliSeconds() >= StackReadyTimeoutMs) {
+            QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
+            return false;
+        }
+    }
+}
+
+bool Qor_Parvo9B::writeRawConfig(const uint8_t* data, uint32_t size) {
+    if (getDeviceFirmwareVersion() < SettingsFirmware) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
+    return Qor_OrbUsbDevice::writeRawConfig(data, size);
+}
+
+bool Qor_Parvo9B::restoreDefaultSettings(bool) {
+    if (!writeDefaultConfig<Qor_Parvo9B>()) return false;
+    return reloadSettings();
+}
+
+Qor_DmxUniverse* Qor_Parvo9B::pNewUniverse(const Qor_DmxUniverse::DongleInfo& info) {
+    return new (std::nothrow) Qor_Parvo9B_DmxUniverse(this, info);
+}
+
+bool Qor_Parvo9B::Qor_Parvo9B_DmxUniverse::isIoModeSupported(Qor_IoMode mode) const {
+    if (mode == IoMode_Rdm) return _parvo->getDeviceFirmwareVersion() >= RdmFirmware;
+    return Qor_OrbMarrowNxpDmxUniverse::isIoModeSupported(mode);
+}
