@@ -1,6 +1,7 @@
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
 #include <iterator>
+#include <list>
 #include <memory>
 
 #include "Qor_Debug.h"
@@ -97,6 +98,11 @@ uint16_t zone0StartScene(const Qor_NsaShow& show) {
     return zone ? uint16_t(zone->getStartScene()) : uint16_t(0xFFFC);
 }
 
+// A list led by "Last scene played" (models with a clock) holds the show's scene k at k + 1.
+size_t firstScenePosition(const std::list<Qor_Variant>& allowed) {
+    return !allowed.empty() && allowed.front().toString() == "Last scene played" ? 1 : 0;
+}
+
 bool invalidShow(const char* message) {
     QOR_SET_ERROR(Qor_Error_Qor_InvalidShow, message);
     return false;
@@ -111,7 +117,8 @@ bool Qor_NsaInterfaceForCsaDevices::pCheckSettings(const Qor_NsaShow& show, int3
             const uint16_t start = zone0StartScene(show);
             if (start >= 0xFFFC)
                 return invalidShow("Start scene mode not supported in this Devices");
-            if (start >= list->getAllowedValues().size())
+            const std::list<Qor_Variant> allowed = list->getAllowedValues();
+            if (start + firstScenePosition(allowed) >= allowed.size())
                 return invalidShow("Start scene mode not supported in this Devices");
         }
     }
@@ -144,7 +151,7 @@ bool Qor_NsaInterfaceForCsaDevices::writeSettingsForNsaShow(const Qor_NsaShow& s
             // The position was checked against the list before the show was written.
             const std::list<Qor_Variant> allowed = list->getAllowedValues();
             auto value = allowed.begin();
-            std::advance(value, zone0StartScene(show));
+            std::advance(value, zone0StartScene(show) + firstScenePosition(allowed));
             offer(list, *value);
         }
     }

@@ -10,10 +10,11 @@
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
-// Settings held in a map: items 10 (RGBW) and 32 (start scene list) or 9.
+// Settings held in a map: items 10 (RGBW) and 32 (start scene list, led by "Last scene
+// played" when asked) or 9.
 class MapSettings : public Qor_OrbSettingsInterface, public Qor_SettingItemChanger {
 public:
-    explicit MapSettings(bool startList) {
+    explicit MapSettings(bool startList, bool lastPlayedFirst = false) {
         addSettingItem(new Qor_SettingItem(Qor_NsaInterfaceForCsaDevices::RgbWItem, this, "Show",
                                            "RGBW", "", Qor_Variant::VT_Qor_NamedVariant,
                                            Qor_DmxComputedStandAloneInterface::RgbWModeValues()));
@@ -23,7 +24,10 @@ public:
             addSettingItem(new Qor_SettingItem(
                 Qor_NsaInterfaceForCsaDevices::StartSceneListItem, this, "Show", "Starting Scene",
                 "", Qor_Variant::VT_INTEGER,
-                std::list<Qor_Variant>{Qor_Variant(0), Qor_Variant(1), Qor_Variant(2)}));
+                lastPlayedFirst
+                    ? std::list<Qor_Variant>{Qor_Variant("Last scene played"), Qor_Variant(0),
+                                             Qor_Variant(1)}
+                    : std::list<Qor_Variant>{Qor_Variant(0), Qor_Variant(1), Qor_Variant(2)}));
             values[Qor_NsaInterfaceForCsaDevices::StartSceneListItem] = Qor_Variant(0);
         }
     }

@@ -95,3 +95,28 @@ TEST(NsaInterfaceForCsaDevices, SettingsFollowTheShowAndAreCheckedFirst) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
     EXPECT_EQ(device.writes, writes);  // refused before the show was written
 }
+
+// Behind a leading "Last scene played" the show's scene k is the choice k + 1, and the last
+// scene the list can hold moves one down.
+TEST(NsaInterfaceForCsaDevices, StartSceneSkipsALeadingLastScenePlayedChoice) {
+    MemoryCsaDevice device;
+    device.channels = 8;
+    device.version = 2;
+    MapSettings settings(true, true);
+    Qor_NsaInterfaceForCsaDevices nsa(&device, &settings, &device);
+    NsaShowPtr show = makeNsaShow(8, 0);
+    for (unsigned number : {1u, 2u}) {
+        auto* scene = new Qor_NsaScene(show.get(), nullptr);
+        auto* step = new Qor_NsaStep(show.get());
+        step->setWaitTime(uint32_t(40));
+        scene->addNsaStep(step);
+        show->setScene(number, scene);
+    }
+    show->addDefaultZone();
+    show->getZone(0)->setStartScene(static_cast<Qor_StandAloneTypeAndConstants::SceneIndex>(1));
+    ASSERT_TRUE(nsa.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(settings.values[Qor_NsaInterfaceForCsaDevices::StartSceneListItem], Qor_Variant(1));
+    show->getZone(0)->setStartScene(static_cast<Qor_StandAloneTypeAndConstants::SceneIndex>(2));
+    EXPECT_FALSE(nsa.writeShow(*show, "Show1", true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
+}

@@ -1,12 +1,12 @@
 #include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
 
 #include <cstring>
-#include <iomanip>
 #include <new>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "Qor_Debug.h"
 #include "Qor_INTERFACE.h"
 #include "Qor_MutexLocker.h"
@@ -170,8 +170,8 @@ Qor_DmxUniverse* Qor_Parvo7BNet::buildDmxUniverse(uint32_t index) {
 
 bool Qor_Parvo7BNet::initMemberFromConfiguration(const Configuration& record) {
     Qor_OrbDevice::initMemberFromConfiguration(record);
-    _configurationWord = record.configurationWord;
-    _memorySize = record.transportValue;
+    _configurationWord = record.head.configurationWord;
+    _memorySize = record.head.transportValue;
     return true;
 }
 
@@ -212,16 +212,7 @@ bool Qor_Parvo7BNet::updateFirmware(Qor_FirmwareChannel) {
 }
 
 bool Qor_Parvo7BNet::performStaticTest() {
-    const char* expression = "StableFirmwareVersion >= FirmwareVersionMin";
-    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
-    if (StableFirmwareVersion >= FirmwareVersionMin) {
-        info << "STATIC_TEST " << std::left << std::setw(50) << expression << " [succeeded]"
-             << std::endl;
-        return true;
-    }
-    info << "EXEC_TEST " << std::left << std::setw(50) << expression << " [failed]" << std::endl;
-    info << "located in file" << __FILE__ << " at line:" << __LINE__ << std::endl;
-    return false;
+    return Qor_parvo7StaticTest(StableFirmwareVersion, FirmwareVersionMin, __FILE__, __LINE__);
 }
 
 bool Qor_Parvo7BNet::getRawConfiguration(std::vector<uint8_t>&) { return pNotCarried(); }

@@ -9,6 +9,7 @@
 
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
 #include "support/Usb/DhRsaRecordDevice.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/UsbModelIdentity.h"
@@ -149,14 +150,16 @@ TEST(Parvo9A, RecordLengthSettingsAndStoreByFirmware) {
         ASSERT_EQ(written.size(), 192u);
         EXPECT_EQ(std::vector<uint8_t>(written.begin(), written.begin() + 96),
                   recordBytesOf(parvo.record));
-        // The default record: the provisioned password, the placeholder name, the
-        // device's identity, scene 0 and the device parameter at 92 set.
+        // The default record as python3's struct packs it: the device's identity, the
+        // placeholder name, the provisioned password, scene 0 and the parameter at 92 set.
         const std::vector<uint8_t> defaults(written.begin() + 96, written.end());
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&defaults[22]), 7), "ZXCVBNM");
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&defaults[12]), 7), "PARVOIX");
-        EXPECT_EQ(0, std::memcmp(defaults.data(), &parvo.record, 12));
-        EXPECT_EQ(defaults[88], 0);
-        EXPECT_EQ(defaults[92], 1);
+        if (toolAvailable("python3")) {
+            const std::string packed = runTool(
+                "python3 -c \"import struct,sys; sys.stdout.write(struct.pack("
+                "'<III10s10sBBBB12HIi4xddii', 352000, 0x80000014, 0, b'PARVOIX', b'ZXCVBNM', 31,"
+                " 3, 27, 10, *([100, 18, 2, 1] * 3), 0, 60, 43.6, 3.883, 0, 1).hex())\"");
+            EXPECT_EQ(packed, Qor_ToolRunner::toHex(defaults));
+        }
         EXPECT_EQ(parvo.readLengths(), (std::vector<size_t>{64, 32}));
     }
 }

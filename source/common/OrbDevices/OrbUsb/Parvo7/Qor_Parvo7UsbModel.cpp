@@ -1,0 +1,158 @@
+#include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbModel.h"
+
+#include <cstring>
+#include <new>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "Qor_INTERFACE.h"
+#include "Qor_MutexLocker.h"
+#include "Ressources/Qor_Ressources.h"
+
+Qor_Parvo7UsbModel::Qor_Parvo7UsbModel(std::shared_ptr<Qor_UsbTransfert> transfer,
+                                       Qor_OrbUsbBus* bus)
+    : Qor_OrbPendleNxpDevice(std::move(transfer), bus),
+      Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this),
+      Qor_UsbXsaFileManagedDevice<Qor_SsaForFileManagerDevices>(this),
+      Qor_UsbIoPortDevice<2>(static_cast<Qor_OrbUsbDevice*>(this), true) {}
+
+// The store talks to the device while it goes: it goes first.
+Qor_Parvo7UsbModel::~Qor_Parvo7UsbModel() {
+    setFileManagerInterface({});
+    _files.reset();
+}
+
+bool Qor_Parvo7UsbModel::isInterfaceSupported(Qor_InterfaceType type) const {
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+        case Qor_InterfaceType_IoPort:
+        case Qor_InterfaceType_DmxComputedStandAlone:
+        case Qor_InterfaceType_DmxSampledStandAlone:
+        case Qor_InterfaceType_Rtc:
+        case Qor_InterfaceType_FileManager:
+            return Qor_Device::isOpen();
+        case Qor_InterfaceType_FirmwareManagement:
+            return true;
+        default:
+            return Qor_OrbPendleNxpDevice::isInterfaceSupported(type);
+    }
+}
+
+Qor_Interface* Qor_Parvo7UsbModel::getInterface(Qor_InterfaceType type) {
+    if (!isInterfaceSupported(type)) return Qor_OrbPendleNxpDevice::getInterface(type);
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+            return static_cast<Qor_DmxIoInterface*>(this);
+        case Qor_InterfaceType_IoPort:
+            return static_cast<Qor_IoPortInterface*>(this);
+        case Qor_InterfaceType_DmxComputedStandAlone:
+        case Qor_InterfaceType_DmxSampledStandAlone:
+            return static_cast<Qor_DmxSampledStandAloneInterface*>(this);
+        case Qor_InterfaceType_Rtc:
+            return static_cast<Qor_RtcInterface*>(this);
+        case Qor_InterfaceType_FileManager:
+            return fileManagerDefaultInterface();
+        case Qor_InterfaceType_FirmwareManagement:
+            return static_cast<Qor_FirmwareManagementInterface*>(this);
+        default:
+            return Qor_OrbPendleNxpDevice::getInterface(type);
+    }
+}
+
+std::string Qor_Parvo7UsbModel::getSVG() const {
+    static const std::string picture = [] {
+        Qor_Ressources* store = Qor_Ressources::getInstance();
+        return store ? store->readStringRessource("images.xrc", "B3.svg") : std::string();
+    }();
+    return picture;
+}
+
+std::string Qor_Parvo7UsbModel::getButtonName(unsigned int index) const {
+    static const char* const names[ButtonCount] = {"Next", "Previous", "Zone"};
+    if (index < ButtonCount) return names[index];
+    QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+    return {};
+}
+
+bool Qor_Parvo7UsbModel::readButtonState(unsigned int index, bool& pressed) {
+    if (index >= ButtonCount) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return false;
+    }
+    if (!updateAllIoPort()) return false;
+    pressed = ((getState()[1] >> index) & 1) == 0;
+    return true;
+}
+
+bool Qor_Parvo7UsbModel::writeEmptyShow() {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+bool Qor_Parvo7UsbModel::writeDemoShow() { return writeEmptyShow(); }
+
+bool Qor_Parvo7UsbModel::pEnterDmxModeKeyed() {
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    if (!initCryptography()) {
+        Qor_ErrorCode error = Qor_Object::getLastError();
+        if (error == Qor_Error_NoError) error = Qor_Error_Qor_NotSupported;
+        // Not open yet, so close() would not reach the connection.
+        pClose(Qor_DeviceState_Closed, Qor_Error_NoError);
+        QOR_SET_ERROR(error, "the model's AES key is missing");
+        return false;
+    }
+    return setDmxIoMode();
+}
+
+Qor_DmxUniverse* Qor_Parvo7UsbModel::pBuildUniverse(uint32_t index, const char* className,
+                                                    const Qor_DmxUniverse::DongleInfo* info,
+                                                    Qor_Parvo7UsbUniverse::MakeTuning make) {
+    if (index >= UniverseCount) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return nullptr;
+    }
+    if (!isConfigUpToDate(true)) return nullptr;
+    return new (std::nothrow)
+        Qor_Parvo7UsbUniverse(className, static_cast<int>(index), this, info, make);
+}
+
+bool Qor_Parvo7UsbModel::pStoreSettings(bool noRestart) {
+    bool changed = false;
+    {
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        if (!_configUpToDate) {
+            if (!pWriteRecord()) return false;
+            _configUpToDate = true;
+            changed = true;
+        }
+        if (!pStoreConfIni(changed)) return false;
+    }
+    if (!changed || noRestart) return true;
+    return restart(false, true);
+}
+
+bool Qor_Parvo7UsbModel::pRestoreDefaultSettings(bool noRestart) {
+    {
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        if (!pWriteDefaultRecord() || !pRestoreConfIni()) return false;
+    }
+    if (noRestart) return true;
+    if (!restart(false, true)) return false;
+    return reloadSettings();
+}
+
+void Qor_Parvo7UsbModel::pStampIdentity(uint8_t* record) const {
+    Qor_OrbConfigurationHeader header;
+    std::memcpy(&header, record, sizeof header);
+    header.serialNumber = getSerialNumber();
+    header.productCode = getHwProductCode();
+    header.headerWord = getHeaderWord();
+    std::memcpy(record, &header, sizeof header);
+    const uint32_t value = static_cast<uint32_t>(getDeviceMemorySize());
+    std::memcpy(record + ValueWordOffset, &value, sizeof value);
+}
+
+std::vector<Qor_FileManagerInterface*> Qor_Parvo7UsbModel::pFileManagerInterfaceFactory() {
+    if (!_files) _files.reset(new (std::nothrow) Qor_OrbUsbVrFileManagerInterface(false, this));
+    if (!_files) return {};
+    return {_files.get()};
+}
