@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iomanip>
 
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
@@ -314,4 +315,14 @@ bool Qor_Drune3A::restoreDefaultSettings(bool withoutRestart) {
     if (withoutRestart) return true;
     if (!pRestartAfterStore()) return false;
     return reloadSettings();
+}
+
+bool Qor_Drune3A::reportStaticChecks(std::initializer_list<StaticCheck> checks) {
+    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
+    for (const StaticCheck& check : checks) {
+        info << (check.holds ? "STATIC_TEST " : "EXEC_TEST ") << std::left << std::setw(50)
+             << check.text << (check.holds ? " [succeeded]" : " [failed]") << std::endl;
+        if (!check.holds) return false;
+    }
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,15 @@ public:
 
     Qor_Drune3A();
     ~Qor_Drune3A() override;
+
+    // One start-up check of a variant's constants.
+    struct StaticCheck {
+        const char* text;
+        bool holds;
+    };
+    // Writes the checks on the "STATIC_TEST" stream up to the first that fails; true when
+    // all hold.
+    static bool reportStaticChecks(std::initializer_list<StaticCheck> checks);
 
     // The variant copies the record, takes the show memory size and the identity.
     virtual bool initMemberFromConfiguration(const GeneralConf& record) = 0;

@@ -34,6 +34,7 @@ Emulator::Emulator(Config& config)
     fillParvo11Record();
     fillVarnRecord();
     fillEk1Record();
+    gateDrune3A();
 }
 
 Emulator::~Emulator() {

@@ -121,6 +121,13 @@ private:
     bool isVarn() const;
     void fillVarnRecord();
     bool varnCommand(const std::string& verb, const std::string& rest, std::string& answer);
+    // The Drune3A's firmware gates, current IP configuration and remote event
+    // (EmulatorDrune3.cpp).
+    bool isDrune3A() const;
+    void gateDrune3A();
+    size_t drune3ReplySize(uint16_t op, size_t size) const;
+    size_t drune3FrameLength(const Bytes& in) const;
+    bool handleDrune3Frame(Connection& connection, const Bytes& frame);
     // The Ek1's 1022-byte frames, its record and its show blocks (EmulatorEk1.cpp).
     bool isEk1() const;
     void fillEk1Record();

@@ -31,6 +31,7 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
     const uint8_t* p = frame.data();
     if (handleServiceFrame(connection, frame)) return;
     if (handleCloudFrame(connection, frame)) return;
+    if (handleDrune3Frame(connection, frame)) return;
     if (handleParvo11Frame(connection, frame)) return;
     if (Storage::Answer answer; _storage.handle(frame, answer)) {
         if (!answer.record.empty()) record(answer.record + conn);

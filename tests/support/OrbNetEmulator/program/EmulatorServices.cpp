@@ -59,6 +59,7 @@ bool Emulator::handleServiceFrame(Connection& connection, const Bytes& frame) {
             const uint16_t universe = get16(p + 18);
             Bytes reply = stampedReply(frame, 44);
             std::copy(_config.dmxInfo.begin(), _config.dmxInfo.end(), reply.begin() + 22);
+            reply.resize(drune3ReplySize(op, reply.size()));
             const DmxCounters& counters = _dmxCounters[universe];
             put32(&reply[30], get32(&reply[30]) + counters.dropped);
             put64(&reply[34], get64(&reply[34]) + counters.received + uint64_t(counters.extra));

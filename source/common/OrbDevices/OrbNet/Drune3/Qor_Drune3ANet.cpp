@@ -1,7 +1,6 @@
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
 
 #include <cstring>
-#include <iomanip>
 #include <new>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
@@ -48,6 +47,7 @@ Qor_Drune3ANet::Qor_Drune3ANet(const Qor_HostAddress& deviceAddress, const Qor_H
       Qor_SsaSpecificationTemplate<Qor_Drune3A>(this),
       Qor_OrbRtc(this),
       Qor_OrbNetRtc(this),
+      Qor_OrbInternetInterface(this),
       Qor_OrbNetDevice(deviceAddress, mask, info.directPort, bus,
                        new Qor_OrbNetTestInterface(this)),
       Qor_OrbNetSsaDevice(this),
@@ -55,7 +55,9 @@ Qor_Drune3ANet::Qor_Drune3ANet(const Qor_HostAddress& deviceAddress, const Qor_H
       Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this),
       Qor_OrbNetEccAesCryptography(this, Aes256),
       Qor_Drune3ANetRemoteControl(this),
-      Qor_OrbNetFileFirmware(this) {
+      Qor_OrbNetFileFirmware(this),
+      Qor_OrbNetInternet(this),
+      Qor_OrbNetCloud(this) {
     updateDeviceInfo(info);
 }
 
@@ -66,13 +68,16 @@ Qor_Drune3ANet::Qor_Drune3ANet(const Qor_OrbNetBusConfiguration::ManualDeviceRef
       Qor_SsaSpecificationTemplate<Qor_Drune3A>(this),
       Qor_OrbRtc(this),
       Qor_OrbNetRtc(this),
+      Qor_OrbInternetInterface(this),
       Qor_OrbNetDevice(reference, bus, new Qor_OrbNetTestInterface(this)),
       Qor_OrbNetSsaDevice(this),
       Qor_SsaForFileManagerDevices(this),
       Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this),
       Qor_OrbNetEccAesCryptography(this, Aes256),
       Qor_Drune3ANetRemoteControl(this),
-      Qor_OrbNetFileFirmware(this) {
+      Qor_OrbNetFileFirmware(this),
+      Qor_OrbNetInternet(this),
+      Qor_OrbNetCloud(this) {
     updateDeviceInfo(info);
 }
 
@@ -142,6 +147,8 @@ bool Qor_Drune3ANet::isInterfaceSupported(Qor_InterfaceType type) const {
             return isOpen();
         case Qor_InterfaceType_OrbFatFsFileManager:
             return isOpen() && pAtLeast(FirmwareFat);
+        case Qor_InterfaceType_Internet:
+            return isCommunicationOpen() && pAtLeast(FirmwareFat);
         case Qor_InterfaceType_FirmwareManagement:
             return true;
         case Qor_InterfaceType_RemoteControl:
@@ -170,6 +177,8 @@ Qor_Interface* Qor_Drune3ANet::getInterface(Qor_InterfaceType type) {
             return static_cast<Qor_FirmwareManagementInterface*>(this);
         case Qor_InterfaceType_RemoteControl:
             return static_cast<Qor_RemoteControlInterface*>(this);
+        case Qor_InterfaceType_Internet:
+            return static_cast<Qor_InternetInterface*>(this);
         default:
             return Qor_OrbNetDevice::getInterface(type);
     }
@@ -221,6 +230,7 @@ bool Qor_Drune3ANet::pUpdateConfigTcp() {
 
 bool Qor_Drune3ANet::initMemberFromConfiguration(const GeneralConf& record) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
+    _memorySize = record.showMemorySize;
     _configuration = record;
     return Qor_OrbDevice::initMemberFromConfiguration<GeneralConf>(record);
 }
@@ -296,21 +306,11 @@ bool Qor_Drune3ANet::updateFirmware(Qor_FirmwareChannel channel) {
 }
 
 bool Qor_Drune3ANet::performStaticTest() {
-    const struct {
-        const char* text;
-        bool holds;
-    } checks[] = {{"TestingFirmwareVersion >= StableFirmwareVersion",
-                   Firmware::version(Qor_FirmwareChannel_Testing) >= StableFirmwareVersion},
-                  {"StableFirmwareVersion >= FirmwareVersionMin",
-                   StableFirmwareVersion >= FirmwareVersionMin}};
-    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
-    bool ok = true;
-    for (const auto& check : checks) {
-        info << (check.holds ? "STATIC_TEST " : "EXEC_TEST ") << std::left << std::setw(50)
-             << check.text << (check.holds ? " [succeeded]" : " [failed]") << std::endl;
-        ok = ok && check.holds;
-    }
-    return ok;
+    return reportStaticChecks(
+        {{"TestingFirmwareVersion >= StableFirmwareVersion",
+          Firmware::version(Qor_FirmwareChannel_Testing) >= StableFirmwareVersion},
+         {"StableFirmwareVersion >= FirmwareVersionMin",
+          StableFirmwareVersion >= FirmwareVersionMin}});
 }
 
 std::vector<Qor_FileManagerInterface*> Qor_Drune3ANet::pFileManagerInterfaceFactory() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,10 +9,12 @@
 #include "Cryptography/Qor_SecretValue.h"
 #include "OrbDevices/Drune3/Qor_Drune3A.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANetRemoteControl.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetCloud.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetFileFirmware.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
@@ -31,7 +34,9 @@ class Qor_Drune3ANet : public Qor_OrbNetDevice,
                        public Qor_OrbNetEccAesCryptography,
                        public Qor_Drune3ANetRemoteControl,
                        public virtual Qor_OrbNetRtc,
-                       public Qor_OrbNetFileFirmware {
+                       public Qor_OrbNetFileFirmware,
+                       public Qor_OrbNetInternet,
+                       public Qor_OrbNetCloud {
 public:
     static constexpr uint32_t TcpSendBufferSize = 600;
     static constexpr uint32_t UniverseCount = 2;
@@ -42,6 +47,8 @@ public:
     static constexpr uint32_t FirmwareFat = 0x0210;
     static constexpr uint32_t FirmwareRdm = 0x0220;
     static constexpr uint32_t FirmwareClock = 0x0300;
+    // From here the current IP configuration comes back under its request's opcode.
+    static constexpr uint32_t FirmwareCurrentIpOpCode = 0x0FFF;
     // Restart works only on firmware built after 2013-02-21 09:45:41 UTC.
     static constexpr uint64_t RestartFirmwareDate = 1361439941;
 
@@ -123,6 +130,26 @@ public:
     bool getIpConf(uint32_t adapter, bool& ethernetEnabled, bool& dhcpEnabled,
                    Qor_HostAddress& address, Qor_HostAddress& mask, Qor_HostAddress& gateway,
                    std::vector<uint8_t>& mac, std::list<Qor_HostAddress>& dnsServers) override;
+    // The MAC of setting item 16 (19 without it); adapters past 0 are refused (23).
+    bool getMac(std::vector<uint8_t>& mac) override;
+    bool getMac(uint32_t adapter, std::vector<uint8_t>& mac) override;
+    // The device resolves a name itself and answers with a library error code (118).
+    bool dnsDummyQuery() override;
+    // What the device runs with (121): the flags from the stored record, the addresses from
+    // the reply; the DNS list is replaced and the MAC left as it is.
+    bool getCurrentIpConf(uint32_t adapter, bool& ethernetEnabled, bool& dhcpEnabled,
+                          Qor_HostAddress& address, Qor_HostAddress& mask, Qor_HostAddress& gateway,
+                          std::vector<uint8_t>& mac,
+                          std::list<Qor_HostAddress>& dnsServers) override;
+    // Older firmware answers the current IP configuration as a 38-byte opcode 120.
+    uint32_t getPacketSize(uint16_t opCode, bool reply) const override;
+
+    // Internet from 2.10, the find-me query and the cloud association from 3.00.
+    const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
+        return &Qor_OrbInternetInterface::Fields_Drune3A;
+    }
+    bool isFindMeQuerySupported() override { return isFindMeQueryFirmware(); }
+    bool isCloudAssociationSupported() override { return pAtLeast(FirmwareClock); }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
     bool canRestart() override;
 
@@ -143,7 +170,7 @@ public:
     // Link and cloud constants.
     const uint8_t* getEccQf() override { return _eccQf.get(); }
     const uint8_t* getIV() override { return _iv.get(); }
-    const uint8_t* getEccCloud() { return _eccCloud.get(); }
+    const uint8_t* getEccCloud() override { return _eccCloud.get(); }
 
     // Firmware.
     using Firmware = Qor_FirmwareChannelTable<Qor_Drune3A_Firmware>;
@@ -194,4 +221,7 @@ private:
     Qor_SecretValue _eccQf{"drune3a.ecc_qf", 33};
     Qor_SecretValue _iv{"drune3a.link_iv", 16};
     Qor_SecretValue _eccCloud{"drune3a.ecc_cloud", 33};
+    // Held for a whole current IP configuration exchange, after the device mutex.
+    Qor_Mutex _currentIpLock{Qor_Mutex::Recursive};
+    std::atomic<bool> _currentIpPending{false};
 };

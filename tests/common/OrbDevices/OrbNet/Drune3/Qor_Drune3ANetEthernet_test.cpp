@@ -35,7 +35,7 @@ TEST_F(Drune3ANetEthernet, IpConfigurationGatesByFirmware) {
         bool ipConf;
     };
     for (const Case& c : {Case{200, false, false, false}, Case{210, true, false, true},
-                          Case{211, true, true, true}}) {
+                          Case{211, true, true, true}, Case{300, true, true, true}}) {
         SCOPED_TRACE(c.firmware);
         Qor_Drune3ANet* device = make(c.firmware);
         ASSERT_NE(nullptr, device);
@@ -62,6 +62,24 @@ TEST_F(Drune3ANetEthernet, IpConfigurationGatesByFirmware) {
             EXPECT_FALSE(read);
             EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
         }
+        // Older firmware neither tests names nor reports its running configuration; later
+        // firmware has one adapter. Nothing here reaches the network.
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        EXPECT_FALSE(device->getCurrentIpConf(c.ipConf ? 1 : 0, enabled, dhcp, address, mask, route,
+                                              mac, dns));
+        EXPECT_EQ(c.ipConf ? Qor_Error_OutOfBoundsParameter : Qor_Error_Qor_NotSupported,
+                  Qor_Object::getLastError());
+        if (!c.dns) {
+            EXPECT_FALSE(device->dnsDummyQuery());
+            EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+        }
+        EXPECT_FALSE(device->getMac(1, mac));
+        EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+        // The 38-byte opcode 120 is expected only while a request waits for it.
+        EXPECT_EQ(Qor_OrbNetDevice::getPacketSizeStatic(120, true),
+                  device->getPacketSize(120, true));
+        EXPECT_EQ(c.firmware >= 300, device->isCloudAssociationSupported());
+        EXPECT_FALSE(device->isInterfaceSupported(Qor_InterfaceType_Internet)) << "not open";
         std::vector<uint8_t> raw{1, 2};
         EXPECT_FALSE(device->getRawConfiguration(raw));
         EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());

@@ -88,6 +88,9 @@ TEST_F(Drune3ANetRoad, Firmware210FoundOpenedPlayedEncryptedAndWritten) {
     EXPECT_FALSE(framesOf(11).empty()) << "the record is read on the command channel";
     EXPECT_FALSE(framesOf(15).empty()) << "no key exchange";
     EXPECT_TRUE(device->isInterfaceSupported(Qor_InterfaceType_OrbFatFsFileManager));
+    EXPECT_TRUE(device->isInterfaceSupported(Qor_InterfaceType_Internet));
+    EXPECT_NE(nullptr, dynamic_cast<Qor_InternetInterface*>(
+                           device->getInterface(Qor_InterfaceType_Internet)));
 
     const auto frames = play(device, capture);
     for (const auto& record : emulator->records("dmx")) {
@@ -141,6 +144,7 @@ TEST_F(Drune3ANetRoad, Firmware199SendsPlainDmxWithoutKeyExchange) {
     EXPECT_TRUE(framesOf(15).empty());
     EXPECT_FALSE(device->isInterfaceSupported(Qor_InterfaceType_RemoteControl));
     EXPECT_FALSE(device->isInterfaceSupported(Qor_InterfaceType_OrbFatFsFileManager));
+    EXPECT_FALSE(device->isInterfaceSupported(Qor_InterfaceType_Internet));
     const auto frames = play(device, capture);
     for (const auto& record : emulator->records("dmx"))
         EXPECT_NE("25", record.get("op")) << record.line.substr(0, 120);
@@ -183,4 +187,19 @@ TEST_F(Drune3ANetRoad, NsaShowWrittenOntoTheCard) {
     const std::string conf = Qor_FatImage::mtools("mtype", card, "::/Show1/conf.ini", &ok);
     EXPECT_TRUE(ok) << conf;
     EXPECT_EQ(Qor_Drune3A::ConfIniSize, conf.size()) << listing;
+
+    // The scene names as the device shows them: 106 pixels wide, 20 a scene, 16 bits a pixel.
+    bool pillow = false;
+    runTool("/usr/bin/python3 -c 'import PIL' >/dev/null 2>&1", &pillow);
+    if (!pillow) GTEST_SKIP() << "python3-pil is missing";
+    Qor_FatImage::mtools("mcopy", card, "::/Show1/SceneName_105x20.bmp " + temp.file("s.bmp"), &ok);
+    ASSERT_TRUE(ok) << listing;
+    const std::string script = "from PIL import Image\nim=Image.open('" + temp.file("s.bmp") +
+                               "')\nim.load()\nprint(im.size[0],im.size[1],"
+                               "int.from_bytes(open('" +
+                               temp.file("s.bmp") + "','rb').read()[28:30],'little'))\n";
+    Qor_ToolRunner::writeFile(temp.file("bmp.py"), Bytes(script.begin(), script.end()));
+    const std::string size = runTool("/usr/bin/python3 " + temp.file("bmp.py"), &ok);
+    ASSERT_TRUE(ok) << size;
+    EXPECT_EQ("106 60 16", size.substr(0, size.find_first_of("\r\n")));
 }
