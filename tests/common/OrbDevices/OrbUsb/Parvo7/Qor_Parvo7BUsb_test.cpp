@@ -273,3 +273,45 @@ TEST(Parvo7BUsb, SettingsFromAnNsaShow) {
     EXPECT_EQ(parvo.device->counter.restarts, 1);
     EXPECT_TRUE(parvo.recordWrites().empty());
 }
+
+// The infrared item reads the device's own table until a choice is made; choosing the
+// built-in table writes it at the next store, choosing the custom one leaves the device's.
+TEST(Parvo7BUsb, InfraredChoiceFollowsTheDevicesTable) {
+    const Bytes builtIn(Qor_PendleSettings::DefaultIrTab,
+                        Qor_PendleSettings::DefaultIrTab + Qor_PendleSettings::DefaultIrTabSize);
+    Bytes file(Qor_Parvo7B::DefaultConfIniBuf, Qor_Parvo7B::DefaultConfIniBuf + 13);
+    file[4] = 1;
+    struct Case {
+        const char* name;
+        Bytes table;
+        int32_t expected;
+    };
+    Bytes other = builtIn;
+    other[100] ^= 0xFF;
+    for (const Case& c :
+         {Case{"built-in", builtIn, 1}, Case{"own", other, 2}, Case{"none", Bytes(), 2}}) {
+        SCOPED_TRACE(c.name);
+        Parvo7BDevice parvo;
+        parvo.store->setFile(Qor_Parvo7B::CONF_INIT_PATH, file);
+        if (!c.table.empty()) parvo.store->setFile(Qor_PendleSettings::IrFileName, c.table);
+        ASSERT_TRUE(parvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+        Qor_Variant value;
+        parvo.device->getSettingValue(Qor_Parvo7B::SUID_Ir, value);
+        EXPECT_EQ(value.toInt(), c.expected);
+    }
+    Parvo7BDevice parvo;
+    parvo.store->setFile(Qor_PendleSettings::IrFileName, other);
+    ASSERT_TRUE(parvo.device->open(true));
+    ASSERT_TRUE(parvo.device->setSettingValue(Qor_Parvo7B::SUID_Ir, Qor_Variant(2)));
+    ASSERT_TRUE(parvo.device->storeSettings(true));
+    EXPECT_EQ(parvo.file(Qor_PendleSettings::IrFileName), other);
+    Qor_Variant value;
+    parvo.device->getSettingValue(Qor_Parvo7B::SUID_Ir, value);
+    EXPECT_EQ(value.toInt(), 2);
+    ASSERT_TRUE(parvo.device->setSettingValue(Qor_Parvo7B::SUID_Ir, Qor_Variant(1)));
+    ASSERT_TRUE(parvo.device->storeSettings(true));
+    EXPECT_EQ(parvo.file(Qor_PendleSettings::IrFileName), builtIn);
+    ASSERT_TRUE(parvo.device->setSettingValue(Qor_Parvo7B::SUID_Ir, Qor_Variant(0)));
+    parvo.device->getSettingValue(Qor_Parvo7B::SUID_Ir, value);
+    EXPECT_EQ(value.toInt(), 0);
+}
