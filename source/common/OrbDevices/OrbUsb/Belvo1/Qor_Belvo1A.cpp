@@ -28,12 +28,32 @@ std::string Qor_Belvo1AFrontPicture() {
 }
 
 Qor_Belvo1A::Qor_Belvo1A(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
-    : Qor_Object("Qor_Belvo1A"), Qor_Belvo1ABase(std::move(transfer), bus) {}
+    : Qor_Object("Qor_Belvo1A"),
+      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this),
+      Qor_Belvo1ABase(std::move(transfer), bus),
+      Qor_UsbCsaDevice(this),
+      Qor_CsaSpecificationTemplateForZuv<Qor_Belvo1A>(this),
+      _nsa(static_cast<Qor_DmxComputedStandAloneInterface*>(this),
+           static_cast<Qor_OrbSettingsInterface*>(this), static_cast<Qor_CsaForCsaDevices*>(this)) {
+}
 
 Qor_Belvo1A::~Qor_Belvo1A() = default;
 
 Qor_Device* Qor_Belvo1A::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus) {
     return new (std::nothrow) Qor_Belvo1A(std::move(transfer), bus);
+}
+
+bool Qor_Belvo1A::isInterfaceSupported(Qor_InterfaceType type) const {
+    if (type == Qor_InterfaceType_DmxComputedStandAlone || type == Qor_InterfaceType_Nsa)
+        return Qor_Device::isOpen() && getMaxChannelCount() != 0;
+    return Qor_Belvo1ABase::isInterfaceSupported(type);
+}
+
+Qor_Interface* Qor_Belvo1A::getInterface(Qor_InterfaceType type) {
+    if (type == Qor_InterfaceType_DmxComputedStandAlone)
+        return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
+    if (type == Qor_InterfaceType_Nsa) return static_cast<Qor_NsaInterface*>(&_nsa);
+    return Qor_Belvo1ABase::getInterface(type);
 }
 
 bool Qor_Belvo1A::initialize(bool full) {

@@ -7,11 +7,16 @@
 #include "Cryptography/Qor_SecretValue.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ABase.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbZuvDevice.h"
+#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
+#include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
+#include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
 // The Belvo1A console over USB (release 0x90 and up): one universe enciphered under the
 // ECC stream link (the device's public key is the secret "belvo1a.ecc_qf"), RDM from
-// firmware 1.00.
-class Qor_Belvo1A : public Qor_Belvo1ABase<Qor_OrbUsbZuvDevice> {
+// firmware 1.00, and one computed show of up to 8 KiB, NSA shows included.
+class Qor_Belvo1A : public Qor_Belvo1ABase<Qor_OrbUsbZuvDevice>,
+                    public Qor_UsbCsaDevice,
+                    public Qor_CsaSpecificationTemplateForZuv<Qor_Belvo1A> {
 public:
     class Qor_BelvoDmxUniverse;
     static constexpr uint32_t RdmFirmware = 0x0100;
@@ -21,6 +26,14 @@ public:
     static Qor_Device* create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus);
 
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Belvo1A; }
+    using Qor_Belvo1ABase::getInterface;
+    using Qor_Belvo1ABase::performStaticTest;
+    bool isInterfaceSupported(Qor_InterfaceType type) const override;
+    Qor_Interface* getInterface(Qor_InterfaceType type) override;
+    std::string getInterfaceName() const override {
+        return Qor_DmxComputedStandAloneInterface::getInterfaceName();
+    }
+    Qor_NsaInterface* getNsaInterface() { return &_nsa; }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
     void declareSettings() override;
     bool storeSettings(bool) override;
@@ -38,6 +51,7 @@ protected:
 
 private:
     Qor_SecretValue _eccQf{"belvo1a.ecc_qf", 33};
+    Qor_NsaInterfaceForCsaDevices _nsa;
 };
 
 // The console's one universe: its frames go out under the device's link.

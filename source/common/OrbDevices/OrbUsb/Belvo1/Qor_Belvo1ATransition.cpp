@@ -39,13 +39,31 @@ std::vector<Qor_Variant> ioModeChoices() {
 
 Qor_Belvo1ATransition::Qor_Belvo1ATransition(std::shared_ptr<Qor_UsbTransfert> transfer,
                                              Qor_OrbUsbBus* bus)
-    : Qor_Object("Qor_Belvo1ATransition"), Qor_Belvo1ABase(std::move(transfer), bus) {}
+    : Qor_Object("Qor_Belvo1ATransition"),
+      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this),
+      Qor_Belvo1ABase(std::move(transfer), bus),
+      Qor_UsbCsaDevice(this),
+      Qor_CsaSpecificationTemplateDevice<Qor_Belvo1ATransition>(this) {}
 
 Qor_Belvo1ATransition::~Qor_Belvo1ATransition() = default;
 
 Qor_Device* Qor_Belvo1ATransition::create(std::shared_ptr<Qor_UsbTransfert> transfer,
                                           Qor_OrbUsbBus* bus) {
     return new (std::nothrow) Qor_Belvo1ATransition(std::move(transfer), bus);
+}
+
+bool Qor_Belvo1ATransition::isInterfaceSupported(Qor_InterfaceType type) const {
+    if (type == Qor_InterfaceType_DmxComputedStandAlone)
+        return Qor_Device::isOpen() && getMaxChannelCount() != 0 &&
+               getDeviceFirmwareVersion() >= FirstShowFirmware;
+    if (type == Qor_InterfaceType_Nsa) return false;
+    return Qor_Belvo1ABase::isInterfaceSupported(type);
+}
+
+Qor_Interface* Qor_Belvo1ATransition::getInterface(Qor_InterfaceType type) {
+    if (type == Qor_InterfaceType_DmxComputedStandAlone)
+        return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
+    return Qor_Belvo1ABase::getInterface(type);
 }
 
 bool Qor_Belvo1ATransition::writeRawConfig(const uint8_t* data, uint32_t size) {

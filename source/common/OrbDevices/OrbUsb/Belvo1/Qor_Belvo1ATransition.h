@@ -7,12 +7,17 @@
 #include "Cryptography/Qor_SecretValue.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ABase.h"
 #include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
+#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
+#include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 
 // A Belvo1A still on its transition firmware (release below 0x90, or a transfer that cannot
 // tell): the plain NXP base, the record written without its last word unless the firmware
 // is 5, its own link key (the secret "belvo1atransition.ecc_qf"), no RDM, and the jump onto
-// the Belvo1A firmware through the bootloader.
-class Qor_Belvo1ATransition : public Qor_Belvo1ABase<Qor_OrbMarrowNxpDevice> {
+// the Belvo1A firmware through the bootloader. Its computed show (no NSA adapter) is
+// offered from firmware 3.
+class Qor_Belvo1ATransition : public Qor_Belvo1ABase<Qor_OrbMarrowNxpDevice>,
+                              public Qor_UsbCsaDevice,
+                              public Qor_CsaSpecificationTemplateDevice<Qor_Belvo1ATransition> {
 public:
     class Qor_BelvoDmxUniverse;
     // The only firmware that stores the power-up IO mode (the record's last word).
@@ -24,6 +29,14 @@ public:
     static Qor_Device* create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus);
 
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Belvo1ATransition; }
+    static constexpr uint32_t FirstShowFirmware = 3;
+    using Qor_Belvo1ABase::getInterface;
+    using Qor_Belvo1ABase::performStaticTest;
+    bool isInterfaceSupported(Qor_InterfaceType type) const override;
+    Qor_Interface* getInterface(Qor_InterfaceType type) override;
+    std::string getInterfaceName() const override {
+        return Qor_DmxComputedStandAloneInterface::getInterfaceName();
+    }
     bool isGetHardwareUIDSupported() override { return getDeviceFirmwareVersion() > 4; }
     bool isModuleVersionSupported(uint8_t) const override { return false; }
 

@@ -227,7 +227,10 @@ namespace {
 // device that never gets ready is seen quickly.
 class TestTransition : public Qor_Belvo1ATransition {
 public:
-    using Qor_Belvo1ATransition::Qor_Belvo1ATransition;
+    TestTransition(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+        : Qor_Object("Qor_Belvo1ATransition"),
+          Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this),
+          Qor_Belvo1ATransition(std::move(transfer), bus) {}
     uint32_t getStackReadyLimitMs() const override { return 40; }
     uint32_t getBackwardCompatibleFirmwareMin() const override { return 1; }
 };
@@ -286,4 +289,74 @@ TEST(Belvo1ATransition, StackReadyPollIsBounded) {
     belvo.transfer->drain();
     Qor_Device* plain = device;
     Qor_Device::DeleteDeviceAndNull(plain);
+}
+
+// The console keeps one computed show of up to 8 KiB: written in 256-byte blocks of
+// request 0x15 at their byte address, read back in 64-byte blocks, with NSA shows through
+// the adapter; neither interface is offered while the console is closed.
+TEST(Belvo1A, ComputedShowInterfacesWhileOpen) {
+    Belvo1ADevice belvo;
+    ASSERT_NE(belvo.device, nullptr);
+    EXPECT_FALSE(belvo.device->isInterfaceSupported(Qor_InterfaceType_DmxComputedStandAlone));
+    EXPECT_FALSE(belvo.device->isInterfaceSupported(Qor_InterfaceType_Nsa));
+    ASSERT_TRUE(belvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(belvo.device->isInterfaceSupported(Qor_InterfaceType_DmxComputedStandAlone));
+    ASSERT_TRUE(belvo.device->isInterfaceSupported(Qor_InterfaceType_Nsa));
+    auto* csa = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
+        belvo.device->getInterface(Qor_InterfaceType_DmxComputedStandAlone));
+    ASSERT_NE(csa, nullptr);
+    EXPECT_EQ(belvo.device->getInterface(Qor_InterfaceType_Nsa),
+              static_cast<Qor_Interface*>(belvo.device->getNsaInterface()));
+    EXPECT_EQ(belvo.device->getMaxShowSize(), 8192u);
+    EXPECT_EQ(belvo.device->getMaxChannelCount(), 512u);
+    EXPECT_EQ(belvo.device->getMaxPortTriggerCount(), 3u);
+    EXPECT_EQ(static_cast<int>(belvo.device->getShowVersionNeedByDevice()), 0x102);
+
+    Bytes memory(8192, 0);
+    belvo.transfer->setResponder([&memory](const ScriptedUsbTransfert::Control& c, Reply& reply) {
+        if (c.request != Qor_UsbCsaDevice::RequestShow) return false;
+        const size_t at = c.value | (size_t(c.index) << 16);
+        if (c.requestType & 0x80) {
+            reply.data.assign(c.length, 0);
+            for (size_t i = 0; i < c.length && at + i < memory.size(); ++i)
+                reply.data[i] = memory[at + i];
+        } else {
+            for (size_t i = 0; i < c.data.size() && at + i < memory.size(); ++i)
+                memory[at + i] = c.data[i];
+        }
+        return true;
+    });
+    Bytes image(600);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = uint8_t(i * 7 + 1);
+    belvo.transfer->clearLog();
+    belvo.transfer->scriptAt(Qor_UsbCsaDevice::RequestMemory, 0, 4, {Reply{{0x00, 0x20, 0, 0}}});
+    Qor_CsaForCsaDevices& show = *belvo.device;
+    ASSERT_TRUE(show.writeBinaryShow(image)) << Qor_Object::getLastErrorDescription();
+    std::vector<size_t> blocks;
+    for (const auto& c : requestsOf(*belvo.transfer, Qor_UsbCsaDevice::RequestShow))
+        if (!(c.requestType & 0x80)) blocks.push_back(c.data.size());
+    EXPECT_EQ(blocks, (std::vector<size_t>{256, 256, 256}));
+    Bytes back(image.size());
+    ASSERT_TRUE(show.readBinaryShow(0, back.data(), back.size()));
+    EXPECT_EQ(back, image);
+    belvo.device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_FALSE(belvo.device->isInterfaceSupported(Qor_InterfaceType_Nsa));
+}
+
+// The transition firmware has no NSA adapter and its computed show only from firmware 3
+// (channel limit 256).
+TEST(Belvo1ATransition, ComputedShowFromFirmwareThree) {
+    for (uint16_t firmware : {uint16_t(2), uint16_t(3)}) {
+        SCOPED_TRACE(firmware);
+        Belvo1ADevice belvo(firmware);
+        auto* transition = new TestTransition(belvo.transfer, nullptr);
+        ASSERT_TRUE(transition->open(true)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(transition->isInterfaceSupported(Qor_InterfaceType_DmxComputedStandAlone),
+                  firmware == 3);
+        EXPECT_FALSE(transition->isInterfaceSupported(Qor_InterfaceType_Nsa));
+        EXPECT_EQ(transition->getMaxChannelCount(), 256u);
+        belvo.transfer->drain();
+        Qor_Device* plain = transition;
+        Qor_Device::DeleteDeviceAndNull(plain);
+    }
 }
