@@ -1,0 +1,304 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <list>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Cryptography/Qor_SecretValue.h"
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9MConfiguration.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbZuvDevice.h"
+#include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
+#include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
+#include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_SettingItem.h"
+#include "Qor_SettingItemChanger.h"
+#include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
+#include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
+
+// The start scene of a model whose choices have no "Last scene played" entry: the word is
+// the chosen position itself (0xFFFF, the default, reads as the first choice). A value that
+// is not among the choices is refused (28) and stores nothing, rather than a word the
+// device would read as another scene.
+struct Qor_StartScenePosition {
+    static void read(const std::vector<Qor_Variant>& choices, uint16_t word, Qor_Variant& value) {
+        if (choices.empty()) return;
+        value = word < choices.size() ? choices[word] : choices.front();
+    }
+    static bool write(const std::vector<Qor_Variant>& choices, const Qor_Variant& value,
+                      uint16_t& word) {
+        const std::string wanted = value.toString();
+        for (size_t i = 0; i < choices.size() && i < 0xFFFF; ++i) {
+            if (choices[i].toString() != wanted) continue;
+            word = static_cast<uint16_t>(i);
+            return true;
+        }
+        QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
+        return false;
+    }
+};
+
+// What the Parvo 9M and 9S share: the newer USB base, a computed show of 72 KiB with its NSA
+// adapter, N polled port bytes, the ECC stream link keyed at every full open from the
+// provisioned point (the secret "<model>.ecc_qf", 33 bytes), the 90-byte record with its
+// start scene and one 512-channel universe. M gives the model's constants: Name, Pid,
+// BootPid, DeviceType, SerialMin, SerialMax, EccSecret, ButtonByte, MaxPortCount,
+// buttonNames() and its stand-alone limits; H is its firmware holder.
+template <typename M, typename H, size_t N>
+class Qor_Parvo9MBase : public Qor_FirmwareChannelModel<Qor_OrbUsbZuvDevice, H>,
+                        public Qor_UsbCsaDevice,
+                        public Qor_CsaSpecificationTemplateForZuv<M>,
+                        public H,
+                        public Qor_UsbIoPortDevice<N>,
+                        public Qor_UsbOrbEccCryptography,
+                        public Qor_SettingItemChanger {
+    using Device = Qor_FirmwareChannelModel<Qor_OrbUsbZuvDevice, H>;
+
+public:
+    using Configuration = Qor_Parvo9MConfiguration;
+    using DMXConf = Qor_OrbDevice::DMXConf;
+    static constexpr uint32_t ConfigurationSize = 90;
+    static constexpr uint32_t RdmFirmware = 0x0010;
+    enum Uid : uint32_t { SUID_Name = 0, SUID_StartingScene = 32 };
+
+    // The one line: endpoints 0x02 and 0x82, female, RDM from firmware 0x0010, frames under
+    // the device's link.
+    class Universe : public Qor_OrbMarrowNxpDevice::Qor_OrbMarrowNxpDmxUniverse {
+    public:
+        Universe(Qor_Parvo9MBase* device, const DongleInfo& info)
+            : Qor_Object(M::UniverseName),
+              Qor_OrbMarrowNxpDmxUniverse(0, device, info, 0x02, 0x82, false),
+              _parvo(device) {}
+        uint32_t getHwDmxBufferSize() const override { return 512; }
+        std::set<Qor_IoGender> getIoGenders() const override { return {IoGender_XlrFemale}; }
+        bool isIoModeSupported(Qor_IoMode mode) const override {
+            if (mode == IoMode_Rdm &&
+                static_cast<uint16_t>(_parvo->getDeviceFirmwareVersion()) < RdmFirmware)
+                return false;
+            return Qor_OrbMarrowNxpDmxUniverse::isIoModeSupported(mode);
+        }
+        bool encryptDmxBuffer(uint8_t* bytes, uint32_t length) override {
+            return _parvo->Qor_OrbEccStreamCryptography::encryptBuffer(bytes, length);
+        }
+
+    private:
+        Qor_Parvo9MBase* _parvo;
+    };
+
+    Qor_Parvo9MBase(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+        : Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this),
+          Device(std::move(transfer), bus),
+          Qor_UsbCsaDevice(this),
+          Qor_CsaSpecificationTemplateForZuv<M>(this),
+          Qor_UsbIoPortDevice<N>(static_cast<Qor_OrbUsbDevice*>(this), true),
+          Qor_UsbOrbEccCryptography(static_cast<Qor_OrbUsbDevice*>(this)),
+          _nsa(static_cast<Qor_DmxComputedStandAloneInterface*>(this),
+               static_cast<Qor_OrbSettingsInterface*>(this),
+               static_cast<Qor_CsaForCsaDevices*>(this)) {}
+    ~Qor_Parvo9MBase() override { this->deleteDmxUniverses(); }
+
+    uint16_t getPid() const override { return M::Pid; }
+    uint16_t getBootLoaderPid() const override { return M::BootPid; }
+    Qor_DeviceTypeId getDeviceTypeId() const override { return M::DeviceType; }
+    std::string getSVG() const override { return Qor_Parvo9MPicture(); }
+    uint32_t getSerialMin() const override { return M::SerialMin; }
+    uint32_t getSerialMax() const override { return M::SerialMax; }
+    uint32_t getConfigurationSize() const override { return ConfigurationSize; }
+    uint32_t getUniversesCount() override { return 1; }
+    uint32_t getAsyncUsbDmxOutSupport() override { return 0; }
+    bool isModuleVersionSupported(uint8_t) const override { return false; }
+    bool initializeBusyDevice() override { return Qor_OrbDevice::initializeBusyDevice(); }
+    std::string getInterfaceName() const override {
+        return Qor_DmxComputedStandAloneInterface::getInterfaceName();
+    }
+    static bool performStaticTest() {
+        return H::TestingFirmwareVersion >= H::StableFirmwareVersion &&
+               H::StableFirmwareVersion >= H::FirmwareVersionMin;
+    }
+
+    using Device::getInterface;
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        switch (type) {
+            case Qor_InterfaceType_DmxIo:
+            case Qor_InterfaceType_IoPort:
+                return Qor_Device::isOpen();
+            case Qor_InterfaceType_DmxComputedStandAlone:
+            case Qor_InterfaceType_Nsa:
+                return Qor_Device::isOpen() && this->getMaxChannelCount() != 0;
+            default:
+                return Device::isInterfaceSupported(type);
+        }
+    }
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {
+        switch (type) {
+            case Qor_InterfaceType_IoPort:
+                return static_cast<Qor_IoPortInterface*>(this);
+            case Qor_InterfaceType_DmxComputedStandAlone:
+                return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
+            case Qor_InterfaceType_Nsa:
+                return getNsaInterface();
+            default:
+                return Device::getInterface(type);
+        }
+    }
+    Qor_NsaInterface* getNsaInterface() { return &_nsa; }
+
+    // Null with the secret's error when the point is not provisioned.
+    const uint8_t* getEccQf() override { return _eccQf.get(); }
+
+    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
+        if (index != 0) {
+            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+            return nullptr;
+        }
+        return new (std::nothrow) Universe(this, {512, true, true, true});
+    }
+
+    // Record.
+    bool isConfigUpToDate(bool) override {
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        if (this->_configUpToDate) return true;
+        if (!Qor_Device::isCommunicationOpen()) return false;
+        if (!this->getUsbTransfert()) {
+            QOR_SET_ERROR(Qor_Error_Qor_InvalidUsbTransfer, std::string());
+            return false;
+        }
+        Configuration record{};
+        if (!this->readRawConfig(reinterpret_cast<uint8_t*>(&record), sizeof record)) return false;
+        return initMemberFromConfiguration(record);
+    }
+    using Qor_OrbDevice::isConfigUpToDate;
+    bool initMemberFromConfiguration(const Configuration& record) {
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        _configuration = record;
+        return Qor_OrbDevice::initMemberFromConfiguration(record);
+    }
+    // Fewer than 90 bytes: false, nothing changes; bytes past 90 are not looked at.
+    bool loadExternalConfiguration(const std::vector<uint8_t>& record) override {
+        if (record.size() < ConfigurationSize) return false;
+        Configuration copy{};
+        std::memcpy(&copy, record.data(), sizeof copy);
+        return initMemberFromConfiguration(copy);
+    }
+    const Configuration& getConfiguration() const { return _configuration; }
+    // Indexes past the record's three timing slots are refused (23).
+    bool setDmxSettings(uint32_t index, const DMXConf& conf) override {
+        if (index > 2) {
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+            return false;
+        }
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        std::memcpy(&_configuration.dmx[index], &conf, sizeof conf);
+        this->setConfigDirty();
+        return true;
+    }
+    using Qor_OrbDmxDevice::setDmxSettings;
+    // Written whole, the device is not restarted.
+    bool storeSettings(bool) override {
+        Configuration copy;
+        {
+            Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+            copy = _configuration;
+        }
+        return this->writeConfig(copy);
+    }
+    bool restoreDefaultSettings(bool) override {
+        static const Configuration defaults = Configuration::defaults();
+        if (!this->writeDefaultConfigRecord(defaults, Qor_OrbDevice::DefaultConfig_Standard, 0))
+            return false;
+        return this->reloadSettings();
+    }
+
+    // Settings: the name and the start scene.
+    void declareSettings() override {
+        this->addSettingItemZuvName();
+        const std::vector<Qor_Variant> choices = startSceneChoices();
+        this->addSettingItem(new Qor_SettingItem(
+            SUID_StartingScene, this, "Starting parameter", "Starting Scene", std::string(),
+            Qor_Variant::VT_Qor_String, std::list<Qor_Variant>(choices.begin(), choices.end())));
+    }
+    void getSettingValue(uint32_t id, Qor_Variant& value) override {
+        if (id == SUID_Name)
+            value = Qor_Variant(this->getName());
+        else if (id == SUID_StartingScene)
+            Qor_StartScenePosition::read(startSceneChoices(), pStartScene(), value);
+    }
+    bool setSettingValue(uint32_t id, const Qor_Variant& value) override {
+        if (id == SUID_Name) {
+            this->setName(value.toString());
+        } else if (id == SUID_StartingScene) {
+            uint16_t word = 0;
+            if (!Qor_StartScenePosition::write(startSceneChoices(), value, word)) return false;
+            Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+            _configuration.startScene = word;
+        }
+        this->setConfigDirty();
+        return true;
+    }
+
+    // The names of the show's scenes; no clock, so no "Last scene played".
+    std::vector<Qor_Variant> startSceneChoices() const {
+        std::vector<Qor_Variant> choices;
+        std::unique_ptr<Qor_SceneIndex> index(this->createSceneIndex());
+        if (!index) return choices;
+        for (index->init(); index->isSceneIndexValid(); index->getIndexAndNext())
+            choices.emplace_back(index->getCurrentSceneEnglishName());
+        return choices;
+    }
+
+    // Buttons: active low in port byte M::ButtonByte.
+    unsigned int getButtonCount() const override {
+        return static_cast<unsigned int>(M::buttonNames().size());
+    }
+    std::string getButtonName(unsigned int index) const override {
+        const auto& names = M::buttonNames();
+        return index < names.size() ? names[index] : std::string();
+    }
+    bool readButtonState(unsigned int index, bool& pressed) override {
+        if (index >= getButtonCount()) {
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+            return false;
+        }
+        if (!this->updateAllIoPort()) return false;
+        pressed = ((this->getState()[M::ButtonByte] >> index) & 1) == 0;
+        return true;
+    }
+    unsigned int getMaxPortCount() const override { return M::MaxPortCount; }
+
+protected:
+    bool initialize(bool full) override {
+        if (!isConfigUpToDate(full)) return false;
+        // The link starts before the USB base; a missing point fails the open with the
+        // secret's error.
+        if (full && (!getEccQf() || !this->initCryptography())) return false;
+        if (!Qor_OrbUsbZuvDevice::initialize(full)) return false;
+        return full ? this->setDmxIoMode() : true;
+    }
+    void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override {
+        if (finalState == Qor_DeviceState_Closed ||
+            finalState == Qor_DeviceState_OpenNotInitialized ||
+            finalState == Qor_DeviceState_Error ||
+            finalState == Qor_DeviceState_ErrorDisconnected ||
+            finalState == Qor_DeviceState_Restarting)
+            this->pStopRdm();
+        Device::pClose(finalState, error);
+    }
+    std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override { return {}; }
+
+private:
+    uint16_t pStartScene() {
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        return _configuration.startScene;
+    }
+
+    Configuration _configuration{};
+    Qor_NsaInterfaceForCsaDevices _nsa;
+    Qor_SecretValue _eccQf{M::EccSecret, 33};
+};
