@@ -28,7 +28,8 @@ std::vector<uint8_t> recordBytesOf(const Record& record) {
 // under `modulusName`.
 template <class M, class Record = Qor_Parvo8::Configuration, unsigned Bits = 1024>
 struct DhRsaRecordDevice {
-    DhRsaRecordDevice(uint32_t serial, uint16_t release, std::string modulus)
+    DhRsaRecordDevice(uint32_t serial, uint16_t release, std::string modulus,
+                      Qor_OrbUsbBus* bus = nullptr)
         : modulusName(std::move(modulus)) {
         if constexpr (std::is_same_v<Record, Qor_Parvo8::Configuration>) {
             record = Qor_Parvo8::defaultConfiguration("ABCDEFG");
@@ -40,21 +41,61 @@ struct DhRsaRecordDevice {
         record.header.productCode = 0x80000014u;
         transfer =
             std::make_shared<ScriptedUsbTransfert>(usbModelIdentity(M::Pid, release, serial));
-        const std::vector<uint8_t> bytes = recordBytesOf(record);
-        for (uint16_t block = 0; block * 64u < bytes.size(); ++block) {
-            const size_t from = block * 64u, to = std::min(bytes.size(), from + 64);
-            transfer->scriptAt(0x02, block, 0,
-                               {ScriptedUsbTransfert::Reply{std::vector<uint8_t>(
-                                   bytes.begin() + long(from), bytes.begin() + long(to))}});
-        }
-        device = dynamic_cast<M*>(Qor_OrbUsbDeviceFactory::create(transfer, nullptr));
+        pScriptRecord(*transfer);
+        device = dynamic_cast<M*>(Qor_OrbUsbDeviceFactory::create(transfer, bus));
     }
     // False when the tools to make the numbers are missing.
     bool link(const std::vector<std::pair<std::string, std::vector<uint8_t>>>& extra = {}) {
         if (!DhRsaDevice::provision(secrets, Bits, modulusName)) return false;
         for (const auto& [name, value] : extra) secrets.set(name, value);
         secrets.write();
-        peer = std::make_unique<UsbCryptoPeer>(transfer);
+        peer = pPeer(transfer);
+        return true;
+    }
+    // The same device on another connection, its record and link answered as on the first
+    // (once link() ran): where a restart comes back.
+    std::shared_ptr<ScriptedUsbTransfert> secondConnection() {
+        ScriptedUsbIdentity identity = transfer->identity();
+        identity.path += ".2";
+        second = std::make_shared<ScriptedUsbTransfert>(identity);
+        pScriptRecord(*second);
+        secondPeer = pPeer(second);
+        return second;
+    }
+    // The bytes of the record writes (request 0x02 out) since the log was cleared.
+    std::vector<uint8_t> writtenRecord() const {
+        std::vector<uint8_t> written;
+        for (const auto& control : transfer->controls())
+            if (control.request == 0x02 && control.requestType == 0x40)
+                written.insert(written.end(), control.data.begin(), control.data.end());
+        return written;
+    }
+    ~DhRsaRecordDevice() {
+        transfer->drain();
+        if (second) second->drain();
+        Qor_Device* plain = device;
+        Qor_Device::DeleteDeviceAndNull(plain);
+    }
+    std::string modulusName;
+    Record record{};
+    TestSecretsFile secrets;
+    DhRsaDevice dh{Bits};
+    std::unique_ptr<UsbCryptoPeer> peer, secondPeer;
+    std::shared_ptr<ScriptedUsbTransfert> transfer, second;
+    M* device = nullptr;
+
+private:
+    void pScriptRecord(ScriptedUsbTransfert& connection) const {
+        const std::vector<uint8_t> bytes = recordBytesOf(record);
+        for (uint16_t block = 0; block * 64u < bytes.size(); ++block) {
+            const size_t from = block * 64u, to = std::min(bytes.size(), from + 64);
+            connection.scriptAt(0x02, block, 0,
+                                {ScriptedUsbTransfert::Reply{std::vector<uint8_t>(
+                                    bytes.begin() + long(from), bytes.begin() + long(to))}});
+        }
+    }
+    std::unique_ptr<UsbCryptoPeer> pPeer(std::shared_ptr<ScriptedUsbTransfert> connection) {
+        auto peer = std::make_unique<UsbCryptoPeer>(std::move(connection));
         peer->offer = [this] {
             const DhRsaDevice::Number b2 = dh.offer();
             std::vector<uint8_t> bytes(Bits / 8);
@@ -67,26 +108,6 @@ struct DhRsaRecordDevice {
             dh.receive(a3.data());
         };
         peer->state.set({1, 3});
-        return true;
+        return peer;
     }
-    // The bytes of the record writes (request 0x02 out) since the log was cleared.
-    std::vector<uint8_t> writtenRecord() const {
-        std::vector<uint8_t> written;
-        for (const auto& control : transfer->controls())
-            if (control.request == 0x02 && control.requestType == 0x40)
-                written.insert(written.end(), control.data.begin(), control.data.end());
-        return written;
-    }
-    ~DhRsaRecordDevice() {
-        transfer->drain();
-        Qor_Device* plain = device;
-        Qor_Device::DeleteDeviceAndNull(plain);
-    }
-    std::string modulusName;
-    Record record{};
-    TestSecretsFile secrets;
-    DhRsaDevice dh{Bits};
-    std::unique_ptr<UsbCryptoPeer> peer;
-    std::shared_ptr<ScriptedUsbTransfert> transfer;
-    M* device = nullptr;
 };

@@ -12,14 +12,16 @@
 #include "support/ToolRun.h"
 #include "support/Usb/DhRsaRecordDevice.h"
 #include "support/Usb/ScriptedUsbLog.h"
+#include "support/Usb/TestOrbUsbBus.h"
 #include "support/Usb/UsbModelIdentity.h"
 
 namespace {
 
 // A Parvo 8A whose memory holds its record.
 struct Parvo8ADevice : DhRsaRecordDevice<Qor_Parvo8A> {
-    explicit Parvo8ADevice(uint32_t serial = 260000, uint16_t firmware = 0x0112)
-        : DhRsaRecordDevice(serial, firmware, "parvo8.rsa_n") {}
+    explicit Parvo8ADevice(uint32_t serial = 260000, uint16_t firmware = 0x0112,
+                           Qor_OrbUsbBus* bus = nullptr)
+        : DhRsaRecordDevice(serial, firmware, "parvo8.rsa_n", bus) {}
     bool link() {
         return DhRsaRecordDevice::link(
             {{"parvo8.default_password", {'Q', 'W', 'E', 'R', 'T', 'Y', 'U'}}});
@@ -132,15 +134,17 @@ TEST(Parvo8A, ClockStandAloneAndStartSceneSettings) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
 }
 
-TEST(Parvo8A, StoreWritesTheRecordThenRestarts) {
-    Parvo8ADevice parvo;
+// The restart that ends a store waits for the device to come back and opens it again on
+// its new connection, keying the link anew.
+TEST(Parvo8A, StoreWritesTheRecordThenTheDeviceComesBackOpen) {
+    TestOrbUsbBus bus(false);
+    Parvo8ADevice parvo(260000, 0x0112, &bus);
     if (!parvo.link()) GTEST_SKIP() << "python3 or openssl missing";
     ASSERT_TRUE(parvo.device->open(true)) << Qor_Object::getLastErrorDescription();
-
+    bus.plug(parvo.secondConnection());
     ASSERT_TRUE(parvo.device->setSettingValue(Qor_Parvo8A::SUID_Invert, Qor_Variant(true)));
     parvo.transfer->clearLog();
-    // No bus brings the device back here: the restart is asked for, its reload fails.
-    EXPECT_FALSE(parvo.device->storeSettings(false));
+    ASSERT_TRUE(parvo.device->storeSettings(false)) << Qor_Object::getLastErrorDescription();
     const std::vector<uint8_t> written = parvo.writtenRecord();
     ASSERT_EQ(written.size(), 96u);
     EXPECT_EQ(written[92], 1);
@@ -150,6 +154,9 @@ TEST(Parvo8A, StoreWritesTheRecordThenRestarts) {
         restartAfterWrite = restartAfterWrite || (wrote && control.request == 0x32);
     }
     EXPECT_TRUE(restartAfterWrite);
+    EXPECT_EQ(parvo.device->getUsbTransfert(), parvo.second);
+    EXPECT_TRUE(parvo.device->isOpen());
+    EXPECT_FALSE(parvo.secondPeer->log.empty());
 }
 
 }  // namespace
