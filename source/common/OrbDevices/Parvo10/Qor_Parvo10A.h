@@ -6,6 +6,7 @@
 
 #include "OrbDevices/Parvo10/Qor_Parvo10A_Firmware.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
+#include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "Qor_OrbRtc.h"
 #include "Qor_SettingItemChanger.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
@@ -37,7 +38,12 @@ public:
     static constexpr int32_t ErasedShowVersion = 511;
     static constexpr int32_t EmptyShowVersion = 506;
 
-    enum Uid : uint32_t { SUID_Name = 0, SUID_StartScene = 9, SUID_Byte88 = 10 };
+    enum Uid : uint32_t {
+        SUID_Name = 0,
+        SUID_StartScene = 9,
+        SUID_Byte88 = 10,
+        SUID_WifiEnabled = 11
+    };
 
 #pragma pack(push, 1)
     struct Configuration {
@@ -106,6 +112,32 @@ public:
 protected:
     // The transport's restart (false, true after a store).
     virtual bool pRestartAfterStore() = 0;
+    // A transport T (its Wi-Fi module driver and internet part) answers the Wi-Fi uids 11 to
+    // 16 and 27 and the internet uids 17 to 24 over this record; the rest are the model's.
+    // The adapter switch (11) and the internet uids mark the record for the next store.
+    template <class T>
+    void getTransportSettingValue(T& transport, uint32_t id, Qor_Variant& value) {
+        if (pIsWifiUid(id))
+            transport.getWifiESP82xxSettingValue(_configuration, id, value);
+        else if (pIsInternetUid(id))
+            transport.getInternetSettingValue(_configuration,
+                                              Qor_OrbInternetInterface::Fields_Parvo10A, id, value);
+        else
+            Qor_Parvo10A::getSettingValue(id, value);
+    }
+    template <class T>
+    bool setTransportSettingValue(T& transport, uint32_t id, const Qor_Variant& value) {
+        if (!pIsWifiUid(id) && !pIsInternetUid(id)) return Qor_Parvo10A::setSettingValue(id, value);
+        if (pIsWifiUid(id))
+            transport.setWifiESP82xxSettingValue(_configuration, id, value);
+        else
+            transport.setInternetSettingValue(_configuration,
+                                              Qor_OrbInternetInterface::Fields_Parvo10A, id, value);
+        if (id == SUID_WifiEnabled || pIsInternetUid(id)) setConfigDirty();
+        return true;
+    }
+    static bool pIsWifiUid(uint32_t id) { return (id >= 11 && id <= 16) || id == 27; }
+    static bool pIsInternetUid(uint32_t id) { return id >= 17 && id <= 24; }
 
     Configuration _configuration{};
 
