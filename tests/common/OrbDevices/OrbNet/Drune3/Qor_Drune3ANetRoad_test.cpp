@@ -203,3 +203,36 @@ TEST_F(Drune3ANetRoad, NsaShowWrittenOntoTheCard) {
     ASSERT_TRUE(ok) << size;
     EXPECT_EQ("106 60 16", size.substr(0, size.find_first_of("\r\n")));
 }
+
+// The slider's event over the datagram link: the 14-byte request (opcode 101, id 10, the
+// event type and the value little-endian) as tshark reads it off the wire.
+TEST_F(Drune3ANetRoad, SliderEventLeavesAsTheFourteenByteRequest) {
+    if (!PacketCapture::unavailableReason().empty())
+        GTEST_SKIP() << PacketCapture::unavailableReason();
+    startDrune("210");
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors();
+    Qor_Drune3ANet* device = listedDrune();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    auto* remote = dynamic_cast<Qor_RemoteControlInterface*>(
+        device->getInterface(Qor_InterfaceType_RemoteControl));
+    ASSERT_NE(remote, nullptr);
+    ASSERT_TRUE(remote->startRemoteControlling(1)) << Qor_Object::getLastErrorDescription();
+    PacketCapture wire(netNamespace(), "va", DeviceAddress);
+    ASSERT_TRUE(wire.isReady()) << wire.log();
+    ASSERT_TRUE(remote->sendEvent("Slider", Qor_IoEventType_ValueChange, 300))
+        << Qor_Object::getLastErrorDescription();
+    const std::string expected = Qor_ToolRunner::toHex(
+        Bytes{'D', 'r', 'u', 'n', 'e', '_', '3', 'A', 0x65, 0x00, 0x0A, 0x08, 0x2C, 0x01});
+    bool seen = false;
+    for (const PacketCapture::Frame& frame : wire.stop(1)) {
+        if (frame.payloadHex.rfind(expected.substr(0, 20), 0) != 0) continue;
+        seen = true;
+        EXPECT_EQ(22u, frame.udpLength);
+        EXPECT_EQ(2430u, frame.destinationPort);
+        EXPECT_EQ(expected, frame.payloadHex);
+    }
+    EXPECT_TRUE(seen) << "no opcode 101 datagram on the wire";
+    remote->stopRemoteControlling(Qor_Error_NoError);
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
