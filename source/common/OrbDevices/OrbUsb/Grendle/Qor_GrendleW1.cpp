@@ -69,7 +69,9 @@ Qor_GrendleW1::Qor_GrendleW1(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_Orb
       Qor_OrbHsUsbZuvDevice(std::move(transfer), bus,
                             static_cast<Qor_OrbUsbEccAesCryptography*>(this)),
       Qor_OrbUsbEccAesCryptography(this, Aes128),
-      Qor_UsbIoPortDevice<7>(static_cast<Qor_OrbUsbDevice*>(this)) {}
+      Qor_UsbIoPortDevice<7>(static_cast<Qor_OrbUsbDevice*>(this)),
+      Qor_OrbUsbScreenInterface(this, ScreenWidth, ScreenHeight, Qor_ScreenInterface::Depth24Bits,
+                                ScreenMaxBacklight) {}
 
 Qor_GrendleW1::~Qor_GrendleW1() { deleteDmxUniverses(); }
 
@@ -86,13 +88,16 @@ std::string Qor_GrendleW1::getSVG() const {
 }
 
 bool Qor_GrendleW1::isInterfaceSupported(Qor_InterfaceType type) const {
-    if (type == Qor_InterfaceType_DmxIo || type == Qor_InterfaceType_IoPort) return isOpen();
+    if (type == Qor_InterfaceType_DmxIo || type == Qor_InterfaceType_IoPort ||
+        type == Qor_InterfaceType_Screen)
+        return isOpen();
     return Qor_OrbHsUsbZuvDevice::isInterfaceSupported(type);
 }
 
 Qor_Interface* Qor_GrendleW1::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_DmxIo) return static_cast<Qor_DmxIoInterface*>(this);
     if (type == Qor_InterfaceType_IoPort) return static_cast<Qor_IoPortInterface*>(this);
+    if (type == Qor_InterfaceType_Screen) return static_cast<Qor_ScreenInterface*>(this);
     return Qor_OrbHsUsbZuvDevice::getInterface(type);
 }
 

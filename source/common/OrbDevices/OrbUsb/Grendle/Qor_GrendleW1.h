@@ -11,6 +11,7 @@
 #include "OrbDevices/OrbUsb/Grendle/Qor_GrendleW1_Firmware.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
+#include "OrbDevices/OrbUsb/Qor_OrbUsbScreenInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "Qor_SettingItemChanger.h"
@@ -20,13 +21,18 @@ class Qor_DmxTuning;
 // The GrendleW1 console over USB: four universes as high-speed packets enciphered under the
 // ECC/AES-128 link (the secrets "grendlew1.ecc_qf" and "grendlew1.link_iv"), the 176-byte
 // record of which the library changes only the name and the DMX timing, and a front panel of
-// 38 buttons, four encoders and 37 LEDs whose 7-byte state the console pushes (never polled).
+// 38 buttons, four encoders and 37 LEDs whose 7-byte state the console pushes (never polled),
+// and a 480 x 272 screen with 24-bit pixels and a backlight up to 99.
 class Qor_GrendleW1 : public Qor_OrbHsUsbZuvDevice,
                       public Qor_GrendleW1_Firmware,
                       public Qor_SettingItemChanger,
                       public Qor_OrbUsbEccAesCryptography,
-                      public Qor_UsbIoPortDevice<7> {
+                      public Qor_UsbIoPortDevice<7>,
+                      public Qor_OrbUsbScreenInterface {
 public:
+    static constexpr uint16_t ScreenWidth = 480;
+    static constexpr uint16_t ScreenHeight = 272;
+    static constexpr uint16_t ScreenMaxBacklight = 99;
     class Qor_GrendleW1DmxUniverse;
     static constexpr uint16_t Pid = 0x0621;
     static constexpr uint16_t BootPid = 0x0620;

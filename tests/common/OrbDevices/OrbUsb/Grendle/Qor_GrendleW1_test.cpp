@@ -243,3 +243,30 @@ TEST(GrendleW1, PushedPanelState) {
     EXPECT_EQ(writes[0].requestType, 0x40);
     EXPECT_EQ(writes[0].data, leds);
 }
+
+// The console's screen is offered while it is open: 480 x 272 pixels of three bytes, a
+// backlight up to 99 set by one packet, what is past it refused before anything is sent.
+TEST(GrendleW1, ScreenWhileOpen) {
+    GrendleUsb grendle;
+    EXPECT_FALSE(grendle.device->isInterfaceSupported(Qor_InterfaceType_Screen));
+    ASSERT_TRUE(grendle.device->open(true)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(grendle.device->isInterfaceSupported(Qor_InterfaceType_Screen));
+    auto* screen =
+        dynamic_cast<Qor_ScreenInterface*>(grendle.device->getInterface(Qor_InterfaceType_Screen));
+    ASSERT_NE(screen, nullptr);
+    const Qor_ScreenInterface::ScreenInformations info = screen->getScreenInformations();
+    EXPECT_EQ(info.width, 480);
+    EXPECT_EQ(info.height, 272);
+    EXPECT_EQ(info.depth, Qor_ScreenInterface::Depth24Bits);
+    EXPECT_EQ(info.maxBacklight, 99);
+    auto sentOut = [&] {
+        size_t count = 0;
+        for (const auto& bulk : grendle.transfer->bulks()) count += bulk.endpoint == 0x01;
+        return count;
+    };
+    grendle.transfer->clearLog();
+    EXPECT_FALSE(screen->setBacklight(100));
+    EXPECT_EQ(sentOut(), 0u);
+    EXPECT_TRUE(screen->setBacklight(99)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(sentOut(), 1u);
+}
