@@ -315,3 +315,24 @@ TEST(Drune3AUsb, CurrentIpConfigurationOverUsb) {
     EXPECT_EQ(1u, dns.size());
     EXPECT_TRUE(drune.device->isOpen());
 }
+
+// Before 2.10 the device goes from live DMX to its show only through a restart (request
+// 0x32), and one it refuses leaves the mode as it was; from 2.10 the mode is set directly.
+TEST(Drune3AUsb, StandAloneModeByFirmware) {
+    for (uint16_t firmware : {uint16_t(0x0205), uint16_t(0x0210)}) {
+        SCOPED_TRACE(firmware);
+        Drune3AUsbDevice drune(firmware);
+        ASSERT_TRUE(drune.device->open(true)) << Qor_Object::getLastErrorDescription();
+        ASSERT_EQ(Qor_OrbDevice::Mode_DmxInOut, drune.device->getMode());
+        drune.transfer->clearLog();
+        EXPECT_TRUE(drune.device->setMode(Qor_OrbDevice::Mode_DmxInOut));
+        EXPECT_TRUE(drune.transfer->controls().empty()) << "the mode it is in costs nothing";
+        const bool restarts = firmware < 0x0210;
+        if (restarts) drune.transfer->stallNext(0x32);
+        EXPECT_EQ(!restarts, drune.device->setMode(Qor_OrbDevice::Mode_StandAlone));
+        EXPECT_EQ(restarts ? 1u : 0u, requestsOf(*drune.transfer, 0x32).size());
+        EXPECT_EQ(restarts ? 0u : 1u, requestsOf(*drune.transfer, 0x06).size());
+        EXPECT_EQ(restarts ? Qor_OrbDevice::Mode_DmxInOut : Qor_OrbDevice::Mode_StandAlone,
+                  drune.device->getMode());
+    }
+}
