@@ -163,7 +163,13 @@ bool Qor_Parvo7BUsb::checkNetworkConnection(uint64_t* replyTimeUs) {
     // A device left closed is a failure whatever the lookup found.
     const bool reopened = Qor_Device::open(true);
     setEmitStateChange(true);
-    if (!reopened) return false;
+    if (!reopened) {
+        // The application saw it open: it hears that it is not any more.
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        emitOnDeviceStateChange(this, Qor_DeviceState_Open, getDeviceState());
+        Qor_Object::setErrorD(error, std::string());
+        return false;
+    }
     if (!found) Qor_Object::setErrorD(lookUpError, std::string());
     return found;
 }

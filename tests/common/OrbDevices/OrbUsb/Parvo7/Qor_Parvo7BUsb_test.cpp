@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "Parvo7UsbFixture.h"
@@ -25,6 +26,11 @@ struct OneZoneShow {
     }
     ~OneZoneShow() { show.deleteAndCleanContents(); }
     Qor_NsaShow show;
+};
+
+struct StateCount : Qor_Device::DeviceStateChangeListener {
+    void onDeviceStateChange(Qor_Device*, Qor_DeviceState, Qor_DeviceState) override { ++count; }
+    std::atomic<int> count{0};
 };
 
 bool flag(Qor_Parvo7BUsb& device, uint32_t uid) {
@@ -177,7 +183,7 @@ TEST(Parvo7BUsb, InterfacesWhileOpenAndEthernetAnswers) {
 }
 
 // The lookup runs with the device closed and without state-change notices; a device left
-// closed by a failed reopen fails the check whatever the lookup found.
+// closed by a failed reopen fails the check whatever the lookup found, and that is told.
 TEST(Parvo7BUsb, NetworkCheckClosesAroundTheLookUpAndFailsWhenTheReopenFails) {
     Parvo7BDevice parvo;
     uint64_t roundTrip = 0;
@@ -186,8 +192,12 @@ TEST(Parvo7BUsb, NetworkCheckClosesAroundTheLookUpAndFailsWhenTheReopenFails) {
     EXPECT_FALSE(parvo.device->openDuringLookUp);
 
     ASSERT_TRUE(parvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    StateCount states;
+    parvo.device->addDeviceStateChangeListener(&states);
     uint64_t replyUs = 0;
     ASSERT_TRUE(parvo.device->checkNetworkConnection(&replyUs));
+    EXPECT_EQ(states.count.load(), 0);
+    EXPECT_TRUE(parvo.device->isEmitStateChange());
     EXPECT_EQ(replyUs, 1500u);
     EXPECT_FALSE(parvo.device->openDuringLookUp);
     EXPECT_TRUE(parvo.device->isOpen());
@@ -204,6 +214,9 @@ TEST(Parvo7BUsb, NetworkCheckClosesAroundTheLookUpAndFailsWhenTheReopenFails) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_PermissionDenied);
     EXPECT_FALSE(parvo.device->isOpen());
     EXPECT_EQ(parvo.device->lookUps, 4);
+    // Left closed: that change is told.
+    EXPECT_EQ(states.count.load(), 1);
+    parvo.device->removeDeviceStateChangeListener(&states);
 }
 
 // Stores restart only when the device took something and a restart was asked; a device whose
