@@ -23,28 +23,6 @@
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
-// The start scene of a model whose choices have no "Last scene played" entry: the word is
-// the chosen position itself (0xFFFF, the default, reads as the first choice). A value that
-// is not among the choices is refused (28) and stores nothing, rather than a word the
-// device would read as another scene.
-struct Qor_StartScenePosition {
-    static void read(const std::vector<Qor_Variant>& choices, uint16_t word, Qor_Variant& value) {
-        if (choices.empty()) return;
-        value = word < choices.size() ? choices[word] : choices.front();
-    }
-    static bool write(const std::vector<Qor_Variant>& choices, const Qor_Variant& value,
-                      uint16_t& word) {
-        const std::string wanted = value.toString();
-        for (size_t i = 0; i < choices.size() && i < 0xFFFF; ++i) {
-            if (choices[i].toString() != wanted) continue;
-            word = static_cast<uint16_t>(i);
-            return true;
-        }
-        QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-        return false;
-    }
-};
-
 // What the Parvo 9M and 9S share: the newer USB base, a computed show of 72 KiB with its NSA
 // adapter, N polled port bytes, the ECC stream link keyed at every full open from the
 // provisioned point (the secret "<model>.ecc_qf", 33 bytes), the 90-byte record with its
@@ -219,7 +197,7 @@ public:
     // Settings: the name and the start scene.
     void declareSettings() override {
         this->addSettingItemZuvName();
-        const std::vector<Qor_Variant> choices = startSceneChoices();
+        const std::vector<Qor_Variant> choices = this->startSceneVector();
         this->addSettingItem(new Qor_SettingItem(
             SUID_StartingScene, this, "Starting parameter", "Starting Scene", std::string(),
             Qor_Variant::VT_Qor_String, std::list<Qor_Variant>(choices.begin(), choices.end())));
@@ -228,29 +206,21 @@ public:
         if (id == SUID_Name)
             value = Qor_Variant(this->getName());
         else if (id == SUID_StartingScene)
-            Qor_StartScenePosition::read(startSceneChoices(), pStartScene(), value);
+            this->startSceneChoice(this->startSceneVector(), pStartScene(), value);
     }
     bool setSettingValue(uint32_t id, const Qor_Variant& value) override {
         if (id == SUID_Name) {
             this->setName(value.toString());
         } else if (id == SUID_StartingScene) {
-            uint16_t word = 0;
-            if (!Qor_StartScenePosition::write(startSceneChoices(), value, word)) return false;
+            // Without a clock there is no "Last scene played" choice: the word is the chosen
+            // position itself, and a name not offered stores nothing (28).
+            int64_t position = 0;
+            if (!this->startScenePosition(this->startSceneVector(), value, position)) return false;
             Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-            _configuration.startScene = word;
+            _configuration.startScene = static_cast<uint16_t>(position);
         }
         this->setConfigDirty();
         return true;
-    }
-
-    // The names of the show's scenes; no clock, so no "Last scene played".
-    std::vector<Qor_Variant> startSceneChoices() const {
-        std::vector<Qor_Variant> choices;
-        std::unique_ptr<Qor_SceneIndex> index(this->createSceneIndex());
-        if (!index) return choices;
-        for (index->init(); index->isSceneIndexValid(); index->getIndexAndNext())
-            choices.emplace_back(index->getCurrentSceneEnglishName());
-        return choices;
     }
 
     // Buttons: active low in port byte M::ButtonByte.
