@@ -16,6 +16,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
+#include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_SettingItem.h"
@@ -30,19 +31,19 @@
 // BootPid, DeviceType, SerialMin, SerialMax, EccSecret, ButtonByte, MaxPortCount,
 // buttonNames() and its stand-alone limits; H is its firmware holder.
 template <typename M, typename H, size_t N>
-class Qor_Parvo9MBase : public Qor_FirmwareChannelModel<Qor_OrbUsbZuvDevice, H>,
+class Qor_Parvo9MBase : public Qor_UsbRecordModel<Qor_FirmwareChannelModel<Qor_OrbUsbZuvDevice, H>,
+                                                  Qor_Parvo9MConfiguration>,
                         public Qor_UsbCsaDevice,
                         public Qor_CsaSpecificationTemplateForZuv<M>,
                         public H,
                         public Qor_UsbIoPortDevice<N>,
                         public Qor_UsbOrbEccCryptography,
                         public Qor_SettingItemChanger {
-    using Device = Qor_FirmwareChannelModel<Qor_OrbUsbZuvDevice, H>;
+    using Device = Qor_UsbRecordModel<Qor_FirmwareChannelModel<Qor_OrbUsbZuvDevice, H>,
+                                      Qor_Parvo9MConfiguration>;
 
 public:
     using Configuration = Qor_Parvo9MConfiguration;
-    using DMXConf = Qor_OrbDevice::DMXConf;
-    static constexpr uint32_t ConfigurationSize = 90;
     static constexpr uint32_t RdmFirmware = 0x0010;
     enum Uid : uint32_t { SUID_Name = 0, SUID_StartingScene = 32 };
 
@@ -88,7 +89,6 @@ public:
     std::string getSVG() const override { return Qor_Parvo9MPicture(); }
     uint32_t getSerialMin() const override { return M::SerialMin; }
     uint32_t getSerialMax() const override { return M::SerialMax; }
-    uint32_t getConfigurationSize() const override { return ConfigurationSize; }
     uint32_t getUniversesCount() override { return 1; }
     uint32_t getAsyncUsbDmxOutSupport() override { return 0; }
     bool isModuleVersionSupported(uint8_t) const override { return false; }
@@ -139,51 +139,12 @@ public:
         return new (std::nothrow) Universe(this, {512, true, true, true});
     }
 
-    // Record.
-    bool isConfigUpToDate(bool) override {
-        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-        if (this->_configUpToDate) return true;
-        if (!Qor_Device::isCommunicationOpen()) return false;
-        if (!this->getUsbTransfert()) {
-            QOR_SET_ERROR(Qor_Error_Qor_InvalidUsbTransfer, std::string());
-            return false;
-        }
-        Configuration record{};
-        if (!this->readRawConfig(reinterpret_cast<uint8_t*>(&record), sizeof record)) return false;
-        return initMemberFromConfiguration(record);
-    }
-    using Qor_OrbDevice::isConfigUpToDate;
-    bool initMemberFromConfiguration(const Configuration& record) {
-        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-        _configuration = record;
-        return Qor_OrbDevice::initMemberFromConfiguration(record);
-    }
-    // Fewer than 90 bytes: false, nothing changes; bytes past 90 are not looked at.
-    bool loadExternalConfiguration(const std::vector<uint8_t>& record) override {
-        if (record.size() < ConfigurationSize) return false;
-        Configuration copy{};
-        std::memcpy(&copy, record.data(), sizeof copy);
-        return initMemberFromConfiguration(copy);
-    }
-    const Configuration& getConfiguration() const { return _configuration; }
-    // Indexes past the record's three timing slots are refused (23).
-    bool setDmxSettings(uint32_t index, const DMXConf& conf) override {
-        if (index > 2) {
-            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
-            return false;
-        }
-        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-        std::memcpy(&_configuration.dmx[index], &conf, sizeof conf);
-        this->setConfigDirty();
-        return true;
-    }
-    using Qor_OrbDmxDevice::setDmxSettings;
     // Written whole, the device is not restarted.
     bool storeSettings(bool) override {
         Configuration copy;
         {
             Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-            copy = _configuration;
+            copy = this->_configuration;
         }
         return this->writeConfig(copy);
     }
@@ -217,7 +178,7 @@ public:
             int64_t position = 0;
             if (!this->startScenePosition(this->startSceneVector(), value, position)) return false;
             Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-            _configuration.startScene = static_cast<uint16_t>(position);
+            this->_configuration.startScene = static_cast<uint16_t>(position);
         }
         this->setConfigDirty();
         return true;
@@ -244,7 +205,7 @@ public:
 
 protected:
     bool initialize(bool full) override {
-        if (!isConfigUpToDate(full)) return false;
+        if (!this->isConfigUpToDate(full)) return false;
         // The link starts before the USB base; a missing point fails the open with the
         // secret's error.
         if (full && (!getEccQf() || !this->initCryptography())) return false;
@@ -265,10 +226,9 @@ protected:
 private:
     uint16_t pStartScene() {
         Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-        return _configuration.startScene;
+        return this->_configuration.startScene;
     }
 
-    Configuration _configuration{};
     Qor_NsaInterfaceForCsaDevices _nsa;
     Qor_SecretValue _eccQf{M::EccSecret, 33};
 };
