@@ -113,7 +113,7 @@ std::ostream& Qor_Object::Qor_StaticWarningStream(const std::string&) {
     return orNull(Qor_MasterObject::instance().warningStream());
 }
 std::ostream& Qor_Object::Qor_StaticInfoStream(const std::string&) {
-    return Qor_NullOStream::getInstance();
+    return orNull(Qor_MasterObject::instance().infoStream());
 }
 void Qor_Object::setClassErrorStream(std::ostream* stream) {
     Qor_MasterObject::instance().setErrorStream(stream);

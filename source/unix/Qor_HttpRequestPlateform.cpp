@@ -111,6 +111,16 @@ bool Qor_HttpRequestPlateform::buildCurl(const Qor_WString& urlPrefix, uint16_t 
 
 CURLcode Qor_HttpRequestPlateform::addPost() {
     if (_form) curl_mime_free(_form);
+    _form = nullptr;
+    // A form declared url-encoded travels so (libcurl then writes that content type);
+    // otherwise as a multipart form.
+    if (_request->getContentType() == L"application/x-www-form-urlencoded") {
+        const std::string body = _request->getArgumentRawData();
+        CURLcode code = curl_easy_setopt(_curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                                         static_cast<curl_off_t>(body.size()));
+        if (code == CURLE_OK) code = curl_easy_setopt(_curl, CURLOPT_COPYPOSTFIELDS, body.c_str());
+        return code;
+    }
     _form = curl_mime_init(_curl);
     if (!_form) return CURLE_OUT_OF_MEMORY;
     for (const auto& [name, value] : _request->getArguments()) {

@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(QorvaneOrbNet, TheDesignAppsRoadFromProfileToAnOpenDevice) {
-    auto emulator = startDevice(5, {{"family", "Drune_5A"}, {"name", "Stage"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"name", "Stage"}});
     EXPECT_TRUE(qor.isBusEnabled(Qor_BusType::OrbNet));
     for (Qor_BusType other :
          {Qor_BusType::OrbUsb, Qor_BusType::OrbUsbSecondary, Qor_BusType::ArtNet})
@@ -106,12 +106,12 @@ TEST_F(QorvaneOrbNet, TheDesignAppsRoadFromProfileToAnOpenDevice) {
 }
 
 TEST_F(QorvaneOrbNet, ALaterDeviceArrivesAsTheWrapperTheLookupGives) {
-    auto first = startDevice(5, {{"family", "Drune_5A"}});
+    auto first = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_TRUE(qor.enumerate(true, true)) << errorLines();
     ASSERT_EQ(qor.getDeviceCount(), 1);
     auto arrivals = std::make_shared<Arrivals>();
     qor.addCallBackHotPlug(arrivals);
-    auto second = startDevice(6, {{"family", "Drune_5A"}, {"name", "Late"}});
+    auto second = startDevice(6, {{"family", "Varn__1A"}, {"name", "Late"}});
     // Polled now and then, as the bus does between enumerations.
     int polls = 0;
     ASSERT_TRUE(waitUntil(

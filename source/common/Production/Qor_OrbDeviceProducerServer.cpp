@@ -1,5 +1,4 @@
 // The producers' exchanges with the production server: form posts to "/index.php".
-#include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <charconv>
@@ -16,7 +15,9 @@
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionJson.h"
+#include "Production/Qor_ProductionReply.h"
 #include "Production/Qor_ProductionSession.h"
+#include "Production/Qor_ProductionXml.h"
 #include "Qor_DeviceTypeNames.h"
 #include "Qor_HttpConnection.h"
 #include "Qor_HttpConnectionManager.h"
@@ -30,7 +31,6 @@ namespace {
 const char* const kClass = "Qor_OrbDeviceProducer";
 const char* const kInfoPrefix = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><INFO>";
 const char* const kWrongFormat = "ERROR COMMUNICATION WITH QUINTREL, WRONG FORMAT";
-constexpr int32_t kHighestErrorCode = Qor_Error_Qor_FindMeNotReady;
 
 using Arguments = std::vector<std::pair<const wchar_t*, Qor_WString>>;
 
@@ -118,32 +118,6 @@ bool replyBody(const Exchange& exchange, const char* action, bool withRequest, Q
     return false;
 }
 
-// "ERROR:" code ":" message becomes the last error; a code the library does not have
-// would pass for another failure (or for success), so it is a communication error.
-void setServerError(const Qor_String& body) {
-    const size_t start = 6, colon = body.find(':', start);
-    const Qor_String code = body.substr(start, colon == Qor_String::npos ? colon : colon - start);
-    const Qor_String message = colon == Qor_String::npos ? Qor_String() : body.substr(colon + 1);
-    int32_t value = -1;
-    const auto read = std::from_chars(code.data(), code.data() + code.size(), value);
-    if (code.empty() || read.ec != std::errc() || read.ptr != code.data() + code.size() ||
-        value < 0 || value > kHighestErrorCode) {
-        QOR_SET_ERROR(Qor_Error_Qor_CommunicationErrorWithServer,
-                      "Server error code out of range: " + code + ":" + message);
-        return;
-    }
-    QOR_SET_ERROR(static_cast<Qor_ErrorCode>(value), message);
-}
-
-// A login reply read as a leading decimal integer; anything else counts as 0.
-long leadingInteger(const Qor_String& body) {
-    size_t i = body.find_first_not_of(" \t\r\n");
-    if (i == Qor_String::npos) return 0;
-    long value = 0;
-    const auto read = std::from_chars(body.data() + i, body.data() + body.size(), value);
-    return read.ec == std::errc() ? value : 0;
-}
-
 bool sessionConnection(const char* operation, Qor_HttpConnection*& connection) {
     connection = session().connection;
     if (connection) return requireTls(connection);
@@ -155,40 +129,6 @@ bool sessionConnection(const char* operation, Qor_HttpConnection*& connection) {
     return false;
 }
 
-struct DocFree {
-    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
-using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
-
-// Never from the network, never entities: the server's documents have no DTD, and a
-// document with one is refused before anything reads it.
-DocPtr parseServerXml(const Qor_String& text) {
-    if (text.size() > static_cast<size_t>(INT_MAX)) return nullptr;
-    DocPtr doc(xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                             XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
-    if (doc && (doc->intSubset || doc->extSubset)) doc.reset();
-    return doc;
-}
-
-bool named(const xmlNode* node, const char* name) {
-    return node->type == XML_ELEMENT_NODE &&
-           xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
-}
-
-const xmlNode* child(const xmlNode* node, const char* name) {
-    for (const xmlNode* c = node->children; c; c = c->next)
-        if (named(c, name)) return c;
-    return nullptr;
-}
-
-Qor_String textOf(const xmlNode* node) {
-    Qor_String text;
-    if (!node) return text;
-    for (const xmlNode* c = node->children; c; c = c->next)
-        if ((c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) && c->content)
-            text += reinterpret_cast<const char*>(c->content);
-    return text;
-}
 }  // namespace
 
 bool Qor_OrbDeviceProducer::login(const Qor_String& login, const Qor_String& password) {
@@ -211,7 +151,7 @@ bool Qor_OrbDeviceProducer::login(const Qor_String& login, const Qor_String& pas
     if (!replyBody(exchange, "Qor_login", false, body)) return false;
     infoStream() << "[Qor_OrbDeviceProducer::login] " << Qor_ProductionJsonEscaped(body)
                  << std::endl;
-    const long reply = leadingInteger(body);
+    const long reply = Qor_ProductionReply::readLoginReply(body);
     if (reply >= 1) {
         session().wipeCredentials();
         for (char c : login)
@@ -278,7 +218,7 @@ bool Qor_OrbDeviceProducer::isSessionExist() {
         return false;
     if (startsWith(body, "SUCCESS")) return true;
     if (startsWith(body, "ERROR:"))
-        setServerError(body);
+        Qor_ProductionReply::setServerError(body);
     else
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationErrorWithServer,
                       "Unexpected Reply of server: \"" + body + " \"");
@@ -317,7 +257,7 @@ bool Qor_OrbDeviceProducer::getFirmwareToken(Qor_String& token, uint32_t serial,
         return true;
     }
     if (startsWith(body, "ERROR:"))
-        setServerError(body);
+        Qor_ProductionReply::setServerError(body);
     else
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationErrorWithServer,
                       "Unexpected Reply of server: \"" + body + " \"");
@@ -356,7 +296,7 @@ Qor_String Qor_OrbDeviceProducer::requestProductionInfo() {
                    body))
         return Qor_String();
     if (startsWith(body, "ERROR:")) {
-        setServerError(body);
+        Qor_ProductionReply::setServerError(body);
         return Qor_String();
     }
     if (startsWith(body, kInfoPrefix)) return body;
@@ -376,40 +316,8 @@ bool Qor_OrbDeviceProducer::requestProductionInfoForDevice(Qor_DeviceTypeId type
         document = session().productionInfoCache;
     }
     if (document.empty()) return false;
-    DocPtr doc = parseServerXml(document);
-    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    const xmlNode* firmwares = root && named(root, "INFO") ? child(root, "FIRMWARES") : nullptr;
-    if (!firmwares) {
-        QOR_SET_ERROR(Qor_Error_Qor_CommunicationErrorWithServer, "");
-        return false;
-    }
-    const std::string& model = Qor_DeviceTypeNames::getDeviceTypeNameForTypeId(typeId);
-    for (const xmlNode* entry = firmwares->children; entry; entry = entry->next) {
-        if (entry->type != XML_ELEMENT_NODE) continue;
-        Qor_String entryVersion;
-        uint64_t entryDate = 0;
-        for (const xmlNode* field = entry->children; field; field = field->next) {
-            if (named(field, "DATE")) {
-                entryDate = static_cast<uint64_t>(std::atoll(textOf(field).c_str()));
-            } else if (named(field, "VERSION")) {
-                entryVersion = textOf(field);
-            } else if (named(field, "TYPE")) {
-                if (textOf(field) != model) break;
-                version = entryVersion;
-                date = entryDate;
-                // The fields after the type still belong to the entry.
-                for (const xmlNode* rest = field->next; rest; rest = rest->next) {
-                    if (named(rest, "DATE"))
-                        date = static_cast<uint64_t>(std::atoll(textOf(rest).c_str()));
-                    else if (named(rest, "VERSION"))
-                        version = textOf(rest);
-                }
-                return true;
-            }
-        }
-    }
-    QOR_SET_ERROR(Qor_Error_InvalidArgument, "");
-    return false;
+    return Qor_ProductionReply::readProductionInfo(
+        document, Qor_DeviceTypeNames::getDeviceTypeNameForTypeId(typeId), version, date);
 }
 
 Qor_String Qor_OrbDeviceProducer::getVersionInformation() const {
@@ -440,24 +348,16 @@ std::vector<Qor_OrbDeviceProducer::Demoshows> Qor_OrbDeviceProducer::getDemoShow
                    "Qor_getListDemoShows", true, body))
         return shows;
     if (startsWith(body, "ERROR:")) {
-        setServerError(body);
+        Qor_ProductionReply::setServerError(body);
         return shows;
     }
-    DocPtr doc = startsWith(body, "SUCCESS:") ? parseServerXml(body.substr(8)) : nullptr;
-    if (!doc) {
+    std::vector<Qor_ProductionReply::DemoShow> read;
+    if (!startsWith(body, "SUCCESS:")) {
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationErrorWithServer, kWrongFormat);
         return shows;
     }
-    const xmlNode* root = xmlDocGetRootElement(doc.get());
-    if (!root || !named(root, "root")) return shows;
-    for (const xmlNode* entry = root->children; entry; entry = entry->next) {
-        if (entry->type != XML_ELEMENT_NODE) continue;
-        Demoshows show;
-        show.id = std::atoi(textOf(child(entry, "id")).c_str());
-        show.name = textOf(child(entry, "name"));
-        show.selected = textOf(child(entry, "selected")) == "true";
-        shows.push_back(std::move(show));
-    }
+    if (!Qor_ProductionReply::readDemoShows(body.substr(8), read)) return shows;
+    for (auto& show : read) shows.push_back({show.id, std::move(show.name), show.selected});
     return shows;
 }
 
@@ -486,11 +386,11 @@ Qor_Show* Qor_OrbDeviceProducer::getDemoShowFromQuintrel(int32_t demoShowId) {
                    "Qor_getDemoShowXML", true, body))
         return nullptr;
     if (startsWith(body, "ERROR:")) {
-        setServerError(body);
+        Qor_ProductionReply::setServerError(body);
         return nullptr;
     }
-    DocPtr doc = startsWith(body, "SUCCESS:") ? parseServerXml(body.substr(8)) : nullptr;
-    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    const Qor_ProductionXml xml(startsWith(body, "SUCCESS:") ? body.substr(8) : Qor_String());
+    const xmlNode* root = xml.root();
     if (!root) {
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationErrorWithServer, kWrongFormat);
         return nullptr;

@@ -35,7 +35,7 @@ protected:
 
 // An encrypted universe sends one 576-byte datagram per call, whatever the buffer holds.
 TEST_F(QorCWrapperDmxWire, OneEncryptedDatagramPerSendDmx) {
-    emulator = startDevice(5, {{"family", "Drune_5A"}}, deviceSide->name());
+    emulator = startDevice(5, {{"family", "Varn__1A"}}, deviceSide->name());
     ASSERT_GT(enumerateQuickly(400), 0u) << errorLines();
     Qor_OrbNetGenericDevice* found = listed("10.77.0.5");
     ASSERT_NE(found, nullptr);

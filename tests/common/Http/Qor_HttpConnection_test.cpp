@@ -82,7 +82,6 @@ TEST_F(HttpConnectionTest, PostSendsEachArgumentOnceAsMultipartForm) {
     std::unique_ptr<Qor_HttpRequest> request(connection->createRequest());
     request->setMethod(Qor_HttpRequest::POST);
     request->setUrl(L"/index.php");
-    request->setContentType(L"application/x-www-form-urlencoded");
     request->addArgument(L"serial", L"A b\u00e9");
     request->addArgument(L"serial", L"2");
     request->setMessageBody(L"not sent");
@@ -105,6 +104,29 @@ TEST_F(HttpConnectionTest, PostSendsEachArgumentOnceAsMultipartForm) {
         EXPECT_NE(post.body.find("\r\n\r\n2\r\n"), std::string::npos);
         EXPECT_EQ(post.body.find("not sent"), std::string::npos);
     }
+    // The same handle then does a plain GET again.
+    ResultPtr after = get(*connection, L"/after");
+    ASSERT_TRUE(after);
+    EXPECT_EQ(server.requests().back().method, "GET");
+    EXPECT_EQ(server.requests().back().body, "");
+}
+
+// A form declared url-encoded is sent url-encoded, as its content type says.
+TEST_F(HttpConnectionTest, PostDeclaredUrlEncodedSendsThatForm) {
+    LoopbackHttpServer server([](const Request&) { return LoopbackHttpServer::reply(200, "ok"); });
+    auto connection = connect(server);
+    std::unique_ptr<Qor_HttpRequest> request(connection->createRequest());
+    request->setMethod(Qor_HttpRequest::POST);
+    request->setUrl(L"/index.php");
+    request->setContentType(L"application/x-www-form-urlencoded");
+    request->addArgument(L"action", L"a&b=c");
+    request->addArgument(L"serial", L"A b\u00e9");
+    ResultPtr result(connection->performRequest_TryAgain(request.get(), 3));
+    ASSERT_TRUE(result);
+    ASSERT_EQ(server.requests().size(), 1u);
+    const Request post = server.requests()[0];
+    EXPECT_EQ(post.header("Content-Type"), "application/x-www-form-urlencoded");
+    EXPECT_EQ(post.body, "action=a%26b%3Dc&serial=A%20b%C3%A9");
     // The same handle then does a plain GET again.
     ResultPtr after = get(*connection, L"/after");
     ASSERT_TRUE(after);

@@ -12,7 +12,8 @@ public:
     static constexpr uint32_t StableFirmwareVersion = 0x0024;
     static constexpr uint32_t FirmwareVersionMin = 0x0002;
     static constexpr uint32_t FirmwareVersionMax = 0x0100;
-    static constexpr const char* channelsNames[3] = {"STABLE", "BETA", "TESTING"};
+    // Channel 3 is named but carries no image.
+    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     // Channels 0 to 2; null for any other.
     static const Entry* entry(Qor_FirmwareChannel channel) {
@@ -23,6 +24,6 @@ public:
     }
     static const char* channelName(Qor_FirmwareChannel channel) {
         const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 3 ? channelsNames[index] : "";
+        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };

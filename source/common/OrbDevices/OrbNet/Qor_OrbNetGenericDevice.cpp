@@ -79,7 +79,6 @@ Qor_OrbNetGenericDevice::LinkKind Qor_OrbNetGenericDevice::linkOf(NetDeviceType 
     switch (type) {
         case NetDevice_Parvo7B:
             return FixedKeyLink;
-        case NetDevice_Drune5A:
         case NetDevice_Parvo10A:
         case NetDevice_Varn1A:
         case NetDevice_Varn2A:

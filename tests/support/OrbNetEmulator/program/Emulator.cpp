@@ -34,6 +34,7 @@ Emulator::Emulator(Config& config)
     fillParvo11Record();
     fillVarnRecord();
     fillEk1Record();
+    fillDrune5ARecord();
     gateDrune3A();
 }
 

@@ -128,6 +128,11 @@ private:
     size_t drune3ReplySize(uint16_t op, size_t size) const;
     size_t drune3FrameLength(const Bytes& in) const;
     bool handleDrune3Frame(Connection& connection, const Bytes& frame);
+    // The Drune5A's record and remote event (EmulatorDrune5.cpp).
+    bool isDrune5A() const;
+    void fillDrune5ARecord();
+    size_t drune5FrameLength(const Bytes& in) const;
+    bool handleDrune5Frame(Connection& connection, const Bytes& frame);
     // The Ek1's 1022-byte frames, its record and its show blocks (EmulatorEk1.cpp).
     bool isEk1() const;
     void fillEk1Record();

@@ -171,6 +171,7 @@ void Emulator::receiveTcp(Connection& connection) {
 
 size_t Emulator::frameLength(const Bytes& in) const {
     if (const size_t ek1 = ek1FrameLength(in)) return ek1;
+    if (const size_t drune5 = drune5FrameLength(in)) return drune5;
     if (const size_t drune3 = drune3FrameLength(in)) return drune3;
     if (const size_t storage = Storage::frameLength(in)) return storage;
     if (const size_t remote = RemotePlayer::frameLength(in)) return remote;

@@ -19,6 +19,7 @@ namespace emu {
 
 void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool paddingFollows) {
     if (handleEk1Frame(connection, frame)) return;
+    if (handleDrune5Frame(connection, frame)) return;
     const uint16_t op = get16(&frame[8]);
     const std::string conn = " conn=" + std::to_string(connection.id);
     ++_counts[{1, op}];

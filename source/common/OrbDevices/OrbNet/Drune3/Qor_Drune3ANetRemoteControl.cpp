@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetRemoteEvent.h"
 #include "Qor_TcpSocket.h"
 
 const char* const Qor_Drune3ANetRemoteControl::RcEvents[EventCount] = {
@@ -41,22 +40,6 @@ const char* const Qor_Drune3ANetRemoteControl::RcProperties[28] = {"Version",
                                                                    "Authenticated"};
 
 namespace {
-
-// A name from the caller as it may go into the log: bytes outside printable ASCII as \xHH.
-std::string escaped(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (c >= 0x20 && c < 0x7F && c != '\\') {
-            out += static_cast<char>(c);
-        } else {
-            out += "\\x";
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
 
 // Where each property sits in each message version (-1: not carried) and how wide it is (0:
 // a name, 10 bytes in version 0 and 12 otherwise). The stored value is at the version-4 place.
@@ -122,33 +105,18 @@ std::set<Qor_IoEventType> Qor_Drune3ANetRemoteControl::getSupportedEventsTypes(
 std::vector<uint8_t> Qor_Drune3ANetRemoteControl::eventRequest(uint8_t id,
                                                                const Qor_IoEventType& event,
                                                                unsigned short value) const {
-    std::vector<uint8_t> request(14, 0);
-    std::memcpy(request.data(), remoteDevice()->getKemID(), 8);
-    request[8] = OpRemoteEvent & 0xFF;
-    request[9] = OpRemoteEvent >> 8;
-    request[10] = id;
-    request[11] = static_cast<uint8_t>(event);
-    request[12] = static_cast<uint8_t>(value & 0xFF);
-    request[13] = static_cast<uint8_t>(value >> 8);
-    return request;
+    return Qor_OrbNetRemoteEvent::request(remoteDevice()->getKemID(), id,
+                                          static_cast<uint8_t>(event), value);
 }
 
 bool Qor_Drune3ANetRemoteControl::sendEvent(const std::string& control,
                                             const Qor_IoEventType& event, unsigned short value) {
-    Qor_MutexLocker locker(static_cast<Qor_Mutex*>(remoteDevice()));
-    if (!isRemoteControlStarted()) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return false;
-    }
-    for (uint8_t id = 0; id < EventCount; ++id) {
-        if (control != RcEvents[id]) continue;
-        const std::vector<uint8_t> request = eventRequest(id, event, value);
-        return sendToDevice(request.data(), request.size());
-    }
-    Qor_Debug::writeErrorLine(remoteDevice(), "Qor_Drune3ANetRemoteControl::sendEvent",
-                              " event: " + escaped(control) + "is not supported");
-    QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-    return false;
+    return Qor_OrbNetRemoteEvent::sendNamed(
+        *this, remoteDevice(), RcEvents, EventCount, control, static_cast<uint8_t>(event), value,
+        "Qor_Drune3ANetRemoteControl::sendEvent", "is not supported",
+        [this](const std::vector<uint8_t>& request) {
+            return sendToDevice(request.data(), request.size());
+        });
 }
 
 unsigned int Qor_Drune3ANetRemoteControl::pAsk(const char* call) {

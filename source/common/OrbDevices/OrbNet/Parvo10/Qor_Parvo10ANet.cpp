@@ -318,62 +318,6 @@ bool Qor_Parvo10ANet::getMac(uint32_t adapter, std::vector<uint8_t>& mac) {
     return Qor_WifiEsp82xx::getMac(adapter, mac);
 }
 
-bool Qor_Parvo10ANet::canModifyMac(uint32_t adapter) {
-    return pFirmwareAtLeast(WifiFirmware) && Qor_WifiEsp82xx::canModifyMac(adapter);
-}
-
-bool Qor_Parvo10ANet::setMac(uint32_t adapter, const std::vector<uint8_t>& mac) {
-    if (!pFirmwareAtLeast(WifiFirmware)) return pAsk("") == 0 && false;
-    return Qor_WifiEsp82xx::setMac(adapter, mac);
-}
-
-bool Qor_Parvo10ANet::canModifyIpConf(uint32_t adapter) {
-    return pFirmwareAtLeast(WifiFirmware) && Qor_WifiEsp82xx::canModifyIpConf(adapter);
-}
-
-bool Qor_Parvo10ANet::getIpConfUsedField(uint32_t adapter, bool& enabled, bool& dhcp, bool& gateway,
-                                         uint32_t& dnsCount) {
-    if (pFirmwareAtLeast(WifiFirmware))
-        return Qor_WifiEsp82xx::getIpConfUsedField(adapter, enabled, dhcp, gateway, dnsCount);
-    enabled = dhcp = gateway = false;
-    dnsCount = 0;
-    return true;
-}
-
-bool Qor_Parvo10ANet::setIpConf(uint32_t adapter, bool enabled, bool dhcp,
-                                const Qor_HostAddress& address, const Qor_HostAddress& mask,
-                                const Qor_HostAddress& gateway, const std::vector<uint8_t>& mac,
-                                const std::list<Qor_HostAddress>& dns) {
-    if (!pFirmwareAtLeast(WifiFirmware)) return pAsk("") == 0 && false;
-    return Qor_WifiEsp82xx::setIpConf(adapter, enabled, dhcp, address, mask, gateway, mac, dns);
-}
-
-bool Qor_Parvo10ANet::getIpConf(uint32_t adapter, bool& enabled, bool& dhcp,
-                                Qor_HostAddress& address, Qor_HostAddress& mask,
-                                Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
-                                std::list<Qor_HostAddress>& dns) {
-    if (!pFirmwareAtLeast(WifiFirmware)) return pAsk("") == 0 && false;
-    return Qor_WifiEsp82xx::getIpConf(adapter, enabled, dhcp, address, mask, gateway, mac, dns);
-}
-
-bool Qor_Parvo10ANet::getCurrentIpConf(uint32_t adapter, bool& enabled, bool& dhcp,
-                                       Qor_HostAddress& address, Qor_HostAddress& mask,
-                                       Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
-                                       std::list<Qor_HostAddress>& dns) {
-    if (pFirmwareAtLeast(WifiFirmware))
-        return Qor_WifiEsp82xx::getCurrentIpConf(adapter, enabled, dhcp, address, mask, gateway,
-                                                 mac, dns);
-    if (adapter != 0) return pAsk("") == 0 && false;
-    enabled = true;
-    dhcp = false;
-    address = Qor_OrbNetDevice::getLocalNetworkAddress();
-    mask = Qor_OrbNetDevice::getNetworkMask();
-    gateway = Qor_HostAddress();
-    mac.clear();
-    dns.clear();
-    return true;
-}
-
 uint32_t Qor_Parvo10ANet::getWifiAdapterType() {
     if (getSerialNumber() > SerialOwnAdapterType) return Qor_OrbNetEsp82xx::getWifiAdapterType();
     return getWifiAdapterTypeFromSn(getSerialNumber());
@@ -386,12 +330,6 @@ std::string Qor_Parvo10ANet::getDefaultPassword() {
     if (!Qor_Secrets::get("parvo10a.default_ap_password", value))
         return Qor_WifiInterface::getDefaultPassword();
     return std::string(value.begin(), value.end());
-}
-
-bool Qor_Parvo10ANet::isVornApXCommandSupported() {
-    if (!pFirmwareAtLeast(WifiFirmware)) return false;
-    FirmwareInfo info;
-    return getEspFirmwareInfos(info) && info.valid && info.userCodeVersion.getVersion() > 0xFF;
 }
 
 bool Qor_Parvo10ANet::esp82xxFactoryRestore() { return pAsk("") == 0 && false; }

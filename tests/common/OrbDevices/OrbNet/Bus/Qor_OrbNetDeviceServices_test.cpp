@@ -156,7 +156,7 @@ TEST_F(OrbNetDeviceServices, RawConfigurationInBlocks) {
 }
 
 TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
-    auto emulator = startDevice(5, {{"family", "Drune_5A"}, {"memory-kib", "4"}});
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"memory-kib", "4"}});
     Qor_OrbNetGenericDevice* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     ProgressCsa csa(device);

@@ -1,0 +1,303 @@
+#include "OrbDevices/OrbNet/Drune5/Qor_Drune5ANet.h"
+
+#include <cstring>
+#include <iomanip>
+#include <new>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/Qor_OrbTransportSettings.h"
+#include "Qor_MutexLocker.h"
+#include "Ressources/Qor_Ressources.h"
+
+namespace {
+
+const Qor_DmxUniverse::DongleInfo kUniverseInfo = {512, true, true, true};
+
+// The bus builds this model for family 5, discovered or added by hand.
+[[maybe_unused]] const bool kRegistered = [] {
+    Qor_OrbNetBus::registerModel(Qor_OrbNetConstant::NetDevice_Drune5A,
+                                 &Qor_Drune5ANet::createDiscovered, &Qor_Drune5ANet::createManual);
+    return true;
+}();
+
+}  // namespace
+
+Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::Qor_Drune5CryptDmxUniverse(uint32_t index,
+                                                                       Qor_Drune5ANet* device,
+                                                                       const DongleInfo& info)
+    : Qor_Object("Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse"),
+      Qor_OrbNetCryptDmxUniverse(index, device, static_cast<Qor_OrbNetEccAesCryptography*>(device),
+                                 info),
+      _drune(device) {}
+
+bool Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::receiveDmx(Qor_DmxSecuredBuffer&) {
+    QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+    return false;
+}
+
+std::set<Qor_DmxUniverse::Qor_IoGender> Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::getIoGenders()
+    const {
+    switch (getIndexInDevice()) {
+        case 0:
+            return {IoGender_Header, IoGender_TerminalBlock, IoGender_Rj45};
+        case 1:
+            return {IoGender_Header, IoGender_Rj45};
+        default:
+            return {IoGender_Unknown};
+    }
+}
+
+bool Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::isIoModeSupported(Qor_IoMode mode) const {
+    if (mode == IoMode_Input || mode == IoMode_EventInput) return false;
+    if (mode == IoMode_Rdm && !_drune->pAtLeast(WifiFirmware)) return false;
+    return Qor_OrbNetCryptDmxUniverse::isIoModeSupported(mode);
+}
+
+bool Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::isDmxSelfTestSupported() {
+    return _drune->pAtLeast(SelfTestFirmware);
+}
+
+Qor_Drune5ANet::Qor_Drune5ANet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
+                               Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Object("Qor_Drune5ANet"),
+      Qor_OrbRtc(this),
+      Qor_OrbEthernetInterface(this),
+      Qor_FirmwareChannelModel(deviceAddress, mask, info.directPort, bus,
+                               new Qor_OrbNetTestInterface(this)),
+      Qor_OrbInternetInterface(this),
+      Qor_OrbNetAt(this),
+      Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
+      Qor_OrbNetEsp82xx(this, static_cast<Qor_OrbNetAt*>(this)),
+      Qor_OrbNetRtc(this),
+      Qor_OrbNetCsaDevice(this),
+      Qor_OrbNetEccAesCryptography(this, Aes256),
+      Qor_Drune5ANetRemoteControl(this),
+      Qor_OrbNetFlashFirmware(this),
+      Qor_OrbNetCloud(this),
+      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this) {
+    updateDeviceInfo(info);
+    // Reached like a hand-added device; the password is the library's credential at the open.
+    _manual = true;
+    _directPort = info.directPort;
+    _reference = Qor_OrbNetBusConfiguration::ManualDeviceReference(
+        Qor_OrbNetDevice::getLocalNetworkAddress(), info.directPort, Login, std::string());
+}
+
+Qor_Drune5ANet::Qor_Drune5ANet(const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
+                               Qor_OrbNetBus* bus, const DeviceInfo4& info)
+    : Qor_Object("Qor_Drune5ANet"),
+      Qor_OrbRtc(this),
+      Qor_OrbEthernetInterface(this),
+      Qor_FirmwareChannelModel(reference, bus, new Qor_OrbNetTestInterface(this)),
+      Qor_OrbInternetInterface(this),
+      Qor_OrbNetAt(this),
+      Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
+      Qor_OrbNetEsp82xx(this, static_cast<Qor_OrbNetAt*>(this)),
+      Qor_OrbNetRtc(this),
+      Qor_OrbNetCsaDevice(this),
+      Qor_OrbNetEccAesCryptography(this, Aes256),
+      Qor_Drune5ANetRemoteControl(this),
+      Qor_OrbNetFlashFirmware(this),
+      Qor_OrbNetCloud(this),
+      Qor_XsaDevice<Qor_DmxComputedStandAloneInterface>(this) {
+    updateDeviceInfo(info);
+}
+
+Qor_Drune5ANet::~Qor_Drune5ANet() {
+    if (isRemoteControlStarted()) stopRemoteControlling(Qor_Error_NoError);
+    deleteDmxUniverses();
+}
+
+Qor_OrbNetDevice* Qor_Drune5ANet::createDiscovered(NetDeviceType, const Qor_HostAddress& address,
+                                                   const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
+                                                   const DeviceInfo4& record) {
+    return new (std::nothrow) Qor_Drune5ANet(address, mask, bus, record);
+}
+
+Qor_OrbNetDevice* Qor_Drune5ANet::createManual(
+    NetDeviceType, const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
+    Qor_OrbNetBus* bus, const DeviceInfo4& record) {
+    return new (std::nothrow) Qor_Drune5ANet(reference, bus, record);
+}
+
+std::string Qor_Drune5ANet::getSVG() const {
+    static const std::string picture = [] {
+        Qor_Ressources* store = Qor_Ressources::getInstance();
+        return store ? store->readStringRessource("images.xrc", "DRUNE4.svg") : std::string();
+    }();
+    return picture;
+}
+
+void Qor_Drune5ANet::getSettingValue(uint32_t id, Qor_Variant& value) {
+    if (!Qor_OrbTransportSettings::get(*this, _configuration,
+                                       Qor_OrbInternetInterface::Fields_Drune5A, id, value))
+        Qor_Drune5A::getSettingValue(id, value);
+}
+
+bool Qor_Drune5ANet::setSettingValue(uint32_t id, const Qor_Variant& value) {
+    return Qor_OrbTransportSettings::set(*this, _configuration,
+                                         Qor_OrbInternetInterface::Fields_Drune5A, id, value) ||
+           Qor_Drune5A::setSettingValue(id, value);
+}
+
+bool Qor_Drune5ANet::initialize(bool full) {
+    if (!Qor_OrbNetDevice::initialize(full)) return false;
+    if (full) setConfigDirty();
+    if (!isConfigUpToDate(full)) return false;
+    if (full) {
+        if (!setDmxIoMode()) return false;
+        // A device keyed without the model's key would get DMX it cannot read: the open fails.
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        if (!initCryptography()) {
+            if (Qor_Object::getLastError() == Qor_Error_NoError)
+                QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "link key not agreed");
+            return false;
+        }
+    }
+    if (pAtLeast(WifiFirmware)) initWifi();
+    return true;
+}
+
+// The connection is always direct, so the record always comes over the command channel.
+bool Qor_Drune5ANet::isConfigUpToDate(bool) {
+    Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
+    if (static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false)) return true;
+    if (!hasTcpSocket()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceNotOpened, std::string());
+        return false;
+    }
+    if (!pUpdateConfigTcp()) return false;
+    return static_cast<const Qor_OrbDevice*>(this)->isConfigUpToDate(false);
+}
+
+bool Qor_Drune5ANet::isInterfaceSupported(Qor_InterfaceType type) const {
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+        case Qor_InterfaceType_DmxComputedStandAlone:
+        case Qor_InterfaceType_Rtc:
+        case Qor_InterfaceType_Nsa:
+            return isOpen();
+        case Qor_InterfaceType_RemoteControl:
+        case Qor_InterfaceType_FirmwareManagement:
+            return true;
+        case Qor_InterfaceType_Internet:
+            return pIsCommunicationOpen() && pAtLeast(InternetFirmware);
+        case Qor_InterfaceType_Wifi:
+            return isOpen() && pAtLeast(WifiFirmware);
+        case Qor_InterfaceType_At:
+            return pIsCommunicationOpen() && pAtLeast(WifiFirmware);
+        default:
+            return Qor_OrbNetDevice::isInterfaceSupported(type);
+    }
+}
+
+Qor_Interface* Qor_Drune5ANet::getInterface(Qor_InterfaceType type) {
+    switch (type) {
+        case Qor_InterfaceType_DmxIo:
+            return static_cast<Qor_DmxIoInterface*>(this);
+        case Qor_InterfaceType_DmxComputedStandAlone:
+            return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
+        case Qor_InterfaceType_Rtc:
+            return static_cast<Qor_RtcInterface*>(this);
+        case Qor_InterfaceType_Nsa:
+            return getNsaInterface();
+        case Qor_InterfaceType_RemoteControl:
+            return static_cast<Qor_RemoteControlInterface*>(this);
+        case Qor_InterfaceType_FirmwareManagement:
+            return static_cast<Qor_FirmwareManagementInterface*>(this);
+        case Qor_InterfaceType_Internet:
+            return static_cast<Qor_InternetInterface*>(this);
+        case Qor_InterfaceType_Wifi:
+            return static_cast<Qor_WifiInterface*>(this)->asInterface();
+        case Qor_InterfaceType_At:
+            return static_cast<Qor_AtInterface*>(this);
+        default:
+            return Qor_OrbNetDevice::getInterface(type);
+    }
+}
+
+Qor_DmxUniverse* Qor_Drune5ANet::buildDmxUniverse(uint32_t index) {
+    if (index >= UniverseCount) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return nullptr;
+    }
+    if (!isConfigUpToDate(true)) return nullptr;
+    return new (std::nothrow) Qor_Drune5CryptDmxUniverse(index, this, kUniverseInfo);
+}
+
+bool Qor_Drune5ANet::getRawConfiguration(std::vector<uint8_t>&) { return pNotSupported(); }
+
+void Qor_Drune5ANet::dispatchUdpDatagram(const std::vector<uint8_t>& datagram,
+                                         const Qor_HostAddress& sender) {
+    if (datagram.size() <= KemIdSize || sender != Qor_OrbNetDevice::getLocalNetworkAddress())
+        return;
+    if (datagram.size() < KemIdSize + 2 || std::memcmp(datagram.data(), getKemID(), KemIdSize) != 0)
+        return;
+    Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
+    const uint16_t opCode = static_cast<uint16_t>(datagram[8] | (datagram[9] << 8));
+    if (opCode == OpRemoteDatagram) return onRemoteControlDatagramReceived(datagram, sender);
+    Qor_OrbNetDevice::dispatchUdpDatagram(datagram, sender);
+}
+
+void Qor_Drune5ANet::pUpdateDeviceInfo(const DeviceInfo4& record) {
+    csa_pUpdateDeviceInfo(record);
+    Qor_OrbNetDevice::pUpdateDeviceInfo(record);
+}
+
+void Qor_Drune5ANet::pAboutToBeDestroyed() {
+    Qor_OrbNetRemoteControl::aboutToBeDestroyed();
+    Qor_OrbNetDevice::pAboutToBeDestroyed();
+}
+
+bool Qor_Drune5ANet::canUpdatePeripheral(uint32_t index) {
+    if (index > 1) QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+    return false;
+}
+
+bool Qor_Drune5ANet::needUpdatePeripheral(uint32_t index) {
+    if (index > 1) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return false;
+    }
+    return index == 0 && needUpdateEsp82xxFirmware();
+}
+
+bool Qor_Drune5ANet::isModuleVersionSupported(uint8_t module) const {
+    return pAtLeast(InternetFirmware) && module <= 1;
+}
+
+bool Qor_Drune5ANet::performStaticTest() {
+    const struct {
+        const char* text;
+        bool holds;
+    } checks[] = {{"TestingFirmwareVersion >= StableFirmwareVersion",
+                   Firmware::version(Qor_FirmwareChannel_Testing) >= StableFirmwareVersion},
+                  {"StableFirmwareVersion >= FirmwareVersionMin",
+                   StableFirmwareVersion >= FirmwareVersionMin}};
+    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
+    bool ok = true;
+    for (const auto& check : checks) {
+        info << (check.holds ? "STATIC_TEST " : "EXEC_TEST ") << std::left << std::setw(50)
+             << check.text << (check.holds ? " [succeeded]" : " [failed]") << std::endl;
+        ok = ok && check.holds;
+    }
+    return ok;
+}
+
+bool Qor_Drune5ANet::getNetworkStatus(NetworkStatus& status) {
+    status = NetworkStatus_Ready;
+    return true;
+}
+
+bool Qor_Drune5ANet::getNetworkStatusPartiallyOpened(NetworkStatus& status) {
+    return getNetworkStatus(status);
+}
+
+bool Qor_Drune5ANet::esp82xxFactoryRestore() { return pNotSupported(); }
+
+bool Qor_Drune5ANet::pNotSupported() {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
