@@ -52,6 +52,7 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
     -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
   targets=(fuzz_orbusb_highspeed fuzz_orbusb_at_slip fuzz_firmware_image fuzz_store_load fuzz_cloud_sync fuzz_project_xml fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load fuzz_catalogue_reply fuzz_patch_file fuzz_fixture_element fuzz_show_xml fuzz_rdm_receive fuzz_rdm_fixture fuzz_remote_scene_status fuzz_remote_show_map fuzz_wifi_at_answer fuzz_cwrapper fuzz_parvo11_config fuzz_varn_config fuzz_parvo11_net fuzz_effect_frame fuzz_wayfernlink_answer fuzz_scene_rules fuzz_artnet_dispatch fuzz_drune3_reply fuzz_older_datagram fuzz_canvas_views fuzz_patch_addressing fuzz_csa_show_load fuzz_ssa_show_map fuzz_controls fuzz_parvo7b_net fuzz_parvo10a_net fuzz_effects_file fuzz_drune3a_config fuzz_ek1 fuzz_drune5a_config fuzz_parvo8_config fuzz_drune1a_config fuzz_drune3a_net fuzz_console_config fuzz_drune3a_status fuzz_parvo9m_config fuzz_parvo9m_config fuzz_parvo7_usb_config fuzz_drune1_net fuzz_production_token fuzz_production_reply)
   targets+=(fuzz_drune3a_usb_config)
+  targets+=(fuzz_drune5a_net)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
   seconds=${QOR_FUZZ_SECONDS:-$(( ${QOR_FUZZ_TOTAL_SECONDS:-600} / ${#targets[@]} ))}
   for target in "${targets[@]}"; do
