@@ -2,6 +2,12 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#include <immintrin.h>
+#define QOR_SHA256_X86 1
+#endif
+
 namespace {
 
 const uint32_t roundConstants[64] = {
@@ -29,6 +35,59 @@ inline void writeBE(uint8_t* p, uint32_t v) {
     p[2] = uint8_t(v >> 8);
     p[3] = uint8_t(v);
 }
+
+#ifdef QOR_SHA256_X86
+// The processor's SHA extensions, when it has them with SSSE3 and SSE4.1.
+bool haveShaInstructions() {
+    static const bool have = [] {
+        unsigned a, b, c, d;
+        if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_SSSE3) || !(c & bit_SSE4_1)) return false;
+        return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & (1u << 29));
+    }();
+    return have;
+}
+
+// Whole blocks with the SHA instructions: the state is kept as ABEF and CDGH, and the
+// schedule's four-word groups are made with sha256msg1 and sha256msg2.
+__attribute__((target("sha,sse4.1,ssse3"))) void processWithShaInstructions(uint32_t state[8],
+                                                                            const uint8_t* data,
+                                                                            uint64_t blocks) {
+    const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
+    __m128i tmp = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0xB1);
+    __m128i state1 =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state + 4)), 0x1B);
+    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);
+    state1 = _mm_blend_epi16(state1, tmp, 0xF0);
+    for (; blocks > 0; --blocks, data += 64) {
+        const __m128i abef = state0, cdgh = state1;
+        __m128i w[4];
+        for (int i = 0; i < 16; ++i) {
+            __m128i& group = w[i & 3];
+            if (i < 4) {
+                group = _mm_shuffle_epi8(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * i)), byteSwap);
+            } else {
+                const __m128i previous = w[(i - 1) & 3];
+                group = _mm_sha256msg2_epu32(
+                    _mm_add_epi32(_mm_sha256msg1_epu32(group, w[(i - 3) & 3]),
+                                  _mm_alignr_epi8(previous, w[(i - 2) & 3], 4)),
+                    previous);
+            }
+            __m128i message = _mm_add_epi32(
+                group, _mm_loadu_si128(reinterpret_cast<const __m128i*>(roundConstants + 4 * i)));
+            state1 = _mm_sha256rnds2_epu32(state1, state0, message);
+            message = _mm_shuffle_epi32(message, 0x0E);
+            state0 = _mm_sha256rnds2_epu32(state0, state1, message);
+        }
+        state0 = _mm_add_epi32(state0, abef);
+        state1 = _mm_add_epi32(state1, cdgh);
+    }
+    tmp = _mm_shuffle_epi32(state0, 0x1B);
+    state1 = _mm_shuffle_epi32(state1, 0xB1);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state), _mm_blend_epi16(tmp, state1, 0xF0));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(state + 4), _mm_alignr_epi8(state1, tmp, 8));
+}
+#endif
 
 }  // namespace
 
@@ -106,6 +165,13 @@ void sha256_update(sha256_context* ctx, const uint8_t* data, uint64_t length) {
         length -= 64 - held;
         held = 0;
     }
+#ifdef QOR_SHA256_X86
+    if (length >= 64 && haveShaInstructions()) {
+        processWithShaInstructions(ctx->state, data, length / 64);
+        data += length / 64 * 64;
+        length %= 64;
+    }
+#endif
     while (length >= 64) {
         sha256_process(ctx, data);
         data += 64;

@@ -161,4 +161,17 @@ TEST(Qor_Sha256, MatchesOpensslAtPaddingBoundaries) {
     }
 }
 
+// Whole blocks may take the processor's SHA instructions; the one-block routine never
+// does: both give the same state over many blocks.
+TEST(QorSha256, BlockPathsAgree) {
+    const Bytes data = randomBytes(64 * 37, 9);
+    sha256_context fast, plain;
+    sha256_init(&fast);
+    sha256_init(&plain);
+    sha256_update(&fast, data.data(), data.size());
+    for (size_t at = 0; at < data.size(); at += 64) sha256_process(&plain, data.data() + at);
+    EXPECT_EQ(std::vector<uint32_t>(fast.state, fast.state + 8),
+              std::vector<uint32_t>(plain.state, plain.state + 8));
+}
+
 }  // namespace
