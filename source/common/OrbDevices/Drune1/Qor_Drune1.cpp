@@ -79,6 +79,15 @@ std::vector<uint8_t> Qor_Drune1::defaultConfIni() {
     return bytes;
 }
 
+const Qor_DmxUniverse::DongleInfo Qor_Drune1::UniverseInfo = {512, false, true, false};
+
+std::set<Qor_DmxUniverse::Qor_IoGender> Qor_Drune1::ioGendersOf(uint32_t index) {
+    using U = Qor_DmxUniverse;
+    if (index == 0) return {U::IoGender_Header, U::IoGender_TerminalBlock, U::IoGender_Rj45};
+    if (index == 1) return {U::IoGender_Header, U::IoGender_Rj45};
+    return {U::IoGender_Unknown};
+}
+
 Qor_Drune1::Qor_Drune1() : Qor_PendleSettings(this) {}
 
 Qor_Drune1::~Qor_Drune1() = default;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "OrbDevices/Qor_OrbDmxDevice.h"
@@ -64,6 +65,11 @@ public:
     void getSettingValue(uint32_t id, Qor_Variant& value) override;
     // False (23) for a number outside its item's range or an unknown choice, the copy kept.
     bool setSettingValue(uint32_t id, const Qor_Variant& value) override;
+
+    // Each line: 512 channels, output only.
+    static const Qor_DmxUniverse::DongleInfo UniverseInfo;
+    // Connectors of the family's lines, on every transport: the first also on a terminal block.
+    static std::set<Qor_DmxUniverse::Qor_IoGender> ioGendersOf(uint32_t index);
 
     bool isConfIniDirty() const { return _confIniDirty; }
     const std::vector<uint8_t>& getConfIniBuffer() const { return _confIni; }

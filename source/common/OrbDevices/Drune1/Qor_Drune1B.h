@@ -96,7 +96,8 @@ public:
     const uint8_t* aes256Iv() { return _aesIv.get(); }
 
 protected:
-    Configuration _configuration{};
+    // Until a record is read or handed in, settings read as the model's defaults.
+    Configuration _configuration = DefaultConfiguration;
     uint16_t _recordWord32 = 0;
 
 private:

@@ -82,6 +82,9 @@ bool Config::set(const std::string& key, const std::string& value, std::string& 
              (slash == std::string::npos || number(value.substr(slash + 1), prefix, 32));
         const in_addr_t mask = prefix ? htonl(~0u << (32 - prefix)) : 0;
         if (ok) peerNets.emplace_back(addressValue & mask, mask);
+    } else if (key == "dialect") {
+        ok = value == "drune1" || value == "standard";
+        drune1Dialect = value == "drune1";
     } else if (key == "family") {
         family = familyFromText(value);
         ok = family > 0;
@@ -221,6 +224,7 @@ bool Config::finish(std::string& error) {
         error = "an address is required (--address)";
         return false;
     }
+    if (drune1Dialect && !finishDrune1(*this, error)) return false;
     if (!sendBuffer) sendBuffer = family == 1 ? 1022 : (family == 2 || family == 4) ? 1460 : 600;
     if (!pollReplySize) {
         static const size_t sizes[] = {0, 42, 51, 56, 58};

@@ -69,6 +69,7 @@ struct Config {
     Bytes hwUid = Bytes(16, 0);
     Bytes dmxInfo = Bytes(22, 0);
     unsigned restartMs = 2000;
+    bool drune1Dialect = false;  // "dialect drune1": EmulatorDrune1.cpp
 
     // Run.
     unsigned timeLimit = 60;
@@ -85,6 +86,8 @@ struct Config {
     bool finish(std::string& error);
 };
 
+// The Drune 1's older dialect over the other settings; false when they contradict it.
+bool finishDrune1(Config& config, std::string& error);
 bool parseAddress(const std::string& text, in_addr_t& out);
 std::string addressText(in_addr_t address);
 

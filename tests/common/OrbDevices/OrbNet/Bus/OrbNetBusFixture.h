@@ -69,7 +69,7 @@ public:
         return true;
     }
 
-    // The tests of the device base carry their frames on the Varn families and the Ek1's,
+    // The tests of the device base carry their frames on the Varn, Ek1 and Drune 1 families,
     // built as the stand-in while the fixture lives (a test model a derived fixture
     // registers still wins);
     // a fixture of the Varn models passes false.
@@ -77,7 +77,7 @@ public:
         if (!varnStandIn) return;
         for (auto type :
              {Qor_OrbNetConstant::NetDevice_Varn1A, Qor_OrbNetConstant::NetDevice_Varn2A,
-              Qor_OrbNetConstant::NetDevice_Ek1}) {
+              Qor_OrbNetConstant::NetDevice_Ek1, Qor_OrbNetConstant::NetDevice_Drune1}) {
             _savedModels.push_back(
                 {type, Qor_OrbNetBus::discoveredCreator(type), Qor_OrbNetBus::manualCreator(type)});
             Qor_OrbNetBus::registerModel(type, &Qor_OrbNetGenericDevice::createDiscovered,
