@@ -1,0 +1,105 @@
+#include "OrbDevices/OrbUsb/Drune1/Qor_Drune1BUsb.h"
+
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "Qor_MutexLocker.h"
+#include "Qor_Thread.h"
+
+namespace {
+
+[[maybe_unused]] const bool kRegistered = [] {
+    Qor_OrbUsbDeviceFactory::registerModel(Qor_Drune1BUsb::Pid, &Qor_Drune1BUsb::create);
+    return true;
+}();
+
+}  // namespace
+
+Qor_Drune1BUsb::Qor_Drune1BUsb(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
+    : Qor_Object("Qor_Drune1BUsb"),
+      Qor_SsaSpecificationTemplate<Qor_Drune1B>(this),
+      Qor_OrbUsbDevice(transfer, bus),
+      Qor_OrbRtc(this),
+      Qor_SsaForFileManagerDevices(this),
+      Qor_FirmwareChannelModel(std::move(transfer), bus) {
+    setConfigDirty();
+}
+
+Qor_Drune1BUsb::~Qor_Drune1BUsb() { deleteDmxUniverses(); }
+
+Qor_Device* Qor_Drune1BUsb::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus) {
+    return new (std::nothrow) Qor_Drune1BUsb(std::move(transfer), bus);
+}
+
+bool Qor_Drune1BUsb::isInterfaceSupported(Qor_InterfaceType type) const {
+    if (type == Qor_InterfaceType_Nsa) return Qor_Device::isOpen();
+    return Qor_Drune1Usb::isInterfaceSupported(type);
+}
+
+Qor_Interface* Qor_Drune1BUsb::getInterface(Qor_InterfaceType type) {
+    if (type == Qor_InterfaceType_Nsa) return getNsaInterface();
+    return Qor_Drune1Usb::getInterface(type);
+}
+
+bool Qor_Drune1BUsb::writeRawConfig(const uint8_t* data, uint32_t length) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (length > ConfigurationBlock) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "Configuration longer than 256 bytes");
+        return false;
+    }
+    if (!checkAll(false, false)) return false;
+    std::vector<uint8_t> block(ConfigurationBlock, 0);
+    if (length) std::memcpy(block.data(), data, length);
+    if (length >= ValueWordOffset + 4) {
+        block.resize(length);
+        pPutKeptWord(block, getDeviceMemorySize());
+        block.resize(ConfigurationBlock, 0);
+    }
+    return writeVendorRequest(RequestConfiguration, 0, 0, block.data(), ConfigurationBlock, nullptr,
+                              ConfigurationTimeOutMs);
+}
+
+bool Qor_Drune1BUsb::initMemberFromConfiguration(const Configuration& record) {
+    setDeviceMemorySize(record.transportValue);
+    const bool result = Qor_Drune1B::initMemberFromConfiguration(record);
+    catchProductionBug();
+    return result;
+}
+
+bool Qor_Drune1BUsb::pSetMode(Mode mode) {
+    setConfigDirty();
+    return Qor_OrbUsbDevice::pSetMode(mode);
+}
+
+bool Qor_Drune1BUsb::checkNetworkConnection(uint64_t* replyTimeUs) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    const bool wasOpen = Qor_Device::isOpen();
+    if (wasOpen) {
+        setEmitStateChange(false);
+        pClose(Qor_DeviceState_Closed, Qor_Error_NoError);
+    }
+    Qor_Thread::msleep(NetworkCheckDelayMs);
+    const bool found = Qor_UsbEthernetInterface::checkNetworkConnection(replyTimeUs);
+    if (wasOpen) {
+        // The check's answer stands whatever the reopening gives.
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        open(true);
+        setEmitStateChange(true);
+        if (!found) QOR_SET_ERROR(error, std::string());
+    }
+    return found;
+}
+
+bool Qor_Drune1BUsb::getNetworkStatus(NetworkStatus& status) {
+    status = NetworkStatus_FeedbackNotSupported;
+    return true;
+}
+
+bool Qor_Drune1BUsb::performStaticTest() {
+    static_assert(
+        offsetof(Configuration, dmxConf[0]) == 92 && offsetof(Configuration, dmxConf[1]) == 98,
+        "the lines' timing sits where the device keeps it");
+    return firmwareStaticTest(StableFirmwareVersion, FirmwareVersionMin, __FILE__, __LINE__);
+}
