@@ -122,7 +122,7 @@ Qor_FirmwareManagementInterface::getEmbeddedFirmwareVersion(Qor_FirmwareChannel 
     std::map<Qor_DeviceTypeId, Qor_FirmwareVersionRecord> table;
     if (channel < Qor_FirmwareChannel_Stable || channel > Qor_FirmwareChannel_Testing) return table;
     for (const Qor_FirmwareHolderEntry& model : Qor_FirmwareRegistry::models()) {
-        const Qor_FirmwareChannelEntry& entry = model.channels[channel];
+        const Qor_FirmwareRegistryChannel& entry = model.channels[channel];
         table[model.model] = {static_cast<uint16_t>(entry.version), entry.date};
     }
     return table;

@@ -19,16 +19,16 @@ constexpr uint32_t MaxKeyLength = 128;
 constexpr uint32_t FromStable = 0xFFFF0000u;
 constexpr uint32_t FromTesting = 0xFFFF0002u;
 
-constexpr Qor_FirmwareChannelEntry C(uint32_t version, int64_t date, uint32_t size,
-                                     uint32_t external = 0) {
+constexpr Qor_FirmwareRegistryChannel C(uint32_t version, int64_t date, uint32_t size,
+                                        uint32_t external = 0) {
     return {true, version, date, size, external};
 }
-constexpr Qor_FirmwareChannelEntry None{};
+constexpr Qor_FirmwareRegistryChannel None{};
 
 Qor_FirmwareHolderEntry M(const char* holder, int model, int bootloader, uint32_t key, uint32_t min,
-                          uint32_t max, Qor_FirmwareChannelEntry stable,
-                          Qor_FirmwareChannelEntry beta, Qor_FirmwareChannelEntry testing,
-                          Qor_FirmwareChannelEntry oldKeys = None) {
+                          uint32_t max, Qor_FirmwareRegistryChannel stable,
+                          Qor_FirmwareRegistryChannel beta, Qor_FirmwareRegistryChannel testing,
+                          Qor_FirmwareRegistryChannel oldKeys = None) {
     if (max == FromStable) max = stable.version;
     if (max == FromTesting) max = testing.version;
     return {holder, static_cast<Qor_DeviceTypeId>(model), bootloader, key, min,
@@ -236,7 +236,7 @@ std::shared_ptr<const Qor_FirmwareImage> Qor_FirmwareRegistry::image(
         fail(Qor_Error_InvalidArgument, std::string());
         return nullptr;
     }
-    const Qor_FirmwareChannelEntry& entry = holder.channels[channel];
+    const Qor_FirmwareRegistryChannel& entry = holder.channels[channel];
     const uint32_t expectedSize = external ? entry.externalSize : entry.size;
     const uint32_t expectedKey = external ? 0 : holder.keyLength;
     const std::string folder = firmwareDirectory();

@@ -9,7 +9,7 @@
 #include "Qor_DeviceTypeId.h"
 
 // One firmware channel of a holder: what the library says it installs.
-struct Qor_FirmwareChannelEntry {
+struct Qor_FirmwareRegistryChannel {
     bool carried = false;
     uint32_t version = 0;  // BCD style, 0x0200 reads 2.00
     int64_t date = 0;      // seconds since 1970-01-01 00:00 UTC
@@ -25,7 +25,7 @@ struct Qor_FirmwareHolderEntry {
     uint32_t keyLength;        // 0 (plain bootloader), 128 or 33
     uint32_t versionMin;
     uint32_t versionMax;
-    Qor_FirmwareChannelEntry channels[4];
+    Qor_FirmwareRegistryChannel channels[4];
 };
 
 // Bytes of one image, checked against its holder.

@@ -9,7 +9,7 @@ Made write(const std::string& folder, const std::string& holder, int32_t channel
     Made made;
     const Qor_FirmwareHolderEntry* entry = Qor_FirmwareRegistry::holder(holder);
     if (!entry || channel < 0 || channel > 3) return made;
-    const Qor_FirmwareChannelEntry& c = entry->channels[channel];
+    const Qor_FirmwareRegistryChannel& c = entry->channels[channel];
     const uint32_t size = external ? c.externalSize : c.size;
     const uint32_t keyLength = external ? 0 : entry->keyLength;
     made.key = Qor_ToolRunner::randomBytes(keyLength, seed * 7 + 1);

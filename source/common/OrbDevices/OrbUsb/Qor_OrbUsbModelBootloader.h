@@ -71,11 +71,11 @@ public:
         return image ? image->image.data() : nullptr;
     }
     uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        const Qor_FirmwareChannelEntry* entry = pOffered(channel);
+        const Qor_FirmwareRegistryChannel* entry = pOffered(channel);
         return entry ? entry->version : 0;
     }
     int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        const Qor_FirmwareChannelEntry* entry = pOffered(channel);
+        const Qor_FirmwareRegistryChannel* entry = pOffered(channel);
         return entry ? entry->date : 0;
     }
     std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
@@ -144,7 +144,7 @@ private:
                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
     }
     // The holder's channel, or 28 for one the model does not offer.
-    const Qor_FirmwareChannelEntry* pOffered(Qor_FirmwareChannel channel) const {
+    const Qor_FirmwareRegistryChannel* pOffered(Qor_FirmwareChannel channel) const {
         const int32_t index = static_cast<int32_t>(channel);
         if (index < 0 || index > 3 || !holder().channels[index].carried) {
             QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());

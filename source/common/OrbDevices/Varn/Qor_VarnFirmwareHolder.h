@@ -22,12 +22,12 @@ public:
         return *entry;
     }
     // Channels 0 to 3, or null (no error) for another.
-    static const Qor_FirmwareChannelEntry* entry(Qor_FirmwareChannel channel) {
+    static const Qor_FirmwareRegistryChannel* entry(Qor_FirmwareChannel channel) {
         const int32_t index = static_cast<int32_t>(channel);
         return index >= 0 && index < 4 ? &holder().channels[index] : nullptr;
     }
     static uint32_t version(Qor_FirmwareChannel channel) {
-        const Qor_FirmwareChannelEntry* found = entry(channel);
+        const Qor_FirmwareRegistryChannel* found = entry(channel);
         return found ? found->version : 0;
     }
     static uint32_t versionMin() { return holder().versionMin; }

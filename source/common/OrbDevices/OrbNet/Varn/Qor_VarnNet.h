@@ -255,11 +255,11 @@ public:
     // Firmware: channels 0 to 2 of the model's holder; any other is refused (28).
     bool isDeviceSideBackwardCompatibilitySupported() override { return true; }
     uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        const Qor_FirmwareChannelEntry* entry = pOffered(channel);
+        const Qor_FirmwareRegistryChannel* entry = pOffered(channel);
         return entry ? entry->version : 0;
     }
     int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        const Qor_FirmwareChannelEntry* entry = pOffered(channel);
+        const Qor_FirmwareRegistryChannel* entry = pOffered(channel);
         return entry ? entry->date : 0;
     }
     const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
@@ -267,7 +267,7 @@ public:
         return image ? image->image.data() : nullptr;
     }
     uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        const Qor_FirmwareChannelEntry* entry = pOffered(channel);
+        const Qor_FirmwareRegistryChannel* entry = pOffered(channel);
         return entry ? entry->size : 0;
     }
     const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
@@ -496,7 +496,7 @@ private:
     static Qor_HostAddress pAddress(const uint8_t bytes[4]) {
         return Qor_HostAddress(bytes[0], bytes[1], bytes[2], bytes[3]);
     }
-    const Qor_FirmwareChannelEntry* pOffered(Qor_FirmwareChannel channel) const {
+    const Qor_FirmwareRegistryChannel* pOffered(Qor_FirmwareChannel channel) const {
         const int32_t index = static_cast<int32_t>(channel);
         if (index < 0 || index > 2) {
             QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
