@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Qor_ProductionGuard.h"
 #include "Qor_BootloaderInterface.h"
 #include "Qor_Device.h"
 #include "Qor_DeviceTypeNames.h"
@@ -209,23 +211,42 @@ void Qor_System_getHachedMachineUID(char* buffer, uint32_t length) {
     copyTerminated(Qor_System::getHashedMachineUid(), buffer, length);
 }
 
-// Production drivers are not built yet.
-int32_t Qor_OrbDeviceProducer_getVersionNumber(void) { QOR_CW_NOT_BUILT(0); }
+// Production drivers: outside a production tool they fail with 31 (the library's guard).
+int32_t Qor_OrbDeviceProducer_getVersionNumber(void) {
+    return Qor_OrbDeviceProducer::getVersionNumber();
+}
 
-uint8_t Qor_OrbDeviceProducer_logout(void) { QOR_CW_NOT_BUILT(0); }
+uint8_t Qor_OrbDeviceProducer_logout(void) {
+    if (!Qor_ProductionGuard::check()) return 0;
+    Qor_OrbDeviceProducer::logout();
+    return 1;
+}
 
-uint64_t Qor_OrbDeviceProducer_getProducerForDeviceTypeId(int32_t) {
-    QOR_CW_NOT_BUILT(QOR_NO_HANDLE);
+uint64_t Qor_OrbDeviceProducer_getProducerForDeviceTypeId(int32_t deviceTypeId) {
+    Qor_OrbDeviceProducer* producer =
+        Qor_OrbDeviceProducer::getProducerForDevice(static_cast<Qor_DeviceTypeId>(deviceTypeId));
+    if (!producer) return QOR_NO_HANDLE;
+    // The caller owns the producer and gives it back through Qor_OrbDeviceProducer_destroyed.
+    const uint64_t handle = Qor_CWrapper::handleFor(producer, true);
+    if (handle == QOR_NO_HANDLE) delete producer;
+    return handle;
 }
 
 uint8_t Qor_OrbDeviceProducer_destroyed(uint64_t handle) {
-    QOR_CW_OBJECT(producer, Qor_ApiObject, handle, 0)
-    QOR_CW_NOT_BUILT(0);
+    Qor_OrbDeviceProducer* producer = nullptr;
+    {
+        QOR_CW_OBJECT(pinned, Qor_OrbDeviceProducer, handle, 0)
+        producer = pinned.get();
+    }
+    delete producer;
+    return 1;
 }
 
 }  // extern "C"
 
-uint8_t Qor_OrbDeviceProducer_login(const std::string&, const std::string&) { QOR_CW_NOT_BUILT(0); }
+uint8_t Qor_OrbDeviceProducer_login(const std::string& user, const std::string& password) {
+    return Qor_OrbDeviceProducer::login(user, password) ? 1 : 0;
+}
 
 uint8_t Qor_OrbDeviceProducer_addCallBackOnProgress(uint64_t producer, uint64_t listener) {
     if (!Qor_CWrapper::object<Qor_ApiObject>(listener)) {

@@ -246,12 +246,6 @@ TEST_F(QorCWrapperBadHandle, ForwardsWithoutTheirClassAnswer19) {
          [&] {
              return Qor_BootloaderInterface_getHardwareUID(bootloaderHandle, textBuffer, 8) == 0;
          }},
-        {"producerVersion", [] { return Qor_OrbDeviceProducer_getVersionNumber() == 0; }},
-        {"producerLogin", [] { return Qor_OrbDeviceProducer_login("u", "p") == 0; }},
-        {"producerLogout", [] { return Qor_OrbDeviceProducer_logout() == 0; }},
-        {"producerFor",
-         [] { return Qor_OrbDeviceProducer_getProducerForDeviceTypeId(1) == QOR_NO_HANDLE; }},
-        {"producerDestroyed", [&] { return Qor_OrbDeviceProducer_destroyed(otherClass) == 0; }},
         {"producerListener",
          [&] { return Qor_OrbDeviceProducer_addCallBackOnProgress(otherClass, otherClass) == 0; }},
     };
@@ -260,6 +254,22 @@ TEST_F(QorCWrapperBadHandle, ForwardsWithoutTheirClassAnswer19) {
         EXPECT_TRUE(failed()) << name;
         EXPECT_EQ(lastError(), 19) << name;
     }
+    // Production belongs to production tools only: refused with 31 here.
+    const std::vector<std::pair<const char*, std::function<bool()>>> production = {
+        {"producerLogin", [] { return Qor_OrbDeviceProducer_login("u", "p") == 0; }},
+        {"producerLogout", [] { return Qor_OrbDeviceProducer_logout() == 0; }},
+        {"producerFor",
+         [] { return Qor_OrbDeviceProducer_getProducerForDeviceTypeId(66) == QOR_NO_HANDLE; }},
+    };
+    for (const auto& [name, failed] : production) {
+        clearError();
+        EXPECT_TRUE(failed()) << name;
+        EXPECT_EQ(lastError(), 31) << name;
+    }
+    EXPECT_EQ(Qor_OrbDeviceProducer_getVersionNumber(), 24);
+    clearError();
+    EXPECT_EQ(Qor_OrbDeviceProducer_destroyed(otherClass), 0);
+    EXPECT_EQ(lastError(), 68);
     // The listener is checked first, each with its own word.
     clearError();
     Qor_OrbDeviceProducer_addCallBackOnProgress(QOR_NO_HANDLE, QOR_NO_HANDLE);

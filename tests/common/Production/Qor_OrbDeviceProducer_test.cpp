@@ -5,6 +5,7 @@
 #include <fstream>
 #include <memory>
 
+#include "Wrapper/C/Qor_C_wrapper.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestProducer.h"
 #include "support/Qor_ToolRunner.h"
@@ -155,6 +156,24 @@ TEST_F(ProducerBase, ProductionLogIsJson) {
         out,
         "[\"Old card production\",false,[0,\"Post Production\",false,64],[1,\"Tests\",true,0]]\n"
         "true\n");
+}
+
+// A production tool reaches the registry through the exported functions too; the
+// handle gives the producer back.
+TEST_F(ProducerBase, ExportedRegistryHandsOutProducers) {
+    ASSERT_TRUE(Qor_initCWrapper());
+    Qor_OrbDeviceProducer::registerProducer(
+        Qor_DeviceType_GrendleW1_BL, Qor_DeviceType_GrendleW1,
+        []() -> Qor_OrbDeviceProducer* { return new TestProducer; });
+    const uint64_t handle = Qor_OrbDeviceProducer_getProducerForDeviceTypeId(67);
+    EXPECT_NE(handle, QOR_NO_HANDLE);
+    EXPECT_EQ(Qor_OrbDeviceProducer_getProducerForDeviceTypeId(15), QOR_NO_HANDLE);
+    EXPECT_EQ(Qor_OrbDeviceProducer_destroyed(handle), 1);
+    EXPECT_EQ(Qor_OrbDeviceProducer_destroyed(handle), 0);
+    EXPECT_EQ(Qor_OrbDeviceProducer_logout(), 1);
+    Qor_OrbDeviceProducer::registerProducer(Qor_DeviceType_GrendleW1_BL, Qor_DeviceType_GrendleW1,
+                                            nullptr);
+    Qor_finalizeCWrapper();
 }
 
 }  // namespace
