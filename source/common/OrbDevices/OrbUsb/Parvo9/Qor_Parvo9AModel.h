@@ -10,6 +10,7 @@
 
 #include "Cryptography/Qor_SecretValue.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9.h"
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9MConfiguration.h"
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
@@ -17,7 +18,6 @@
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "Qor_SettingItem.h"
 #include "Qor_SettingItemChanger.h"
-#include "Ressources/Qor_Ressources.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
@@ -70,13 +70,7 @@ public:
     uint16_t getPid() const override { return M::Pid; }
     uint16_t getBootLoaderPid() const override { return M::BootPid; }
     Qor_DeviceTypeId getDeviceTypeId() const override { return M::DeviceType; }
-    std::string getSVG() const override {
-        static const std::string picture = [] {
-            Qor_Ressources* store = Qor_Ressources::getInstance();
-            return store ? store->readStringRessource("images.xrc", "B6.svg") : std::string();
-        }();
-        return picture;
-    }
+    std::string getSVG() const override { return Qor_Parvo9MPicture(); }
     uint32_t getSerialMin() const override { return M::SerialMin; }
     uint32_t getSerialMax() const override { return M::SerialMax; }
     bool isModuleVersionSupported(uint8_t) const override { return false; }

@@ -1,6 +1,5 @@
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9B.h"
 
-#include <cstring>
 #include <new>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
@@ -14,27 +13,10 @@ namespace {
     return true;
 }();
 
-// The default name is a placeholder of seven letters; the password stays empty.
-Qor_Parvo9B::Configuration makeDefault() {
-    Qor_Parvo9B::Configuration record{};
-    record.header.serialNumber = 0xFFFFFFFFu;
-    std::memcpy(record.header.name, "PARVOIX", 7);
-    record.summerDay = 31;
-    record.summerMonth = 3;
-    record.winterDay = 27;
-    record.winterMonth = 10;
-    for (auto& dmx : record.dmx) dmx = Qor_OrbDevice::StandardDmxConf;
-    record.timeZone = 60;
-    record.latitude = 43.6;
-    record.longitude = 3.883;
-    record.startScene = 0xFFFF;
-    record.device86 = 1;
-    return record;
-}
-
 }  // namespace
 
-const Qor_Parvo9B::Configuration Qor_Parvo9B::DefaultConfiguration = makeDefault();
+const Qor_Parvo9B::Configuration Qor_Parvo9B::DefaultConfiguration =
+    Qor_Parvo9MConfiguration::defaults();
 
 const std::vector<std::string>& Qor_Parvo9B::buttonNames() {
     static const std::vector<std::string> names = {"Next", "Previous", "Dimmer", "Func"};

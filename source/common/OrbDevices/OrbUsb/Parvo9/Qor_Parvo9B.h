@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -8,38 +7,14 @@
 
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9AModel.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9B_Firmware.h"
-#include "OrbDevices/Qor_OrbConfigurationHeader.h"
-
-#pragma pack(push, 1)
-// The Parvo 9B's 90-byte record, little endian and packed. The library changes the identity,
-// the first DMX timing and the start scene; the rest goes back as read.
-struct Qor_Parvo9BConfiguration {
-    Qor_OrbConfigurationHeader header;  // serial, product code, device word, name, password
-    uint8_t summerDay;                  // 32
-    uint8_t summerMonth;
-    uint8_t winterDay;
-    uint8_t winterMonth;
-    Qor_OrbDevice::DMXConf dmx[3];  // 36, 44, 52; the model has one line
-    uint32_t reserved60;
-    int32_t timeZone;     // 64, minutes
-    double latitude;      // 68
-    double longitude;     // 76
-    uint16_t startScene;  // 84, the position among the start-scene choices
-    uint16_t device86;
-    uint16_t device88;
-};
-#pragma pack(pop)
-
-static_assert(sizeof(Qor_Parvo9BConfiguration) == 90, "the record is 90 bytes on the wire");
-static_assert(offsetof(Qor_Parvo9BConfiguration, latitude) == 68 &&
-                  offsetof(Qor_Parvo9BConfiguration, startScene) == 84,
-              "the record's fields sit where the device keeps them");
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9MConfiguration.h"
 
 // The Parvo 9B: the Parvo 9A with four buttons, a computed show of 255 scenes and 28 KiB,
 // the 512-bit DH-RSA link ("parvo9b.rsa_n"), RDM from firmware 1.22, the 90-byte record
-// stored from firmware 1.21, synchronous DMX output and a stack that is polled until ready.
+// stored from firmware 1.21 (the Parvo 9M's layout), synchronous DMX output and a stack that
+// is polled until ready.
 class Qor_Parvo9B
-    : public Qor_Parvo9AModel<Qor_Parvo9B, Qor_Parvo9B_Firmware, Qor_Parvo9BConfiguration, 512u> {
+    : public Qor_Parvo9AModel<Qor_Parvo9B, Qor_Parvo9B_Firmware, Qor_Parvo9MConfiguration, 512u> {
 public:
     static constexpr uint16_t Pid = 0x0511;
     static constexpr uint16_t BootPid = 0x0510;

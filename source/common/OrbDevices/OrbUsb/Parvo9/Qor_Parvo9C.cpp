@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9MConfiguration.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Ressources/Qor_Ressources.h"
 
 namespace {
 
@@ -39,13 +39,7 @@ Qor_Device* Qor_Parvo9C::create(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_
     return new (std::nothrow) Qor_Parvo9C(std::move(transfer), bus);
 }
 
-std::string Qor_Parvo9C::getSVG() const {
-    static const std::string picture = [] {
-        Qor_Ressources* store = Qor_Ressources::getInstance();
-        return store ? store->readStringRessource("images.xrc", "B6.svg") : std::string();
-    }();
-    return picture;
-}
+std::string Qor_Parvo9C::getSVG() const { return Qor_Parvo9MPicture(); }
 
 const DIGIT_T* Qor_Parvo9C::getRsaN() { return reinterpret_cast<const DIGIT_T*>(_rsaN.get()); }
 

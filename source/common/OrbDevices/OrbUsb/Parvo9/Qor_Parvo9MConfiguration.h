@@ -9,7 +9,7 @@
 
 #pragma pack(push, 1)
 
-// The 90-byte record of the Parvo 9M and 9S, little endian and packed. The library changes
+// The 90-byte record of the Parvo 9B, 9M and 9S, little endian and packed. The library changes
 // the identity, the first DMX timing and the start scene; the rest goes back as read.
 struct Qor_Parvo9MConfiguration {
     Qor_OrbConfigurationHeader header;  // serial, product code, device word, name, password
@@ -37,5 +37,5 @@ static_assert(offsetof(Qor_Parvo9MConfiguration, latitude) == 68 &&
                   offsetof(Qor_Parvo9MConfiguration, unused86) == 86,
               "the record's fields sit where the device keeps them");
 
-// The device picture of the Parvo 9M and 9S, read once per process.
+// The device picture of the Parvo 9A, 9B, 9C, 9M and 9S, read once per process.
 std::string Qor_Parvo9MPicture();

@@ -22,7 +22,7 @@ namespace {
 using Reply = ScriptedUsbTransfert::Reply;
 
 // A Parvo 9B whose memory holds its 90-byte record, at the given firmware.
-struct Parvo9BDevice : DhRsaRecordDevice<Qor_Parvo9B, Qor_Parvo9BConfiguration, 512> {
+struct Parvo9BDevice : DhRsaRecordDevice<Qor_Parvo9B, Qor_Parvo9B::Configuration, 512> {
     explicit Parvo9BDevice(uint16_t firmware = 0x0122, uint32_t serial = 345000)
         : DhRsaRecordDevice(serial, firmware, "parvo9b.rsa_n") {}
     size_t recordReads() const {
@@ -238,7 +238,6 @@ TEST(Parvo9BConcurrency, RacingReadersReadTheRecordOnce) {
     for (int i = 0; i < 4; ++i)
         readers.emplace_back([&parvo] { EXPECT_TRUE(parvo.device->isConfigUpToDate(true)); });
     for (auto& reader : readers) reader.join();
-    parvo.transfer->setLatency(std::chrono::milliseconds(0));
     EXPECT_EQ(parvo.recordReads(), 2u);
     EXPECT_EQ(parvo.device->getSerialNumber(), 345000u);
 }

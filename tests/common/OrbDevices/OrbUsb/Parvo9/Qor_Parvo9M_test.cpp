@@ -158,6 +158,7 @@ bool clean(const Qor_OrbDevice& device) { return device.isConfigUpToDate(false);
 template <class M>
 void expectStartScenes(uint32_t serial, const std::string& lastScene) {
     Parvo9MDevice<M> parvo(serial);
+    ASSERT_NE(parvo.device, nullptr);
     M& device = *parvo.device;
     ASSERT_TRUE(device.open(true)) << Qor_Object::getLastErrorDescription();
     device.declareSettings();
