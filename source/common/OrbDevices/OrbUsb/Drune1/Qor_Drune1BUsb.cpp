@@ -17,6 +17,47 @@ namespace {
 
 }  // namespace
 
+Qor_Drune1BUsb::Drune1BUsbDmxTuning::Drune1BUsbDmxTuning(Qor_OrbUsbDevice* device,
+                                                         uint32_t universe, uint16_t bufferSize)
+    : Qor_Object("Qor_Drune1BUsb::Drune1BUsbDmxTuning"),
+      Qor_DmxTuningPendle(device, universe, bufferSize, TicksPerMicrosecond) {}
+
+bool Qor_Drune1BUsb::Drune1BUsbDmxTuning::setMBB(uint16_t) {
+    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+    return false;
+}
+
+bool Qor_Drune1BUsb::Drune1BUsbDmxTuning::getMBB(uint16_t& index) {
+    index = FixedMbb;
+    return true;
+}
+
+bool Qor_Drune1BUsb::Drune1BUsbDmxTuning::loadPreset(uint32_t preset) {
+    if (preset >= getPresetsCount()) {
+        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+        return false;
+    }
+    uint16_t mbb = 0, brk = 0, mab = 0, mbs = 0;
+    getValuesIndexesOfPreset(preset, mbb, brk, mab, mbs);
+    return setBreak(brk) && setMAB(mab) && setMBS(mbs);
+}
+
+Qor_Drune1BUsb::Drune1BUsbDmxUnivers::Drune1BUsbDmxUnivers(int index, Qor_Drune1Usb* device,
+                                                           const DongleInfo* info)
+    : Qor_Object("Qor_Drune1BUsb::Qor_Drune1BUsbDmxUnivers"),
+      Qor_Drune1DmxUniverse(index, device, info) {}
+
+Qor_Drune1BUsb::Drune1BUsbDmxUnivers::~Drune1BUsbDmxUnivers() = default;
+
+Qor_DmxTuning* Qor_Drune1BUsb::Drune1BUsbDmxUnivers::getTuning() {
+    Qor_OrbPendleNxpDevice* device = getPendleDevice();
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*device));
+    if (!_tuning)
+        _tuning.reset(new (std::nothrow) Drune1BUsbDmxTuning(
+            device, getUniverseNumber(), static_cast<uint16_t>(getHwDmxBufferSize())));
+    return _tuning.get();
+}
+
 Qor_Drune1BUsb::Qor_Drune1BUsb(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_Object("Qor_Drune1BUsb"),
       Qor_SsaSpecificationTemplate<Qor_Drune1B>(this),

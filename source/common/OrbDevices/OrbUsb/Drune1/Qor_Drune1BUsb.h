@@ -10,6 +10,7 @@
 #include "OrbDevices/Drune1/Qor_Drune1B_Firmware.h"
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1Usb.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "Qor_DmxTuningPendle.h"
 
 // A Drune 1B on USB (product 0x471, device type 33): its 104-byte record read whole and
 // written as one 256-byte block, two lines whose 64-byte blocks go under the model's fixed
@@ -20,6 +21,8 @@ class Qor_Drune1BUsb : public Qor_Drune1B,
                        public Qor_Drune1B_Firmware,
                        public Qor_OrbSimpleAesCryptography {
 public:
+    class Drune1BUsbDmxTuning;
+    class Drune1BUsbDmxUnivers;
     static constexpr uint16_t Pid = 0x471;
     static constexpr uint16_t BootPid = 0x470;
     static constexpr uint8_t RequestConfiguration = 0x02;
@@ -51,7 +54,7 @@ public:
     }
     uint32_t getUniversesCount() override { return UniverseCount; }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
-        return pBuildUniverse(index, UniverseCount);
+        return pBuildUniverse<Drune1BUsbDmxUnivers>(index, UniverseCount);
     }
     // The device is closed while it looks for itself on the network, then opened again.
     bool checkNetworkConnection(uint64_t* replyTimeUs) override;
@@ -68,4 +71,30 @@ public:
 protected:
     bool pSetMode(Mode mode) override;
     bool pRestartAfterStore() override { return restart(false, true); }
+};
+
+// The 1B's line timing: break, mark after break and mark between slots in ticks of 1/24 us;
+// the mark before break is fixed.
+class Qor_Drune1BUsb::Drune1BUsbDmxTuning : public Qor_DmxTuningPendle {
+public:
+    static constexpr uint32_t TicksPerMicrosecond = 24;
+    static constexpr uint16_t FixedMbb = 12;
+    Drune1BUsbDmxTuning(Qor_OrbUsbDevice* device, uint32_t universe, uint16_t bufferSize);
+    bool canModifyMBB() override { return false; }
+    bool setMBB(uint16_t index) override;
+    bool getMBB(uint16_t& index) override;
+    // The preset's break, mark after break and mark between slots; the mark before break stays.
+    bool loadPreset(uint32_t preset) override;
+};
+
+// A 1B line with its timing, made on the first request and kept.
+class Qor_Drune1BUsb::Drune1BUsbDmxUnivers : public Qor_Drune1Usb::Qor_Drune1DmxUniverse {
+public:
+    Drune1BUsbDmxUnivers(int index, Qor_Drune1Usb* device, const DongleInfo* info);
+    ~Drune1BUsbDmxUnivers() override;
+    bool isDmxTuningSupported() const override { return true; }
+    Qor_DmxTuning* getTuning() override;
+
+private:
+    std::unique_ptr<Qor_DmxTuning> _tuning;
 };

@@ -103,14 +103,8 @@ void Qor_Drune1Usb::pPutKeptWord(std::vector<uint8_t>& record, uint64_t word) {
         record[ValueWordOffset + i] = static_cast<uint8_t>(word >> (8 * i));
 }
 
-Qor_DmxUniverse* Qor_Drune1Usb::pBuildUniverse(uint32_t index, uint32_t count) {
-    if (index >= count) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow)
-        Qor_Drune1DmxUniverse(static_cast<int>(index), this, &Qor_Drune1::UniverseInfo);
+const Qor_DmxUniverse::DongleInfo& Qor_Drune1Usb::pUniverseInfo() {
+    return Qor_Drune1::UniverseInfo;
 }
 
 bool Qor_Drune1Usb::pEnterDmxMode() {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,11 +57,13 @@ protected:
     // The record's word at 36 is the USB base's kept word, whatever the copy holds.
     static void pPutKeptWord(std::vector<uint8_t>& record, uint64_t word);
     // A model's universe of this family: index past `count` is 24, an unreadable record none.
+    template <typename Universe = Qor_Drune1DmxUniverse>
     Qor_DmxUniverse* pBuildUniverse(uint32_t index, uint32_t count);
     // With a cipher, keyed before the DMX mode: without the model's key the open fails with
     // the secret's error, the device closed again and never in live DMX.
     bool pEnterDmxMode();
     static bool pNotSupported();
+    static const Qor_DmxUniverse::DongleInfo& pUniverseInfo();
     // A model's record check: up to date, or read whole from an open device and taken.
     template <typename Model>
     bool pReadRecordWhenNeeded(Model& model) {
@@ -86,3 +89,13 @@ public:
     bool setIoMode(Qor_IoMode mode) override { return mode == IoMode_Output; }
     std::set<Qor_IoGender> getIoGenders() const override;
 };
+
+template <typename Universe>
+Qor_DmxUniverse* Qor_Drune1Usb::pBuildUniverse(uint32_t index, uint32_t count) {
+    if (index >= count) {
+        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+        return nullptr;
+    }
+    if (!isConfigUpToDate(true)) return nullptr;
+    return new (std::nothrow) Universe(static_cast<int>(index), this, &pUniverseInfo());
+}

@@ -12,6 +12,7 @@
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1BUsb.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "Qor_DmxSecuredBuffer.h"
+#include "Qor_DmxTuning.h"
 #include "Qor_Variant.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
@@ -310,4 +311,29 @@ TEST(Drune1Usb, Drune1A1KOnItsOwnTransfer) {
     Qor_Device* plain = device;
     transfer->drain();
     Qor_Device::DeleteDeviceAndNull(plain);
+}
+
+// The 1B's line timing counts 1/24 us; its mark before break is fixed at 12.
+TEST(Drune1Usb, Drune1BLineTimingPresets) {
+    Drune1Usb<Qor_Drune1BUsb> drune;
+    ASSERT_TRUE(drune.device->open(true)) << Qor_Object::getLastErrorDescription();
+    U* line = drune.device->getDmxUniverse(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->isDmxTuningSupported());
+    Qor_DmxTuning* tuning = line->getTuning();
+    ASSERT_NE(tuning, nullptr);
+    EXPECT_EQ(tuning, line->getTuning());
+    EXPECT_FALSE(tuning->canModifyMBB());
+    EXPECT_FALSE(tuning->setMBB(3));
+    EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+    drune.transfer->clearLog();
+    ASSERT_TRUE(tuning->loadPreset(1)) << Qor_Object::getLastErrorDescription();
+    std::vector<uint16_t> values;
+    for (const auto& request : requestsOf(*drune.transfer, 0x20)) values.push_back(request.value);
+    EXPECT_EQ((std::vector<uint16_t>{4224, 288, 96}), values) << "176, 12 and 4 us; no MBB";
+    uint16_t mbb = 0;
+    EXPECT_TRUE(tuning->getMBB(mbb));
+    EXPECT_EQ(12, mbb);
+    EXPECT_FALSE(tuning->loadPreset(Qor_DmxTuning::getPresetsCount()));
+    EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
 }
