@@ -2,6 +2,9 @@
 // token, the tool's builder, and the finalisation.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "ProductionServerFixture.h"
 #include "Qor_System.h"
@@ -65,9 +68,18 @@ TEST_F(ProducerFirmware, ServerTokenReachesTheBootloader) {
                       {"blVersion", "258"}}));
     EXPECT_EQ(producer.getHwUidsJson(), "{\"NXPUID\":\"0A0B0C0D-01020304-CAFEBABE-00C0FFEE\"}");
 
-    // Nobody restarts under "ORB:GRENDLEW1:2000001" here: the wait ends empty.
+    // The restarted console arrives under its production UID.
     EXPECT_EQ(producer.getProducedDevice(50, false), nullptr);
     EXPECT_EQ(progress.steps.back(), (Step{0, 0, L"Waiting for the device to restart", false}));
+    ASSERT_NE(bus(Qor_BusType_OrbNet), nullptr);
+    std::thread restart([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        bus(Qor_BusType_OrbNet)->plugIn(new TestDevice("ORB:GRENDLEW1:2000001", "produced"));
+    });
+    Qor_Device* produced = producer.getProducedDevice(5000, false);
+    restart.join();
+    ASSERT_NE(produced, nullptr);
+    EXPECT_EQ(produced->getUid(), "ORB:GRENDLEW1:2000001");
 }
 
 // A token that does not pass its check writes nothing.

@@ -11,6 +11,11 @@ public:
     bool shouldBeDeletedByQor() const override { return true; }
     bool updateDeviceListOnManualChange(Qor_BusType) const override { return true; }
     bool isInInternetOfflineMode() const override { return false; }
+    // The scripted OrbNet bus of the fixture brings produced devices back.
+    bool getBusSupport(Qor_BusType busType) const override {
+        return busType == Qor_BusType_OrbNet ||
+               Qor_ProductionSoftwareProfile::getBusSupport(busType);
+    }
 };
 
 // A library object of a production tool, in a network namespace of its own (see
