@@ -12,6 +12,7 @@
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9S.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "common/OrbDevices/OrbUsb/Parvo9/Parvo9MDevice.h"
+#include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Cryptography/IsaacStreamClear.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
@@ -219,6 +220,30 @@ void expectStartScenes(uint32_t serial, const std::string& lastScene) {
 TEST(Parvo9M, StartSceneIsThePositionAndUnknownNamesAreRefused) {
     expectStartScenes<Qor_Parvo9M>(780000, " Scene 99");
     expectStartScenes<Qor_Parvo9S>(400000, " Scene 255");
+}
+
+// An NSA show through interface 27 goes into the 72 KiB show memory as a computed show of
+// version 3, in request 0x15 blocks of 256 bytes at consecutive addresses.
+TEST(Parvo9M, NsaShowsGoIntoTheComputedShowMemory) {
+    Parvo9MDevice<Qor_Parvo9M> parvo(780000);
+    const uint32_t memory = 73728;
+    parvo.transfer->script(
+        0x20, {Reply{Bytes{uint8_t(memory), uint8_t(memory >> 8), uint8_t(memory >> 16), 0}}});
+    ASSERT_TRUE(parvo.device->open(true)) << Qor_Object::getLastErrorDescription();
+    auto* nsa = dynamic_cast<Qor_NsaInterface*>(parvo.device->getInterface(Qor_InterfaceType_Nsa));
+    ASSERT_NE(nsa, nullptr);
+    NsaShowPtr show = makeNsaShow(24, 3);
+    parvo.transfer->clearLog();
+    ASSERT_TRUE(nsa->writeShow(*show, "Show1", false)) << Qor_Object::getLastErrorDescription();
+    std::vector<ScriptedUsbTransfert::Control> blocks;
+    for (const auto& control : requestsOf(*parvo.transfer, 0x15))
+        if (control.requestType == 0x40) blocks.push_back(control);
+    ASSERT_FALSE(blocks.empty());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        EXPECT_EQ(blocks[i].value | blocks[i].index << 16, long(i * 256)) << i;
+        EXPECT_EQ(blocks[i].data.size(), 256u) << i;
+    }
+    EXPECT_EQ(blocks.front().data[0], 3);
 }
 
 // Ports and buttons are active low: the 9M's sixteen lines in bytes 0 and 1, buttons in
