@@ -178,6 +178,13 @@ public:
                               const Qor_String& sha256Password, const Qor_String& machineUid);
     Qor_Device* getProducedDevice(uint32_t timeoutMs, bool lockDevice);
 
+    // Shared device tests: true on success, else false with the reason as the last error.
+    // The device clock within 2 s of the computer's (64 otherwise).
+    bool testDeviceClock(Qor_Device* device);
+    // The produced device's access point, as a second device with Wi-Fi scans for it.
+    static bool testWifi(Qor_Device* accessPointScanner, const Qor_String& accessPointName);
+    static bool isWantedAccessPoint(const Qor_String& name, const Qor_String& wanted);
+
 protected:
     std::vector<uint8_t> _productionKeyBlock;
     std::vector<uint8_t> _productionImage;

@@ -7,6 +7,7 @@
 #include "Cryptography/Qor_SecretValue.h"
 #include "Cryptography/Qor_Sha256.h"
 #include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Qor_ProductionClock.h"
 #include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionSession.h"
 #include "Qor_MutexLocker.h"
@@ -107,7 +108,7 @@ bool Qor_OrbDeviceProducer::checkToken(const Token& head, const uint32_t hardwar
     if (!Qor_ProductionGuard::check()) return false;
     const uint64_t expiry = head.getExpiry();
     // Still valid during its expiry second.
-    if (expiry < static_cast<uint64_t>(std::time(nullptr))) {
+    if (expiry < static_cast<uint64_t>(Qor_ProductionClock::get().unixTime())) {
         QOR_SET_ERROR(Qor_Error_Qor_TokenExpired, "");
         return false;
     }

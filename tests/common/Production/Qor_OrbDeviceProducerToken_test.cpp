@@ -8,6 +8,7 @@
 
 #include "Cryptography/Qor_Sha256.h"
 #include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Qor_ProductionClock.h"
 #include "ProductionServerFixture.h"
 #include "Qor_System.h"
 
@@ -134,22 +135,16 @@ TEST_F(ProducerToken, LayoutAndSignatureDecide) {
 
 // A token is good during its expiry second and not one second after.
 TEST_F(ProducerToken, ExpiryIsInclusive) {
-    bool sameSecond = false;
-    for (int attempt = 0; attempt < 5 && !sameSecond; ++attempt) {
-        const uint64_t now = static_cast<uint64_t>(std::time(nullptr));
-        const Bytes atNow = make(now, {}, {}), before = make(now - 1, {}, {});
-        if (static_cast<uint64_t>(std::time(nullptr)) != now) continue;
-        const bool acceptedNow = check(atNow);
-        clearError();
-        const bool acceptedBefore = check(before);
-        const Qor_ErrorCode error = Qor_Object::getLastError();
-        if (static_cast<uint64_t>(std::time(nullptr)) != now) continue;
-        sameSecond = true;
-        EXPECT_TRUE(acceptedNow);
-        EXPECT_FALSE(acceptedBefore);
-        EXPECT_EQ(error, Qor_Error_Qor_TokenExpired);
-    }
-    EXPECT_TRUE(sameSecond) << "the clock never stayed within one second";
+    struct Clock : Qor_ProductionClock {
+        std::time_t unixTime() const override { return 1700000000; }
+    } clock;
+    const Bytes atNow = make(1700000000, {}, {}), before = make(1699999999, {}, {});
+    Qor_ProductionClock::set(&clock);
+    EXPECT_TRUE(check(atNow)) << Qor_Object::getLastErrorDescription();
+    clearError();
+    EXPECT_FALSE(check(before));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TokenExpired);
+    Qor_ProductionClock::set(nullptr);
 }
 
 // The signature covers the operator: after a logout no token passes, before any

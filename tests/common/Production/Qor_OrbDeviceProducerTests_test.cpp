@@ -1,0 +1,135 @@
+// The producers' shared device tests against a device clock the test sets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Qor_ProductionClock.h"
+#include "Qor_RtcInterface.h"
+#include "support/ProductionServer/ProductionProcess.h"
+#include "support/ProductionServer/TestProducer.h"
+#include "support/TestDevice.h"
+
+namespace {
+
+class FixedClock : public Qor_ProductionClock {
+public:
+    std::time_t unixTime() const override { return now; }
+    void sleepMs(uint32_t) override {}
+    std::time_t now = 0;
+};
+
+// A device whose clock reads a fixed local time.
+class ClockDevice : public TestDevice, public Qor_RtcInterface {
+public:
+    ClockDevice() : TestDevice("clock") {}
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        return type == Qor_InterfaceType_Rtc || TestDevice::isInterfaceSupported(type);
+    }
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {
+        if (type == Qor_InterfaceType_Rtc) return static_cast<Qor_RtcInterface*>(this);
+        return TestDevice::getInterface(type);
+    }
+    std::string getInterfaceName() const override { return "TestClock"; }
+    bool getRtc(RtcData& data) override {
+        data = reading;
+        return readable;
+    }
+    bool setRtc(const RtcData&) override { return false; }
+    int getAdvancedRtcSupport() const override { return 0; }
+    bool getSunriseSunsetParam(int&, double&, double&) override { return false; }
+    bool setSunriseSunsetParam(int, double, double) override { return false; }
+    bool isFullDstParam() const override { return false; }
+    bool getSimpleDstParam(uint8_t&, uint8_t&, uint8_t&, uint8_t&) override { return false; }
+    bool getFullDstParam(FullDstParamStruct&) override { return false; }
+    bool setSimpleDstParam(uint8_t, uint8_t, uint8_t, uint8_t) override { return false; }
+    bool setFullDstParam(const FullDstParamStruct&) override { return false; }
+    bool isSupportedNtp() const override { return false; }
+    bool setNtpServer(bool, const std::string&) override { return false; }
+    bool getNtpServer(bool&, std::string&) override { return false; }
+
+    RtcData reading{};
+    bool readable = true;
+};
+
+class ProducerDeviceTests : public ProductionFixture {
+protected:
+    void SetUp() override {
+        ProductionFixture::SetUp();
+        Qor_ProductionClock::set(&clock);
+        if (const char* zone = std::getenv("TZ")) previousZone = zone;
+        setenv("TZ", "Europe/Paris", 1);
+        tzset();
+    }
+    void TearDown() override {
+        Qor_ProductionClock::set(nullptr);
+        if (previousZone.empty())
+            unsetenv("TZ");
+        else
+            setenv("TZ", previousZone.c_str(), 1);
+        tzset();
+        ProductionFixture::TearDown();
+    }
+    FixedClock clock;
+    std::string previousZone;
+};
+
+// Paris changes to summer time at 2021-03-28 01:00 UTC: the device's local reading is
+// compared in the zone's time of that moment on both sides of the change.
+TEST_F(ProducerDeviceTests, ClockWithinTwoSecondsAcrossTheSummerChange) {
+    constexpr std::time_t change = 1616893200;  // 2021-03-28 01:00:00 UTC
+    TestProducer producer;
+    ClockDevice device;
+    for (std::time_t now : {change - 60, change + 60}) {
+        for (int offset : {-3, -2, 0, 2, 3}) {
+            SCOPED_TRACE(std::to_string(now) + " " + std::to_string(offset));
+            clock.now = now;
+            device.reading = {};
+            device.reading.fromEpoch(now + offset, nullptr);
+            const bool passes = offset >= -2 && offset <= 2;
+            Qor_Object::setErrorD(Qor_Error_NoError, "");
+            EXPECT_EQ(producer.testDeviceClock(&device), passes);
+            if (!passes) {
+                EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TestFailed);
+                EXPECT_NE(Qor_Object::getLastErrorDescription().find(
+                              "Clock test failed : epoch read : " + std::to_string(now + offset) +
+                              " | must be : " + std::to_string(now)),
+                          std::string::npos)
+                    << Qor_Object::getLastErrorDescription();
+            }
+        }
+    }
+    device.readable = false;
+    EXPECT_FALSE(producer.testDeviceClock(&device));
+    TestDevice noClock("plain");
+    EXPECT_FALSE(producer.testDeviceClock(&noClock));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+}
+
+// A serial's access point is found whole or before a separator, never inside a longer
+// serial; with no scanner or no name nothing is scanned.
+TEST_F(ProducerDeviceTests, AccessPointNamesMatchWhole) {
+    struct Case {
+        const char* name;
+        const char* wanted;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Parvo10A_12", "Parvo10A_12", true},   {"Parvo10A_12 (setup)", "Parvo10A_12", true},
+        {"Parvo10A_123", "Parvo10A_12", false}, {"Parvo10A_1", "Parvo10A_12", false},
+        {"parvo10a_12", "Parvo10A_12", false},  {"anything", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Qor_OrbDeviceProducer::isWantedAccessPoint(c.name, c.wanted), c.match)
+            << c.name << " / " << c.wanted;
+    EXPECT_FALSE(Qor_OrbDeviceProducer::testWifi(nullptr, "Parvo10A_12"));
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("No Wifi Test Interface selected"),
+              std::string::npos);
+    TestDevice scanner("scanner");
+    EXPECT_FALSE(Qor_OrbDeviceProducer::testWifi(&scanner, ""));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TestFailed);
+    EXPECT_EQ(scanner.openCommunicationCalls, 0);
+}
+
+}  // namespace
