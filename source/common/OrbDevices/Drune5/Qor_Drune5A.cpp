@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <iomanip>
 #include <string>
 
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
@@ -309,4 +310,25 @@ bool Qor_Drune5A::restoreDefaultSettings(bool withoutRestart) {
     if (withoutRestart) return true;
     if (!pRestartAfterStore()) return false;
     return reloadSettings();
+}
+
+bool Qor_Drune5A::checkFirmwareConstants(bool withMaximum) {
+    const uint32_t testing = entry(Qor_FirmwareChannel(2))->version;
+    const struct {
+        const char* text;
+        bool holds;
+    } checks[] = {
+        {"FirmwareVersionMax >= TestingFirmwareVersion", FirmwareVersionMax >= testing},
+        {"TestingFirmwareVersion >= StableFirmwareVersion", testing >= StableFirmwareVersion},
+        {"StableFirmwareVersion >= FirmwareVersionMin",
+         StableFirmwareVersion >= FirmwareVersionMin}};
+    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
+    bool ok = true;
+    for (size_t i = withMaximum ? 0 : 1; i < 3; ++i) {
+        const bool holds = checks[i].holds;
+        info << (holds ? "STATIC_TEST " : "EXEC_TEST ") << std::left << std::setw(50)
+             << checks[i].text << (holds ? " [succeeded]" : " [failed]") << std::endl;
+        ok = ok && holds;
+    }
+    return ok;
 }

@@ -125,6 +125,10 @@ public:
     static std::list<Qor_Variant> reSelectSceneValues();
     static const std::list<Qor_Variant>& sceneLedLightLevels();
 
+    // The start-up checks of the firmware constants, one line each on the static info stream;
+    // the USB variant also checks the compatible maximum against the testing image.
+    static bool checkFirmwareConstants(bool withMaximum);
+
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
     static uint32_t getWifiAdapterTypeFromSn(uint32_t serial);
     const Configuration& getConfiguration() const { return _configuration; }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
+
 // A touch-key controller's image: 8192 bytes, a 64-byte security block and a 2-byte
 // checksum. The build carries none: the three parts are one provisioned file of the firmware
 // folder (QOR_FIRMWARE_DIR), named by the model M (M::FileName), read once per folder, in
@@ -24,6 +26,18 @@ public:
     static const uint8_t* security_Data() { return at(capsens_Size); }
     static const uint8_t* checksumCapsens_Data() { return at(capsens_Size + security_Size); }
     static bool hasCapsensImage() { return capsens_Data() != nullptr; }
+    // The image as the USB device base sends it; empty while none is provisioned.
+    static Qor_OrbUsbDevice::CapsensFirmware capsensFirmware() {
+        Qor_OrbUsbDevice::CapsensFirmware firmware;
+        if (!hasCapsensImage()) return firmware;
+        firmware.image = capsens_Data();
+        firmware.imageSize = capsens_Size;
+        firmware.security = security_Data();
+        firmware.securitySize = security_Size;
+        firmware.checksum = checksumCapsens_Data();
+        firmware.checksumSize = checksum_Size;
+        return firmware;
+    }
 
 private:
     static const uint8_t* at(uint32_t offset) {

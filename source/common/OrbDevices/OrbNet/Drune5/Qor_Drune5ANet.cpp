@@ -1,7 +1,6 @@
 #include "OrbDevices/OrbNet/Drune5/Qor_Drune5ANet.h"
 
 #include <cstring>
-#include <iomanip>
 #include <new>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
@@ -35,18 +34,6 @@ Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::Qor_Drune5CryptDmxUniverse(uint32_t 
 bool Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::receiveDmx(Qor_DmxSecuredBuffer&) {
     QOR_SET_ERROR(Qor_Error_UsageError, std::string());
     return false;
-}
-
-std::set<Qor_DmxUniverse::Qor_IoGender> Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::getIoGenders()
-    const {
-    switch (getIndexInDevice()) {
-        case 0:
-            return {IoGender_Header, IoGender_TerminalBlock, IoGender_Rj45};
-        case 1:
-            return {IoGender_Header, IoGender_Rj45};
-        default:
-            return {IoGender_Unknown};
-    }
 }
 
 bool Qor_Drune5ANet::Qor_Drune5CryptDmxUniverse::isIoModeSupported(Qor_IoMode mode) const {
@@ -266,24 +253,6 @@ bool Qor_Drune5ANet::needUpdatePeripheral(uint32_t index) {
 
 bool Qor_Drune5ANet::isModuleVersionSupported(uint8_t module) const {
     return pAtLeast(InternetFirmware) && module <= 1;
-}
-
-bool Qor_Drune5ANet::performStaticTest() {
-    const struct {
-        const char* text;
-        bool holds;
-    } checks[] = {{"TestingFirmwareVersion >= StableFirmwareVersion",
-                   Firmware::version(Qor_FirmwareChannel_Testing) >= StableFirmwareVersion},
-                  {"StableFirmwareVersion >= FirmwareVersionMin",
-                   StableFirmwareVersion >= FirmwareVersionMin}};
-    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
-    bool ok = true;
-    for (const auto& check : checks) {
-        info << (check.holds ? "STATIC_TEST " : "EXEC_TEST ") << std::left << std::setw(50)
-             << check.text << (check.holds ? " [succeeded]" : " [failed]") << std::endl;
-        ok = ok && check.holds;
-    }
-    return ok;
 }
 
 bool Qor_Drune5ANet::getNetworkStatus(NetworkStatus& status) {

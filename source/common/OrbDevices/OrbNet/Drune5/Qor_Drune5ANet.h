@@ -21,6 +21,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetWifiAdapters.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "OrbDevices/Qor_WallControllerGenders.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
 // A Drune5A wall controller on the network (OrbNet family 5, device type 55), reached only
@@ -60,7 +61,9 @@ public:
         Qor_Drune5CryptDmxUniverse(uint32_t index, Qor_Drune5ANet* device, const DongleInfo& info);
         Qor_IoMode getIoMode() const override { return IoMode_Output; }
         bool receiveDmx(Qor_DmxSecuredBuffer& buffer) override;
-        std::set<Qor_IoGender> getIoGenders() const override;
+        std::set<Qor_IoGender> getIoGenders() const override {
+            return Qor_wallControllerIoGenders(getIndexInDevice());
+        }
         uint32_t getHwDmxBufferSize() const override { return 512; }
         bool isIoModeSupported(Qor_IoMode mode) const override;
         bool isDmxSelfTestSupported() override;
@@ -160,7 +163,7 @@ public:
     bool canUpdatePeripheral(uint32_t index) override;
     bool needUpdatePeripheral(uint32_t index) override;
     bool isModuleVersionSupported(uint8_t module) const override;
-    static bool performStaticTest();
+    static bool performStaticTest() { return checkFirmwareConstants(false); }
 
     // The Wi-Fi module's two adapters; below 0.10 a fixed view from the OrbNet link.
     Qor_HostAddress getLocalNetworkAddress() override {

@@ -32,17 +32,6 @@ Universe::Qor_Drune3DmxUniverse(uint32_t index, Qor_Drune3AUsb* device, const Do
 
 Universe::~Qor_Drune3DmxUniverse() = default;
 
-std::set<Universe::Qor_IoGender> Universe::getIoGenders() const {
-    switch (getIndexInDevice()) {
-        case 0:
-            return {IoGender_Header, IoGender_TerminalBlock, IoGender_Rj45};
-        case 1:
-            return {IoGender_Header, IoGender_Rj45};
-        default:
-            return {IoGender_Unknown};
-    }
-}
-
 bool Universe::encryptDmxBuffer(uint8_t* bytes, uint32_t length) {
     return _drune->encryptBuffer(bytes, length);
 }

@@ -19,6 +19,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
 #include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
+#include "OrbDevices/Qor_WallControllerGenders.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -63,7 +64,9 @@ public:
         Qor_Drune3DmxUniverse(uint32_t index, Qor_Drune3AUsb* device, const DongleInfo* info);
         ~Qor_Drune3DmxUniverse() override;
         uint32_t getHwDmxBufferSize() const override { return 512; }
-        std::set<Qor_IoGender> getIoGenders() const override;
+        std::set<Qor_IoGender> getIoGenders() const override {
+            return Qor_wallControllerIoGenders(getIndexInDevice());
+        }
         bool encryptDmxBuffer(uint8_t* bytes, uint32_t length) override;
         bool isIoModeSupported(Qor_IoMode mode) const override;
 
@@ -166,7 +169,7 @@ public:
     bool readSliderState(unsigned int index, bool& touched, unsigned int& value) override;
 
     // The touch-key controller, peripheral 0 "Capsens".
-    CapsensFirmware getCapsensFirmware() const override;
+    CapsensFirmware getCapsensFirmware() const override { return capsensFirmware(); }
     bool canUpdateCapsens();
     uint32_t getPeripheralFirmwareCount() override { return 1; }
     std::string getPeripheralName(uint32_t index) override;

@@ -59,18 +59,6 @@ bool Qor_Drune3AUsb::readSliderState(unsigned int index, bool& touched, unsigned
     return true;
 }
 
-Qor_OrbUsbDevice::CapsensFirmware Qor_Drune3AUsb::getCapsensFirmware() const {
-    CapsensFirmware firmware;
-    if (!hasCapsensImage()) return firmware;
-    firmware.image = capsens_Data();
-    firmware.imageSize = capsens_Size;
-    firmware.security = security_Data();
-    firmware.securitySize = security_Size;
-    firmware.checksum = checksumCapsens_Data();
-    firmware.checksumSize = checksum_Size;
-    return firmware;
-}
-
 bool Qor_Drune3AUsb::canUpdateCapsens() {
     return pFirmware() >= FirmwareDhcpRelease && getSerialNumber() > CapsensSerialAbove;
 }
