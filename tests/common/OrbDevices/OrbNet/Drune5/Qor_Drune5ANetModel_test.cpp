@@ -376,6 +376,28 @@ TEST_F(Drune5ANetStatus, OtherOpcodesAndRejectedVersions) {
     }
 }
 
+// A zone status reaches the remote control only from the device's own address and under
+// its family id; a datagram too short for a header is nobody's.
+TEST_F(Drune5ANetModel, DatagramsOnlyFromTheDevice) {
+    Qor_Drune5ANet* device = make(100);
+    ASSERT_NE(device, nullptr);
+    VarnRemoteNotes notes;
+    device->addListener(&notes);
+    Bytes zone(40, 0);
+    std::memcpy(zone.data(), "Drune_5A", 8);
+    zone[8] = Qor_Drune5ANet::OpRemoteDatagram;
+    const Qor_HostAddress own(10, 0, 0, 9);
+    device->dispatchUdpDatagram(zone, Qor_HostAddress(10, 0, 0, 10));
+    device->dispatchUdpDatagram(Bytes(zone.begin(), zone.begin() + 8), own);
+    Bytes foreign = zone;
+    std::memcpy(foreign.data(), "Drune_3A", 8);
+    device->dispatchUdpDatagram(foreign, own);
+    EXPECT_TRUE(notes.take().empty());
+    device->dispatchUdpDatagram(zone, own);
+    EXPECT_EQ(std::vector<std::string>{"zone"}, notes.take());
+    device->removeListener(&notes);
+}
+
 // The fuzz target's entry over damaged records, datagrams and status streams.
 TEST_F(Drune5ANetModel, FuzzEntryReadsDamagedInputs) {
     Qor_Drune5ANet* device = make(100);
