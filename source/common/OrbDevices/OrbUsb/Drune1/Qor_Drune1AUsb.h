@@ -49,6 +49,12 @@ public:
     bool isDeviceSideBackwardCompatibilitySupported() override {
         return getDeviceFirmwareVersion() >= DeviceSideCompatibilityFirmware;
     }
+    // The holder's maximum (1.19) sits below the minimum, which would take 1.1A to 1.1F for
+    // newer firmware than the library's: they are older, and need the upgrade. 1.20 still
+    // goes through the device's own check.
+    uint32_t getCompatibleFirmwareMax() const override {
+        return DeviceSideCompatibilityFirmware - 1;
+    }
     uint32_t getUniversesCount() override { return UniverseCount; }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
         return pBuildUniverse(index, UniverseCount);

@@ -39,7 +39,8 @@ Bytes bytesOf(const Record& record) {
 // false; built by the USB factory.
 template <typename M>
 struct Drune1Usb {
-    explicit Drune1Usb(bool keyed = true, uint32_t serial = M::Pid == 0x401 ? 1008 : 20008)
+    explicit Drune1Usb(bool keyed = true, uint32_t serial = M::Pid == 0x401 ? 1008 : 20008,
+                       uint16_t release = 0x0121)
         : key(Qor_ToolRunner::randomBytes(32, serial)),
           iv(Qor_ToolRunner::randomBytes(16, serial + 1)) {
         const std::string model = M::Pid == 0x401 ? "drune1a" : "drune1b";
@@ -55,7 +56,7 @@ struct Drune1Usb {
         record.transportValue = 0x00123456;
         char text[16];
         std::snprintf(text, sizeof text, "%X", serial);
-        transfer = TestUsbModel::scripted(serial, "4-1", text, 0x0121, M::Pid);
+        transfer = TestUsbModel::scripted(serial, "4-1", text, release, M::Pid);
         transfer->setAsyncSupported(false);
         const Bytes bytes = bytesOf(record);
         if (M::Pid == 0x401) {
@@ -336,4 +337,16 @@ TEST(Drune1Usb, Drune1BLineTimingPresets) {
     EXPECT_EQ(12, mbb);
     EXPECT_FALSE(tuning->loadPreset(Qor_DmxTuning::getPresetsCount()));
     EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+}
+
+// Firmware 1.1A to 1.1F is older than the library's 1.21: the device needs the upgrade (36),
+// not a downgrade.
+TEST(Drune1Usb, OlderFirmwareAboveTheHoldersMaximumIsTooOld) {
+    for (uint16_t release : {uint16_t(0x011A), uint16_t(0x011F), uint16_t(0x0119)}) {
+        SCOPED_TRACE(release);
+        Drune1Usb<Qor_Drune1AUsb> drune(true, 1008, release);
+        ASSERT_NE(drune.device, nullptr);
+        EXPECT_FALSE(drune.device->open(true));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_FirmwareTooOld);
+    }
 }
