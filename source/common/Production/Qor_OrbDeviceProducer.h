@@ -181,6 +181,16 @@ public:
     // Shared device tests: true on success, else false with the reason as the last error.
     // The device clock within 2 s of the computer's (64 otherwise).
     bool testDeviceClock(Qor_Device* device);
+    // Universe 0 to output, then 512 zeros.
+    bool testDeviceDMX_BlackOut(Qor_Device* device);
+    // Every universe to output, then red, green and blue four times (about 6.25 s).
+    bool testDeviceDMX_RGB(Qor_Device* device);
+    // Universe 0 cabled to universe 1: four random frames must come back each time
+    // (64 otherwise); the weak form needs one of four.
+    bool testDeviceDmx_1To2universe(Qor_Device* device);
+    bool testDeviceDmx_1To2universeWeak(Qor_Device* device);
+    // Every universe's own self test.
+    bool testDeviceDmx_Self(Qor_Device* device);
     // The produced device's access point, as a second device with Wi-Fi scans for it.
     static bool testWifi(Qor_Device* accessPointScanner, const Qor_String& accessPointName);
     static bool isWantedAccessPoint(const Qor_String& name, const Qor_String& wanted);
