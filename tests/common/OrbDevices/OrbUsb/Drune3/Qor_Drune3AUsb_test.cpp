@@ -336,3 +336,25 @@ TEST(Drune3AUsb, StandAloneModeByFirmware) {
                   drune.device->getMode());
     }
 }
+
+// The bootloader is asked for (request 0x01) only once the device is back in live DMX.
+TEST(Drune3AUsb, BootloaderAskedFromLiveModeOnly) {
+    for (bool refused : {true, false}) {
+        SCOPED_TRACE(refused);
+        Drune3AUsbDevice drune(0x0227);
+        ASSERT_TRUE(drune.device->open(true)) << Qor_Object::getLastErrorDescription();
+        ASSERT_TRUE(drune.device->setMode(Qor_OrbDevice::Mode_StandAlone));
+        drune.transfer->clearLog();
+        if (refused) drune.transfer->stallNext(0x06);
+        EXPECT_EQ(!refused, drune.device->enterBootloaderMode(false, 0))
+            << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(refused ? 0u : 1u, requestsOf(*drune.transfer, 0x01).size());
+        const auto controls = drune.transfer->controls();
+        ASSERT_FALSE(controls.empty());
+        EXPECT_EQ(0x06, controls.front().request);
+        EXPECT_EQ(Qor_OrbDevice::Mode_DmxInOut, controls.front().value);
+        if (!refused) {
+            EXPECT_EQ(Qor_DeviceState_Restarting, drune.device->getDeviceState());
+        }
+    }
+}
