@@ -49,8 +49,7 @@ public:
     virtual bool updateAllIoPort() {
         if (!usePortPolling()) return false;
         Qor_MutexLocker locker(_usbIoDevice->getUsbDeviceMutex());
-        // Before the first read the bytes are only what the port starts with: ask.
-        if (_read && _timer.getElapsedMilliSeconds() < PollingPeriodMs) return true;
+        if (_timer.getElapsedMilliSeconds() < PollingPeriodMs) return true;
         if (!_usbIoDevice->checkAll(false, false)) return false;
         State state{};
         if (!_usbIoDevice->readVendorRequest(RequestPort, 0, 0, state.data(), N, nullptr,
@@ -59,7 +58,6 @@ public:
             return false;
         }
         this->pStoreState(state);
-        _read = true;
         _timer.reset();
         return true;
     }
@@ -86,10 +84,19 @@ public:
     // queued again, it only forgets an earlier abort.
     void addPollingJob() override {
         if (!_polling) return;
+        _wanted = true;
         _job.abortJob(false);
         _job.schedule(0);
     }
-    void removePollingJob() override { _job.abortJob(true); }
+    void removePollingJob() override {
+        _wanted = false;
+        _job.abortJob(true);
+    }
+    // A chain ends when the device leaves the open state; once it is open again (after a
+    // restart or a re-enumeration) the listeners still registered are polled again.
+    void resumePolling() {
+        if (_wanted) addPollingJob();
+    }
 
     bool isPollingScheduled() const { return _job.isScheduled(); }
 
@@ -146,8 +153,9 @@ private:
     Qor_OrbUsbDevice* _usbIoDevice;
     const bool _polling;
     Qor_ThreadPool* _pool = nullptr;
+    // Whether listeners want the polling (between the first add and the last removal).
+    std::atomic<bool> _wanted{false};
     // Guarded by the device mutex.
     Qor_HighResolutionTimer _timer;
-    bool _read = false;
     PollingPortJob _job;
 };

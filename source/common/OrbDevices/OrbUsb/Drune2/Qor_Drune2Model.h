@@ -229,8 +229,9 @@ protected:
         if (!isConfigUpToDate(full)) return false;
         if (!Qor_OrbMarrowNxpDevice::initialize(full)) return false;
         if (!full) return true;
-        if (!pStartLink()) return false;
-        return this->setDmxIoMode();
+        if (!pStartLink() || !this->setDmxIoMode()) return false;
+        resumePolling();
+        return true;
     }
     // The link cipher of the enciphered panels; none by default.
     virtual bool pStartLink() { return true; }

@@ -8,6 +8,7 @@
 
 #include "Drune2Panel.h"
 #include "Qor_DmxSecuredBuffer.h"
+#include "Qor_ThreadPool.h"
 #include "support/Usb/TestOrbUsbBus.h"
 
 namespace {
@@ -94,6 +95,14 @@ TEST(Drune2A, OpenPanelButtonsUniverseAndOutsideRecords) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OperationNotPermitted);
 }
 
+class NoListener : public Qor_IoPortInterface::ChangeInputListener {
+public:
+    void onPortValueChange(unsigned int) override {}
+    void onButtonsChange(std::vector<bool>) override {}
+    void onSlidersChange(std::vector<bool>, std::vector<unsigned int>) override {}
+    void onInputEvents(std::vector<Qor_IoEventType>) override {}
+};
+
 // A Drune2A on a test bus: once the record is written, `leave` makes the panel go away and
 // (with a comeback) return on another connection, as the panel does to apply a record.
 struct StoringPanel {
@@ -133,6 +142,10 @@ TEST(Drune2AConcurrency, AStoreFollowsThePanelAcrossItsReenumeration) {
     Qor_Drune2A* d = s.panel.device;
     ASSERT_TRUE(d->open(true)) << Qor_Object::getLastErrorDescription();
     ASSERT_TRUE(d->setSettingValue(Qor_Drune2AC::SUID_HoldTime, Qor_Variant(900)));
+    Qor_ThreadPool pool(1);
+    d->setPollingPool(&pool);
+    NoListener listener;
+    d->addChangeInputListener(&listener);
     s.panel.transfer->clearLog();
     ASSERT_TRUE(d->storeSettings(false)) << Qor_Object::getLastErrorDescription();
     const std::vector<uint8_t> written = s.panel.written();
@@ -142,6 +155,14 @@ TEST(Drune2AConcurrency, AStoreFollowsThePanelAcrossItsReenumeration) {
     EXPECT_EQ(d->getDeviceState(), Qor_DeviceState_Open);
     EXPECT_TRUE(s.panel.transfer->mustEmitHotPlugEvent());
     EXPECT_EQ(s.bus.getDeviceCount(), 0u);  // never announced as a new device
+    // The listener's polling goes on over the new connection.
+    for (int i = 0; i < 200 && requestsOf(*s.comeback, 0x08).empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(requestsOf(*s.comeback, 0x08).empty());
+    d->removeChangeInputListener(&listener);
+    d->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    pool.waitForAllJobsDone(2000);
+    d->setPollingPool(nullptr);
 }
 
 TEST(Drune2AConcurrency, APanelThatStaysLeavesNoWaiterAndHotPlugOn) {
