@@ -19,7 +19,7 @@ cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
   -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
 # The DMX sender is in test_common, the Orb settings writers in test_common_OrbDevices.
 cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
-  test_common_OrbDevices_OrbNet test_common_OrbDevices_OrbNet_Bus test_common_OrbDevices_OrbNet_Parvo11 test_common_OrbDevices_OrbNet_Storage test_common_OrbDevices test_common_OrbDevices_OrbUsb test_common_OrbDevices_OrbUsb_Parvo5 test_common_OrbDevices_OrbUsb_Drune2 test_common_OrbDevices_OrbUsb_Parvo9 test_common_OrbDevices_OrbUsb_Parvo9 test_common_OrbDevices_Wifi test_common_InterCom test_common_Http test_Tarnwick test_Platform test_common_FatFs test_Wrapper_C test_common_Rdm test_Qorvane test_Qorvane_Interfaces test_Qorvane_StandAlone test_Plendra_Store test_Plendra_Effects test_Plendra_Writers test_Plendra_HardwareLink test_Plendra_Canvas test_common_ArtNet test_Wayfernlink test_Tarnwick_OlderDevices
+  test_common_OrbDevices_OrbNet test_common_OrbDevices_OrbNet_Bus test_common_OrbDevices_OrbNet_Parvo11 test_common_OrbDevices_OrbNet_Storage test_common_OrbDevices test_common_OrbDevices_OrbUsb test_common_OrbDevices_OrbUsb_Parvo5 test_common_OrbDevices_OrbUsb_Drune2 test_common_OrbDevices_OrbUsb_Drune4 test_common_OrbDevices_OrbUsb_Parvo9 test_common_OrbDevices_OrbUsb_Parvo9 test_common_OrbDevices_Wifi test_common_InterCom test_common_Http test_Tarnwick test_Platform test_common_FatFs test_Wrapper_C test_common_Rdm test_Qorvane test_Qorvane_Interfaces test_Qorvane_StandAlone test_Plendra_Store test_Plendra_Effects test_Plendra_Writers test_Plendra_HardwareLink test_Plendra_Canvas test_common_ArtNet test_Wayfernlink test_Tarnwick_OlderDevices
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
 
@@ -53,6 +53,7 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
   targets=(fuzz_orbusb_highspeed fuzz_orbusb_at_slip fuzz_firmware_image fuzz_store_load fuzz_cloud_sync fuzz_project_xml fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load fuzz_catalogue_reply fuzz_patch_file fuzz_fixture_element fuzz_show_xml fuzz_rdm_receive fuzz_rdm_fixture fuzz_remote_scene_status fuzz_remote_show_map fuzz_wifi_at_answer fuzz_cwrapper fuzz_parvo11_config fuzz_varn_config fuzz_parvo11_net fuzz_effect_frame fuzz_wayfernlink_answer fuzz_scene_rules fuzz_artnet_dispatch fuzz_drune3_reply fuzz_older_datagram fuzz_canvas_views fuzz_patch_addressing fuzz_csa_show_load fuzz_ssa_show_map fuzz_controls fuzz_parvo7b_net fuzz_parvo10a_net fuzz_effects_file fuzz_drune3a_config fuzz_ek1 fuzz_drune5a_config fuzz_parvo8_config fuzz_drune1a_config fuzz_drune3a_net fuzz_console_config fuzz_drune3a_status fuzz_parvo9m_config fuzz_parvo9m_config fuzz_parvo7_usb_config fuzz_drune1_net fuzz_production_token fuzz_production_reply fuzz_drune2_config)
   targets+=(fuzz_drune3a_usb_config)
   targets+=(fuzz_drune5a_net)
+  targets+=(fuzz_drune4a_config)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
   seconds=${QOR_FUZZ_SECONDS:-$(( ${QOR_FUZZ_TOTAL_SECONDS:-600} / ${#targets[@]} ))}
   for target in "${targets[@]}"; do
