@@ -17,6 +17,7 @@ class Qor_Device;
 class Qor_HttpConnection;
 class Qor_HttpRequest;
 class Qor_HttpRequestResult;
+class Qor_IoPortInterface;
 class Qor_Show;
 
 // Base of the factory production drivers of one device model: production firmware
@@ -191,6 +192,11 @@ public:
     bool testDeviceDmx_1To2universeWeak(Qor_Device* device);
     // Every universe's own self test.
     bool testDeviceDmx_Self(Qor_Device* device);
+    // All buttons released, then each pressed in turn, 20 s per phase (64 otherwise).
+    bool testButtons(Qor_Device* device, uint32_t maxButtons);
+    // The same, or the ports one by one when the operator starts with port 1.
+    bool testButtonsOrPorts(Qor_Device* device, uint32_t maxButtons);
+    Qor_String getButtonCheckHint() const { return _buttonCheckHint; }
     // The produced device's access point, as a second device with Wi-Fi scans for it.
     static bool testWifi(Qor_Device* accessPointScanner, const Qor_String& accessPointName);
     static bool isWantedAccessPoint(const Qor_String& name, const Qor_String& wanted);
@@ -208,6 +214,8 @@ protected:
     uint32_t _serialNumber = 0;
 
 private:
+    bool pReleasePhase(Qor_IoPortInterface& ports, uint32_t buttons, bool withPorts);
+    bool pPressButton(Qor_IoPortInterface& ports, uint32_t index);
     bool pRecord(bool passed, int32_t& code, Qor_WString& text, Qor_WString& description);
 
     Qor_WString _currentStepText;

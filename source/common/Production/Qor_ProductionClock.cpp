@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "Qor_HighResolutionTimer.h"
 #include "Qor_Thread.h"
 
 namespace {
@@ -12,6 +13,10 @@ std::atomic<Qor_ProductionClock*> current{nullptr};
 std::time_t Qor_ProductionClock::unixTime() const { return std::time(nullptr); }
 
 void Qor_ProductionClock::sleepMs(uint32_t milliseconds) { Qor_Thread::msleep(milliseconds); }
+
+uint64_t Qor_ProductionClock::monotonicMs() const {
+    return Qor_HighResolutionTimer::getTime() / 1000;
+}
 
 Qor_ProductionClock& Qor_ProductionClock::get() {
     Qor_ProductionClock* clock = current.load();
