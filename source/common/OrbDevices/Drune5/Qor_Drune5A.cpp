@@ -6,6 +6,7 @@
 #include <iomanip>
 #include <string>
 
+#include "OrbDevices/OrbUsb/Drune4/Qor_Drune4PanelSettings.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
@@ -62,26 +63,7 @@ Record buildDefaults() {
     return r;
 }
 
-const wchar_t* const HandleNames[] = {L"reset color", L"play next scene", L"select next bank",
-                                      L"select scene", L"disable button"};
-const wchar_t* const ColorDimmerNames[] = {L"Same values for all scenes",
-                                           L"Specific values for each scene",
-                                           L"Reset to default values after selecting a new scene"};
-const wchar_t* const ReSelectNames[] = {L"No change", L"Reset the Color", L"Reset the Dimmer",
-                                        L"Reset the Color + Dimmer"};
-
-template <size_t N>
-Qor_Variant named(const wchar_t* const (&names)[N], int32_t value) {
-    if (value < 0 || static_cast<size_t>(value) >= N) return Qor_Variant(Qor_NamedVariant());
-    return Qor_Variant(Qor_NamedVariant(Qor_WString(names[value]), Qor_Variant(value)));
-}
-
-template <size_t N>
-std::list<Qor_Variant> all(const wchar_t* const (&names)[N]) {
-    std::list<Qor_Variant> values;
-    for (size_t i = 0; i < N; ++i) values.push_back(named(names, static_cast<int32_t>(i)));
-    return values;
-}
+using Panel = Qor_Drune4PanelSettings;
 
 bool isClockUid(uint32_t id) { return id >= 2 && id <= 8; }
 
@@ -96,24 +78,26 @@ Qor_Drune5A::Qor_Drune5A()
 
 Qor_Drune5A::~Qor_Drune5A() = default;
 
-Qor_Variant Qor_Drune5A::handleModeWithName(int32_t value) { return named(HandleNames, value); }
-std::list<Qor_Variant> Qor_Drune5A::handleModeValues() { return all(HandleNames); }
+Qor_Variant Qor_Drune5A::handleModeWithName(int32_t value) {
+    return Panel::handleModeWithName(value);
+}
+std::list<Qor_Variant> Qor_Drune5A::handleModeValues() { return Panel::handleModeValues(); }
 Qor_Variant Qor_Drune5A::colorDimmerZoneWithName(int32_t value) {
-    return named(ColorDimmerNames, value);
+    return Panel::colorDimmerZoneWithName(value);
 }
-std::list<Qor_Variant> Qor_Drune5A::colorDimmerZoneValues() { return all(ColorDimmerNames); }
+std::list<Qor_Variant> Qor_Drune5A::colorDimmerZoneValues() {
+    return Panel::colorDimmerZoneValues();
+}
 Qor_Variant Qor_Drune5A::reSelectSceneWithName(int32_t value) {
-    return named(ReSelectNames, value);
+    return Panel::reSelectSceneWithName(value);
 }
-std::list<Qor_Variant> Qor_Drune5A::reSelectSceneValues() { return all(ReSelectNames); }
-
+std::list<Qor_Variant> Qor_Drune5A::reSelectSceneValues() { return Panel::reSelectSceneValues(); }
 const std::list<Qor_Variant>& Qor_Drune5A::sceneLedLightLevels() {
-    static const std::list<Qor_Variant> levels = [] {
-        std::list<Qor_Variant> list;
-        for (uint32_t i = 0; i < LedLevelCount; ++i) list.emplace_back(std::to_string(i));
-        return list;
-    }();
-    return levels;
+    return Panel::sceneLedLightLevel();
+}
+
+uint8_t* Qor_Drune5A::pPanelBlock() {
+    return reinterpret_cast<uint8_t*>(&_configuration) + offsetof(Configuration, centerButton);
 }
 
 uint32_t Qor_Drune5A::getWifiAdapterTypeFromSn(uint32_t serial) {
@@ -148,30 +132,12 @@ bool Qor_Drune5A::setDmxSettings(uint32_t index, const DMXConf& conf) {
 }
 
 void Qor_Drune5A::declareSettings() {
-    const auto add = [this](uint32_t id, const char* category, const char* name,
-                            Qor_Variant::VariantType type) {
-        addSettingItem(new Qor_SettingItem(id, this, category, name, std::string(), type));
-    };
-    const auto list = [this](uint32_t id, const char* category, const char* name,
-                             Qor_Variant::VariantType type, const std::list<Qor_Variant>& values) {
-        addSettingItem(new Qor_SettingItem(id, this, category, name, std::string(), type, values));
-    };
-    add(SUID_Name, "Miscellaneous", "Name", Qor_Variant::VT_Qor_String);
+    addSettingItem(new Qor_SettingItem(SUID_Name, this, "Miscellaneous", "Name", std::string(),
+                                       Qor_Variant::VT_Qor_String));
     addCsaSettings(this, this);
-    list(SUID_CenterButton, "Center Button Settings", "Center Button Management",
-         Qor_Variant::VT_Qor_NamedVariant, handleModeValues());
-    list(SUID_ColorDimmer, "Parameters", "Color/Dimmer", Qor_Variant::VT_Qor_NamedVariant,
-         colorDimmerZoneValues());
-    add(SUID_ResetColor, "Re-Select Scene", "Reset Color", Qor_Variant::VT_BOOL);
-    add(SUID_ResetDimmer, "Re-Select Scene", "Reset Dimmer", Qor_Variant::VT_BOOL);
-    add(SUID_ResetSaturation, "Re-Select Scene", "Reset Saturation", Qor_Variant::VT_BOOL);
-    list(SUID_SceneLedLevel, "LED indicators", "Scene LED Light Level", Qor_Variant::VT_Qor_String,
-         sceneLedLightLevels());
-    add(SUID_RgbLedLive, "LED indicators", "RGB LED Enable (Live Ch.1-3)", Qor_Variant::VT_BOOL);
-    add(SUID_RgbLedStandAlone, "LED indicators", "RGB LED Enable (Standalone)",
-        Qor_Variant::VT_BOOL);
-    list(SUID_RgbW, "RGBW", "White", Qor_Variant::VT_Qor_NamedVariant,
-         Qor_DmxComputedStandAloneInterface::RgbWModeValues());
+    Panel::declareButtonItems(*this, this);
+    Panel::declareLedItems(*this, this);
+    Panel::declareWhiteItem(*this, this);
     Qor_OrbRtc::addRtcSettings(this, this, true);
     if (isInterfaceSupported(Qor_InterfaceType_Internet))
         if (auto* internet = dynamic_cast<Qor_OrbInternetInterface*>(this))
@@ -180,105 +146,25 @@ void Qor_Drune5A::declareSettings() {
 }
 
 void Qor_Drune5A::getSettingValue(uint32_t id, Qor_Variant& value) {
-    const Configuration& c = _configuration;
-    switch (id) {
-        case SUID_Name:
-            value = Qor_Variant(getName());
-            return;
-        case SUID_StartScene:
-            value = startingSceneAfterPowerUpNames_fromShow(getStartScene());
-            return;
-        case SUID_RgbW:
-            value = Qor_DmxComputedStandAloneInterface::rgbWModeWithName(c.rgbWMode);
-            return;
-        case SUID_CenterButton:
-            value = handleModeWithName(c.centerButton);
-            return;
-        case SUID_ColorDimmer:
-            value = colorDimmerZoneWithName(c.colorDimmerZone);
-            return;
-        case SUID_ResetColor:
-            value = Qor_Variant(c.resetColor != 0);
-            return;
-        case SUID_ResetDimmer:
-            value = Qor_Variant(c.resetDimmer != 0);
-            return;
-        case SUID_ResetSaturation:
-            value = Qor_Variant(c.resetSaturation != 0);
-            return;
-        case SUID_SceneLedLevel: {
-            const uint16_t level = c.sceneLedLevel;
-            if (level >= LedLevelCount) {
-                QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
-                value = Qor_Variant(std::string());
-            } else {
-                value = Qor_Variant(std::to_string(level));
-            }
-            return;
-        }
-        case SUID_RgbLedLive:
-            value = Qor_Variant((c.ledFlags & 1) != 0);
-            return;
-        case SUID_RgbLedStandAlone:
-            value = Qor_Variant((c.ledFlags & 2) != 0);
-            return;
-        default:
-            if (isClockUid(id))
-                Qor_OrbRtc::getSettingValueNtp(_configuration, Qor_OrbRtc::Fields_Drune5A, id,
-                                               value);
-    }
+    if (id == SUID_Name)
+        value = Qor_Variant(getName());
+    else if (id == SUID_StartScene)
+        value = startingSceneAfterPowerUpNames_fromShow(getStartScene());
+    else if (!Panel::getSettingValue(pPanelBlock(), id, value) && isClockUid(id))
+        Qor_OrbRtc::getSettingValueNtp(_configuration, Qor_OrbRtc::Fields_Drune5A, id, value);
 }
 
 bool Qor_Drune5A::setSettingValue(uint32_t id, const Qor_Variant& value) {
-    Configuration& c = _configuration;
-    switch (id) {
-        case SUID_Name:
-            setName(value.toString());
-            break;
-        case SUID_StartScene:
-            setStartScene(static_cast<uint16_t>(value.toInt()));
-            break;
-        case SUID_RgbW:
-            c.rgbWMode = static_cast<uint8_t>(value.toInt());
-            break;
-        case SUID_CenterButton:
-            c.centerButton = static_cast<uint8_t>(value.toInt());
-            break;
-        case SUID_ColorDimmer:
-            c.colorDimmerZone = static_cast<uint8_t>(value.toInt());
-            break;
-        case SUID_ResetColor:
-            c.resetColor = value.toBool() ? 1 : 0;
-            break;
-        case SUID_ResetDimmer:
-            c.resetDimmer = value.toBool() ? 1 : 0;
-            break;
-        case SUID_ResetSaturation:
-            c.resetSaturation = value.toBool() ? 1 : 0;
-            break;
-        case SUID_SceneLedLevel: {
-            // A level outside the list is refused and the stored level kept.
-            const std::list<Qor_Variant>& levels = sceneLedLightLevels();
-            const auto found =
-                std::find(levels.begin(), levels.end(), Qor_Variant(value.toString()));
-            if (found == levels.end()) {
-                QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "scene LED level outside 0 to 255");
-                return false;
-            }
-            c.sceneLedLevel = static_cast<uint16_t>(std::distance(levels.begin(), found));
-            break;
-        }
-        case SUID_RgbLedLive:
-        case SUID_RgbLedStandAlone: {
-            const uint8_t bit = id == SUID_RgbLedLive ? 1 : 2;
-            c.ledFlags =
-                static_cast<uint8_t>(value.toBool() ? (c.ledFlags | bit) : (c.ledFlags & ~bit));
-            break;
-        }
-        default:
-            if (isClockUid(id))
-                Qor_OrbRtc::setSettingValueNtp(_configuration, Qor_OrbRtc::Fields_Drune5A, id,
-                                               value);
+    if (id == SUID_Name) {
+        setName(value.toString());
+    } else if (id == SUID_StartScene) {
+        setStartScene(static_cast<uint16_t>(value.toInt()));
+    } else {
+        const Panel::Written written = Panel::setSettingValue(pPanelBlock(), id, value);
+        // A level outside the list is refused and the stored level kept.
+        if (written == Panel::Written::Refused) return false;
+        if (written == Panel::Written::NotPanel && isClockUid(id))
+            Qor_OrbRtc::setSettingValueNtp(_configuration, Qor_OrbRtc::Fields_Drune5A, id, value);
     }
     setConfigDirty();
     return true;

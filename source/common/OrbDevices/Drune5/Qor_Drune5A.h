@@ -136,6 +136,8 @@ public:
 protected:
     // The transport's restart (false, true) after a store or restore.
     virtual bool pRestartAfterStore() = 0;
+    // The panel block the Drune4A shares, at byte 89 of the record.
+    uint8_t* pPanelBlock();
 
     Configuration _configuration{};
 
