@@ -215,6 +215,9 @@ protected:
 
 private:
     bool pReleasePhase(Qor_IoPortInterface& ports, uint32_t buttons, bool withPorts);
+    // The panel once its buttons (at most maxButtons of them) are released, or null.
+    Qor_IoPortInterface* pReleasedPanel(Qor_Device* device, uint32_t maxButtons, bool withPorts,
+                                        uint32_t& buttons);
     bool pPressButton(Qor_IoPortInterface& ports, uint32_t index);
     bool pRecord(bool passed, int32_t& code, Qor_WString& text, Qor_WString& description);
 

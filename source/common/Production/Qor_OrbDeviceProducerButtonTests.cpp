@@ -95,23 +95,28 @@ bool Qor_OrbDeviceProducer::pPressButton(Qor_IoPortInterface& ports, uint32_t in
     return false;
 }
 
-bool Qor_OrbDeviceProducer::testButtons(Qor_Device* device, uint32_t maxButtons) {
-    if (!Qor_ProductionGuard::check()) return false;
+Qor_IoPortInterface* Qor_OrbDeviceProducer::pReleasedPanel(Qor_Device* device, uint32_t maxButtons,
+                                                           bool withPorts, uint32_t& buttons) {
+    if (!Qor_ProductionGuard::check()) return nullptr;
     Qor_IoPortInterface* ports = portsOf(device);
+    if (!ports) return nullptr;
+    buttons = std::min<uint32_t>(maxButtons, ports->getButtonCount());
+    return pReleasePhase(*ports, buttons, withPorts) ? ports : nullptr;
+}
+
+bool Qor_OrbDeviceProducer::testButtons(Qor_Device* device, uint32_t maxButtons) {
+    uint32_t buttons = 0;
+    Qor_IoPortInterface* ports = pReleasedPanel(device, maxButtons, false, buttons);
     if (!ports) return false;
-    const uint32_t buttons = std::min<uint32_t>(maxButtons, ports->getButtonCount());
-    if (!pReleasePhase(*ports, buttons, false)) return false;
     for (uint32_t i = 0; i < buttons; ++i)
         if (!pPressButton(*ports, i)) return false;
     return true;
 }
 
 bool Qor_OrbDeviceProducer::testButtonsOrPorts(Qor_Device* device, uint32_t maxButtons) {
-    if (!Qor_ProductionGuard::check()) return false;
-    Qor_IoPortInterface* ports = portsOf(device);
+    uint32_t buttons = 0;
+    Qor_IoPortInterface* ports = pReleasedPanel(device, maxButtons, true, buttons);
     if (!ports) return false;
-    const uint32_t buttons = std::min<uint32_t>(maxButtons, ports->getButtonCount());
-    if (!pReleasePhase(*ports, buttons, true)) return false;
     if (ports->getButtonCount() == 0) {
         QOR_SET_ERROR(Qor_Error_Qor_TestFailed, "Test failed: need at least 1 button to run");
         return false;

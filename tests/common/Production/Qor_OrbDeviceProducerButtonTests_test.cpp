@@ -9,8 +9,8 @@
 #include "Production/Qor_ProductionClock.h"
 #include "Qor_IoPortInterface.h"
 #include "support/ProductionServer/ProductionProcess.h"
+#include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"
-#include "support/TestDevice.h"
 
 namespace {
 
@@ -20,17 +20,9 @@ struct StepClock : Qor_ProductionClock {
     uint64_t ms = 0;
 };
 
-class Panel : public TestDevice, public Qor_IoPortInterface {
+class Panel : public TestInterfaceDevice<Qor_IoPortInterface, Qor_InterfaceType_IoPort> {
 public:
-    explicit Panel(const StepClock& clock) : TestDevice("panel"), _clock(clock) {}
-    bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        return type == Qor_InterfaceType_IoPort || TestDevice::isInterfaceSupported(type);
-    }
-    Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        if (type == Qor_InterfaceType_IoPort) return static_cast<Qor_IoPortInterface*>(this);
-        return TestDevice::getInterface(type);
-    }
-    std::string getInterfaceName() const override { return "TestPanel"; }
+    explicit Panel(const StepClock& clock) : TestInterfaceDevice("panel"), _clock(clock) {}
     bool readPort(unsigned int& value) override {
         value = port ? port(_clock.ms) : 0;
         return true;

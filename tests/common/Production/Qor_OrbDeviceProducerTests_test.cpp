@@ -8,8 +8,8 @@
 #include "Production/Qor_ProductionClock.h"
 #include "Qor_RtcInterface.h"
 #include "support/ProductionServer/ProductionProcess.h"
+#include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"
-#include "support/TestDevice.h"
 
 namespace {
 
@@ -21,17 +21,9 @@ public:
 };
 
 // A device whose clock reads a fixed local time.
-class ClockDevice : public TestDevice, public Qor_RtcInterface {
+class ClockDevice : public TestInterfaceDevice<Qor_RtcInterface, Qor_InterfaceType_Rtc> {
 public:
-    ClockDevice() : TestDevice("clock") {}
-    bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        return type == Qor_InterfaceType_Rtc || TestDevice::isInterfaceSupported(type);
-    }
-    Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        if (type == Qor_InterfaceType_Rtc) return static_cast<Qor_RtcInterface*>(this);
-        return TestDevice::getInterface(type);
-    }
-    std::string getInterfaceName() const override { return "TestClock"; }
+    ClockDevice() : TestInterfaceDevice("clock") {}
     bool getRtc(RtcData& data) override {
         data = reading;
         return readable;

@@ -5,25 +5,17 @@
 #include <vector>
 
 #include "Qor_BootloaderInterface.h"
-#include "support/TestDevice.h"
+#include "support/ProductionServer/TestInterfaceDevice.h"
 
 // A device in bootloader mode that records what production asks of it; its transfer
 // reports two progress steps.
-class TestBootloaderDevice : public TestDevice, public Qor_BootloaderInterface {
+class TestBootloaderDevice
+    : public TestInterfaceDevice<Qor_BootloaderInterface, Qor_InterfaceType_Bootloader> {
 public:
-    explicit TestBootloaderDevice(const uint32_t uid[4]) : TestDevice("BL-UID", "bl-path") {
+    explicit TestBootloaderDevice(const uint32_t uid[4])
+        : TestInterfaceDevice("BL-UID", "bl-path") {
         for (int i = 0; i < 4; ++i) _uid[i] = uid[i];
     }
-
-    bool isInterfaceSupported(Qor_InterfaceType type) const override {
-        return type == Qor_InterfaceType_Bootloader || TestDevice::isInterfaceSupported(type);
-    }
-    Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        if (type == Qor_InterfaceType_Bootloader)
-            return static_cast<Qor_BootloaderInterface*>(this);
-        return TestDevice::getInterface(type);
-    }
-    std::string getInterfaceName() const override { return "TestBootloader"; }
 
     bool getHardwareUID(uint32_t words[4]) override {
         ++calls;
