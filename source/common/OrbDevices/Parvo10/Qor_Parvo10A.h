@@ -7,6 +7,7 @@
 #include "OrbDevices/Parvo10/Qor_Parvo10A_Firmware.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "OrbDevices/Qor_OrbTransportSettings.h"
 #include "Qor_OrbRtc.h"
 #include "Qor_SettingItemChanger.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
@@ -112,32 +113,21 @@ public:
 protected:
     // The transport's restart (false, true after a store).
     virtual bool pRestartAfterStore() = 0;
-    // A transport T (its Wi-Fi module driver and internet part) answers the Wi-Fi uids 11 to
-    // 16 and 27 and the internet uids 17 to 24 over this record; the rest are the model's.
-    // The adapter switch (11) and the internet uids mark the record for the next store.
+    // A transport T answers the Wi-Fi and internet uids over this record; the rest are the
+    // model's.
     template <class T>
     void getTransportSettingValue(T& transport, uint32_t id, Qor_Variant& value) {
-        if (pIsWifiUid(id))
-            transport.getWifiESP82xxSettingValue(_configuration, id, value);
-        else if (pIsInternetUid(id))
-            transport.getInternetSettingValue(_configuration,
-                                              Qor_OrbInternetInterface::Fields_Parvo10A, id, value);
-        else
+        if (!Qor_OrbTransportSettings::get(transport, _configuration,
+                                           Qor_OrbInternetInterface::Fields_Parvo10A, id, value))
             Qor_Parvo10A::getSettingValue(id, value);
     }
     template <class T>
     bool setTransportSettingValue(T& transport, uint32_t id, const Qor_Variant& value) {
-        if (!pIsWifiUid(id) && !pIsInternetUid(id)) return Qor_Parvo10A::setSettingValue(id, value);
-        if (pIsWifiUid(id))
-            transport.setWifiESP82xxSettingValue(_configuration, id, value);
-        else
-            transport.setInternetSettingValue(_configuration,
-                                              Qor_OrbInternetInterface::Fields_Parvo10A, id, value);
-        if (id == SUID_WifiEnabled || pIsInternetUid(id)) setConfigDirty();
-        return true;
+        return Qor_OrbTransportSettings::set(transport, _configuration,
+                                             Qor_OrbInternetInterface::Fields_Parvo10A, id,
+                                             value) ||
+               Qor_Parvo10A::setSettingValue(id, value);
     }
-    static bool pIsWifiUid(uint32_t id) { return (id >= 11 && id <= 16) || id == 27; }
-    static bool pIsInternetUid(uint32_t id) { return id >= 17 && id <= 24; }
 
     Configuration _configuration{};
 

@@ -13,9 +13,6 @@ namespace {
 
 const Qor_DmxUniverse::DongleInfo kUniverseInfo = {512, true, true, true};
 
-bool isWifiUid(uint32_t id) { return (id >= 11 && id <= 16) || id == 27; }
-bool isInternetUid(uint32_t id) { return id >= 17 && id <= 24; }
-
 // The bus builds this model for type 6, discovered or added by hand.
 [[maybe_unused]] const bool kRegistered = [] {
     Qor_OrbNetBus::registerModel(Qor_OrbNetConstant::NetDevice_Parvo10A,
@@ -119,29 +116,11 @@ std::string Qor_Parvo10ANet::getSVG() const {
 }
 
 void Qor_Parvo10ANet::getSettingValue(uint32_t id, Qor_Variant& value) {
-    if (isWifiUid(id))
-        getWifiESP82xxSettingValue(_configuration, id, value);
-    else if (isInternetUid(id))
-        getInternetSettingValue(_configuration, Qor_OrbInternetInterface::Fields_Parvo10A, id,
-                                value);
-    else
-        Qor_Parvo10A::getSettingValue(id, value);
+    getTransportSettingValue(*this, id, value);
 }
 
 bool Qor_Parvo10ANet::setSettingValue(uint32_t id, const Qor_Variant& value) {
-    if (isWifiUid(id)) {
-        setWifiESP82xxSettingValue(_configuration, id, value);
-        // The adapter switch lives in the record: a store must write it, alone or not.
-        if (id == Qor_OrbEthernetInterface::SUID_EthernetEnabled) setConfigDirty();
-        return true;
-    }
-    if (isInternetUid(id)) {
-        setInternetSettingValue(_configuration, Qor_OrbInternetInterface::Fields_Parvo10A, id,
-                                value);
-        setConfigDirty();
-        return true;
-    }
-    return Qor_Parvo10A::setSettingValue(id, value);
+    return setTransportSettingValue(*this, id, value);
 }
 
 bool Qor_Parvo10ANet::initialize(bool full) {
