@@ -49,7 +49,8 @@ public:
     virtual bool updateAllIoPort() {
         if (!usePortPolling()) return false;
         Qor_MutexLocker locker(_usbIoDevice->getUsbDeviceMutex());
-        if (_timer.getElapsedMilliSeconds() < PollingPeriodMs) return true;
+        // Before the first read the bytes are only what the port starts with: ask.
+        if (_read && _timer.getElapsedMilliSeconds() < PollingPeriodMs) return true;
         if (!_usbIoDevice->checkAll(false, false)) return false;
         State state{};
         if (!_usbIoDevice->readVendorRequest(RequestPort, 0, 0, state.data(), N, nullptr,
@@ -58,6 +59,7 @@ public:
             return false;
         }
         this->pStoreState(state);
+        _read = true;
         _timer.reset();
         return true;
     }
@@ -157,5 +159,6 @@ private:
     std::atomic<bool> _wanted{false};
     // Guarded by the device mutex.
     Qor_HighResolutionTimer _timer;
+    bool _read = false;
     PollingPortJob _job;
 };
