@@ -197,6 +197,15 @@ public:
     // The same, or the ports one by one when the operator starts with port 1.
     bool testButtonsOrPorts(Qor_Device* device, uint32_t maxButtons);
     Qor_String getButtonCheckHint() const { return _buttonCheckHint; }
+    // The link answers within three tries (a second apart).
+    bool testDeviceEthernet(Qor_Device* device);
+
+    // Post-production: the MAC is the maker's prefix and the device number (serial +
+    // offset - first serial), corrected where the device lets it be written.
+    bool postProductionCheckMac(Qor_Device* device, uint32_t macOffset);
+    // False (54) when the number does not fit the 24 bits after the prefix.
+    static bool getExpectedMac(uint32_t serial, uint32_t macOffset, uint32_t minSerial,
+                               std::vector<uint8_t>& mac);
     // The produced device's access point, as a second device with Wi-Fi scans for it.
     static bool testWifi(Qor_Device* accessPointScanner, const Qor_String& accessPointName);
     static bool isWantedAccessPoint(const Qor_String& name, const Qor_String& wanted);
