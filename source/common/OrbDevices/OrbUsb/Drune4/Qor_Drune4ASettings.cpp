@@ -134,8 +134,12 @@ bool Qor_Drune4A::storeSettings(bool) {
         return false;
     }
     // An erased show memory has no start scene to keep: the record is stored all the same.
+    // A start scene nobody chose is first taken from the show, so it is not overwritten.
     const auto write = [this] {
-        if (getShowVersionIntoDevice() != ErasedShowVersion && !storeStartScene()) return false;
+        if (getShowVersionIntoDevice() != ErasedShowVersion) {
+            getStartScene();
+            if (!storeStartScene()) return false;
+        }
         return writeConfig(_configuration);
     };
     return Qor_Drune2Reenumeration::writeAndRebind(*this, write, SettleMs, true);

@@ -60,6 +60,11 @@ TEST(Drune4ASettings, RecordFormFollowsTheFirmware) {
     const Qor_SettingItem* white = current.device->getSettingItemByUID(Qor_Drune4A::SUID_RgbW);
     ASSERT_NE(white, nullptr);
     EXPECT_EQ(white->getName(), "White");
+    // Reloading an up-to-date record asks the show (erased here) and not the record again.
+    current.transfer->clearLog();
+    ASSERT_TRUE(current.device->reloadSettings()) << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(requestsOf(*current.transfer, 0x02).empty());
+    EXPECT_FALSE(requestsOf(*current.transfer, 0x15).empty());
 }
 
 TEST(Drune4ASettings, ValueListsAndEmptyNamesOutsideThem) {
@@ -229,6 +234,27 @@ TEST(Drune4ASettingsConcurrency, AStoreFollowsThePanelAcrossItsRestart) {
     EXPECT_EQ(s.comebackState, 3);
     EXPECT_TRUE(s.panel.transfer->mustEmitHotPlugEvent());
     EXPECT_EQ(s.bus.getDeviceCount(), 0u);
+}
+
+// With a show in the memory a store keeps its start scene: one nobody chose is taken from
+// the show, not written over it.
+TEST(Drune4ASettingsConcurrency, AStoreKeepsTheShowsStartScene) {
+    RestartingDrune4A s;
+    for (ScriptedUsbTransfert* memory : {s.panel.transfer.get(), s.comeback.get()}) {
+        memory->scriptAt(0x15, 0, 0, {ScriptedUsbTransfert::Reply{{3}}});
+        memory->scriptAt(0x15, 8, 0, {ScriptedUsbTransfert::Reply{{2, 0}}});
+    }
+    Qor_Drune4A* d = s.panel.device;
+    ASSERT_TRUE(d->open(true)) << Qor_Object::getLastErrorDescription();
+    s.panel.transfer->clearLog();
+    s.leaveOnWrite(96);
+    ASSERT_TRUE(d->storeSettings(false)) << Qor_Object::getLastErrorDescription();
+    size_t showWrites = 0;
+    for (const auto& control : requestsOf(*s.panel.transfer, 0x15))
+        if (control.requestType == 0x40) ++showWrites;
+    EXPECT_EQ(showWrites, 0u);
+    EXPECT_EQ(s.panel.written().size(), 96u);
+    EXPECT_EQ(d->getStartScene(), 2);
 }
 
 // A refused write and a panel that never leaves both withdraw the waiter and turn hot-plug
