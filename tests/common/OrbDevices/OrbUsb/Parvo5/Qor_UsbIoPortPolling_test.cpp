@@ -76,9 +76,10 @@ struct PolledDevice {
 TEST(UsbIoPortPolling, ReadsWithinThePeriodUseTheLastBytes) {
     PolledDevice polled;
     unsigned value = 7;
-    // Right after construction: nothing read, the complement of the released 0xFF.
-    ASSERT_TRUE(polled.device->readPort(value));
-    EXPECT_EQ(value, 0u);
+    // Right after construction the starting bytes are not taken: the device is asked, and as
+    // it is not open yet the read fails.
+    EXPECT_FALSE(polled.device->readPort(value));
+    EXPECT_EQ(value, 7u);
     EXPECT_EQ(polled.portReads(), 0u);
     ASSERT_TRUE(polled.device->open(true)) << Qor_Object::getLastErrorDescription();
     polled.transfer->script(0x08, {Reply{{0xFE, 0xFF}}});
