@@ -5,16 +5,16 @@
 #include <functional>
 #include <utility>
 
+#include "support/TestEthernetInterface.h"
+
 namespace {
 
 const char* const kNotSupported =
     "[Qor] Functionality not supported (by the current device, by current platform, ...)";
 
 // Only the mandatory answers; every optional operation stays the base's.
-class MinimalEthernet : public Qor_EthernetInterface {
+class MinimalEthernet : public TestEthernetInterface {
 public:
-    Qor_HostAddress getLocalNetworkAddress() override { return Qor_HostAddress(10, 1, 2, 3); }
-    Qor_HostAddress getNetworkMask() override { return Qor_HostAddress(255, 255, 0, 0); }
     bool getMac(std::vector<uint8_t>& mac) override {
         if (!macAvailable) {
             // A device that cannot read its MAC says so and may leave scraps behind.
@@ -26,20 +26,6 @@ public:
         return true;
     }
     bool checkNetworkConnection(uint64_t&) override { return true; }
-    bool isDhcpReleaseSupported() override { return false; }
-    bool canModifyIpConf(uint32_t) override { return false; }
-    bool getIpConfUsedField(uint32_t, bool&, bool&, bool&, uint32_t&) override { return false; }
-    bool setIpConf(uint32_t, bool, bool, const Qor_HostAddress&, const Qor_HostAddress&,
-                   const Qor_HostAddress&, const std::vector<uint8_t>&,
-                   const std::list<Qor_HostAddress>&) override {
-        return false;
-    }
-    bool getIpConf(uint32_t, bool&, bool&, Qor_HostAddress&, Qor_HostAddress&, Qor_HostAddress&,
-                   std::vector<uint8_t>&, std::list<Qor_HostAddress>&) override {
-        return false;
-    }
-    int32_t getNetworkAdapterId() override { return 0; }
-    bool getMac(uint32_t, std::vector<uint8_t>& mac) override { return getMac(mac); }
     bool macAvailable = true;
 };
 

@@ -56,22 +56,19 @@ private:
     const StepClock& _clock;
 };
 
-class ProducerButtons : public ProductionFixture {
+class ProducerButtons : public ClockedProductionFixture<StepClock> {
 protected:
     void SetUp() override {
-        ProductionFixture::SetUp();
-        Qor_ProductionClock::set(&clock);
+        ClockedProductionFixture::SetUp();
         producer.addCallBackOnProgress(&record);
     }
     void TearDown() override {
         producer.removeCallBackOnProgress(&record);
-        Qor_ProductionClock::set(nullptr);
-        ProductionFixture::TearDown();
+        ClockedProductionFixture::TearDown();
     }
     bool asked(const std::string& prompt) const {
         return std::find(record.asked.begin(), record.asked.end(), prompt) != record.asked.end();
     }
-    StepClock clock;
     TestProducer producer;
     ProgressRecord record;
     Panel panel{clock};

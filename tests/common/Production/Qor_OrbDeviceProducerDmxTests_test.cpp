@@ -77,18 +77,9 @@ struct NoWait : Qor_ProductionClock {
     uint64_t slept = 0;
 };
 
-class ProducerDmx : public ProductionFixture {
+class ProducerDmx : public ClockedProductionFixture<NoWait> {
 protected:
-    void SetUp() override {
-        ProductionFixture::SetUp();
-        Qor_ProductionClock::set(&clock);
-    }
-    void TearDown() override {
-        Qor_ProductionClock::set(nullptr);
-        ProductionFixture::TearDown();
-    }
     static void clearError() { Qor_Object::setErrorD(Qor_Error_NoError, ""); }
-    NoWait clock;
     TestProducer producer;
 };
 

@@ -10,33 +10,18 @@
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"
+#include "support/TestEthernetInterface.h"
 
 namespace {
 
-class Link : public TestInterfaceDevice<Qor_EthernetInterface, Qor_InterfaceType_Ethernet> {
+class Link : public TestInterfaceDevice<TestEthernetInterface, Qor_InterfaceType_Ethernet> {
 public:
     Link() : TestInterfaceDevice("link") {}
-    Qor_HostAddress getLocalNetworkAddress() override { return {}; }
-    Qor_HostAddress getNetworkMask() override { return {}; }
     bool getMac(std::vector<uint8_t>& mac) override {
         mac = {2, 0, 0, 0, 0, 5};
         return true;
     }
     bool checkNetworkConnection(uint64_t&) override { return ++checks >= answerAt; }
-    bool isDhcpReleaseSupported() override { return false; }
-    bool canModifyIpConf(uint32_t) override { return false; }
-    bool getIpConfUsedField(uint32_t, bool&, bool&, bool&, uint32_t&) override { return false; }
-    bool setIpConf(uint32_t, bool, bool, const Qor_HostAddress&, const Qor_HostAddress&,
-                   const Qor_HostAddress&, const std::vector<uint8_t>&,
-                   const std::list<Qor_HostAddress>&) override {
-        return false;
-    }
-    bool getIpConf(uint32_t, bool&, bool&, Qor_HostAddress&, Qor_HostAddress&, Qor_HostAddress&,
-                   std::vector<uint8_t>&, std::list<Qor_HostAddress>&) override {
-        return false;
-    }
-    int32_t getNetworkAdapterId() override { return 0; }
-    bool getMac(uint32_t, std::vector<uint8_t>& mac) override { return getMac(mac); }
 
     int checks = 0, answerAt = 1;
 };
@@ -46,17 +31,8 @@ struct CountingClock : Qor_ProductionClock {
     uint64_t slept = 0;
 };
 
-class ProducerNetwork : public ProductionFixture {
+class ProducerNetwork : public ClockedProductionFixture<CountingClock> {
 protected:
-    void SetUp() override {
-        ProductionFixture::SetUp();
-        Qor_ProductionClock::set(&clock);
-    }
-    void TearDown() override {
-        Qor_ProductionClock::set(nullptr);
-        ProductionFixture::TearDown();
-    }
-    CountingClock clock;
     TestProducer producer;
 };
 

@@ -45,25 +45,22 @@ public:
     bool readable = true;
 };
 
-class ProducerDeviceTests : public ProductionFixture {
+class ProducerDeviceTests : public ClockedProductionFixture<FixedClock> {
 protected:
     void SetUp() override {
-        ProductionFixture::SetUp();
-        Qor_ProductionClock::set(&clock);
+        ClockedProductionFixture::SetUp();
         if (const char* zone = std::getenv("TZ")) previousZone = zone;
         setenv("TZ", "Europe/Paris", 1);
         tzset();
     }
     void TearDown() override {
-        Qor_ProductionClock::set(nullptr);
         if (previousZone.empty())
             unsetenv("TZ");
         else
             setenv("TZ", previousZone.c_str(), 1);
         tzset();
-        ProductionFixture::TearDown();
+        ClockedProductionFixture::TearDown();
     }
-    FixedClock clock;
     std::string previousZone;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Production/Qor_ProductionClock.h"
 #include "Qor_ProductionSoftwareProfile.h"
 #include "Qor_Qorstack.h"
 #include "support/Singleton/QorstackFixture.h"
@@ -28,4 +29,19 @@ protected:
         library()->setSoftware(static_cast<Qor_SoftwareCode>(5), "ProductionTest",
                                new TestProductionTool);
     }
+};
+
+// The same with the production clock the test's own for each test.
+template <typename Clock>
+class ClockedProductionFixture : public ProductionFixture {
+protected:
+    void SetUp() override {
+        ProductionFixture::SetUp();
+        Qor_ProductionClock::set(&clock);
+    }
+    void TearDown() override {
+        Qor_ProductionClock::set(nullptr);
+        ProductionFixture::TearDown();
+    }
+    Clock clock;
 };
