@@ -182,6 +182,12 @@ public:
     }
     using Qor_OrbDmxDevice::setDmxSettings;
 
+    // The device lock before the universe table's: a universe is built while the record
+    // loads under the device lock.
+    Qor_DmxUniverse* getDmxUniverse(uint32_t index) override {
+        Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+        return Base::getDmxUniverse(index);
+    }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
         if (index != 0) {
             QOR_SET_ERROR(Qor_Error_UsageError, std::string());
