@@ -14,6 +14,7 @@
 #include "Drune4APanel.h"
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "Qor_DmxSecuredBuffer.h"
+#include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Cryptography/IsaacStreamClear.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Usb/ScriptedUsbLog.h"
@@ -98,6 +99,26 @@ TEST(Drune4A, ShowVersionFollowsTheFirmware) {
         EXPECT_EQ(panel.device->getCsaVersion(), version) << firmware;
         EXPECT_EQ(static_cast<int>(panel.device->getShowVersionNeedByDevice()), 256 + int(version));
     }
+}
+
+// An NSA show through interface 27 lands in the show memory as a version-3 computed show,
+// in 256-byte blocks at consecutive addresses.
+TEST(Drune4A, NsaShowsGoIntoTheComputedShowMemory) {
+    Drune4APanel panel;
+    panel.transfer->script(0x20, {Reply{Bytes{0x00, 0x00, 0x01, 0x00}}});
+    ASSERT_TRUE(panel.device->open(true)) << Qor_Object::getLastErrorDescription();
+    auto* nsa = dynamic_cast<Qor_NsaInterface*>(panel.device->getInterface(Qor_InterfaceType_Nsa));
+    ASSERT_NE(nsa, nullptr);
+    NsaShowPtr show = makeNsaShow(24, 3);
+    panel.transfer->clearLog();
+    ASSERT_TRUE(nsa->writeShow(*show, "Show1", false)) << Qor_Object::getLastErrorDescription();
+    std::vector<ScriptedUsbTransfert::Control> blocks;
+    for (const auto& control : requestsOf(*panel.transfer, 0x15))
+        if (control.requestType == 0x40) blocks.push_back(control);
+    ASSERT_FALSE(blocks.empty());
+    for (size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(blocks[i].value | blocks[i].index << 16, long(i * 256)) << i;
+    EXPECT_EQ(blocks.front().data[0], 3);
 }
 
 // Without the provisioned point the panel does not open, says which secret is missing and
