@@ -101,8 +101,8 @@ TEST(Drune4A, ShowVersionFollowsTheFirmware) {
     }
 }
 
-// An NSA show through interface 27 lands in the show memory as a version-3 computed show,
-// in 256-byte blocks at consecutive addresses.
+// An NSA show through interface 27 lands in the show memory as a computed show of the
+// version the firmware asks for, in 256-byte blocks at consecutive addresses.
 TEST(Drune4A, NsaShowsGoIntoTheComputedShowMemory) {
     Drune4APanel panel;
     panel.transfer->script(0x20, {Reply{Bytes{0x00, 0x00, 0x01, 0x00}}});
@@ -119,6 +119,22 @@ TEST(Drune4A, NsaShowsGoIntoTheComputedShowMemory) {
     for (size_t i = 0; i < blocks.size(); ++i)
         EXPECT_EQ(blocks[i].value | blocks[i].index << 16, long(i * 256)) << i;
     EXPECT_EQ(blocks.front().data[0], 3);
+
+    // Below 144 the demo show, numbered by the panel's own index, goes in as a version-2
+    // show; the settings that follow it cannot be stored on that firmware (36).
+    Drune4APanel older(Qor_Drune4A::SerialMin, 143);
+    older.transfer->script(0x20, {Reply{Bytes{0x00, 0x00, 0x01, 0x00}}});
+    ASSERT_TRUE(older.device->open(true)) << Qor_Object::getLastErrorDescription();
+    nsa = dynamic_cast<Qor_NsaInterface*>(older.device->getInterface(Qor_InterfaceType_Nsa));
+    ASSERT_NE(nsa, nullptr);
+    older.transfer->clearLog();
+    EXPECT_FALSE(nsa->writeDemoShow());
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_FirmwareTooOld);
+    const auto written = requestsOf(*older.transfer, 0x15);
+    const auto first = std::find_if(written.begin(), written.end(),
+                                    [](const auto& c) { return c.requestType == 0x40; });
+    ASSERT_NE(first, written.end());
+    EXPECT_EQ(first->data[0], 2);
 }
 
 // Without the provisioned point the panel does not open, says which secret is missing and
