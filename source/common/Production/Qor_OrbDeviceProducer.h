@@ -200,6 +200,13 @@ public:
     // The link answers within three tries (a second apart).
     bool testDeviceEthernet(Qor_Device* device);
 
+    // Post-production: the device clock set to the computer's local time (19 without a
+    // clock); the memory card formatted (false without a card).
+    bool postProductionSetClock(Qor_Device* device);
+    bool postProductionCheckSD(Qor_Device* device);
+    // Each peripheral that can be updated: written when it needs it, else reported up to
+    // date; one progress step each, counted in step. Stops at the first failed write.
+    bool postProductionWritePeripheral(Qor_Device* device, uint32_t& step, uint32_t stepCount);
     // Post-production: the MAC is the maker's prefix and the device number (serial +
     // offset - first serial), corrected where the device lets it be written.
     bool postProductionCheckMac(Qor_Device* device, uint32_t macOffset);

@@ -8,7 +8,7 @@
 #include "Production/Qor_ProductionClock.h"
 #include "Qor_RtcInterface.h"
 #include "support/ProductionServer/ProductionProcess.h"
-#include "support/ProductionServer/TestInterfaceDevice.h"
+#include "support/ProductionServer/TestClockDevice.h"
 #include "support/ProductionServer/TestProducer.h"
 
 namespace {
@@ -18,31 +18,6 @@ public:
     std::time_t unixTime() const override { return now; }
     void sleepMs(uint32_t) override {}
     std::time_t now = 0;
-};
-
-// A device whose clock reads a fixed local time.
-class ClockDevice : public TestInterfaceDevice<Qor_RtcInterface, Qor_InterfaceType_Rtc> {
-public:
-    ClockDevice() : TestInterfaceDevice("clock") {}
-    bool getRtc(RtcData& data) override {
-        data = reading;
-        return readable;
-    }
-    bool setRtc(const RtcData&) override { return false; }
-    int getAdvancedRtcSupport() const override { return 0; }
-    bool getSunriseSunsetParam(int&, double&, double&) override { return false; }
-    bool setSunriseSunsetParam(int, double, double) override { return false; }
-    bool isFullDstParam() const override { return false; }
-    bool getSimpleDstParam(uint8_t&, uint8_t&, uint8_t&, uint8_t&) override { return false; }
-    bool getFullDstParam(FullDstParamStruct&) override { return false; }
-    bool setSimpleDstParam(uint8_t, uint8_t, uint8_t, uint8_t) override { return false; }
-    bool setFullDstParam(const FullDstParamStruct&) override { return false; }
-    bool isSupportedNtp() const override { return false; }
-    bool setNtpServer(bool, const std::string&) override { return false; }
-    bool getNtpServer(bool&, std::string&) override { return false; }
-
-    RtcData reading{};
-    bool readable = true;
 };
 
 class ProducerDeviceTests : public ClockedProductionFixture<FixedClock> {
