@@ -18,6 +18,7 @@
 #include "support/Qor_FileDisk.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/TestRemoteControl.h"
+#include "support/TestRtcInterface.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ public:
     std::vector<std::pair<uint32_t, bool>> peripheralUpdates;
 };
 
-class Rtc : public Qor_RtcInterface {
+class Rtc : public TestRtcInterface {
 public:
     bool getRtc(RtcData&) override { return false; }
     bool setRtc(const RtcData&) override { return false; }
@@ -63,14 +64,6 @@ public:
         timeZone = zone, latitude = lat, longitude = lon;
         return true;
     }
-    bool isFullDstParam() const override { return false; }
-    bool getSimpleDstParam(uint8_t&, uint8_t&, uint8_t&, uint8_t&) override { return false; }
-    bool getFullDstParam(FullDstParamStruct&) override { return false; }
-    bool setSimpleDstParam(uint8_t, uint8_t, uint8_t, uint8_t) override { return false; }
-    bool setFullDstParam(const FullDstParamStruct&) override { return false; }
-    bool isSupportedNtp() const override { return false; }
-    bool setNtpServer(bool, const std::string&) override { return false; }
-    bool getNtpServer(bool&, std::string&) override { return false; }
 
     int timeZone = 330;
     double latitude = 28.6139, longitude = 77.2090;
