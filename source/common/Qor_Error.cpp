@@ -6,6 +6,7 @@
 #include "Qor_ErrorTexts.h"
 #include "Qor_MasterObject.h"
 #include "Qor_RWLLocker.h"
+#include "Qor_StaticTest.h"
 #include "Qor_Thread.h"
 
 namespace {
@@ -98,14 +99,6 @@ std::string Qor_Error::getErrorDescription(Qor_ErrorCode code) {
 }
 
 bool Qor_Error::performStaticTest() {
-    const char* expression = "_description[Qor_ErrorCodeCount].empty()";
-    std::ostream& info = Qor_StaticInfoStream("Qor_Error");
-    if (std::string(Qor_ErrorTexts::kTexts[Qor_ErrorCodeCount]).empty()) {
-        info << "STATIC_TEST " << std::left << std::setw(50) << expression << " [succeeded]"
-             << std::endl;
-        return true;
-    }
-    info << "EXEC_TEST " << expression << " [failed]" << std::endl;
-    info << "located in file" << __FILE__ << " at line:" << __LINE__ << std::endl;
-    return false;
+    return Qor_StaticTest::check(std::string(Qor_ErrorTexts::kTexts[Qor_ErrorCodeCount]).empty(),
+                                 "_description[Qor_ErrorCodeCount].empty()");
 }

@@ -1,7 +1,6 @@
 #include "Qor_OldProductCodeConverter.h"
 
-#include <iomanip>
-#include <ostream>
+#include "Qor_StaticTest.h"
 
 namespace {
 
@@ -153,16 +152,8 @@ int32_t Qor_OldProductCodeConverter::QorProductCodeToProductionCode(Qor_ProductC
 bool Qor_OldProductCodeConverter::performStaticTest() {
     static const char* const expression = "QorProductCodeToProductionCode(code) != 0";
     for (Qor_ProductCode code = 0; code < ProductCodeCount; code++) {
-        std::ostream& stream = Qor_StaticInfoStream("STATIC_TEST");
-        if (QorProductCodeToProductionCode(code) != 0) {
-            stream << "STATIC_TEST " << std::left << std::setw(50) << expression << " [succeeded]"
-                   << std::endl;
-            continue;
-        }
-        stream << "EXEC_TEST " << std::left << std::setw(50) << expression << " [failed]"
-               << std::endl
-               << "located in file" << __FILE__ << " at line:" << __LINE__ << std::endl;
-        return false;
+        if (!Qor_StaticTest::check(QorProductCodeToProductionCode(code) != 0, expression))
+            return false;
     }
     return true;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <iomanip>
-#include <ostream>
 #include <string>
 
 #include "OrbDevices/Qor_FirmwareChannelTable.h"
+#include "Qor_StaticTest.h"
 
 // The channel names of the Drune 1 firmware holders. The holders give versions, dates and
 // sizes as released and no image: the images and the 1B's key blocks are provisioned data
@@ -23,16 +22,7 @@ struct Qor_Drune1FirmwareNames {
     // model accepts, one line on the "STATIC_TEST" stream (two when it fails).
     static bool firmwareStaticTest(uint32_t stableVersion, uint32_t versionMin, const char* file,
                                    int line) {
-        const char* expression = "StableFirmwareVersion >= FirmwareVersionMin";
-        std::ostream& info = Qor_Object::Qor_StaticInfoStream("STATIC_TEST");
-        if (stableVersion >= versionMin) {
-            info << "STATIC_TEST " << std::left << std::setw(50) << expression << " [succeeded]"
-                 << std::endl;
-            return true;
-        }
-        info << "EXEC_TEST " << std::left << std::setw(50) << expression << " [failed]"
-             << std::endl;
-        info << "located in file" << file << " at line:" << line << std::endl;
-        return false;
+        return Qor_StaticTest::check(stableVersion >= versionMin,
+                                     Qor_StaticTest::StableAtLeastMinimum, file, line);
     }
 };

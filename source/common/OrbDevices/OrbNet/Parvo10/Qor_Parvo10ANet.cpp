@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_StaticTest.h"
 #include "Ressources/Qor_Ressources.h"
 
 namespace {
@@ -271,26 +272,8 @@ bool Qor_Parvo10ANet::updateBootloader() {
 }
 
 bool Qor_Parvo10ANet::performStaticTest() {
-    struct Check {
-        bool holds;
-        const char* text;
-    };
-    const Check checks[] = {{TestingFirmwareVersion >= StableFirmwareVersion,
-                             "TestingFirmwareVersion >= StableFirmwareVersion"},
-                            {StableFirmwareVersion >= FirmwareVersionMin,
-                             "StableFirmwareVersion >= FirmwareVersionMin"}};
-    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
-    for (const Check& check : checks) {
-        if (!check.holds) {
-            info << "EXEC_TEST " << std::left << std::setw(50) << check.text << " [failed]"
-                 << std::endl;
-            info << "located in file" << __FILE__ << " at line:" << __LINE__ << std::endl;
-            return false;
-        }
-        info << "STATIC_TEST " << std::left << std::setw(50) << check.text << " [succeeded]"
-             << std::endl;
-    }
-    return true;
+    return Qor_StaticTest::firmwareVersions(TestingFirmwareVersion, StableFirmwareVersion,
+                                            FirmwareVersionMin);
 }
 
 bool Qor_Parvo10ANet::getMac(uint32_t adapter, std::vector<uint8_t>& mac) {

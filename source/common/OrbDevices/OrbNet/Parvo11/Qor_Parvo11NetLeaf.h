@@ -9,6 +9,7 @@
 #include "OrbDevices/OrbNet/Parvo11/Qor_OrbNetIoPortDevice.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11Net.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11Panel.h"
+#include "Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationTemplateForZuv.h"
 
 // A Parvo 11 network leaf: the transport joined with the model class M and the port mixin
@@ -74,6 +75,11 @@ public:
     std::string getFimwareUpdateFileName() const override { return T::FirmwareFile; }
     // The remote's count, from the model's NSA specification.
     using Qor_OrbNetNsaRemoteControl::getMaxExtraColorCount;
+
+    // The model's stable image is one the model takes.
+    static bool performStaticTest() {
+        return Qor_StaticTest::firmwareMinimum(M::StableFirmwareVersion, M::FirmwareVersionMin);
+    }
 
     const uint8_t* getEccQf() override { return M::eccQf(); }
     const uint8_t* getIV() override { return M::linkIv(); }

@@ -28,6 +28,7 @@
 #include "Qor_MultiDriveInterface.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_SettingItem.h"
+#include "Qor_StaticTest.h"
 #include "Ressources/Qor_Ressources.h"
 #include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
@@ -295,22 +296,9 @@ public:
     }
     // The holder's versions in order: one line per check on the "STATIC_TEST" stream.
     static bool performStaticTest() {
-        std::ostream& info = Qor_Object::Qor_StaticInfoStream("STATIC_TEST");
-        const auto check = [&info](bool holds, const char* text, int line) {
-            if (holds) {
-                info << "STATIC_TEST " << std::left << std::setw(50) << text << " [succeeded]"
-                     << std::endl;
-                return true;
-            }
-            info << "EXEC_TEST " << std::left << std::setw(50) << text << " [failed]" << std::endl;
-            info << "located in file" << __FILE__ << " at line:" << line << std::endl;
-            return false;
-        };
-        return check(M::version(Qor_FirmwareChannel_Testing) >=
-                         M::version(Qor_FirmwareChannel_Stable),
-                     "TestingFirmwareVersion >= StableFirmwareVersion", __LINE__) &&
-               check(M::version(Qor_FirmwareChannel_Stable) >= M::versionMin(),
-                     "StableFirmwareVersion >= FirmwareVersionMin", __LINE__);
+        return Qor_StaticTest::firmwareVersions(M::version(Qor_FirmwareChannel_Testing),
+                                                M::version(Qor_FirmwareChannel_Stable),
+                                                M::versionMin());
     }
     bool isModuleVersionSupported(uint8_t module) const override {
         return getDeviceFirmwareVersion() >= T::ModuleFirmware && module <= 4;

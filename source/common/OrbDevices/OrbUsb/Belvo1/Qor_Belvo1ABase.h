@@ -13,6 +13,7 @@
 #include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_SettingItemChanger.h"
+#include "Qor_StaticTest.h"
 
 // The console's front picture, read once per process.
 std::string Qor_Belvo1AFrontPicture();
@@ -121,8 +122,8 @@ public:
     uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
     uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
     static bool performStaticTest() {
-        return TestingFirmwareVersion >= StableFirmwareVersion &&
-               StableFirmwareVersion >= FirmwareVersionMin;
+        return Qor_StaticTest::firmwareVersions(TestingFirmwareVersion, StableFirmwareVersion,
+                                                FirmwareVersionMin);
     }
 
     unsigned int getButtonCount() const override { return 1; }

@@ -6,6 +6,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_StaticTest.h"
 #include "Qor_Thread.h"
 
 namespace {
@@ -139,8 +140,8 @@ bool Qor_Drune1BUsb::getNetworkStatus(NetworkStatus& status) {
 }
 
 bool Qor_Drune1BUsb::performStaticTest() {
-    static_assert(
-        offsetof(Configuration, dmxConf[0]) == 92 && offsetof(Configuration, dmxConf[1]) == 98,
-        "the lines' timing sits where the device keeps it");
+    // The lines' timing sits where the device keeps it.
+    QOR_BUILD_TEST(offsetof(Configuration, dmxConf[0]) == 92);
+    QOR_BUILD_TEST(offsetof(Configuration, dmxConf[1]) == 98);
     return firmwareStaticTest(StableFirmwareVersion, FirmwareVersionMin, __FILE__, __LINE__);
 }

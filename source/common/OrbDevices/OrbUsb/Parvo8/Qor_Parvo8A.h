@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "Qor_SettingItemChanger.h"
+#include "Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
@@ -56,8 +57,8 @@ public:
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }
     static bool performStaticTest() {
-        return TestingFirmwareVersion >= StableFirmwareVersion &&
-               StableFirmwareVersion >= FirmwareVersionMin;
+        return Qor_StaticTest::firmwareVersions(TestingFirmwareVersion, StableFirmwareVersion,
+                                                FirmwareVersionMin);
     }
 
     using Qor_Parvo8::getInterface;

@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8C_Firmware.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "Qor_SettingItemChanger.h"
+#include "Qor_StaticTest.h"
 
 // The Parvo 8C: two DMX universes (input, event input, output), the name and the DMX1/DMX2
 // inversion as its only settings, no buttons, clock or show.
@@ -37,7 +38,9 @@ public:
     uint32_t getSerialMin() const override { return SerialMin; }
     uint32_t getSerialMax() const override { return SerialMax; }
 
-    static bool performStaticTest() { return StableFirmwareVersion >= FirmwareVersionMin; }
+    static bool performStaticTest() {
+        return Qor_StaticTest::firmwareMinimum(StableFirmwareVersion, FirmwareVersionMin);
+    }
 
     unsigned int getButtonCount() const override { return 0; }
     std::string getButtonName(unsigned int) const override { return {}; }

@@ -11,6 +11,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "Qor_StaticTest.h"
 
 // The Parvo 9C: one universe (input, output, RDM) enciphered under the DH-RSA link keyed at
 // every full open from the provisioned modulus "parvo9c.rsa_n"; no settings of its own. Its
@@ -53,8 +54,8 @@ public:
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override;
 
     static bool performStaticTest() {
-        return TestingFirmwareVersion >= StableFirmwareVersion &&
-               StableFirmwareVersion >= FirmwareVersionMin;
+        return Qor_StaticTest::firmwareVersions(TestingFirmwareVersion, StableFirmwareVersion,
+                                                FirmwareVersionMin);
     }
 
     // Null with the secret's error when the modulus is not provisioned.

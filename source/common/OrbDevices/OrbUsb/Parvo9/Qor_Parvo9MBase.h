@@ -21,6 +21,7 @@
 #include "Qor_MutexLocker.h"
 #include "Qor_SettingItem.h"
 #include "Qor_SettingItemChanger.h"
+#include "Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 
@@ -97,8 +98,8 @@ public:
         return Qor_DmxComputedStandAloneInterface::getInterfaceName();
     }
     static bool performStaticTest() {
-        return H::TestingFirmwareVersion >= H::StableFirmwareVersion &&
-               H::StableFirmwareVersion >= H::FirmwareVersionMin;
+        return Qor_StaticTest::firmwareVersions(H::TestingFirmwareVersion, H::StableFirmwareVersion,
+                                                H::FirmwareVersionMin);
     }
 
     using Device::getInterface;

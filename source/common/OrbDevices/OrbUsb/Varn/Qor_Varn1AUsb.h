@@ -28,6 +28,7 @@ class Qor_Varn1AUsb : public Qor_VarnUsb<Qor_Varn1A, Qor_Varn1AUsbTraits>, publi
 public:
     using Base = Qor_VarnUsb<Qor_Varn1A, Qor_Varn1AUsbTraits>;
     using Base::getInterface;
+    using Base::performStaticTest;
 
     Qor_Varn1AUsb(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus);
     ~Qor_Varn1AUsb() override;
