@@ -5,6 +5,7 @@
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
 #include "OrbDevices/Drune1/Qor_Drune1.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
 #include "Qor_INTERFACE.h"
 #include "Ressources/Qor_Ressources.h"
 
@@ -31,38 +32,16 @@ Qor_Drune1Usb::~Qor_Drune1Usb() {
 }
 
 bool Qor_Drune1Usb::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_IoPort:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_FileManager:
-            return Qor_Device::isOpen();
-        default:
-            return Qor_OrbPendleNxpDevice::isInterfaceSupported(type);
-    }
+    if (type == Qor_InterfaceType_Ethernet || Qor_UsbSampledShowInterfaces::answers(type))
+        return Qor_Device::isOpen();
+    return Qor_OrbPendleNxpDevice::isInterfaceSupported(type);
 }
 
 Qor_Interface* Qor_Drune1Usb::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-            return static_cast<Qor_EthernetInterface*>(this);
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_IoPort:
-            return static_cast<Qor_IoPortInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-            return static_cast<Qor_DmxSampledStandAloneInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_FileManager:
-            return fileManagerDefaultInterface();
-        default:
-            return Qor_OrbPendleNxpDevice::getInterface(type);
-    }
+    if (type == Qor_InterfaceType_Ethernet) return static_cast<Qor_EthernetInterface*>(this);
+    if (Qor_UsbSampledShowInterfaces::answers(type))
+        return Qor_UsbSampledShowInterfaces::of(*this, type);
+    return Qor_OrbPendleNxpDevice::getInterface(type);
 }
 
 bool Qor_Drune1Usb::initialize(bool full) {

@@ -5,6 +5,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
@@ -105,14 +106,9 @@ void Qor_Drune3AUsb::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
 }
 
 bool Qor_Drune3AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
+    if (Qor_UsbSampledShowInterfaces::answers(type)) return isOpen();
     switch (type) {
         case Qor_InterfaceType_Ethernet:
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_IoPort:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_FileManager:
         case Qor_InterfaceType_MultiDrive:
         case Qor_InterfaceType_Nsa:
             return isOpen();
@@ -126,20 +122,11 @@ bool Qor_Drune3AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Drune3AUsb::getInterface(Qor_InterfaceType type) {
+    if (Qor_UsbSampledShowInterfaces::answers(type))
+        return Qor_UsbSampledShowInterfaces::of(*this, type);
     switch (type) {
         case Qor_InterfaceType_Ethernet:
             return static_cast<Qor_EthernetInterface*>(this);
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_IoPort:
-            return static_cast<Qor_IoPortInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-            return static_cast<Qor_DmxSampledStandAloneInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_FileManager:
-            return fileManagerDefaultInterface();
         case Qor_InterfaceType_Internet:
             return static_cast<Qor_InternetInterface*>(static_cast<Qor_OrbUsbCloud*>(this));
         case Qor_InterfaceType_OrbFatFsFileManager:

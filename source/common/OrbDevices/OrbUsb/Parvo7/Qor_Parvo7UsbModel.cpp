@@ -4,6 +4,7 @@
 #include <new>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
+#include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
 #include "Qor_INTERFACE.h"
 #include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
@@ -22,40 +23,18 @@ Qor_Parvo7UsbModel::~Qor_Parvo7UsbModel() {
 }
 
 bool Qor_Parvo7UsbModel::isInterfaceSupported(Qor_InterfaceType type) const {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-        case Qor_InterfaceType_IoPort:
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-        case Qor_InterfaceType_Rtc:
-        case Qor_InterfaceType_FileManager:
-            return Qor_Device::isOpen();
-        case Qor_InterfaceType_FirmwareManagement:
-            return true;
-        default:
-            return Qor_OrbPendleNxpDevice::isInterfaceSupported(type);
-    }
+    if (Qor_UsbSampledShowInterfaces::answers(type)) return Qor_Device::isOpen();
+    if (type == Qor_InterfaceType_FirmwareManagement) return true;
+    return Qor_OrbPendleNxpDevice::isInterfaceSupported(type);
 }
 
 Qor_Interface* Qor_Parvo7UsbModel::getInterface(Qor_InterfaceType type) {
     if (!isInterfaceSupported(type)) return Qor_OrbPendleNxpDevice::getInterface(type);
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_IoPort:
-            return static_cast<Qor_IoPortInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-            return static_cast<Qor_DmxSampledStandAloneInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_FileManager:
-            return fileManagerDefaultInterface();
-        case Qor_InterfaceType_FirmwareManagement:
-            return static_cast<Qor_FirmwareManagementInterface*>(this);
-        default:
-            return Qor_OrbPendleNxpDevice::getInterface(type);
-    }
+    if (Qor_UsbSampledShowInterfaces::answers(type))
+        return Qor_UsbSampledShowInterfaces::of(*this, type);
+    if (type == Qor_InterfaceType_FirmwareManagement)
+        return static_cast<Qor_FirmwareManagementInterface*>(this);
+    return Qor_OrbPendleNxpDevice::getInterface(type);
 }
 
 std::string Qor_Parvo7UsbModel::getSVG() const {
