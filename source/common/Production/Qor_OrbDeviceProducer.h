@@ -197,6 +197,9 @@ public:
     // The same, or the ports one by one when the operator starts with port 1.
     bool testButtonsOrPorts(Qor_Device* device, uint32_t maxButtons);
     Qor_String getButtonCheckHint() const { return _buttonCheckHint; }
+    // The device's current drive becomes drive driveIndex within 20 s (the operator takes
+    // the card out as the prompt asks).
+    bool waitDrive(Qor_Device* device, uint8_t driveIndex, const Qor_String& prompt);
     // The link answers within three tries (a second apart).
     bool testDeviceEthernet(Qor_Device* device);
 

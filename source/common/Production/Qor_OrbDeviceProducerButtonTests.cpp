@@ -7,7 +7,9 @@
 #include "Production/Qor_ProductionClock.h"
 #include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
+#include "Qor_FileManagerInterface.h"
 #include "Qor_IoPortInterface.h"
+#include "Qor_MultiDriveInterface.h"
 #include "Qor_String.h"
 
 namespace {
@@ -174,4 +176,32 @@ bool Qor_OrbDeviceProducer::testButtonsOrPorts(Qor_Device* device, uint32_t maxB
         }
     }
     return true;
+}
+
+bool Qor_OrbDeviceProducer::waitDrive(Qor_Device* device, uint8_t driveIndex,
+                                      const Qor_String& prompt) {
+    if (!device || !Qor_ProductionGuard::check()) return false;
+    auto* drives = device->isInterfaceSupported(Qor_InterfaceType_MultiDrive)
+                       ? dynamic_cast<Qor_MultiDriveInterface*>(
+                             device->getInterface(Qor_InterfaceType_MultiDrive))
+                       : nullptr;
+    if (!drives) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "");
+        return false;
+    }
+    Qor_FileManagerInterface* wanted = drives->getDriveInterface(driveIndex);
+    if (!wanted) return false;
+    const Phase phase;
+    for (;;) {
+        // The device switches its current drive when the card is taken out.
+        if (device->isInterfaceSupported(Qor_InterfaceType_FileManager) &&
+            dynamic_cast<Qor_FileManagerInterface*>(
+                device->getInterface(Qor_InterfaceType_FileManager)) == wanted)
+            return true;
+        if (phase.over()) break;
+        emitAskUserAction(prompt + " " + phase.remaining() + "s");
+        waitPoll();
+    }
+    QOR_SET_ERROR(Qor_Error_Qor_TestFailed, "Test failed: SDCard not removed");
+    return false;
 }

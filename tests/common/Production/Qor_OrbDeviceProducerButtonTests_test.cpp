@@ -8,6 +8,7 @@
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
 #include "Qor_IoPortInterface.h"
+#include "Qor_MultiDriveInterface.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"
@@ -131,6 +132,50 @@ TEST_F(ProducerButtons, PortsTakeOverWhenPortOneComesFirst) {
     EXPECT_FALSE(producer.testButtonsOrPorts(&panel, 3));
     EXPECT_NE(Qor_Object::getLastErrorDescription().find("need at least 1 port"),
               std::string::npos);
+}
+
+// Two drives; the current one becomes drive 1 when the card goes out at 3 s.
+class Drives : public TestDevice {
+public:
+    explicit Drives(const StepClock& clock) : TestDevice("drives"), _clock(clock) {
+        setFileManagerInterface({&_card, &_flash});
+    }
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        return type == Qor_InterfaceType_MultiDrive || type == Qor_InterfaceType_FileManager ||
+               TestDevice::isInterfaceSupported(type);
+    }
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {
+        if (type == Qor_InterfaceType_MultiDrive) return &_drives;
+        if (type == Qor_InterfaceType_FileManager)
+            return _clock.ms >= removedAt ? static_cast<Qor_Interface*>(&_flash) : &_card;
+        return TestDevice::getInterface(type);
+    }
+    uint64_t removedAt = 3000;
+
+private:
+    class Names : public Qor_MultiDriveInterface {
+    public:
+        using Qor_MultiDriveInterface::Qor_MultiDriveInterface;
+        Qor_WString getDriveName(uint64_t) const override { return Qor_WString(L"drive"); }
+    };
+    const StepClock& _clock;
+    TestFileManager _card, _flash;
+    Names _drives{this};
+};
+
+TEST_F(ProducerButtons, CardRemovalSwitchesTheDrive) {
+    Drives device(clock);
+    ASSERT_TRUE(producer.waitDrive(&device, 1, "Remove the card"));
+    EXPECT_TRUE(asked("Remove the card 20s"));
+    EXPECT_TRUE(asked("Remove the card 18s"));
+    clock.ms = 0;
+    device.removedAt = 60000;
+    EXPECT_FALSE(producer.waitDrive(&device, 1, "Remove the card"));
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("Test failed: SDCard not removed"),
+              std::string::npos);
+    TestDevice plain("plain");
+    EXPECT_FALSE(producer.waitDrive(&plain, 1, "x"));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
 }
 
 }  // namespace
