@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_ToolRunner.h"
@@ -112,7 +112,7 @@ struct Rig {
         Qor_OrbNetConstant::DeviceInfo4 record{};
         record.serialNumber = 30001;
         record.directPort = 2431;
-        device = static_cast<Qor_OrbNetGenericDevice*>(Qor_OrbNetGenericDevice::createDiscovered(
+        device = static_cast<TestOrbNetModel*>(TestOrbNetModel::createDiscovered(
             Qor_OrbNetConstant::NetDevice_Drune1, Qor_HostAddress::getHostByName(Address),
             Qor_HostAddress(255, 0, 0, 0), bus, record));
         device->setPacketWaiters(bus->getPacketWaiters());
@@ -141,7 +141,7 @@ struct Rig {
     TestSecretsFile secrets;
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
     Qor_OrbNetBus* bus = nullptr;
-    Qor_OrbNetGenericDevice* device = nullptr;
+    TestOrbNetModel* device = nullptr;
     std::unique_ptr<Qor_OrbFatFsFileManagerInterface> store;
     RawClient raw;
     bool ready = false;

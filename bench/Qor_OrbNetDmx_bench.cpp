@@ -16,10 +16,10 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_ToolRunner.h"
 
@@ -54,9 +54,9 @@ struct Rig {
         secrets.set("orbnet_emulator.link_iv", iv);
         secrets.write();
         // The plain datagrams of a family without a link, the encrypted ones of a family on
-        // the stand-in model with the AES-128 link (the Parvo 11 has its own benchmark).
-        const auto type = encrypted ? Qor_OrbNetConstant::NetDevice_Varn1A
-                                    : Qor_OrbNetConstant::NetDevice_Drune1;
+        // the plain test model with the AES-128 link (the Parvo 11 has its own benchmark).
+        const auto type =
+            encrypted ? Qor_OrbNetConstant::NetDevice_Varn1A : Qor_OrbNetConstant::NetDevice_Drune1;
         bus = Qor_OrbNetBus::getInstance();
         for (int d = 0; d < Devices; ++d) {
             const std::string address = "127.0.78." + std::to_string(10 + d + (encrypted ? 10 : 0));
@@ -72,18 +72,17 @@ struct Rig {
                 const std::string ready = emulators.back()->readyLine();
                 const size_t key = ready.find("public-key=");
                 if (key == std::string::npos) return;
-                secrets.set(Qor_OrbNetGenericDevice::secretName(type, "ecc_qf"),
+                secrets.set(Qor_OrbNetConstant::secretName(type, "ecc_qf"),
                             Qor_ToolRunner::fromHex(ready.substr(key + 11, 66)));
-                secrets.set(Qor_OrbNetGenericDevice::secretName(type, "link_iv"), iv);
+                secrets.set(Qor_OrbNetConstant::secretName(type, "link_iv"), iv);
                 secrets.write();
             }
             Qor_OrbNetConstant::DeviceInfo4 record{};
             record.serialNumber = 1000001;
             record.directPort = 2431;
-            auto* device =
-                static_cast<Qor_OrbNetGenericDevice*>(Qor_OrbNetGenericDevice::createDiscovered(
-                    type, Qor_HostAddress::getHostByName(address), Qor_HostAddress(255, 0, 0, 0),
-                    bus, record));
+            auto* device = static_cast<TestOrbNetModel*>(
+                TestOrbNetModel::createDiscovered(type, Qor_HostAddress::getHostByName(address),
+                                                  Qor_HostAddress(255, 0, 0, 0), bus, record));
             device->setPacketWaiters(bus->getPacketWaiters());
             devices.push_back(device);
             if (!device->open(true) || !device->setDmxIoMode()) {
@@ -108,7 +107,7 @@ struct Rig {
     }
     ~Rig() {
         universes.clear();
-        for (Qor_OrbNetGenericDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
+        for (TestOrbNetModel*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_OrbNetBus::destroyInstance();
     }
     bool tick(bool batched) {
@@ -127,7 +126,7 @@ struct Rig {
     TestSecretsFile secrets;
     Qor_OrbNetBus* bus = nullptr;
     std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
-    std::vector<Qor_OrbNetGenericDevice*> devices;
+    std::vector<TestOrbNetModel*> devices;
     std::vector<std::unique_ptr<Qor_OrbNetDmxUniverse>> universes;
     std::vector<Qor_DmxSecuredBuffer> frames;
     bool ready = false;

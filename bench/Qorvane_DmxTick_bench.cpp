@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "Qor_Qorstack.h"
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
@@ -20,6 +19,7 @@
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/Cryptography/TestSecretsFile.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_ToolRunner.h"
 
@@ -30,13 +30,12 @@ constexpr int UniversesPerDevice = 16;
 constexpr auto Family = Qor_OrbNetConstant::NetDevice_Varn1A;
 
 // The family's model with sixteen universes, as a rack device would have.
-class RackDevice : public Qor_OrbNetGenericDevice {
+class RackDevice : public TestOrbNetModel {
 public:
     RackDevice(const Qor_HostAddress& address, Qor_OrbNetBus* bus, const DeviceInfo4& record)
-        : Qor_Object("Qor_OrbNetGenericDevice"),
+        : Qor_Object("TestOrbNetModel"),
           Qor_OrbEthernetInterface(this),
-          Qor_OrbNetGenericDevice(Family, address, Qor_HostAddress(255, 0, 0, 0), record.directPort,
-                                  bus) {
+          TestOrbNetModel(Family, address, Qor_HostAddress(255, 0, 0, 0), record.directPort, bus) {
         pUpdateDeviceInfo(record);
     }
     uint32_t getUniversesCount() override { return UniversesPerDevice; }
@@ -67,9 +66,9 @@ struct Rig {
             const std::string ready = emulators.back()->readyLine();
             const size_t key = ready.find("public-key=");
             if (key == std::string::npos) return;
-            secrets.set(Qor_OrbNetGenericDevice::secretName(Family, "ecc_qf"),
+            secrets.set(Qor_OrbNetConstant::secretName(Family, "ecc_qf"),
                         Qor_ToolRunner::fromHex(ready.substr(key + 11, 66)));
-            secrets.set(Qor_OrbNetGenericDevice::secretName(Family, "link_iv"), iv);
+            secrets.set(Qor_OrbNetConstant::secretName(Family, "link_iv"), iv);
             secrets.write();
             Qor_OrbNetConstant::DeviceInfo4 record{};
             record.serialNumber = 1000001;
@@ -104,7 +103,7 @@ struct Rig {
         for (uint64_t handle : bufferHandles) Qor_dereferenceHandle(handle);
         dmxObjects.clear();
         wrappers.clear();
-        for (Qor_OrbNetGenericDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
+        for (TestOrbNetModel*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_finalizeCWrapper();
         Qor_OrbNetBus::destroyInstance();
         Qor_Qorstack::destroyInstance();
@@ -140,7 +139,7 @@ struct Rig {
     TestSecretsFile secrets;
     Qor_OrbNetBus* bus = nullptr;
     std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
-    std::vector<Qor_OrbNetGenericDevice*> devices;
+    std::vector<TestOrbNetModel*> devices;
     std::vector<std::shared_ptr<Qorvane::Qor_Device>> wrappers;
     std::vector<std::shared_ptr<Qorvane::Qor_DmxIoInterface>> dmxObjects;
     std::vector<uint64_t> dmxHandles;

@@ -45,7 +45,7 @@ protected:
         deviceSide.reset();
     }
     std::shared_ptr<Qorvane::Qor_Device> wrapper(const std::string& address) {
-        Qor_OrbNetGenericDevice* device = OrbNetBusFixture::listed(address);
+        TestOrbNetModel* device = OrbNetBusFixture::listed(address);
         if (!device) return nullptr;
         return Qorvane::Qor_DeviceCache::deviceWrapperForHandle(
             Qor_CWrapper::handleFor(static_cast<Qor_Device*>(device)));

@@ -47,7 +47,7 @@ protected:
 TEST_F(QorvaneDmxWire, OneEncryptedDatagramPerUniversePerTickWithTheValuesSet) {
     emulator = startDevice(5, {{"family", "Varn__1A"}}, deviceSide->name());
     ASSERT_EQ(enumerateQuickly(400), 1u);
-    Qor_OrbNetGenericDevice* listedDevice = listed("10.77.0.5");
+    TestOrbNetModel* listedDevice = listed("10.77.0.5");
     ASSERT_NE(listedDevice, nullptr);
     Qor_initCWrapper();
     started = true;

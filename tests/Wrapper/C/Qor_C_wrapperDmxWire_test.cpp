@@ -37,7 +37,7 @@ protected:
 TEST_F(QorCWrapperDmxWire, OneEncryptedDatagramPerSendDmx) {
     emulator = startDevice(5, {{"family", "Varn__1A"}}, deviceSide->name());
     ASSERT_GT(enumerateQuickly(400), 0u) << errorLines();
-    Qor_OrbNetGenericDevice* found = listed("10.77.0.5");
+    TestOrbNetModel* found = listed("10.77.0.5");
     ASSERT_NE(found, nullptr);
     const uint64_t device = Qor_CWrapper::handleFor(found);
     ASSERT_EQ(Qor_Device_open(device), 1) << errorLines();

@@ -22,7 +22,7 @@ TestOrbNetCloudModel::TestOrbNetCloudModel(NetDeviceType type, const Qor_HostAdd
       Qor_OrbEthernetInterface(this),
       Qor_OrbInternetInterface(this),
       Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), nullptr),
-      Qor_OrbNetGenericDevice(type, address, mask, port, bus),
+      TestOrbNetModel(type, address, mask, port, bus),
       Qor_OrbNetInternet(this),
       Qor_OrbNetCloud(this),
       Qor_OrbNetAt(this),
@@ -30,21 +30,21 @@ TestOrbNetCloudModel::TestOrbNetCloudModel(NetDeviceType type, const Qor_HostAdd
 
 bool TestOrbNetCloudModel::isInterfaceSupported(Qor_InterfaceType type) const {
     return type == Qor_InterfaceType_At || type == Qor_InterfaceType_Wifi ||
-           Qor_OrbNetGenericDevice::isInterfaceSupported(type);
+           TestOrbNetModel::isInterfaceSupported(type);
 }
 
 Qor_Interface* TestOrbNetCloudModel::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_At) return static_cast<Qor_AtInterface*>(this);
     if (type == Qor_InterfaceType_Wifi) return static_cast<Qor_WifiInterface*>(this)->asInterface();
-    return Qor_OrbNetGenericDevice::getInterface(type);
+    return TestOrbNetModel::getInterface(type);
 }
 
 TestOrbNetCloudModel::Registration::Registration(NetDeviceType type) : _type(type) {
     Qor_OrbNetBus::registerModel(type, &TestOrbNetCloudModel::createDiscovered,
-                                 &Qor_OrbNetGenericDevice::createManual);
+                                 &TestOrbNetModel::createManual);
 }
 
 TestOrbNetCloudModel::Registration::~Registration() {
-    Qor_OrbNetBus::registerModel(_type, &Qor_OrbNetGenericDevice::createDiscovered,
-                                 &Qor_OrbNetGenericDevice::createManual);
+    Qor_OrbNetBus::registerModel(_type, &TestOrbNetModel::createDiscovered,
+                                 &TestOrbNetModel::createManual);
 }

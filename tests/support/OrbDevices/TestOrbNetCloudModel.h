@@ -5,13 +5,13 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetAt.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCloud.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetEsp82xx.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
 // A network model for tests of the cloud requests and of the Wi-Fi module behind the
 // device's AT forwarding, as a real model would declare them;
 // the guard makes the bus build it for a family while it lives.
-class TestOrbNetCloudModel : public Qor_OrbNetGenericDevice,
+class TestOrbNetCloudModel : public TestOrbNetModel,
                              public Qor_OrbNetInternet,
                              public Qor_OrbNetCloud,
                              public Qor_OrbNetAt,
@@ -24,7 +24,7 @@ public:
                                               const Qor_HostAddress& mask, Qor_OrbNetBus* bus,
                                               const DeviceInfo4& record);
 
-    // The stand-in's record keeps no internet passwords of a model's layout.
+    // The plain model's record keeps no internet passwords of a model's layout.
     const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
         return nullptr;
     }

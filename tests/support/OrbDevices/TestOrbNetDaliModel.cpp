@@ -14,7 +14,7 @@ TestOrbNetDaliModel::TestOrbNetDaliModel(NetDeviceType type, const Qor_HostAddre
                                          Qor_OrbNetBus* bus, bool withCipher)
     : Qor_Object("TestOrbNetDaliModel"),
       Qor_OrbEthernetInterface(this),
-      Qor_OrbNetGenericDevice(type, address, mask, port, bus),
+      TestOrbNetModel(type, address, mask, port, bus),
       Qor_OrbNetDali(this,
                      withCipher ? static_cast<Qor_OrbNetEccAesCryptography*>(this) : nullptr) {
     for (uint8_t line = 0; line < LineCount; ++line)
@@ -40,8 +40,8 @@ TestOrbNetDaliModel::Registration::Registration(NetDeviceType type, bool withCip
 }
 
 TestOrbNetDaliModel::Registration::~Registration() {
-    Qor_OrbNetBus::registerModel(_type, &Qor_OrbNetGenericDevice::createDiscovered,
-                                 &Qor_OrbNetGenericDevice::createManual);
+    Qor_OrbNetBus::registerModel(_type, &TestOrbNetModel::createDiscovered,
+                                 &TestOrbNetModel::createManual);
 }
 
 Qor_DaliOut* TestOrbNetDaliModel::getDalioutUniverse(uint32_t index) {
@@ -49,10 +49,10 @@ Qor_DaliOut* TestOrbNetDaliModel::getDalioutUniverse(uint32_t index) {
 }
 
 bool TestOrbNetDaliModel::isInterfaceSupported(Qor_InterfaceType type) const {
-    return type == Qor_InterfaceType_Dali || Qor_OrbNetGenericDevice::isInterfaceSupported(type);
+    return type == Qor_InterfaceType_Dali || TestOrbNetModel::isInterfaceSupported(type);
 }
 
 Qor_Interface* TestOrbNetDaliModel::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_Dali) return static_cast<Qor_DaliInterface*>(this);
-    return Qor_OrbNetGenericDevice::getInterface(type);
+    return TestOrbNetModel::getInterface(type);
 }

@@ -5,12 +5,12 @@
 
 #include "Dali/Qor_DaliOut.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDali.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
-// A network model with DALI outputs for tests of the network DALI transport: the family's
-// generic model plus the transport and its lines, as a DALI controller model declares them.
+// A network model with DALI outputs for tests of the network DALI transport: the plain test
+// model plus the transport and its lines, as a DALI controller model declares them.
 // The guard makes the bus build it for a family while it lives.
-class TestOrbNetDaliModel : public Qor_OrbNetGenericDevice, public Qor_OrbNetDali {
+class TestOrbNetDaliModel : public TestOrbNetModel, public Qor_OrbNetDali {
 public:
     static constexpr uint8_t LineCount = 2;
 
@@ -32,7 +32,7 @@ public:
     uint8_t getDalioutCount() override { return static_cast<uint8_t>(_lines.size()); }
     Qor_DaliOut* getDalioutUniverse(uint32_t index) override;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
-    using Qor_OrbNetGenericDevice::getInterface;
+    using TestOrbNetModel::getInterface;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
 
 private:

@@ -22,7 +22,7 @@ TestOrbNetDiskModel::TestOrbNetDiskModel(NetDeviceType type, const Qor_HostAddre
                                          Qor_OrbNetBus* bus)
     : Qor_Object("TestOrbNetDiskModel"),
       Qor_OrbEthernetInterface(this),
-      Qor_OrbNetGenericDevice(type, address, mask, port, bus),
+      TestOrbNetModel(type, address, mask, port, bus),
       Qor_OrbNetSsaDevice(this) {}
 
 // The stores talk to the device while they go: they go first.
@@ -36,12 +36,12 @@ TestOrbNetDiskModel::Registration::Registration(NetDeviceType type) : _type(type
 }
 
 TestOrbNetDiskModel::Registration::~Registration() {
-    Qor_OrbNetBus::registerModel(_type, &Qor_OrbNetGenericDevice::createDiscovered,
-                                 &Qor_OrbNetGenericDevice::createManual);
+    Qor_OrbNetBus::registerModel(_type, &TestOrbNetModel::createDiscovered,
+                                 &TestOrbNetModel::createManual);
 }
 
 void TestOrbNetDiskModel::pUpdateDeviceInfo(const DeviceInfo4& record) {
-    Qor_OrbNetGenericDevice::pUpdateDeviceInfo(record);
+    TestOrbNetModel::pUpdateDeviceInfo(record);
     ssa_pUpdateDeviceInfo(record);
 }
 
@@ -68,10 +68,10 @@ Qor_OrbNetOldFileManagerInterface* TestOrbNetDiskModel::addOldFiles(bool oldFirm
 
 bool TestOrbNetDiskModel::isInterfaceSupported(Qor_InterfaceType type) const {
     if (type == Qor_InterfaceType_FileManager) return _oldFiles != nullptr;
-    return Qor_OrbNetGenericDevice::isInterfaceSupported(type);
+    return TestOrbNetModel::isInterfaceSupported(type);
 }
 
 Qor_Interface* TestOrbNetDiskModel::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_FileManager && _oldFiles) return _oldFiles;
-    return Qor_OrbNetGenericDevice::getInterface(type);
+    return TestOrbNetModel::getInterface(type);
 }

@@ -5,19 +5,19 @@
 #include <memory>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
 class Qor_FileManagerInterface;
 class Qor_OrbFatFsFileManagerInterface;
 class Qor_OrbNetOldFileManagerInterface;
 
-// A network model for tests of the device storage: the stand-in model of a family with
+// A network model for tests of the device storage: the plain test model of a family with
 // the sampled stand-alone part (memory size from the discovery record) and the file
 // managers a real model would build, made on demand and owned by the model. Whether the
 // device acknowledges the closing packet of a file is a switch. The guard makes the bus
 // build it for a family while it lives.
-class TestOrbNetDiskModel : public Qor_OrbNetGenericDevice, public Qor_OrbNetSsaDevice {
+class TestOrbNetDiskModel : public TestOrbNetModel, public Qor_OrbNetSsaDevice {
 public:
     TestOrbNetDiskModel(NetDeviceType type, const Qor_HostAddress& address,
                         const Qor_HostAddress& mask, uint16_t port, Qor_OrbNetBus* bus);
@@ -48,7 +48,7 @@ public:
     bool needAck() override { return closeAck.load(); }
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
-    using Qor_OrbNetGenericDevice::getStamp;
+    using TestOrbNetModel::getStamp;
 
     std::atomic<bool> closeAck{true};
 

@@ -25,7 +25,7 @@ TestOrbNetFileFirmwareModel::TestOrbNetFileFirmwareModel(NetDeviceType type,
                                                          Qor_OrbNetBus* bus, bool bootloaderMode)
     : Qor_Object("TestOrbNetFileFirmwareModel"),
       Qor_OrbEthernetInterface(this),
-      Qor_OrbNetGenericDevice(type, address, mask, port, bus),
+      TestOrbNetModel(type, address, mask, port, bus),
       Qor_OrbNetFileFirmware(this, bootloaderMode) {}
 
 // The store talks to the device while it goes: it goes first.
@@ -38,8 +38,8 @@ TestOrbNetFileFirmwareModel::Registration::Registration(NetDeviceType type, bool
 }
 
 TestOrbNetFileFirmwareModel::Registration::~Registration() {
-    Qor_OrbNetBus::registerModel(_type, &Qor_OrbNetGenericDevice::createDiscovered,
-                                 &Qor_OrbNetGenericDevice::createManual);
+    Qor_OrbNetBus::registerModel(_type, &TestOrbNetModel::createDiscovered,
+                                 &TestOrbNetModel::createManual);
 }
 
 uint64_t TestOrbNetFileFirmwareModel::Store::getFreeBytesCount(bool* ok) {
@@ -79,15 +79,15 @@ uint32_t TestOrbNetFileFirmwareModel::getFirmwareSize(Qor_FirmwareChannel) const
 bool TestOrbNetFileFirmwareModel::isInterfaceSupported(Qor_InterfaceType type) const {
     if (type == Qor_InterfaceType_FirmwareManagement) return true;
     if (type == Qor_InterfaceType_FileManager) return offerFileManager.load();
-    return Qor_OrbNetGenericDevice::isInterfaceSupported(type);
+    return TestOrbNetModel::isInterfaceSupported(type);
 }
 
 Qor_Interface* TestOrbNetFileFirmwareModel::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_FileManager) return offerFileManager ? store() : nullptr;
-    return Qor_OrbNetGenericDevice::getInterface(type);
+    return TestOrbNetModel::getInterface(type);
 }
 
 bool TestOrbNetFileFirmwareModel::pReloadLanDevice() {
     if (reloadLeavesClosed) return true;
-    return Qor_OrbNetGenericDevice::pReloadLanDevice();
+    return TestOrbNetModel::pReloadLanDevice();
 }

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetFileFirmware.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
-// A network model that updates its firmware by file: the stand-in model of a family with
+// A network model that updates its firmware by file: the plain test model of a family with
 // the FAT store over drive 0 of its multi-drive storage as its file manager, and the
 // firmware image and key the test fills in (nothing is embedded). Whether it restarts into
 // its bootloader is chosen when the bus builds it (the registration's flag).
-class TestOrbNetFileFirmwareModel : public Qor_OrbNetGenericDevice, public Qor_OrbNetFileFirmware {
+class TestOrbNetFileFirmwareModel : public TestOrbNetModel, public Qor_OrbNetFileFirmware {
 public:
     TestOrbNetFileFirmwareModel(NetDeviceType type, const Qor_HostAddress& address,
                                 const Qor_HostAddress& mask, uint16_t port, Qor_OrbNetBus* bus,

@@ -27,7 +27,7 @@ TestOrbNetFlashFirmwareModel::TestOrbNetFlashFirmwareModel(NetDeviceType type,
                                                            uint16_t port, Qor_OrbNetBus* bus)
     : Qor_Object("TestOrbNetFlashFirmwareModel"),
       Qor_OrbEthernetInterface(this),
-      Qor_OrbNetGenericDevice(type, address, mask, port, bus),
+      TestOrbNetModel(type, address, mask, port, bus),
       Qor_OrbNetFlashFirmware(this),
       _show(this) {}
 
@@ -38,8 +38,8 @@ TestOrbNetFlashFirmwareModel::Registration::Registration(NetDeviceType type) : _
 }
 
 TestOrbNetFlashFirmwareModel::Registration::~Registration() {
-    Qor_OrbNetBus::registerModel(_type, &Qor_OrbNetGenericDevice::createDiscovered,
-                                 &Qor_OrbNetGenericDevice::createManual);
+    Qor_OrbNetBus::registerModel(_type, &TestOrbNetModel::createDiscovered,
+                                 &TestOrbNetModel::createManual);
 }
 
 bool TestOrbNetFlashFirmwareModel::ShowMemory::writeShow(const std::vector<unsigned char>& image) {
@@ -52,7 +52,7 @@ bool TestOrbNetFlashFirmwareModel::ShowMemory::readShow(std::vector<unsigned cha
 }
 
 void TestOrbNetFlashFirmwareModel::pUpdateDeviceInfo(const DeviceInfo4& record) {
-    Qor_OrbNetGenericDevice::pUpdateDeviceInfo(record);
+    TestOrbNetModel::pUpdateDeviceInfo(record);
     _show.csa_pUpdateDeviceInfo(record);
 }
 
@@ -88,10 +88,10 @@ bool TestOrbNetFlashFirmwareModel::isInterfaceSupported(Qor_InterfaceType type) 
     if (type == Qor_InterfaceType_FirmwareManagement ||
         type == Qor_InterfaceType_DmxComputedStandAlone)
         return true;
-    return Qor_OrbNetGenericDevice::isInterfaceSupported(type);
+    return TestOrbNetModel::isInterfaceSupported(type);
 }
 
 Qor_Interface* TestOrbNetFlashFirmwareModel::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_DmxComputedStandAlone) return &_show;
-    return Qor_OrbNetGenericDevice::getInterface(type);
+    return TestOrbNetModel::getInterface(type);
 }

@@ -7,15 +7,14 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetCsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetFlashFirmware.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
-// A network model that updates its firmware and bootloader by flash transfer: the stand-in
-// model of a family with its show memory (raw chunks) as the computed stand-alone
+// A network model that updates its firmware and bootloader by flash transfer: the plain
+// test model of a family with its show memory (raw chunks) as the computed stand-alone
 // interface, and firmware and bootloader images the test fills in.
-class TestOrbNetFlashFirmwareModel : public Qor_OrbNetGenericDevice,
-                                     public Qor_OrbNetFlashFirmware {
+class TestOrbNetFlashFirmwareModel : public TestOrbNetModel, public Qor_OrbNetFlashFirmware {
 public:
     TestOrbNetFlashFirmwareModel(NetDeviceType type, const Qor_HostAddress& address,
                                  const Qor_HostAddress& mask, uint16_t port, Qor_OrbNetBus* bus);
@@ -76,7 +75,7 @@ public:
     const uint8_t* getLibraryBootloaderKey() const override;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
-    using Qor_OrbNetGenericDevice::getMode;
+    using TestOrbNetModel::getMode;
 
     std::vector<uint8_t> firmwareImage;
     std::vector<uint8_t> firmwareKey;

@@ -11,7 +11,7 @@ TestOrbNetRemoteModel<Remote>::TestOrbNetRemoteModel(NetDeviceType type,
                                                      Qor_OrbNetBus* bus)
     : Qor_Object("TestOrbNetRemoteModel"),
       Qor_OrbEthernetInterface(this),
-      Qor_OrbNetGenericDevice(type, address, mask, port, bus),
+      TestOrbNetModel(type, address, mask, port, bus),
       Remote(this) {}
 
 template <typename Remote>
@@ -33,21 +33,20 @@ TestOrbNetRemoteModel<Remote>::Registration::Registration(NetDeviceType type) : 
 
 template <typename Remote>
 TestOrbNetRemoteModel<Remote>::Registration::~Registration() {
-    Qor_OrbNetBus::registerModel(_type, &Qor_OrbNetGenericDevice::createDiscovered,
-                                 &Qor_OrbNetGenericDevice::createManual);
+    Qor_OrbNetBus::registerModel(_type, &TestOrbNetModel::createDiscovered,
+                                 &TestOrbNetModel::createManual);
 }
 
 template <typename Remote>
 bool TestOrbNetRemoteModel<Remote>::isInterfaceSupported(Qor_InterfaceType type) const {
-    return type == Qor_InterfaceType_RemoteControl ||
-           Qor_OrbNetGenericDevice::isInterfaceSupported(type);
+    return type == Qor_InterfaceType_RemoteControl || TestOrbNetModel::isInterfaceSupported(type);
 }
 
 template <typename Remote>
 Qor_Interface* TestOrbNetRemoteModel<Remote>::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_RemoteControl)
         return static_cast<Qor_RemoteControlInterface*>(this);
-    return Qor_OrbNetGenericDevice::getInterface(type);
+    return TestOrbNetModel::getInterface(type);
 }
 
 template <typename Remote>
@@ -55,13 +54,13 @@ void TestOrbNetRemoteModel<Remote>::dispatchUdpDatagram(const std::vector<uint8_
                                                         const Qor_HostAddress& sender) {
     if (datagram.size() >= 10 && (datagram[8] | datagram[9] << 8) == 37)
         return Remote::onRemoteControlDatagramReceived(datagram, sender);
-    Qor_OrbNetGenericDevice::dispatchUdpDatagram(datagram, sender);
+    TestOrbNetModel::dispatchUdpDatagram(datagram, sender);
 }
 
 template <typename Remote>
 void TestOrbNetRemoteModel<Remote>::pAboutToBeDestroyed() {
     Remote::aboutToBeDestroyed();
-    Qor_OrbNetGenericDevice::pAboutToBeDestroyed();
+    TestOrbNetModel::pAboutToBeDestroyed();
 }
 
 template class TestOrbNetRemoteModel<Qor_OrbNetNsaRemoteControl>;

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetCsaRemoteControl.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetNsaRemoteControl.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaRemoteControl.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
 // A network stand-alone model for tests of remote control: the family's generic model
 // with one of the three remote controls, its capabilities set by the test. The guard
 // makes the bus build it for a family while it lives.
 template <typename Remote>
-class TestOrbNetRemoteModel : public Qor_OrbNetGenericDevice, public Remote {
+class TestOrbNetRemoteModel : public TestOrbNetModel, public Remote {
 public:
     TestOrbNetRemoteModel(NetDeviceType type, const Qor_HostAddress& address,
                           const Qor_HostAddress& mask, uint16_t port, Qor_OrbNetBus* bus);
@@ -28,8 +28,8 @@ public:
         NetDeviceType _type;
     };
 
-    using Qor_OrbNetGenericDevice::getInterface;
-    using Qor_OrbNetGenericDevice::getStamp;
+    using TestOrbNetModel::getInterface;
+    using TestOrbNetModel::getStamp;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
     void dispatchUdpDatagram(const std::vector<uint8_t>& datagram,

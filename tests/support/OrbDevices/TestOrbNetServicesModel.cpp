@@ -30,7 +30,7 @@ TestOrbNetServicesModel::TestOrbNetServicesModel(NetDeviceType type, const Qor_H
       Qor_OrbEthernetInterface(this),
       Qor_OrbRtc(this),
       Qor_OrbInternetInterface(this),
-      Qor_OrbNetGenericDevice(type, address, mask, port, bus),
+      TestOrbNetModel(type, address, mask, port, bus),
       Qor_OrbNetRtc(this),
       Qor_OrbNetInternet(this) {}
 
@@ -41,7 +41,7 @@ TestOrbNetServicesModel::TestOrbNetServicesModel(
       Qor_OrbEthernetInterface(this),
       Qor_OrbRtc(this),
       Qor_OrbInternetInterface(this),
-      Qor_OrbNetGenericDevice(type, reference, bus),
+      TestOrbNetModel(type, reference, bus),
       Qor_OrbNetRtc(this),
       Qor_OrbNetInternet(this) {}
 
@@ -51,15 +51,15 @@ TestOrbNetServicesModel::Registration::Registration(NetDeviceType type) : _type(
 }
 
 TestOrbNetServicesModel::Registration::~Registration() {
-    Qor_OrbNetBus::registerModel(_type, &Qor_OrbNetGenericDevice::createDiscovered,
-                                 &Qor_OrbNetGenericDevice::createManual);
+    Qor_OrbNetBus::registerModel(_type, &TestOrbNetModel::createDiscovered,
+                                 &TestOrbNetModel::createManual);
 }
 
 bool TestOrbNetServicesModel::isInterfaceSupported(Qor_InterfaceType type) const {
-    return type == Qor_InterfaceType_Rtc || Qor_OrbNetGenericDevice::isInterfaceSupported(type);
+    return type == Qor_InterfaceType_Rtc || TestOrbNetModel::isInterfaceSupported(type);
 }
 
 Qor_Interface* TestOrbNetServicesModel::getInterface(Qor_InterfaceType type) {
     if (type == Qor_InterfaceType_Rtc) return static_cast<Qor_RtcInterface*>(this);
-    return Qor_OrbNetGenericDevice::getInterface(type);
+    return TestOrbNetModel::getInterface(type);
 }

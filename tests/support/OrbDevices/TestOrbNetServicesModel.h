@@ -2,14 +2,14 @@
 
 #include <atomic>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
-// A network model for tests of the device services: the stand-in model of a family with
+// A network model for tests of the device services: the plain test model of a family with
 // the network clock and internet interfaces, as a real model would declare them. The
 // guard makes the bus build it for a family while it lives.
-class TestOrbNetServicesModel : public Qor_OrbNetGenericDevice,
+class TestOrbNetServicesModel : public TestOrbNetModel,
                                 public Qor_OrbNetRtc,
                                 public Qor_OrbNetInternet {
 public:
@@ -26,7 +26,7 @@ public:
         NetDeviceType type, const Qor_OrbNetBusConfiguration::ManualDeviceReference& reference,
         Qor_OrbNetBus* bus, const DeviceInfo4& record);
 
-    // The stand-in's record keeps no internet passwords of a model's layout.
+    // The plain model's record keeps no internet passwords of a model's layout.
     const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
         return nullptr;
     }
@@ -43,7 +43,7 @@ public:
     bool isGetSetRtcAvailable() override { return rtcAvailable.load(); }
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;
-    using Qor_OrbNetGenericDevice::getStamp;
+    using TestOrbNetModel::getStamp;
 
     std::atomic<bool> rtcAvailable{true};
 };

@@ -9,7 +9,7 @@ SharedRecordDevice::SharedRecordDevice(NetDeviceType type, const Qor_HostAddress
                                        Qor_OrbNetBus* bus)
     : Qor_Object("SharedRecordDevice"),
       Qor_OrbEthernetInterface(this),
-      Qor_OrbNetGenericDevice(type, address, mask, port, bus) {}
+      TestOrbNetModel(type, address, mask, port, bus) {}
 
 Qor_OrbNetDevice* SharedRecordDevice::createDiscovered(NetDeviceType type,
                                                        const Qor_HostAddress& address,

@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
 // An OrbNet model with a configuration record of its own, for two programs sharing one
 // emulated device: the holder reads the record from the device for the other, which
 // keeps what it was given.
-class SharedRecordDevice : public Qor_OrbNetGenericDevice {
+class SharedRecordDevice : public TestOrbNetModel {
 public:
     static constexpr uint32_t RecordSize = 256;
 

@@ -5,7 +5,6 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "Qor_BusCreatorRegistry.h"
 #include "Qor_Debug.h"
 #include "Qor_HighResolutionTimer.h"
@@ -33,7 +32,6 @@ Qor_Mutex& instanceMutex() {
 struct ModelEntry {
     Qor_OrbNetBus::DiscoveredModelCreator discovered = nullptr;
     Qor_OrbNetBus::ManualModelCreator manual = nullptr;
-    bool registered = false;
 };
 
 ModelEntry& modelEntry(int type) {
@@ -69,21 +67,18 @@ void Qor_OrbNetBus::registerModel(NetDeviceType type, DiscoveredModelCreator dis
     ModelEntry& entry = modelEntry(type);
     entry.discovered = discovered;
     entry.manual = manual;
-    entry.registered = true;
 }
 
 Qor_OrbNetBus::DiscoveredModelCreator Qor_OrbNetBus::discoveredCreator(NetDeviceType type) {
     if (type < 0 || type >= NetDeviceTypeCount) return nullptr;
     Qor_MutexLocker locker(modelMutex());
-    const ModelEntry& entry = modelEntry(type);
-    return entry.registered ? entry.discovered : &Qor_OrbNetGenericDevice::createDiscovered;
+    return modelEntry(type).discovered;
 }
 
 Qor_OrbNetBus::ManualModelCreator Qor_OrbNetBus::manualCreator(NetDeviceType type) {
     if (type < 0 || type >= NetDeviceTypeCount) return nullptr;
     Qor_MutexLocker locker(modelMutex());
-    const ModelEntry& entry = modelEntry(type);
-    return entry.registered ? entry.manual : &Qor_OrbNetGenericDevice::createManual;
+    return modelEntry(type).manual;
 }
 
 Qor_OrbNetBus::Qor_OrbNetBus() : Qor_Object("Qor_OrbNetBus"), Qor_Thread("Qor_OrbNetBus") {

@@ -64,7 +64,8 @@ public:
                                                      Qor_OrbNetBus* bus, const DeviceInfo4& record);
     static void registerModel(NetDeviceType type, DiscoveredModelCreator discovered,
                               ManualModelCreator manual);
-    // The registered builder of a family, or the stand-in model's.
+    // The registered builder of a family; null for a family without a model, whose
+    // devices are not built (" Unknown type:").
     static DiscoveredModelCreator discoveredCreator(NetDeviceType type);
     static ManualModelCreator manualCreator(NetDeviceType type);
 

@@ -3,7 +3,6 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "Qor_Debug.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_RWLLocker.h"

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetServicePackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
@@ -36,8 +35,7 @@ const uint8_t* Qor_OrbNetCloud::getEccCloud() {
     if (!_netDevice) return nullptr;
     if (!_cloudKey)
         _cloudKey = std::make_unique<Qor_SecretValue>(
-            Qor_OrbNetGenericDevice::secretName(_netDevice->getOrbNetDeviceType(), "ecc_cloud"),
-            33);
+            Qor_OrbNetConstant::secretName(_netDevice->getOrbNetDeviceType(), "ecc_cloud"), 33);
     return _cloudKey->get();
 }
 

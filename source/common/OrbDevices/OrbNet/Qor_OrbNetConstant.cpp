@@ -1,6 +1,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "Qor_Object.h"
@@ -40,6 +41,12 @@ const std::array<std::array<uint8_t, Qor_OrbNetConstant::PollRecordSize>,
     Qor_OrbNetConstant::OrbPoolBuffer = makePollRecords();
 
 const char* Qor_OrbNetConstant::getKemId(NetDeviceType type) { return KemIds[type]; }
+
+std::string Qor_OrbNetConstant::secretName(NetDeviceType type, const char* what) {
+    std::string name = (type >= 0 && type < NetDeviceTypeCount) ? KemIds[type] : "unknown";
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + "." + what;
+}
 
 Qor_OrbNetConstant::NetDeviceType Qor_OrbNetConstant::getNetDeviceTypeOfDatagram(const void* data) {
     if (!data) return NetDevice_None;

@@ -140,6 +140,8 @@ public:
 
     // Family id of a type; callers pass 0 to 11.
     static const char* getKemId(NetDeviceType type);
+    // The secrets-file name of a family's value: "<family id in lower case>.<what>".
+    static std::string secretName(NetDeviceType type, const char* what);
     // Family of received bytes (at least 10 of them), -1 for none or null.
     static NetDeviceType getNetDeviceTypeOfDatagram(const void* data);
     // Same, refusing data shorter than a header.

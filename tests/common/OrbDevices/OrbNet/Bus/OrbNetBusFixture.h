@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_MasterObject.h"
 #include "Qor_Network.h"
@@ -23,6 +22,7 @@
 #include "Qor_Thread.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Network/TestNetNamespace.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_ToolRunner.h"
 
@@ -36,8 +36,7 @@ public:
     static constexpr const char* Host = "10.77.0.1";
 
     // The link each family's device speaks, as the devices define it (not as the
-    // library picks it): emulators of these families are set from this table. The default
-    // family is one without a model of its own, built as the stand-in.
+    // library picks it): emulators of these families are set from this table.
     struct FamilyLink {
         const char* familyId;
         Qor_OrbNetConstant::NetDeviceType type;
@@ -70,18 +69,17 @@ public:
     }
 
     // The tests of the device base carry their frames on the Varn, Ek1 and Drune 1 families,
-    // built as the stand-in while the fixture lives (a test model a derived fixture
-    // registers still wins);
-    // a fixture of the Varn models passes false.
-    explicit OrbNetBusFixture(bool varnStandIn = true) {
-        if (!varnStandIn) return;
+    // built as the plain test model while the fixture lives (a test model a derived fixture
+    // registers still wins); a fixture of the families' own models passes false.
+    explicit OrbNetBusFixture(bool plainModels = true) {
+        if (!plainModels) return;
         for (auto type :
              {Qor_OrbNetConstant::NetDevice_Varn1A, Qor_OrbNetConstant::NetDevice_Varn2A,
               Qor_OrbNetConstant::NetDevice_Ek1, Qor_OrbNetConstant::NetDevice_Drune1}) {
             _savedModels.push_back(
                 {type, Qor_OrbNetBus::discoveredCreator(type), Qor_OrbNetBus::manualCreator(type)});
-            Qor_OrbNetBus::registerModel(type, &Qor_OrbNetGenericDevice::createDiscovered,
-                                         &Qor_OrbNetGenericDevice::createManual);
+            Qor_OrbNetBus::registerModel(type, &TestOrbNetModel::createDiscovered,
+                                         &TestOrbNetModel::createManual);
         }
     }
     ~OrbNetBusFixture() override {
@@ -100,7 +98,7 @@ protected:
     std::unique_ptr<OrbNetEmulatorProcess> startDevice(int last, const Settings& extra = {},
                                                        const std::string& namespaceName = {});
     // One frame out of the device's first universe, in output mode.
-    static bool sendFrame(Qor_OrbNetGenericDevice* device, const std::vector<uint8_t>& values) {
+    static bool sendFrame(TestOrbNetModel* device, const std::vector<uint8_t>& values) {
         if (!device->setDmxIoMode()) return false;
         Qor_DmxUniverse* universe = device->getDmxUniverse(0);
         if (!universe || !universe->setIoMode(Qor_DmxUniverse::IoMode_Output)) return false;
@@ -116,7 +114,7 @@ protected:
     // what the library sends that device crosses the veth; start its emulator there.
     std::unique_ptr<TestNetNamespace> splitDeviceSide(int last) const;
     // The listed device at that address, or null.
-    Qor_OrbNetGenericDevice* listed(const std::string& address);
+    TestOrbNetModel* listed(const std::string& address);
     // Enumerates with a short collection time and returns the number of listed devices.
     unsigned enumerateQuickly(uint32_t delayMs = 800);
     std::string errorLines() const { return _errors.str(); }
@@ -234,10 +232,10 @@ inline std::unique_ptr<OrbNetEmulatorProcess> OrbNetBusFixture::startDevice(
 inline void OrbNetBusFixture::provisionLink(Qor_OrbNetConstant::NetDeviceType type,
                                             const std::string& publicKeyHex) {
     if (!publicKeyHex.empty())
-        secrets.set(Qor_OrbNetGenericDevice::secretName(type, "ecc_qf"),
+        secrets.set(Qor_OrbNetConstant::secretName(type, "ecc_qf"),
                     Qor_ToolRunner::fromHex(publicKeyHex));
-    secrets.set(Qor_OrbNetGenericDevice::secretName(type, "link_iv"), linkIv);
-    secrets.set(Qor_OrbNetGenericDevice::secretName(type, "aes_key"), aesKey);
+    secrets.set(Qor_OrbNetConstant::secretName(type, "link_iv"), linkIv);
+    secrets.set(Qor_OrbNetConstant::secretName(type, "aes_key"), aesKey);
     secrets.write();
 }
 
@@ -252,9 +250,9 @@ inline std::unique_ptr<TestNetNamespace> OrbNetBusFixture::splitDeviceSide(int l
     return side;
 }
 
-inline Qor_OrbNetGenericDevice* OrbNetBusFixture::listed(const std::string& address) {
+inline TestOrbNetModel* OrbNetBusFixture::listed(const std::string& address) {
     const Qor_HostAddress wanted = Qor_HostAddress::getHostByName(address);
-    return dynamic_cast<Qor_OrbNetGenericDevice*>(_bus->getDeviceWithIp(wanted));
+    return dynamic_cast<TestOrbNetModel*>(_bus->getDeviceWithIp(wanted));
 }
 
 inline unsigned OrbNetBusFixture::enumerateQuickly(uint32_t delayMs) {

@@ -230,3 +230,22 @@ TEST_F(OrbNetBusDiscovery, ManualReferenceOfAFamilyWithoutManualModel) {
     EXPECT_EQ(0u, bus()->getManualDeviceCount());
     EXPECT_TRUE(waitUntil([&] { return ek1->command("connections") == "ok 0"; }));
 }
+
+// A family whose model is not registered is an unknown type: a discovered device of it
+// is not built, one added by hand is refused.
+TEST_F(OrbNetBusDiscovery, FamilyWithoutAModelIsNeitherListedNorAddedByHand) {
+    Qor_OrbNetBus::registerModel(Qor_OrbNetConstant::NetDevice_Varn1A, nullptr, nullptr);
+    auto found = startDevice(5, {{"family", "Varn__1A"}});
+    auto byHand = startDevice(
+        6,
+        {{"family", "Varn__1A"}, {"tcp-port", "24312"}, {"udp-port", "24312"}, {"password", "pw"}});
+    EXPECT_EQ(0u, enumerateQuickly(400));
+    EXPECT_NE(std::string::npos, errorLines().find(" Unknown type:7")) << errorLines();
+    const size_t before = errorLines().size();
+    Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
+        Qor_HostAddress::getHostByName("10.77.0.6"), 24312, "admin", "pw");
+    EXPECT_EQ(nullptr, bus()->addManualDevice(reference));
+    EXPECT_NE(std::string::npos, errorLines().find(" Unknown type:7", before)) << errorLines();
+    EXPECT_EQ(0u, bus()->getManualDeviceCount());
+    EXPECT_TRUE(waitUntil([&] { return byHand->command("connections") == "ok 0"; }));
+}

@@ -23,7 +23,7 @@ TEST_F(OrbNetBusFixture, DestroyingTheLibraryWithAnOpenDeviceIsPrompt) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_TRUE(Qor_Qorstack::pInstance()->enableBus(Qor_BusType_OrbNet));
     ASSERT_EQ(1u, enumerateQuickly(400)) << errorLines();
-    Qor_OrbNetGenericDevice* device = listed("10.77.0.5");
+    TestOrbNetModel* device = listed("10.77.0.5");
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
     ASSERT_TRUE(device->isSendAliveEnabled());

@@ -32,7 +32,7 @@ protected:
                 &ok);
         const Bytes der = Qor_ToolRunner::readFile(dir.file("cloud.der"));
         if (!ok || der.size() < 33) return false;
-        secrets.set(Qor_OrbNetGenericDevice::secretName(Family, "ecc_cloud"),
+        secrets.set(Qor_OrbNetConstant::secretName(Family, "ecc_cloud"),
                     Bytes(der.end() - 33, der.end()));
         secrets.write();
         return emulator->commandOk("cloud-key " + key);

@@ -4,10 +4,10 @@
 #include <sstream>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_UsbTranfertOverOrbNet.h"
 #include "Qor_MasterObject.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
 namespace {
 
@@ -30,16 +30,16 @@ protected:
     void SetUp() override {
         bus = Qor_OrbNetBus::getInstance();
         ASSERT_NE(bus, nullptr);
-        device = new Qor_OrbNetGenericDevice(Qor_OrbNetConstant::NetDevice_Varn1A,
-                                             Qor_HostAddress(10, 0, 0, 9),
-                                             Qor_HostAddress(255, 255, 255, 0), 2431, bus);
+        device =
+            new TestOrbNetModel(Qor_OrbNetConstant::NetDevice_Varn1A, Qor_HostAddress(10, 0, 0, 9),
+                                Qor_HostAddress(255, 255, 255, 0), 2431, bus);
     }
     void TearDown() override {
         Qor_Device::DeleteDeviceAndNull(device);
         Qor_OrbNetBus::destroyInstance();
     }
     Qor_OrbNetBus* bus = nullptr;
-    Qor_OrbNetGenericDevice* device = nullptr;
+    TestOrbNetModel* device = nullptr;
 };
 
 }  // namespace
@@ -219,9 +219,9 @@ TEST(OrbNetBusUnit, DispatchDropsWhatItCannotRead) {
 
 TEST(OrbNetDeviceLifetime, TunnelKeptBeyondItsDeviceFailsInsteadOfTouchingIt) {
     Qor_OrbNetBus* bus = Qor_OrbNetBus::getInstance();
-    Qor_OrbNetGenericDevice* device = new Qor_OrbNetGenericDevice(
-        Qor_OrbNetConstant::NetDevice_Varn1A, Qor_HostAddress(10, 0, 0, 9),
-        Qor_HostAddress(255, 255, 255, 0), 2431, bus);
+    TestOrbNetModel* device =
+        new TestOrbNetModel(Qor_OrbNetConstant::NetDevice_Varn1A, Qor_HostAddress(10, 0, 0, 9),
+                            Qor_HostAddress(255, 255, 255, 0), 2431, bus);
     std::shared_ptr<Qor_UsbTransfert> usb = device->getZuvUsbTransfert();
     Qor_Device::DeleteDeviceAndNull(device);
     uint8_t buffer[8] = {};

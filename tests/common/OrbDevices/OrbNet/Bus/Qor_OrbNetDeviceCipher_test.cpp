@@ -20,15 +20,14 @@ Bytes frameValues(uint8_t seed) {
 
 class OrbNetDeviceCipher : public OrbNetBusFixture {};
 
-// Every family with a link that the stand-in model serves, against an emulator set from
+// Every family with a link that the plain test model serves, against an emulator set from
 // the devices' own table: the frame must decrypt, and its clear stamp and random word must
 // match the ciphertext's. Families with a model of their own are tested with it.
 TEST_F(OrbNetDeviceCipher, EachFamilySendsDmxItsDeviceDecrypts) {
     const int addresses[] = {5, 6, 7, 9};
     std::vector<FamilyLink> FamilyLinks;
     for (const FamilyLink& link : OrbNetBusFixture::FamilyLinks)
-        if (Qor_OrbNetBus::discoveredCreator(link.type) ==
-            &Qor_OrbNetGenericDevice::createDiscovered)
+        if (Qor_OrbNetBus::discoveredCreator(link.type) == &TestOrbNetModel::createDiscovered)
             FamilyLinks.push_back(link);
     const size_t count = FamilyLinks.size();
     for (size_t first = 0; first < count; first += 4) {
@@ -42,7 +41,7 @@ TEST_F(OrbNetDeviceCipher, EachFamilySendsDmxItsDeviceDecrypts) {
         enumerateQuickly(400);
         for (size_t i = 0; i < emulators.size(); ++i) {
             SCOPED_TRACE(FamilyLinks[first + i].familyId);
-            Qor_OrbNetGenericDevice* device = listed("10.77.0." + std::to_string(addresses[i]));
+            TestOrbNetModel* device = listed("10.77.0." + std::to_string(addresses[i]));
             ASSERT_NE(device, nullptr) << errorLines();
             ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
             const Bytes values = frameValues(static_cast<uint8_t>(first + i));
@@ -61,7 +60,7 @@ TEST_F(OrbNetDeviceCipher, EachFamilySendsDmxItsDeviceDecrypts) {
 TEST_F(OrbNetDeviceCipher, FailedKeyAgreementFailsTheOpenAndNothingGoesOutUnderTheOldKey) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_EQ(1u, enumerateQuickly(400));
-    Qor_OrbNetGenericDevice* device = listed("10.77.0.5");
+    TestOrbNetModel* device = listed("10.77.0.5");
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
     ASSERT_TRUE(sendFrame(device, frameValues(1)));

@@ -12,11 +12,10 @@ using Qor_ToolRunner::Bytes;
 class OrbNetDeviceLink : public OrbNetBusFixture {
 protected:
     // A listed, open device of the emulator at 10.77.0.<last>.
-    Qor_OrbNetGenericDevice* openDevice(OrbNetEmulatorProcess& emulator,
-                                        const std::string& address) {
+    TestOrbNetModel* openDevice(OrbNetEmulatorProcess& emulator, const std::string& address) {
         (void)emulator;
         if (enumerateQuickly(400) == 0) return nullptr;
-        Qor_OrbNetGenericDevice* device = listed(address);
+        TestOrbNetModel* device = listed(address);
         if (!device || !device->open(true)) return nullptr;
         return device;
     }
@@ -24,7 +23,7 @@ protected:
 
 TEST_F(OrbNetDeviceLink, ReverseConnectionAliveAndPlainDmx) {
     auto device5 = startDevice(5, {{"family", "Drune_U1"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
     EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
     EXPECT_TRUE(device5->waitForRecord("opconnect", {}, 2000));
@@ -48,7 +47,7 @@ TEST_F(OrbNetDeviceLink, ReverseConnectionAliveAndPlainDmx) {
 
 TEST_F(OrbNetDeviceLink, BatchedFrameLeavesOnFlushAsTheSameDatagram) {
     auto device5 = startDevice(5, {{"family", "Drune_U1"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     Bytes values(512);
     for (size_t i = 0; i < values.size(); ++i) values[i] = static_cast<uint8_t>(i * 5 + 1);
@@ -83,7 +82,7 @@ TEST_F(OrbNetDeviceLink, EncryptedDmxDecryptsUnderTheAgreedKeyWithOpenssl) {
     auto device5 = startDevice(5, {{"family", "Varn__1A"}, {"cipher", "ecc-aes128"}});
     ASSERT_NE(std::string::npos, device5->readyLine().find("public-key="));
     const Bytes iv = linkIv;
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
     ASSERT_TRUE(device->hasAgreedKey()) << errorLines();
 
@@ -126,7 +125,7 @@ TEST_F(OrbNetDeviceLink, EncryptedUniverseNeverFallsBackToPlain) {
     ASSERT_EQ(1u, enumerateQuickly(400)) << errorLines();
     for (const auto& [address, emulator] : {std::pair{"10.77.0.5", ecc.get()}}) {
         SCOPED_TRACE(address);
-        Qor_OrbNetGenericDevice* device = listed(address);
+        TestOrbNetModel* device = listed(address);
         ASSERT_NE(device, nullptr);
         EXPECT_FALSE(device->open(true));
         EXPECT_NE(Qor_Error_NoError, Qor_Object::getLastError());
@@ -234,7 +233,7 @@ TEST_F(OrbNetDeviceLink, ExchangeErrors) {
                                     "1112131415161718"
                                     "21222324"
                                     "3132"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     Qor_OrbNetConstant::DmxInfo info{};
     ASSERT_TRUE(device->getDmxInfo(0, info));
@@ -290,7 +289,7 @@ TEST_F(OrbNetDeviceLink, ExchangeErrors) {
 
 TEST_F(OrbNetDeviceLink, RecoveryByErrorCode) {
     auto device5 = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     device->catchNetworkError(Qor_Error_Qor_CommunicationError);
     EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
@@ -323,7 +322,7 @@ TEST_F(OrbNetDeviceLink, RecoveryByErrorCode) {
 
 TEST_F(OrbNetDeviceLink, MissedAliveEchoReportsTheDeviceLost) {
     auto device5 = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     // Each alive needs the echo of the one before.
     EXPECT_TRUE(device->sendAlive());
@@ -340,7 +339,7 @@ TEST_F(OrbNetDeviceLink, TcpPollAliveReceivesItsAnswer) {
     // The Ek1 node's alive is the TCP poll, answered by a poll reply that the device's
     // permanent device-information waiter would otherwise take.
     auto device5 = startDevice(5, {{"family", "Ostrel__"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << Qor_Object::getLastErrorDescription() << errorLines();
     for (int round = 0; round < 3; ++round) {
         const auto start = std::chrono::steady_clock::now();
@@ -364,7 +363,7 @@ TEST_F(OrbNetDeviceLink, PeriodicAliveJobEndsAndTheBusForgetsTheLostDevice) {
         std::atomic<int> left{0};
     } hotPlug;
     bus()->addCallBackHotPlug(&hotPlug);
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     device->setSendAlivePeriod(200);
     EXPECT_TRUE(device->isSendAliveEnabled());
@@ -376,7 +375,7 @@ TEST_F(OrbNetDeviceLink, PeriodicAliveJobEndsAndTheBusForgetsTheLostDevice) {
 
 TEST_F(OrbNetDeviceLink, AliveOnABusyChannelIsRetriedAfterOneSecond) {
     auto device5 = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     const auto opened = std::chrono::steady_clock::now();
     // A period far beyond the test: only the busy-channel retry can send the next alive.
@@ -394,7 +393,7 @@ TEST_F(OrbNetDeviceLink, AliveOnABusyChannelIsRetriedAfterOneSecond) {
 
 TEST_F(OrbNetDeviceLink, TeardownLeavesNoThreadAndClosesConnections) {
     auto device5 = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openDevice(*device5, "10.77.0.5");
+    TestOrbNetModel* device = openDevice(*device5, "10.77.0.5");
     ASSERT_NE(device, nullptr) << errorLines();
     EXPECT_EQ("ok 1", device5->command("connections"));
     Qor_OrbNetBus::destroyInstance();

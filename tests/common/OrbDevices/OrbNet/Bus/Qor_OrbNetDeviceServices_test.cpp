@@ -81,9 +81,9 @@ Bytes pattern(size_t size, uint8_t seed) {
 
 class OrbNetDeviceServices : public OrbNetBusFixture {
 protected:
-    Qor_OrbNetGenericDevice* openFirst() {
+    TestOrbNetModel* openFirst() {
         if (enumerateQuickly(400) == 0) return nullptr;
-        auto* device = dynamic_cast<Qor_OrbNetGenericDevice*>(bus()->getDevice(0u));
+        auto* device = dynamic_cast<TestOrbNetModel*>(bus()->getDevice(0u));
         return device && device->open(true) ? device : nullptr;
     }
 };
@@ -91,7 +91,7 @@ protected:
 TEST_F(OrbNetDeviceServices, NameComesThroughTheTunnel) {
     auto emulator =
         startDevice(5, {{"family", "Varn__1A"}, {"name", "Config"}, {"usb-name", "Lumen"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     EXPECT_EQ(L"Lumen", static_cast<const std::wstring&>(device->getDeviceName()));
     EXPECT_EQ("Lumen", device->getName());
@@ -131,7 +131,7 @@ TEST_F(OrbNetDeviceServices, NameComesThroughTheTunnel) {
 
 TEST_F(OrbNetDeviceServices, RawConfigurationInBlocks) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     const Bytes record = pattern(513, 3);
     ASSERT_TRUE(device->writeRawConfig(record.data(), 513));
@@ -157,7 +157,7 @@ TEST_F(OrbNetDeviceServices, RawConfigurationInBlocks) {
 
 TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"memory-kib", "4"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     ProgressCsa csa(device);
     Qor_OrbNetConstant::DeviceInfo4 info{};
@@ -218,7 +218,7 @@ TEST_F(OrbNetDeviceServices, CompiledShowMemoryInChunks) {
 
 TEST_F(OrbNetDeviceServices, ShowEraseAcknowledgements) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"erase-delay-ms", "300"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     Qor_OrbNetSsaDevice ssa(device);
     const Qor_HighResolutionTimer timer;
@@ -244,7 +244,7 @@ TEST_F(OrbNetDeviceServices, ShowEraseAcknowledgements) {
 TEST_F(OrbNetDeviceServices, ReverseConnectionIsAskedAgain) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"fault", "silence op=7 count=1"}});
     ASSERT_EQ(1u, enumerateQuickly(300));
-    auto* device = dynamic_cast<Qor_OrbNetGenericDevice*>(bus()->getDevice(0u));
+    auto* device = dynamic_cast<TestOrbNetModel*>(bus()->getDevice(0u));
     const Qor_HighResolutionTimer timer;
     ASSERT_TRUE(device->open(true)) << errorLines();
     // The first request went unanswered: the second wait (3 s) took the connection.
@@ -254,7 +254,7 @@ TEST_F(OrbNetDeviceServices, ReverseConnectionIsAskedAgain) {
 
 TEST_F(OrbNetDeviceServices, RdmRequestGoesAsOpcode27AndItsAnswerComesBack) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -301,7 +301,7 @@ TEST_F(OrbNetDeviceServices, DefaultEnumerationCollectsForFourSeconds) {
 
 TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -321,7 +321,7 @@ TEST_F(OrbNetDeviceServices, DmxInputAfterThePortSubscription) {
 
 TEST_F(OrbNetDeviceServices, UdpAnswersAreTakenOnlyFromTheDevicesOwnAddressAndPort) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     ASSERT_TRUE(device->pSubscribeUdpPort(2000));
     OrbNetEmulatorProcess::Record subscribe;
@@ -369,7 +369,7 @@ TEST_F(OrbNetDeviceServices, UdpAnswersAreTakenOnlyFromTheDevicesOwnAddressAndPo
 
 TEST_F(OrbNetDeviceServices, RestartWithoutReloadLeavesTheDeviceRestarting) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     const Qor_HighResolutionTimer timer;
     ASSERT_TRUE(device->restart(false, false));
@@ -380,7 +380,7 @@ TEST_F(OrbNetDeviceServices, RestartWithoutReloadLeavesTheDeviceRestarting) {
 
 TEST_F(OrbNetDeviceServices, RestartWithReloadRediscoversAndReopensALanDevice) {
     auto emulator = startDevice(5, {{"family", "Varn__1A"}, {"restart-ms", "1500"}});
-    Qor_OrbNetGenericDevice* device = openFirst();
+    TestOrbNetModel* device = openFirst();
     ASSERT_NE(device, nullptr) << errorLines();
     const size_t connects = emulator->records("connect").size();
     const Qor_HighResolutionTimer timer;

@@ -22,10 +22,10 @@ using U = Qor_DmxUniverse;
 class OrbNetDmxUniverse : public OrbNetBusFixture {
 protected:
     // The device of the emulator at 10.77.0.5, open and in DMX mode.
-    Qor_OrbNetGenericDevice* openDmxDevice(const std::string& family) {
+    TestOrbNetModel* openDmxDevice(const std::string& family) {
         emulator = startDevice(5, {{"family", family}});
         if (enumerateQuickly(400) == 0) return nullptr;
-        Qor_OrbNetGenericDevice* device = listed("10.77.0.5");
+        TestOrbNetModel* device = listed("10.77.0.5");
         if (!device || !device->open(true) || !device->setDmxIoMode()) return nullptr;
         return device;
     }
@@ -71,7 +71,7 @@ struct Listener : Qor_DmxInEvent::DmxInEventCallBack {
 // agreed key and the link IV; the counter wraps after 256 frames; equal frames differ.
 TEST_F(OrbNetDmxUniverse, EncryptedDatagramsMatchOpensslAndTheCounterWraps) {
     if (!toolAvailable("openssl")) GTEST_SKIP() << "no openssl";
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
+    TestOrbNetModel* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -136,7 +136,7 @@ TEST_F(OrbNetDmxUniverse, EncryptedDatagramsMatchOpensslAndTheCounterWraps) {
 // Plain datagrams: the data length is the buffer's, zeros after it; a refused frame is not
 // counted; a send the network refuses still counts and closes the device.
 TEST_F(OrbNetDmxUniverse, PlainFramesAndTheirCount) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Drune_U1");
+    TestOrbNetModel* device = openDmxDevice("Drune_U1");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -179,7 +179,7 @@ TEST_F(OrbNetDmxUniverse, PlainFramesAndTheirCount) {
 // Input: subscribed before the device is switched, read in input mode, heard in event input,
 // ignored elsewhere and when malformed.
 TEST_F(OrbNetDmxUniverse, InputReachesReadsAndListenersByMode) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
+    TestOrbNetModel* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -257,7 +257,7 @@ TEST_F(OrbNetDmxUniverse, InputReachesReadsAndListenersByMode) {
 
 // Statistics against the device's counters: a reset takes them as the baseline.
 TEST_F(OrbNetDmxUniverse, EncryptedStatisticsFollowTheDeviceBaselines) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
+    TestOrbNetModel* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -320,7 +320,7 @@ TEST_F(OrbNetDmxUniverse, EncryptedStatisticsFollowTheDeviceBaselines) {
 }
 
 TEST_F(OrbNetDmxUniverse, SelfTestAnswers) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
+    TestOrbNetModel* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     Qor_DmxUniverse* universe = device->getDmxUniverse(0);
     bool passed = false;
@@ -345,7 +345,7 @@ TEST_F(OrbNetDmxUniverse, SelfTestAnswers) {
 // Input datagrams arrive on pool workers while the application switches between the input
 // modes, reads and sends: every frame read or heard is one the device sent, whole.
 TEST_F(OrbNetDmxUniverse, InputWhileModesChangeConcurrency) {
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
+    TestOrbNetModel* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     auto* universe = dynamic_cast<Qor_OrbNetCryptDmxUniverse*>(device->getDmxUniverse(0));
     ASSERT_NE(universe, nullptr);
@@ -390,7 +390,7 @@ TEST_F(OrbNetDmxUniverse, AFrameTheLinkCannotEncipherNeverLeaves) {
         }
         uint32_t getHwDmxBufferSize() const override { return 512; }
     };
-    Qor_OrbNetGenericDevice* device = openDmxDevice("Varn__1A");
+    TestOrbNetModel* device = openDmxDevice("Varn__1A");
     ASSERT_NE(device, nullptr) << errorLines();
     Universe universe(device, &cipher);
     ASSERT_TRUE(universe.setIoMode(U::IoMode_Output));

@@ -5,16 +5,16 @@
 #include <set>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbNetBusFixture.h"
 #include "Rdm/Qor_RdmFixture.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
 namespace {
 class OrbNetRdm : public OrbNetBusFixture {
 protected:
     Qor_OrbNetDmxUniverse* openUniverse() {
         if (enumerateQuickly(400) == 0) return nullptr;
-        auto* device = dynamic_cast<Qor_OrbNetGenericDevice*>(bus()->getDevice(0u));
+        auto* device = dynamic_cast<TestOrbNetModel*>(bus()->getDevice(0u));
         if (!device || !device->open(true)) return nullptr;
         return dynamic_cast<Qor_OrbNetDmxUniverse*>(device->getDmxUniverse(0));
     }

@@ -2,9 +2,9 @@
 
 #include <chrono>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetGenericDevice.h"
 #include "OrbNetBusFixture.h"
 #include "Qor_Qorstack.h"
+#include "support/OrbDevices/TestOrbNetModel.h"
 
 namespace {
 
@@ -23,9 +23,9 @@ protected:
 // Only the maker's test software (code 1) is offered the production tests; the design
 // application (code 3) takes the same path as no code.
 TEST_F(OrbNetTestInterface, OfferedToTheTestSoftwareOnly) {
-    auto* device = new Qor_OrbNetGenericDevice(Qor_OrbNetConstant::NetDevice_Varn1A,
-                                               Qor_HostAddress(10, 77, 0, 5),
-                                               Qor_HostAddress(255, 255, 255, 0), 2431, bus());
+    auto* device =
+        new TestOrbNetModel(Qor_OrbNetConstant::NetDevice_Varn1A, Qor_HostAddress(10, 77, 0, 5),
+                            Qor_HostAddress(255, 255, 255, 0), 2431, bus());
     // The code is set once per library: first none, then the test software.
     for (int code : {-1, 1}) {
         if (code != -1) useSoftware(code);
@@ -49,7 +49,7 @@ TEST_F(OrbNetTestInterface, EachTestSeesItsError) {
     useSoftware(1);
     auto emulator = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_GT(enumerateQuickly(400), 0u) << errorLines();
-    Qor_OrbNetGenericDevice* device = listed("10.77.0.5");
+    TestOrbNetModel* device = listed("10.77.0.5");
     ASSERT_NE(device, nullptr);
     ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
     auto* tests =
