@@ -5,6 +5,7 @@
 #include <new>
 
 #include "OrbDevices/Qor_OrbDevice.h"
+#include "Production/Qor_OrbDeviceProducerModels.h"
 #include "Production/Qor_ProductionGuard.h"
 #include "Qor_DeviceTypeNames.h"
 #include "Qor_Mutex.h"
@@ -63,7 +64,8 @@ Qor_OrbDeviceProducer* Qor_OrbDeviceProducer::getProducerForDevice(Qor_DeviceTyp
         for (const Registration& row : registry())
             if (id >= row.first && id <= row.last) creator = row.creator;
     }
-    return creator ? creator() : nullptr;
+    // A recorded row stands in for the library's own producer of that model.
+    return creator ? creator() : Qor_OrbDeviceProducerModels::create(id);
 }
 
 void Qor_OrbDeviceProducer::registerProducer(Qor_DeviceTypeId first, Qor_DeviceTypeId last,

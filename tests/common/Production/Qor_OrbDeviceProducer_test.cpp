@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 
@@ -21,8 +22,10 @@ using ProducerBase = ProductionFixture;
 
 // Several ids share a producer; each produced type is listed once, in first order.
 TEST_F(ProducerBase, RegistryListsEachProducedTypeOnce) {
-    EXPECT_EQ(Qor_OrbDeviceProducer::getProducerForDevice(Qor_DeviceType_GrendleW1), nullptr);
+    EXPECT_EQ(Qor_OrbDeviceProducer::getProducerForDevice(Qor_DeviceType_NotUsed15), nullptr);
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_NoError);
+    const std::vector<Qor_DeviceTypeId> ownModels =
+        Qor_OrbDeviceProducer::getSupportedProducedDevicesIds();
     Qor_OrbDeviceProducer::registerProducer(
         Qor_DeviceType_GrendleW1_BL, Qor_DeviceType_GrendleW1,
         []() -> Qor_OrbDeviceProducer* { return new TestProducer; });
@@ -33,15 +36,19 @@ TEST_F(ProducerBase, RegistryListsEachProducedTypeOnce) {
         Qor_OrbDeviceProducer::getProducerForDevice(Qor_DeviceType_GrendleW1_BL));
     ASSERT_TRUE(made);
     EXPECT_EQ(made->getProducedDeviceTypeId(), Qor_DeviceType_GrendleW1);
-    EXPECT_EQ(Qor_OrbDeviceProducer::getSupportedProducedDevicesIds(),
-              (std::vector<Qor_DeviceTypeId>{Qor_DeviceType_Belvo1A, Qor_DeviceType_GrendleW1}));
+    const std::vector<Qor_DeviceTypeId> ids =
+        Qor_OrbDeviceProducer::getSupportedProducedDevicesIds();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), Qor_DeviceType_Belvo1A), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), Qor_DeviceType_GrendleW1), 1);
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
     EXPECT_EQ(Qor_OrbDeviceProducer::getProducerForDevice(static_cast<Qor_DeviceTypeId>(70)),
               nullptr);
     Qor_OrbDeviceProducer::registerProducer(Qor_DeviceType_GrendleW1_BL, Qor_DeviceType_GrendleW1,
                                             nullptr);
     Qor_OrbDeviceProducer::registerProducer(static_cast<Qor_DeviceTypeId>(44),
                                             static_cast<Qor_DeviceTypeId>(46), nullptr);
-    EXPECT_TRUE(Qor_OrbDeviceProducer::getSupportedProducedDevicesIds().empty());
+    // Without the recorded rows the library's own producers answer again.
+    EXPECT_EQ(Qor_OrbDeviceProducer::getSupportedProducedDevicesIds(), ownModels);
 }
 
 // Sub-steps fold into the main step's bar: 30 of 100 during step 2 of 5 is 230 of 500.
