@@ -182,6 +182,8 @@ public:
     // Shared device tests: true on success, else false with the reason as the last error.
     // The device clock within 2 s of the computer's (64 otherwise).
     bool testDeviceClock(Qor_Device* device);
+    // Stand-alone mode entered and, half a second later, left; both must succeed.
+    bool testStandAlone(Qor_Device* device);
     // Universe 0 to output, then 512 zeros.
     bool testDeviceDMX_BlackOut(Qor_Device* device);
     // Every universe to output, then red, green and blue four times (about 6.25 s).

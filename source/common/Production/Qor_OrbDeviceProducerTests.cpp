@@ -9,6 +9,7 @@
 #include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_RtcInterface.h"
+#include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 bool Qor_OrbDeviceProducer::testDeviceClock(Qor_Device* device) {
     if (!device || !Qor_ProductionGuard::check()) return false;
@@ -71,4 +72,17 @@ bool Qor_OrbDeviceProducer::testWifi(Qor_Device* scanner, const Qor_String& acce
         if (isWantedAccessPoint(point.ssid, accessPointName)) return true;
     QOR_SET_ERROR(Qor_Error_Qor_TestFailed, "Wifi AP not found");
     return false;
+}
+
+bool Qor_OrbDeviceProducer::testStandAlone(Qor_Device* device) {
+    if (!device || !Qor_ProductionGuard::check()) return false;
+    auto* standAlone = device->isInterfaceSupported(Qor_InterfaceType_DmxComputedStandAlone)
+                           ? dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
+                                 device->getInterface(Qor_InterfaceType_DmxComputedStandAlone))
+                           : nullptr;
+    if (!standAlone) return false;
+    // A device that did not start its show, or will not leave it, has not passed.
+    if (!standAlone->enterStandAloneMode()) return false;
+    Qor_ProductionClock::get().sleepMs(500);
+    return standAlone->leaveStandAloneMode();
 }

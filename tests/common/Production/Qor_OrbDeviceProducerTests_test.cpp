@@ -7,6 +7,7 @@
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
 #include "Qor_RtcInterface.h"
+#include "common/StandAlone/Interfaces/MemoryCsaDevice.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestClockDevice.h"
 #include "support/ProductionServer/TestProducer.h"
@@ -94,6 +95,34 @@ TEST_F(ProducerDeviceTests, AccessPointNamesMatchWhole) {
     EXPECT_FALSE(Qor_OrbDeviceProducer::testWifi(&scanner, ""));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TestFailed);
     EXPECT_EQ(scanner.openCommunicationCalls, 0);
+}
+
+// A show that does not start, or a device that stays in stand-alone mode, fails the test.
+TEST_F(ProducerDeviceTests, StandAloneEnteredAndLeft) {
+    struct Player : MemoryCsaDevice {
+        bool enterStandAloneMode() override { return ++enters, enterWorks; }
+        bool leaveStandAloneMode() override { return ++leaves, leaveWorks; }
+        int enters = 0, leaves = 0;
+        bool enterWorks = true, leaveWorks = true;
+    };
+    struct Device : TestDevice {
+        Device() : TestDevice("player") {}
+        bool isInterfaceSupported(Qor_InterfaceType type) const override {
+            return type == Qor_InterfaceType_DmxComputedStandAlone;
+        }
+        Qor_Interface* getInterface(Qor_InterfaceType) override { return &player; }
+        Player player;
+    } device;
+    TestProducer producer;
+    EXPECT_TRUE(producer.testStandAlone(&device));
+    device.player.leaveWorks = false;
+    EXPECT_FALSE(producer.testStandAlone(&device));
+    device.player.enterWorks = false;
+    EXPECT_FALSE(producer.testStandAlone(&device));
+    EXPECT_EQ(device.player.enters, 3);
+    EXPECT_EQ(device.player.leaves, 2);
+    TestDevice plain("plain");
+    EXPECT_FALSE(producer.testStandAlone(&plain));
 }
 
 }  // namespace
