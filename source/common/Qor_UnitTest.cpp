@@ -22,6 +22,7 @@
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2B.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2C.h"
 #include "OrbDevices/OrbUsb/Drune3/Qor_Drune3AUsb.h"
+#include "OrbDevices/OrbUsb/Drune4/Qor_Drune4A.h"
 #include "OrbDevices/OrbUsb/Drune5/Qor_Drune5AUsb.h"
 #include "OrbDevices/OrbUsb/Grendle/Qor_GrendleW1.h"
 #include "OrbDevices/OrbUsb/Parvo11/Qor_Parvo11Usb.h"
@@ -70,6 +71,7 @@ const Qor_UnitTest::ModelCheck kModels[] = {
     {"Qor_Drune2C", &Qor_Drune2C::performStaticTest},
     {"Qor_Drune3AUsb", &Qor_Drune3AUsb::performStaticTest},
     {"Qor_Drune3ANet", &Qor_Drune3ANet::performStaticTest},
+    {"Qor_Drune4A", &Qor_Drune4A::performStaticTest},
     {"Qor_Drune5AUsb", &Qor_Drune5AUsb::performStaticTest},
     {"Qor_Belvo1A", &Qor_Belvo1A::performStaticTest},
     {"Qor_Varn1AUsb", &Qor_Varn1AUsb::performStaticTest},

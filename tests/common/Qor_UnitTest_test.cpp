@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/Drune3/Qor_Drune3A.h"
 #include "Qor_Object.h"
 #include "Qor_StaticTest.h"
 
@@ -74,6 +75,7 @@ const std::vector<Row> kRows = {
       "DefaultConfiguration.dmxConf[1].MAB == 2", "DefaultConfiguration.dmxConf[1].MBS == 1",
       kTesting, kStable}},
     {"Qor_Drune3ANet", {kTesting, kStable}},
+    {"Qor_Drune4A", {kTesting, kStable}},
     {"Qor_Drune5AUsb", {"FirmwareVersionMax >= TestingFirmwareVersion", kTesting, kStable}},
     {"Qor_Belvo1A", {kTesting, kStable}},
     {"Qor_Varn1AUsb", {}},
@@ -180,6 +182,21 @@ TEST_F(UnitTestRun, CoreResultsDoNotDecideTheRun) {
     EXPECT_EQ(written[1], succeeded("sizeof(uint32_t) == 4"));
     EXPECT_EQ(written[2], failed.str());
     EXPECT_EQ(written[3].rfind(std::string("located in file") + __FILE__ + " at line:", 0), 0u);
+}
+
+// The Drune 3 models' list of checks stops at the first that fails and names the place of
+// the model's call, not of the list's writer.
+TEST_F(UnitTestRun, AFailedCheckInAModelsListStopsItAndNamesTheCaller) {
+    const uint32_t line = __LINE__ + 1;
+    EXPECT_FALSE(
+        Qor_Drune3A::reportStaticChecks({{"first", true}, {"second", false}, {"third", true}}));
+    std::ostringstream failed;
+    failed << "EXEC_TEST " << std::left << std::setw(50) << "second"
+           << " [failed]";
+    const std::vector<std::string> expected = {
+        succeeded("first"), failed.str(),
+        std::string("located in file") + __FILE__ + " at line:" + std::to_string(line)};
+    EXPECT_EQ(lines(), expected);
 }
 
 TEST(UnitTestExport, TheRunnerIsInTheLibrarysDynamicSymbols) {

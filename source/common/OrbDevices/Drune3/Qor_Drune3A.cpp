@@ -15,6 +15,7 @@
 #include "Qor_INTERFACE.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_SettingItem.h"
+#include "Qor_StaticTest.h"
 
 #ifndef QOR_DEFAULT_NTP_SERVER
 #define QOR_DEFAULT_NTP_SERVER ""
@@ -317,12 +318,10 @@ bool Qor_Drune3A::restoreDefaultSettings(bool withoutRestart) {
     return reloadSettings();
 }
 
-bool Qor_Drune3A::reportStaticChecks(std::initializer_list<StaticCheck> checks) {
-    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
+bool Qor_Drune3A::reportStaticChecks(std::initializer_list<StaticCheck> checks,
+                                     std::source_location where) {
     for (const StaticCheck& check : checks) {
-        info << (check.holds ? "STATIC_TEST " : "EXEC_TEST ") << std::left << std::setw(50)
-             << check.text << (check.holds ? " [succeeded]" : " [failed]") << std::endl;
-        if (!check.holds) return false;
+        if (!Qor_StaticTest::check(check.holds, check.text, where)) return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -128,9 +129,10 @@ public:
         const char* text;
         bool holds;
     };
-    // Writes the checks on the "STATIC_TEST" stream up to the first that fails; true when
-    // all hold.
-    static bool reportStaticChecks(std::initializer_list<StaticCheck> checks);
+    // Writes the checks on the "STATIC_TEST" stream up to the first that fails, which is
+    // placed at the caller; true when all hold.
+    static bool reportStaticChecks(std::initializer_list<StaticCheck> checks,
+                                   std::source_location where = std::source_location::current());
 
     // The variant copies the record, takes the show memory size and the identity.
     virtual bool initMemberFromConfiguration(const GeneralConf& record) = 0;

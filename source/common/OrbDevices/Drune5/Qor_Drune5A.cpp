@@ -14,6 +14,7 @@
 #include "Qor_MutexLocker.h"
 #include "Qor_NamedVariant.h"
 #include "Qor_SettingItem.h"
+#include "Qor_StaticTest.h"
 
 #ifndef QOR_DEFAULT_NTP_SERVER
 #define QOR_DEFAULT_NTP_SERVER ""
@@ -200,21 +201,8 @@ bool Qor_Drune5A::restoreDefaultSettings(bool withoutRestart) {
 
 bool Qor_Drune5A::checkFirmwareConstants(bool withMaximum) {
     const uint32_t testing = entry(Qor_FirmwareChannel(2))->version;
-    const struct {
-        const char* text;
-        bool holds;
-    } checks[] = {
-        {"FirmwareVersionMax >= TestingFirmwareVersion", FirmwareVersionMax >= testing},
-        {"TestingFirmwareVersion >= StableFirmwareVersion", testing >= StableFirmwareVersion},
-        {"StableFirmwareVersion >= FirmwareVersionMin",
-         StableFirmwareVersion >= FirmwareVersionMin}};
-    std::ostream& info = Qor_StaticInfoStream("STATIC_TEST");
-    bool ok = true;
-    for (size_t i = withMaximum ? 0 : 1; i < 3; ++i) {
-        const bool holds = checks[i].holds;
-        info << (holds ? "STATIC_TEST " : "EXEC_TEST ") << std::left << std::setw(50)
-             << checks[i].text << (holds ? " [succeeded]" : " [failed]") << std::endl;
-        ok = ok && holds;
-    }
-    return ok;
+    if (withMaximum && !Qor_StaticTest::check(FirmwareVersionMax >= testing,
+                                              "FirmwareVersionMax >= TestingFirmwareVersion"))
+        return false;
+    return Qor_StaticTest::firmwareVersions(testing, StableFirmwareVersion, FirmwareVersionMin);
 }
