@@ -52,8 +52,6 @@ Qor_WString wide(const Qor_String& text) {
     return result;
 }
 
-Qor_WString wide(const std::string& text, bool) { return wide(Qor_String(text)); }
-
 // The body as received: one byte per wide character.
 Qor_String bytesOf(const Qor_WString& body) {
     Qor_String bytes;
@@ -236,14 +234,14 @@ bool Qor_OrbDeviceProducer::getFirmwareToken(Qor_String& token, uint32_t serial,
     const auto started = std::chrono::steady_clock::now();
     const Exchange exchange = post(
         connection, L"Qor_getProductionFirmware",
-        {{L"serial", wide(std::to_string(serial), true)},
-         {L"productCode", wide(std::to_string(productCode.value), true)},
-         {L"deviceTypeId", wide(std::to_string(int32_t(typeId)), true)},
+        {{L"serial", wide(std::to_string(serial))},
+         {L"productCode", wide(std::to_string(productCode.value))},
+         {L"deviceTypeId", wide(std::to_string(int32_t(typeId)))},
          {L"UIDSJSON", wide(uidsJson)},
          {L"machineUid", wide(Qor_System::getHashedMachineUid())},
          {L"configurationSectorOnly", Qor_WString(configurationSectorOnly ? L"true" : L"false")},
          {L"comment", comment},
-         {L"blVersion", wide(std::to_string(blVersion), true)}},
+         {L"blVersion", wide(std::to_string(blVersion))}},
         5);
     infoStream() << "[Qor_OrbDeviceProducer::getFirmwareToken] Qor_getProductionFirmware in: "
                  << std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
@@ -276,7 +274,7 @@ bool Qor_OrbDeviceProducer::sendProductionLogQuintrel(Qor_Device* device) {
     if (!sessionConnection("sendProductionLogQuintrel", connection)) return false;
     Qor_String body;
     return replyBody(post(connection, L"Qor_logProduction",
-                          {{L"serial", wide(std::to_string(orbDevice->getSerialNumber()), true)},
+                          {{L"serial", wide(std::to_string(orbDevice->getSerialNumber()))},
                            {L"logJson", getJsonProductionLog()}},
                           5),
                      "Qor_logProduction", false, body);
@@ -344,7 +342,7 @@ std::vector<Qor_OrbDeviceProducer::Demoshows> Qor_OrbDeviceProducer::getDemoShow
     if (!connection || !requireTls(connection)) return shows;
     Qor_String body;
     if (!replyBody(post(connection, L"Qor_getListDemoShows",
-                        {{L"cardSerial", wide(std::to_string(cardSerial), true)}}, 1),
+                        {{L"cardSerial", wide(std::to_string(cardSerial))}}, 1),
                    "Qor_getListDemoShows", true, body))
         return shows;
     if (startsWith(body, "ERROR:")) {
@@ -382,7 +380,7 @@ Qor_Show* Qor_OrbDeviceProducer::getDemoShowFromQuintrel(int32_t demoShowId) {
     if (!connection || !requireTls(connection)) return nullptr;
     Qor_String body;
     if (!replyBody(post(connection, L"Qor_getDemoShowXML",
-                        {{L"demoShowID", wide(std::to_string(demoShowId), true)}}, 1),
+                        {{L"demoShowID", wide(std::to_string(demoShowId))}}, 1),
                    "Qor_getDemoShowXML", true, body))
         return nullptr;
     if (startsWith(body, "ERROR:")) {
