@@ -18,6 +18,7 @@
 #include "OrbDevices/Parvo10/Qor_Parvo10A.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
+#include "Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
 class Qor_DmxTuning;
@@ -151,8 +152,8 @@ public:
     // The Wi-Fi driver stops before the device leaves for its bootloader.
     Qor_Device* enterBootloaderModeAndGetDevice(bool emitHotPlug) override;
     static bool performStaticTest() {
-        return TestingFirmwareVersion >= StableFirmwareVersion &&
-               StableFirmwareVersion >= FirmwareVersionMin;
+        return Qor_StaticTest::firmwareVersions(TestingFirmwareVersion, StableFirmwareVersion,
+                                                FirmwareVersionMin);
     }
 
     // Wi-Fi, AT channel, internet.
