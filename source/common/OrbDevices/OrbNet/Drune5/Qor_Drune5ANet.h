@@ -18,7 +18,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetEsp82xx.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetFlashFirmware.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
-#include "OrbDevices/OrbNet/Qor_OrbNetWifiAdapters.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetWifiEthernet.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_WallControllerGenders.h"
@@ -38,6 +38,7 @@ class Qor_Drune5ANet
       public virtual Qor_OrbInternetInterface,
       public virtual Qor_OrbNetAt,
       public virtual Qor_OrbNetEsp82xx,
+      public Qor_OrbNetWifiEthernet,
       public Qor_OrbNetCsaDevice,
       public Qor_OrbNetEccAesCryptography,
       public Qor_Drune5ANetRemoteControl,
@@ -73,8 +74,16 @@ public:
     };
 
     using Qor_OrbDevice::isConfigUpToDate;
+    // Named here so that calls on the model reach the shared piece's answers.
     using Qor_OrbNetDevice::getInterface;
     using Qor_OrbNetDevice::getStamp;
+    using Qor_OrbNetWifiEthernet::canModifyIpConf;
+    using Qor_OrbNetWifiEthernet::canModifyMac;
+    using Qor_OrbNetWifiEthernet::getCurrentIpConf;
+    using Qor_OrbNetWifiEthernet::getIpConf;
+    using Qor_OrbNetWifiEthernet::getIpConfUsedField;
+    using Qor_OrbNetWifiEthernet::setIpConf;
+    using Qor_OrbNetWifiEthernet::setMac;
 
     Qor_Drune5ANet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
                    Qor_OrbNetBus* bus, const DeviceInfo4& info);
@@ -177,9 +186,6 @@ public:
     bool getNetworkStatus(NetworkStatus& status) override;
     bool getNetworkStatusPartiallyOpened(NetworkStatus& status) override;
     bool isDhcpReleaseSupported() override { return Qor_WifiEsp82xx::isDhcpReleaseSupported(); }
-    bool isInternetControl() override { return Qor_WifiEsp82xx::isInternetControl(); }
-    Qor_HostAddress getInternetAddress() override { return Qor_WifiEsp82xx::getInternetAddress(); }
-    uint16_t getInternetPort() override { return Qor_WifiEsp82xx::getInternetPort(); }
     const Qor_OrbInternetInterface::Fields* getInternetRecordFields() const override {
         return &Qor_OrbInternetInterface::Fields_Drune5A;
     }
@@ -187,33 +193,7 @@ public:
     bool getMac(uint32_t adapter, std::vector<uint8_t>& mac) override {
         return Qor_WifiEsp82xx::getMac(adapter, mac);
     }
-    bool canModifyMac(uint32_t adapter) override { return _adapters.canModifyMac(adapter); }
-    bool setMac(uint32_t adapter, const std::vector<uint8_t>& mac) override {
-        return _adapters.setMac(adapter, mac);
-    }
-    bool canModifyIpConf(uint32_t adapter) override { return _adapters.canModifyIpConf(adapter); }
-    bool getIpConfUsedField(uint32_t adapter, bool& enabled, bool& dhcp, bool& gateway,
-                            uint32_t& dnsCount) override {
-        return _adapters.getIpConfUsedField(adapter, enabled, dhcp, gateway, dnsCount);
-    }
-    bool setIpConf(uint32_t adapter, bool enabled, bool dhcp, const Qor_HostAddress& address,
-                   const Qor_HostAddress& mask, const Qor_HostAddress& gateway,
-                   const std::vector<uint8_t>& mac,
-                   const std::list<Qor_HostAddress>& dns) override {
-        return _adapters.setIpConf(adapter, enabled, dhcp, address, mask, gateway, mac, dns);
-    }
-    bool getIpConf(uint32_t adapter, bool& enabled, bool& dhcp, Qor_HostAddress& address,
-                   Qor_HostAddress& mask, Qor_HostAddress& gateway, std::vector<uint8_t>& mac,
-                   std::list<Qor_HostAddress>& dns) override {
-        return _adapters.getIpConf(adapter, enabled, dhcp, address, mask, gateway, mac, dns);
-    }
-    bool getCurrentIpConf(uint32_t adapter, bool& enabled, bool& dhcp, Qor_HostAddress& address,
-                          Qor_HostAddress& mask, Qor_HostAddress& gateway,
-                          std::vector<uint8_t>& mac, std::list<Qor_HostAddress>& dns) override {
-        return _adapters.getCurrentIpConf(adapter, enabled, dhcp, address, mask, gateway, mac, dns);
-    }
     uint32_t getWifiAdapterType() override { return getWifiAdapterTypeFromSn(getSerialNumber()); }
-    bool isVornApXCommandSupported() override { return _adapters.isVornApXCommandSupported(); }
     bool esp82xxFactoryRestore() override;
 
 protected:
@@ -226,7 +206,6 @@ private:
     bool pAtLeast(uint32_t version) const { return getDeviceFirmwareVersion() >= version; }
     static bool pNotSupported();
 
-    Qor_OrbNetWifiAdapters _adapters{this, this, WifiFirmware};
     Qor_SecretValue _eccQf{"drune5a.ecc_qf", 33};
     Qor_SecretValue _iv{"drune5a.link_iv", 16};
     Qor_SecretValue _eccCloud{"drune5a.ecc_cloud", 33};
