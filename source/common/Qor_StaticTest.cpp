@@ -13,10 +13,6 @@ void Qor_StaticTest::succeeded(const char* text) {
     stream() << "STATIC_TEST " << std::left << std::setw(50) << text << " [succeeded]" << std::endl;
 }
 
-bool Qor_StaticTest::check(bool holds, const char* text, std::source_location where) {
-    return check(holds, text, where.file_name(), where.line());
-}
-
 bool Qor_StaticTest::check(bool holds, const char* text, const char* file, uint32_t line) {
     if (holds) {
         succeeded(text);
@@ -28,13 +24,13 @@ bool Qor_StaticTest::check(bool holds, const char* text, const char* file, uint3
     return false;
 }
 
-bool Qor_StaticTest::firmwareMinimum(uint32_t stable, uint32_t minimum,
-                                     std::source_location where) {
-    return check(stable >= minimum, StableAtLeastMinimum, where);
+bool Qor_StaticTest::firmwareMinimum(uint32_t stable, uint32_t minimum, const char* file,
+                                     uint32_t line) {
+    return check(stable >= minimum, StableAtLeastMinimum, file, line);
 }
 
 bool Qor_StaticTest::firmwareVersions(uint32_t testing, uint32_t stable, uint32_t minimum,
-                                      std::source_location where) {
-    return check(testing >= stable, TestingAtLeastStable, where) &&
-           firmwareMinimum(stable, minimum, where);
+                                      const char* file, uint32_t line) {
+    return check(testing >= stable, TestingAtLeastStable, file, line) &&
+           firmwareMinimum(stable, minimum, file, line);
 }

@@ -318,10 +318,10 @@ bool Qor_Drune3A::restoreDefaultSettings(bool withoutRestart) {
     return reloadSettings();
 }
 
-bool Qor_Drune3A::reportStaticChecks(std::initializer_list<StaticCheck> checks,
-                                     std::source_location where) {
+bool Qor_Drune3A::reportStaticChecks(std::initializer_list<StaticCheck> checks, const char* file,
+                                     uint32_t line) {
     for (const StaticCheck& check : checks) {
-        if (!Qor_StaticTest::check(check.holds, check.text, where)) return false;
+        if (!Qor_StaticTest::check(check.holds, check.text, file, line)) return false;
     }
     return true;
 }

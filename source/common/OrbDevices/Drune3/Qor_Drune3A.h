@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -132,7 +131,8 @@ public:
     // Writes the checks on the "STATIC_TEST" stream up to the first that fails, which is
     // placed at the caller; true when all hold.
     static bool reportStaticChecks(std::initializer_list<StaticCheck> checks,
-                                   std::source_location where = std::source_location::current());
+                                   const char* file = __builtin_FILE(),
+                                   uint32_t line = __builtin_LINE());
 
     // The variant copies the record, takes the show memory size and the identity.
     virtual bool initMemberFromConfiguration(const GeneralConf& record) = 0;
