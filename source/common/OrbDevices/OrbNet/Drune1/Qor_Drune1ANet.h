@@ -6,31 +6,19 @@
 
 #include "OrbDevices/Drune1/Qor_Drune1A.h"
 #include "OrbDevices/Drune1/Qor_Drune1A_Firmware.h"
-#include "OrbDevices/OrbNet/Drune1/Qor_Drune1Net.h"
-#include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/OrbNet/Drune1/Qor_Drune1NetModel.h"
 
 // A Drune 1A on the network (device type 31): live DMX on its two lines and sampled shows
 // as files, no NSA interface. Its settings are the model's; a store writes the record through
 // the network and restarts, which fails (31) until a record was handed in.
-class Qor_Drune1ANet : public Qor_FirmwareChannelModel<Qor_Drune1Net, Qor_Drune1A_Firmware>,
-                       public Qor_Drune1A,
-                       public Qor_Drune1A_Firmware {
+class Qor_Drune1ANet : public Qor_Drune1NetModel<Qor_Drune1A, Qor_Drune1A_Firmware> {
 public:
-    using Qor_Drune1A::getSettingValue;
-    using Qor_Drune1A::setDmxSettings;
-    using Qor_Drune1A::setSettingValue;
-    using Qor_Drune1Net::getInterface;
-    using Qor_Drune1Net::initialize;
-    using Qor_Drune1Net::isConfigUpToDate;
-    using Qor_Drune1Net::writeShow;
-
     Qor_Drune1ANet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
                    Qor_OrbNetBus* bus, const DeviceInfo4& info);
     ~Qor_Drune1ANet() override;
 
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Drune1A; }
     Qor_ProductCode getProductCode() const override { return Qor_ProductCode(4); }
-    bool initMemberFromConfiguration(const Configuration& record) override;
 
     // The holder's maximum (1.19) sits below the minimum, which would take 1.1A to 1.20 for
     // newer firmware than the library's: they are older, and need the upgrade.

@@ -7,17 +7,11 @@ Qor_Drune1BNet::Qor_Drune1BNet(const Qor_HostAddress& deviceAddress, const Qor_H
     : Qor_Object("Qor_Drune1BNet"),
       Qor_OrbEthernetInterface(this),
       Qor_SsaSpecificationTemplate<Qor_Drune1B>(this),
-      Qor_FirmwareChannelModel(deviceAddress, mask, bus, "Qor_Drune1BNet::Qor_Drune1DmxUniverse") {
+      Qor_Drune1NetModel(deviceAddress, mask, bus, "Qor_Drune1BNet::Qor_Drune1DmxUniverse") {
     updateDeviceInfo(info);
 }
 
 Qor_Drune1BNet::~Qor_Drune1BNet() = default;
-
-// A record handed in by another library instance: its word at 36 is the show memory in bytes.
-bool Qor_Drune1BNet::initMemberFromConfiguration(const Configuration& record) {
-    _memorySize = record.transportValue;
-    return Qor_Drune1B::initMemberFromConfiguration(record);
-}
 
 // The mode is part of what the next store would write, even when the send fails.
 bool Qor_Drune1BNet::pSetMode(Mode mode) {

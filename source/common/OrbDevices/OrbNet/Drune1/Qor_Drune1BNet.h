@@ -6,32 +6,20 @@
 
 #include "OrbDevices/Drune1/Qor_Drune1B.h"
 #include "OrbDevices/Drune1/Qor_Drune1B_Firmware.h"
-#include "OrbDevices/OrbNet/Drune1/Qor_Drune1Net.h"
-#include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/OrbNet/Drune1/Qor_Drune1NetModel.h"
 
 // A Drune 1B on the network (device type 33): live DMX on its two lines, sampled and NSA
 // shows as files. Its settings stay in the library: the record is neither read nor written
 // on the network, and neither a store, a restore, the raw record nor a restart is carried (19).
 // The show's zone settings are not applied to conf.ini here.
-class Qor_Drune1BNet : public Qor_FirmwareChannelModel<Qor_Drune1Net, Qor_Drune1B_Firmware>,
-                       public Qor_Drune1B,
-                       public Qor_Drune1B_Firmware {
+class Qor_Drune1BNet : public Qor_Drune1NetModel<Qor_Drune1B, Qor_Drune1B_Firmware> {
 public:
-    using Qor_Drune1B::getSettingValue;
-    using Qor_Drune1B::setDmxSettings;
-    using Qor_Drune1B::setSettingValue;
-    using Qor_Drune1Net::getInterface;
-    using Qor_Drune1Net::initialize;
-    using Qor_Drune1Net::isConfigUpToDate;
-    using Qor_Drune1Net::writeShow;
-
     Qor_Drune1BNet(const Qor_HostAddress& deviceAddress, const Qor_HostAddress& mask,
                    Qor_OrbNetBus* bus, const DeviceInfo4& info);
     ~Qor_Drune1BNet() override;
 
     Qor_DeviceTypeId getDeviceTypeId() const override { return Qor_DeviceType_Drune1B; }
     Qor_ProductCode getProductCode() const override { return Qor_ProductCode(24); }
-    bool initMemberFromConfiguration(const Configuration& record) override;
 
     bool storeSettings(bool) override { return notCarried(); }
     bool restoreDefaultSettings(bool) override { return notCarried(); }
