@@ -244,6 +244,9 @@ protected:
     static std::string pFieldText(const char field[10]);
     static void pSetField(char field[10], const std::string& text);
     bool pWriteHeaderChecked(Qor_OrbConfigurationHeader& header) const;
+    // Out of line: inlined into every model's record templates, the copies into the name and
+    // password fields drew false overflow warnings from optimised builds.
+    void pTakeRecordHeader(const Qor_OrbConfigurationHeader& header);
     // Error 65 outside the model's range, both ends included.
     bool pCheckSerialRange() const;
 

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Qor_ByteHelpers.h"
 #include "Qor_NamedVariant.h"
@@ -129,4 +131,14 @@ void Qor_OrbDevice::setSettingValueLog(uint8_t* record, uint32_t size, const Log
         default:
             break;
     }
+}
+
+void Qor_OrbDevice::pTakeRecordHeader(const Qor_OrbConfigurationHeader& header) {
+    _serialNumber = header.serialNumber;
+    _hwProductCode = header.productCode;
+    // Kept from every read, so that the next write gives the device back its own word.
+    _headerWord = header.headerWord;
+    std::memcpy(_name, header.name, sizeof(_name));
+    std::memcpy(_password, header.password, sizeof(_password));
+    _configUpToDate = true;
 }

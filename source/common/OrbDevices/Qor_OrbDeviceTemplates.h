@@ -8,13 +8,7 @@ bool Qor_OrbDevice::initMemberFromConfiguration(const Conf& record) {
                   "a configuration record starts with the header");
     Qor_OrbConfigurationHeader header;
     std::memcpy(&header, &record, sizeof(header));
-    _serialNumber = header.serialNumber;
-    _hwProductCode = header.productCode;
-    // Kept from every read, so that the next write gives the device back its own word.
-    _headerWord = header.headerWord;
-    std::memcpy(_name, header.name, sizeof(_name));
-    std::memcpy(_password, header.password, sizeof(_password));
-    _configUpToDate = true;
+    pTakeRecordHeader(header);
     return true;
 }
 
