@@ -248,18 +248,32 @@ uint8_t Qor_OrbDeviceProducer_login(const std::string& user, const std::string& 
     return Qor_OrbDeviceProducer::login(user, password) ? 1 : 0;
 }
 
-uint8_t Qor_OrbDeviceProducer_addCallBackOnProgress(uint64_t producer, uint64_t listener) {
-    if (!Qor_CWrapper::object<Qor_ApiObject>(listener)) {
+namespace {
+// The listener is checked first, then the driver; both stay pinned while the list changes.
+uint8_t producerListener(uint64_t producer, uint64_t listener, bool add) {
+    using Listener = Qor_OrbDeviceProducer::CallBackOnProductionProgress;
+    auto callback = Qor_CWrapper::object<Listener>(listener);
+    if (!callback) {
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, "RcpEventManager", __LINE__);
         return 0;
     }
-    if (!Qor_CWrapper::object<Qor_ApiObject>(producer)) {
+    auto driver = Qor_CWrapper::object<Qor_OrbDeviceProducer>(producer);
+    if (!driver) {
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, "orbdeviceproducer", __LINE__);
         return 0;
     }
-    QOR_CW_NOT_BUILT(0);
+    if (add)
+        driver->addCallBackOnProgress(callback.get());
+    else
+        driver->removeCallBackOnProgress(callback.get());
+    return 1;
+}
+}  // namespace
+
+uint8_t Qor_OrbDeviceProducer_addCallBackOnProgress(uint64_t producer, uint64_t listener) {
+    return producerListener(producer, listener, true);
 }
 
 uint8_t Qor_OrbDeviceProducer_removeCallBackOnProgress(uint64_t producer, uint64_t listener) {
-    return Qor_OrbDeviceProducer_addCallBackOnProgress(producer, listener);
+    return producerListener(producer, listener, false);
 }

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "Production/Qor_OrbDeviceProducer.h"
 #include "Qor_ApiObject.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
@@ -148,6 +150,15 @@ const std::vector<HandleCase>& handleCases() {
 
 class Plain : public Qor_ApiObject {};
 
+// A production progress listener as a production tool registers it.
+class ProductionListener : public Qor_ApiObject,
+                           public Qor_OrbDeviceProducer::CallBackOnProductionProgress {
+public:
+    void onProductionProgress(Qor_OrbDeviceProducer*, uint32_t, uint32_t, const Qor_WString&,
+                              bool) override {}
+    void onAskUserAction(const Qor_String&) override {}
+};
+
 class QorCWrapperBadHandle : public ::testing::Test, public CWrapperFixture {
 protected:
     void SetUp() override {
@@ -246,8 +257,6 @@ TEST_F(QorCWrapperBadHandle, ForwardsWithoutTheirClassAnswer19) {
          [&] {
              return Qor_BootloaderInterface_getHardwareUID(bootloaderHandle, textBuffer, 8) == 0;
          }},
-        {"producerListener",
-         [&] { return Qor_OrbDeviceProducer_addCallBackOnProgress(otherClass, otherClass) == 0; }},
     };
     for (const auto& [name, failed] : cases) {
         clearError();
@@ -270,17 +279,27 @@ TEST_F(QorCWrapperBadHandle, ForwardsWithoutTheirClassAnswer19) {
     clearError();
     EXPECT_EQ(Qor_OrbDeviceProducer_destroyed(otherClass), 0);
     EXPECT_EQ(lastError(), 68);
-    // The listener is checked first, each with its own word.
-    clearError();
-    Qor_OrbDeviceProducer_addCallBackOnProgress(QOR_NO_HANDLE, QOR_NO_HANDLE);
-    EXPECT_EQ(lastError(), 68);
-    char* description = Qor_getLastErrorDescription();
-    EXPECT_NE(std::string(description).find("RcpEventManager"), std::string::npos);
-    Qor_releaseCharBuffer(description);
-    Qor_OrbDeviceProducer_removeCallBackOnProgress(QOR_NO_HANDLE, otherClass);
-    description = Qor_getLastErrorDescription();
-    EXPECT_NE(std::string(description).find("orbdeviceproducer"), std::string::npos);
-    Qor_releaseCharBuffer(description);
+    // The listener is checked first, each with its own word; an object of another class is
+    // neither a listener nor a driver.
+    ProductionListener listener;
+    const uint64_t listenerHandle = Qor_CWrapper::handleFor(&listener);
+    const std::vector<std::tuple<uint64_t, uint64_t, const char*>> refused = {
+        {QOR_NO_HANDLE, QOR_NO_HANDLE, "RcpEventManager"},
+        {otherClass, otherClass, "RcpEventManager"},
+        {QOR_NO_HANDLE, listenerHandle, "orbdeviceproducer"},
+        {otherClass, listenerHandle, "orbdeviceproducer"},
+    };
+    for (const auto& [producer, callback, word] : refused) {
+        for (auto call : {&Qor_OrbDeviceProducer_addCallBackOnProgress,
+                          &Qor_OrbDeviceProducer_removeCallBackOnProgress}) {
+            clearError();
+            EXPECT_EQ(call(producer, callback), 0) << word;
+            EXPECT_EQ(lastError(), 68) << word;
+            char* description = Qor_getLastErrorDescription();
+            EXPECT_NE(std::string(description).find(word), std::string::npos) << description;
+            Qor_releaseCharBuffer(description);
+        }
+    }
 }
 
 }  // namespace
