@@ -16,6 +16,19 @@ struct Qor_FirmwareChannelEntry {
     const uint8_t* image;
 };
 
+// The channel names every holder gives, channel 3 (OLD KEYS) never carrying an image here;
+// a holder derives from it.
+struct Qor_FirmwareChannelNames {
+    using Entry = Qor_FirmwareChannelEntry;
+    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
+
+    // "" for a channel past the four.
+    static const char* channelName(Qor_FirmwareChannel channel) {
+        const int32_t index = static_cast<int32_t>(channel);
+        return index >= 0 && index < 4 ? channelsNames[index] : "";
+    }
+};
+
 // The answers of a model's firmware getters over its holder H (H::entry(channel) gives the
 // channel's entry or null): a channel the holder does not have is error 28 with 0 or null.
 template <typename H>

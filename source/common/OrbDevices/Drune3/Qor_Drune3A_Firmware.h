@@ -6,14 +6,11 @@
 
 // The Drune3A's firmware holder: stable 2.27, beta 2.29 and testing 3.00; updatable from
 // 1.13 on. The images and their keys are provisioned data this build does not carry.
-class Qor_Drune3A_Firmware {
+class Qor_Drune3A_Firmware : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x0227;
     static constexpr uint32_t FirmwareVersionMin = 0x0113;
     static constexpr uint32_t FirmwareVersionMax = 0x0300;
-    // The old-keys channel has a name but no image.
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     // Channels 0 to 2; null for any other.
     static const Entry* entry(Qor_FirmwareChannel channel) {
@@ -21,9 +18,5 @@ public:
                                          {0x0229, 1623686662, 471040, nullptr, nullptr},
                                          {0x0300, 1593691851, 474668, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_Drune3A_Firmware>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };

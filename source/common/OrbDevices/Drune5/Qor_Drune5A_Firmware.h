@@ -6,14 +6,11 @@
 
 // The Drune5A's firmware holder: stable 0.24, beta 0.23 and testing 1.00; updatable from
 // 0.02 on. The images and their keys are provisioned data this build does not carry.
-class Qor_Drune5A_Firmware {
+class Qor_Drune5A_Firmware : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x0024;
     static constexpr uint32_t FirmwareVersionMin = 0x0002;
     static constexpr uint32_t FirmwareVersionMax = 0x0100;
-    // Channel 3 is named but carries no image.
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     // Channels 0 to 2; null for any other.
     static const Entry* entry(Qor_FirmwareChannel channel) {
@@ -21,9 +18,5 @@ public:
                                          {0x0023, 1600359053, 125480, nullptr, nullptr},
                                          {0x0100, 1593681824, 129788, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_Drune5A_Firmware>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };

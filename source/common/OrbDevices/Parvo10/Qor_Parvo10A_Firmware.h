@@ -7,15 +7,13 @@
 // The Parvo 10A's firmware holder: 0x26 of 2021-03-15 on STABLE, BETA and TESTING, 0x25 on
 // OLD KEYS, 104280 bytes each. The images and their keys are provisioned data this build
 // does not carry.
-class Qor_Parvo10A_Firmware {
+class Qor_Parvo10A_Firmware : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x26;
     static constexpr uint32_t TestingFirmwareVersion = 0x26;
     static constexpr uint32_t OldKeysFirmwareVersion = 0x25;
     static constexpr uint32_t FirmwareVersionMin = 0x26;
     static constexpr uint32_t FirmwareVersionMax = 0x26;
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     // Channels 0 to 3; null for any other.
     static const Entry* entry(Qor_FirmwareChannel channel) {
@@ -24,9 +22,5 @@ public:
                                          {0x26, 1615802397, 104280, nullptr, nullptr},
                                          {0x25, 1615800389, 104280, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_Parvo10A_Firmware>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "OrbDevices/Qor_FirmwareChannelTable.h"
 #include "Qor_FirmwareManagementInterface.h"
 
 // What one Parvo 11 model's firmware holder tells about the images of a channel.
@@ -18,7 +19,7 @@ struct Qor_Parvo11FirmwareEntry {
 // one for devices with the old bootloader keys. The images and their keys are provisioned
 // data that this build does not carry: absent, an update stops with error 19 before writing.
 template <uint64_t Date, uint32_t Size, uint64_t OldKeysDate, uint32_t OldKeysSize>
-class Qor_Parvo11FirmwareHolder {
+class Qor_Parvo11FirmwareHolder : public Qor_FirmwareChannelNames {
 public:
     static constexpr uint32_t StableFirmwareVersion = 0x0200;
     static constexpr uint32_t BetaFirmwareVersion = 0x0200;
@@ -43,7 +44,6 @@ public:
     static constexpr const uint8_t* OldKeysFirmware = nullptr;
     static constexpr uint32_t FirmwareVersionMin = 0x0200;
     static constexpr uint32_t FirmwareVersionMax = 0x0200;
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     // Channels 0 to 3; null for any other.
     static const Qor_Parvo11FirmwareEntry* entry(Qor_FirmwareChannel channel) {
@@ -64,9 +64,5 @@ public:
     static uint32_t imageSize(Qor_FirmwareChannel channel) {
         const Qor_Parvo11FirmwareEntry* found = entry(channel);
         return found && found->image ? found->size : 0;
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };

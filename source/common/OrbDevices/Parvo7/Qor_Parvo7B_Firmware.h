@@ -7,13 +7,11 @@
 // The Parvo 7B's firmware holder: 1.24 on every channel, the stable image of 2019-09-25,
 // beta and testing of 2018-12-13; OLD KEYS names a channel without an image. The images
 // and their keys are provisioned data this build does not carry.
-class Qor_Parvo7B_Firmware {
+class Qor_Parvo7B_Firmware : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x0124;
     static constexpr uint32_t FirmwareVersionMin = 0x0124;
     static constexpr uint32_t FirmwareVersionMax = 0x0124;
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     // Channels 0 to 2; null for any other (OLD KEYS has no image here).
     static const Entry* entry(Qor_FirmwareChannel channel) {
@@ -21,9 +19,5 @@ public:
                                          {0x0124, 1544699583, 82100, nullptr, nullptr},
                                          {0x0124, 1544699583, 82100, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_Parvo7B_Firmware>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };

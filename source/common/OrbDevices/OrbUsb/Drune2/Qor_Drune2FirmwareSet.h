@@ -9,24 +9,18 @@
 // images and their keys are provisioned data this build does not carry.
 template <uint32_t Stable, uint32_t Testing, uint32_t Min, uint32_t Max, uint64_t StableDate,
           uint64_t TestingDate, uint32_t StableSize, uint32_t TestingSize>
-class Qor_Drune2FirmwareSet {
+class Qor_Drune2FirmwareSet : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = Stable;
     static constexpr uint32_t TestingFirmwareVersion = Testing;
     static constexpr uint32_t FirmwareVersionMin = Min;
     static constexpr uint32_t FirmwareVersionMax = Max;
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     static const Entry* entry(Qor_FirmwareChannel channel) {
         static const Entry entries[3] = {{Stable, StableDate, StableSize, nullptr, nullptr},
                                          {Stable, StableDate, StableSize, nullptr, nullptr},
                                          {Testing, TestingDate, TestingSize, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_Drune2FirmwareSet>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };
 

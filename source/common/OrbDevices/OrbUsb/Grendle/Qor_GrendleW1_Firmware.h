@@ -7,15 +7,13 @@
 // The GrendleW1's firmware holder: 2.00 of 2021-03-04 on every channel; OLD KEYS names a
 // channel without an image. The images and their keys are provisioned data this build does
 // not carry.
-class Qor_GrendleW1_Firmware {
+class Qor_GrendleW1_Firmware : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x0200;
     static constexpr uint32_t FirmwareVersionMin = 0x0200;
     static constexpr uint32_t FirmwareVersionMax = 0x0200;
     static constexpr int64_t StableFirmwareDate = 0x6040FDA2;
     static constexpr uint32_t StableFirmwareSize = 75064;
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     static const Entry* entry(Qor_FirmwareChannel channel) {
         static const Entry entries[3] = {
@@ -23,10 +21,6 @@ public:
             {StableFirmwareVersion, StableFirmwareDate, StableFirmwareSize, nullptr, nullptr},
             {StableFirmwareVersion, StableFirmwareDate, StableFirmwareSize, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_GrendleW1_Firmware>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };
 

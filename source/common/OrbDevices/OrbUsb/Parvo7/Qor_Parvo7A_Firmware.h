@@ -8,13 +8,11 @@
 // of 2017-05-24 on testing; OLD KEYS names a channel without an image. The bootloader takes
 // plain images, so no channel has a key; the images are provisioned data this build does not
 // carry.
-class Qor_Parvo7A_Firmware {
+class Qor_Parvo7A_Firmware : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x0120;
     static constexpr uint32_t FirmwareVersionMin = 0x0120;
     static constexpr uint32_t FirmwareVersionMax = 0x0121;
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     // Channels 0 to 2; null for any other.
     static const Entry* entry(Qor_FirmwareChannel channel) {
@@ -22,9 +20,5 @@ public:
                                          {0x0120, 1390898263, 79116, nullptr, nullptr},
                                          {0x0124, 1495607464, 72192, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_Parvo7A_Firmware>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };

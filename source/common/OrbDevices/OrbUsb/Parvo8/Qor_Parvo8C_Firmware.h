@@ -7,22 +7,16 @@
 // The Parvo 8C's firmware holder: 1.08 of 2014-02-10 on every channel; OLD KEYS names a
 // channel without an image. The images and their keys are provisioned data this build does
 // not carry.
-class Qor_Parvo8C_Firmware {
+class Qor_Parvo8C_Firmware : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x0108;
     static constexpr uint32_t FirmwareVersionMin = 0x0108;
     static constexpr uint32_t FirmwareVersionMax = 0x0108;
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     static const Entry* entry(Qor_FirmwareChannel channel) {
         static const Entry entries[3] = {{0x0108, 0x52F8B545, 14868, nullptr, nullptr},
                                          {0x0108, 0x52F8B545, 14868, nullptr, nullptr},
                                          {0x0108, 0x52F8B545, 14868, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_Parvo8C_Firmware>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };

@@ -8,24 +8,18 @@
 // accepted, the model's release date and image size; OLD KEYS names a channel without an
 // image. The images and their keys are provisioned data this build does not carry.
 template <uint64_t Date, uint32_t Size>
-class Qor_Parvo9MFirmwareHolder {
+class Qor_Parvo9MFirmwareHolder : public Qor_FirmwareChannelNames {
 public:
-    using Entry = Qor_FirmwareChannelEntry;
     static constexpr uint32_t StableFirmwareVersion = 0x0101;
     static constexpr uint32_t TestingFirmwareVersion = 0x0101;
     static constexpr uint32_t FirmwareVersionMin = 0x0101;
     static constexpr uint32_t FirmwareVersionMax = StableFirmwareVersion;
-    static constexpr const char* channelsNames[4] = {"STABLE", "BETA", "TESTING", "OLD KEYS"};
 
     static const Entry* entry(Qor_FirmwareChannel channel) {
         static const Entry entries[3] = {{StableFirmwareVersion, Date, Size, nullptr, nullptr},
                                          {StableFirmwareVersion, Date, Size, nullptr, nullptr},
                                          {TestingFirmwareVersion, Date, Size, nullptr, nullptr}};
         return Qor_FirmwareChannelTable<Qor_Parvo9MFirmwareHolder>::at(entries, channel);
-    }
-    static const char* channelName(Qor_FirmwareChannel channel) {
-        const int32_t index = static_cast<int32_t>(channel);
-        return index >= 0 && index < 4 ? channelsNames[index] : "";
     }
 };
 
