@@ -294,3 +294,17 @@ void Qor_OrbUsbDevice::pStopRdm() {
             universe->setIoMode(Qor_DmxUniverse::IoMode_Output);
     }
 }
+
+void Qor_OrbUsbDevice::pStopRdmOnClose(Qor_DeviceState finalState) {
+    switch (finalState) {
+        case Qor_DeviceState_Closed:
+        case Qor_DeviceState_OpenNotInitialized:
+        case Qor_DeviceState_Error:
+        case Qor_DeviceState_ErrorDisconnected:
+        case Qor_DeviceState_Restarting:
+            pStopRdm();
+            break;
+        default:
+            break;
+    }
+}

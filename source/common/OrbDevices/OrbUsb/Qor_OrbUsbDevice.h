@@ -107,6 +107,9 @@ public:
     bool initializeBusyDeviceWithInterCom(uint64_t& instanceId) override;
     // Universes in RDM mode go back to output.
     void pStopRdm();
+    // The same from a model's close, for a close into a state that ends the session (closed,
+    // open but not initialized, error, disconnected, restarting).
+    void pStopRdmOnClose(Qor_DeviceState finalState);
 
     // Restart and re-enumeration. A false emitHotPlug keeps the departure from the
     // application: the same object is bound to the returning connection.

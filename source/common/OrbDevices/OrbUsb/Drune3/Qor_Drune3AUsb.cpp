@@ -91,17 +91,7 @@ bool Qor_Drune3AUsb::initialize(bool full) {
 }
 
 void Qor_Drune3AUsb::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
-    switch (finalState) {
-        case Qor_DeviceState_Closed:
-        case Qor_DeviceState_OpenNotInitialized:
-        case Qor_DeviceState_Error:
-        case Qor_DeviceState_ErrorDisconnected:
-        case Qor_DeviceState_Restarting:
-            pStopRdm();
-            break;
-        default:
-            break;
-    }
+    pStopRdmOnClose(finalState);
     Qor_OrbMarrowNxpDevice::pClose(finalState, error);
 }
 

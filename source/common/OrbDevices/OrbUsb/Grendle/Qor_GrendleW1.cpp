@@ -204,17 +204,7 @@ bool Qor_GrendleW1::initialize(bool full) {
 }
 
 void Qor_GrendleW1::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
-    switch (finalState) {
-        case Qor_DeviceState_Closed:
-        case Qor_DeviceState_OpenNotInitialized:
-        case Qor_DeviceState_Error:
-        case Qor_DeviceState_ErrorDisconnected:
-        case Qor_DeviceState_Restarting:
-            pStopRdm();
-            break;
-        default:
-            break;
-    }
+    pStopRdmOnClose(finalState);
     Qor_OrbHsUsbZuvDevice::pClose(finalState, error);
 }
 

@@ -133,17 +133,7 @@ bool Qor_Parvo11Usb::initialize(bool full) {
 }
 
 void Qor_Parvo11Usb::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
-    switch (finalState) {
-        case Qor_DeviceState_Closed:
-        case Qor_DeviceState_OpenNotInitialized:
-        case Qor_DeviceState_Error:
-        case Qor_DeviceState_ErrorDisconnected:
-        case Qor_DeviceState_Restarting:
-            pStopRdm();
-            break;
-        default:
-            break;
-    }
+    pStopRdmOnClose(finalState);
     Qor_OrbHsUsbZuvDevice::pClose(finalState, error);
 }
 

@@ -396,17 +396,7 @@ protected:
     }
     void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override {
         pClosing();
-        switch (finalState) {
-            case Qor_DeviceState_Closed:
-            case Qor_DeviceState_OpenNotInitialized:
-            case Qor_DeviceState_Error:
-            case Qor_DeviceState_ErrorDisconnected:
-            case Qor_DeviceState_Restarting:
-                pStopRdm();
-                break;
-            default:
-                break;
-        }
+        pStopRdmOnClose(finalState);
         Qor_OrbHsUsbZuvDevice::pClose(finalState, error);
     }
     std::vector<Qor_FileManagerInterface*> pFileManagerInterfaceFactory() override {
