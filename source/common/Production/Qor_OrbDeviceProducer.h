@@ -212,6 +212,14 @@ public:
     // Each peripheral that can be updated: written when it needs it, else reported up to
     // date; one progress step each, counted in step. Stops at the first failed write.
     bool postProductionWritePeripheral(Qor_Device* device, uint32_t& step, uint32_t stepCount);
+    // The demo show into a computed stand-alone device, or its show erased for id 0 (34
+    // when the server has no computed show of that id).
+    bool postProductionWriteShow(Qor_Device* device, int32_t demoShowId);
+    // The Wi-Fi module restored, in dual mode and set to reconnect; and its firmware the
+    // released one (54 otherwise). Each call a step of the caller's counter.
+    bool postProductionConfigureWifi(Qor_Device* device, uint32_t& step, uint32_t stepCount);
+    bool postProductionCheckWifiFirmwareVersion(Qor_Device* device, uint32_t& step,
+                                                uint32_t stepCount);
     // Post-production: the MAC is the maker's prefix and the device number (serial +
     // offset - first serial), corrected where the device lets it be written.
     bool postProductionCheckMac(Qor_Device* device, uint32_t macOffset);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "Production/Qor_ProductionInterfaceOf.h"
 #include "Production/Qor_ProductionStep.h"
 #include "Qor_Device.h"
 #include "Qor_ErrorCode.h"
@@ -44,7 +45,7 @@ protected:
     // The device's interface of that type, null when it has none.
     template <class T>
     static T* interfaceOf(Qor_Device* device, Qor_InterfaceType type) {
-        return supports(device, type) ? dynamic_cast<T*>(device->getInterface(type)) : nullptr;
+        return Qor_ProductionInterfaceOf<T>(device, type);
     }
 
     Qor_WString _text;

@@ -16,7 +16,13 @@ bool Qor_ProductionStepPostWriteShow::performStep(Qor_Device* device, Producer* 
     if (!nsa) return fail(Qor_Error_UnknownError, "Can't get NSA interface");
     const int32_t id = producer->getPostProductionActionDemoShowId();
     if (id == 0) return nsa->eraseShow() || failWithLastError("Can't erase show");
-    std::unique_ptr<Qor_Show> fetched(Qor_OrbDeviceProducer::getDemoShowFromQuintrel(id));
+    // A show owns its scenes only through deleteAndCleanContents.
+    auto release = [](Qor_Show* show) {
+        show->deleteAndCleanContents();
+        delete show;
+    };
+    std::unique_ptr<Qor_Show, decltype(release)> fetched(
+        Qor_OrbDeviceProducer::getDemoShowFromQuintrel(id), release);
     auto* show = dynamic_cast<Qor_NsaShow*>(fetched.get());
     if (!show) return fail(Qor_Error_Qor_CommunicationError, "Can't get Show from Quintrel");
     if (show->getAuthorizedReIndex_xmlSource()) {

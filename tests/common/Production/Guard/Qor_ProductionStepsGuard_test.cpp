@@ -1,9 +1,10 @@
-// Outside a production tool the newer producers' steps refuse with 31 before they reach
-// the device.
+// Outside a production tool the newer producers' steps and the models' procedures refuse
+// with 31 before they reach the device.
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "Production/Qor_Drune5AProducer.h"
 #include "Production/Qor_GrendleW1Producer.h"
 #include "Production/Qor_ProductionStep.h"
 #include "Qor_Qorstack.h"
@@ -33,6 +34,12 @@ TEST_F(StepsGuard, StepsAndProceduresRefuseBeforeActing) {
         EXPECT_FALSE(step->performStep(&device, &grendle)) << id;
         EXPECT_EQ(step->getErrorCode(), Qor_Error_OperationNotPermitted) << id;
     }
+    Qor_Drune5AProducer drune;
+    drune.addCallBackOnProgress(&progress);
+    EXPECT_FALSE(drune.postProductionAction(&device));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OperationNotPermitted);
+    EXPECT_FALSE(drune.testDevice(&device));
+    drune.removeCallBackOnProgress(&progress);
     grendle.removeCallBackOnProgress(&progress);
     EXPECT_TRUE(progress.steps.empty());
     EXPECT_EQ(device.openCommunicationCalls, 0);

@@ -1,0 +1,159 @@
+// The old-generation models' procedures on test devices: the step indices the tool shows,
+// the Wi-Fi test's access-point name and the registry's rows.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
+#include "Production/Qor_Drune3AProducer.h"
+#include "Production/Qor_Drune5AProducer.h"
+#include "Production/Qor_Parvo10AProducer.h"
+#include "Production/Qor_Parvo8CProducer.h"
+#include "support/OrbDevices/TestOrbDevice.h"
+#include "support/ProductionServer/ProductionProcess.h"
+#include "support/ProductionServer/TestDmxUniverse.h"
+#include "support/ProductionServer/TestProducer.h"
+#include "support/ProductionServer/TestStepsProducer.h"
+#include "support/TestDevice.h"
+
+namespace {
+
+using Step = ProgressRecord::Step;
+
+// A production tool registered under a software code other than the Wi-Fi tester's.
+class OldGeneration : public QorstackFixture {
+protected:
+    void SetUp() override {
+        QorstackFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        library()->setSoftware(static_cast<Qor_SoftwareCode>(3), "ProductionTest",
+                               new TestProductionTool);
+        Qor_ProductionClock::set(&clock);
+    }
+    void TearDown() override {
+        Qor_ProductionClock::set(nullptr);
+        QorstackFixture::TearDown();
+    }
+    StepClock clock;
+    ProgressRecord progress;
+};
+
+// Universes whose self test passes and whose universe 1 hears universe 0.
+class DmxDevice : public TestDevice {
+public:
+    DmxDevice() : TestDevice("dmx") { setDmxIoSupported(true); }
+    ~DmxDevice() override { deleteDmxUniverses(); }
+    uint32_t getUniversesCount() override { return 2; }
+    Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
+        return new TestDmxUniverse(this, index, [this](Qor_DmxSecuredBuffer& buffer) {
+            auto* out = static_cast<TestDmxUniverse*>(getDmxUniverse(0));
+            if (!out->sent.empty()) buffer = out->sent.back();
+        });
+    }
+};
+
+// Under another software the Wi-Fi test is only reported skipped and takes index 0; the
+// DMX test follows at 1 and the missing clock stops the run at 2.
+TEST_F(OldGeneration, Drune5ATestIndices) {
+    Qor_Drune5AProducer producer;
+    producer.addCallBackOnProgress(&progress);
+    DmxDevice device;
+    EXPECT_FALSE(producer.testDevice(&device));
+    EXPECT_TRUE(progress.steps.empty());
+    ASSERT_TRUE(device.open(true));
+    EXPECT_FALSE(producer.testDevice(&device));
+    producer.removeCallBackOnProgress(&progress);
+    EXPECT_EQ(progress.steps, (std::vector<Step>{{0, 4, L"Test Wifi skipped", false},
+                                                 {1, 4, L"Test DMX... Red->Green->Blue ?", false},
+                                                 {1, 4, L"Test DMX... OK", false},
+                                                 {2, 4, L"Test Clock...", false},
+                                                 {2, 4, L"Test Clock... ERROR", false}}));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+}
+
+// A clock that cannot be set ends the post-production at index 1, with nothing after.
+TEST_F(OldGeneration, Drune5APostProductionStopsAtTheClock) {
+    Qor_Drune5AProducer producer;
+    producer.addCallBackOnProgress(&progress);
+    DmxDevice device;
+    EXPECT_FALSE(producer.postProductionAction(&device));
+    producer.removeCallBackOnProgress(&progress);
+    EXPECT_EQ(progress.steps, (std::vector<Step>{{0, 13, L"Post Production: Open", false},
+                                                 {1, 13, L"Post Production: Set Clock", false},
+                                                 {1, 13, L"Set Clock...ERROR", false}}));
+    EXPECT_TRUE(device.isOpen());
+}
+
+// Software code 3: "Test Wifi skipped" is step 0 of 5 and the DMX self test step 1.
+TEST_F(OldGeneration, Parvo10ASkipsWifiUnderAnotherSoftware) {
+    Qor_Parvo10AProducer producer;
+    producer.addCallBackOnProgress(&progress);
+    DmxDevice device;
+    ASSERT_TRUE(device.open(true));
+    producer.testDevice(&device);
+    producer.removeCallBackOnProgress(&progress);
+    ASSERT_GE(progress.steps.size(), 2u);
+    EXPECT_EQ(progress.steps[0], (Step{0, 5, L"Test Wifi skipped", false}));
+    EXPECT_EQ(progress.steps[1], (Step{1, 5, L"Self-test DMX...", false}));
+}
+
+// The access point carries the product phrase and the whole serial; without a serial
+// there is no name, so nothing is scanned for.
+TEST_F(OldGeneration, AccessPointNameFromTheSerial) {
+    TestOrbDevice serial(600123);
+    serial.pSetSerialNumber(600123);
+    const std::string phrase = Qor_WifiEsp82xx::getAccessPointPrefix();
+    EXPECT_EQ(Qor_Drune5AProducer::getWifiSsid(&serial), phrase.empty() ? "" : phrase + " 600123");
+    TestDevice plain("plain");
+    EXPECT_EQ(Qor_Parvo10AProducer::getWifiSsid(&plain), "");
+    EXPECT_FALSE(
+        Qor_OrbDeviceProducer::testWifi(&plain, Qor_Parvo10AProducer::getWifiSsid(&plain)));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_TestFailed);
+    EXPECT_EQ(plain.openCommunicationCalls, 0);
+}
+
+// Every model of the table has its producer, each produced type listed once; the old
+// members' bounds are inclusive.
+TEST_F(OldGeneration, RegistryRows) {
+    struct Row {
+        int id;
+        const char* name;
+        unsigned min, max;
+    };
+    const Row rows[] = {
+        {13, "Qor_Parvo7BProducer", 107001, 131500}, {17, "Qor_Parvo8AProducer", 250001, 305000},
+        {20, "Qor_Parvo8CProducer", 150001, 175000}, {22, "Qor_Parvo9AProducer", 350001, 357974},
+        {23, "Qor_Parvo9BProducer", 340001, 379000}, {26, "Qor_Parvo9CProducer", 750001, 771000},
+        {33, "Qor_Drune1BProducer", 20001, 45000},   {36, "Qor_Drune2AProducer", 450001, 454000},
+        {37, "Qor_Drune2BProducer", 550001, 555000}, {40, "Qor_Drune2CProducer", 454001, 470000},
+        {41, "Qor_Drune3AProducer", 650001, 685000}, {44, "Qor_Belvo1AProducer", 800001, 900000},
+        {45, "Qor_Belvo1AProducer", 800001, 900000}, {48, "Qor_Drune4AProducer", 560001, 564000},
+        {50, "Qor_Parvo9SProducer", 379001, 420000}, {53, "Qor_Parvo9MProducer", 771001, 800000},
+        {54, "Qor_Drune5AProducer", 600001, 610000}, {57, "Qor_Parvo10AProducer", 175001, 220000},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        std::unique_ptr<Qor_OrbDeviceProducer> producer(
+            Qor_OrbDeviceProducer::getProducerForDevice(static_cast<Qor_DeviceTypeId>(row.id)));
+        ASSERT_TRUE(producer);
+        EXPECT_EQ(producer->getClassName(), row.name);
+        EXPECT_TRUE(producer->isSerialNumberValid(row.min));
+        EXPECT_TRUE(producer->isSerialNumberValid(row.max));
+        EXPECT_FALSE(producer->isSerialNumberValid(row.min - 1));
+        EXPECT_FALSE(producer->isSerialNumberValid(row.max + 1));
+    }
+    for (int id : {15, 16, 27, 28, 29, 30, 43, 47, 70})
+        EXPECT_EQ(Qor_OrbDeviceProducer::getProducerForDevice(static_cast<Qor_DeviceTypeId>(id)),
+                  nullptr)
+            << id;
+    std::unique_ptr<Qor_OrbDeviceProducer> parvo10(
+        Qor_OrbDeviceProducer::getProducerForDevice(Qor_DeviceType_Parvo10A));
+    EXPECT_TRUE(parvo10->isSerialNumberValid(175001));
+    Qor_Parvo8CProducer parvo8c;
+    EXPECT_FALSE(parvo8c.isSerialNumberValid(175001));
+    TestDevice untouched("untouched");
+    EXPECT_TRUE(parvo8c.postProductionAction(&untouched));
+    EXPECT_EQ(untouched.openCommunicationCalls, 0);
+}
+
+}  // namespace
