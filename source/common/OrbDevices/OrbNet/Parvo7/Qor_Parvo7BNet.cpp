@@ -66,7 +66,8 @@ Qor_Parvo7BNet::Qor_Parvo7BNet(const Qor_HostAddress& deviceAddress,
     : Qor_Object("Qor_Parvo7BNet"),
       Qor_OrbEthernetInterface(this),
       Qor_SsaSpecificationTemplate<Qor_Parvo7B>(this),
-      Qor_OrbNetDevice(deviceAddress, localAddress, 0, bus, new Qor_OrbNetTestInterface(this)),
+      Qor_FirmwareChannelModel(deviceAddress, localAddress, 0, bus,
+                               new Qor_OrbNetTestInterface(this)),
       Qor_OrbNetSsaDevice(this),
       Qor_SsaForFileManagerDevices(this),
       Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this) {
@@ -198,10 +199,6 @@ void Qor_Parvo7BNet::pUpdateDeviceInfo(const DeviceInfo4& record) {
 bool Qor_Parvo7BNet::pSetMode(Mode mode) {
     setConfigDirty();
     return pSetMode_NoReply(mode);
-}
-
-std::string Qor_Parvo7BNet::getUserFirmwareChannelName(Qor_FirmwareChannel channel) const {
-    return channelName(channel);
 }
 
 bool Qor_Parvo7BNet::updateFirmware(Qor_FirmwareChannel) {

@@ -10,6 +10,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7B.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -19,7 +20,7 @@
 // an acknowledgement. Requests go out as 1460-byte blocks; set mode and alive expect no
 // reply. The configuration, settings store, restart, IP configuration and firmware update
 // are not carried on the network (19).
-class Qor_Parvo7BNet : public Qor_OrbNetDevice,
+class Qor_Parvo7BNet : public Qor_FirmwareChannelModel<Qor_OrbNetDevice, Qor_Parvo7B_Firmware>,
                        public Qor_OrbNetSsaDevice,
                        public Qor_SsaForFileManagerDevices,
                        public Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>,
@@ -92,25 +93,6 @@ public:
     bool writeDemoShow() override { return pNotCarried(); }
 
     // Firmware.
-    using Firmware = Qor_FirmwareChannelTable<Qor_Parvo7B_Firmware>;
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        return Firmware::version(channel);
-    }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        return Firmware::date(channel);
-    }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        return Firmware::size(channel);
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
-        return Firmware::image(channel);
-    }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
-        return Firmware::key(channel);
-    }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override;
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
-    uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
     bool isDeviceSideBackwardCompatibilitySupported() override {
         return getDeviceFirmwareVersion() > DeviceSideCompatibilityFirmware;
     }
