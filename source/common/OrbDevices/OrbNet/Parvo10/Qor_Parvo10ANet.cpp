@@ -54,7 +54,7 @@ Qor_Parvo10ANet::Qor_Parvo10ANet(const Qor_HostAddress& deviceAddress, const Qor
     : Qor_Object("Qor_Parvo10A"),
       Qor_OrbRtc(this),
       Qor_OrbEthernetInterface(this),
-      Qor_OrbNetZuvDevice(deviceAddress, mask, info.directPort, bus),
+      Qor_FirmwareChannelModel(deviceAddress, mask, info.directPort, bus),
       Qor_OrbInternetInterface(this),
       Qor_OrbNetAt(this),
       Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
@@ -80,7 +80,7 @@ Qor_Parvo10ANet::Qor_Parvo10ANet(const Qor_OrbNetBusConfiguration::ManualDeviceR
     : Qor_Object("Qor_Parvo10A"),
       Qor_OrbRtc(this),
       Qor_OrbEthernetInterface(this),
-      Qor_OrbNetZuvDevice(reference, bus),
+      Qor_FirmwareChannelModel(reference, bus),
       Qor_OrbInternetInterface(this),
       Qor_OrbNetAt(this),
       Qor_WifiEsp82xx(this, static_cast<Qor_OrbNetAt*>(this), this),
@@ -241,10 +241,6 @@ void Qor_Parvo10ANet::pUpdateDeviceInfo(const DeviceInfo4& record) {
 void Qor_Parvo10ANet::pAboutToBeDestroyed() {
     Qor_OrbNetRemoteControl::aboutToBeDestroyed();
     Qor_OrbNetZuvDevice::pAboutToBeDestroyed();
-}
-
-std::string Qor_Parvo10ANet::getUserFirmwareChannelName(Qor_FirmwareChannel channel) const {
-    return channelName(channel);
 }
 
 bool Qor_Parvo10ANet::canUpdatePeripheral(uint32_t index) {

@@ -19,6 +19,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetWifiEthernet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
 #include "OrbDevices/Parvo10/Qor_Parvo10A.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -29,19 +30,20 @@
 // cloud, remote control and flash firmware. The link constants are secrets
 // ("parvo10a.ecc_qf" and "parvo10a.ecc_cloud", 33 bytes; "parvo10a.link_iv", 16), read once
 // per device; the default access-point password is "parvo10a.default_ap_password".
-class Qor_Parvo10ANet : public Qor_Parvo10A,
-                        public virtual Qor_OrbNetZuvDevice,
-                        public virtual Qor_OrbInternetInterface,
-                        public virtual Qor_OrbNetAt,
-                        public virtual Qor_OrbNetEsp82xx,
-                        public Qor_OrbNetWifiEthernet,
-                        public Qor_OrbNetCsaDevice,
-                        public Qor_OrbNetEccAesCryptography,
-                        public Qor_OrbNetCsaRemoteControl,
-                        public virtual Qor_OrbNetRtc,
-                        public Qor_OrbNetFlashFirmware,
-                        public Qor_OrbNetCloud,
-                        public Qor_XsaDevice<Qor_DmxComputedStandAloneInterface> {
+class Qor_Parvo10ANet
+    : public Qor_Parvo10A,
+      public virtual Qor_FirmwareChannelModel<Qor_OrbNetZuvDevice, Qor_Parvo10A_Firmware>,
+      public virtual Qor_OrbInternetInterface,
+      public virtual Qor_OrbNetAt,
+      public virtual Qor_OrbNetEsp82xx,
+      public Qor_OrbNetWifiEthernet,
+      public Qor_OrbNetCsaDevice,
+      public Qor_OrbNetEccAesCryptography,
+      public Qor_OrbNetCsaRemoteControl,
+      public virtual Qor_OrbNetRtc,
+      public Qor_OrbNetFlashFirmware,
+      public Qor_OrbNetCloud,
+      public Qor_XsaDevice<Qor_DmxComputedStandAloneInterface> {
 public:
     static constexpr uint32_t TcpSendBufferSize = 600;
     static constexpr uint32_t PollReplySize = 58;
@@ -166,25 +168,6 @@ public:
     const uint8_t* getEccCloud() override { return _eccCloud.get(); }
 
     // Firmware.
-    using Firmware = Qor_FirmwareChannelTable<Qor_Parvo10A_Firmware>;
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        return Firmware::version(channel);
-    }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        return Firmware::date(channel);
-    }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        return Firmware::size(channel);
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
-        return Firmware::image(channel);
-    }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
-        return Firmware::key(channel);
-    }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override;
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
-    uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
     bool canUpdatePeripheral(uint32_t index) override;
     bool needUpdatePeripheral(uint32_t index) override;
     bool isModuleVersionSupported(uint8_t module) const override;
