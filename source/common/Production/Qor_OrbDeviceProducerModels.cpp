@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Production/Qor_Belvo1AProducer.h"
+#include "Production/Qor_Drune1AProducer.h"
 #include "Production/Qor_Drune1BProducer.h"
 #include "Production/Qor_Drune2AProducer.h"
 #include "Production/Qor_Drune2BProducer.h"
@@ -15,6 +16,7 @@
 #include "Production/Qor_Parvo11AProducer.h"
 #include "Production/Qor_Parvo11BProducer.h"
 #include "Production/Qor_Parvo11DProducer.h"
+#include "Production/Qor_Parvo7AProducer.h"
 #include "Production/Qor_Parvo7BProducer.h"
 #include "Production/Qor_Parvo8AProducer.h"
 #include "Production/Qor_Parvo8CProducer.h"
@@ -34,7 +36,12 @@ Qor_OrbDeviceProducer* make() {
 }  // namespace
 
 Qor_OrbDeviceProducer* Qor_OrbDeviceProducerModels::create(Qor_DeviceTypeId id) {
-    switch (static_cast<int>(id)) {
+    const int value = static_cast<int>(id);
+    if (value >= 0 && value <= 12) return make<Qor_Parvo7AProducer>();
+    switch (value) {
+        case 31:
+        case 32:
+            return make<Qor_Drune1AProducer>();
         case 13:
         case 14:
             return make<Qor_Parvo7BProducer>();

@@ -214,3 +214,11 @@ Qor_String Qor_OrbDeviceProducerProcedure::accessPointName(Qor_Device* device) {
     if (!orb || !orb->isSerialNumberValid() || phrase.empty()) return Qor_String();
     return phrase + " " + std::to_string(orb->getSerialNumber());
 }
+
+bool Qor_OrbDeviceProducerProcedure::olderPostProduction(Qor_OrbDeviceProducer& producer,
+                                                         Qor_Device* device) {
+    Qor_OrbDeviceProducerProcedure run(producer, device, 4);
+    pause(200);
+    return run.open(L"Post Production: Open device") && run.standAloneToggle() && run.setClock() &&
+           run.cardCheck() && run.cardShow();
+}

@@ -62,6 +62,9 @@ public:
     // The produced device's access point: the module's product phrase, a blank and the
     // serial; empty without either, so nothing is scanned for.
     static Qor_String accessPointName(Qor_Device* device);
+    // The Parvo 7A and Drune 1A's post-production: open, stand-alone on and off, clock,
+    // card and its show.
+    static bool olderPostProduction(Qor_OrbDeviceProducer& producer, Qor_Device* device);
     // Procedures test only an open device.
     static bool isOpen(Qor_Device* device);
 
