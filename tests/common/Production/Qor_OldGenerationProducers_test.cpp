@@ -156,4 +156,47 @@ TEST_F(OldGeneration, RegistryRows) {
     EXPECT_EQ(untouched.openCommunicationCalls, 0);
 }
 
+// An Orb device of a serial the test gives, whose clock takes the time and whose card is
+// present.
+class Drune3ADevice : public TestOrbDevice {
+public:
+    explicit Drune3ADevice(uint32_t serial)
+        : Qor_OrbInternetInterface(this), TestOrbDevice(serial) {
+        serialMin = 650001;
+        serialMax = 685000;
+    }
+    bool setRtc(const RtcData&) override { return true; }
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        return type == Qor_InterfaceType_FileManager || TestOrbDevice::isInterfaceSupported(type);
+    }
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {
+        if (type == Qor_InterfaceType_FileManager) return &card;
+        return TestOrbDevice::getInterface(type);
+    }
+    struct Card : TestFileManager {
+        uint64_t getMemorySize() override { return 1 << 20; }
+        bool formatMemory() override { return true; }
+    } card;
+};
+
+// Below serial 656001 the peripheral step is only counted, so the touch keys keep index 4
+// of 6; from 656001 the peripheral update runs and its failure ends the run silently.
+TEST_F(OldGeneration, Drune3APeripheralsFromSerial656001) {
+    for (auto [serial, last] : {std::pair{656000u, Step{4, 6, L"Set Capsens...ERROR", false}},
+                                {656001u, Step{2, 6,
+                                               L"Post Production: Check SD is present, "
+                                               L"and Format",
+                                               false}}}) {
+        SCOPED_TRACE(serial);
+        Qor_Drune3AProducer producer;
+        ProgressRecord heard;
+        producer.addCallBackOnProgress(&heard);
+        Drune3ADevice device(serial);
+        EXPECT_FALSE(producer.postProductionAction(&device));
+        producer.removeCallBackOnProgress(&heard);
+        ASSERT_FALSE(heard.steps.empty());
+        EXPECT_EQ(heard.steps.back(), last);
+    }
+}
+
 }  // namespace
