@@ -17,6 +17,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
@@ -26,7 +27,7 @@
 // universes from 2.00 (keyed at every full open, which fails without the key), RDM and the TCP
 // ping from 2.20, the clock from 3.00. The link constants are secrets ("drune3a.ecc_qf" and
 // "drune3a.ecc_cloud", 33 bytes; "drune3a.link_iv", 16), read once per device.
-class Qor_Drune3ANet : public Qor_OrbNetDevice,
+class Qor_Drune3ANet : public Qor_FirmwareChannelModel<Qor_OrbNetDevice, Qor_Drune3A_Firmware>,
                        public Qor_OrbNetSsaDevice,
                        public Qor_SsaForFileManagerDevices,
                        public Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>,
@@ -173,27 +174,6 @@ public:
     const uint8_t* getEccCloud() override { return _eccCloud.get(); }
 
     // Firmware.
-    using Firmware = Qor_FirmwareChannelTable<Qor_Drune3A_Firmware>;
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        return Firmware::version(channel);
-    }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        return Firmware::date(channel);
-    }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        return Firmware::size(channel);
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
-        return Firmware::image(channel);
-    }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
-        return Firmware::key(channel);
-    }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
-        return channelName(channel);
-    }
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
-    uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
     bool canUpdateFirmware() override {
         return pAtLeast(FirmwareUpdatable) && Qor_OrbNetFileFirmware::canUpdateFirmware();
     }

@@ -49,7 +49,7 @@ Qor_Drune3AUsb::Qor_Drune3AUsb(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_O
       Qor_SsaSpecificationTemplate<Qor_Drune3A>(this),
       Qor_OrbRtc(this),
       Qor_SsaForFileManagerDevices(this),
-      Qor_OrbMarrowNxpDevice(std::move(transfer), bus),
+      Qor_FirmwareChannelModel(std::move(transfer), bus),
       Qor_UsbXsaFileManagedDevice<Qor_SsaForFileManagerDevices>(this),
       Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>(this),
       Qor_UsbOrbDhRsaCryptography<1024u>(this),

@@ -19,6 +19,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
 #include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_WallControllerGenders.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
@@ -30,18 +31,19 @@
 // store, internet, disk and the live IP configuration from 2.10, RDM from 2.20, the cloud PIN
 // from 3.00. The link constants are secrets: "drune3a_usb.rsa_n" (128 bytes) and
 // "drune3a_usb.ecc_qf" (33 bytes).
-class Qor_Drune3AUsb : public Qor_Drune3A,
-                       public Qor_OrbMarrowNxpDevice,
-                       public Qor_UsbXsaFileManagedDevice<Qor_SsaForFileManagerDevices>,
-                       public Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>,
-                       public Qor_UsbOrbDhRsaCryptography<1024u>,
-                       public Qor_UsbOrbEccCryptography,
-                       public Qor_UsbRtc,
-                       public Qor_UsbEthernetInterface,
-                       public Qor_Drune3A_Capsens,
-                       public Qor_OrbUsbVrInternetInterface,
-                       public Qor_UsbIoPortDevice<4>,
-                       public Qor_OrbUsbCloud {
+class Qor_Drune3AUsb
+    : public Qor_Drune3A,
+      public Qor_FirmwareChannelModel<Qor_OrbMarrowNxpDevice, Qor_Drune3A_Firmware>,
+      public Qor_UsbXsaFileManagedDevice<Qor_SsaForFileManagerDevices>,
+      public Qor_XsaDevice<Qor_DmxSampledStandAloneInterface>,
+      public Qor_UsbOrbDhRsaCryptography<1024u>,
+      public Qor_UsbOrbEccCryptography,
+      public Qor_UsbRtc,
+      public Qor_UsbEthernetInterface,
+      public Qor_Drune3A_Capsens,
+      public Qor_OrbUsbVrInternetInterface,
+      public Qor_UsbIoPortDevice<4>,
+      public Qor_OrbUsbCloud {
 public:
     static constexpr uint16_t Pid = 0x0481;
     static constexpr uint16_t BootPid = 0x0480;
@@ -116,26 +118,6 @@ public:
     bool encryptBuffer(uint8_t* bytes, uint32_t length);
 
     // Firmware.
-    using Firmware = Qor_FirmwareChannelTable<Qor_Drune3A_Firmware>;
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        return Firmware::version(channel);
-    }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        return Firmware::date(channel);
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
-        return Firmware::image(channel);
-    }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        return Firmware::size(channel);
-    }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
-        return Firmware::key(channel);
-    }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
-        return channelName(channel);
-    }
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
     uint32_t getCompatibleFirmwareMax() const override { return StableFirmwareVersion; }
     bool isModuleVersionSupported(uint8_t) const override { return false; }
 

@@ -66,8 +66,8 @@ Qor_DmxTuning* Universe::getTuning() {
 
 Qor_GrendleW1::Qor_GrendleW1(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_Object("Qor_GrendleW1"),
-      Qor_OrbHsUsbZuvDevice(std::move(transfer), bus,
-                            static_cast<Qor_OrbUsbEccAesCryptography*>(this)),
+      Qor_FirmwareChannelModel(std::move(transfer), bus,
+                               static_cast<Qor_OrbUsbEccAesCryptography*>(this)),
       Qor_OrbUsbEccAesCryptography(this, Aes128),
       Qor_UsbIoPortDevice<7>(static_cast<Qor_OrbUsbDevice*>(this)),
       Qor_OrbUsbScreenInterface(this, ScreenWidth, ScreenHeight, Qor_ScreenInterface::Depth24Bits,

@@ -13,6 +13,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbScreenInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "Qor_SettingItemChanger.h"
 
@@ -23,12 +24,13 @@ class Qor_DmxTuning;
 // record of which the library changes only the name and the DMX timing, and a front panel of
 // 38 buttons, four encoders and 37 LEDs whose 7-byte state the console pushes (never polled),
 // and a 480 x 272 screen with 24-bit pixels and a backlight up to 99.
-class Qor_GrendleW1 : public Qor_OrbHsUsbZuvDevice,
-                      public Qor_GrendleW1_Firmware,
-                      public Qor_SettingItemChanger,
-                      public Qor_OrbUsbEccAesCryptography,
-                      public Qor_UsbIoPortDevice<7>,
-                      public Qor_OrbUsbScreenInterface {
+class Qor_GrendleW1
+    : public Qor_FirmwareChannelModel<Qor_OrbHsUsbZuvDevice, Qor_GrendleW1_Firmware>,
+      public Qor_GrendleW1_Firmware,
+      public Qor_SettingItemChanger,
+      public Qor_OrbUsbEccAesCryptography,
+      public Qor_UsbIoPortDevice<7>,
+      public Qor_OrbUsbScreenInterface {
 public:
     static constexpr uint16_t ScreenWidth = 480;
     static constexpr uint16_t ScreenHeight = 272;
@@ -110,27 +112,6 @@ public:
     void getSettingValue(uint32_t id, Qor_Variant& value) override;
     bool setSettingValue(uint32_t id, const Qor_Variant& value) override;
 
-    using Firmware = Qor_FirmwareChannelTable<Qor_GrendleW1_Firmware>;
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        return Firmware::version(channel);
-    }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        return Firmware::date(channel);
-    }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        return Firmware::size(channel);
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
-        return Firmware::image(channel);
-    }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
-        return Firmware::key(channel);
-    }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
-        return channelName(channel);
-    }
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
-    uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
     bool isBackupFirmwareSupported() override { return true; }
     Qor_WString getBackupFirmwareName() override;
     bool canUpdateBootloader() override { return getDeviceFirmwareVersion() > 3; }
