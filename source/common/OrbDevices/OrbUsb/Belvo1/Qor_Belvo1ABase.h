@@ -10,6 +10,7 @@
 #include "OrbDevices/Belvo1/Qor_Belvo1A_Firmware.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
+#include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_SettingItemChanger.h"
@@ -22,7 +23,7 @@ std::string Qor_Belvo1AFrontPicture();
 // identity, the 90-byte record, the firmware holder, the "Next" button (bit 0 of port byte 1,
 // active low, read afresh) and the three input ports.
 template <typename B>
-class Qor_Belvo1ABase : public B,
+class Qor_Belvo1ABase : public Qor_FirmwareChannelModel<B, Qor_Belvo1A_Firmware>,
                         public Qor_Belvo1A_Firmware,
                         public Qor_UsbIoPortDevice<2>,
                         public Qor_UsbOrbEccCryptography,
@@ -42,7 +43,7 @@ public:
     enum Uid : uint32_t { SUID_Name = 0, SUID_StartingScene = 32, SUID_IoMode = 34 };
 
     Qor_Belvo1ABase(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
-        : B(std::move(transfer), bus),
+        : Qor_FirmwareChannelModel<B, Qor_Belvo1A_Firmware>(std::move(transfer), bus),
           Qor_UsbIoPortDevice<2>(static_cast<Qor_OrbUsbDevice*>(this), true),
           Qor_UsbOrbEccCryptography(static_cast<Qor_OrbUsbDevice*>(this)) {}
     ~Qor_Belvo1ABase() override { this->deleteDmxUniverses(); }
@@ -100,27 +101,6 @@ public:
     }
     using Qor_OrbDmxDevice::setDmxSettings;
 
-    using Firmware = Qor_FirmwareChannelTable<Qor_Belvo1A_Firmware>;
-    uint32_t getLibraryFirmwareVersion(Qor_FirmwareChannel channel) const override {
-        return Firmware::version(channel);
-    }
-    int64_t getLibraryFirmwareDate(Qor_FirmwareChannel channel) const override {
-        return Firmware::date(channel);
-    }
-    uint32_t getFirmwareSize(Qor_FirmwareChannel channel) const override {
-        return Firmware::size(channel);
-    }
-    const uint8_t* getFirmware(Qor_FirmwareChannel channel) const override {
-        return Firmware::image(channel);
-    }
-    const uint8_t* getFirmwareKey(Qor_FirmwareChannel channel) const override {
-        return Firmware::key(channel);
-    }
-    std::string getUserFirmwareChannelName(Qor_FirmwareChannel channel) const override {
-        return channelName(channel);
-    }
-    uint32_t getBackwardCompatibleFirmwareMin() const override { return FirmwareVersionMin; }
-    uint32_t getCompatibleFirmwareMax() const override { return FirmwareVersionMax; }
     static bool performStaticTest() {
         return Qor_StaticTest::firmwareVersions(TestingFirmwareVersion, StableFirmwareVersion,
                                                 FirmwareVersionMin);
