@@ -209,6 +209,11 @@ public:
     // clock); the memory card formatted (false without a card).
     bool postProductionSetClock(Qor_Device* device);
     bool postProductionCheckSD(Qor_Device* device);
+    // The settings' "NTP Enable" item switched and stored (54 without it).
+    bool changeNtpSettings(Qor_Device* device, bool enable);
+    // The demo show into a device of new stand-alone shows, or its show erased for id 0
+    // (34 when the server has no such show of that id).
+    bool postProductionWriteNsaShow(Qor_Device* device, int32_t demoShowId);
     // Each peripheral that can be updated: written when it needs it, else reported up to
     // date; one progress step each, counted in step. Stops at the first failed write.
     bool postProductionWritePeripheral(Qor_Device* device, uint32_t& step, uint32_t stepCount);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Production/Qor_ProducerDemoShow.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
@@ -16,13 +17,7 @@ bool Qor_ProductionStepPostWriteShow::performStep(Qor_Device* device, Producer* 
     if (!nsa) return fail(Qor_Error_UnknownError, "Can't get NSA interface");
     const int32_t id = producer->getPostProductionActionDemoShowId();
     if (id == 0) return nsa->eraseShow() || failWithLastError("Can't erase show");
-    // A show owns its scenes only through deleteAndCleanContents.
-    auto release = [](Qor_Show* show) {
-        show->deleteAndCleanContents();
-        delete show;
-    };
-    std::unique_ptr<Qor_Show, decltype(release)> fetched(
-        Qor_OrbDeviceProducer::getDemoShowFromQuintrel(id), release);
+    const Qor_FetchedDemoShow fetched = Qor_FetchDemoShow(id);
     auto* show = dynamic_cast<Qor_NsaShow*>(fetched.get());
     if (!show) return fail(Qor_Error_Qor_CommunicationError, "Can't get Show from Quintrel");
     if (show->getAuthorizedReIndex_xmlSource()) {

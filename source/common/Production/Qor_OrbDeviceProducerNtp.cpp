@@ -1,0 +1,25 @@
+// The producers' switch of the device's NTP clock synchronisation.
+#include "Production/Qor_OrbDeviceProducer.h"
+#include "Production/Qor_ProductionGuard.h"
+#include "Production/Qor_ProductionInterfaceOf.h"
+#include "Qor_OrbSettingsInterface.h"
+#include "Qor_SettingItem.h"
+#include "Qor_Variant.h"
+
+namespace {
+constexpr uint32_t kNtpEnableItem = 8;
+}
+
+bool Qor_OrbDeviceProducer::changeNtpSettings(Qor_Device* device, bool enable) {
+    if (!device || !Qor_ProductionGuard::check()) return false;
+    auto* settings =
+        Qor_ProductionInterfaceOf<Qor_OrbSettingsInterface>(device, Qor_InterfaceType_OrbSettings);
+    Qor_SettingItem* item = settings ? settings->getSettingItemByUID(kNtpEnableItem) : nullptr;
+    if (!item) {
+        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "The device has no NTP setting");
+        return false;
+    }
+    // A refused value stored as it was would pass the old switch for the new one.
+    if (!item->setValue(Qor_Variant(enable), true)) return false;
+    return settings->storeSettings(false);
+}
