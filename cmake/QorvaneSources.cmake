@@ -12,6 +12,9 @@ target_include_directories(Qorvane PUBLIC
   ${PROJECT_SOURCE_DIR})
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 target_link_libraries(Qorvane PUBLIC Threads::Threads LibXml2::LibXml2 PkgConfig::NETTLE ${CMAKE_DL_LIBS})
+# nettle's public-key half: the P-256 signature checks.
+pkg_check_modules(HOGWEED REQUIRED IMPORTED_TARGET hogweed)
+target_link_libraries(Qorvane PUBLIC PkgConfig::HOGWEED)
 # The HTTP client's back end.
 target_link_libraries(Qorvane PRIVATE PkgConfig::CURL)
 # Glyph rendering of the fonts; kept out of the public headers.

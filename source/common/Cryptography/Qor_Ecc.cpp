@@ -379,42 +379,10 @@ int ecdsa_sign(const uint8_t privateKey[32], const uint8_t hash[32], uint8_t sig
 }
 
 int ecdsa_verify(const uint8_t publicKey[33], const uint8_t hash[32], const uint8_t signature[64]) {
-    Int r, s, e, w, u1, u2;
-    fromBytes(r, signature);
-    fromBytes(s, signature + 32);
-    if (isZero(r) || isZero(s) || compare(r, curveN) >= 0 || compare(s, curveN) >= 0) return 0;
     if (!ecc_valid_public_key(publicKey)) return 0;
     EccPoint q;
     ecc_point_decompress(&q, publicKey);
-    fromBytes(e, hash);
-    if (compare(e, curveN) >= 0) subtract(e, e, curveN);
-    modInv(w, s, curveN);
-    modMult(u1, e, w, curveN);
-    modMult(u2, r, w, curveN);
-
-    // Shamir's trick: one pass of doublings, adding G, Q or G + Q by the bit pair.
-    EccPoint table[4];
-    set(table[1].x, baseX);
-    set(table[1].y, baseY);
-    table[2] = q;
-    Int X, Y, Z = {};
-    addAffine(X, Y, Z, table[1].x, table[1].y);
-    addAffine(X, Y, Z, q.x, q.y);
-    bool sumIsInfinity = isZero(Z);
-    toAffine(&table[3], X, Y, Z);
-    clear(Z);
-    unsigned bits = numBits(u1) > numBits(u2) ? numBits(u1) : numBits(u2);
-    for (int i = int(bits) - 1; i >= 0; --i) {
-        doubleJacobian(X, Y, Z);
-        int index = testBit(u1, unsigned(i)) | (testBit(u2, unsigned(i)) << 1);
-        if (index == 0 || (index == 3 && sumIsInfinity)) continue;
-        addAffine(X, Y, Z, table[index].x, table[index].y);
-    }
-    EccPoint sum;
-    toAffine(&sum, X, Y, Z);
-    if (isZero(Z)) return 0;
-    if (compare(sum.x, curveN) >= 0) subtract(sum.x, sum.x, curveN);
-    return compare(sum.x, r) == 0 ? 1 : 0;
+    return ecdsa_verify(&q, hash, signature);
 }
 
 std::string genetareEccKey() {

@@ -27,6 +27,9 @@ int ecdh_shared_secret(const uint8_t publicKey[33], const uint8_t privateKey[32]
                        uint8_t secret[32]);
 int ecdsa_sign(const uint8_t privateKey[32], const uint8_t hash[32], uint8_t signature[64]);
 int ecdsa_verify(const uint8_t publicKey[33], const uint8_t hash[32], const uint8_t signature[64]);
+// The same with a key already decompressed and checked (ecc_valid_point), for a caller that
+// checks many signatures of one key.
+int ecdsa_verify(const EccPoint* publicKey, const uint8_t hash[32], const uint8_t signature[64]);
 // Text listing of a fresh key pair, or "false" with error 29 as the last error.
 std::string genetareEccKey();
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <ctime>
 #include <iostream>
+#include <mutex>
 
 #include "Cryptography/Qor_Ecc.h"
 #include "Cryptography/Qor_SecretValue.h"
@@ -31,10 +32,25 @@ void putLittleEndian(uint8_t* bytes, uint64_t value, size_t count) {
     for (size_t i = 0; i < count; ++i, value >>= 8) bytes[i] = static_cast<uint8_t>(value);
 }
 
-// The production server's public key; it serves only to check tokens.
-const uint8_t* signingKey() {
+// The production server's public key; it serves only to check tokens. Decompressed once
+// loaded: false with the secret's error while it is missing; valid false when the loaded
+// key is no point of the curve.
+bool signingKey(EccPoint& point, bool& valid) {
     static Qor_SecretValue key("production.token_signing_key", 33);
-    return key.get();
+    static std::mutex mutex;
+    static EccPoint decoded{};
+    static bool isDecoded = false, isValid = false;
+    const uint8_t* bytes = key.get();
+    if (!bytes) return false;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!isDecoded) {
+        isValid = ecc_valid_public_key(bytes);
+        if (isValid) ecc_point_decompress(&decoded, bytes);
+        isDecoded = true;
+    }
+    point = decoded;
+    valid = isValid;
+    return true;
 }
 }  // namespace
 
@@ -130,12 +146,13 @@ bool Qor_OrbDeviceProducer::checkToken(const Token& head, const uint32_t hardwar
     }
     std::memcpy(record.bytes + TokenDataHash::DigestOffset, firmwareDigest, 32);
     std::memcpy(record.bytes + TokenDataHash::HeadOffset, head.bytes, Token::SignedSize);
-    const uint8_t* key = signingKey();
-    if (!key) return false;
+    EccPoint key;
+    bool keyValid = false;
+    if (!signingKey(key, keyValid)) return false;
     uint8_t hash[32];
     sha256(record.bytes, TokenDataHash::Size, hash);
     std::memset(record.bytes, 0, TokenDataHash::Size);
-    if (ecdsa_verify(key, hash, head.bytes + Token::SignatureOffset)) return true;
+    if (keyValid && ecdsa_verify(&key, hash, head.bytes + Token::SignatureOffset)) return true;
     Qor_Object::Qor_StaticWarningStream("Qor_OrbDeviceProducer")
         << "[Qor_OrbDeviceProducer::checkTocken]invalid signature" << std::endl;
     QOR_SET_ERROR(Qor_Error_OperationNotPermitted, "invalid token signature");
