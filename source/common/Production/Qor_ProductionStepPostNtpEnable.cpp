@@ -24,7 +24,8 @@ const char* Qor_ProductionStepPostNtpEnable::switchNtp(Qor_Device* device, bool 
         QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "");
         return "Can't get NTP setting";
     }
-    item->setValue(Qor_Variant(enable), true);
+    // A refused value stored as it was would pass the old switch for the new one.
+    if (!item->setValue(Qor_Variant(enable), true)) return "Can't set NTP setting";
     return settings->storeSettings(false) ? nullptr : "Can't store Settings";
 }
 

@@ -6,6 +6,7 @@
 #include "ProductionServerFixture.h"
 #include "Qor_SettingItem.h"
 #include "StandAlone/Qor_CsaShow.h"
+#include "StepFixture.h"
 #include "common/StandAlone/Interfaces/MapSettings.h"
 #include "common/StandAlone/Interfaces/MemoryCsaDevice.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
@@ -73,6 +74,25 @@ TEST_F(ProducerNtp, SwitchStoredOnlyWhenTaken) {
         EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
     }
     EXPECT_EQ(withoutNtp.stores, 0);
+}
+
+using NtpSteps = StepFixture;
+
+// The newer producers' NTP steps switch the same item; a refused value fails the step with the
+// device's error and stores nothing.
+TEST_F(NtpSteps, SwitchedStoredOrRefused) {
+    NtpSettings settings;
+    OneInterfaceDevice<Qor_OrbSettingsInterface, Qor_InterfaceType_OrbSettings> device(settings);
+    ASSERT_TRUE(run(P::PostNtpEnable, &device)) << description;
+    EXPECT_TRUE(settings.values[NtpItem].toBool());
+    ASSERT_TRUE(run(P::PostNtpDisable, &device)) << description;
+    EXPECT_FALSE(settings.values[NtpItem].toBool());
+    EXPECT_EQ(settings.stores, 2);
+    settings.refuse = true;
+    EXPECT_FALSE(run(P::PostNtpEnable, &device));
+    EXPECT_EQ(description, "Can't set NTP setting");
+    EXPECT_EQ(code, Qor_Error_InvalidArgument);
+    EXPECT_EQ(settings.stores, 2);
 }
 
 using ProducerDemoShow = ProductionServerTest;
