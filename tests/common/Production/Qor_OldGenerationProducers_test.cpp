@@ -2,6 +2,7 @@
 // the Wi-Fi test's access-point name and the registry's rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
@@ -9,6 +10,7 @@
 #include "Production/Qor_Drune5AProducer.h"
 #include "Production/Qor_Parvo10AProducer.h"
 #include "Production/Qor_Parvo8CProducer.h"
+#include "Qor_FirmwareManagementInterface.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestDmxUniverse.h"
@@ -197,6 +199,52 @@ TEST_F(OldGeneration, Drune3APeripheralsFromSerial656001) {
         ASSERT_FALSE(heard.steps.empty());
         EXPECT_EQ(heard.steps.back(), last);
     }
+}
+
+// A Parvo 10A on firmware 0.0F, older than its clock, with a current bootloader.
+class EarlyParvo10A : public DmxDevice, public Qor_FirmwareManagementInterface {
+public:
+    bool isInterfaceSupported(Qor_InterfaceType type) const override {
+        return type == Qor_InterfaceType_FirmwareManagement ||
+               DmxDevice::isInterfaceSupported(type);
+    }
+    Qor_Interface* getInterface(Qor_InterfaceType type) override {
+        if (type == Qor_InterfaceType_FirmwareManagement)
+            return static_cast<Qor_FirmwareManagementInterface*>(this);
+        return DmxDevice::getInterface(type);
+    }
+    std::string getInterfaceName() const override { return "early"; }
+    uint16_t getDeviceFirmwareVersion() const override { return 0x000F; }
+    bool checkDeviceFirmwareCompatible(bool& compatible) override {
+        compatible = true;
+        return true;
+    }
+    bool updateAllFirmwares(Qor_FirmwareChannel, bool) override { return false; }
+    bool canUpdateBootloader() override { return true; }
+    bool getDeviceBootloaderVersion(uint16_t& version) override {
+        version = 0x0200;
+        return true;
+    }
+    uint32_t getLibraryBootloaderVersion() const override { return 0x0200; }
+};
+
+// Before firmware 0.10 both procedures report the clock unsupported and go on.
+TEST_F(OldGeneration, Parvo10AWithoutClockGoesOn) {
+    Qor_Parvo10AProducer producer;
+    producer.addCallBackOnProgress(&progress);
+    EarlyParvo10A device;
+    EXPECT_FALSE(producer.postProductionAction(&device));
+    ASSERT_TRUE(device.isOpen());
+    EXPECT_FALSE(producer.testDevice(&device));
+    producer.removeCallBackOnProgress(&progress);
+    auto has = [&](Step step) {
+        return std::find(progress.steps.begin(), progress.steps.end(), step) !=
+               progress.steps.end();
+    };
+    EXPECT_TRUE(has({1, 1, L"Update not need", false}));
+    EXPECT_TRUE(has({2, 13, L"Set Clock...Not supported", false}));
+    EXPECT_TRUE(has({3, 5, L"Clock Not Supported", false}));
+    EXPECT_EQ(progress.steps.back(), (Step{4, 5, L"Test Button... ERROR", false}));
 }
 
 }  // namespace
