@@ -10,10 +10,10 @@
 #include "Production/Qor_Drune5AProducer.h"
 #include "Production/Qor_Parvo10AProducer.h"
 #include "Production/Qor_Parvo8CProducer.h"
-#include "Qor_FirmwareManagementInterface.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestDmxUniverse.h"
+#include "support/ProductionServer/TestFirmwareInterface.h"
 #include "support/ProductionServer/TestProducer.h"
 #include "support/ProductionServer/TestStepsProducer.h"
 #include "support/TestDevice.h"
@@ -202,8 +202,9 @@ TEST_F(OldGeneration, Drune3APeripheralsFromSerial656001) {
 }
 
 // A Parvo 10A on firmware 0.0F, older than its clock, with a current bootloader.
-class EarlyParvo10A : public DmxDevice, public Qor_FirmwareManagementInterface {
+class EarlyParvo10A : public DmxDevice, public TestFirmwareInterface {
 public:
+    EarlyParvo10A() { firmware = 0x000F; }
     bool isInterfaceSupported(Qor_InterfaceType type) const override {
         return type == Qor_InterfaceType_FirmwareManagement ||
                DmxDevice::isInterfaceSupported(type);
@@ -214,18 +215,6 @@ public:
         return DmxDevice::getInterface(type);
     }
     std::string getInterfaceName() const override { return "early"; }
-    uint16_t getDeviceFirmwareVersion() const override { return 0x000F; }
-    bool checkDeviceFirmwareCompatible(bool& compatible) override {
-        compatible = true;
-        return true;
-    }
-    bool updateAllFirmwares(Qor_FirmwareChannel, bool) override { return false; }
-    bool canUpdateBootloader() override { return true; }
-    bool getDeviceBootloaderVersion(uint16_t& version) override {
-        version = 0x0200;
-        return true;
-    }
-    uint32_t getLibraryBootloaderVersion() const override { return 0x0200; }
 };
 
 // Before firmware 0.10 both procedures report the clock unsupported and go on.

@@ -11,6 +11,7 @@
 #include "Qor_MultiDriveInterface.h"
 #include "StepFixture.h"
 #include "support/ProductionServer/ProductionProcess.h"
+#include "support/ProductionServer/TestFirmwareInterface.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"
 #include "support/ProductionServer/TestStepDevices.h"
@@ -121,33 +122,10 @@ TEST_F(PostSteps, DrivesWaitThenCheck) {
     EXPECT_EQ(description, "Can't get multiDrive interface");
 }
 
-class BootloaderDevice : public TestInterfaceDevice<Qor_FirmwareManagementInterface,
-                                                    Qor_InterfaceType_FirmwareManagement> {
+class BootloaderDevice
+    : public TestInterfaceDevice<TestFirmwareInterface, Qor_InterfaceType_FirmwareManagement> {
 public:
     BootloaderDevice() : TestInterfaceDevice("bootloader") {}
-    uint16_t getDeviceFirmwareVersion() const override { return 0x0110; }
-    bool checkDeviceFirmwareCompatible(bool& compatible) override {
-        compatible = true;
-        return true;
-    }
-    bool updateAllFirmwares(Qor_FirmwareChannel, bool) override { return false; }
-    bool canUpdateBootloader() override { return updatable; }
-    bool getDeviceBootloaderVersion(uint16_t& version) override {
-        version = bootloader;
-        return true;
-    }
-    uint32_t getLibraryBootloaderVersion() const override { return 0x0200; }
-    bool updateBootloader() override {
-        bootloader = 0x0200;
-        return true;
-    }
-    bool updateFirmware(Qor_FirmwareChannel) override {
-        ++firmwareWrites;
-        return true;
-    }
-    uint16_t bootloader = 0x0200;
-    bool updatable = true;
-    int firmwareWrites = 0;
 };
 
 // The step's name tells what the bootloader needed; a device refusing to open because its
