@@ -72,6 +72,8 @@ TEST_P(ProductionGuard, EveryEntryRefusesBeforeActing) {
     Qor_OrbDeviceProducer::Token head;
     const uint8_t digest[32] = {};
     refused(!Qor_OrbDeviceProducer::checkToken(head, kUid, digest), "token check");
+    refused(!producer.changeNtpSettings(&bootloader, true), "NTP switch");
+    refused(!producer.postProductionWriteNsaShow(&bootloader, 7), "demo show write");
     Qor_OrbDeviceProducer::logout();
 
     EXPECT_EQ(testRuns, 0);
