@@ -5,6 +5,7 @@
 #include <new>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "Qor_Debug.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_StaticTest.h"
 #include "Qor_Thread.h"
@@ -108,6 +109,18 @@ bool Qor_Drune1BUsb::initMemberFromConfiguration(const Configuration& record) {
     const bool result = Qor_Drune1B::initMemberFromConfiguration(record);
     catchProductionBug();
     return result;
+}
+
+bool Qor_Drune1BUsb::storeSettings(bool withoutRestart) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    if (hasDescriptorSerialFault()) {
+        QOR_ERROR_LINE(this,
+                       "[Qor_Drune1BUsb::storeSettings]Device has bug with SN usb descriptor "
+                       "cannot reloade Usb transfert");
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
+        return false;
+    }
+    return Qor_Drune1B::storeSettings(withoutRestart);
 }
 
 bool Qor_Drune1BUsb::pSetMode(Mode mode) {

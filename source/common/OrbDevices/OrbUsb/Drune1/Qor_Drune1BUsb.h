@@ -61,6 +61,9 @@ public:
     using Qor_UsbEthernetInterface::checkNetworkConnection;
     bool isDhcpReleaseSupported() override { return false; }
     bool getNetworkStatus(NetworkStatus& status) override;
+    // A device whose descriptor serial is not its own cannot be found again after the
+    // restart: refused (19) before anything is written.
+    bool storeSettings(bool withoutRestart) override;
 
     static bool performStaticTest();
 

@@ -36,11 +36,11 @@ Bytes bytesOf(const Record& record) {
 
 // A scripted Drune 1 of model M: its record answered (in 64-byte blocks for the 1A, whole
 // for the 1B), firmware 1.21, the model's key and IV in the secrets file unless `keyed` is
-// false; built by the USB factory.
+// false; built by the USB factory. The descriptor serial is the record's unless given.
 template <typename M>
 struct Drune1Usb {
     explicit Drune1Usb(bool keyed = true, uint32_t serial = M::Pid == 0x401 ? 1008 : 20008,
-                       uint16_t release = 0x0121)
+                       uint16_t release = 0x0121, std::string descriptor = "")
         : key(Qor_ToolRunner::randomBytes(32, serial)),
           iv(Qor_ToolRunner::randomBytes(16, serial + 1)) {
         const std::string model = M::Pid == 0x401 ? "drune1a" : "drune1b";
@@ -56,7 +56,8 @@ struct Drune1Usb {
         record.transportValue = 0x00123456;
         char text[16];
         std::snprintf(text, sizeof text, "%X", serial);
-        transfer = TestUsbModel::scripted(serial, "4-1", text, release, M::Pid);
+        if (descriptor.empty()) descriptor = text;
+        transfer = TestUsbModel::scripted(serial, "4-1", descriptor, release, M::Pid);
         transfer->setAsyncSupported(false);
         const Bytes bytes = bytesOf(record);
         if (M::Pid == 0x401) {
@@ -337,6 +338,26 @@ TEST(Drune1Usb, Drune1BLineTimingPresets) {
     EXPECT_EQ(12, mbb);
     EXPECT_FALSE(tuning->loadPreset(Qor_DmxTuning::getPresetsCount()));
     EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+}
+
+// A 1B whose descriptor serial is not the record's could not be found again after its
+// restart: every store is refused before anything reaches the device.
+TEST(Drune1Usb, Drune1BWithAForeignDescriptorSerialRefusesToStore) {
+    Drune1Usb<Qor_Drune1BUsb> drune(true, 20008, 0x0121, "4E29");
+    ASSERT_NE(drune.device, nullptr);
+    ASSERT_TRUE(drune.device->open(true)) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(drune.device->hasDescriptorSerialFault());
+    ASSERT_TRUE(drune.device->setSettingValue(2, Qor_Variant(60)));
+    for (bool withoutRestart : {true, false}) {
+        SCOPED_TRACE(withoutRestart);
+        drune.transfer->clearLog();
+        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+        EXPECT_FALSE(drune.device->storeSettings(withoutRestart));
+        EXPECT_EQ(Qor_Error_Qor_NotSupported, Qor_Object::getLastError());
+        EXPECT_TRUE(drune.transfer->controls().empty()) << "nothing written, no restart";
+    }
+    EXPECT_FALSE(static_cast<const Qor_OrbDevice*>(drune.device)->isConfigUpToDate(false))
+        << "the change is still pending";
 }
 
 // Firmware 1.1A to 1.1F is older than the library's 1.21: the device needs the upgrade (36),
