@@ -1,6 +1,7 @@
 #include "OrbDevices/Drune5/Qor_Drune5A.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <iomanip>
@@ -205,4 +206,24 @@ bool Qor_Drune5A::checkFirmwareConstants(bool withMaximum) {
                                               "FirmwareVersionMax >= TestingFirmwareVersion"))
         return false;
     return Qor_StaticTest::firmwareVersions(testing, StableFirmwareVersion, FirmwareVersionMin);
+}
+
+namespace {
+
+constexpr Qor_DmxUniverse::DongleInfo kFullUniverse = {512, true, true, true};
+
+}  // namespace
+
+const std::array<Qor_Drune5A::Version, Qor_OldProductCodeConverter::ProductCodeCount>
+    Qor_Drune5A::productCodeToVersion = [] {
+        std::array<Version, Qor_OldProductCodeConverter::ProductCodeCount> table{};
+        for (int code : {22, 27, 53}) table[static_cast<size_t>(code)] = Version_Drune5A;
+        return table;
+    }();
+
+const Qor_Drune5A::VersionInfo Qor_Drune5A::VersionsInfos[2] = {{{kFullUniverse, kFullUniverse}},
+                                                                {{kFullUniverse, kFullUniverse}}};
+
+const Qor_Drune5A::VersionInfo& Qor_Drune5A::getVersionInfo() const {
+    return getVersionInfoT<Qor_Drune5A>();
 }

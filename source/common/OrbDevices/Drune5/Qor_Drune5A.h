@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -128,6 +129,17 @@ public:
     // The start-up checks of the firmware constants, one line each on the static info stream;
     // the USB variant also checks the compatible maximum against the testing image.
     static bool checkFirmwareConstants(bool withMaximum);
+
+    // Every product code has the same capability row: two 512-channel universes with input,
+    // output and RDM allowed (row 0 serves codes the model does not carry).
+    enum Version : uint32_t { Version_NotCarried = 0, Version_Drune5A = 1 };
+    struct VersionInfo {
+        Qor_DmxUniverse::DongleInfo universes[UniverseCount];
+    };
+    static const std::array<Version, Qor_OldProductCodeConverter::ProductCodeCount>
+        productCodeToVersion;
+    static const VersionInfo VersionsInfos[2];
+    const VersionInfo& getVersionInfo() const;
 
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
     static uint32_t getWifiAdapterTypeFromSn(uint32_t serial);

@@ -12,8 +12,6 @@
 
 namespace {
 
-const Qor_DmxUniverse::DongleInfo kUniverseInfo = {512, true, true, true};
-
 // The bus builds this model for family 5, discovered or added by hand.
 [[maybe_unused]] const bool kRegistered = [] {
     Qor_OrbNetBus::registerModel(Qor_OrbNetConstant::NetDevice_Drune5A,
@@ -213,7 +211,8 @@ Qor_DmxUniverse* Qor_Drune5ANet::buildDmxUniverse(uint32_t index) {
         return nullptr;
     }
     if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow) Qor_Drune5CryptDmxUniverse(index, this, kUniverseInfo);
+    return new (std::nothrow)
+        Qor_Drune5CryptDmxUniverse(index, this, getVersionInfo().universes[index]);
 }
 
 bool Qor_Drune5ANet::getRawConfiguration(std::vector<uint8_t>&) { return pNotSupported(); }

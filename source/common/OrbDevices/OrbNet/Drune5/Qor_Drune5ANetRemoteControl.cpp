@@ -4,6 +4,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRemoteEvent.h"
+#include "Qor_MutexLocker.h"
 #include "Qor_TcpSocket.h"
 
 const char* const Qor_Drune5ANetRemoteControl::RcEvents[EventCount] = {
@@ -16,6 +17,15 @@ const char* const Qor_Drune5ANetRemoteControl::RcProperties[PropertyCount] = {
 
 Qor_Drune5ANetRemoteControl::Qor_Drune5ANetRemoteControl(Qor_OrbNetDevice* device)
     : Qor_OrbNetCsaRemoteControl(device) {}
+
+const Qor_Drune5ANetRemoteControl::EventIdMap* Qor_Drune5ANetRemoteControl::getEventIdMap() {
+    Qor_MutexLocker locker(static_cast<Qor_Mutex*>(remoteDevice()));
+    if (_eventIdMap) return _eventIdMap.get();
+    auto map = std::make_unique<EventIdMap>();
+    for (RcEvent id = RcEvent_OnOff; id <= RcEvent_Slider; id++) (*map)[RcEvents[id]] = id;
+    _eventIdMap = std::move(map);
+    return _eventIdMap.get();
+}
 
 std::vector<std::string> Qor_Drune5ANetRemoteControl::getSupportedProperties() {
     return {std::begin(RcProperties), std::end(RcProperties)};

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,12 +20,31 @@ public:
     static constexpr uint32_t PropertyCount = 9;
     static const char* const RcEvents[EventCount];
     static const char* const RcProperties[PropertyCount];
+    // The ids of RcEvents, in its order.
+    enum RcEvent : uint32_t {
+        RcEvent_OnOff,
+        RcEvent_Scene1,
+        RcEvent_Scene2,
+        RcEvent_Scene3,
+        RcEvent_Scene4,
+        RcEvent_Scene5,
+        RcEvent_Scene6,
+        RcEvent_Hand,
+        RcEvent_SatMinus,
+        RcEvent_SatPlus,
+        RcEvent_DimMinus,
+        RcEvent_DimPlus,
+        RcEvent_Slider
+    };
+    using EventIdMap = std::map<std::string, uint32_t>;
     using StatusMessageV1 = std::array<uint8_t, 17>;
     static constexpr uint16_t OpStatus = 0x0023;
     static constexpr uint16_t OpStatusOld = 0x0022;
 
     explicit Qor_Drune5ANetRemoteControl(Qor_OrbNetDevice* device);
 
+    // Event name to id, made on first use under the device mutex; the device owns it.
+    const EventIdMap* getEventIdMap();
     std::vector<std::string> getSupportedProperties() override;
     std::vector<std::string> getSupportedEvents() override;
     std::set<Qor_IoEventType> getSupportedEventsTypes(std::string control) override;
@@ -69,4 +90,13 @@ protected:
 
 private:
     static unsigned int pAsk(const char* call);
+
+    std::unique_ptr<EventIdMap> _eventIdMap;
 };
+
+inline Qor_Drune5ANetRemoteControl::RcEvent operator++(Qor_Drune5ANetRemoteControl::RcEvent& event,
+                                                       int) {
+    const Qor_Drune5ANetRemoteControl::RcEvent before = event;
+    event = static_cast<Qor_Drune5ANetRemoteControl::RcEvent>(event + 1);
+    return before;
+}

@@ -16,8 +16,6 @@ namespace {
     return true;
 }();
 
-const Qor_DmxUniverse::DongleInfo kUniverseInfo = {512, true, true, true};
-
 const std::array<const char*, Qor_Drune5AUsb::ButtonCount> ButtonNames = {
     "On/Off",  "Scene 1", "Scene 2", "Scene 3", "Scene 4", "Scene 5", "Scene 6",  "Hand",
     "Sat -",   "Sat +",   "Dim -",   "Dim +",   "Wheel 0", "Wheel 1", "Wheel 2",  "Wheel 3",
@@ -196,7 +194,7 @@ Qor_DmxUniverse* Qor_Drune5AUsb::buildDmxUniverse(uint32_t index) {
         return nullptr;
     }
     if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow) Qor_Drune5DmxUniverse(index, this, kUniverseInfo);
+    return new (std::nothrow) Qor_Drune5DmxUniverse(index, this, getVersionInfo().universes[index]);
 }
 
 std::string Qor_Drune5AUsb::getButtonName(unsigned int index) const {

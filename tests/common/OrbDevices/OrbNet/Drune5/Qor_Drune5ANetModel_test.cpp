@@ -310,6 +310,46 @@ TEST_F(Drune5ANetModel, RemoteEventsAndCapabilities) {
     EXPECT_EQ(Qor_Error_UsageError, Qor_Object::getLastError());
 }
 
+// Each event name maps to its id, walked by the id's post-increment; the map is made once.
+// The capability row is the model's for every product code it carries.
+TEST_F(Drune5ANetModel, EventIdMapAndCapabilityRow) {
+    using R = Qor_Drune5ANetRemoteControl;
+    Qor_Drune5ANet* device = make(100);
+    ASSERT_NE(device, nullptr);
+    const R::EventIdMap* map = device->getEventIdMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map, device->getEventIdMap());
+    const std::pair<const char*, R::RcEvent> cases[] = {
+        {"On/Off", R::RcEvent_OnOff},   {"Scene 1", R::RcEvent_Scene1},
+        {"Scene 6", R::RcEvent_Scene6}, {"Hand", R::RcEvent_Hand},
+        {"Sat -", R::RcEvent_SatMinus}, {"Sat +", R::RcEvent_SatPlus},
+        {"Dim -", R::RcEvent_DimMinus}, {"Dim +", R::RcEvent_DimPlus},
+        {"Slider", R::RcEvent_Slider}};
+    for (const auto& [name, id] : cases) {
+        ASSERT_EQ(1u, map->count(name)) << name;
+        EXPECT_EQ(static_cast<uint32_t>(id), map->at(name)) << name;
+    }
+    EXPECT_EQ(13u, map->size());
+    EXPECT_EQ(0u, map->count("slider")) << "names match exactly";
+    R::RcEvent id = R::RcEvent_Hand;
+    EXPECT_EQ(R::RcEvent_Hand, id++);
+    EXPECT_EQ(R::RcEvent_SatMinus, id);
+    EXPECT_EQ(12u, R::RcEvent_Hand + 5);
+
+    std::vector<Qor_ProductCode> carried;
+    for (int32_t code = 0; code < 57; ++code)
+        if (Qor_Drune5A::productCodeToVersion[static_cast<size_t>(code)])
+            carried.push_back(Qor_ProductCode(code));
+    EXPECT_EQ(Qor_OrbDevice::getSupportedProductsCodesForDeviceTypeId(Qor_DeviceType_Drune5A),
+              carried);
+    for (const Qor_Drune5A::VersionInfo& row :
+         {device->getVersionInfo(), Qor_Drune5A::VersionsInfos[0], Qor_Drune5A::VersionsInfos[1]})
+        for (const Qor_DmxUniverse::DongleInfo& info : row.universes) {
+            EXPECT_EQ(512u, info.maxChannels);
+            EXPECT_TRUE(info.inputSupported && info.outputSupported && info.rdmSupported);
+        }
+}
+
 class Drune5ANetStatus : public Drune5ANetModel {
 protected:
     void SetUp() override {
