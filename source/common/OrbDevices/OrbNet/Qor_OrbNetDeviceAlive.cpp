@@ -320,15 +320,20 @@ bool Qor_OrbNetDevice::updateConfigUdp() {
     _waitingForInfo = true;
     const Qor_HighResolutionTimer timer;
     Qor_MutexLocker info(_infoLock);
+    // A model's reload may already hold the lock: the wait must free every level of it so
+    // that the reply can be applied meanwhile.
+    const uint32_t outer = _infoLock.getLockCount() - 1;
+    for (uint32_t i = 0; i < outer; ++i) _infoLock.unlock();
+    bool sent = true;
     while (!_configUpToDate) {
-        if (!sendPool()) {
-            _waitingForInfo = false;
-            return false;
-        }
+        sent = sendPool();
+        if (!sent) break;
         _infoCondition.wait(&_infoLock, 100);
         if (timer.getElapsedMilliSeconds() >= 2000) break;
     }
+    for (uint32_t i = 0; i < outer; ++i) _infoLock.lock();
     _waitingForInfo = false;
+    if (!sent) return false;
     if (!_configUpToDate) QOR_SET_ERROR(Qor_Error_Qor_TimeOut, std::string());
     return _configUpToDate;
 }
