@@ -10,24 +10,18 @@
 //             costs at least (goal: aes128 within 1.5x of it).
 // The paced benchmark sends the devices' universes every 40 ms and reports how late each
 // tick starts (goal: p99 under 1 ms).
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
+#include "Qor_BenchFloor.h"
+#include "Qor_BenchTicks.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
@@ -46,12 +40,6 @@ struct PlainUniverse : Qor_OrbNetDmxUniverse {
         : Qor_Object("Qor_OrbNetDmxUniverse"), Qor_OrbNetDmxUniverse(index, device, kOutput) {}
     uint32_t getHwDmxBufferSize() const override { return 512; }
 };
-
-double threadCpuMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
-}
 
 std::string deviceAddress(int d) { return "127.0.79." + std::to_string(10 + d); }
 
@@ -121,7 +109,6 @@ struct Rig {
         ready = prepareFloor();
     }
     ~Rig() {
-        if (floorSocket >= 0) close(floorSocket);
         plain.clear();
         for (Qor_Parvo11ANet*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_OrbNetBus::destroyInstance();
@@ -144,12 +131,6 @@ struct Rig {
     }
     // 64 datagrams of the encrypted size, encrypted once under the first device's link.
     bool prepareFloor() {
-        floorSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-        if (floorSocket < 0) return false;
-        floorDatagrams.resize(crypt.size());
-        floorTargets.resize(crypt.size());
-        floorVectors.resize(crypt.size());
-        floorMessages.resize(crypt.size());
         for (size_t u = 0; u < crypt.size(); ++u) {
             std::vector<uint8_t> values(512, static_cast<uint8_t>(u));
             uint8_t counter = 0;
@@ -158,31 +139,13 @@ struct Rig {
                 counter, 0, values.data(), values.size(), 0x1122334455667788ull + u);
             if (!datagram.encrypt(static_cast<Qor_OrbCryptography*>(devices.front()))) return false;
             const auto* bytes = reinterpret_cast<const uint8_t*>(&datagram);
-            floorDatagrams[u].assign(bytes, bytes + sizeof(datagram));
-            floorTargets[u].sin_family = AF_INET;
-            floorTargets[u].sin_port = htons(DevicePort);
-            inet_pton(AF_INET, deviceAddress(static_cast<int>(u / UniversesPerDevice)).c_str(),
-                      &floorTargets[u].sin_addr);
-            floorVectors[u] = {floorDatagrams[u].data(), floorDatagrams[u].size()};
-            msghdr& header = floorMessages[u].msg_hdr;
-            header = {};
-            header.msg_name = &floorTargets[u];
-            header.msg_namelen = sizeof(sockaddr_in);
-            header.msg_iov = &floorVectors[u];
-            header.msg_iovlen = 1;
+            if (!floor.add(deviceAddress(static_cast<int>(u / UniversesPerDevice)), DevicePort,
+                           std::vector<uint8_t>(bytes, bytes + sizeof(datagram))))
+                return false;
         }
-        return floorDatagrams.front().size() == 576;
+        return floor.datagrams().front().size() == 576;
     }
-    bool tickFloor() {
-        size_t sent = 0;
-        while (sent < floorMessages.size()) {
-            const int n = sendmmsg(floorSocket, floorMessages.data() + sent,
-                                   static_cast<unsigned>(floorMessages.size() - sent), 0);
-            if (n <= 0) return false;
-            sent += static_cast<size_t>(n);
-        }
-        return true;
-    }
+    bool tickFloor() { return floor.send(); }
 
     TestSecretsFile secrets;
     Qor_OrbNetBus* bus = nullptr;
@@ -191,11 +154,7 @@ struct Rig {
     std::vector<Qor_DmxUniverse*> crypt;
     std::vector<std::unique_ptr<Qor_OrbNetDmxUniverse>> plain;
     std::vector<Qor_DmxSecuredBuffer> frames;
-    int floorSocket = -1;
-    std::vector<std::vector<uint8_t>> floorDatagrams;
-    std::vector<sockaddr_in> floorTargets;
-    std::vector<iovec> floorVectors;
-    std::vector<mmsghdr> floorMessages;
+    BenchSendmmsgFloor floor;
     bool ready = false;
     std::string error = "devices could not be opened";
 };
@@ -212,21 +171,21 @@ void tickCost(benchmark::State& state) {
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     double aes = 0, batched = 0, plain = 0, floor = 0;
     for (auto _ : state) {
-        double start = threadCpuMicroseconds();
+        double start = benchThreadCpuMicroseconds();
         if (!rig.tickEncrypted()) return state.SkipWithError("an encrypted send failed");
-        double end = threadCpuMicroseconds();
+        double end = benchThreadCpuMicroseconds();
         aes += end - start;
         start = end;
         if (!rig.tickEncryptedBatched()) return state.SkipWithError("a batched send failed");
-        end = threadCpuMicroseconds();
+        end = benchThreadCpuMicroseconds();
         batched += end - start;
         start = end;
         if (!rig.tickPlain()) return state.SkipWithError("a plain send failed");
-        end = threadCpuMicroseconds();
+        end = benchThreadCpuMicroseconds();
         plain += end - start;
         start = end;
         if (!rig.tickFloor()) return state.SkipWithError("sendmmsg failed");
-        floor += threadCpuMicroseconds() - start;
+        floor += benchThreadCpuMicroseconds() - start;
     }
     const double ticks = static_cast<double>(state.iterations());
     state.counters["aes128_us_per_tick"] = aes / ticks;
@@ -245,18 +204,7 @@ void pacedTicks(benchmark::State& state) {
     Library library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> late;
-    auto due = Clock::now() + std::chrono::milliseconds(40);
-    for (auto _ : state) {
-        std::this_thread::sleep_until(due);
-        late.push_back(std::chrono::duration<double, std::micro>(Clock::now() - due).count());
-        if (!rig.tickEncrypted()) return state.SkipWithError("a send failed");
-        due += std::chrono::milliseconds(40);
-    }
-    std::sort(late.begin(), late.end());
-    state.counters["late_us_p99"] = late.empty() ? 0 : late[(late.size() * 99) / 100];
-    state.counters["late_us_max"] = late.empty() ? 0 : late.back();
+    benchPacedTicks(state, [&rig] { return rig.tickEncrypted(); });
 }
 BENCHMARK(pacedTicks)->Iterations(250)->Unit(benchmark::kMillisecond);
 

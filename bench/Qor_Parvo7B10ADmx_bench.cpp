@@ -5,18 +5,18 @@
 // them with sendmmsg, both timed on the sending thread's CPU clock in the same run
 // (goal: models within 1.5x of the bare loop). The paced benchmark reports how late each tick
 // starts (goal: p99 under 1 ms). The show benchmark writes a 102,400-byte image into a 10A
-// whose answers come 1 ms late: 200 chunk requests, against 200 bare round trips of the same
-// latency (goal: within 1.1x).
+// whose chunk answers come 1 ms late (goal: 200 chunk requests), against 200 bare round trips
+// to the same emulator at the same latency in the same run (goal: within 1.1x).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
 #include <openssl/evp.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -25,6 +25,7 @@
 #include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
 #include "OrbDevices/OrbNet/Parvo7/Qor_Parvo7BNet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "Qor_BenchFloor.h"
 #include "Qor_BenchTicks.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_Qorstack.h"
@@ -124,7 +125,6 @@ struct Rig {
         ready = prepareFloor();
     }
     ~Rig() {
-        if (floorSocket >= 0) close(floorSocket);
         if (cipher) EVP_CIPHER_CTX_free(cipher);
         for (Qor_OrbNetDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_OrbNetBus::destroyInstance();
@@ -153,30 +153,14 @@ struct Rig {
     }
     // 576-byte datagrams whose last 544 bytes are encrypted afresh on every tick.
     bool prepareFloor() {
-        floorSocket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
         cipher = EVP_CIPHER_CTX_new();
-        if (floorSocket < 0 || !cipher) return false;
-        const size_t count = universes.size();
-        floorDatagrams.assign(count, std::vector<uint8_t>(576, 0x5A));
-        floorTargets.resize(count);
-        floorVectors.resize(count);
-        floorMessages.resize(count);
-        for (size_t u = 0; u < count; ++u) {
-            floorTargets[u].sin_family = AF_INET;
-            floorTargets[u].sin_port = htons(DevicePort);
-            inet_pton(AF_INET, targets[u].c_str(), &floorTargets[u].sin_addr);
-            floorVectors[u] = {floorDatagrams[u].data(), floorDatagrams[u].size()};
-            msghdr& header = floorMessages[u].msg_hdr;
-            header = {};
-            header.msg_name = &floorTargets[u];
-            header.msg_namelen = sizeof(sockaddr_in);
-            header.msg_iov = &floorVectors[u];
-            header.msg_iovlen = 1;
-        }
-        return count > 0;
+        if (!cipher) return false;
+        for (const std::string& target : targets)
+            if (!floor.add(target, DevicePort, std::vector<uint8_t>(576, 0x5A))) return false;
+        return floor.size() > 0;
     }
     bool tickFloor() {
-        for (std::vector<uint8_t>& datagram : floorDatagrams) {
+        for (std::vector<uint8_t>& datagram : floor.datagrams()) {
             int written = 0;
             if (EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, key.data(), iv.data()) !=
                     1 ||
@@ -185,14 +169,7 @@ struct Rig {
                                   544) != 1)
                 return false;
         }
-        size_t sent = 0;
-        while (sent < floorMessages.size()) {
-            const int n = sendmmsg(floorSocket, floorMessages.data() + sent,
-                                   static_cast<unsigned>(floorMessages.size() - sent), 0);
-            if (n <= 0) return false;
-            sent += static_cast<size_t>(n);
-        }
-        return true;
+        return floor.send();
     }
 
     TestSecretsFile secrets;
@@ -203,12 +180,8 @@ struct Rig {
     std::vector<Qor_DmxUniverse*> universes;
     std::vector<std::string> targets;
     std::vector<Qor_DmxSecuredBuffer> frames;
-    int floorSocket = -1;
     EVP_CIPHER_CTX* cipher = nullptr;
-    std::vector<std::vector<uint8_t>> floorDatagrams;
-    std::vector<sockaddr_in> floorTargets;
-    std::vector<iovec> floorVectors;
-    std::vector<mmsghdr> floorMessages;
+    BenchSendmmsgFloor floor;
     bool ready = false;
     std::string error = "devices could not be opened";
 };
@@ -248,30 +221,71 @@ void pacedTicks(benchmark::State& state) {
 }
 BENCHMARK(pacedTicks)->Iterations(250)->Unit(benchmark::kMillisecond);
 
-// A 102,400-byte show image into one 10A whose every answer comes 1 ms late.
+// Request and answer with the device's emulator, `count` times: zone status requests by UDP,
+// which it answers as late as its show chunks.
+double bareRoundTripsMs(OrbNetEmulatorProcess& emulator, const std::string& address, int count) {
+    if (!emulator.commandOk("fault late op=37 param=1")) return -1;
+    const int link = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (link < 0) return -1;
+    sockaddr_in target{};
+    target.sin_family = AF_INET;
+    target.sin_port = htons(DevicePort);
+    inet_pton(AF_INET, address.c_str(), &target.sin_addr);
+    const timeval wait{1, 0};
+    setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    uint8_t request[20] = {'P', 'A', 'R', 'V', 'O', '1', '0', 'A', 37, 0};
+    uint8_t answer[64];
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    for (int r = 0; r < count && ok; ++r) {
+        request[10] = static_cast<uint8_t>(r);
+        ok = sendto(link, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&target),
+                    sizeof target) == sizeof request &&
+             recv(link, answer, sizeof answer, 0) > 0;
+    }
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    close(link);
+    return ok ? ms : -1;
+}
+
+long countOf(OrbNetEmulatorProcess& emulator, const std::string& what) {
+    const std::string answer = emulator.command("count " + what);
+    return answer.rfind("ok ", 0) == 0 ? std::stol(answer.substr(3)) : -1;
+}
+
+// A 102,400-byte show image into one 10A whose every chunk is answered 1 ms late, against
+// 200 bare round trips to the same emulator at the same latency, in turn.
 void showWrite(benchmark::State& state) {
     Library library;
     Rig rig(0, 1);
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     auto* device = dynamic_cast<Qor_Parvo10ANet*>(rig.devices.front());
-    if (!device || !rig.emulators.front()->commandOk("fault late op=114 param=1"))
+    OrbNetEmulatorProcess& emulator = *rig.emulators.front();
+    if (!device || !emulator.commandOk("fault late op=114 param=1"))
         return state.SkipWithError("no delayed device");
     std::vector<uint8_t> image(102400, 0x11);
     image[0] = 3;
     const uint32_t size = static_cast<uint32_t>(image.size());
     std::memcpy(&image[4], &size, 4);
-    double wallMs = 0;
+    double wallMs = 0, bareMs = 0;
+    const long chunksBefore = countOf(emulator, "tcp 114");
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         if (!device->writeBinaryShow(image)) return state.SkipWithError("the write failed");
         wallMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        const double bare = bareRoundTripsMs(emulator, address10A(0), 200);
+        if (bare < 0) return state.SkipWithError("the bare round trips failed");
+        bareMs += bare;
     }
     const double writes = static_cast<double>(state.iterations());
     state.counters["write_ms"] = wallMs / writes;
-    // 200 chunks of 512 bytes, each answered no sooner than 1 ms.
-    state.counters["write_over_200_round_trips"] = (wallMs / writes) / 200.0;
+    state.counters["bare_200_round_trips_ms"] = bareMs / writes;
+    state.counters["write_over_bare"] = bareMs > 0 ? wallMs / bareMs : 0;
+    state.counters["chunk_requests_per_write"] =
+        static_cast<double>(countOf(emulator, "tcp 114") - chunksBefore) / writes;
 }
 BENCHMARK(showWrite)->Iterations(5)->Unit(benchmark::kMillisecond);
 
