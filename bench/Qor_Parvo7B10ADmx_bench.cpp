@@ -6,7 +6,7 @@
 // (goal: models within 1.5x of the bare loop). The paced benchmark reports how late each tick
 // starts (goal: p99 under 1 ms). The show benchmark writes a 102,400-byte image into a 10A
 // whose chunk answers come 1 ms late (goal: 200 chunk requests), against 200 bare round trips
-// to the same emulator at the same latency in the same run (goal: within 1.1x).
+// of the same latency on loopback in the same run (goal: within 1.1x).
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -221,31 +221,45 @@ void pacedTicks(benchmark::State& state) {
 }
 BENCHMARK(pacedTicks)->Iterations(250)->Unit(benchmark::kMillisecond);
 
-// Request and answer with the device's emulator, `count` times: zone status requests by UDP,
-// which it answers as late as its show chunks.
-double bareRoundTripsMs(OrbNetEmulatorProcess& emulator, const std::string& address, int count) {
-    if (!emulator.commandOk("fault late op=37 param=1")) return -1;
+// `count` bare request and answer exchanges on loopback with a peer of ours that answers
+// each 536-byte request with 22 bytes 1 ms after it arrives.
+double bareRoundTripsMs(int count) {
+    const int peer = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     const int link = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (link < 0) return -1;
     sockaddr_in target{};
     target.sin_family = AF_INET;
-    target.sin_port = htons(DevicePort);
-    inet_pton(AF_INET, address.c_str(), &target.sin_addr);
+    inet_pton(AF_INET, "127.0.82.200", &target.sin_addr);
+    socklen_t length = sizeof target;
     const timeval wait{1, 0};
-    setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-    uint8_t request[20] = {'P', 'A', 'R', 'V', 'O', '1', '0', 'A', 37, 0};
+    bool ok = peer >= 0 && link >= 0 &&
+              bind(peer, reinterpret_cast<sockaddr*>(&target), sizeof target) == 0 &&
+              getsockname(peer, reinterpret_cast<sockaddr*>(&target), &length) == 0 &&
+              setsockopt(peer, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0 &&
+              setsockopt(link, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) == 0;
+    std::thread answering([&] {
+        uint8_t request[600];
+        for (int r = 0; ok && r < count; ++r) {
+            sockaddr_in from{};
+            socklen_t size = sizeof from;
+            if (recvfrom(peer, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&from),
+                         &size) <= 0)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            sendto(peer, request, 22, 0, reinterpret_cast<sockaddr*>(&from), size);
+        }
+    });
+    std::vector<uint8_t> request(536, 0x11);
     uint8_t answer[64];
     const auto start = std::chrono::steady_clock::now();
-    bool ok = true;
-    for (int r = 0; r < count && ok; ++r) {
-        request[10] = static_cast<uint8_t>(r);
-        ok = sendto(link, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&target),
-                    sizeof target) == sizeof request &&
+    for (int r = 0; ok && r < count; ++r)
+        ok = sendto(link, request.data(), request.size(), 0, reinterpret_cast<sockaddr*>(&target),
+                    sizeof target) == static_cast<ssize_t>(request.size()) &&
              recv(link, answer, sizeof answer, 0) > 0;
-    }
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    close(link);
+    answering.join();
+    if (peer >= 0) close(peer);
+    if (link >= 0) close(link);
     return ok ? ms : -1;
 }
 
@@ -255,7 +269,7 @@ long countOf(OrbNetEmulatorProcess& emulator, const std::string& what) {
 }
 
 // A 102,400-byte show image into one 10A whose every chunk is answered 1 ms late, against
-// 200 bare round trips to the same emulator at the same latency, in turn.
+// 200 bare round trips of the same latency, in turn.
 void showWrite(benchmark::State& state) {
     Library library;
     Rig rig(0, 1);
@@ -276,7 +290,7 @@ void showWrite(benchmark::State& state) {
         wallMs +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
-        const double bare = bareRoundTripsMs(emulator, address10A(0), 200);
+        const double bare = bareRoundTripsMs(200);
         if (bare < 0) return state.SkipWithError("the bare round trips failed");
         bareMs += bare;
     }
