@@ -8,6 +8,16 @@
 #include <thread>
 #include <vector>
 
+#include "Qor_Qorstack.h"
+
+// The library lives for one benchmark: its pool and networks serve that benchmark's rig.
+struct BenchLibrary {
+    BenchLibrary() { Qor_Qorstack::getInstance(); }
+    ~BenchLibrary() { Qor_Qorstack::destroyInstance(); }
+    BenchLibrary(const BenchLibrary&) = delete;
+    BenchLibrary& operator=(const BenchLibrary&) = delete;
+};
+
 // The sending thread's CPU time, for costs measured side by side in one run.
 inline double benchThreadCpuMicroseconds() {
     timespec now{};

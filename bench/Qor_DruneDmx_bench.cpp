@@ -26,7 +26,6 @@
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchTicks.h"
 #include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_FatImage.h"
@@ -232,13 +231,8 @@ struct Rig {
     std::string error = "devices could not be opened";
 };
 
-struct Library {
-    Library() { Qor_Qorstack::getInstance(); }
-    ~Library() { Qor_Qorstack::destroyInstance(); }
-};
-
 void tickCost(benchmark::State& state) {
-    Library library;
+    BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     double models = 0, batched = 0, floor = 0;
@@ -266,7 +260,7 @@ void tickCost(benchmark::State& state) {
 BENCHMARK(tickCost)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void pacedTicks(benchmark::State& state) {
-    Library library;
+    BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     benchPacedTicks(state, [&rig] { return rig.tick(); });
@@ -274,7 +268,7 @@ void pacedTicks(benchmark::State& state) {
 BENCHMARK(pacedTicks)->Iterations(250)->Unit(benchmark::kMillisecond);
 
 void pacedTicksWhileErasing(benchmark::State& state) {
-    Library library;
+    BenchLibrary library;
     Rig rig(true);
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     std::atomic<bool> stop{false};

@@ -23,7 +23,6 @@
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchTicks.h"
 #include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_ToolRunner.h"
@@ -159,14 +158,9 @@ struct Rig {
     std::string error = "devices could not be opened";
 };
 
-struct Library {
-    Library() { Qor_Qorstack::getInstance(); }
-    ~Library() { Qor_Qorstack::destroyInstance(); }
-};
-
 // Each iteration: one tick of each sender, 40 ms apart in total, each timed on the CPU.
 void tickCost(benchmark::State& state) {
-    Library library;
+    BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     double aes = 0, batched = 0, plain = 0, floor = 0;
@@ -201,7 +195,7 @@ BENCHMARK(tickCost)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 // 25 ticks a second of the devices' universes: how late each tick's sends start.
 void pacedTicks(benchmark::State& state) {
-    Library library;
+    BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     benchPacedTicks(state, [&rig] { return rig.tickEncrypted(); });

@@ -28,7 +28,6 @@
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchTicks.h"
 #include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_ToolRunner.h"
@@ -186,13 +185,8 @@ struct Rig {
     std::string error = "devices could not be opened";
 };
 
-struct Library {
-    Library() { Qor_Qorstack::getInstance(); }
-    ~Library() { Qor_Qorstack::destroyInstance(); }
-};
-
 void tickCost(benchmark::State& state) {
-    Library library;
+    BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     double models = 0, floor = 0;
@@ -214,7 +208,7 @@ void tickCost(benchmark::State& state) {
 BENCHMARK(tickCost)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void pacedTicks(benchmark::State& state) {
-    Library library;
+    BenchLibrary library;
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     benchPacedTicks(state, [&rig] { return rig.tick(); });
@@ -271,7 +265,7 @@ long countOf(OrbNetEmulatorProcess& emulator, const std::string& what) {
 // A 102,400-byte show image into one 10A whose every chunk is answered 1 ms late, against
 // 200 bare round trips of the same latency, in turn.
 void showWrite(benchmark::State& state) {
-    Library library;
+    BenchLibrary library;
     Rig rig(0, 1);
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
     auto* device = dynamic_cast<Qor_Parvo10ANet*>(rig.devices.front());
