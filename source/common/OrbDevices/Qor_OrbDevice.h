@@ -259,7 +259,8 @@ protected:
     char _password[10] = {};
     // Read by live sends that do not hold the device's mutex.
     std::atomic<Mode> _mode{Mode_Unknown};
-    bool _configUpToDate = false;
+    // Set by a reload under the device-information lock, cleared by any setter: atomic.
+    std::atomic<bool> _configUpToDate{false};
     int32_t _compatibilityMode = -1;
     std::vector<Qor_Variant> _logTypeValues;
 };
