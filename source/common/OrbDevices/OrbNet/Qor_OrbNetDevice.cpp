@@ -85,6 +85,8 @@ uint32_t Qor_OrbNetDevice::getPacketSizeStatic(uint16_t opCode, bool reply) {
 }
 
 uint32_t Qor_OrbNetDevice::getPacketSize(uint16_t opCode, bool reply) const {
+    // The DMX information reply is shorter on some models' older firmware.
+    if (reply && opCode == OpGetDmxInfo) return getDmxInfoReplySize();
     return getPacketSizeStatic(opCode, reply);
 }
 

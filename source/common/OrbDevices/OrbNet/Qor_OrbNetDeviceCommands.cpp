@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
@@ -21,8 +22,11 @@ const char kBusyChannel[] = "device is already communicating in TCP";
 
 bool Qor_OrbNetDevice::pReadDmxInfoReply(const Qor_OrbNetAbstractPacketWaiter& waiter, DmxInfo& out,
                                          const char* method) {
-    TcpGetDmxInfoReply reply;
-    if (!readPacket(waiter.getRawData(), waiter.getRawDataSize(), reply)) return false;
+    // A short reply (42 bytes) lacks the last counter, which then reads 0.
+    TcpGetDmxInfoReply reply{};
+    const size_t size = waiter.getRawDataSize();
+    if (!checkPacketSize(waiter.getRawData(), size, getDmxInfoReplySize())) return false;
+    std::memcpy(&reply, waiter.getRawData(), std::min(size, sizeof reply));
     if (reply.status != 0) {
         getClassWarningStream() << "[Qor_OrbNetDevice::" << method
                                 << "] Device reply error: " << reply.status << std::endl;

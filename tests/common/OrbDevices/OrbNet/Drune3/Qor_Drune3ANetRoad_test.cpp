@@ -91,6 +91,9 @@ TEST_F(Drune3ANetRoad, Firmware210FoundOpenedPlayedEncryptedAndWritten) {
     EXPECT_TRUE(device->isInterfaceSupported(Qor_InterfaceType_Internet));
     EXPECT_NE(nullptr, dynamic_cast<Qor_InternetInterface*>(
                            device->getInterface(Qor_InterfaceType_Internet)));
+    // Below 2.20 the DMX information reply is 42 bytes: read as such, not waited out.
+    Qor_OrbNetConstant::DmxInfo info{};
+    EXPECT_TRUE(device->getDmxInfo(0, info)) << Qor_Object::getLastErrorDescription();
 
     const auto frames = play(device, capture);
     for (const auto& record : emulator->records("dmx")) {
