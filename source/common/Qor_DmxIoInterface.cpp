@@ -30,15 +30,32 @@ bool Qor_DmxIoInterface::saveDmxTuning() { return pNotSupported(); }
 
 bool Qor_DmxIoInterface::waitForPendingDmxOut(uint64_t) { return true; }
 
+// A universe is built outside the table's lock: a model's build may need the device lock, which
+// the closing paths hold while they walk the table.
 Qor_DmxUniverse* Qor_DmxIoInterface::pSlot(uint32_t index, bool build) {
-    Qor_MutexLocker locker(&_universesMutex);
     const uint32_t count = getUniversesCount();
-    if (_universes.size() < count) _universes.resize(count, nullptr);
+    {
+        Qor_MutexLocker locker(&_universesMutex);
+        if (_universes.size() < count) _universes.resize(count, nullptr);
+        if (index >= _universes.size()) {
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
+            return nullptr;
+        }
+        if (!build || _universes[index]) return _universes[index];
+    }
+    Qor_DmxUniverse* made = buildDmxUniverse(index);
+    Qor_MutexLocker locker(&_universesMutex);
     if (index >= _universes.size()) {
+        delete made;
         QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
         return nullptr;
     }
-    if (build && !_universes[index]) _universes[index] = buildDmxUniverse(index);
+    // Another caller may have built it meanwhile: the first one stays.
+    if (_universes[index]) {
+        delete made;
+    } else {
+        _universes[index] = made;
+    }
     return _universes[index];
 }
 
@@ -68,21 +85,28 @@ std::list<Qor_DmxUniverse*> Qor_DmxIoInterface::whichUniversesAreRdmCompatible()
 }
 
 void Qor_DmxIoInterface::backUpDmxIoMode() {
+    Qor_MutexLocker locker(&_universesMutex);
     _savedIoModes.clear();
     for (const Qor_DmxUniverse* universe : _universes)
         _savedIoModes.push_back(universe ? universe->getIoMode() : Qor_DmxUniverse::IoMode_NotSet);
 }
 
 void Qor_DmxIoInterface::setDmxIoModeUnknow() {
+    Qor_MutexLocker locker(&_universesMutex);
     for (Qor_DmxUniverse* universe : _universes)
         if (universe) universe->pForgetIoMode();
 }
 
 void Qor_DmxIoInterface::restoreDmxIoMode() {
-    const size_t count = std::min(_universes.size(), _savedIoModes.size());
+    std::vector<Qor_DmxUniverse*> universes;
+    {
+        Qor_MutexLocker locker(&_universesMutex);
+        universes = _universes;
+    }
+    const size_t count = std::min(universes.size(), _savedIoModes.size());
     for (size_t i = 0; i < count; ++i) {
-        if (_universes[i] && _savedIoModes[i] != Qor_DmxUniverse::IoMode_NotSet)
-            _universes[i]->setIoMode(_savedIoModes[i]);
+        if (universes[i] && _savedIoModes[i] != Qor_DmxUniverse::IoMode_NotSet)
+            universes[i]->setIoMode(_savedIoModes[i]);
     }
 }
 
