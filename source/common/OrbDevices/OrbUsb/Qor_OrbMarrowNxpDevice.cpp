@@ -164,8 +164,8 @@ std::vector<Qor_Variant> Qor_OrbMarrowNxpDevice::startSceneVector() {
     Qor_SceneIndex* index = nullptr;
     if (auto* computed = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(standAlone))
         index = computed->getCsaSpecification()->createSceneIndex();
-    else if (auto* specification = dynamic_cast<Qor_NsaSpecification*>(standAlone))
-        index = specification->createSceneIndex();
+    else if (auto* nsaLimits = dynamic_cast<Qor_NsaSpecification*>(standAlone))
+        index = nsaLimits->createSceneIndex();
     if (!index) return choices;
     for (index->init(); index->isSceneIndexValid(); index->getIndexAndNext())
         choices.emplace_back(index->getCurrentSceneEnglishName());

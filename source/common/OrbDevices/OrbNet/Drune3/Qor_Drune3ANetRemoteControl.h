@@ -10,7 +10,7 @@
 
 // The Drune3A screen seen from a remote: its buttons and slider as events (opcode 101, 14
 // bytes), its capability values, and a start that needs firmware 0.94. Its own class so that
-// its answers do not meet those of the same names on the sampled specification class.
+// its capability answers never mix with the show limits' answers of the same names.
 class Qor_Drune3ANetRemoteControl : public Qor_OrbNetSsaRemoteControl {
 public:
     static constexpr uint16_t OpRemoteEvent = 101;

@@ -13,7 +13,7 @@
 // The Drune5A panel seen from a remote: its keys and colour wheel as events (opcode 101, 14
 // bytes), its capability values, and the 17-byte status (scene LEDs, RGB LED, whether the
 // client is authenticated) the device pushes as opcode 0x0023. Its own class so that its
-// answers do not meet the stand-alone specification's of the same names.
+// capability answers never mix with the show limits' answers of the same names.
 class Qor_Drune5ANetRemoteControl : public Qor_OrbNetCsaRemoteControl {
 public:
     static constexpr uint32_t EventCount = 13;
