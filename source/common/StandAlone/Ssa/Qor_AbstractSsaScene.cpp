@@ -27,12 +27,12 @@ Qor_AbstractSsaScene::Qor_AbstractSsaScene(Qor_SsaShow* show) : Qor_Scene(show),
 Qor_AbstractSsaScene::~Qor_AbstractSsaScene() = default;
 
 uint64_t Qor_AbstractSsaScene::getDurationOfCycle(unsigned long cycle) const {
-    return cycle == 0 ? getDurationCycle() + _fadeIn : getDurationCycle();
+    return cycle == 0 ? getDurationCycle() + getFadeIn() : getDurationCycle();
 }
 
 uint64_t Qor_AbstractSsaScene::getDuration() const {
     if (getLoopCount() == 0) return ~uint64_t(0);
-    return getDurationCycle() * getLoopCount() + _fadeIn;
+    return getDurationCycle() * getLoopCount() + getFadeIn();
 }
 
 uint32_t Qor_AbstractSsaScene::_frequency() const {
@@ -41,9 +41,11 @@ uint32_t Qor_AbstractSsaScene::_frequency() const {
 
 uint64_t Qor_AbstractSsaScene::getSampleCount() const {
     const uint64_t cycle = getDurationCycle();
+    // The views answer the fade-in of the scene they show, never this base's own field.
+    const uint64_t fadeIn = getFadeIn();
     // A fade-in longer than the cycle leaves nothing to sample but the first value.
     const uint64_t duration =
-        getLoopCount() == 0 ? getDurationOfCycle(1) : (cycle > _fadeIn ? cycle - _fadeIn : 0);
+        getLoopCount() == 0 ? getDurationOfCycle(1) : (cycle > fadeIn ? cycle - fadeIn : 0);
     const uint64_t samples = uint64_t(_frequency()) * duration / 1000;
     return samples ? samples : 1;
 }
@@ -58,7 +60,7 @@ uint16_t Qor_AbstractSsaScene::pNextSceneField() const {
 }
 
 uint16_t Qor_AbstractSsaScene::pFadeInSamples() const {
-    return uint16_t(uint64_t(_fadeIn) * _frequency() / 1000);
+    return uint16_t(uint64_t(getFadeIn()) * _frequency() / 1000);
 }
 
 int Qor_AbstractSsaScene::_getAffectedPageIndex() const {

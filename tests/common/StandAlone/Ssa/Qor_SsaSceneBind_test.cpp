@@ -29,6 +29,7 @@
 #include "StandAlone/Ssa/Qor_SsaSceneNsaSceneBind.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "StandAlone/Ssa/Qor_SsaZoneNsaZoneBind.h"
+#include "support/Qor_ToolRunner.h"
 
 namespace {
 
@@ -327,4 +328,69 @@ TEST(NsaShowSsaExport, WrittenForASampledModel) {
     writer.clear();
     EXPECT_FALSE(f.show->writeShow(writer, &nsa));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InvalidShow);
+}
+
+namespace {
+
+// What python3's struct reads from a written scene: the .sdp2 fade-in field (samples) and
+// the number of samples the .sdv records stand for.
+std::string decodedScene(const Qor_MemoryWriter& writer, unsigned channels) {
+    Qor_ToolRunner::TempDir temp;
+    const auto copy = [&](const std::string& name) {
+        const std::vector<unsigned char>& bytes = writer.getFile(name);
+        Qor_ToolRunner::writeFile(temp.file(name),
+                                  Qor_ToolRunner::Bytes(bytes.begin(), bytes.end()));
+    };
+    copy("Scene_1.sdp2");
+    copy("Scene_1.sdv");
+    bool ok = false;
+    const std::string out =
+        Qor_ToolRunner::runPython(temp.path(),
+                                  "import struct\n"
+                                  "p = open('" + temp.file("Scene_1.sdp2") + "', 'rb').read()\n"
+                                  "fields = struct.unpack_from('<HHIBBHHHHH', p)\n"
+                                  "v = open('" + temp.file("Scene_1.sdv") + "', 'rb').read()\n"
+                                  "samples, at = 0, 0\n"
+                                  "while at < len(v):\n"
+                                  "    samples += struct.unpack_from('<H', v, at)[0]\n"
+                                  "    at += 2 + " +
+                                      std::to_string(channels) +
+                                      "\n"
+                                      "print(fields[6], samples, end='')\n",
+                                  &ok);
+    return ok ? out : "python3 failed: " + out;
+}
+
+}  // namespace
+
+// A 1000 ms fade-in of the source scene reaches the sampled files: 25 samples at 25 Hz in
+// the parameter file, and the value file covers the cycle after the fade-in.
+TEST(SsaSceneViews, FadeInOfTheSourceSceneIsWritten) {
+    if (!toolAvailable("python3")) GTEST_SKIP() << "no python3";
+    {
+        SCOPED_TRACE("computed source");
+        CsaShowOwner csa(4);
+        // One loop of fade 1000 + wait 11000: an 11000 ms cycle once the first fade is off.
+        csa.show.setScene(1, csaScene(csa.show, 1, {1000}, 11000, true));
+        Qor_PageSceneIndex index(40, 10, 10);
+        SsaShowPtr ssa(new Qor_SsaShow(csa.show, index, 25));
+        EXPECT_EQ(ssa->getScene(1)->getFadeIn(), 1000u);
+        Qor_MemoryWriter writer;
+        ASSERT_TRUE(ssa->writeShow(writer, 3)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(decodedScene(writer, 4), "25 250");
+    }
+    {
+        SCOPED_TRACE("NSA source");
+        NsaFixture f;
+        Qor_NsaScene* scene = f.scene(1, 0, 1000);
+        scene->getStep(0)->setWaitTime(11000u);
+        scene->setLoopCount(1);
+        Qor_PageSceneIndex sixteen(100, 16, 16);
+        SsaShowPtr ssa(f.show->exportToSsaShow(sixteen, 25));
+        ASSERT_TRUE(ssa) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(ssa->getScene(1)->getFadeIn(), 1000u);
+        Qor_MemoryWriter writer;
+        ASSERT_TRUE(ssa->writeShow(writer, 3)) << Qor_Object::getLastErrorDescription();
+        EXPECT_EQ(decodedScene(writer, 4), "25 250");
+    }
 }
