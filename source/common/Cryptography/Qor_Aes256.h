@@ -1,15 +1,20 @@
 #pragma once
 
+#include <nettle/aes.h>
+
 #include <cstdint>
 
 // AES-256 (FIPS 197) in ECB and CBC mode, in place and without padding. The
-// full schedule is kept so that a DMX frame costs only its rounds.
+// full schedule is kept so that a DMX frame costs only its rounds. Through the CPU's AES
+// instructions where it has them (Qor_AesCpu), else the portable rounds.
 struct aes256_key_context {
-    uint8_t key[32];        // the first round-key pair
-    uint8_t enckey[32];     // the cipher key
-    uint8_t deckey[32];     // the last two round keys, where decryption starts
-    uint32_t schedule[60];  // the 15 round keys as column words
-    uint32_t inverse[60];   // the equivalent inverse cipher's round keys
+    uint8_t key[32];               // the first round-key pair
+    uint8_t enckey[32];            // the cipher key
+    uint8_t deckey[32];            // the last two round keys, where decryption starts
+    uint32_t schedule[60];         // the 15 round keys as column words
+    uint32_t inverse[60];          // the equivalent inverse cipher's round keys
+    struct aes256_ctx cpuEncrypt;  // the same keys as nettle keeps them
+    struct aes256_ctx cpuDecrypt;
 };
 
 void aes256_init(aes256_key_context* ctx, const uint8_t* key);

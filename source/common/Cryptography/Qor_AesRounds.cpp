@@ -190,4 +190,20 @@ void decryptCbc(const uint32_t* inverse, int rounds, uint8_t* buffer, uint64_t l
     storeBlock(chain, c);
 }
 
+void counterMode(const uint32_t* schedule, int rounds, uint8_t* buffer, uint64_t length,
+                 uint8_t* counter) {
+    uint8_t keystream[16];
+    unsigned position = 16;
+    for (uint64_t i = 0; i < length; ++i) {
+        if (position == 16) {
+            encryptBlock(schedule, rounds, counter, keystream);
+            for (int k = 15; k >= 0; --k) {
+                if (++counter[k] != 0) break;
+            }
+            position = 0;
+        }
+        buffer[i] ^= keystream[position++];
+    }
+}
+
 }  // namespace Qor_AesRounds

@@ -24,4 +24,9 @@ void encryptCbc(const uint32_t* schedule, int rounds, uint8_t* buffer, uint64_t 
 void decryptCbc(const uint32_t* inverse, int rounds, uint8_t* buffer, uint64_t length,
                 uint8_t* chain);
 
+// Counter mode over length bytes, in place: counter is a 128-bit big-endian number, left
+// at the next unused value (a partial last block uses one up).
+void counterMode(const uint32_t* schedule, int rounds, uint8_t* buffer, uint64_t length,
+                 uint8_t* counter);
+
 }  // namespace Qor_AesRounds

@@ -1,7 +1,5 @@
 #include "Cryptography/Qor_OrbEccAesCryptography.h"
 
-#include <nettle/cbc.h>
-
 #include <cstring>
 
 #include "Cryptography/Qor_OrbEccKeyAgreement.h"
@@ -16,7 +14,8 @@ Qor_OrbEccAesCryptography::Qor_OrbEccAesCryptography(AesType type)
 
 Qor_OrbEccAesCryptography::~Qor_OrbEccAesCryptography() {
     aes256_done(&_aes256);
-    std::memset(&_aes128, 0, sizeof _aes128);
+    volatile uint8_t* bytes = reinterpret_cast<volatile uint8_t*>(&_aes128);
+    for (size_t i = 0; i < sizeof _aes128; ++i) bytes[i] = 0;
 }
 
 bool Qor_OrbEccAesCryptography::pAgreeKey() {
@@ -29,7 +28,7 @@ bool Qor_OrbEccAesCryptography::pAgreeKey() {
     if (_type == Aes256) {
         aes256_init(&_aes256, secret);
     } else if (_type == Aes128) {
-        aes128_set_encrypt_key(&_aes128, secret);  // the low 128 bits
+        aes128_init(&_aes128, secret);  // the low 128 bits
     } else {
         setError(Qor_Error_Qor_NotSupported, "Unknown AES type");
         keyed = false;
@@ -49,10 +48,7 @@ bool Qor_OrbEccAesCryptography::encryptBuffer(void* data, uint32_t length) {
     if (_type == Aes256) {
         aes256_encrypt_cbc(&_aes256, bytes, length, iv);
     } else {
-        uint8_t chain[AES_BLOCK_SIZE];
-        std::memcpy(chain, iv, sizeof chain);
-        const size_t whole = length - length % AES_BLOCK_SIZE;
-        cbc_aes128_encrypt(&_aes128, chain, whole, bytes, bytes);
+        aes128_encrypt_cbc_from(&_aes128, bytes, length, iv);
     }
     return true;
 }

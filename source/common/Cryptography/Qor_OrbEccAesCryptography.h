@@ -1,9 +1,8 @@
 #pragma once
 
-#include <nettle/aes.h>
-
 #include <cstdint>
 
+#include "Cryptography/Qor_Aes128.h"
 #include "Cryptography/Qor_Aes256.h"
 #include "Cryptography/Qor_OrbCryptographyKeySize.h"
 #include "Cryptography/Qor_OrbKeyAgreedCryptography.h"
@@ -35,7 +34,5 @@ protected:
 private:
     AesType _type;
     aes256_key_context _aes256{};
-    // AES-128 through nettle, which takes the CPU's AES instructions where it has them: the
-    // live DMX of every tick goes through here.
-    struct aes128_ctx _aes128 {};
+    aes128_key_context _aes128{};
 };

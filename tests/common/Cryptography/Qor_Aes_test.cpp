@@ -4,6 +4,8 @@
 
 #include "Cryptography/Qor_Aes128.h"
 #include "Cryptography/Qor_Aes256.h"
+#include "Cryptography/Qor_AesCpu.h"
+#include "Cryptography/Qor_AesRounds.h"
 #include "support/Qor_ToolRunner.h"
 
 using namespace Qor_ToolRunner;
@@ -166,6 +168,97 @@ TEST(Qor_Aes, DoneClearsTheWholeContext) {
     aes256_key_context zero;
     std::memset(&zero, 0, sizeof zero);
     EXPECT_EQ(std::memcmp(&ctx, &zero, sizeof ctx), 0);
+}
+
+// The portable rounds, which CPUs without AES instructions run, against the same
+// published vectors as the contexts (which run nettle where the CPU has the instructions).
+TEST(Qor_Aes, PortableRoundsMeetTheSameVectors) {
+    struct Case {
+        int keyWords, rounds;
+        std::string key, cbc;
+    };
+    const Case cases[] = {{4, 10, key128,
+                           "7649abac8119b246cee98e9b12e9197d5086cb9b507219ee95db113a917678b2"
+                           "73bed6b8e3c1743b7116e69e222295163ff1caa1681fac09120eca307586e1a7"},
+                          {8, 14, key256,
+                           "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
+                           "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rounds);
+        uint32_t schedule[60], inverse[60];
+        Qor_AesRounds::expandKey(schedule, fromHex(c.key).data(), c.keyWords, c.rounds);
+        Qor_AesRounds::invertSchedule(inverse, schedule, c.rounds);
+        Bytes buffer = fromHex(sp80038aPlain), chain = fromHex(ivCbc);
+        Qor_AesRounds::encryptCbc(schedule, c.rounds, buffer.data(), buffer.size(), chain.data());
+        EXPECT_EQ(toHex(buffer), c.cbc);
+        EXPECT_EQ(toHex(chain), c.cbc.substr(96));
+        chain = fromHex(ivCbc);
+        Qor_AesRounds::decryptCbc(inverse, c.rounds, buffer.data(), buffer.size(), chain.data());
+        EXPECT_EQ(toHex(buffer), sp80038aPlain);
+    }
+    uint32_t schedule[44];
+    Qor_AesRounds::expandKey(schedule, fromHex("000102030405060708090a0b0c0d0e0f").data(), 4, 10);
+    Bytes block = fromHex("00112233445566778899aabbccddeeff");
+    Qor_AesRounds::encryptBlock(schedule, 10, block.data(), block.data());
+    EXPECT_EQ(toHex(block), "69c4e0d86a7b0430d8cdb78070b4c55a");
+    Qor_AesRounds::expandKey(schedule, fromHex(key128).data(), 4, 10);
+    Bytes counter = fromHex("f0f1f2f3f4f5f6f7f8f9fafbfcfdfeff"), buffer = fromHex(sp80038aPlain);
+    Qor_AesRounds::counterMode(schedule, 10, buffer.data(), buffer.size(), counter.data());
+    EXPECT_EQ(toHex(buffer),
+              "874d6191b620e3261bef6864990db6ce9806f66b7970fdff8617187bb9fffdff"
+              "5ae4df3edbd5d35e5b4f09020db03eab1e031dda2fbe03d1792170a0f3009cee");
+    EXPECT_EQ(toHex(counter), "f0f1f2f3f4f5f6f7f8f9fafbfcfdff03");
+}
+
+// Whichever form this CPU runs gives the portable rounds' bytes, at every length a
+// link uses and at the awkward ones around a block.
+TEST(Qor_Aes, ContextsAgreeWithThePortableRounds) {
+    SCOPED_TRACE(Qor_AesCpu::available() ? "CPU instructions" : "portable rounds only");
+    uint32_t seed = 300;
+    for (size_t length :
+         {size_t(0), size_t(5), size_t(16), size_t(33), size_t(544), size_t(4101)}) {
+        SCOPED_TRACE(length);
+        const Bytes plain = randomBytes(length, seed++), key = randomBytes(32, seed++);
+        const Bytes iv = randomBytes(16, seed++);
+        uint32_t schedule[60], inverse[60];
+
+        aes128_key_context c128;
+        aes128_init_iv(&c128, key.data(), iv.data());
+        Qor_AesRounds::expandKey(schedule, key.data(), 4, 10);
+        Bytes ours = plain, portable = plain, chain = iv;
+        aes128_encrypt_cbc(&c128, ours.data(), uint32_t(length));
+        Qor_AesRounds::encryptCbc(schedule, 10, portable.data(), length, chain.data());
+        EXPECT_EQ(ours, portable);
+        EXPECT_EQ(Bytes(c128.iv, c128.iv + 16), chain);
+        // From a given IV, leaving the context's chain where it was.
+        Bytes from = plain;
+        aes128_encrypt_cbc_from(&c128, from.data(), uint32_t(length), iv.data());
+        EXPECT_EQ(from, portable);
+        EXPECT_EQ(Bytes(c128.iv, c128.iv + 16), chain);
+        aes128_set_iv(&c128, iv.data());
+        aes128_decrypt_cbc(&c128, ours.data(), uint32_t(length));
+        EXPECT_EQ(ours, plain);
+        ours = plain, portable = plain, chain = iv;
+        aes128_set_iv(&c128, iv.data());
+        aes128_xcrypt_cbc(&c128, ours.data(), uint32_t(length));
+        Qor_AesRounds::counterMode(schedule, 10, portable.data(), length, chain.data());
+        EXPECT_EQ(ours, portable);
+        EXPECT_EQ(Bytes(c128.iv, c128.iv + 16), chain);
+
+        aes256_key_context c256;
+        aes256_init(&c256, key.data());
+        Qor_AesRounds::expandKey(schedule, key.data(), 8, 14);
+        Qor_AesRounds::invertSchedule(inverse, schedule, 14);
+        ours = plain, portable = plain, chain = iv;
+        aes256_encrypt_cbc(&c256, ours.data(), length, iv.data());
+        Qor_AesRounds::encryptCbc(schedule, 14, portable.data(), length, chain.data());
+        EXPECT_EQ(ours, portable);
+        chain = iv;
+        aes256_decrypt_cbc(&c256, ours.data(), length, iv.data());
+        Qor_AesRounds::decryptCbc(inverse, 14, portable.data(), length, chain.data());
+        EXPECT_EQ(ours, plain);
+        EXPECT_EQ(portable, plain);
+    }
 }
 
 // Random keys, IVs and buffers against openssl, in both directions.
