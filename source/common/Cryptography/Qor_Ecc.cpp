@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "Qor_EccField.h"
+#include "Qor_EccMontgomery.h"
 #include "Qor_Object.h"
 
 using namespace Qor_EccField;
@@ -47,6 +48,23 @@ bool drawScalar(uint64_t* value, bool* usable) {
     return true;
 }
 
+namespace M = Qor_EccMontgomery;
+
+// The point arithmetic below works in Montgomery form (Qor_EccMontgomery): points come in
+// and go out as plain affine numbers, converted at the edges.
+void toForm(EccPoint& formed, const EccPoint& point) {
+    M::toForm(formed.x, point.x);
+    M::toForm(formed.y, point.y);
+}
+
+// 1 / value, both in the form; the inverse of 0 is 0.
+void invertForm(uint64_t* result, const uint64_t* value) {
+    Int plain;
+    M::fromForm(plain, value);
+    modInv(plain, plain, curveP);
+    M::toForm(result, plain);
+}
+
 // Jacobian coordinates: (X, Y, Z) stands for (X / Z^2, Y / Z^3); Z = 0 is infinity.
 void doubleJacobian(uint64_t* X, uint64_t* Y, uint64_t* Z) {
     if (isZero(Z) || isZero(Y)) {
@@ -54,28 +72,28 @@ void doubleJacobian(uint64_t* X, uint64_t* Y, uint64_t* Z) {
         return;
     }
     Int delta, gamma, beta, alpha, t;
-    fieldSquare(delta, Z);
-    fieldSquare(gamma, Y);
-    fieldMult(beta, X, gamma);
-    modSub(t, X, delta, curveP);
-    modAdd(alpha, X, delta, curveP);
-    fieldMult(alpha, alpha, t);
-    modAdd(t, alpha, alpha, curveP);
-    modAdd(alpha, alpha, t, curveP);  // 3 (X - delta)(X + delta), since a = -3
-    fieldMult(Z, Y, Z);
-    modAdd(Z, Z, Z, curveP);
-    modAdd(beta, beta, beta, curveP);
-    modAdd(beta, beta, beta, curveP);  // 4 beta
-    fieldSquare(X, alpha);
-    modSub(X, X, beta, curveP);
-    modSub(X, X, beta, curveP);
-    modSub(t, beta, X, curveP);
-    fieldMult(t, alpha, t);
-    fieldSquare(gamma, gamma);
-    modAdd(gamma, gamma, gamma, curveP);
-    modAdd(gamma, gamma, gamma, curveP);
-    modAdd(gamma, gamma, gamma, curveP);  // 8 gamma^2
-    modSub(Y, t, gamma, curveP);
+    M::sqr(delta, Z);
+    M::sqr(gamma, Y);
+    M::mul(beta, X, gamma);
+    M::sub(t, X, delta);
+    M::add(alpha, X, delta);
+    M::mul(alpha, alpha, t);
+    M::add(t, alpha, alpha);
+    M::add(alpha, alpha, t);  // 3 (X - delta)(X + delta), since a = -3
+    M::mul(Z, Y, Z);
+    M::add(Z, Z, Z);
+    M::add(beta, beta, beta);
+    M::add(beta, beta, beta);  // 4 beta
+    M::sqr(X, alpha);
+    M::sub(X, X, beta);
+    M::sub(X, X, beta);
+    M::sub(t, beta, X);
+    M::mul(t, alpha, t);
+    M::sqr(gamma, gamma);
+    M::add(gamma, gamma, gamma);
+    M::add(gamma, gamma, gamma);
+    M::add(gamma, gamma, gamma);  // 8 gamma^2
+    M::sub(Y, t, gamma);
 }
 
 // (X1, Y1, Z1) += affine (x2, y2), handling infinity and doubling.
@@ -83,17 +101,16 @@ void addAffine(uint64_t* X1, uint64_t* Y1, uint64_t* Z1, const uint64_t* x2, con
     if (isZero(Z1)) {
         set(X1, x2);
         set(Y1, y2);
-        clear(Z1);
-        Z1[0] = 1;
+        set(Z1, M::One);
         return;
     }
     Int z2, u2, s2, h, r, h2, h3;
-    fieldSquare(z2, Z1);
-    fieldMult(u2, x2, z2);
-    fieldMult(s2, y2, z2);
-    fieldMult(s2, s2, Z1);
-    modSub(h, u2, X1, curveP);
-    modSub(r, s2, Y1, curveP);
+    M::sqr(z2, Z1);
+    M::mul(u2, x2, z2);
+    M::mul(s2, y2, z2);
+    M::mul(s2, s2, Z1);
+    M::sub(h, u2, X1);
+    M::sub(r, s2, Y1);
     if (isZero(h)) {
         if (isZero(r))
             doubleJacobian(X1, Y1, Z1);
@@ -101,86 +118,85 @@ void addAffine(uint64_t* X1, uint64_t* Y1, uint64_t* Z1, const uint64_t* x2, con
             clear(Z1);
         return;
     }
-    fieldSquare(h2, h);
-    fieldMult(h3, h2, h);
-    fieldMult(u2, X1, h2);  // U1 H^2
-    fieldSquare(X1, r);
-    modSub(X1, X1, h3, curveP);
-    modSub(X1, X1, u2, curveP);
-    modSub(X1, X1, u2, curveP);
-    modSub(u2, u2, X1, curveP);
-    fieldMult(u2, r, u2);
-    fieldMult(h3, Y1, h3);
-    modSub(Y1, u2, h3, curveP);
-    fieldMult(Z1, Z1, h);
-}
-
-// Jacobian to affine with one inversion; infinity becomes (0, 0).
-void toAffine(EccPoint* result, const uint64_t* X, const uint64_t* Y, const uint64_t* Z) {
-    if (isZero(Z)) {
-        clear(result->x);
-        clear(result->y);
-        return;
-    }
-    Int zInv, zInv2;
-    modInv(zInv, Z, curveP);
-    fieldSquare(zInv2, zInv);
-    fieldMult(result->x, X, zInv2);
-    fieldMult(zInv2, zInv2, zInv);
-    fieldMult(result->y, Y, zInv2);
+    M::sqr(h2, h);
+    M::mul(h3, h2, h);
+    M::mul(u2, X1, h2);  // U1 H^2
+    M::sqr(X1, r);
+    M::sub(X1, X1, h3);
+    M::sub(X1, X1, u2);
+    M::sub(X1, X1, u2);
+    M::sub(u2, u2, X1);
+    M::mul(u2, r, u2);
+    M::mul(h3, Y1, h3);
+    M::sub(Y1, u2, h3);
+    M::mul(Z1, Z1, h);
 }
 
 // (X, Y) scaled to the common Z: X Z^2, Y Z^3.
 void applyZ(uint64_t* X, uint64_t* Y, const uint64_t* Z) {
     Int t;
-    fieldSquare(t, Z);
-    fieldMult(X, X, t);
-    fieldMult(t, t, Z);
-    fieldMult(Y, Y, t);
+    M::sqr(t, Z);
+    M::mul(X, X, t);
+    M::mul(t, t, Z);
+    M::mul(Y, Y, t);
+}
+
+// Jacobian in the form to plain affine with one inversion; infinity becomes (0, 0).
+void toAffine(EccPoint* result, uint64_t* X, uint64_t* Y, const uint64_t* Z) {
+    if (isZero(Z)) {
+        clear(result->x);
+        clear(result->y);
+        return;
+    }
+    Int zInv;
+    invertForm(zInv, Z);
+    applyZ(X, Y, zInv);
+    M::fromForm(result->x, X);
+    M::fromForm(result->y, Y);
 }
 
 // Co-Z addition: Q becomes P + Q, P the same point over the new common Z.
 void coZAdd(uint64_t* X1, uint64_t* Y1, uint64_t* X2, uint64_t* Y2) {
     Int t;
-    modSub(t, X2, X1, curveP);
-    fieldSquare(t, t);
-    fieldMult(X1, X1, t);  // B
-    fieldMult(X2, X2, t);  // C
-    modSub(Y2, Y2, Y1, curveP);
-    fieldSquare(t, Y2);
-    modSub(t, t, X1, curveP);
-    modSub(t, t, X2, curveP);  // X3
-    modSub(X2, X2, X1, curveP);
-    fieldMult(Y1, Y1, X2);  // E = Y1 (C - B)
-    modSub(X2, X1, t, curveP);
-    fieldMult(Y2, Y2, X2);
-    modSub(Y2, Y2, Y1, curveP);
+    M::sub(t, X2, X1);
+    M::sqr(t, t);
+    M::mul(X1, X1, t);  // B
+    M::mul(X2, X2, t);  // C
+    M::sub(Y2, Y2, Y1);
+    M::sqr(t, Y2);
+    M::sub(t, t, X1);
+    M::sub(t, t, X2);  // X3
+    M::sub(X2, X2, X1);
+    M::mul(Y1, Y1, X2);  // E = Y1 (C - B)
+    M::sub(X2, X1, t);
+    M::mul(Y2, Y2, X2);
+    M::sub(Y2, Y2, Y1);
     set(X2, t);
 }
 
 // Conjugate co-Z addition: Q becomes P + Q and P becomes P - Q.
 void coZAddConjugate(uint64_t* X1, uint64_t* Y1, uint64_t* X2, uint64_t* Y2) {
     Int t, sum, difference, x3, conjugateX;
-    modSub(t, X2, X1, curveP);
-    fieldSquare(t, t);
-    fieldMult(X1, X1, t);  // B
-    fieldMult(X2, X2, t);  // C
-    modAdd(sum, Y2, Y1, curveP);
-    modSub(difference, Y2, Y1, curveP);
-    modSub(t, X2, X1, curveP);
-    fieldMult(Y1, Y1, t);  // E
-    fieldSquare(x3, difference);
-    modSub(x3, x3, X1, curveP);
-    modSub(x3, x3, X2, curveP);
-    fieldSquare(conjugateX, sum);
-    modSub(conjugateX, conjugateX, X1, curveP);
-    modSub(conjugateX, conjugateX, X2, curveP);
-    modSub(t, X1, x3, curveP);
-    fieldMult(difference, difference, t);
-    modSub(Y2, difference, Y1, curveP);  // P + Q
-    modSub(t, conjugateX, X1, curveP);
-    fieldMult(sum, sum, t);
-    modSub(Y1, sum, Y1, curveP);  // P - Q
+    M::sub(t, X2, X1);
+    M::sqr(t, t);
+    M::mul(X1, X1, t);  // B
+    M::mul(X2, X2, t);  // C
+    M::add(sum, Y2, Y1);
+    M::sub(difference, Y2, Y1);
+    M::sub(t, X2, X1);
+    M::mul(Y1, Y1, t);  // E
+    M::sqr(x3, difference);
+    M::sub(x3, x3, X1);
+    M::sub(x3, x3, X2);
+    M::sqr(conjugateX, sum);
+    M::sub(conjugateX, conjugateX, X1);
+    M::sub(conjugateX, conjugateX, X2);
+    M::sub(t, X1, x3);
+    M::mul(difference, difference, t);
+    M::sub(Y2, difference, Y1);  // P + Q
+    M::sub(t, conjugateX, X1);
+    M::mul(sum, sum, t);
+    M::sub(Y1, sum, Y1);  // P - Q
     set(X2, x3);
     set(X1, conjugateX);
 }
@@ -189,9 +205,11 @@ void coZAddConjugate(uint64_t* X1, uint64_t* Y1, uint64_t* X2, uint64_t* Y2) {
 void multiplySimple(EccPoint* result, const EccPoint* point, const uint64_t* scalar) {
     Int X = {}, Y = {}, Z = {};
     bool infinity = isZero(point->x) && isZero(point->y);
+    EccPoint formed;
+    toForm(formed, *point);
     for (int bit = int(numBits(scalar)) - 1; bit >= 0 && !infinity; --bit) {
         doubleJacobian(X, Y, Z);
-        if (testBit(scalar, unsigned(bit))) addAffine(X, Y, Z, point->x, point->y);
+        if (testBit(scalar, unsigned(bit))) addAffine(X, Y, Z, formed.x, formed.y);
     }
     toAffine(result, X, Y, Z);
 }
@@ -205,16 +223,35 @@ void multiplyBase(EccPoint* result, const uint64_t* scalar) {
     EccPoint_mult(result, &base, scalar, nullptr);
 }
 
+// x^3 - 3x + b, in the form.
+void curveRight(uint64_t* rhs, const uint64_t* x) {
+    Int t, b;
+    M::sqr(rhs, x);
+    M::mul(rhs, rhs, x);
+    M::add(t, x, x);
+    M::add(t, t, x);
+    M::sub(rhs, rhs, t);
+    M::toForm(b, curveB);
+    M::add(rhs, rhs, b);
+}
+
 bool onCurve(const EccPoint& point) {
-    Int lhs, rhs, t;
-    fieldSquare(lhs, point.y);
-    fieldSquare(rhs, point.x);
-    fieldMult(rhs, rhs, point.x);
-    modAdd(t, point.x, point.x, curveP);
-    modAdd(t, t, point.x, curveP);
-    modSub(rhs, rhs, t, curveP);
-    modAdd(rhs, rhs, curveB, curveP);
+    EccPoint formed;
+    toForm(formed, point);
+    Int lhs, rhs;
+    M::sqr(lhs, formed.y);
+    curveRight(rhs, formed.x);
     return compare(lhs, rhs) == 0;
+}
+
+// The key's point when the key is a compressed point of the curve.
+bool decompressValid(EccPoint* point, const uint8_t publicKey[33]) {
+    if (publicKey[0] != 2 && publicKey[0] != 3) return false;
+    Int x;
+    fromBytes(x, publicKey + 1);
+    if (compare(x, curveP) >= 0) return false;
+    ecc_point_decompress(point, publicKey);
+    return onCurve(*point);
 }
 
 std::string hexNumber(uint64_t value) {
@@ -242,19 +279,23 @@ void EccPoint_mult(EccPoint* result, const EccPoint* point, const uint64_t scala
         multiplySimple(result, point, scalar);
         return;
     }
-    Int Rx[2], Ry[2], z = {1, 0, 0, 0};
+    EccPoint p;
+    toForm(p, *point);
+    Int Rx[2], Ry[2], z;
+    set(z, M::One);
     if (initialZ) {
+        // Any non-zero value randomises the start; it is used as it is, already in the form.
         set(z, initialZ);
         if (compare(z, curveP) >= 0) subtract(z, z, curveP);
-        if (isZero(z)) z[0] = 1;
+        if (isZero(z)) set(z, M::One);
     }
     // R0 = P and R1 = 2P over one Z.
-    set(Rx[1], point->x);
-    set(Ry[1], point->y);
+    set(Rx[1], p.x);
+    set(Ry[1], p.y);
     applyZ(Rx[1], Ry[1], z);
     doubleJacobian(Rx[1], Ry[1], z);
-    set(Rx[0], point->x);
-    set(Ry[0], point->y);
+    set(Rx[0], p.x);
+    set(Ry[0], p.y);
     applyZ(Rx[0], Ry[0], z);
 
     for (int i = int(numBits(scalar)) - 2; i > 0; --i) {
@@ -265,16 +306,16 @@ void EccPoint_mult(EccPoint* result, const EccPoint* point, const uint64_t scala
     int b = testBit(scalar, 0);
     coZAddConjugate(Rx[b], Ry[b], Rx[1 - b], Ry[1 - b]);
     // 1/Z from the known affine input: X_b y_P / (x_P Y_b (X_1 - X_0)).
-    modSub(z, Rx[1], Rx[0], curveP);
-    fieldMult(z, z, Ry[b]);
-    fieldMult(z, z, point->x);
-    modInv(z, z, curveP);
-    fieldMult(z, z, point->y);
-    fieldMult(z, z, Rx[b]);
+    M::sub(z, Rx[1], Rx[0]);
+    M::mul(z, z, Ry[b]);
+    M::mul(z, z, p.x);
+    invertForm(z, z);
+    M::mul(z, z, p.y);
+    M::mul(z, z, Rx[b]);
     coZAdd(Rx[1 - b], Ry[1 - b], Rx[b], Ry[b]);
     applyZ(Rx[0], Ry[0], z);
-    set(result->x, Rx[0]);
-    set(result->y, Ry[0]);
+    M::fromForm(result->x, Rx[0]);
+    M::fromForm(result->y, Ry[0]);
     // The ladder degenerates when an intermediate sum is the point at infinity, as for
     // n - 1 (whose last step adds R and -R): those scalars take the plain method.
     if (isInfinity(*result)) multiplySimple(result, point, scalar);
@@ -287,30 +328,22 @@ void ecc_point_compress(uint8_t compressed[33], const EccPoint* point) {
 
 void ecc_point_decompress(EccPoint* point, const uint8_t compressed[33]) {
     fromBytes(point->x, compressed + 1);
-    Int rhs, t;
-    fieldSquare(rhs, point->x);
-    fieldMult(rhs, rhs, point->x);
-    modAdd(t, point->x, point->x, curveP);
-    modAdd(t, t, point->x, curveP);
-    modSub(rhs, rhs, t, curveP);
-    modAdd(rhs, rhs, curveB, curveP);
+    Int x, rhs, y;
+    M::toForm(x, point->x);
+    curveRight(rhs, x);
     // p = 3 mod 4: the square root is rhs^((p + 1) / 4).
     Int exponent = {1, 0, 0, 0};
     add(exponent, curveP, exponent);
     for (int i = 0; i < Digits; ++i)
         exponent[i] = (exponent[i] >> 2) | (i + 1 < Digits ? exponent[i + 1] << 62 : 0);
-    fieldPower(point->y, rhs, exponent);
+    M::power(y, rhs, exponent);
+    M::fromForm(point->y, y);
     if ((point->y[0] & 1) != (compressed[0] & 1u)) subtract(point->y, curveP, point->y);
 }
 
 int ecc_valid_public_key(const uint8_t publicKey[33]) {
-    if (publicKey[0] != 2 && publicKey[0] != 3) return 0;
-    Int x;
-    fromBytes(x, publicKey + 1);
-    if (compare(x, curveP) >= 0) return 0;
     EccPoint point;
-    ecc_point_decompress(&point, publicKey);
-    return onCurve(point) ? 1 : 0;
+    return decompressValid(&point, publicKey) ? 1 : 0;
 }
 
 int ecc_valid_point(const EccPoint* point) {
@@ -343,10 +376,9 @@ int ecdh_shared_secret(const uint8_t publicKey[33], const uint8_t privateKey[32]
                        uint8_t secret[32]) {
     Int z;
     if (!drawRandom(z)) return 0;
-    if (!ecc_valid_public_key(publicKey)) return 0;
     EccPoint peer, product;
+    if (!decompressValid(&peer, publicKey)) return 0;
     Int scalar;
-    ecc_point_decompress(&peer, publicKey);
     fromBytes(scalar, privateKey);
     EccPoint_mult(&product, &peer, scalar, z);
     toBytes(secret, product.x);
@@ -379,9 +411,8 @@ int ecdsa_sign(const uint8_t privateKey[32], const uint8_t hash[32], uint8_t sig
 }
 
 int ecdsa_verify(const uint8_t publicKey[33], const uint8_t hash[32], const uint8_t signature[64]) {
-    if (!ecc_valid_public_key(publicKey)) return 0;
     EccPoint q;
-    ecc_point_decompress(&q, publicKey);
+    if (!decompressValid(&q, publicKey)) return 0;
     return ecdsa_verify(&q, hash, signature);
 }
 
