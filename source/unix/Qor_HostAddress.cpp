@@ -9,6 +9,7 @@
 #include <new>
 #include <ostream>
 
+#include "Qor_Debug.h"
 #include "Qor_HostAddressPlateform.h"
 #include "Qor_WString.h"
 
@@ -180,19 +181,19 @@ void Qor_HostAddress::toRawIpv6Address(uint16_t groups[8]) const {
 
 bool Qor_HostAddress::operator==(const Qor_HostAddress& other) const {
     if (isIpv4() && other.isIpv4()) return toIPv4Address() == other.toIPv4Address();
-    getClassErrorStream() << "todo IPv6" << std::endl;
+    QOR_ERROR_LINE(this, "todo IPv6");
     return false;
 }
 
 bool Qor_HostAddress::operator!=(const Qor_HostAddress& other) const {
     if (isIpv4() && other.isIpv4()) return toIPv4Address() != other.toIPv4Address();
-    if (isIpv6()) getClassErrorStream() << "todo IPv6" << std::endl;
+    if (isIpv6()) QOR_ERROR_LINE(this, "todo IPv6");
     return true;
 }
 
 bool Qor_HostAddress::operator<(const Qor_HostAddress& other) const {
     if (isIpv4() && other.isIpv4()) return toIPv4Address() < other.toIPv4Address();
-    getClassErrorStream() << "todo IPv6" << std::endl;
+    QOR_ERROR_LINE(this, "todo IPv6");
     return false;
 }
 

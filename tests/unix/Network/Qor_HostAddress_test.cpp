@@ -6,7 +6,9 @@
 #include <netinet/in.h>
 
 #include <cstring>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 #include "Qor_HostAddressPlateform.h"
 #include "Qor_Object.h"
@@ -152,6 +154,27 @@ TEST(Qor_HostAddress, OrderIsUnsignedOverTheWholeValue) {
     EXPECT_FALSE(Qor_HostAddress::Ipv6LoopbackAddress() < Qor_HostAddress(10, 0, 0, 1));
     EXPECT_FALSE(Qor_HostAddress::Ipv6LoopbackAddress() == Qor_HostAddress::Ipv6LoopbackAddress());
     EXPECT_TRUE(Qor_HostAddress::Ipv6LoopbackAddress() != Qor_HostAddress(10, 0, 0, 1));
+}
+
+// The IPv6 notices are error lines like every other: stamp, "[Erro][", the thread, the
+// method, the text (one line each).
+TEST(Qor_HostAddress, Ipv6ComparisonNoticesCarryTheErrorLinePrefix) {
+    ErrorStreamCapture capture;
+    const Qor_HostAddress six = Qor_HostAddress::Ipv6LoopbackAddress();
+    EXPECT_FALSE(six < Qor_HostAddress(10, 0, 0, 1));
+    EXPECT_FALSE(six == six);
+    EXPECT_TRUE(six != Qor_HostAddress(10, 0, 0, 1));
+    std::istringstream lines(capture.text());
+    std::vector<std::string> methods;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_TRUE(std::regex_match(
+            line, std::regex(R"(\[\d{2,}:\d\d:\d\d:\d{3}\]\[\+[\d -]{5}\]\[Erro\]\[[^\]]*\])"
+                             R"(\[Qor_HostAddress::operator(<|==|!=)\] todo IPv6)")))
+            << line;
+        methods.push_back(line.substr(line.rfind("::operator") + 10));
+    }
+    EXPECT_EQ(methods,
+              (std::vector<std::string>{"<] todo IPv6", "==] todo IPv6", "!=] todo IPv6"}));
 }
 
 TEST(Qor_HostAddress, ResolvesNumericTextAndReportsUnknownNames) {
