@@ -445,3 +445,8 @@ bool Qor_ArtNetDevice::enterBootloaderMode(bool, uint8_t) {
     QOR_SET_ERROR(Qor_Error_UsageError, std::string());
     return false;
 }
+
+Qor_Device* Qor_ArtNetDevice::enterBootloaderModeAndGetDevice(bool) {
+    QOR_SET_ERROR(Qor_Error_UsageError, std::string());
+    return nullptr;
+}

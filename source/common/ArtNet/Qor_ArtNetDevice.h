@@ -105,6 +105,11 @@ public:
     bool updateFirmware(Qor_FirmwareChannel channel) override;
     bool updateAllFirmwares(Qor_FirmwareChannel channel, bool force) override;
     bool enterBootloaderMode(bool emitHotPlug, uint8_t selector) override;
+    Qor_Device* enterBootloaderModeAndGetDevice(bool emitHotPlug) override;
+    // A node has no firmware channels of the library.
+    std::string getUserFirmwareChannelName(Qor_FirmwareChannel) const override {
+        return std::string();
+    }
 
 private:
     // The stored reply under the read lock.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ArtNet/Qor_ArtNetDevice.h"
@@ -10,6 +11,7 @@
 #include "ArtNetBusFixture.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_UdpSocket.h"
+#include "Qor_WString.h"
 
 namespace {
 
@@ -198,6 +200,16 @@ TEST_F(ArtNetWire, DiscoveredNodeAnswersFromItsStoredReply) {
     EXPECT_FALSE(node->setMac(1, kMac));
     EXPECT_FALSE(node->updateFirmware(Qor_FirmwareChannel_Stable));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    // Asked as a caller asks the firmware interface: a node names no channel ("STABLE" is a
+    // library channel) and has no bootloader to enter (usage error 24, not 19).
+    auto* firmware = dynamic_cast<Qor_FirmwareManagementInterface*>(
+        node->getInterface(Qor_InterfaceType_FirmwareManagement));
+    ASSERT_NE(firmware, nullptr);
+    EXPECT_EQ(firmware->getUserFirmwareChannelName(Qor_FirmwareChannel_Stable), "");
+    EXPECT_EQ(firmware->enterBootloaderModeAndGetDevice(true), nullptr);
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
+    EXPECT_FALSE(firmware->enterBootloaderMode(false, 0));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_UsageError);
     EXPECT_FALSE(node->getUniversesCount() != 6u);
     // Net in programming only at protocol 3; SwIn and SubSwitch always flagged.
     ArtNetPeers::WireCapture wire;
