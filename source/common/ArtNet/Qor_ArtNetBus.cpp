@@ -232,7 +232,7 @@ void Qor_ArtNetBus::dispatchDatagram(const uint8_t* bytes, size_t size,
             reference.shortReply = readPollReply(bytes, size, reference.reply);
             reference.sender = sender;
             pFollowMovedNode(reference);
-            if (!pIsKnownMac(reference.reply.mac, sender)) {
+            if (!pIsKnownMac(reference.reply.mac, sender) && pRoomForNode(reference)) {
                 if (_enumerating.load())
                     checkThenAddDevice(reference);
                 else
@@ -260,6 +260,28 @@ bool Qor_ArtNetBus::pIsKnownMac(const uint8_t* mac, const Qor_HostAddress& sende
     if (!manager || !manager->isMineIpAddress(sender)) return false;
     Qor_RWLLocker reader(&_virtualLock);
     return std::any_of(_virtualDevices.begin(), _virtualDevices.end(), same);
+}
+
+bool Qor_ArtNetBus::pRoomForNode(const DeviceReference& reference) {
+    size_t found = 0;
+    {
+        Qor_RWLLocker reader(&_devicesLock);
+        found = static_cast<size_t>(
+            std::count_if(_devices.begin(), _devices.end(),
+                          [](Qor_BasicArtNetDevice* device) { return !isVirtualDevice(device); }));
+    }
+    const uint32_t cap = _maxDiscoveredNodes.load();
+    if (found < cap) {
+        _nodeCapLogged = false;
+        return true;
+    }
+    // Only the receive thread gets here: the flag needs no lock.
+    if (!_nodeCapLogged)
+        QOR_ERROR_LINE(this, "Art-Net node limit of " << cap << " reached: the reply from "
+                                                      << reference.sender.toString()
+                                                      << " and further new nodes are not listed");
+    _nodeCapLogged = true;
+    return false;
 }
 
 void Qor_ArtNetBus::pFollowMovedNode(const DeviceReference& reference) {

@@ -46,6 +46,8 @@ public:
     };
 
     static constexpr uint32_t DefaultEnumerationDelayMs = 3000;
+    // Found nodes each keep a poll job: a host answering with ever new MACs is stopped here.
+    static constexpr uint32_t DefaultMaxDiscoveredNodes = 256;
 
     Qor_ArtNetBus();
     ~Qor_ArtNetBus() override;
@@ -77,6 +79,9 @@ public:
     bool sendBroadcastPool();
     void delay() override;
     uint32_t getEchoCount() const { return _echoCount.load(); }
+    // Replies of further MACs are not made nodes once this many found nodes are listed.
+    void setMaxDiscoveredNodes(uint32_t count) { _maxDiscoveredNodes = count; }
+    uint32_t getMaxDiscoveredNodes() const { return _maxDiscoveredNodes.load(); }
     bool isEnumerating() const { return _enumerating.load(); }
     void checkThenAddDevice(const DeviceReference& reference);
     void checkNewDeviceReference(const DeviceReference& reference);
@@ -116,6 +121,8 @@ private:
     Qor_VirtualArtNetDevice* pNewVirtual(const Qor_HostAddress& address,
                                          const Qor_HostAddress& mask, bool periodicPoll);
     bool pIsKnownMac(const uint8_t* mac, const Qor_HostAddress& sender);
+    // Below the found-node cap; the first refusal after being below it is logged.
+    bool pRoomForNode(const DeviceReference& reference);
     // A listed node with this MAC whose reply names its sender as its own address moves there.
     void pFollowMovedNode(const DeviceReference& reference);
     bool pUpdateOnManualChange() const;
@@ -133,6 +140,8 @@ private:
     std::atomic<uint32_t> _echoCount{0};
     std::atomic<uint32_t> _echoesSeen{0};
     std::atomic<uint32_t> _enumerationDelay{DefaultEnumerationDelayMs};
+    std::atomic<uint32_t> _maxDiscoveredNodes{DefaultMaxDiscoveredNodes};
+    std::atomic<bool> _nodeCapLogged{false};
     std::vector<Qor_VirtualArtNetDevice*> _virtualDevices;
     mutable Qor_ReadWriteLock _virtualLock;
     std::atomic<bool> _receiveThreadStarted{false};

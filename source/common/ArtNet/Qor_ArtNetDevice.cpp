@@ -172,12 +172,8 @@ uint16_t Qor_ArtNetDevice::getOem() {
 
 std::string Qor_ArtNetDevice::getEstaName() {
     const ArtPollReply reply = pReply();
-    std::string name;
-    if (reply.estaManHi) {
-        name += static_cast<char>(reply.estaManHi);
-        if (reply.estaManLo) name += static_cast<char>(reply.estaManLo);
-    }
-    return name;
+    const uint8_t code[3] = {reply.estaManHi, reply.estaManLo, 0};
+    return readText(code, sizeof(code));
 }
 
 std::string Qor_ArtNetDevice::getShortName() {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Qor_Utf8Text.h"
+
 const char* const Qor_ArtNetTypesAndConstants::ArtNetId = "Art-Net";
 
 const std::string Qor_ArtNetTypesAndConstants::_StylesNames[7] = {
@@ -58,7 +60,9 @@ bool Qor_ArtNetTypesAndConstants::readPollReply(const uint8_t* bytes, size_t siz
 std::string Qor_ArtNetTypesAndConstants::readText(const uint8_t* field, size_t width) {
     size_t length = 0;
     while (length + 1 < width && field[length]) ++length;
-    return std::string(reinterpret_cast<const char*>(field), length);
+    // Nodes send any bytes; texts leave the library as UTF-8.
+    return Qor_Utf8Text::fromUtf8OrLatin1(
+        std::string(reinterpret_cast<const char*>(field), length));
 }
 
 bool Qor_ArtNetTypesAndConstants::dmxLength(const uint8_t* bytes, size_t size, uint32_t& length) {

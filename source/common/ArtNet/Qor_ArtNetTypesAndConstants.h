@@ -120,7 +120,8 @@ public:
     static void writeHeader(uint8_t* packet, OpCode opCode, bool withVersion = true);
     // The first 239 bytes of a datagram, zero-filled; true when it was shorter.
     static bool readPollReply(const uint8_t* bytes, size_t size, ArtPollReply& reply);
-    // A zero-terminated field of at most `width` bytes read as at most width - 1 characters.
+    // A zero-terminated field of at most `width` bytes read as at most width - 1 bytes, in
+    // UTF-8 (bytes that are no UTF-8 read as Latin-1).
     static std::string readText(const uint8_t* field, size_t width);
     // An ArtDmx that holds its header and the data its Length declares; the data length.
     static bool dmxLength(const uint8_t* bytes, size_t size, uint32_t& length);

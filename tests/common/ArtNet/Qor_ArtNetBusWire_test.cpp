@@ -232,6 +232,64 @@ TEST_F(ArtNetWire, DiscoveredNodeAnswersFromItsStoredReply) {
     EXPECT_EQ(hex.substr(208, 2), "87");
 }
 
+// Keeps every node it is offered.
+struct KeepEveryNode : Qor_Bus::CallBackHotPlug {
+    bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
+                         const std::string&) override {
+        return true;
+    }
+    bool onDeviceLeft(Qor_Device*, const Qor_BusType&) override { return true; }
+    void onDeviceListChanged() override {}
+};
+
+// Crafted ArtPollReply datagrams from one host: texts that are no UTF-8 leave the node as
+// UTF-8 (their bytes read as Latin-1), and a flood of new MACs (one host made 1,176 nodes in
+// 6 s) lists no more than the cap of found nodes, with one error line.
+TEST_F(ArtNetWire, FoundNodesAreCappedAndTheirTextsAreUtf8) {
+    ArtNetPeers::Peer* peer = addPeer(4);
+    ASSERT_NE(peer, nullptr);
+    ASSERT_NE(bus->getUdpSocket(), nullptr);
+    KeepEveryNode keep;
+    bus->addCallBackHotPlug(&keep);
+    std::vector<uint8_t> named = pollReply(4, {2, 0, 0, 0, 0, 1}, "B\xFChne");
+    const std::string longName = "Stage \xE2\x82 left \xE2\x82\xAC";
+    std::copy(longName.begin(), longName.end(), named.begin() + 44);
+    named[108] = 0x80;  // NodeReport: a lone continuation byte
+    named[109] = 'x';
+    named[24] = 0xFF;  // EstaManLo
+    named[25] = 'A';   // EstaManHi
+    ASSERT_TRUE(sendFrom(*peer, named));
+    ASSERT_TRUE(waitUntil([&] { return bus->getDeviceCount() == 1u; }));
+    auto* node = dynamic_cast<Qor_ArtNetDevice*>(bus->getDevice(0u));
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->getShortName(), "B\xC3\xBChne");
+    EXPECT_EQ(node->getLongName(), "Stage \xC3\xA2\xC2\x82 left \xE2\x82\xAC");
+    EXPECT_EQ(node->getNodeReport(), "\xC2\x80x");
+    EXPECT_EQ(node->getEstaName(), "A\xC3\xBF");
+    Qor_WString wide;
+    EXPECT_TRUE(wide.fromUtf8String(node->getShortName()));
+    EXPECT_EQ(wide, Qor_WString(L"B\u00FChne"));
+
+    const uint32_t cap = Qor_ArtNetBus::DefaultMaxDiscoveredNodes;
+    EXPECT_EQ(bus->getMaxDiscoveredNodes(), cap);
+    // Sent again while some are missing: datagrams the receive thread had no room for are
+    // lost, replies of listed MACs add nothing.
+    for (int round = 0; round < 4 && bus->getDeviceCount() < cap; ++round) {
+        for (int i = 0; i < int(cap) + 44; ++i)
+            ASSERT_TRUE(
+                sendFrom(*peer, pollReply(4, {2, 0, 0, 1, uint8_t(i >> 8), uint8_t(i)}, "Flood")));
+        waitUntil([&] { return bus->getDeviceCount() >= cap; }, 2000);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(bus->getDeviceCount(), cap);
+    const std::string errors = errorLines();
+    const std::string notice = "Art-Net node limit of " + std::to_string(cap) + " reached";
+    const size_t first = errors.find(notice);
+    EXPECT_NE(first, std::string::npos) << errors;
+    EXPECT_EQ(errors.find(notice, first + 1), std::string::npos) << "logged once";
+    bus->removeCallBackHotPlug(&keep);
+}
+
 TEST_F(ArtNetWire, OneSocketBoundAgainAfterACloseAndOwnPollsCountAsEchoes) {
     Qor_UdpSocket* socket = bus->getUdpSocket();
     ASSERT_NE(socket, nullptr);
