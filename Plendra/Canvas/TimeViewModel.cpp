@@ -6,10 +6,13 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/SelectedScene.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/DispatchTimer.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroLayer.h"
+#include "Store/TessaroScene.h"
 #include "Timeline/ClockText.h"
 
 namespace Plendra {
@@ -103,8 +106,10 @@ void TimeViewModel::updateTimeParts() {
     timePart2 = "." + twoDigitHundredths(std::fmod(timeElapsed, 100.0));
     if (updatePlayTime) updatePlayTime();
 
-    // The play-and-write screen walks its selected scenes itself.
-    if (engine && engine->fixtureViewModel.showPlayAndWriteScreen) return;
+    if (engine && engine->fixtureViewModel.showPlayAndWriteScreen) {
+        loopSelectedScenes();
+        return;
+    }
     if (wholePart(timeElapsed) < latestEndTime() || playMode != PlayMode::PLAYING) return;
     restartEffectsStartingAtZero();
     stopPlayback();
@@ -177,6 +182,96 @@ void TimeViewModel::moveToTime(double position) {
     playMode = PlayMode::MOVING;
     applyPlayMode();
     if (engine) engine->manager().advanceRunningEffects();
+}
+
+void TimeViewModel::loopSelectedScenes() {
+    if (!playWriteModel) return;
+    // A copy: finishing a scene changes the selection being walked.
+    const auto scenes = playWriteModel->selectedScenes;
+    for (const auto& s : scenes) {
+        if (!s || wholePart(timeElapsed) < s->endTime || playMode != PlayMode::PLAYING) continue;
+        if (s->layers.empty())
+            restartEffectsStartingAtZero();
+        else
+            advanceSceneLoop(*s);
+    }
+}
+
+void TimeViewModel::advanceSceneLoop(SelectedScene& s) {
+    int64_t end = 0;
+    for (const auto& l : s.layers)
+        if (l) end = std::max(end, l->endTime);
+    const int64_t pass = end - s.startTime;
+    shiftLayerTimes(s.layers, pass);
+    s.startTime = s.endTime;
+    s.endTime += pass;
+    if (s.loopNumber < INT16_MAX) ++s.loopNumber;
+    // The store is not saved: the shifted times are the schedule's copies.
+    finishSceneIfDone(s);
+}
+
+void TimeViewModel::shiftLayerTimes(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
+                                    int64_t delta) {
+    for (const auto& l : layers) {
+        if (!l) continue;
+        l->startTime += delta;
+        l->endTime += delta;
+    }
+    if (!engine) return;
+    auto& manager = engine->manager();
+    const auto effects = manager.runningEffects();
+    const auto running = manager.runningLayers();
+    for (size_t i = 0; i < effects.size() && i < running.size(); ++i)
+        if (effects[i] && std::find(layers.begin(), layers.end(), running[i]) != layers.end())
+            effects[i]->start();
+}
+
+std::optional<int64_t> TimeViewModel::jumpTarget(const SelectedScene& s) const {
+    if (!s.scene || !projectManager || s.areaIndex < 0) return std::nullopt;
+    const TessaroScene* jump = s.scene->jumpToScene();
+    if (!jump) return std::nullopt;
+    if (auto name = jump->name(); name && name->empty()) return std::nullopt;
+    const auto scenes = projectManager->scenesOfArea(size_t(s.areaIndex));
+    const auto at = std::find(scenes.begin(), scenes.end(), jump);
+    return at == scenes.end() ? 0 : int64_t(at - scenes.begin());
+}
+
+void TimeViewModel::jumpToNextScene(const SelectedScene& s) {
+    const auto target = jumpTarget(s);
+    if (!target || !playWriteModel) return;
+    playWriteModel->selectScene(*target, s.areaIndex, false);
+    if (playWriteModel->reloadArea) playWriteModel->reloadArea(s.areaIndex);
+}
+
+void TimeViewModel::finishSceneIfDone(SelectedScene& s) {
+    if (!playWriteModel || !s.scene) return;
+    const int16_t loops = s.scene->loop();
+    // A scene of loop 0 plays until it is deselected by hand.
+    if (loops == 0 || s.loopNumber < loops) return;
+    auto& model = *playWriteModel;
+    model.sceneDeselected = true;
+    const SelectedScene finished = s;
+    // A scene that jumps to itself starts again: its old run goes first, so
+    // its cell stays selected and only one run of it plays.
+    const auto target = jumpTarget(finished);
+    if (target && *target == finished.sceneIndex) {
+        model.deselectScene(finished.sceneIndex, finished.areaIndex);
+        jumpToNextScene(finished);
+    } else {
+        jumpToNextScene(finished);
+        model.deselectScene(finished.sceneIndex, finished.areaIndex);
+    }
+    if (model.reloadArea) model.reloadArea(finished.areaIndex);
+}
+
+int64_t TimeViewModel::alignSceneToNow(
+    const std::vector<std::shared_ptr<EffectLayerValues>>& layers, SelectedScene& s) {
+    const int64_t delta = wholePart(timeElapsed) - s.startTime;
+    shiftLayerTimes(layers, delta);
+    const int64_t duration = s.endTime - s.startTime;
+    s.startTime += delta;
+    s.endTime = s.startTime + duration;
+    return s.startTime;
 }
 
 }  // namespace Plendra

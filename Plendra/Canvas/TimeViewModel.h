@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Canvas/PlayMode.h"
 
@@ -16,7 +18,10 @@ class DispatchTimer;
 namespace Plendra {
 
 class EffectEngine;
+class PlayWriteViewModel;
 class ProjectManager;
+class SelectedScene;
+struct EffectLayerValues;
 
 // The one playback clock of every preview. Its position counts hundredths of a
 // second from the wall clock, never by adding up ticks, so late ticks never
@@ -65,6 +70,8 @@ public:
     ProjectManager* projectManager = nullptr;
     // The show generation's flag: no timer runs while it is set.
     std::function<bool()> generatingShowData;
+    // The play-and-write model whose selected scenes loop; it sets itself here.
+    PlayWriteViewModel* playWriteModel = nullptr;
 
     // The entry actions of the current mode.
     void applyPlayMode();
@@ -83,11 +90,27 @@ public:
     // The largest end time of the current layers, 0 without any.
     int64_t latestEndTime() const;
 
+    // The play-and-write screen's tick: every selected scene whose pass has
+    // ended plays again, or hands over to its jump-to scene once its loops are
+    // used up. The scenes' layers are the schedule's copies: the store keeps
+    // its times.
+    void loopSelectedScenes();
+    void advanceSceneLoop(SelectedScene& scene);
+    void finishSceneIfDone(SelectedScene& scene);
+    void jumpToNextScene(const SelectedScene& scene);
+    // Restarts a playing scene at the clock's position; answers its new start.
+    int64_t alignSceneToNow(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
+                            SelectedScene& scene);
+
 private:
     double nowHundredths() const;
     bool generating() const { return generatingShowData && generatingShowData(); }
     void restartEffectsStartingAtZero();
     void setScenePosition(double position);
+    void shiftLayerTimes(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
+                         int64_t delta);
+    // Where a finished scene jumps to in its area, if anywhere.
+    std::optional<int64_t> jumpTarget(const SelectedScene& scene) const;
 
     std::unique_ptr<Platform::DispatchTimer> m_timer;
 };

@@ -60,6 +60,13 @@ PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engi
     m_writer.showMessageAlert = [this](const std::string& title, const std::string& text) {
         message(title, text);
     };
+    // The clock loops the scenes this model plays.
+    m_engine.timeViewModel.playWriteModel = this;
+}
+
+PlayWriteViewModel::~PlayWriteViewModel() {
+    if (m_engine.timeViewModel.playWriteModel == this)
+        m_engine.timeViewModel.playWriteModel = nullptr;
 }
 
 PlayWriteViewModel& PlayWriteViewModel::shared() {
@@ -271,7 +278,8 @@ std::vector<PlayWriteViewModel::LayerRef> PlayWriteViewModel::selectScene(int64_
         }
         values->position = int16_t(std::clamp<int64_t>(base + n - i, INT16_MIN, INT16_MAX));
         selected->layers.push_back(values);
-        selected->endTime = std::max(selected->endTime, stored[size_t(i)]->endTime());
+        // The end as scheduled: the pass that starts now ends there.
+        selected->endTime = std::max(selected->endTime, values->endTime);
     }
     // Loading a layer's effect schedules it beside its layer; the generator
     // loads them itself.

@@ -46,6 +46,9 @@ public:
 
     PlayWriteViewModel(ProjectManager& store, EffectEngine& engine, NSADataCreator& creator,
                        QorStandAloneManager& writer);
+    ~PlayWriteViewModel();
+    PlayWriteViewModel(const PlayWriteViewModel&) = delete;
+    PlayWriteViewModel& operator=(const PlayWriteViewModel&) = delete;
 
     // The process's model, over the device the user opened in the side menu.
     static PlayWriteViewModel& shared();
@@ -75,6 +78,8 @@ public:
     std::vector<std::shared_ptr<SelectedScene>> selectedScenes;
     std::optional<std::pair<int64_t, int64_t>> editScene;  // scene, area
     int64_t lastPrioritylayer = 0;
+    // Set when the clock deselected a scene whose loops were used up.
+    bool sceneDeselected = false;
     int64_t selectedArea = 0;
     int64_t numberScenesToWrite = 0;
     std::atomic<bool> isWriting{false};
