@@ -387,7 +387,7 @@ bool Qor_OrbInternetInterface::cloudAssociationPrerequisteCheck() {
     return queryLastFindMeUpdateStamp(stamp);
 }
 
-bool Qor_OrbInternetInterface::buildCloudAssociationDigest(const uint8_t challenge[32],
+void Qor_OrbInternetInterface::buildCloudAssociationDigest(const uint8_t challenge[32],
                                                            uint32_t serial,
                                                            const uint32_t hardwareUid[4],
                                                            const Qor_WString& account,
@@ -397,15 +397,11 @@ bool Qor_OrbInternetInterface::buildCloudAssociationDigest(const uint8_t challen
     for (int word = 0; word < 4; ++word)
         for (int i = 0; i < 4; ++i)
             bytes.push_back(static_cast<uint8_t>(hardwareUid[word] >> (8 * i)));
-    for (wchar_t character : account) {
-        // A "?" in place of a character would sign another name than the user's.
-        if (static_cast<uint32_t>(character) > 0xFF) return false;
-        bytes.push_back(static_cast<uint8_t>(character));
-    }
+    const std::string name = account.toUtf8String();
+    bytes.insert(bytes.end(), name.begin(), name.end());
     bytes.push_back(static_cast<uint8_t>(pinCode));
     bytes.push_back(static_cast<uint8_t>(pinCode >> 8));
     sha256(bytes.data(), static_cast<uint32_t>(bytes.size()), digest);
-    return true;
 }
 
 bool Qor_OrbInternetInterface::cloudAssociationRequest(const Qor_WString& account, uint16_t pinCode,
@@ -414,9 +410,6 @@ bool Qor_OrbInternetInterface::cloudAssociationRequest(const Qor_WString& accoun
         return fail(Qor_Error_Qor_NotSupported,
                     "Please call isCloudAssociationSupported() to check if the functionality is "
                     "supported or not");
-    for (wchar_t character : account)
-        if (static_cast<uint32_t>(character) > 0xFF)
-            return fail(Qor_Error_InvalidArgument, "Account name outside Latin-1");
     // The request carries the challenge, then the serial (LE).
     uint8_t request[36];
     Qor_RandomGenerator::FillBuffer(request, 32);
@@ -429,8 +422,7 @@ bool Qor_OrbInternetInterface::cloudAssociationRequest(const Qor_WString& accoun
     uint32_t hardwareUid[4] = {};
     if (!_device->getHardwareUID(hardwareUid)) return false;
     uint8_t digest[32];
-    if (!buildCloudAssociationDigest(request, serial, hardwareUid, account, pinCode, digest))
-        return fail(Qor_Error_InvalidArgument, "Account name outside Latin-1");
+    buildCloudAssociationDigest(request, serial, hardwareUid, account, pinCode, digest);
     const uint8_t* publicKey = getEccCloud();
     if (!publicKey) return false;
     if (signature.size() != 64 || !ecdsa_verify(publicKey, digest, signature.data()))

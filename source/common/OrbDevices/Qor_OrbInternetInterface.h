@@ -92,8 +92,8 @@ public:
     bool cloudAssociationRequest(const Qor_WString& account, uint16_t pinCode, bool flag) override;
 
     // The bytes the cloud signs: challenge, serial (LE), hardware UID words (LE), the account
-    // name one byte per character and the PIN (LE). False when a character is above U+00FF.
-    static bool buildCloudAssociationDigest(const uint8_t challenge[32], uint32_t serial,
+    // name in UTF-8 (as the request carries it) and the PIN (LE).
+    static void buildCloudAssociationDigest(const uint8_t challenge[32], uint32_t serial,
                                             const uint32_t hardwareUid[4],
                                             const Qor_WString& account, uint16_t pinCode,
                                             uint8_t digest[32]);

@@ -304,8 +304,8 @@ TEST(OrbSettingsGroups, CloudPrerequisites) {
               std::string::npos);
 }
 
-// The cloud side is played by python3-cryptography: it signs the digest layout with a key made
-// for the test; the library must accept it and refuse any changed byte.
+// The cloud side is played by python3-cryptography: it signs the digest layout (the name in
+// UTF-8) with a key made for the test; the library must accept it and refuse any changed byte.
 TEST(OrbSettingsGroups, CloudSignatureFromAnIndependentSigner) {
     if (!Qor_ToolRunner::havePythonModule("cryptography"))
         GTEST_SKIP() << "no python3-cryptography";
@@ -327,7 +327,7 @@ TEST(OrbSettingsGroups, CloudSignatureFromAnIndependentSigner) {
             "uid = struct.pack('<4I', 0x11223344, 0x55667788, 0x99AABBCC, 0xDDEEFF00)\n"
             "msg = req[:32] + req[32:36] + uid + '" +
             name.toUtf8String() +
-            "'.encode('latin-1') + "
+            "'.encode('utf-8') + "
             "struct.pack('<H', " +
             std::to_string(pin) +
             ")\n"
@@ -353,9 +353,9 @@ TEST(OrbSettingsGroups, CloudSignatureFromAnIndependentSigner) {
     tamper = 40;
     EXPECT_FALSE(device.cloudAssociationRequest(Qor_WString(L"J\u00f6rg"), 4321, false));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OperationNotPermitted);
+    // Names outside Latin-1 are signed in UTF-8 as well, as the request carries them.
     tamper = -1;
-    EXPECT_FALSE(device.cloudAssociationRequest(Qor_WString(L"\u4e2d"), 4321, false));
-    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    EXPECT_TRUE(device.cloudAssociationRequest(Qor_WString(L"\u4e2d"), 4321, false)) << pythonError;
 }
 
 }  // namespace

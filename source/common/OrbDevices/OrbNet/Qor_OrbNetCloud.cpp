@@ -40,8 +40,7 @@ const uint8_t* Qor_OrbNetCloud::getEccCloud() {
 }
 
 std::string Qor_OrbNetCloud::accountField(const Qor_WString& account) {
-    const std::string utf8 = account.toUtf8String();
-    return utf8.substr(0, std::min(utf8.size(), account.size()));
+    return account.toUtf8String();
 }
 
 bool Qor_OrbNetCloud::pExchange(const Qor_OrbNetConstant::VersionedStampedHeader& request,
@@ -115,17 +114,18 @@ bool Qor_OrbNetCloud::performCloudAssociationCommunication(const uint8_t* reques
     if (!request || length < Packet::BlockSize + sizeof(uint32_t))
         return fail(Qor_Error_OutOfBoundsParameter, "association data of 36 bytes expected");
     // The field holds 32 bytes; a cut name would be signed as another account.
-    if (account.size() > MaxAccountCharacters)
+    const std::string field = accountField(account);
+    if (field.size() > MaxAccountBytes)
         return fail(
             Qor_Error_OutOfBoundsParameter,
-            "account name of " + std::to_string(account.size()) + " characters, 32 at most");
+            "account name of " + std::to_string(field.size()) + " bytes in UTF-8, 32 at most");
     if (!_netDevice) return fail(Qor_Error_Qor_DeviceNotOpened, std::string());
     Qor_MutexLocker locker(_netDevice);
     if (!_netDevice->checkAll(false, false)) return false;
     uint32_t serial = 0;
     std::memcpy(&serial, request + Packet::BlockSize, sizeof(serial));
     const Packet packet(_netDevice->getOrbNetDeviceType(), 0, _netDevice->getStamp(), request,
-                        serial, accountField(account), code, flag ? 1 : 0);
+                        serial, field, code, flag ? 1 : 0);
     std::vector<uint8_t> bytes;
     if (!pExchange(packet, sizeof(packet), sizeof(Qor_OrbNetConstant::CloudAssociationReply),
                    bytes))

@@ -16,7 +16,8 @@ class Qor_OrbNetDevice;
 // (33 bytes, compressed) from the secrets file.
 class Qor_OrbNetCloud : public virtual Qor_InternetInterface, public virtual Qor_Object {
 public:
-    static constexpr size_t MaxAccountCharacters = 32;
+    // The name field's size: a longer UTF-8 form is refused, never cut.
+    static constexpr size_t MaxAccountBytes = 32;
 
     explicit Qor_OrbNetCloud(Qor_OrbNetDevice* device);
     ~Qor_OrbNetCloud() override;
@@ -30,8 +31,8 @@ public:
                                               std::vector<uint8_t>& reply, bool flag) override;
     const uint8_t* getEccCloud() override;
 
-    // The name field's bytes: as many leading bytes of the UTF-8 form as the name has
-    // characters (the device counts characters).
+    // The name field's bytes: the whole UTF-8 form, which the cloud signs as well (a form cut
+    // to the character count signs another name than the one the library checks).
     static std::string accountField(const Qor_WString& account);
 
 private:

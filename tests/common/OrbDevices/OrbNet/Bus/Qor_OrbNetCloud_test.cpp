@@ -117,14 +117,20 @@ TEST_F(OrbNetCloud, AssociationVerifiesTheCloudSignature) {
 
     ASSERT_TRUE(internet->cloudAssociationRequest(wide(L"user@example.org"), 7, false));
     EXPECT_EQ(0, lastRequest("272")[93]) << "flag";
+    // A name outside ASCII: the emulator signs the name bytes the request carries, the library
+    // checks its own; both are the whole UTF-8 form.
+    ASSERT_TRUE(internet->cloudAssociationRequest(wide(L"Zo\u00EBl"), 7, false))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ("5a6fc3ab6c00", Qor_ToolRunner::toHex(&lastRequest("272")[58], 6));
+    EXPECT_EQ(5, lastRequest("272")[90]);
     ASSERT_TRUE(emulator->commandOk("cloud-flip 40"));
     EXPECT_FALSE(internet->cloudAssociationRequest(wide(L"user@example.org"), 7, false));
     EXPECT_EQ(Qor_Error_OperationNotPermitted, Qor_Object::getLastError());
     EXPECT_NE(std::string::npos, Qor_Object::getLastErrorDescription().find("Invalid signature"));
 }
 
-// Names by characters: 32 ASCII characters fill the field; a name outside ASCII sends as
-// many leading UTF-8 bytes as it has characters; a longer name is refused before sending.
+// Names by their UTF-8 bytes: 32 ASCII characters fill the field; a name outside ASCII goes
+// whole with its byte count; a name of more than 32 bytes is refused before sending.
 TEST_F(OrbNetCloud, AccountNameFieldAndRefusals) {
     TestOrbNetCloudModel* device = openModel();
     ASSERT_NE(device, nullptr) << errorLines();
@@ -147,10 +153,8 @@ TEST_F(OrbNetCloud, AccountNameFieldAndRefusals) {
     ASSERT_TRUE(device->performCloudAssociationCommunication(challenge.data(), 36,
                                                              wide(L"Zo\u00EBl"), 1, answer, false));
     request = lastRequest("272");
-    EXPECT_EQ("5a6fc3", Qor_ToolRunner::toHex(&request[58], 3));
-    EXPECT_EQ(0xAB, request[61]) << "4 of the 5 UTF-8 bytes";
-    EXPECT_EQ(0, request[62]);
-    EXPECT_EQ(4, request[90]);
+    EXPECT_EQ("5a6fc3ab6c00", Qor_ToolRunner::toHex(&request[58], 6));
+    EXPECT_EQ(5, request[90]);
 
     // The device's status is the error; the caller's answer is not replaced.
     ASSERT_TRUE(emulator->commandOk("fault status op=272 param=23 count=1"));
@@ -163,6 +167,10 @@ TEST_F(OrbNetCloud, AccountNameFieldAndRefusals) {
     const long sent = requests("272");
     EXPECT_FALSE(device->performCloudAssociationCommunication(
         challenge.data(), 36, wide(std::wstring(33, L'a')), 1, answer, false));
+    EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
+    // 17 characters, 34 bytes: too long for the field although fewer than 32 characters.
+    EXPECT_FALSE(device->performCloudAssociationCommunication(
+        challenge.data(), 36, wide(std::wstring(17, L'\u00E9')), 1, answer, false));
     EXPECT_EQ(Qor_Error_OutOfBoundsParameter, Qor_Object::getLastError());
     EXPECT_FALSE(device->performCloudAssociationCommunication(challenge.data(), 35, wide(L"a"), 1,
                                                               answer, false));
