@@ -4,6 +4,12 @@
 
 #include "Qor_StreamBuffer.h"
 
+bool Qor_FileManagerInterface::refuseOversizedRead(const std::string& fileName) {
+    QOR_SET_ERROR(Qor_Error_Qor_CommunicationError,
+                  "file " + fileName + " is larger than 16 MiB: the read was stopped");
+    return false;
+}
+
 Qor_FileManagerInterface::Qor_FileManagerInterface(bool eraseFileSupported, Type type)
     : Qor_Interface(type == UsbVendorRequest || type == NetPackets
                         ? Qor_InterfaceType_FileManager

@@ -28,6 +28,12 @@ public:
                                            uint32_t maximum, const Qor_WString& text) = 0;
     };
 
+    // A read stops past this many bytes, as the remote-control read does: a device that never
+    // ends a file cannot fill the memory while the device lock is held.
+    static constexpr uint64_t MaxReadFileSize = uint64_t(16) << 20;
+    // Error 34 naming the file and the limit; false.
+    static bool refuseOversizedRead(const std::string& fileName);
+
     // Types 0 and 1 register interface type 16, the FAT stores 25.
     Qor_FileManagerInterface(bool eraseFileSupported, Type type);
     ~Qor_FileManagerInterface() override;

@@ -295,6 +295,10 @@ bool Qor_OrbNetOldFileManagerInterface::readFile(const std::string& fileName,
             content.clear();
             return false;
         }
+        if (content.size() + data.size() > MaxReadFileSize) {
+            content.clear();
+            return refuseOversizedRead(fileName);
+        }
         content.insert(content.end(), data.begin(), data.end());
         const uint32_t soFar = static_cast<uint32_t>(content.size());
         if (emitProgress) {

@@ -122,8 +122,9 @@ bool Qor_OrbUsbVrFileManagerInterface::readFile(const std::string& fileName,
         QOR_SET_ERROR(Qor_Error_UsageError, NameTooLong);
         return false;
     }
-    // No file is larger than the card: a device that keeps answering is stopped there.
-    const uint64_t limit = std::min(memorySize, MaxReadSize);
+    // No file is larger than the card or than a read may grow: a device that keeps answering
+    // is stopped there.
+    const uint64_t limit = std::min(memorySize, MaxReadFileSize);
     Qor_MutexLocker locker(static_cast<Qor_Device&>(*_device));
     if (!_device->checkAll(false, false)) return false;
     if (reportProgress)
@@ -143,8 +144,9 @@ bool Qor_OrbUsbVrFileManagerInterface::readFile(const std::string& fileName,
     bool accepted = true;
     do {
         if (content.size() > limit) {
-            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "file larger than the card");
             content.clear();
+            if (limit == MaxReadFileSize) return refuseOversizedRead(fileName);
+            QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "file larger than the card");
             return false;
         }
         content.resize(ReadBlockSize * (chunks + 1));

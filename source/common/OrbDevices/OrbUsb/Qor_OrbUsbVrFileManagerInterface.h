@@ -30,7 +30,6 @@ public:
     static constexpr uint32_t OpenAttempts = 3;
     // A read stops with error 23 past this size, or past the card's, instead of growing
     // without end.
-    static constexpr uint64_t MaxReadSize = uint64_t(1) << 32;
 
     // The device is not owned.
     Qor_OrbUsbVrFileManagerInterface(bool eraseFileSupported, Qor_OrbUsbDevice* device);

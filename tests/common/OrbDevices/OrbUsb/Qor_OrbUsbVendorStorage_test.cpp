@@ -311,6 +311,27 @@ TEST(UsbVrFileManager, RefusesBadNamesMissingFilesAndCards) {
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NullMemorySize);
 }
 
+// A device that answers a file past 16 MiB (on a card that could hold it) is stopped there,
+// as the remote-control read is: error 34 naming the file, nothing kept, the device still open.
+TEST(UsbVrFileManager, ReadsStopPastSixteenMebibytes) {
+    VrFiles vr;
+    ASSERT_TRUE(vr.opened);
+    vr.device->setDeviceMemorySize(uint64_t(64) << 20);
+    vr.peer.setFile("HUGE.BIN", Bytes((size_t(16) << 20) + 64, 7));
+    Bytes back{1};
+    EXPECT_FALSE(vr.store.readFile("HUGE.BIN", back, false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationError);
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("HUGE.BIN is larger than 16 MiB"),
+              std::string::npos)
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(back.empty());
+    EXPECT_TRUE(vr.device->isOpen());
+    vr.transfer->clearLog();
+    vr.peer.setFile("A.BIN", Bytes(100, 1));
+    EXPECT_TRUE(vr.store.readFile("A.BIN", back, false));
+    EXPECT_EQ(back, Bytes(100, 1));
+}
+
 TEST(UsbVrFileManager, OpenForWritingRetriesOnlyPipeErrors) {
     VrFiles vr;
     ASSERT_TRUE(vr.opened);

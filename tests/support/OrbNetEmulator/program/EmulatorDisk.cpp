@@ -429,6 +429,20 @@ bool Storage::command(const std::string& verb, const std::string& rest, std::str
         answer = "ok";
         return true;
     }
+    if (verb == "file-fill") {
+        // file-fill NAME SIZE: SIZE bytes counting up from 0, for files too long for a line.
+        unsigned long size = 0;
+        if (first.empty() || first.size() > 32 || !parseNumber(second, size) ||
+            size > (64ul << 20)) {
+            answer = "error file-fill NAME SIZE";
+            return true;
+        }
+        Bytes bytes(size);
+        for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i);
+        _files[first] = std::move(bytes);
+        answer = "ok";
+        return true;
+    }
     if (verb == "eject") {
         // eject DRIVE: the card is pulled; the drive answers "no disk" from now on.
         unsigned long drive = 0;

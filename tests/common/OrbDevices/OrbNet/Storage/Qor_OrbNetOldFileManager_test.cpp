@@ -158,6 +158,24 @@ TEST_F(OrbNetOldFiles, NamesErrorsEraseAndFormat) {
     EXPECT_FALSE(device->isTcpCommunicating());
 }
 
+// A device that keeps sending a file past 16 MiB is stopped there, as the remote-control read
+// is: error 34 naming the file, nothing kept; the next file reads whole.
+TEST_F(OrbNetOldFiles, ReadsStopPastSixteenMebibytes) {
+    Qor_OrbNetOldFileManagerInterface* store = files(false);
+    ASSERT_TRUE(emulator->commandOk("file-fill huge.bin " + std::to_string((16u << 20) + 512)));
+    std::vector<unsigned char> back{1};
+    EXPECT_FALSE(store->readFile("huge.bin", back, false));
+    EXPECT_EQ(Qor_Error_Qor_CommunicationError, Qor_Object::getLastError());
+    EXPECT_NE(std::string::npos,
+              Qor_Object::getLastErrorDescription().find("huge.bin is larger than 16 MiB"))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(back.empty());
+    EXPECT_FALSE(device->isTcpCommunicating());
+    ASSERT_TRUE(emulator->commandOk("file-put short.bin 0102"));
+    ASSERT_TRUE(store->readFile("short.bin", back, false)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ((std::vector<unsigned char>{1, 2}), back);
+}
+
 TEST_F(OrbNetOldFiles, OlderFirmwareLayoutAndResends) {
     Qor_OrbNetOldFileManagerInterface* store = files(true);
     store->setOldFirmwareAckTimeOut(300);
