@@ -49,9 +49,10 @@ void Qor_ProductionReply::setServerError(const std::string& body) {
     const std::string message = colon == std::string::npos ? std::string() : body.substr(colon + 1);
     int32_t value = -1;
     const auto read = std::from_chars(code.data(), code.data() + code.size(), value);
-    // A code the library has not got would pass for another failure, or for success.
+    // A code the library has not got would pass for another failure, and 0 for success: a
+    // failed call always carries a real code.
     if (code.empty() || read.ec != std::errc() || read.ptr != code.data() + code.size() ||
-        value < 0 || value > kHighestErrorCode) {
+        value <= 0 || value > kHighestErrorCode) {
         QOR_SET_ERROR(Qor_Error_Qor_CommunicationErrorWithServer,
                       "Server error code out of range: " + code + ":" + message);
         return;

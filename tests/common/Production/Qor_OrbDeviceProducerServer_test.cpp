@@ -113,6 +113,7 @@ TEST_F(ProducerServer, ErrorRepliesBecomeTheLastError) {
         {"ERROR:197:x", false, Qor_Error_Qor_FindMeNotReady, "x"},
         {"ERROR:198:x", false, Qor_Error_Qor_CommunicationErrorWithServer, "out of range"},
         {"ERROR:-1:x", false, Qor_Error_Qor_CommunicationErrorWithServer, "out of range"},
+        {"ERROR:0:msg", false, Qor_Error_Qor_CommunicationErrorWithServer, "0:msg"},
         {"ERROR:99999999999:x", false, Qor_Error_Qor_CommunicationErrorWithServer, "out of range"},
         {"ERROR:abc", false, Qor_Error_Qor_CommunicationErrorWithServer, "out of range"},
         {"Hello", false, Qor_Error_Qor_CommunicationErrorWithServer,
@@ -128,6 +129,13 @@ TEST_F(ProducerServer, ErrorRepliesBecomeTheLastError) {
             EXPECT_TRUE(lastErrorMessageHas(c.message)) << Qor_Object::getLastErrorDescription();
         }
     }
+    // A server failure with code 0 is no success and never "No error".
+    server->setReplies({{"Qor_getProductionFirmware", {200, "ERROR:0:msg"}}});
+    Qor_String refused;
+    EXPECT_FALSE(Qor_OrbDeviceProducer::getFirmwareToken(refused, 1, 0, Qor_DeviceType_GrendleW1,
+                                                         "{}", Qor_WString(L""), 1, false));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationErrorWithServer);
+    EXPECT_TRUE(lastErrorMessageHas("0:msg")) << Qor_Object::getLastErrorDescription();
     // A token needs the colon.
     server->setReplies({{"Qor_getProductionFirmware", {200, "SUCCESS"}}});
     Qor_String token;
