@@ -165,28 +165,32 @@ Qor_CsaShow* Qor_CsaShow::CreateEmptyShow(const Qor_CsaSpecification& specificat
     return show;
 }
 
-Qor_CsaShow* Qor_CsaShow::DemoShow8Scenes(Qor_SceneIndex& sceneIndex, uint32_t channelCount) {
+namespace {
+
+using Colours = std::vector<fyxChannelType>;
+constexpr fyxChannelType R = fyxChannelType_RED, G = fyxChannelType_GREEN, B = fyxChannelType_BLUE;
+
+struct Demo {
+    const char* name;
+    unsigned loops;  // 0: the scene's default
+    uint32_t fade, wait;
+    std::vector<Colours> steps;
+};
+
+const std::vector<Colours>& rainbowSteps() {
+    static const std::vector<Colours> steps = {{R}, {R, G}, {G}, {G, B}, {B}, {B, R}};
+    return steps;
+}
+
+// Every channel fades and dims, typed red, green, blue again from each universe of 512; each
+// scene takes the index's next number, fade transition on, its steps light the colours listed.
+Qor_CsaShow* demoShow(Qor_SceneIndex& sceneIndex, uint32_t channelCount,
+                      const std::vector<Demo>& demos) {
     auto* show = new Qor_CsaShow(channelCount, 1);
-    const fyxChannelType colours[3] = {fyxChannelType_RED, fyxChannelType_GREEN,
-                                       fyxChannelType_BLUE};
+    const fyxChannelType colours[3] = {R, G, B};
     for (uint32_t c = 0; c < channelCount; ++c)
         show->channelSetting(c).setFadeFlag(true).setDimmerFlag(true).setChannelType(
             colours[(c % 512) % 3]);
-    using Colours = std::vector<fyxChannelType>;
-    const fyxChannelType R = fyxChannelType_RED, G = fyxChannelType_GREEN, B = fyxChannelType_BLUE;
-    const std::vector<Colours> rainbow = {{R}, {R, G}, {G}, {G, B}, {B}, {B, R}};
-    struct Demo {
-        const char* name;
-        unsigned loops;
-        uint32_t fade, wait;
-        std::vector<Colours> steps;
-    };
-    const Demo demos[] = {
-        {"Red", 1, 1000, 1000, {{R}}},     {"Green", 1, 1000, 1000, {{G}}},
-        {"Blue", 1, 1000, 1000, {{B}}},    {"Yellow", 0, 1000, 1000, {{R, G}}},
-        {"Cyan", 1, 1000, 1000, {{G, B}}}, {"Magenta", 1, 1000, 1000, {{R, B}}},
-        {"Chaser", 0, 0, 1000, rainbow},   {"Rainbow", 0, 1000, 0, rainbow},
-    };
     for (const Demo& demo : demos) {
         auto* scene = new Qor_CsaScene(show);
         scene->setName(std::string(demo.name));
@@ -202,6 +206,34 @@ Qor_CsaShow* Qor_CsaShow::DemoShow8Scenes(Qor_SceneIndex& sceneIndex, uint32_t c
         show->setScene(sceneIndex.getIndexAndNext(), scene);
     }
     return show;
+}
+
+}  // namespace
+
+Qor_CsaShow* Qor_CsaShow::DemoShow8Scenes(Qor_SceneIndex& sceneIndex, uint32_t channelCount) {
+    return demoShow(sceneIndex, channelCount,
+                    {
+                        {"Red", 1, 1000, 1000, {{R}}},
+                        {"Green", 1, 1000, 1000, {{G}}},
+                        {"Blue", 1, 1000, 1000, {{B}}},
+                        {"Yellow", 0, 1000, 1000, {{R, G}}},
+                        {"Cyan", 1, 1000, 1000, {{G, B}}},
+                        {"Magenta", 1, 1000, 1000, {{R, B}}},
+                        {"Chaser", 0, 0, 1000, rainbowSteps()},
+                        {"Rainbow", 0, 1000, 0, rainbowSteps()},
+                    });
+}
+
+Qor_CsaShow* Qor_CsaShow::DemoShow6Scenes(Qor_SceneIndex& sceneIndex, uint32_t channelCount) {
+    return demoShow(sceneIndex, channelCount,
+                    {
+                        {"White", 0, 1000, 1000, {{R, G, B}}},
+                        {"Red", 0, 1000, 1000, {{R}}},
+                        {"Green", 0, 1000, 1000, {{G}}},
+                        {"Blue", 0, 1000, 1000, {{B}}},
+                        {"Chaser", 0, 0, 1000, rainbowSteps()},
+                        {"Rainbow", 0, 1000, 0, rainbowSteps()},
+                    });
 }
 
 std::string Qor_CsaShow::cutSceneName(const Qor_WString& name) {

@@ -82,6 +82,8 @@ public:
     // One scene of one 40 ms step of zeros at the index's first index, also the start scene.
     static Qor_CsaShow* CreateEmptyShow(const Qor_CsaSpecification& specification);
     static Qor_CsaShow* DemoShow8Scenes(Qor_SceneIndex& sceneIndex, uint32_t channelCount);
+    // White, Red, Green, Blue, Chaser and Rainbow, with the scenes' default loop count.
+    static Qor_CsaShow* DemoShow6Scenes(Qor_SceneIndex& sceneIndex, uint32_t channelCount);
 
     // A name's UTF-8 bytes cut to at most 255 at a character boundary.
     static std::string cutSceneName(const Qor_WString& name);

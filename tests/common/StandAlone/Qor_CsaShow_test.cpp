@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "CsaDecode.h"
 #include "Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_CsaStep.h"
@@ -26,13 +27,7 @@ CsaShowPtr showOf(unsigned channels, std::initializer_list<unsigned> indexes) {
 }
 
 std::string decode(const std::vector<unsigned char>& image, Endianness order, bool* ok) {
-    Qor_ToolRunner::TempDir dir;
-    Qor_ToolRunner::writeFile(dir.file("show.bin"), image);
-    const std::string script =
-        std::string(QOR_SOURCE_DIR) + "/tests/common/StandAlone/csa_decode.py";
-    return runTool("python3 '" + script + "' '" + dir.file("show.bin") + "' " +
-                       (order == Qor_BigEndian ? "big" : "little"),
-                   ok);
+    return csaDecode(image, order == Qor_BigEndian, ok);
 }
 
 bool has(const std::string& text, const std::string& part) {

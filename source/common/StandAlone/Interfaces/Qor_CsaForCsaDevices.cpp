@@ -113,17 +113,8 @@ bool Qor_CsaForCsaDevices::writeEmptyShow() {
 }
 
 bool Qor_CsaForCsaDevices::writeDemoShow() {
-    const Qor_CsaSpecification* specification = getCsaSpecification();
-    if (!specification) return notSupported();
-    std::unique_ptr<Qor_SceneIndex> index(specification->createSceneIndex());
-    if (!index) {
-        Qor_Object::setErrorD(Qor_Error_Qor_InternalError, std::string());
-        return false;
-    }
-    std::unique_ptr<Qor_CsaShow> show(
-        Qor_CsaShow::DemoShow8Scenes(*index, specification->getMaxChannelCount()));
-    ShowCleaner cleaner{*show};
-    return writeShow(*show, DefaultProjectDirectory(), true);
+    if (!getCsaSpecification()) return notSupported();
+    return writeDemoShow_8_Scenes();
 }
 
 bool Qor_CsaForCsaDevices::buildStartScenesValues(const Qor_CsaShow& show) {

@@ -1,8 +1,11 @@
 #include "Qor_DmxComputedStandAloneInterface.h"
 
+#include <memory>
+
 #include "Qor_NamedVariant.h"
 #include "Qor_Object.h"
 #include "StandAlone/Qor_CsaShow.h"
+#include "StandAlone/Qor_SceneIndex.h"
 
 Qor_DmxComputedStandAloneInterface::Qor_DmxComputedStandAloneInterface()
     : Qor_Interface(Qor_InterfaceType_DmxComputedStandAlone) {}
@@ -34,6 +37,30 @@ void Qor_DmxComputedStandAloneInterface::emitReadingProgress(const Qor_Device* d
                                                              const Qor_WString& text) {
     _progressListeners.emitListener(&CallBackOnProgress::OnStandAloneReadingProgress, device, step,
                                     stepCount, text);
+}
+
+bool Qor_DmxComputedStandAloneInterface::writeDemoShow_8_Scenes() {
+    return pWriteDemoShow(&Qor_CsaShow::DemoShow8Scenes);
+}
+
+bool Qor_DmxComputedStandAloneInterface::writeDemoShow_6_Scenes() {
+    return pWriteDemoShow(&Qor_CsaShow::DemoShow6Scenes);
+}
+
+bool Qor_DmxComputedStandAloneInterface::pWriteDemoShow(Qor_CsaShow* (*build)(Qor_SceneIndex&,
+                                                                              uint32_t)) {
+    std::unique_ptr<Qor_SceneIndex> index(getCsaSpecification()->createSceneIndex());
+    if (!index) {
+        Qor_Object::setErrorD(Qor_Error_Qor_InternalError, std::string());
+        return false;
+    }
+    std::unique_ptr<Qor_CsaShow> show(build(*index, getMaxChannelCount()));
+    // The show's scenes and steps go with it whatever the write gives.
+    struct Cleaner {
+        ~Cleaner() { show.deleteAndCleanContents(); }
+        Qor_CsaShow& show;
+    } cleaner{*show};
+    return writeShow(*show, DefaultProjectDirectory(), true);
 }
 
 uint64_t Qor_DmxComputedStandAloneInterface::getMaxStepCount(uint32_t channelCount,

@@ -15,6 +15,7 @@
 
 class Qor_CsaShow;
 class Qor_Device;
+class Qor_SceneIndex;
 
 // The stand-alone show interface every generation shares: show progress listeners, the
 // default project folder and the show operations a device answers. Its limits class
@@ -63,6 +64,10 @@ public:
     virtual bool isInStandAloneMode() = 0;
     virtual int32_t getShowVersionIntoDevice() = 0;
 
+    // The demonstration shows of the device's limits, written into "Show1".
+    bool writeDemoShow_8_Scenes();
+    bool writeDemoShow_6_Scenes();
+
     // The device's computed-show limits: the interface itself.
     const Qor_CsaSpecification* getCsaSpecification() const { return this; }
     // Steps that fit the show memory for a show of that many channels and scenes; 0 for
@@ -78,5 +83,7 @@ public:
                              const Qor_WString& text);
 
 private:
+    bool pWriteDemoShow(Qor_CsaShow* (*build)(Qor_SceneIndex&, uint32_t));
+
     Qor_ListenerManager<CallBackOnProgress> _progressListeners;
 };

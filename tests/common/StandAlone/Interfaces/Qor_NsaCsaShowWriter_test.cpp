@@ -12,6 +12,7 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionTime.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_TtEveryDaySpecificHour.h"
+#include "common/StandAlone/CsaDecode.h"
 #include "common/StandAlone/CsaTestSpecification.h"
 #include "common/StandAlone/ShowTestHelpers.h"
 #include "support/Qor_ToolRunner.h"
@@ -71,13 +72,8 @@ TEST(NsaCsaShowWriter, RulesBecomeTheImagesTriggers) {
     ASSERT_EQ(writer.getFiles().count("Gala.bin"), 1u);
     const std::vector<unsigned char>& image = writer.getFiles().at("Gala.bin");
 
-    Qor_ToolRunner::TempDir dir;
-    Qor_ToolRunner::writeFile(dir.file("show.bin"), image);
     bool ok = false;
-    const std::string json =
-        runTool("python3 '" + std::string(QOR_SOURCE_DIR) +
-                    "/tests/common/StandAlone/csa_decode.py' '" + dir.file("show.bin") + "' little",
-                &ok);
+    const std::string json = csaDecode(image, false, &ok);
     ASSERT_TRUE(ok) << json;
     EXPECT_NE(json.find("\"ports\": [[4, 1]]"), std::string::npos) << json;
     EXPECT_NE(json.find("\"triggers\": 1"), std::string::npos) << json;

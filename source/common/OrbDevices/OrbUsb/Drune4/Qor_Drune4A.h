@@ -140,6 +140,8 @@ public:
     bool storeSettings(bool) override;
     bool reloadSettings() override;
     bool restoreDefaultSettings(bool) override;
+    // The panel's six scene keys: the six-scene demonstration show.
+    bool writeDemoShow() override { return writeDemoShow_6_Scenes(); }
 
 protected:
     bool initialize(bool full) override;

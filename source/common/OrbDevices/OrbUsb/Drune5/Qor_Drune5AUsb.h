@@ -158,6 +158,8 @@ public:
     int32_t getShowVersionIntoDevice() override {
         return Qor_CsaForCsaDevices::getShowVersionIntoDevice();
     }
+    // The panel's scene keys: the six-scene demonstration show.
+    bool writeDemoShow() override { return writeDemoShow_6_Scenes(); }
 
 protected:
     bool initialize(bool full) override;

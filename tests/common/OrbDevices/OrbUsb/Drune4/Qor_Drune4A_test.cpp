@@ -14,6 +14,7 @@
 #include "Drune4APanel.h"
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "Qor_DmxSecuredBuffer.h"
+#include "common/StandAlone/CsaDecode.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Cryptography/IsaacStreamClear.h"
 #include "support/Qor_ToolRunner.h"
@@ -135,6 +136,40 @@ TEST(Drune4A, NsaShowsGoIntoTheComputedShowMemory) {
                                     [](const auto& c) { return c.requestType == 0x40; });
     ASSERT_NE(first, written.end());
     EXPECT_EQ(first->data[0], 2);
+}
+
+// The demonstration show of the panel's six scene keys, as an outside decoder of the image
+// the panel received reads it.
+TEST(Drune4A, DemoShowIsTheSixSceneShow) {
+    if (!toolAvailable("python3")) GTEST_SKIP() << "no python3";
+    Drune4APanel panel;
+    panel.transfer->script(0x20, {Reply{Bytes{0x00, 0x00, 0x01, 0x00}}});
+    ASSERT_TRUE(panel.device->open(true)) << Qor_Object::getLastErrorDescription();
+    auto* computed = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
+        panel.device->getInterface(Qor_InterfaceType_DmxComputedStandAlone));
+    ASSERT_NE(computed, nullptr);
+    panel.transfer->clearLog();
+    ASSERT_TRUE(computed->writeDemoShow()) << Qor_Object::getLastErrorDescription();
+    Bytes image;
+    for (const auto& control : requestsOf(*panel.transfer, 0x15))
+        if (control.requestType == 0x40)
+            image.insert(image.end(), control.data.begin(), control.data.end());
+    // The last block is padded: the layout-3 header's size field (bytes 4 to 7) ends it.
+    ASSERT_GT(image.size(), 8u);
+    EXPECT_EQ(image[0], 3);
+    image.resize(size_t(image[4] | image[5] << 8 | image[6] << 16 | image[7] << 24));
+    bool ok = false;
+    const std::string json = csaDecode(image, false, &ok);
+    ASSERT_TRUE(ok) << json;
+    std::vector<std::string> names;
+    for (size_t at = json.find("\"name\": \""); at != std::string::npos;
+         at = json.find("\"name\": \"", at + 1)) {
+        const size_t from = at + 9;
+        names.push_back(json.substr(from, json.find('"', from) - from));
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"White", "Red", "Green", "Blue", "Chaser", "Rainbow"}))
+        << json;
 }
 
 // Without the provisioned point the panel does not open, says which secret is missing and
