@@ -30,18 +30,30 @@ std::vector<std::uint8_t> Enumerator::requestFor(NetworkDeviceKind kind) {
     return NetworkDevice::enumerate();
 }
 
+std::shared_ptr<UdpSocket> Enumerator::socket() {
+    std::lock_guard lock(m_mutex);
+    return m_socket;
+}
+
 void Enumerator::enumerate(std::shared_ptr<EnumeratorListener> listener,
                            std::optional<NetworkDeviceKind> druneClass) {
-    m_socket->setIPv6Enabled(false);
+    // A Parvo7B disconnect closes the shared port's socket: each run takes the port's current
+    // one, which the manager reopens when closed.
+    auto udp = SocketManager::sharedInstance().getUdpSocket(NetworkDevice::PORT_ENUMERATION);
+    {
+        std::lock_guard lock(m_mutex);
+        m_socket = udp;
+    }
+    udp->setIPv6Enabled(false);
     if (!druneClass) return;
     if (listener) {
         {
             std::lock_guard lock(m_mutex);
             m_listnerEnumerate = listener;
         }
-        m_socket->setDelegate(weak_from_this());
+        udp->setDelegate(weak_from_this());
         std::error_code error;
-        if (!m_socket->beginReceiving(error) || !m_socket->enableBroadcast(true, error)) {
+        if (!udp->beginReceiving(error) || !udp->enableBroadcast(true, error)) {
             listener->onEnumerationError(error);
             return;
         }
@@ -77,8 +89,9 @@ void Enumerator::enumerateAgain(std::optional<NetworkDeviceKind> druneClass, int
 void Enumerator::sendCycle(NetworkDeviceKind kind) {
     const std::string broadcast = NetworkUtility::getNetworkIPBroadcast();
     const auto request = requestFor(kind);
-    m_socket->sendData(request, broadcast, NetworkDevice::PORT_ENUMERATION, -1, 100);
-    m_socket->sendData(request, "255.255.255.255", NetworkDevice::PORT_ENUMERATION, -1, 101);
+    const auto udp = socket();
+    udp->sendData(request, broadcast, NetworkDevice::PORT_ENUMERATION, -1, 100);
+    udp->sendData(request, "255.255.255.255", NetworkDevice::PORT_ENUMERATION, -1, 101);
 }
 
 void Enumerator::scheduleNext(NetworkDeviceKind kind, int times) {

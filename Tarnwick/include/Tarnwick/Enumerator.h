@@ -36,6 +36,7 @@ private:
     Enumerator();
     void sendCycle(NetworkDeviceKind kind);
     void scheduleNext(NetworkDeviceKind kind, int times);
+    std::shared_ptr<UdpSocket> socket();
 
     std::shared_ptr<UdpSocket> m_socket;
     std::mutex m_mutex;

@@ -127,8 +127,10 @@ TEST(OlderDeviceInside, Parvo7BDriven) {
     ASSERT_TRUE(events->waitFor("other 1 109 0 1 1 1000 1000 255 128 1 127"));
     for (const auto& event : events->all()) EXPECT_EQ(event.rfind("other ", 0), 0u) << event;
 
-    // A disconnect closes the shared socket: nobody hears until a discovery
-    // made afterwards receives on the replacement and a device connects.
+    // A disconnect closes the shared socket: nobody hears until a later discovery
+    // receives on the replacement and a device connects. The discovery object made
+    // before the disconnect runs again (it once kept the closed socket: "Bad file
+    // descriptor" for good).
     other->disconnect();
     events->clear();
     parvo->connect();
@@ -136,12 +138,16 @@ TEST(OlderDeviceInside, Parvo7BDriven) {
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     EXPECT_TRUE(events->all().empty());
     auto again = std::make_shared<Found>();
-    auto later = Enumerator::make();
-    later->enumerate(again, NetworkDeviceKind::parvo7B);
+    enumerator->enumerate(again, NetworkDeviceKind::parvo7B);
+    EXPECT_TRUE(again->waitForEnd());
+    {
+        std::lock_guard lock(again->mutex);
+        EXPECT_FALSE(again->devices.empty()) << "the earlier discovery finds the device again";
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // late discovery replies
     parvo->connect();
     parvo->triggerScene(4, 0);
     EXPECT_TRUE(events->waitFor("a 1 109 0 4 1 1000 1000 255 128 1 127"));
-    EXPECT_TRUE(again->waitForEnd());
     parvo->disconnect();
 }
 
