@@ -73,14 +73,25 @@ InsideRun runInside(OlderDeviceNamespaces& ns, const std::string& part,
         "--log",   log,       "--lifetime",
         "30"};
     emulator.insert(emulator.end(), emulatorArgs.begin(), emulatorArgs.end());
-    Spawned device(emulator);
-    if (!device.started() || !waitForText(log, "ready", 5000)) return run;
+    // The capture first, and known to run before anything it must see is sent: "Capturing
+    // on" comes before it sees packets, so a probe datagram has to show in it.
     Spawned tshark({"sh", "-c",
                     "exec ip netns exec " + ns.host +
                         " tshark -l -n -i va -f 'udp port 2430' -T fields -e " +
                         "frame.time_epoch -e ip.src -e ip.dst -e udp.length -e data > " + capture +
                         " 2> " + captureErrors});
     if (!waitForText(captureErrors, "Capturing on", 15000)) return run;
+    bool capturing = false;
+    for (int i = 0; i < 50 && !capturing; ++i) {
+        OlderDeviceNamespaces::sh("ip netns exec " + ns.host +
+                                  " python3 -c \"import socket; socket.socket(socket.AF_INET, "
+                                  "socket.SOCK_DGRAM).sendto(b'capture-probe', "
+                                  "('10.77.0.2', 2430))\"");
+        capturing = waitForText(capture, hex(bytes("capture-probe")), 200);
+    }
+    if (!capturing) return run;
+    Spawned device(emulator);
+    if (!device.started() || !waitForText(log, "ready", 5000)) return run;
     ::setenv(insideVariable, part.c_str(), 1);
     Spawned inside(
         insideCommand(ns.host, "OlderDeviceInside.*", ns.folder + "/inside-" + part + ".log"));
