@@ -1,11 +1,14 @@
 #include "Tarnwick/OlderDeviceSettings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <utility>
 
 namespace Tarnwick {
@@ -39,12 +42,41 @@ int hexDigit(char c) {
     return -1;
 }
 
-// `name = hex` lines; a file others may read is not trusted.
+// A few hundred names at most: anything larger is not a secrets file.
+constexpr off_t maxSecretsFileSize = 1 << 20;
+
+// The file's bytes, checked on the opened descriptor (so the file read is the file checked):
+// a regular file of this user that no one else may read or write, of a sane size.
+std::optional<std::string> readTrustedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) != 0 ||
+        info.st_uid != ::geteuid() || info.st_size > maxSecretsFileSize)
+        return std::nullopt;
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t count = ::read(fd, text.data() + done, text.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) break;
+        done += static_cast<std::size_t>(count);
+    }
+    text.resize(done);
+    return text;
+}
+
+// `name = hex` lines of the secrets file; an untrusted file gives nothing.
 std::string readSecret(const std::string& wanted) {
     const std::string path = secretsPath();
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || (info.st_mode & 077) != 0) return {};
-    std::ifstream in(path);
+    if (path.empty()) return {};
+    const auto contents = readTrustedFile(path);
+    if (!contents) return {};
+    std::istringstream in(*contents);
     std::string line;
     while (std::getline(in, line)) {
         const auto equals = line.find('=');

@@ -1,6 +1,8 @@
 #include "Tarnwick/Drune3.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <filesystem>
@@ -393,4 +395,48 @@ TEST(OlderDeviceDrune3, RemoteCommandBytes) {
     EXPECT_EQ(device->triggerScene, 256);
     EXPECT_EQ(hex(device->triggerDatagram()),
               hex(id + Bytes{0x6D, 0, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x44, 0x33, 0x22, 0x11}));
+}
+
+// The login key prefix comes only from a secrets file of this user that no one else may read
+// or write and that has a secrets file's size, as the library's own reader demands; any other
+// file (or a pipe, which must not block) gives no prefix, so no login is tried.
+TEST(OlderDeviceSettingsSecrets, PrefixOnlyFromATrustedFile) {
+    const std::string folder = "/tmp/twold-secrets-" + std::to_string(::getpid());
+    fs::create_directories(folder);
+    const std::string path = folder + "/secrets.conf";
+    const char* previous = std::getenv("QOR_SECRETS_FILE");
+    const std::string saved = previous ? previous : "";
+    ::setenv("QOR_SECRETS_FILE", path.c_str(), 1);
+    const auto prefix = [] {
+        OlderDeviceSettings::reset();
+        return OlderDeviceSettings::loginKeyPrefix();
+    };
+    const std::string line = "drune3_login_key_prefix = 414243\n";
+    std::ofstream(path) << line;
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(prefix(), "ABC");
+    for (const unsigned mode : {0640u, 0604u, 0620u, 0602u}) {
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        EXPECT_EQ(prefix(), "") << std::oct << mode;
+    }
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(prefix(), "") << "owned by another user";
+        ASSERT_EQ(::chown(path.c_str(), 0, 0), 0);
+    }
+    {
+        std::ofstream big(path, std::ios::app);
+        big << "# " << std::string(1 << 20, 'x') << "\n";
+    }
+    EXPECT_EQ(prefix(), "") << "larger than 1 MiB";
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    EXPECT_EQ(prefix(), "") << "not a regular file";
+    fs::remove_all(folder);
+    if (previous)
+        ::setenv("QOR_SECRETS_FILE", saved.c_str(), 1);
+    else
+        ::unsetenv("QOR_SECRETS_FILE");
+    OlderDeviceSettings::reset();
 }
