@@ -376,6 +376,13 @@ void Drune3::handleChunk(const std::vector<std::uint8_t>& reply) {
         say("Ignored chunk longer than its reply");
         return;
     }
+    std::error_code sizeError;
+    const std::uintmax_t have =
+        fs::exists(tempFile, sizeError) ? fs::file_size(tempFile, sizeError) : 0;
+    if (!sizeError && have + length > maxDownloadFileSize) {
+        abandonFile(name, tempFile);
+        return;
+    }
     {
         std::ofstream out(tempFile, std::ios::binary | std::ios::app);
         out.write(reinterpret_cast<const char*>(reply.data() + dataAt),
@@ -495,6 +502,21 @@ void Drune3::finishToLoadFile(const std::string& name, const std::string& tempFi
         m_isReadingFile = false;
     }
     if (xmlDelegate) xmlDelegate->onXmlLoaded();
+    m_wake.notify_all();
+}
+
+void Drune3::abandonFile(const std::string& name, const std::string& tempFile) {
+    say("Download of " + name + " stopped: larger than 16 MiB");
+    std::error_code error;
+    fs::remove(tempFile, error);
+    {
+        std::lock_guard lock(m_mutex);
+        // Dequeued: asking again would fill the disk again.
+        std::erase(m_fileToLoad, std::string(remoteFolder) + name);
+        m_isReadingFile = false;
+    }
+    const auto tooLarge = std::make_error_code(std::errc::file_too_large);
+    toAll([&](Drune3Delegate& d) { d.onError(tooLarge); });
     m_wake.notify_all();
 }
 

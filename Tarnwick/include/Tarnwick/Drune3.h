@@ -54,6 +54,9 @@ public:
     static constexpr const char* remoteXmlFileName = "show_map.xml";
     static constexpr const char* remoteColorFileName = "color.sdp2";
     static constexpr std::uint8_t numOpenFile = 0, numReadFile = 1;
+    // A download stops past this size (a controller that never ends a file fills no disk);
+    // the listeners get std::errc::file_too_large.
+    static constexpr std::uintmax_t maxDownloadFileSize = std::uintmax_t(16) << 20;
     static constexpr auto watchdogInterval = std::chrono::seconds(10);
     static constexpr auto workerInterval = std::chrono::milliseconds(200);
 
@@ -160,6 +163,7 @@ private:
     void handleReply(const std::vector<std::uint8_t>& reply);
     void handleChunk(const std::vector<std::uint8_t>& reply);
     void finishToLoadFile(const std::string& name, const std::string& tempFile);
+    void abandonFile(const std::string& name, const std::string& tempFile);
     std::string tempFolder() const;
     std::string folderPath() const;
     void startWorker();

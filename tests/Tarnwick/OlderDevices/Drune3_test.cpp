@@ -16,6 +16,7 @@
 #include "Platform/Folders.h"
 #include "Tarnwick/Drune3ShowMapParser.h"
 #include "Tarnwick/OlderDeviceSettings.h"
+#include "Tarnwick/Tarnwick.h"
 
 using namespace OlderDeviceTest;
 using namespace Tarnwick;
@@ -300,6 +301,55 @@ TEST(OlderDeviceConcurrency, DownloadWorkerEndsOnDisconnectAndDestruction) {
         EXPECT_TRUE(device->workerRunning());
     }  // destroyed with its worker running: joined, not left behind
     EXPECT_TRUE(fs::is_directory(documents + "/7"));
+    Platform::Folders::setDocuments("");
+    fs::remove_all(documents);
+}
+
+// A controller that keeps sending chunks of one file is stopped past 16 MiB: the temporary
+// file goes, the file leaves the queue (asking again would fill the disk again) and the
+// listeners hear "file too large". Replies are fed as the socket hands them over.
+TEST(OlderDeviceDrune3, DownloadStopsPastSixteenMebibytes) {
+    installMainQueue();
+    const std::string documents = "/tmp/twold-big-" + std::to_string(::getpid());
+    fs::create_directories(documents);
+    Platform::Folders::setDocuments(documents);
+    Tarnwick::Tarnwick::setDebugSink(nullptr);
+    {
+        auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: nothing is sent
+        device->setSerial(8);
+        device->setFirmwareVersion(1.5f);  // narrow layout, no login
+        auto events = std::make_shared<Events>();
+        device->delegate = events;
+        device->isConnected = true;
+        ASSERT_TRUE(device->loadFile("Scene_1.bmp"));
+        for (int i = 0; i < 200 && !device->isReadingFile(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(device->isReadingFile());
+        // Opcode 32 (one byte), the path field, more = 1, 512 bytes.
+        Bytes chunk = bytes("Drune_3A") + Bytes{32};
+        Bytes field = bytes("Show1/Scene_1.bmp");
+        field.resize(32, 0);
+        chunk = chunk + field + Bytes{1, 0x00, 0x02} + Bytes(512, 0x5A);
+        const std::string temp = documents + "/8/temp/Scene_1.bmp";
+        const size_t whole = size_t(Drune3::maxDownloadFileSize / 512);
+        Platform::DispatchQueue::main()->sync([&] {
+            for (size_t i = 0; i < whole; ++i) device->didReadData(chunk, 0);
+        });
+        EXPECT_EQ(fs::file_size(temp), Drune3::maxDownloadFileSize) << "16 MiB are taken";
+        {
+            std::lock_guard lock(events->mutex);
+            EXPECT_TRUE(events->events.empty());
+        }
+        Platform::DispatchQueue::main()->sync([&] { device->didReadData(chunk, 0); });
+        EXPECT_FALSE(fs::exists(temp));
+        EXPECT_FALSE(fs::exists(documents + "/8/Scene_1.bmp"));
+        EXPECT_TRUE(device->fileToLoad().empty());
+        EXPECT_FALSE(device->isReadingFile());
+        EXPECT_TRUE(
+            events->waitFor("error generic " + std::to_string(int(std::errc::file_too_large))));
+        Platform::DispatchQueue::main()->sync([&] { device->disconnect(); });
+    }
+    Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
     Platform::Folders::setDocuments("");
     fs::remove_all(documents);
 }
