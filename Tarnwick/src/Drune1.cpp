@@ -15,6 +15,10 @@ std::vector<std::uint8_t> header(std::uint16_t opCode) {
     appendLe(out, opCode, 2);
     return out;
 }
+
+std::uint8_t withBit(std::uint8_t mask, std::uint8_t bit, bool set) {
+    return static_cast<std::uint8_t>(set ? (mask | bit) : (mask & ~bit));
+}
 }  // namespace
 
 Drune1::Drune1(std::string name_, std::string ipAddress_)
@@ -49,21 +53,13 @@ void Drune1::sendDatagram() {
     send(std::move(datagram), 101);
 }
 
-void Drune1::pushButton(int number) {
-    if (number < 1 || number > 8) return;
-    sceneButtonMask = static_cast<std::uint8_t>(sceneButtonMask | (1u << (number - 1)));
-    sendDatagram();
-}
-
-void Drune1::releaseButton(int number) {
-    if (number < 1 || number > 8) return;
-    sceneButtonMask = static_cast<std::uint8_t>(sceneButtonMask & ~(1u << (number - 1)));
+void Drune1::setScene(std::uint8_t bit, bool pressed) {
+    sceneButtonMask = withBit(sceneButtonMask, bit, pressed);
     sendDatagram();
 }
 
 void Drune1::setZone(std::uint8_t bit, bool pressed) {
-    zoneButtonMask =
-        static_cast<std::uint8_t>(pressed ? (zoneButtonMask | bit) : (zoneButtonMask & ~bit));
+    zoneButtonMask = withBit(zoneButtonMask, bit, pressed);
     sendDatagram();
 }
 

@@ -31,6 +31,8 @@ public:
     static constexpr std::uint8_t buttonSimulationOpCode = 101;
     static constexpr std::uint8_t initLedOpCode = 108;
     static constexpr std::uint8_t buttonPrev = 1, buttonNext = 2, buttonSelect = 4, buttonPower = 8;
+    static constexpr std::uint8_t button1 = 1, button2 = 2, button3 = 4, button4 = 8, button5 = 16,
+                                  button6 = 32, button7 = 64, button8 = 128;
 
     static std::shared_ptr<Drune1> make(std::string name, std::string ipAddress);
     NetworkDeviceKind kind() const override { return NetworkDeviceKind::drune1; }
@@ -49,9 +51,22 @@ public:
         delegates.push_back(std::move(listener));
     }
 
-    // Scene buttons 1 to 8; others are ignored.
-    void pushButton(int number);
-    void releaseButton(int number);
+    void pushButton1() { setScene(button1, true); }
+    void releaseButton1() { setScene(button1, false); }
+    void pushButton2() { setScene(button2, true); }
+    void releaseButton2() { setScene(button2, false); }
+    void pushButton3() { setScene(button3, true); }
+    void releaseButton3() { setScene(button3, false); }
+    void pushButton4() { setScene(button4, true); }
+    void releaseButton4() { setScene(button4, false); }
+    void pushButton5() { setScene(button5, true); }
+    void releaseButton5() { setScene(button5, false); }
+    void pushButton6() { setScene(button6, true); }
+    void releaseButton6() { setScene(button6, false); }
+    void pushButton7() { setScene(button7, true); }
+    void releaseButton7() { setScene(button7, false); }
+    void pushButton8() { setScene(button8, true); }
+    void releaseButton8() { setScene(button8, false); }
     void pushButtonOnOff() { setZone(buttonPower, true); }
     void releaseButtonOnOff() { setZone(buttonPower, false); }
     void pushButtonPrev() { setZone(buttonPrev, true); }
@@ -78,6 +93,7 @@ public:
 
 private:
     Drune1(std::string name, std::string ipAddress);
+    void setScene(std::uint8_t bit, bool pressed);
     void setZone(std::uint8_t bit, bool pressed);
     void send(std::vector<std::uint8_t> datagram, long tag);
 };

@@ -104,10 +104,47 @@ public:
     std::uint16_t triggerDimmerVal = 0, triggerSpeedVal = 0;
     std::uint32_t triggerColorVal = 0;
 
-    void pushButton(Button button) { simulate(button, eventPush, 1); }
-    void releaseButton(Button button) { simulate(button, eventRelease, 0); }
-    void longPressButton(Button button) { simulate(button, eventLongPress, 0); }
-    void veryLongPressButton(Button button) { simulate(button, eventVeryLongPress, 0); }
+    // Each sends one simulation datagram: push (value 1), release, long and very long press.
+    void pushButtonOnOff() { simulate(buttonOnOff, eventPush, 1); }
+    void releaseButtonOnOff() { simulate(buttonOnOff, eventRelease, 0); }
+    void longPressButtonOnOff() { simulate(buttonOnOff, eventLongPress, 0); }
+    void veryLongPressButtonOnOff() { simulate(buttonOnOff, eventVeryLongPress, 0); }
+    void pushButtonPrev() { simulate(buttonPrev, eventPush, 1); }
+    void releaseButtonPrev() { simulate(buttonPrev, eventRelease, 0); }
+    void longPressButtonPrev() { simulate(buttonPrev, eventLongPress, 0); }
+    void veryLongPressButtonPrev() { simulate(buttonPrev, eventVeryLongPress, 0); }
+    void pushButtonNext() { simulate(buttonNext, eventPush, 1); }
+    void releaseButtonNext() { simulate(buttonNext, eventRelease, 0); }
+    void longPressButtonNext() { simulate(buttonNext, eventLongPress, 0); }
+    void veryLongPressButtonNext() { simulate(buttonNext, eventVeryLongPress, 0); }
+    void pushButtonPagePrev() { simulate(buttonPagePrev, eventPush, 1); }
+    void releaseButtonPagePrev() { simulate(buttonPagePrev, eventRelease, 0); }
+    void longPressButtonPagePrev() { simulate(buttonPagePrev, eventLongPress, 0); }
+    void veryLongPressButtonPagePrev() { simulate(buttonPagePrev, eventVeryLongPress, 0); }
+    void pushButtonPageNext() { simulate(buttonPageNext, eventPush, 1); }
+    void releaseButtonPageNext() { simulate(buttonPageNext, eventRelease, 0); }
+    void longPressButtonPageNext() { simulate(buttonPageNext, eventLongPress, 0); }
+    void veryLongPressButtonPageNext() { simulate(buttonPageNext, eventVeryLongPress, 0); }
+    void pushButtonDimmer() { simulate(buttonDimmer, eventPush, 1); }
+    void releaseButtonDimmer() { simulate(buttonDimmer, eventRelease, 0); }
+    void longPressButtonDimmer() { simulate(buttonDimmer, eventLongPress, 0); }
+    void veryLongPressButtonDimmer() { simulate(buttonDimmer, eventVeryLongPress, 0); }
+    void pushButtonScene() { simulate(buttonScene, eventPush, 1); }
+    void releaseButtonScene() { simulate(buttonScene, eventRelease, 0); }
+    void longPressButtonScene() { simulate(buttonScene, eventLongPress, 0); }
+    void veryLongPressButtonScene() { simulate(buttonScene, eventVeryLongPress, 0); }
+    void pushButtonColor() { simulate(buttonColor, eventPush, 1); }
+    void releaseButtonColor() { simulate(buttonColor, eventRelease, 0); }
+    void longPressButtonColor() { simulate(buttonColor, eventLongPress, 0); }
+    void veryLongPressButtonColor() { simulate(buttonColor, eventVeryLongPress, 0); }
+    void pushButtonSpeed() { simulate(buttonSpeed, eventPush, 1); }
+    void releaseButtonSpeed() { simulate(buttonSpeed, eventRelease, 0); }
+    void longPressButtonSpeed() { simulate(buttonSpeed, eventLongPress, 0); }
+    void veryLongPressButtonSpeed() { simulate(buttonSpeed, eventVeryLongPress, 0); }
+    void pushButtonReset() { simulate(buttonReset, eventPush, 1); }
+    void releaseButtonReset() { simulate(buttonReset, eventRelease, 0); }
+    void longPressButtonReset() { simulate(buttonReset, eventLongPress, 0); }
+    void veryLongPressButtonReset() { simulate(buttonReset, eventVeryLongPress, 0); }
     void beganSlide(std::uint8_t) {}
     void onSlide(std::uint8_t position);
     void endSlide(std::uint8_t position);

@@ -187,9 +187,9 @@ TEST(OlderDeviceInside, KindsAndDrune1Buttons) {
     drune1->delegates.push_back(recorder);
     drune1->connect();
     EXPECT_TRUE(drune1->authentified);
-    drune1->pushButton(3);
+    drune1->pushButton3();
     drune1->pushButtonNext();
-    drune1->releaseButton(3);
+    drune1->releaseButton3();
     drune1->beganSlide(128);
     drune1->onSlide(255);
     // Init and five button datagrams, each answered; two listeners each.

@@ -125,3 +125,47 @@ TEST_F(Drune1Loopback, ConnectStatusFromTheDeviceOnlyAndTheLastConnectedHears) {
     while (peer->receive(100)) {
     }
 }
+
+// The named button operations: scene button n is bit n-1 of the scene mask, the zone buttons
+// their bits of the zone mask; every press or release sends the whole state.
+TEST_F(Drune1Loopback, NamedButtonsSendTheirBits) {
+    auto device = Drune1::make("Hall", "127.0.0.2");
+    struct Press {
+        void (Drune1::*push)();
+        void (Drune1::*release)();
+        std::uint8_t scene, zone;
+    };
+    const Press presses[] = {
+        {&Drune1::pushButton1, &Drune1::releaseButton1, 1, 0},
+        {&Drune1::pushButton2, &Drune1::releaseButton2, 2, 0},
+        {&Drune1::pushButton3, &Drune1::releaseButton3, 4, 0},
+        {&Drune1::pushButton4, &Drune1::releaseButton4, 8, 0},
+        {&Drune1::pushButton5, &Drune1::releaseButton5, 16, 0},
+        {&Drune1::pushButton6, &Drune1::releaseButton6, 32, 0},
+        {&Drune1::pushButton7, &Drune1::releaseButton7, 64, 0},
+        {&Drune1::pushButton8, &Drune1::releaseButton8, 128, 0},
+        {&Drune1::pushButtonPrev, &Drune1::releaseButtonPrev, 0, 1},
+        {&Drune1::pushButtonNext, &Drune1::releaseButtonNext, 0, 2},
+        {&Drune1::pushButtonSelect, &Drune1::releaseButtonSelect, 0, 4},
+        {&Drune1::pushButtonOnOff, &Drune1::releaseButtonOnOff, 0, 8},
+    };
+    const Bytes head = bytes("Drune_U1") + Bytes{101, 0};
+    for (const Press& press : presses) {
+        SCOPED_TRACE(int(press.scene) * 256 + press.zone);
+        (device.get()->*press.push)();
+        auto sent = peer->receive(2000);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(hex(*sent), hex(head + Bytes{press.scene, press.zone, 0xFF}));
+        (device.get()->*press.release)();
+        sent = peer->receive(2000);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(hex(*sent), hex(head + Bytes{0, 0, 0xFF}));
+    }
+    // Held together: both bits in one datagram.
+    device->pushButton8();
+    device->pushButton1();
+    peer->receive(2000);
+    auto both = peer->receive(2000);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(hex(*both), hex(head + Bytes{0x81, 0, 0xFF}));
+}

@@ -430,11 +430,65 @@ TEST(OlderDeviceDrune3, RemoteCommandBytes) {
     auto device = Drune3::make("Hall", "10.0.0.9");  // never connected: writes go nowhere
     const Bytes id = bytes("Drune_3A");
     device->setFirmwareVersion(2.01f);
-    device->pushButton(Drune3::buttonPageNext);
+    device->pushButtonPageNext();
     EXPECT_EQ(hex(device->simulationDatagram()), hex(id + Bytes{0x65, 0, 0, 2, 1, 0}));
     device->setFirmwareVersion(1.5f);
-    device->veryLongPressButton(Drune3::buttonColor);
+    device->veryLongPressButtonColor();
     EXPECT_EQ(hex(device->simulationDatagram()), hex(id + Bytes{0x65, 9, 6, 0}));
+    // The forty named operations: each button's identifier from the button table, each
+    // event with its value.
+    struct Operation {
+        void (Drune3::*call)();
+        std::uint8_t id, event, value;
+    };
+    const Operation operations[] = {
+        {&Drune3::pushButtonOnOff, 1, 2, 1},
+        {&Drune3::releaseButtonOnOff, 1, 3, 0},
+        {&Drune3::longPressButtonOnOff, 1, 5, 0},
+        {&Drune3::veryLongPressButtonOnOff, 1, 6, 0},
+        {&Drune3::pushButtonPrev, 7, 2, 1},
+        {&Drune3::releaseButtonPrev, 7, 3, 0},
+        {&Drune3::longPressButtonPrev, 7, 5, 0},
+        {&Drune3::veryLongPressButtonPrev, 7, 6, 0},
+        {&Drune3::pushButtonNext, 2, 2, 1},
+        {&Drune3::releaseButtonNext, 2, 3, 0},
+        {&Drune3::longPressButtonNext, 2, 5, 0},
+        {&Drune3::veryLongPressButtonNext, 2, 6, 0},
+        {&Drune3::pushButtonPagePrev, 6, 2, 1},
+        {&Drune3::releaseButtonPagePrev, 6, 3, 0},
+        {&Drune3::longPressButtonPagePrev, 6, 5, 0},
+        {&Drune3::veryLongPressButtonPagePrev, 6, 6, 0},
+        {&Drune3::pushButtonPageNext, 0, 2, 1},
+        {&Drune3::releaseButtonPageNext, 0, 3, 0},
+        {&Drune3::longPressButtonPageNext, 0, 5, 0},
+        {&Drune3::veryLongPressButtonPageNext, 0, 6, 0},
+        {&Drune3::pushButtonDimmer, 8, 2, 1},
+        {&Drune3::releaseButtonDimmer, 8, 3, 0},
+        {&Drune3::longPressButtonDimmer, 8, 5, 0},
+        {&Drune3::veryLongPressButtonDimmer, 8, 6, 0},
+        {&Drune3::pushButtonScene, 3, 2, 1},
+        {&Drune3::releaseButtonScene, 3, 3, 0},
+        {&Drune3::longPressButtonScene, 3, 5, 0},
+        {&Drune3::veryLongPressButtonScene, 3, 6, 0},
+        {&Drune3::pushButtonColor, 9, 2, 1},
+        {&Drune3::releaseButtonColor, 9, 3, 0},
+        {&Drune3::longPressButtonColor, 9, 5, 0},
+        {&Drune3::veryLongPressButtonColor, 9, 6, 0},
+        {&Drune3::pushButtonSpeed, 4, 2, 1},
+        {&Drune3::releaseButtonSpeed, 4, 3, 0},
+        {&Drune3::longPressButtonSpeed, 4, 5, 0},
+        {&Drune3::veryLongPressButtonSpeed, 4, 6, 0},
+        {&Drune3::pushButtonReset, 5, 2, 1},
+        {&Drune3::releaseButtonReset, 5, 3, 0},
+        {&Drune3::longPressButtonReset, 5, 5, 0},
+        {&Drune3::veryLongPressButtonReset, 5, 6, 0},
+    };
+    for (const Operation& operation : operations) {
+        (device.get()->*operation.call)();
+        EXPECT_EQ(hex(device->simulationDatagram()),
+                  hex(id + Bytes{0x65, operation.id, operation.event, operation.value}))
+            << int(operation.id) << " " << int(operation.event);
+    }
     device->endSlide(77);  // a tap ends released
     EXPECT_EQ(hex(device->simulationDatagram()), hex(id + Bytes{0x65, 10, 3, 77}));
     EXPECT_FALSE(device->isMove);
