@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <charconv>
 #include <mutex>
+#include <string>
 
 #include "Platform/DispatchQueue.h"
 #include "Wayfernlink/Answers.h"
@@ -25,6 +27,18 @@ size_t collect(char* data, size_t size, size_t count, void* user) {
     }
     sink->body.append(data, bytes);
     return bytes;
+}
+
+// The longest a request may take as a whole, in seconds: a server that trickles
+// its answer byte by byte holds it no longer.
+long requestLimitSeconds() {
+    const std::string text = setting("WAYFERNLINK_REQUEST_SECONDS");
+    long seconds = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || seconds < 1 ||
+        seconds > 3600)
+        return kDefaultRequestSeconds;
+    return seconds;
 }
 
 }  // namespace
@@ -72,6 +86,7 @@ HttpAnswer HttpSession::perform(const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 5L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 5L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, requestLimitSeconds());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));

@@ -7,6 +7,8 @@
 
 namespace Wayfernlink {
 
+inline constexpr long kDefaultRequestSeconds = 60;
+
 struct HttpRequest {
     std::string method = "GET";
     std::string url;
@@ -27,7 +29,8 @@ struct HttpAnswer {
 // handed to the callback on the main queue. https only, the peer verified
 // (WAYFERNLINK_CA_FILE names the trusted roots when set), at most 5 https
 // redirects, 5 s to connect and then at least 1 byte in any 5 s, answers up to
-// kMaxAnswerBytes.
+// kMaxAnswerBytes, and the whole request within WAYFERNLINK_REQUEST_SECONDS
+// (1 to 3600; kDefaultRequestSeconds when unset or not such a number).
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     using Callback = std::function<void(HttpAnswer)>;

@@ -41,6 +41,13 @@ bool mayCarryToken(const std::string& address) {
     return target && api && target->scheme == "https" && target->sameOrigin(*api);
 }
 
+// The token server's own refusal of the tokens it was shown. A server error, a
+// time-out or no network says nothing about them.
+bool refusedByServer(const HttpAnswer& answer) {
+    return answer.transported &&
+           (answer.status == 400 || answer.status == 401 || answer.status == 403);
+}
+
 std::optional<nlohmann::json> acceptedJson(const HttpAnswer& answer, std::string* error) {
     if (!answer.transported) {
         *error = answer.error;
@@ -203,7 +210,7 @@ void WayfernManager::getANewAccessTokenWithRefreshToken(const std::string& curre
         auto json = acceptedJson(answer, &error);
         if (!json) {
             say(failureLine(kRefreshPrefix, 144, "-" + error));
-            if (completion) completion(false, "", "", answer.transported);
+            if (completion) completion(false, "", "", refusedByServer(answer));
             return;
         }
         say("✅ - AskToken - Successful");
@@ -212,7 +219,8 @@ void WayfernManager::getANewAccessTokenWithRefreshToken(const std::string& curre
         TokenAnswer tokens = decodeTokenAnswer(*json, lines, false);
         if (!tokens.ok) {
             say(failureLine(kRefreshPrefix, tokens.line, tokens.detail));
-            if (completion) completion(false, "", "", true);
+            // An accepted answer without tokens is no refusal either.
+            if (completion) completion(false, "", "", false);
             return;
         }
         if (completion) completion(true, tokens.accessToken, tokens.refreshToken, false);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "WayfernFixture.h"
 #include "Wayfernlink/Answers.h"
@@ -173,13 +174,22 @@ TEST_F(WayfernSignIn, RefreshOutcomes) {
     EXPECT_EQ(defaults.getRefreshToken(), refresh);
     EXPECT_NE(defaults.getAccessToken(), access);
 
-    // Offline: the tokens stay and the user stays signed in, asked to sign in again.
-    calls.clear();
-    cloud().server.setMode("drop");
-    model->askAccessTokenWithRefreshToken();
-    ASSERT_TRUE(run([&] { return calls.size() == 3; }));
-    EXPECT_EQ(calls, (std::vector<std::string>{"button:in", "login", "failed"}));
-    EXPECT_EQ(defaults.getRefreshToken(), refresh);
+    // Offline, a server error, a server too slow to answer: the tokens stay and the user
+    // stays signed in, asked to sign in again. No request outlasts its limit.
+    ::setenv("WAYFERNLINK_REQUEST_SECONDS", "2", 1);
+    for (const char* mode : {"drop", "503", "trickle"}) {
+        calls.clear();
+        cloud().server.setMode(mode);
+        const auto start = std::chrono::steady_clock::now();
+        model->askAccessTokenWithRefreshToken();
+        ASSERT_TRUE(run([&] { return calls.size() == 3; })) << mode;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << mode;
+        EXPECT_EQ(calls, (std::vector<std::string>{"button:in", "login", "failed"})) << mode;
+        EXPECT_TRUE(model->isLoggedIn()) << mode;
+        EXPECT_EQ(defaults.getRefreshToken(), refresh) << mode;
+        EXPECT_FALSE(defaults.getAccessToken().empty()) << mode;
+    }
+    ::unsetenv("WAYFERNLINK_REQUEST_SECONDS");
 
     // Refused (the server used that refresh token up above): signed out, tokens and names gone.
     calls.clear();

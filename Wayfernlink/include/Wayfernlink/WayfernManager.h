@@ -20,8 +20,8 @@ public:
     using LoginCompletion =
         std::function<void(bool success, const std::string& accessToken,
                            const std::string& refreshToken, const std::string& error)>;
-    // `refused` is true when the account server answered and would not give tokens, false
-    // when it could not be reached.
+    // `refused` is true when the account server refused the refresh token (400, 401 or 403),
+    // false when it failed otherwise (a server error, a time-out, no network).
     using RefreshCompletion = std::function<void(bool success, const std::string& accessToken,
                                                  const std::string& refreshToken, bool refused)>;
     using IntrospectCompletion = std::function<void(bool success, const nlohmann::json& userInfo)>;

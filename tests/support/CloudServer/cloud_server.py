@@ -5,7 +5,8 @@ Every request is logged as one JSON line (method, path, query and form as
 urllib.parse.parse_qs reads them, headers, JSON body). The file named by
 --mode holds the answer mode of the next requests: "" (normal), "slow",
 "drop", "garbage", "401", "409", "expire" (every access token inactive),
-"at-only" (a refresh answer without a refresh token), "errors" (a file answer
+"at-only" (a refresh answer without a refresh token), "503" (the service is
+unavailable), "trickle" (an answer of 60 bytes sent one a second), "errors" (a file answer
 with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
 (files answer with a redirect to --other), "huge" (content of 65 MiB).
 """
@@ -84,6 +85,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if m == "garbage":
             return self.answer(200, b"{\"data\": [1, 2", "application/json")
+        if m == "503":
+            return self.answer(503, {"errors": ["unavailable"]})
+        if m == "trickle":
+            self.send_response(200)
+            self.send_header("Content-Type", "application/json")
+            self.send_header("Content-Length", "60")
+            self.end_headers()
+            try:
+                for _ in range(60):
+                    self.wfile.write(b" ")
+                    self.wfile.flush()
+                    time.sleep(1)
+            except (ConnectionError, ssl.SSLError, OSError):
+                pass
+            self.close_connection = True
+            return
         if m == "401":
             return self.answer(401, {"errors": ["unauthorized"]})
         if m == "409":
