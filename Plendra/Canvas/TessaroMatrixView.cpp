@@ -72,16 +72,25 @@ void TessaroMatrixView::setArrangement(MatrixArrangementType type) {
     const auto numbers = MatrixArrangements::numbering(type, int64_t(rows), int64_t(columns));
     const auto order = MatrixArrangements::effectOrder(type, int64_t(rows), int64_t(columns));
     if (numbers.size() != m_subViews.size()) return;
-    for (size_t i = 0; i < m_subViews.size(); ++i) {
-        auto& cell = *m_subViews[i];
-        cell.tag = numbers[i];
-        cell.rotationAngle = rotationAngle;
-        cell.applyRotation();
-    }
+    for (size_t i = 0; i < m_subViews.size(); ++i) m_subViews[i]->tag = numbers[i];
+    turnCells();
     std::vector<Ref> wiring;
     wiring.reserve(order.size());
     for (size_t index : order) wiring.push_back(m_subViews[index]);
     setCells(std::move(wiring));
+}
+
+void TessaroMatrixView::applyRotation() {
+    TessaroTouchMoveView::applyRotation();
+    turnCells();
+}
+
+void TessaroMatrixView::turnCells() {
+    for (const auto& cell : m_subViews) {
+        cell->rotationAngle = rotationAngle;
+        cell->superViewCenterPoint = center();
+        cell->applyRotation();
+    }
 }
 
 }  // namespace Plendra

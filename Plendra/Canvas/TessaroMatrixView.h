@@ -22,6 +22,8 @@ public:
     // Resizes about the centre from the size class, then lays the cells out.
     void layoutFrame();
     void applySize() override;
+    // The cells take the matrix's angle and turn about its centre.
+    void applyRotation() override;
     void layoutCells();
     // Numbers every cell again and rebuilds the wiring order; frames stay.
     void setArrangement(MatrixArrangementType type);
@@ -35,6 +37,7 @@ protected:
 
 private:
     void resize(double zoom);
+    void turnCells();
 
     std::vector<Ref> m_subViews;
     MatrixArrangementType m_arrangement = MatrixArrangementType::RIGHT_DOWN;

@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Canvas/CanvasGeometry.h"
@@ -49,8 +50,8 @@ public:
     virtual void applySize();
 
     // Corners of the frame turned by this view's own angle, worked out per
-    // call: the views share no cosine and sine.
-    void applyRotation();
+    // call: the views share no cosine and sine. A matrix turns its cells too.
+    virtual void applyRotation();
     std::array<CanvasPoint, 4> corners() const {
         return {rotatedTLCorner, rotatedTRCorner, rotatedBRCorner, rotatedBLCorner};
     }
@@ -88,6 +89,9 @@ public:
     CanvasPoint rotatedTRCorner;
     CanvasPoint rotatedBRCorner;
     CanvasPoint rotatedBLCorner;
+    // A matrix cell's fixture centre, which the cell turns about on screen; a
+    // view of its own turns about its own centre.
+    std::optional<CanvasPoint> superViewCenterPoint;
     int matrixSubTotal = 1;
     RgbaColor effectColor = RgbaColor::black();
     RgbaColor fixtureFillColor = RgbaColor::black();

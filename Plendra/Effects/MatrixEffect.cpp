@@ -71,11 +71,14 @@ CanvasPoint MatrixEffect::rotateFixtureView(const TessaroTouchMoveView& v) {
     auto& helper = RotationHelper::shared();
     helper.cosRotation = std::cos(v.angleToMove);
     helper.sinRotation = std::sin(v.angleToMove);
-    // A view turns about its own centre: the canvas gives no enclosing fixture
-    // centre, so the cell's centre stays where it is and the turned corners
-    // place its box.
+    // A cell's centre turns about its fixture's centre; its turned corners
+    // place its box around that centre.
+    const double cos = helper.cosRotation, sin = helper.sinRotation;
+    const CanvasPoint c = v.center();
+    const CanvasPoint s = v.superViewCenterPoint.value_or(c);
+    const double dx = c.x - s.x, dy = c.y - s.y;
     const CanvasPoint t = v.topLeftOf();
-    return t;
+    return {s.x + dx * cos - dy * sin - c.x + t.x, s.y + dx * sin + dy * cos - c.y + t.y};
 }
 
 void MatrixEffect::buildFixtureViewInfos() {

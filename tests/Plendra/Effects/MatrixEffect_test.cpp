@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "Canvas/TessaroMatrixView.h"
 #include "EffectTestSupport.h"
 #include "Effects/BurstMatrixEffect.h"
 #include "Effects/EffectFactory.h"
@@ -42,6 +43,49 @@ TEST_F(MatrixBaseTest, BoxOfTheViewsAndTheCellUnderEachCentre) {
     EXPECT_EQ(effect->widthMatrix, 1);
     EXPECT_EQ(effect->heightMatrix, 1);
     EXPECT_EQ(engine->matrixImageViewModel.frame(), (CanvasRect{0, 0, 0, 0}));
+}
+
+TEST_F(MatrixBaseTest, ATurnedBarSamplesItsCellsWhereTheyLieOnScreen) {
+    // A bar of four cells centred on (100, 50), each cell its own fixture.
+    auto bar = TessaroMatrixView::make({80, 45, 40, 10}, 1, 4, 40);
+    bar->setCenter({100, 50});
+    const double side = bar->frame().width / 4;
+    ASSERT_GT(side, 0);
+    std::vector<TessaroTouchMoveView::Ref> cells = bar->effectViews();
+    ASSERT_EQ(cells.size(), 4u);
+    for (size_t i = 0; i < cells.size(); ++i)
+        manager().setSdkFixture(cells[i], make("RGB", rgbLibrary(), 0, int64_t(i) * 3));
+    struct Case {
+        double degrees;
+        double dx, dy;  // where the cells go from the centre, in cells
+    };
+    for (const Case c : {Case{0, 1, 0}, Case{90, 0, 1}, Case{180, -1, 0}, Case{270, 0, -1}}) {
+        bar->setRotationAngle(c.degrees);
+        auto effect =
+            std::static_pointer_cast<MatrixEffect>(play(layer(8, 1, {rgb(255, 0, 0)}), cells));
+        ASSERT_EQ(effect->fixtureViewInfoList.size(), 4u);
+        std::vector<std::pair<int64_t, int64_t>> sampled;
+        for (size_t i = 0; i < 4; ++i) {
+            const auto& e = effect->fixtureViewInfoList[i];
+            const double offset = (double(i) - 1.5) * side;
+            EXPECT_NEAR(e.minX + e.width / 2, 100 + offset * c.dx, 1e-9) << c.degrees << " " << i;
+            EXPECT_NEAR(e.minY + e.height / 2, 50 + offset * c.dy, 1e-9) << c.degrees << " " << i;
+            sampled.push_back(effect->cellOf(e));
+        }
+        // Along the bar's turned axis, the cells sample one line of the picture.
+        for (size_t i = 1; i < 4; ++i) {
+            const auto& [x, y] = sampled[i];
+            const auto& [px, py] = sampled[i - 1];
+            if (c.dx != 0) {
+                EXPECT_EQ(y, py) << c.degrees;
+                EXPECT_EQ(x > px, c.dx > 0) << c.degrees;
+            } else {
+                EXPECT_EQ(x, px) << c.degrees;
+                EXPECT_EQ(y > py, c.dy > 0) << c.degrees;
+            }
+        }
+        manager().stopEffects();
+    }
 }
 
 TEST_F(MatrixBaseTest, ACellJustPastTheGridIsTheLastCell) {
