@@ -418,7 +418,10 @@ void EffectManager::countPreviewPass() {
 
 void EffectManager::editLayerEffect(int typeIndex, int priority) {
     auto& screens = m_engine.fixtureViewModel;
+    // On the views too: a view showing the scene colours reports its selection, and so hands
+    // its fixture to the new effect, only in edit mode.
     screens.editMode = true;
+    screens.propagateEditMode();
     if (typeIndex < 0 || typeIndex > 14)
         m_engine.log("editLayerEffect: unknown effect type, a plain colour effect plays");
     createEffect(typeIndex, priority);
@@ -435,6 +438,7 @@ void EffectManager::editLayerEffect(int typeIndex, int priority) {
     rollBackUnsavedEdits();
     configureSpeedTimeEditor(typeIndex);
     screens.editMode = false;
+    screens.propagateEditMode();
     scheduleCurrentEffect();
 }
 

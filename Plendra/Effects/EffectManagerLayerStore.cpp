@@ -4,6 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/StoredLayerFixtures.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/EffectSpeedTimeViewModel.h"
@@ -36,21 +37,11 @@ bool EffectManager::storedLayerFixtures(std::vector<std::shared_ptr<void>>& hand
     auto* store = m_engine.projectManager;
     if (!store || !store->currentLayer || m_engine.showData.generatingNSAData) return false;
     store->reloadCurrentFixturePositions();
-    std::vector<const void*> seen;
-    for (const auto* position : store->currentFixturePositions) {
-        const void* fixture = position->fixture();
-        if (!fixture) {
-            m_engine.log("editLayerEffect: a fixture position without a fixture is skipped");
-            continue;
-        }
-        if (std::find(seen.begin(), seen.end(), fixture) != seen.end()) continue;
-        seen.push_back(fixture);
-        for (const auto& entry : m_engine.fixtureModel.fixturesDictionary)
-            if (entry.storedFixture.get() == fixture) {
-                handles.push_back(entry.storedFixture);
-                break;
-            }
-    }
+    size_t missing = 0;
+    handles =
+        storedLayerFixtureHandles(store->currentFixturePositions, m_engine.fixtureModel, &missing);
+    for (size_t k = 0; k < missing; ++k)
+        m_engine.log("editLayerEffect: a fixture position without a fixture is skipped");
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/StoredLayerFixtures.h"
 #include "Effects/StoredLayerValues.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/NSADataCreator.h"
@@ -14,6 +15,7 @@
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/StandAlone/Qor_NsaInterface.h"
 #include "Store/ProjectManager.h"
+#include "Store/SortedQueries.h"
 
 namespace Plendra {
 
@@ -34,8 +36,13 @@ bool valid(const std::vector<PlayWriteAreaCellViewModel>& areas, int64_t area) {
 PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engine,
                                        NSADataCreator& creator, QorStandAloneManager& writer)
     : m_store(store), m_engine(engine), m_creator(creator), m_writer(writer) {
-    effectLayerOf = [](TessaroLayer& layer) {
-        return std::make_shared<EffectLayerValues>(layerValuesOf(layer));
+    // The layer's fixtures go with its values: while show data is generated the effect finds
+    // its fixtures only there.
+    effectLayerOf = [this](TessaroLayer& layer) {
+        auto values = std::make_shared<EffectLayerValues>(layerValuesOf(layer));
+        values->fixtures =
+            storedLayerFixtureHandles(fixturePositionsInOrder(layer), m_engine.fixtureModel);
+        return values;
     };
     effectAreaOf = [this](int64_t area) {
         // Identity only: the area itself, owned by the store.

@@ -37,9 +37,7 @@ AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
         XMLGenerator::writeCustomFixtureFile(xml, type, done, files);
     };
     library.isLoaded = [files](const std::string& type) {
-        for (const auto& l : files->fyxLibraries())
-            if (l->getModele() == type) return true;
-        return false;
+        return files->loadedLibrary(type) != nullptr;
     };
     auto before = files->libraryAdded;
     files->libraryAdded = [before, model] {
@@ -52,8 +50,9 @@ AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
 AddFixtureViewModel& AddFixtureViewModel::shared() {
     static AddFixtureViewModel* model = nullptr;
     if (!model) {
-        static auto files = std::make_shared<TessaroFileManager>();
-        model = new AddFixtureViewModel(ProjectManager::shared(), libraryOf(files, &model));
+        // The canvas makes its fixtures from this same manager's libraries.
+        model = new AddFixtureViewModel(ProjectManager::shared(),
+                                        libraryOf(TessaroFileManager::shared(), &model));
     }
     return *model;
 }

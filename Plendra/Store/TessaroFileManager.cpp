@@ -203,15 +203,18 @@ std::vector<std::shared_ptr<Tarnwick::FYXLibrary>> TessaroFileManager::fyxLibrar
     return m_libraries;
 }
 
+std::shared_ptr<Tarnwick::FYXLibrary> TessaroFileManager::loadedLibrary(
+    const std::string& type) const {
+    // A library is named by its file: the type's name with the extension.
+    const std::string file = type + ".fyx2";
+    for (const auto& l : fyxLibraries())
+        if (l->getModele() == file) return l;
+    return nullptr;
+}
+
 Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(const TessaroFixture& fixture,
                                                               int16_t addressOffset) const {
-    std::string model = fixture.type().value_or("RGB") + ".fyx2";
-    std::shared_ptr<Tarnwick::FYXLibrary> library;
-    for (const auto& l : fyxLibraries())
-        if (l->getModele() == model) {
-            library = l;
-            break;
-        }
+    auto library = loadedLibrary(fixture.type().value_or("RGB"));
     if (!library) library = std::make_shared<Tarnwick::FYXLibrary>();
     int32_t address = int32_t(fixture.address()) + addressOffset;
     if (address == -1 || address < 0) return nullptr;

@@ -67,6 +67,8 @@ public:
     void startLoading();
     bool waitUntilLoaded(std::chrono::milliseconds timeout) const;
     std::vector<std::shared_ptr<Tarnwick::FYXLibrary>> fyxLibraries() const;
+    // The loaded library of a fixture type: the one read from the type's file.
+    std::shared_ptr<Tarnwick::FYXLibrary> loadedLibrary(const std::string& type) const;
 
     // The fixture of the library of the stored fixture's type, at the stored
     // absolute address + offset: slot a mod 512 of universe a / 512.

@@ -12,6 +12,7 @@
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "NsaCardDecoding.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
 #include "Qorvane/StandAlone/Qor_NsaInterface.h"
@@ -121,26 +122,10 @@ public:
     }
     std::string decoded() {
         card->store->unmount();
-        const std::string out = dir.file("out");
-        bool ok = false;
-        runTool("rm -rf " + Qor_FatImage::quote(out) + " && mkdir " + Qor_FatImage::quote(out));
-        Qor_FatImage::mtools("mcopy -s -n", image, "'::/Show1/*' " + Qor_FatImage::quote(out), &ok);
-        EXPECT_TRUE(ok);
-        return runTool("python3 " +
-                           Qor_FatImage::quote(std::string(QOR_SOURCE_DIR) +
-                                               "/tests/common/StandAlone/Nsa/nsa_decode.py") +
-                           " " + Qor_FatImage::quote(out) + " 2>&1",
-                       &ok);
+        return PlayWriteTest::decodedCardShow(image, dir.file("out"));
     }
-    // What python's json module reads from the decoder's summary.
     std::string query(const std::string& json, const std::string& expression) {
-        const std::string file = dir.file("summary.json");
-        Qor_ToolRunner::writeFile(file, Qor_ToolRunner::Bytes(json.begin(), json.end()));
-        return runTool(
-            "python3 -c " +
-            Qor_FatImage::quote("import json,sys; s=json.load(open(sys.argv[1])); print(" +
-                                expression + ")") +
-            " " + Qor_FatImage::quote(file) + " 2>&1");
+        return PlayWriteTest::querySummary(json, expression, dir.file("summary.json"));
     }
 
     bool started = false;

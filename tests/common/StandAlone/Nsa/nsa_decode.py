@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Decoder of the NSA device files, written from their byte tables: "Show.nsa",
 "Triggers.nsa" and the scene files "sNNNNNNN.nsa". Every offset a file stores is
-followed and checked against where the table says the data lies.
+followed and checked against where the table says the data lies. A scene's "values" are
+its steps' channel bytes (channels first .. first + range - 1), one hex text per step.
 
 Usage: nsa_decode.py FOLDER  -> prints one JSON summary, exits 1 on the first mismatch.
 """
@@ -151,8 +152,11 @@ def decode_scene(b):
     width = 0 if first == 0xFFFF else rng
     total = 0
     starts = []
+    values = []
     for k in range(steps):
         fade, wait = u24(b, o), u24(b, o + 3)
+        need(o + 6 + width <= len(b), "step %d past end" % k)
+        values.append(bytes(b[o + 6:o + 6 + width]).hex())
         o += 6 + width
         total = (total + fade + wait) & 0xFFFFFFFF
         if k % 64 == 63:
@@ -162,7 +166,8 @@ def decode_scene(b):
     need(cycle == total, "cycle duration disagrees with the records")
     return {"steps": steps, "first": first, "range": rng, "fadeIn": fade_in,
             "flags": u8(b, 4), "loop": u16(b, 6), "zone": u16(b, 8),
-            "name": utf8.decode("utf-8"), "words": words, "latinLength": latin_len}
+            "name": utf8.decode("utf-8"), "words": words, "latinLength": latin_len,
+            "values": values}
 
 
 def main(folder):
