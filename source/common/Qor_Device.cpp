@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Cryptography/Qor_Secrets.h"
 #include "Qor_Debug.h"
 #include "Qor_DeviceTypeNames.h"
 #include "Qor_DmxIoInterface.h"
@@ -197,6 +198,8 @@ bool Qor_Device::pOpen(bool full) {
 
     if (!isCommunicationOpen() && !openCommunication(full)) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
+        // A secrets file others may read is refused with 30 too: that is no other program.
+        if (Qor_Secrets::isLastErrorFromSecrets()) return false;
         if (error != Qor_Error_System_PermissionDenied && error != Qor_Error_Qor_DeviceAlreadyInUse)
             return false;
         uint64_t busyApplication = 0;

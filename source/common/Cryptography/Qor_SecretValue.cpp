@@ -18,11 +18,9 @@ const uint8_t* Qor_SecretValue::get() {
     if (!Qor_Secrets::get(_name, bytes)) return nullptr;
     if (_form == Bytes ? bytes.size() != _length : bytes.size() > _length) {
         std::fill(bytes.begin(), bytes.end(), 0);
-        Qor_Object::setErrorD(Qor_Error_InvalidArgument,
-                              "Secret " + _name + " must have " +
-                                  (_form == Bytes ? "" : "at most ") + std::to_string(_length) +
-                                  " bytes",
-                              false, "source/common/Cryptography/Qor_SecretValue", 0);
+        Qor_Secrets::setError(Qor_Error_InvalidArgument, "Secret " + _name + " must have " +
+                                                             (_form == Bytes ? "" : "at most ") +
+                                                             std::to_string(_length) + " bytes");
         return nullptr;
     }
     _value.assign(_length, 0);

@@ -18,9 +18,14 @@ const char* const kPath = "source/common/Cryptography/Qor_Secrets";
 // A few hundred names at most: anything larger is not a secrets file.
 const off_t kMaximumFileSize = 1 << 20;
 
-void fail(Qor_ErrorCode code, const std::string& message) {
-    Qor_Object::setErrorD(code, message, false, kPath, 0);
-}
+// What the last failure of this thread left as its last error.
+struct LastFailure {
+    Qor_ErrorCode code = Qor_Error_NotSet;
+    std::string description;
+};
+thread_local LastFailure tLastFailure;
+
+void fail(Qor_ErrorCode code, const std::string& message) { Qor_Secrets::setError(code, message); }
 
 std::string trim(const std::string& text) {
     size_t begin = 0, end = text.size();
@@ -172,4 +177,16 @@ bool Qor_Secrets::get(const std::string& name, void* out, size_t length) {
     std::memcpy(out, bytes.data(), length);
     std::fill(bytes.begin(), bytes.end(), 0);
     return true;
+}
+
+void Qor_Secrets::setError(Qor_ErrorCode code, const std::string& message) {
+    Qor_Object::setErrorD(code, message, false, kPath, 0);
+    tLastFailure.code = Qor_Object::getLastError();
+    tLastFailure.description = Qor_Object::getLastErrorDescription();
+}
+
+bool Qor_Secrets::isLastErrorFromSecrets() {
+    return tLastFailure.code != Qor_Error_NotSet &&
+           Qor_Object::getLastError() == tLastFailure.code &&
+           Qor_Object::getLastErrorDescription() == tLastFailure.description;
 }

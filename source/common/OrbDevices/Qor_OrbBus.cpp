@@ -1,5 +1,6 @@
 #include "OrbDevices/Qor_OrbBus.h"
 
+#include "Cryptography/Qor_Secrets.h"
 #include "Qor_Device.h"
 
 Qor_OrbBus::Qor_OrbBus() : Qor_Object("Qor_OrbBus") {}
@@ -18,9 +19,16 @@ bool Qor_OrbBus::checkDevice(Qor_Device* device, Qor_SupportState& state, bool,
         return true;
     }
     const Qor_ErrorCode error = Qor_Object::getLastError();
+    // Keys the user has not provisioned (or left readable by others) are no fault of the
+    // device: it is listed, and its open fails with the secrets error.
+    const bool secrets = Qor_Secrets::isLastErrorFromSecrets();
     if (device->isCommunicationOpen()) device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     // The close must not hide why the open failed.
     if (Qor_Object::getLastError() != error) QOR_SET_ERROR(error, std::string());
+    if (secrets) {
+        state = Qor_SupportState_Usable;
+        return true;
+    }
     switch (error) {
         case Qor_Error_InvalidLoginPassword:
             state = Qor_SupportState_Usable;

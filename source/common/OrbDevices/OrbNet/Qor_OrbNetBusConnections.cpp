@@ -3,7 +3,9 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "Qor_Debug.h"
+#include "Qor_Error.h"
 #include "Qor_HighResolutionTimer.h"
+#include "Qor_MasterObject.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Network.h"
 #include "Qor_NetworksManager.h"
@@ -214,11 +216,16 @@ Qor_TcpSocket* Qor_OrbNetBus::createDirectCommunication(const ManualDeviceRefere
     waiters->subscribeTcpSocket(socket);
     if (!Qor_OrbNetDevice::authenticate(*socket, waiters, reference.login,
                                         pWidePassword(reference.password), type, loginTimeMs)) {
-        const Qor_ErrorCode error = Qor_Object::getLastError();
+        // The message too: a secrets failure says which file or name to mend.
+        Qor_Error* table = Qor_MasterObject::masterObjectValid
+                               ? Qor_MasterObject::instance().errorTable()
+                               : nullptr;
+        const Qor_Error::ErrorWithMsg kept =
+            table ? table->getLastEntry() : Qor_Error::ErrorWithMsg{};
         waiters->unsubscribeTcpSocket(socket, Qor_Error_Qor_Network_ConnectionAborted);
         socket->close();
         delete socket;
-        Qor_Object::setErrorD(error, std::string());
+        if (table) table->restoreEntry(kept);
         return nullptr;
     }
     return socket;

@@ -152,8 +152,8 @@ bool Qor_OrbNetConstant::TcpAuthenticate::sign(const std::wstring& password) {
     if (!Qor_Secrets::get(KeyPrefixSecret, key)) return false;
     if (key.size() != KeyPrefixSize) {
         std::fill(key.begin(), key.end(), 0);
-        QOR_SET_ERROR(Qor_Error_InvalidArgument,
-                      std::string("the secret ") + KeyPrefixSecret + " must have 15 bytes");
+        Qor_Secrets::setError(Qor_Error_InvalidArgument,
+                              std::string("the secret ") + KeyPrefixSecret + " must have 15 bytes");
         return false;
     }
     std::string utf8 = Qor_WString(password).toUtf8String();

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,40 @@ TEST_F(Parvo11NetFaults, LateSaltFailsOneOpenWithATimeOutAndTheNextSucceeds) {
         << Qor_Object::getLastErrorDescription();
     EXPECT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
     EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+}
+
+// A secrets file the library cannot use (readable by others, or without the login key prefix)
+// is the user's to mend: the device that answers is listed (an outside probe saw the
+// enumeration succeed with no device), and its open fails with the secrets error.
+TEST_F(Parvo11NetFaults, UnusableSecretsListTheDeviceAndFailItsOpen) {
+    startParvo();
+    std::string lines;
+    {
+        std::ifstream in(secrets.path());
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("login_key_prefix", 0) != 0) lines += line + "\n";
+    }
+    struct Case {
+        const char* what;
+        unsigned mode;
+        Qor_ErrorCode error;
+        const char* message;
+    };
+    for (const Case& c :
+         {Case{"readable by others", 0644, Qor_Error_System_PermissionDenied, "readable by other"},
+          Case{"no login key prefix", 0600, Qor_Error_FileDoesNotExist, "login_key_prefix"}}) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(secrets.path(), std::ios::trunc) << lines;
+        ASSERT_EQ(0, ::chmod(secrets.path().c_str(), c.mode));
+        ASSERT_EQ(1u, enumerateQuickly(500)) << errorLines();
+        Qor_Parvo11Net* device = listedParvo();
+        ASSERT_NE(device, nullptr);
+        EXPECT_FALSE(device->open(true));
+        EXPECT_EQ(c.error, Qor_Object::getLastError());
+        EXPECT_NE(std::string::npos, Qor_Object::getLastErrorDescription().find(c.message))
+            << Qor_Object::getLastErrorDescription();
+        EXPECT_FALSE(device->isCommunicationOpen());
+    }
 }
 
 // The device takes another password than the library's: it is listed, so the user can give
