@@ -1,5 +1,6 @@
 // Project documents from outside (the cloud, a duplicate), and fixture type
-// strings. A document is either refused as a whole or built into the store;
+// strings. A document is either refused as a whole or built into the store,
+// never past the reader's limits;
 // what was built is written out again and must read back. The type string
 // parse must end, and what it gives must name the same text.
 #include <unistd.h>
@@ -54,6 +55,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!document) return 0;
     auto imported = readProjectDocument(document->document_element());
     if (!imported) return 0;
+    // A document taken makes no more than the reader's limits allow.
+    size_t layers = 0, colours = 0, cells = 0;
+    for (const auto& area : imported->areas)
+        for (const auto& scene : area.scenes)
+            for (const auto& layer : scene.layers) {
+                ++layers;
+                colours += layer.colors.size();
+                for (const auto& c : layer.cells) cells += size_t(c.count);
+            }
+    using Limits = ProjectDocumentLimits;
+    if (imported->fixtures.size() > Limits::fixtures || layers > Limits::layers ||
+        colours > Limits::colorSteps || cells > Limits::fixtureCells)
+        abort();
     ProjectManager& pm = store();
     auto* project = buildProject(*imported, pm, "fuzz", 0, std::nullopt);
     auto written = ProjectXMLGenerator::makeRootElement();

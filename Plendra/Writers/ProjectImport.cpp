@@ -15,7 +15,25 @@ namespace {
 
 using Imported = ImportedProject;
 using Uid = ImportedProject::Uid;
+using Limits = ProjectDocumentLimits;
 constexpr int64_t kMaxCount = 32767;
+
+// Counts what a document makes against its limit; the first count past its
+// limit refuses the document and says why.
+struct Budget {
+    std::string why;
+    bool take(size_t& used, size_t count, size_t limit, const char* what) {
+        if (!why.empty()) return false;
+        if (count > limit || used > limit - count) {
+            why = "The project is too large: more than " + std::to_string(limit) + " " + what;
+            return false;
+        }
+        used += count;
+        return true;
+    }
+    size_t areas = 0, fixtures = 0, channels = 0, groups = 0, members = 0, scenes = 0, triggers = 0,
+           layers = 0, colors = 0, cells = 0;
+};
 
 // Element children only: text between elements carries nothing.
 template <class F>
@@ -121,34 +139,40 @@ Imported::Fixture readFixture(pugi::xml_node e, const std::vector<CHANNEL_TYPE>&
     return f;
 }
 
-// One library and its fixtures; false when the library names unknown channels.
-bool readPatch(pugi::xml_node library, pugi::xml_node fixtures, Imported& out) {
+// One library and its fixtures; false when the library names unknown channels
+// or the fixtures are more than a document may make.
+bool readPatch(pugi::xml_node library, pugi::xml_node fixtures, Imported& out, Budget& budget) {
     auto channels = libraryChannels(library);
     if (!channels) return false;
     std::string type = fixtureTypeDisplayString(*channels);
     bool seen = false;
     for (const auto& [t, known] : out.libraries) seen = seen || t == type;
     if (!seen) out.libraries.emplace_back(type, *channels);
-    eachElement(fixtures,
-                [&](pugi::xml_node e) { out.fixtures.push_back(readFixture(e, *channels)); });
-    return true;
-}
-
-bool readCurrentPatches(pugi::xml_node patches, Imported& out) {
     bool ok = true;
-    eachElement(patches, [&](pugi::xml_node entry) {
-        pugi::xml_node library = entry.child("FYXLIBRARY"), fixtures = entry.child("FIXTURES");
-        if (ok && library && fixtures) ok = readPatch(library, fixtures, out);
+    eachElement(fixtures, [&](pugi::xml_node e) {
+        ok = ok && budget.take(budget.fixtures, 1, Limits::fixtures, "fixtures") &&
+             budget.take(budget.channels, channels->size(), Limits::fixtureChannels,
+                         "fixture channels");
+        if (ok) out.fixtures.push_back(readFixture(e, *channels));
     });
     return ok;
 }
 
-bool readOlderPatch(pugi::xml_node patch, Imported& out) {
+bool readCurrentPatches(pugi::xml_node patches, Imported& out, Budget& budget) {
+    bool ok = true;
+    eachElement(patches, [&](pugi::xml_node entry) {
+        pugi::xml_node library = entry.child("FYXLIBRARY"), fixtures = entry.child("FIXTURES");
+        if (ok && library && fixtures) ok = readPatch(library, fixtures, out, budget);
+    });
+    return ok;
+}
+
+bool readOlderPatch(pugi::xml_node patch, Imported& out, Budget& budget) {
     std::vector<pugi::xml_node> children;
     eachElement(patch, [&](pugi::xml_node e) { children.push_back(e); });
     // An odd last child has no partner and is left aside.
     for (size_t i = 0; i + 1 < children.size(); i += 2)
-        if (!readPatch(children[i], children[i + 1], out)) return false;
+        if (!readPatch(children[i], children[i + 1], out, budget)) return false;
     return true;
 }
 
@@ -183,7 +207,14 @@ private:
 struct Reader {
     Imported& out;
     FixtureIndex index;
+    Budget& budget;
     bool failed = false;
+
+    // Counts what the document makes; past a limit the document is refused.
+    bool take(size_t& used, size_t count, size_t limit, const char* what) {
+        if (!budget.take(used, count, limit, what)) failed = true;
+        return !failed;
+    }
 
     std::optional<int64_t> dayField(pugi::xml_node e, const char* name) {
         pugi::xml_attribute a = e.attribute(name);
@@ -232,6 +263,7 @@ struct Reader {
                 failed = true;  // cell numbers are 16-bit
                 return;
             }
+            if (!take(budget.cells, size_t(cells), Limits::fixtureCells, "fixture cells")) return;
             layer.cells.push_back({*f, int16_t(next), int16_t(cells)});
             next += cells;
             inLayer.insert(uid);
@@ -246,6 +278,7 @@ struct Reader {
         }
         int64_t priority = count;
         eachElement(list, [&](pugi::xml_node e) {
+            if (failed || !take(budget.layers, 1, Limits::layers, "layers")) return;
             Imported::Layer layer;
             std::set<Uid> inLayer;
             eachElement(e, [&](pugi::xml_node part) {
@@ -258,6 +291,9 @@ struct Reader {
                         failed = true;
                         return;
                     }
+                    if (!take(budget.colors, effect->colors.size(), Limits::colorSteps,
+                              "colour steps"))
+                        return;
                     effect->cells = std::move(layer.cells);
                     layer = std::move(*effect);
                     layer.position = int16_t(priority--);
@@ -277,7 +313,10 @@ struct Reader {
         s.uid = text(e, "ORBTLUID");
         eachElement(e, [&](pugi::xml_node child) {
             if (std::string_view(child.name()) == "ORBTLCALTRIGGERS")
-                eachElement(child, [&](pugi::xml_node t) { s.triggers.push_back(trigger(t)); });
+                eachElement(child, [&](pugi::xml_node t) {
+                    if (take(budget.triggers, 1, Limits::triggers, "calendar triggers"))
+                        s.triggers.push_back(trigger(t));
+                });
             else
                 layers(child, s);
         });
@@ -288,6 +327,7 @@ struct Reader {
         size_t first = area.scenes.size();
         std::vector<pugi::xml_node> elements;
         eachElement(list, [&](pugi::xml_node e) {
+            if (!take(budget.scenes, 1, Limits::scenes, "scenes")) return;
             elements.push_back(e);
             area.scenes.push_back(scene(e));
         });
@@ -301,11 +341,14 @@ struct Reader {
 
     void groups(pugi::xml_node list, Imported::Area& area) {
         eachElement(list, [&](pugi::xml_node e) {
+            if (!take(budget.groups, 1, Limits::groups, "groups")) return;
             Imported::Group g;
             g.name = text(e, "ORBTLNAME");
             eachElement(e, [&](pugi::xml_node member) {
                 if (!member.attribute("ORBTLUID")) return;
-                if (auto f = index.first(text(member, "ORBTLUID"))) g.members.push_back(*f);
+                auto f = index.first(text(member, "ORBTLUID"));
+                if (f && take(budget.members, 1, Limits::groupMembers, "group members"))
+                    g.members.push_back(*f);
             });
             if (g.members.size() > size_t(kMaxCount)) failed = true;
             area.groups.push_back(std::move(g));
@@ -326,6 +369,7 @@ struct Reader {
     void areas(pugi::xml_node list) {
         std::vector<pugi::xml_node> zones;
         eachElement(list, [&](pugi::xml_node zone) {
+            if (!take(budget.areas, 1, Limits::areas, "areas")) return;
             zones.push_back(zone);
             Imported::Area area;
             area.name = text(zone, "ORBTLNAME");
@@ -349,25 +393,36 @@ struct Reader {
     }
 };
 
-std::optional<Imported> withAreas(Imported out, pugi::xml_node zones) {
-    Reader reader{out, FixtureIndex(out.fixtures)};
+std::optional<Imported> withAreas(Imported out, pugi::xml_node zones, Budget& budget) {
+    Reader reader{out, FixtureIndex(out.fixtures), budget};
     reader.areas(zones);
     if (reader.failed) return std::nullopt;
     return out;
 }
 
-}  // namespace
-
-std::optional<ImportedProject> readProjectDocument(pugi::xml_node root) {
+std::optional<Imported> readEitherForm(pugi::xml_node root, Budget& budget) {
     if (pugi::xml_node patches = root.child("PATCHES")) {
         Imported out;
         pugi::xml_node zones = root.child("ORBTLZONES");
-        if (readCurrentPatches(patches, out) && zones) return withAreas(std::move(out), zones);
+        if (readCurrentPatches(patches, out, budget) && zones)
+            return withAreas(std::move(out), zones, budget);
+        // A document too large in one form is not read again in the other.
+        if (!budget.why.empty()) return std::nullopt;
+        budget = Budget{};
     }
     pugi::xml_node patch = root.child("PATCH"), zones = root.child("ORBTLAREAS");
     Imported out;
-    if (!patch || !readOlderPatch(patch, out) || !zones) return std::nullopt;
-    return withAreas(std::move(out), zones);
+    if (!patch || !readOlderPatch(patch, out, budget) || !zones) return std::nullopt;
+    return withAreas(std::move(out), zones, budget);
+}
+
+}  // namespace
+
+std::optional<ImportedProject> readProjectDocument(pugi::xml_node root, std::string* why) {
+    Budget budget;
+    auto imported = readEitherForm(root, budget);
+    if (why) *why = budget.why;
+    return imported;
 }
 
 std::optional<ImportedProject::Layer> readEffect(pugi::xml_node e, bool required) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -76,9 +77,25 @@ struct ImportedProject {
     std::vector<std::pair<std::string, std::vector<CHANNEL_TYPE>>> libraries;
 };
 
+// What one document may make in the store, far above any real project: a few
+// kilobytes of XML could otherwise ask for millions of objects.
+struct ProjectDocumentLimits {
+    static constexpr size_t areas = 1024;
+    static constexpr size_t fixtures = 4096;
+    static constexpr size_t fixtureChannels = 131072;
+    static constexpr size_t groups = 8192;
+    static constexpr size_t groupMembers = 65536;
+    static constexpr size_t scenes = 8192;
+    static constexpr size_t triggers = 16384;
+    static constexpr size_t layers = 16384;
+    static constexpr size_t colorSteps = 65536;
+    static constexpr size_t fixtureCells = 131072;  // the fixture positions of all layers
+};
+
 // Reads the current form ("PATCHES", "ORBTLZONES") or the older one ("PATCH",
-// "ORBTLAREAS"); none when neither is usable or a value cannot be kept.
-std::optional<ImportedProject> readProjectDocument(pugi::xml_node root);
+// "ORBTLAREAS"); none when neither is usable, a value cannot be kept or the
+// document asks for more than its limits (then `why` says which).
+std::optional<ImportedProject> readProjectDocument(pugi::xml_node root, std::string* why = nullptr);
 // Reads one effect preset, or a layer's effect element, into a layer value;
 // with `required` every timing attribute must be there.
 std::optional<ImportedProject::Layer> readEffect(pugi::xml_node effect, bool required);

@@ -116,7 +116,7 @@ void XMLUtils::importProject(pugi::xml_node root) {
     }
     auto* project = createProject(root, fileName, dateProject, uidProject);
     if (!project) {
-        report(false, std::string(kErrorDuringParsing));
+        report(false, m_refusal.empty() ? std::string(kErrorDuringParsing) : m_refusal);
         return;
     }
     // Only now, with the new project whole, does the old one go.
@@ -141,7 +141,7 @@ void XMLUtils::importProject(pugi::xml_node root) {
 
 TessaroProject* XMLUtils::createProject(pugi::xml_node root, const std::string& name, double date,
                                         const std::optional<std::string>& uid) {
-    auto imported = readProjectDocument(root);
+    auto imported = readProjectDocument(root, &m_refusal);
     if (!imported) return nullptr;
     auto* project =
         buildProject(*imported, m_manager, name, date, uid && !uid->empty() ? uid : std::nullopt);

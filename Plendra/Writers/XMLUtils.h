@@ -60,6 +60,8 @@ private:
 
     ProjectManager& m_manager;
     std::shared_ptr<TessaroFileManager> m_files;
+    // Why the last document was refused, when it was too large.
+    std::string m_refusal;
 };
 
 // Project duplication through the manager: the writer's document goes to the

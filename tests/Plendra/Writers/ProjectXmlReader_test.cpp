@@ -4,6 +4,7 @@
 
 #include "ReaderTestSupport.h"
 #include "Store/Channel.h"
+#include "Writers/ProjectImport.h"
 #include "Writers/XMLGenerator.h"
 
 using namespace Plendra;
@@ -278,6 +279,89 @@ TEST_F(ProjectXmlReader, RefusedDocumentsLeaveTheStoreAlone) {
     }
     EXPECT_EQ(pm.context().fetchAll<TessaroProject>()->size(), 0u);
     EXPECT_EQ(pm.context().fetchAll<TessaroFixture>()->size(), 0u);
+}
+
+TEST_F(ProjectXmlReader, ADocumentMakesNoMoreThanItsLimitsAndSaysWhichItPassed) {
+    using Limits = ProjectDocumentLimits;
+    auto repeat = [](const std::string& part, size_t n) {
+        std::string text;
+        text.reserve(part.size() * n);
+        for (size_t i = 0; i < n; ++i) text += part;
+        return text;
+    };
+    auto fixtures = [](size_t n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i) text += fixture("f" + std::to_string(i));
+        return text;
+    };
+    auto scenesOf = [](const std::string& inside) {
+        return "<ORBTLSCENES>" + inside + "</ORBTLSCENES>";
+    };
+    // A 181 x 181 matrix, 32761 cells, in every layer: a few hundred bytes a layer.
+    const std::string big = patch(rgbLibrary(), fixture("m", R"(WIDTH="181" HEIGHT="181")"));
+    const std::string beamed = "<L><ORBTLBEAMS><B ORBTLUID=\"m\"/></ORBTLBEAMS></L>";
+    const size_t layersOfBig = Limits::fixtureCells / 32761 + 1;
+    struct Case {
+        const char* what;
+        std::string text;
+        size_t limit;
+        const char* named;
+    };
+    const std::vector<Case> cases{
+        {"fixture cells",
+         document(big, zone(scenesOf("<S><ORBTLTIMELINES>" + repeat(beamed, layersOfBig) +
+                                     "</ORBTLTIMELINES></S>"))),
+         Limits::fixtureCells, "fixture cells"},
+        {"fixtures", document(patch(rgbLibrary(), fixtures(Limits::fixtures + 1)), zone("")),
+         Limits::fixtures, "fixtures"},
+        {"channels",
+         document(patch(library(std::vector<std::string>(40, "Red")), fixtures(3300)), zone("")),
+         Limits::fixtureChannels, "fixture channels"},
+        {"layers",
+         document("",
+                  zone(scenesOf(repeat(
+                      "<S><ORBTLTIMELINES>" + repeat("<L/>", 8193) + "</ORBTLTIMELINES></S>", 2)))),
+         Limits::layers, "layers"},
+        {"colour steps",
+         document("", zone(scenesOf("<S><ORBTLTIMELINES><L><ORBTLEFFECT><P><C ORBTLTYPE=\"4\">" +
+                                    repeat("<D/>", Limits::colorSteps + 1) +
+                                    "</C></P></ORBTLEFFECT></L></ORBTLTIMELINES></S>"))),
+         Limits::colorSteps, "colour steps"},
+        {"scenes", document("", zone(scenesOf(repeat("<S/>", Limits::scenes + 1)))), Limits::scenes,
+         "scenes"},
+        {"triggers",
+         document("", zone(scenesOf("<S><ORBTLCALTRIGGERS>" + repeat("<T/>", Limits::triggers + 1) +
+                                    "</ORBTLCALTRIGGERS></S>"))),
+         Limits::triggers, "calendar triggers"},
+        {"areas", document("", repeat(zone(""), Limits::areas + 1)), Limits::areas, "areas"},
+        {"group members",
+         document(patch(rgbLibrary(), fixture("g")),
+                  zone("<ORBTLGROUPS>" +
+                       repeat("<G>" + repeat(R"(<M ORBTLUID="g"/>)", 1024) + "</G>",
+                              Limits::groupMembers / 1024 + 1) +
+                       "</ORBTLGROUPS>")),
+         Limits::groupMembers, "group members"},
+    };
+    for (const auto& c : cases) {
+        auto parsed = Tarnwick::XMLParserExecutor::parse(c.text);
+        ASSERT_TRUE(parsed) << c.what;
+        std::string why;
+        EXPECT_FALSE(readProjectDocument(parsed->document_element(), &why)) << c.what;
+        EXPECT_EQ(why,
+                  "The project is too large: more than " + std::to_string(c.limit) + " " + c.named)
+            << c.what;
+        ASSERT_TRUE(pm.saveContext());
+        EXPECT_FALSE(import(c.text)) << c.what;
+        EXPECT_FALSE(pm.context().hasChanges()) << c.what;
+    }
+    // Up to the limit is a project like any other.
+    auto parsed = Tarnwick::XMLParserExecutor::parse(
+        document(patch(rgbLibrary(), fixtures(Limits::fixtures)), zone(zoneFixtures({"f0"}))));
+    std::string why;
+    auto whole = readProjectDocument(parsed->document_element(), &why);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->fixtures.size(), Limits::fixtures);
+    EXPECT_EQ(why, "");
 }
 
 TEST_F(ProjectXmlReader, TheOlderFormIsReadInPairs) {

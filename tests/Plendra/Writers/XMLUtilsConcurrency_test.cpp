@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "ReaderTestSupport.h"
+#include "Writers/ProjectImport.h"
 #include "Writers/XMLGenerator.h"
 
 using namespace Plendra;
@@ -154,6 +155,15 @@ TEST_F(XMLUtilsConcurrency, PresetsAreBuiltOnTheMainThreadOutsideTheStore) {
     EXPECT_FALSE(pm.context().hasChanges());
     EXPECT_TRUE(pm.context().fetchAll<TessaroLayer>()->empty());
     pm.tessaroPreProgrammedLayers.clear();
+}
+
+TEST_F(XMLUtilsConcurrency, ATooLargeDocumentIsRefusedWithTheLimitItPassed) {
+    std::string scenes;
+    for (size_t i = 0; i <= ProjectDocumentLimits::scenes; ++i) scenes += "<S/>";
+    auto answer = parse(document("", zone("<ORBTLSCENES>" + scenes + "</ORBTLSCENES>")), "U9");
+    EXPECT_FALSE(answer.ok);
+    EXPECT_EQ(answer.message, "The project is too large: more than 8192 scenes");
+    EXPECT_TRUE(pm.tessaroProjects.empty());
 }
 
 TEST_F(XMLUtilsConcurrency, PresetsDroppedFromTheListAreFreedAndTheListIsCapped) {
