@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
 #include <thread>
 
 #include "ReaderTestSupport.h"
+#include "Scenes/WizardViewModel.h"
+#include "Store/TessaroScene.h"
 #include "Writers/ProjectImport.h"
 #include "Writers/XMLGenerator.h"
 
@@ -154,6 +158,41 @@ TEST_F(XMLUtilsConcurrency, PresetsAreBuiltOnTheMainThreadOutsideTheStore) {
               5);  // the one without a speed is left out
     EXPECT_FALSE(pm.context().hasChanges());
     EXPECT_TRUE(pm.context().fetchAll<TessaroLayer>()->empty());
+    pm.tessaroPreProgrammedLayers.clear();
+}
+
+TEST_F(XMLUtilsConcurrency, TheShippedPresetsOfferEveryEffectTypeToTheWizard) {
+    const std::string path =
+        std::string(QOR_SOURCE_DIR) + "/Plendra/Shell/Resources/tessaro_effects.xml";
+    ASSERT_TRUE(std::filesystem::is_regular_file(path));
+    std::make_shared<XMLUtils>(pm, files)->parseEffectsFile(std::make_shared<Tarnwick::File>(path));
+    ASSERT_TRUE(queue.runUntil([&] { return !pm.tessaroPreProgrammedLayers.empty(); }));
+    queue.runUntil([&] { return queue.pending() == 0; }, std::chrono::milliseconds(100));
+    const auto& presets = pm.tessaroPreProgrammedLayers;
+    std::set<int64_t> types;
+    std::set<std::string> names;
+    for (auto* l : presets) {
+        types.insert(l->type());
+        ASSERT_TRUE(l->name());
+        EXPECT_FALSE(l->name()->empty());
+        EXPECT_TRUE(names.insert(*l->name()).second) << *l->name();
+        EXPECT_FALSE(l->colorMixes().empty()) << *l->name();
+        EXPECT_GT(l->endTime(), l->startTime()) << *l->name();
+    }
+    for (int64_t t = 0; t < 15; ++t) EXPECT_TRUE(types.count(t)) << "no preset of type " << t;
+
+    // The wizard offers them, and a pick becomes a scene of the preset's name.
+    pm.createProject("Hall");
+    WizardViewModel wizard(pm);
+    wizard.reloadWizardData();
+    ASSERT_EQ(wizard.preProgrammedLayersCellViewModels.size(), presets.size());
+    EXPECT_EQ(wizard.preProgrammedLayersCellViewModels[0].name, *presets[0]->name());
+    EXPECT_FALSE(wizard.preProgrammedLayersCellViewModels[0].colors.empty());
+    ASSERT_TRUE(wizard.selectLayer(0, false));
+    wizard.generateScenes();
+    std::vector<std::string> sceneNames;
+    for (auto* scene : pm.scenesOfArea(0)) sceneNames.push_back(scene->name().value_or(""));
+    EXPECT_EQ(sceneNames.back(), *presets[0]->name());
     pm.tessaroPreProgrammedLayers.clear();
 }
 
