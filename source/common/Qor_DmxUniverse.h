@@ -67,6 +67,10 @@ public:
     // Every mode change starts the statistics afresh.
     virtual bool setIoMode(Qor_IoMode mode);
     virtual bool isDmxTuningSupported() const { return false; }
+    // Whether a send serialises on the device's mutex, as most transports' do. A universe
+    // whose frames take a lock of their own answers false: the exported send then never
+    // waits for the device.
+    virtual bool sendsUnderDeviceMutex() const { return true; }
     virtual Qor_DmxTuning* getTuning();
     // The smaller of the hardware buffer and the record's maximum.
     virtual uint32_t getChannelsCount() const;

@@ -44,12 +44,12 @@ int32_t Qor_Device_getDeviceState(uint64_t handle) {
 }
 
 uint8_t Qor_Device_open(uint64_t handle) {
-    QOR_CW_OBJECT_LOCKED(device, Qor_Device, handle, 0)
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
     return device->open(true) ? 1 : 0;
 }
 
 void Qor_Device_close(uint64_t handle) {
-    QOR_CW_OBJECT_LOCKED(device, Qor_Device, handle)
+    QOR_CW_OBJECT(device, Qor_Device, handle)
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }
 
@@ -99,7 +99,7 @@ uint8_t Qor_Device_isOpen(uint64_t handle) {
 }
 
 uint8_t Qor_Device_isCommunicationOpen(uint64_t handle) {
-    QOR_CW_OBJECT_LOCKED(device, Qor_Device, handle, 0)
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
     return device->isCommunicationOpen() ? 1 : 0;
 }
 
@@ -124,12 +124,12 @@ uint8_t Qor_Device_getDeviceName(uint64_t handle, uint32_t name[256]) {
 }
 
 uint8_t Qor_Device_takeOwnership(uint64_t handle) {
-    QOR_CW_OBJECT_LOCKED(device, Qor_Device, handle, 0)
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
     return device->takeOwnerShip() ? 1 : 0;
 }
 
 uint8_t Qor_Device_releaseOwnership(uint64_t handle) {
-    QOR_CW_OBJECT_LOCKED(device, Qor_Device, handle, 0)
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
     return device->releaseOwnerShip() ? 1 : 0;
 }
 
@@ -163,7 +163,7 @@ void Qor_Device_removeDeviceStateChangeListener(uint64_t handle, const uint64_t*
 }
 
 uint8_t Qor_Device_restart(uint64_t handle) {
-    QOR_CW_OBJECT_LOCKED(device, Qor_Device, handle, 0)
+    QOR_CW_OBJECT(device, Qor_Device, handle, 0)
     return device->restart(false, true) ? 1 : 0;
 }
 

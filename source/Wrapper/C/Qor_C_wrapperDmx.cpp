@@ -9,6 +9,7 @@
 #include "Qor_DmxUniverse.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "Wrapper/C/Qor_C_wrapperSendPin.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ uint8_t Qor_DmxIoInterface_operator(uint64_t handle, uint32_t) {
 }
 
 uint8_t Qor_DmxIoInterface_setDmxIoMode(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(dmxIo, Qor_DmxIoInterface, handle, 0)
+    QOR_CW_INTERFACE(dmxIo, Qor_DmxIoInterface, handle, 0)
     return dmxIo->setDmxIoMode() ? 1 : 0;
 }
 
@@ -98,7 +99,7 @@ void Qor_DmxIoInterface_backupDmxIoMode(uint64_t handle) {
 }
 
 void Qor_DmxIoInterface_restoreDmxIoMode(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(dmxIo, Qor_DmxIoInterface, handle)
+    QOR_CW_INTERFACE(dmxIo, Qor_DmxIoInterface, handle)
     dmxIo->restoreDmxIoMode();
 }
 
@@ -108,7 +109,7 @@ void Qor_DmxIoInterface_setDmxIoModeUnknow(uint64_t handle) {
 }
 
 uint8_t Qor_DmxIoInterface_saveDmxTuning(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(dmxIo, Qor_DmxIoInterface, handle, 0)
+    QOR_CW_INTERFACE(dmxIo, Qor_DmxIoInterface, handle, 0)
     return dmxIo->saveDmxTuning() ? 1 : 0;
 }
 
@@ -131,7 +132,7 @@ int32_t Qor_DmxUniverse_getIoMode(uint64_t handle) {
 }
 
 uint8_t Qor_DmxUniverse_setIoMode(uint64_t handle, int32_t mode) {
-    QOR_CW_OBJECT_LOCKED(universe, Qor_DmxUniverse, handle, 0)
+    QOR_CW_OBJECT(universe, Qor_DmxUniverse, handle, 0)
     return universe->setIoMode(static_cast<Qor_DmxUniverse::Qor_IoMode>(mode)) ? 1 : 0;
 }
 
@@ -185,7 +186,7 @@ uint32_t Qor_DmxUniverse_getIndexInDevice(uint64_t handle) {
 }
 
 uint8_t Qor_DmxUniverse_sendDmx(uint64_t handle, uint64_t bufferHandle) {
-    QOR_CW_OBJECT_LOCKED(universe, Qor_DmxUniverse, handle, 0)
+    QOR_CW_RESOLVE(universe, Qor_CWrapper::universeForSend(handle), 0)
     QOR_CW_OBJECT(buffer, Qor_DmxSecuredBuffer, bufferHandle, 0)
     return universe->sendDmx(*buffer.get()) ? 1 : 0;
 }

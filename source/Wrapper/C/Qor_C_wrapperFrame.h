@@ -11,6 +11,7 @@
 #include "Qor_HandleManager.h"
 #include "Qor_InterfaceType.h"
 #include "Qor_Object.h"
+#include "Wrapper/C/Qor_C_wrapperDeviceLock.h"
 
 class Qor_Qorstack;
 
@@ -28,7 +29,7 @@ inline void raise(Qor_ErrorCode code, const std::string& message, uint32_t line)
     Qor_Object::setErrorD(code, message, true, kSourcePath, line);
 }
 
-// lockDevice: for calls whose operation takes the device mutex (Qor_HandleManager).
+// lockDevice: for the calls listed in Qor_C_wrapperDeviceLock.h (Qor_HandleManager).
 template <typename T>
 Qor_HandleManager::Pin<T> object(uint64_t handle, bool lockDevice = false) {
     Qor_HandleManager* table = cWrapperHandleManger;
@@ -43,8 +44,9 @@ Qor_HandleManager::Pin<T> interface(uint64_t handle, bool lockDevice = false) {
 
 // For a family whose library class is not built yet: the interface registered as `type`.
 inline Qor_HandleManager::Pin<Qor_Interface> interfaceOfType(uint64_t handle,
-                                                             Qor_InterfaceType type) {
-    auto pin = interface<Qor_Interface>(handle);
+                                                             Qor_InterfaceType type,
+                                                             bool lockDevice = false) {
+    auto pin = interface<Qor_Interface>(handle, lockDevice);
     if (pin && pin->getInterfaceType() != type) return {};
     return pin;
 }
@@ -68,17 +70,14 @@ char* newText(const std::string& text);
         Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__); \
         return __VA_ARGS__;                                                         \
     }
+// The device lock is the table's decision for the enclosing exported function.
 #define QOR_CW_OBJECT(var, Type, handle, ...) \
-    QOR_CW_RESOLVE(var, Qor_CWrapper::object<Type>(handle), __VA_ARGS__)
+    QOR_CW_RESOLVE(var, Qor_CWrapper::object<Type>(handle, QOR_CW_DEVICE_LOCK), __VA_ARGS__)
 #define QOR_CW_INTERFACE(var, Type, handle, ...) \
-    QOR_CW_RESOLVE(var, Qor_CWrapper::interface<Type>(handle), __VA_ARGS__)
-#define QOR_CW_INTERFACE_OF(var, type, handle, ...) \
-    QOR_CW_RESOLVE(var, Qor_CWrapper::interfaceOfType(handle, type), __VA_ARGS__)
-// The same, holding the device mutex for the call.
-#define QOR_CW_OBJECT_LOCKED(var, Type, handle, ...) \
-    QOR_CW_RESOLVE(var, Qor_CWrapper::object<Type>(handle, true), __VA_ARGS__)
-#define QOR_CW_INTERFACE_LOCKED(var, Type, handle, ...) \
-    QOR_CW_RESOLVE(var, Qor_CWrapper::interface<Type>(handle, true), __VA_ARGS__)
+    QOR_CW_RESOLVE(var, Qor_CWrapper::interface<Type>(handle, QOR_CW_DEVICE_LOCK), __VA_ARGS__)
+#define QOR_CW_INTERFACE_OF(var, type, handle, ...)                                      \
+    QOR_CW_RESOLVE(var, Qor_CWrapper::interfaceOfType(handle, type, QOR_CW_DEVICE_LOCK), \
+                   __VA_ARGS__)
 // A caller's pointer that must not be null: error 67 and return of the rest.
 #define QOR_CW_POINTER(pointer, ...)                                                  \
     if (!(pointer)) {                                                                 \

@@ -64,14 +64,14 @@ void Qor_DmxComputedStandAloneInterface_removeCallBackOnProgress(uint64_t handle
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_writeShow(uint64_t handle, uint64_t size) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     if (tooLarge(size)) return 0;
     return standAlone->writeShow(std::vector<unsigned char>(size, 0)) ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_readProjectFile(uint64_t handle, const char* name,
                                                            uint64_t size, const char* folder) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     QOR_CW_POINTER(name, 0)
     QOR_CW_POINTER(folder, 0)
     if (tooLarge(size)) return 0;
@@ -80,38 +80,38 @@ uint8_t Qor_DmxComputedStandAloneInterface_readProjectFile(uint64_t handle, cons
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_readShow(uint64_t handle, uint64_t showHandle) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     QOR_CW_OBJECT(show, Qor_CsaShow, showHandle, 0)
     return standAlone->readShow(*show.get()) ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_eraseShow(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     return standAlone->eraseShow() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_writeEmptyShow(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     return standAlone->writeEmptyShow() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_writeDemoShow(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     return standAlone->writeDemoShow() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_enterStandAloneMode(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     return standAlone->enterStandAloneMode() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_leaveStandAloneMode(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     return standAlone->leaveStandAloneMode() ? 1 : 0;
 }
 
 uint8_t Qor_DmxComputedStandAloneInterface_isInStandAloneMode(uint64_t handle) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     return standAlone->isInStandAloneMode() ? 1 : 0;
 }
 
@@ -159,7 +159,7 @@ uint8_t Qor_DmxSampledStandAloneInterface_checkShow(uint64_t handle, uint32_t fr
 }
 
 uint8_t Qor_DmxSampledStandAloneInterface_writeShow(uint64_t handle, uint32_t frequency) {
-    QOR_CW_INTERFACE_LOCKED(standAlone, Computed, handle, 0)
+    QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
     auto* sampled = dynamic_cast<Sampled*>(standAlone.get());
     if (!sampled) QOR_CW_NOT_BUILT(0);
     Qor_SsaShow show(frequency, 512, 1);
@@ -172,7 +172,7 @@ char* Qor_NsaInterface_getInterfaceName(uint64_t handle) {
 }
 
 uint8_t Qor_NsaInterface_writeShow(uint64_t handle, uint64_t showHandle) {
-    QOR_CW_INTERFACE_LOCKED(nsa, Qor_NsaInterface, handle, 0)
+    QOR_CW_INTERFACE(nsa, Qor_NsaInterface, handle, 0)
     QOR_CW_OBJECT(show, Qor_NsaShow, showHandle, 0)
     if (!Qor_CWrapperNsaBook::get().usable(show.get())) return 0;
     if (!Qor_CWrapper::rulesNameTheirTargets(*show.get())) return 0;

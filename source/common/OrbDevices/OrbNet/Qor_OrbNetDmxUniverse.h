@@ -23,6 +23,8 @@ public:
     ~Qor_OrbNetDmxUniverse() override;
 
     bool sendDmx(const Qor_DmxSecuredBuffer& buffer) override;
+    // Frames take the device's DMX lock, never its mutex.
+    bool sendsUnderDeviceMutex() const override { return false; }
     // Event input asks the device for input: the same test as input.
     bool isIoModeSupported(Qor_IoMode mode) const override;
     bool setIoMode(Qor_IoMode mode) override;
