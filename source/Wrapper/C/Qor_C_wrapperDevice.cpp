@@ -232,13 +232,15 @@ uint64_t Qor_OrbDeviceProducer_getProducerForDeviceTypeId(int32_t deviceTypeId) 
     return handle;
 }
 
+// The table takes the producer out once: of two threads returning it, one destroys it
+// (when no other call holds it any more), the other finds no producer.
 uint8_t Qor_OrbDeviceProducer_destroyed(uint64_t handle) {
-    Qor_OrbDeviceProducer* producer = nullptr;
-    {
-        QOR_CW_OBJECT(pinned, Qor_OrbDeviceProducer, handle, 0)
-        producer = pinned.get();
+    const bool producer = bool(Qor_CWrapper::object<Qor_OrbDeviceProducer>(handle));
+    Qor_HandleManager* table = cWrapperHandleManger;
+    if (!producer || !table || !table->releaseObject(handle)) {
+        Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+        return 0;
     }
-    delete producer;
     return 1;
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "support/ProductionServer/ProductionProcess.h"
@@ -163,6 +165,34 @@ TEST_F(ProducerBase, ProductionLogIsJson) {
         out,
         "[\"Old card production\",false,[0,\"Post Production\",false,64],[1,\"Tests\",true,0]]\n"
         "true\n");
+}
+
+// Found under AddressSanitizer: two threads returning one producer freed it twice. The
+// table gives it up once; the other return finds no producer (68).
+TEST_F(ProducerBase, ProducerReturnedByTwoThreadsIsFreedOnce) {
+    ASSERT_TRUE(Qor_initCWrapper());
+    Qor_OrbDeviceProducer::registerProducer(
+        Qor_DeviceType_GrendleW1_BL, Qor_DeviceType_GrendleW1,
+        []() -> Qor_OrbDeviceProducer* { return new TestProducer; });
+    for (int round = 0; round < 200; ++round) {
+        const uint64_t handle = Qor_OrbDeviceProducer_getProducerForDeviceTypeId(67);
+        ASSERT_NE(handle, QOR_NO_HANDLE);
+        std::atomic<int> ready{0};
+        std::atomic<int> freed{0};
+        auto giveBack = [&] {
+            ++ready;
+            while (ready < 2) {
+            }
+            freed += Qor_OrbDeviceProducer_destroyed(handle);
+        };
+        std::thread first(giveBack), second(giveBack);
+        first.join();
+        second.join();
+        ASSERT_EQ(freed, 1) << "round " << round;
+    }
+    Qor_OrbDeviceProducer::registerProducer(Qor_DeviceType_GrendleW1_BL, Qor_DeviceType_GrendleW1,
+                                            nullptr);
+    Qor_finalizeCWrapper();
 }
 
 // A production tool reaches the registry through the exported functions too; the
