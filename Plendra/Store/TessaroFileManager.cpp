@@ -218,6 +218,10 @@ Tarnwick::Fixture::Ref TessaroFileManager::makeLibraryFixture(const TessaroFixtu
     if (!library) library = std::make_shared<Tarnwick::FYXLibrary>();
     int32_t address = int32_t(fixture.address()) + addressOffset;
     if (address == -1 || address < 0) return nullptr;
+    // An address below its stored universe's first slot counts within that
+    // universe (from 1), as a project addressed per universe keeps it.
+    const int32_t universeStart = std::max(0, int32_t(fixture.universe()) - 1) * 512;
+    if (fixture.address() >= 0 && fixture.address() < universeStart) address += universeStart;
     const std::string& text = library->getModele();
     std::string name = text.substr(0, text.find(".fyx2"));
     try {

@@ -71,7 +71,8 @@ public:
     std::shared_ptr<Tarnwick::FYXLibrary> loadedLibrary(const std::string& type) const;
 
     // The fixture of the library of the stored fixture's type, at the stored
-    // absolute address + offset: slot a mod 512 of universe a / 512.
+    // address + offset a: slot a mod 512 of universe a / 512. An address below
+    // its stored universe's first slot counts from that universe's start.
     Tarnwick::Fixture::Ref makeLibraryFixture(const TessaroFixture& fixture,
                                               int16_t addressOffset) const;
 

@@ -103,16 +103,20 @@ TEST(TessaroFileManager, StoredFixturesBecomeLibraryFixturesAtTheirUniverseSlot)
     stored->setType(std::string("RGBW"));
     stored->setPatching(true);
     struct Case {
-        int16_t address, offset;
+        int16_t address, offset, storedUniverse;
         int64_t universe, slot;
     };
-    for (auto c : {Case{10, 0, 0, 10}, Case{510, 4, 1, 2}, Case{1023, 0, 1, 511}}) {
+    for (auto c : {Case{10, 0, 1, 0, 10}, Case{510, 4, 1, 1, 2}, Case{1023, 0, 2, 1, 511},
+                   Case{10, 0, 0, 0, 10},
+                   // Addressed within the second universe, and counted from the first.
+                   Case{10, 0, 2, 1, 10}, Case{500, 20, 2, 2, 8}, Case{600, 0, 2, 1, 88}}) {
         stored->setAddress(c.address);
+        stored->setUniverse(c.storedUniverse);
         auto fixture = manager->makeLibraryFixture(*stored, c.offset);
         ASSERT_TRUE(fixture) << c.address;
         EXPECT_EQ(fixture->getName(), "RGBW");
-        EXPECT_EQ(fixture->getUniverse(), c.universe);
-        EXPECT_EQ(fixture->getAddress(), c.slot);
+        EXPECT_EQ(fixture->getUniverse(), c.universe) << c.address << " " << c.storedUniverse;
+        EXPECT_EQ(fixture->getAddress(), c.slot) << c.address << " " << c.storedUniverse;
         EXPECT_TRUE(fixture->getPatched());
         EXPECT_EQ(fixture->getFyxMode(), 0);
         fixture->deleteFixture();
