@@ -84,7 +84,7 @@ void Qor_BasicArtNetDevice::Qor_PeriodicPollJob::run() {
     // opened, or reopened later) is polled again once it is open.
     if (!_node->getPerformPeriodicPoll()) return;
     if (_node->isOpen()) _node->sendPool(6);
-    Qor_ThreadPool* pool = libraryPool();
+    Qor_ThreadPool* pool = _node->_pollPool.load();
     if (pool && _node->getPerformPeriodicPoll())
         pool->addDelayedJob(_node->getPollPeriodMs(), this, PollPriority);
 }
@@ -104,7 +104,7 @@ void Qor_BasicArtNetDevice::pAboutToBeDestroyed() {
 
 void Qor_BasicArtNetDevice::pStopPolling() {
     _periodicPoll = false;
-    Qor_ThreadPool* pool = libraryPool();
+    Qor_ThreadPool* pool = _pollPool.load();
     if (!pool) return;
     // A run in progress may re-queue itself until it has seen the cleared flag: remove, wait
     // for it, remove what it queued.
@@ -115,10 +115,14 @@ void Qor_BasicArtNetDevice::pStopPolling() {
 
 void Qor_BasicArtNetDevice::setPerformPeriodicPoll(bool enable) {
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(this));
-    Qor_ThreadPool* pool = libraryPool();
     if (enable) {
-        if (!_periodicPoll.exchange(true) && pool)
-            pool->addDelayedJob(getPollPeriodMs(), &_pollJob, PollPriority);
+        if (_periodicPoll.exchange(true)) return;
+        Qor_ThreadPool* pool = _pollPool.load();
+        if (!pool) {
+            pool = libraryPool();
+            _pollPool = pool;
+        }
+        if (pool) pool->addDelayedJob(getPollPeriodMs(), &_pollJob, PollPriority);
         return;
     }
     pStopPolling();

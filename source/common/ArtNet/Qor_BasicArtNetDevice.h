@@ -143,6 +143,9 @@ private:
     std::atomic<bool> _periodicPoll{false};
     std::atomic<uint64_t> _pollPeriodMs{PollPeriodMs};
     Qor_PeriodicPollJob _pollJob;
+    // The pool the poll job went to: the stop finds it also while the library that owns it
+    // is being destroyed (no longer published), which destroys its buses before its pool.
+    std::atomic<Qor_ThreadPool*> _pollPool{nullptr};
     Qor_HostAddress _address;
     Qor_HostAddress _mask;
     mutable Qor_Mutex _addressMutex{Qor_Mutex::Recursive};

@@ -161,4 +161,35 @@ TEST_F(QorCWrapperArtNet, VirtualNodesThroughTheConfiguration) {
     });
 }
 
+// Found with valgrind from outside: a virtual node added through the configuration, then
+// Qor_destroyInstance (or a plain exit), crashed in 21 of 21 runs: the pool ran the node's
+// poll job in the freed node, whose stop had found no pool once the library was unpublished.
+// Here under AddressSanitizer, the library built and destroyed in a namespace of its own.
+class QorCWrapperArtNetLibrary : public NetNamespaceTest {};
+
+TEST_F(QorCWrapperArtNetLibrary, VirtualNodeThenDestroyInstance) {
+    ASSERT_TRUE(ns->run([&] {
+        Qor_destroyInstance();
+        for (int round = 0; round < 3; ++round) {
+            Qor_initCWrapper();
+            ASSERT_EQ(Qor_enableBus(3), 1);
+            const uint64_t configuration = Qor_getBusConfiguration(3);
+            const uint64_t address = Qor_HostAddress_Init_DividedIP(10, 1, 0, 70);
+            const uint64_t mask = Qor_HostAddress_Init_DividedIP(255, 255, 255, 0);
+            const uint64_t node =
+                Qor_ArtNetBusConfiguration_addVirtualDevice(configuration, address, mask);
+            EXPECT_NE(node, QOR_NO_HANDLE);
+            EXPECT_EQ(Qor_ArtNetInterface_getPerformPeriodicPool(Qor_Device_getInterface(node, 2)),
+                      1);
+            Qor_dereferenceHandle(address);
+            Qor_dereferenceHandle(mask);
+            Qor_destroyInstance();
+            clearError();
+            EXPECT_EQ(Qor_isValidDevice(node), 0);
+            EXPECT_EQ(lastError(), 68);
+            Qor_finalizeCWrapper();
+        }
+    }));
+}
+
 }  // namespace
