@@ -65,7 +65,10 @@ TEST(ArtNetConstants, PacketRecognitionAndShortReplies) {
     for (size_t i = 200; i < 239; ++i) EXPECT_EQ(stored[i], 0) << i;
     reply.resize(300, 0xCD);
     EXPECT_FALSE(C::readPollReply(reply.data(), reply.size(), record));
-    EXPECT_EQ(C::readText(record.shortName, sizeof(record.shortName)).size(), 17u);
+    // 17 characters; the bytes 0xAB, no UTF-8, read as Latin-1 "\u00AB".
+    std::string guillemets;
+    for (int i = 0; i < 17; ++i) guillemets += "\xC2\xAB";
+    EXPECT_EQ(C::readText(record.shortName, sizeof(record.shortName)), guillemets);
 
     // An ArtDmx is read only with all the data its Length declares.
     std::vector<uint8_t> dmx(300, 0);
