@@ -12,7 +12,6 @@
 namespace Plendra {
 
 class ProjectManager;
-class EffectManager;
 
 // The colour being edited and what the colour editors share about it: the
 // palette, the nine channel rows, the display tints and the screens' callbacks.
@@ -38,9 +37,8 @@ public:
     std::function<void()> reloadColorMixTableView;
     bool longTapAdvancedColor = false;
 
-    // The shared ones unless set.
+    // The shared one unless set.
     ProjectManager* projectManager = nullptr;
-    EffectManager* effectManager = nullptr;
 
     // Dimmer 255, every other channel 0.
     static ColorMix mixingBlank();

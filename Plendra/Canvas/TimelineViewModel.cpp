@@ -39,7 +39,6 @@ void TimelineViewModel::setEditorRow(size_t row, size_t editorRow, int64_t value
 void TimelineViewModel::reloadTimeline() {
     selectedEffectIndex.reset();
     showEditor(false);
-    if (resizeTableViewHeight) resizeTableViewHeight();
     timelineCellVMs.clear();
     if (projectManager)
         for (const auto* layer : projectManager->currentLayers)
@@ -170,7 +169,6 @@ void TimelineViewModel::selectEffect(size_t row) {
     }
     selectedEffectIndex = row;
     showEditor(true);
-    if (resizeTableViewHeight) resizeTableViewHeight();
 }
 
 void TimelineViewModel::moveEffect(size_t from, size_t to) {

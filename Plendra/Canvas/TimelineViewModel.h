@@ -41,8 +41,9 @@ public:
     std::vector<TimelineEffectCellViewModel> timelineCellVMs;
     int64_t lastTime = 0;  // hundredths of a second
 
-    std::function<void()> reloadTimelineTableView, updateCellSelectedValues, resizeTableViewHeight,
-        disabledSliders, reinitView;
+    // The editor under the rows shows and hides itself; the rows' layout needs no call.
+    std::function<void()> reloadTimelineTableView, updateCellSelectedValues, disabledSliders,
+        reinitView;
 
     ProjectManager* projectManager = nullptr;
     TimeViewModel* timeViewModel = nullptr;

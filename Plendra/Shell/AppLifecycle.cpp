@@ -1,7 +1,7 @@
 #include "Shell/AppLifecycle.h"
 
+#include "HardwareLink/CustomSoftwareProfile.h"
 #include "Qorvane/Qor.h"
-#include "Shell/CustomSoftwareProfile.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 
@@ -48,17 +48,11 @@ bool AppLifecycle::didFinishLaunching(const std::string& resources) {
     call(launch.loadDefaultLibraries);
     call(launch.showLoadingOverlay);
     call(launch.loadUserLibraries);
-    call(launch.configureCrashReporting);
-    call(launch.hideTitleBar);
     call(launch.configureWindowScenes);
     return true;
 }
 
-void AppLifecycle::updateSceneGeometry(const SceneRect& bounds) {
-    if (scene.resizeRenderer) scene.resizeRenderer(bounds.width, bounds.height);
-    if (scene.setVisibleRect) scene.setVisibleRect(visibleCanvasRect(bounds));
-    call(scene.updateFixturesImage);
-}
+void AppLifecycle::updateSceneGeometry(const SceneRect&) { call(scene.updateFixturesImage); }
 
 void AppLifecycle::willEnterForeground() {
     if (!library) return;

@@ -15,7 +15,9 @@ struct SceneRect {
 
 // The app's start, its return to the foreground and its end. Each step is a
 // hook so the order can be checked; real() wires them to the library, the store
-// and the file manager.
+// and the file manager. Crash reports are set up at the program's entry, before
+// the application object exists, so a crash during launch is reported too; the
+// desktop window keeps the system's title bar.
 class AppLifecycle {
 public:
     struct LaunchSteps {
@@ -26,8 +28,6 @@ public:
         std::function<void()> loadDefaultLibraries;
         std::function<void()> showLoadingOverlay;
         std::function<void()> loadUserLibraries;
-        std::function<void()> configureCrashReporting;
-        std::function<void()> hideTitleBar;
         std::function<void()> configureWindowScenes;
     };
     struct TerminationSteps {
@@ -37,9 +37,9 @@ public:
         std::function<void()> storeFixturePositions;
         std::function<void()> saveContext;
     };
+    // The canvas sizes its renderer and its visible rectangle on its own resize;
+    // a scene change only draws it again.
     struct SceneSteps {
-        std::function<void(double width, double height)> resizeRenderer;
-        std::function<void(const SceneRect&)> setVisibleRect;
         std::function<void()> updateFixturesImage;
     };
 

@@ -14,6 +14,7 @@
 #include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/SelectedFixtureTexts.h"
+#include "Canvas/StoredFixtureViews.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
@@ -281,26 +282,16 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
     return list;
 }
 
-template <class Selected>
-std::vector<Selected> fixturesOf(const FixtureModel& model,
-                                 const std::vector<TessaroTouchMoveView::Ref>& views) {
-    std::vector<Selected> out;
-    for (const auto& v : views)
-        if (const auto* e = model.entryOf(v.get()))
-            out.push_back({v, FixtureViewModel::storedFixtureOf(e->storedFixture)});
-    return out;
-}
-
 // The fixture property lists act on the canvas's selection and views.
 void linkFixtureProperties(EffectEngine& engine, bool phone) {
     using Selected = FixturePropertyViewModel::Selected;
     auto& n = FixturePropertyViewModel::shared().neighbours;
     FixtureModel& model = engine.fixtureModel;
     n.selectedFixtures = [&model] {
-        return fixturesOf<Selected>(
+        return storedFixtureViews<Selected>(
             model, FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model));
     };
-    n.allFixtures = [&model] { return fixturesOf<Selected>(model, model.views()); };
+    n.allFixtures = [&model] { return storedFixtureViews<Selected>(model, model.views()); };
     n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
     n.moveEffectFixtures = [&engine](const TessaroTouchMoveView& view, TessaroArea* from,
                                      TessaroArea* to) {

@@ -11,18 +11,22 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/DMXManager.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/PatchSegues.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/SceneSegues.h"
+#include "Scenes/WizardViewModel.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/ShellSettings.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "Timeline/EditCalendarTriggerViewModel.h"
 #include "Wayfernlink/Endpoints.h"
 
 namespace Plendra {
@@ -83,6 +87,20 @@ void linkCloudVersion(FixtureArrangerViewController& canvas) {
     cloud.showVersionMoreRecentMessage = [self](const std::string& url, const std::string& name,
                                                 const std::string& uid) {
         if (self) self->showCloudProjectFoundAlert(url, name, uid);
+    };
+}
+
+// The calendar button shows the play and write screen's calendar; a scene
+// setting popover open over it keeps the calendar editing until it closes.
+void linkCalendar(FixtureArrangerViewController& canvas) {
+    canvas.showCalendar = [](bool on) {
+        auto& model = PlayWriteViewModel::shared();
+        if (model.showCalendar) model.showCalendar(on);
+    };
+    canvas.sceneSettingIsShown = [] { return SceneSettingViewModel::shared().sceneScettingIsShow; };
+    canvas.endCalendarEditing = [] {
+        auto& editor = EditCalendarTriggerViewModel::shared();
+        if (editor.endEditing) editor.endEditing();
     };
 }
 
@@ -167,7 +185,20 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
             canvas->setPhoneIdiom(phone);
             canvas->colorMixing = &ColorMixingViewModel::shared();
             installCanvasPanels(*canvas, engine, ProjectManager::shared(), phone);
+            linkCalendar(*canvas);
+            // The running matrix effect's picture follows the canvas's zoom and moves.
+            auto& matrix = engine.matrixImageViewModel;
+            canvas->commands->updateMatrixImageForZoom = [&matrix, self] {
+                if (self) matrix.updateForZoom(self->canvas->zoom);
+            };
+            canvas->commands->notifyImageFrame = [&matrix](double dx, double dy) {
+                matrix.notifyImageFrame(dx, dy);
+            };
             *screen = canvas;
+            // Every collaborator is set before the project opens: live output starts with it.
+            for (const std::string& name : canvas->missingCollaborators())
+                qCritical("The canvas screen's %s is not set", name.c_str());
+            canvas->setUpCanvas();
             return canvas;
         });
 
@@ -187,6 +218,10 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
     };
     menu.toggleWizardScreen = [copy] {
         if (auto* vm = copy(); vm->toggleWizardScreen) vm->toggleWizardScreen();
+    };
+    // The wizard's scenes are made: back to the design screen.
+    WizardViewModel::shared().neighbours.closeWizard = [screen] {
+        if (*screen) (*screen)->closeWizard();
     };
     menu.hooks.resetCanvasZoom = [screen] {
         if (*screen) (*screen)->commands->resetZoom();

@@ -141,11 +141,13 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     snapFixtureButton = button(fixtureArrangerToolbar, "snapFixtureButton", text("Grid"));
     fixtureOptionButton = button(fixtureArrangerToolbar, "fixtureOptionButton", text("Edit"));
     fixtureOptionButton->setEnabled(false);
+    patchButton = button(fixtureArrangerToolbar, "patchButton", text("Patch"));
+    patchButton->setEnabled(false);
     for (QToolButton* b : {selectSingleButton, selectBoxButton, deselectBoxButton, selectWarpButton,
                            selectionModeButton, arrangeFixturesXButton, arrangeFixturesYButton,
                            arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
                            arrangeFixturesCircleButton, resetZoomButton, undoButton, redoButton,
-                           fixtureLabelButton, snapFixtureButton, fixtureOptionButton})
+                           fixtureLabelButton, snapFixtureButton, fixtureOptionButton, patchButton})
         tools->addWidget(b);
     tools->addStretch(1);
     for (QToolButton* b :
@@ -250,6 +252,10 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
                          fixtureOptionButton->mapTo(this, QPoint(fixtureOptionButton->width() / 2,
                                                                  fixtureOptionButton->height())));
     });
+    // The patch screen places the selected fixtures on the DMX grid.
+    connect(patchButton, &QToolButton::clicked, this, [this] {
+        if (performSegue) performSegue(QStringLiteral("PatchSegue"), this, {});
+    });
     connect(yearCalendarButton, &QToolButton::clicked, this, [this] {
         if (performSegue)
             performSegue(QStringLiteral("SelectYearCalendarSegue"), yearCalendarButton,
@@ -265,13 +271,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
         vm.showWizardScreen = true;
         if (vm.toggleWizardScreen) vm.toggleWizardScreen();
     });
-    connect(backFromWizardButton, &QToolButton::clicked, this, [this] {
-        auto& vm = m_shared.viewModel;
-        vm.showWizardScreen = false;
-        if (vm.toggleWizardScreen) vm.toggleWizardScreen();
-        vm.showDesignScreen = true;
-        if (vm.toggleDesignScreen) vm.toggleDesignScreen();
-    });
+    connect(backFromWizardButton, &QToolButton::clicked, this, [this] { closeWizard(); });
     canvas->longPress = [this](QPoint p) { longTap(p); };
     canvas->secondaryClick = [this](QPoint p) {
         if (!m_shared.viewModel.sceneMode || m_shared.viewModel.showEffectEditorViews) return;
@@ -283,7 +283,6 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
               !shared.viewModel.sceneMode);
     resize(1280, 800);
     layOut();
-    setUpCanvas();
 }
 
 FixtureArrangerViewController::~FixtureArrangerViewController() {
@@ -302,6 +301,44 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
         m_shared.projectManager->editedAreaName = nullptr;
         m_shared.projectManager->updateArea = nullptr;
     }
+}
+
+void FixtureArrangerViewController::closeWizard() {
+    auto& vm = m_shared.viewModel;
+    vm.showWizardScreen = false;
+    if (vm.toggleWizardScreen) vm.toggleWizardScreen();
+    vm.showDesignScreen = true;
+    if (vm.toggleDesignScreen) vm.toggleDesignScreen();
+}
+
+std::vector<std::string> FixtureArrangerViewController::missingCollaborators() const {
+    const std::pair<const char*, bool> needed[] = {
+        {"performSegue", bool(performSegue)},
+        {"openLeftMenu", bool(openLeftMenu)},
+        {"startLiveOutput", bool(startLiveOutput)},
+        {"rebuildAreaList", bool(rebuildAreaList)},
+        {"playPause", bool(playPause)},
+        {"endEffectEditing", bool(endEffectEditing)},
+        {"useBasicEffect", bool(useBasicEffect)},
+        {"createLayerForSelectedFixtures", bool(createLayerForSelectedFixtures)},
+        {"insertNewArea", bool(insertNewArea)},
+        {"changeArea", bool(changeArea)},
+        {"dismissPresented", bool(dismissPresented)},
+        {"showCalendar", bool(showCalendar)},
+        {"sceneSettingIsShown", bool(sceneSettingIsShown)},
+        {"endCalendarEditing", bool(endCalendarEditing)},
+        {"screens.enterPlayWrite", bool(screens.enterPlayWrite)},
+        {"screens.reloadLayerEffects", bool(screens.reloadLayerEffects)},
+        {"colorMixing", colorMixing != nullptr},
+        {"sceneSettings", sceneSettings != nullptr},
+        {"projectManager", m_shared.projectManager != nullptr},
+        {"timeline", m_shared.timeline != nullptr},
+        {"time", m_shared.time != nullptr},
+    };
+    std::vector<std::string> missing;
+    for (const auto& [name, set] : needed)
+        if (!set) missing.emplace_back(name);
+    return missing;
 }
 
 void FixtureArrangerViewController::setUpCanvas() {
@@ -352,6 +389,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     canvas->touch.selectionChanged = [this](bool any) {
         selectWarpButton->setEnabled(any);
         fixtureOptionButton->setEnabled(any);
+        patchButton->setEnabled(any);
         if (any) showSelectFixtureToast(false);
         updateGroupEditingSelection();
         if (any) updateFixtureProperties();
@@ -374,6 +412,8 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         }
     };
     commands->pattern.updatePattern = [this] { canvas->warp.refitWarpBox(); };
+    // A warp zoom scales the selection: the box follows it.
+    canvas->warp.updateWarpBox = [this] { canvas->warp.refitWarpBox(); };
     vm.drawLine = [this](CanvasPoint a, CanvasPoint b) {
         canvas->addPencilSegment({a.x, a.y}, {b.x, b.y});
     };
@@ -495,7 +535,6 @@ void FixtureArrangerViewController::addFixturePopUp(QToolButton* sender) {
         {AddFixtureType::MONO, "Add Monochrome Fixture"}};
     addFixtureTitle = lookUpText(kTitles.at(addFixtureType));
     commands->prepareAddFixture(canvas->height());
-    if (prepareSegue) prepareSegue(QStringLiteral("AddFixtureSegue"));
     if (performSegue)
         performSegue(QStringLiteral("AddFixtureSegue"), this,
                      QPoint(width() / 2 - 200, height() / 2));
@@ -515,7 +554,6 @@ void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
                 editor->showCollectionView = false;
                 editor->resetTimeScale();
             }
-            if (timeline->resizeTableViewHeight) timeline->resizeTableViewHeight();
         }
     }
     showTip(segment == 1 ? &TipsViewModel::showTimelineTip : &TipsViewModel::showDesignTip);
@@ -674,7 +712,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     snapFixtureButton->setStyleSheet(tint(false));
     setHidden({selectWarpButton, arrangeFixturesXButton, arrangeFixturesYButton,
                arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
-               arrangeFixturesCircleButton, areaContainerView, fixtureOptionButton},
+               arrangeFixturesCircleButton, areaContainerView, fixtureOptionButton, patchButton},
               d);
     showSelectFixtureMode();
     setHidden({selectFixtureView, createFixtureView}, d);

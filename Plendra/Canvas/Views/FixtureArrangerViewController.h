@@ -34,8 +34,8 @@ class UndoModel;
 // The canvas screen: the painted canvas with its tool bars and the panels of
 // the design, timeline, play-and-write and wizard screens. It holds no canvas
 // data of its own; the shared models do. Editors of other areas open through
-// `performSegue` by name; the screen hands them its callbacks through
-// `prepareSegue`.
+// `performSegue` by name; the presenter's preparation hands them the screen's
+// callbacks (prepareForSegue).
 class FixtureArrangerViewController : public QWidget, public SelectColorDelegate {
 public:
     struct Shared {
@@ -51,7 +51,10 @@ public:
     ~FixtureArrangerViewController() override;
 
     // Loads the selected project onto the canvas; again when another is chosen.
+    // Whoever makes the screen calls it once every collaborator is set.
     void setUpCanvas();
+    // The callbacks the screen needs to do its job that are still unset, by name.
+    std::vector<std::string> missingCollaborators() const;
     void bindViewModelCallbacks();
     void setUpCanvasOverlays();
 
@@ -70,6 +73,8 @@ public:
     void applyDesignScreenToggle();
     void applyPlayAndWriteScreenToggle();
     void applyWizardScreenToggle();
+    // Back from the wizard to the design screen.
+    void closeWizard();
     void applyEffectEditViews(bool show);
     void applyAreaChange(int64_t index);
     // Fixture views made fresh for the scene: scene fill, in dictionary order.
@@ -159,7 +164,7 @@ public:
 
     // Outlets.
     QToolButton *selectSingleButton, *selectBoxButton, *deselectBoxButton, *selectWarpButton;
-    QToolButton *selectionModeButton, *fixtureOptionButton;
+    QToolButton *selectionModeButton, *fixtureOptionButton, *patchButton;
     QToolButton *arrangeFixturesXButton, *arrangeFixturesYButton, *arrangeFixturesHorizontalButton,
         *arrangeFixturesVerticalButton, *arrangeFixturesCircleButton;
     QToolButton *resetZoomButton, *undoButton, *redoButton, *fixtureLabelButton, *snapFixtureButton;
@@ -186,8 +191,6 @@ public:
 
     // Segues: the editors are other screens'; a name with no editor does nothing.
     std::function<void(const QString& id, QWidget* sender, QPoint anchor)> performSegue;
-    // Before an editor shows: the add-fixture kind and title, the anchor.
-    std::function<void(const QString& id)> prepareSegue;
     // Opens the side menu; nothing when the screen is in none.
     std::function<void()> openLeftMenu;
     // Starts live DMX output unless it runs; rebuilds the area list.

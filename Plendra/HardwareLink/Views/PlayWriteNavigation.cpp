@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "Canvas/FixtureViewModel.h"
+#include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlayWriteScreen.h"
 #include "HardwareLink/Views/PlayWriteScreenPhone.h"
@@ -70,13 +71,6 @@ void PlayWriteNavigation::toggle() {
     }
 }
 
-void PlayWriteNavigation::clearSelection() {
-    auto& model = m_context().model;
-    for (auto& area : model.areaCellViewModels) {
-        for (const auto& scene : area.scenes)
-            if (scene.isSelected) model.deselectScene(scene.index, area.index);
-        if (model.reloadArea) model.reloadArea(area.index);
-    }
-}
+void PlayWriteNavigation::clearSelection() { stopPlayingScenes(m_context().model); }
 
 }  // namespace Plendra

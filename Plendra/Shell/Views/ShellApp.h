@@ -3,36 +3,47 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <string>
 
-#include "Shell/AppLifecycle.h"
+#include "Shell/AppAssembly.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/ShellSettings.h"
 #include "Shell/Views/MainWindow.h"
 
 namespace Plendra {
 
-// The app put together, once the QApplication exists: settings, the library
-// link, the side menu and its listeners, the first window and the lifecycle.
+// The app put together, once the QApplication exists: the assembly of the shared
+// models, then the first window and every view's collaborators over it. The
+// program, its tour and the road test build this same object.
 class ShellApp : public QObject {
     Q_OBJECT
 public:
-    // resources holds QorResources/, FYXLibrary/ and fonts.conf.
-    ShellApp(QString resources, MainWindow::Versions versions);
+    // resources holds QorResources/, FYXLibrary/ and fonts.conf; the library link
+    // is the real one unless given.
+    ShellApp(QString resources, MainWindow::Versions versions,
+             AppAssembly::LibraryFactory library = {});
     ~ShellApp() override;
 
-    void start();      // the launch steps, then the window
+    // Checks that every collaborator is set, then the launch steps and the window.
+    // False, with startError() naming the collaborator left unset, starts nothing.
+    bool start();
+    const std::string& startError() const { return m_startError; }
     void terminate();  // the termination steps
     MainWindow* window() const { return m_window.get(); }
-    MenuViewModel& menu() { return *m_menu; }
+    MenuViewModel& menu() { return m_assembly->menu(); }
+    AppAssembly& assembly() { return *m_assembly; }
     const ShellSettings& settings() const { return m_settings; }
 
 private:
+    void linkMenu();
+    void linkProjectList();
+    void linkLifecycle();
+
     QString m_resources;
     ShellSettings m_settings;
-    std::shared_ptr<ShellLibrary> m_library;
-    std::unique_ptr<MenuViewModel> m_menu;
-    AppLifecycle m_lifecycle;
+    std::unique_ptr<AppAssembly> m_assembly;
     std::unique_ptr<MainWindow> m_window;
+    std::string m_startError;
 };
 
 }  // namespace Plendra

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <cstdio>
 
 #include "Shell/CrashHandler.h"
 #include "Shell/Views/QtShell.h"
@@ -20,7 +21,10 @@ int runPlendra(int argc, char** argv, const ProgramInfo& info) {
     QApplication::setFont(QFont(QStringLiteral("HelveticaNeue")));
     ShellApp app(resources, {info.version, info.build, {}});
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &ShellApp::terminate);
-    app.start();
+    if (!app.start()) {
+        std::fprintf(stderr, "Plendra cannot start: %s\n", app.startError().c_str());
+        return 1;
+    }
     return application.exec();
 }
 

@@ -1,6 +1,7 @@
 #include "Store/Views/ProjectCell.h"
 
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -43,6 +44,15 @@ ProjectCell::ProjectCell(QWidget* parent) : QWidget(parent) {
     row->addWidget(projectOptionsButton, 1, 1);
     layout->addLayout(row);
     updateSyncImage();
+}
+
+void ProjectCell::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) event->accept();
+}
+
+void ProjectCell::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit tapped();
 }
 
 void ProjectCell::paintEvent(QPaintEvent*) {

@@ -40,8 +40,14 @@ public:
     // The cloud image in the tint.
     static QPixmap cloudImage(const QColor& tint, QSize size);
 
+signals:
+    // A press and release on the card outside its options button.
+    void tapped();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
 }  // namespace Plendra

@@ -165,7 +165,6 @@ void ProjectViewController::viewDidLoad() {
             });
     updateNimbrelButtonLook(m_signIn->isLoggedIn());
     reloadData();
-    m_list.checkLocalNetwork();
 }
 
 void ProjectViewController::installHandlers() {
@@ -267,8 +266,12 @@ void ProjectViewController::reloadData() {
     const size_t n = m_list.count();
     for (size_t row = 0; row < n; ++row) {
         auto* cell = new ProjectCell(m_grid);
+        cell->setObjectName(QStringLiteral("projectCard"));
+        cell->setProperty("row", qlonglong(row));
         connect(cell->projectOptionsButton, &QToolButton::clicked, this,
                 [this, button = cell->projectOptionsButton] { deleteProjectPopUp(button); });
+        // A tapped card opens its project (once the fixture libraries are in).
+        connect(cell, &ProjectCell::tapped, this, [this, row] { openProject(row); });
         m_cells.push_back(cell);
     }
     layoutCells();
@@ -277,6 +280,8 @@ void ProjectViewController::reloadData() {
         m_cells[row]->show();
     }
 }
+
+void ProjectViewController::openProject(size_t position) { m_list.selectCard(position); }
 
 void ProjectViewController::layoutCells() {
     const int width = std::max(1, projectsCollectionView->viewport()->width());
@@ -296,6 +301,7 @@ void ProjectViewController::fillCell(ProjectCell& cell, size_t row) {
     if (!project) return;
     const auto card = m_list.card(row);
     cell.projectName->setText(QString::fromStdString(card.name));
+    cell.setAccessibleName(QString::fromStdString(card.name));
     cell.projectOptionsButton->setProperty("tag", qlonglong(row));
     cell.projectCreationDate->setText(QString::fromStdString(card.dateText));
     cell.isSynchronized = card.isSynchronized;

@@ -81,6 +81,9 @@ public:
     void reloadData();
     // The app's effect presets, read once when the preset list is still empty.
     void loadEffectPresets(const QString& file);
+    // The local-network alert, only when the library finds no local network; asked
+    // once the library has started, not while the screen is being made.
+    void checkLocalNetwork() { m_list.checkLocalNetwork(); }
     void showAddProjectAlert();
     void deleteProjectPopUp(QToolButton* sender);
     void refreshNimrbelProjects() { m_list.refreshNimrbelProjects(); }

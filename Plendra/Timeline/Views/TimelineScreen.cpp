@@ -261,7 +261,6 @@ void TimelineScreen::selectRow(int row) {
     m_timeline.selectedEffectIndex.reset();
     editorModel.showCollectionView = false;
     editorModel.resetTimeScale();
-    if (m_timeline.resizeTableViewHeight) m_timeline.resizeTableViewHeight();
     // The model fills and shows the editor.
     m_timeline.selectEffect(size_t(row));
 }
@@ -272,7 +271,6 @@ void TimelineScreen::deselect() {
     m_timeline.selectedEffectIndex.reset();
     editorModel.showCollectionView = false;
     editorModel.resetTimeScale();
-    if (m_timeline.resizeTableViewHeight) m_timeline.resizeTableViewHeight();
 }
 
 void TimelineScreen::magnetButtonAction() {

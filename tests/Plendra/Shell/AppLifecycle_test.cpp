@@ -18,32 +18,22 @@ TEST(AppLifecycle, LaunchRunsItsStepsInOrderWithTheResourceFolderEndingInASlash)
     l.loadDefaultLibraries = step("default libraries");
     l.showLoadingOverlay = step("overlay");
     l.loadUserLibraries = step("user libraries");
-    l.configureCrashReporting = step("crash reports");
-    l.hideTitleBar = step("title bar");
     l.configureWindowScenes = step("scenes");
     EXPECT_TRUE(app.didFinishLaunching("/opt/plendra/share/"));
-    EXPECT_EQ(order, (std::vector<std::string>{
-                         "software", "resources /opt/plendra/share/QorResources/", "enumerate",
-                         "library folder", "default libraries", "overlay", "user libraries",
-                         "crash reports", "title bar", "scenes"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"software", "resources /opt/plendra/share/QorResources/",
+                                        "enumerate", "library folder", "default libraries",
+                                        "overlay", "user libraries", "scenes"}));
     EXPECT_EQ(AppLifecycle::qorResourcesPath("res"), "res/QorResources/");
 }
 
 TEST(AppLifecycle, SceneGeometryInsetsTheVisibleCanvas) {
     AppLifecycle app;
-    std::vector<std::string> order;
-    SceneRect visible;
-    app.scene.resizeRenderer = [&](double w, double h) {
-        order.push_back("renderer " + std::to_string(int(w)) + "x" + std::to_string(int(h)));
-    };
-    app.scene.setVisibleRect = [&](const SceneRect& r) {
-        visible = r;
-        order.push_back("visible");
-    };
-    app.scene.updateFixturesImage = [&] { order.push_back("paint"); };
+    int paints = 0;
+    app.scene.updateFixturesImage = [&] { ++paints; };
     app.updateSceneGeometry({0, 0, 1280, 800});
-    EXPECT_EQ(order, (std::vector<std::string>{"renderer 1280x800", "visible", "paint"}));
-    EXPECT_EQ(visible, (SceneRect{40, 75, 1140, 570}));
+    EXPECT_EQ(paints, 1);
+    EXPECT_EQ(AppLifecycle::visibleCanvasRect({0, 0, 1280, 800}), (SceneRect{40, 75, 1140, 570}));
 }
 
 TEST(AppLifecycle, TerminationFitsAndStoresOnlyWithFixturesThenStoresAndSaves) {

@@ -27,6 +27,7 @@ struct CanvasScreenModels {
     FixtureArrangerViewController& open() {
         screen = std::make_unique<FixtureArrangerViewController>(
             FixtureArrangerViewController::Shared{model, viewModel, painter, undo, &pm, &timeline});
+        screen->setUpCanvas();
         screen->show();
         return *screen;
     }

@@ -296,7 +296,9 @@ TEST_F(StoreScreens, AccountPopoverShowsTheUserAndClosesAtSignOut) {
 
 }  // namespace
 
-TEST_F(StoreScreens, NoLocalNetworkAlertsOnceAtLoad) {
+// Made, the list asks nothing (the library has not started yet); asked at launch, it
+// alerts once and only without a network.
+TEST_F(StoreScreens, NoLocalNetworkAlertsOnceWhenAskedAtLaunch) {
     const QString title =
         QString::fromStdString(lookUpText("Local Network", "Local Network Access"));
     auto alerts = [&] {
@@ -316,6 +318,10 @@ TEST_F(StoreScreens, NoLocalNetworkAlertsOnceAtLoad) {
         auto s = screen();
         s->show();
         s->reloadData();
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(alerts(), 0);
+        s->checkLocalNetwork();
         QApplication::processEvents();
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(alerts(), available ? 0 : 1) << available;

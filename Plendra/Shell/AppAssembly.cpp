@@ -1,0 +1,264 @@
+#include "Shell/AppAssembly.h"
+
+#include "Canvas/FixtureValuesHelper.h"
+#include "Canvas/StoredFixtureViews.h"
+#include "EffectEditors/EffectEditorModels.h"
+#include "Effects/ColorEffect.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "HardwareLink/PlayWriteSelection.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "Platform/Folders.h"
+#include "Scenes/AreaSelectorViewModel.h"
+#include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneSelectionViewModel.h"
+#include "Scenes/SceneSettingViewModel.h"
+#include "Scenes/WizardViewModel.h"
+#include "Shell/StoreLink.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
+#include "Store/TessaroProject.h"
+#include "Store/TessaroWayfernProjectManager.h"
+#include "Timeline/CalendarViewModel.h"
+
+namespace Plendra {
+
+namespace {
+
+// The generic fixture types the first start installs come from the resources;
+// the shared file manager reads the folder once, when it is made.
+std::string withFixtureResources(std::string resources) {
+    Platform::Folders::setResources(resources + "/FYXLibrary/Generic");
+    return resources;
+}
+
+}  // namespace
+
+AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library)
+    : m_resources(withFixtureResources(std::move(resources))),
+      m_library(library()),
+      m_store(ProjectManager::shared()),
+      m_files(TessaroFileManager::shared()),
+      m_engine(EffectEngine::shared()),
+      m_menu(std::make_unique<MenuViewModel>(m_library)),
+      m_lifecycle(AppLifecycle::real(m_library)) {
+    linkStore();
+    linkPlayback();
+    linkLayers();
+    linkScenes();
+    linkCalendar();
+    linkMenu();
+    linkLifecycle();
+    registerCollaborators();
+}
+
+void AppAssembly::linkStore() {
+    // Duplicating a project goes through the project document.
+    linkProjectDocuments();
+    // Layer edits reach the stored layers through the engine.
+    m_engine.projectManager = &m_store;
+}
+
+void AppAssembly::linkPlayback() {
+    // The clock reads the scene's length and the timeline its rows from the store.
+    m_engine.timeViewModel.projectManager = &m_store;
+    m_engine.timelineViewModel.projectManager = &m_store;
+    // Loading a scene starts clean: no effect running, a fresh plain one current,
+    // the clock back at zero.
+    auto& scenes = SceneSelectionViewModel::shared().neighbours;
+    EffectEngine& engine = m_engine;
+    scenes.stopEffects = [&engine] { engine.manager().stopEffects(); };
+    scenes.newCurrentEffect = [&engine] {
+        engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
+    };
+    scenes.stopPlayback = [&engine] { engine.timeViewModel.stopPlayback(); };
+}
+
+void AppAssembly::linkLayers() {
+    using FixtureView = LayerSelectorViewModel::FixtureView;
+    auto& n = LayerSelectorViewModel::shared().neighbours;
+    EffectEngine& engine = m_engine;
+    const FixtureModel& fixtures = engine.fixtureModel;
+    // A new layer holds the fixtures selected on the canvas, earliest selected first.
+    n.selectedFixtureViews = [&fixtures] {
+        return storedFixtureViews<FixtureView>(
+            fixtures, FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(fixtures));
+    };
+    n.allFixtureViews = [&fixtures] {
+        return storedFixtureViews<FixtureView>(fixtures, fixtures.views());
+    };
+    n.playWriteHasSelectedScenes = [] {
+        return !PlayWriteViewModel::shared().selectedScenes.empty();
+    };
+    n.stopEffects = [&engine] { engine.manager().stopEffects(); };
+    n.propagateEditMode = [&engine] { engine.fixtureViewModel.propagateEditMode(); };
+    n.newCurrentEffect = [&engine] {
+        engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
+    };
+    n.resumeCurrentEffect = [&engine] {
+        if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
+    };
+}
+
+void AppAssembly::linkScenes() {
+    EffectEngine& engine = m_engine;
+    FixtureViewModel& canvas = engine.fixtureViewModel;
+    auto& wizard = WizardViewModel::shared().neighbours;
+    wizard.propagateEditMode = [&canvas] { canvas.propagateEditMode(); };
+    // Only the chosen area's fixtures stay enabled while the wizard previews it.
+    wizard.activateArea = [&canvas](TessaroArea* area) {
+        canvas.activatedArea = area;
+        canvas.updateEnabledFixtureViews();
+    };
+    wizard.stopEffects = [&engine] { engine.manager().stopEffects(); };
+    wizard.removeRunningEffect = [&engine](size_t i) { engine.manager().removeRunningEffect(i); };
+    wizard.resumeCurrentEffect = [&engine] {
+        if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
+    };
+    auto playing = [] { return !PlayWriteViewModel::shared().selectedScenes.empty(); };
+    EffectEditorModels::shared().editor.playWriteHasSelectedScenes = playing;
+    // The first area counts the fixtures on the canvas.
+    const FixtureModel& fixtures = engine.fixtureModel;
+    AreaSelectorViewModel::shared().neighbours.canvasFixtureCount = [&fixtures] {
+        return int64_t(fixtures.fixturesDictionary.size());
+    };
+    // A scene's triggers changed: the calendar shows them.
+    SceneSettingViewModel::shared().loadCalendarTriggers = [] {
+        CalendarViewModel::shared().loadCalendarTriggers();
+    };
+}
+
+void AppAssembly::linkCalendar() {
+    auto& calendar = CalendarViewModel::shared();
+    calendar.projectManager = &m_store;
+    // Playing the calendar plays and stops the scenes of the play and write screen.
+    calendar.startTriggeredScene = [](CalendarViewModel::SceneAddress at) {
+        startTriggeredScene(PlayWriteViewModel::shared(), at.areaIndex, at.sceneIndex);
+    };
+    calendar.stopPlayingScenes = [] {
+        auto& model = PlayWriteViewModel::shared();
+        if (!model.selectedScenes.empty()) stopPlayingScenes(model);
+    };
+}
+
+void AppAssembly::linkMenu() {
+    MenuHooks& hooks = m_menu->hooks;
+    ProjectManager& store = m_store;
+    EffectEngine& engine = m_engine;
+    hooks.saveStore = [&store] { store.saveContext(); };
+    hooks.clearProjectSelection = &clearProjectSelection;
+    // Sunrise and sunset follow the place of the chosen device's clock.
+    hooks.readDeviceLocation = [] { CalendarViewModel::shared().readDeviceLocation(); };
+    hooks.rewindClock = [&engine] {
+        TimeViewModel& clock = engine.timeViewModel;
+        clock.timeElapsed = 0;
+        if (clock.updateHeadTimeView) clock.updateHeadTimeView();
+    };
+    // The project list draws a fresh preview of a project left.
+    hooks.clearProjectImage = [&store] {
+        if (store.currentProject) store.currentProject->setProjectImage(std::nullopt);
+    };
+    auto& cloud = TessaroWayfernProjectManager::shared();
+    hooks.isSignedIn = [&cloud] {
+        return cloud.cloud.accessToken && !cloud.cloud.accessToken().empty();
+    };
+    hooks.currentProjectCloudId = [&store] {
+        return store.currentProject ? store.currentProject->orbuid().value_or("") : std::string();
+    };
+    hooks.updateProjectInCloud = [&store, &cloud] {
+        if (store.currentProject) cloud.updateProject(*store.currentProject, true);
+    };
+    hooks.uploadProjectToCloud = [&store, &cloud] {
+        if (store.currentProject) cloud.uploadProject(*store.currentProject);
+    };
+    hooks.touchProjectDate = [&store] {
+        if (store.currentProject) store.currentProject->setDate(store.now());
+    };
+}
+
+void AppAssembly::linkLifecycle() {
+    EffectEngine& engine = m_engine;
+    AppLifecycle& lifecycle = m_lifecycle;
+    // Positions are stored at the zoom that fits every fixture; the canvas adds the zoom.
+    lifecycle.termination.storeFixturePositions = [&engine] {
+        engine.fixtureViewModel.storeFixturePositions();
+    };
+    lifecycle.scene.updateFixturesImage = [&engine] {
+        engine.fixturePainter.updateFixturesImage(false);
+    };
+}
+
+void AppAssembly::require(std::string name, std::function<bool()> isSet) {
+    m_required.push_back({std::move(name), std::move(isSet)});
+}
+
+void AppAssembly::registerCollaborators() {
+    EffectEngine& e = m_engine;
+    require("EffectEngine.projectManager", [&e] { return e.projectManager != nullptr; });
+    require("TimeViewModel.projectManager",
+            [&e] { return e.timeViewModel.projectManager != nullptr; });
+    require("TimeViewModel.engine", [&e] { return e.timeViewModel.engine != nullptr; });
+    require("TimelineViewModel.projectManager",
+            [&e] { return e.timelineViewModel.projectManager != nullptr; });
+    require("TimelineViewModel.timeViewModel",
+            [&e] { return e.timelineViewModel.timeViewModel != nullptr; });
+    requireHook("EffectEngine.matrixPainterFactory", e.matrixPainterFactory);
+    const auto& scenes = SceneSelectionViewModel::shared().neighbours;
+    requireHook("SceneSelectionViewModel.neighbours.stopEffects", scenes.stopEffects);
+    requireHook("SceneSelectionViewModel.neighbours.newCurrentEffect", scenes.newCurrentEffect);
+    requireHook("SceneSelectionViewModel.neighbours.stopPlayback", scenes.stopPlayback);
+    const auto& layers = LayerSelectorViewModel::shared().neighbours;
+    requireHook("LayerSelectorViewModel.neighbours.selectedFixtureViews",
+                layers.selectedFixtureViews);
+    requireHook("LayerSelectorViewModel.neighbours.allFixtureViews", layers.allFixtureViews);
+    requireHook("LayerSelectorViewModel.neighbours.playWriteHasSelectedScenes",
+                layers.playWriteHasSelectedScenes);
+    requireHook("LayerSelectorViewModel.neighbours.newCurrentEffect", layers.newCurrentEffect);
+    const auto& wizard = WizardViewModel::shared().neighbours;
+    requireHook("WizardViewModel.neighbours.activateArea", wizard.activateArea);
+    requireHook("WizardViewModel.neighbours.removeRunningEffect", wizard.removeRunningEffect);
+    requireHook("WizardViewModel.neighbours.closeWizard", wizard.closeWizard);
+    requireHook("SceneSettingViewModel.loadCalendarTriggers",
+                SceneSettingViewModel::shared().loadCalendarTriggers);
+    auto& calendar = CalendarViewModel::shared();
+    require("CalendarViewModel.projectManager",
+            [&calendar] { return calendar.projectManager != nullptr; });
+    requireHook("CalendarViewModel.startTriggeredScene", calendar.startTriggeredScene);
+    requireHook("CalendarViewModel.stopPlayingScenes", calendar.stopPlayingScenes);
+    const MenuHooks& h = m_menu->hooks;
+    requireHook("MenuViewModel.hooks.saveStore", h.saveStore);
+    requireHook("MenuViewModel.hooks.rewindClock", h.rewindClock);
+    requireHook("MenuViewModel.hooks.clearProjectImage", h.clearProjectImage);
+    requireHook("MenuViewModel.hooks.clearProjectSelection", h.clearProjectSelection);
+    requireHook("MenuViewModel.hooks.updateProjectInCloud", h.updateProjectInCloud);
+    requireHook("MenuViewModel.hooks.uploadProjectToCloud", h.uploadProjectToCloud);
+    requireHook("MenuViewModel.hooks.touchProjectDate", h.touchProjectDate);
+    // Set by the views: the canvas, the play and write row and the window.
+    requireHook("MenuViewModel.hooks.clearPlayWriteSelection", h.clearPlayWriteSelection);
+    requireHook("MenuViewModel.hooks.canvasOnTop", h.canvasOnTop);
+    requireHook("MenuViewModel.hooks.backToProjects", h.backToProjects);
+    requireHook("MenuViewModel.hooks.resetCanvasZoom", h.resetCanvasZoom);
+    requireHook("MenuViewModel.closeMenu", m_menu->closeMenu);
+    requireHook("MenuViewModel.togglePlayAndWriteScreen", m_menu->togglePlayAndWriteScreen);
+    requireHook("TessaroFileManager.hideLoadingOverlay", m_files->hideLoadingOverlay);
+    const AppLifecycle& l = m_lifecycle;
+    requireHook("AppLifecycle.launch.showLoadingOverlay", l.launch.showLoadingOverlay);
+    requireHook("AppLifecycle.launch.configureWindowScenes", l.launch.configureWindowScenes);
+    requireHook("AppLifecycle.termination.canvasHoldsFixtures", l.termination.canvasHoldsFixtures);
+}
+
+std::vector<std::string> AppAssembly::missingCollaborators() const {
+    std::vector<std::string> missing;
+    for (const auto& c : m_required)
+        if (!c.isSet || !c.isSet()) missing.push_back(c.name);
+    return missing;
+}
+
+std::string AppAssembly::check() const {
+    const auto missing = missingCollaborators();
+    return missing.empty() ? std::string() : missing.front() + " is not set";
+}
+
+bool AppAssembly::launch() { return m_lifecycle.didFinishLaunching(m_resources); }
+
+}  // namespace Plendra

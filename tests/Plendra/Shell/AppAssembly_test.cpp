@@ -1,0 +1,223 @@
+#include "Shell/AppAssembly.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "../Store/StoreTestSupport.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "FakeShellLibrary.h"
+#include "HardwareLink/CustomSoftwareProfile.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "Qorvane/Qor.h"
+#include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneSelectionViewModel.h"
+#include "Scenes/WizardViewModel.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFileManager.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
+#include "Store/TessaroProject.h"
+#include "Store/TessaroWayfernProjectManager.h"
+#include "Timeline/CalendarViewModel.h"
+
+using namespace Plendra;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each test runs in a process of its own (CTest), so the shared models are made
+// here for the first time, over a data folder of the test's own.
+struct Assembled {
+    StoreTest::TempFolder data;
+    std::string resources = data.file("resources");
+    std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
+    std::unique_ptr<AppAssembly> app;
+
+    Assembled() {
+        setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
+        fs::create_directories(resources + "/FYXLibrary/Generic");
+        for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
+            std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
+        app = std::make_unique<AppAssembly>(resources, [this] { return library; });
+    }
+    // The project "Hall" made and open, as the project list leaves it.
+    ProjectManager& openHall() {
+        ProjectManager& pm = app->store();
+        pm.createProject("Hall");
+        pm.projectPosition = 0;
+        pm.openSelectedProject();
+        return pm;
+    }
+    // What the window and the canvas set on top of the models.
+    void setViewCollaborators() {
+        EffectEngine& engine = app->engine();
+        engine.matrixPainterFactory = [](int64_t w, int64_t h) {
+            return std::make_unique<BlankMatrixPainter>(w, h);
+        };
+        MenuViewModel& menu = app->menu();
+        menu.hooks.clearPlayWriteSelection = menu.hooks.backToProjects =
+            menu.hooks.resetCanvasZoom = menu.closeMenu = menu.togglePlayAndWriteScreen = [] {};
+        menu.hooks.canvasOnTop = [] { return false; };
+        app->files()->hideLoadingOverlay = [] {};
+        WizardViewModel::shared().neighbours.closeWizard = [] {};
+        auto& lifecycle = app->lifecycle();
+        lifecycle.launch.showLoadingOverlay = lifecycle.launch.configureWindowScenes = [] {};
+        lifecycle.termination.canvasHoldsFixtures = [] { return false; };
+    }
+};
+
+TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftUnset) {
+    Assembled a;
+    // Only what the views own is missing from the models' own assembly, by name.
+    EXPECT_EQ(a.app->missingCollaborators(),
+              (std::vector<std::string>{
+                  "EffectEngine.matrixPainterFactory", "WizardViewModel.neighbours.closeWizard",
+                  "MenuViewModel.hooks.clearPlayWriteSelection", "MenuViewModel.hooks.canvasOnTop",
+                  "MenuViewModel.hooks.backToProjects", "MenuViewModel.hooks.resetCanvasZoom",
+                  "MenuViewModel.closeMenu", "MenuViewModel.togglePlayAndWriteScreen",
+                  "TessaroFileManager.hideLoadingOverlay", "AppLifecycle.launch.showLoadingOverlay",
+                  "AppLifecycle.launch.configureWindowScenes",
+                  "AppLifecycle.termination.canvasHoldsFixtures"}));
+    EXPECT_EQ(a.app->check(), "EffectEngine.matrixPainterFactory is not set");
+    a.setViewCollaborators();
+    EXPECT_EQ(a.app->check(), "");
+    // One collaborator taken away fails the start with its name.
+    a.app->engine().timeViewModel.projectManager = nullptr;
+    EXPECT_EQ(a.app->check(), "TimeViewModel.projectManager is not set");
+    a.app->engine().timeViewModel.projectManager = &a.app->store();
+    LayerSelectorViewModel::shared().neighbours.selectedFixtureViews = nullptr;
+    EXPECT_EQ(a.app->check(), "LayerSelectorViewModel.neighbours.selectedFixtureViews is not set");
+}
+
+TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsProfile) {
+    Assembled a;
+    a.setViewCollaborators();
+    ASSERT_EQ(a.app->check(), "");
+    EXPECT_TRUE(a.app->launch());
+    for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
+        EXPECT_TRUE(fs::is_regular_file(a.app->files()->libraryFilePath(name))) << name;
+    EXPECT_EQ(a.library->enumerations, 1);
+    // The one profile of the app: devices in use listed, none closed for it, network bus only.
+    auto profile =
+        std::dynamic_pointer_cast<CustomSoftwareProfile>(Qorvane::Qor::libQRV().softwareProfile());
+    ASSERT_TRUE(profile);
+    EXPECT_TRUE(profile->enumerateUsedDevice());
+    EXPECT_FALSE(profile->enumerateCloseAllDevices());
+    EXPECT_TRUE(profile->updateDeviceListOnManualChange(Qorvane::Qor_BusType::OrbNet));
+    a.app->files()->waitUntilLoaded(std::chrono::seconds(20));
+}
+
+TEST(AppAssembly, ANewLayerHoldsTheFixturesSelectedOnTheCanvas) {
+    Assembled a;
+    ProjectManager& pm = a.openHall();
+    ASSERT_FALSE(pm.currentAreas.empty());
+    FixtureModel& canvas = a.app->engine().fixtureModel;
+    std::vector<TessaroFixture*> stored;
+    for (int i = 0; i < 3; ++i) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setRows(1), f->setColumns(1);
+        pm.currentAreas.front()->addFixturesObject(f);
+        auto view = TessaroTouchMoveView::make();
+        // The first and the third are selected.
+        if (i != 1) view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+        canvas.fixturesDictionary.push_back({view, FixtureViewModel::handleOf(f)});
+        stored.push_back(f);
+    }
+    pm.saveContext();
+    auto& layers = LayerSelectorViewModel::shared();
+    layers.layerTypeCreated = EffectType::RAINBOW;
+    layers.createLayerForSelectedFixtures();
+    ASSERT_EQ(pm.currentLayers.size(), 1u);
+    const auto held = pm.currentLayers.front()->fixture();
+    EXPECT_EQ(held.size(), 2u);
+    for (TessaroFixture* f : {stored[0], stored[2]})
+        EXPECT_NE(std::find(held.begin(), held.end(), f), held.end());
+    canvas.fixturesDictionary.clear();
+}
+
+TEST(AppAssembly, TheClockAndTimelineReadTheStoreAndAScenesLoadStopsPlayback) {
+    Assembled a;
+    ProjectManager& pm = a.openHall();
+    EffectEngine& engine = a.app->engine();
+    pm.createLayer(1);
+    ASSERT_EQ(pm.currentLayers.size(), 1u);
+    pm.currentLayers.front()->setEndTime(1234);
+    // The clock's length and the timeline's rows come from the current layers.
+    EXPECT_EQ(engine.timeViewModel.latestEndTime(), 1234);
+    engine.timelineViewModel.reloadTimeline();
+    EXPECT_EQ(engine.timelineViewModel.timelineCellVMs.size(), 1u);
+    // Loading a scene leaves no effect running and the clock stopped at zero.
+    engine.timeViewModel.playMode = PlayMode::PLAYING;
+    engine.timeViewModel.timeElapsed = 500;
+    auto& scenes = SceneSelectionViewModel::shared();
+    scenes.sceneIndex = 0;
+    ASSERT_TRUE(scenes.loadSelectedScene());
+    EXPECT_EQ(engine.timeViewModel.timeElapsed, 0);
+    EXPECT_TRUE(engine.manager().runningEffects().empty());
+    ASSERT_TRUE(engine.manager().currentEffect);
+    // The menu's rewind puts the clock back at zero and tells the timeline.
+    int heads = 0;
+    engine.timeViewModel.updateHeadTimeView = [&] { ++heads; };
+    engine.timeViewModel.timeElapsed = 700;
+    a.app->menu().hooks.rewindClock();
+    EXPECT_EQ(engine.timeViewModel.timeElapsed, 0);
+    EXPECT_EQ(heads, 1);
+    engine.timeViewModel.updateHeadTimeView = nullptr;
+    engine.timeViewModel.invalidateTimer();
+}
+
+TEST(AppAssembly, LeavingTheCanvasDatesTheProjectClearsItsPreviewAndSyncsOnlyWhenSignedIn) {
+    Assembled a;
+    ProjectManager& pm = a.openHall();
+    TessaroProject& project = *pm.currentProject;
+    project.setProjectImage(std::vector<uint8_t>{1, 2, 3});
+    project.setDate(10);
+    pm.saveContext();
+    MenuViewModel& menu = a.app->menu();
+    bool onTop = true;
+    menu.hooks.canvasOnTop = [&] { return onTop; };
+    menu.hooks.backToProjects = [&] { onTop = false; };
+    menu.select(0, 0);
+    EXPECT_FALSE(project.projectImage());
+    EXPECT_GT(project.date().value_or(0), 10);
+    EXPECT_FALSE(pm.context().hasChanges());
+    // Signed in only with a token; a project without a cloud id is uploaded, not updated.
+    auto& cloud = TessaroWayfernProjectManager::shared();
+    EXPECT_FALSE(menu.hooks.isSignedIn());
+    cloud.cloud.accessToken = [] { return std::string("t"); };
+    EXPECT_TRUE(menu.hooks.isSignedIn());
+    EXPECT_EQ(menu.hooks.currentProjectCloudId(), "");
+    cloud.cloud.accessToken = nullptr;
+}
+
+TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
+    Assembled a;
+    auto& calendar = CalendarViewModel::shared();
+    EXPECT_EQ(calendar.projectManager, &a.app->store());
+    auto& model = PlayWriteViewModel::shared();
+    std::vector<int64_t> reloaded;
+    model.reloadArea = [&](int64_t area) { reloaded.push_back(area); };
+    model.areaCellViewModels.resize(2);
+    for (int64_t i = 0; i < 2; ++i) model.areaCellViewModels[size_t(i)].index = i;
+    model.lastPrioritylayer = 3;
+    // No scene playing: nothing to stop.
+    calendar.stopPlayingScenes();
+    EXPECT_TRUE(reloaded.empty());
+    model.selectedScenes.push_back(std::make_shared<SelectedScene>());
+    calendar.stopPlayingScenes();
+    EXPECT_EQ(reloaded, (std::vector<int64_t>{0, 1}));
+    EXPECT_TRUE(model.selectedScenes.empty());
+    EXPECT_EQ(model.lastPrioritylayer, 0);
+    reloaded.clear();
+    calendar.startTriggeredScene({1, 0});
+    EXPECT_EQ(reloaded, (std::vector<int64_t>{1}));
+    model.reloadArea = nullptr;
+    model.areaCellViewModels.clear();
+}
+
+}  // namespace

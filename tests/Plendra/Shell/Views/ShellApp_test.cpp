@@ -1,0 +1,145 @@
+#include "Shell/Views/ShellApp.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../Store/StoreTestSupport.h"
+#include "../FakeShellLibrary.h"
+#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Effects/EffectEngine.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/Views/PlayWriteScreen.h"
+#include "Patch/Views/PatchScreen.h"
+#include "Shell/Views/Presenter.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
+#include "Store/TessaroProject.h"
+#include "Store/Views/ProjectCell.h"
+#include "Tarnwick/DMXTimer.h"
+#include "ViewsApp.h"
+
+using namespace Plendra;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The program's own assembly over an empty data folder, the generic fixtures of
+// the build and a library stand-in; each test runs in a process of its own.
+struct App {
+    StoreTest::TempFolder data;
+    std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
+    std::unique_ptr<ShellApp> app;
+
+    explicit App(bool lan = true) {
+        setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
+        ShellViewsTest::application();
+        library->lan = lan;
+        app = std::make_unique<ShellApp>(QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
+                                         MainWindow::Versions{"1.0", "1", {}},
+                                         [this] { return library; });
+    }
+    std::vector<QMessageBox*> shownAlerts() const {
+        std::vector<QMessageBox*> shown;
+        for (auto* box : app->window()->findChildren<QMessageBox*>())
+            if (box->isVisible()) shown.push_back(box);
+        return shown;
+    }
+};
+
+TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
+    App a;
+    a.app->assembly().engine().timelineViewModel.projectManager = nullptr;
+    EXPECT_FALSE(a.app->start());
+    EXPECT_EQ(a.app->startError(), "TimelineViewModel.projectManager is not set");
+    EXPECT_FALSE(a.app->window()->isVisible());
+    EXPECT_EQ(a.library->enumerations, 0);
+}
+
+TEST(ShellApp, TheLocalNetworkAlertShowsAtLaunchOnlyWithoutANetwork) {
+    for (const bool lan : {true, false}) {
+        SCOPED_TRACE(lan);
+        App a(lan);
+        EXPECT_TRUE(a.shownAlerts().empty());  // not while the window is being made
+        ASSERT_TRUE(a.app->start()) << a.app->startError();
+        EXPECT_EQ(a.library->refreshes, 1);
+        EXPECT_EQ(a.shownAlerts().size(), lan ? 0u : 1u);
+        a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
+    }
+}
+
+// The first start, as the program runs it: default fixture types installed, a
+// project opened onto the canvas with live output running, the patch screen and the
+// calendar reached from their buttons, then back to the project list.
+TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatchAndCalendar) {
+    App a;
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    auto files = a.app->assembly().files();
+    ASSERT_TRUE(files->waitUntilLoaded(std::chrono::seconds(20)));
+    for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
+        EXPECT_TRUE(fs::is_regular_file(files->libraryFilePath(name))) << name;
+    EXPECT_EQ(files->fyxLibraries().size(), TessaroFileManager::defaultLibraryFileNames().size());
+
+    ProjectManager& pm = a.app->assembly().store();
+    pm.createProject("Hall");
+    pm.projectPosition = 0;
+    Presenter* presenter = a.app->window()->presenter();
+    EXPECT_FALSE(Tarnwick::DMXTimer::isStart());
+    auto* canvas = dynamic_cast<FixtureArrangerViewController*>(
+        presenter->perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->missingCollaborators(), std::vector<std::string>{});
+    // Live output is set before the project opens, so the DMX clock runs with the canvas.
+    EXPECT_TRUE(Tarnwick::DMXTimer::isStart());
+    EXPECT_EQ(canvas->areaTitleLabel->text(), QStringLiteral("Hall"));
+
+    // The patch button waits for a selection, then opens the patch screen.
+    EXPECT_FALSE(canvas->patchButton->isEnabled());
+    canvas->canvas->touch.selectionChanged(true);
+    ASSERT_TRUE(canvas->patchButton->isEnabled());
+    canvas->patchButton->click();
+    EXPECT_TRUE(qobject_cast<PatchScreen*>(a.app->window()->navigation()->top()));
+    presenter->unwind();
+    EXPECT_EQ(a.app->window()->navigation()->top(), canvas);
+
+    // Play and write from the menu, then the calendar from its button.
+    MenuViewModel& menu = a.app->menu();
+    menu.select(0, 3);
+    auto* playWrite = canvas->playAndWriteContainer->findChild<PlayWriteScreen*>();
+    ASSERT_TRUE(playWrite);
+    ASSERT_TRUE(canvas->calendarButton->isVisibleTo(canvas));
+    EXPECT_FALSE(playWrite->calendarContainerView->isVisibleTo(playWrite));
+    canvas->calendarButton->click();
+    EXPECT_TRUE(playWrite->calendarContainerView->isVisibleTo(playWrite));
+    canvas->calendarButton->click();
+    EXPECT_FALSE(playWrite->calendarContainerView->isVisibleTo(playWrite));
+
+    // "My Projects" leaves the canvas and dates the project.
+    pm.currentProject->setDate(10);
+    menu.select(0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(a.app->window()->navigation()->count(), 1);
+    ASSERT_FALSE(pm.projectsInOrder().empty());
+    EXPECT_GT(pm.projectsInOrder().front()->date().value_or(0), 10);
+
+    // Its card, tapped, opens it again.
+    ProjectCell* card = nullptr;
+    for (auto* c : a.app->window()->projectList()->findChildren<ProjectCell*>())
+        if (c->isVisibleTo(a.app->window()) && c->accessibleName() == QStringLiteral("Hall"))
+            card = c;
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->objectName(), QStringLiteral("projectCard"));
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(100, 150));
+    auto* reopened =
+        dynamic_cast<FixtureArrangerViewController*>(a.app->window()->navigation()->top());
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->areaTitleLabel->text(), QStringLiteral("Hall"));
+    Tarnwick::DMXTimer::stopThread();
+}
+
+}  // namespace
