@@ -11,6 +11,19 @@
 
 namespace Plendra {
 
+namespace {
+
+// The store whose current layer is the one being edited. None while show data is generated:
+// the generator loads layers of its own, and what their effects pick up must not land in
+// whichever layer the store has current (a later save would keep it there).
+ProjectManager* storeOfEditedLayer(const EffectEngine& engine) {
+    auto* store = engine.projectManager;
+    if (!store || !store->currentLayer || engine.showData.generatingNSAData) return nullptr;
+    return store;
+}
+
+}  // namespace
+
 void EffectManager::configureSpeedTimeEditor(int typeIndex) {
     auto* editor = m_engine.speedTimeEditor;
     if (!editor) return;
@@ -34,8 +47,8 @@ TessaroFixture* EffectManager::storedFixtureOf(const TessaroTouchMoveView& view)
 // canvas's handles. False when the store does not hold the layer being loaded (no store,
 // no current layer, or show data being generated from layers of its own).
 bool EffectManager::storedLayerFixtures(std::vector<std::shared_ptr<void>>& handles) {
-    auto* store = m_engine.projectManager;
-    if (!store || !store->currentLayer || m_engine.showData.generatingNSAData) return false;
+    auto* store = storeOfEditedLayer(m_engine);
+    if (!store) return false;
     store->reloadCurrentFixturePositions();
     size_t missing = 0;
     handles =
@@ -55,18 +68,18 @@ void EffectManager::rollBackUnsavedEdits() {
 }
 
 void EffectManager::addFixturePositionForView(const TessaroTouchMoveView& view) {
-    auto* store = m_engine.projectManager;
+    auto* store = storeOfEditedLayer(m_engine);
     auto* fixture = storedFixtureOf(view);
-    if (!store || !store->currentLayer || !fixture) return;
+    if (!store || !fixture) return;
     const auto& positions = store->currentFixturePositions;
     int first = positions.empty() ? 1 : positions.back()->fixturePosition() + 1;
     store->addFixturePositions(static_cast<int16_t>(std::min(first, 32767)), *fixture, false);
 }
 
 void EffectManager::linkStoredFixture(const TessaroTouchMoveView& view, bool add) {
-    auto* store = m_engine.projectManager;
+    auto* store = storeOfEditedLayer(m_engine);
     auto* fixture = storedFixtureOf(view);
-    if (!store || !store->currentLayer || !fixture) return;
+    if (!store || !fixture) return;
     auto* layer = store->currentLayer;
     const auto linked = layer->fixture();
     const bool present = std::find(linked.begin(), linked.end(), fixture) != linked.end();
@@ -75,8 +88,8 @@ void EffectManager::linkStoredFixture(const TessaroTouchMoveView& view, bool add
 }
 
 void EffectManager::removeStoredPositionOf(const ViewRef& cell) {
-    auto* store = m_engine.projectManager;
-    if (!store || !store->currentLayer) return;
+    auto* store = storeOfEditedLayer(m_engine);
+    if (!store) return;
     const auto& held = currentEffect->tessaroFixtureViews;
     auto at = std::find(held.begin(), held.end(), cell);
     if (at != held.end()) store->removeFixturePosition(size_t(at - held.begin()));

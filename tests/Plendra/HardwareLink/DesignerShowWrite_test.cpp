@@ -2,6 +2,7 @@
 
 #include "DesignerPath.h"
 #include "NsaCardDecoding.h"
+#include "Store/SortedQueries.h"
 
 using namespace Plendra;
 using namespace Plendra::DesignerPathTest;
@@ -75,3 +76,38 @@ TEST_F(DesignerShowWrite, WriteAllLandsTheGeneratedColoursInEveryStep) {
 }
 
 }  // namespace
+
+// Generating a layer's scene loads its effect over its fixtures; none of them may land in the
+// layer the store has current (the last one played here), whose next save would keep them.
+// Two Write Alls in a row leave both layers as they were and write the same show.
+TEST_F(DesignerShowWrite, WritingLeavesTheStoredLayersAsTheyWere) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    openDevice();
+    if (HasFatalFailure()) return;
+    addFixtures(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 4);
+    ASSERT_TRUE(waitForAdds(1));
+    std::vector<TessaroFixture*> fixtures;
+    main->sync([&] { fixtures = pm.allFixturesOfCurrentAreas(); });
+    ASSERT_EQ(fixtures.size(), 4u);
+    auto* front = playLayer(0, {fixtures[0], fixtures[1]});
+    auto* back = playLayer(2, {fixtures[2], fixtures[3]});
+    auto positions = [&] {
+        std::vector<size_t> counts;
+        main->sync([&] {
+            counts = {fixturePositionsInOrder(*front).size(), fixturePositionsInOrder(*back).size(),
+                      size_t(pm.context().hasChanges())};
+        });
+        return counts;
+    };
+    ASSERT_EQ(positions(), (std::vector<size_t>{2, 2, 0}));
+    std::vector<std::string> shows;
+    for (int write = 0; write < 2; ++write) {
+        alerts.clear();
+        EXPECT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
+        EXPECT_EQ(positions(), (std::vector<size_t>{2, 2, 0})) << "after write " << write;
+        const std::string json = decodedShow();
+        shows.push_back(query(json, "[v['values'] for v in s['scenes'].values()]"));
+        ASSERT_TRUE(device->open(true));
+    }
+    EXPECT_EQ(shows[0], shows[1]);
+}
