@@ -258,10 +258,20 @@ TEST_F(ArtNetWire, FoundNodesAreCappedAndTheirTextsAreUtf8) {
     named[109] = 'x';
     named[24] = 0xFF;  // EstaManLo
     named[25] = 'A';   // EstaManHi
+    // Wireshark's dissector reads the crafted reply's fields where the node reads them.
+    ArtNetPeers::WireCapture wire;
+    const bool capturing = NamespaceProcess::haveProgram("tshark") && wire.start(*host, "br0");
     ASSERT_TRUE(sendFrom(*peer, named));
     ASSERT_TRUE(waitUntil([&] { return bus->getDeviceCount() == 1u; }));
     auto* node = dynamic_cast<Qor_ArtNetDevice*>(bus->getDevice(0u));
     ASSERT_NE(node, nullptr);
+    if (capturing) {
+        wire.stop();
+        const std::vector<std::string> seen = wire.read(
+            "artnet.poll_reply", "-e artnet.poll_reply.mac -e artnet.poll_reply.esta_man");
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], "02:00:00:00:00:01,0x41ff");
+    }
     EXPECT_EQ(node->getShortName(), "B\xC3\xBChne");
     EXPECT_EQ(node->getLongName(), "Stage \xC3\xA2\xC2\x82 left \xE2\x82\xAC");
     EXPECT_EQ(node->getNodeReport(), "\xC2\x80x");
