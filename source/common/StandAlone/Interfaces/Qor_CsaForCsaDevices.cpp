@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Qor_Device.h"
 #include "Qor_NamedVariant.h"
 #include "Qor_Object.h"
 #include "Qor_OrbSettingsInterface.h"
@@ -73,7 +74,17 @@ bool Qor_CsaForCsaDevices::writeShow(const Qor_CsaShow& show, const std::string&
                               << std::endl;
         return false;
     }
-    buildStartScenesValues(show);
+    // The start-scene setting follows the show now in the device.
+    if (buildStartScenesValues(show)) {
+        if (Qor_SettingItem* item = getStartSceneItem()) {
+            const std::list<Qor_Variant> allowed = startingSceneAfterPowerUpValues_fromShow();
+            item->setAllowedValues(allowed);
+            // The kept start scene is the written show's, so a later store keeps it.
+            setStartScene(uint16_t(show.getStartScene()));
+            item->emitOnValueChange(Qor_Variant(unsigned(show.getStartScene())));
+            item->setEnabled(!allowed.empty());
+        }
+    }
     return true;
 }
 
@@ -96,6 +107,7 @@ bool Qor_CsaForCsaDevices::eraseShow() {
     if (!specification->supportEraseShow()) return writeEmptyShow();
     if (!writeShow(std::vector<unsigned char>(256, 0xFF))) return false;
     _startNames.clear();
+    eraseStartScene();
     return true;
 }
 
@@ -271,12 +283,26 @@ bool Qor_CsaForCsaDevices::addCsaSettings(Qor_OrbSettingsInterface* settings,
 }
 
 Qor_SettingItem* Qor_CsaForCsaDevices::getStartSceneItem() const {
-    return _settings ? _settings->getSettingItemByUID(StartSceneItem) : nullptr;
+    // The device's own settings (models that declare item 9 themselves), else those given
+    // to addCsaSettings.
+    Qor_OrbSettingsInterface* settings = _settings;
+    if (auto* device = dynamic_cast<Qor_Device*>(const_cast<Qor_CsaForCsaDevices*>(this))) {
+        if (!device->isInterfaceSupported(Qor_InterfaceType_OrbSettings)) return nullptr;
+        settings = dynamic_cast<Qor_OrbSettingsInterface*>(
+            device->getInterface(Qor_InterfaceType_OrbSettings));
+        if (!settings) {
+            Qor_Object::setErrorD(Qor_Error_Qor_InternalError, std::string());
+            return nullptr;
+        }
+    }
+    return settings ? settings->getSettingItemByUID(StartSceneItem) : nullptr;
 }
 
 void Qor_CsaForCsaDevices::eraseStartScene() {
     if (Qor_SettingItem* item = getStartSceneItem()) {
         item->setAllowedValues({});
+        setStartScene(0);
+        item->emitOnValueChange(Qor_Variant(0));
         item->setEnabled(false);
     }
 }

@@ -7,6 +7,11 @@
 
 #include "Parvo10ANetFixture.h"
 #include "Qor_DmxSecuredBuffer.h"
+#include "Qor_SettingItem.h"
+#include "StandAlone/Qor_CsaScene.h"
+#include "StandAlone/Qor_CsaShow.h"
+#include "StandAlone/Qor_CsaStep.h"
+#include "StandAlone/Qor_SceneIndex.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Network/PacketCapture.h"
 #include "support/ToolRun.h"
@@ -153,4 +158,86 @@ TEST_F(Parvo10ANetRoad, FoundOpenedPlayedWrittenStoredAndClosed) {
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     EXPECT_EQ("ok 3", emulator->command("mode"));
     EXPECT_TRUE(emulator->waitForRecord("tcp-in", {{"op", "60"}}, 2000)) << "no quit";
+}
+
+namespace {
+
+// The start-scene choices of item 9 as their texts, and the changes told to the listener.
+class StartSceneWatch : public Qor_SettingItem::Listener {
+public:
+    void onValueChange(const Qor_SettingItem*, const Qor_Variant& value) override {
+        values.push_back(value);
+    }
+    void onRangeChange(const Qor_SettingItem*, const Qor_Variant&, const Qor_Variant&) override {}
+    void onEnabledChange(const Qor_SettingItem*, bool) override {}
+    void onAllowedValuesChange(const Qor_SettingItem*, const std::list<Qor_Variant>&) override {
+        ++allowedChanges;
+    }
+    void onAboutToBeRemoved(Qor_SettingItem*) override {}
+    std::vector<Qor_Variant> values;
+    int allowedChanges = 0;
+};
+
+// The scene numbers among the start-scene choices (the special ones left out).
+std::vector<uint32_t> sceneNumbers(const std::list<Qor_Variant>& values) {
+    std::vector<uint32_t> out;
+    for (const Qor_Variant& value : values)
+        if (value.toInt() < 0xFFFC) out.push_back(uint32_t(value.toInt()));
+    return out;
+}
+
+}  // namespace
+
+// The device's own item 9 follows the show memory: a show write offers that show's scenes
+// and tells the written start scene, an erase empties and disables the item.
+TEST_F(Parvo10ANetRoad, StartSceneSettingFollowsShowWritesAndErase) {
+    startParvo();
+    ASSERT_TRUE(emulator->waitReady());
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors();
+    Qor_Parvo10ANet* device = listedParvo();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    Qor_SettingItem* item = device->getSettingItemByUID(Qor_Parvo10A::SUID_StartScene);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(device->getStartSceneItem(), item);
+    StartSceneWatch watch;
+    item->addListener(&watch);
+
+    auto* computed = dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
+        device->getInterface(Qor_InterfaceType_DmxComputedStandAlone));
+    ASSERT_NE(computed, nullptr);
+    // Three scenes at the model's first numbers, the second one the start scene.
+    Qor_CsaShow show(24, 1);
+    std::unique_ptr<Qor_SceneIndex> index(device->createSceneIndex());
+    ASSERT_TRUE(index);
+    std::vector<uint32_t> numbers;
+    for (int i = 0; i < 3; ++i) {
+        auto* scene = new Qor_CsaScene(&show);
+        auto* step = new Qor_CsaStep(&show);
+        step->setWaitTime(400);
+        scene->addStep(step);
+        numbers.push_back(index->getIndexAndNext());
+        show.setScene(numbers.back(), scene);
+    }
+    show.setStartScene(numbers[1]);
+    const bool written = computed->writeShow(show, "Show1", true);
+    show.deleteAndCleanContents();
+    ASSERT_TRUE(written) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(sceneNumbers(item->getAllowedValues()), numbers);
+    EXPECT_TRUE(item->isEnabled());
+    ASSERT_FALSE(watch.values.empty());
+    EXPECT_EQ(watch.values.back().toInt(), int(numbers[1]));
+    // The kept start scene is the written one: a store has nothing to rewrite.
+    uint16_t stored = 0;
+    ASSERT_TRUE(device->readStartSceneIntoShow(stored));
+    EXPECT_EQ(stored, numbers[1]);
+    EXPECT_EQ(device->getStartScene(), numbers[1]);
+
+    ASSERT_TRUE(computed->eraseShow()) << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(item->getAllowedValues().empty());
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_EQ(watch.values.back().toInt(), 0);
+    EXPECT_EQ(device->getShowVersionIntoDevice(), Qor_Parvo10A::ErasedShowVersion);
+    item->removeListener(&watch);
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
 }

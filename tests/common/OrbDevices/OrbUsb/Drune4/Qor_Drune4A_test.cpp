@@ -122,15 +122,15 @@ TEST(Drune4A, NsaShowsGoIntoTheComputedShowMemory) {
     EXPECT_EQ(blocks.front().data[0], 3);
 
     // Below 144 the demo show, numbered by the panel's own index, goes in as a version-2
-    // show; the settings that follow it cannot be stored on that firmware (36).
+    // show; the start-scene setting already holds the written show's start scene, so no
+    // settings store (which that firmware refuses) follows.
     Drune4APanel older(Qor_Drune4A::SerialMin, 143);
     older.transfer->script(0x20, {Reply{Bytes{0x00, 0x00, 0x01, 0x00}}});
     ASSERT_TRUE(older.device->open(true)) << Qor_Object::getLastErrorDescription();
     nsa = dynamic_cast<Qor_NsaInterface*>(older.device->getInterface(Qor_InterfaceType_Nsa));
     ASSERT_NE(nsa, nullptr);
     older.transfer->clearLog();
-    EXPECT_FALSE(nsa->writeDemoShow());
-    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_FirmwareTooOld);
+    EXPECT_TRUE(nsa->writeDemoShow()) << Qor_Object::getLastErrorDescription();
     const auto written = requestsOf(*older.transfer, 0x15);
     const auto first = std::find_if(written.begin(), written.end(),
                                     [](const auto& c) { return c.requestType == 0x40; });
