@@ -60,7 +60,13 @@ PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engi
     m_creator.scenes.settings = [this](int64_t area, int64_t scene) {
         return sceneSettings(area, scene);
     };
-    m_creator.generationEnded = [this] { isWriting = false; };
+    // The generator let the show data go with the write: the screen's cells and the show data
+    // are made again from the store, or a second Write All would find every scene marked, mark
+    // nothing and generate an empty show.
+    m_creator.generationEnded = [this] {
+        isWriting = false;
+        openScreen();
+    };
     m_creator.showData.usedAddresses = [this](int64_t area) {
         return area >= 0 ? m_store.usedAddresses(size_t(area)) : std::vector<int64_t>{};
     };

@@ -26,12 +26,12 @@ protected:
             alerts.push_back("Too Many " + what);
         };
     }
-    // The play and write screen opened, then its Write All; waits for the result.
+    void openPlayWrite() {
+        main->sync([&] { model.openScreen(); });
+    }
+    // The play and write screen's Write All; waits for the result.
     std::vector<std::string> writeAll() {
-        main->sync([&] {
-            model.openScreen();
-            model.writeAll();
-        });
+        main->sync([&] { model.writeAll(); });
         waitUntil(
             [&] {
                 std::lock_guard<std::mutex> lock(mutex);
@@ -65,6 +65,7 @@ TEST_F(DesignerShowWrite, WriteAllLandsTheGeneratedColoursInEveryStep) {
     playRedOnFourFixtures();
     if (HasFatalFailure()) return;
 
+    openPlayWrite();
     EXPECT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
     const std::string json = decodedShow();
     ASSERT_EQ(json.rfind("{", 0), 0u) << json;
@@ -79,7 +80,8 @@ TEST_F(DesignerShowWrite, WriteAllLandsTheGeneratedColoursInEveryStep) {
 
 // Generating a layer's scene loads its effect over its fixtures; none of them may land in the
 // layer the store has current (the last one played here), whose next save would keep them.
-// Two Write Alls in a row leave both layers as they were and write the same show.
+// Two Write Alls in a row from the screen opened once leave both layers as they were and
+// write the same show.
 TEST_F(DesignerShowWrite, WritingLeavesTheStoredLayersAsTheyWere) {
     if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
     openDevice();
@@ -101,6 +103,7 @@ TEST_F(DesignerShowWrite, WritingLeavesTheStoredLayersAsTheyWere) {
     };
     ASSERT_EQ(positions(), (std::vector<size_t>{2, 2, 0}));
     std::vector<std::string> shows;
+    openPlayWrite();
     for (int write = 0; write < 2; ++write) {
         alerts.clear();
         EXPECT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
