@@ -308,3 +308,26 @@ void Qor_OrbUsbDevice::pStopRdmOnClose(Qor_DeviceState finalState) {
             break;
     }
 }
+
+bool Qor_OrbUsbDevice::pCheckWithDeviceClosed(const std::function<bool()>& check) {
+    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
+    const bool wasOpen = Qor_Device::isOpen();
+    if (wasOpen) {
+        setEmitStateChange(false);
+        Qor_OrbUsbDevice::pClose(Qor_DeviceState_Closed, Qor_Error_NoError);
+    }
+    const bool found = check();
+    const Qor_ErrorCode checkError = Qor_Object::getLastError();
+    if (!wasOpen) return found;
+    const bool reopened = Qor_Device::open(true);
+    setEmitStateChange(true);
+    if (!reopened) {
+        // The application saw it open: it hears that it is not any more.
+        const Qor_ErrorCode error = Qor_Object::getLastError();
+        emitOnDeviceStateChange(this, Qor_DeviceState_Open, getDeviceState());
+        Qor_Object::setErrorD(error, std::string());
+        return false;
+    }
+    if (!found) Qor_Object::setErrorD(checkError, std::string());
+    return found;
+}

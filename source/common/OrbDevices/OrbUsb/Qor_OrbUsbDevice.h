@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,10 @@ protected:
     bool pIsCommunicationOpen() const override;
     void pClose(Qor_DeviceState finalState, Qor_ErrorCode error) override;
     bool pSetMode(Mode mode) override;
+    // Runs a check that needs the device closed: an open device is closed around it without
+    // state notices and opened again. A reopen that fails fails the check whatever it found,
+    // with the open's error, and the listeners hear that the device is closed.
+    bool pCheckWithDeviceClosed(const std::function<bool()>& check);
     bool pGetHardwareUID(uint32_t words[4]) override;
     bool pIsOrbNetReady(bool& ready);
     // A device answering "not ready" is polled at most timeoutMs too (then 17).

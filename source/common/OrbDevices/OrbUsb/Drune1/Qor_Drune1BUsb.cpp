@@ -129,22 +129,10 @@ bool Qor_Drune1BUsb::pSetMode(Mode mode) {
 }
 
 bool Qor_Drune1BUsb::checkNetworkConnection(uint64_t* replyTimeUs) {
-    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-    const bool wasOpen = Qor_Device::isOpen();
-    if (wasOpen) {
-        setEmitStateChange(false);
-        pClose(Qor_DeviceState_Closed, Qor_Error_NoError);
-    }
-    Qor_Thread::msleep(NetworkCheckDelayMs);
-    const bool found = Qor_UsbEthernetInterface::checkNetworkConnection(replyTimeUs);
-    if (wasOpen) {
-        // The check's answer stands whatever the reopening gives.
-        const Qor_ErrorCode error = Qor_Object::getLastError();
-        open(true);
-        setEmitStateChange(true);
-        if (!found) QOR_SET_ERROR(error, std::string());
-    }
-    return found;
+    return pCheckWithDeviceClosed([this, replyTimeUs] {
+        Qor_Thread::msleep(NetworkCheckDelayMs);
+        return pLookUpOnNetwork(replyTimeUs);
+    });
 }
 
 bool Qor_Drune1BUsb::getNetworkStatus(NetworkStatus& status) {

@@ -73,6 +73,10 @@ public:
 
 protected:
     bool pSetMode(Mode mode) override;
+    // The device looking for itself on the network (tests put their own look-up here).
+    virtual bool pLookUpOnNetwork(uint64_t* replyTimeUs) {
+        return Qor_UsbEthernetInterface::checkNetworkConnection(replyTimeUs);
+    }
     bool pRestartAfterStore() override { return restart(false, true); }
 };
 

@@ -151,27 +151,7 @@ bool Qor_Parvo7BUsb::getNetworkStatus(NetworkStatus& status) {
 }
 
 bool Qor_Parvo7BUsb::checkNetworkConnection(uint64_t* replyTimeUs) {
-    Qor_MutexLocker locker(static_cast<Qor_Device&>(*this));
-    const bool wasOpen = Qor_Device::isOpen();
-    if (wasOpen) {
-        setEmitStateChange(false);
-        Qor_OrbUsbDevice::pClose(Qor_DeviceState_Closed, Qor_Error_NoError);
-    }
-    const bool found = pLookUpOnNetwork(replyTimeUs);
-    const Qor_ErrorCode lookUpError = Qor_Object::getLastError();
-    if (!wasOpen) return found;
-    // A device left closed is a failure whatever the lookup found.
-    const bool reopened = Qor_Device::open(true);
-    setEmitStateChange(true);
-    if (!reopened) {
-        // The application saw it open: it hears that it is not any more.
-        const Qor_ErrorCode error = Qor_Object::getLastError();
-        emitOnDeviceStateChange(this, Qor_DeviceState_Open, getDeviceState());
-        Qor_Object::setErrorD(error, std::string());
-        return false;
-    }
-    if (!found) Qor_Object::setErrorD(lookUpError, std::string());
-    return found;
+    return pCheckWithDeviceClosed([this, replyTimeUs] { return pLookUpOnNetwork(replyTimeUs); });
 }
 
 bool Qor_Parvo7BUsb::pSetMode(Mode mode) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -358,6 +359,30 @@ TEST(Drune1Usb, Drune1BWithAForeignDescriptorSerialRefusesToStore) {
     }
     EXPECT_FALSE(static_cast<const Qor_OrbDevice*>(drune.device)->isConfigUpToDate(false))
         << "the change is still pending";
+}
+
+// The network check closes the device around its look-up; a reopen that fails fails the
+// check with the open's error, and the application, which saw it open, hears it closed.
+TEST(Drune1Usb, Drune1BNetworkCheckFailsWhenTheReopenFails) {
+    struct StateCount : Qor_Device::DeviceStateChangeListener {
+        void onDeviceStateChange(Qor_Device*, Qor_DeviceState, Qor_DeviceState) override {
+            ++count;
+        }
+        std::atomic<int> count{0};
+    } states;
+    Drune1Usb<Qor_Drune1BUsb> drune;
+    ASSERT_NE(drune.device, nullptr);
+    ASSERT_TRUE(drune.device->open(true)) << Qor_Object::getLastErrorDescription();
+    drune.device->addDeviceStateChangeListener(&states);
+    drune.transfer->setOpenable(false);
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    uint64_t replyUs = 0;
+    EXPECT_FALSE(drune.device->checkNetworkConnection(&replyUs));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_System_PermissionDenied);
+    EXPECT_FALSE(drune.device->isOpen());
+    EXPECT_TRUE(drune.device->isEmitStateChange());
+    EXPECT_EQ(states.count.load(), 1);
+    drune.device->removeDeviceStateChangeListener(&states);
 }
 
 // Firmware 1.1A to 1.1F is older than the library's 1.21: the device needs the upgrade (36),
