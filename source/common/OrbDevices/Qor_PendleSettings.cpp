@@ -1,16 +1,16 @@
 #include "OrbDevices/Qor_PendleSettings.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Qor_FileManagerInterface.h"
 #include "Qor_NamedVariant.h"
 
 const char* const Qor_PendleSettings::IrFileName = "ir.ini";
-
-// The maker's default table is device data that comes with the firmware; until it is
-// supplied, the built-in default is a blank table of the same size.
-const unsigned char Qor_PendleSettings::DefaultIrTab[DefaultIrTabSize] = {};
 
 namespace {
 const wchar_t* const PagesPriorityNames[] = {L"LTP", L"Alphabetic (A > B)"};
@@ -51,15 +51,47 @@ std::vector<Qor_Variant> Qor_PendleSettings::pagesPriorityValues() {
 
 std::vector<Qor_Variant> Qor_PendleSettings::IrTriggeringValues() { return all(IrTriggeringNames); }
 
+bool Qor_PendleSettings::defaultIrTable(std::vector<unsigned char>& table) {
+    table.clear();
+    const char* path = std::getenv(DefaultIrTableSetting);
+    if (!path || !*path) {
+        QOR_SET_ERROR(Qor_Error_Qor_NotSupported,
+                      "The default infrared table is not provisioned (QOR_DEFAULT_IR_FILE)");
+        return false;
+    }
+    struct stat info {};
+    std::ifstream file;
+    if (::stat(path, &info) == 0 && S_ISREG(info.st_mode) && info.st_size == DefaultIrTabSize)
+        file.open(path, std::ios::binary);
+    table.resize(DefaultIrTabSize);
+    if (!file || !file.read(reinterpret_cast<char*>(table.data()), std::streamsize(table.size()))) {
+        table.clear();
+        QOR_SET_ERROR(Qor_Error_InvalidArgument,
+                      "The default infrared table (QOR_DEFAULT_IR_FILE) must be a readable file "
+                      "of 1353 bytes");
+        return false;
+    }
+    return true;
+}
+
+bool Qor_PendleSettings::setDefaultIr(bool value) {
+    std::vector<unsigned char> table;
+    if (value && !defaultIrTable(table)) return false;
+    _choiceMade = true;
+    _defaultIr = value;
+    return true;
+}
+
 bool Qor_PendleSettings::isDefaultIr() { return _choiceMade ? _defaultIr : isDeviceDefaultIr(); }
 
 bool Qor_PendleSettings::isDeviceDefaultIr() {
     Qor_FileManagerInterface* files = fileManager(_device);
     if (!files) return false;
-    std::vector<unsigned char> content;
+    std::vector<unsigned char> table, content;
+    // Without a provisioned table no device file can be the default one.
+    if (!defaultIrTable(table)) return false;
     if (!files->readFile(IrFileName, content, true)) return false;
-    return content.size() == DefaultIrTabSize &&
-           std::memcmp(content.data(), DefaultIrTab, DefaultIrTabSize) == 0;
+    return content == table;
 }
 
 bool Qor_PendleSettings::writeIR(bool& written) {
@@ -73,7 +105,9 @@ bool Qor_PendleSettings::writeIR(bool& written) {
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, std::string());
         return false;
     }
-    const bool ok = files->writeFile(IrFileName, DefaultIrTab, DefaultIrTabSize);
+    std::vector<unsigned char> table;
+    if (!defaultIrTable(table)) return false;
+    const bool ok = files->writeFile(IrFileName, table.data(), table.size());
     written = true;
     _choiceMade = false;
     return ok;

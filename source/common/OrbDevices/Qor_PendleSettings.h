@@ -20,7 +20,12 @@ public:
     };
     static const char* const IrFileName;
     static constexpr uint32_t DefaultIrTabSize = 1353;
-    static const unsigned char DefaultIrTab[DefaultIrTabSize];
+    // The maker's default table is device data nothing here carries: it is provisioned as a
+    // file of exactly DefaultIrTabSize bytes named by this setting (environment).
+    static constexpr const char* DefaultIrTableSetting = "QOR_DEFAULT_IR_FILE";
+    // The provisioned table; false with 19 while none is set, 28 for a file of another size
+    // or one that cannot be read.
+    static bool defaultIrTable(std::vector<unsigned char>& table);
 
     explicit Qor_PendleSettings(Qor_OrbDevice* device) : _device(device) {}
     virtual ~Qor_PendleSettings() = default;
@@ -33,12 +38,11 @@ public:
 
     bool isDefaultIr();
     bool isDeviceDefaultIr();
-    void setDefaultIr(bool value) {
-        _choiceMade = true;
-        _defaultIr = value;
-    }
+    // The default table is refused (its error above) while it is not provisioned.
+    bool setDefaultIr(bool value);
     // Applies a pending choice: the default table written (written then true) or the
-    // device's own file kept. Error 54 without a file manager; the choice then stays.
+    // device's own file kept. Error 54 without a file manager, the table's error while it is
+    // not provisioned; the choice then stays.
     bool writeIR(bool& written);
 
 private:

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "Qor_NamedVariant.h"
+#include "support/OrbDevices/TestIrTable.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/TestDevice.h"
 
@@ -49,12 +50,6 @@ public:
     bool withFiles = true;
 };
 
-std::vector<unsigned char> defaultTable() {
-    return std::vector<unsigned char>(
-        Qor_PendleSettings::DefaultIrTab,
-        Qor_PendleSettings::DefaultIrTab + Qor_PendleSettings::DefaultIrTabSize);
-}
-
 TEST(PendleSettings, NamedChoicesInValueOrder) {
     const auto pages = Qor_PendleSettings::pagesPriorityValues();
     ASSERT_EQ(pages.size(), 2u);
@@ -71,6 +66,8 @@ TEST(PendleSettings, NamedChoicesInValueOrder) {
 }
 
 TEST(PendleSettings, TheDeviceFileDecidesUnlessAChoiceIsPending) {
+    TestIrTable ir;
+    const auto defaultTable = [&ir] { return ir.table(); };
     FilesDevice device;
     Qor_PendleSettings settings(&device);
     struct Case {
@@ -91,7 +88,7 @@ TEST(PendleSettings, TheDeviceFileDecidesUnlessAChoiceIsPending) {
     }
     device.files.files.erase("ir.ini");
     EXPECT_FALSE(settings.isDefaultIr());
-    settings.setDefaultIr(true);
+    ASSERT_TRUE(settings.setDefaultIr(true));
     const int reads = device.files.reads;
     EXPECT_TRUE(settings.isDefaultIr());
     EXPECT_EQ(device.files.reads, reads);  // the pending choice, no device access
@@ -104,18 +101,51 @@ TEST(PendleSettings, TheDeviceFileDecidesUnlessAChoiceIsPending) {
     EXPECT_GT(device.files.reads, reads);  // from the device again
 }
 
+// Nothing of the maker's table is carried: until one is provisioned the default choice is
+// refused with a clear error and nothing is written, whatever the device holds.
+TEST(PendleSettings, DefaultTableOnlyOnceProvisioned) {
+    FilesDevice device;
+    Qor_PendleSettings settings(&device);
+    device.files.files["ir.ini"] =
+        std::vector<unsigned char>(Qor_PendleSettings::DefaultIrTabSize, 0);
+    EXPECT_FALSE(settings.isDeviceDefaultIr());
+    EXPECT_FALSE(settings.setDefaultIr(true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_NE(Qor_Object::getLastErrorDescription().find("QOR_DEFAULT_IR_FILE"), std::string::npos);
+    EXPECT_FALSE(settings.isDefaultIr());
+    bool written = false;
+    EXPECT_TRUE(settings.writeIR(written));  // nothing pending
+    EXPECT_EQ(device.files.writes, 0);
+    {
+        // A file of another size is no table.
+        TestIrTable ir;
+        Qor_ToolRunner::writeFile(ir.path(), Qor_ToolRunner::Bytes(100, 1));
+        EXPECT_FALSE(settings.setDefaultIr(true));
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+        Qor_ToolRunner::writeFile(ir.path(), ir.bytes);
+        ASSERT_TRUE(settings.setDefaultIr(true));
+    }
+    // Chosen while provisioned, gone before the store: refused, still pending, nothing sent.
+    EXPECT_FALSE(settings.writeIR(written));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(device.files.writes, 0);
+    EXPECT_TRUE(settings.isDefaultIr());
+}
+
 TEST(PendleSettings, CustomChoiceKeepsTheFileAndNoFileManagerKeepsTheChoice) {
+    TestIrTable ir;
     FilesDevice device;
     Qor_PendleSettings settings(&device);
     bool written = false;
     EXPECT_TRUE(settings.writeIR(written));  // nothing pending
-    settings.setDefaultIr(false);
+    ASSERT_TRUE(settings.setDefaultIr(false));
     ASSERT_TRUE(settings.writeIR(written));
     EXPECT_FALSE(written);
     EXPECT_EQ(device.files.writes, 0);
 
     device.withFiles = false;
-    settings.setDefaultIr(true);
+    ASSERT_TRUE(settings.setDefaultIr(true));
     EXPECT_FALSE(settings.writeIR(written));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_InternalError);
     EXPECT_TRUE(settings.isDefaultIr());  // still pending

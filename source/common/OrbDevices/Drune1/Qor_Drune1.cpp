@@ -239,8 +239,8 @@ bool Qor_Drune1::pSetConfIni(uint32_t id, const Qor_Variant& value) {
                 c[IrOffset] = 0;
             } else if (choice == IrTriggering_DefaultConfiguration ||
                        choice == IrTriggering_CustomConfiguration) {
+                if (!setDefaultIr(choice == IrTriggering_DefaultConfiguration)) return false;
                 c[IrOffset] = 1;
-                setDefaultIr(choice == IrTriggering_DefaultConfiguration);
             } else {
                 return refuse("unknown infrared triggering choice");
             }

@@ -152,8 +152,8 @@ bool Qor_Parvo7Settings::setSettingValue(uint32_t id, const Qor_Variant& value) 
             if (choice == IrTriggering_Disabled) c[4] = 0;
             if (choice == IrTriggering_DefaultConfiguration ||
                 choice == IrTriggering_CustomConfiguration) {
+                if (!setDefaultIr(choice == IrTriggering_DefaultConfiguration)) return false;
                 c[4] = 1;
-                setDefaultIr(choice == IrTriggering_DefaultConfiguration);
             }
         } else if (id == SUID_ForceFade) {
             const bool on = value.toBool();

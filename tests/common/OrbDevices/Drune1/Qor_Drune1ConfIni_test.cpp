@@ -3,6 +3,7 @@
 #include "OrbDevices/Qor_PendleSettings.h"
 #include "Qor_SettingItem.h"
 #include "common/OrbDevices/Drune1/Drune1TestLeaf.h"
+#include "support/OrbDevices/TestIrTable.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ TEST(Drune1ConfIni, ForcedFadeTimeResetsToOneSecondAndEnablesItsDuration) {
 }
 
 TEST(Drune1ConfIni, InfraredChoiceWritesTheBuiltInTableOnlyForTheDefault) {
+    TestIrTable ir;
     Drune1TestLeaf leaf;
     ASSERT_TRUE(leaf.storeSettings(true));
     ASSERT_TRUE(set(leaf, 38, Qor_PendleSettings::irTriggeringWithName(2)));
@@ -140,11 +142,21 @@ TEST(Drune1ConfIni, InfraredChoiceWritesTheBuiltInTableOnlyForTheDefault) {
     ASSERT_TRUE(set(leaf, 38, Qor_PendleSettings::irTriggeringWithName(1)));
     const int restarts = leaf.restarts;
     ASSERT_TRUE(leaf.storeSettings(false));
-    EXPECT_EQ(leaf.drive.files[Qor_PendleSettings::IrFileName].size(),
-              Qor_PendleSettings::DefaultIrTabSize);
+    EXPECT_EQ(leaf.drive.files[Qor_PendleSettings::IrFileName], ir.table());
     EXPECT_EQ(leaf.restarts, restarts + 1);
     EXPECT_FALSE(set(leaf, 38, Qor_Variant(3)));
     EXPECT_EQ(leaf.getConfIniBuffer()[14], 1);
+}
+
+// Without a provisioned table the default choice is refused and the file keeps its byte.
+TEST(Drune1ConfIni, DefaultInfraredTableRefusedUntilProvisioned) {
+    Drune1TestLeaf leaf;
+    ASSERT_TRUE(set(leaf, 38, Qor_PendleSettings::irTriggeringWithName(0)));
+    EXPECT_FALSE(set(leaf, 38, Qor_PendleSettings::irTriggeringWithName(1)));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_NotSupported);
+    EXPECT_EQ(leaf.getConfIniBuffer()[14], 0);
+    ASSERT_TRUE(leaf.storeSettings(false));
+    EXPECT_EQ(leaf.drive.files.count(Qor_PendleSettings::IrFileName), 0u);
 }
 
 TEST(Drune1ConfIni, FlagsLandInTheirBytes) {

@@ -6,6 +6,7 @@
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_DmxTuning.h"
 #include "Qor_SettingItem.h"
+#include "support/OrbDevices/TestIrTable.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -199,6 +200,7 @@ TEST(Parvo7A, InterfacesButtonsAndTuning) {
 // clock items without an Ethernet group, and the store: the record in four 64-byte pieces,
 // the file, the infrared table, a restart only when asked and something was written.
 TEST(Parvo7A, SettingsFileItemsAndStore) {
+    TestIrTable ir;
     const Bytes defaults(Qor_Parvo7A::DefaultConfIniBuf, Qor_Parvo7A::DefaultConfIniBuf + 13);
     Bytes twenty(20);
     for (size_t i = 0; i < twenty.size(); ++i) twenty[i] = static_cast<uint8_t>(i < 13 ? 0 : i);
@@ -270,9 +272,7 @@ TEST(Parvo7A, SettingsFileItemsAndStore) {
     // The built-in infrared table goes with the next store, which then restarts.
     ASSERT_TRUE(parvo.device->getSettingItemByUID(Qor_Parvo7A::SUID_Ir)->setValue(Qor_Variant(1)));
     ASSERT_TRUE(parvo.device->storeSettings(false));
-    EXPECT_EQ(parvo.file(Qor_PendleSettings::IrFileName),
-              Bytes(Qor_PendleSettings::DefaultIrTab,
-                    Qor_PendleSettings::DefaultIrTab + Qor_PendleSettings::DefaultIrTabSize));
+    EXPECT_EQ(parvo.file(Qor_PendleSettings::IrFileName), ir.table());
     EXPECT_EQ(parvo.device->counter.restarts, 1);
 }
 

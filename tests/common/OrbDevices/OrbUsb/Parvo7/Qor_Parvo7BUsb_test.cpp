@@ -9,6 +9,7 @@
 #include "Qor_SettingItem.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
+#include "support/OrbDevices/TestIrTable.h"
 
 namespace {
 
@@ -290,8 +291,8 @@ TEST(Parvo7BUsb, SettingsFromAnNsaShow) {
 // The infrared item reads the device's own table until a choice is made; choosing the
 // built-in table writes it at the next store, choosing the custom one leaves the device's.
 TEST(Parvo7BUsb, InfraredChoiceFollowsTheDevicesTable) {
-    const Bytes builtIn(Qor_PendleSettings::DefaultIrTab,
-                        Qor_PendleSettings::DefaultIrTab + Qor_PendleSettings::DefaultIrTabSize);
+    TestIrTable ir;
+    const Bytes builtIn = ir.table();
     Bytes file(Qor_Parvo7B::DefaultConfIniBuf, Qor_Parvo7B::DefaultConfIniBuf + 13);
     file[4] = 1;
     struct Case {
