@@ -13,6 +13,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$root/build/test" -j "$jobs" --output-on-failure --timeout 300 \
   | tee "$root/build/test/ctest.log"
+echo "time: the build and every test took $SECONDS s"
 
 # Locks, threads and the pool once more under ThreadSanitizer.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -22,6 +23,7 @@ cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
   test_common_OrbDevices_OrbNet test_common_OrbDevices_OrbNet_Bus test_common_OrbDevices_OrbNet_Parvo11 test_common_OrbDevices_OrbNet_Storage test_common_OrbDevices test_common_OrbDevices_OrbUsb test_common_OrbDevices_OrbUsb_Parvo5 test_common_OrbDevices_OrbUsb_Drune2 test_common_OrbDevices_OrbUsb_Drune4 test_common_OrbDevices_OrbUsb_Parvo9 test_common_OrbDevices_Wifi test_common_InterCom test_common_Http test_Tarnwick test_Platform test_common_FatFs test_Wrapper_C test_common_Rdm test_Qorvane test_Qorvane_Interfaces test_Qorvane_StandAlone test_Plendra_Store test_Plendra_Effects test_Plendra_Writers test_Plendra_HardwareLink test_Plendra_Canvas test_common_ArtNet test_Wayfernlink test_Tarnwick_OlderDevices test_common_Production
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
+echo "time: ThreadSanitizer done at $SECONDS s"
 
 # The C clients under valgrind's memcheck, against a library built without sanitizers:
 # only the library is built here (ccache keeps it cheap), the clients by gcc; any error
@@ -37,6 +39,7 @@ for client in qor_c_client qor_c_nsa_client; do
     --log-file="$program.memcheck" "$program" "$program.xml" >/dev/null ||
     { cat "$program.memcheck"; exit 1; }
 done
+echo "time: memcheck done at $SECONDS s"
 
 # The fuzz targets share a bounded time (QOR_FUZZ_TOTAL_SECONDS, 600 by default, split
 # evenly; QOR_FUZZ_SECONDS sets one target's time instead),
@@ -56,25 +59,50 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
   targets+=(fuzz_drune4a_config)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
   seconds=${QOR_FUZZ_SECONDS:-$(( ${QOR_FUZZ_TOTAL_SECONDS:-600} / ${#targets[@]} ))}
-  for target in "${targets[@]}"; do
-    corpus="$root/build/fuzz/corpus/$target"
+  # Targets run side by side, each for its own share of the time: the step's wall time is the
+  # shared time divided by the runs at once (QOR_FUZZ_JOBS; a run may take 2 GiB).
+  fuzz_jobs=${QOR_FUZZ_JOBS:-$(( jobs / 2 < 1 ? 1 : (jobs / 2 > 6 ? 6 : jobs / 2) ))}
+  fuzz_one() {
+    local target=$1
+    local corpus="$root/build/fuzz/corpus/$target" log="$root/build/fuzz/$target.log"
     mkdir -p "$corpus"
-    echo "fuzz: $target for $seconds s"
     # The rule reader starts from the rules kept in fuzz/corpus, with no dictionary; the show
     # reader from the shows kept there, with the show's names.
-    options=(-dict="$root/fuzz/orbnet.dict")
+    local options=(-dict="$root/fuzz/orbnet.dict")
     if [[ $target == fuzz_nsa_tca || $target == fuzz_show_xml || $target == fuzz_project_xml ]]; then
       options=()
       if [[ $target == fuzz_show_xml ]]; then options=(-dict="$root/fuzz/show_xml.dict"); fi
       cp -n "$root/fuzz/corpus/${target#fuzz_}/"* "$corpus/"
     fi
-    "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 "${options[@]}" "$corpus"
+    if "$root/build/fuzz/fuzz/$target" -max_total_time="$seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 "${options[@]}" "$corpus" >"$log" 2>&1; then
+      echo "fuzz: $target for $seconds s, $(sed -n 's/^stat::number_of_executed_units: *//p' "$log") runs"
+    else
+      echo "fuzz: $target failed:"
+      tail -n 80 "$log"
+      return 1
+    fi
+  }
+  fuzz_failed=0
+  running=0
+  for target in "${targets[@]}"; do
+    if ((running >= fuzz_jobs)); then
+      wait -n || fuzz_failed=1
+      running=$((running - 1))
+    fi
+    fuzz_one "$target" &
+    running=$((running + 1))
   done
+  while ((running > 0)); do
+    wait -n || fuzz_failed=1
+    running=$((running - 1))
+  done
+  ((fuzz_failed == 0)) || { echo "fuzz: a target found a fault"; exit 1; }
 else
   echo "fuzz: skipped, no clang with libFuzzer on this machine"
 fi
 rm -rf "$probe"
+echo "time: fuzzing done at $SECONDS s"
 
 # The closing line: the main run's count, after the sanitizer and fuzz steps passed.
 total=$(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$root/build/test/ctest.log" | tail -n 1)
