@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQOR_TESTS=ON >/dev/null
-cmake --build "$build" -j 4 --target Plendra plendra-tour orbnet-emulator
+cmake --build "$build" -j "$(nproc)" --target Plendra plendra-tour orbnet-emulator
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "run: built $build/Plendra/Plendra, but not started: the emulated device and the app"
@@ -55,13 +55,18 @@ umask 077
     echo "orbnet_emulator.aes_key = $aes"
 } >"$secrets"
 
+# The device's drives: a flash disk and an SD card, where Write All puts the show.
+truncate -s 16M "$run/flash.img" && mkfs.fat -F 16 -S 512 "$run/flash.img" >/dev/null
+truncate -s 32M "$run/sd.img" && mkfs.fat -F 16 -S 512 "$run/sd.img" >/dev/null
+
 emulator="$build/tests/support/OrbNetEmulator/orbnet-emulator"
 [[ -x $emulator ]] || emulator=$(find "$build" -name orbnet-emulator -type f -perm -u+x | head -1)
 # A Varn 1A: reached on its record's port with the login "software".
 ip netns exec "$ns" "$emulator" --address 10.77.0.5 --family Varn__1A --cipher ecc-aes128 \
     --login software --tcp-port 2431 --firmware 200 \
     --broadcast 255.255.255.255 --broadcast 10.77.0.255 --peer-net 10.77.0.0/24 \
-    --secrets "$secrets" --serial 470005 --time-limit 600 >"$run/emulator.out" 2>"$run/emulator.err" &
+    --secrets "$secrets" --serial 470005 --disk-image "$run/flash.img,$run/sd.img" \
+    --record "$run/emulator.record" --time-limit 900 >"$run/emulator.out" 2>"$run/emulator.err" &
 pids+=($!)
 for _ in $(seq 50); do
     grep -q '^ready' "$run/emulator.out" 2>/dev/null && break
@@ -94,10 +99,16 @@ fi
 shots="$run/screenshots"
 echo "run: no display: the tour runs under Xvfb and saves its pictures in $shots"
 status=0
-ip netns exec "$ns" "${appenv[@]}" xvfb-run -a -s "-screen 0 1280x800x24" \
-    "$build/tools/plendra-tour/plendra-tour" "$shots" &
-pids+=($!)
-wait "${pids[-1]}" || status=$?
+# In the foreground, its lines shown as they come and kept for the summary below.
+ip netns exec "$ns" "${appenv[@]}" PLENDRA_ROAD_RECORD="$run/emulator.record" \
+    PLENDRA_ROAD_CARD="$run/sd.img" xvfb-run -a -s "-screen 0 1280x800x24" \
+    "$build/tools/plendra-tour/plendra-tour" "$shots" > >(tee "$run/tour.log") || status=$?
+sleep 0.2
 ls -1 "$shots" 2>/dev/null | sed 's/^/run:   /'
+# What the device itself saw: live frames with a lit channel, and the show on its card.
+lit=$(grep '^dmx op=25 .*decrypted=1' "$run/emulator.record" 2>/dev/null |
+    grep -c ' data=[0-9a-f]*[1-9a-f]' || true)
+echo "run: the emulated device received $lit DMX frames with a lit channel"
+grep '^road: info \(show\|scene\)' "$run/tour.log" | sed 's/^road: info /run:   written /' || true
 echo "run: the tour ended with $status; pictures in $shots"
 exit "$status"

@@ -57,6 +57,7 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
   targets+=(fuzz_drune3a_usb_config)
   targets+=(fuzz_drune5a_net)
   targets+=(fuzz_drune4a_config)
+  targets+=(fuzz_nsa_show_decoder)
   cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
   seconds=${QOR_FUZZ_SECONDS:-$(( ${QOR_FUZZ_TOTAL_SECONDS:-600} / ${#targets[@]} ))}
   # Targets run side by side, each for its own share of the time: the step's wall time is the

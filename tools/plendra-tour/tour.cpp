@@ -1,23 +1,28 @@
-// plendra-tour <folder>: starts the app as the program does, then shows the
-// project list, the side menu with the first device found, and that device
-// opened, saving one PNG of the window each (01-projects, 02-menu,
-// 03-device-opened). Exit 0 when all three were taken; 1 when no device was
-// listed, 2 when it did not open, 3 when a picture could not be saved.
+// plendra-tour <folder>: walks the designer's road through the app's real main window and
+// saves a picture of each step into the folder. The road has two starts of the program on
+// the same folders: the first start (PLENDRA_ROAD_PHASE=first) makes a project, its fixtures,
+// patch, effects and trigger, plays and writes the show; the second (again) reopens it. Run
+// without a phase it runs both, each as a process of its own, as a user quits and starts
+// again. Each step prints "road: step NAME: ok" or "... FAILED: what was seen"; the exit
+// status is 0 when every step passed, 1 when one failed.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QFont>
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include "Road.h"
 #include "Shell/CrashHandler.h"
 #include "Shell/Views/MainWindow.h"
-#include "Shell/Views/MenuNavigationCell.h"
-#include "Shell/Views/MenuView.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/ShellApp.h"
-#include "Shell/Views/SideMenuContainer.h"
 
 using namespace Plendra;
 
@@ -28,70 +33,68 @@ extern "C" const char* __lsan_default_suppressions() {
 
 namespace {
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs) return false;
-        QTest::qWait(100);
-    }
-    return true;
-}
-
-bool save(QWidget* window, const QString& folder, const char* name) {
-    QTest::qWait(300);
-    const QString path = folder + "/" + name + ".png";
-    const bool saved = window->grab().save(path);
-    std::printf("tour: %s %s\n", saved ? "saved" : "could not save", qPrintable(path));
-    return saved;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
+// One start of the program as its main makes it, with the road's phase walked in it.
+int runPhase(int argc, char** argv, const std::string& phase) {
     CrashHandler::install();
     const QString resources =
         qEnvironmentVariable("PLENDRA_RESOURCES", QStringLiteral(PLENDRA_DEFAULT_RESOURCES));
     QtShell::useAppFonts(resources);
     QApplication application(argc, argv);
-    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
-    QDir().mkpath(folder);
+    QApplication::setApplicationName(QStringLiteral("Plendra"));
+    QApplication::setApplicationVersion(QStringLiteral(PLENDRA_VERSION));
+    QApplication::setFont(QFont(QStringLiteral("HelveticaNeue")));
     ShellApp app(resources, {PLENDRA_VERSION, PLENDRA_BUILD, {}});
-    int result = 0;
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &ShellApp::terminate);
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
+    bool passed = false;
     QTimer::singleShot(0, [&] {
-        app.start();
-        MainWindow* window = app.window();
-        window->resize(1280, 800);
-        if (!QTest::qWaitForWindowExposed(window)) std::printf("tour: the window was not shown\n");
-        if (!save(window, folder, "01-projects")) result = 3;
-
-        MenuView* menu = window->menuView();
-        window->container()->openMenu();
-        QTest::qWait(SideMenuContainer::kAnimationMs + 200);
-        const bool listed = waitFor(
-            [&] {
-                if (app.menu().rowCount(1) > 2) return true;
-                static int waited = 0;
-                // Ask again now and then: a device may answer a later poll.
-                if (++waited % 80 == 0)
-                    emit menu->menuTableView->cellClicked(menu->tableRow(1, 1), 0);
-                return false;
-            },
-            30000);
-        if (!save(window, folder, "02-menu") && !result) result = 3;
-        if (!listed) {
-            std::printf("tour: no device was listed\n");
-            application.exit(1);
+        if (!app.start()) {
+            std::printf("road: the program cannot start: %s\n", app.startError().c_str());
+            QCoreApplication::exit(1);
             return;
         }
-        emit menu->menuTableView->cellClicked(menu->tableRow(1, 2), 0);
-        const bool opened = waitFor([&] { return app.menu().row(1, 2).connected; }, 20000);
-        QTest::qWait(200);
-        if (!save(window, folder, "03-device-opened") && !result) result = 3;
-        if (!opened) std::printf("tour: the device did not open\n");
-        application.exit(opened ? result : 2);
+        MainWindow* window = app.window();
+        window->resize(1280, 800);
+        if (!QTest::qWaitForWindowExposed(window)) std::printf("road: the window was not shown\n");
+        PlendraRoad::Road road(window, PlendraRoad::RoadSettings::fromEnvironment(folder));
+        passed = phase == "again" ? road.walkReopen() : road.walkFirstStart();
+        // The user quits by closing the window.
+        window->close();
+        QTimer::singleShot(0, &application, &QCoreApplication::quit);
     });
-    const int code = application.exec();
-    app.terminate();
-    return code;
+    application.exec();
+    return passed ? 0 : 1;
+}
+
+int runChild(char** argv, const char* phase) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setenv("PLENDRA_ROAD_PHASE", phase, 1);
+        ::execv("/proc/self/exe", argv);
+        ::_exit(127);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return 1;
+    if (WIFSIGNALED(status))
+        std::printf("road: the %s start ended by signal %d\n", phase, WTERMSIG(status));
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* phase = std::getenv("PLENDRA_ROAD_PHASE");
+    if (phase && *phase) return runPhase(argc, argv, phase);
+    std::fflush(stdout);
+    const int first = runChild(argv, "first");
+    // A shorter tour ends inside the first start.
+    const char* until = std::getenv("PLENDRA_ROAD_UNTIL");
+    if (until && *until) {
+        std::printf("road: first start %s\n", first ? "FAILED" : "passed");
+        return first ? 1 : 0;
+    }
+    const int again = runChild(argv, "again");
+    std::printf("road: first start %s, start again %s\n", first ? "FAILED" : "passed",
+                again ? "FAILED" : "passed");
+    return first || again ? 1 : 0;
 }

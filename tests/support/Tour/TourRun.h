@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/Cryptography/TestSecretsFile.h"
+#include "support/Network/TestNetNamespace.h"
+#include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
+#include "support/Qor_ToolRunner.h"
+
+// The app's tour program (tools/plendra-tour) run as scripts/run.sh runs it: under xvfb-run
+// in a namespace of the test's own, beside an emulated Varn 1A at 10.77.0.5 reached on its
+// record's port with the login "software", with secrets made for the run and empty
+// documents and settings.
+class TourRun {
+public:
+    // Empty when the tour can run here, else the reason to skip.
+    static std::string unavailableReason();
+
+    // `seed` varies the generated secrets; `drives` are FAT image paths for the device.
+    explicit TourRun(unsigned seed, const std::vector<std::string>& drives = {});
+    bool isReady() const { return _ready; }
+    std::string errors() const;
+    OrbNetEmulatorProcess& device() { return *_device; }
+    const Qor_ToolRunner::TempDir& home() const { return _home; }
+    const std::string& pictures() const { return _pictures; }
+
+    // Runs the tour to its end (at most `seconds`) with the extra "NAME=value" settings;
+    // its exit status, its output in `log`.
+    int run(const std::vector<std::string>& settings, unsigned seconds, std::string& log);
+
+private:
+    TestNetNamespace _ns;
+    TestSecretsFile _secrets;
+    Qor_ToolRunner::TempDir _home;
+    std::unique_ptr<OrbNetEmulatorProcess> _device;
+    std::string _pictures;
+    bool _ready = false;
+};
