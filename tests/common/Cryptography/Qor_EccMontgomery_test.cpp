@@ -58,6 +58,8 @@ TEST(Qor_EccMontgomery, FieldOperationsMatchPythonIntegers) {
             ours << hexOf(plain);
             M::mul(r, a.d, b.d);  // a b / 2^256 on plain numbers
             ours << ' ' << hexOf(r);
+            M::mulPortable(r, a.d, b.d);  // what CPUs without the x86-64 form run
+            ours << ' ' << hexOf(r);
             M::add(r, a.d, b.d);
             ours << ' ' << hexOf(r);
             M::sub(r, a.d, b.d);
@@ -71,7 +73,7 @@ p = 2**256 - 2**224 + 2**192 + 2**96 - 1
 inverse = pow(2**256, -1, p)
 for line in open(sys.argv[1]):
     a, b = (int(x, 16) for x in line.split())
-    print(' '.join('%064x' % v for v in (a * b % p, a * b * inverse % p, (a + b) % p, (a - b) % p)))
+    print(' '.join('%064x' % v for v in (a * b % p, a * b * inverse % p, a * b * inverse % p, (a + b) % p, (a - b) % p)))
 )";
     std::string withPath = script;
     withPath.replace(withPath.find("sys.argv[1]"), 11, "'" + dir.file("cases") + "'");
