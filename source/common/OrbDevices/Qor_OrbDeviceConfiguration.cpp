@@ -25,8 +25,16 @@ bool Qor_OrbDevice::pWriteHeaderChecked(Qor_OrbConfigurationHeader& header) cons
         return false;
     }
     header.headerWord = _headerWord;
-    std::memcpy(header.name, _name, sizeof(header.name));
-    std::memcpy(header.password, _password, sizeof(header.password));
+    // The record's text fields are zero-padded: bytes behind a shorter text's terminator
+    // (what is left of an earlier, longer one) do not go to the device.
+    const auto padded = [](char* to, const char* from, size_t size) {
+        const void* end = std::memchr(from, 0, size);
+        const size_t length = end ? size_t(static_cast<const char*>(end) - from) : size;
+        std::memset(to, 0, size);
+        std::memcpy(to, from, length);
+    };
+    padded(header.name, _name, sizeof(header.name));
+    padded(header.password, _password, sizeof(header.password));
     return true;
 }
 

@@ -39,7 +39,6 @@ public:
     static constexpr uint32_t SerialMax = 900000;
     static constexpr uint32_t ConfigurationSize = 90;
     static constexpr uint16_t FirstReleaseOfBelvo1A = 0x90;
-    static constexpr uint32_t StartSceneNotListed = 0xFFFE;
     enum Uid : uint32_t { SUID_Name = 0, SUID_StartingScene = 32, SUID_IoMode = 34 };
 
     Qor_Belvo1ABase(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
@@ -130,28 +129,32 @@ public:
         else if (id == SUID_StartingScene)
             startSceneValue(this->startSceneVector(), _configuration.startingScene, value);
     }
+    // A start scene that is none of the choices is refused (28) and nothing changes.
     bool setSettingValue(uint32_t id, const Qor_Variant& value) override {
-        if (id == SUID_Name)
+        if (id == SUID_Name) {
             this->setName(value.toString());
-        else if (id == SUID_StartingScene)
-            _configuration.startingScene = startSceneWord(this->startSceneVector(), value);
+        } else if (id == SUID_StartingScene) {
+            uint16_t word = 0;
+            if (!startSceneWord(this->startSceneVector(), value, word)) return false;
+            _configuration.startingScene = word;
+        }
         this->setConfigDirty();
         return true;
     }
-    // Word s is choice s + 1 (the first choice when outside); a choice not offered stores
-    // 0xFFFE.
+    // The stored word is the scene's position among the choices, counted after "Last scene
+    // played" when the model offers it (then stored as -1); the console has no clock, so
+    // "Scene 1" is 0. A word outside the choices reads as the first one.
     static void startSceneValue(const std::vector<Qor_Variant>& choices, uint16_t word,
                                 Qor_Variant& value) {
-        if (choices.empty()) return;
-        const size_t position = size_t(word) + 1;
-        value = position < choices.size() ? choices[position] : choices.front();
+        const int64_t lead = B::leadsWithLastScenePlayed(choices) ? 1 : 0;
+        B::startSceneChoice(choices, int64_t(int16_t(word)) + lead, value);
     }
-    static uint16_t startSceneWord(const std::vector<Qor_Variant>& choices,
-                                   const Qor_Variant& value) {
-        const std::string wanted = value.toString();
-        for (size_t i = 0; i < choices.size(); ++i)
-            if (choices[i].toString() == wanted) return static_cast<uint16_t>(i - 1);
-        return uint16_t(StartSceneNotListed);
+    static bool startSceneWord(const std::vector<Qor_Variant>& choices, const Qor_Variant& value,
+                               uint16_t& word) {
+        int64_t position = 0;
+        if (!B::startScenePosition(choices, value, position)) return false;
+        word = uint16_t(position - (B::leadsWithLastScenePlayed(choices) ? 1 : 0));
+        return true;
     }
 
 protected:

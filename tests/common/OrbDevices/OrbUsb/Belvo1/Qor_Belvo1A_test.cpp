@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <string>
 #include <thread>
@@ -14,6 +15,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_NamedVariant.h"
+#include "Qor_SettingItem.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"
 #include "support/Cryptography/TestSecretsFile.h"
@@ -125,11 +127,23 @@ TEST(Belvo1A, OpenReadsTheRecordAndStoresItBackWhole) {
     EXPECT_EQ(Qor_Object::getLastError(), 31);
     EXPECT_EQ(belvo.device->getConfiguration().startingScene, 4);
 
-    // A name not offered as a starting scene stores 0xFFFE; the rest goes back as read.
+    // No clock, so no "Last scene played": "Scene 1" is the first choice, stored as 0, and a
+    // name that is no choice is refused (28) and stores nothing. The rest goes back as read,
+    // the shorter name zero-padded.
     ASSERT_TRUE(
         belvo.device->setSettingValue(Qor_Belvo1A::SUID_Name, Qor_Variant(std::string("Stage"))));
-    ASSERT_TRUE(belvo.device->setSettingValue(Qor_Belvo1A::SUID_StartingScene,
-                                              Qor_Variant(std::string("no such scene"))));
+    Qor_SettingItem* start = belvo.device->getSettingItemByUID(Qor_Belvo1A::SUID_StartingScene);
+    ASSERT_NE(start, nullptr);
+    const std::list<Qor_Variant> allowed = start->getAllowedValues();
+    const std::vector<Qor_Variant> choices(allowed.begin(), allowed.end());
+    ASSERT_EQ(choices.size(), 255u);
+    EXPECT_NE(choices.front().toString().find("Scene 1"), std::string::npos);
+    EXPECT_EQ(start->getValue().toString(), choices[4].toString());  // word 4: "Scene 5"
+    EXPECT_FALSE(belvo.device->setSettingValue(Qor_Belvo1A::SUID_StartingScene,
+                                               Qor_Variant(std::string("no such scene"))));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_InvalidArgument);
+    EXPECT_EQ(belvo.device->getConfiguration().startingScene, 4);
+    ASSERT_TRUE(belvo.device->setSettingValue(Qor_Belvo1A::SUID_StartingScene, choices.front()));
     belvo.transfer->clearLog();
     ASSERT_TRUE(belvo.device->storeSettings(false)) << Qor_Object::getLastErrorDescription();
     const Bytes written = belvo.written();
@@ -137,8 +151,8 @@ TEST(Belvo1A, OpenReadsTheRecordAndStoresItBackWhole) {
     if (!toolAvailable("python3")) GTEST_SKIP() << "no python3";
     const std::string packed = runTool(
         "python3 -c \"import struct,sys; sys.stdout.write(struct.pack('<III10s10sBBBB12HIidd"
-        "Hi', 800100, 0x8000002E, 0x01020304, b'Stage\\x00T', b'pw', 31, 3, 27, 10,"
-        " *([100, 18, 2, 1] * 3), 0, 60, 43.6, 3.883, 0xFFFE, 1).hex())\"");
+        "Hi', 800100, 0x8000002E, 0x01020304, b'Stage', b'pw', 31, 3, 27, 10,"
+        " *([100, 18, 2, 1] * 3), 0, 60, 43.6, 3.883, 0, 1).hex())\"");
     EXPECT_EQ(packed, Qor_ToolRunner::toHex(written));
 }
 
