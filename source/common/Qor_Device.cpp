@@ -1,6 +1,8 @@
 #include "Qor_Device.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "Cryptography/Qor_Secrets.h"
 #include "Qor_Debug.h"
@@ -341,12 +343,34 @@ const std::string& Qor_Device::getDeviceTypeName() const {
     return Qor_DeviceTypeNames::getDeviceTypeNameForTypeId(getDeviceTypeId());
 }
 
+namespace {
+
+// Every byte the text holds, up to its capacity, is zeroed where it is.
+void wipeText(std::string& text) {
+    text.resize(text.capacity());
+    volatile char* bytes = text.data();
+    for (size_t i = 0; i < text.size(); ++i) bytes[i] = 0;
+    text.clear();
+}
+
+}  // namespace
+
 void Qor_Device::setCredential(const std::string& password, const std::string& login) {
+    wipeText(_credential);
     _credential = password;
     _login = login;
 }
 
 void Qor_Device::setCredential(const std::string& password) { setCredential(password, "software"); }
+
+void Qor_Device::setCredential(std::string&& password, const std::string& login) {
+    setCredential(static_cast<const std::string&>(password), login);
+    wipeText(password);
+}
+
+void Qor_Device::setCredential(std::string&& password) {
+    setCredential(std::move(password), "software");
+}
 
 bool Qor_Device::takeOwnerShip() {
     Qor_MutexLocker locker(this);

@@ -133,8 +133,12 @@ public:
 
     const std::string& getDeviceTypeName() const;
 
+    // The credential replaced is wiped; a temporary handed over is wiped once copied, so no
+    // copy of a password stays behind in freed memory.
     void setCredential(const std::string& password, const std::string& login);
     void setCredential(const std::string& password);
+    void setCredential(std::string&& password, const std::string& login);
+    void setCredential(std::string&& password);
     std::string getCredential() const { return _credential; }
     std::string getLogin() const { return _login; }
 

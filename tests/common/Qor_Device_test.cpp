@@ -278,6 +278,24 @@ TEST_F(QorDevice, IdentityAndCredentials) {
     EXPECT_FALSE(device->isUserOwnerShip());
 }
 
+// The exported setter hands over a temporary copy of the caller's password: once taken, no
+// byte of it is left in that copy's memory.
+TEST_F(QorDevice, HandedOverCredentialIsWiped) {
+    for (size_t length : {size_t(6), size_t(48)}) {
+        SCOPED_TRACE(length);
+        std::string handed(length, 'k');
+        const char* bytes = handed.data();
+        const size_t capacity = handed.capacity();
+        device->setCredential(std::move(handed));
+        EXPECT_EQ(device->getCredential(), std::string(length, 'k'));
+        EXPECT_EQ(device->getLogin(), "software");
+        // The handed-over string still owns its memory, now zeroed.
+        ASSERT_EQ(handed.data(), bytes);
+        EXPECT_TRUE(handed.empty());
+        EXPECT_EQ(std::string(bytes, capacity), std::string(capacity, '\0'));
+    }
+}
+
 TEST_F(QorDevice, TransportAndInitialisationFailures) {
     device->failOpenCommunication(Qor_Error_InvalidArgument, 1);
     EXPECT_FALSE(device->open(true));

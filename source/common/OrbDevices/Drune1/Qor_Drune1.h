@@ -65,6 +65,10 @@ public:
     void getSettingValue(uint32_t id, Qor_Variant& value) override;
     // False (23) for a number outside its item's range or an unknown choice, the copy kept.
     bool setSettingValue(uint32_t id, const Qor_Variant& value) override;
+    // The device password (item 1) is a secret too: masked in the settings' text form.
+    bool isSecretSetting(uint32_t uid) const override {
+        return uid == SUID_Password || Qor_OrbSettingsInterface::isSecretSetting(uid);
+    }
 
     // Each line: 512 channels, output only.
     static const Qor_DmxUniverse::DongleInfo UniverseInfo;

@@ -102,6 +102,25 @@ TEST(Drune1AModel, StoreWritesOnlyWhatChangedAndRestartsUnlessAskedNot) {
     EXPECT_EQ(1, device.drive.writes);
 }
 
+// The settings file written for the user masks the device password.
+TEST(Drune1AModel, SettingsFileMasksThePassword) {
+    Drune1TestLeaf device;
+    Qor_SettingItem* password = device.getSettingItemByUID(Qor_Drune1::SUID_Password);
+    ASSERT_NE(password, nullptr);
+    ASSERT_TRUE(password->setValue(Qor_Variant(std::string("pw4321"))));
+    ASSERT_EQ(device.getPassword(), "pw4321");
+    Qor_ToolRunner::TempDir dir;
+    ASSERT_TRUE(static_cast<Qor_OrbSettingsInterface&>(device).toXmlFile(dir.file("s.xml")));
+    const std::vector<uint8_t> bytes = Qor_ToolRunner::readFile(dir.file("s.xml"));
+    const std::string xml(bytes.begin(), bytes.end());
+    EXPECT_EQ(xml.find("pw4321"), std::string::npos) << xml;
+    const size_t name = xml.find("<name>Password</name>");
+    ASSERT_NE(name, std::string::npos) << xml;
+    const size_t value = xml.rfind("<value>", name) + 7;
+    EXPECT_EQ(xml.substr(value, xml.find("</value>", value) - value),
+              Qor_OrbSettingsInterface::MaskedValueText);
+}
+
 TEST(Drune1AModel, RecordOfAnotherDeviceIsNeverWritten) {
     Drune1TestLeaf device;
     device.stored[0] = 0x77;  // the device now reports another serial
