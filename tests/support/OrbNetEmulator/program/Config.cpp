@@ -154,6 +154,8 @@ bool Config::set(const std::string& key, const std::string& value, std::string& 
         eraseAck = value == "none" ? 0 : std::atoi(value.c_str());
     } else if (key == "erase-delay-ms") {
         ok = number(value, eraseDelayMs, 3600000);
+    } else if (key == "key-drop-ms") {
+        ok = number(value, keyDropMs, 60000);
     } else if (key == "show-memory") {
         ok = number(value, showMemory, 64u << 20);
     } else if (key == "show-data") {

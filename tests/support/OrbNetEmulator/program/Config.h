@@ -58,6 +58,9 @@ struct Config {
     size_t pollReplySize = 0;  // 0: by record version
     bool modeAck = true;
     int eraseAck = 16;  // 16, 8 (one-byte opcode echo) or 0 (none)
+    // After a command connection with an agreed key closes, the device answers the crypto
+    // state 0 (not ready) for this long while it drops its key.
+    unsigned keyDropMs = 0;
     unsigned eraseDelayMs = 0;
     size_t showMemory = 0;  // 0: memoryKiB * 1024
     Bytes showData;         // copied to show address 0 at start

@@ -45,6 +45,7 @@ private:
         bool resyncing = false;
         uint8_t salt[32] = {};
         bool saltValid = false;
+        bool keyed = false;  // a link key was agreed on this connection
         Bytes in;
     };
     struct Pending {
@@ -164,6 +165,7 @@ private:
     bool _quit = false;
     Clock::time_point _end;
     Clock::time_point _offlineUntil;
+    Clock::time_point _keyDroppedUntil;
 
     Faults _faults;
     Bytes _loginPrefix;

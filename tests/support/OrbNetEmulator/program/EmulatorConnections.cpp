@@ -56,6 +56,8 @@ Emulator::Connection* Emulator::findConnection(int id) {
 void Emulator::closeConnection(int id, const std::string& reason) {
     for (auto it = _connections.begin(); it != _connections.end(); ++it) {
         if (it->id != id) continue;
+        if (it->keyed && _config.keyDropMs > 0)
+            _keyDroppedUntil = Clock::now() + std::chrono::milliseconds(_config.keyDropMs);
         close(it->fd);
         record("close conn=" + std::to_string(id) + " reason=" + reason);
         _connections.erase(it);

@@ -163,7 +163,8 @@ std::string Emulator::command(const std::string& line) {
             key == "erase-ack" || key == "erase-delay-ms" || key == "firmware" ||
             key == "protocol-version" || key == "adapter-id" || key == "memory-kib" ||
             key == "usb-name" || key == "record-version" || key == "poll-reply-size" ||
-            key == "record-port" || key == "module-version" || key == "restart-ms") {
+            key == "record-port" || key == "module-version" || key == "restart-ms" ||
+            key == "key-drop-ms") {
             std::string error;
             if (!_config.set(key, value, error)) return "error " + error;
             return "ok";

@@ -119,6 +119,7 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
                 std::copy(fresh.begin(), fresh.end(), reply.begin() + 22);
                 _sessionKey = secret;
                 _config.cryptoState = 3;
+                connection.keyed = true;
                 record("crypto exchange ok=1" + conn);
             } else {
                 put32(&reply[18], 34);
@@ -129,7 +130,8 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
         }
         case OpGetCryptoState: {
             Bytes reply = stampedReply(frame, 22);
-            put32(&reply[18], uint32_t(_config.cryptoState));
+            const bool dropping = Clock::now() < _keyDroppedUntil;
+            put32(&reply[18], uint32_t(dropping ? 0 : _config.cryptoState));
             sendTcp(connection, op, reply, 0);
             return;
         }
@@ -238,7 +240,8 @@ void Emulator::handleFrame(Connection& connection, const Bytes& frame, bool padd
             return;
         case OpEnterBootloader:
             // The files it installs from are kept as the switch found them.
-            record("bootloader" + conn + " drives=" + std::to_string(_storage.snapshot(".bootloader")));
+            record("bootloader" + conn +
+                   " drives=" + std::to_string(_storage.snapshot(".bootloader")));
             if (const std::string line = flashInstallLine(_show, "bootloader"); !line.empty())
                 record(line);
             goOffline("bootloader");

@@ -1,5 +1,6 @@
 #include "OrbDevices/OrbNet/Drune5/Qor_Drune5ANet.h"
 
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -8,6 +9,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_OrbTransportSettings.h"
 #include "Qor_MutexLocker.h"
+#include "Qor_Thread.h"
 #include "Ressources/Qor_Ressources.h"
 
 namespace {
@@ -136,8 +138,16 @@ bool Qor_Drune5ANet::initialize(bool full) {
     if (full) {
         if (!setDmxIoMode()) return false;
         // A device keyed without the model's key would get DMX it cannot read: the open fails.
-        Qor_Object::setErrorD(Qor_Error_NoError, std::string());
-        if (!initCryptography()) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(KeyReadyWaitMs);
+        for (;;) {
+            Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+            if (initCryptography()) break;
+            if (Qor_Object::getLastError() == Qor_Error_TryAgain &&
+                std::chrono::steady_clock::now() < until) {
+                Qor_Thread::msleep(100);
+                continue;
+            }
             if (Qor_Object::getLastError() == Qor_Error_NoError)
                 QOR_SET_ERROR(Qor_Error_Qor_CommunicationError, "link key not agreed");
             return false;

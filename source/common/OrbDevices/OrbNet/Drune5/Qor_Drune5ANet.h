@@ -55,6 +55,9 @@ public:
     static constexpr uint32_t InternetFirmware = 0x0030;
     static constexpr uint32_t ClockFirmware = 0x0100;
     static constexpr const char* Login = "software";
+    // A device still dropping the key of a previous session answers "not ready" (29) for a
+    // while: the opening's key agreement waits that long for it, asking every 100 ms.
+    static constexpr uint32_t KeyReadyWaitMs = 5000;
 
     // One output universe under the link: 512 channels, never input; RDM from 0.10.
     class Qor_Drune5CryptDmxUniverse : public Qor_OrbNetCryptDmxUniverse {
@@ -121,7 +124,7 @@ public:
     }
     int getAdvancedRtcSupport() const override { return 2; }
 
-    // Device.
+    // Device. A full open agrees a new link key every time.
     bool initialize(bool full) override;
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;

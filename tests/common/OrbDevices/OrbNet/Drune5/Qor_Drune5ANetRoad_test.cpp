@@ -95,6 +95,38 @@ TEST_F(Drune5ANetRoad, FoundOpenedPlayedWrittenAndSwitched) {
     EXPECT_TRUE(emulator->waitForRecord("tcp-in", {{"op", "60"}}, 2000)) << "no quit";
 }
 
+// Closed and opened again 500 ms later while the device is still dropping the old link key
+// (it answers "not ready" for 1.5 s): the reopen agrees a new key, opens and plays under it.
+TEST_F(Drune5ANetRoad, ReopenAgreesANewKeyOnceTheDeviceDroppedTheOld) {
+    startDrune("100", {{"key-drop-ms", "1500"}});
+    ASSERT_TRUE(emulator->waitReady());
+    Qor_Drune5ANet* device = found();
+    ASSERT_NE(device, nullptr) << errorLines();
+    device->setCredential(Password);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    const std::string first = emulator->command("session-key");
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    const std::string second = emulator->command("session-key");
+    ASSERT_EQ(0u, second.rfind("ok ", 0)) << second;
+    EXPECT_NE(first, second) << "a new key";
+    Qor_DmxUniverse* const universes[2] = {device->getDmxUniverse(0), device->getDmxUniverse(1)};
+    for (Qor_DmxUniverse* universe : universes) {
+        ASSERT_NE(universe, nullptr);
+        ASSERT_TRUE(universe->setIoMode(Qor_DmxUniverse::IoMode_Output));
+    }
+    const size_t before = emulator->records("dmx").size();
+    ASSERT_TRUE(playFrame(universes, 5));
+    ASSERT_TRUE(waitUntil([&] { return emulator->records("dmx").size() >= before + 2; }, 3000));
+    EXPECT_EQ("1", emulator->records("dmx").back().get("check"));
+    // A device that stays not ready past the wait fails the open with its answer (29).
+    ASSERT_EQ("ok", emulator->command("set key-drop-ms 8000"));
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_FALSE(device->open(true));
+    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_TryAgain);
+}
+
 // A remote event goes as the 14-byte request of the panel's event list, as tshark reads it off
 // the wire: "Slider" is event 12.
 TEST_F(Drune5ANetRoad, RemoteSliderEventOnTheWire) {
