@@ -21,6 +21,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "Qor_BenchFloor.h"
+#include "Qor_BenchLoopbackVarn.h"
 #include "Qor_BenchTicks.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/TestSecretsFile.h"
@@ -45,14 +46,7 @@ std::string deviceAddress(int d) { return "127.0.79." + std::to_string(10 + d); 
 // The emulators, the opened leaves, their universes and those of the two comparisons.
 struct Rig {
     Rig() {
-        auto ecc = Qor_ToolRunner::randomBytes(32, 5);
-        ecc[0] &= 0x7F;
-        const auto iv = Qor_ToolRunner::randomBytes(16, 9);
-        secrets.set("login_key_prefix", Qor_ToolRunner::randomBytes(15, 3));
-        secrets.set("orbnet_emulator.ecc_private", ecc);
-        secrets.set("orbnet_emulator.link_iv", iv);
-        secrets.set("parvo11a.link_iv", iv);
-        secrets.write();
+        benchLinkSecrets(secrets, "parvo11a");
         bus = Qor_OrbNetBus::getInstance();
         for (int d = 0; d < Devices; ++d) {
             emulators.push_back(std::make_unique<OrbNetEmulatorProcess>(
@@ -70,11 +64,7 @@ struct Rig {
             if (!emulators.back()->waitReady()) return;
         }
         // One fixed key for all: the emulators share the private key.
-        const std::string line = emulators.front()->readyLine();
-        const size_t key = line.find("public-key=");
-        if (key == std::string::npos) return;
-        secrets.set("parvo11a.ecc_qf", Qor_ToolRunner::fromHex(line.substr(key + 11, 66)));
-        secrets.write();
+        if (!benchModelPublicKey(secrets, *emulators.front(), "parvo11a")) return;
         for (int d = 0; d < Devices; ++d) {
             Qor_OrbNetConstant::DeviceInfo4 record{};
             record.serialNumber = 1000100 + d;

@@ -14,13 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
+#include "Qor_BenchLoopbackVarn.h"
 #include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Qorstack.h"
-#include "support/Cryptography/TestSecretsFile.h"
-#include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
-#include "support/Qor_ToolRunner.h"
 
 namespace {
 
@@ -28,50 +23,10 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* Address = "127.0.81.10";
 constexpr uint16_t DevicePort = 24310;
 
-struct Rig {
-    Rig() {
-        Qor_Qorstack::getInstance();
-        auto ecc = Qor_ToolRunner::randomBytes(32, 5);
-        ecc[0] &= 0x7F;
-        const auto iv = Qor_ToolRunner::randomBytes(16, 9);
-        secrets.set("login_key_prefix", Qor_ToolRunner::randomBytes(15, 3));
-        secrets.set("orbnet_emulator.ecc_private", ecc);
-        secrets.set("orbnet_emulator.link_iv", iv);
-        secrets.set("varn1a.link_iv", iv);
-        secrets.write();
-        emulator = std::make_unique<OrbNetEmulatorProcess>(
-            OrbNetEmulatorProcess::Settings{{"address", Address},
-                                            {"family", "Varn__1A"},
-                                            {"cipher", "ecc-aes128"},
-                                            {"login", "software"},
-                                            {"tcp-port", std::to_string(DevicePort)},
-                                            {"udp-port", std::to_string(DevicePort)},
-                                            {"firmware", "200"},
-                                            {"serial", "470005"},
-                                            {"secrets", secrets.path()},
-                                            {"record-dmx", "off"},
-                                            {"time-limit", "600"}});
-        if (!emulator->waitReady()) return;
-        const std::string line = emulator->readyLine();
-        const size_t key = line.find("public-key=");
-        if (key == std::string::npos) return;
-        secrets.set("varn1a.ecc_qf", Qor_ToolRunner::fromHex(line.substr(key + 11, 66)));
-        secrets.write();
-        bus = Qor_OrbNetBus::getInstance();
-        Qor_OrbNetConstant::DeviceInfo4 record{};
-        record.serialNumber = 470005;
-        record.directPort = DevicePort;
-        record.firmwareVersion = 200;
-        record.hwProductCode = 0x80000005u;
-        device = dynamic_cast<Qor_Varn1ANet*>(Qor_Varn1ANet::createDiscovered(
-            Qor_OrbNetConstant::NetDevice_Varn1A, Qor_HostAddress::getHostByName(Address),
-            Qor_HostAddress(255, 0, 0, 0), bus, record));
-        if (!device) return;
-        device->setPacketWaiters(bus->getPacketWaiters());
-        if (!device->open(true)) {
-            error = Qor_Object::getLastErrorDescription();
-            return;
-        }
+struct Rig : BenchLoopbackVarn {
+    Rig() : BenchLoopbackVarn(Address, DevicePort, {{"time-limit", "600"}}) {
+        if (!ready) return;
+        ready = false;
         for (uint32_t u = 0; u < 6; ++u) {
             Qor_DmxUniverse* universe = device->getDmxUniverse(u);
             if (!universe) return;
@@ -80,14 +35,6 @@ struct Rig {
             for (uint32_t c = 0; c < 512; ++c) frames.back().setValue(c, c + u);
         }
         ready = true;
-    }
-    ~Rig() {
-        if (device) {
-            Qor_OrbNetDevice* owned = device;
-            Qor_Device::DeleteDeviceAndNull(owned);
-        }
-        Qor_OrbNetBus::destroyInstance();
-        Qor_Qorstack::destroyInstance();
     }
     bool tick() {
         bool ok = true;
@@ -112,14 +59,8 @@ struct Rig {
         return longest;
     }
 
-    TestSecretsFile secrets;
-    std::unique_ptr<OrbNetEmulatorProcess> emulator;
-    Qor_OrbNetBus* bus = nullptr;
-    Qor_Varn1ANet* device = nullptr;
     std::vector<Qor_DmxUniverse*> universes;
     std::vector<Qor_DmxSecuredBuffer> frames;
-    bool ready = false;
-    std::string error = "the device could not be opened";
 };
 
 void storeWhilePlaying(benchmark::State& state) {

@@ -7,24 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "../Store/StoreTestSupport.h"
-#include "Canvas/FixtureViewEngineLinks.h"
-#include "Canvas/ZoomViewModel.h"
-#include "Effects/EffectEngine.h"
-#include "Effects/EffectManager.h"
-#include "Effects/StoredLayerValues.h"
-#include "HardwareLink/NSADataCreator.h"
-#include "HardwareLink/PlayWriteViewModel.h"
+#include "DesignerModels.h"
 #include "HardwareLink/QorManager.h"
-#include "HardwareLink/QorStandAloneManager.h"
-#include "Patch/AddFixtureViewModel.h"
-#include "Platform/DispatchQueue.h"
-#include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
-#include "Store/ProjectManager.h"
-#include "Store/TessaroArea.h"
-#include "Store/TessaroFileManager.h"
-#include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/Fixture.h"
@@ -38,50 +23,17 @@ namespace Plendra::DesignerPathTest {
 // (SD card) in its own namespace opened through the hardware link; a project whose fixtures
 // are added through the add-fixture model over a fixture-library folder that starts empty,
 // put on the canvas's view model over the engine; layers of the store played by the engine.
-// Each collaborator is set here as the program's start-up sets it.
-class DesignerPath : public VarnNetFixture {
+class DesignerPath : public VarnNetFixture, protected DesignerModels {
 protected:
     void SetUp() override {
         VarnNetFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        Platform::DispatchQueue::setMainExecutor(
-            [this](Platform::DispatchQueue::Work w) { main->async(std::move(w)); });
         Tarnwick::Fixture::deleteAll();
         Tarnwick::DMXTimer::reset();
-        std::filesystem::create_directories(dir.file("Documents"));
-        files->createDirectoryIfNeeded(files->fyxLibraryPath);
         pm.createProject("Hall");
-        engine.projectManager = &pm;
-        engine.logSink = [](const std::string&) {};
-        auto& vm = engine.fixtureViewModel;
-        vm.links.projectManager = &pm;
-        vm.links.fixtureModel = &engine.fixtureModel;
-        vm.links.fixturePainter = &engine.fixturePainter;
-        vm.links.zoomViewModel = &zoom;
-        vm.fixtureFrame = {0, 0, 2000, 1400};
-        linkFixtureViewsToEngine(vm, engine, *files);
-        vm.links.lightUp = nullptr;
-        pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t count, int64_t index,
-                                                  bool add) {
-            if (f) engine.fixtureViewModel.createFixtureViews(*f, int(count), int(index), add);
-        };
-        pm.neighbours.setPlayWriteArea = [this](TessaroArea* area) {
-            engine.manager().playWriteArea =
-                area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
-        };
-        pm.neighbours.editLayerEffect = [this](int16_t type, int16_t position) {
-            engine.currentLayer =
-                pm.currentLayer
-                    ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
-                    : nullptr;
-            engine.manager().editLayerEffect(type, position);
-        };
         add.finishedAddingFixtures = [this] { ++addsFinished; };
-        link->logSink = writer.logSink = creator.logSink = [](const std::string&) {};
-        creator.switchTimers = [](bool) {};
-        writer.targetDevice = [this] { return link->currentDevice(); };
-        model.deviceOpen = [this] { return device && device->isOpen(); };
-        model.deviceCapacity = [this] { return PlayWriteViewModel::capacityOf(device); };
+        link->logSink = [](const std::string&) {};
+        targetDevice = [this] { return link->currentDevice(); };
     }
     void TearDown() override {
         writer.waitForWrite();
@@ -95,7 +47,6 @@ protected:
             Qorvane::Qor_DeviceCache::takeAll();
             Qor_finalizeCWrapper();
         }
-        Platform::DispatchQueue::setMainExecutor(nullptr);
         Tarnwick::Fixture::deleteAll();
         Tarnwick::DMXTimer::reset();
         VarnNetFixture::TearDown();
@@ -139,20 +90,11 @@ protected:
         return waitUntil([&] { return addsFinished.load() >= adds; }, 10000);
     }
 
-    // A new layer of an effect type over stored fixtures, loaded as the layer list does.
+    // A new layer of an effect type over stored fixtures, loaded and played.
     TessaroLayer* playLayer(int16_t type, const std::vector<TessaroFixture*>& fixtures) {
         TessaroLayer* layer = nullptr;
         main->sync([&] {
-            pm.createLayer(type);
-            layer = pm.currentLayer;
-            int64_t next = 1;
-            for (auto* f : fixtures) {
-                layer->addFixtureObject(f);
-                pm.addFixturePositions(int16_t(next), *f, true);
-                next += int64_t(f->rows()) * f->columns();
-            }
-            pm.saveContext();
-            pm.loadLayerEffect(*layer);
+            layer = newLayer(type, fixtures);
             engine.timeViewModel.playMode = PlayMode::PLAYING;
             engine.manager().seekScheduledEffects();
         });
@@ -183,29 +125,10 @@ protected:
         return values;
     }
 
-    StoreTest::TempFolder dir;
-    std::shared_ptr<Platform::DispatchQueue> main = Platform::DispatchQueue::makeSerial("main");
-    ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
-    ZoomViewModel zoom{engine.fixtureModel};
-    std::shared_ptr<TessaroFileManager> files;
-    AddFixtureViewModel* addPtr = &add;
-    AddFixtureViewModel add{pm, AddFixtureViewModel::libraryOf(filesOrMake(), &addPtr)};
     std::unique_ptr<QorManager> link = std::make_unique<QorManager>(engine);
-    QorStandAloneManager writer;
-    NSADataCreator creator{engine, writer, main};
-    PlayWriteViewModel model{pm, engine, creator, writer};
     std::shared_ptr<Qorvane::Qor_Device> device;
     std::atomic<int> addsFinished{0};
     bool started = false;
-
-private:
-    std::shared_ptr<TessaroFileManager>& filesOrMake() {
-        if (!files)
-            files =
-                std::make_shared<TessaroFileManager>(dir.file("Documents"), dir.file("Resources"));
-        return files;
-    }
 };
 
 }  // namespace Plendra::DesignerPathTest

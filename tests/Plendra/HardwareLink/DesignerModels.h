@@ -1,0 +1,114 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "../Store/StoreTestSupport.h"
+#include "Canvas/FixtureViewEngineLinks.h"
+#include "Canvas/ZoomViewModel.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/StoredLayerValues.h"
+#include "HardwareLink/NSADataCreator.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/QorStandAloneManager.h"
+#include "Patch/AddFixtureViewModel.h"
+#include "Platform/DispatchQueue.h"
+#include "Qorvane/Qor_Device.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFileManager.h"
+#include "Store/TessaroFixture.h"
+
+namespace Plendra::DesignerPathTest {
+
+// The design app's models a designer's session goes through, over a folder of their own that
+// starts empty (store, documents with an empty fixture-library folder): the store, the engine
+// with the canvas's view model over it, the add-fixture model over the file manager the canvas
+// makes its fixtures from, show data generation, the stand-alone writer and the play and write
+// model. Each collaborator is set as the program's start-up sets it; the main queue is a
+// serial queue of its own, and the device written into is `targetDevice()`. Plain C++: the tests
+// and the write benchmark share it.
+struct DesignerModels {
+    DesignerModels() {
+        Platform::DispatchQueue::setMainExecutor(
+            [queue = main](Platform::DispatchQueue::Work w) { queue->async(std::move(w)); });
+        std::filesystem::create_directories(dir.file("Documents"));
+        files->createDirectoryIfNeeded(files->fyxLibraryPath);
+        engine.projectManager = &pm;
+        engine.logSink = writer.logSink = creator.logSink = [](const std::string&) {};
+        auto& vm = engine.fixtureViewModel;
+        vm.links.projectManager = &pm;
+        vm.links.fixtureModel = &engine.fixtureModel;
+        vm.links.fixturePainter = &engine.fixturePainter;
+        vm.links.zoomViewModel = &zoom;
+        vm.fixtureFrame = {0, 0, 2000, 1400};
+        linkFixtureViewsToEngine(vm, engine, *files);
+        vm.links.lightUp = nullptr;
+        pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t count, int64_t index,
+                                                  bool add) {
+            if (f) engine.fixtureViewModel.createFixtureViews(*f, int(count), int(index), add);
+        };
+        pm.neighbours.setPlayWriteArea = [this](TessaroArea* area) {
+            engine.manager().playWriteArea =
+                area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
+        };
+        pm.neighbours.editLayerEffect = [this](int16_t type, int16_t position) {
+            engine.currentLayer =
+                pm.currentLayer
+                    ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
+                    : nullptr;
+            engine.manager().editLayerEffect(type, position);
+        };
+        creator.switchTimers = [](bool) {};
+        writer.targetDevice = [this] { return targetDevice ? targetDevice() : nullptr; };
+        model.deviceOpen = [this] {
+            auto d = targetDevice ? targetDevice() : nullptr;
+            return d && d->isOpen();
+        };
+        model.deviceCapacity = [this] {
+            return PlayWriteViewModel::capacityOf(targetDevice ? targetDevice() : nullptr);
+        };
+    }
+    ~DesignerModels() {
+        writer.waitForWrite();
+        main->sync([] {});
+        Platform::DispatchQueue::setMainExecutor(nullptr);
+    }
+    DesignerModels(const DesignerModels&) = delete;
+    DesignerModels& operator=(const DesignerModels&) = delete;
+
+    // A new layer of an effect type over stored fixtures (positions one after the other),
+    // saved and loaded as the layer list does. Main queue.
+    TessaroLayer* newLayer(int16_t type, const std::vector<TessaroFixture*>& fixtures) {
+        pm.createLayer(type);
+        TessaroLayer* layer = pm.currentLayer;
+        int64_t next = 1;
+        for (auto* f : fixtures) {
+            layer->addFixtureObject(f);
+            pm.addFixturePositions(int16_t(next), *f, true);
+            next += int64_t(f->rows()) * f->columns();
+        }
+        pm.saveContext();
+        pm.loadLayerEffect(*layer);
+        return layer;
+    }
+
+    StoreTest::TempFolder dir;
+    std::shared_ptr<Platform::DispatchQueue> main = Platform::DispatchQueue::makeSerial("main");
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    EffectEngine engine;
+    ZoomViewModel zoom{engine.fixtureModel};
+    std::shared_ptr<TessaroFileManager> files =
+        std::make_shared<TessaroFileManager>(dir.file("Documents"), dir.file("Resources"));
+    AddFixtureViewModel* addPtr = &add;
+    AddFixtureViewModel add{pm, AddFixtureViewModel::libraryOf(files, &addPtr)};
+    QorStandAloneManager writer;
+    NSADataCreator creator{engine, writer, main};
+    PlayWriteViewModel model{pm, engine, creator, writer};
+    std::function<std::shared_ptr<Qorvane::Qor_Device>()> targetDevice;
+};
+
+}  // namespace Plendra::DesignerPathTest
