@@ -12,6 +12,7 @@
 #include "Qor_MutexLocker.h"
 #include "Qor_TcpSocket.h"
 #include "Qor_Thread.h"
+#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
 
 Qor_FileManagerInterface* Qor_OrbNetSsaDevice::pFileManager() const {
     if (!_device || !_device->isInterfaceSupported(Qor_InterfaceType(16))) return nullptr;
@@ -45,10 +46,11 @@ bool Qor_OrbNetSsaDevice::pEraseShow(Qor_OrbNetDevice* device, const char* tag, 
     Qor_MutexLocker locker(device);
     if (!device->checkAll(false, false)) return false;
     if (eraseFatFirst) {
-        // The FAT show folder is the library's; the device's own erase follows anyway.
+        // The FAT show folder is the library's: emptied with what it holds (a plain file
+        // erase leaves a folder with files). The device's own erase follows anyway.
         Qor_OrbNetSsaDevice helper(device);
         if (Qor_FileManagerInterface* manager = helper.pFileManager())
-            if (manager->isBasedOnFatFs()) manager->eraseFile("Show1");
+            if (manager->isBasedOnFatFs()) (void)Qor_FileManagedShowStore::eraseShowFatFs(device);
     }
     Qor_TcpSocket* socket = device->takeTcpChannel();
     if (!socket) {

@@ -21,6 +21,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetNsaRemoteControl.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbDevices/Varn/Qor_VarnDrives.h"
@@ -41,6 +42,7 @@
 template <typename M, typename T>
 class Qor_VarnNet : public Qor_OrbNetZuvDevice,
                     public Qor_NsaForFileManagerDevices,
+                    public Qor_OrbNetNsaDevice,
                     public virtual M,
                     public virtual Qor_OrbNetRtc,
                     public Qor_OrbNetEccAesCryptography,
@@ -88,6 +90,7 @@ public:
           Qor_OrbNetRtc(this),
           Qor_OrbNetZuvDevice(deviceAddress, mask, info.directPort, bus),
           Qor_NsaForFileManagerDevices(this),
+          Qor_OrbNetNsaDevice(this),
           Qor_OrbNetEccAesCryptography(this, Aes128),
           Qor_OrbNetNsaRemoteControl(this),
           Qor_OrbNetFileFirmware(this, true),
@@ -111,6 +114,7 @@ public:
           Qor_OrbNetRtc(this),
           Qor_OrbNetZuvDevice(reference, bus),
           Qor_NsaForFileManagerDevices(this),
+          Qor_OrbNetNsaDevice(this),
           Qor_OrbNetEccAesCryptography(this, Aes128),
           Qor_OrbNetNsaRemoteControl(this),
           Qor_OrbNetFileFirmware(this, true),
@@ -372,8 +376,10 @@ public:
         return true;
     }
 
-    // Shows live in "Show1" on the default drive; the device plays them stand-alone.
-    bool eraseShow() override { return eraseShowFatFs(); }
+    // Shows live in "Show1" on the default drive; the device plays them stand-alone. The
+    // erase empties that folder, then the device erases its show (request 33).
+    bool eraseShow() override { return Qor_OrbNetNsaDevice::eraseShow(); }
+    uint64_t getHwMemorySize() override { return Qor_NsaForFileManagerDevices::getHwMemorySize(); }
     bool enterStandAloneMode() override { return setMode(Mode_StandAlone); }
     bool leaveStandAloneMode() override { return setMode(Mode_DmxInOut); }
     bool isInStandAloneMode() override { return getMode() == Mode_StandAlone; }
@@ -451,7 +457,9 @@ protected:
         }
         return list;
     }
+    // The show memory size from every record applied, then the identity.
     void pUpdateDeviceInfo(const DeviceInfo4& record) override {
+        nsa_pUpdateDeviceInfo(record);
         Qor_OrbNetZuvDevice::pUpdateDeviceInfo(record);
     }
     bool pRestart(bool showAsHotPlug, bool reload) override {
