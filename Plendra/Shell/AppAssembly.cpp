@@ -72,6 +72,8 @@ void AppAssembly::linkPlayback() {
         engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
     };
     scenes.stopPlayback = [&engine] { engine.timeViewModel.stopPlayback(); };
+    // While effects run the tick draws the canvas; other requests wait for it.
+    engine.fixturePainter.effectsRunning = [&engine] { return engine.effectsWereRunning(); };
 }
 
 void AppAssembly::linkLayers() {

@@ -7,6 +7,8 @@
 #include "Canvas/Views/CanvasPanelsInstall.h"
 #include "Canvas/Views/CanvasSegues.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Controls/Views/ColorMixingViewController.h"
+#include "EffectEditors/Views/EffectColorViewController.h"
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -186,6 +188,10 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
             canvas->colorMixing = &ColorMixingViewModel::shared();
             installCanvasPanels(*canvas, engine, ProjectManager::shared(), phone);
             linkCalendar(*canvas);
+            // The effect colour editor opens the advanced colour screen by name.
+            for (QWidget* child : canvas->findChildren<QWidget*>())
+                if (auto* colors = dynamic_cast<EffectColorViewController*>(child))
+                    colors->presenter = &presenter;
             // The running matrix effect's picture follows the canvas's zoom and moves.
             auto& matrix = engine.matrixImageViewModel;
             canvas->commands->updateMatrixImageForZoom = [&matrix, self] {
@@ -219,6 +225,15 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
     menu.toggleWizardScreen = [copy] {
         if (auto* vm = copy(); vm->toggleWizardScreen) vm->toggleWizardScreen();
     };
+    // The advanced colour screen; opened from a fixture, closing it ends the editing.
+    if (!presenter.hasSegue(QStringLiteral("AdvancedColorSegue")))
+        ColorMixingViewController::addSegue(
+            presenter, ColorMixingViewModel::shared(), ProjectManager::shared(),
+            ShellSettings::fromEnvironment().idiom, [screen](ColorMixingViewController* colors) {
+                colors->endEffectEditing = [screen] {
+                    if (*screen) (*screen)->finishEffectEditing();
+                };
+            });
     // The wizard's scenes are made: back to the design screen.
     WizardViewModel::shared().neighbours.closeWizard = [screen] {
         if (*screen) (*screen)->closeWizard();

@@ -252,6 +252,12 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
                          fixtureOptionButton->mapTo(this, QPoint(fixtureOptionButton->width() / 2,
                                                                  fixtureOptionButton->height())));
     });
+    // The scene button lists the current area's scenes.
+    connect(sceneSelector, &QToolButton::clicked, this, [this] {
+        if (performSegue)
+            performSegue(QStringLiteral("SceneSelectionSegue"), sceneSelector,
+                         QPoint(sceneSelector->width() / 2, sceneSelector->height()));
+    });
     // The patch screen places the selected fixtures on the DMX grid.
     connect(patchButton, &QToolButton::clicked, this, [this] {
         if (performSegue) performSegue(QStringLiteral("PatchSegue"), this, {});

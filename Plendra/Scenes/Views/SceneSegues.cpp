@@ -2,10 +2,14 @@
 
 #include <QPointer>
 
+#include "Effects/EffectEngine.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlayWriteScreenBase.h"
+#include "Scenes/SceneSelectionViewModel.h"
 #include "Scenes/SceneSettingViewModel.h"
+#include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/EditScenePopover.h"
+#include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/ProjectManager.h"
@@ -22,6 +26,18 @@ std::function<void()> unwindIfShown(Presenter& presenter, QWidget* shown) {
         QWidget* top = presenter.presented();
         if (self && top && (top == self || top->isAncestorOf(self))) presenter.unwind();
     };
+}
+
+// A popover list that closes itself once a row is chosen.
+template <class Make>
+void addPicker(Presenter& presenter, const char* id, Make make) {
+    const QString name = QString::fromLatin1(id);
+    if (presenter.hasSegue(name)) return;
+    presenter.addSegue(name, Presenter::Style::Popover, [&presenter, make](QWidget*) -> QWidget* {
+        auto* picker = make(EffectEngine::shared());
+        picker->dismissed = unwindIfShown(presenter, picker);
+        return picker;
+    });
 }
 
 }  // namespace
@@ -43,6 +59,16 @@ void installSceneSegues(Presenter& presenter) {
                 screen->dismissed = unwindIfShown(presenter, screen);
                 return screen;
             });
+    // The canvas's scene button: the current area's scenes; a chosen one loads.
+    addPicker(presenter, "SceneSelectionSegue", [](EffectEngine& engine) {
+        return new ScenePicker({SceneSelectionViewModel::shared(), ProjectManager::shared(),
+                                [&engine] { engine.timelineViewModel.reloadTimeline(); },
+                                [&engine] { engine.fixturePainter.updateFixturesImage(false); }});
+    });
+    addPicker(presenter, "SceneAreaSegue", [](EffectEngine& engine) {
+        return new AreaPicker({SceneSelectionViewModel::shared(), ProjectManager::shared(),
+                               [&engine] { engine.timelineViewModel.reloadTimeline(); }});
+    });
     if (!presenter.hasSegue(QStringLiteral("EditScenePopoverSegue")))
         presenter.addSegue(QStringLiteral("EditScenePopoverSegue"), Presenter::Style::Popover,
                            [&presenter](QWidget*) -> QWidget* {

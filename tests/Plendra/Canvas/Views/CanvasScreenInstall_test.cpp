@@ -13,8 +13,10 @@
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "CanvasViewsApp.h"
+#include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/Views/EffectColorViewController.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -56,12 +58,13 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     stack->push(new QWidget);
     Presenter presenter(stack, &window);
     MenuViewModel menu(std::make_shared<ShellTest::FakeLibrary>());
-    installCanvasScreen(presenter, menu, {});
+    installCanvasScreen(presenter, menu, [] {});
     ASSERT_TRUE(presenter.hasSegue(QStringLiteral("FixtureArrangerSegue")));
     auto* canvas =
         qobject_cast<QWidget*>(presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
     auto* screen = dynamic_cast<FixtureArrangerViewController*>(canvas);
     ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->missingCollaborators(), std::vector<std::string>{});
     EXPECT_EQ(stack->top(), screen);
     EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
 
@@ -81,9 +84,20 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_EQ(screen->fixtureGroupEditingDelegate.data(), groupBar);
     EXPECT_TRUE(screen->sceneEditContainerView->findChild<EffectEditorViewController*>());
     // The editors the canvas opens are known by name.
-    for (const char* id : {"SelectColorSegue", "SingleChannelSliderSegue", "PatchSegue",
-                           "EffectSelectionSegue", "AddFixtureSegue", "SceneSettingSegue"})
+    for (const char* id :
+         {"SelectColorSegue", "SingleChannelSliderSegue", "PatchSegue", "EffectSelectionSegue",
+          "AddFixtureSegue", "SceneSettingSegue", "AdvancedColorSegue"})
         EXPECT_TRUE(presenter.hasSegue(QString::fromLatin1(id))) << id;
+    // The effect colour editor's advanced colour button reaches the colour mixing screen.
+    EffectColorViewController* colors = nullptr;
+    for (QWidget* child : screen->findChildren<QWidget*>())
+        if (!colors) colors = dynamic_cast<EffectColorViewController*>(child);
+    ASSERT_TRUE(colors);
+    colors->advancedColorSegue();
+    EXPECT_TRUE(presenter.presented() &&
+                (qobject_cast<ColorMixingViewController*>(presenter.presented()) ||
+                 presenter.presented()->findChild<ColorMixingViewController*>()));
+    if (presenter.presented()) presenter.unwind();
 
     // Deleting an area from its list moves that area's fixtures through the
     // property model and selects the first area.

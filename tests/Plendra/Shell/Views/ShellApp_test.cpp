@@ -16,6 +16,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlayWriteScreen.h"
 #include "Patch/Views/PatchScreen.h"
+#include "Scenes/Views/ScenePicker.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
@@ -107,8 +108,20 @@ TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatchAndCalendar)
     presenter->unwind();
     EXPECT_EQ(a.app->window()->navigation()->top(), canvas);
 
-    // Play and write from the menu, then the calendar from its button.
+    // The design screen's scene button lists the area's scenes; choosing one closes it.
     MenuViewModel& menu = a.app->menu();
+    menu.select(0, 2);
+    ASSERT_TRUE(canvas->sceneSelector->isVisibleTo(canvas));
+    canvas->sceneSelector->click();
+    ASSERT_TRUE(presenter->presented());
+    auto* scenes = presenter->presented()->findChild<ScenePicker*>();
+    ASSERT_TRUE(scenes);
+    ASSERT_GE(scenes->count(), 1);
+    scenes->chooseRow(0);
+    QApplication::processEvents();
+    EXPECT_FALSE(presenter->presented());
+
+    // Play and write from the menu, then the calendar from its button.
     menu.select(0, 3);
     auto* playWrite = canvas->playAndWriteContainer->findChild<PlayWriteScreen*>();
     ASSERT_TRUE(playWrite);
