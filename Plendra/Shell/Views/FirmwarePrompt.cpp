@@ -12,7 +12,8 @@
 namespace Plendra {
 
 QMessageBox* FirmwarePrompt::showFirmwareTooOldAlert(QWidget* parent, const QString& page,
-                                                     std::function<void()> closeCurrentDevice) {
+                                                     std::function<void()> closeCurrentDevice,
+                                                     InternetProbe probe) {
     auto* box = new QMessageBox(parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     const QString title = QString::fromStdString(
@@ -29,8 +30,8 @@ QMessageBox* FirmwarePrompt::showFirmwareTooOldAlert(QWidget* parent, const QStr
     if (!valid.isEmpty()) {
         QPushButton* yes =
             box->addButton(QString::fromStdString(lookUpText("Yes")), QMessageBox::AcceptRole);
-        QObject::connect(yes, &QPushButton::clicked, box, [valid, closeCurrentDevice] {
-            openCompanionPage(valid, closeCurrentDevice);
+        QObject::connect(yes, &QPushButton::clicked, box, [valid, closeCurrentDevice, probe] {
+            openCompanionPage(valid, closeCurrentDevice, probe);
         });
     }
     box->open();
@@ -38,20 +39,26 @@ QMessageBox* FirmwarePrompt::showFirmwareTooOldAlert(QWidget* parent, const QStr
 }
 
 void FirmwarePrompt::openCompanionPage(const QString& page,
-                                       const std::function<void()>& closeCurrentDevice) {
+                                       const std::function<void()>& closeCurrentDevice,
+                                       const InternetProbe& probe) {
     const QString valid =
         QString::fromStdString(ShellSettings::validCompanionPage(page.toStdString()));
     if (valid.isEmpty()) return;
     // The device stays closed whatever follows.
     if (closeCurrentDevice) closeCurrentDevice();
-    // Without the platform's services (no desktop session) the desktop's opener serves.
-    if (QDesktopServices::openUrl(QUrl(valid, QUrl::StrictMode)) ||
-        QProcess::startDetached(QStringLiteral("xdg-open"), {valid}))
-        return;
-    // Nothing could show the page.
-    AlertPresenter::show(nullptr, QString::fromStdString(lookUpText("Network Connection")),
-                         QString::fromStdString(
-                             lookUpText("Please connect to the internet to download Fettleworks")),
+    probe.isInternetReachable([valid](bool reachable) {
+        // Without the platform's services (no desktop session) the desktop's opener serves.
+        if (reachable && (QDesktopServices::openUrl(QUrl(valid, QUrl::StrictMode)) ||
+                          QProcess::startDetached(QStringLiteral("xdg-open"), {valid})))
+            return;
+        showNetworkAlert();
+    });
+}
+
+void FirmwarePrompt::showNetworkAlert() {
+    // Title and message as written; only the button is looked up.
+    AlertPresenter::show(nullptr, QStringLiteral("Network Connection"),
+                         QStringLiteral("Please connect to the internet to download Fettleworks"),
                          QString::fromStdString(lookUpText("OK")));
 }
 

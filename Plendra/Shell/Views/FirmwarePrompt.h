@@ -4,19 +4,25 @@
 #include <QString>
 #include <functional>
 
+#include "Shell/InternetProbe.h"
+
 namespace Plendra {
 
 // A device's firmware is too old: offer the companion page. "Yes" exists only when
-// a page (http or https) is configured, and opens it in the desktop's browser; the
-// companion app's own scheme is never opened.
+// a page (http or https) is configured; it opens in the desktop's browser once the
+// internet probe answers, and the companion app's own scheme is never opened.
 class FirmwarePrompt {
 public:
-    static QMessageBox* showFirmwareTooOldAlert(QWidget* parent, const QString& companionPage,
-                                                std::function<void()> closeCurrentDevice);
-    // The "Yes" answer: closes the device the app holds so the companion can take it; when
-    // nothing can show the page, the "Network Connection" alert.
+    static QMessageBox* showFirmwareTooOldAlert(
+        QWidget* parent, const QString& companionPage, std::function<void()> closeCurrentDevice,
+        InternetProbe probe = InternetProbe::fromSettings());
+    // The "Yes" answer: closes the device the app holds so the companion can take it, then
+    // asks the probe; without internet, or when nothing can show the page, the
+    // "Network Connection" alert. The probe answers on the main queue, never holding it.
     static void openCompanionPage(const QString& companionPage,
-                                  const std::function<void()>& closeCurrentDevice);
+                                  const std::function<void()>& closeCurrentDevice,
+                                  const InternetProbe& probe = InternetProbe::fromSettings());
+    static void showNetworkAlert();
 };
 
 }  // namespace Plendra

@@ -1,17 +1,12 @@
 #include "Shell/InternetProbe.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <future>
 #include <thread>
 
+#include "LoopbackHttp.h"
 #include "Platform/DispatchQueue.h"
 
 using namespace Plendra;
@@ -19,30 +14,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A loopback socket on a free port: listening (and never answering) or closed.
-struct LoopbackPort {
-    int fd = -1;
-    int port = 0;
-    explicit LoopbackPort(bool listen) {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t n = sizeof a;
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-        port = ntohs(a.sin_port);
-        if (listen) {
-            ::listen(fd, 4);
-        } else {
-            ::close(fd);
-            fd = -1;
-        }
-    }
-    ~LoopbackPort() {
-        if (fd >= 0) ::close(fd);
-    }
-};
+using ShellTest::LoopbackPort;
 
 // The answer through a queue of its own, so the calling thread is never held.
 std::future<bool> ask(const InternetProbe& probe, Clock::duration* returnedAfter) {
@@ -57,23 +29,11 @@ std::future<bool> ask(const InternetProbe& probe, Clock::duration* returnedAfter
 }  // namespace
 
 TEST(InternetProbe, AnsweringServerIsReachable) {
-    LoopbackPort free(false);
-    const pid_t server = ::fork();
-    if (server == 0) {
-        ::execlp("python3", "python3", "-m", "http.server", "--bind", "127.0.0.1",
-                 std::to_string(free.port).c_str(), "--directory", "/nonexistent-dir", nullptr);
-        ::_exit(127);
-    }
-    InternetProbe probe("127.0.0.1", std::to_string(free.port));
-    bool ok = false;
-    for (int i = 0; i < 50 && !ok; ++i) {
-        Clock::duration returned{};
-        ok = ask(probe, &returned).get();  // any status, a 404 too, is an answer
-        if (!ok) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ::kill(server, SIGTERM);
-    ::waitpid(server, nullptr, 0);
-    EXPECT_TRUE(ok);
+    ShellTest::AnsweringServer server;
+    // Any status, a 404 too, is an answer.
+    EXPECT_TRUE(server.waitUntilAnswering());
+    Clock::duration returned{};
+    EXPECT_TRUE(ask(server.probe(), &returned).get());
 }
 
 TEST(InternetProbe, SilentListenerIsFalseWithinTheBoundWithoutHoldingTheCaller) {

@@ -453,11 +453,15 @@ TEST(FirmwareTooOldViews, WithNothingToShowThePageTheDeviceIsClosedAndTheNetwork
     qputenv("PATH", "/nonexistent");
     int closed = 0;
     FirmwarePrompt::openCompanionPage("https://192.0.2.7/app", [&] { ++closed; });
-    qputenv("PATH", path);
     EXPECT_EQ(closed, 1);
+    // The probe (no host set) answers on the main queue.
     QMessageBox* shown = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+    for (int i = 0; i < 20 && !shown; ++i) {
+        QTest::qWait(50);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) shown = box;
+    }
+    qputenv("PATH", path);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text(), "Network Connection");
     EXPECT_EQ(shown->informativeText(), "Please connect to the internet to download Fettleworks");

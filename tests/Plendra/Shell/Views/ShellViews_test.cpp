@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "../FakeShellLibrary.h"
+#include "../LoopbackHttp.h"
 #include "../RunCommand.h"
 #include "Platform/DispatchQueue.h"
 #include "Shell/LocalizedTexts.h"
@@ -164,7 +165,7 @@ TEST_F(Views, FirmwarePromptOffersYesOnlyForAConfiguredWebPage) {
         (QStringList{"No", "Yes"}));
 }
 
-TEST_F(Views, YesClosesTheDeviceAndHandsThePageToTheBrowser) {
+TEST_F(Views, YesAsksTheInternetProbeBeforeHandingThePageToTheBrowser) {
     const QString dir = QDir::tempPath() + "/plendra-browser-" + QString::number(getpid());
     QDir().mkpath(dir);
     QFile stub(dir + "/browser");
@@ -173,15 +174,45 @@ TEST_F(Views, YesClosesTheDeviceAndHandsThePageToTheBrowser) {
     stub.close();
     stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("BROWSER", (dir + "/browser").toUtf8());
-    int closed = 0;
-    FirmwarePrompt::openCompanionPage("FettleworksiOS://", [&] { ++closed; });
-    EXPECT_EQ(closed, 0) << "the companion app's scheme is never opened";
-    FirmwarePrompt::openCompanionPage("http://192.0.2.7/companion", [&] { ++closed; });
-    EXPECT_EQ(closed, 1);
     QFile opened(dir + "/opened");
+    auto networkAlert = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
+        return static_cast<QMessageBox*>(nullptr);
+    };
+    int closed = 0;
+    ShellTest::AnsweringServer server;
+    ASSERT_TRUE(server.waitUntilAnswering());
+    FirmwarePrompt::openCompanionPage(
+        "FettleworksiOS://", [&] { ++closed; }, server.probe());
+    EXPECT_EQ(closed, 0) << "the companion app's scheme is never opened";
+
+    // A probe that gets no answer: the device is closed, no page, the network alert.
+    ShellTest::LoopbackPort silent(true);
+    const auto start = std::chrono::steady_clock::now();
+    FirmwarePrompt::openCompanionPage(
+        "http://192.0.2.7/companion", [&] { ++closed; },
+        InternetProbe("127.0.0.1", std::to_string(silent.port)));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200))
+        << "the screen never waits for the probe";
+    EXPECT_EQ(closed, 1);
+    for (int i = 0; i < 40 && !networkAlert(); ++i) QTest::qWait(100);
+    QMessageBox* alert = networkAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->text(), "Network Connection");
+    EXPECT_EQ(alert->informativeText(), "Please connect to the internet to download Fettleworks");
+    alert->close();
+    QTest::qWait(200);
+    EXPECT_FALSE(opened.exists()) << "no page offered without internet";
+
+    // The probe answers: the page goes to the browser, no alert.
+    FirmwarePrompt::openCompanionPage(
+        "http://192.0.2.7/companion", [&] { ++closed; }, server.probe());
+    EXPECT_EQ(closed, 2);
     for (int i = 0; i < 50 && !opened.exists(); ++i) QTest::qWait(100);
     ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
     EXPECT_EQ(opened.readAll().trimmed(), "http://192.0.2.7/companion");
+    EXPECT_FALSE(networkAlert());
     qunsetenv("BROWSER");
     QDir(dir).removeRecursively();
 }
