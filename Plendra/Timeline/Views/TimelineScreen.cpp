@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QSlider>
 #include <QToolButton>
+#include <QTouchEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <algorithm>
@@ -18,14 +20,17 @@
 #include "Controls/Views/TessaroGradientView.h"
 #include "Controls/Views/TessaroRangerSlider.h"
 #include "Patch/DurationFormat.h"
+#include "Reorderkit/Reorderkit.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
+#include "Timeline/Views/TimelineDragDelegate.h"
 
 namespace Plendra {
 
 namespace {
 constexpr int axisHeight = 36;
 constexpr int buttonsWidth = 160;
+constexpr int playHeadWidth = 18;  // the handle's side; the line runs down its middle
 
 QString twoDigits(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
 
@@ -154,6 +159,12 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
     timelineTableView->verticalHeader()->setDefaultSectionSize(56);
     timelineTableView->setSelectionMode(QAbstractItemView::NoSelection);
     timelineTableView->setShowGrid(false);
+    Reorderkit::setDragable(timelineTableView, true);
+    Reorderkit::setDragableDelegate(timelineTableView, new TimelineDragDelegate(this));
+    // Two fingers anywhere on the rows pinch the axis.
+    timelineTableView->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    timelineTableView->viewport()->installEventFilter(this);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     layout->addWidget(timelineTableView, 1);
     editorView = new TimelineEditorTimeView(editorModel, this);
     editorView->clock = &clock;
@@ -165,8 +176,19 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
     indicatorValueView->hide();
     playHeadView = new QWidget(this);
     playHeadView->setObjectName(QStringLiteral("playHeadView"));
-    playHeadView->setStyleSheet(QStringLiteral("background:rgb(218,64,122)"));
-    playHeadView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* line = new QWidget(playHeadView);
+    line->setStyleSheet(QStringLiteral("background:rgb(218,64,122)"));
+    line->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* handle = new QWidget(playHeadView);
+    handle->setObjectName(QStringLiteral("playHeadHandle"));
+    handle->setAttribute(Qt::WA_StyledBackground);
+    handle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    handle->setStyleSheet(
+        QStringLiteral(
+            "#playHeadHandle{background:white;border:4px solid rgb(51,51,51);border-radius:%1px}")
+            .arg(playHeadWidth / 2));
+    handle->setGeometry(0, (axisHeight - playHeadWidth) / 2, playHeadWidth, playHeadWidth);
+    playHeadView->installEventFilter(this);
 
     connect(magnetButton, &QToolButton::clicked, this, [this] { magnetButtonAction(); });
     connect(zoomButton, &QToolButton::clicked, this, [this] { zoomButtonAction(); });
@@ -388,7 +410,13 @@ void TimelineScreen::updatePlayHead() {
         x = navigation.headX(t);
     }
     if (navigation.headVisible(x)) {
-        playHeadView->setGeometry(int(x) - 1, 0, 2, height());
+        playHeadView->setGeometry(int(x) - playHeadWidth / 2, 0, playHeadWidth, height());
+        const QRect line(playHeadWidth / 2 - 1, 0, 2, height());
+        if (auto* l = playHeadView->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            l->setGeometry(line);
+        // Only the line and the handle take the pointer: the rows beside them keep it.
+        const QRect handle = playHeadView->findChild<QWidget*>("playHeadHandle")->geometry();
+        playHeadView->setMask(QRegion(line) + QRegion(handle, QRegion::Ellipse));
         playHeadView->show();
         playHeadView->raise();
     } else {
@@ -407,8 +435,89 @@ void TimelineScreen::wheelEvent(QWheelEvent* e) {
     e->accept();
 }
 
+void TimelineScreen::seekCursor(bool moving, double x) {
+    m_timeline.moveCursor(navigation.timeAt(x - navigation.geometry.axisX), moving);
+}
+
+void TimelineScreen::playHeadViewPanGesture(bool ended, double x) {
+    seekCursor(!ended, x);
+    if (ended) {
+        m_clock.playMode = m_clock.previousPlayMode;
+        m_clock.applyPlayMode();
+    } else {
+        // The clock holds still under the finger.
+        m_clock.invalidateTimer();
+        m_clock.pausedTime = m_clock.timeElapsed;
+    }
+    updatePlayHead();
+}
+
+bool TimelineScreen::touch(QTouchEvent& e, QWidget& receiver, bool onAxis) {
+    const auto& points = e.points();
+    auto xOf = [&](const QEventPoint& p) { return receiver.mapTo(this, p.position()).x(); };
+    if (e.type() == QEvent::TouchEnd || e.type() == QEvent::TouchCancel) {
+        m_pinching = m_touchPanning = false;
+        return true;
+    }
+    if (points.size() >= 2) {
+        const double x0 = xOf(points[0]), x1 = xOf(points[1]);
+        const double centre = (x0 + x1) / 2, distance = std::abs(x1 - x0);
+        if (!m_pinching)
+            navigation.pinchBegan(centre, distance);
+        else
+            navigation.pinchMoved(centre, distance);
+        m_pinching = true;
+        m_touchPanning = false;
+        updatePlayHead();
+        return true;
+    }
+    if (points.size() != 1 || m_pinching) return e.type() != QEvent::TouchBegin;
+    // A single touch on the rows is left to them (it comes back as a mouse press).
+    if (e.type() == QEvent::TouchBegin) {
+        if (!onAxis) return false;
+        navigation.panBegan(xOf(points[0]));
+        m_touchPanning = true;
+    } else if (m_touchPanning) {
+        navigation.panMoved(xOf(points[0]));
+        updatePlayHead();
+    }
+    return true;
+}
+
+bool TimelineScreen::event(QEvent* e) {
+    const auto type = e->type();
+    if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
+        type == QEvent::TouchCancel) {
+        auto* t = static_cast<QTouchEvent*>(e);
+        const bool onAxis = !t->points().isEmpty() && timelineAxis->geometry().contains(
+                                                          t->points().first().position().toPoint());
+        const bool taken = touch(*t, *this, onAxis);
+        e->setAccepted(taken);
+        return taken;
+    }
+    return QWidget::event(e);
+}
+
 bool TimelineScreen::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
+    if (watched == timelineTableView->viewport() &&
+        (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
+         type == QEvent::TouchCancel)) {
+        const bool taken =
+            touch(*static_cast<QTouchEvent*>(event), *timelineTableView->viewport(), false);
+        event->setAccepted(taken);
+        return taken;
+    }
+    if (watched == playHeadView && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                                    type == QEvent::MouseButtonRelease)) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const double x = playHeadView->mapTo(this, me->position()).x();
+        if (type == QEvent::MouseButtonPress) m_headDragged = true;
+        if (!m_headDragged) return true;
+        if (type == QEvent::MouseButtonRelease) m_headDragged = false;
+        playHeadViewPanGesture(type == QEvent::MouseButtonRelease, x);
+        return true;
+    }
     const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
                        type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick;
     if (watched == timelineAxis && mouse) {

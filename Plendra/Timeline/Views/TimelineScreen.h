@@ -15,6 +15,7 @@
 
 class QLabel;
 class QToolButton;
+class QTouchEvent;
 
 namespace Plendra {
 
@@ -73,6 +74,7 @@ public:
     TimelineAxisView* timelineAxis;
     QToolButton* magnetButton;
     QToolButton* zoomButton;
+    // The head's line and, its second child, the round handle it is dragged by.
     QWidget* playHeadView;
     QWidget* buttonsContainerView;
     QLabel* indicatorValueView;
@@ -94,6 +96,11 @@ public:
     bool canDragCellFrom(int row, int x) const;
     void dragCellFrom(int from, int to);
     void endDrag();
+    // The play head dragged to x (the screen's): the clock follows; the drag's end hands
+    // the clock its previous mode back.
+    void playHeadViewPanGesture(bool ended, double x);
+    // The time under the screen's x moves the playback position.
+    void seekCursor(bool moving, double x);
 
     void effectCellValuesChanged(TimelineEffectCell& cell, qint64 lower, qint64 upper) override;
     void effectCellTouchEnded(TimelineEffectCell& cell) override;
@@ -105,11 +112,14 @@ protected:
     void resizeEvent(QResizeEvent*) override;
     void wheelEvent(QWheelEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void layoutGeometry();
     void configure(int row);
     void showTime(TimelineEffectCell& cell, bool lower, qint64 value);
+    // Two touches pinch the time axis; one on the axis scrolls it.
+    bool touch(QTouchEvent& event, QWidget& receiver, bool onAxis);
 
     TimelineViewModel& m_timeline;
     TimeViewModel& m_clock;
@@ -118,6 +128,9 @@ private:
     std::optional<int> m_dragFrom, m_dragTo;
     bool m_isDragged = false;
     bool m_panning = false;
+    bool m_headDragged = false;
+    bool m_pinching = false;
+    bool m_touchPanning = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

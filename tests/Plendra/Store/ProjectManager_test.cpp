@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeScheduledEffect.h"
 #include "Store/SortedQueries.h"
 #include "StoreTestSupport.h"
 
@@ -361,13 +362,7 @@ TEST_F(ProjectManagerTest, FixtureCellsLeaveTheLayersOfOtherAreas) {
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixturePosition"), "0\n");
 }
 
-struct FakeEffect : ScheduledEffect {
-    int64_t priority;
-    explicit FakeEffect(int64_t p) : priority(p) {}
-    int64_t priorityNumber() const override { return priority; }
-    void setPriorityNumber(int64_t p) override { priority = p; }
-    void setSpeedPercent(int16_t) override {}
-};
+using FakeEffect = StoreTest::FakeScheduledEffect;
 
 TEST_F(ProjectManagerTest, MovingAScheduledLayerRenumbersLayersAndEffects) {
     pm.createProject("Hall");

@@ -15,6 +15,7 @@
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroLayer.h"
+#include "support/TableMouse.h"
 
 using namespace Plendra;
 
@@ -198,16 +199,7 @@ TEST_F(LayerScreens, AMouseLongPressDragsTheBottomLayerToTheTop) {
     auto* table = list.layerTableView();
     ASSERT_TRUE(Reorderkit::dragable(table));
     ASSERT_TRUE(Reorderkit::dragableDelegate(table));
-    // As the window system delivers them: to the widget under the pointer, which passes them on.
-    auto mouse = [&](QEvent::Type type, QPoint at) {
-        QWidget* target = table->viewport()->childAt(at);
-        if (!target) target = table->viewport();
-        const QPoint local = target->mapFrom(table->viewport(), at);
-        QMouseEvent event(type, local, target->mapToGlobal(local), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(target, &event);
-    };
+    auto mouse = [&](QEvent::Type type, QPoint at) { QtTest::mouseOnTable(table, type, at); };
     auto centre = [&](int row) {
         const QRect r = table->visualRect(table->model()->index(row, 0));
         return QPoint(r.left() + 40, r.center().y());  // on the effect image

@@ -2,18 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointingDevice>
 #include <QSlider>
 #include <QTest>
+#include <cmath>
 
 #include "../HeldQueue.h"
 #include "Canvas/TimeViewModel.h"
 #include "Canvas/TimelineViewModel.h"
 #include "Controls/Views/TessaroRangerSlider.h"
+#include "Plendra/Store/FakeScheduledEffect.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "support/QtTestApplication.h"
+#include "support/TableMouse.h"
 
 // Font lookups keep a cache for the process's life.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -152,6 +156,131 @@ TEST_F(TimelineScreenTest, EditorFieldSliderRetimesTheLayerAndClosingRestoresThe
     // Fade fields of a 9 s layer: hours and minutes cannot be edited.
     EXPECT_FALSE(screen->editorView->fieldButton(2, TimeProperty::HOURS)->isEnabled());
     EXPECT_TRUE(screen->editorView->fieldButton(2, TimeProperty::SECONDS)->isEnabled());
+}
+
+using QtTest::mouseOnTable;
+using StoreTest::FakeScheduledEffect;
+
+TEST_F(TimelineScreenTest, ALongPressOnANameDragsTheLayerAndTheStoreKeepsTheOrder) {
+    auto layers = pm.currentLayers;  // layer 0, 1, 2 from the top: positions 3, 2, 1
+    for (size_t i = 0; i < 3; ++i) {
+        layers[i]->setPosition(int16_t(3 - i));
+        pm.scheduleEffects.push_back(std::make_shared<FakeScheduledEffect>(int64_t(3 - i)));
+    }
+    pm.scheduleLayers = layers;
+    pm.saveContext();
+    auto* table = screen->timelineTableView;
+    auto onName = [&](int row) {
+        const QRect r = table->visualRect(table->model()->index(row, 0));
+        return QPoint(r.left() + 20, r.center().y());
+    };
+    const int lift = table->rowHeight(0) * 2 / 5;
+
+    // Held on the slider: no drag, the order stays.
+    const QRect r2 = table->visualRect(table->model()->index(2, 0));
+    const QPoint onSlider(screen->cellAt(2)->sliderContainerView->x() + 60, r2.center().y());
+    mouseOnTable(table, QEvent::MouseButtonPress, onSlider);
+    QTest::qWait(600);
+    mouseOnTable(table, QEvent::MouseMove, onName(0) - QPoint(0, lift));
+    mouseOnTable(table, QEvent::MouseButtonRelease, onName(0) - QPoint(0, lift));
+    EXPECT_EQ(timeline.timelineCellVMs[0].name, "layer 0");
+
+    // Held 500 ms on the bottom row's name, dragged to the top and let go.
+    mouseOnTable(table, QEvent::MouseButtonPress, onName(2));
+    QTest::qWait(600);
+    for (int row : {1, 0}) mouseOnTable(table, QEvent::MouseMove, onName(row) - QPoint(0, lift));
+    mouseOnTable(table, QEvent::MouseButtonRelease, onName(0) - QPoint(0, lift));
+    QTest::qWait(50);
+    EXPECT_EQ(timeline.timelineCellVMs[0].name, "layer 2");
+    EXPECT_EQ(screen->cellAt(0)->nameEffectLabel->text(), "layer 2");
+    EXPECT_EQ(timeline.selectedEffectIndex, 0u);
+    // The dragged layer is on top now: its priority is the highest, saved.
+    EXPECT_EQ(pm.currentLayers, (std::vector<TessaroLayer*>{layers[2], layers[0], layers[1]}));
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT position FROM TessaroLayer ORDER BY id"),
+              "2\n1\n3\n");
+    EXPECT_EQ(pm.scheduleEffects[0]->priorityNumber(), 3);
+}
+
+TEST_F(TimelineScreenTest, DraggingThePlayHeadMovesThePlaybackPosition) {
+    clock.playMode = PlayMode::PAUSED;
+    clock.previousPlayMode = PlayMode::PAUSED;
+    screen->updatePlayHead();
+    ASSERT_TRUE(screen->playHeadView->isVisible());
+    auto* handle = screen->playHeadView->findChild<QWidget*>("playHeadHandle");
+    ASSERT_TRUE(handle);
+    const QPoint grab = handle->mapTo(screen.get(), handle->rect().center());
+    const auto& g = screen->navigation.geometry;
+    const double to = g.axisX + g.axisWidth / 2;  // the middle of the axis
+    const int64_t s = window.startMillis, d = window.endMillis - window.startMillis;
+    const int64_t expected =
+        (s + int64_t(std::floor(double(d) * (to - g.axisX) / g.axisWidth))) / 10;
+
+    // The widget under the press takes the moves and the release, as the window system
+    // hands them to the pressed widget.
+    QWidget* pressed = screen->childAt(grab);
+    ASSERT_EQ(pressed, screen->playHeadView);
+    auto send = [&](QEvent::Type type, QPoint at) {
+        const QPoint local = pressed->mapFrom(screen.get(), at);
+        QMouseEvent event(type, local, pressed->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(pressed, &event);
+    };
+    send(QEvent::MouseButtonPress, grab);
+    send(QEvent::MouseMove, QPoint(int(to) - 40, grab.y()));
+    send(QEvent::MouseMove, QPoint(int(to), grab.y()));
+    EXPECT_NEAR(clock.timeElapsed, double(expected), 1);
+    EXPECT_NEAR(screen->playHeadView->geometry().center().x(), to, 2);
+    send(QEvent::MouseButtonRelease, QPoint(int(to), grab.y()));
+    EXPECT_NEAR(clock.timeElapsed, double(expected), 1);
+    EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
+    EXPECT_NEAR(clock.pausedTime, double(expected), 1);
+
+    // Beside the head's line, below its handle, a press reaches the row, not the head.
+    const QPoint beside(screen->playHeadView->geometry().center().x() + 6,
+                        screen->timelineTableView->y() + 20);
+    ASSERT_TRUE(screen->playHeadView->geometry().contains(beside));
+    EXPECT_NE(screen->childAt(beside), screen->playHeadView);
+}
+
+TEST_F(TimelineScreenTest, TwoFingersPinchTheTimeAxis) {
+    static QPointingDevice* touchScreen =
+        QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
+    auto span = [&] { return window.endMillis - window.startMillis; };
+    const int y = screen->timelineTableView->y() + 60;  // over the rows
+    const int64_t before = span();
+    // One finger on the rows zooms nothing.
+    QTest::touchEvent(screen.get(), touchScreen).press(0, QPoint(600, y));
+    QTest::touchEvent(screen.get(), touchScreen).move(0, QPoint(700, y));
+    QTest::touchEvent(screen.get(), touchScreen).release(0, QPoint(700, y));
+    EXPECT_EQ(span(), before);
+
+    // Spreading zooms in, by at most 5 % a step.
+    QTest::touchEvent(screen.get(), touchScreen).press(0, QPoint(550, y)).press(1, QPoint(650, y));
+    for (int k = 1; k <= 4; ++k)
+        QTest::touchEvent(screen.get(), touchScreen)
+            .move(0, QPoint(550 - 20 * k, y))
+            .move(1, QPoint(650 + 20 * k, y));
+    QTest::touchEvent(screen.get(), touchScreen)
+        .release(0, QPoint(470, y))
+        .release(1, QPoint(730, y));
+    const int64_t zoomedIn = span();
+    EXPECT_LT(zoomedIn, before);
+    EXPECT_GE(double(zoomedIn), double(before) / std::pow(1.05, 4) - 4);
+
+    // Pinching together on the axis zooms out again.
+    const int ay = screen->timelineAxis->y() + 10;
+    QTest::touchEvent(screen.get(), touchScreen)
+        .press(0, QPoint(400, ay))
+        .press(1, QPoint(800, ay));
+    for (int k = 1; k <= 3; ++k)
+        QTest::touchEvent(screen.get(), touchScreen)
+            .move(0, QPoint(400 + 40 * k, ay))
+            .move(1, QPoint(800 - 40 * k, ay));
+    QTest::touchEvent(screen.get(), touchScreen)
+        .release(0, QPoint(520, ay))
+        .release(1, QPoint(680, ay));
+    EXPECT_GT(span(), zoomedIn);
 }
 
 }  // namespace
