@@ -1,17 +1,25 @@
-// The design app's DMX tick through the app-facing objects against the same tick through
-// the exported functions, in one run: four device emulators on loopback with 16 encrypted
-// universes each (576-byte datagrams). One tick is, per universe, a universe asked of its
-// DMX interface, 512 channel values set and one frame sent. Goal: the objects' tick within
-// 1.2 times the CPU time of the exported functions' tick (`objects_over_exported`).
+// The design app's DMX tick through the app-facing objects against the library's own
+// batched tick, in one run: four device emulators on loopback with 16 encrypted universes
+// each (576-byte datagrams). The library's tick fills each universe's frame and sends the
+// 64 datagrams through one batch. The app's tick asks each universe of its DMX interface,
+// sets its 512 values in one call, adds the frame to a batch and sends the batch once.
+// Goal: the app's tick within 1.5 times the library's CPU time (`app_over_library`). The
+// older road, 512 values set one by one and a send per universe, is measured beside them
+// (`per_value_over_library`).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "Qor_DmxUniverse.h"
 #include "Qor_Qorstack.h"
+#include "Qorvane/Interfaces/Qor_DmxFrameBatch.h"
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
 #include "Qorvane/Interfaces/Qor_DmxUniverse.h"
@@ -86,7 +94,6 @@ struct Rig {
                 Qorvane::Qor_InterfaceType::DmxIo);
             if (!dmx || !dmx->setDmxIoMode()) return;
             dmxObjects.push_back(dmx);
-            dmxHandles.push_back(dmx->getHandle());
             for (int u = 0; u < UniversesPerDevice; ++u)
                 if (!dmx->getDmxUniverse(u)->setIoMode(
                         Qorvane::Qor_DmxUniverse::Qor_IoMode::qor_Output))
@@ -94,13 +101,16 @@ struct Rig {
         }
         for (int u = 0; u < Devices * UniversesPerDevice; ++u) {
             buffers.push_back(std::make_unique<Qorvane::Qor_DmxSecurisedBuffer>(512));
-            bufferHandles.push_back(Qor_DmxSecuredBuffer_init(512));
+            Qor_DmxUniverse* universe =
+                devices[u / UniversesPerDevice]->getDmxUniverse(u % UniversesPerDevice);
+            if (!universe) return;
+            libraryUniverses.push_back(universe);
+            frames.emplace_back(512);
         }
         ready = true;
     }
     ~Rig() {
         buffers.clear();
-        for (uint64_t handle : bufferHandles) Qor_dereferenceHandle(handle);
         dmxObjects.clear();
         wrappers.clear();
         for (TestOrbNetModel*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
@@ -109,8 +119,34 @@ struct Rig {
         Qor_Qorstack::destroyInstance();
     }
 
-    // The design app's tick, object by object.
-    bool objectsTick(uint8_t value) {
+    void fillValues(uint8_t value) {
+        for (int c = 0; c < 512; ++c) values[c] = static_cast<uint8_t>(value + c);
+    }
+    // The library's own tick: each frame filled, all datagrams through one batch.
+    bool libraryTick(uint8_t value) {
+        fillValues(value);
+        bool ok = true;
+        Qor_OrbNetDatagramBatch batch;
+        for (size_t u = 0; u < libraryUniverses.size(); ++u) {
+            frames[u].copyFrom(values.data(), 512);
+            ok = libraryUniverses[u]->sendDmx(frames[u]) && ok;
+        }
+        return batch.flush() && ok;
+    }
+    // The design app's tick through the objects: whole frames, one batch.
+    bool appTick(uint8_t value) {
+        fillValues(value);
+        batch.clear();
+        for (int u = 0; u < Devices * UniversesPerDevice; ++u) {
+            Qorvane::Qor_DmxSecurisedBuffer& buffer = *buffers[u];
+            buffer.setValues(0, values);
+            batch.add(*dmxObjects[u / UniversesPerDevice]->getDmxUniverse(u % UniversesPerDevice),
+                      buffer);
+        }
+        return batch.send();
+    }
+    // The older road: values one by one, a send per universe.
+    bool perValueTick(uint8_t value) {
         bool ok = true;
         for (int u = 0; u < Devices * UniversesPerDevice; ++u) {
             Qorvane::Qor_DmxSecurisedBuffer& buffer = *buffers[u];
@@ -122,19 +158,6 @@ struct Rig {
         }
         return ok;
     }
-    // The same calls, straight to the exported functions.
-    bool exportedTick(uint8_t value) {
-        bool ok = true;
-        for (int u = 0; u < Devices * UniversesPerDevice; ++u) {
-            const uint64_t buffer = bufferHandles[u];
-            for (uint32_t c = 0; c < 512; ++c)
-                Qor_DmxSecuredBuffer_setValue(buffer, c, static_cast<uint8_t>(value + c));
-            const uint64_t universe = Qor_DmxIoInterface_getDMXUniverse(
-                dmxHandles[u / UniversesPerDevice], u % UniversesPerDevice);
-            ok = Qor_DmxUniverse_sendDmx(universe, buffer) && ok;
-        }
-        return ok;
-    }
 
     TestSecretsFile secrets;
     Qor_OrbNetBus* bus = nullptr;
@@ -142,9 +165,11 @@ struct Rig {
     std::vector<TestOrbNetModel*> devices;
     std::vector<std::shared_ptr<Qorvane::Qor_Device>> wrappers;
     std::vector<std::shared_ptr<Qorvane::Qor_DmxIoInterface>> dmxObjects;
-    std::vector<uint64_t> dmxHandles;
     std::vector<std::unique_ptr<Qorvane::Qor_DmxSecurisedBuffer>> buffers;
-    std::vector<uint64_t> bufferHandles;
+    Qorvane::Qor_DmxFrameBatch batch;
+    std::vector<Qor_DmxUniverse*> libraryUniverses;
+    std::vector<Qor_DmxSecuredBuffer> frames;
+    std::array<uint8_t, 512> values{};
     bool ready = false;
     std::string error = "devices could not be opened";
 };
@@ -155,27 +180,32 @@ double threadCpuUs() {
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-// One iteration is one tick of each path, alternating, so both see the same load.
-void tickObjectsAgainstExported(benchmark::State& state) {
+// One iteration is one tick of each road, in turn, so all see the same load.
+void tickAppAgainstLibrary(benchmark::State& state) {
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
-    double objects = 0, exported = 0;
+    double library = 0, app = 0, perValue = 0;
     uint8_t value = 0;
     for (auto _ : state) {
         const double start = threadCpuUs();
-        if (!rig.objectsTick(++value))
+        if (!rig.libraryTick(++value)) return state.SkipWithError("a library send failed");
+        const double libraryEnd = threadCpuUs();
+        if (!rig.appTick(++value)) return state.SkipWithError("a batch through the objects failed");
+        const double appEnd = threadCpuUs();
+        if (!rig.perValueTick(++value))
             return state.SkipWithError("a send through the objects failed");
-        const double middle = threadCpuUs();
-        if (!rig.exportedTick(++value)) return state.SkipWithError("an exported send failed");
-        objects += middle - start;
-        exported += threadCpuUs() - middle;
+        library += libraryEnd - start;
+        app += appEnd - libraryEnd;
+        perValue += threadCpuUs() - appEnd;
     }
     const auto ticks = static_cast<double>(state.iterations());
-    state.counters["objects_tick_cpu_us"] = objects / ticks;
-    state.counters["exported_tick_cpu_us"] = exported / ticks;
-    state.counters["objects_over_exported"] = exported > 0 ? objects / exported : 0;
-    state.SetItemsProcessed(state.iterations() * 2 * Devices * UniversesPerDevice);
+    state.counters["library_tick_cpu_us"] = library / ticks;
+    state.counters["app_tick_cpu_us"] = app / ticks;
+    state.counters["per_value_tick_cpu_us"] = perValue / ticks;
+    state.counters["app_over_library"] = library > 0 ? app / library : 0;
+    state.counters["per_value_over_library"] = library > 0 ? perValue / library : 0;
+    state.SetItemsProcessed(state.iterations() * 3 * Devices * UniversesPerDevice);
 }
-BENCHMARK(tickObjectsAgainstExported)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(tickAppAgainstLibrary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "Qorvane/Interfaces/Qor_CHandle.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperDmxBatch.h"
 
 namespace Qorvane {
 
@@ -34,6 +35,12 @@ uint8_t Qor_DmxSecurisedBuffer::getValue(int64_t index) const {
 
 void Qor_DmxSecurisedBuffer::setValue(int64_t index, uint8_t value) {
     if (fits(index)) Qor_DmxSecuredBuffer_setValue(handle, static_cast<uint32_t>(index), value);
+}
+
+void Qor_DmxSecurisedBuffer::setValues(int64_t startChannel, std::span<const uint8_t> values) {
+    if (!fits(startChannel) || values.size() > UINT32_MAX) return;
+    Qor_DmxSecuredBuffer_setValues(handle, static_cast<uint32_t>(startChannel), values.data(),
+                                   static_cast<uint32_t>(values.size()));
 }
 
 }  // namespace Qorvane

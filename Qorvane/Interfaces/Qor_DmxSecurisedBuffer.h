@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace Qorvane {
 
@@ -20,6 +21,9 @@ public:
     void copyFrom(int64_t count);
     uint8_t getValue(int64_t index) const;
     void setValue(int64_t index, uint8_t value);
+    // The values from startChannel on in one call (a whole frame at once); a range past the
+    // buffer changes nothing (error 23).
+    void setValues(int64_t startChannel, std::span<const uint8_t> values);
     uint64_t getHandle() const { return handle; }
 
 private:

@@ -55,6 +55,26 @@ TEST(QorvaneDmxBuffer, ChannelsSizesAndBounds) {
     EXPECT_EQ(refused.getSize(), 0);
 }
 
+TEST(QorvaneDmxBuffer, AWholeFrameInOneCallOrNothing) {
+    CWrapperFixture library;
+    Buffer buffer(512);
+    std::vector<uint8_t> frame(512);
+    for (size_t c = 0; c < frame.size(); ++c) frame[c] = static_cast<uint8_t>(c * 7 + 1);
+    buffer.setValues(0, frame);
+    EXPECT_EQ(buffer.getValue(0), 1);
+    EXPECT_EQ(buffer.getValue(511), static_cast<uint8_t>(511 * 7 + 1));
+    CWrapperFixture::clearError();
+    buffer.setValues(1, frame);  // one past the end: refused whole
+    EXPECT_EQ(CWrapperFixture::lastError(), 23);
+    EXPECT_EQ(buffer.getValue(1), 8);
+    CWrapperFixture::clearError();
+    buffer.setValues(-1, frame);
+    EXPECT_EQ(CWrapperFixture::lastError(), 0);
+    buffer.setValues(510, std::vector<uint8_t>{9, 9});
+    EXPECT_EQ(buffer.getValue(510), 9);
+    EXPECT_EQ(buffer.getValue(511), 9);
+}
+
 // The block the library returns is freed (the leak checker would see it) and nothing is
 // printed; the buffer's handle goes back with the object.
 TEST(QorvaneDmxBuffer, CopyFromPrintsNothingAndReleaseHandsTheBufferBack) {

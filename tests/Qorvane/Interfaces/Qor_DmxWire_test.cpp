@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "Qorvane/Interfaces/Qor_DmxFrameBatch.h"
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
 #include "Qorvane/Interfaces/Qor_DmxUniverse.h"
@@ -38,6 +40,43 @@ protected:
         emulator.reset();
         deviceSide.reset();
     }
+    // The emulated Varn 1A in its namespace, found and opened through the objects.
+    void openDmx(std::shared_ptr<Qorvane::Qor_DmxIoInterface>& dmx) {
+        emulator = startDevice(5, {{"family", "Varn__1A"}}, deviceSide->name());
+        ASSERT_EQ(enumerateQuickly(400), 1u);
+        TestOrbNetModel* listedDevice = listed("10.77.0.5");
+        ASSERT_NE(listedDevice, nullptr);
+        Qor_initCWrapper();
+        started = true;
+        device = std::make_shared<Qorvane::Qor_Device>(Qor_CWrapper::handleFor(listedDevice));
+        ASSERT_TRUE(device->open(true));
+        dmx = device->getInterface<Qorvane::Qor_DmxIoInterface>(Qorvane::Qor_InterfaceType::DmxIo);
+        ASSERT_NE(dmx, nullptr);
+    }
+
+    // Every tick's encrypted 576-byte datagram of every universe crossed the veth, and the
+    // device deciphered the values frame(u) from each universe's last one.
+    void expectOnTheWire(PacketCapture& capture, int ticks, int32_t universes,
+                         const std::function<std::vector<uint8_t>(int32_t)>& frame) {
+        size_t dmxFrames = 0;
+        for (const auto& sent : capture.stop(static_cast<size_t>(ticks * universes))) {
+            if (sent.destination != "10.77.0.5" || sent.payloadHex.size() < 20) continue;
+            // The opcode word after the eight-byte family id: 25, an encrypted frame.
+            if (sent.payloadHex.substr(16, 4) != "1900") continue;
+            ++dmxFrames;
+            EXPECT_EQ(sent.udpLength, 8u + 576u);
+        }
+        EXPECT_EQ(dmxFrames, static_cast<size_t>(ticks * universes)) << capture.log();
+        for (int32_t u = 0; u < universes; ++u) {
+            OrbNetEmulatorProcess::Record record;
+            ASSERT_TRUE(emulator->waitForRecord(
+                "dmx", {{"op", "25"}, {"universe", std::to_string(u)}}, 2000, &record))
+                << u;
+            EXPECT_EQ(record.get("check"), "1");
+            EXPECT_EQ(record.get("data"), Qor_ToolRunner::toHex(frame(u))) << u;
+        }
+    }
+
     bool started = false;
     std::unique_ptr<TestNetNamespace> deviceSide;
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
@@ -45,16 +84,8 @@ protected:
 };
 
 TEST_F(QorvaneDmxWire, OneEncryptedDatagramPerUniversePerTickWithTheValuesSet) {
-    emulator = startDevice(5, {{"family", "Varn__1A"}}, deviceSide->name());
-    ASSERT_EQ(enumerateQuickly(400), 1u);
-    TestOrbNetModel* listedDevice = listed("10.77.0.5");
-    ASSERT_NE(listedDevice, nullptr);
-    Qor_initCWrapper();
-    started = true;
-    device = std::make_shared<Qorvane::Qor_Device>(Qor_CWrapper::handleFor(listedDevice));
-    ASSERT_TRUE(device->open(true));
-    auto dmx = device->getInterface<Qorvane::Qor_DmxIoInterface>(Qorvane::Qor_InterfaceType::DmxIo);
-    ASSERT_NE(dmx, nullptr);
+    std::shared_ptr<Qorvane::Qor_DmxIoInterface> dmx;
+    ASSERT_NO_FATAL_FAILURE(openDmx(dmx));
     const int32_t universes = dmx->getUniversesCount();
     ASSERT_GE(universes, 1);
     std::vector<std::unique_ptr<Qorvane::Qor_DmxSecurisedBuffer>> buffers;
@@ -80,27 +111,51 @@ TEST_F(QorvaneDmxWire, OneEncryptedDatagramPerUniversePerTickWithTheValuesSet) {
             EXPECT_TRUE(dmx->getDmxUniverse(u)->sendDMX(*buffers[u])) << tick << " " << u;
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
-    const auto frames = capture.stop(static_cast<size_t>(Ticks * universes));
-    size_t dmxFrames = 0;
-    for (const auto& frame : frames) {
-        if (frame.destination != "10.77.0.5" || frame.payloadHex.size() < 20) continue;
-        // The opcode word after the eight-byte family id: 25, an encrypted frame.
-        if (frame.payloadHex.substr(16, 4) != "1900") continue;
-        ++dmxFrames;
-        EXPECT_EQ(frame.udpLength, 8u + 576u);
-    }
-    EXPECT_EQ(dmxFrames, static_cast<size_t>(Ticks * universes)) << capture.log();
-
-    for (int32_t u = 0; u < universes; ++u) {
-        OrbNetEmulatorProcess::Record record;
-        ASSERT_TRUE(emulator->waitForRecord("dmx", {{"op", "25"}, {"universe", std::to_string(u)}},
-                                            2000, &record))
-            << u;
-        EXPECT_EQ(record.get("check"), "1");
+    expectOnTheWire(capture, Ticks, universes, [](int32_t u) {
         std::vector<uint8_t> expected(512);
         for (int c = 0; c < 512; ++c) expected[c] = static_cast<uint8_t>(c * 7 + u * 31 + 1);
-        EXPECT_EQ(record.get("data"), Qor_ToolRunner::toHex(expected)) << u;
+        return expected;
+    });
+}
+
+// The app's batched road: each universe's frame set whole in one call, the tick's frames
+// sent as one batch; on the wire the same encrypted datagrams as frame by frame.
+TEST_F(QorvaneDmxWire, ABatchedTickSendsEachUniversesFrameOnce) {
+    std::shared_ptr<Qorvane::Qor_DmxIoInterface> dmx;
+    ASSERT_NO_FATAL_FAILURE(openDmx(dmx));
+    ASSERT_TRUE(dmx->setDmxIoMode());
+    const int32_t universes = dmx->getUniversesCount();
+    ASSERT_GE(universes, 1);
+    std::vector<std::unique_ptr<Qorvane::Qor_DmxSecurisedBuffer>> buffers;
+    Qorvane::Qor_DmxFrameBatch batch;
+    for (int32_t u = 0; u < universes; ++u) {
+        ASSERT_TRUE(dmx->getDmxUniverse(u)->setIoMode(Mode::qor_Output)) << u;
+        std::vector<uint8_t> values(512);
+        for (int c = 0; c < 512; ++c) values[c] = static_cast<uint8_t>(c * 5 + u * 17 + 3);
+        buffers.push_back(std::make_unique<Qorvane::Qor_DmxSecurisedBuffer>(512));
+        buffers.back()->setValues(0, values);
+        batch.add(*dmx->getDmxUniverse(u), *buffers.back());
     }
+    ASSERT_EQ(batch.size(), static_cast<size_t>(universes));
+
+    PacketCapture capture(netNamespace(), "va", "10.77.0.5");
+    ASSERT_TRUE(capture.isReady()) << capture.log();
+    constexpr int Ticks = 3;
+    for (int tick = 0; tick < Ticks; ++tick) {
+        EXPECT_TRUE(batch.send()) << tick;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    expectOnTheWire(capture, Ticks, universes, [](int32_t u) {
+        std::vector<uint8_t> expected(512);
+        for (int c = 0; c < 512; ++c) expected[c] = static_cast<uint8_t>(c * 5 + u * 17 + 3);
+        return expected;
+    });
+    // A frame for a universe that has gone fails the batch without holding back the rest.
+    batch.clear();
+    Qorvane::Qor_DmxUniverse gone(QOR_NO_HANDLE);
+    batch.add(gone, *buffers[0]);
+    batch.add(*dmx->getDmxUniverse(0), *buffers[0]);
+    EXPECT_FALSE(batch.send());
 }
 
 }  // namespace

@@ -182,6 +182,8 @@ const std::vector<std::string> kCLinkage = {
     "Qor_DmxSecuredBuffer_copyTo",
     "Qor_DmxSecuredBuffer_copyToSize",
     "Qor_DmxSecuredBuffer_copyToStartChannel",
+    "Qor_DmxSecuredBuffer_setValues",
+    "Qor_DmxUniverse_sendDmxBatch",
     // Firmware, clock, remote control, file manager and Art-Net.
     "Qor_RtcInterface_getInterfaceName",
     "Qor_RtcInterface_getSunriseSunsetParam",

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "Qor_C_wrapper.h"
+#include "Qor_C_wrapperDmxBatch.h"
 
 _Static_assert(sizeof(Qor_C_CallBackEnumerate) == 32, "enumeration record");
 _Static_assert(sizeof(Qor_C_CallBackHotPlug) == 32, "hot-plug record");
@@ -39,6 +40,17 @@ int main(void) {
     if (!version) return 6;
     printf("version %s\n", version);
     Qor_releaseCharBuffer(version);
+
+    /* A whole frame in one call, and a batch whose universe does not exist. */
+    uint64_t frame = Qor_DmxSecuredBuffer_init(512);
+    uint8_t values[512];
+    for (int c = 0; c < 512; ++c) values[c] = (uint8_t)(c * 3);
+    Qor_DmxSecuredBuffer_setValues(frame, 0, values, 512);
+    if (Qor_DmxSecuredBuffer_getValue(frame, 511) != (uint8_t)(511 * 3)) return 8;
+    uint64_t nowhere = QOR_NO_HANDLE;
+    if (Qor_DmxUniverse_sendDmxBatch(&nowhere, &frame, 1) != 0 || Qor_getLastError() != 68)
+        return 9;
+    Qor_dereferenceHandle(frame);
 
     Qor_removeCallBackEnumerate(&record);
     Qor_finalizeCWrapper();

@@ -1,0 +1,73 @@
+// A tick's DMX in few calls: whole frames set at once, every universe's frame sent in one
+// batch.
+
+#include "Wrapper/C/Qor_C_wrapperDmxBatch.h"
+
+#include <vector>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+#include "Qor_DmxSecuredBuffer.h"
+#include "Qor_DmxUniverse.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "Wrapper/C/Qor_C_wrapperSendPin.h"
+
+extern "C" {
+
+void Qor_DmxSecuredBuffer_setValues(uint64_t handle, uint32_t start, const uint8_t* bytes,
+                                    uint32_t count) {
+    QOR_CW_OBJECT(buffer, Qor_DmxSecuredBuffer, handle)
+    if (count == 0) return;
+    QOR_CW_POINTER(bytes)
+    if (uint64_t(start) + count > buffer->getSize()) {
+        Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
+        return;
+    }
+    buffer->copyFrom(start, bytes, count);
+}
+
+uint8_t Qor_DmxUniverse_sendDmxBatch(const uint64_t* universes, const uint64_t* buffers,
+                                     uint32_t count) {
+    if (count == 0) return 1;
+    QOR_CW_POINTER(universes && buffers, 0)
+    if (count > QOR_DMX_BATCH_MAX) {
+        Qor_CWrapper::raise(Qor_Error_OutOfBoundsParameter, std::string(), __LINE__);
+        return 0;
+    }
+    // Each universe is pinned as a single send pins it. A frame queued in the batch names
+    // its universe, which then stays pinned until the batch has gone; only universes whose
+    // frames take a lock of their own queue (network ones), so no device mutex is held
+    // across the other frames.
+    std::vector<Qor_HandleManager::Pin<Qor_DmxUniverse>> held;
+    held.reserve(count);
+    bool ok = true;
+    Qor_ErrorCode failure = Qor_Error_NoError;
+    {
+        Qor_OrbNetDatagramBatch batch;
+        for (uint32_t i = 0; i < count; ++i) {
+            auto universe = Qor_CWrapper::universeForSend(universes[i]);
+            auto buffer = Qor_CWrapper::object<Qor_DmxSecuredBuffer>(buffers[i]);
+            const size_t before = batch.size();
+            if (!universe || !buffer)
+                Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+            if (!universe || !buffer || !universe->sendDmx(*buffer.get())) {
+                ok = false;
+                failure = Qor_Object::getLastError();
+            }
+            if (batch.size() == before) continue;
+            if (!universe->sendsUnderDeviceMutex()) {
+                held.push_back(std::move(universe));
+            } else if (!batch.flush()) {  // gone before its pin (and the mutex) is let go
+                ok = false;
+                failure = Qor_Object::getLastError();
+            }
+        }
+        if (!batch.flush()) {
+            ok = false;
+            failure = Qor_Object::getLastError();
+        }
+    }
+    if (!ok) Qor_CWrapper::raise(failure, std::string(), __LINE__);
+    return ok ? 1 : 0;
+}
+
+}  // extern "C"
