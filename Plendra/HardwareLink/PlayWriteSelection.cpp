@@ -1,6 +1,10 @@
 #include "HardwareLink/PlayWriteSelection.h"
 
+#include <algorithm>
+
+#include "Canvas/TimeViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/SelectedScene.h"
 
 namespace Plendra {
 
@@ -16,14 +20,27 @@ void stopPlayingScenes(PlayWriteViewModel& model) {
     model.selectedScenes.clear();
 }
 
-void startTriggeredScene(PlayWriteViewModel& model, int64_t areaIndex, int64_t sceneIndex) {
+void startTriggeredScene(PlayWriteViewModel& model, int64_t areaIndex, int64_t sceneIndex,
+                         TimeViewModel* clock) {
     if (areaIndex < 0 || size_t(areaIndex) >= model.areaCellViewModels.size()) return;
-    const auto& scenes = model.areaCellViewModels[size_t(areaIndex)].scenes;
+    // Copied: a deselection may rebuild the cells.
+    const auto scenes = model.areaCellViewModels[size_t(areaIndex)].scenes;
     for (const auto& scene : scenes)
         if (scene.isSelected) {
             model.deselectScene(scene.index, areaIndex);
             break;
         }
+    const auto& now = model.areaCellViewModels[size_t(areaIndex)].scenes;
+    const bool stillPlaying = std::any_of(now.begin(), now.end(), [&](const auto& c) {
+        return c.index == sceneIndex && c.isSelected;
+    });
+    if (stillPlaying) {
+        if (clock)
+            for (const auto& s : model.selectedScenes)
+                if (s && s->areaIndex == areaIndex && s->sceneIndex == sceneIndex)
+                    clock->alignSceneToNow(s->layers, *s);
+        return;
+    }
     model.selectScene(sceneIndex, areaIndex, false);
     if (model.reloadArea) model.reloadArea(areaIndex);
 }

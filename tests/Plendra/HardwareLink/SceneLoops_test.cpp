@@ -5,23 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "../Timeline/HeldQueue.h"
-#include "Canvas/TimeViewModel.h"
-#include "PlayWriteFixture.h"
+#include "PlayWriteClockFixture.h"
 #include "Store/TessaroScene.h"
 
 using namespace Plendra;
 
 namespace {
 
-class SceneLoops : public PlayWriteTest::PlayWrite {
+class SceneLoops : public PlayWriteTest::PlayWriteOnClock {
 protected:
     void SetUp() override {
-        PlayWrite::SetUp();
-        clock.wallClock = [this] { return now; };
-        clock.timerQueue = std::make_shared<TimelineTest::HeldQueue>();
-        clock.projectManager = &pm;
-        engine.fixtureViewModel.showPlayAndWriteScreen = true;
+        PlayWriteOnClock::SetUp();
         model.reloadArea = [this](int64_t area) { reloads.push_back(area); };
     }
     // Back to zero, so the next selected scene starts there.
@@ -31,11 +25,6 @@ protected:
     }
     TessaroScene* scene(int64_t area, int64_t index) {
         return pm.scenesOfArea(size_t(area))[size_t(index)];
-    }
-    // The clock's tick `hundredths` later.
-    void tickAfter(double hundredths) {
-        now += hundredths / 100;
-        clock.updateTime();
     }
     std::vector<int64_t> selectedCells(int64_t area) const {
         std::vector<int64_t> out;
@@ -51,8 +40,6 @@ protected:
         return out;
     }
 
-    TimeViewModel& clock = engine.timeViewModel;
-    double now = 1000;
     std::vector<int64_t> reloads;
 };
 
