@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QSlider>
+#include <QTimer>
 #include <QToolButton>
 #include <QTouchEvent>
 #include <QVBoxLayout>
@@ -532,7 +533,15 @@ bool TimelineScreen::eventFilter(QObject* watched, QEvent* event) {
         } else if (type == QEvent::MouseButtonRelease) {
             m_panning = false;
         } else if (m_clock.playMode != PlayMode::PLAYING) {
-            m_timeline.moveCursor(navigation.timeAt(me->position().x()), true);
+            // A double tap moves the playback position there; the clock takes its
+            // previous mode back a moment later.
+            seekCursor(true, x);
+            m_clock.invalidateTimer();
+            m_clock.pausedTime = m_clock.timeElapsed;
+            QTimer::singleShot(100, this, [this] {
+                m_clock.playMode = m_clock.previousPlayMode;
+                m_clock.applyPlayMode();
+            });
             updatePlayHead();
         }
         return true;

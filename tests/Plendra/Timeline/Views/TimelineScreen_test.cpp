@@ -236,6 +236,17 @@ TEST_F(TimelineScreenTest, DraggingThePlayHeadMovesThePlaybackPosition) {
     EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
     EXPECT_NEAR(clock.pausedTime, double(expected), 1);
 
+    // A double tap on the axis of a stopped clock moves the position there too and
+    // keeps it: the clock pauses there a moment later.
+    clock.playMode = PlayMode::STOPPED;
+    clock.applyPlayMode();
+    const QPoint tap = screen->timelineAxis->mapFrom(screen.get(), QPoint(int(to), grab.y()));
+    QTest::mouseDClick(screen->timelineAxis, Qt::LeftButton, {}, tap);
+    EXPECT_NEAR(clock.timeElapsed, double(expected), 1);
+    QTest::qWait(150);
+    EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
+    EXPECT_NEAR(clock.timeElapsed, double(expected), 1);
+
     // Beside the head's line, below its handle, a press reaches the row, not the head.
     const QPoint beside(screen->playHeadView->geometry().center().x() + 6,
                         screen->timelineTableView->y() + 20);
