@@ -243,6 +243,7 @@ void AppAssembly::registerCollaborators() {
     requireHook("MenuViewModel.closeMenu", m_menu->closeMenu);
     requireHook("MenuViewModel.togglePlayAndWriteScreen", m_menu->togglePlayAndWriteScreen);
     requireHook("TessaroFileManager.hideLoadingOverlay", m_files->hideLoadingOverlay);
+    requireHook("ProjectManager.saveFailed", m_store.saveFailed);
     const AppLifecycle& l = m_lifecycle;
     requireHook("AppLifecycle.launch.showLoadingOverlay", l.launch.showLoadingOverlay);
     requireHook("AppLifecycle.launch.configureWindowScenes", l.launch.configureWindowScenes);

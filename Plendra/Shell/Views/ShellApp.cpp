@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
@@ -12,7 +13,9 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
 #include "HardwareLink/Views/PlayWriteNavigation.h"
+#include "Shell/LocalizedTexts.h"
 #include "Shell/MenuLibraryListeners.h"
+#include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/SideMenuContainer.h"
@@ -61,6 +64,7 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
     });
     linkMenu();
     linkProjectList();
+    linkStoreAlerts();
     linkLifecycle();
 }
 
@@ -75,6 +79,19 @@ void ShellApp::linkMenu() {
     // The menu's play and write row shows the screen of this idiom.
     PlayWriteNavigation::install(m, m_window->navigation(), m_window->presenter(),
                                  m_settings.idiom);
+}
+
+void ShellApp::linkStoreAlerts() {
+    // A failed save keeps the changes for the next one; the user is told once at a time.
+    auto shown = std::make_shared<QPointer<QMessageBox>>();
+    m_assembly->store().saveFailed = [this, shown](const std::string&) {
+        if (*shown || !m_window) return;
+        *shown = AlertPresenter::show(
+            m_window.get(), QString::fromStdString(localizedText("Warning")),
+            QStringLiteral("The project could not be saved. Your changes are kept and saved "
+                           "again with the next change."),
+            QString::fromStdString(localizedText("OK")));
+    };
 }
 
 void ShellApp::linkProjectList() {

@@ -37,6 +37,7 @@ public:
 private:
     void linkMenu();
     void linkProjectList();
+    void linkStoreAlerts();
     void linkLifecycle();
 
     QString m_resources;

@@ -64,6 +64,7 @@ struct Assembled {
             menu.hooks.resetCanvasZoom = menu.closeMenu = menu.togglePlayAndWriteScreen = [] {};
         menu.hooks.canvasOnTop = [] { return false; };
         app->files()->hideLoadingOverlay = [] {};
+        app->store().saveFailed = [](const std::string&) {};
         WizardViewModel::shared().neighbours.closeWizard = [] {};
         auto& lifecycle = app->lifecycle();
         lifecycle.launch.showLoadingOverlay = lifecycle.launch.configureWindowScenes = [] {};
@@ -74,15 +75,16 @@ struct Assembled {
 TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftUnset) {
     Assembled a;
     // Only what the views own is missing from the models' own assembly, by name.
-    EXPECT_EQ(a.app->missingCollaborators(),
-              (std::vector<std::string>{
-                  "EffectEngine.matrixPainterFactory", "WizardViewModel.neighbours.closeWizard",
-                  "MenuViewModel.hooks.clearPlayWriteSelection", "MenuViewModel.hooks.canvasOnTop",
-                  "MenuViewModel.hooks.backToProjects", "MenuViewModel.hooks.resetCanvasZoom",
-                  "MenuViewModel.closeMenu", "MenuViewModel.togglePlayAndWriteScreen",
-                  "TessaroFileManager.hideLoadingOverlay", "AppLifecycle.launch.showLoadingOverlay",
-                  "AppLifecycle.launch.configureWindowScenes",
-                  "AppLifecycle.termination.canvasHoldsFixtures"}));
+    EXPECT_EQ(
+        a.app->missingCollaborators(),
+        (std::vector<std::string>{
+            "EffectEngine.matrixPainterFactory", "WizardViewModel.neighbours.closeWizard",
+            "MenuViewModel.hooks.clearPlayWriteSelection", "MenuViewModel.hooks.canvasOnTop",
+            "MenuViewModel.hooks.backToProjects", "MenuViewModel.hooks.resetCanvasZoom",
+            "MenuViewModel.closeMenu", "MenuViewModel.togglePlayAndWriteScreen",
+            "TessaroFileManager.hideLoadingOverlay", "ProjectManager.saveFailed",
+            "AppLifecycle.launch.showLoadingOverlay", "AppLifecycle.launch.configureWindowScenes",
+            "AppLifecycle.termination.canvasHoldsFixtures"}));
     EXPECT_EQ(a.app->check(), "EffectEngine.matrixPainterFactory is not set");
     a.setViewCollaborators();
     EXPECT_EQ(a.app->check(), "");

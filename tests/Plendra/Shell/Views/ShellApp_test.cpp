@@ -62,6 +62,17 @@ TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
     EXPECT_EQ(a.library->enumerations, 0);
 }
 
+TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
+    App a;
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    ProjectManager& pm = a.app->assembly().store();
+    ASSERT_TRUE(pm.saveFailed);
+    pm.saveFailed("disk full");
+    pm.saveFailed("disk full");
+    EXPECT_EQ(a.shownAlerts().size(), 1u);
+    a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
+}
+
 TEST(ShellApp, TheLocalNetworkAlertShowsAtLaunchOnlyWithoutANetwork) {
     for (const bool lan : {true, false}) {
         SCOPED_TRACE(lan);
@@ -70,6 +81,8 @@ TEST(ShellApp, TheLocalNetworkAlertShowsAtLaunchOnlyWithoutANetwork) {
         ASSERT_TRUE(a.app->start()) << a.app->startError();
         EXPECT_EQ(a.library->refreshes, 1);
         EXPECT_EQ(a.shownAlerts().size(), lan ? 0u : 1u);
+        for (auto* box : a.shownAlerts()) box->close();
+        QApplication::processEvents();
         a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
     }
 }
