@@ -18,8 +18,11 @@ public:
     virtual int64_t universeCount() = 0;
     // Live mode and every universe in output mode.
     virtual void setOutputMode() = 0;
-    // One frame to a universe; a refused frame is dropped.
+    // One frame to a universe; a refused frame is dropped. A device may hold the tick's
+    // frames until flush.
     virtual void send(int64_t universe, const Frame& values) = 0;
+    // Sends what the tick's sends held back; called once at the end of each tick.
+    virtual void flush() {}
     // What tells two wrappers of one device apart from others.
     virtual const void* identity() const = 0;
 };

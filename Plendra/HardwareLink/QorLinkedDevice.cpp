@@ -50,10 +50,20 @@ void QorLinkedDevice::send(int64_t universe, const Frame& values) {
     while (int64_t(m_universes.size()) <= universe)
         m_universes.push_back(std::make_unique<Universe>());
     Universe& u = *m_universes[size_t(universe)];
-    for (size_t c = 0; c < values.size(); ++c)
-        if (values[c] != u.last[c]) u.buffer.setValue(int64_t(c), values[c]);
+    if (values != u.last) u.buffer.setValues(0, values);
     u.last = values;
-    io->getDmxUniverse(universe)->sendDMX(u.buffer);
+    // A caller that never flushes still sends, a tick's worth at a time.
+    if (m_batch.size() >= size_t(kMaxUniverses)) {
+        m_batch.send();
+        m_batch.clear();
+    }
+    m_batch.add(*io->getDmxUniverse(universe), u.buffer);
+}
+
+void QorLinkedDevice::flush() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_batch.send();
+    m_batch.clear();
 }
 
 }  // namespace Plendra

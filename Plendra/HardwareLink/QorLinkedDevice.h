@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "HardwareLink/LinkedDevice.h"
+#include "Qorvane/Interfaces/Qor_DmxFrameBatch.h"
 
 namespace Qorvane {
 class Qor_Device;
@@ -15,8 +16,8 @@ class Qor_DmxSecurisedBuffer;
 namespace Plendra {
 
 // A library device as the link drives it: its DMX interface, and one library
-// buffer per universe holding what was sent last, so a frame sets only the
-// channels that changed.
+// buffer per universe holding what was sent last, set whole in one call when the
+// frame changed. A tick's frames wait in one batch until flush sends them together.
 class QorLinkedDevice : public LinkedDevice {
 public:
     explicit QorLinkedDevice(std::shared_ptr<Qorvane::Qor_Device> device);
@@ -26,6 +27,7 @@ public:
     int64_t universeCount() override;
     void setOutputMode() override;
     void send(int64_t universe, const Frame& values) override;
+    void flush() override;
     const void* identity() const override { return m_device.get(); }
     const std::shared_ptr<Qorvane::Qor_Device>& device() const { return m_device; }
 
@@ -36,6 +38,7 @@ private:
     std::shared_ptr<Qorvane::Qor_Device> m_device;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Universe>> m_universes;
+    Qorvane::Qor_DmxFrameBatch m_batch;
 };
 
 }  // namespace Plendra

@@ -182,6 +182,8 @@ void QorManager::onTimerTick() {
         for (size_t d = 0; d < snapshot.size(); ++d)
             if (int64_t(i) < universes[d]) snapshot[d]->send(int64_t(i), frame);
     }
+    for (size_t d = 0; d < snapshot.size(); ++d)
+        if (universes[d] > 0) snapshot[d]->flush();
 }
 
 }  // namespace Plendra

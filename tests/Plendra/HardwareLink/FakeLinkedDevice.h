@@ -21,6 +21,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         sent.emplace_back(universe, values);
     }
+    void flush() override {
+        std::lock_guard<std::mutex> lock(mutex);
+        flushedAfter.push_back(sent.size());
+    }
     const void* identity() const override { return this; }
 
     std::vector<std::pair<int64_t, Frame>> takeSent() {
@@ -33,4 +37,6 @@ public:
     std::atomic<int> outputModeCalls{0};
     std::mutex mutex;
     std::vector<std::pair<int64_t, Frame>> sent;
+    // How many frames had been sent at each flush.
+    std::vector<size_t> flushedAfter;
 };

@@ -82,6 +82,10 @@ TEST_F(QorManagerTest, ATickSendsEachBufferInOrderToTheOpenDevicesThatHaveItsUni
     EXPECT_EQ(universesOf(wide->takeSent()), (std::vector<int64_t>{0, 1}));
     EXPECT_EQ(universesOf(narrow->takeSent()), (std::vector<int64_t>{0}));
     EXPECT_TRUE(closed->takeSent().empty());
+    // Each open device is flushed once, after all of the tick's frames.
+    EXPECT_EQ(wide->flushedAfter, (std::vector<size_t>{2}));
+    EXPECT_EQ(narrow->flushedAfter, (std::vector<size_t>{1}));
+    EXPECT_TRUE(closed->flushedAfter.empty());
     link.onTimerTick();
     auto sent = wide->takeSent();
     ASSERT_EQ(sent.size(), 2u);
