@@ -453,35 +453,23 @@ void TimelineScreen::playHeadViewPanGesture(bool ended, double x) {
     updatePlayHead();
 }
 
-bool TimelineScreen::touch(QTouchEvent& e, QWidget& receiver, bool onAxis) {
+bool TimelineScreen::touch(QTouchEvent& e, QWidget& receiver) {
     const auto& points = e.points();
-    auto xOf = [&](const QEventPoint& p) { return receiver.mapTo(this, p.position()).x(); };
     if (e.type() == QEvent::TouchEnd || e.type() == QEvent::TouchCancel) {
-        m_pinching = m_touchPanning = false;
+        m_pinching = false;
         return true;
     }
-    if (points.size() >= 2) {
-        const double x0 = xOf(points[0]), x1 = xOf(points[1]);
-        const double centre = (x0 + x1) / 2, distance = std::abs(x1 - x0);
-        if (!m_pinching)
-            navigation.pinchBegan(centre, distance);
-        else
-            navigation.pinchMoved(centre, distance);
-        m_pinching = true;
-        m_touchPanning = false;
-        updatePlayHead();
-        return true;
-    }
-    if (points.size() != 1 || m_pinching) return e.type() != QEvent::TouchBegin;
-    // A single touch on the rows is left to them (it comes back as a mouse press).
-    if (e.type() == QEvent::TouchBegin) {
-        if (!onAxis) return false;
-        navigation.panBegan(xOf(points[0]));
-        m_touchPanning = true;
-    } else if (m_touchPanning) {
-        navigation.panMoved(xOf(points[0]));
-        updatePlayHead();
-    }
+    // One finger is left to the rows and the axis: it comes back as the mouse.
+    if (points.size() < 2) return m_pinching;
+    auto xOf = [&](const QEventPoint& p) { return receiver.mapTo(this, p.position()).x(); };
+    const double x0 = xOf(points[0]), x1 = xOf(points[1]);
+    const double centre = (x0 + x1) / 2, distance = std::abs(x1 - x0);
+    if (!m_pinching)
+        navigation.pinchBegan(centre, distance);
+    else
+        navigation.pinchMoved(centre, distance);
+    m_pinching = true;
+    updatePlayHead();
     return true;
 }
 
@@ -489,10 +477,7 @@ bool TimelineScreen::event(QEvent* e) {
     const auto type = e->type();
     if (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
         type == QEvent::TouchCancel) {
-        auto* t = static_cast<QTouchEvent*>(e);
-        const bool onAxis = !t->points().isEmpty() && timelineAxis->geometry().contains(
-                                                          t->points().first().position().toPoint());
-        const bool taken = touch(*t, *this, onAxis);
+        const bool taken = touch(*static_cast<QTouchEvent*>(e), *this);
         e->setAccepted(taken);
         return taken;
     }
@@ -504,8 +489,7 @@ bool TimelineScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == timelineTableView->viewport() &&
         (type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd ||
          type == QEvent::TouchCancel)) {
-        const bool taken =
-            touch(*static_cast<QTouchEvent*>(event), *timelineTableView->viewport(), false);
+        const bool taken = touch(*static_cast<QTouchEvent*>(event), *timelineTableView->viewport());
         event->setAccepted(taken);
         return taken;
     }

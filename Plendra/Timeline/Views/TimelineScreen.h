@@ -118,8 +118,8 @@ private:
     void layoutGeometry();
     void configure(int row);
     void showTime(TimelineEffectCell& cell, bool lower, qint64 value);
-    // Two touches pinch the time axis; one on the axis scrolls it.
-    bool touch(QTouchEvent& event, QWidget& receiver, bool onAxis);
+    // Two touches pinch the time axis.
+    bool touch(QTouchEvent& event, QWidget& receiver);
 
     TimelineViewModel& m_timeline;
     TimeViewModel& m_clock;
@@ -130,7 +130,6 @@ private:
     bool m_panning = false;
     bool m_headDragged = false;
     bool m_pinching = false;
-    bool m_touchPanning = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -292,6 +292,28 @@ TEST_F(TimelineScreenTest, TwoFingersPinchTheTimeAxis) {
         .release(0, QPoint(520, ay))
         .release(1, QPoint(680, ay));
     EXPECT_GT(span(), zoomedIn);
+
+    // One finger on the axis scrolls it (as the mouse does): the span stays.
+    const int64_t start = window.startMillis, kept = span();
+    QTest::touchEvent(screen.get(), touchScreen).press(0, QPoint(700, ay));
+    for (int k = 1; k <= 3; ++k)
+        QTest::touchEvent(screen.get(), touchScreen).move(0, QPoint(700 - 30 * k, ay));
+    QTest::touchEvent(screen.get(), touchScreen).release(0, QPoint(610, ay));
+    EXPECT_GT(window.startMillis, start);
+    EXPECT_EQ(span(), kept);
+
+    // The second finger lands after the first.
+    const int64_t out = span();
+    QTest::touchEvent(screen.get(), touchScreen).press(0, QPoint(550, y));
+    QTest::touchEvent(screen.get(), touchScreen).stationary(0).press(1, QPoint(650, y));
+    for (int k = 1; k <= 3; ++k)
+        QTest::touchEvent(screen.get(), touchScreen)
+            .move(0, QPoint(550 - 20 * k, y))
+            .move(1, QPoint(650 + 20 * k, y));
+    QTest::touchEvent(screen.get(), touchScreen)
+        .release(0, QPoint(490, y))
+        .release(1, QPoint(710, y));
+    EXPECT_LT(span(), out);
 }
 
 }  // namespace
