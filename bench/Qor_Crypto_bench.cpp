@@ -1,9 +1,10 @@
 // Cipher and hash throughput, each compared in the same run with OpenSSL's
 // libcrypto (linked into this program only). The "vs_openssl" counter is our
-// time over OpenSSL's for the same work: below 2 meets the goal. Run with
-// OPENSSL_ia32cap=0 to compare against OpenSSL without AES-NI and SHA
-// extensions (our code uses no hardware instructions either); the label
-// tells which form ran.
+// time over OpenSSL's for the same work. Goals: AES-CBC within 1.3 (our contexts
+// take the CPU's AES instructions through nettle where it has them) and the DMX
+// frame's 544 enciphered bytes under 0.5 us; P-256 key agreement within 1.5.
+// OPENSSL_ia32cap=0 compares against OpenSSL without its hardware instructions
+// (NETTLE_FAT_OVERRIDE=none does the same for nettle); the label tells which form ran.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -124,11 +125,17 @@ void DmxFrameAes128(benchmark::State& state) {
     auto frame = buffer(576), key = buffer(16), iv = buffer(16);
     aes128_key_context ctx;
     aes128_init(&ctx, key.data());
-    for (auto _ : state) {
+    auto ours = [&] {
         aes128_set_iv(&ctx, iv.data());
         aes128_encrypt_cbc(&ctx, frame.data() + 32, 544);
         benchmark::DoNotOptimize(frame.data());
-    }
+    };
+#ifdef QOR_BENCH_OPENSSL
+    OpenSslCbc theirs(EVP_aes_128_cbc(), key.data(), 544);
+    compare(state, 544, ours, [&] { theirs.run(iv.data(), frame.data() + 32, 544); });
+#else
+    compare(state, 544, ours, [] {});
+#endif
 }
 BENCHMARK(DmxFrameAes128);
 
