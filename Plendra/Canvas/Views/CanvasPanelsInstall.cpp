@@ -34,6 +34,7 @@
 #include "Platform/DispatchQueue.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/SceneSelectionViewModel.h"
 #include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
@@ -205,10 +206,11 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectM
     links.setCanUpdateLighting = [](bool on) {
         LightUpFixtureModel::shared().canUpdateLighting = on;
     };
-    links.updateAreaLabel = [self](const std::string& name) {
+    links.updateAreaLabel = [self, phone](const std::string& name) {
         if (self)
             self->areaTitleLabel->setText(
                 QString::fromStdString(CanvasPanels::areaSelectorTitle(name)));
+        if (phone) SceneOptionsViewModelPhone::shared().setAreaName(name);
     };
     links.reassignFixturesOfDeletedArea = [](int64_t area) {
         auto& properties = FixturePropertyViewModel::shared();

@@ -1,6 +1,8 @@
 #include "Canvas/Views/CanvasScreenInstall.h"
 
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureViewEngineLinks.h"
@@ -19,7 +21,9 @@
 #include "Patch/Views/PatchSegues.h"
 #include "Scenes/AreaSelectorViewModel.h"
 #include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/SceneSettingViewModel.h"
+#include "Scenes/Views/SceneOptionsBarPhone.h"
 #include "Scenes/Views/SceneSegues.h"
 #include "Scenes/WizardViewModel.h"
 #include "Shell/MenuViewModel.h"
@@ -106,6 +110,22 @@ void linkCalendar(FixtureArrangerViewController& canvas) {
     };
 }
 
+// The phone's scene and area buttons above the canvas open the two pickers.
+void linkPhoneSceneBar(FixtureArrangerViewController& canvas) {
+    auto* bar = new SceneOptionsBarPhone(SceneOptionsViewModelPhone::shared());
+    auto* layout = new QVBoxLayout(canvas.sceneSelectionContainerView);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    QPointer<FixtureArrangerViewController> self(&canvas);
+    auto open = [self](const char* id, QPushButton* button) {
+        if (self && self->performSegue)
+            self->performSegue(QString::fromLatin1(id), button,
+                               QPoint(button->width() / 2, button->height()));
+    };
+    bar->openScenePicker = [open, bar] { open("SceneSelectionSegue", bar->sceneSelector()); };
+    bar->openAreaPicker = [open, bar] { open("SceneAreaSegue", bar->areaSelector()); };
+}
+
 }  // namespace
 
 void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
@@ -187,6 +207,7 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
             canvas->setPhoneIdiom(phone);
             canvas->colorMixing = &ColorMixingViewModel::shared();
             installCanvasPanels(*canvas, engine, ProjectManager::shared(), phone);
+            if (phone) linkPhoneSceneBar(*canvas);
             linkCalendar(*canvas);
             // The effect colour editor opens the advanced colour screen by name.
             for (QWidget* child : canvas->findChildren<QWidget*>())

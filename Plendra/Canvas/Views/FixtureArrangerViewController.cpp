@@ -18,6 +18,7 @@
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Scenes/LayerSelectorViewModel.h"
+#include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
@@ -1062,7 +1063,9 @@ void FixtureArrangerViewController::updateSceneName(int64_t index) {
     const auto scenes = pm->scenesOfCurrentArea();
     if (size_t(index) >= scenes.size()) return;
     const auto* scene = scenes[size_t(index)];
-    sceneSelector->setText(QString::fromStdString(scene ? scene->name().value_or("") : ""));
+    const std::string name = scene ? scene->name().value_or("") : "";
+    sceneSelector->setText(QString::fromStdString(name));
+    if (m_phone) SceneOptionsViewModelPhone::shared().setSceneName(name);
 }
 
 void FixtureArrangerViewController::showAddedToFavoritesToast() {

@@ -24,6 +24,7 @@
 #include "Store/TessaroWayfernProjectManager.h"
 #include "Store/Views/CloudProjectsLink.h"
 #include "Store/Views/ProjectViewController.h"
+#include "Tarnwick/DMXTimer.h"
 #include "Wayfernlink/WayfernManager.h"
 
 namespace Plendra {
@@ -164,6 +165,10 @@ bool ShellApp::start() {
     return true;
 }
 
-void ShellApp::terminate() { m_assembly->lifecycle().willTerminate(); }
+void ShellApp::terminate() {
+    m_assembly->lifecycle().willTerminate();
+    // The DMX clock's thread must not outlive the models it reads at exit.
+    if (Tarnwick::DMXTimer::isStart()) Tarnwick::DMXTimer::stopThread();
+}
 
 }  // namespace Plendra

@@ -30,12 +30,16 @@
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Platform/DispatchQueue.h"
 #include "Scenes/AreaSelectorViewModel.h"
+#include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
+#include "Scenes/Views/SceneOptionsBarPhone.h"
+#include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/WizardScreen.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
+#include "Tarnwick/DMXTimer.h"
 #include "Timeline/CalendarViewModel.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/TimelineScreen.h"
@@ -43,22 +47,36 @@
 namespace Plendra {
 namespace {
 
+// The shared store over a folder of its own (set before the store is first made)
+// holding the project "Hall", and a window whose presenter has the canvas installed.
+struct InstalledCanvas {
+    StoreTest::TempFolder dir;
+    ProjectManager& pm;
+    QWidget window;
+    NavigationStack* stack;
+    Presenter presenter;
+    MenuViewModel menu{std::make_shared<ShellTest::FakeLibrary>()};
+
+    InstalledCanvas()
+        : pm((setenv("XDG_DATA_HOME", dir.path.c_str(), 1), canvasViewsApplication(),
+              ProjectManager::shared())),
+          stack(new NavigationStack(&window)),
+          presenter(stack, &window) {
+        pm.createProject("Hall");
+        pm.projectPosition = 0;
+        stack->push(new QWidget);
+        installCanvasScreen(presenter, menu, [] {});
+    }
+};
+
 // The app's road to the canvas: the project list performs the segue for the
 // selected project, and the side menu's screen switch reaches the screen.
 TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreens) {
-    StoreTest::TempFolder dir;
-    setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
-    canvasViewsApplication();
-    ProjectManager& pm = ProjectManager::shared();
-    pm.createProject("Hall");
-    pm.projectPosition = 0;
-
-    QWidget window;
-    auto* stack = new NavigationStack(&window);
-    stack->push(new QWidget);
-    Presenter presenter(stack, &window);
-    MenuViewModel menu(std::make_shared<ShellTest::FakeLibrary>());
-    installCanvasScreen(presenter, menu, [] {});
+    InstalledCanvas installed;
+    ProjectManager& pm = installed.pm;
+    NavigationStack* stack = installed.stack;
+    Presenter& presenter = installed.presenter;
+    MenuViewModel& menu = installed.menu;
     ASSERT_TRUE(presenter.hasSegue(QStringLiteral("FixtureArrangerSegue")));
     auto* canvas =
         qobject_cast<QWidget*>(presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
@@ -287,6 +305,37 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     QApplication::processEvents();
     EXPECT_FALSE(screen->selectWarpButton->isEnabled());
     if (presenter.presented()) presenter.unwind();
+    Tarnwick::DMXTimer::stopThread();  // the canvas started live output
+}
+
+// On the phone the scene and area buttons above the canvas open their pickers, and
+// the scene button names the loaded scene.
+TEST(CanvasScreenInstall, OnThePhoneTheSceneBarOpensTheSceneAndAreaPickers) {
+    setenv("PLENDRA_IDIOM", "phone", 1);
+    InstalledCanvas installed;
+    ProjectManager& pm = installed.pm;
+    Presenter& presenter = installed.presenter;
+    MenuViewModel& menu = installed.menu;
+    auto* screen = dynamic_cast<FixtureArrangerViewController*>(
+        presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
+    ASSERT_TRUE(screen);
+    menu.showDesignScreen = true;
+    menu.toggleDesignScreen();
+    auto* bar = screen->sceneSelectionContainerView->findChild<SceneOptionsBarPhone*>();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(pm.scenesOfCurrentArea().empty());
+    EXPECT_EQ(bar->sceneSelector()->text().toStdString(),
+              pm.scenesOfCurrentArea().front()->name().value_or(""));
+    bar->sceneSelector()->click();
+    ASSERT_TRUE(presenter.presented());
+    EXPECT_TRUE(presenter.presented()->findChild<ScenePicker*>());
+    presenter.unwind();
+    bar->areaSelector()->click();
+    ASSERT_TRUE(presenter.presented());
+    EXPECT_TRUE(presenter.presented()->findChild<AreaPicker*>());
+    presenter.unwind();
+    unsetenv("PLENDRA_IDIOM");
+    Tarnwick::DMXTimer::stopThread();
 }
 
 }  // namespace

@@ -165,7 +165,9 @@ TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatchAndCalendar)
         dynamic_cast<FixtureArrangerViewController*>(a.app->window()->navigation()->top());
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->areaTitleLabel->text(), QStringLiteral("Hall"));
-    Tarnwick::DMXTimer::stopThread();
+    // Quitting stops the DMX clock with the rest of the termination steps.
+    a.app->terminate();
+    EXPECT_FALSE(Tarnwick::DMXTimer::isStart());
 }
 
 }  // namespace
