@@ -3,6 +3,7 @@
 // The scene the effects benchmarks play: RGB cells patched 170 to a universe,
 // each with a canvas view, and four stacked layers over all of them.
 
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -38,8 +39,11 @@ Tarnwick::FYXLibraryRef rgbLibrary() {
 
 // The canvas and four playing layers over the given number of cells.
 struct Scene {
-    explicit Scene(int cells, bool generation = false) {
+    using PainterFactory = std::function<std::unique_ptr<MatrixPainter>(int64_t, int64_t)>;
+    // A painter factory makes the matrix layer paint (without one it draws nothing).
+    explicit Scene(int cells, bool generation = false, PainterFactory painter = {}) {
         Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
+        engine.matrixPainterFactory = std::move(painter);
         if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
         engine.clock = [this] { return now; };
         engine.random.seed(1);

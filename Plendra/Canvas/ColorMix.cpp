@@ -17,6 +17,12 @@ double finite(double value) { return std::isfinite(value) ? std::clamp(value, -1
 // Whole-number parts of the tint dimmed to the channel's level, as the
 // platform colour helpers read them back.
 void addTint(double (&whole)[3], const RgbaColor& tint, double level) {
+    // An unlit channel of a finite tint adds ±0, which changes only a -0 sum: the
+    // colour conversions are skipped, the frame's commonest case.
+    if (finite(level) == 0 && std::isfinite(tint.red) && std::isfinite(tint.green) &&
+        std::isfinite(tint.blue) && !std::signbit(whole[0]) && !std::signbit(whole[1]) &&
+        !std::signbit(whole[2]))
+        return;
     HsbColor dimmed = HsbColor::of(tint);
     dimmed.brightness = dimmed.brightness / 255.0 * finite(level);
     const RgbaColor d = dimmed.rgb();
@@ -28,11 +34,13 @@ void addTint(double (&whole)[3], const RgbaColor& tint, double level) {
 }  // namespace
 
 const ColorMix::ChannelTypes& ColorMix::redTypes() {
-    static const ChannelTypes types = [] {
+    // The list lives for the program; the handle owns nothing, so copying a colour
+    // record (many per cell and frame) counts no references.
+    static const std::vector<Tarnwick::FYXChannelType::Ref> list = [] {
         const auto& red = Tarnwick::FYXChannelType::FYX_CH_RED();
-        return std::make_shared<const std::vector<Tarnwick::FYXChannelType::Ref>>(
-            std::vector<Tarnwick::FYXChannelType::Ref>{red, red, red});
+        return std::vector<Tarnwick::FYXChannelType::Ref>{red, red, red};
     }();
+    static const ChannelTypes types(ChannelTypes(), &list);
     return types;
 }
 

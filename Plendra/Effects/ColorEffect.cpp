@@ -170,11 +170,13 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
         return;
     }
     TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
-    viewColorSlot(i, view) = color;
-    auto& manager = m_engine.manager();
-    if (manager.topRunningEffectOnView(view) != this) return;
+    ViewCache& cache = viewCache(i, view);
+    *cache.colour = color;
+    const auto* effects = viewEffects(cache);
+    if (EffectManager::topRunningEffect(effects) != this) return;
     if (m_engine.timeViewModel.playMode != PlayMode::STOPPED) {
-        ColorMix blended = manager.blendedViewColor(view, priorityNumber);
+        ColorMix blended =
+            EffectManager::blendedColor(view, effects, priorityNumber, this, cache.colour);
         if (blended.position != -1) {
             outputColor(blended, i, view, false);
             return;
@@ -193,7 +195,7 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     if (!view) return;
     RgbaColor shown = RgbaColor::white();
     if (!white) {
-        const auto* fixture = viewFixture(i, view);
+        const auto* fixture = viewFixture(viewCache(i, view));
         static const ChannelLetters noName = ChannelLetters::of("");
         shown = colorForChannels(color, fixture ? m_engine.patchOf(*fixture).letters : noName)
                     .uiColor(m_engine.colorMixing);
@@ -202,37 +204,46 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     view->applyEffectColor();
 }
 
-ColorMix& ColorEffect::viewColorSlot(size_t i, const TessaroTouchMoveView* view) {
-    if (i >= m_viewColors.size()) m_viewColors.resize(i + 1);
-    auto& known = m_viewColors[i];
+ColorEffect::ViewCache& ColorEffect::viewCache(size_t i, const TessaroTouchMoveView* view) {
+    if (i >= m_viewCaches.size()) m_viewCaches.resize(i + 1);
+    auto& known = m_viewCaches[i];
     if (known.view != view) known = {view, &currentViewColors[view]};
-    return *known.colour;
+    return known;
 }
 
-const Tarnwick::Fixture* ColorEffect::viewFixture(size_t i, const TessaroTouchMoveView* view) {
-    auto& manager = m_engine.manager();
-    if (m_viewFixturesStamp != manager.sdkFixturesStamp()) {
-        m_viewFixtures.clear();
-        m_viewFixturesStamp = manager.sdkFixturesStamp();
+const ColorEffect::ViewEffects* ColorEffect::viewEffects(ViewCache& cache) {
+    const auto& manager = m_engine.manager();
+    if (cache.effectsStamp != manager.viewIndexStamp()) {
+        cache.effects = manager.effectsOnView(cache.view);
+        cache.effectsStamp = manager.viewIndexStamp();
     }
-    if (i >= m_viewFixtures.size()) m_viewFixtures.resize(i + 1);
-    auto& known = m_viewFixtures[i];
-    if (known.view != view) known = {view, manager.sdkFixtureOfView(view).get()};
-    return known.fixture;
+    return cache.effects;
+}
+
+const Tarnwick::Fixture* ColorEffect::viewFixture(ViewCache& cache) {
+    const auto& manager = m_engine.manager();
+    if (cache.fixtureStamp != manager.sdkFixturesStamp()) {
+        cache.fixture = manager.sdkFixtureOfView(cache.view).get();
+        cache.fixtureStamp = manager.sdkFixturesStamp();
+    }
+    return cache.fixture;
 }
 
 void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
     if (i >= mFixtures.size() || !mFixtures[i]) return;
     const auto& patch = m_engine.patchOf(*mFixtures[i]);
-    auto& buffers = m_engine.dmxBuffers;
-    if (patch.universe < 0 || static_cast<uint64_t>(patch.universe) >= buffers.size()) return;
-    int64_t k = 0;
-    for (auto value : patch.channels) {
-        if (!patch.patched)
-            buffers.setValue(patch.universe, patch.address + k, 0);
-        else if (value)
-            buffers.setValue(patch.universe, patch.address + k, channelByte(color.*value));
-        ++k;
+    // In runs of a few channels, each under one hold of the universe's lock.
+    constexpr size_t kRun = 32;
+    int16_t run[kRun];
+    const size_t count = patch.channels.size();
+    for (size_t from = 0; from < count; from += kRun) {
+        const size_t n = std::min(kRun, count - from);
+        for (size_t k = 0; k < n; ++k) {
+            const auto value = patch.channels[from + k];
+            run[k] = !patch.patched ? 0 : value ? channelByte(color.*value) : -1;
+        }
+        if (!m_engine.dmxBuffers.setValues(patch.universe, patch.address + int64_t(from), run, n))
+            return;
     }
 }
 

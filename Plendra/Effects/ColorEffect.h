@@ -24,6 +24,8 @@ class ColorEffect : public Effect {
 public:
     using Ref = std::shared_ptr<ColorEffect>;
     using ViewRef = TessaroTouchMoveView::Ref;
+    // The running effects on one view, as the manager's view index lists them.
+    using ViewEffects = std::vector<Ref>;
 
     explicit ColorEffect(EffectEngine& engine);
 
@@ -151,23 +153,23 @@ protected:
     void routeParameter(EffectParameterName name, int value);
 
 private:
-    // The library fixture of the view output at an index, remembered while the
-    // manager's fixture map keeps its stamp (a frame looks each view up once, not per effect).
-    const Tarnwick::Fixture* viewFixture(size_t index, const TessaroTouchMoveView* view);
-    struct ViewFixture {
-        const TessaroTouchMoveView* view = nullptr;
-        const Tarnwick::Fixture* fixture = nullptr;
-    };
-    std::vector<ViewFixture> m_viewFixtures;
-    uint64_t m_viewFixturesStamp = 0;
-    // Where the colour of the view at an index is kept: entries of currentViewColors are
-    // only ever added, so they keep their place.
-    ColorMix& viewColorSlot(size_t index, const TessaroTouchMoveView* view);
-    struct ViewColor {
+    // What the output path looks up for the view at an index, remembered: its colour's
+    // place (entries of currentViewColors are only ever added, so they keep their place),
+    // its list in the manager's view index while the index keeps its stamp, and its
+    // library fixture while the manager's fixture map keeps its stamp. A frame thus
+    // looks each view up once, not per effect and cell.
+    struct ViewCache {
         const TessaroTouchMoveView* view = nullptr;
         ColorMix* colour = nullptr;
+        const ViewEffects* effects = nullptr;
+        uint64_t effectsStamp = 0;
+        const Tarnwick::Fixture* fixture = nullptr;
+        uint64_t fixtureStamp = 0;
     };
-    std::vector<ViewColor> m_viewColors;
+    ViewCache& viewCache(size_t index, const TessaroTouchMoveView* view);
+    const ViewEffects* viewEffects(ViewCache& cache);
+    const Tarnwick::Fixture* viewFixture(ViewCache& cache);
+    std::vector<ViewCache> m_viewCaches;
 };
 
 // Channel values as bytes: clamped to 0..255, not-a-number 0.

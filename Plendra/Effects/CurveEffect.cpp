@@ -147,17 +147,18 @@ void CurveEffect::updateFixtures(double t) {
     const size_t n = mColors.size();
     const size_t next = size_t(colorIndex) + 1 < n ? size_t(colorIndex) + 1 : 0;
     const size_t from = size_t(colorIndex) < n ? size_t(colorIndex) : 0;
-    for (size_t i = 0; i < mFixtures.size(); ++i) {
-        if (skippedForPlayWrite(i)) continue;
-        m_engine.controllersLock.sync([&] {
+    // One hold of the controllers' lock for the frame, not one per cell.
+    m_engine.controllersLock.sync([&] {
+        for (size_t i = 0; i < mFixtures.size(); ++i) {
+            if (skippedForPlayWrite(i)) continue;
             if (timePoint < 0) timePoint += totalLoopDuration;
             computeCurveFactor(i, timePoint);
             double factor = amplitude / 100 * color2Factor + offset / 100;
             if (std::isnan(factor)) factor = 0;
             color2Factor = factor;
             applyColorToFixture(blendColorMixRGB(mColors[next], mColors[from], factor), i);
-        });
-    }
+        }
+    });
     countPreviewPass();
 }
 

@@ -27,4 +27,12 @@ bool DmxBufferList::setValue(int64_t universe, int64_t channel, uint8_t value) {
     return true;
 }
 
+bool DmxBufferList::setValues(int64_t universe, int64_t first, const int16_t* values,
+                              size_t count) {
+    std::shared_lock lock(m_mutex);
+    if (universe < 0 || static_cast<uint64_t>(universe) >= m_buffers.size()) return false;
+    m_buffers[static_cast<size_t>(universe)]->setValues(first, values, count);
+    return true;
+}
+
 }  // namespace Plendra

@@ -18,6 +18,8 @@ public:
     std::shared_ptr<DmxUniverseBuffer> buffer(size_t universe) const;
     // False, writing nothing, when the universe has no buffer.
     bool setValue(int64_t universe, int64_t channel, uint8_t value);
+    // A fixture's run of channels at once (see DmxUniverseBuffer::setValues).
+    bool setValues(int64_t universe, int64_t first, const int16_t* values, size_t count);
 
 private:
     mutable std::shared_mutex m_mutex;

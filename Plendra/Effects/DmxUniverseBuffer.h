@@ -13,6 +13,9 @@ public:
 
     // A channel outside 0..511 is ignored.
     void setValue(int64_t channel, uint8_t value);
+    // Channels first, first + 1, … under one hold of the lock; a negative value leaves
+    // its channel as it is, and channels outside 0..511 are ignored.
+    void setValues(int64_t first, const int16_t* values, size_t count);
     uint8_t value(int64_t channel) const;
     std::array<uint8_t, kSize> snapshot() const;
     void clear();

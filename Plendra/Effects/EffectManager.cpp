@@ -329,6 +329,7 @@ std::vector<EffectManager::LayerRef> EffectManager::runningLayers() {
 
 void EffectManager::refreshViewIndex() {
     if (!m_viewIndexDirty.exchange(false)) return;
+    ++m_viewIndexStamp;
     m_viewIndex.clear();
     for (const auto& effect : m_runningEffects)
         for (const auto& view : effect->tessaroFixtureViews) {
@@ -347,11 +348,20 @@ std::vector<ColorEffect*> EffectManager::runningEffectsOnView(
     return found;
 }
 
-const ColorEffect* EffectManager::topRunningEffectOnView(const TessaroTouchMoveView* view) const {
+const EffectManager::ViewEffects* EffectManager::effectsOnView(
+    const TessaroTouchMoveView* view) const {
     auto it = m_viewIndex.find(view);
-    if (it == m_viewIndex.end()) return nullptr;
+    return it == m_viewIndex.end() ? nullptr : &it->second;
+}
+
+const ColorEffect* EffectManager::topRunningEffectOnView(const TessaroTouchMoveView* view) const {
+    return topRunningEffect(effectsOnView(view));
+}
+
+const ColorEffect* EffectManager::topRunningEffect(const ViewEffects* effects) {
+    if (!effects) return nullptr;
     const ColorEffect* top = nullptr;
-    for (const auto& effect : it->second) {
+    for (const auto& effect : *effects) {
         if (effect->paused()) continue;
         if (!top || effect->priorityNumber >= top->priorityNumber) top = effect.get();
     }
@@ -359,14 +369,19 @@ const ColorEffect* EffectManager::topRunningEffectOnView(const TessaroTouchMoveV
 }
 
 ColorMix EffectManager::blendedViewColor(const TessaroTouchMoveView* view, int priority) const {
+    return blendedColor(view, effectsOnView(view), priority);
+}
+
+ColorMix EffectManager::blendedColor(const TessaroTouchMoveView* view, const ViewEffects* effects,
+                                     int priority, const ColorEffect* self,
+                                     const ColorMix* selfColour) {
     ColorMix result;
     result.position = result.index = 0;
-    auto it = m_viewIndex.find(view);
     // The index lists effects in running order, which is highest priority first.
     const ColorEffect* cutoffEffect = nullptr;
     bool any = false;
-    if (it != m_viewIndex.end()) {
-        for (const auto& effect : it->second) {
+    if (effects) {
+        for (const auto& effect : *effects) {
             if (effect->paused() || effect->priorityNumber > priority) continue;
             any = true;
             if (effect->tessaroEffectFadeWeight == 1.0) {
@@ -382,14 +397,18 @@ ColorMix EffectManager::blendedViewColor(const TessaroTouchMoveView* view, int p
     }
     const int cutoff = cutoffEffect ? cutoffEffect->priorityNumber : 0;
     double remaining = 1.0;
-    for (const auto& effect : it->second) {
+    for (const auto& effect : *effects) {
         if (effect->paused() || effect->priorityNumber > priority ||
             effect->priorityNumber < cutoff)
             continue;
-        auto colour = effect->currentViewColors.find(view);
+        const ColorMix* found = selfColour && effect.get() == self ? selfColour : nullptr;
+        if (!found) {
+            auto colour = effect->currentViewColors.find(view);
+            if (colour != effect->currentViewColors.end()) found = &colour->second;
+        }
         const double w = effect->tessaroEffectFadeWeight * remaining;
-        if (colour != effect->currentViewColors.end()) {
-            const ColorMix& c = colour->second;
+        if (found) {
+            const ColorMix& c = *found;
             result.red += c.red * w;
             result.green += c.green * w;
             result.blue += c.blue * w;

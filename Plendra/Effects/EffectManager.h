@@ -49,6 +49,16 @@ public:
     // The effect that writes a view: the highest priority, ties to the later one.
     const ColorEffect* topRunningEffectOnView(const TessaroTouchMoveView* view) const;
     ColorMix blendedViewColor(const TessaroTouchMoveView* view, int priority) const;
+    // The same from a view's list in the index (null: no effect covers it), which
+    // stays in place until the index is rebuilt, when viewIndexStamp() changes.
+    using ViewEffects = ColorEffect::ViewEffects;
+    const ViewEffects* effectsOnView(const TessaroTouchMoveView* view) const;
+    uint64_t viewIndexStamp() const { return m_viewIndexStamp; }
+    static const ColorEffect* topRunningEffect(const ViewEffects* effects);
+    // `self`'s colour on the view may be given, found without a look-up.
+    static ColorMix blendedColor(const TessaroTouchMoveView* view, const ViewEffects* effects,
+                                 int priority, const ColorEffect* self = nullptr,
+                                 const ColorMix* selfColour = nullptr);
     void countPreviewPass();
 
     // Snapshots of the running lists.
@@ -137,8 +147,9 @@ private:
     std::unordered_map<const TessaroTouchMoveView*, SdkEntry> m_sdkFixtures;
     uint64_t m_sdkStamp = 1;
     std::map<FixtureRef, std::vector<EffectArea>> m_fixtureAreas;
-    std::unordered_map<const TessaroTouchMoveView*, std::vector<ColorEffect::Ref>> m_viewIndex;
+    std::unordered_map<const TessaroTouchMoveView*, ViewEffects> m_viewIndex;
     std::atomic<bool> m_viewIndexDirty{true};
+    uint64_t m_viewIndexStamp = 1;
 };
 
 }  // namespace Plendra
