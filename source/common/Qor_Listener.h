@@ -10,4 +10,9 @@ public:
     // that want to count their registrations.
     void incrementRecordCount() {}
     void decrementRecordCount() {}
+
+    // Called by a listener manager once a removal has taken the listener out of it for good:
+    // no entry of it is left and no call of it runs. An object that lives only to be
+    // listed (the exported interface's ports) may then free itself.
+    virtual void onListenerDropped() {}
 };

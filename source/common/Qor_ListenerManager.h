@@ -92,7 +92,7 @@ public:
     // some emission: that emission drops the entry it stands on once the call
     // returns. Otherwise every entry of the listener is removed at once.
     void removeListener(T* listener, bool* removalPending = nullptr) {
-        bool deferred = false;
+        bool deferred = false, dropped = false;
         Qor_RWLLocker locker(static_cast<const Qor_ReadWriteLock*>(&listLock));
         {
             Qor_MutexLocker access(accessMutex);
@@ -100,6 +100,7 @@ public:
                 if (it->second == listener) {
                     it = pendingAdditions.erase(it);
                     --liveCount;
+                    dropped = true;
                 } else {
                     ++it;
                 }
@@ -107,11 +108,16 @@ public:
             deferred = markRunningCalls(listener);
             if (!deferred) {
                 for (Entry& entry : listenerList) {
-                    if (entry.listener == listener && !entry.removed.exchange(true)) --liveCount;
+                    if (entry.listener == listener && !entry.removed.exchange(true)) {
+                        --liveCount;
+                        dropped = true;
+                    }
                 }
             }
         }
         if (removalPending) *removalPending = deferred;
+        // No call runs it (else the removal is deferred) and no emission will find it.
+        if (dropped && !deferred && listener) listener->onListenerDropped();
     }
 
     bool hasListener(const T* listener) const {
@@ -235,12 +241,20 @@ private:
         }
         ~AccessScope() {
             if (!entered) return;
-            Qor_MutexLocker locker(manager.accessMutex);
-            if (call->removalPending && !entry.removed.exchange(true)) --manager.liveCount;
-            manager.runningCalls.erase(call);
-            manager.removeAccessedPending = false;
-            for (const Call& running : manager.runningCalls)
-                if (running.removalPending) manager.removeAccessedPending = true;
+            T* const listener = entry.listener;
+            bool dropped = false;
+            {
+                Qor_MutexLocker locker(manager.accessMutex);
+                const bool removal = call->removalPending;
+                if (removal && !entry.removed.exchange(true)) --manager.liveCount;
+                manager.runningCalls.erase(call);
+                manager.removeAccessedPending = false;
+                for (const Call& running : manager.runningCalls)
+                    if (running.removalPending) manager.removeAccessedPending = true;
+                // The last call of a deferred removal lets the listener go.
+                dropped = removal && listener && !manager.pHeldLocked(listener);
+            }
+            if (dropped) listener->onListenerDropped();
         }
         Qor_ListenerManager& manager;
         Entry& entry;
@@ -266,6 +280,18 @@ private:
         }
         if (marked) removeAccessedPending = true;
         return marked;
+    }
+
+    // Caller holds accessMutex. Whether an entry, a running call or a pending addition still
+    // holds the listener.
+    bool pHeldLocked(const T* listener) const {
+        for (const Entry& entry : listenerList)
+            if (entry.listener == listener && !entry.removed) return true;
+        for (const Call& running : runningCalls)
+            if (running.listener == listener) return true;
+        for (const auto& pending : pendingAdditions)
+            if (pending.second == listener) return true;
+        return false;
     }
 
     // True when the calling thread has just left its last emission on the manager.

@@ -1,7 +1,7 @@
 #include "Wrapper/C/Qor_CBind_Bridge.h"
 
 #include <mutex>
-#include <vector>
+#include <unordered_set>
 
 #include "Qor_Device.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
@@ -11,11 +11,11 @@ std::mutex& portsMutex() {
     static auto* mutex = new std::mutex();
     return *mutex;
 }
-// Reachable for the process's whole life: library threads may still call a port
-// while the process ends.
-std::vector<Qor_Listener*>& ports() {
-    static auto* list = new std::vector<Qor_Listener*>();
-    return *list;
+// The ports the library may still call, reachable while it holds them: a port
+// never removed stays until the process ends.
+std::unordered_set<Qor_Listener*>& ports() {
+    static auto* set = new std::unordered_set<Qor_Listener*>();
+    return *set;
 }
 }  // namespace
 
@@ -30,7 +30,15 @@ uint64_t Qor_CBind_Bridge::deviceHandle(const Qor_Device* device) const {
 
 void Qor_CBind_Bridge::keepPort(Qor_Listener* port) {
     std::lock_guard<std::mutex> locker(portsMutex());
-    ports().push_back(port);
+    ports().insert(port);
+}
+
+void Qor_CBind_Bridge::releasePort(Qor_Listener* port) {
+    {
+        std::lock_guard<std::mutex> locker(portsMutex());
+        ports().erase(port);
+    }
+    delete port;
 }
 
 void Qor_CBind_Bridge::pNoTable(uint64_t* cbind) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -15,7 +16,11 @@ class Qor_CBind_Bridge {
 public:
     void* getUser() const { return _user; }
     const std::weak_ptr<Qor_HandleManager>& getTable() const { return _table; }
-    Qor_Listener* getPort() const { return _port; }
+    // Null once the library has let the port go: nothing is left to remove.
+    Qor_Listener* getPort() const { return _port.load(); }
+    void forgetPort() { _port.store(nullptr); }
+    // A port the library let go: out of the registry of live ports, then freed.
+    static void releasePort(Qor_Listener* port);
 
 protected:
     explicit Qor_CBind_Bridge(void* user);
@@ -47,13 +52,15 @@ private:
 
     void* _user;
     std::weak_ptr<Qor_HandleManager> _table;
-    Qor_Listener* _port = nullptr;
+    std::atomic<Qor_Listener*> _port{nullptr};
 };
 
 // The side of a bridge the library holds. The library may call it after the
-// bridge is removed, so it is never freed and reaches its bridge only by
-// handle, pinned for the length of the call: a removed bridge dies once the
-// calls that were running return.
+// bridge is removed, so it reaches its bridge only by handle, pinned for the
+// length of the call: a removed bridge dies once the calls that were running
+// return. The port itself lives until its listener list lets it go
+// (Qor_Listener::onListenerDropped, which calls drop): a bridge that outlives
+// it then has no port to remove.
 template <typename Bridge>
 class Qor_CBind_Link {
 public:
@@ -65,6 +72,17 @@ public:
         std::shared_ptr<Qor_HandleManager> table = _table.lock();
         if (!table) return;
         if (auto bridge = table->pinObject<Bridge>(_handle)) forward(*bridge.get());
+    }
+
+    // Frees the port this link is part of; nothing of it is touched afterwards.
+    void drop(Qor_Listener* port) const {
+        // A bridge already gone is not looked up: that would leave the table's 70 behind.
+        std::shared_ptr<Qor_HandleManager> table = _table.lock();
+        if (table && table->isValidHandle(_handle)) {
+            if (auto bridge = table->pinObject<Bridge>(_handle)) bridge->forgetPort();
+        }
+        table.reset();
+        Qor_CBind_Bridge::releasePort(port);
     }
 
 private:

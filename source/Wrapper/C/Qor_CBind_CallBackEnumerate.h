@@ -18,6 +18,8 @@ public:
                            const std::string& title, const std::string& description) override;
         void onEndEnumerate(Qor_ErrorCode error) override;
 
+        void onListenerDropped() override { _link.drop(this); }
+
     private:
         Qor_CBind_Link<Qor_CBind_CallBackEnumerate> _link;
     };

@@ -19,6 +19,8 @@ public:
         bool onDeviceLeft(Qor_Device* device, const Qor_BusType& busType) override;
         void onDeviceListChanged() override;
 
+        void onListenerDropped() override { _link.drop(this); }
+
     private:
         Qor_CBind_Link<Qor_CBind_CallBackHotPlug> _link;
     };

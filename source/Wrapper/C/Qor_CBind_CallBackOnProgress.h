@@ -19,6 +19,8 @@ public:
         void OnStandAloneReadingProgress(const Qor_Device* device, uint32_t step,
                                          uint32_t stepCount, const Qor_WString& text) override;
 
+        void onListenerDropped() override { _link.drop(this); }
+
     private:
         Qor_CBind_Link<Qor_CBind_CallBackOnProgress> _link;
     };

@@ -19,6 +19,8 @@ public:
         Port(std::weak_ptr<Qor_HandleManager> table, uint64_t handle) : _link(table, handle) {}
         void onConfigurationChanged(Qor_Device* device) override;
 
+        void onListenerDropped() override { _link.drop(this); }
+
     private:
         Qor_CBind_Link<Qor_CBind_ConfigurationChangedListener> _link;
     };

@@ -17,12 +17,16 @@ public:
         void onDeviceStateChange(Qor_Device* device, Qor_DeviceState oldState,
                                  Qor_DeviceState newState) override;
 
+        void onListenerDropped() override { _link.drop(this); }
+
     private:
         Qor_CBind_Link<Qor_CBind_DeviceStateChange> _link;
     };
 
-    static Port* create(Qor_Device* device, const Qor_C_DeviceStateChange& record, void* user,
-                        uint64_t* cbind);
+    // deviceHandle: the device's handle, passed with every event, the last one (destroyed,
+    // when the table has already forgotten the device) included.
+    static Port* create(Qor_Device* device, uint64_t deviceHandle,
+                        const Qor_C_DeviceStateChange& record, void* user, uint64_t* cbind);
 
     void onDeviceStateChange(Qor_Device* device, Qor_DeviceState oldState,
                              Qor_DeviceState newState) override;
@@ -30,8 +34,9 @@ public:
     const Qor_Device* getDevice() const { return _device; }
 
 private:
-    Qor_CBind_DeviceStateChange(Qor_Device* device, const Qor_C_DeviceStateChange& record,
-                                void* user);
+    Qor_CBind_DeviceStateChange(Qor_Device* device, uint64_t deviceHandle,
+                                const Qor_C_DeviceStateChange& record, void* user);
     Qor_Device* const _device;
+    const uint64_t _deviceHandle;
     const Qor_C_DeviceStateChange _record;
 };

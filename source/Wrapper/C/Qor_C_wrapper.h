@@ -348,6 +348,9 @@ void Qor_NsaTca_AddTrigger(uint64_t tca, uint64_t condition);
 void Qor_NsaTca_AddCondition(uint64_t tca, uint64_t condition);
 void Qor_NsaTca_AddAction(uint64_t tca, uint64_t action);
 /* Sunrise codes: 0 time of day (0 to 1439 minutes), 1 sunrise, 2 sunset (-720 to 720). */
+/* The coded hour of those two: minutes, or 720 + minutes with 0x800 (sunrise) or 0x1000
+ * (sunset); another code gives 0 (midnight). Minutes out of range: 67 and 0. */
+uint16_t Qor_NsaTcaConditionTime_ConstructCodedHour(int32_t minutes, uint32_t sunrise);
 uint64_t Qor_NsaTcaConditionTime_EveryDaySpecificHour(uint64_t tca, int32_t minutes,
                                                       uint32_t sunrise);
 uint64_t Qor_NsaTcaConditionTime_SpecificDaySpecificHour(uint64_t tca, int32_t month, int32_t day,
@@ -544,8 +547,7 @@ uint8_t Qor_OrbSettingsInterface_restoreDefaultSettings(uint64_t settings);
 uint8_t Qor_OrbSettingsInterface_writeRawConfig(uint64_t settings, const uint8_t* bytes,
                                                 uint64_t length);
 /* Length: at most the device's record (else 23). */
-uint8_t Qor_OrbSettingsInterface_readRawConfig(uint64_t settings, uint8_t* bytes,
-                                               uint64_t length);
+uint8_t Qor_OrbSettingsInterface_readRawConfig(uint64_t settings, uint8_t* bytes, uint64_t length);
 
 uint32_t Qor_SettingItem_getID(uint64_t item);
 char* Qor_SettingItem_getName(uint64_t item);

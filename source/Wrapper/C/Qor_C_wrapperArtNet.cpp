@@ -196,14 +196,11 @@ void Qor_ArtNetInterface_removeConfigurationChangedListener(
     uint64_t handle, const Qor_C_ConfigurationChangedListener* record) {
     QOR_CW_ARTNET(handle)
     QOR_CW_POINTER(record)
-    Qor_Listener* port = nullptr;
-    {
-        QOR_CW_OBJECT(bridge, Qor_CBind_ConfigurationChangedListener, record->_cbind)
-        port = bridge->getPort();
-    }
-    artNet->removeConfigurationChangedListener(
-        static_cast<Qor_CBind_ConfigurationChangedListener::Port*>(port));
-    if (Qor_HandleManager* table = cWrapperHandleManger) table->releaseObject(record->_cbind);
+    // The bridge stays, with its handle: a second removal changes nothing and raises nothing.
+    QOR_CW_OBJECT(bridge, Qor_CBind_ConfigurationChangedListener, record->_cbind)
+    if (Qor_Listener* port = bridge->getPort())
+        artNet->removeConfigurationChangedListener(
+            static_cast<Qor_CBind_ConfigurationChangedListener::Port*>(port));
 }
 
 uint8_t Qor_ArtNetInterface_isCrappyArtNetDevice(uint64_t handle) {

@@ -8,18 +8,14 @@
 
 namespace {
 
-// Takes the bridge out of the library's list, then out of the table; it dies once
-// the calls running it have returned.
+// Takes the bridge out of the library's list. The bridge itself stays, with its handle,
+// until the table goes: a second removal through the same record finds it and changes
+// nothing.
 template <typename Bridge, typename Remove>
 void removeBridge(uint64_t cbind, Remove remove) {
-    Qor_Listener* port = nullptr;
-    {
-        QOR_CW_OBJECT(bridge, Bridge, cbind)
-        port = bridge->getPort();
-    }
+    QOR_CW_OBJECT(bridge, Bridge, cbind)
     QOR_CW_LIBRARY(stack)
-    remove(stack, port);
-    if (Qor_HandleManager* table = cWrapperHandleManger) table->releaseObject(cbind);
+    if (Qor_Listener* port = bridge->getPort()) remove(stack, port);
 }
 
 }  // namespace

@@ -142,8 +142,8 @@ void Qor_Device_addDeviceStateChangeListener(uint64_t handle, Qor_C_DeviceStateC
                                              void* user) {
     QOR_CW_OBJECT(device, Qor_Device, handle)
     QOR_CW_POINTER(record)
-    if (auto* port =
-            Qor_CBind_DeviceStateChange::create(device.get(), *record, user, &record->_cbind))
+    if (auto* port = Qor_CBind_DeviceStateChange::create(device.get(), handle, *record, user,
+                                                         &record->_cbind))
         device->addDeviceStateChangeListener(port);
 }
 

@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "Qor_Error.h"
 #include "Qor_FileManagerInterface.h"
+#include "Qor_MasterObject.h"
 #include "Qor_RemoteControlInterface.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
@@ -133,9 +135,17 @@ void Qor_RemoteControlInterface_triggerScene(uint64_t handle, int32_t action, ui
     remote->triggerScene(static_cast<Remote::SceneAction>(action), index, dimmer, speed, colour);
 }
 
+// An unknown handle is told by the result alone: the table's 70 is taken back.
 int32_t Qor_RemoteControlInterface_getInterfaceType(uint64_t handle) {
+    Qor_Error* errors =
+        Qor_MasterObject::masterObjectValid ? Qor_MasterObject::instance().errorTable() : nullptr;
+    const Qor_Error::ErrorWithMsg kept =
+        errors ? errors->getLastEntry() : Qor_Error::ErrorWithMsg{};
     auto remote = Qor_CWrapper::interface<Remote>(handle);
-    if (!remote) return -1;
+    if (!remote) {
+        if (errors) errors->restoreEntry(kept);
+        return -1;
+    }
     return static_cast<int32_t>(remote->getInterfaceType());
 }
 

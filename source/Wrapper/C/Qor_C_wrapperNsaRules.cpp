@@ -105,6 +105,14 @@ void Qor_NsaTca_AddAction(uint64_t handle, uint64_t actionHandle) {
     tca->addAction(action.get());
 }
 
+// The coded hour the time conditions store; minutes that would reach the sunrise and sunset
+// bits: 67 and 0.
+uint16_t Qor_NsaTcaConditionTime_ConstructCodedHour(int32_t minutes, uint32_t sunrise) {
+    Qor_CodedHour hour;
+    if (!codedHour(minutes, sunrise, hour)) return 0;
+    return static_cast<unsigned short>(hour);
+}
+
 uint64_t Qor_NsaTcaConditionTime_EveryDaySpecificHour(uint64_t handle, int32_t minutes,
                                                       uint32_t sunrise) {
     QOR_CW_RULE(tca, handle, 0)

@@ -230,7 +230,9 @@ void Qor_NsaShow_ReIndexScenes(uint64_t handle, uint64_t nsaHandle) {
     QOR_CW_PART(show, Qor_NsaShow, handle)
     QOR_CW_INTERFACE(nsa, Qor_NsaInterface, nsaHandle)
     std::unique_ptr<Qor_SceneIndex> index(nsa->createSceneIndex());
-    if (!index || !show->reIndexScenes(index.get()))
+    // The renumbering's own 181 says what failed: kept, not replaced by a bare one.
+    if (index && show->reIndexScenes(index.get())) return;
+    if (!index || Qor_Object::getLastError() != Qor_Error_Qor_InvalidShow)
         Qor_Object::setErrorD(Qor_Error_Qor_InvalidShow, std::string(), true,
                               Qor_CWrapper::kSourcePath, __LINE__);
 }

@@ -29,6 +29,14 @@ bool tooLarge(uint64_t size) {
     return true;
 }
 
+// A handle of a computed interface that is not of the sampled generation names no sampled
+// interface: 68, as any other handle of the wrong class.
+Sampled* sampledOf(Computed* standAlone) {
+    auto* sampled = dynamic_cast<Sampled*>(standAlone);
+    if (!sampled) Qor_CWrapper::raise(Qor_Error_MVTR_InvalidHandle, std::string(), __LINE__);
+    return sampled;
+}
+
 }  // namespace
 
 // Operations that take the device mutex wait for it in the look-up (see the
@@ -142,26 +150,25 @@ uint8_t Qor_DmxComputedStandAloneInterface_suppportEraseShow(uint64_t handle) {
     return specification->supportEraseShow() ? 1 : 0;
 }
 
-// A computed-interface handle whose interface is not of the sampled generation answers 19.
 char* Qor_DmxSampledStandAloneInterface_getInterfaceName(uint64_t handle) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, nullptr)
-    auto* sampled = dynamic_cast<Sampled*>(standAlone.get());
-    if (!sampled) QOR_CW_NOT_BUILT(nullptr);
+    Sampled* sampled = sampledOf(standAlone.get());
+    if (!sampled) return nullptr;
     return Qor_CWrapper::newText(sampled->getInterfaceName());
 }
 
 uint8_t Qor_DmxSampledStandAloneInterface_checkShow(uint64_t handle, uint32_t frequency) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    auto* sampled = dynamic_cast<Sampled*>(standAlone.get());
-    if (!sampled) QOR_CW_NOT_BUILT(0);
+    Sampled* sampled = sampledOf(standAlone.get());
+    if (!sampled) return 0;
     Qor_SsaShow show(frequency, 512, 1);
     return sampled->checkShow(show) ? 1 : 0;
 }
 
 uint8_t Qor_DmxSampledStandAloneInterface_writeShow(uint64_t handle, uint32_t frequency) {
     QOR_CW_INTERFACE(standAlone, Computed, handle, 0)
-    auto* sampled = dynamic_cast<Sampled*>(standAlone.get());
-    if (!sampled) QOR_CW_NOT_BUILT(0);
+    Sampled* sampled = sampledOf(standAlone.get());
+    if (!sampled) return 0;
     Qor_SsaShow show(frequency, 512, 1);
     return sampled->writeShow(show, Computed::DefaultProjectDirectory(), true) ? 1 : 0;
 }

@@ -93,7 +93,8 @@ TEST_F(QorCWrapperArtNet, NodeAddressesPortsAndTexts) {
 }
 
 // The configuration record is copied; its function hears the node's changes with the
-// device's handle until it is removed; the removed bridge is gone (68 once more).
+// device's handle until it is removed; the removed bridge stays, so a second removal raises
+// nothing (it set 68 before).
 TEST_F(QorCWrapperArtNet, ConfigurationChangesUntilRemoved) {
     inNamespace([&] {
         changes = 0;
@@ -113,7 +114,9 @@ TEST_F(QorCWrapperArtNet, ConfigurationChangesUntilRemoved) {
         EXPECT_EQ(changes, heard);
         clearError();
         Qor_ArtNetInterface_removeConfigurationChangedListener(artNet, &record);
-        EXPECT_EQ(lastError(), 68);
+        EXPECT_EQ(lastError(), 0);
+        Qor_ArtNetInterface_setLongName(artNet, "A third name");
+        EXPECT_EQ(changes, heard);
     });
 }
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <string>
 #include <vector>
@@ -9,6 +10,9 @@
 #include "Wrapper/C/Qor_CBind_ConfigurationChangedListener.h"
 #include "Wrapper/C/Qor_CBind_SoftwareProfile.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
+
+// The sanitizer runtime's count of allocated bytes; null without it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 namespace {
 
@@ -46,7 +50,7 @@ void emitEnumeration() {
 
 class QorCWrapperCallBacks : public ::testing::Test, public CWrapperFixture {};
 
-TEST_F(QorCWrapperCallBacks, EnumerationEventsUntilRemovedThenTheBridgeIsGone) {
+TEST_F(QorCWrapperCallBacks, EnumerationEventsUntilRemovedAndTheBridgeStays) {
     Seen first, second;
     Qor_C_CallBackEnumerate record = enumerateRecord();
     Qor_addCallBackEnumerate(&first, &record);
@@ -66,10 +70,11 @@ TEST_F(QorCWrapperCallBacks, EnumerationEventsUntilRemovedThenTheBridgeIsGone) {
     emitEnumeration();
     EXPECT_EQ(first.events.size(), 3u);
     EXPECT_TRUE(second.events.empty());
-    // The removed bridge is destroyed: its handle is forgotten.
+    // The removed bridge stays with its handle: a second removal changes nothing, silently.
     clearError();
     Qor_removeCallBackEnumerate(&record);
-    EXPECT_EQ(lastError(), 68);
+    EXPECT_EQ(lastError(), 0);
+    EXPECT_TRUE(cWrapperHandleManger->isValidHandle(record._cbind));
 
     record._cbind = firstBridge;
     Qor_removeCallBackEnumerate(&record);
@@ -175,6 +180,54 @@ TEST_F(QorCWrapperCallBacks, StateListenerKeepsItsOwnCopyOfTheRecord) {
     clearError();
     Qor_Device_removeDeviceStateChangeListener(handle, &cbind);
     EXPECT_EQ(lastError(), 68);
+}
+
+// Found from outside: the last state change, 12 (destroyed), came with the all-ones handle,
+// the table having forgotten the device by then. It carries the device's own handle.
+TEST_F(QorCWrapperCallBacks, DestroyedStateCarriesTheDeviceHandle) {
+    Seen user;
+    auto* doomed = new TestDevice("ORB:Parvo11A:44");
+    const uint64_t handle = Qor_CWrapper::handleFor(doomed);
+    Qor_C_DeviceStateChange record{0, recordState};
+    Qor_Device_addDeviceStateChangeListener(handle, &record, &user);
+    Qor_Device::DeleteDeviceAndNull(doomed);
+    ASSERT_FALSE(user.events.empty());
+    EXPECT_EQ(user.events.back().substr(user.events.back().size() - 3), ">12");
+    EXPECT_EQ(user.device, handle);
+}
+
+// The heap in use, as the sanitizer's allocator (when it is there) or glibc counts it.
+size_t heapInUse() {
+    if (&__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+    return mallinfo2().uordblks;
+}
+
+// Found from outside: every listener registration through the exported interface kept about
+// 48 bytes (100,000 add and remove cycles), the port the library called being never freed.
+// A removed state listener, bridge and port, leaves nothing behind; so does one removed
+// inside its own call.
+TEST_F(QorCWrapperCallBacks, AddRemoveCyclesKeepNoMemory) {
+    const uint64_t handle = Qor_CWrapper::handleFor(device);
+    Seen user;
+    Qor_C_DeviceStateChange selfRemoving{0, [](void* u, uint64_t device, int32_t, int32_t) {
+                                             Qor_Device_removeDeviceStateChangeListener(
+                                                 device, &seen(u).removeOnCall->_cbind);
+                                         }};
+    user.removeOnCall = &selfRemoving;
+    auto cycle = [&](int round) {
+        Qor_C_DeviceStateChange record{0, recordState};
+        Qor_Device_addDeviceStateChangeListener(handle, &record, nullptr);
+        Qor_Device_removeDeviceStateChangeListener(handle, &record._cbind);
+        if (round % 10 == 0) {
+            Qor_Device_addDeviceStateChangeListener(handle, &selfRemoving, &user);
+            device->setDeviceState(round % 20 ? Qor_DeviceState_Error : Qor_DeviceState_Closed);
+        }
+    };
+    for (int round = 0; round < 1000; ++round) cycle(round);
+    const size_t before = heapInUse();
+    for (int round = 0; round < 100000; ++round) cycle(round);
+    const size_t after = heapInUse();
+    EXPECT_LT(after > before ? after - before : 0, size_t(64 * 1024)) << before << " " << after;
 }
 
 TEST_F(QorCWrapperCallBacks, StateListenerRemovedInItsOwnCallback) {

@@ -346,6 +346,7 @@ const std::vector<std::string> kCLinkage = {
     "Qor_NsaTca_AddTrigger",
     "Qor_NsaTca_AddCondition",
     "Qor_NsaTca_AddAction",
+    "Qor_NsaTcaConditionTime_ConstructCodedHour",
     "Qor_NsaTcaConditionTime_EveryDaySpecificHour",
     "Qor_NsaTcaConditionTime_SpecificDaySpecificHour",
     "Qor_NsaTcaConditionTime_TimeBetwween2DaysSpecificHour",

@@ -110,8 +110,9 @@ TEST_F(QorCWrapperConcurrency, EightThreadsAddingListenersGetDistinctHandles) {
     for (auto& record : records)
         threads.emplace_back([&record] { Qor_removeCallBackEnumerate(&record); });
     for (auto& thread : threads) thread.join();
+    // Removed, not destroyed: the bridges keep their handles.
     for (const auto& record : records)
-        EXPECT_FALSE(cWrapperHandleManger->isValidHandle(record._cbind));
+        EXPECT_TRUE(cWrapperHandleManger->isValidHandle(record._cbind));
 }
 
 }  // namespace

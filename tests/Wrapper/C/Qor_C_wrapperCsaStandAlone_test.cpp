@@ -69,6 +69,20 @@ TEST_F(QorCWrapperCsaStandAlone, LimitsAnswerFromTheModel) {
     EXPECT_EQ(lastError(), Qor_Error_Qor_NotSupported);
 }
 
+// Found from outside: the sampled functions given this computed-only handle answered 19; it
+// names no sampled interface, so they answer as to any handle of another class (68).
+TEST_F(QorCWrapperCsaStandAlone, SampledFunctionsRefuseAComputedOnlyHandle) {
+    clearError();
+    EXPECT_EQ(Qor_DmxSampledStandAloneInterface_getInterfaceName(standAlone), nullptr);
+    EXPECT_EQ(lastError(), 68);
+    clearError();
+    EXPECT_EQ(Qor_DmxSampledStandAloneInterface_checkShow(standAlone, 25), 0);
+    EXPECT_EQ(lastError(), 68);
+    clearError();
+    EXPECT_EQ(Qor_DmxSampledStandAloneInterface_writeShow(standAlone, 25), 0);
+    EXPECT_EQ(lastError(), 68);
+}
+
 // A computed show handed over by handle is checked against the model's limits and read
 // into; a handle that names no computed show is refused before the device is asked.
 TEST_F(QorCWrapperCsaStandAlone, ShowsByHandleAreCheckedAndReadInto) {

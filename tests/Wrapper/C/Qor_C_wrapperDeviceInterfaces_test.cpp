@@ -306,6 +306,8 @@ TEST_F(QorCWrapperDeviceInterfaces, TheExceptionsToTheFrame) {
     Qor_Object::setErrorD(Qor_Error_Qor_TimeOut, std::string());
     EXPECT_EQ(Qor_RemoteControlInterface_getInterfaceType(firmwareHandle), -1);
     EXPECT_EQ(Qor_RemoteControlInterface_getInterfaceType(QOR_NO_HANDLE), -1);
+    // Found from outside: a handle never issued left the table's 70.
+    EXPECT_EQ(Qor_RemoteControlInterface_getInterfaceType(987654321), -1);
     EXPECT_EQ(lastError(), Qor_Error_Qor_TimeOut);
     EXPECT_EQ(Qor_RemoteControlInterface_getInterfaceType(remoteHandle), 14);
 

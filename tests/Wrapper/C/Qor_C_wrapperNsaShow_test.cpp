@@ -109,6 +109,11 @@ TEST_F(QorCWrapperNsaShow, CodedHoursAndDays) {
     };
     for (const Case& entry : cases) {
         clearError();
+        EXPECT_EQ(Qor_NsaTcaConditionTime_ConstructCodedHour(entry.minutes, entry.sunrise),
+                  entry.code)
+            << entry.minutes << " " << entry.sunrise;
+        EXPECT_EQ(lastError(), entry.error) << entry.minutes << " " << entry.sunrise;
+        clearError();
         const uint64_t made =
             Qor_NsaTcaConditionTime_EveryDaySpecificHour(tca, entry.minutes, entry.sunrise);
         EXPECT_EQ(lastError(), entry.error) << entry.minutes << " " << entry.sunrise;

@@ -239,6 +239,17 @@ TEST_F(QorCWrapperNsaWrite, RenumberedScenesKeepTheirStartScenesAndRuleReference
     EXPECT_EQ(start->getSceneIndex().getValue(), model->getIndexOfScene(scenes[1]));
     ASSERT_EQ(Qor_NsaInterface_writeShow(nsa, show), 1) << Qor_getLastError();
 
+    // Found from outside: a failed renumbering left 181 with its message emptied. A scene of
+    // no zone fails it, and the last error says so.
+    Qor_NsaShow_AddScene(show, Qor_NsaScene_NewHandle(show));
+    clearError();
+    Qor_NsaShow_ReIndexScenes(show, nsa);
+    EXPECT_EQ(lastError(), 181);
+    char* description = Qor_getLastErrorDescription();
+    EXPECT_NE(std::string(description).find("belongs to no zone"), std::string::npos)
+        << description;
+    Qor_releaseCharBuffer(description);
+
     clearError();
     Qor_NsaShow_ReIndexScenes(show, Qor_Device_getInterface(deviceHandle, 3));
     EXPECT_EQ(lastError(), 68);
