@@ -463,6 +463,36 @@ const std::vector<std::string> kNeverUnmangled = {
     "Qor_OrbDeviceProducer_removeCallBackOnProgress",
 };
 
+// Found with nm from outside: the library exported about 11,000 C++ symbols and the FAT
+// module's disk glue (disk_*, get_fattime) unprefixed. It exports the C interface, the
+// app-facing objects and the self-checks; the C++ surface is bounded.
+TEST(QorCWrapperSymbols, ExportsOnlyTheInterfaceItsCallersUse) {
+    ASSERT_TRUE(toolAvailable("nm") && toolAvailable("c++filt"));
+    bool ok = false;
+    const std::string table = runTool("nm -D --defined-only " + kLibrary + " | c++filt", &ok);
+    ASSERT_TRUE(ok);
+    std::istringstream lines(table);
+    std::string line;
+    size_t cpp = 0, total = 0;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ', line.find(' ') + 1);
+        if (space == std::string::npos) continue;
+        const std::string name = line.substr(space + 1);
+        ++total;
+        EXPECT_NE(name.rfind("disk_", 0), 0u) << name;
+        EXPECT_NE(name, "get_fattime");
+        if (name.find("::") == std::string::npos) continue;
+        ++cpp;
+        // The C++-only overloads of the C interface take library strings.
+        const bool allowed = name.find("Qorvane::") != std::string::npos ||
+                             name.rfind("Qor_UnitTest::performStaticTest", 0) == 0 ||
+                             (name.rfind("Qor_", 0) == 0 && name.find("::") > name.find('('));
+        EXPECT_TRUE(allowed) << name;
+    }
+    EXPECT_GT(total, kCLinkage.size());
+    EXPECT_LT(cpp, 4000u);
+}
+
 TEST(QorCWrapperSymbols, CLinkageNamesAloneAreUnmangled) {
     ASSERT_TRUE(toolAvailable("nm"));
     bool ok = false;
