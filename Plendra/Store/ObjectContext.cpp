@@ -81,6 +81,33 @@ const EntitySql& entitySql(size_t entityIndex) {
     return (*all)[entityIndex];
 }
 
+// The texts of each relationship's link and order statements, made once.
+struct RelationshipSql {
+    std::string clearLinks, addLink, setOrder;
+};
+
+const RelationshipSql& relationshipSql(size_t entityIndex, size_t relationship) {
+    static const auto* all = [] {
+        const auto& schema = storeSchema();
+        auto* texts = new std::vector<std::vector<RelationshipSql>>(schema.size());
+        for (const auto& e : schema)
+            for (const auto& r : e.relationships) {
+                RelationshipSql sql;
+                if (r.hasLinkTable) {
+                    sql.clearLinks = "DELETE FROM " + sqlName(r.linkTable) + " WHERE owner = ?1";
+                    sql.addLink =
+                        "INSERT INTO " + sqlName(r.linkTable) + " (owner, member) VALUES (?1, ?2)";
+                } else if (r.ordered) {
+                    sql.setOrder = "UPDATE " + sqlName(schema[r.target].name) + " SET " +
+                                   sqlName(r.name + "Order") + " = ?2 WHERE id = ?1";
+                }
+                (*texts)[e.index].push_back(std::move(sql));
+            }
+        return texts;
+    }();
+    return (*all)[entityIndex][relationship];
+}
+
 std::string selectAllSql(const EntityDescription& e) {
     return "SELECT " + columnList(e) + " FROM " + sqlName(e.name) + " ORDER BY id";
 }
@@ -103,7 +130,7 @@ bool readValue(const SqliteStatement& row, int column, AttributeKind kind, Store
             if (kind == AttributeKind::Int16 && (*i < -32768 || *i > 32767)) return false;
             if (kind == AttributeKind::Int32 && (*i < INT32_MIN || *i > INT32_MAX)) return false;
             if (kind == AttributeKind::Bool && *i != 0 && *i != 1) return false;
-            out = v;
+            out = std::move(v);
             return true;
         }
         case AttributeKind::Float:
@@ -119,19 +146,19 @@ bool readValue(const SqliteStatement& row, int column, AttributeKind kind, Store
                 return true;
             }
             if (!std::holds_alternative<double>(v)) return false;
-            out = v;
+            out = std::move(v);
             return true;
         case AttributeKind::String:
             if (type != SQLITE_NULL && type != SQLITE_TEXT) return false;
-            out = v;
+            out = std::move(v);
             return true;
         case AttributeKind::Binary:
             if (type != SQLITE_NULL && type != SQLITE_BLOB) return false;
-            out = v;
+            out = std::move(v);
             return true;
         case AttributeKind::OptionalInt:
             if (type != SQLITE_NULL && type != SQLITE_INTEGER) return false;
-            out = v;
+            out = std::move(v);
             return true;
     }
     return false;
@@ -514,7 +541,6 @@ StoreObject* ObjectContext::copyAttributes(const StoreObject& object) {
 }
 
 bool ObjectContext::writeChanges() {
-    const auto& schema = storeSchema();
     // Places of the members of changed ordered sets: a new member's row is
     // written with its place, so only members already stored need an update.
     struct Place {
@@ -591,17 +617,18 @@ bool ObjectContext::writeChanges() {
         if (owner->isDeleted()) continue;
         const auto& rel = owner->entity().relationships[r];
         const auto& members = owner->m_slots[r].many;
+        const auto& sql = relationshipSql(owner->m_entityIndex, r);
         if (rel.hasLinkTable) {
-            auto* clear =
-                m_statements->get("DELETE FROM " + sqlName(rel.linkTable) + " WHERE owner = ?1");
-            if (!clear) return false;
-            clear->bind(1, owner->m_id);
-            if (!clear->run()) return false;
-            const std::string insert =
-                "INSERT INTO " + sqlName(rel.linkTable) + " (owner, member) VALUES (?1, ?2)";
+            // An owner first written in this save has no stored links yet.
+            if (owner->m_state != StoreObject::State::Inserted) {
+                auto* clear = m_statements->schema(sql.clearLinks);
+                if (!clear) return false;
+                clear->bind(1, owner->m_id);
+                if (!clear->run()) return false;
+            }
             for (auto* m : members) {
                 if (m->isDeleted()) continue;
-                auto* add = m_statements->get(insert);
+                auto* add = m_statements->schema(sql.addLink);
                 if (!add) return false;
                 add->bind(1, owner->m_id);
                 add->bind(2, m->m_id);
@@ -609,8 +636,6 @@ bool ObjectContext::writeChanges() {
             }
         } else if (rel.ordered) {
             int64_t place = 0;
-            const std::string update = "UPDATE " + sqlName(schema[rel.target].name) + " SET " +
-                                       sqlName(rel.name + "Order") + " = ?2 WHERE id = ?1";
             for (auto* m : members) {
                 if (m->isDeleted()) continue;
                 // New rows were written with their place.
@@ -618,7 +643,7 @@ bool ObjectContext::writeChanges() {
                     ++place;
                     continue;
                 }
-                auto* order = m_statements->get(update);
+                auto* order = m_statements->schema(sql.setOrder);
                 if (!order) return false;
                 order->bind(1, m->m_id);
                 order->bind(2, place++);

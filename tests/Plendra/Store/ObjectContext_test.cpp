@@ -351,3 +351,41 @@ TEST(ObjectContext, AChildKilledMidSaveLeavesTheLastFinishedSaveWhole) {
 }
 
 }  // namespace
+
+// A layer's fixtures written with the new layer in one save, then changed on the
+// stored layer in the next: the sqlite3 command reads a whole file holding exactly
+// the second set.
+TEST(ObjectContext, LinksOfNewAndStoredOwnersAreWrittenWhole) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    auto context = StoreTest::openStore(path);
+    ASSERT_TRUE(context);
+    auto* layer = context->insert<TessaroLayer>();
+    std::vector<TessaroFixture*> f;
+    for (int i = 0; i < 3; ++i) f.push_back(context->insert<TessaroFixture>());
+    layer->addFixtureObject(f[0]);
+    layer->addFixtureObject(f[1]);
+    ASSERT_TRUE(context->save());
+    layer->removeFixtureObject(f[0]);
+    layer->addFixtureObject(f[2]);
+    ASSERT_TRUE(context->save());
+    const auto layerId = std::to_string(layer->objectID());
+    const auto f1 = std::to_string(f[1]->objectID()), f2 = std::to_string(f[2]->objectID());
+    context.reset();
+
+    std::string table, expected;
+    for (const auto& e : storeSchema())
+        for (const auto& r : e.relationships) {
+            if (!r.ownsLinkTable) continue;
+            const auto& target = storeSchema()[r.target].name;
+            if (e.name == "TessaroLayer" && target == "TessaroFixture")
+                table = r.linkTable, expected = layerId + "|" + f1 + "\n" + layerId + "|" + f2;
+            if (e.name == "TessaroFixture" && target == "TessaroLayer")
+                table = r.linkTable, expected = f1 + "|" + layerId + "\n" + f2 + "|" + layerId;
+        }
+    ASSERT_FALSE(table.empty());
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA foreign_key_check"), "");
+    EXPECT_EQ(StoreTest::sql(path, "SELECT owner, member FROM " + table + " ORDER BY 1, 2"),
+              expected + "\n");
+}
