@@ -89,6 +89,11 @@ void Qor_test(void);
 void Qor_setSoftware(int32_t softwareCode, const char* name);
 void Qor_setSoftwareAndProfile(void* user, int32_t softwareCode, const char* name,
                                Qor_C_SoftwareProfile profile);
+/* For factory production tools: the profile is a production tool's, so the producer
+ * functions act (with any other profile they answer 31). Null fields answer as the
+ * production profile does: OrbUsb only, every device closed before an enumeration. */
+void Qor_setSoftwareAndProductionProfile(void* user, int32_t softwareCode, const char* name,
+                                         Qor_C_SoftwareProfile profile);
 int32_t Qor_getSoftware(void);
 uint8_t Qor_enableBus(int32_t busType);
 uint8_t Qor_isBusEnabled(int32_t busType);

@@ -211,7 +211,9 @@ void Qor_System_getHachedMachineUID(char* buffer, uint32_t length) {
     copyTerminated(Qor_System::getHashedMachineUid(), buffer, length);
 }
 
-// Production drivers: outside a production tool they fail with 31 (the library's guard).
+// Production drivers. Production enters the library here alone: the functions that start
+// it (a producer, the server session) check the process once, 31 outside a production
+// tool; the others need a producer only those give.
 int32_t Qor_OrbDeviceProducer_getVersionNumber(void) {
     return Qor_OrbDeviceProducer::getVersionNumber();
 }
@@ -223,6 +225,7 @@ uint8_t Qor_OrbDeviceProducer_logout(void) {
 }
 
 uint64_t Qor_OrbDeviceProducer_getProducerForDeviceTypeId(int32_t deviceTypeId) {
+    if (!Qor_ProductionGuard::check()) return QOR_NO_HANDLE;
     Qor_OrbDeviceProducer* producer =
         Qor_OrbDeviceProducer::getProducerForDevice(static_cast<Qor_DeviceTypeId>(deviceTypeId));
     if (!producer) return QOR_NO_HANDLE;
@@ -247,6 +250,7 @@ uint8_t Qor_OrbDeviceProducer_destroyed(uint64_t handle) {
 }  // extern "C"
 
 uint8_t Qor_OrbDeviceProducer_login(const std::string& user, const std::string& password) {
+    if (!Qor_ProductionGuard::check()) return 0;
     return Qor_OrbDeviceProducer::login(user, password) ? 1 : 0;
 }
 

@@ -8,6 +8,7 @@
 #include "Qor_Device.h"
 #include "Qor_Qorstack.h"
 #include "Qor_RtcInterface.h"
+#include "Wrapper/C/Qor_CBind_ProductionSoftwareProfile.h"
 #include "Wrapper/C/Qor_CBind_SoftwareProfile.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
@@ -47,6 +48,11 @@ void Qor_setSoftware(int32_t softwareCode, const char* name) {
 void Qor_setSoftwareAndProfile(void* user, int32_t softwareCode, const char* name,
                                Qor_C_SoftwareProfile profile) {
     setSoftwareWith(softwareCode, name, new Qor_CBind_SoftwareProfile(profile, user));
+}
+
+void Qor_setSoftwareAndProductionProfile(void* user, int32_t softwareCode, const char* name,
+                                         Qor_C_SoftwareProfile profile) {
+    setSoftwareWith(softwareCode, name, new Qor_CBind_ProductionSoftwareProfile(profile, user));
 }
 
 int32_t Qor_getSoftware(void) {

@@ -1,7 +1,6 @@
 #include "Production/Qor_GrendleW1Producer.h"
 
 #include "Production/Qor_NewGenerationProducerModels.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_FirmwareManagementInterface.h"
 
@@ -13,7 +12,6 @@ Qor_GrendleW1Producer::pGetProductionProfileSteps(ProductionProfile profile) con
 }
 
 void Qor_GrendleW1Producer::finalize(Qor_Device* device) {
-    if (!Qor_ProductionGuard::check()) return;
     auto emit = [this](uint32_t step, const wchar_t* text) {
         emitProducerProgress(this, step, 3, Qor_WString(text), false);
     };

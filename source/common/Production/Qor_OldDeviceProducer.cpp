@@ -3,7 +3,6 @@
 #include <ctime>
 #include <ostream>
 
-#include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionInterfaceOf.h"
 #include "Qor_BootloaderInterface.h"
 #include "Qor_Device.h"
@@ -49,7 +48,7 @@ bool Qor_OldDeviceProducer::writeFirmwareProductionFromQuintrel(Qor_Device* devi
 
 bool Qor_OldDeviceProducer::writeFirmwareProductionOldWay(Qor_Device* device, uint32_t serial,
                                                           uint32_t productionCode) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     setRecoverSerialNumber(serial);
     MadeDevices made;
     Qor_Device* target = device;

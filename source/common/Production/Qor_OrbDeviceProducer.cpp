@@ -6,7 +6,6 @@
 
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Production/Qor_OrbDeviceProducerModels.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_DeviceTypeNames.h"
 #include "Qor_Mutex.h"
 #include "Qor_MutexLocker.h"
@@ -57,7 +56,6 @@ Qor_String Qor_OrbDeviceProducer::getProducedDeviceUID(uint32_t serial) {
 }
 
 Qor_OrbDeviceProducer* Qor_OrbDeviceProducer::getProducerForDevice(Qor_DeviceTypeId id) {
-    if (!Qor_ProductionGuard::check()) return nullptr;
     Creator creator = nullptr;
     {
         Qor_MutexLocker locker(registryMutex());
@@ -148,13 +146,11 @@ bool Qor_OrbDeviceProducer::pRecord(bool passed, int32_t& code, Qor_WString& tex
 }
 
 bool Qor_OrbDeviceProducer::testDeviceLogs(Qor_Device* device, Qor_WString& description) {
-    if (!Qor_ProductionGuard::check()) return false;
     const bool passed = testDevice(device);
     return pRecord(passed, _testResultCode, _testResultText, description);
 }
 
 bool Qor_OrbDeviceProducer::postProductionActionLogs(Qor_Device* device, Qor_WString& description) {
-    if (!Qor_ProductionGuard::check()) return false;
     const bool passed = postProductionAction(device);
     return pRecord(passed, _postProductionResultCode, _postProductionResultText, description);
 }

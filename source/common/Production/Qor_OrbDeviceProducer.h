@@ -23,8 +23,8 @@ class Qor_Show;
 // Base of the factory production drivers of one device model: production firmware
 // through the bootloader (from the tool's builder or a server token), the model's
 // tests and post-production actions, and finalisation. Only a production tool's
-// process produces (see Qor_ProductionGuard): elsewhere every operation reaching a
-// device, the production server or a production key fails with 31 before acting.
+// process produces: production enters the library through the exported producer
+// functions alone, which check once (Qor_ProductionGuard) and answer 31 elsewhere.
 // One producer runs one device at a time on one thread; the server session is the
 // process's, shared by every producer.
 class Qor_OrbDeviceProducer : public Qor_BootloaderInterface::CallBackOnProgress,

@@ -5,7 +5,6 @@
 
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_FileManagerInterface.h"
 #include "Qor_IoPortInterface.h"
@@ -99,7 +98,6 @@ bool Qor_OrbDeviceProducer::pPressButton(Qor_IoPortInterface& ports, uint32_t in
 
 Qor_IoPortInterface* Qor_OrbDeviceProducer::pReleasedPanel(Qor_Device* device, uint32_t maxButtons,
                                                            bool withPorts, uint32_t& buttons) {
-    if (!Qor_ProductionGuard::check()) return nullptr;
     Qor_IoPortInterface* ports = portsOf(device);
     if (!ports) return nullptr;
     buttons = std::min<uint32_t>(maxButtons, ports->getButtonCount());
@@ -180,7 +178,7 @@ bool Qor_OrbDeviceProducer::testButtonsOrPorts(Qor_Device* device, uint32_t maxB
 
 bool Qor_OrbDeviceProducer::waitDrive(Qor_Device* device, uint8_t driveIndex,
                                       const Qor_String& prompt) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     auto* drives = device->isInterfaceSupported(Qor_InterfaceType_MultiDrive)
                        ? dynamic_cast<Qor_MultiDriveInterface*>(
                              device->getInterface(Qor_InterfaceType_MultiDrive))

@@ -4,7 +4,6 @@
 
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_DmxIoInterface.h"
 #include "Qor_DmxSecuredBuffer.h"
@@ -53,7 +52,6 @@ void loopMismatch(int attempt) {
 }  // namespace
 
 bool Qor_OrbDeviceProducer::testDeviceDMX_BlackOut(Qor_Device* device) {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_DmxIoInterface* dmx = dmxOf(device);
     Qor_DmxUniverse* universe = dmx ? dmx->getDmxUniverse(0) : nullptr;
     if (!universe || !universe->setIoMode(Qor_DmxUniverse::IoMode_Output)) return false;
@@ -62,7 +60,6 @@ bool Qor_OrbDeviceProducer::testDeviceDMX_BlackOut(Qor_Device* device) {
 }
 
 bool Qor_OrbDeviceProducer::testDeviceDMX_RGB(Qor_Device* device) {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_DmxIoInterface* dmx = dmxOf(device);
     if (!dmx) return false;
     std::vector<Qor_DmxUniverse*> universes;
@@ -88,7 +85,6 @@ bool Qor_OrbDeviceProducer::testDeviceDMX_RGB(Qor_Device* device) {
 }
 
 bool Qor_OrbDeviceProducer::testDeviceDmx_1To2universe(Qor_Device* device) {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_DmxUniverse *out = nullptr, *in = nullptr;
     if (!loopPair(device, out, in)) return false;
     for (int attempt = 0; attempt < kMaxTryCount; ++attempt) {
@@ -110,7 +106,6 @@ bool Qor_OrbDeviceProducer::testDeviceDmx_1To2universe(Qor_Device* device) {
 }
 
 bool Qor_OrbDeviceProducer::testDeviceDmx_1To2universeWeak(Qor_Device* device) {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_DmxUniverse *out = nullptr, *in = nullptr;
     if (!loopPair(device, out, in)) return false;
     for (int attempt = 0; attempt < kMaxTryCount; ++attempt) {
@@ -130,7 +125,6 @@ bool Qor_OrbDeviceProducer::testDeviceDmx_1To2universeWeak(Qor_Device* device) {
 }
 
 bool Qor_OrbDeviceProducer::testDeviceDmx_Self(Qor_Device* device) {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_DmxIoInterface* dmx = dmxOf(device);
     if (!dmx) return false;
     auto toInput = [](Qor_DmxUniverse* universe) {

@@ -1,6 +1,5 @@
 // The end of a device's production: the log to the server, the DHCP lease, the close.
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionJson.h"
 #include "Qor_Device.h"
 #include "Qor_EthernetInterface.h"
@@ -27,7 +26,7 @@ Qor_WString Qor_OrbDeviceProducer::getJsonProductionLog() const {
 }
 
 void Qor_OrbDeviceProducer::finalize(Qor_Device* device) {
-    if (!device || !Qor_ProductionGuard::check()) return;
+    if (!device) return;
     const bool ethernet = device->isInterfaceSupported(Qor_InterfaceType_Ethernet);
     const uint32_t total = ethernet ? 4 : 3;
     uint32_t done = 0;

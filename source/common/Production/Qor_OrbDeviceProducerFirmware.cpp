@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_Qorstack.h"
 
@@ -90,7 +89,6 @@ constexpr size_t kLargestKeyBlock = 128;
 bool Qor_OrbDeviceProducer::writeFirmwareProduction(Qor_Device* device, IFirmwareBuilder* builder,
                                                     uint32_t serial, uint32_t productionCode,
                                                     bool option) {
-    if (!Qor_ProductionGuard::check()) return false;
     if (!builder) {
         QOR_SET_ERROR(Qor_Error_InvalidArgument, "No firmware builder");
         return false;
@@ -116,7 +114,6 @@ bool Qor_OrbDeviceProducer::writeFirmwareProduction(Qor_Device* device, IFirmwar
 }
 
 bool Qor_OrbDeviceProducer::writeFirmwareProduction(Qor_Device* device, const Qor_String& token) {
-    if (!Qor_ProductionGuard::check()) return false;
     emitProducerProgress(this, 0, 1, Qor_WString(L"Writing Firmware"), false);
     BootloaderAccess access(*this, device,
                             "[Qor_OrbDeviceProducer::writeFirmwareProductionbootloaderDevice->"
@@ -138,7 +135,6 @@ bool Qor_OrbDeviceProducer::writeFirmwareProductionFromQuintrel(Qor_Device* devi
                                                                 Qor_ProductCode productCode,
                                                                 const Qor_WString& comment,
                                                                 bool configurationSectorOnly) {
-    if (!Qor_ProductionGuard::check()) return false;
     BootloaderAccess access(*this, device,
                             "[Qor_OrbDeviceProducer::writeFirmwareProductionFromQuintrel]"
                             "bootloaderDevice->open() failed");
@@ -157,7 +153,6 @@ bool Qor_OrbDeviceProducer::writeFirmwareProductionFromQuintrel(Qor_Device* devi
 }
 
 Qor_Device* Qor_OrbDeviceProducer::getProducedDevice(uint32_t timeoutMs, bool lockDevice) {
-    if (!Qor_ProductionGuard::check()) return nullptr;
     const Qor_String uid = getProducedDeviceUID(_serialNumber);
     emitProducerProgress(this, 0, 0, Qor_WString(L"Waiting for the device to restart"), false);
     return Qor_Qorstack::getInstance()->waitForDeviceWithUID(uid, timeoutMs, true, lockDevice);

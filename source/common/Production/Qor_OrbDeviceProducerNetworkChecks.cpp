@@ -2,7 +2,6 @@
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_EthernetInterface.h"
 
@@ -13,7 +12,7 @@ Qor_EthernetInterface* ethernetOf(Qor_Device* device) {
 }  // namespace
 
 bool Qor_OrbDeviceProducer::testDeviceEthernet(Qor_Device* device) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     if (!device->isInterfaceSupported(Qor_InterfaceType_Ethernet)) return false;
     Qor_EthernetInterface* ethernet = ethernetOf(device);
     if (!ethernet) {
@@ -42,7 +41,7 @@ bool Qor_OrbDeviceProducer::getExpectedMac(uint32_t serial, uint32_t macOffset, 
 }
 
 bool Qor_OrbDeviceProducer::postProductionCheckMac(Qor_Device* device, uint32_t macOffset) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     Qor_EthernetInterface* ethernet =
         device->isInterfaceSupported(Qor_InterfaceType_Ethernet) ? ethernetOf(device) : nullptr;
     if (!ethernet) {

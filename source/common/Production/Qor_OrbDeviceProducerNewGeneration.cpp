@@ -1,6 +1,5 @@
 #include "Production/Qor_OrbDeviceProducerNewGeneration.h"
 
-#include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionJson.h"
 #include "Production/Qor_ProductionStep.h"
 #include "Qor_Device.h"
@@ -34,7 +33,6 @@ Qor_OrbDeviceProducerNewGeneration::getProductionProfileSteps() const {
 }
 
 bool Qor_OrbDeviceProducerNewGeneration::performSteps(ProductionStepType type, Qor_Device* device) {
-    if (!Qor_ProductionGuard::check()) return false;
     const std::vector<ProductionStepUid> steps = getProductionProfileSteps();
     const uint32_t total = static_cast<uint32_t>(steps.size());
     bool result = true;

@@ -1,6 +1,5 @@
 // The producers' switch of the device's NTP clock synchronisation.
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionInterfaceOf.h"
 #include "Qor_OrbSettingsInterface.h"
 #include "Qor_SettingItem.h"
@@ -11,7 +10,7 @@ constexpr uint32_t kNtpEnableItem = 8;
 }
 
 bool Qor_OrbDeviceProducer::changeNtpSettings(Qor_Device* device, bool enable) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     auto* settings =
         Qor_ProductionInterfaceOf<Qor_OrbSettingsInterface>(device, Qor_InterfaceType_OrbSettings);
     Qor_SettingItem* item = settings ? settings->getSettingItemByUID(kNtpEnableItem) : nullptr;

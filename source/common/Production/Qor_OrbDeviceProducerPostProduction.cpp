@@ -1,7 +1,6 @@
 // The shared post-production actions of the producers.
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_FileManagerInterface.h"
 #include "Qor_FirmwareManagementInterface.h"
@@ -25,7 +24,7 @@ Qor_WString wide(const std::string& text) {
 }  // namespace
 
 bool Qor_OrbDeviceProducer::postProductionSetClock(Qor_Device* device) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     if (!device->isInterfaceSupported(Qor_InterfaceType_Rtc)) {
         QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "");
         return false;
@@ -41,7 +40,7 @@ bool Qor_OrbDeviceProducer::postProductionSetClock(Qor_Device* device) {
 }
 
 bool Qor_OrbDeviceProducer::postProductionCheckSD(Qor_Device* device) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     auto* files = interfaceOf<Qor_FileManagerInterface>(device, Qor_InterfaceType_FileManager);
     if (!files) {
         internalError();
@@ -54,7 +53,7 @@ bool Qor_OrbDeviceProducer::postProductionCheckSD(Qor_Device* device) {
 
 bool Qor_OrbDeviceProducer::postProductionWritePeripheral(Qor_Device* device, uint32_t& step,
                                                           uint32_t stepCount) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     auto* firmware =
         interfaceOf<Qor_FirmwareManagementInterface>(device, Qor_InterfaceType_FirmwareManagement);
     if (!firmware) {

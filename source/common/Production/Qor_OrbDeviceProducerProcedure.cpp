@@ -3,7 +3,6 @@
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_Qorstack.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
@@ -15,15 +14,13 @@ constexpr int kWifiTestingSoftware = 10;
 
 Qor_OrbDeviceProducerProcedure::Qor_OrbDeviceProducerProcedure(Qor_OrbDeviceProducer& producer,
                                                                Qor_Device* device, uint32_t total)
-    : _producer(producer), _device(device), _total(total), _allowed(Qor_ProductionGuard::check()) {}
+    : _producer(producer), _device(device), _total(total) {}
 
 void Qor_OrbDeviceProducerProcedure::emit(uint32_t index, const wchar_t* text) {
     _producer.emitProducerProgress(&_producer, index, _total, Qor_WString(text), false);
 }
 
-void Qor_OrbDeviceProducerProcedure::report(const wchar_t* text) {
-    if (_allowed) emit(_counter++, text);
-}
+void Qor_OrbDeviceProducerProcedure::report(const wchar_t* text) { emit(_counter++, text); }
 
 void Qor_OrbDeviceProducerProcedure::pause(uint32_t milliseconds) {
     Qor_ProductionClock::get().sleepMs(milliseconds);
@@ -32,7 +29,6 @@ void Qor_OrbDeviceProducerProcedure::pause(uint32_t milliseconds) {
 bool Qor_OrbDeviceProducerProcedure::piece(const wchar_t* prompt, uint32_t waitMs,
                                            const Action& action, const wchar_t* error,
                                            const wchar_t* success) {
-    if (!_allowed) return false;
     if (prompt) report(prompt);
     if (waitMs) pause(waitMs);
     const bool passed = action();
@@ -65,7 +61,7 @@ bool Qor_OrbDeviceProducerProcedure::colours(const wchar_t* prompt) {
 }
 
 bool Qor_OrbDeviceProducerProcedure::framedColours() {
-    return _allowed && _producer.testDeviceDMX_BlackOut(_device) && colours() &&
+    return _producer.testDeviceDMX_BlackOut(_device) && colours() &&
            _producer.testDeviceDMX_BlackOut(_device);
 }
 
@@ -107,7 +103,6 @@ bool Qor_OrbDeviceProducerProcedure::selfDmx() {
 }
 
 bool Qor_OrbDeviceProducerProcedure::wifi(const Qor_String& accessPointName) {
-    if (!_allowed) return false;
     const Qor_Qorstack* library = Qor_Qorstack::pInstance();
     if (!library || static_cast<int>(library->getSoftware()) != kWifiTestingSoftware) {
         report(L"Test Wifi skipped");
@@ -137,7 +132,6 @@ bool Qor_OrbDeviceProducerProcedure::reportedOpen() {
 }
 
 bool Qor_OrbDeviceProducerProcedure::standAloneToggle() {
-    if (!_allowed) return false;
     pause(200);
     auto* standAlone = _device ? dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
                                      _device->getInterface(Qor_InterfaceType_DmxComputedStandAlone))
@@ -185,27 +179,24 @@ bool Qor_OrbDeviceProducerProcedure::macCheck(uint32_t macOffset) {
 }
 
 bool Qor_OrbDeviceProducerProcedure::peripherals(const wchar_t* error) {
-    if (!_allowed) return false;
     if (_producer.postProductionWritePeripheral(_device, _counter, _total)) return true;
     if (error) emit(_counter ? _counter - 1 : 0, error);
     return false;
 }
 
 bool Qor_OrbDeviceProducerProcedure::wifiModule() {
-    if (!_allowed) return false;
     return _producer.postProductionCheckWifiFirmwareVersion(_device, _counter, _total) &&
            _producer.postProductionConfigureWifi(_device, _counter, _total);
 }
 
 bool Qor_OrbDeviceProducerProcedure::restart() {
-    if (!_allowed) return false;
     report(L"Post Production: restart");
     if (_device) _device->restart(false, true);
     return true;
 }
 
 bool Qor_OrbDeviceProducerProcedure::isOpen(Qor_Device* device) {
-    return Qor_ProductionGuard::check() && device && device->isOpen();
+    return device && device->isOpen();
 }
 
 Qor_String Qor_OrbDeviceProducerProcedure::accessPointName(Qor_Device* device) {

@@ -79,6 +79,4 @@ private:
     Qor_Device* _device;
     uint32_t _total;
     uint32_t _counter = 0;
-    // Outside a production tool no piece runs (31).
-    bool _allowed;
 };

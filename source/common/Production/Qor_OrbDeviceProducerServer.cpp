@@ -13,7 +13,6 @@
 #include "Cryptography/Qor_Sha256.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionJson.h"
 #include "Production/Qor_ProductionReply.h"
 #include "Production/Qor_ProductionSession.h"
@@ -130,7 +129,6 @@ bool sessionConnection(const char* operation, Qor_HttpConnection*& connection) {
 }  // namespace
 
 bool Qor_OrbDeviceProducer::login(const Qor_String& login, const Qor_String& password) {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_MutexLocker locker(session().mutex);
     Qor_HttpConnection* connection = managerConnection();
     session().connection = connection;
@@ -191,7 +189,7 @@ void Qor_OrbDeviceProducer::logout() {
     Qor_MutexLocker locker(session().mutex);
     Qor_HttpConnection* connection = session().connection;
     if (!connection) return;
-    if (Qor_ProductionGuard::check() && requireTls(connection)) {
+    if (requireTls(connection)) {
         connection->setUserAgent(wide(Qor_String("Qor/") + Qor_Qorstack::getVersionName()));
         connection->addHeaderField(Qor_WString(L"Cache-Control"), Qor_WString(L"no-cache"));
         if (connection->open()) {
@@ -206,7 +204,6 @@ void Qor_OrbDeviceProducer::logout() {
 }
 
 bool Qor_OrbDeviceProducer::isSessionExist() {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_MutexLocker locker(session().mutex);
     Qor_HttpConnection* connection = nullptr;
     if (!sessionConnection("isSessionExist", connection)) return false;
@@ -227,7 +224,6 @@ bool Qor_OrbDeviceProducer::getFirmwareToken(Qor_String& token, uint32_t serial,
                                              Qor_ProductCode productCode, Qor_DeviceTypeId typeId,
                                              const Qor_String& uidsJson, const Qor_WString& comment,
                                              uint16_t blVersion, bool configurationSectorOnly) {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_MutexLocker locker(session().mutex);
     Qor_HttpConnection* connection = nullptr;
     if (!sessionConnection("getFirmwareToken", connection)) return false;
@@ -263,7 +259,6 @@ bool Qor_OrbDeviceProducer::getFirmwareToken(Qor_String& token, uint32_t serial,
 }
 
 bool Qor_OrbDeviceProducer::sendProductionLogQuintrel(Qor_Device* device) {
-    if (!Qor_ProductionGuard::check()) return false;
     const auto* orbDevice = dynamic_cast<const Qor_OrbDevice*>(device);
     if (!orbDevice) {
         QOR_SET_ERROR(Qor_Error_InvalidArgument, "The device has no serial number");
@@ -281,7 +276,6 @@ bool Qor_OrbDeviceProducer::sendProductionLogQuintrel(Qor_Device* device) {
 }
 
 Qor_String Qor_OrbDeviceProducer::requestProductionInfo() {
-    if (!Qor_ProductionGuard::check()) return Qor_String();
     Qor_HttpConnection* connection = managerConnection();
     if (!connection) {
         warningStream() << "[Qor_OrbDeviceProducer::requestProductionInfo] no connection"
@@ -305,7 +299,6 @@ Qor_String Qor_OrbDeviceProducer::requestProductionInfo() {
 bool Qor_OrbDeviceProducer::requestProductionInfoForDevice(Qor_DeviceTypeId typeId,
                                                            Qor_String& version, uint64_t& date,
                                                            bool useCache) {
-    if (!Qor_ProductionGuard::check()) return false;
     Qor_String document;
     {
         Qor_MutexLocker locker(session().mutex);
@@ -337,7 +330,6 @@ Qor_String Qor_OrbDeviceProducer::getVersionInformation() const {
 std::vector<Qor_OrbDeviceProducer::Demoshows> Qor_OrbDeviceProducer::getDemoShowsFromQuintrel(
     uint32_t cardSerial) {
     std::vector<Demoshows> shows;
-    if (!Qor_ProductionGuard::check()) return shows;
     Qor_HttpConnection* connection = managerConnection();
     if (!connection || !requireTls(connection)) return shows;
     Qor_String body;
@@ -361,7 +353,7 @@ std::vector<Qor_OrbDeviceProducer::Demoshows> Qor_OrbDeviceProducer::getDemoShow
 
 std::vector<Qor_OrbDeviceProducer::Demoshows> Qor_OrbDeviceProducer::getDemoShowsFromQuintrel(
     Qor_Device* device) {
-    if (!device || !Qor_ProductionGuard::check()) return {};
+    if (!device) return {};
     uint32_t serial = 0;
     if (device->isInterfaceSupported(Qor_InterfaceType_Bootloader)) {
         if (auto* bootloader = dynamic_cast<Qor_BootloaderInterface*>(
@@ -375,7 +367,6 @@ std::vector<Qor_OrbDeviceProducer::Demoshows> Qor_OrbDeviceProducer::getDemoShow
 }
 
 Qor_Show* Qor_OrbDeviceProducer::getDemoShowFromQuintrel(int32_t demoShowId) {
-    if (!Qor_ProductionGuard::check()) return nullptr;
     Qor_HttpConnection* connection = managerConnection();
     if (!connection || !requireTls(connection)) return nullptr;
     Qor_String body;

@@ -6,13 +6,12 @@
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Device.h"
 #include "Qor_RtcInterface.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 bool Qor_OrbDeviceProducer::testDeviceClock(Qor_Device* device) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     auto* rtc = device->isInterfaceSupported(Qor_InterfaceType_Rtc)
                     ? dynamic_cast<Qor_RtcInterface*>(device->getInterface(Qor_InterfaceType_Rtc))
                     : nullptr;
@@ -48,7 +47,6 @@ bool Qor_OrbDeviceProducer::isWantedAccessPoint(const Qor_String& name, const Qo
 }
 
 bool Qor_OrbDeviceProducer::testWifi(Qor_Device* scanner, const Qor_String& accessPointName) {
-    if (!Qor_ProductionGuard::check()) return false;
     if (!scanner) {
         QOR_SET_ERROR(Qor_Error_Qor_TestFailed,
                       "No Wifi Test Interface selected. Please go in Configuration -> Wifi Test "
@@ -75,7 +73,7 @@ bool Qor_OrbDeviceProducer::testWifi(Qor_Device* scanner, const Qor_String& acce
 }
 
 bool Qor_OrbDeviceProducer::testStandAlone(Qor_Device* device) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     auto* standAlone = device->isInterfaceSupported(Qor_InterfaceType_DmxComputedStandAlone)
                            ? dynamic_cast<Qor_DmxComputedStandAloneInterface*>(
                                  device->getInterface(Qor_InterfaceType_DmxComputedStandAlone))

@@ -9,7 +9,6 @@
 #include "Cryptography/Qor_Sha256.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionSession.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_System.h"
@@ -121,7 +120,6 @@ bool Qor_OrbDeviceProducer::buildLoginPwd(TokenDataHash& record, const Qor_Strin
 
 bool Qor_OrbDeviceProducer::checkToken(const Token& head, const uint32_t hardwareUid[4],
                                        const uint8_t firmwareDigest[32]) {
-    if (!Qor_ProductionGuard::check()) return false;
     const uint64_t expiry = head.getExpiry();
     // Still valid during its expiry second.
     if (expiry < static_cast<uint64_t>(Qor_ProductionClock::get().unixTime())) {

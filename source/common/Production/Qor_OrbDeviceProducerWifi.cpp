@@ -1,7 +1,6 @@
 // The post-production actions on the Wi-Fi module.
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionInterfaceOf.h"
 #include "Qor_Device.h"
 
@@ -33,7 +32,7 @@ bool waitReady(Qor_WifiInterface& wifi) { return wifi.waitReady(60000); }
 
 bool Qor_OrbDeviceProducer::postProductionConfigureWifi(Qor_Device* device, uint32_t& step,
                                                         uint32_t stepCount) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     Qor_WifiInterface* wifi = wifiOf(device);
     if (!wifi) return false;
     WifiSteps steps{*this, step, stepCount};
@@ -58,7 +57,7 @@ bool Qor_OrbDeviceProducer::postProductionConfigureWifi(Qor_Device* device, uint
 bool Qor_OrbDeviceProducer::postProductionCheckWifiFirmwareVersion(Qor_Device* device,
                                                                    uint32_t& step,
                                                                    uint32_t stepCount) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     Qor_WifiInterface* wifi = wifiOf(device);
     if (!wifi) return false;
     WifiSteps steps{*this, step, stepCount};

@@ -6,7 +6,6 @@
 #include "Cryptography/Qor_OrbKeystream.h"
 #include "Production/Qor_OrbProductionEccCipher.h"
 #include "Production/Qor_OrbProductionRsaCipher.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Object.h"
 
 bool Qor_OrbProductionCryptography::encryptBuffer(void* data, uint32_t length) {
@@ -16,7 +15,6 @@ bool Qor_OrbProductionCryptography::encryptBuffer(void* data, uint32_t length) {
 }
 
 Qor_OrbProductionCryptography* Qor_OrbProductionCryptography::factory(Qor_ProductionKey key) {
-    if (!Qor_ProductionGuard::check()) return nullptr;
     if (Qor_OrbProductionRsaCipher::hasKey(key))
         return new (std::nothrow) Qor_OrbProductionRsaCipher(key);
     if (Qor_OrbProductionEccCipher::hasKey(key))

@@ -4,7 +4,6 @@
 
 #include "Cryptography/Qor_Ecc.h"
 #include "Cryptography/Qor_SecretValue.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Object.h"
 
@@ -37,7 +36,7 @@ struct SecretBytes {
 
 Qor_OrbProductionEccCipher::Qor_OrbProductionEccCipher(Qor_ProductionKey key)
     : Qor_OrbProductionCryptography(key) {
-    if (Qor_ProductionGuard::isProductionProcess()) pLoadPoint();
+    pLoadPoint();
 }
 
 Qor_OrbProductionEccCipher::~Qor_OrbProductionEccCipher() {
@@ -61,7 +60,6 @@ bool Qor_OrbProductionEccCipher::pLoadPoint() {
 }
 
 bool Qor_OrbProductionEccCipher::generateKey() {
-    if (!Qor_ProductionGuard::check()) return false;
     bool zero = true;
     for (uint8_t b : _deviceKey) zero = zero && b == 0;
     if (zero && hasKey(getProductionKey()) && !pLoadPoint()) return false;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Object.h"
 #include "Qor_RandomGenerator.h"
@@ -42,7 +41,7 @@ struct SecretDigits {
 
 Qor_OrbProductionRsaCipher::Qor_OrbProductionRsaCipher(Qor_ProductionKey key)
     : Qor_OrbProductionCryptography(key) {
-    if (Qor_ProductionGuard::isProductionProcess()) pLoadModulus();
+    pLoadModulus();
 }
 
 Qor_OrbProductionRsaCipher::~Qor_OrbProductionRsaCipher() {
@@ -70,7 +69,6 @@ const uint8_t* Qor_OrbProductionRsaCipher::getPublicKey() const {
 }
 
 bool Qor_OrbProductionRsaCipher::generateKey() {
-    if (!Qor_ProductionGuard::check()) return false;
     // A modulus that was not provisioned at construction may be by now; its loader
     // tells what is missing.
     if (mpIsZero(_modulus, Digits) && hasKey(getProductionKey()) && !pLoadModulus()) return false;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Production/Qor_ProductionInterfaceOf.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "StandAlone/Qor_SceneIndex.h"
@@ -29,7 +28,7 @@ inline Qor_FetchedDemoShow Qor_FetchDemoShow(int32_t demoShowId) {
 template <typename Interface, typename Show>
 bool Qor_ProducerWriteDemoShow(Qor_OrbDeviceProducer& producer, Qor_Device* device,
                                Qor_InterfaceType type, int32_t demoShowId) {
-    if (!device || !Qor_ProductionGuard::check()) return false;
+    if (!device) return false;
     auto* standAlone = Qor_ProductionInterfaceOf<Interface>(device, type);
     if (!standAlone) {
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, "The device has no show interface");

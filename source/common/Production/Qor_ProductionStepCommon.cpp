@@ -1,7 +1,6 @@
 #include "Production/Qor_ProductionStepCommon.h"
 
 #include "Production/Qor_ProductionClock.h"
-#include "Production/Qor_ProductionGuard.h"
 #include "Qor_Object.h"
 
 Qor_ProductionStepCommon::Qor_ProductionStepCommon(const wchar_t* text,
@@ -24,12 +23,6 @@ bool Qor_ProductionStepCommon::fail(int32_t code, const std::string& description
 
 bool Qor_ProductionStepCommon::failWithLastError(const std::string& description) {
     return fail(Qor_Object::getLastError(), description);
-}
-
-bool Qor_ProductionStepCommon::refused() {
-    if (Qor_ProductionGuard::isProductionProcess()) return false;
-    fail(Qor_Error_OperationNotPermitted, "Production needs a production tool's software profile");
-    return true;
 }
 
 void Qor_ProductionStepCommon::pause(uint32_t milliseconds) {

@@ -32,8 +32,6 @@ protected:
     // The same with the error the failing library call left.
     bool failWithLastError(const std::string& description);
     bool isAborted() const { return _abort.load(); }
-    // Outside a production tool a step records 31 and touches nothing.
-    bool refused();
     // Runs turns until one is Done or Failed, the limit passes or the step is aborted;
     // `turn` gets the seconds left. Again turns end with the pause.
     Turn waitTurns(uint32_t limitSeconds, uint32_t pauseMs,

@@ -77,6 +77,5 @@ bool Qor_ProductionStepPostCheckDrive::checkDrive(Qor_Device* device, uint8_t in
 
 bool Qor_ProductionStepPostCheckDrive::pRun(Qor_Device* device, Producer* producer, uint8_t drive,
                                             const char* prompt, bool format) {
-    if (refused()) return false;
     return waitDrive(device, producer, drive, prompt) && checkDrive(device, drive, format);
 }

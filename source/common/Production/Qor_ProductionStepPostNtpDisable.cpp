@@ -7,7 +7,6 @@ Qor_ProductionStepPostNtpDisable::Qor_ProductionStepPostNtpDisable()
                                Producer::ProductionStepType_PostProduction, true, false) {}
 
 bool Qor_ProductionStepPostNtpDisable::performStep(Qor_Device* device, Producer*) {
-    if (refused()) return false;
     const char* error = Qor_ProductionStepPostNtpEnable::switchNtp(device, false);
     return !error || failWithLastError(error);
 }

@@ -30,7 +30,6 @@ const char* Qor_ProductionStepPostNtpEnable::switchNtp(Qor_Device* device, bool 
 }
 
 bool Qor_ProductionStepPostNtpEnable::performStep(Qor_Device* device, Producer*) {
-    if (refused()) return false;
     const char* error = switchNtp(device, true);
     return !error || failWithLastError(error);
 }

@@ -5,7 +5,6 @@ Qor_ProductionStepPostOpen::Qor_ProductionStepPostOpen()
                                true, false) {}
 
 bool Qor_ProductionStepPostOpen::performStep(Qor_Device* device, Producer*) {
-    if (refused()) return false;
     if (!device) return fail(Qor_Error_Qor_InternalError, "Can't open device");
     if (device->isOpen()) return true;
     if (!device->open(true)) return failWithLastError("Can't open device");

@@ -9,7 +9,6 @@ Qor_ProductionStepPostSetClock::Qor_ProductionStepPostSetClock()
       Qor_Object("Qor_ProductionStepPostSetClock") {}
 
 bool Qor_ProductionStepPostSetClock::performStep(Qor_Device* device, Producer*) {
-    if (refused()) return false;
     if (!supports(device, Qor_InterfaceType_Rtc))
         return fail(Qor_Error_Qor_NotSupported, "Functionality not supported");
     Qor_RtcInterface::RtcData now{};

@@ -7,7 +7,6 @@ Qor_ProductionStepPostUpdateBootloader::Qor_ProductionStepPostUpdateBootloader()
                                Producer::ProductionStepType_PostProduction, false, false) {}
 
 bool Qor_ProductionStepPostUpdateBootloader::performStep(Qor_Device* device, Producer* producer) {
-    if (refused()) return false;
     if (!device) return fail(Qor_Error_Qor_InternalError, "Can't open device");
     // A firmware too old to open is what the update is for.
     if (!device->isOpen() && !device->open(true) &&

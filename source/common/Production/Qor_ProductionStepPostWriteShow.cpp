@@ -12,7 +12,6 @@ Qor_ProductionStepPostWriteShow::Qor_ProductionStepPostWriteShow()
                                Producer::ProductionStepType_PostProduction, false, false) {}
 
 bool Qor_ProductionStepPostWriteShow::performStep(Qor_Device* device, Producer* producer) {
-    if (refused()) return false;
     auto* nsa = interfaceOf<Qor_NsaInterface>(device, Qor_InterfaceType_Nsa);
     if (!nsa) return fail(Qor_Error_UnknownError, "Can't get NSA interface");
     const int32_t id = producer->getPostProductionActionDemoShowId();

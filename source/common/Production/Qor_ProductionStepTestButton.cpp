@@ -8,7 +8,6 @@ Qor_ProductionStepTestButton::Qor_ProductionStepTestButton()
     : Qor_ProductionStepCommon(L"Test buttons", Producer::ProductionStepType_Test, false, true) {}
 
 bool Qor_ProductionStepTestButton::performStep(Qor_Device* device, Producer* producer) {
-    if (refused()) return false;
     auto* ports = interfaceOf<Qor_IoPortInterface>(device, Qor_InterfaceType_IoPort);
     if (!ports) return fail(Qor_Error_Qor_NotSupported, "Functionality not supported");
     const uint32_t n = std::min(producer->getLimitButtons(), ports->getButtonCount());

@@ -7,7 +7,6 @@ Qor_ProductionStepTestClock::Qor_ProductionStepTestClock()
     : Qor_ProductionStepCommon(L"Test Clock", Producer::ProductionStepType_Test, true, false) {}
 
 bool Qor_ProductionStepTestClock::performStep(Qor_Device* device, Producer*) {
-    if (refused()) return false;
     if (!supports(device, Qor_InterfaceType_Rtc))
         return fail(Qor_Error_Qor_NotSupported, "Functionality not supported");
     auto* rtc = interfaceOf<Qor_RtcInterface>(device, Qor_InterfaceType_Rtc);

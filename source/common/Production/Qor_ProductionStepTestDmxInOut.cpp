@@ -8,7 +8,6 @@ Qor_ProductionStepTestDmxInOut::Qor_ProductionStepTestDmxInOut()
 }
 
 bool Qor_ProductionStepTestDmxInOut::performStep(Qor_Device* device, Producer* producer) {
-    if (refused()) return false;
     if (!supports(device, Qor_InterfaceType_DmxIo))
         return fail(Qor_Error_Qor_NotSupported, "Functionality not supported");
     auto* dmx = interfaceOf<Qor_DmxIoInterface>(device, Qor_InterfaceType_DmxIo);

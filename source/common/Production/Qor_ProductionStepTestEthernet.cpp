@@ -22,7 +22,6 @@ Qor_ProductionStepTestEthernet::Qor_ProductionStepTestEthernet()
     : Qor_ProductionStepCommon(L"Test Ethernet", Producer::ProductionStepType_Test, false, true) {}
 
 bool Qor_ProductionStepTestEthernet::performStep(Qor_Device* device, Producer* producer) {
-    if (refused()) return false;
     auto* ethernet = interfaceOf<Qor_EthernetInterface>(device, Qor_InterfaceType_Ethernet);
     if (!ethernet || !macMatchesSerial(device, ethernet, producer))
         return fail(Qor_Error_Qor_TestFailed, "Wrong Mac Address");

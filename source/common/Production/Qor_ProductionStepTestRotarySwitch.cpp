@@ -6,7 +6,6 @@ Qor_ProductionStepTestRotarySwitch::Qor_ProductionStepTestRotarySwitch()
     : Qor_ProductionStepCommon(L"Test rotary", Producer::ProductionStepType_Test, false, true) {}
 
 bool Qor_ProductionStepTestRotarySwitch::performStep(Qor_Device* device, Producer* producer) {
-    if (refused()) return false;
     auto* ports = interfaceOf<Qor_IoPortInterface>(device, Qor_InterfaceType_IoPort);
     if (!ports) return fail(Qor_Error_Qor_NotSupported, "Functionality not supported");
     // Which of several sliders is the switch is unknown: a failure, never a silent pass.

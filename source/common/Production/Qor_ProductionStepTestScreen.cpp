@@ -6,7 +6,6 @@ Qor_ProductionStepTestScreen::Qor_ProductionStepTestScreen()
     : Qor_ProductionStepCommon(L"Test Screen", Producer::ProductionStepType_Test, false, false) {}
 
 bool Qor_ProductionStepTestScreen::performStep(Qor_Device* device, Producer*) {
-    if (refused()) return false;
     auto* screen = dynamic_cast<Qor_OrbMarrowNxpDevice*>(device);
     if (!screen || !screen->isScreenTestSupported())
         return fail(Qor_Error_Qor_NotSupported, "Functionality not supported");

@@ -6,7 +6,6 @@ Qor_ProductionStepTestSelfDmx::Qor_ProductionStepTestSelfDmx()
     : Qor_ProductionStepCommon(L"Test Self DMX", Producer::ProductionStepType_Test, true, false) {}
 
 bool Qor_ProductionStepTestSelfDmx::performStep(Qor_Device* device, Producer* producer) {
-    if (refused()) return false;
     if (!supports(device, Qor_InterfaceType_DmxIo))
         return fail(Qor_Error_Qor_NotSupported, "Functionality not supported");
     auto* dmx = interfaceOf<Qor_DmxIoInterface>(device, Qor_InterfaceType_DmxIo);

@@ -43,20 +43,37 @@ TEST(QorCWrapperHeader, CompilesAloneAsC11AndIncludesOnlyTheTwoStandardHeaders) 
     EXPECT_EQ(includes, "#include <stddef.h>\n#include <stdint.h>\n");
 }
 
-TEST(QorCWrapperHeader, CClientDrivesTheLibrary) {
+// Builds one C program of client/ against the library as built and runs it: its output,
+// ok when both steps succeeded.
+std::string runClient(const std::string& name, bool* ok) {
     Qor_ToolRunner::TempDir dir;
-    const std::string program = dir.file("client");
-    bool ok = false;
+    const std::string program = dir.file(name);
     std::string output =
         runTool("gcc -std=c11 -Wall -Werror" + sanitizerFlags() + " -I" + kHeaderDir + " " +
-                    QOR_SOURCE_DIR + "/tests/Wrapper/C/client/qor_c_client.c -o " + program + " " +
+                    QOR_SOURCE_DIR + "/tests/Wrapper/C/client/" + name + ".c -o " + program + " " +
                     kLibrary + " -Wl,-rpath," + QOR_BUILD_DIR + " 2>&1",
-                &ok);
-    ASSERT_TRUE(ok) << output;
-    output = runTool("ASAN_OPTIONS=detect_leaks=1 " + program + " 2>&1", &ok);
+                ok);
+    if (!*ok) return output;
+    return runTool("ASAN_OPTIONS=detect_leaks=1 " + program + " 2>&1", ok);
+}
+
+TEST(QorCWrapperHeader, CClientDrivesTheLibrary) {
+    bool ok = false;
+    const std::string output = runClient("qor_c_client", &ok);
     EXPECT_TRUE(ok) << output;
     EXPECT_NE(output.find("first handle 2\n"), std::string::npos) << output;
     EXPECT_NE(output.find("error : [MVTR] Invalid handle"), std::string::npos) << output;
+}
+
+// Found from outside: a C production tool could never use the producer functions (31 with
+// every profile C could register). With the production profile they act; with the standard
+// one they still answer 31.
+TEST(QorCWrapperHeader, CProductionToolRegistersItsProfile) {
+    bool ok = false;
+    const std::string output = runClient("qor_c_production_client", &ok);
+    EXPECT_TRUE(ok) << output;
+    EXPECT_NE(output.find("application refused 31\nproduction tool acts\n"), std::string::npos)
+        << output;
 }
 
 // Every function exported with C linkage; families add theirs here.
@@ -71,6 +88,7 @@ const std::vector<std::string> kCLinkage = {
     "Qor_test",
     "Qor_setSoftware",
     "Qor_setSoftwareAndProfile",
+    "Qor_setSoftwareAndProductionProfile",
     "Qor_getSoftware",
     "Qor_enableBus",
     "Qor_isBusEnabled",

@@ -1,28 +1,23 @@
-// Outside a production tool nothing of production acts: every entry fails with 31
-// before it reaches a device, the server or a production key.
+// Outside a production tool production does not enter the library: the exported functions
+// that start it (a producer, the server session) refuse with 31 before anything reaches the
+// production server, and without a producer nothing else of production can be reached. A
+// production tool's profile, also one registered from C, opens them.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <string>
 
-#include "Production/Qor_OrbDeviceProducer.h"
-#include "Production/Qor_OrbProductionRsaCipher.h"
 #include "Qor_Qorstack.h"
 #include "Qor_StandardSoftwareProfile.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
-#include "support/Cryptography/TestSecretsFile.h"
 #include "support/ProductionServer/ProductionServer.h"
-#include "support/ProductionServer/TestBootloaderDevice.h"
-#include "support/ProductionServer/TestProducer.h"
 #include "support/Singleton/QorstackFixture.h"
 
 namespace {
 
-constexpr uint32_t kUid[4] = {1, 2, 3, 4};
-
 class ProductionGuard : public QorstackFixture,
                         public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(ProductionGuard, EveryEntryRefusesBeforeActing) {
+TEST_P(ProductionGuard, TheDoorsRefuseBeforeActing) {
     const std::string profile = GetParam();
     if (profile == "application")
         library()->setSoftware(static_cast<Qor_SoftwareCode>(5), "App",
@@ -34,54 +29,41 @@ TEST_P(ProductionGuard, EveryEntryRefusesBeforeActing) {
     ProductionServer server(QOR_SOURCE_DIR "/tests/support/ProductionServer", ns()->name(), "op",
                             "pw", keyDir.file("signing.pem"));
     ASSERT_TRUE(server.isRunning());
-    TestSecretsFile secrets;
-    secrets.set("production.e", {1, 0, 1});
-    secrets.set("production.n_parvo8", std::vector<unsigned char>(128, 0xC5));
-    secrets.write();
-    TestBootloaderDevice bootloader(kUid);
-    TestProducer producer;
-    int testRuns = 0;
-    producer.test = [&] { return ++testRuns > 0; };
+    ASSERT_TRUE(Qor_initCWrapper());
 
     auto refused = [](bool failed, const char* what) {
         EXPECT_TRUE(failed) << what;
-        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OperationNotPermitted) << what;
+        EXPECT_EQ(Qor_getLastError(), Qor_Error_OperationNotPermitted) << what;
         Qor_Object::setErrorD(Qor_Error_NoError, "");
     };
-    refused(!Qor_OrbProductionCryptography::factory(Qor_ProductionKey_Parvo8), "factory");
-    Qor_OrbProductionRsaCipher cipher(Qor_ProductionKey_Parvo8);
-    uint8_t data[8] = {1, 2, 3, 4, 5, 6, 7, 8};
-    refused(!cipher.encryptBuffer(data, sizeof data), "cipher");
-    EXPECT_EQ(data[0], 1);
-    refused(!Qor_OrbDeviceProducer::getProducerForDevice(Qor_DeviceType_GrendleW1), "registry");
-    refused(!Qor_OrbDeviceProducer::login("op", "pw"), "login");
-    refused(!Qor_OrbDeviceProducer::isSessionExist(), "session");
-    Qor_String token;
-    refused(!Qor_OrbDeviceProducer::getFirmwareToken(token, 1, 0, Qor_DeviceType_GrendleW1, "{}",
-                                                     Qor_WString(L""), 1, false),
-            "token");
-    refused(Qor_OrbDeviceProducer::requestProductionInfo().empty(), "information");
-    refused(Qor_OrbDeviceProducer::getDemoShowsFromQuintrel(2000001u).empty(), "demo shows");
-    refused(!Qor_OrbDeviceProducer::getDemoShowFromQuintrel(1), "demo show");
-    refused(!producer.writeFirmwareProductionFromQuintrel(&bootloader, 2000001, 0, Qor_WString(L""),
-                                                          false),
-            "server write");
-    refused(!producer.writeFirmwareProduction(&bootloader, Qor_String("AAAA")), "token write");
-    Qor_WString description;
-    refused(!producer.testDeviceLogs(&bootloader, description), "tests");
-    Qor_OrbDeviceProducer::Token head;
-    const uint8_t digest[32] = {};
-    refused(!Qor_OrbDeviceProducer::checkToken(head, kUid, digest), "token check");
-    refused(!producer.changeNtpSettings(&bootloader, true), "NTP switch");
-    refused(!producer.postProductionWriteNsaShow(&bootloader, 7), "demo show write");
-    Qor_OrbDeviceProducer::logout();
-
-    EXPECT_EQ(testRuns, 0);
-    EXPECT_EQ(bootloader.calls, 0);
+    refused(Qor_OrbDeviceProducer_getProducerForDeviceTypeId(67) == QOR_NO_HANDLE, "producer");
+    refused(Qor_OrbDeviceProducer_login("op", "pw") == 0, "login");
+    refused(Qor_OrbDeviceProducer_logout() == 0, "logout");
     EXPECT_TRUE(server.requests().empty());
+    Qor_finalizeCWrapper();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ProductionGuard,
                          ::testing::Values("none", "application", "C-registered"));
+
+// The production profile registered from C opens the doors: a producer is handed out.
+using ProductionGuardOpen = QorstackFixture;
+
+TEST_F(ProductionGuardOpen, CProductionProfileOpensThem) {
+    Qor_setSoftwareAndProductionProfile(nullptr, 5, "C production tool", Qor_C_SoftwareProfile{});
+    ASSERT_TRUE(Qor_initCWrapper());
+    const uint64_t producer = Qor_OrbDeviceProducer_getProducerForDeviceTypeId(67);
+    EXPECT_NE(producer, QOR_NO_HANDLE) << Qor_getLastError();
+    EXPECT_EQ(Qor_OrbDeviceProducer_destroyed(producer), 1);
+    EXPECT_EQ(Qor_OrbDeviceProducer_logout(), 1);
+    // The production profile's answers where the record gives none.
+    const Qor_SoftwareProfile* answers = library()->getSoftwareProfile();
+    ASSERT_NE(answers, nullptr);
+    EXPECT_TRUE(answers->enumerateCloseAllDevices());
+    EXPECT_TRUE(answers->getBusSupport(Qor_BusType_OrbUsb));
+    EXPECT_FALSE(answers->getBusSupport(Qor_BusType_OrbNet));
+    EXPECT_FALSE(answers->enumerateUsedDevice());
+    Qor_finalizeCWrapper();
+}
 
 }  // namespace
