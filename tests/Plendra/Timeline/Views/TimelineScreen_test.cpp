@@ -258,62 +258,52 @@ TEST_F(TimelineScreenTest, TwoFingersPinchTheTimeAxis) {
     static QPointingDevice* touchScreen =
         QTest::createTouchDevice(QInputDevice::DeviceType::TouchScreen);
     auto span = [&] { return window.endMillis - window.startMillis; };
+    auto touch = [&] { return QTest::touchEvent(screen.get(), touchScreen); };
+    // Two fingers at `left` and `right` on the line `y`, each moving outwards by `step` (inwards
+    // when negative) `steps` times; the second lands after the first when `staggered`.
+    auto pinch = [&](int left, int right, int y, int step, int steps, bool staggered) {
+        if (staggered) {
+            touch().press(0, QPoint(left, y));
+            touch().stationary(0).press(1, QPoint(right, y));
+        } else {
+            touch().press(0, QPoint(left, y)).press(1, QPoint(right, y));
+        }
+        for (int k = 1; k <= steps; ++k)
+            touch().move(0, QPoint(left - step * k, y)).move(1, QPoint(right + step * k, y));
+        touch()
+            .release(0, QPoint(left - step * steps, y))
+            .release(1, QPoint(right + step * steps, y));
+    };
     const int y = screen->timelineTableView->y() + 60;  // over the rows
+    const int ay = screen->timelineAxis->y() + 10;      // over the axis
     const int64_t before = span();
     // One finger on the rows zooms nothing.
-    QTest::touchEvent(screen.get(), touchScreen).press(0, QPoint(600, y));
-    QTest::touchEvent(screen.get(), touchScreen).move(0, QPoint(700, y));
-    QTest::touchEvent(screen.get(), touchScreen).release(0, QPoint(700, y));
+    touch().press(0, QPoint(600, y));
+    touch().move(0, QPoint(700, y));
+    touch().release(0, QPoint(700, y));
     EXPECT_EQ(span(), before);
 
     // Spreading zooms in, by at most 5 % a step.
-    QTest::touchEvent(screen.get(), touchScreen).press(0, QPoint(550, y)).press(1, QPoint(650, y));
-    for (int k = 1; k <= 4; ++k)
-        QTest::touchEvent(screen.get(), touchScreen)
-            .move(0, QPoint(550 - 20 * k, y))
-            .move(1, QPoint(650 + 20 * k, y));
-    QTest::touchEvent(screen.get(), touchScreen)
-        .release(0, QPoint(470, y))
-        .release(1, QPoint(730, y));
+    pinch(550, 650, y, 20, 4, false);
     const int64_t zoomedIn = span();
     EXPECT_LT(zoomedIn, before);
     EXPECT_GE(double(zoomedIn), double(before) / std::pow(1.05, 4) - 4);
 
     // Pinching together on the axis zooms out again.
-    const int ay = screen->timelineAxis->y() + 10;
-    QTest::touchEvent(screen.get(), touchScreen)
-        .press(0, QPoint(400, ay))
-        .press(1, QPoint(800, ay));
-    for (int k = 1; k <= 3; ++k)
-        QTest::touchEvent(screen.get(), touchScreen)
-            .move(0, QPoint(400 + 40 * k, ay))
-            .move(1, QPoint(800 - 40 * k, ay));
-    QTest::touchEvent(screen.get(), touchScreen)
-        .release(0, QPoint(520, ay))
-        .release(1, QPoint(680, ay));
+    pinch(400, 800, ay, -40, 3, false);
     EXPECT_GT(span(), zoomedIn);
 
     // One finger on the axis scrolls it (as the mouse does): the span stays.
     const int64_t start = window.startMillis, kept = span();
-    QTest::touchEvent(screen.get(), touchScreen).press(0, QPoint(700, ay));
-    for (int k = 1; k <= 3; ++k)
-        QTest::touchEvent(screen.get(), touchScreen).move(0, QPoint(700 - 30 * k, ay));
-    QTest::touchEvent(screen.get(), touchScreen).release(0, QPoint(610, ay));
+    touch().press(0, QPoint(700, ay));
+    for (int k = 1; k <= 3; ++k) touch().move(0, QPoint(700 - 30 * k, ay));
+    touch().release(0, QPoint(610, ay));
     EXPECT_GT(window.startMillis, start);
     EXPECT_EQ(span(), kept);
 
     // The second finger lands after the first.
-    const int64_t out = span();
-    QTest::touchEvent(screen.get(), touchScreen).press(0, QPoint(550, y));
-    QTest::touchEvent(screen.get(), touchScreen).stationary(0).press(1, QPoint(650, y));
-    for (int k = 1; k <= 3; ++k)
-        QTest::touchEvent(screen.get(), touchScreen)
-            .move(0, QPoint(550 - 20 * k, y))
-            .move(1, QPoint(650 + 20 * k, y));
-    QTest::touchEvent(screen.get(), touchScreen)
-        .release(0, QPoint(490, y))
-        .release(1, QPoint(710, y));
-    EXPECT_LT(span(), out);
+    pinch(550, 650, y, 20, 3, true);
+    EXPECT_LT(span(), kept);
 }
 
 }  // namespace
