@@ -110,8 +110,10 @@ TEST(GrendleW1, RecordStoreAndDefaults) {
                                                 Qor_Variant(std::string("Desk"))));
     grendle.transfer->clearLog();
     ASSERT_TRUE(grendle.device->storeSettings(true)) << Qor_Object::getLastErrorDescription();
+    // The name field goes zero-padded: nothing of the longer name before it.
     Bytes expected = recordOf(grendle.record);
-    std::memcpy(expected.data() + 12, "Desk", 5);
+    std::memset(expected.data() + 12, 0, 10);
+    std::memcpy(expected.data() + 12, "Desk", 4);
     EXPECT_EQ(Qor_ToolRunner::toHex(grendle.written()), Qor_ToolRunner::toHex(expected));
 
     // Defaults with the flag: the default record under this console's identity, then nothing.
