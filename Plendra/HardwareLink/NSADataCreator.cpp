@@ -56,9 +56,11 @@ NSADataCreator::~NSADataCreator() {
 }
 
 NSADataCreator& NSADataCreator::shared() {
-    static NSADataCreator creator(EffectEngine::shared(), QorStandAloneManager::shared(),
-                                  Platform::DispatchQueue::main());
-    return creator;
+    // Never destroyed: the shared engine's clock calls into it from the DMX clock's thread
+    // until the process is gone.
+    static auto* creator = new NSADataCreator(
+        EffectEngine::shared(), QorStandAloneManager::shared(), Platform::DispatchQueue::main());
+    return *creator;
 }
 
 void NSADataCreator::log(const std::string& line) const { linkLog(logSink, line); }

@@ -72,11 +72,13 @@ QorManager::~QorManager() {
 }
 
 QorManager& QorManager::shared() {
+    // Never destroyed: the DMX clock and the library call it from their threads until the
+    // process is gone, static destructors included.
     static QorManager& link = []() -> QorManager& {
-        static QorManager instance(EffectEngine::shared());
-        Qorvane::Qor::libQRV().addCallBackEnumerate(instance.enumerateListener());
-        Tarnwick::DMXTimer::addDelegate(instance.clockListener());
-        return instance;
+        auto* instance = new QorManager(EffectEngine::shared());
+        Qorvane::Qor::libQRV().addCallBackEnumerate(instance->enumerateListener());
+        Tarnwick::DMXTimer::addDelegate(instance->clockListener());
+        return *instance;
     }();
     return link;
 }
