@@ -138,7 +138,7 @@ struct WireCapture {
             std::vector<std::string>{"tshark", "-n", "-i", interfaceName, "-f", "udp port 6454",
                                      "-w", file},
             300, folder);
-        if (!process->isStarted() || !process->waitForError("Capturing on", 15000)) return false;
+        if (!process->isStarted() || !process->waitForError("Capturing on", 60000)) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(700));
         return true;
     }

@@ -40,11 +40,12 @@ PacketCapture::PacketCapture(const TestNetNamespace& ns, const std::string& inte
         ns.name(),
         {"tshark", "-n", "-l", "-i", interfaceName, "-f", "udp", "-T", "fields", "-E",
          "separator=|", "-e", "ip.dst", "-e", "udp.dstport", "-e", "udp.length", "-e", "data.data"},
-        30));
-    if (!_process->isStarted() || !_process->waitForError("Capturing on", 15000)) return;
+        90));
+    // tshark loads its dissectors first, which takes long on a loaded machine.
+    if (!_process->isStarted() || !_process->waitForError("Capturing on", 60000)) return;
     // The line comes a little before the capture really sees frames: a canary tells.
     const std::string canaryPort = "|" + std::to_string(CanaryPort) + "|";
-    for (int attempt = 0; attempt < 50 && !_ready; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !_ready; ++attempt) {
         ns.run([&canaryAddress] { sendCanary(canaryAddress); });
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         _ready = _process->output().find(canaryPort) != std::string::npos;
