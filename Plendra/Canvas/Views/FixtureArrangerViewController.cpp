@@ -11,6 +11,7 @@
 #include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/TimeViewModel.h"
 #include "Canvas/TimelineViewModel.h"
+#include "Controls/Views/AppPictures.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
@@ -49,6 +50,7 @@ QToolButton* button(QWidget* parent, const char* name, const QString& title) {
     b->setObjectName(QString::fromLatin1(name));
     b->setText(title);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    AppPictures::decorateByObjectName(b);
     b->setMinimumHeight(36);
     return b;
 }
@@ -430,6 +432,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     commands->showModeButtons = [this](std::optional<Mode> pressed, const std::string& image) {
         for (auto [b, mode] : m_modeButtons) b->setChecked(pressed && *pressed == mode);
         selectionModeButton->setText(QString::fromStdString(image));
+        AppPictures::decorate(selectionModeButton, image);
     };
     commands->showMiniView = [this](bool shown) {
         miniView->setVisible(shown);
@@ -475,6 +478,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         time->updatePlayPauseImage = [this, time] {
             playButton->setText(time->playPauseImageName == "pause" ? QStringLiteral("⏸")
                                                                     : QStringLiteral("▶"));
+            AppPictures::decorate(playButton, time->playPauseImageName);
         };
         connect(backToStartButton, &QToolButton::clicked, this, [time] { time->stopPlayback(); });
     }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <utility>
 
+#include "Controls/Views/AppPictures.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "EffectEditors/Views/FavoriteEffectSelectionViewController.h"
@@ -20,6 +21,7 @@ EffectSelectionViewController::EffectSelectionViewController(EffectSelectionView
     auto* layout = new QHBoxLayout(this);
     auto button = [&](EffectType type) {
         auto* b = new QPushButton(QString::fromStdString(EffectTypes::name(type)), this);
+        AppPictures::decorate(b, EffectTypes::imageName(EffectTypes::storedIndex(type)), true);
         layout->addWidget(b);
         return b;
     };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroGradientView.h"
 #include "Controls/Views/TessaroLabel.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
@@ -28,6 +29,7 @@ QLabel* effectImage(QWidget* parent, const std::string& image, const QColor& bac
     label->setObjectName(QStringLiteral("effectImage"));
     label->setProperty("imageName", QString::fromStdString(image));
     label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(AppPictures::picture(image, {36, 36}).pixmap(QSize(36, 36), 2.0));
     label->setFixedSize(56, 56);
     label->setStyleSheet(QStringLiteral("background: %1; border: 1px solid rgb(51, 51, 51); "
                                         "border-radius: 28px; font-size: 9px;")

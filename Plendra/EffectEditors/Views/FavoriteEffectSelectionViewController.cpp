@@ -3,6 +3,7 @@
 #include <QAction>
 #include <algorithm>
 
+#include "Controls/Views/AppPictures.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "Shell/Views/PopoverWidget.h"
@@ -20,6 +21,7 @@ FavoriteEffectSelectionViewController::FavoriteEffectSelectionViewController(
         item->setSizeHint({matrixCellWidth, matrixCellHeight});
         item->setData(Qt::UserRole,
                       QString::fromStdString(EffectTypes::imageName(record.typeIndex)));
+        item->setIcon(AppPictures::picture(EffectTypes::imageName(record.typeIndex), {24, 24}));
         addItem(item);
     }
     resize(sizeHint());

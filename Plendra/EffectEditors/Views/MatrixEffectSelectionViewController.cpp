@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Controls/Views/AppPictures.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
 
 namespace Plendra {
@@ -15,6 +16,7 @@ MatrixEffectSelectionViewController::MatrixEffectSelectionViewController(
         auto* item = new QListWidgetItem(QString::fromStdString(EffectTypes::name(types[r + 5])));
         item->setSizeHint({matrixCellWidth, matrixCellHeight});
         item->setBackground(QColor(222, 184, 255));
+        item->setIcon(AppPictures::picture("matrix", {24, 24}));
         addItem(item);
     }
     resize(sizeHint());

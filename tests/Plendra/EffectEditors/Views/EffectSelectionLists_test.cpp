@@ -53,6 +53,25 @@ TEST_F(SelectionLists, TabletButtonsMakeTheirEffect) {
     EXPECT_EQ(manager().currentEffectParameterValue(EffectParameterName::Amplitude), 100);
 }
 
+TEST_F(SelectionLists, EffectCellsShowTheirTypesPicture) {
+    EffectSelectionViewController chooser(*model);
+    for (auto* b : {chooser.basicButton, chooser.rainbowButton, chooser.chaserButton,
+                    chooser.curveButton, chooser.sparklerButton, chooser.matrixButton}) {
+        EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
+        EXPECT_EQ(b->accessibleName(), b->text());
+    }
+    EXPECT_NE(chooser.basicButton->icon().pixmap(24, 24).toImage(),
+              chooser.rainbowButton->icon().pixmap(24, 24).toImage());
+    MatrixEffectSelectionViewController list(*model);
+    EXPECT_FALSE(list.item(0)->icon().isNull());
+    EffectSelectionViewControllerPhone phone(*model, pm);
+    for (int section : {0, 1, 2}) {
+        const auto* image =
+            phone.cellAt(section, 0)->findChild<QLabel*>(QStringLiteral("effectImage"));
+        EXPECT_FALSE(image->pixmap().isNull()) << section;
+    }
+}
+
 TEST_F(SelectionLists, MatrixListOffersNineTypesAndMakesTheChosenOne) {
     MatrixEffectSelectionViewController list(*model);
     EXPECT_EQ(list.count(), 9);
