@@ -197,11 +197,18 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     if (!white) {
         const auto* fixture = viewFixture(viewCache(i, view));
         static const ChannelLetters noName = ChannelLetters::of("");
-        shown = colorForChannels(color, fixture ? m_engine.patchOf(*fixture).letters : noName)
+        shown = colorForChannels(color, fixture ? patchAt(i, *fixture).letters : noName)
                     .uiColor(m_engine.colorMixing);
     }
     view->effectColor = shown;
     view->applyEffectColor();
+}
+
+const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::Fixture& fixture) {
+    if (i >= m_fixturePatches.size()) m_fixturePatches.resize(i + 1);
+    auto& kept = m_fixturePatches[i];
+    if (kept.fixture != &fixture) kept = {&fixture, nullptr};
+    return m_engine.patchOf(fixture, kept.entry);
 }
 
 ColorEffect::ViewCache& ColorEffect::viewCache(size_t i, const TessaroTouchMoveView* view) {
@@ -231,7 +238,7 @@ const Tarnwick::Fixture* ColorEffect::viewFixture(ViewCache& cache) {
 
 void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
     if (i >= mFixtures.size() || !mFixtures[i]) return;
-    const auto& patch = m_engine.patchOf(*mFixtures[i]);
+    const auto& patch = patchAt(i, *mFixtures[i]);
     // In runs of a few channels, each under one hold of the universe's lock.
     constexpr size_t kRun = 32;
     int16_t run[kRun];

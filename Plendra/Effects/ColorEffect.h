@@ -13,6 +13,7 @@
 #include "Effects/Effect.h"
 #include "Effects/EffectArea.h"
 #include "Effects/EffectParameterName.h"
+#include "Effects/FixturePatchCache.h"
 
 namespace Plendra {
 
@@ -167,6 +168,14 @@ private:
         uint64_t fixtureStamp = 0;
     };
     ViewCache& viewCache(size_t index, const TessaroTouchMoveView* view);
+    // The patch of a fixture output at an index, its entry kept beside the index (the
+    // fixture at the index and the fixture of its view are normally one).
+    const FixturePatchCache::Patch& patchAt(size_t index, const Tarnwick::Fixture& fixture);
+    struct FixturePatch {
+        const Tarnwick::Fixture* fixture = nullptr;
+        FixturePatchCache::Patch* entry = nullptr;
+    };
+    std::vector<FixturePatch> m_fixturePatches;
     const ViewEffects* viewEffects(ViewCache& cache);
     const Tarnwick::Fixture* viewFixture(ViewCache& cache);
     std::vector<ViewCache> m_viewCaches;

@@ -79,6 +79,13 @@ public:
         if (!m_inFrame) m_patches.nextFrame();
         return m_patches.patchOf(fixture);
     }
+    // The same through an entry the caller keeps (null at first: it is looked up once).
+    const FixturePatchCache::Patch& patchOf(const Tarnwick::Fixture& fixture,
+                                            FixturePatchCache::Patch*& entry) {
+        if (!m_inFrame) m_patches.nextFrame();
+        if (!entry) entry = &m_patches.entryOf(fixture);
+        return m_patches.refreshed(*entry, fixture);
+    }
 
     SerialLock effectLock{"com.hemburyworks.effect-lock", 1};
     SerialLock controllersLock{"com.hemburyworks.controllers-lock", 2};

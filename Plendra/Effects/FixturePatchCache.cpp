@@ -20,9 +20,14 @@ double ColorMix::*channelValue(const std::string& name) {
 
 const FixturePatchCache::Patch& FixturePatchCache::patchOf(const Tarnwick::Fixture& fixture) {
     if (m_lastFixture == &fixture && m_lastPatch->frame == m_frame) return *m_lastPatch;
-    Patch& patch = m_patches[&fixture];
+    Patch& patch = entryOf(fixture);
     m_lastFixture = &fixture;
     m_lastPatch = &patch;  // entries of an unordered map keep their place
+    return refreshed(patch, fixture);
+}
+
+const FixturePatchCache::Patch& FixturePatchCache::refreshed(Patch& patch,
+                                                             const Tarnwick::Fixture& fixture) {
     if (patch.frame == m_frame) return patch;
     patch.frame = m_frame;
     patch.universe = fixture.getUniverse();

@@ -32,6 +32,10 @@ public:
     // Starts a frame: entries read before are read again on first use.
     void nextFrame() { ++m_frame; }
     const Patch& patchOf(const Tarnwick::Fixture& fixture);
+    // A fixture's entry keeps its place for the cache's life, so a caller may keep it
+    // and read it through refreshed(), which skips the look-up.
+    Patch& entryOf(const Tarnwick::Fixture& fixture) { return m_patches[&fixture]; }
+    const Patch& refreshed(Patch& patch, const Tarnwick::Fixture& fixture);
 
 private:
     std::unordered_map<const Tarnwick::Fixture*, Patch> m_patches;
