@@ -54,6 +54,8 @@ public:
     Qor_Variant getMinValue() const { return _minimum; }
     Qor_Variant getMaxValue() const { return _maximum; }
     const std::list<Qor_Variant>& getAllowedValues() const { return _allowedValues; }
+    // The device the item reads and writes through.
+    const Qor_SettingItemChanger* getChanger() const { return _changer; }
     std::list<Qor_Variant> getAllowedValues() { return _allowedValues; }
 
     void addListener(Listener* listener);

@@ -40,8 +40,12 @@ bool refuse(Qor_ErrorCode code, uint32_t line) {
     return false;
 }
 
+// The item's own device decides, as its settings file does: models keep secrets under ids
+// of their own.
 bool isSecret(const Qor_SettingItem& item) {
-    return Qor_OrbSettingsInterface::isSecretSettingUid(item.getID());
+    const auto* owner = dynamic_cast<const Qor_OrbSettingsInterface*>(item.getChanger());
+    return owner ? owner->isSecretSetting(item.getID())
+                 : Qor_OrbSettingsInterface::isSecretSettingUid(item.getID());
 }
 
 // A number as the variant's own type gives it (not every type converts to double).

@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "Qor_C_wrapperHeld.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "Qor_NamedVariant.h"
 #include "Qor_SettingItem.h"
 #include "Qor_Variant.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "common/OrbDevices/Drune1/Drune1TestLeaf.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 
 namespace {
@@ -189,6 +192,34 @@ TEST_F(QorCWrapperSettings, SecretItemsShowOnlyTheMask) {
     Qor_Variant real;
     orb->getSettingValue(kPasswordUid, real);
     EXPECT_EQ(real.toString(), "hunter2");
+}
+
+// Models that keep their password under an id of their own: the exported interface masks it
+// as their settings file does, and the mask written back keeps it.
+TEST(QorCWrapperModelSecrets, OwnPasswordIdIsMasked) {
+    CWrapperFixture wrapper;
+    auto* drune = new Drune1TestLeaf();
+    ASSERT_TRUE(drune->getSettingItemByUID(Qor_Drune1::SUID_Password)
+                    ->setValue(Qor_Variant(std::string("pw4321"))));
+    Qor_OrbNetConstant::DeviceInfo4 info{};
+    Qor_Device* ek1 = new Qor_Ek1(Qor_HostAddress(127, 0, 0, 9), Qor_HostAddress(127, 0, 0, 1),
+                                  Qor_OrbNetBus::getInstance(), info);
+    const std::vector<std::pair<Qor_Device*, uint32_t>> devices = {
+        {drune, Qor_Drune1::SUID_Password}, {ek1, Qor_Ek1::SUID_Password}};
+    for (const auto& [device, uid] : devices) {
+        const uint64_t settings = Qor_Device_getInterface(Qor_CWrapper::handleFor(device), 15);
+        ASSERT_NE(settings, QOR_NO_HANDLE) << uid;
+        const uint64_t password = Qor_OrbSettingsInterface_getSettingItemByUID(settings, uid);
+        ASSERT_NE(password, QOR_NO_HANDLE);
+        const uint64_t shown = Qor_SettingItem_getValue(password);
+        EXPECT_EQ(takeText(Qor_Variant_toString(shown)), "********") << uid;
+        Qor_SettingItem_setValue(password, shown);
+        Qor_dereferenceHandle(shown);
+    }
+    EXPECT_EQ(drune->getPassword(), "pw4321");
+    Qor_Device* owned = drune;
+    Qor_Device::DeleteDeviceAndNull(owned);
+    Qor_Device::DeleteDeviceAndNull(ek1);
 }
 
 // What a released buffer held, read past the sanitizer through the process's own memory file.
