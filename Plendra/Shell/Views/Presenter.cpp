@@ -45,7 +45,7 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             auto* popover = new PopoverWidget(m_window);
             popover->setContent(destination);
             popover->showAt(sender ? sender->mapToGlobal(anchor) : m_window->mapToGlobal(anchor));
-            m_presented = popover;
+            m_presented.emplace_back(popover);
             for (const auto& hook : m_presentedHooks) hook(id, popover, sender);
             return destination;
         }
@@ -54,21 +54,29 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             destination->setAttribute(Qt::WA_DeleteOnClose);
             destination->setWindowModality(Qt::WindowModal);
             destination->show();
-            m_presented = destination;
+            m_presented.emplace_back(destination);
             break;
         case Style::Overlay:
             destination->show();
             destination->raise();
-            m_presented = destination;
+            m_presented.emplace_back(destination);
             break;
     }
     return destination;
 }
 
+QWidget* Presenter::presented() const {
+    for (auto it = m_presented.rbegin(); it != m_presented.rend(); ++it)
+        if (*it) return *it;
+    return nullptr;
+}
+
 bool Presenter::unwind() {
-    if (m_presented) {
-        m_presented->close();
-        m_presented = nullptr;
+    while (!m_presented.empty() && !m_presented.back()) m_presented.pop_back();
+    if (!m_presented.empty()) {
+        QPointer<QWidget> top = m_presented.back();
+        m_presented.pop_back();
+        top->close();
         return true;
     }
     return m_stack->pop();

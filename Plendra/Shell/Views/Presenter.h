@@ -50,7 +50,7 @@ public:
     QWidget* perform(const QString& id, QWidget* sender, QPoint anchor = {});
     // Back to the screen below the top one (push) or shut the top popover or modal.
     bool unwind();
-    QWidget* presented() const { return m_presented; }
+    QWidget* presented() const;
 
 private:
     struct Segue {
@@ -62,7 +62,9 @@ private:
     std::map<QString, Segue> m_segues;
     std::vector<Prepare> m_prepares;
     std::vector<Presented> m_presentedHooks;
-    QPointer<QWidget> m_presented;
+    // What stands over the stack, the top last: a popover under a modal is shown again
+    // once the modal has gone, however it went.
+    std::vector<QPointer<QWidget>> m_presented;
 };
 
 }  // namespace Plendra
