@@ -116,7 +116,11 @@ bool Road::closePopovers() {
         QWidget* top = QApplication::activeModalWidget();
         if (!top) top = QApplication::activePopupWidget();
         if (!top) break;
-        QTest::keyClick(top, Qt::Key_Escape);
+        // Escape leaves a dialog; another modal window has only its title bar's close.
+        if (qobject_cast<QDialog*>(top) || !top->isWindow())
+            QTest::keyClick(top, Qt::Key_Escape);
+        else
+            top->close();
         m_ui.pause(200);
     }
     return true;

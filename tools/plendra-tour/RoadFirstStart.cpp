@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -395,6 +396,9 @@ std::string Road::openTriggerList() {
     QWidget* settings = control({"settingsButton"});
     if (!settings) return failure("the scene has no settings button");
     m_ui.click(settings);
+    // Play & Write asks first what to do with the scene.
+    if (m_ui.waitFor([this] { return m_ui.find("EditScenePopover"); }, 1500))
+        if (QWidget* edit = m_ui.button(QStringLiteral("Edit Scene"))) m_ui.click(edit);
     QWidget* screen = nullptr;
     m_ui.waitFor([&] { return (screen = m_ui.find("SceneSettingsScreen")); }, 3000);
     if (!screen) return failure("the scene's settings do not open");
@@ -416,18 +420,30 @@ std::string Road::calendar() {
     if (!m_ui.waitFor([this] { return m_ui.find("calendarScreen"); }, 3000))
         return failure("the calendar button shows no calendar");
     m_ui.save("12-calendar-open");
-    if (std::string seen = openTriggerList(); !seen.empty()) return seen;
+    if (const std::string opened = openTriggerList(); !opened.empty()) return opened;
+    std::string seen;
     const long before = m_ui.findAll("CalendarTriggeringCell").size();
     m_ui.click(m_ui.find("addCalendarTrigger"));
     m_ui.pause(800);
     m_ui.save("12-calendar-trigger-edit");
-    std::printf("road: info trigger editor:%s\n", m_ui.describe().c_str());
+    // The new trigger's editor opened over the list: back to the list.
+    if (m_ui.find("EditCalendarTriggerScreen"))
+        if (QWidget* back = control({"backButton"}, {"Back"})) m_ui.click(back);
     long after = 0;
     m_ui.waitFor([&] { return (after = m_ui.findAll("CalendarTriggeringCell").size()) > before; },
                  3000);
     m_ui.save("12-calendar");
+    // The list's window closes with its title bar's close, then the scene's settings are saved.
+    if (QWidget* list = m_ui.find("CalendarTriggeringScreen")) list->window()->close();
+    m_ui.pause(300);
+    if (QWidget* screen = m_ui.find("SceneSettingsScreen"))
+        for (auto* b : screen->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == QStringLiteral("Save")) m_ui.click(b);
+    m_ui.pause(500);
+    m_ui.save("12-calendar-closed");
+    if (m_ui.find("CalendarTriggeringScreen")) seen += "the trigger list stays open; ";
+    if (m_ui.find("SceneSettingsScreen")) seen += "the scene's settings stay open after Save; ";
     const long stored = storeCount("calendartrigger");
-    std::string seen;
     if (after <= before) seen += "the trigger list shows " + std::to_string(after) + " cells; ";
     if (stored < 1) seen += "the store holds " + std::to_string(stored) + " triggers; ";
     return seen.empty() ? seen : failure(seen);
