@@ -1,6 +1,7 @@
 #include "Controls/Views/AppPictures.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -466,6 +467,12 @@ void AppPictures::decorateByObjectName(QAbstractButton* b) {
     const bool named =
         std::find(namedControls.begin(), namedControls.end(), name) != namedControls.end();
     decorate(b, forControl(name), named);
+}
+
+void AppPictures::show(QLabel* label, std::string_view name, QSize size) {
+    if (!label || !has(name)) return;
+    const QColor colour = label->palette().color(QPalette::WindowText);
+    label->setPixmap(picture(name, size, colour).pixmap(size, 2.0));
 }
 
 }  // namespace Plendra

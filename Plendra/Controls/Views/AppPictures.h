@@ -8,6 +8,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QLabel;
 
 namespace Plendra {
 
@@ -35,6 +36,8 @@ public:
     static void decorate(QAbstractButton* b, std::string_view name, bool textBeside = false,
                          QSize size = QSize(24, 24));
     static void decorateByObjectName(QAbstractButton* b);
+    // Shows the picture on a label in the label's text colour; a name without one leaves it.
+    static void show(QLabel* label, std::string_view name, QSize size = QSize(28, 28));
 };
 
 }  // namespace Plendra

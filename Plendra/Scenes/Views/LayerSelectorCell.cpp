@@ -1,5 +1,6 @@
 #include "Scenes/Views/LayerSelectorCell.h"
 
+#include "Controls/Views/AppPictures.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
 namespace Plendra {
@@ -29,10 +30,12 @@ void LayerSelectorCell::setImageName(const std::string& name) {
     m_image = name;
     // No picture files here: the image's name stands in for it.
     m_icon->setText(qs(name));
+    AppPictures::show(m_icon, m_image);
 }
 
 void LayerSelectorCell::paintLook(const QColor& text, const QColor& panel) {
     SceneFillView::paintLook(m_panel, panel, text, {m_name, m_icon});
+    AppPictures::show(m_icon, m_image);
 }
 
 QColor LayerSelectorCell::nameColour() const {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "Controls/Views/AppPictures.h"
 #include "Scenes/EffectType.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 #include "Shell/LocalizedTexts.h"
@@ -90,6 +91,7 @@ void WizardLayerCell::updateSelectionLook() {
         SceneFillView::paintLook(m_panel, darkGrey(), Qt::white, {m_name, m_icon});
     else
         SceneFillView::paintLook(m_panel, Qt::white, darkGrey(), {m_name, m_icon});
+    AppPictures::show(m_icon, m_image);
 }
 
 QColor WizardLayerCell::nameColour() const { return m_name->palette().color(QPalette::WindowText); }

@@ -18,6 +18,7 @@
 
 #include "Canvas/TimeViewModel.h"
 #include "Canvas/TimelineViewModel.h"
+#include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroGradientView.h"
 #include "Controls/Views/TessaroRangerSlider.h"
 #include "Patch/DurationFormat.h"
@@ -257,6 +258,7 @@ void TimelineScreen::configure(int row) {
     cell->tag = row;
     cell->nameEffectLabel->setText(QString::fromStdString(vm.name));
     cell->effectImageView->setText(iconName(vm.type));
+    AppPictures::show(cell->effectImageView, iconName(vm.type).toStdString());
     if (!vm.gradientColors.empty()) cell->gradientView->setGradientColors(vm.gradientColors);
     cell->slider->setTimeViewModel(&m_clock);
     cell->slider->setLowerValue(std::max<int64_t>(vm.startTimeEffect, 0));
