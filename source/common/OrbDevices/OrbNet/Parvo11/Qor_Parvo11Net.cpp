@@ -48,6 +48,7 @@ Qor_Parvo11Net::Qor_Parvo11Net(const Qor_HostAddress& deviceAddress,
                                const DeviceInfo4& info)
     : Qor_OrbNetZuvDevice(deviceAddress, localAddress, info.directPort, bus),
       Qor_NsaForFileManagerDevices(this),
+      Qor_OrbNetNsaDevice(this),
       Qor_OrbNetEccAesCryptography(this, Aes128),
       Qor_OrbNetNsaRemoteControl(this),
       Qor_OrbNetFileFirmware(this, true),
@@ -61,6 +62,7 @@ Qor_Parvo11Net::Qor_Parvo11Net(const Qor_OrbNetBusConfiguration::ManualDeviceRef
                                Qor_OrbNetBus* bus, const DeviceInfo4&)
     : Qor_OrbNetZuvDevice(reference, bus),
       Qor_NsaForFileManagerDevices(this),
+      Qor_OrbNetNsaDevice(this),
       Qor_OrbNetEccAesCryptography(this, Aes128),
       Qor_OrbNetNsaRemoteControl(this),
       Qor_OrbNetFileFirmware(this, true),
@@ -169,11 +171,14 @@ bool Qor_Parvo11Net::pUpdateConfigTcp() {
 
 bool Qor_Parvo11Net::initMemberFromConfiguration(const Qor_Parvo11::Configuration_100& record) {
     Qor_MutexLocker locker(this);
+    _memorySize = record.showMemorySize;
     _configuration = record;
     return Qor_OrbDevice::initMemberFromConfiguration<Qor_Parvo11::Configuration_100>(record);
 }
 
+// The show memory size from every record applied, then the identity.
 void Qor_Parvo11Net::pUpdateDeviceInfo(const DeviceInfo4& record) {
+    nsa_pUpdateDeviceInfo(record);
     Qor_OrbNetZuvDevice::pUpdateDeviceInfo(record);
 }
 

@@ -13,6 +13,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetNsaRemoteControl.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
 #include "Qor_MultiDriveInterface.h"
@@ -27,6 +28,7 @@ class Qor_IoPortInterface;
 // a virtual base of a model leaf, which gives the model's tables and panel.
 class Qor_Parvo11Net : public Qor_OrbNetZuvDevice,
                        public Qor_NsaForFileManagerDevices,
+                       public Qor_OrbNetNsaDevice,
                        public virtual Qor_Parvo11,
                        public virtual Qor_OrbNetRtc,
                        public Qor_OrbNetEccAesCryptography,
@@ -96,8 +98,10 @@ public:
                           Qor_HostAddress& mask, Qor_HostAddress& gateway,
                           std::vector<uint8_t>& mac, std::list<Qor_HostAddress>& dns);
 
-    // Shows live in "Show1" on the card; the device plays them in its stand-alone mode.
-    bool eraseShow() override { return eraseShowFatFs(); }
+    // Shows live in "Show1" on the card; the device plays them in its stand-alone mode. The
+    // erase empties that folder, then the device erases its show (request 33).
+    bool eraseShow() override { return Qor_OrbNetNsaDevice::eraseShow(); }
+    uint64_t getHwMemorySize() override { return Qor_NsaForFileManagerDevices::getHwMemorySize(); }
     bool enterStandAloneMode() override { return setMode(Mode_StandAlone); }
     bool leaveStandAloneMode() override { return setMode(Mode_DmxInOut); }
     bool isInStandAloneMode() override { return getMode() == Mode_StandAlone; }

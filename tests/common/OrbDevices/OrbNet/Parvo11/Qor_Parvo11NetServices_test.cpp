@@ -6,6 +6,7 @@
 
 #include "Parvo11NetFixture.h"
 #include "Qor_DmxSecuredBuffer.h"
+#include "common/OrbDevices/OrbNet/NetShowErase.h"
 
 using Bytes = Qor_ToolRunner::Bytes;
 
@@ -232,4 +233,16 @@ TEST_F(Parvo11NetServices, HandAddedDeviceIsItsModel) {
     EXPECT_EQ("1", dmx.get("check")) << dmx.line;
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
     bus()->removeManualDevice(0u);
+}
+
+// The erase empties the card's "Show1" folder with its files, then the device erases its own
+// show (request 33) and acknowledges; the FAT erase alone left the device's show playing.
+TEST_F(Parvo11NetServices, ShowEraseEmptiesTheFolderAndAsksTheDevice) {
+    startParvo({}, true);
+    ASSERT_EQ(1u, enumerateQuickly(500)) << errorLines();
+    auto* device = dynamic_cast<Qor_Parvo11ANet*>(listedParvo());
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+    expectNetShowErase(
+        device, *emulator, [&](int op) { return framesOf(op); }, "Parvo11A", image);
 }

@@ -6,6 +6,7 @@
 
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "VarnNetFixture.h"
+#include "common/OrbDevices/OrbNet/NetShowErase.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/ToolRun.h"
 
@@ -198,21 +199,8 @@ protected:
         Model* device = open<Model>(family, {{"memory-kib", "2048"}});
         ASSERT_NE(device, nullptr) << errorLines();
         EXPECT_EQ(device->getStoredMemorySize(), 2048u * 1024u);
-        auto* nsa = dynamic_cast<Qor_NsaInterface*>(device->getInterface(Qor_InterfaceType_Nsa));
-        ASSERT_NE(nsa, nullptr);
-        NsaShowPtr show = makeNsaShow(24, 3);
-        ASSERT_TRUE(nsa->writeShow(*show, "Show1", false)) << Qor_Object::getLastErrorDescription();
-        ASSERT_TRUE(nsa->eraseShow()) << Qor_Object::getLastErrorDescription() << errorLines();
-        EXPECT_TRUE(emulator->waitForRecord("erase-show", {}, 2000));
-        const std::vector<Bytes> erases = framesOf(33);
-        ASSERT_EQ(erases.size(), 1u);
-        ASSERT_GE(erases[0].size(), 10u);
-        EXPECT_EQ(std::string(erases[0].begin(), erases[0].begin() + 8), family);
-        EXPECT_EQ(erases[0][8] | erases[0][9] << 8, 33);
-        device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
-        bool ok = false;
-        const std::string listing = Qor_FatImage::mtools("mdir -b", card, "::/Show1", &ok);
-        EXPECT_EQ(std::string::npos, listing.find("Show.nsa")) << listing;
+        expectNetShowErase(
+            device, *emulator, [&](int op) { return framesOf(op); }, family, card);
     }
 };
 
