@@ -1,6 +1,10 @@
 #include "Qor_OrbSettingsInterface.h"
 
 #include <libxml/tree.h>
+#include <libxml/xmlstring.h>
+
+#include <charconv>
+#include <string>
 
 #include "Qor_MutexLocker.h"
 #include "Qor_Object.h"
@@ -14,6 +18,21 @@ const char* const Qor_OrbSettingsInterface::MaskedValueText = "********";
 namespace {
 
 const xmlChar* X(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
+// 8-bit values convert to one raw character: they are written as their number instead.
+std::string valueText(const Qor_Variant& value) {
+    if (value.getInternalType() != Qor_Variant::VT_UINT8) return value.toString();
+    char digits[4];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value.toUint64()).ptr;
+    return std::string(digits, end);
+}
+
+// What an XML 1.0 text may hold: UTF-8 without control characters other than white space.
+bool isXmlText(const std::string& text) {
+    for (const unsigned char c : text)
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+    return xmlCheckUTF8(X(text.c_str())) != 0;
+}
 
 }  // namespace
 
@@ -105,10 +124,19 @@ xmlNode* Qor_OrbSettingsInterface::toXmlNode() const {
         xmlNode* setting = xmlNewChild(root, nullptr, X("setting"), nullptr);
         xmlNewProp(setting, X("id"), X(std::to_string(item->getID()).c_str()));
         const std::string value =
-            isSecretSetting(item->getID()) ? MaskedValueText : item->getValue().toString();
+            isSecretSetting(item->getID()) ? MaskedValueText : valueText(item->getValue());
+        const std::string name = item->getName(), category = item->getCategoryName();
+        for (const std::string* text : {&value, &name, &category})
+            if (!isXmlText(*text)) {
+                xmlFreeNode(root);
+                QOR_SET_ERROR(Qor_Error_InvalidArgument, "Setting " +
+                                                             std::to_string(item->getID()) +
+                                                             " holds text that XML cannot carry");
+                return nullptr;
+            }
         xmlNewTextChild(setting, nullptr, X("value"), X(value.c_str()));
-        xmlNewTextChild(setting, nullptr, X("name"), X(item->getName().c_str()));
-        xmlNewTextChild(setting, nullptr, X("categoryName"), X(item->getCategoryName().c_str()));
+        xmlNewTextChild(setting, nullptr, X("name"), X(name.c_str()));
+        xmlNewTextChild(setting, nullptr, X("categoryName"), X(category.c_str()));
     }
     return root;
 }

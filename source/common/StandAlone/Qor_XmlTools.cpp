@@ -20,9 +20,12 @@ using DocPtr = std::unique_ptr<xmlDoc, DocFree>;
 }  // namespace
 
 bool Qor_XmlTools::toXmlFile(const std::string& path) const {
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
     xmlNode* node = toXmlNode();
     if (!node) {
-        QOR_SET_ERROR(Qor_Error_Qor_InternalError, "Cannot build the XML element");
+        // The element's own reason, when it gave one.
+        if (Qor_Object::getLastError() == Qor_Error_NoError)
+            QOR_SET_ERROR(Qor_Error_Qor_InternalError, "Cannot build the XML element");
         return false;
     }
     DocPtr doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));

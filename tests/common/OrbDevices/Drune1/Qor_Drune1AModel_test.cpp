@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -119,6 +120,65 @@ TEST(Drune1AModel, SettingsFileMasksThePassword) {
     const size_t value = xml.rfind("<value>", name) + 7;
     EXPECT_EQ(xml.substr(value, xml.find("</value>", value) - value),
               Qor_OrbSettingsInterface::MaskedValueText);
+}
+
+// 8-bit values are written as numbers: as one raw character the file was no XML at all. The
+// file passes xmllint and every 8-bit value reads back as it was.
+TEST(Drune1AModel, SettingsFileIsXmlWithEightBitValuesAsNumbers) {
+    Drune1TestLeaf device;
+    Qor_ToolRunner::TempDir dir;
+    const std::string path = dir.file("s.xml");
+    ASSERT_TRUE(static_cast<Qor_OrbSettingsInterface&>(device).toXmlFile(path))
+        << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(0, std::system(("xmllint --noout " + path).c_str()));
+    bool ok = false;
+    const std::string listing = Qor_ToolRunner::runPython(
+        dir.path(),
+        "import xml.etree.ElementTree as E\n"
+        "for s in E.parse('" +
+            path +
+            "').getroot():\n"
+            "    print(s.get('id') + '=' + (s.findtext('value') or ''))\n",
+        &ok);
+    ASSERT_TRUE(ok) << listing;
+    int eightBit = 0;
+    for (uint32_t i = 0; i < device.getSettingsCount(); ++i) {
+        const Qor_SettingItem* item = device.getSettingItem(i);
+        const Qor_Variant value = item->getValue();
+        if (value.getInternalType() != Qor_Variant::VT_UINT8) continue;
+        ++eightBit;
+        const std::string line =
+            std::to_string(item->getID()) + "=" + std::to_string(value.toUint64()) + "\n";
+        EXPECT_NE(listing.find(line), std::string::npos) << line << listing;
+    }
+    EXPECT_GT(eightBit, 0);
+}
+
+// A name that the device gave with a control character in it.
+class ControlCharacterName : public Drune1TestLeaf {
+public:
+    // The leaf's virtual bases, as the leaf builds them.
+    ControlCharacterName()
+        : Qor_Object("ControlCharacterName"),
+          Qor_SsaSpecificationTemplate<Qor_Drune1A>(static_cast<Qor_OrbDevice*>(this)),
+          Qor_OrbRtc(this),
+          Qor_OrbEthernetInterface(this) {}
+    void getSettingValue(uint32_t id, Qor_Variant& value) override {
+        if (id == Qor_Drune1::SUID_Name)
+            value =
+                Qor_Variant(std::string("a\x05"
+                                        "b"));
+        else
+            Drune1TestLeaf::getSettingValue(id, value);
+    }
+};
+
+// Text that XML 1.0 cannot carry fails the write with the reason, instead of a broken file.
+TEST(Drune1AModel, SettingsFileRefusesControlCharacters) {
+    ControlCharacterName device;
+    Qor_ToolRunner::TempDir dir;
+    EXPECT_FALSE(static_cast<Qor_OrbSettingsInterface&>(device).toXmlFile(dir.file("s.xml")));
+    EXPECT_EQ(Qor_Error_InvalidArgument, Qor_Object::getLastError());
 }
 
 TEST(Drune1AModel, RecordOfAnotherDeviceIsNeverWritten) {
