@@ -31,7 +31,7 @@ echo "time: ThreadSanitizer done at $SECONDS s"
 cmake -S "$root" -B "$root/build/memcheck" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQOR_WERROR=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF
 cmake --build "$root/build/memcheck" -j "$jobs" --target Qorvane
-for client in qor_c_client qor_c_nsa_client; do
+for client in qor_c_client qor_c_nsa_client qor_c_production_client; do
   program="$root/build/memcheck/$client"
   gcc -std=c11 -Wall -Werror -g -I"$root/source/Wrapper/C" "$root/tests/Wrapper/C/client/$client.c" \
     -o "$program" "$root/build/memcheck/libQorvane.so" -Wl,-rpath,"$root/build/memcheck"
