@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include "Controls/Views/AppPictures.h"
 #include "Shell/LocalizedTexts.h"
 #include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/FirmwarePrompt.h"
@@ -33,6 +34,7 @@ MenuView::MenuView(MenuViewModel& model, Idiom idiom, QWidget* parent)
     showTipsButton = new QPushButton(this);
     showTipsButton->setObjectName(QStringLiteral("tips"));
     showTipsButton->setText(QString::fromStdString(localizedText("tips")));
+    AppPictures::decorate(showTipsButton, "tips");
     layout->addWidget(showTipsButton);
     qorVersion = new QLabel(this);
     tessaroVersion = new QLabel(this);
@@ -46,6 +48,7 @@ MenuView::MenuView(MenuViewModel& model, Idiom idiom, QWidget* parent)
             [this](int row, int) { selectTableRow(row); });
     connect(showTipsButton, &QPushButton::clicked, this, [this] {
         showTipsButton->setObjectName(QString::fromStdString(m_model.toggleTips()));
+        AppPictures::decorate(showTipsButton, showTipsButton->objectName().toStdString());
         showTipsButton->setStyleSheet(QStringLiteral("background: transparent"));
     });
 
@@ -87,6 +90,8 @@ void MenuView::reload() {
         c->setObjectName(QString::fromStdString(row.reuseIdentifier));
         c->titleLabel->setText(QString::fromStdString(row.title));
         c->titleIcon->setObjectName(QString::fromStdString(row.icon));
+        c->titleIcon->setPixmap(
+            AppPictures::picture(row.icon, {28, 28}).pixmap(QSize(28, 28), 2.0));
         c->infoButton->setVisible(row.infoButtonVisible);
         c->setSpinning(false);
         if (row.kind == MenuRow::Kind::Device) {

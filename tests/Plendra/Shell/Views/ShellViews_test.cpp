@@ -124,6 +124,27 @@ TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
     EXPECT_EQ(QColor(view.cell(1, 3)->grab().toImage().pixel(3, 3)), QColor(Qt::white));
 }
 
+TEST_F(Views, MenuRowsAndTheTipsSwitchShowTheirPictures) {
+    auto library = std::make_shared<ShellTest::FakeLibrary>();
+    library->listed = {std::make_shared<ShellTest::FakeDevice>("Parvo")};
+    auto inline_ = [](std::function<void()> w) { w(); };
+    MenuViewModel model(library, inline_, inline_);
+    MenuView view(model, Idiom::Tablet);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_FALSE(view.cell(0, row)->titleIcon->pixmap().isNull()) << row;
+    EXPECT_FALSE(view.cell(1, 1)->titleIcon->pixmap().isNull());  // Refresh
+    EXPECT_TRUE(view.cell(1, 2)->titleIcon->pixmap().isNull());   // a device: no image
+    EXPECT_NE(view.cell(0, 0)->titleIcon->pixmap().toImage(),
+              view.cell(0, 1)->titleIcon->pixmap().toImage());
+    const QImage before = view.showTipsButton->icon().pixmap(24, 24).toImage();
+    EXPECT_FALSE(before.isNull());
+    EXPECT_FALSE(view.showTipsButton->text().isEmpty());
+    view.showTipsButton->click();
+    EXPECT_NE(view.showTipsButton->icon().pixmap(24, 24).toImage(), before);
+    view.showTipsButton->click();
+    EXPECT_EQ(view.showTipsButton->icon().pixmap(24, 24).toImage(), before);
+}
+
 TEST_F(Views, AnOkOnlyTranslationLeavesTheUpperCaseOK) {
     const QString dir = QDir::tempPath() + "/plendra-ts-" + QString::number(getpid());
     QDir().mkpath(dir);
