@@ -33,10 +33,10 @@ bool Road::walkFirstStart() {
                                    {"layers-hold-fixtures", &Road::layersHoldFixtures, nullptr},
                                    {"playing", &Road::playing, "10-playing"},
                                    {"live-dmx", &Road::liveDmx, nullptr},
-                                   {"timeline", &Road::timeline, "11-timeline"},
+                                   {"timeline", &Road::timeline, nullptr},
                                    {"play-and-write-shown", &Road::playAndWrite, nullptr},
-                                   {"calendar-trigger", &Road::calendar, "12-calendar"},
-                                   {"write-all", &Road::writeAll, "14-written"},
+                                   {"calendar-trigger", &Road::calendar, nullptr},
+                                   {"write-all", &Road::writeAll, nullptr},
                                    {"written-show-decodes", &Road::writtenShow, nullptr}};
     return walk(stages);
 }
@@ -491,6 +491,14 @@ std::string Road::writtenShow() {
         std::printf("road: info scene %u \"%s\" first channel %u, %zu steps\n", number,
                     scene.name.c_str(), scene.firstChannel, scene.steps.size());
         for (const auto& s : scene.steps) {
+            // The first steps as written: their fade and wait and the first channels' values.
+            if (steps < 3) {
+                std::string values;
+                for (size_t c = 0; c < std::min<size_t>(s.values.size(), 12); ++c)
+                    values += " " + std::to_string(s.values[c]);
+                std::printf("road: info scene %u step %zu: fade %u ms, wait %u ms, values%s\n",
+                            number, steps, s.fadeMs, s.waitMs, values.c_str());
+            }
             ++steps;
             if (std::any_of(s.values.begin(), s.values.end(), [](uint8_t v) { return v; })) ++lit;
             colours.insert(s.values);
