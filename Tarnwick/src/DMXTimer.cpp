@@ -4,6 +4,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "Tarnwick/Tarnwick.h"
@@ -31,7 +32,11 @@ struct ClockState {
     // Start and stop, timer replacement.
     std::mutex control;
     bool stop = true;
+    bool ended = false;  // the process is ending: no tick starts again
     std::shared_ptr<Platform::DispatchTimer> tickTimer;
+    // Every timer ticks on this one queue, so that a stop can wait for the tick in flight.
+    std::shared_ptr<Platform::DispatchQueue> tickQueue =
+        Platform::DispatchQueue::makeSerial("com.hemburyworks.tickTimer");
 
     // The settings; never held while calling out.
     std::mutex settings;
@@ -61,9 +66,38 @@ struct ClockState {
     }
 };
 
+void endAtExit();
+
 ClockState& state() {
-    static auto* clockState = new ClockState();  // never freed: ticks may outlive main
+    static auto* clockState = [] {
+        auto* made = new ClockState();  // never freed: other threads may ask it at exit
+        // Runs before the destructors of every static made before the clock: the
+        // ticks, which reach them, stop first.
+        std::atexit(endAtExit);
+        return made;
+    }();
     return *clockState;
+}
+
+// After a cancel: a tick already started finishes before this returns (at once on the
+// tick's own thread, which cannot wait for itself).
+void waitForTickInFlight(ClockState& s) {
+    std::shared_ptr<Platform::DispatchQueue> queue;
+    {
+        std::lock_guard<std::mutex> lock(s.control);
+        queue = s.tickQueue;
+    }
+    if (!queue->isCurrent()) queue->sync([] {});
+}
+
+void endAtExit() {
+    auto& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.control);
+        s.ended = true;
+        if (s.tickTimer) s.tickTimer->cancel();
+    }
+    waitForTickInFlight(s);
 }
 
 thread_local bool t_insideDataChange = false;
@@ -174,6 +208,7 @@ void DMXTimer::stopThread() {
         cancelTimerLocked(s);
         s.stop = true;
     }
+    waitForTickInFlight(s);
     std::lock_guard<std::mutex> lock(s.tick);
     s.oldTime = 0;
 }
@@ -195,7 +230,7 @@ void DMXTimer::startTickTimer() {
     }
     std::shared_ptr<Platform::DispatchTimer> replaced;  // let go once unlocked
     std::lock_guard<std::mutex> lock(s.control);
-    auto queue = Platform::DispatchQueue::makeSerial("com.hemburyworks.tickTimer");
+    if (s.ended) return;
     if (s.tickTimer) {
         s.tickTimer->cancel();
         std::lock_guard<std::mutex> tickLock(s.tick);
@@ -203,7 +238,7 @@ void DMXTimer::startTickTimer() {
     }
     replaced = std::move(s.tickTimer);
     s.tickTimer = std::make_shared<Platform::DispatchTimer>(
-        std::move(queue),
+        s.tickQueue,
         [clock, threshold](Platform::DispatchTimer::TimePoint deadline) {
             onTick(deadline, clock, threshold);
         },
@@ -213,8 +248,11 @@ void DMXTimer::startTickTimer() {
 
 void DMXTimer::stopTickTimer() {
     auto& s = state();
-    std::lock_guard<std::mutex> lock(s.control);
-    cancelTimerLocked(s);
+    {
+        std::lock_guard<std::mutex> lock(s.control);
+        cancelTimerLocked(s);
+    }
+    waitForTickInFlight(s);
 }
 
 std::shared_ptr<Platform::DispatchTimer> DMXTimer::getTickTimer() {
@@ -333,6 +371,7 @@ void DMXTimer::reset() {
         s.logSink = standardError;
     }
     if (old) old->cancel();
+    waitForTickInFlight(s);
     {
         std::lock_guard<std::mutex> lock(s.listenersMutex);
         s.listeners = std::make_shared<Listeners>();

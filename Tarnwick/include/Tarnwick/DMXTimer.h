@@ -31,7 +31,10 @@ public:
     static void addUnivers();
     static void removeUnivers();  // keeps the last one
 
-    // Throw DMXTimerException when already started / already stopped.
+    // Throw DMXTimerException when already started / already stopped. Stopping (here,
+    // stopTickTimer and reset) returns once a tick under way has returned, except on the
+    // tick's own thread. At process exit the ticks stop for good before the static
+    // destructors run.
     static void startThread();
     static void stopThread();
     static bool isStart();

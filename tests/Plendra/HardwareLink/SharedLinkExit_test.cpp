@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <memory>
 
 #include "FakeLinkedDevice.h"
 #include "HardwareLink/QorManager.h"
+#include "support/ChildTest.h"
 
 using namespace Plendra;
 
@@ -25,18 +24,9 @@ TEST(SharedLinkExit, ChildTicksTheLinkAfterTheStaticsAreGone) {
 // The DMX clock may tick into the shared link while the program ends: the link outlives
 // every static destructor (the sanitizers watch the child).
 TEST(SharedLinkExit, TheSharedLinkLivesUntilTheProcessIsGone) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::setenv("PLENDRA_LINK_EXIT_CHILD", "1", 1);
-        ::execl("/proc/self/exe", "test",
-                "--gtest_filter=SharedLinkExit.ChildTicksTheLinkAfterTheStaticsAreGone",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const int status = ChildTest::run("SharedLinkExit.ChildTicksTheLinkAfterTheStaticsAreGone",
+                                      "PLENDRA_LINK_EXIT_CHILD");
+    EXPECT_TRUE(ChildTest::exitedCleanly(status)) << "status " << status;
 }
 
 }  // namespace
