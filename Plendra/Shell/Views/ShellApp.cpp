@@ -38,6 +38,13 @@ QString preparedQt(QString resources) {
     return resources;
 }
 
+// The DMX clock's ticks reach the shared models and the window's painters: stopped (a tick
+// under way finished), also when it only ticks after a write, before any of them goes.
+void stopDMXClock() {
+    Tarnwick::DMXTimer::stopTickTimer();
+    if (Tarnwick::DMXTimer::isStart()) Tarnwick::DMXTimer::stopThread();
+}
+
 }  // namespace
 
 ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
@@ -69,7 +76,7 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
     linkLifecycle();
 }
 
-ShellApp::~ShellApp() = default;
+ShellApp::~ShellApp() { stopDMXClock(); }
 
 void ShellApp::linkMenu() {
     MenuViewModel& m = menu();
@@ -167,8 +174,7 @@ bool ShellApp::start() {
 
 void ShellApp::terminate() {
     m_assembly->lifecycle().willTerminate();
-    // The DMX clock's thread must not outlive the models it reads at exit.
-    if (Tarnwick::DMXTimer::isStart()) Tarnwick::DMXTimer::stopThread();
+    stopDMXClock();
 }
 
 }  // namespace Plendra

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "Store/TessaroProject.h"
 #include "Store/Views/ProjectCell.h"
 #include "Tarnwick/DMXTimer.h"
+#include "Tarnwick/DMXTimerProtocol.h"
 #include "ViewsApp.h"
 
 using namespace Plendra;
@@ -52,6 +54,47 @@ struct App {
         return shown;
     }
 };
+
+// A DMX clock listener that reads something on every tick.
+class TickReader : public Tarnwick::DMXTimerProtocol {
+public:
+    explicit TickReader(std::function<void()> read) : m_read(std::move(read)) {}
+    void onTimerStart() override {}
+    void onDataChange(int64_t, int64_t, uint8_t) override {}
+    void onTimerTick(double) override {
+        m_read();
+        ++ticks;
+    }
+    void onTimerStop() override {}
+    std::atomic<int> ticks{0};
+
+private:
+    std::function<void()> m_read;
+};
+
+// Ticks that read the window, left running alone as after a write: the app stops them
+// before the window goes, whether it quits (its termination) or is destroyed (the
+// sanitizers see a tick that reads a gone window).
+TEST(ShellApp, EndingTheAppStopsTheDMXClockBeforeTheWindowGoes) {
+    for (const bool quit : {true, false}) {
+        SCOPED_TRACE(quit);
+        App a;
+        ASSERT_TRUE(a.app->start()) << a.app->startError();
+        a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
+        MainWindow* window = a.app->window();
+        auto reader = std::make_shared<TickReader>([window] { (void)window->width(); });
+        Tarnwick::DMXTimer::addDelegate(reader);
+        Tarnwick::DMXTimer::startTickTimer();
+        for (int i = 0; i < 500 && reader->ticks == 0; ++i) QTest::qWait(10);
+        ASSERT_GT(reader->ticks, 0);
+        if (quit) a.app->terminate();
+        if (!quit) a.app.reset();
+        const int ticks = reader->ticks;
+        QTest::qWait(150);
+        EXPECT_EQ(reader->ticks, ticks);
+        Tarnwick::DMXTimer::removeDelegate(reader);
+    }
+}
 
 TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
     App a;
