@@ -1,5 +1,7 @@
 #include "Canvas/Views/CanvasSegues.h"
 
+#include <QEvent>
+
 #include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
@@ -21,6 +23,27 @@ void addOnce(Presenter& presenter, const char* id, Presenter::Style style,
              Presenter::Factory factory) {
     const QString name = QString::fromLatin1(id);
     if (!presenter.hasSegue(name)) presenter.addSegue(name, style, std::move(factory));
+}
+
+// Shuts the effect chooser's popover once the editor it opens shows, whichever list
+// (effect, matrix, favourite) made the choice.
+class CloseWhenShown : public QObject {
+public:
+    CloseWhenShown(QWidget* watched, QWidget* chooser) : QObject(chooser), m_chooser(chooser) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && !m_chooser->isWindow()) m_chooser->window()->close();
+        return false;
+    }
+
+private:
+    QWidget* m_chooser;
+};
+
+QWidget* findCanvasScreen(QWidget* w) {
+    while (w && !dynamic_cast<FixtureArrangerViewController*>(w)) w = w->parentWidget();
+    return w;
 }
 
 PatchViewModel::Neighbours patchNeighbours(EffectEngine& engine) {
@@ -57,9 +80,15 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
             });
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
             [](QWidget*) -> QWidget* { return new EditParameterEffectPopoverViewController; });
-    addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover, [](QWidget*) -> QWidget* {
-        return new EffectSelectionViewController(EffectEditorModels::shared().selection);
-    });
+    addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
+            [](QWidget* sender) -> QWidget* {
+                auto* chooser =
+                    new EffectSelectionViewController(EffectEditorModels::shared().selection);
+                if (auto* canvas =
+                        dynamic_cast<FixtureArrangerViewController*>(findCanvasScreen(sender)))
+                    new CloseWhenShown(canvas->sceneEditContainerView, chooser);
+                return chooser;
+            });
     addOnce(presenter, "PatchSegue", Presenter::Style::Push,
             [&presenter, phone](QWidget*) -> QWidget* {
                 auto& engine = EffectEngine::shared();

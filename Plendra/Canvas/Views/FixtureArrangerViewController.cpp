@@ -5,6 +5,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureValuesHelper.h"
@@ -298,6 +299,8 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
     // The shared models outlive the screen: none of its callbacks may stay.
     auto& vm = m_shared.viewModel;
     vm.toggleDesignScreen = vm.togglePlayAndWriteScreen = vm.toggleWizardScreen = nullptr;
+    if (TimeViewModel* time = m_shared.time)
+        time->updatePlayTime = time->updatePlayPauseImage = nullptr;
     vm.addMiniViews = vm.removeMiniViews = vm.projectLoaded = vm.fixtureTouched = nullptr;
     vm.showFixtureProperties = vm.updatePencilSelection = nullptr;
     vm.updatePaintedFixturesView = vm.updateMiniPaintedFixturesView = nullptr;
@@ -574,8 +577,16 @@ void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
     m_shared.painter.updateFixturesImage(false);
 }
 
+void FixtureArrangerViewController::placeSideLists() {
+    // The open minimap takes the right edge: the area and layer lists stand beside it.
+    const int x =
+        width() - kSelectorWidth - (miniView->isVisibleTo(this) ? miniView->width() - 10 + 8 : 0);
+    for (QWidget* list : {areaContainerView, layerContainerView}) list->move(x, list->y());
+}
+
 void FixtureArrangerViewController::setMiniViewShown(bool shown) {
     commands->setMiniViewShown(shown);
+    placeSideLists();
     if (shown && miniView->isVisible()) {
         miniView->move(int(CanvasPanels::miniViewOpenCenterX(width(), miniView->width()) -
                            miniView->width() / 2.0),
@@ -715,6 +726,8 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     if (m_shared.timeline) m_shared.timeline->timelineToggleValue = 0;
     setHidden({settingDesignViewButton, wizardButton}, !d);
     setHidden({timelineContainerView, wizardTitleLabel, backFromTimelineButton}, true);
+    // On the tablet the scene bar has nothing to hold: an empty panel stays hidden.
+    if (!sceneSelectionContainerView->layout()) sceneSelectionContainerView->hide();
     // The label toggle sits above the design screen's bottom bar, else beside the grid.
     const int labelY =
         d ? addFixtureGroupView->y() - 30 : snapFixtureButton->geometry().center().y();
@@ -766,6 +779,9 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     setCanUpdateLighting(false);
     setMiniViewShown(p);
     setHidden({fixtureArrangerToolbar, areaContainerView}, p);
+    // The design screen's bottom bar and layer list would lie over the panel; a later
+    // design toggle shows them again.
+    if (p) setHidden({addFixtureGroupView, layerContainerView}, true);
     setVisible(playAndWriteContainer, p);
     vm.editMode = p;
     vm.propagateEditMode();
@@ -980,7 +996,10 @@ void FixtureArrangerViewController::placeSelector(QWidget* container, int rows, 
     const int y = int(
         CanvasPanels::selectorContainerY(LayerSelectorViewModel::sideTableViewContainerOriginalYPos,
                                          rows, LayerSelectorViewModel::sideTableViewCellHeight));
-    container->setGeometry(container->x(), y, container->width(), int(height));
+    // The list ends above the timeline, which may show under it.
+    const int bottom = this->height() - 56 - 8 - kTimelineHeight - 8;
+    container->setGeometry(container->x(), y, container->width(),
+                           std::max(0, std::min(int(height), bottom - y)));
 }
 
 void FixtureArrangerViewController::resizeLayerContainer(double height) {
@@ -1197,7 +1216,7 @@ void FixtureArrangerViewController::hideEvent(QHideEvent* event) {
 
 void FixtureArrangerViewController::layOut() {
     const int W = width(), H = height();
-    const int top = 48, tools = 44;
+    const int top = 48, tools = 44, below = top + tools;
     titleBar->setGeometry(0, 0, W, top);
     fixtureArrangerToolbar->setGeometry(0, top, W, tools);
     canvas->setGeometry(0, 0, W, H);
@@ -1206,20 +1225,30 @@ void FixtureArrangerViewController::layOut() {
     canvas->zoom.screenVisibleRect = {0, 0, double(W), double(H)};
     canvas->renderer.setSize({W, H}, devicePixelRatioF());
     canvas->renderer.fixtureFrameHeight = H;
-    createFixtureView->setGeometry(W / 2 - 220, H - 56, 440, 48);
-    addFixtureGroupView->setGeometry(W / 2 - 320, H - 56, 640, 48);
+    // Panels never cover each other: the bottom bars fit the width, the side panels stand
+    // between the tool bar and the bottom bars, the timeline above the bottom bars.
+    const int barsTop = H - 56;
+    const int fixtureBar = std::min(440, W - 16), groupBar = std::min(640, W - 16);
+    createFixtureView->setGeometry((W - fixtureBar) / 2, barsTop, fixtureBar, 48);
+    addFixtureGroupView->setGeometry((W - groupBar) / 2, barsTop, groupBar, 48);
     // The matrix picture keeps the frame its model last reported.
     tipsContainerView->setGeometry(0, 0, W, H);
     tips->setGeometry(0, 0, W, H);
-    sceneEditContainerView->setGeometry(0, top, W / 3, H - top);
-    sceneSelectionContainerView->setGeometry(W / 3, top, W / 3, 200);
-    timelineContainerView->setGeometry(0, H - 260, W, 260);
-    playAndWriteContainer->setGeometry(0, top, W / 3, H - top);
-    wizardContainer->setGeometry(0, top, W / 3, H - top);
-    areaContainerView->setGeometry(W - 300, top + tools, 300, 320);
-    layerContainerView->setGeometry(W - 300, top + tools + 330, 300, 320);
-    miniView->setGeometry(int(CanvasPanels::miniViewOpenCenterX(W, 350) - 175), top + tools, 350,
-                          230);
+    const int side = m_phone ? W : W / 3;
+    sceneEditContainerView->setGeometry(0, below, side, barsTop - 8 - below);
+    sceneSelectionContainerView->setGeometry(0, below, W, 44);
+    timelineContainerView->setGeometry(0, barsTop - 8 - kTimelineHeight, W, kTimelineHeight);
+    // The tool bar is hidden while play and write shows.
+    playAndWriteContainer->setGeometry(0, top, side, H - top);
+    wizardContainer->setGeometry(0, below, side, barsTop - 8 - below);
+    areaContainerView->resize(kSelectorWidth, areaContainerView->height());
+    layerContainerView->resize(kSelectorWidth, layerContainerView->height());
+    placeSelector(areaContainerView, areaRows ? areaRows() : 0, areaContainerView->height());
+    placeSelector(layerContainerView, layerRows ? layerRows() : 0, layerContainerView->height());
+    // On the phone the scene bar takes the row under the tool bar.
+    miniView->setGeometry(int(CanvasPanels::miniViewOpenCenterX(W, 350) - 175),
+                          m_phone ? below + 52 : below, 350, kMiniViewHeight);
+    placeSideLists();
     selectFixtureToastView->setGeometry(W / 2 - 150, addFixtureGroupView->y() - 40, 300, 30);
     m_shared.viewModel.fixtureFrame = {0, 0, double(W), double(H)};
     auto& grid = m_shared.viewModel.gridSnapView;

@@ -234,7 +234,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    static constexpr int kTimelineHeight = 260, kMiniViewHeight = 230, kSelectorWidth = 300;
     void layOut();
+    void placeSideLists();
     void setVisible(QWidget* w, bool shown) {
         if (w) w->setVisible(shown);
     }

@@ -46,14 +46,17 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
     toggleView = new TessaroSegmentedControl(
         {QStringLiteral("Colors"), QStringLiteral("Parameters"), QStringLiteral("Speed & Time")},
         backgroundView);
-    toggleView->setMinimumSize(330, 30);
+    toggleView->setMinimumHeight(30);
     favoriteButton = new QPushButton(QStringLiteral("Favorite"), backgroundView);
     saveButton = new QPushButton(QStringLiteral("Save"), backgroundView);
+    // The page tabs take a row of their own: beside the buttons a narrow panel painted
+    // them under Favorite and Save.
     bar->addWidget(cancelButton);
-    bar->addWidget(toggleView, 1);
+    bar->addStretch(1);
     bar->addWidget(favoriteButton);
     bar->addWidget(saveButton);
     layout->addLayout(bar);
+    layout->addWidget(toggleView);
 
     const bool phone = idiom == Idiom::Phone;
     colorPage = new EffectColorViewController({models.engine, models.colors, mixing}, idiom);

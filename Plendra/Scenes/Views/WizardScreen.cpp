@@ -29,7 +29,8 @@ WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
     right->addWidget(scroll, 1);
     right->addLayout(buttons);
     auto* layout = new QHBoxLayout(this);
-    m_areas->setFixedWidth(220);
+    // Narrow enough that the tiles and their buttons keep their room in the side panel.
+    m_areas->setFixedWidth(200);
     layout->addWidget(m_areas);
     layout->addLayout(right, 1);
     connect(m_areas, &QListWidget::itemClicked, this,

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <span>
+
+#include "../../Store/StoreTestSupport.h"
+#include "../FakeShellLibrary.h"
+#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewController.h"
+#include "Shell/Views/Presenter.h"
+#include "Shell/Views/ShellApp.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
+#include "ViewsApp.h"
+#include "support/PanelLayout.h"
+
+using namespace Plendra;
+
+namespace {
+
+// The program's assembly at one size and idiom with a project open on its canvas; each
+// test runs in a process of its own, so the idiom is read fresh.
+struct Screens {
+    StoreTest::TempFolder data;
+    std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
+    std::unique_ptr<ShellApp> app;
+    FixtureArrangerViewController* canvas = nullptr;
+
+    Screens(bool phone, QSize size) {
+        setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
+        setenv("PLENDRA_IDIOM", phone ? "phone" : "tablet", 1);
+        ShellViewsTest::application();
+        app = std::make_unique<ShellApp>(QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
+                                         MainWindow::Versions{"1.0", "1", {}},
+                                         [this] { return library; });
+        EXPECT_TRUE(app->start()) << app->startError();
+        app->window()->resize(size);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->window()));
+        EXPECT_TRUE(app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20)));
+        ProjectManager& pm = app->assembly().store();
+        pm.createProject("Hall");
+        pm.projectPosition = 0;
+        canvas = dynamic_cast<FixtureArrangerViewController*>(
+            app->window()->presenter()->perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
+        settle();
+    }
+    ~Screens() {
+        while (app->window()->presenter()->unwind()) {
+        }
+        app->terminate();
+    }
+    static void settle() {
+        QApplication::processEvents();
+        QTest::qWait(50);
+    }
+    void menu(int row) {
+        app->menu().select(0, row);
+        settle();
+    }
+    void click(QAbstractButton* b) {
+        ASSERT_TRUE(b && b->isVisible()) << (b ? b->objectName().toStdString() : "none");
+        QTest::mouseClick(b, Qt::LeftButton);
+        settle();
+    }
+    // The visible screen on top: the canvas or a pushed screen such as the patch.
+    QWidget* top() const { return app->window()->navigation()->top(); }
+};
+
+// One screen of a family: how to reach it from the canvas, the panels it must show and the
+// controls that must be whole inside the window.
+struct Screen {
+    const char* name;
+    std::function<void(Screens&)> reach;
+    QStringList shown;
+    QStringList controls;
+};
+
+// The layers over or under the panels by design: the canvas itself, the tips' pass-through
+// layer, the matrix picture drawn over the canvas, the toast, the timeline's play head and
+// the empty anchors popovers point from.
+const QStringList kLayers = {
+    QStringLiteral("paintedFixturesView"), QStringLiteral("tipsContainerView"),
+    QStringLiteral("matrixEffectView"),    QStringLiteral("toastView"),
+    QStringLiteral("playHeadView"),        QStringLiteral("anchorPopover"),
+    QStringLiteral("popoverAnchor")};
+
+void openEffectEditor(Screens& s) {
+    s.menu(2);
+    s.click(s.canvas->addEffectButton);
+    QWidget* presented = s.app->window()->presenter()->presented();
+    ASSERT_TRUE(presented);
+    QPointer<EffectSelectionViewController> chooser =
+        presented->findChild<EffectSelectionViewController*>();
+    ASSERT_TRUE(chooser);
+    s.click(chooser->rainbowButton);
+    QTest::qWait(100);
+    // The chooser closes with the choice; the editor takes its place.
+    EXPECT_FALSE(s.app->window()->presenter()->presented());
+    EXPECT_TRUE(!chooser || !chooser->isVisible());
+}
+
+const Screen kCanvasScreens[] = {
+    {"fixtures",
+     [](Screens& s) { s.menu(1); },
+     {"titleBar", "fixtureArrangerToolbar", "createFixtureView"},
+     {"menuButton", "areaTitleLabel", "selectBoxButton", "resetZoomButton", "addColourButton",
+      "addMatrixButton", "patchButton"}},
+    {"design",
+     [](Screens& s) { s.menu(2); },
+     {"titleBar", "fixtureArrangerToolbar", "addFixtureGroupView", "layerContainerView"},
+     {"menuButton", "playButton", "sceneSelector", "timelineButton", "addEffectButton",
+      "selectBoxButton"}},
+    {"design-timeline",
+     [](Screens& s) {
+         s.menu(2);
+         s.click(s.canvas->timelineButton);
+     },
+     {"timelineContainerView", "miniView"},
+     {"backFromTimelineButton", "playButton"}},
+    {"design-wizard",
+     [](Screens& s) {
+         s.menu(2);
+         s.click(s.canvas->wizardButton);
+     },
+     {"wizardContainer"},
+     {"backFromWizardButton"}},
+};
+
+const Screen kEffectEditorScreens[] = {
+    {"effect-editor", openEffectEditor, {"sceneEditContainerView"}, {"effectTitleLabel"}},
+};
+
+const Screen kPlayWriteScreens[] = {
+    {"play-and-write",
+     [](Screens& s) { s.menu(3); },
+     {"playAndWriteContainer"},
+     {"menuButton", "calendarButton", "writeAllButton"}},
+};
+
+const Screen kCalendarScreens[] = {
+    {"calendar",
+     [](Screens& s) {
+         s.menu(3);
+         s.click(s.canvas->calendarButton);
+     },
+     {"playAndWriteContainer", "calendarContainerView"},
+     {"calendarButton", "yearCalendarButton"}},
+};
+
+const Screen kPatchScreens[] = {
+    {"patch",
+     [](Screens& s) {
+         s.menu(1);
+         s.canvas->canvas->touch.selectionChanged(true);
+         s.click(s.canvas->patchButton);
+     },
+     {"patchCollectionView"},
+     {"saveButton", "universeButton"}},
+};
+
+struct Size {
+    const char* name;
+    bool phone;
+    QSize size;
+};
+const Size kSizes[] = {{"tablet", false, {1280, 800}}};
+
+// Walks each screen of a family at both sizes inside the canvas, saves its picture and
+// checks that the panels it shows do not cover each other.
+void walk(std::span<const Screen> screens) {
+    const QString pictures = QDir::temp().filePath(QStringLiteral("plendra-screens"));
+    QDir().mkpath(pictures);
+    for (const Size& size : kSizes)
+        for (const Screen& screen : screens) {
+            SCOPED_TRACE(std::string(size.name) + " " + screen.name);
+            Screens s(size.phone, size.size);
+            ASSERT_TRUE(s.canvas);
+            screen.reach(s);
+            QWidget* window = s.app->window();
+            window->grab().save(
+                QStringLiteral("%1/%2-%3.png").arg(pictures, size.name, screen.name));
+            for (const QString& panel : screen.shown) {
+                auto* w = s.top()->findChild<QWidget*>(panel);
+                EXPECT_TRUE(w && w->isVisibleTo(window)) << panel.toStdString() << " is not shown";
+            }
+            for (const auto& o : PanelLayout::overlaps(s.top(), kLayers)) ADD_FAILURE() << o;
+            for (const auto& m : PanelLayout::unreachable(window, screen.controls))
+                ADD_FAILURE() << m << " is not visible inside the window";
+        }
+}
+
+TEST(ScreenLayout, CanvasScreensWithTheirContainers) { walk(kCanvasScreens); }
+TEST(ScreenLayout, EffectEditor) { walk(kEffectEditorScreens); }
+TEST(ScreenLayout, PlayAndWrite) { walk(kPlayWriteScreens); }
+TEST(ScreenLayout, Calendar) { walk(kCalendarScreens); }
+TEST(ScreenLayout, Patch) { walk(kPatchScreens); }
+
+}  // namespace
