@@ -37,11 +37,16 @@ Tarnwick::FYXLibraryRef rgbLibrary() {
     return lib;
 }
 
-// The canvas and four playing layers over the given number of cells.
+// The canvas and four playing layers over the given number of cells, in an engine of the
+// scene's own or in the one given (the assembled program's).
 struct Scene {
     using PainterFactory = std::function<std::unique_ptr<MatrixPainter>(int64_t, int64_t)>;
     // A painter factory makes the matrix layer paint (without one it draws nothing).
-    explicit Scene(int cells, bool generation = false, PainterFactory painter = {}) {
+    explicit Scene(int cells, bool generation = false, PainterFactory painter = {})
+        : Scene(nullptr, cells, generation, std::move(painter)) {}
+    Scene(EffectEngine* shared, int cells, bool generation = false, PainterFactory painter = {})
+        : owned(shared ? nullptr : std::make_unique<EffectEngine>()),
+          engine(shared ? *shared : *owned) {
         Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
         engine.matrixPainterFactory = std::move(painter);
         if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
@@ -97,7 +102,8 @@ struct Scene {
     }
 
     double now = 1e9;
-    EffectEngine engine;
+    std::unique_ptr<EffectEngine> owned;
+    EffectEngine& engine;
     std::vector<Tarnwick::Fixture::Ref> fixtures;
     std::vector<TessaroTouchMoveView::Ref> views;
 };

@@ -14,83 +14,29 @@
 #include <string>
 #include <vector>
 
-#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+#include "Qor_BenchOrbNetRack.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_DmxUniverse.h"
-#include "Qor_Qorstack.h"
 #include "Qorvane/Interfaces/Qor_DmxFrameBatch.h"
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
 #include "Qorvane/Interfaces/Qor_DmxUniverse.h"
 #include "Qorvane/Qor_Device.h"
-#include "Wrapper/C/Qor_C_wrapper.h"
-#include "Wrapper/C/Qor_C_wrapperFrame.h"
-#include "support/Cryptography/TestSecretsFile.h"
-#include "support/OrbDevices/TestOrbNetModel.h"
-#include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
-#include "support/Qor_ToolRunner.h"
 
 namespace {
 
 constexpr int Devices = 4;
 constexpr int UniversesPerDevice = 16;
-constexpr auto Family = Qor_OrbNetConstant::NetDevice_Varn1A;
-
-// The family's model with sixteen universes, as a rack device would have.
-class RackDevice : public TestOrbNetModel {
-public:
-    RackDevice(const Qor_HostAddress& address, Qor_OrbNetBus* bus, const DeviceInfo4& record)
-        : Qor_Object("TestOrbNetModel"),
-          Qor_OrbEthernetInterface(this),
-          TestOrbNetModel(Family, address, Qor_HostAddress(255, 0, 0, 0), record.directPort, bus) {
-        pUpdateDeviceInfo(record);
-    }
-    uint32_t getUniversesCount() override { return UniversesPerDevice; }
-};
 
 struct Rig {
     Rig() {
-        Qor_Qorstack::getInstance();
-        const auto iv = Qor_ToolRunner::randomBytes(16, 9);
-        auto ecc = Qor_ToolRunner::randomBytes(32, 5);
-        ecc[0] &= 0x7F;
-        secrets.set("login_key_prefix", Qor_ToolRunner::randomBytes(15, 3));
-        secrets.set("orbnet_emulator.ecc_private", ecc);
-        secrets.set("orbnet_emulator.link_iv", iv);
-        secrets.write();
-        bus = Qor_OrbNetBus::getInstance();
-        Qor_initCWrapper();
-        for (int d = 0; d < Devices; ++d) {
-            const std::string address = "127.0.79." + std::to_string(10 + d);
-            emulators.push_back(std::make_unique<OrbNetEmulatorProcess>(
-                OrbNetEmulatorProcess::Settings{{"address", address},
-                                                {"family", "Varn__1A"},
-                                                {"cipher", "ecc-aes128"},
-                                                {"secrets", secrets.path()},
-                                                {"record-dmx", "off"},
-                                                {"time-limit", "600"}}));
-            if (!emulators.back()->waitReady()) return;
-            const std::string ready = emulators.back()->readyLine();
-            const size_t key = ready.find("public-key=");
-            if (key == std::string::npos) return;
-            secrets.set(Qor_OrbNetConstant::secretName(Family, "ecc_qf"),
-                        Qor_ToolRunner::fromHex(ready.substr(key + 11, 66)));
-            secrets.set(Qor_OrbNetConstant::secretName(Family, "link_iv"), iv);
-            secrets.write();
-            Qor_OrbNetConstant::DeviceInfo4 record{};
-            record.serialNumber = 1000001;
-            record.directPort = 2431;
-            auto* device = new RackDevice(Qor_HostAddress::getHostByName(address), bus, record);
-            device->setPacketWaiters(bus->getPacketWaiters());
-            devices.push_back(device);
-            if (!device->open(true) || !device->hasAgreedKey()) {
-                error = Qor_Object::getLastErrorDescription();
-                return;
-            }
-            wrappers.push_back(
-                std::make_shared<Qorvane::Qor_Device>(Qor_CWrapper::handleFor(device)));
-            auto dmx = wrappers.back()->getInterface<Qorvane::Qor_DmxIoInterface>(
+        if (!rack.ready) {
+            error = rack.error;
+            return;
+        }
+        for (const auto& wrapper : rack.wrappers) {
+            auto dmx = wrapper->getInterface<Qorvane::Qor_DmxIoInterface>(
                 Qorvane::Qor_InterfaceType::DmxIo);
             if (!dmx || !dmx->setDmxIoMode()) return;
             dmxObjects.push_back(dmx);
@@ -102,7 +48,7 @@ struct Rig {
         for (int u = 0; u < Devices * UniversesPerDevice; ++u) {
             buffers.push_back(std::make_unique<Qorvane::Qor_DmxSecurisedBuffer>(512));
             Qor_DmxUniverse* universe =
-                devices[u / UniversesPerDevice]->getDmxUniverse(u % UniversesPerDevice);
+                rack.devices[u / UniversesPerDevice]->getDmxUniverse(u % UniversesPerDevice);
             if (!universe) return;
             libraryUniverses.push_back(universe);
             frames.emplace_back(512);
@@ -112,11 +58,6 @@ struct Rig {
     ~Rig() {
         buffers.clear();
         dmxObjects.clear();
-        wrappers.clear();
-        for (TestOrbNetModel*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
-        Qor_finalizeCWrapper();
-        Qor_OrbNetBus::destroyInstance();
-        Qor_Qorstack::destroyInstance();
     }
 
     void fillValues(uint8_t value) {
@@ -159,11 +100,7 @@ struct Rig {
         return ok;
     }
 
-    TestSecretsFile secrets;
-    Qor_OrbNetBus* bus = nullptr;
-    std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
-    std::vector<TestOrbNetModel*> devices;
-    std::vector<std::shared_ptr<Qorvane::Qor_Device>> wrappers;
+    BenchOrbNetRack rack{Devices, UniversesPerDevice, "127.0.79."};
     std::vector<std::shared_ptr<Qorvane::Qor_DmxIoInterface>> dmxObjects;
     std::vector<std::unique_ptr<Qorvane::Qor_DmxSecurisedBuffer>> buffers;
     Qorvane::Qor_DmxFrameBatch batch;

@@ -1,0 +1,255 @@
+// A whole tick of the app as a user runs it, without a window: the assembled program's models
+// play 59 matrices of 10 x 17 RGB cells (one universe each) under four stacked layers, and
+// every 40 ms the hardware link's tick computes the effects' frame, takes the universe bytes
+// and sends them live, one batch per device, to four device emulators on loopback, while the
+// main queue draws the canvas image (1920 x 1080) the tick asked for. The link sends every
+// universe a device has to that device, so each of the four carries the 59 universes.
+// Counters: CPU per tick (goal under 10 ms), the lateness of the sends (p99, goal under 1 ms),
+// and the tick against the bare sends of the same 236 datagrams with sendmmsg in the same run
+// (`tick_over_bare_sends`). A second run without devices shows what the effects and the canvas
+// cost alone.
+#include <benchmark/benchmark.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "HardwareLink/QorManager.h"
+#include "Platform/DispatchQueue.h"
+#include "Plendra/Shell/FakeShellLibrary.h"
+#include "Plendra_EffectBenchScene.h"
+#include "Qor_BenchFloor.h"
+#include "Qor_BenchOrbNetRack.h"
+#include "Qor_BenchTicks.h"
+#include "Shell/AppAssembly.h"
+#include "Store/TessaroFileManager.h"
+#include "support/Qor_ToolRunner.h"
+
+// Qt after the library: its `emit` keyword would take the library's parameter of that name.
+#include <QGuiApplication>
+
+#include "Canvas/Views/FixtureImageRenderer.h"
+#include "Effects/Views/QtMatrixPainter.h"
+
+namespace {
+
+using namespace Plendra;
+
+constexpr int Devices = 4;
+constexpr int Matrices = 59;
+constexpr int Cells = Matrices * PlendraBench::kCellsPerFixture;
+
+QGuiApplication& application() {
+    static int argc = 1;
+    static char name[] = "Plendra_AppTick_bench";
+    static char* argv[] = {name, nullptr};
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static auto* app = new QGuiApplication(argc, argv);
+    return *app;
+}
+
+// The main queue's work, run by the benchmark's thread after each tick as the window's event
+// loop would. Never destroyed: the queue outlives every benchmark.
+std::deque<Platform::DispatchQueue::Work>& mainWork() {
+    static auto* work = [] {
+        auto* queued = new std::deque<Platform::DispatchQueue::Work>();
+        Platform::DispatchQueue::setMainExecutor(
+            [queued](Platform::DispatchQueue::Work w) { queued->push_back(std::move(w)); });
+        return queued;
+    }();
+    return *work;
+}
+void runMainWork() {
+    auto& work = mainWork();
+    while (!work.empty()) {
+        auto next = std::move(work.front());
+        work.pop_front();
+        next();
+    }
+}
+
+// The program's models as the start assembles them, over a data folder of this run, with the
+// scene loaded into the shared engine and the canvas drawn by the views' renderer.
+struct App {
+    App()
+        : assembly(prepared(data.path()),
+                   [] { return std::make_shared<ShellTest::FakeLibrary>(); }),
+          scene(&assembly.engine(), Cells, false,
+                [](int64_t w, int64_t h) { return std::make_unique<QtMatrixPainter>(w, h); }),
+          renderer(assembly.engine().fixtureModel) {
+        EffectEngine& engine = assembly.engine();
+        engine.logSink = [](const std::string&) {};
+        // The canvas holds one matrix view a fixture, its cells the views the effects colour,
+        // in eight columns so the canvas fits the window.
+        const auto cells = PlendraBench::kCellsPerFixture;
+        for (int f = 0; f < Matrices; ++f) {
+            auto matrix = TessaroTouchMoveView::make(
+                TessaroTouchMoveShape::Matrix,
+                {double((f % 8) * 240), double((f / 8) * 135), 238, 130});
+            matrix->setCells(
+                {scene.views.begin() + f * cells, scene.views.begin() + (f + 1) * cells});
+            engine.fixtureModel.fixturesDictionary.push_back({matrix, nullptr});
+        }
+        renderer.setSize({1920, 1080});
+        renderer.fixtureFrameHeight = 1080;
+        renderer.imageReady = [this](const QImage& image) { images += !image.isNull(); };
+        engine.fixturePainter.render = [this] { renderer.updateFixturesImage(); };
+        link = std::make_unique<QorManager>(engine);
+        link->logSink = [](const std::string&) {};
+    }
+    ~App() {
+        link.reset();
+        runMainWork();
+        EffectEngine& engine = assembly.engine();
+        engine.fixturePainter.render = nullptr;
+        engine.fixtureModel.fixturesDictionary.clear();
+    }
+    static std::string prepared(const std::string& folder) {
+        application();
+        mainWork();
+        setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
+        const std::string resources = folder + "/resources";
+        std::filesystem::create_directories(resources + "/FYXLibrary/Generic");
+        for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
+            std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
+        return resources;
+    }
+    // One tick of the DMX clock, then the main queue's draw.
+    void tick() {
+        link->onTimerTick();
+        runMainWork();
+    }
+
+    Qor_ToolRunner::TempDir data;
+    AppAssembly assembly;
+    PlendraBench::Scene scene;
+    FixtureImageRenderer renderer;
+    std::unique_ptr<QorManager> link;
+    int64_t images = 0;
+};
+
+double processCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+double percentile(std::vector<double> values, int p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[(values.size() * size_t(p)) / 100];
+}
+
+// The bare loop: the tick's datagrams (576 bytes, one per universe and device) handed to the
+// kernel with sendmmsg, to a socket of this run on loopback that reads nothing.
+struct BareSends {
+    BareSends() : sink(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(at);
+        if (sink < 0 || bind(sink, reinterpret_cast<sockaddr*>(&at), sizeof(at)) != 0 ||
+            getsockname(sink, reinterpret_cast<sockaddr*>(&at), &length) != 0)
+            return;
+        for (int d = 0; d < Devices * Matrices; ++d)
+            floor.add("127.0.0.1", ntohs(at.sin_port), std::vector<uint8_t>(576, uint8_t(d)));
+    }
+    ~BareSends() {
+        if (sink >= 0) close(sink);
+    }
+    int sink;
+    BenchSendmmsgFloor floor;
+};
+
+// Paced ticks: each starts at its 40 ms mark; the sends are late by how long after the mark
+// the tick's last batch has gone. `after` runs once a tick outside the measured time.
+template <typename After>
+void pacedAppTicks(benchmark::State& state, App& app, After after) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> startLate, sendLate;
+    double tickCpu = 0, linkCpu = 0, processCpu = 0;
+    auto due = Clock::now() + std::chrono::milliseconds(40);
+    for (auto _ : state) {
+        std::this_thread::sleep_until(due);
+        const auto started = Clock::now();
+        const double cpu = benchThreadCpuMicroseconds(), process = processCpuMicroseconds();
+        app.scene.now += 40;
+        app.link->onTimerTick();
+        const auto sent = Clock::now();
+        const double linked = benchThreadCpuMicroseconds();
+        runMainWork();
+        linkCpu += linked - cpu;
+        tickCpu += benchThreadCpuMicroseconds() - cpu;
+        processCpu += processCpuMicroseconds() - process;
+        if (!after()) return state.SkipWithError("the bare sends failed");
+        startLate.push_back(std::chrono::duration<double, std::micro>(started - due).count());
+        sendLate.push_back(std::chrono::duration<double, std::micro>(sent - due).count());
+        due += std::chrono::milliseconds(40);
+    }
+    const auto ticks = double(state.iterations());
+    state.counters["tick_cpu_us"] = tickCpu / ticks;
+    state.counters["link_tick_cpu_us"] = linkCpu / ticks;
+    state.counters["canvas_cpu_us"] = (tickCpu - linkCpu) / ticks;
+    state.counters["process_cpu_us_per_tick"] = processCpu / ticks;
+    state.counters["start_late_us_p99"] = percentile(startLate, 99);
+    state.counters["send_late_us_p50"] = percentile(sendLate, 50);
+    state.counters["send_late_us_p99"] = percentile(sendLate, 99);
+    state.counters["send_jitter_us_p99"] = percentile(sendLate, 99) - percentile(sendLate, 50);
+    state.counters["canvas_images"] = double(app.images);
+}
+
+void BM_AppTickToFourDevices(benchmark::State& state) {
+    BenchOrbNetRack rack(Devices, Matrices, "127.0.84.");
+    if (!rack.ready) return state.SkipWithError(rack.error.c_str());
+    App app;
+    for (const auto& device : rack.wrappers) {
+        app.link->addDevice(device);
+        app.link->deviceBecameOpen(app.link->findDevice(device.get()));
+    }
+    for (const auto& device : app.link->devices())
+        if (!device->isOpen() || device->universeCount() != Matrices)
+            return state.SkipWithError("a device is not open with a universe a matrix");
+    BareSends bare;
+    if (bare.floor.size() != size_t(Devices * Matrices))
+        return state.SkipWithError("no loopback socket for the bare sends");
+    // Ticks before the measured ones: layouts made, buffers grown, sockets warm.
+    for (int i = 0; i < 10; ++i) {
+        app.scene.now += 40;
+        app.tick();
+    }
+    double bareCpu = 0;
+    // The bare sends of as many frames after each tick, in the same run.
+    pacedAppTicks(state, app, [&] {
+        const double start = benchThreadCpuMicroseconds();
+        const bool ok = bare.floor.send();
+        bareCpu += benchThreadCpuMicroseconds() - start;
+        return ok;
+    });
+    const auto ticks = double(state.iterations());
+    const double tick = state.counters["tick_cpu_us"];
+    state.counters["bare_sends_cpu_us"] = bareCpu / ticks;
+    state.counters["tick_over_bare_sends"] = bareCpu > 0 ? tick / (bareCpu / ticks) : 0;
+    state.counters["universes_sent"] = double(Devices * Matrices);
+}
+BENCHMARK(BM_AppTickToFourDevices)->Unit(benchmark::kMillisecond)->Iterations(250);
+
+// The same tick with no device: the effects, the universe bytes and the canvas alone.
+void BM_AppTickWithoutDevices(benchmark::State& state) {
+    App app;
+    for (int i = 0; i < 10; ++i) {
+        app.scene.now += 40;
+        app.tick();
+    }
+    pacedAppTicks(state, app, [] { return true; });
+}
+BENCHMARK(BM_AppTickWithoutDevices)->Unit(benchmark::kMillisecond)->Iterations(125);
+
+}  // namespace
