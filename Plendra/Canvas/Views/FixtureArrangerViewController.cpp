@@ -213,6 +213,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
 
     selectFixtureToastView = AlertPresenter::makeMessageLabel(text("Select some fixtures"), {});
     selectFixtureToastView->setParent(this);
+    selectFixtureToastView->setObjectName(QStringLiteral("selectFixtureToastView"));
     selectFixtureToastView->hide();
 
     m_modeButtons = {{selectWarpButton, Mode::Warp},
@@ -1238,9 +1239,15 @@ void FixtureArrangerViewController::layOut() {
     sceneEditContainerView->setGeometry(0, below, side, barsTop - 8 - below);
     sceneSelectionContainerView->setGeometry(0, below, W, 44);
     timelineContainerView->setGeometry(0, barsTop - 8 - kTimelineHeight, W, kTimelineHeight);
-    // The tool bar is hidden while play and write shows.
-    playAndWriteContainer->setGeometry(0, top, side, H - top);
-    wizardContainer->setGeometry(0, below, side, barsTop - 8 - below);
+    // The tool bar is hidden while play and write shows. On the phone the side panels take
+    // the width and end above the minimap, which sits low there.
+    const auto miniTop = [&](double offset) {
+        return int(CanvasPanels::miniViewCenterY(H, kMiniViewHeight, offset) -
+                   kMiniViewHeight / 2.0) -
+               8;
+    };
+    playAndWriteContainer->setGeometry(0, top, side, (m_phone ? miniTop(70) : H) - top);
+    wizardContainer->setGeometry(0, below, side, (m_phone ? miniTop(100) : barsTop - 8) - below);
     areaContainerView->resize(kSelectorWidth, areaContainerView->height());
     layerContainerView->resize(kSelectorWidth, layerContainerView->height());
     placeSelector(areaContainerView, areaRows ? areaRows() : 0, areaContainerView->height());

@@ -12,6 +12,7 @@ LayerSelectorScreenPhone::LayerSelectorScreenPhone(Links links, QWidget* parent)
       m_noEffects(new QLabel(qs(localizedText("No effects in this scene")), this)) {
     setObjectName("LayerSelectorScreenPhone");
     setStyleSheet("LayerSelectorScreenPhone { background: white; }");
+    m_noEffects->setObjectName("noEffectsLabel");
     m_noEffects->setAlignment(Qt::AlignCenter);
     m_noEffects->setGeometry(0, 30, 320, 40);
     numberOfVisibleRows = 7;

@@ -80,16 +80,18 @@ struct Screen {
     std::function<void(Screens&)> reach;
     QStringList shown;
     QStringList controls;
+    // Also walked at the phone size.
+    bool phone = true;
 };
 
 // The layers over or under the panels by design: the canvas itself, the tips' pass-through
-// layer, the matrix picture drawn over the canvas, the toast, the timeline's play head and
-// the empty anchors popovers point from.
+// layer, the matrix picture drawn over the canvas, the toast, the timeline's play head, the
+// empty anchors popovers point from and the empty layer list's note.
 const QStringList kLayers = {
     QStringLiteral("paintedFixturesView"), QStringLiteral("tipsContainerView"),
-    QStringLiteral("matrixEffectView"),    QStringLiteral("toastView"),
+    QStringLiteral("matrixEffectView"),    QStringLiteral("selectFixtureToastView"),
     QStringLiteral("playHeadView"),        QStringLiteral("anchorPopover"),
-    QStringLiteral("popoverAnchor")};
+    QStringLiteral("popoverAnchor"),       QStringLiteral("noEffectsLabel")};
 
 void openEffectEditor(Screens& s) {
     s.menu(2);
@@ -130,11 +132,12 @@ const Screen kCanvasScreens[] = {
          s.click(s.canvas->wizardButton);
      },
      {"wizardContainer"},
-     {"backFromWizardButton"}},
+     {"backFromWizardButton"},
+     false},
 };
 
 const Screen kEffectEditorScreens[] = {
-    {"effect-editor", openEffectEditor, {"sceneEditContainerView"}, {"effectTitleLabel"}},
+    {"effect-editor", openEffectEditor, {"sceneEditContainerView"}, {"effectTitleLabel"}, false},
 };
 
 const Screen kPlayWriteScreens[] = {
@@ -151,7 +154,8 @@ const Screen kCalendarScreens[] = {
          s.click(s.canvas->calendarButton);
      },
      {"playAndWriteContainer", "calendarContainerView"},
-     {"calendarButton", "yearCalendarButton"}},
+     {"calendarButton", "yearCalendarButton"},
+     false},
 };
 
 const Screen kPatchScreens[] = {
@@ -170,7 +174,7 @@ struct Size {
     bool phone;
     QSize size;
 };
-const Size kSizes[] = {{"tablet", false, {1280, 800}}};
+const Size kSizes[] = {{"tablet", false, {1280, 800}}, {"phone", true, {390, 844}}};
 
 // Walks each screen of a family at both sizes inside the canvas, saves its picture and
 // checks that the panels it shows do not cover each other.
@@ -179,6 +183,7 @@ void walk(std::span<const Screen> screens) {
     QDir().mkpath(pictures);
     for (const Size& size : kSizes)
         for (const Screen& screen : screens) {
+            if (size.phone && !screen.phone) continue;
             SCOPED_TRACE(std::string(size.name) + " " + screen.name);
             Screens s(size.phone, size.size);
             ASSERT_TRUE(s.canvas);
