@@ -13,8 +13,13 @@
 Qor_HandleManager* cWrapperHandleManger = nullptr;
 
 namespace {
-// Owns the current table; bridges keep weak references to it.
-std::shared_ptr<Qor_HandleManager> currentTableOwner;
+// Owns the current table; bridges keep weak references to it. Never destroyed: the
+// library's threads and the DMX clock call in while the process ends, and objects the
+// callers still hold stay reachable through it.
+std::shared_ptr<Qor_HandleManager>& tableOwner() {
+    static auto* owner = new std::shared_ptr<Qor_HandleManager>();
+    return *owner;
+}
 // Tables replaced by a second start: they keep listening, as they did.
 std::vector<std::shared_ptr<Qor_HandleManager>>& replacedTables() {
     static auto* tables = new std::vector<std::shared_ptr<Qor_HandleManager>>();
@@ -24,7 +29,7 @@ std::vector<std::shared_ptr<Qor_HandleManager>>& replacedTables() {
 
 namespace Qor_CWrapper {
 
-std::weak_ptr<Qor_HandleManager> currentTable() { return currentTableOwner; }
+std::weak_ptr<Qor_HandleManager> currentTable() { return tableOwner(); }
 
 uint64_t handleFor(Qor_ApiObject* object, bool temporary) {
     Qor_HandleManager* table = cWrapperHandleManger;
@@ -72,16 +77,17 @@ uint8_t Qor_initCWrapper(void) {
         Qor_CWrapper::raise(Qor_Error_System_OutOfMemory, std::string(), __LINE__);
         return 0;
     }
-    if (currentTableOwner) replacedTables().push_back(std::move(currentTableOwner));
-    currentTableOwner = std::move(table);
-    cWrapperHandleManger = currentTableOwner.get();
+    std::shared_ptr<Qor_HandleManager>& owner = tableOwner();
+    if (owner) replacedTables().push_back(std::move(owner));
+    owner = std::move(table);
+    cWrapperHandleManger = owner.get();
     return 1;
 }
 
 void Qor_finalizeCWrapper(void) {
     cWrapperHandleManger = nullptr;
     // A bridge inside an event keeps the table until that event returns.
-    currentTableOwner.reset();
+    tableOwner().reset();
 }
 
 int32_t Qor_getCWrapperVersion(void) { return QOR_C_WRAPPER_VERSION; }
