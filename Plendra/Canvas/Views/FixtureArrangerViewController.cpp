@@ -822,6 +822,8 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
     setCanUpdateLighting(false);
     setHidden({createFixtureView}, w);
     setVisible(wizardContainer, w);
+    // The phone's wizard takes the width and lists the areas itself.
+    if (m_phone && w) setHidden({areaContainerView}, true);
     setMiniViewShown(w);
     setVisible(backFromWizardButton, w);
     if (w) {
@@ -850,6 +852,8 @@ void FixtureArrangerViewController::applyEffectEditViews(bool show) {
                sceneSelectionContainerView, addEffectButton, settingDesignViewButton, wizardButton},
               show);
     setHidden({effectTitleLabel, sceneEditContainerView}, !show);
+    // The phone's editor takes the width: the layer list waits behind it.
+    if (m_phone) setVisible(layerContainerView, !show && m_shared.viewModel.showDesignScreen);
     ProjectManager* pm = m_shared.projectManager;
     effectTitleLabel->setText(pm && pm->currentLayer
                                   ? QString::fromStdString(pm->currentLayer->name().value_or(""))

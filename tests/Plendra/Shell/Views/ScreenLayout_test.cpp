@@ -132,12 +132,11 @@ const Screen kCanvasScreens[] = {
          s.click(s.canvas->wizardButton);
      },
      {"wizardContainer"},
-     {"backFromWizardButton"},
-     false},
+     {"backFromWizardButton"}},
 };
 
 const Screen kEffectEditorScreens[] = {
-    {"effect-editor", openEffectEditor, {"sceneEditContainerView"}, {"effectTitleLabel"}, false},
+    {"effect-editor", openEffectEditor, {"sceneEditContainerView"}, {"effectTitleLabel"}},
 };
 
 const Screen kPlayWriteScreens[] = {
