@@ -34,11 +34,7 @@ const char* const kSteps[] = {"project-list",
                               "quit-cleanly"};
 
 // Steps the program cannot walk yet, with what stops them; reported as skipped.
-const std::map<std::string, std::string> kNotYetWalkable = {
-    {"quit-cleanly",
-     "the first start's quit leaks the live output's secured DMX buffers (LeakSanitizer: "
-     "Qor_DmxSecuredBuffer_init from QorLinkedDevice::Universe), the shared hardware link "
-     "being never destroyed"}};
+const std::map<std::string, std::string> kNotYetWalkable = {};
 
 // The quit as a step: both starts ended with 0, no sanitizer report in between.
 std::string quitOutcome(int status, const std::string& output) {
