@@ -187,6 +187,8 @@ TEST_F(Views, FirmwarePromptOffersYesOnlyForAConfiguredWebPage) {
 }
 
 TEST_F(Views, YesAsksTheInternetProbeBeforeHandingThePageToTheBrowser) {
+    // The probe answers on the main queue, which the program backs with the event loop.
+    QtShell::installMainExecutor();
     const QString dir = QDir::tempPath() + "/plendra-browser-" + QString::number(getpid());
     QDir().mkpath(dir);
     QFile stub(dir + "/browser");
