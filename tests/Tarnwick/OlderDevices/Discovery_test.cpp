@@ -139,6 +139,9 @@ TEST(OlderDeviceInside, Discovery) {
     UdpPeer(NetworkUtility::getLocalAddress().c_str(), 0)
         .sendTo(self, NetworkDevice::PORT_ENUMERATION, "10.77.0.1");
     ASSERT_TRUE(recorder->waitFor([&] { return recorder->ends == 1; }));
+    // The end is told once the last cycle's requests are handed to the socket thread; this
+    // process must not end before that thread has put them on the wire.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     // A class that is not a device class sends nothing and calls nothing.
     enumerator->enumerate(recorder, std::nullopt);
     std::lock_guard lock(recorder->mutex);
