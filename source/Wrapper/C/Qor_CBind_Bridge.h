@@ -19,6 +19,10 @@ public:
     // Null once the library has let the port go: nothing is left to remove.
     Qor_Listener* getPort() const { return _port.load(); }
     void forgetPort() { _port.store(nullptr); }
+    // Removed by its caller but kept with its handle: the library may still call the port
+    // from a list it copied, and such a call reaches nobody.
+    void markRemoved() { _removed.store(true); }
+    bool isRemoved() const { return _removed.load(); }
     // A port the library let go: out of the registry of live ports, then freed.
     static void releasePort(Qor_Listener* port);
 
@@ -53,6 +57,7 @@ private:
     void* _user;
     std::weak_ptr<Qor_HandleManager> _table;
     std::atomic<Qor_Listener*> _port{nullptr};
+    std::atomic<bool> _removed{false};
 };
 
 // The side of a bridge the library holds. The library may call it after the
@@ -71,7 +76,8 @@ public:
     void call(F&& forward) const {
         std::shared_ptr<Qor_HandleManager> table = _table.lock();
         if (!table) return;
-        if (auto bridge = table->pinObject<Bridge>(_handle)) forward(*bridge.get());
+        if (auto bridge = table->pinObject<Bridge>(_handle); bridge && !bridge->isRemoved())
+            forward(*bridge.get());
     }
 
     // Frees the port this link is part of; nothing of it is touched afterwards.

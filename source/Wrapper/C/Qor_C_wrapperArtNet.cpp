@@ -198,6 +198,7 @@ void Qor_ArtNetInterface_removeConfigurationChangedListener(
     QOR_CW_POINTER(record)
     // The bridge stays, with its handle: a second removal changes nothing and raises nothing.
     QOR_CW_OBJECT(bridge, Qor_CBind_ConfigurationChangedListener, record->_cbind)
+    bridge->markRemoved();
     if (Qor_Listener* port = bridge->getPort())
         artNet->removeConfigurationChangedListener(
             static_cast<Qor_CBind_ConfigurationChangedListener::Port*>(port));

@@ -15,6 +15,7 @@ template <typename Bridge, typename Remove>
 void removeBridge(uint64_t cbind, Remove remove) {
     QOR_CW_OBJECT(bridge, Bridge, cbind)
     QOR_CW_LIBRARY(stack)
+    bridge->markRemoved();
     if (Qor_Listener* port = bridge->getPort()) remove(stack, port);
 }
 
