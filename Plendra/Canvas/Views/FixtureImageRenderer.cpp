@@ -129,23 +129,16 @@ void FixtureImageRenderer::drawFixture(QPainter& p, const TessaroTouchMoveView& 
             break;
         }
         case TessaroTouchMoveShape::Matrix:
-            strokeOnly(p, toQRect(v.frame()), false, stroke, 1);
-            for (const auto& c : v.cells())
-                fillThenStroke(p, toQRect(c->frame()), false, toQColor(c->fixtureFillColor), stroke,
-                               1);
-            if (selected)
-                strokeOnly(p, toQRect(v.selectionOutlineFrame()), false, stroke,
-                           selectedLineWidth());
-            break;
         case TessaroTouchMoveShape::Bar:
-            drawBar(p, v);
+            // A matrix turns on screen as its cells turn for the effects.
+            drawTurned(p, v);
             break;
         case TessaroTouchMoveShape::MatrixSub:
             break;
     }
 }
 
-void FixtureImageRenderer::drawBar(QPainter& p, const TessaroTouchMoveView& v) const {
+void FixtureImageRenderer::drawTurned(QPainter& p, const TessaroTouchMoveView& v) const {
     const QColor stroke = toQColor(v.selectedColor);
     const CanvasPoint c = v.center();
     const CanvasRect& f = v.frame();
@@ -155,7 +148,7 @@ void FixtureImageRenderer::drawBar(QPainter& p, const TessaroTouchMoveView& v) c
     strokeOnly(p, {-f.width / 2, -f.height / 2, f.width, f.height}, false, stroke, 1);
     for (const auto& cell : v.cells()) {
         const CanvasRect& r = cell->frame();
-        // Cells keep canvas frames; drawn about the bar's centre.
+        // Cells keep canvas frames; drawn about the fixture's centre.
         fillThenStroke(p, {r.x - c.x, r.y - c.y, r.width, r.height}, false,
                        toQColor(cell->fixtureFillColor), stroke, 1);
     }

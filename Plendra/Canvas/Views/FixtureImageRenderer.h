@@ -50,7 +50,8 @@ public:
 private:
     void drawSnapGrid(QPainter& p) const;
     void drawFixture(QPainter& p, const TessaroTouchMoveView& v) const;
-    void drawBar(QPainter& p, const TessaroTouchMoveView& v) const;
+    // A matrix or bar with its cells, turned about its centre by its angle.
+    void drawTurned(QPainter& p, const TessaroTouchMoveView& v) const;
     void drawLabel(QPainter& p, const FixtureModel::Entry& e, int position) const;
     double selectedLineWidth() const { return currentZoom >= 1 ? 3.0 : 3.0 * currentZoom; }
 

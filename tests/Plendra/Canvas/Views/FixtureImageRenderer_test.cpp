@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "Canvas/TessaroMatrixView.h"
 #include "CanvasViewsApp.h"
 
 namespace Plendra {
@@ -105,6 +106,38 @@ TEST_F(RendererTest, LabelTextsAndFade) {
         const int x = int(120 - w / 2 + 4), y = int(140 - zoom * 40 / 7 + 1.5);
         EXPECT_NEAR(at(x, y).alpha(), alpha, 2);
     }
+}
+
+TEST_F(RendererTest, ATurnedMatrixShowsItsCellsWhereTheTurnPutsThem) {
+    // 2 rows x 5 columns of 20-point cells centred at (400, 300).
+    auto matrix = TessaroMatrixView::make({350, 280, 100, 40}, 2, 5, 280);
+    model.fixturesDictionary.push_back({matrix, nullptr});
+    ASSERT_EQ(matrix->frame().width, 100);
+    const auto& cells = matrix->matrixSubViews();
+    cells.front()->fixtureFillColor = {1, 0, 0, 1};  // row 0, column 0
+    cells.back()->fixtureFillColor = {0, 0, 1, 1};   // row 1, column 4
+    renderer.showLabel = false;
+    struct Case {
+        double degrees;
+        QPoint red, blue;
+    };
+    // A quarter turn clockwise about the centre takes the cell centre (360, 290) to
+    // (410, 260) and (440, 310) to (390, 340).
+    const Case cases[] = {
+        {0, {360, 290}, {440, 310}}, {90, {410, 260}, {390, 340}}, {180, {440, 310}, {360, 290}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        matrix->setRotationAngle(c.degrees);
+        renderer.updateFixturesImage();
+        EXPECT_EQ(at(c.red.x(), c.red.y()), QColor(255, 0, 0));
+        EXPECT_EQ(at(c.blue.x(), c.blue.y()), QColor(0, 0, 255));
+    }
+    // Turned, nothing is left where the unturned cells lay.
+    EXPECT_EQ(at(440, 290).alpha(), 255);
+    matrix->setRotationAngle(90);
+    renderer.updateFixturesImage();
+    EXPECT_EQ(at(440, 290).alpha(), 0);
+    EXPECT_EQ(at(360, 290).alpha(), 0);
 }
 
 TEST_F(RendererTest, BadViewsPaintWithoutHarm) {
