@@ -251,6 +251,12 @@ void Qor_OrbUsbDevice::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
 
 void Qor_OrbUsbDevice::pAboutToBeDestroyed() {
     if (Qor_Device::isCommunicationOpen()) close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    // While the object is still whole: a completion that reached it once the derived
+    // parts were gone (an unplug's, say) would call their virtuals.
+    if (const auto transfer = getUsbTransfert()) {
+        transfer->removeAsynchronousTransferCallback(this);
+        transfer->waitAsynchronousTransferEmitted(RequestTimeoutMs);
+    }
     Qor_OrbDmxDevice::pAboutToBeDestroyed();
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 
@@ -20,7 +21,9 @@ struct ScreenDevice {
         Qor_Device::DeleteDeviceAndNull(device);
         transfer->setBulkOutHook(nullptr);
     }
+    // An asynchronous send is logged when the transfer thread completes it.
     std::vector<Bytes> sent() const {
+        EXPECT_TRUE(transfer->drain());
         std::vector<Bytes> found;
         for (const auto& bulk : transfer->bulks())
             if (bulk.endpoint == 0x01) found.push_back(bulk.data);
@@ -162,6 +165,45 @@ TEST(UsbScreen, BacklightAndTouchReportsReachTheListeners) {
     EXPECT_EQ(points[1].x, 3);
     EXPECT_EQ(points[1].y, 4);
     EXPECT_EQ(points[1].pressure, 6);
+}
+
+// Counts the completions that reach it once its own destruction has begun: the unplug's
+// completion is let through from the destructor, as a transfer thread may at that moment.
+class LateCompletionModel : public TestHsFeatureModel {
+public:
+    LateCompletionModel(std::shared_ptr<ScriptedUsbTransfert> transfer, std::atomic<int>& late)
+        : Qor_Object("LateCompletionModel"),
+          TestHsFeatureModel(transfer, {}),
+          _transfer(std::move(transfer)),
+          _late(late) {}
+    ~LateCompletionModel() override {
+        _destroying = true;
+        _transfer->holdCompletions(false);
+        EXPECT_TRUE(_transfer->drain());
+    }
+    void onAsynchronousTransferFinished(unsigned endpoint, Qor_ErrorCode error,
+                                        unsigned length) override {
+        if (_destroying) ++_late;
+        TestHsFeatureModel::onAsynchronousTransferFinished(endpoint, error, length);
+    }
+
+private:
+    std::shared_ptr<ScriptedUsbTransfert> _transfer;
+    std::atomic<int>& _late;
+    std::atomic<bool> _destroying{false};
+};
+
+// Past that point a completion called the base's pure virtuals (an unplug just before the
+// deletion, under load).
+TEST(UsbScreen, NoCompletionReachesADeviceBeingDeleted) {
+    auto transfer = scriptedHsDevice();
+    std::atomic<int> late{0};
+    auto* device = new LateCompletionModel(transfer, late);
+    ASSERT_TRUE(device->open(true));
+    transfer->holdCompletions(true);
+    transfer->unplug();
+    Qor_Device::DeleteDeviceAndNull(device);
+    EXPECT_EQ(late, 0);
 }
 
 }  // namespace
