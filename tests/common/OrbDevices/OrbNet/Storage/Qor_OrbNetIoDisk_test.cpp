@@ -43,6 +43,8 @@ TEST_F(OrbNetIoDisk, FilesWrittenThroughTheDiskAreWhatTheFatToolsRead) {
 }
 
 TEST_F(OrbNetIoDisk, OneStampedRequestPerSector) {
+    // The open's connect frame goes without a reply: counted once the device has it.
+    ASSERT_TRUE(emulator->waitForRecord("opconnect", {}, 5000));
     const size_t framesBefore = emulator->records("tcp-in").size();
     EXPECT_EQ(512u, disk->sectorSize());
     EXPECT_EQ(framesBefore, emulator->records("tcp-in").size());
