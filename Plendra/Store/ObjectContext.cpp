@@ -164,6 +164,26 @@ bool readValue(const SqliteStatement& row, int column, AttributeKind kind, Store
     return false;
 }
 
+// What the table's checks ask of a value of the kind.
+bool meetsColumnCheck(AttributeKind kind, const StoreValue& value) {
+    int64_t low = 0, high = 0;
+    switch (kind) {
+        case AttributeKind::Int16:
+            low = -32768, high = 32767;
+            break;
+        case AttributeKind::Int32:
+            low = INT32_MIN, high = INT32_MAX;
+            break;
+        case AttributeKind::Bool:
+            high = 1;
+            break;
+        default:
+            return true;  // no check beyond the column's type
+    }
+    auto* i = std::get_if<int64_t>(&value);
+    return i && *i >= low && *i <= high;
+}
+
 }  // namespace
 
 ObjectContext::ObjectContext() : m_statements(std::make_unique<Statements>()) {
@@ -275,6 +295,7 @@ bool ObjectContext::openFile(const std::string& path, std::string& error, std::s
     }
     if (version < kStoreVersion && !migrate(version))
         return refuse("The store file could not be brought up to date.", m_db.error());
+    m_emptyFile = version == 0;
 
     for (const auto& e : storeSchema()) {
         int64_t top = 0;
@@ -540,7 +561,7 @@ StoreObject* ObjectContext::copyAttributes(const StoreObject& object) {
     return copy;
 }
 
-bool ObjectContext::writeChanges() {
+bool ObjectContext::writeChanges(bool checkValues) {
     // Places of the members of changed ordered sets: a new member's row is
     // written with its place, so only members already stored need an update.
     struct Place {
@@ -568,7 +589,10 @@ bool ObjectContext::writeChanges() {
             const auto& c = columns[i];
             int at = first + int(i);
             if (c.role == StoreColumn::Role::Attribute) {
-                s.bind(at, o.m_values[c.index]);
+                const auto& value = o.m_values[c.index];
+                if (checkValues && !meetsColumnCheck(o.entity().attributes[c.index].kind, value))
+                    return false;
+                s.bind(at, value);
             } else if (c.role == StoreColumn::Role::ToOne) {
                 const auto& slot = o.m_slots[c.index];
                 if (!slot.oneResolved)
@@ -588,6 +612,7 @@ bool ObjectContext::writeChanges() {
                 s.bind(at, place);
             }
         }
+        return true;
     };
     auto wasWritten = [&](const StoreObject* m, size_t key) {
         auto it = places.find(m);
@@ -600,8 +625,7 @@ bool ObjectContext::writeChanges() {
         auto* s = m_statements->schema(entitySql(o->m_entityIndex).insert);
         if (!s) return false;
         s->bind(1, o->m_id);
-        bindRow(*s, *o, 2);
-        if (!s->run()) return false;
+        if (!bindRow(*s, *o, 2) || !s->run()) return false;
     }
     for (auto* o : m_updated) {
         if (o->m_state != StoreObject::State::Committed) continue;
@@ -610,8 +634,7 @@ bool ObjectContext::writeChanges() {
         auto* s = m_statements->schema(sql);
         if (!s) return false;
         s->bind(1, o->m_id);
-        bindRow(*s, *o, 2);
-        if (!s->run()) return false;
+        if (!bindRow(*s, *o, 2) || !s->run()) return false;
     }
     for (const auto& [owner, r] : m_linkChanges) {
         if (owner->isDeleted()) continue;
@@ -660,10 +683,39 @@ bool ObjectContext::writeChanges() {
     return true;
 }
 
+// A new file's first save only inserts. Its indexes are built once after the
+// rows, its references checked once after them and its values checked here,
+// which costs a fraction of doing each row by row. Whatever this refuses is
+// written again the ordinary way, so its verdict stays SQLite's own.
+bool ObjectContext::writeNewFile() {
+    if (!m_db.exec("PRAGMA foreign_keys = OFF")) return false;
+    m_db.exec("PRAGMA ignore_check_constraints = ON");
+    bool ok = m_db.exec("BEGIN IMMEDIATE");
+    const auto& indexes = storeIndexes();
+    for (size_t i = 0; ok && i < indexes.size(); ++i)
+        ok = m_db.exec("DROP INDEX " + sqlName(indexes[i].name));
+    ok = ok && writeChanges(true);
+    for (size_t i = 0; ok && i < indexes.size(); ++i) ok = m_db.exec(indexes[i].sql);
+    if (ok) {
+        auto* fk = m_statements->get("PRAGMA foreign_key_check");
+        ok = fk && fk->step() == SQLITE_DONE;
+        if (fk) fk->reset();
+    }
+    ok = ok && m_db.exec("COMMIT");
+    if (!ok) m_db.exec("ROLLBACK");
+    // Outside a transaction these cannot fail.
+    m_db.exec("PRAGMA ignore_check_constraints = OFF");
+    m_db.exec("PRAGMA foreign_keys = ON");
+    return ok;
+}
+
 bool ObjectContext::save(std::string* error) {
     if (!hasChanges()) return true;
-    bool ok = m_db.exec("BEGIN IMMEDIATE");
-    if (ok) ok = writeChanges() && m_db.exec("COMMIT");
+    bool ok = m_emptyFile && m_updated.empty() && m_deleted.empty() && writeNewFile();
+    if (!ok) {
+        ok = m_db.exec("BEGIN IMMEDIATE");
+        if (ok) ok = writeChanges(false) && m_db.exec("COMMIT");
+    }
     if (!ok) {
         std::string why = m_db.error();
         m_db.exec("ROLLBACK");
@@ -671,6 +723,7 @@ bool ObjectContext::save(std::string* error) {
         if (error) *error = why;
         return false;
     }
+    m_emptyFile = false;
     for (auto* o : m_inserted)
         if (o->m_state == StoreObject::State::Inserted) o->m_state = StoreObject::State::Committed;
     for (auto* o : m_updated) o->m_snapshot.reset();

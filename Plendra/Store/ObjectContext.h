@@ -85,7 +85,8 @@ private:
     void registerUpdated(StoreObject* object);
     void registerLinkChange(StoreObject* owner, size_t relationship);
     void fail(const std::string& error);
-    bool writeChanges();
+    bool writeChanges(bool checkValues);
+    bool writeNewFile();
     void collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed,
                          std::unordered_set<const StoreObject*>& seen);
 
@@ -100,6 +101,7 @@ private:
     std::vector<StoreObject*> m_deleted;
     std::set<std::pair<StoreObject*, size_t>> m_linkChanges;
     std::string m_lastError;
+    bool m_emptyFile = false;  // made by this context and not saved into yet
 };
 
 }  // namespace Plendra

@@ -90,6 +90,10 @@ SqliteDatabase::~SqliteDatabase() { close(); }
 
 bool SqliteDatabase::open(const std::string& path, bool create) {
     close();
+    // Counting every allocation takes a global mutex per row written; nothing
+    // here reads the counts. Refused (and harmless) once SQLite is running.
+    static const int memoryCounts = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    (void)memoryCounts;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) return false;
     sqlite3_extended_result_codes(m_db, 1);

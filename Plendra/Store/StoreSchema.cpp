@@ -189,55 +189,90 @@ std::string storeRowCheck(const EntityDescription& entity) {
     return check;
 }
 
+// Each table, then the indexes of its to-one columns; the link tables, each
+// followed by the index of its members.
 std::vector<std::string> storeSchemaStatements() {
-    const auto& schema = storeSchema();
     std::vector<std::string> sql;
-    for (const auto& e : schema) {
-        std::string t = "CREATE TABLE " + sqlName(e.name) + " (id INTEGER PRIMARY KEY";
-        std::vector<std::string> indexes;
-        for (const auto& c : storeColumns(e)) {
-            std::string n = sqlName(c.name);
-            if (c.role == StoreColumn::Role::Attribute) {
-                AttributeKind kind = e.attributes[c.index].kind;
-                t += ", " + n + " " + sqlType(kind);
-                if (isScalar(kind)) t += " NOT NULL DEFAULT 0";
-                if (kind == AttributeKind::Int16 || kind == AttributeKind::Int32 ||
-                    kind == AttributeKind::Bool)
-                    t += " CHECK (" + valueCheck(n, kind) + ")";
-            } else if (c.role == StoreColumn::Role::ToOne) {
-                const auto& r = e.relationships[c.index];
-                const auto& target = schema[r.target];
-                bool cascade =
-                    r.inverse >= 0 &&
-                    target.relationships[size_t(r.inverse)].deleteRule == DeleteRule::Cascade;
-                t += ", " + n + " INTEGER REFERENCES " + sqlName(target.name) + "(id) ON DELETE " +
-                     (cascade ? "CASCADE" : "SET NULL") + " DEFERRABLE INITIALLY DEFERRED";
-                indexes.push_back("CREATE INDEX " + sqlName(e.name + "_" + c.name) + " ON " +
-                                  sqlName(e.name) + "(" + n + ")");
-            } else {
-                t += ", " + n + " INTEGER NOT NULL DEFAULT 0";
-            }
-        }
-        t += ") STRICT";
-        sql.push_back(t);
-        sql.insert(sql.end(), indexes.begin(), indexes.end());
-    }
-    for (const auto& e : schema) {
-        for (const auto& r : e.relationships) {
-            if (!r.ownsLinkTable) continue;
-            std::string link = sqlName(r.linkTable);
-            sql.push_back("CREATE TABLE " + link + " (" + std::string(kLinkOwner) +
-                          " INTEGER NOT NULL REFERENCES " + sqlName(e.name) +
-                          "(id) ON DELETE CASCADE DEFERRABLE INITIALLY DEFERRED, " +
-                          std::string(kLinkMember) + " INTEGER NOT NULL REFERENCES " +
-                          sqlName(schema[r.target].name) +
-                          "(id) ON DELETE CASCADE DEFERRABLE INITIALLY DEFERRED, PRIMARY KEY (" +
-                          std::string(kLinkOwner) + ", " + std::string(kLinkMember) + ")) STRICT");
-            sql.push_back("CREATE INDEX " + sqlName(r.linkTable + "_member") + " ON " + link + "(" +
-                          std::string(kLinkMember) + ")");
-        }
+    const auto& indexes = storeIndexes();
+    auto index = indexes.begin();
+    for (const auto& table : storeTableStatements()) {
+        sql.push_back(table.sql);
+        for (; index != indexes.end() && index->table == table.name; ++index)
+            sql.push_back(index->sql);
     }
     return sql;
+}
+
+const std::vector<StoreTableStatement>& storeTableStatements() {
+    static const auto* tables = new std::vector<StoreTableStatement>([] {
+        const auto& schema = storeSchema();
+        std::vector<StoreTableStatement> out;
+        for (const auto& e : schema) {
+            std::string t = "CREATE TABLE " + sqlName(e.name) + " (id INTEGER PRIMARY KEY";
+            for (const auto& c : storeColumns(e)) {
+                std::string n = sqlName(c.name);
+                if (c.role == StoreColumn::Role::Attribute) {
+                    AttributeKind kind = e.attributes[c.index].kind;
+                    t += ", " + n + " " + sqlType(kind);
+                    if (isScalar(kind)) t += " NOT NULL DEFAULT 0";
+                    if (kind == AttributeKind::Int16 || kind == AttributeKind::Int32 ||
+                        kind == AttributeKind::Bool)
+                        t += " CHECK (" + valueCheck(n, kind) + ")";
+                } else if (c.role == StoreColumn::Role::ToOne) {
+                    const auto& r = e.relationships[c.index];
+                    const auto& target = schema[r.target];
+                    bool cascade =
+                        r.inverse >= 0 &&
+                        target.relationships[size_t(r.inverse)].deleteRule == DeleteRule::Cascade;
+                    t += ", " + n + " INTEGER REFERENCES " + sqlName(target.name) +
+                         "(id) ON DELETE " + (cascade ? "CASCADE" : "SET NULL") +
+                         " DEFERRABLE INITIALLY DEFERRED";
+                } else {
+                    t += ", " + n + " INTEGER NOT NULL DEFAULT 0";
+                }
+            }
+            out.push_back({e.name, t + ") STRICT"});
+        }
+        for (const auto& e : schema) {
+            for (const auto& r : e.relationships) {
+                if (!r.ownsLinkTable) continue;
+                out.push_back(
+                    {r.linkTable,
+                     "CREATE TABLE " + sqlName(r.linkTable) + " (" + std::string(kLinkOwner) +
+                         " INTEGER NOT NULL REFERENCES " + sqlName(e.name) +
+                         "(id) ON DELETE CASCADE DEFERRABLE INITIALLY DEFERRED, " +
+                         std::string(kLinkMember) + " INTEGER NOT NULL REFERENCES " +
+                         sqlName(schema[r.target].name) +
+                         "(id) ON DELETE CASCADE DEFERRABLE INITIALLY DEFERRED, PRIMARY KEY (" +
+                         std::string(kLinkOwner) + ", " + std::string(kLinkMember) + ")) STRICT"});
+            }
+        }
+        return out;
+    }());
+    return *tables;
+}
+
+const std::vector<StoreIndex>& storeIndexes() {
+    static const auto* indexes = new std::vector<StoreIndex>([] {
+        const auto& schema = storeSchema();
+        std::vector<StoreIndex> out;
+        // The column's text as the first files were made with it.
+        auto add = [&](const std::string& table, const std::string& name,
+                       const std::string& column) {
+            out.push_back(
+                {table, name,
+                 "CREATE INDEX " + sqlName(name) + " ON " + sqlName(table) + "(" + column + ")"});
+        };
+        for (const auto& e : schema)
+            for (const auto& c : storeColumns(e))
+                if (c.role == StoreColumn::Role::ToOne)
+                    add(e.name, e.name + "_" + c.name, sqlName(c.name));
+        for (const auto& e : schema)
+            for (const auto& r : e.relationships)
+                if (r.ownsLinkTable) add(r.linkTable, r.linkTable + "_member", kLinkMember);
+        return out;
+    }());
+    return *indexes;
 }
 
 }  // namespace Plendra

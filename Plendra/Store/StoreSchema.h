@@ -22,6 +22,20 @@ const std::vector<StoreColumn>& storeColumns(const EntityDescription& entity);
 
 // The SQL that makes the current version's tables and indexes.
 std::vector<std::string> storeSchemaStatements();
+
+// The same statements apart: the tables, and the indexes a bulk insert can
+// build after its rows.
+struct StoreTableStatement {
+    std::string name;
+    std::string sql;
+};
+struct StoreIndex {
+    std::string table;
+    std::string name;
+    std::string sql;
+};
+const std::vector<StoreTableStatement>& storeTableStatements();
+const std::vector<StoreIndex>& storeIndexes();
 // The condition every stored row of the entity meets (types and ranges).
 std::string storeRowCheck(const EntityDescription& entity);
 

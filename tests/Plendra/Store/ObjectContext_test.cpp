@@ -389,3 +389,46 @@ TEST(ObjectContext, LinksOfNewAndStoredOwnersAreWrittenWhole) {
     EXPECT_EQ(StoreTest::sql(path, "SELECT owner, member FROM " + table + " ORDER BY 1, 2"),
               expected + "\n");
 }
+
+namespace {
+
+// A new file's first save builds its indexes after the rows and checks its
+// values and references once: the file ends with the schema the first version
+// wrote, its checks and its cascades.
+TEST(ObjectContext, AFirstSaveKeepsTheSchemaItsChecksAndItsCascades) {
+    TempFolder dir;
+    const std::string versionOne = dir.file("One.sqlite"), path = dir.file("Tessaro.sqlite");
+    const std::string sql =
+        std::string(QOR_SOURCE_DIR) + "/tests/Plendra/Store/data/Tessaro-v1.sql";
+    ASSERT_EQ(StoreTest::run("sqlite3 " + StoreTest::quoted(versionOne) + " < " +
+                             StoreTest::quoted(sql) + " 2>&1"),
+              "");
+    const std::string master = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name";
+
+    auto context = StoreTest::openStore(path);
+    auto* fixture = context->insert<TessaroFixture>();
+    fixture->addChannelObject(RedChannel::make(*context, 1));
+    auto* layer = context->insert<TessaroLayer>();
+    layer->addFixtureObject(fixture);
+    // Out of its column's range: refused as before, nothing written.
+    fixture->setValue(TessaroFixture::a_address, int64_t{40000});
+    std::string error;
+    EXPECT_FALSE(context->save(&error));
+    EXPECT_NE(error.find("CHECK constraint failed"), std::string::npos) << error;
+    EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroFixture"), "0\n");
+
+    fixture->setAddress(int16_t(12));
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(StoreTest::sql(path, master), StoreTest::sql(versionOne, master));
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA foreign_key_check"), "");
+    EXPECT_EQ(StoreTest::sql(path, "SELECT address FROM TessaroFixture"), "12\n");
+
+    // The file's own cascades hold again for the next save: the layer's links go with it.
+    context->deleteObject(layer);
+    ASSERT_TRUE(context->save());
+    EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroFixture_layer"), "0\n");
+    EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroChannel"), "1\n");
+}
+
+}  // namespace
