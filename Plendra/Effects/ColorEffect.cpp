@@ -193,15 +193,17 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     }
     writeDMXValues(color, i);
     if (!view) return;
+    ViewCache& cache = viewCache(i, view);
     RgbaColor shown = RgbaColor::white();
     if (!white) {
-        const auto* fixture = viewFixture(viewCache(i, view));
+        const auto* fixture = viewFixture(cache);
         static const ChannelLetters noName = ChannelLetters::of("");
         shown = colorForChannels(color, fixture ? patchAt(i, *fixture).letters : noName)
                     .uiColor(m_engine.colorMixing);
     }
     view->effectColor = shown;
     view->applyEffectColor();
+    m_engine.manager().markOutputWritten(outputSlot(cache));
 }
 
 const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::Fixture& fixture) {
@@ -234,6 +236,15 @@ const Tarnwick::Fixture* ColorEffect::viewFixture(ViewCache& cache) {
         cache.fixtureStamp = manager.sdkFixturesStamp();
     }
     return cache.fixture;
+}
+
+size_t ColorEffect::outputSlot(ViewCache& cache) {
+    const auto& manager = m_engine.manager();
+    if (cache.outputSlotStamp != manager.outputSlotsStamp()) {
+        cache.outputSlot = manager.sdkOutputSlot(cache.view);
+        cache.outputSlotStamp = manager.outputSlotsStamp();
+    }
+    return cache.outputSlot;
 }
 
 void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {

@@ -166,6 +166,8 @@ private:
         uint64_t effectsStamp = 0;
         const Tarnwick::Fixture* fixture = nullptr;
         uint64_t fixtureStamp = 0;
+        size_t outputSlot = size_t(-1);
+        uint64_t outputSlotStamp = 0;
     };
     ViewCache& viewCache(size_t index, const TessaroTouchMoveView* view);
     // The patch of a fixture output at an index, its entry kept beside the index (the
@@ -178,6 +180,7 @@ private:
     std::vector<FixturePatch> m_fixturePatches;
     const ViewEffects* viewEffects(ViewCache& cache);
     const Tarnwick::Fixture* viewFixture(ViewCache& cache);
+    size_t outputSlot(ViewCache& cache);
     std::vector<ViewCache> m_viewCaches;
 };
 

@@ -61,7 +61,7 @@ void EffectEngine::updateAll(double t) {
     if (timeViewModel.playMode != PlayMode::PLAYING && timelineViewModel.timelineToggleValue == 0 &&
         pausedCount == m_activeEffects.size() && !fixtureViewModel.showPlayAndWriteScreen)
         return;
-    resetFixtureOutputs();
+    m_manager->beginSdkOutputs();
     for (const auto& effect : m_activeEffects) {
         Signal& signal = *effect->mSignal;
         const double elapsed = t - signal.mStartEffectTime;
@@ -72,6 +72,7 @@ void EffectEngine::updateAll(double t) {
         }
         effect->updateFixtures(t);
     }
+    m_manager->endSdkOutputs();
 }
 
 void EffectEngine::resetFixtureOutputs() { m_manager->resetSdkOutputs(); }

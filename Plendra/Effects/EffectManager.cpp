@@ -745,6 +745,7 @@ void EffectManager::setSdkFixture(const ViewRef& view, const FixtureRef& fixture
     if (!view) return;
     m_engine.effectLock.sync([&] {
         m_sdkFixtures[view.get()] = {view, fixture, false};
+        m_switchOffsPending = true;
         ++m_sdkStamp;
     });
 }
@@ -762,16 +763,56 @@ EffectManager::FixtureRef EffectManager::sdkFixtureOfView(const TessaroTouchMove
 }
 
 void EffectManager::resetSdkOutputs() {
-    for (auto& [key, entry] : m_sdkFixtures) {
-        if (entry.fixture && !entry.switchedOff) {
-            switchOffFixture(entry.fixture);
-            entry.switchedOff = true;
+    beginSdkOutputs();
+    ++m_outputFrame;  // nothing counts as written
+    endSdkOutputs();
+}
+
+void EffectManager::beginSdkOutputs() {
+    if (m_switchOffsPending) {
+        for (auto& [key, entry] : m_sdkFixtures) {
+            if (entry.fixture && !entry.switchedOff) {
+                switchOffFixture(entry.fixture);
+                entry.switchedOff = true;
+            }
         }
-        if (entry.view) {
-            entry.view->effectColor = RgbaColor::black();
-            entry.view->applyEffectColor();
-        }
+        m_switchOffsPending = false;
     }
+    if (m_outputSlotsSdkStamp != m_sdkStamp) {
+        m_outputViews.clear();
+        for (auto& [key, entry] : m_sdkFixtures) {
+            entry.outputSlot = entry.view ? m_outputViews.size() : npos;
+            if (entry.view) m_outputViews.push_back(entry.view.get());
+        }
+        m_outputWritten.assign(m_outputViews.size(), 0);
+        m_outputSlotsSdkStamp = m_sdkStamp;
+        ++m_outputSlotsStamp;
+    }
+    ++m_outputFrame;
+}
+
+void EffectManager::endSdkOutputs() {
+    const auto blacken = [](TessaroTouchMoveView& view) {
+        view.effectColor = RgbaColor::black();
+        view.applyEffectColor();
+    };
+    if (m_outputSlotsSdkStamp != m_sdkStamp) {
+        // The entries changed since the frame began: the slots may name views gone.
+        for (auto& [key, entry] : m_sdkFixtures) {
+            const size_t slot = entry.outputSlot;
+            if (entry.view && (slot == npos || m_outputWritten[slot] != m_outputFrame))
+                blacken(*entry.view);
+        }
+        return;
+    }
+    for (size_t slot = 0; slot < m_outputViews.size(); ++slot)
+        if (m_outputWritten[slot] != m_outputFrame) blacken(*m_outputViews[slot]);
+}
+
+size_t EffectManager::sdkOutputSlot(const TessaroTouchMoveView* view) const {
+    if (m_outputSlotsSdkStamp != m_sdkStamp) return npos;
+    auto it = m_sdkFixtures.find(view);
+    return it == m_sdkFixtures.end() ? npos : it->second.outputSlot;
 }
 
 // Play/write areas.

@@ -95,6 +95,18 @@ public:
     // off. Only the engine's switch-offs touch the controllers, so a fixture switched
     // off stays off until it is registered again and is not switched again each frame.
     void resetSdkOutputs();
+    // The same split around a frame's outputs, so each view is touched once a frame: the
+    // first switches off what is not yet off, the second blackens every view no output
+    // reached in between (inside the effect lock).
+    void beginSdkOutputs();
+    void endSdkOutputs();
+    // A view's place among those the frame blackens (npos: none); it holds while
+    // outputSlotsStamp() stays.
+    size_t sdkOutputSlot(const TessaroTouchMoveView* view) const;
+    uint64_t outputSlotsStamp() const { return m_outputSlotsStamp; }
+    void markOutputWritten(size_t slot) {
+        if (slot < m_outputWritten.size()) m_outputWritten[slot] = m_outputFrame;
+    }
 
     // Play/write areas.
     void addPlayWriteArea(const EffectArea& area);
@@ -143,9 +155,20 @@ private:
         ViewRef view;
         FixtureRef fixture;
         bool switchedOff = false;
+        size_t outputSlot = npos;
     };
+    static constexpr size_t npos = size_t(-1);
     std::unordered_map<const TessaroTouchMoveView*, SdkEntry> m_sdkFixtures;
     uint64_t m_sdkStamp = 1;
+    // Every entry made since the last switch-off pass has not been switched off.
+    bool m_switchOffsPending = false;
+    // The views of the entries, in one place, with the frame that last wrote each; the
+    // entries hold the views while the slots' stamp matches.
+    std::vector<TessaroTouchMoveView*> m_outputViews;
+    std::vector<uint64_t> m_outputWritten;
+    uint64_t m_outputSlotsSdkStamp = 0;
+    uint64_t m_outputSlotsStamp = 0;
+    uint64_t m_outputFrame = 0;
     std::map<FixtureRef, std::vector<EffectArea>> m_fixtureAreas;
     std::unordered_map<const TessaroTouchMoveView*, ViewEffects> m_viewIndex;
     std::atomic<bool> m_viewIndexDirty{true};

@@ -30,6 +30,13 @@ const FixturePatchCache::Patch& FixturePatchCache::refreshed(Patch& patch,
                                                              const Tarnwick::Fixture& fixture) {
     if (patch.frame == m_frame) return patch;
     patch.frame = m_frame;
+    if (patch.generation == m_generation) return patch;
+    // Taken before the fields: a change made while they are read moves it again.
+    const uint64_t stamp = fixture.patchStamp();
+    if (stamp == patch.stamp) {
+        patch.generation = m_generation;
+        return patch;
+    }
     patch.universe = fixture.getUniverse();
     patch.address = fixture.getAddress();
     patch.patched = fixture.getPatched();
@@ -38,17 +45,17 @@ const FixturePatchCache::Patch& FixturePatchCache::refreshed(Patch& patch,
         patch.letters = ChannelLetters::of(name);
         patch.name = std::move(name);
     }
+    patch.mode = fixture.getFyxMode();
+    patch.channels.clear();
+    for (const auto& channel : fixture.getListChannel())
+        patch.channels.push_back(channelValue(channel->getName()));
     // A list read while the mode was being changed is short of the mode's count, and is
     // read again.
-    const int64_t mode = fixture.getFyxMode();
     const auto& library = fixture.getFYXLibrary();
-    const int64_t expected = library ? library->countChannel(mode) : -1;
-    if (mode != patch.mode || int64_t(patch.channels.size()) != expected) {
-        patch.mode = mode;
-        patch.channels.clear();
-        for (const auto& channel : fixture.getListChannel())
-            patch.channels.push_back(channelValue(channel->getName()));
-    }
+    const int64_t expected = library ? library->countChannel(patch.mode) : -1;
+    const bool whole = int64_t(patch.channels.size()) == expected;
+    patch.stamp = whole ? stamp : 0;
+    patch.generation = whole ? m_generation : 0;
     return patch;
 }
 

@@ -11,11 +11,11 @@
 
 namespace Plendra {
 
-// What the output path reads of a library fixture, read once per frame and
-// shared by every effect that writes it: its patch, its name and, per channel,
-// the colour value that channel takes (none for channels never written). The
-// channel list follows the fixture's library mode, so it is read again when the
-// mode changed.
+// What the output path reads of a library fixture, shared by every effect that
+// writes it: its patch, its name and, per channel, the colour value that channel
+// takes (none for channels never written). It is read again only after the
+// fixture's patch stamp moved, and a frame checks the stamps only when some
+// fixture's patch changed since the last check, so a steady patch costs no lock.
 class FixturePatchCache {
 public:
     struct Patch {
@@ -27,10 +27,17 @@ public:
         std::vector<double ColorMix::*> channels;
         uint64_t frame = 0;
         int64_t mode = -1;
+        // The fixture's stamp when read (0: read again) and the generation it was last
+        // checked under.
+        uint64_t stamp = 0;
+        uint64_t generation = 0;
     };
 
-    // Starts a frame: entries read before are read again on first use.
-    void nextFrame() { ++m_frame; }
+    // Starts a frame: entries are checked again on first use.
+    void nextFrame() {
+        ++m_frame;
+        m_generation = Tarnwick::Fixture::patchGeneration();
+    }
     const Patch& patchOf(const Tarnwick::Fixture& fixture);
     // A fixture's entry keeps its place for the cache's life, so a caller may keep it
     // and read it through refreshed(), which skips the look-up.
@@ -43,6 +50,7 @@ private:
     const Tarnwick::Fixture* m_lastFixture = nullptr;
     Patch* m_lastPatch = nullptr;
     uint64_t m_frame = 1;
+    uint64_t m_generation = 0;
 };
 
 }  // namespace Plendra

@@ -22,6 +22,12 @@ struct Registry {
     }
 };
 
+std::atomic<uint64_t> patchGenerationCounter{1};
+std::atomic<uint64_t> patchStampSource{0};
+
+// Never handed out twice, so a fixture made where a deleted one lay has a stamp of its own.
+uint64_t newPatchStamp() { return patchStampSource.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 Registry& registry() {
     static auto* fixtures = new Registry();  // never freed
     return *fixtures;
@@ -49,6 +55,7 @@ Fixture::Fixture(std::string name, FYXLibraryRef fyxLibrary, int64_t fyxMode, in
         m_modeleName = m_fyxLibrary->getModele();
     }
     resetRecords(fyxMode);
+    patchChanged();
 }
 
 Fixture::Ref Fixture::make(std::string name, const FYXLibraryRef& fyxLibrary, int64_t fyxMode,
@@ -192,11 +199,9 @@ std::vector<Fixture::Ref> Fixture::getFixturesOfLibrary(const FYXLibraryRef& fyx
 TARNWICK_LOCKED_GET(int64_t, getIndex, m_index)
 TARNWICK_LOCKED_SET(int64_t, setIndex, m_index)
 TARNWICK_LOCKED_GET(std::string, getName, m_name)
-TARNWICK_LOCKED_SET(const std::string&, setName, m_name)
 TARNWICK_LOCKED_GET(int64_t, getAddress, m_address)
 TARNWICK_LOCKED_GET(int64_t, getUniverse, m_universe)
 TARNWICK_LOCKED_GET(bool, getPatched, m_patched)
-TARNWICK_LOCKED_SET(bool, setPatched, m_patched)
 TARNWICK_LOCKED_GET(int64_t, getFyxMode, m_fyxMode)
 TARNWICK_LOCKED_GET(std::string, getBrand, m_brandName)
 TARNWICK_LOCKED_SET(const std::string&, setBrand, m_brandName)
@@ -204,6 +209,32 @@ TARNWICK_LOCKED_GET(std::string, getModele, m_modeleName)
 TARNWICK_LOCKED_GET(bool, getFixtureHasDimmerController, m_fixtureHasDimmerController)
 #undef TARNWICK_LOCKED_GET
 #undef TARNWICK_LOCKED_SET
+
+void Fixture::setName(const std::string& name) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_name = name;
+    }
+    patchChanged();
+}
+
+void Fixture::setPatched(bool patched) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_patched = patched;
+    }
+    patchChanged();
+}
+
+void Fixture::patchChanged() {
+    // The fixture's stamp first: a reader that saw the new generation also sees it.
+    m_patchStamp.store(newPatchStamp(), std::memory_order_release);
+    patchGenerationCounter.fetch_add(1, std::memory_order_acq_rel);
+}
+
+uint64_t Fixture::patchGeneration() {
+    return patchGenerationCounter.load(std::memory_order_acquire);
+}
 
 void Fixture::rebaseRecords() {
     for (size_t i = 0; i < m_DMXDatas.size(); ++i) {
@@ -215,15 +246,21 @@ void Fixture::rebaseRecords() {
 }
 
 void Fixture::setAddress(int64_t address) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_address = address;
-    rebaseRecords();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_address = address;
+        rebaseRecords();
+    }
+    patchChanged();
 }
 
 void Fixture::setUniverse(int64_t universe) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_universe = universe;
-    rebaseRecords();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_universe = universe;
+        rebaseRecords();
+    }
+    patchChanged();
 }
 
 int64_t Fixture::countChannel() const { return m_fyxLibrary->countChannel(getFyxMode()); }
@@ -328,6 +365,7 @@ void Fixture::setFyxMode(int64_t mode) {
         m_listChannel.clear();
         m_goboChannelList.clear();
     }
+    patchChanged();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_fyxMode = mode;
@@ -338,6 +376,7 @@ void Fixture::setFyxMode(int64_t mode) {
         parseFYX();
     } catch (const FYXLibraryException&) {
     }
+    patchChanged();
 }
 
 }  // namespace Tarnwick

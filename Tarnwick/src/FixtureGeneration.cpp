@@ -173,6 +173,7 @@ void Fixture::parseFYX() {
             if (ct->hashValue() == 8) m_goboChannelList.push_back(channel);
             m_listChannel.push_back(channel);
         }
+        patchChanged();
         debug({"  -- PRESTS CONTROLLERS : "});
         bool madeByPreset = false;
         const auto& beams = library->getListBeam();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 
 #include "FixtureTestSupport.h"
 #include "Tarnwick/Channel.h"
@@ -137,6 +138,43 @@ TEST_F(FixtureRegistry, ChangingTheModeRebuildsChannelsRecordsAndGobos) {
     EXPECT_THROW(fixture->setFyxMode(2), FYXLibraryException);
     EXPECT_EQ(fixture->getFyxMode(), 1);
     EXPECT_EQ(fixture->getListChannel().size(), 3u);
+}
+
+// A reader keeps what it read while the stamps stay: every change of what it reads moves
+// the fixture's stamp and the generation, other changes and reads move neither, and a new
+// fixture never starts on a stamp another fixture had.
+TEST_F(FixtureRegistry, PatchChangesMoveTheStampAndTheGeneration) {
+    auto lib = library({{channel(25, "R"), channel(26, "G")}, {channel(27, "B")}});
+    auto fixture = make("F", lib);
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"name", [&] { fixture->setName("G"); }},
+        {"address", [&] { fixture->setAddress(40); }},
+        {"universe", [&] { fixture->setUniverse(2); }},
+        {"patched", [&] { fixture->setPatched(false); }},
+        {"mode", [&] { fixture->setFyxMode(1); }},
+        {"xml", [&] { fixture->parseJdomElement(fixture->createJdomElement()); }},
+    };
+    for (const auto& [what, change] : changes) {
+        const auto stamp = fixture->patchStamp();
+        const auto generation = Fixture::patchGeneration();
+        change();
+        EXPECT_NE(fixture->patchStamp(), stamp) << what;
+        EXPECT_NE(Fixture::patchGeneration(), generation) << what;
+    }
+    const auto stamp = fixture->patchStamp();
+    const auto generation = Fixture::patchGeneration();
+    fixture->setIndex(7);
+    fixture->setBrand("B");
+    fixture->setDatas({at(0, 5)});
+    (void)fixture->getName(), (void)fixture->getListChannel();
+    EXPECT_EQ(fixture->patchStamp(), stamp);
+    EXPECT_EQ(Fixture::patchGeneration(), generation);
+    EXPECT_THROW(fixture->setFyxMode(5), FYXLibraryException);
+    EXPECT_EQ(fixture->patchStamp(), stamp) << "a refused mode changes nothing";
+
+    auto other = make("O", lib);
+    EXPECT_GT(Fixture::patchGeneration(), generation);
+    EXPECT_NE(other->patchStamp(), stamp);
 }
 
 TEST_F(FixtureRegistry, DeleteAllEmptiesTheListsButKeepsFixturesWhole) {

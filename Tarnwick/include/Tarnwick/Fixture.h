@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -78,6 +79,11 @@ public:
     std::vector<Channel::Ref> getGoboChannelList() const;
     std::vector<std::shared_ptr<FixtureGroup>> getGroupList() const;
     bool getFixtureHasDimmerController() const;
+    // Moves on after every change of the name, universe, address, patch flag, mode or
+    // channel list, so what a reader took under one stamp still holds while it stays.
+    uint64_t patchStamp() const { return m_patchStamp.load(std::memory_order_acquire); }
+    // The same for every fixture at once: it stays while no fixture's patch changed.
+    static uint64_t patchGeneration();
 
     // The controller types with an entry, in insertion order, empty ones too.
     std::vector<ControllerType::Ref> getListTypeController() const;
@@ -132,6 +138,8 @@ private:
     ControllerList controllersOfType(const ControllerType::Ref& type) const;
     void resetRecords(int64_t mode);
     void rebaseRecords();
+    // After the change, so a reader never keeps a half-made change under the new stamp.
+    void patchChanged();
     void registerController(const ControllerType::Ref& controllerType,
                             const GenericController::LibraryType& fyxType,
                             const GenericController::Ref& controller, bool shared);
@@ -150,6 +158,8 @@ private:
     bool m_fixtureHasDimmerController = false;
     std::vector<DMXTripletRef> m_DMXDatas;
     XmlElement m_fixtureElement;
+
+    std::atomic<uint64_t> m_patchStamp{0};
 
     // Channels, controllers and groups.
     mutable std::mutex m_partsMutex;

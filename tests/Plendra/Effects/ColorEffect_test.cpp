@@ -90,7 +90,7 @@ TEST_F(ColorEffectTest, ChannelsByNameLiveAndInShowData) {
     for (int64_t k = 20; k < 24; ++k) EXPECT_EQ(dmx(k), 0) << k;
 }
 
-// A fixture switched to another library mode, or renamed, is written by what it is now.
+// A fixture switched to another library mode, renamed or moved is written by what it is now.
 TEST_F(ColorEffectTest, AModeChangeOrRenameReachesTheNextOutput) {
     using TarnwickTest::channel;
     auto lib =
@@ -108,6 +108,13 @@ TEST_F(ColorEffectTest, AModeChangeOrRenameReachesTheNextOutput) {
     fixtures.back()->setName("R");
     frameAt(nowMs + 40);
     EXPECT_EQ(view->effectColor.green, 0);
+    // Moved within its universe, then to another one.
+    fixtures.back()->setAddress(30);
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(30), (std::vector<int>{10, 200, 0}));
+    fixtures.back()->setUniverse(1);
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(30, 1), (std::vector<int>{10, 200, 0}));
 }
 
 TEST_F(ColorEffectTest, ChannelValuesAreClampedToBytes) {
