@@ -46,12 +46,18 @@ EditCalendarTriggerViewController* makeEditor(NavigationStack* stack) {
     return editor;
 }
 
+// Closes what the presenter shows on top when `screen` (null once gone) is or lies in it.
+void dismissIfOnTop(Presenter& presenter, QWidget* screen) {
+    QWidget* top = presenter.presented();
+    if (screen && top && (top == screen || top->isAncestorOf(screen))) presenter.unwind();
+}
+
 }  // namespace
 
 void installCalendarSegues(Presenter& presenter) {
     if (!presenter.hasSegue(QStringLiteral("CalendarTriggeringSegue")))
         presenter.addSegue(QStringLiteral("CalendarTriggeringSegue"), Presenter::Style::Modal,
-                           [](QWidget*) -> QWidget* {
+                           [&presenter](QWidget*) -> QWidget* {
                                auto* stack = new NavigationStack;
                                stack->setObjectName(QStringLiteral("calendarTriggerStack"));
                                auto* list = new CalendarTriggeringTableViewController(
@@ -59,6 +65,9 @@ void installCalendarSegues(Presenter& presenter) {
                                QPointer<NavigationStack> on(stack);
                                list->openEditor = [on] {
                                    if (on) pushWithBack(on, makeEditor(on));
+                               };
+                               list->dismiss = [&presenter, on] {
+                                   dismissIfOnTop(presenter, on.data());
                                };
                                stack->push(list);
                                stack->resize(480, 640);
@@ -79,9 +88,7 @@ void installCalendarSegues(Presenter& presenter) {
                                    CalendarViewModel::shared(), localYearNow());
                                QPointer<QWidget> self(years);
                                years->dismissed = [&presenter, self] {
-                                   QWidget* top = presenter.presented();
-                                   if (self && top && (top == self || top->isAncestorOf(self)))
-                                       presenter.unwind();
+                                   dismissIfOnTop(presenter, self.data());
                                };
                                return years;
                            });

@@ -1,6 +1,7 @@
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,12 +31,21 @@ CalendarTriggeringTableViewController::CalendarTriggeringTableViewController(
     : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("CalendarTriggeringScreen"));
     auto* layout = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    cancelButton = new QPushButton(text("Cancel"), this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
     addButton = new QPushButton(QStringLiteral("+"), this);
     addButton->setObjectName(QStringLiteral("addCalendarTrigger"));
+    header->addWidget(cancelButton);
+    header->addStretch(1);
+    header->addWidget(addButton);
     tableView = new QListWidget(this);
     tableView->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(addButton, 0, Qt::AlignRight);
+    layout->addLayout(header);
     layout->addWidget(tableView, 1);
+    connect(cancelButton, &QPushButton::clicked, this, [this] {
+        if (dismiss) dismiss();
+    });
     connect(addButton, &QPushButton::clicked, this, [this] { addCalendarTrigger(); });
     connect(tableView, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { selectRow(tableView->row(item)); });

@@ -31,9 +31,12 @@ public:
                                                    QWidget* parent = nullptr);
 
     QListWidget* tableView;
+    QPushButton* cancelButton;
     QPushButton* addButton;
     // Shows the editor on the trigger the editor model now holds.
     std::function<void()> openEditor;
+    // Closes the list; the triggers stay with the scene settings until they are saved.
+    std::function<void()> dismiss;
 
     CalendarTriggeringCell* cellAt(int row) const;
     void reloadData();

@@ -1,5 +1,6 @@
 #include "Timeline/Views/CalendarView.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -37,6 +38,17 @@ void CalendarView::setDate(int64_t year, int64_t month, int64_t day, int64_t tim
 
 bool CalendarView::timeThumbMarked() const {
     return std::binary_search(timeTriggers.begin(), timeTriggers.end(), currentMillisecondOfDay);
+}
+
+std::vector<bool> CalendarView::namedTicks(int count, int current, double spacing, int widest) {
+    // Where ticks lie closer than their texts are wide, every n-th tick and the current one
+    // are named, so that no two texts run into each other.
+    const int every = spacing <= 0 ? 1 : std::max(1, int(std::ceil((widest + 4) / spacing)));
+    std::vector<bool> named(size_t(std::max(count, 0)));
+    for (int i = 1; i <= count; ++i)
+        named[size_t(i - 1)] =
+            i == current || ((i - 1) % every == 0 && std::abs(i - current) >= every);
+    return named;
 }
 
 void CalendarView::paintEvent(QPaintEvent*) {
@@ -77,6 +89,17 @@ void CalendarView::paintEvent(QPaintEvent*) {
         p.drawEllipse(QPointF(x, y + centralLineHeight / 2), 3, 3);
     };
 
+    const QFontMetrics majorMetrics(major), minorMetrics(minor);
+    int widestMonth = minorMetrics.horizontalAdvance(QString::number(currentYear));
+    for (const char* m : monthLabels)
+        widestMonth = std::max(widestMonth, majorMetrics.horizontalAdvance(QString::fromLatin1(m)));
+    const auto months =
+        namedTicks(12, int(currentMonthNumber), xForMonth(2) - xForMonth(1), widestMonth);
+    const auto days =
+        namedTicks(int(lastDayOfCurrentMonth), int(currentDayNumber), xForDay(2) - xForDay(1),
+                   std::max(majorMetrics.horizontalAdvance(QStringLiteral("31")),
+                            minorMetrics.horizontalAdvance(QStringLiteral("We"))));
+
     const double ym = yMonthLine(), yd = yDayLine(), yh = yHourLine();
     band(ym);
     band(yd);
@@ -85,9 +108,11 @@ void CalendarView::paintEvent(QPaintEvent*) {
         const double x = xForMonth(m);
         const bool current = m == currentMonthNumber;
         tick(x, ym);
-        label(x, ym - majorOffset, 80, QString::fromLatin1(monthLabels[size_t(m - 1)]), major,
-              current);
-        label(x, ym - minorOffset, 80, QString::number(currentYear), minor, current);
+        if (months[size_t(m - 1)]) {
+            label(x, ym - majorOffset, 80, QString::fromLatin1(monthLabels[size_t(m - 1)]), major,
+                  current);
+            label(x, ym - minorOffset, 80, QString::number(currentYear), minor, current);
+        }
         if (size_t(m - 1) < monthTriggers.size() && monthTriggers[size_t(m - 1)]) dot(x, ym);
     }
     for (int d = 1; d <= lastDayOfCurrentMonth; ++d) {
@@ -95,17 +120,23 @@ void CalendarView::paintEvent(QPaintEvent*) {
         const bool current = d == currentDayNumber;
         tick(x, yd);
         const int weekday = ((firstDayOfCurrentMonth + d - 2) % 7 + 7) % 7;
-        label(x, yd - majorOffset, 40, QString::number(d), major, current);
-        label(x, yd - minorOffset, 40, QString::fromLatin1(weekdayLabels[size_t(weekday)]), minor,
-              current);
+        if (days[size_t(d - 1)]) {
+            label(x, yd - majorOffset, 40, QString::number(d), major, current);
+            label(x, yd - minorOffset, 40, QString::fromLatin1(weekdayLabels[size_t(weekday)]),
+                  minor, current);
+        }
         if (size_t(d - 1) < dayTriggers.size() && dayTriggers[size_t(d - 1)]) dot(x, yd);
     }
     const int64_t shownHour = currentMillisecondOfDay / 3'600'000 % 25;
+    const auto hours = namedTicks(26, int(shownHour) + 1, spaceIntervalHour(),
+                                  minorMetrics.horizontalAdvance(QStringLiteral("00:00")));
     for (int w = 1; w <= 26; ++w) {
         const double x = w * spaceIntervalHour();
         tick(x, yh);
-        label(x, yh - minorOffset, 40, QStringLiteral("%1:00").arg(w - 1, 2, 10, QLatin1Char('0')),
-              minor, w - 1 == shownHour);
+        if (hours[size_t(w - 1)])
+            label(x, yh - minorOffset, 40,
+                  QStringLiteral("%1:00").arg(w - 1, 2, 10, QLatin1Char('0')), minor,
+                  w - 1 == shownHour);
     }
     for (const int64_t t : timeTriggers) dot(xForTime(t), yh);
     thumb(xForMonth(currentMonthNumber), ym, false);

@@ -54,6 +54,9 @@ public:
     double spaceIntervalMonth() const { return width() / 13.0; }
     double spaceIntervalDay() const { return width() / double(lastDayOfCurrentMonth + 1); }
     double spaceIntervalHour() const { return width() / 26.0; }
+    // Which of `count` ticks (1-based, `current` among them) `spacing` apart carry their
+    // text, at most `widest` wide, without two texts touching.
+    static std::vector<bool> namedTicks(int count, int current, double spacing, int widest);
     double millisToPixelMultiplier() const { return width() / maxMillisecondInWidth; }
     double xForMonth(int64_t month) const { return spaceIntervalMonth() * double(month); }
     double xForDay(int64_t day) const { return spaceIntervalDay() * double(day); }

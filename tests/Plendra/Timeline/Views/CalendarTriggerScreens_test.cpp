@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unicode/locid.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <cstdlib>
@@ -134,7 +136,15 @@ TEST(CalendarSeguesTest, ScreensOpenOverTheSharedModels) {
     EXPECT_NE(triggers->top()->findChild<SelectionDateCalendarTableViewController*>(), nullptr);
     triggers->top()->findChild<QPushButton*>(QStringLiteral("backButton"))->click();
     EXPECT_EQ(triggers->count(), 2);
-    presenter.unwind();
+    // Back on the list, its Cancel closes it; the added trigger stays with the scene.
+    triggers->top()->findChild<QPushButton*>(QStringLiteral("backButton"))->click();
+    ASSERT_EQ(triggers->top(), list);
+    QPointer<QWidget> shown(triggers);
+    QTest::mouseClick(list->cancelButton, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(presenter.presented(), nullptr);
+    EXPECT_TRUE(!shown || !shown->isVisible());
+    EXPECT_EQ(SceneSettingViewModel::shared().scene->calendarTriggers().size(), 1u);
 
     auto* years = qobject_cast<SelectYearCalendarViewController*>(
         presenter.perform(QStringLiteral("SelectYearCalendarSegue"), &window));

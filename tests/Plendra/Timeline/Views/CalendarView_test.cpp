@@ -129,3 +129,32 @@ TEST(CalendarScreenTest, TheModelFillsTheViewAndTheViewDrivesTheModel) {
 }
 
 }  // namespace
+
+// A narrow calendar names fewer ticks: named texts never come closer than their width, the
+// current tick is always named, and a wide one names every tick.
+TEST(CalendarViewLabels, NamedTicksKeepTheirTextsApart) {
+    struct Case {
+        int count, current;
+        double spacing;
+        int widest;
+    };
+    for (const Case c : {Case{26, 1, 15.0, 28}, Case{26, 14, 15.0, 28}, Case{31, 28, 12.6, 16},
+                         Case{12, 12, 32.7, 30}, Case{31, 5, 60.0, 16}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " ticks " + std::to_string(c.spacing) + " apart");
+        const auto named = CalendarView::namedTicks(c.count, c.current, c.spacing, c.widest);
+        ASSERT_EQ(named.size(), size_t(c.count));
+        EXPECT_TRUE(named[size_t(c.current - 1)]);
+        int last = -1000, shown = 0;
+        for (int i = 1; i <= c.count; ++i) {
+            if (!named[size_t(i - 1)]) continue;
+            ++shown;
+            EXPECT_GE((i - last) * c.spacing, c.widest) << "ticks " << last << " and " << i;
+            last = i;
+        }
+        if (c.spacing >= c.widest + 4) {
+            EXPECT_EQ(shown, c.count);
+        } else {
+            EXPECT_GE(shown, 3);
+        }
+    }
+}
