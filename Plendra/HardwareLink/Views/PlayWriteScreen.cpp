@@ -1,6 +1,5 @@
 #include "HardwareLink/Views/PlayWriteScreen.h"
 
-#include <QDate>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QScrollBar>
@@ -9,7 +8,6 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
 #include "Shell/LocalizedTexts.h"
-#include "Timeline/Views/CalendarViewController.h"
 
 namespace Plendra {
 
@@ -21,17 +19,7 @@ PlayWriteScreen::PlayWriteScreen(PlayWriteScreenContext context, Presenter* pres
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    calendarContainerView = new QWidget(this);
-    calendarContainerView->setObjectName(QStringLiteral("calendarContainerView"));
-    calendarContainerView->setFixedHeight(260);
-    calendarContainerView->hide();
-    if (m_context.calendar) {
-        auto* calendarLayout = new QVBoxLayout(calendarContainerView);
-        calendarLayout->setContentsMargins(0, 0, 0, 0);
-        calendarLayout->addWidget(
-            new CalendarViewController(*m_context.calendar, calendarContainerView));
-    }
-    layout->addWidget(calendarContainerView);
+    installCalendar(layout, 260);
     collectionView = new QScrollArea(this);
     collectionView->setObjectName(QStringLiteral("collectionView"));
     collectionView->setFrameShape(QFrame::NoFrame);
@@ -62,9 +50,6 @@ PlayWriteScreen::PlayWriteScreen(PlayWriteScreenContext context, Presenter* pres
         if (alive.lock()) showEditScenePopover(scene, x, y, area);
     };
     installCommonCallbacks();
-    model.showCalendar = [this, alive](bool show) {
-        if (alive.lock()) toggleCalendar(show);
-    };
     reloadAll();
     updateWriteButtons();
 }
@@ -102,17 +87,6 @@ bool PlayWriteScreen::eventFilter(QObject* watched, QEvent* event) {
         for (auto* cell : m_cells) cell->setFixedHeight(h);
     }
     return PlayWriteScreenBase::eventFilter(watched, event);
-}
-
-void PlayWriteScreen::toggleCalendar(bool show) {
-    calendarContainerView->setVisible(show);
-    if (show) {
-        const QDate today = QDate::currentDate();
-        m_context.refreshCalendar(today.year(), today.month(), today.day());
-    }
-    // The columns follow the collection's new height.
-    layout()->activate();
-    reloadAll();
 }
 
 void PlayWriteScreen::showEditScenePopover(int64_t scene, double x, double y, int64_t area) {

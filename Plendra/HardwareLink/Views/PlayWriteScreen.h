@@ -18,11 +18,9 @@ public:
                              QWidget* parent = nullptr);
 
     QScrollArea* collectionView;
-    QWidget* calendarContainerView;
     PlayWriteAreaCell* areaCell(int64_t area) const;
     int areaCellCount() const { return int(m_cells.size()); }
 
-    void toggleCalendar(bool show);
     void showEditScenePopover(int64_t scene, double x, double y, int64_t area);
 
 protected:

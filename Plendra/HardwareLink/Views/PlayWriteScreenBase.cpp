@@ -1,7 +1,9 @@
 #include "HardwareLink/Views/PlayWriteScreenBase.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QMetaObject>
+#include <QVBoxLayout>
 
 #include "HardwareLink/PlayWriteCellLooks.h"
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -9,6 +11,7 @@
 #include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/Presenter.h"
+#include "Timeline/Views/CalendarViewController.h"
 
 namespace Plendra {
 
@@ -144,6 +147,36 @@ void PlayWriteScreenBase::showSceneSetting() {
     // Without a settings screen to clear it, the flag would block every dismissal.
     if (!perform(QStringLiteral("SceneSettingSegue"), popoverAnchor->pos()) && tablet)
         m_context.setSceneSettingsShown(false);
+}
+
+void PlayWriteScreenBase::installCalendar(QVBoxLayout* layout, int height) {
+    calendarContainerView = new QWidget(this);
+    calendarContainerView->setObjectName(QStringLiteral("calendarContainerView"));
+    calendarContainerView->setFixedHeight(height);
+    calendarContainerView->hide();
+    if (m_context.calendar) {
+        auto* calendarLayout = new QVBoxLayout(calendarContainerView);
+        calendarLayout->setContentsMargins(0, 0, 0, 0);
+        calendarLayout->addWidget(
+            new CalendarViewController(*m_context.calendar, calendarContainerView));
+    }
+    layout->addWidget(calendarContainerView);
+    std::weak_ptr<int> alive = m_alive;
+    m_context.model.showCalendar = [this, alive](bool show) {
+        if (alive.lock()) toggleCalendar(show);
+    };
+}
+
+void PlayWriteScreenBase::toggleCalendar(bool show) {
+    if (!calendarContainerView) return;
+    calendarContainerView->setVisible(show);
+    if (show) {
+        const QDate today = QDate::currentDate();
+        m_context.refreshCalendar(today.year(), today.month(), today.day());
+    }
+    // The scenes below follow their new height.
+    layout()->activate();
+    reloadAll();
 }
 
 }  // namespace Plendra

@@ -10,6 +10,8 @@
 #include "HardwareLink/PlayWriteScreenContext.h"
 #include "HardwareLink/PlayWriteScreenController.h"
 
+class QVBoxLayout;
+
 namespace Plendra {
 
 class Presenter;
@@ -27,6 +29,8 @@ public:
     QPushButton* writeAllButton;
     QPushButton* writeSelButton;
     QWidget* popoverAnchor;
+    // The embedded calendar, hidden until the canvas's calendar button shows it.
+    QWidget* calendarContainerView = nullptr;
     PlayWriteScreenController controller;
 
     Presenter* presenter() const { return m_presenter; }
@@ -38,10 +42,13 @@ public:
     void presentExceedCapacityAlert(const std::string& what);
     void presentProgressPopover();
     void showSceneSetting();
+    void toggleCalendar(bool show);
 
 protected:
     // Model callbacks both screens install, then the ones of each idiom.
     void installCommonCallbacks();
+    // Adds the calendar container to `layout` and answers the model's calendar callback.
+    void installCalendar(QVBoxLayout* layout, int height);
     virtual void reloadAll() = 0;
     virtual void reloadAreaAt(int64_t area) = 0;
     virtual QPoint progressAnchor() const = 0;

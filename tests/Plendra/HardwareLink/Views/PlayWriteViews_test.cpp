@@ -274,6 +274,26 @@ TEST_F(Views, CalendarShowAndHideRestoreTheCollectionFrame) {
     EXPECT_EQ(screen.collectionView->geometry(), before);
 }
 
+// The phone shows the same calendar above its one area; the scene table keeps its bottom.
+TEST_F(Views, PhoneCalendarShowsAboveTheAreaAndHides) {
+    PlayWriteScreenPhone phone(context());
+    phone.resize(390, 480);
+    phone.show();
+    QTest::qWait(10);
+    ASSERT_TRUE(model.showCalendar) << "the phone answers the calendar button";
+    const QRect before = phone.sceneTableView->geometry();
+    model.showCalendar(true);
+    ASSERT_TRUE(phone.calendarContainerView->isVisible());
+    EXPECT_EQ(phone.calendarContainerView->y(), 0);
+    const QRect shown = phone.sceneTableView->geometry();
+    EXPECT_GT(shown.top(), phone.calendarContainerView->geometry().bottom());
+    EXPECT_EQ(shown.bottom(), before.bottom());
+    EXPECT_GT(shown.height(), 0);
+    model.showCalendar(false);
+    EXPECT_FALSE(phone.calendarContainerView->isVisible());
+    EXPECT_EQ(phone.sceneTableView->geometry(), before);
+}
+
 TEST_F(Views, EditPopoverOpensFromTheRowsSettingsButton) {
     PlayWriteScreen screen(context());
     screen.resize(1000, 700);
