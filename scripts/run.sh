@@ -3,7 +3,14 @@
 # an emulated OrbNet device in a private network namespace (nothing reaches this
 # machine's own adapters). With a display the window opens; without one a tour
 # runs under Xvfb and saves a picture of each step. Needs root for the namespace.
+# `scripts/run.sh --phone` walks the tour in the phone layout at 390 x 844.
 set -euo pipefail
+idiom=tablet
+screen=1280x800
+if [[ ${1:-} == --phone ]]; then
+    idiom=phone
+    screen=390x844
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
 "$root/scripts/setup.sh"
@@ -85,7 +92,7 @@ key=$(sed -n 's/.*public-key=\([0-9a-f]*\).*/\1/p' "$run/emulator.out")
 # Empty documents, settings and state: a first start.
 mkdir -p "$run/home" "$run/data" "$run/state" "$run/config"
 appenv=(env HOME="$run/home" XDG_DATA_HOME="$run/data" XDG_STATE_HOME="$run/state"
-    XDG_CONFIG_HOME="$run/config" QOR_SECRETS_FILE="$secrets")
+    XDG_CONFIG_HOME="$run/config" QOR_SECRETS_FILE="$secrets" PLENDRA_IDIOM="$idiom")
 
 if [[ -n ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     echo "run: Plendra starts; close its window to end. Files in $run"
@@ -101,7 +108,7 @@ echo "run: no display: the tour runs under Xvfb and saves its pictures in $shots
 status=0
 # In the foreground, its lines shown as they come and kept for the summary below.
 ip netns exec "$ns" "${appenv[@]}" PLENDRA_ROAD_RECORD="$run/emulator.record" \
-    PLENDRA_ROAD_CARD="$run/sd.img" xvfb-run -a -s "-screen 0 1280x800x24" \
+    PLENDRA_ROAD_CARD="$run/sd.img" xvfb-run -a -s "-screen 0 ${screen}x24" \
     "$build/tools/plendra-tour/plendra-tour" "$shots" > >(tee "$run/tour.log") || status=$?
 sleep 0.2
 ls -1 "$shots" 2>/dev/null | sed 's/^/run:   /'

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -63,6 +67,39 @@ inline std::vector<std::string> unreachable(QWidget* window, const QStringList& 
         if (!inside) missing.push_back(name.toStdString());
     }
     return missing;
+}
+
+// Visible labels and buttons under `root` whose one-line text is wider than the room the
+// widget gives it, so that the user sees it cut.
+inline std::vector<std::string> cutTexts(QWidget* root) {
+    std::vector<std::string> cut;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root->window()) || w->width() <= 0) continue;
+        QString text;
+        int room = 0;
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            if (label->wordWrap() || !label->pixmap().isNull()) continue;
+            text = label->text();
+            room = label->contentsRect().width() - 2 * label->margin() - label->indent();
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            auto* tool = qobject_cast<QToolButton*>(b);
+            if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !b->icon().isNull())
+                continue;
+            text = b->text();
+            // The frame's padding and a picture beside the text take their part of it.
+            room = b->width() - 6 - (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+        } else {
+            continue;
+        }
+        text.remove(QLatin1Char('&'));
+        if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.startsWith(QLatin1Char('<')))
+            continue;
+        const int wide = QFontMetrics(w->font()).horizontalAdvance(text);
+        if (wide > room)
+            cut.push_back(nameOf(w).toStdString() + " \"" + text.toStdString() + "\" needs " +
+                          std::to_string(wide) + " of " + std::to_string(room));
+    }
+    return cut;
 }
 
 }  // namespace PanelLayout

@@ -54,7 +54,9 @@ int runPhase(int argc, char** argv, const std::string& phase) {
             return;
         }
         MainWindow* window = app.window();
-        window->resize(1280, 800);
+        // The phone layout is walked at a phone's size.
+        const bool phone = qEnvironmentVariable("PLENDRA_IDIOM") == QLatin1String("phone");
+        window->resize(phone ? QSize(390, 844) : QSize(1280, 800));
         if (!QTest::qWaitForWindowExposed(window)) std::printf("road: the window was not shown\n");
         PlendraRoad::Road road(window, PlendraRoad::RoadSettings::fromEnvironment(folder));
         passed = phase == "again" ? road.walkReopen() : road.walkFirstStart();

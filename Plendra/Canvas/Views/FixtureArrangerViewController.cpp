@@ -5,7 +5,9 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <tuple>
 
 #include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureValuesHelper.h"
@@ -65,6 +67,22 @@ QHBoxLayout* toolBar(QWidget* parent, const char* name, QWidget*& bar) {
     return row;
 }
 
+// A named bar of two rows of buttons, the second empty but on the phone.
+std::pair<QHBoxLayout*, QHBoxLayout*> twoRowBar(QWidget* parent, const char* name, QWidget*& bar,
+                                                int margin) {
+    bar = new QWidget(parent);
+    bar->setObjectName(QString::fromLatin1(name));
+    auto* rows = new QVBoxLayout(bar);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const std::pair<QHBoxLayout*, QHBoxLayout*> both{new QHBoxLayout, new QHBoxLayout};
+    for (QHBoxLayout* row : {both.first, both.second}) {
+        row->setContentsMargins(6, margin, 6, margin);
+        rows->addLayout(row);
+    }
+    return both;
+}
+
 QWidget* panel(QWidget* parent, const char* name) {
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -89,10 +107,9 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     commands = std::make_unique<FixtureArrangerCommands>(
         shared.model, shared.viewModel, canvas->zoom, canvas->warp, shared.painter, shared.undo);
 
-    titleBar = new QWidget(this);
-    titleBar->setObjectName(QStringLiteral("titleBar"));
-    auto* bar = new QHBoxLayout(titleBar);
-    bar->setContentsMargins(6, 4, 6, 4);
+    // The phone's scene buttons take the title bar's second row (see setPhoneIdiom).
+    std::tie(m_titleBar, m_sceneRow) = twoRowBar(this, "titleBar", titleBar, 4);
+    QHBoxLayout* bar = m_titleBar;
     menuButton = button(titleBar, "menuButton", QStringLiteral("☰"));
     areaTitleLabel = new QLabel(titleBar);
     areaTitleLabel->setObjectName(QStringLiteral("areaTitleLabel"));
@@ -124,7 +141,10 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     backFromTimelineButton->hide();
     backFromWizardButton->hide();
 
-    auto* tools = toolBar(this, "fixtureArrangerToolbar", fixtureArrangerToolbar);
+    // The phone's arrangement and fixture buttons take a second row (see setPhoneIdiom).
+    std::tie(m_toolRow, m_secondToolRow) =
+        twoRowBar(this, "fixtureArrangerToolbar", fixtureArrangerToolbar, 2);
+    QHBoxLayout* tools = m_toolRow;
     selectSingleButton = button(fixtureArrangerToolbar, "selectSingleButton", text("Pencil"));
     selectBoxButton = button(fixtureArrangerToolbar, "selectBoxButton", text("Select"));
     deselectBoxButton = button(fixtureArrangerToolbar, "deselectBoxButton", text("Deselect"));
@@ -575,6 +595,7 @@ void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
     setHidden({backFromTimelineButton}, segment != 1);
     setHidden({timelineButton, menuButton, addEffectButton}, segment == 1);
     setMiniViewShown(segment == 1);
+    placeTitleBar();
     m_shared.painter.updateFixturesImage(false);
 }
 
@@ -735,9 +756,13 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     fixtureLabelButton->move(fixtureLabelButton->x(), labelY - fixtureLabelButton->height() / 2);
     setVisible(snapFixtureButton, !d);
     snapFixtureButton->setStyleSheet(tint(false));
+    // The design screen names its area through the scene bar and the area list, and on the
+    // phone the title bar's scene controls take the row the tool bar leaves.
+    if (m_phone) setHidden({fixtureArrangerToolbar}, d);
     setHidden({selectWarpButton, arrangeFixturesXButton, arrangeFixturesYButton,
                arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
-               arrangeFixturesCircleButton, areaContainerView, fixtureOptionButton, patchButton},
+               arrangeFixturesCircleButton, areaTitleLabel, areaContainerView, fixtureOptionButton,
+               patchButton},
               d);
     showSelectFixtureMode();
     setHidden({selectFixtureView, createFixtureView}, d);
@@ -769,6 +794,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
         if (screens.reloadLayerTable) screens.reloadLayerTable();
     }
     m_shared.painter.updateFixturesImage(false);
+    placeTitleBar();
 }
 
 void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
@@ -811,6 +837,7 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
         if (calendarButton->isChecked()) calendarButtonAction();  // closes the calendar
     }
     m_shared.painter.updateFixturesImage(false);
+    placeTitleBar();
 }
 
 void FixtureArrangerViewController::applyWizardScreenToggle() {
@@ -845,6 +872,7 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
     setVisible(wizardTitleLabel, w);
     setVisible(areaTitleLabel, !w);
     m_shared.painter.updateFixturesImage(false);
+    placeTitleBar();
 }
 
 void FixtureArrangerViewController::applyEffectEditViews(bool show) {
@@ -867,6 +895,7 @@ void FixtureArrangerViewController::applyEffectEditViews(bool show) {
         if (screens.reloadLayerTable) screens.reloadLayerTable();
     }
     m_shared.painter.updateFixturesImage(false);
+    placeTitleBar();
 }
 
 void FixtureArrangerViewController::applyAreaChange(int64_t index) {
@@ -1219,11 +1248,66 @@ void FixtureArrangerViewController::hideEvent(QHideEvent* event) {
     if (!event->spontaneous()) m_shared.viewModel.storeFixturePositions();
 }
 
+void FixtureArrangerViewController::setPhoneIdiom(bool phone) {
+    if (phone == m_phone) return;
+    m_phone = phone;
+    // A phone's width holds the menu, the playback controls and the time in the first row;
+    // the scene's buttons go to a second one, where the tablet's tool bar would be.
+    QBoxLayout* to = phone ? m_sceneRow : m_titleBar;
+    QBoxLayout* from = phone ? m_titleBar : m_sceneRow;
+    for (QWidget* w : std::initializer_list<QWidget*>{sceneSelector, timelineButton,
+                                                      settingDesignViewButton, wizardButton}) {
+        from->removeWidget(w);
+        to->addWidget(w);
+    }
+    if (phone) m_sceneRow->addStretch(1);
+    // The tool bar's seventeen buttons take two rows on a phone, the toggles without their
+    // texts (which stay their tool tips and accessible names); so do the kinds to add.
+    for (QToolButton* b :
+         {arrangeFixturesXButton, arrangeFixturesYButton, arrangeFixturesHorizontalButton,
+          arrangeFixturesVerticalButton, arrangeFixturesCircleButton, fixtureLabelButton,
+          snapFixtureButton, fixtureOptionButton, patchButton}) {
+        (phone ? m_toolRow : m_secondToolRow)->removeWidget(b);
+        (phone ? m_secondToolRow : m_toolRow)->insertWidget(phone ? -1 : m_toolRow->count() - 1, b);
+    }
+    if (phone) m_secondToolRow->addStretch(1);
+    for (QToolButton* b : {fixtureLabelButton, snapFixtureButton, addMonoButton, addColourButton,
+                           addMatrixButton, addStripButton, addCustomButton})
+        if (!b->icon().isNull())
+            b->setToolButtonStyle(phone ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+    m_toolRow->setSpacing(phone ? 2 : -1);
+    m_secondToolRow->setSpacing(phone ? 2 : -1);
+    placeTitleBar();
+}
+
+int FixtureArrangerViewController::miniTop(double offset) const {
+    return int(CanvasPanels::miniViewCenterY(height(), kMiniViewHeight, offset) -
+               kMiniViewHeight / 2.0) -
+           8;
+}
+
+void FixtureArrangerViewController::placeTitleBar() {
+    const int W = width();
+    // The second row shows only on the phone's design screen, whose tool bar is hidden.
+    bool second = false;
+    for (int i = 0; i < m_sceneRow->count(); ++i)
+        if (QWidget* w = m_sceneRow->itemAt(i)->widget(); w && !w->isHidden()) second = true;
+    titleBar->setGeometry(0, 0, W, second ? kTitleBarHeight * 2 - 4 : kTitleBarHeight);
+    const int tools = m_phone ? 2 * kToolRowHeight - 4 : kToolRowHeight;
+    fixtureArrangerToolbar->setGeometry(0, kTitleBarHeight, W, tools);
+    // The panels start below the bars that show.
+    const int below =
+        kTitleBarHeight + (m_phone && !fixtureArrangerToolbar->isHidden() ? tools : kToolRowHeight);
+    const int barsTop = height() - 56, side = m_phone ? W : W / 3;
+    sceneEditContainerView->setGeometry(0, below, side, barsTop - 8 - below);
+    sceneSelectionContainerView->setGeometry(0, below, W, 44);
+    wizardContainer->setGeometry(0, below, side, (m_phone ? miniTop(100) : barsTop - 8) - below);
+}
+
 void FixtureArrangerViewController::layOut() {
     const int W = width(), H = height();
-    const int top = 48, tools = 44, below = top + tools;
-    titleBar->setGeometry(0, 0, W, top);
-    fixtureArrangerToolbar->setGeometry(0, top, W, tools);
+    const int top = kTitleBarHeight, below = top + kToolRowHeight;
+    placeTitleBar();
     canvas->setGeometry(0, 0, W, H);
     canvas->lower();
     // Before the screen first shows, no resize reaches the canvas yet.
@@ -1240,18 +1324,10 @@ void FixtureArrangerViewController::layOut() {
     tipsContainerView->setGeometry(0, 0, W, H);
     tips->setGeometry(0, 0, W, H);
     const int side = m_phone ? W : W / 3;
-    sceneEditContainerView->setGeometry(0, below, side, barsTop - 8 - below);
-    sceneSelectionContainerView->setGeometry(0, below, W, 44);
     timelineContainerView->setGeometry(0, barsTop - 8 - kTimelineHeight, W, kTimelineHeight);
     // The tool bar is hidden while play and write shows. On the phone the side panels take
     // the width and end above the minimap, which sits low there.
-    const auto miniTop = [&](double offset) {
-        return int(CanvasPanels::miniViewCenterY(H, kMiniViewHeight, offset) -
-                   kMiniViewHeight / 2.0) -
-               8;
-    };
     playAndWriteContainer->setGeometry(0, top, side, (m_phone ? miniTop(70) : H) - top);
-    wizardContainer->setGeometry(0, below, side, (m_phone ? miniTop(100) : barsTop - 8) - below);
     areaContainerView->resize(kSelectorWidth, areaContainerView->height());
     layerContainerView->resize(kSelectorWidth, layerContainerView->height());
     placeSelector(areaContainerView, areaRows ? areaRows() : 0, areaContainerView->height());

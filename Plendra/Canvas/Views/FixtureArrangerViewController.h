@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+class QHBoxLayout;
+
 #include "Canvas/CloudVersionAlertModel.h"
 #include "Canvas/FixtureArrangerCommands.h"
 #include "Canvas/Views/FixtureArrangerCanvas.h"
@@ -227,7 +229,7 @@ public:
     bool selectFixtureToastViewIsShow = false;
     int timelineToggleValue = 0;
     // The phone lays the mini canvas out above its bottom bars.
-    void setPhoneIdiom(bool phone) { m_phone = phone; }
+    void setPhoneIdiom(bool phone);
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -253,6 +255,15 @@ private:
     QImage m_lastImage;
     bool m_paintMiniView = false;
     bool m_phone = false;
+    static constexpr int kTitleBarHeight = 48, kToolRowHeight = 44;
+    QHBoxLayout* m_titleBar = nullptr;
+    QHBoxLayout* m_sceneRow = nullptr;
+    QHBoxLayout* m_toolRow = nullptr;
+    QHBoxLayout* m_secondToolRow = nullptr;
+    // Places the title bar and the tool bar as their shown items need, and the panels
+    // that start below them.
+    void placeTitleBar();
+    int miniTop(double offset) const;
 };
 
 }  // namespace Plendra

@@ -57,7 +57,11 @@ void AreaSelectorCell::showSelected() {
     paintLook(Qt::white, darkGrey());
 }
 
-AreaSelectorCellPhone::AreaSelectorCellPhone(QWidget* parent) : AreaSelectorCell(false, parent) {}
+AreaSelectorCellPhone::AreaSelectorCellPhone(QWidget* parent) : AreaSelectorCell(false, parent) {
+    // The phone's panel starts at the cell's edge, under the colour dot: the name begins
+    // after the dot and ends before the count.
+    m_name->setGeometry(40, 0, 88, 40);
+}
 
 void AreaSelectorCellPhone::showDeselected() {
     areaSelectorViewXPosition = 0;

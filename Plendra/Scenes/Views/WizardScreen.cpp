@@ -22,7 +22,8 @@ WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setWidget(m_tiles);
-    auto* buttons = new QHBoxLayout;
+    // One above the other: the side panel leaves the two texts too little room side by side.
+    auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_generate);
     buttons->addWidget(m_write);
     auto* right = new QVBoxLayout;

@@ -22,10 +22,7 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     main->setObjectName(QStringLiteral("mainViewController"));
     auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_menuButton = new QToolButton(main);
-    m_menuButton->setText(QStringLiteral("☰"));
-    m_menuButton->setFixedSize(44, 44);
-    layout->addWidget(m_menuButton);
+    // Each screen's title bar carries its own menu button: the window adds none.
     m_stack = new NavigationStack(main);
     layout->addWidget(m_stack, 1);
     m_projects = projects ? projects() : new QWidget;
@@ -40,7 +37,6 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     m_menuView->tessaroVersion->setText(
         QString::fromStdString(MenuViewModel::appVersionText(versions.app, versions.build)));
     m_container->setLeftMenu(m_menuView, menuWidth);
-    connect(m_menuButton, &QToolButton::clicked, m_container, &SideMenuContainer::toggleMenu);
     menu.closeMenu = [this] { m_container->closeMenu(); };
 
     m_presenter = new Presenter(m_stack, this);

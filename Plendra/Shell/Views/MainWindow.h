@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QToolButton>
 #include <functional>
 
 #include "Shell/MenuViewModel.h"
@@ -32,7 +31,6 @@ public:
     NavigationStack* navigation() const { return m_stack; }
     Presenter* presenter() const { return m_presenter; }
     QWidget* projectList() const { return m_projects; }
-    QToolButton* menuButton() const { return m_menuButton; }
 
 private:
     SideMenuContainer* m_container;
@@ -40,7 +38,6 @@ private:
     MenuView* m_menuView;
     Presenter* m_presenter;
     QWidget* m_projects;
-    QToolButton* m_menuButton;
 };
 
 }  // namespace Plendra

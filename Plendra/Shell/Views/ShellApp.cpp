@@ -107,7 +107,7 @@ void ShellApp::linkProjectList() {
     if (!list) return;
     list->presenter = m_window->presenter();
     list->loadEffectPresets(m_resources + QStringLiteral("/tessaro_effects.xml"));
-    list->openLeftMenu = [this] { m_window->container()->openMenu(); };
+    list->openLeftMenu = [this] { m_window->container()->toggleMenu(); };
     if (QScreen* screen = QGuiApplication::primaryScreen()) list->screenSize = screen->size();
 }
 

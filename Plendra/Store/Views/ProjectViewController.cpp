@@ -58,8 +58,8 @@ ProjectViewController::ProjectViewController(
     titleBar->setObjectName(QStringLiteral("titleBar"));
     auto* bar = new QHBoxLayout(titleBar);
     leftMenuButton = new QToolButton(titleBar);
+    leftMenuButton->setObjectName(QStringLiteral("menuButton"));
     leftMenuButton->setText(QStringLiteral("☰"));
-    leftMenuButton->hide();
     backArrow = new QToolButton(titleBar);
     backArrow->setObjectName(QStringLiteral("backArrow"));
     backArrow->setText(QStringLiteral("←"));

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
 #include <QPointer>
 #include <QTest>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "../FakeShellLibrary.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
+#include "Shell/Views/MenuView.h"
 #include "Shell/Views/Presenter.h"
 #include "Shell/Views/ShellApp.h"
 #include "Store/ProjectManager.h"
@@ -33,7 +35,7 @@ struct Screens {
     std::unique_ptr<ShellApp> app;
     FixtureArrangerViewController* canvas = nullptr;
 
-    Screens(bool phone, QSize size) {
+    Screens(bool phone, QSize size, bool openCanvas = true) {
         setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
         setenv("PLENDRA_IDIOM", phone ? "phone" : "tablet", 1);
         ShellViewsTest::application();
@@ -44,6 +46,7 @@ struct Screens {
         app->window()->resize(size);
         EXPECT_TRUE(QTest::qWaitForWindowExposed(app->window()));
         EXPECT_TRUE(app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20)));
+        if (!openCanvas) return;
         ProjectManager& pm = app->assembly().store();
         pm.createProject("Hall");
         pm.projectPosition = 0;
@@ -82,6 +85,8 @@ struct Screen {
     QStringList controls;
     // Also walked at the phone size.
     bool phone = true;
+    // Panels and controls only the tablet shows: the phone's design screen hides its tool bar.
+    QStringList tabletOnly = {};
 };
 
 // The layers over or under the panels by design: the canvas itself, the tips' pass-through
@@ -116,9 +121,11 @@ const Screen kCanvasScreens[] = {
       "addMatrixButton", "patchButton"}},
     {"design",
      [](Screens& s) { s.menu(2); },
-     {"titleBar", "fixtureArrangerToolbar", "addFixtureGroupView", "layerContainerView"},
+     {"titleBar", "addFixtureGroupView", "layerContainerView"},
      {"menuButton", "playButton", "sceneSelector", "timelineButton", "addEffectButton",
-      "selectBoxButton"}},
+      "settingDesignViewButton", "wizardButton"},
+     true,
+     {"fixtureArrangerToolbar", "selectBoxButton"}},
     {"design-timeline",
      [](Screens& s) {
          s.menu(2);
@@ -153,8 +160,7 @@ const Screen kCalendarScreens[] = {
          s.click(s.canvas->calendarButton);
      },
      {"playAndWriteContainer", "calendarContainerView"},
-     {"calendarButton", "yearCalendarButton"},
-     false},
+     {"calendarButton", "yearCalendarButton", "writeAllButton"}},
 };
 
 const Screen kPatchScreens[] = {
@@ -195,9 +201,32 @@ void walk(std::span<const Screen> screens) {
                 EXPECT_TRUE(w && w->isVisibleTo(window)) << panel.toStdString() << " is not shown";
             }
             for (const auto& o : PanelLayout::overlaps(s.top(), kLayers)) ADD_FAILURE() << o;
+            if (!size.phone)
+                for (const QString& name : screen.tabletOnly)
+                    if (auto* w = s.top()->findChild<QWidget*>(name); !w || !w->isVisibleTo(window))
+                        ADD_FAILURE() << name.toStdString() << " is not shown";
             for (const auto& m : PanelLayout::unreachable(window, screen.controls))
                 ADD_FAILURE() << m << " is not visible inside the window";
+            for (const char* whole : {"titleBar", "wizardContainer", "calendarContainerView"})
+                if (auto* w = s.top()->findChild<QWidget*>(QString::fromLatin1(whole));
+                    w && w->isVisibleTo(window))
+                    for (const auto& c : PanelLayout::cutTexts(w)) ADD_FAILURE() << c;
+            // A row squeezed below what its items need cuts some of them.
+            if (auto* bar = s.top()->findChild<QWidget*>(QStringLiteral("titleBar"))) {
+                EXPECT_LE(bar->layout()->minimumSize().width(), bar->width())
+                    << "the title bar's items need more than its width";
+            }
         }
+}
+
+// The visible menu buttons of the window: each screen's title bar has one, the window none.
+int menuButtons(QWidget* window) {
+    int n = 0;
+    for (auto* b : window->findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(window) &&
+            (b->objectName() == QLatin1String("menuButton") || b->text() == QStringLiteral("☰")))
+            ++n;
+    return n;
 }
 
 TEST(ScreenLayout, CanvasScreensWithTheirContainers) { walk(kCanvasScreens); }
@@ -205,5 +234,30 @@ TEST(ScreenLayout, EffectEditor) { walk(kEffectEditorScreens); }
 TEST(ScreenLayout, PlayAndWrite) { walk(kPlayWriteScreens); }
 TEST(ScreenLayout, Calendar) { walk(kCalendarScreens); }
 TEST(ScreenLayout, Patch) { walk(kPatchScreens); }
+
+TEST(ScreenLayout, OneMenuButtonOnEachScreen) {
+    for (const Size& size : kSizes) {
+        SCOPED_TRACE(size.name);
+        {
+            Screens list(size.phone, size.size, false);
+            EXPECT_EQ(menuButtons(list.app->window()), 1) << "project list";
+            // The list's own button opens the side menu and closes it again.
+            auto* button = list.top()->findChild<QAbstractButton*>(QStringLiteral("menuButton"));
+            ASSERT_TRUE(button);
+            QWidget* menu = list.app->window()->menuView();
+            list.click(button);
+            QTest::qWait(400);
+            EXPECT_GE(menu->geometry().right(), 0);
+            list.click(button);
+            QTest::qWait(400);
+            EXPECT_TRUE(!menu->isVisible() || menu->geometry().right() < 0);
+        }
+        Screens s(size.phone, size.size);
+        for (int row : {1, 2, 3}) {
+            s.menu(row);
+            EXPECT_EQ(menuButtons(s.app->window()), 1) << "canvas, menu row " << row;
+        }
+    }
+}
 
 }  // namespace
