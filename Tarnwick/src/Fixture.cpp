@@ -14,11 +14,21 @@ struct Registry {
     std::vector<Fixture::Ref> orderedFixtures;
     IdentityMap<FYXLibraryRef, std::vector<Fixture::Ref>> associatedFixtureAndType;
 
-    void sortLocked() {
-        std::stable_sort(orderedFixtures.begin(), orderedFixtures.end(),
-                         [](const Fixture::Ref& a, const Fixture::Ref& b) {
-                             return a->getIndex() < b->getIndex();
-                         });
+    static bool before(const Fixture::Ref& a, const Fixture::Ref& b) {
+        return a->getIndex() < b->getIndex();
+    }
+    void sortLocked() { std::stable_sort(orderedFixtures.begin(), orderedFixtures.end(), before); }
+    // As push_back and sortLocked(), without sorting a list already in order: a project of
+    // thousands of fixtures is made in linear steps.
+    void insertSortedLocked(const Fixture::Ref& fixture) {
+        if (!std::is_sorted(orderedFixtures.begin(), orderedFixtures.end(), before)) {
+            orderedFixtures.push_back(fixture);
+            sortLocked();
+            return;
+        }
+        const auto at =
+            std::upper_bound(orderedFixtures.begin(), orderedFixtures.end(), fixture, before);
+        orderedFixtures.insert(at, fixture);
     }
 };
 
@@ -83,8 +93,7 @@ Fixture::Ref Fixture::createFixture(const std::string& name, const FYXLibraryRef
         auto& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         fixture->m_index = static_cast<int64_t>(r.orderedFixtures.size());
-        r.orderedFixtures.push_back(fixture);
-        r.sortLocked();
+        r.insertSortedLocked(fixture);
         r.associatedFixtureAndType[fyxLibrary].push_back(fixture);
     }
     fixture->parseFYX();
