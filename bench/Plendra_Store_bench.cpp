@@ -3,7 +3,7 @@
 // scene), 20 groups of 50; about 15,000 rows. The first save is reported
 // beside the sqlite3 command loading the same rows (its .dump into a new
 // file) in the same run, as the counter "vs_sqlite3"; opening walks every
-// relationship. Goals: first save under 50 ms, open under 100 ms.
+// relationship. Goals: first save under 40 ms, open under 60 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

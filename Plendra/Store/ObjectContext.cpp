@@ -116,21 +116,33 @@ std::string selectOneSql(const EntityDescription& e) {
     return "SELECT " + columnList(e) + " FROM " + sqlName(e.name) + " WHERE id = ?1";
 }
 
+// The range the table's checks give an integer of the kind.
+bool inColumnRange(AttributeKind kind, int64_t i) {
+    switch (kind) {
+        case AttributeKind::Int16:
+            return i >= -32768 && i <= 32767;
+        case AttributeKind::Int32:
+            return i >= INT32_MIN && i <= INT32_MAX;
+        case AttributeKind::Bool:
+            return i == 0 || i == 1;
+        default:
+            return true;
+    }
+}
+
 // Reads one stored value of the kind; false when the row holds something else.
+// The column's type is asked once and numbers are read without a variant copy.
 bool readValue(const SqliteStatement& row, int column, AttributeKind kind, StoreValue& out) {
-    int type = row.columnType(column);
-    StoreValue v = row.column(column);
+    const int type = row.columnType(column);
     switch (kind) {
         case AttributeKind::Int16:
         case AttributeKind::Int32:
         case AttributeKind::Int64:
         case AttributeKind::Bool: {
-            auto* i = std::get_if<int64_t>(&v);
-            if (!i) return false;
-            if (kind == AttributeKind::Int16 && (*i < -32768 || *i > 32767)) return false;
-            if (kind == AttributeKind::Int32 && (*i < INT32_MIN || *i > INT32_MAX)) return false;
-            if (kind == AttributeKind::Bool && *i != 0 && *i != 1) return false;
-            out = std::move(v);
+            if (type != SQLITE_INTEGER) return false;
+            int64_t i = row.columnInt(column);
+            if (!inColumnRange(kind, i)) return false;
+            out = i;
             return true;
         }
         case AttributeKind::Float:
@@ -141,24 +153,28 @@ bool readValue(const SqliteStatement& row, int column, AttributeKind kind, Store
                 out = std::monostate{};
                 return true;
             }
-            if (auto* i = std::get_if<int64_t>(&v)) {
-                out = static_cast<double>(*i);
+            if (type == SQLITE_INTEGER) {
+                out = static_cast<double>(row.columnInt(column));
                 return true;
             }
-            if (!std::holds_alternative<double>(v)) return false;
-            out = std::move(v);
+            if (type != SQLITE_FLOAT) return false;
+            out = row.columnDouble(column);
             return true;
         case AttributeKind::String:
             if (type != SQLITE_NULL && type != SQLITE_TEXT) return false;
-            out = std::move(v);
+            out = row.column(column);
             return true;
         case AttributeKind::Binary:
             if (type != SQLITE_NULL && type != SQLITE_BLOB) return false;
-            out = std::move(v);
+            out = row.column(column);
             return true;
         case AttributeKind::OptionalInt:
-            if (type != SQLITE_NULL && type != SQLITE_INTEGER) return false;
-            out = std::move(v);
+            if (type == SQLITE_NULL)
+                out = std::monostate{};
+            else if (type == SQLITE_INTEGER)
+                out = row.columnInt(column);
+            else
+                return false;
             return true;
     }
     return false;
@@ -166,22 +182,10 @@ bool readValue(const SqliteStatement& row, int column, AttributeKind kind, Store
 
 // What the table's checks ask of a value of the kind.
 bool meetsColumnCheck(AttributeKind kind, const StoreValue& value) {
-    int64_t low = 0, high = 0;
-    switch (kind) {
-        case AttributeKind::Int16:
-            low = -32768, high = 32767;
-            break;
-        case AttributeKind::Int32:
-            low = INT32_MIN, high = INT32_MAX;
-            break;
-        case AttributeKind::Bool:
-            high = 1;
-            break;
-        default:
-            return true;  // no check beyond the column's type
-    }
+    if (kind != AttributeKind::Int16 && kind != AttributeKind::Int32 && kind != AttributeKind::Bool)
+        return true;  // no check beyond the column's type
     auto* i = std::get_if<int64_t>(&value);
-    return i && *i >= low && *i <= high;
+    return i && inColumnRange(kind, *i);
 }
 
 }  // namespace
@@ -438,8 +442,7 @@ void ObjectContext::loadMembers(const StoreObject& owner, size_t relationship) {
     for (auto& [id, o] : owners) {
         auto& slot = o->m_slots[relationship];
         slot.manyLoaded = true;
-        slot.many.clear();
-        slot.members.clear();
+        slot.clearMany();
     }
     std::string select = "SELECT " + columnList(target, "t.");
     std::string sql;
@@ -473,7 +476,7 @@ void ObjectContext::loadMembers(const StoreObject& owner, size_t relationship) {
             if (slot.oneResolved && slot.one != whose->second) continue;
         }
         auto& slot = whose->second->m_slots[relationship];
-        if (slot.members.insert(m).second) slot.many.push_back(m);
+        if (!slot.contains(m)) slot.add(m);
     }
     s->reset();
 }
@@ -771,8 +774,7 @@ void ObjectContext::rollback() {
             const auto& e = o->entity();
             for (size_t r = 0; r < e.relationships.size(); ++r) {
                 if (!e.relationships[r].toMany) continue;
-                o->m_slots[r].many.clear();
-                o->m_slots[r].members.clear();
+                o->m_slots[r].clearMany();
                 o->m_slots[r].manyLoaded = false;
             }
         }

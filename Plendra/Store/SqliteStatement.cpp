@@ -86,6 +86,10 @@ int64_t SqliteStatement::columnInt(int index) const {
     return sqlite3_column_int64(m_statement, index);
 }
 
+double SqliteStatement::columnDouble(int index) const {
+    return sqlite3_column_double(m_statement, index);
+}
+
 SqliteDatabase::~SqliteDatabase() { close(); }
 
 bool SqliteDatabase::open(const std::string& path, bool create) {

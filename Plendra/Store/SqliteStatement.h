@@ -32,6 +32,7 @@ public:
     int columnCount() const;
     StoreValue column(int index) const;
     int64_t columnInt(int index) const;
+    double columnDouble(int index) const;
     int columnType(int index) const;
 
 private:

@@ -25,6 +25,37 @@ StoreValue defaultValue(AttributeKind kind) {
 
 }  // namespace
 
+// Sets this small are searched in place: most sets are, and they keep no
+// hashed copy to allocate.
+constexpr size_t kSearchedInPlace = 16;
+
+bool StoreObject::Slot::contains(const StoreObject* object) const {
+    if (members.empty()) {
+        if (many.size() <= kSearchedInPlace)
+            return std::find(many.begin(), many.end(), object) != many.end();
+        members.insert(many.begin(), many.end());
+    }
+    return members.count(object) != 0;
+}
+
+void StoreObject::Slot::add(StoreObject* object) {
+    many.push_back(object);
+    if (!members.empty()) members.insert(object);
+}
+
+bool StoreObject::Slot::remove(const StoreObject* object) {
+    auto it = std::find(many.begin(), many.end(), object);
+    if (it == many.end()) return false;
+    many.erase(it);
+    members.erase(object);
+    return true;
+}
+
+void StoreObject::Slot::clearMany() {
+    many.clear();
+    members.clear();
+}
+
 StoreObject::StoreObject(size_t entityIndex) : m_entityIndex(entityIndex) {
     const auto& e = entity();
     m_values.reserve(e.attributes.size());
@@ -109,7 +140,7 @@ const std::vector<StoreObject*>& StoreObject::toMany(size_t relationship) const 
 
 bool StoreObject::rawContains(size_t relationship, const StoreObject* object) const {
     ensureMany(relationship);
-    return m_slots[relationship].members.count(object) != 0;
+    return m_slots[relationship].contains(object);
 }
 
 void StoreObject::linkChanged(size_t relationship) {
@@ -120,16 +151,13 @@ void StoreObject::linkChanged(size_t relationship) {
 
 void StoreObject::rawAdd(size_t relationship, StoreObject* object) {
     if (rawContains(relationship, object)) return;
-    m_slots[relationship].many.push_back(object);
-    m_slots[relationship].members.insert(object);
+    m_slots[relationship].add(object);
     linkChanged(relationship);
 }
 
 void StoreObject::rawRemove(size_t relationship, const StoreObject* object) {
     ensureMany(relationship);
-    auto& slot = m_slots[relationship];
-    if (!slot.members.erase(object)) return;
-    slot.many.erase(std::find(slot.many.begin(), slot.many.end(), object));
+    if (!m_slots[relationship].remove(object)) return;
     linkChanged(relationship);
 }
 

@@ -60,8 +60,15 @@ private:
         int64_t oneId = 0;  // stored id of a to-one not resolved yet
         bool oneResolved = true;
         std::vector<StoreObject*> many;
-        std::unordered_set<const StoreObject*> members;  // the same, for look-ups
+        // The same, for look-ups in large sets only; empty until one is asked
+        // of more than a few members, then kept whole.
+        mutable std::unordered_set<const StoreObject*> members;
         bool manyLoaded = true;
+
+        bool contains(const StoreObject* object) const;
+        void add(StoreObject* object);
+        bool remove(const StoreObject* object);
+        void clearMany();
     };
     struct Snapshot {
         std::vector<StoreValue> values;
