@@ -165,27 +165,37 @@ void QorManager::onDataChange(int64_t universe, int64_t address, int64_t value) 
 }
 
 void QorManager::onTimerTick() {
-    m_engine.run();
-    std::vector<DeviceRef> snapshot;
+    // The frame the last tick computed leaves at this tick's mark; the next one is computed
+    // after, so the sends never wait for the effects.
+    sendFrames();
+    computeFrame();
+}
+
+void QorManager::computeFrame() { m_engine.run(); }
+
+void QorManager::sendFrames() {
+    std::lock_guard<std::mutex> tick(m_tickMutex);
     size_t buffers = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        snapshot = m_devices;
+        m_tickDevices = m_devices;
         buffers = m_buffers;
     }
     // Asked once a tick: only devices open now get frames.
-    std::vector<int64_t> universes(snapshot.size(), 0);
-    for (size_t d = 0; d < snapshot.size(); ++d)
-        if (snapshot[d]->isOpen()) universes[d] = snapshot[d]->universeCount();
+    m_tickUniverses.assign(m_tickDevices.size(), 0);
+    for (size_t d = 0; d < m_tickDevices.size(); ++d)
+        if (m_tickDevices[d]->isOpen()) m_tickUniverses[d] = m_tickDevices[d]->universeCount();
     for (size_t i = 0; i < buffers; ++i) {
         auto buffer = m_engine.dmxBuffers.buffer(i);
         if (!buffer) continue;
         const LinkedDevice::Frame frame = buffer->snapshot();
-        for (size_t d = 0; d < snapshot.size(); ++d)
-            if (int64_t(i) < universes[d]) snapshot[d]->send(int64_t(i), frame);
+        for (size_t d = 0; d < m_tickDevices.size(); ++d)
+            if (int64_t(i) < m_tickUniverses[d]) m_tickDevices[d]->send(int64_t(i), frame);
     }
-    for (size_t d = 0; d < snapshot.size(); ++d)
-        if (universes[d] > 0) snapshot[d]->flush();
+    for (size_t d = 0; d < m_tickDevices.size(); ++d)
+        if (m_tickUniverses[d] > 0) m_tickDevices[d]->flush();
+    // A device removed from the list is not kept alive by the tick.
+    m_tickDevices.clear();
 }
 
 }  // namespace Plendra

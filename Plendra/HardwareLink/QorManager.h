@@ -28,9 +28,10 @@ class EffectEngine;
 
 // The app's side of the hardware: the devices it lists and drives, the device
 // the user opened, the enumeration off the main thread, and on every 40 ms
-// tick the effects' frame sent universe by universe to every open device.
-// One mutex guards the device list and the buffer count; a tick sends from a
-// snapshot, so the library is never called under it.
+// tick the frame computed in the previous tick sent universe by universe to
+// every open device, then the next frame computed. One mutex guards the device
+// list and the buffer count; a tick sends from a snapshot, so the library is
+// never called under it.
 class QorManager {
 public:
     using DeviceRef = std::shared_ptr<LinkedDevice>;
@@ -67,7 +68,13 @@ public:
     void onEndEnumerate();
     void deviceBecameOpen(const DeviceRef& device);
     void onDataChange(int64_t universe, int64_t address, int64_t value);
+    // A tick: sendFrames, then computeFrame.
     void onTimerTick();
+    // The universe buffers as they stand (the last computed frame) to every open device,
+    // one flush a device.
+    void sendFrames();
+    // The effects' next frame into the universe buffers.
+    void computeFrame();
 
     std::shared_ptr<Qorvane::CallBackEnumerate> enumerateListener() const { return m_enumerate; }
     std::shared_ptr<Qorvane::DeviceStateChange> deviceStateListener() const { return m_state; }
@@ -92,6 +99,10 @@ private:
     std::shared_ptr<Qorvane::CallBackEnumerate> m_enumerate;
     std::shared_ptr<Qorvane::DeviceStateChange> m_state;
     std::shared_ptr<Tarnwick::DMXTimerProtocol> m_clock;
+    // The tick's own lists, kept so a tick does not allocate.
+    std::mutex m_tickMutex;
+    std::vector<DeviceRef> m_tickDevices;
+    std::vector<int64_t> m_tickUniverses;
 };
 
 }  // namespace Plendra
