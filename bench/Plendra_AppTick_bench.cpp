@@ -1,10 +1,11 @@
 // A whole tick of the app as a user runs it, without a window: the assembled program's models
 // play 59 matrices of 10 x 17 RGB cells (one universe each) under four stacked layers, and
-// every 40 ms the hardware link's tick computes the effects' frame, takes the universe bytes
-// and sends them live, one batch per device, to four device emulators on loopback, while the
-// main queue draws the canvas image (1920 x 1080) the tick asked for. The link sends every
-// universe a device has to that device, so each of the four carries the 59 universes.
-// Counters: CPU per tick (goal under 10 ms), the lateness of the sends (p99, goal under 1 ms),
+// every 40 ms the hardware link's tick sends the universe bytes the previous tick computed,
+// one batch per device, to four device emulators on loopback, then computes the effects' next
+// frame, while the main queue draws the canvas image (1920 x 1080) the tick asked for. The link
+// sends every universe a device has to that device, so each of the four carries the 59 universes.
+// Counters: CPU per tick (goal under 10 ms), the lateness of the sends after the tick's mark
+// (p99, goal under 1 ms) and after the tick's actual start (what the machine's load leaves out),
 // and the tick against the bare sends of the same 236 datagrams with sendmmsg in the same run
 // (`tick_over_bare_sends`). A second run without devices shows what the effects and the canvas
 // cost alone.
@@ -96,6 +97,11 @@ struct App {
                 {double((f % 8) * 240), double((f / 8) * 135), 238, 130});
             matrix->setCells(
                 {scene.views.begin() + f * cells, scene.views.begin() + (f + 1) * cells});
+            // Each cell inside its matrix, 17 columns of 14 x 13 points, as the canvas shows
+            // them (the scene's own frames lie side by side far past the window).
+            for (int k = 0; k < cells; ++k)
+                scene.views[size_t(f * cells + k)]->setFrame(
+                    {matrix->frame().x + (k % 17) * 14, matrix->frame().y + (k / 17) * 13, 14, 13});
             engine.fixtureModel.fixturesDictionary.push_back({matrix, nullptr});
         }
         renderer.setSize({1920, 1080});
@@ -174,7 +180,7 @@ struct BareSends {
 template <typename After>
 void pacedAppTicks(benchmark::State& state, App& app, After after) {
     using Clock = std::chrono::steady_clock;
-    std::vector<double> startLate, sendLate;
+    std::vector<double> startLate, sendLate, sendAfterStart;
     double tickCpu = 0, linkCpu = 0, processCpu = 0;
     auto due = Clock::now() + std::chrono::milliseconds(40);
     for (auto _ : state) {
@@ -182,8 +188,10 @@ void pacedAppTicks(benchmark::State& state, App& app, After after) {
         const auto started = Clock::now();
         const double cpu = benchThreadCpuMicroseconds(), process = processCpuMicroseconds();
         app.scene.now += 40;
-        app.link->onTimerTick();
+        // The link's tick as the clock runs it: the previous frame sent, then the next computed.
+        app.link->sendFrames();
         const auto sent = Clock::now();
+        app.link->computeFrame();
         const double linked = benchThreadCpuMicroseconds();
         runMainWork();
         linkCpu += linked - cpu;
@@ -192,6 +200,7 @@ void pacedAppTicks(benchmark::State& state, App& app, After after) {
         if (!after()) return state.SkipWithError("the bare sends failed");
         startLate.push_back(std::chrono::duration<double, std::micro>(started - due).count());
         sendLate.push_back(std::chrono::duration<double, std::micro>(sent - due).count());
+        sendAfterStart.push_back(std::chrono::duration<double, std::micro>(sent - started).count());
         due += std::chrono::milliseconds(40);
     }
     const auto ticks = double(state.iterations());
@@ -202,6 +211,7 @@ void pacedAppTicks(benchmark::State& state, App& app, After after) {
     state.counters["start_late_us_p99"] = percentile(startLate, 99);
     state.counters["send_late_us_p50"] = percentile(sendLate, 50);
     state.counters["send_late_us_p99"] = percentile(sendLate, 99);
+    state.counters["send_after_start_us_p99"] = percentile(sendAfterStart, 99);
     state.counters["send_jitter_us_p99"] = percentile(sendLate, 99) - percentile(sendLate, 50);
     state.counters["canvas_images"] = double(app.images);
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "Canvas/FixtureValuesHelper.h"
 
@@ -42,6 +43,14 @@ bool offImage(const CanvasRect& f, const QSize& size) {
            f.y > size.height() + kMargin;
 }
 
+// A cell's 1-point outline and its smoothing reach under two points past its frame: a cell
+// whose turned frame lies further out leaves no pixel, so the painter is not asked.
+bool cellOffImage(const QRectF& onImage, const QSize& size) {
+    constexpr double kMargin = 2;
+    return onImage.right() < -kMargin || onImage.bottom() < -kMargin ||
+           onImage.left() > size.width() + kMargin || onImage.top() > size.height() + kMargin;
+}
+
 }  // namespace
 
 void FixtureImageRenderer::setSize(QSize size, qreal ratio) {
@@ -57,7 +66,12 @@ std::string FixtureImageRenderer::labelFirstLine(int position, const Label& labe
 }
 
 void FixtureImageRenderer::updateFixturesImage() {
-    QImage image(m_size * m_ratio, QImage::Format_ARGB32_Premultiplied);
+    // Two images in turn: the one handed out last may still be on screen, the one before is
+    // painted over once nobody holds it, which spares a fresh 8 MB and its page faults a frame.
+    QImage image = std::move(m_spare);
+    m_spare = QImage();
+    if (image.size() != m_size * m_ratio || !image.isDetached())
+        image = QImage(m_size * m_ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(m_ratio);
     image.fill(Qt::transparent);
     {
@@ -87,7 +101,7 @@ void FixtureImageRenderer::updateFixturesImage() {
             }
         }
     }
-    m_image = std::move(image);
+    m_spare = std::exchange(m_image, std::move(image));
     if (imageReady) imageReady(m_image);
 }
 
@@ -146,11 +160,16 @@ void FixtureImageRenderer::drawTurned(QPainter& p, const TessaroTouchMoveView& v
     p.translate(c.x, c.y);
     p.rotate(TessaroTouchMoveView::normalizedDegrees(v.rotationAngle));
     strokeOnly(p, {-f.width / 2, -f.height / 2, f.width, f.height}, false, stroke, 1);
+    // Every cell has the outline's pen: only the fill changes from one to the next.
+    const QTransform turned = p.worldTransform();
     for (const auto& cell : v.cells()) {
         const CanvasRect& r = cell->frame();
         // Cells keep canvas frames; drawn about the fixture's centre.
-        fillThenStroke(p, {r.x - c.x, r.y - c.y, r.width, r.height}, false,
-                       toQColor(cell->fixtureFillColor), stroke, 1);
+        const QRectF local(r.x - c.x, r.y - c.y, r.width, r.height);
+        if (cellOffImage(turned.mapRect(local), m_size)) continue;
+        const QColor fill = toQColor(cell->fixtureFillColor);
+        p.setBrush(fill.alpha() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        p.drawRect(local);
     }
     if (v.tessaroSelectedMode == TessaroSelectedMode::Selected) {
         const double w = selectedLineWidth();

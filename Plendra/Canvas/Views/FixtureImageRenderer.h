@@ -69,6 +69,7 @@ private:
     mutable std::tuple<double, double, double, float, QString> m_spriteLook;
     double m_textFontSize = 0;
     QImage m_image;
+    QImage m_spare;  // the image handed out before m_image
     QSize m_size{1280, 800};
     qreal m_ratio = 1.0;
 };

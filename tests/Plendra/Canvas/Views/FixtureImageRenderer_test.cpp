@@ -140,6 +140,27 @@ TEST_F(RendererTest, ATurnedMatrixShowsItsCellsWhereTheTurnPutsThem) {
     EXPECT_EQ(at(360, 290).alpha(), 0);
 }
 
+// Cells wholly off the image are not drawn; a cell the turn brings back, or one across the
+// edge, still shows its colour on the image's side.
+TEST_F(RendererTest, CellsAcrossTheEdgeShowWhereTheTurnPutsThem) {
+    renderer.showLabel = false;
+    // 2 rows x 5 columns of 20-point cells; the last column of the first one lies past the
+    // right edge until a quarter turn about (1290, 400) brings it to x 1270-1290.
+    auto turned = TessaroMatrixView::make({1240, 380, 100, 40}, 2, 5, 280);
+    auto across = TessaroMatrixView::make({-90, 600, 100, 40}, 2, 5, 280);
+    for (const auto& m : {turned, across}) model.fixturesDictionary.push_back({m, nullptr});
+    turned->matrixSubViews().back()->fixtureFillColor = {0, 0, 1, 1};  // row 1, column 4
+    across->matrixSubViews()[4]->fixtureFillColor = {1, 0, 0, 1};      // row 0, column 4
+    turned->setRotationAngle(90);
+    renderer.updateFixturesImage();
+    EXPECT_EQ(at(1275, 440), QColor(0, 0, 255));
+    EXPECT_EQ(at(5, 610), QColor(255, 0, 0));
+    // Unturned, that cell is off the image and its place is the column before it.
+    turned->setRotationAngle(0);
+    renderer.updateFixturesImage();
+    EXPECT_NE(at(1275, 440), QColor(0, 0, 255));
+}
+
 TEST_F(RendererTest, BadViewsPaintWithoutHarm) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     add(TessaroTouchMoveShape::Circle, {nan, nan, nan, nan});
