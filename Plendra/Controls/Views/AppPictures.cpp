@@ -10,25 +10,22 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
+
+#include "Controls/Views/ChannelPictures.h"
+#include "Controls/Views/MatrixArrangementPictures.h"
+#include "Controls/Views/PictureStrokes.h"
+#include "Controls/Views/TitleBarPictures.h"
+#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 
 namespace {
 
-// Every drawing works in a 24 × 24 box; the painter is scaled to the asked size.
-using Draw = void (*)(QPainter&, const QColor&);
+using Draw = AppPictures::Draw;
+using S = PictureStrokes;
 
-QPen line(const QColor& c, qreal width = 2) {
-    return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-}
-
-void dot(QPainter& p, const QColor& c, QPointF at, qreal r) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(c);
-    p.drawEllipse(at, r, r);
-}
-
-void basic(QPainter& p, const QColor& c) { dot(p, c, {12, 12}, 8); }
+void basic(QPainter& p, const QColor& c) { S::dot(p, c, {12, 12}, 8); }
 
 void rainbow(QPainter& p, const QColor&) {
     // A rainbow keeps its own colours whatever the tint.
@@ -36,19 +33,19 @@ void rainbow(QPainter& p, const QColor&) {
                             QColor(40, 100, 230)};
     p.setBrush(Qt::NoBrush);
     for (int i = 0; i < 4; ++i) {
-        p.setPen(line(bands[i], 2.2));
+        p.setPen(S::line(bands[i], 2.2));
         const qreal r = 10 - 2.4 * i;
         p.drawArc(QRectF(12 - r, 18 - r, 2 * r, 2 * r), 0, 180 * 16);
     }
 }
 
 void chaser(QPainter& p, const QColor& c) {
-    dot(p, c, {5, 10}, 3);
-    p.setPen(line(c, 1.5));
+    S::dot(p, c, {5, 10}, 3);
+    p.setPen(S::line(c, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(12, 10), 3, 3);
     p.drawEllipse(QPointF(19, 10), 3, 3);
-    p.setPen(line(c));
+    p.setPen(S::line(c));
     p.drawPolyline(QPolygonF({{4, 18}, {19, 18}, {16, 15.5}}));
 }
 
@@ -56,22 +53,17 @@ void curve(QPainter& p, const QColor& c) {
     QPainterPath path({2, 12});
     path.cubicTo(6, 0, 8, 0, 12, 12);
     path.cubicTo(16, 24, 18, 24, 22, 12);
-    p.setPen(line(c));
+    p.setPen(S::line(c));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
 }
 
 void sparkler(QPainter& p, const QColor& c) {
-    QPainterPath star({12, 2});
-    star.quadTo(13, 11, 22, 12);
-    star.quadTo(13, 13, 12, 22);
-    star.quadTo(11, 13, 2, 12);
-    star.quadTo(11, 11, 12, 2);
     p.setPen(Qt::NoPen);
     p.setBrush(c);
-    p.drawPath(star);
-    dot(p, c, {19, 5}, 1.5);
-    dot(p, c, {5, 19}, 1.2);
+    p.drawPath(S::sparkle({12, 12}, 10));
+    S::dot(p, c, {19, 5}, 1.5);
+    S::dot(p, c, {5, 19}, 1.2);
 }
 
 void matrix(QPainter& p, const QColor& c) {
@@ -82,19 +74,19 @@ void matrix(QPainter& p, const QColor& c) {
 }
 
 void pencil(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.8));
+    p.setPen(S::line(c, 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(QPolygonF({{4, 20}, {5, 15}, {16, 4}, {20, 8}, {9, 19}}));
     p.drawLine(QPointF(13.5, 6.5), QPointF(17.5, 10.5));
 }
 
 void selectionBox(QPainter& p, const QColor& c) {
-    QPen dashed = line(c, 1.5);
+    QPen dashed = S::line(c, 1.5);
     dashed.setDashPattern({2, 2});
     p.setPen(dashed);
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(2, 2, 15, 15));
-    p.setPen(line(c));
+    p.setPen(S::line(c));
     p.drawLine(QPointF(15, 19), QPointF(22, 19));
 }
 
@@ -107,37 +99,37 @@ void selectMinus(QPainter& p, const QColor& c) { selectionBox(p, c); }
 
 void warp(QPainter& p, const QColor& c) {
     const QPolygonF corners({{3, 6}, {19, 2}, {21, 20}, {6, 18}});
-    p.setPen(line(c, 1.5));
+    p.setPen(S::line(c, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(corners);
-    for (QPointF at : corners) dot(p, c, at, 2.2);
+    for (QPointF at : corners) S::dot(p, c, at, 2.2);
 }
 
 void dots(QPainter& p, const QColor& c, std::initializer_list<QPointF> at) {
-    for (QPointF d : at) dot(p, c, d, 2.5);
+    for (QPointF d : at) S::dot(p, c, d, 2.5);
 }
 
 void arrangeX(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.2));
+    p.setPen(S::line(c, 1.2));
     p.drawLine(QPointF(12, 1), QPointF(12, 23));
     dots(p, c, {{12, 5}, {12, 12}, {12, 19}});
 }
 
 void arrangeY(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.2));
+    p.setPen(S::line(c, 1.2));
     p.drawLine(QPointF(1, 12), QPointF(23, 12));
     dots(p, c, {{5, 12}, {12, 12}, {19, 12}});
 }
 
 void arrangeHorizontal(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.5));
+    p.setPen(S::line(c, 1.5));
     p.drawLine(QPointF(2, 6), QPointF(2, 18));
     p.drawLine(QPointF(22, 6), QPointF(22, 18));
     dots(p, c, {{7, 12}, {12, 12}, {17, 12}});
 }
 
 void arrangeVertical(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.5));
+    p.setPen(S::line(c, 1.5));
     p.drawLine(QPointF(6, 2), QPointF(18, 2));
     p.drawLine(QPointF(6, 22), QPointF(18, 22));
     dots(p, c, {{12, 7}, {12, 12}, {12, 17}});
@@ -146,12 +138,12 @@ void arrangeVertical(QPainter& p, const QColor& c) {
 void arrangeCircle(QPainter& p, const QColor& c) {
     for (int i = 0; i < 6; ++i) {
         const double a = i * std::numbers::pi / 3;
-        dot(p, c, {12 + 8 * std::cos(a), 12 + 8 * std::sin(a)}, 2.2);
+        S::dot(p, c, {12 + 8 * std::cos(a), 12 + 8 * std::sin(a)}, 2.2);
     }
 }
 
 void fit(QPainter& p, const QColor& c) {
-    p.setPen(line(c));
+    p.setPen(S::line(c));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({{3, 9}, {3, 3}, {9, 3}}));
     p.drawPolyline(QPolygonF({{15, 3}, {21, 3}, {21, 9}}));
@@ -165,7 +157,7 @@ void undo(QPainter& p, const QColor& c) {
     turn.lineTo(15, 10);
     turn.cubicTo(22, 10, 22, 20, 15, 20);
     turn.lineTo(9, 20);
-    p.setPen(line(c));
+    p.setPen(S::line(c));
     p.setBrush(Qt::NoBrush);
     p.drawPath(turn);
     p.drawPolyline(QPolygonF({{9, 5}, {4, 10}, {9, 15}}));
@@ -178,17 +170,17 @@ void redo(QPainter& p, const QColor& c) {
 }
 
 void labels(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.8));
+    p.setPen(S::line(c, 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(QPolygonF({{3, 12}, {9, 5}, {21, 5}, {21, 19}, {9, 19}}));
-    dot(p, c, {9.5, 12}, 1.8);
-    p.setPen(line(c, 1.5));
+    S::dot(p, c, {9.5, 12}, 1.8);
+    p.setPen(S::line(c, 1.5));
     p.drawLine(QPointF(13, 10), QPointF(18, 10));
     p.drawLine(QPointF(13, 14), QPointF(17, 14));
 }
 
 void grid(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.3));
+    p.setPen(S::line(c, 1.3));
     for (qreal at : {3.0, 9.0, 15.0, 21.0}) {
         p.drawLine(QPointF(at, 3), QPointF(at, 21));
         p.drawLine(QPointF(3, at), QPointF(21, at));
@@ -196,7 +188,7 @@ void grid(QPainter& p, const QColor& c) {
 }
 
 void mono(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.8));
+    p.setPen(S::line(c, 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(12, 12), 9, 9);
     QPainterPath half({12, 3});
@@ -219,26 +211,26 @@ void colour(QPainter& p, const QColor&) {
 }
 
 void strip(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.5));
+    p.setPen(S::line(c, 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(QRectF(1.5, 8, 21, 8), 2, 2);
     dots(p, c, {{5.5, 12}, {10, 12}, {14.5, 12}, {19, 12}});
 }
 
 void plus(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 2.2));
+    p.setPen(S::line(c, 2.2));
     p.drawLine(QPointF(12, 5), QPointF(12, 19));
     p.drawLine(QPointF(5, 12), QPointF(19, 12));
 }
 
 void custom(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.5));
+    p.setPen(S::line(c, 1.5));
     for (qreal x : {5.0, 12.0, 19.0}) p.drawLine(QPointF(x, 3), QPointF(x, 21));
     dots(p, c, {{5, 15}, {12, 7}, {19, 12}});
 }
 
 void home(QPainter& p, const QColor& c) {
-    p.setPen(line(c));
+    p.setPen(S::line(c));
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF({{2, 12}, {12, 3}, {22, 12}}));
     p.drawPolyline(QPolygonF({{5, 10}, {5, 21}, {19, 21}, {19, 10}}));
@@ -246,7 +238,7 @@ void home(QPainter& p, const QColor& c) {
 }
 
 void bulb(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.8));
+    p.setPen(S::line(c, 1.8));
     p.setBrush(Qt::NoBrush);
     QPainterPath glass({9, 16});
     glass.cubicTo(2, 11, 6, 2, 12, 2);
@@ -258,15 +250,15 @@ void bulb(QPainter& p, const QColor& c) {
 }
 
 void design(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.8));
+    p.setPen(S::line(c, 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(2, 3, 20, 18));
     dots(p, c, {{8, 9}, {14, 7.5}, {17.5, 12.5}});
-    dot(p, c, {9, 15.5}, 2.5);
+    S::dot(p, c, {9, 15.5}, 2.5);
 }
 
 void play(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.5));
+    p.setPen(S::line(c, 1.5));
     p.setBrush(c);
     p.drawPolygon(QPolygonF({{7, 4}, {20, 12}, {7, 20}}));
 }
@@ -292,83 +284,80 @@ void backToStart(QPainter& p, const QColor& c) {
 }
 
 void refresh(QPainter& p, const QColor& c) {
-    p.setPen(line(c));
+    p.setPen(S::line(c));
     p.setBrush(Qt::NoBrush);
     p.drawArc(QRectF(4, 4, 16, 16), 60 * 16, 280 * 16);
     p.drawPolyline(QPolygonF({{13, 1.5}, {16.5, 5}, {12.5, 8}}));
 }
 
 void tips(QPainter& p, const QColor& c) {
-    p.setPen(line(c, 1.8));
+    p.setPen(S::line(c, 1.8));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QPointF(12, 12), 9.5, 9.5);
-    p.setPen(line(c, 2.4));
+    p.setPen(S::line(c, 2.4));
     p.drawLine(QPointF(12, 11), QPointF(12, 17));
-    dot(p, c, {12, 7}, 1.5);
+    S::dot(p, c, {12, 7}, 1.5);
 }
 
 void tipsOff(QPainter& p, const QColor& c) {
     tips(p, c);
-    p.setPen(line(c));
+    p.setPen(S::line(c));
     p.drawLine(QPointF(4, 20), QPointF(20, 4));
 }
 
-struct Picture {
-    std::string_view name;
-    Draw draw;
-};
-
 // Effect pictures answer to both the tablet's names and the phone's "_L" names.
 constexpr std::array pictures{
-    Picture{"basic", basic},
-    Picture{"basic_L", basic},
-    Picture{"rainbow", rainbow},
-    Picture{"rainbow_L", rainbow},
-    Picture{"chaser", chaser},
-    Picture{"chaser_L", chaser},
-    Picture{"curve", curve},
-    Picture{"curve_L", curve},
-    Picture{"sparkler", sparkler},
-    Picture{"sparkler_L", sparkler},
-    Picture{"matrix", matrix},
-    Picture{"Matrix", matrix},
-    Picture{"matrix_L", matrix},
-    Picture{"fixtureSelectionDraw", pencil},
-    Picture{"sel_add", selectAdd},
-    Picture{"sel_minus", selectMinus},
-    Picture{"warp", warp},
-    Picture{"arrangeX", arrangeX},
-    Picture{"arrangeY", arrangeY},
-    Picture{"arrangeHorizontal", arrangeHorizontal},
-    Picture{"arrangeVertical", arrangeVertical},
-    Picture{"arrangeCircle", arrangeCircle},
-    Picture{"fit", fit},
-    Picture{"undo", undo},
-    Picture{"redo", redo},
-    Picture{"labels", labels},
-    Picture{"grid", grid},
-    Picture{"add_mono", mono},
-    Picture{"add_colour", colour},
-    Picture{"add_matrix", matrix},
-    Picture{"add_strip", strip},
-    Picture{"add_custom", custom},
-    Picture{"add", plus},
-    Picture{"play", play},
-    Picture{"pause", pause},
-    Picture{"stop", stop},
-    Picture{"back_to_start", backToStart},
-    Picture{"menu_home", home},
-    Picture{"menu_fixtures", bulb},
-    Picture{"menu_design", design},
-    Picture{"menu_play", play},
-    Picture{"refresh", refresh},
-    Picture{"tips", tips},
-    Picture{"tips-off", tipsOff},
+    AppPictures::Named{"basic", basic},
+    AppPictures::Named{"basic_L", basic},
+    AppPictures::Named{"rainbow", rainbow},
+    AppPictures::Named{"rainbow_L", rainbow},
+    AppPictures::Named{"chaser", chaser},
+    AppPictures::Named{"chaser_L", chaser},
+    AppPictures::Named{"curve", curve},
+    AppPictures::Named{"curve_L", curve},
+    AppPictures::Named{"sparkler", sparkler},
+    AppPictures::Named{"sparkler_L", sparkler},
+    AppPictures::Named{"matrix", matrix},
+    AppPictures::Named{"Matrix", matrix},
+    AppPictures::Named{"matrix_L", matrix},
+    AppPictures::Named{"fixtureSelectionDraw", pencil},
+    AppPictures::Named{"sel_add", selectAdd},
+    AppPictures::Named{"sel_minus", selectMinus},
+    AppPictures::Named{"warp", warp},
+    AppPictures::Named{"arrangeX", arrangeX},
+    AppPictures::Named{"arrangeY", arrangeY},
+    AppPictures::Named{"arrangeHorizontal", arrangeHorizontal},
+    AppPictures::Named{"arrangeVertical", arrangeVertical},
+    AppPictures::Named{"arrangeCircle", arrangeCircle},
+    AppPictures::Named{"fit", fit},
+    AppPictures::Named{"undo", undo},
+    AppPictures::Named{"redo", redo},
+    AppPictures::Named{"labels", labels},
+    AppPictures::Named{"grid", grid},
+    AppPictures::Named{"add_mono", mono},
+    AppPictures::Named{"add_colour", colour},
+    AppPictures::Named{"add_matrix", matrix},
+    AppPictures::Named{"add_strip", strip},
+    AppPictures::Named{"add_custom", custom},
+    AppPictures::Named{"add", plus},
+    AppPictures::Named{"play", play},
+    AppPictures::Named{"pause", pause},
+    AppPictures::Named{"stop", stop},
+    AppPictures::Named{"back_to_start", backToStart},
+    AppPictures::Named{"menu_home", home},
+    AppPictures::Named{"menu_fixtures", bulb},
+    AppPictures::Named{"menu_design", design},
+    AppPictures::Named{"menu_play", play},
+    AppPictures::Named{"refresh", refresh},
+    AppPictures::Named{"tips", tips},
+    AppPictures::Named{"tips-off", tipsOff},
 };
 
 struct Control {
     std::string_view objectName;
     std::string_view picture;
+    // The accessible name and tool tip where the button's text is a symbol.
+    const char* name = nullptr;
 };
 
 constexpr std::array controls{
@@ -394,6 +383,16 @@ constexpr std::array controls{
     Control{"addEffectButton", "add"},
     Control{"playButton", "play"},
     Control{"backToStartButton", "back_to_start"},
+    Control{"menuButton", "menu", "Menu"},
+    Control{"timelineButton", "timeline"},
+    Control{"backFromTimelineButton", "back"},
+    Control{"calendarButton", "calendar"},
+    Control{"settingDesignViewButton", "scene_settings"},
+    Control{"wizardButton", "wizard"},
+    Control{"backFromWizardButton", "back"},
+    Control{"backArrow", "back", "Back"},
+    Control{"fixtureOptionButton", "edit"},
+    Control{"patchButton", "patch"},
 };
 
 // Buttons whose text stays beside the picture: the kinds to add read better named, and the
@@ -402,10 +401,25 @@ constexpr std::array<std::string_view, 8> namedControls{
     "addMonoButton",   "addColourButton", "addMatrixButton",    "addStripButton",
     "addCustomButton", "addEffectButton", "fixtureLabelButton", "snapFixtureButton"};
 
+// The app's own pictures, then each family of its own.
+const std::array<std::span<const AppPictures::Named>, 4>& families() {
+    static const std::array<std::span<const AppPictures::Named>, 4> all{
+        pictures, TitleBarPictures::all(), MatrixArrangementPictures::all(),
+        ChannelPictures::all()};
+    return all;
+}
+
 Draw find(std::string_view name) {
-    auto at = std::find_if(pictures.begin(), pictures.end(),
-                           [name](const Picture& p) { return p.name == name; });
-    return at == pictures.end() ? nullptr : at->draw;
+    for (const auto& family : families())
+        for (const auto& p : family)
+            if (p.name == name) return p.draw;
+    return nullptr;
+}
+
+const Control* control(std::string_view objectName) {
+    auto at = std::find_if(controls.begin(), controls.end(),
+                           [objectName](const Control& c) { return c.objectName == objectName; });
+    return at == controls.end() ? nullptr : &*at;
 }
 
 }  // namespace
@@ -414,7 +428,8 @@ bool AppPictures::has(std::string_view name) { return find(name) != nullptr; }
 
 std::vector<std::string_view> AppPictures::names() {
     std::vector<std::string_view> all;
-    for (const auto& p : pictures) all.push_back(p.name);
+    for (const auto& family : families())
+        for (const auto& p : family) all.push_back(p.name);
     return all;
 }
 
@@ -426,7 +441,9 @@ QImage AppPictures::image(std::string_view name, QSize size, QColor color, qreal
     out.setDevicePixelRatio(pixelRatio);
     QPainter p(&out);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size.width() / 24.0, size.height() / 24.0);
+    const qreal scale = std::min(size.width(), size.height()) / 24.0;
+    p.translate((size.width() - 24 * scale) / 2, (size.height() - 24 * scale) / 2);
+    p.scale(scale, scale);
     draw(p, color);
     return out;
 }
@@ -442,9 +459,8 @@ QIcon AppPictures::picture(std::string_view name, QSize size, QColor color) {
 }
 
 std::string_view AppPictures::forControl(std::string_view objectName) {
-    auto at = std::find_if(controls.begin(), controls.end(),
-                           [objectName](const Control& c) { return c.objectName == objectName; });
-    return at == controls.end() ? std::string_view() : at->picture;
+    const Control* c = control(objectName);
+    return c ? c->picture : std::string_view();
 }
 
 void AppPictures::decorate(QAbstractButton* b, std::string_view name, bool textBeside, QSize size) {
@@ -467,6 +483,12 @@ void AppPictures::decorateByObjectName(QAbstractButton* b) {
     const bool named =
         std::find(namedControls.begin(), namedControls.end(), name) != namedControls.end();
     decorate(b, forControl(name), named);
+    const Control* c = control(name);
+    if (c && c->name && !b->icon().isNull()) {
+        const QString text = QString::fromStdString(lookUpText(c->name));
+        b->setToolTip(text);
+        b->setAccessibleName(text);
+    }
 }
 
 void AppPictures::show(QLabel* label, std::string_view name, QSize size) {

@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QPainter;
 
 namespace Plendra {
 
@@ -16,6 +17,14 @@ namespace Plendra {
 // file ships. Names are the image names the screens ask for ("basic_L", "sel_add", "undo" …).
 class AppPictures {
 public:
+    // One drawing in a 24 × 24 box in the given tint. A picture of another shape is drawn
+    // at the largest scale that fits, centred.
+    using Draw = void (*)(QPainter&, const QColor&);
+    struct Named {
+        std::string_view name;
+        Draw draw;
+    };
+
     // The dark grey the app's images are drawn in unless a screen tints them.
     static QColor defaultColor() { return QColor(51, 51, 51); }
 

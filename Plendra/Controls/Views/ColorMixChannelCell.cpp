@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Controls/ColorMixChannelCellModel.h"
+#include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroLabel.h"
 #include "Controls/Views/TessaroSliderView.h"
 
@@ -41,6 +42,7 @@ ColorMixChannelCell::ColorMixChannelCell(int row, QWidget* parent)
 void ColorMixChannelCell::show(const ColorMixChannelCellModel& model) {
     channelName->setText(QString::fromStdString(model.channelName));
     channelImage->setObjectName(QString::fromStdString(model.channelImageName));
+    AppPictures::show(channelImage, model.channelImageName, channelImage->size());
     const double v = std::isfinite(model.channelValue) ? std::trunc(model.channelValue) : 0;
     channelValue->setText(QString::number(static_cast<long long>(std::clamp(v, -1e15, 1e15))));
     channelSlider->setValue(model.channelValue);

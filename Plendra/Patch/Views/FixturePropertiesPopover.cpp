@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "Controls/Views/AppPictures.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/SizeType.h"
@@ -54,6 +55,8 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     }
     shapeLabel = label("shapeLabel");
     matrixArrangement = button({}, "matrixArrangement");
+    matrixArrangement->setIconSize({48, 48});
+    matrixArrangement->setAccessibleName(text("Arrangement"));
     matrixPopUpButton = button(text("Arrangement"), "matrixPopUpButton");
     rotationPopUpButton = button(text("Rotation"), "rotationPopUpButton");
     rotationValueLabel = label("rotationValueLabel");
@@ -143,7 +146,9 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     m_model.updateMatrixImage = guarded([this](int64_t code) {
         const bool various = code == -1;
         matrixImageName = various ? QString() : QStringLiteral("matrix%1").arg(code);
-        matrixArrangement->setText(matrixImageName);
+        matrixArrangement->setIcon(various ? QIcon()
+                                           : AppPictures::picture(matrixImageName.toStdString(),
+                                                                  matrixArrangement->iconSize()));
         variousArrangementLabel->setVisible(various);
         matrixArrangement->setVisible(!various);
     });

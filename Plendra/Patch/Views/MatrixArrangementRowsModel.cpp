@@ -1,6 +1,6 @@
 #include "Patch/Views/MatrixArrangementRowsModel.h"
 
-#include <QPainter>
+#include "Controls/Views/AppPictures.h"
 
 namespace Plendra {
 
@@ -26,26 +26,7 @@ QVariant MatrixArrangementRowsModel::data(const QModelIndex& index, int role) co
 }
 
 QPixmap MatrixArrangementRowsModel::picture(MatrixArrangementType type, QSize size) {
-    constexpr int rows = 3, columns = 4;
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::white);
-    const auto numbers = MatrixArrangements::numbering(type, rows, columns);
-    const auto order = MatrixArrangements::effectOrder(type, rows, columns);
-    if (order.empty()) return pixmap;
-    const double w = size.width() / double(columns), h = size.height() / double(rows);
-    auto centre = [&](size_t cell) {
-        return QPointF((double(cell % columns) + 0.5) * w, (double(cell / columns) + 0.5) * h);
-    };
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(200, 200, 200), 1));
-    for (size_t c = 0; c < numbers.size(); ++c)
-        p.drawRect(QRectF(centre(c) - QPointF(w / 2 - 2, h / 2 - 2), QSizeF(w - 4, h - 4)));
-    p.setPen(QPen(QColor(51, 51, 51), 2));
-    for (size_t i = 1; i < order.size(); ++i) p.drawLine(centre(order[i - 1]), centre(order[i]));
-    p.setBrush(QColor(51, 51, 51));
-    p.drawEllipse(centre(order.front()), 4, 4);  // where effects start
-    return pixmap;
+    return AppPictures::picture(MatrixArrangements::imageName(type), size).pixmap(size, 2.0);
 }
 
 }  // namespace Plendra

@@ -14,7 +14,7 @@ public:
     using QAbstractListModel::QAbstractListModel;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
-    // The picture "matrix<code>": the numbering walk over a 3 by 4 grid, from its dot.
+    // The picture "matrix<code>": the walk effects take over a 3 by 4 grid.
     static QPixmap picture(MatrixArrangementType type, QSize size = QSize(120, 60));
 };
 

@@ -54,7 +54,15 @@ TEST_F(ToolbarPictures, ToolsShowTheirPictureAndKeepTheirText) {
                           {screen->addMatrixButton, "add_matrix", beside},
                           {screen->addStripButton, "add_strip", beside},
                           {screen->addCustomButton, "add_custom", beside},
-                          {screen->addEffectButton, "add", beside}};
+                          {screen->addEffectButton, "add", beside},
+                          {screen->fixtureOptionButton, "edit", only},
+                          {screen->patchButton, "patch", only},
+                          {screen->timelineButton, "timeline", only},
+                          {screen->backFromTimelineButton, "back", only},
+                          {screen->calendarButton, "calendar", only},
+                          {screen->settingDesignViewButton, "scene_settings", only},
+                          {screen->wizardButton, "wizard", only},
+                          {screen->backFromWizardButton, "back", only}};
     for (const Tool& t : tools) {
         SCOPED_TRACE(t.button->objectName().toStdString());
         ASSERT_FALSE(t.button->icon().isNull());
@@ -64,6 +72,10 @@ TEST_F(ToolbarPictures, ToolsShowTheirPictureAndKeepTheirText) {
         EXPECT_EQ(t.button->accessibleName(), t.button->text());
         EXPECT_EQ(t.button->toolTip(), t.button->text());
     }
+    // The menu's symbol stays its text; it is named in words.
+    EXPECT_EQ(shown(screen->menuButton), drawn("menu"));
+    EXPECT_EQ(screen->menuButton->text(), QStringLiteral("☰"));
+    EXPECT_EQ(screen->menuButton->accessibleName(), QStringLiteral("Menu"));
 }
 
 TEST_F(ToolbarPictures, TheModeButtonShowsTheCurrentModesPicture) {

@@ -100,13 +100,80 @@ TEST_F(Pictures, ADecoratedButtonKeepsItsTextAsItsName) {
     AppPictures::decorateByObjectName(&mono);
     EXPECT_EQ(mono.toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 
+    // A symbol for a text keeps it, and is named in words.
+    QToolButton menu;
+    menu.setObjectName(QStringLiteral("menuButton"));
+    menu.setText(QStringLiteral("☰"));
+    AppPictures::decorateByObjectName(&menu);
+    EXPECT_FALSE(menu.icon().isNull());
+    EXPECT_EQ(menu.text(), QStringLiteral("☰"));
+    EXPECT_EQ(menu.accessibleName(), QStringLiteral("Menu"));
+    EXPECT_EQ(menu.toolTip(), QStringLiteral("Menu"));
+
     // A control with no picture is left as it was.
-    QToolButton patch;
-    patch.setObjectName(QStringLiteral("patchButton"));
-    patch.setToolButtonStyle(Qt::ToolButtonTextOnly);
-    AppPictures::decorateByObjectName(&patch);
-    EXPECT_TRUE(patch.icon().isNull());
-    EXPECT_EQ(patch.toolButtonStyle(), Qt::ToolButtonTextOnly);
+    QToolButton scene;
+    scene.setObjectName(QStringLiteral("sceneSelector"));
+    scene.setToolButtonStyle(Qt::ToolButtonTextOnly);
+    AppPictures::decorateByObjectName(&scene);
+    EXPECT_TRUE(scene.icon().isNull());
+    EXPECT_EQ(scene.toolButtonStyle(), Qt::ToolButtonTextOnly);
+}
+
+// Each arrangement starts where effects start and takes its first step along a row or
+// down a column as its name says: codes 1 to 8 run along the rows, 9 to 16 along the
+// columns.
+TEST_F(Pictures, ArrangementsStartAtTheirCornerAndStepTheirWay) {
+    struct Start {
+        int column, row;  // on the 4 x 3 grid drawn
+    };
+    const Start starts[16] = {{0, 0}, {3, 0}, {0, 2}, {3, 2}, {0, 0}, {3, 0}, {0, 2}, {3, 2},
+                              {0, 0}, {3, 0}, {0, 2}, {3, 2}, {0, 0}, {3, 0}, {0, 2}, {3, 2}};
+    constexpr int k = 4;  // 96 pixels for the 24-point box
+    auto alpha = [](const QImage& im, QPointF at) {
+        return qAlpha(im.pixel(int(at.x() * k), int(at.y() * k)));
+    };
+    for (int code = 1; code <= 16; ++code) {
+        SCOPED_TRACE(code);
+        const std::string name = "matrix" + std::to_string(code);
+        const QImage im = AppPictures::image(name, {24 * k, 24 * k}, Qt::black, 1);
+        ASSERT_FALSE(im.isNull());
+        const Start s = starts[code - 1];
+        const QPointF at(4.5 + 5 * s.column, 7 + 5 * s.row);
+        // The start dot covers all four sides of its cell's centre.
+        for (QPointF d :
+             {QPointF(1.3, 1.3), QPointF(-1.3, 1.3), QPointF(1.3, -1.3), QPointF(-1.3, -1.3)})
+            EXPECT_GT(alpha(im, at + d), 200);
+        const QPointF along(s.column == 0 ? 2.5 : -2.5, 0), down(0, s.row == 0 ? 2.5 : -2.5);
+        const bool rowsFirst = code <= 8;
+        EXPECT_GT(alpha(im, at + (rowsFirst ? along : down)), 200);
+        EXPECT_LT(alpha(im, at + (rowsFirst ? down : along)), 100);
+    }
+    // The popover's and the list's pictures are these.
+    EXPECT_FALSE(AppPictures::has("matrix0"));
+    EXPECT_FALSE(AppPictures::has("matrix17"));
+}
+
+// An emitter's picture shows the colour the channel gives alone at full, in the display
+// tints; the temperature and the dimmer are drawn in the picture's tint.
+TEST_F(Pictures, ChannelPicturesShowTheirColours) {
+    const std::pair<const char*, QColor> emitters[] = {
+        {"red_channel_L", QColor(255, 0, 0)},    {"green_channel_L", QColor(0, 255, 0)},
+        {"blue_channel_L", QColor(0, 0, 255)},   {"w_channel_L", QColor(255, 255, 255)},
+        {"cw_channel_L", QColor(226, 240, 255)}, {"ww_channel_L", QColor(255, 255, 220)},
+        {"a_channel_L", QColor(255, 170, 0)}};
+    for (const auto& [name, colour] : emitters) {
+        SCOPED_TRACE(name);
+        const QImage im = AppPictures::image(name, {24, 24}, QColor(51, 51, 51), 1);
+        ASSERT_FALSE(im.isNull());
+        EXPECT_EQ(im.pixelColor(12, 12), colour);
+        EXPECT_EQ(im.pixelColor(8, 12), colour);
+    }
+    for (const char* name : {"ct_channel_L", "dimmer_channel_L"}) {
+        SCOPED_TRACE(name);
+        const QImage red = AppPictures::image(name, {24, 24}, Qt::red, 1);
+        const QImage blue = AppPictures::image(name, {24, 24}, Qt::blue, 1);
+        EXPECT_NE(red, blue);
+    }
 }
 
 }  // namespace

@@ -44,6 +44,9 @@ TEST_F(FixturePropertiesViews, MatrixPictureOrVarious) {
     EXPECT_FALSE(popover->matrixArrangement->isVisible());
     model.updateMatrixImage(3);
     EXPECT_EQ(popover->matrixImageName, "matrix3");
+    // The arrangement shows as its picture, not as the picture's name.
+    EXPECT_FALSE(popover->matrixArrangement->icon().isNull());
+    EXPECT_TRUE(popover->matrixArrangement->text().isEmpty());
     EXPECT_FALSE(popover->variousArrangementLabel->isVisible());
     EXPECT_TRUE(popover->matrixArrangement->isVisible());
 }
