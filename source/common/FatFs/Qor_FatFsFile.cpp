@@ -355,6 +355,9 @@ Qor_FatResult f_unlink(const char* path) {
     }
     if ((result = dirRemove(&dir)) != FR_OK) return result;
     if (cluster && (result = removeChain(fs, cluster, 0)) != FR_OK) return result;
+    // As a truncated file does: the next files fill the freed clusters, so a show erased and
+    // written again lands where it was and the sector cache spares the unchanged sectors.
+    if (cluster && cluster - 1 < fs->lastCluster) fs->lastCluster = cluster - 1;
     return syncVolume(fs);
 }
 

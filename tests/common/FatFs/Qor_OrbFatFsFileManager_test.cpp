@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -305,6 +306,37 @@ TEST_F(FatStore, CachedSectorsSpareRequests) {
     ASSERT_GT(disk->requests(Qor_FileDisk::Write), 0u);
     for (const auto& request : disk->log())
         EXPECT_LT(request.sector, store->volume().dataBase) << request.primitive;
+}
+
+// A show erased and written again goes back onto the clusters it left: the sector cache then
+// spares every unchanged data sector (it went onto fresh clusters and sent them all).
+TEST_F(FatStore, AFolderErasedAndWrittenAgainSendsOnlyItsOwnCluster) {
+    const Bytes a = Qor_ToolRunner::randomBytes(5000, 2), b = Qor_ToolRunner::randomBytes(7000, 3);
+    auto writeShow = [&] {
+        ASSERT_TRUE(store->writeFile("Show1/a.bin", a));
+        ASSERT_TRUE(store->writeFile("Show1/b.bin", b));
+    };
+    writeShow();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(store->rmdir("Show1", true));
+        disk->resetCounters();
+        writeShow();
+        std::set<uint64_t> dataSectors;
+        for (const auto& request : disk->log())
+            if (request.primitive == Qor_FileDisk::Write &&
+                request.sector >= store->volume().dataBase)
+                for (uint64_t k = 0; k < request.count; ++k) dataSectors.insert(request.sector + k);
+        // Only the folder's cluster is cleared and filled again; no file sector goes out.
+        EXPECT_LE(dataSectors.size(), store->volume().sectorsPerCluster) << round;
+    }
+    Bytes back;
+    ASSERT_TRUE(read("Show1/a.bin", back));
+    EXPECT_EQ(back, a);
+    ASSERT_TRUE(read("Show1/b.bin", back));
+    EXPECT_EQ(back, b);
+    ASSERT_TRUE(store->unmount());
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report, store->volume().volumeBase * 512)) << report;
 }
 
 TEST_F(FatStore, ReadFileRefusesDamagedSizes) {
