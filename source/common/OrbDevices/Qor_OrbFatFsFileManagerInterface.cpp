@@ -191,12 +191,9 @@ bool Qor_OrbFatFsFileManagerInterface::writeFile(const std::string& fileName, st
     }
     uint64_t written = 0;
     while (stream.good()) {
-        size_t filled = 0;
-        while (filled < buffer.size() && stream.good()) {
-            const int c = stream.get();
-            if (c == std::char_traits<char>::eof()) break;
-            buffer[filled++] = uint8_t(c);
-        }
+        // A sector's worth at a time, the last one short: one call rather than one per byte.
+        stream.read(reinterpret_cast<char*>(buffer.data()), std::streamsize(buffer.size()));
+        const size_t filled = size_t(stream.gcount());
         if (filled == 0) continue;
         uint32_t count = 0;
         result = f_write(&file, buffer.data(), uint32_t(filled), &count);
