@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Controls/Views/AppPictures.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/LightUpFixtureModel.h"
 #include "Shell/Views/AlertPresenter.h"
@@ -64,6 +65,8 @@ ProjectViewController::ProjectViewController(
     backArrow->setObjectName(QStringLiteral("backArrow"));
     backArrow->setText(QStringLiteral("←"));
     backArrow->hide();
+    AppPictures::decorateByObjectName(leftMenuButton);
+    AppPictures::decorateByObjectName(backArrow);
     auto* title = new QLabel(StoreAlerts::text("My Projects"), titleBar);
     QFont big = title->font();
     big.setPointSize(big.pointSize() + 6);
