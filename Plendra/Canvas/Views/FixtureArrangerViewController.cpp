@@ -83,6 +83,13 @@ std::pair<QHBoxLayout*, QHBoxLayout*> twoRowBar(QWidget* parent, const char* nam
     return both;
 }
 
+// Whether a row holds a widget that is not hidden.
+bool showsAny(const QLayout* row) {
+    for (int i = 0; i < row->count(); ++i)
+        if (QWidget* w = row->itemAt(i)->widget(); w && !w->isHidden()) return true;
+    return false;
+}
+
 QWidget* panel(QWidget* parent, const char* name) {
     auto* w = new QWidget(parent);
     w->setObjectName(QString::fromLatin1(name));
@@ -596,6 +603,8 @@ void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
     setHidden({timelineButton, menuButton, addEffectButton}, segment == 1);
     setMiniViewShown(segment == 1);
     placeTitleBar();
+    // On the phone the minimap opens under the scene bar, wherever the bars end.
+    if (m_phone && segment == 1) miniView->move(miniView->x(), m_below + 52);
     m_shared.painter.updateFixturesImage(false);
 }
 
@@ -748,17 +757,13 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     if (m_shared.timeline) m_shared.timeline->timelineToggleValue = 0;
     setHidden({settingDesignViewButton, wizardButton}, !d);
     setHidden({timelineContainerView, wizardTitleLabel, backFromTimelineButton}, true);
-    // On the tablet the scene bar has nothing to hold: an empty panel stays hidden.
-    if (!sceneSelectionContainerView->layout()) sceneSelectionContainerView->hide();
     // The label toggle sits above the design screen's bottom bar, else beside the grid.
     const int labelY =
         d ? addFixtureGroupView->y() - 30 : snapFixtureButton->geometry().center().y();
     fixtureLabelButton->move(fixtureLabelButton->x(), labelY - fixtureLabelButton->height() / 2);
     setVisible(snapFixtureButton, !d);
     snapFixtureButton->setStyleSheet(tint(false));
-    // The design screen names its area through the scene bar and the area list, and on the
-    // phone the title bar's scene controls take the row the tool bar leaves.
-    if (m_phone) setHidden({fixtureArrangerToolbar}, d);
+    // The design screen names its area through the scene bar and the area list.
     setHidden({selectWarpButton, arrangeFixturesXButton, arrangeFixturesYButton,
                arrangeFixturesHorizontalButton, arrangeFixturesVerticalButton,
                arrangeFixturesCircleButton, areaTitleLabel, areaContainerView, fixtureOptionButton,
@@ -1265,8 +1270,8 @@ void FixtureArrangerViewController::setPhoneIdiom(bool phone) {
     // texts (which stay their tool tips and accessible names); so do the kinds to add.
     for (QToolButton* b :
          {arrangeFixturesXButton, arrangeFixturesYButton, arrangeFixturesHorizontalButton,
-          arrangeFixturesVerticalButton, arrangeFixturesCircleButton, fixtureLabelButton,
-          snapFixtureButton, fixtureOptionButton, patchButton}) {
+          arrangeFixturesVerticalButton, arrangeFixturesCircleButton, snapFixtureButton,
+          fixtureOptionButton, patchButton}) {
         (phone ? m_toolRow : m_secondToolRow)->removeWidget(b);
         (phone ? m_secondToolRow : m_toolRow)->insertWidget(phone ? -1 : m_toolRow->count() - 1, b);
     }
@@ -1288,16 +1293,20 @@ int FixtureArrangerViewController::miniTop(double offset) const {
 
 void FixtureArrangerViewController::placeTitleBar() {
     const int W = width();
-    // The second row shows only on the phone's design screen, whose tool bar is hidden.
-    bool second = false;
-    for (int i = 0; i < m_sceneRow->count(); ++i)
-        if (QWidget* w = m_sceneRow->itemAt(i)->widget(); w && !w->isHidden()) second = true;
-    titleBar->setGeometry(0, 0, W, second ? kTitleBarHeight * 2 - 4 : kTitleBarHeight);
-    const int tools = m_phone ? 2 * kToolRowHeight - 4 : kToolRowHeight;
-    fixtureArrangerToolbar->setGeometry(0, kTitleBarHeight, W, tools);
+    // The second row shows only on the phone's design screen, above its tool bar.
+    const bool second = showsAny(m_sceneRow);
+    const int title = second ? kTitleBarHeight * 2 - 4 : kTitleBarHeight;
+    titleBar->setGeometry(0, 0, W, title);
+    // On the tablet the scene bar has nothing to hold, whichever screen asked to show it.
+    if (!sceneSelectionContainerView->layout()) sceneSelectionContainerView->hide();
+    // The tool bar's second row holds the phone's arrangement buttons while they show.
+    const bool twoRows = showsAny(m_secondToolRow);
+    const int tools = twoRows ? 2 * kToolRowHeight - 4 : kToolRowHeight;
+    fixtureArrangerToolbar->setGeometry(0, title, W, tools);
     // The panels start below the bars that show.
-    const int below =
-        kTitleBarHeight + (m_phone && !fixtureArrangerToolbar->isHidden() ? tools : kToolRowHeight);
+    m_below = m_phone ? title + (fixtureArrangerToolbar->isHidden() ? 0 : tools)
+                      : kTitleBarHeight + kToolRowHeight;
+    const int below = m_below;
     const int barsTop = height() - 56, side = m_phone ? W : W / 3;
     sceneEditContainerView->setGeometry(0, below, side, barsTop - 8 - below);
     sceneSelectionContainerView->setGeometry(0, below, W, 44);
@@ -1334,7 +1343,7 @@ void FixtureArrangerViewController::layOut() {
     placeSelector(layerContainerView, layerRows ? layerRows() : 0, layerContainerView->height());
     // On the phone the scene bar takes the row under the tool bar.
     miniView->setGeometry(int(CanvasPanels::miniViewOpenCenterX(W, 350) - 175),
-                          m_phone ? below + 52 : below, 350, kMiniViewHeight);
+                          m_phone ? m_below + 52 : below, 350, kMiniViewHeight);
     placeSideLists();
     selectFixtureToastView->setGeometry(W / 2 - 150, addFixtureGroupView->y() - 40, 300, 30);
     m_shared.viewModel.fixtureFrame = {0, 0, double(W), double(H)};

@@ -260,6 +260,7 @@ private:
     QHBoxLayout* m_sceneRow = nullptr;
     QHBoxLayout* m_toolRow = nullptr;
     QHBoxLayout* m_secondToolRow = nullptr;
+    int m_below = kTitleBarHeight + kToolRowHeight;
     // Places the title bar and the tool bar as their shown items need, and the panels
     // that start below them.
     void placeTitleBar();

@@ -85,8 +85,6 @@ struct Screen {
     QStringList controls;
     // Also walked at the phone size.
     bool phone = true;
-    // Panels and controls only the tablet shows: the phone's design screen hides its tool bar.
-    QStringList tabletOnly = {};
 };
 
 // The layers over or under the panels by design: the canvas itself, the tips' pass-through
@@ -121,11 +119,9 @@ const Screen kCanvasScreens[] = {
       "addMatrixButton", "patchButton"}},
     {"design",
      [](Screens& s) { s.menu(2); },
-     {"titleBar", "addFixtureGroupView", "layerContainerView"},
+     {"titleBar", "fixtureArrangerToolbar", "addFixtureGroupView", "layerContainerView"},
      {"menuButton", "playButton", "sceneSelector", "timelineButton", "addEffectButton",
-      "settingDesignViewButton", "wizardButton"},
-     true,
-     {"fixtureArrangerToolbar", "selectBoxButton"}},
+      "settingDesignViewButton", "wizardButton", "selectBoxButton"}},
     {"design-timeline",
      [](Screens& s) {
          s.menu(2);
@@ -144,6 +140,15 @@ const Screen kCanvasScreens[] = {
 
 const Screen kEffectEditorScreens[] = {
     {"effect-editor", openEffectEditor, {"sceneEditContainerView"}, {"effectTitleLabel"}},
+    // Back on the design screen: the tablet's empty scene bar stays hidden.
+    {"design-after-effect-editor",
+     [](Screens& s) {
+         openEffectEditor(s);
+         s.canvas->finishEffectEditing();
+         s.settle();
+     },
+     {"addFixtureGroupView"},
+     {"menuButton", "playButton", "addEffectButton"}},
 };
 
 const Screen kPlayWriteScreens[] = {
@@ -201,10 +206,12 @@ void walk(std::span<const Screen> screens) {
                 EXPECT_TRUE(w && w->isVisibleTo(window)) << panel.toStdString() << " is not shown";
             }
             for (const auto& o : PanelLayout::overlaps(s.top(), kLayers)) ADD_FAILURE() << o;
-            if (!size.phone)
-                for (const QString& name : screen.tabletOnly)
-                    if (auto* w = s.top()->findChild<QWidget*>(name); !w || !w->isVisibleTo(window))
-                        ADD_FAILURE() << name.toStdString() << " is not shown";
+            // The scene bar holds the phone's scene and area buttons; the tablet's is empty.
+            if (auto* bar =
+                    s.top()->findChild<QWidget*>(QStringLiteral("sceneSelectionContainerView"));
+                bar && !size.phone) {
+                EXPECT_FALSE(bar->isVisibleTo(window)) << "the empty scene bar shows";
+            }
             for (const auto& m : PanelLayout::unreachable(window, screen.controls))
                 ADD_FAILURE() << m << " is not visible inside the window";
             for (const char* whole : {"titleBar", "wizardContainer", "calendarContainerView"})
