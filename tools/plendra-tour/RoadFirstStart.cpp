@@ -403,10 +403,13 @@ std::string Road::openTriggerList() {
     m_ui.waitFor([&] { return (screen = m_ui.find("SceneSettingsScreen")); }, 3000);
     if (!screen) return failure("the scene's settings do not open");
     bool row = false;
-    for (auto* list : screen->findChildren<QListWidget*>())
-        for (int r = 0; list->isVisible() && r < list->count() && !row; ++r)
+    // The click may close the settings and their lists with them: nothing is read after it.
+    for (auto* list : screen->findChildren<QListWidget*>()) {
+        for (int r = 0; !row && list->isVisible() && r < list->count(); ++r)
             if (list->item(r)->text().startsWith(QStringLiteral("Calendar")))
                 row = m_ui.clickRow(list, r);
+        if (row) break;
+    }
     if (!row) return failure("the scene's settings have no calendar row");
     if (!m_ui.waitFor([this] { return m_ui.find("addCalendarTrigger"); }, 3000))
         return failure("the calendar row opens no trigger list");
