@@ -39,7 +39,9 @@ protected:
     void SetUp() override {
         OrbNetStorageFixture::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        emulator = startDevice(5, {{"family", "Drune_3A"}});
+        // The 16 MiB read takes half a minute alone and over two under the full parallel
+        // run: the emulator's own end stays beyond it, within the run's time-out.
+        emulator = startDevice(5, {{"family", "Drune_3A"}, {"time-limit", "290"}});
         device = openModel();
         ASSERT_NE(device, nullptr) << errorLines();
     }

@@ -270,14 +270,22 @@ TEST(Parvo9M, PortBytesAndButtons) {
             EXPECT_EQ(pressed, c.pressed[b]) << b;
         }
     }
-    // Reads 2 ms apart make one USB read.
-    std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    nine.transfer->clearLog();
+    // Reads 2 ms apart make one USB read. A pair that the scheduler spread over more than the
+    // polling period under load is tried again rather than counted.
     unsigned port = 0;
-    ASSERT_TRUE(nine.device->readPort(port));
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    ASSERT_TRUE(nine.device->readPort(port));
-    EXPECT_EQ(requestsOf(*nine.transfer, 0x08).size(), 1u);
+    bool withinPeriod = false;
+    for (int attempt = 0; attempt < 20 && !withinPeriod; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        nine.transfer->clearLog();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(nine.device->readPort(port));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(nine.device->readPort(port));
+        withinPeriod = std::chrono::steady_clock::now() - start <
+                       std::chrono::milliseconds(Qor_UsbIoPortDevice<3>::PollingPeriodMs);
+        if (withinPeriod) EXPECT_EQ(requestsOf(*nine.transfer, 0x08).size(), 1u);
+    }
+    EXPECT_TRUE(withinPeriod);
     // A pushed state of another length changes nothing.
     EXPECT_FALSE(nine.device->updateAllIoPort(Bytes{0x00, 0x00}));
     EXPECT_EQ(nine.device->getState()[0], 0x00);
