@@ -77,12 +77,19 @@ void runBeats(const std::shared_ptr<State>& state, uint64_t generation,
         if (!state->pending.compare_exchange_strong(idle, generation)) {
             ++state->skipped;  // this schedule's run, or an older one, is not done
         } else {
-            state->queue->async([state, generation, due, stopped] {
+            // The queued run holds the timer weakly: the state holds the
+            // queue, so a run never taken from its queue would otherwise keep
+            // both, and what the handler captures, alive for good.
+            std::weak_ptr<State> weak = state;
+            state->queue->async([weak, generation, due] {
+                const auto held = weak.lock();
+                if (!held) return;
+                auto stale = [&held, generation] { return held->generation.load() != generation; };
                 setTimerSlack();
-                state->clock->waitUntil(due, stopped);
-                if (!stopped()) state->handler(due);
+                held->clock->waitUntil(due, stale);
+                if (!stale()) held->handler(due);
                 uint64_t mine = generation;
-                state->pending.compare_exchange_strong(mine, 0);
+                held->pending.compare_exchange_strong(mine, 0);
             });
         }
         if (!repeating) return;

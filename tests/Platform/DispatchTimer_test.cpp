@@ -6,6 +6,7 @@
 #include <chrono>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Platform/DispatchQueue.h"
@@ -129,6 +130,53 @@ TEST(DispatchTimerConcurrency, ScheduleReplacesAndCancelStopsAWaitingThread) {
     queue->sync([] {});
     EXPECT_EQ(runs.load(), 0);
     EXPECT_FALSE(timer.isScheduled());
+}
+
+// A queue that keeps its work until the test runs it.
+class HeldQueue : public DispatchQueue {
+public:
+    HeldQueue() : DispatchQueue("held") {}
+    void async(Work work) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        held.push_back(std::move(work));
+    }
+    bool isCurrent() const override { return true; }
+    std::vector<Work> take() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return std::exchange(held, {});
+    }
+    size_t size() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return held.size();
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<Work> held;
+};
+
+TEST(DispatchTimerConcurrency, ARunLeftInItsQueueKeepsNothingOfAGoneTimerAlive) {
+    auto clock = std::make_shared<ManualTimerClock>();
+    auto queue = std::make_shared<HeldQueue>();
+    auto captured = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = captured;
+    int runs = 0;
+    auto timer = std::make_unique<DispatchTimer>(
+        queue, [&runs, captured](TimerClock::TimePoint) { ++runs; }, clock);
+    captured.reset();
+    timer->scheduleRepeating(10ms);
+    ASSERT_TRUE(asleep(*clock));
+    clock->advance(10ms);
+    ASSERT_TRUE(eventually([&] { return queue->size() == 1; }));
+    // While the timer lives its queued run runs.
+    for (auto& work : queue->take()) work();
+    EXPECT_EQ(runs, 1);
+    clock->advance(10ms);
+    ASSERT_TRUE(eventually([&] { return queue->size() == 1; }));
+    timer.reset();
+    EXPECT_TRUE(watch.expired());
+    for (auto& work : queue->take()) work();
+    EXPECT_EQ(runs, 1);
 }
 
 TEST(DispatchTimerConcurrency, SteadyClockKeepsAFortyMillisecondGrid) {
