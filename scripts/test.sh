@@ -20,9 +20,10 @@ echo "time: the build and every test took $SECONDS s"
 # Locks, threads and the pool once more under ThreadSanitizer.
 cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
-# The DMX sender is in test_common, the Orb settings writers in test_common_OrbDevices.
-cmake --build "$root/build/tsan" -j "$jobs" --target test_common test_unix \
-  test_common_OrbDevices_OrbNet test_common_OrbDevices_OrbNet_Bus test_common_OrbDevices_OrbNet_Parvo11 test_common_OrbDevices_OrbNet_Storage test_common_OrbDevices test_common_OrbDevices_OrbUsb test_common_OrbDevices_OrbUsb_Parvo5 test_common_OrbDevices_OrbUsb_Drune2 test_common_OrbDevices_OrbUsb_Drune4 test_common_OrbDevices_OrbUsb_Parvo9 test_common_OrbDevices_Wifi test_common_InterCom test_common_Http test_Tarnwick test_Platform test_common_FatFs test_Wrapper_C test_common_Rdm test_Qorvane test_Qorvane_Interfaces test_Qorvane_StandAlone test_Plendra_Store test_Plendra_Effects test_Plendra_Writers test_Plendra_HardwareLink test_Plendra_Canvas test_common_ArtNet test_Wayfernlink test_Tarnwick_OlderDevices test_common_Production
+# Only the programs that hold concurrency tests, each built from the files that hold them
+# (tests/CMakeLists.txt): the DMX sender's in test_common, the Orb settings writers' in
+# test_common_OrbDevices, and so on.
+cmake --build "$root/build/tsan" -j "$jobs" --target concurrency_tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error
 echo "time: ThreadSanitizer done at $SECONDS s"
