@@ -170,14 +170,27 @@ void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibr
                                          int64_t) {
     auto self = shared_from_this();
     m_queue->async([self, library] {
-        self->m_fyxLoadStillWaiting = false;
+        // A late answer to a try the timer already gave up on finds its file done or the chain
+        // moved on: the library is kept, but only the answer for the file awaited moves the
+        // chain (two answers for one file skipped the next file unloaded).
+        const auto names = self->descendingNames();
+        const bool awaited = self->m_fyxLoadStillWaiting &&
+                             self->m_fyxFileNameIndex < names.size() &&
+                             library->getModele() == names[self->m_fyxFileNameIndex] + ".fyx2";
+        bool known = false;
         {
             std::lock_guard<std::mutex> guard(self->m_mutex);
-            bool known =
+            known =
                 std::any_of(self->m_libraries.begin(), self->m_libraries.end(),
                             [&](const auto& l) { return l->getModele() == library->getModele(); });
             if (!known) self->m_libraries.push_back(library);
         }
+        if (!awaited) {
+            if (!known && self->libraryAdded)
+                Platform::DispatchQueue::main()->async(self->libraryAdded);
+            return;
+        }
+        self->m_fyxLoadStillWaiting = false;
         ++self->m_fyxFileNameIndex;
         self->m_tries = 0;
         if (self->libraryAdded) Platform::DispatchQueue::main()->async(self->libraryAdded);

@@ -458,21 +458,21 @@ std::string Road::writeAll() {
     m_ui.click(control({"writeAllButton"}));
     // A confirmation may come first.
     if (QWidget* yes = control({}, {"Write", "Yes", "OK", "Ok", "Continue"})) m_ui.click(yes);
+    QString said;
+    const auto endMessage = [&] {
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
+                said = box->text() + " " + box->informativeText();
+        return !said.isEmpty();
+    };
+    // A short write may end before the progress is looked at: its end message counts as seen.
     const bool progress =
-        m_ui.waitFor([this] { return m_ui.find("WritingProgressionPopover"); }, 5000);
-    if (progress) {
+        m_ui.waitFor([&] { return m_ui.find("WritingProgressionPopover") || endMessage(); }, 5000);
+    if (progress && said.isEmpty()) {
         m_ui.pause(400);
         m_ui.save("13-write-progress");
     }
-    QString said;
-    const bool ended = m_ui.waitFor(
-        [&] {
-            for (QWidget* w : QApplication::allWidgets())
-                if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                    said = box->text() + " " + box->informativeText();
-            return !said.isEmpty();
-        },
-        120000);
+    const bool ended = m_ui.waitFor(endMessage, 120000);
     m_ui.save("14-written");
     if (QWidget* ok = control({}, {"Ok", "OK"})) m_ui.click(ok);
     closePopovers();

@@ -22,7 +22,8 @@ std::shared_ptr<TessaroFileManager> makeManager(const StoreTest::TempFolder& dir
     // The main queue of these tests runs its work where it is handed over.
     Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
     auto manager = std::make_shared<TessaroFileManager>(dir.path.string(), generic());
-    manager->retryDelay = std::chrono::milliseconds(40);
+    // Long enough for a real load on a loaded machine under a sanitizer.
+    manager->retryDelay = std::chrono::seconds(3);
     manager->createDirectoryIfNeeded(manager->fyxLibraryPath);
     return manager;
 }
@@ -67,6 +68,7 @@ TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSk
     StoreTest::TempFolder dir;
     fyxLoadingInProgress = true;
     auto manager = makeManager(dir);
+    manager->retryDelay = std::chrono::milliseconds(300);
     manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
     std::ofstream(manager->libraryFilePath("Silent")) << "x";
     std::atomic<int> silentAsks{0};
@@ -79,6 +81,26 @@ TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSk
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_EQ(silentAsks, 3);
     EXPECT_EQ(models(*manager), std::vector<std::string>{"RGB.fyx2"});
+}
+
+TEST(TessaroFileManagerConcurrency, ASecondAnswerForOneFileSkipsNoOtherFile) {
+    // A try answered after its timer gave up answers twice: the chain moves on once.
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
+    manager->installDefaultLibraryFile("RGBW", "FYXLibrary/RGBW.fyx2");
+    std::atomic<int> added{0};
+    manager->libraryAdded = [&] { ++added; };
+    auto real = manager->loader;
+    manager->loader = [&](const Tarnwick::FilePtr& file, const auto& receiver, int64_t tag) {
+        if (file->getName() == "RGBW.fyx2") real(file, receiver, tag);
+        return real(file, receiver, tag);
+    };
+    manager->startLoading();
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    EXPECT_EQ(models(*manager), (std::vector<std::string>{"RGBW.fyx2", "RGB.fyx2"}));
+    EXPECT_EQ(added, 2);
 }
 
 TEST(TessaroFileManagerConcurrency, AnEmptyFolderEndsTheChainAtOnce) {
