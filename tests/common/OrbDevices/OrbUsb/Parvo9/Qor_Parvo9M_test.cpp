@@ -283,7 +283,9 @@ TEST(Parvo9M, PortBytesAndButtons) {
         ASSERT_TRUE(nine.device->readPort(port));
         withinPeriod = std::chrono::steady_clock::now() - start <
                        std::chrono::milliseconds(Qor_UsbIoPortDevice<3>::PollingPeriodMs);
-        if (withinPeriod) EXPECT_EQ(requestsOf(*nine.transfer, 0x08).size(), 1u);
+        if (withinPeriod) {
+            EXPECT_EQ(requestsOf(*nine.transfer, 0x08).size(), 1u);
+        }
     }
     EXPECT_TRUE(withinPeriod);
     // A pushed state of another length changes nothing.
