@@ -9,8 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "Canvas/ColorMix.h"
-#include "Canvas/ColorMixingViewModel.h"
+#include "Ground/ColorMix.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "Canvas/CanvasTouchController.h"
-#include "Canvas/FixtureValuesHelper.h"
-#include "Canvas/TessaroMatrixView.h"
 #include "Canvas/Views/FixtureImageRenderer.h"
+#include "Effects/FixtureValuesHelper.h"
+#include "Effects/TessaroMatrixView.h"
 
 namespace PlendraFuzz {
 

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Canvas/ColorMix.h"
-#include "Canvas/ColorMixingViewModel.h"
 #include "Controls/CrossColorSliderModel.h"
 #include "Controls/RangeSliderModel.h"
+#include "Ground/ColorMix.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace PlendraFuzz {
 

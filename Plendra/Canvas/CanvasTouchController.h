@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "Canvas/DrawBoxViewModel.h"
-#include "Canvas/FixturePainter.h"
-#include "Canvas/FixtureSnapGridView.h"
 #include "Canvas/WarpViewModel.h"
-#include "Canvas/ZoomViewModel.h"
+#include "Effects/FixturePainter.h"
+#include "Effects/FixtureSnapGridView.h"
+#include "Effects/ZoomViewModel.h"
 
 namespace Plendra {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Canvas/FixtureModel.h"
+#include "Effects/FixtureModel.h"
 
 namespace Plendra {
 

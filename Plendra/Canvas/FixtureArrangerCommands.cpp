@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Canvas/FixtureValuesHelper.h"
+#include "Effects/FixtureValuesHelper.h"
 #include "Store/SortedQueries.h"
 #include "Store/TessaroGroup.h"
 #include "Store/TessaroGroupPosition.h"

@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "Canvas/FixtureModel.h"
-#include "Canvas/FixturePainter.h"
-#include "Canvas/FixtureViewModel.h"
 #include "Canvas/WarpViewModel.h"
-#include "Canvas/ZoomViewModel.h"
 #include "EffectEditors/FixturePatternViewModel.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixturePainter.h"
+#include "Effects/FixtureViewModel.h"
+#include "Effects/ZoomViewModel.h"
 
 namespace Plendra {
 

@@ -1,8 +1,8 @@
 #include "Canvas/FixtureViewEngineLinks.h"
 
-#include "Canvas/FixtureViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/FixtureViewModel.h"
 #include "Effects/LightUpFixtureModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas/ZoomViewModel.h"
+#include "Effects/ZoomViewModel.h"
 
 namespace Plendra {
 

@@ -1,8 +1,8 @@
 #include "Canvas/SelectedFixtureTexts.h"
 
-#include "Canvas/FixtureModel.h"
-#include "Canvas/FixtureValuesHelper.h"
-#include "Canvas/FixtureViewModel.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixtureValuesHelper.h"
+#include "Effects/FixtureViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 

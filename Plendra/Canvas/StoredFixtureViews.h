@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Canvas/FixtureModel.h"
-#include "Canvas/FixtureViewModel.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixtureViewModel.h"
 
 namespace Plendra {
 

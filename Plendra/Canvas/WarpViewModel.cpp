@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Canvas/FixtureValuesHelper.h"
+#include "Effects/FixtureValuesHelper.h"
 
 namespace Plendra {
 

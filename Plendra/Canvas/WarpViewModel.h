@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "Canvas/FixtureModel.h"
 #include "Canvas/WarpManager.h"
+#include "Effects/FixtureModel.h"
 
 namespace Plendra {
 

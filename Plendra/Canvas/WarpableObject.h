@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas/TessaroTouchMoveView.h"
+#include "Ground/TessaroTouchMoveView.h"
 
 namespace Plendra {
 

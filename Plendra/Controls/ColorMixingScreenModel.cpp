@@ -1,6 +1,6 @@
 #include "Controls/ColorMixingScreenModel.h"
 
-#include "Canvas/ColorMixingViewModel.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "Shell/ShellSettings.h"
+#include "Ground/ShellSettings.h"
 
 namespace Plendra {
 

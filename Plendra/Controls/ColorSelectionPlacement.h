@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas/CanvasGeometry.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Controls/HsbColor.h"
+#include "Ground/HsbColor.h"
 
 namespace Plendra::ColorSliderScale {
 

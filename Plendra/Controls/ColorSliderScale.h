@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 

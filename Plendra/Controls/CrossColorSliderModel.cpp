@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Canvas/ColorMixingViewModel.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 

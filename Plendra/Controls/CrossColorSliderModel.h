@@ -4,9 +4,9 @@
 #include <functional>
 #include <optional>
 
-#include "Canvas/CanvasGeometry.h"
-#include "Canvas/ColorMix.h"
-#include "Controls/HsbColor.h"
+#include "Ground/CanvasGeometry.h"
+#include "Ground/ColorMix.h"
+#include "Ground/HsbColor.h"
 
 namespace Plendra {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 

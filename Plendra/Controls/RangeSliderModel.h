@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "Canvas/CanvasGeometry.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

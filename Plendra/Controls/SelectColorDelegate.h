@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas/ColorMix.h"
+#include "Ground/ColorMix.h"
 
 namespace Plendra {
 

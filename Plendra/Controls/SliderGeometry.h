@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Canvas/CanvasGeometry.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

@@ -1,9 +1,9 @@
 #include "EffectEditors/EffectEditorViewModel.h"
 
-#include "Canvas/TimeViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/TimeViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <typeinfo>
 
-#include "EffectEditors/StoredParameterEdit.h"
 #include "Effects/BasicEffect.h"
 #include "Effects/CurveEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/StoredParameterEdit.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroLayer.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Effects/EffectParameterName.h"
+#include "Ground/EffectParameterName.h"
 
 namespace Plendra {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "Scenes/EffectType.h"
+#include "Ground/EffectType.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "Scenes/WizardLayerCellVM.h"
 

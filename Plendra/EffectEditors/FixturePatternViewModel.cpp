@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Canvas/FixtureSnapGridView.h"
-#include "Canvas/FixtureValuesHelper.h"
-#include "Shell/MathsHelper.h"
+#include "Effects/FixtureSnapGridView.h"
+#include "Effects/FixtureValuesHelper.h"
+#include "Ground/MathsHelper.h"
 
 namespace Plendra {
 

@@ -6,14 +6,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Canvas/ColorMix.h"
-#include "Canvas/TessaroTouchMoveView.h"
 #include "Effects/ChannelLetters.h"
 #include "Effects/ColorEffectAltType.h"
 #include "Effects/Effect.h"
 #include "Effects/EffectArea.h"
-#include "Effects/EffectParameterName.h"
 #include "Effects/FixturePatchCache.h"
+#include "Ground/ColorMix.h"
+#include "Ground/EffectParameterName.h"
+#include "Ground/TessaroTouchMoveView.h"
 
 namespace Plendra {
 

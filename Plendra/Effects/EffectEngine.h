@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
-#include "Canvas/ColorMixingViewModel.h"
-#include "Canvas/FixtureModel.h"
-#include "Canvas/FixturePainter.h"
-#include "Canvas/FixtureViewModel.h"
-#include "Canvas/TimeViewModel.h"
-#include "Canvas/TimelineViewModel.h"
 #include "Effects/DmxBufferList.h"
 #include "Effects/Effect.h"
 #include "Effects/EffectLayerValues.h"
 #include "Effects/EffectRandom.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixturePainter.h"
 #include "Effects/FixturePatchCache.h"
+#include "Effects/FixtureViewModel.h"
 #include "Effects/MatrixImageViewModel.h"
 #include "Effects/MatrixPainter.h"
 #include "Effects/SerialLock.h"
 #include "Effects/ShowDataSink.h"
+#include "Effects/TimeViewModel.h"
+#include "Effects/TimelineViewModel.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "Canvas/ColorMix.h"
-#include "Effects/EffectParameterName.h"
+#include "Ground/ColorMix.h"
+#include "Ground/EffectParameterName.h"
 
 namespace Plendra {
 

@@ -7,11 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Canvas/ColorMix.h"
-#include "Canvas/TessaroTouchMoveView.h"
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectArea.h"
 #include "Effects/EffectLayerValues.h"
+#include "Ground/ColorMix.h"
+#include "Ground/TessaroTouchMoveView.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {

@@ -4,10 +4,10 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/EffectSpeedTimeViewModel.h"
 #include "Effects/StoredLayerFixtures.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
-#include "Timeline/EffectSpeedTimeViewModel.h"
 
 namespace Plendra {
 

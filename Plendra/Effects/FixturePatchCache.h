@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Canvas/ColorMix.h"
 #include "Effects/ChannelLetters.h"
+#include "Ground/ColorMix.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "Canvas/TessaroTouchMoveView.h"
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectArea.h"
+#include "Ground/TessaroTouchMoveView.h"
 
 namespace Plendra {
 

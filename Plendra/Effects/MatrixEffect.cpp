@@ -8,7 +8,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/RotationHelper.h"
-#include "Shell/MathsHelper.h"
+#include "Ground/MathsHelper.h"
 
 namespace Plendra {
 

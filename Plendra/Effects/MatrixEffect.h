@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "Canvas/CanvasGeometry.h"
 #include "Effects/ColorEffect.h"
 #include "Effects/MatrixPainter.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

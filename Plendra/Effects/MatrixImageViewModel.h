@@ -6,9 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "Canvas/CanvasGeometry.h"
-#include "Canvas/ZoomViewModel.h"
 #include "Effects/MatrixPainter.h"
+#include "Effects/ZoomViewModel.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

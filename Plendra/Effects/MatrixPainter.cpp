@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Shell/MathsHelper.h"
+#include "Ground/MathsHelper.h"
 
 namespace Plendra {
 

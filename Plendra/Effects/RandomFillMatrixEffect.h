@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Canvas/CanvasGeometry.h"
 #include "Effects/MatrixEffect.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

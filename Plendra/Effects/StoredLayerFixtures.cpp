@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Canvas/FixtureModel.h"
+#include "Effects/FixtureModel.h"
 #include "Store/StoreEntities.h"
 
 namespace Plendra {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Canvas/TimeViewModel.h"
+#include "Effects/SelectedScene.h"
+#include "Effects/TimeViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
-#include "HardwareLink/SelectedScene.h"
 
 namespace Plendra {
 

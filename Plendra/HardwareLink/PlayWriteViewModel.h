@@ -11,9 +11,9 @@
 
 #include "Effects/EffectArea.h"
 #include "Effects/EffectLayerValues.h"
+#include "Effects/SelectedScene.h"
 #include "HardwareLink/PlayWriteCells.h"
 #include "HardwareLink/SceneRules.h"
-#include "HardwareLink/SelectedScene.h"
 
 namespace Qorvane {
 class Qor_Device;

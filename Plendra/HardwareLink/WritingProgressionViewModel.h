@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 #include "HardwareLink/PlayWriteCells.h"
 
 namespace Platform {

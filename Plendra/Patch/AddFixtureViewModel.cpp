@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "Ground/LocalizedTexts.h"
 #include "Patch/PatchAddressing.h"
 #include "Platform/DispatchQueue.h"
-#include "Shell/LocalizedTexts.h"
 #include "Store/Channel.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroFixture.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 #include "Store/Channel.h"
 
 namespace Plendra {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Canvas/TessaroTouchMoveView.h"
+#include "Ground/MatrixArrangementType.h"
+#include "Ground/TessaroTouchMoveView.h"
 #include "Patch/AddFixtureSelectionType.h"
-#include "Patch/MatrixArrangementType.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Canvas/TessaroTouchMoveView.h"
+#include "Ground/TessaroTouchMoveView.h"
 #include "Patch/PatchAddressing.h"
 #include "Patch/PatchType.h"
 #include "Tarnwick/Fixture.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Ground/LocalizedTexts.h"
 #include "Scenes/SlideStep.h"
-#include "Shell/LocalizedTexts.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroProject.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Canvas/TessaroTouchMoveView.h"
-#include "Scenes/EffectType.h"
+#include "Ground/EffectType.h"
+#include "Ground/TessaroTouchMoveView.h"
 #include "Scenes/LayerCellViewModel.h"
 #include "Store/ProjectManager.h"
 

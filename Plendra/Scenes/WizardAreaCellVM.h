@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 

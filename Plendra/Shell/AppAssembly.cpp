@@ -1,11 +1,11 @@
 #include "Shell/AppAssembly.h"
 
-#include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/StoredFixtureViews.h"
 #include "EffectEditors/EffectEditorModels.h"
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/FixtureValuesHelper.h"
 #include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Platform/Folders.h"

@@ -1,6 +1,6 @@
 #include "Shell/ConnectionErrors.h"
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 
 namespace Plendra {
 

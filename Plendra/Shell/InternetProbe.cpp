@@ -1,8 +1,8 @@
 #include "Shell/InternetProbe.h"
 
+#include "Ground/ShellSettings.h"
 #include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor_NetworksManager_isWanAvailable.h"
-#include "Shell/ShellSettings.h"
 
 namespace Plendra {
 

@@ -1,8 +1,8 @@
 #include "Shell/MenuViewModel.h"
 
+#include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
 #include "Shell/ConnectionErrors.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/TipsViewModel.h"
 
 namespace Plendra {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Ground/ShellSettings.h"
 #include "Shell/ShellLibrary.h"
-#include "Shell/ShellSettings.h"
 
 namespace Plendra {
 

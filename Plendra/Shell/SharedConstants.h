@@ -3,7 +3,7 @@
 #include <atomic>
 #include <vector>
 
-#include "Effects/EffectParameterName.h"
+#include "Ground/EffectParameterName.h"
 #include "Store/TessaroFileManager.h"
 
 namespace Plendra {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "Effects/EffectParameterName.h"
+#include "Ground/EffectParameterName.h"
 
 namespace Plendra {
 

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "Canvas/ColorMix.h"
-#include "Canvas/RgbaColor.h"
-#include "Effects/EffectParameterName.h"
+#include "Ground/ColorMix.h"
+#include "Ground/EffectParameterName.h"
+#include "Ground/RgbaColor.h"
 #include "Store/ObjectContext.h"
 #include "Store/StoreEntities.h"
 

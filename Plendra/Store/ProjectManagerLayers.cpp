@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "Canvas/ColorMixingViewModel.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
 

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <memory>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
+#include "Ground/TimeProperty.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Timeline/CalendarTexts.h"
-#include "Timeline/TimeProperty.h"
 #include "Timeline/TriggerDayType.h"
 #include "Timeline/TriggerTimeType.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-#include "Timeline/TimeProperty.h"
+#include "Ground/TimeProperty.h"
 #include "Timeline/TriggerTimeType.h"
 
 namespace Plendra {

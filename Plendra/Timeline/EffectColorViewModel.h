@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "Canvas/ColorMix.h"
+#include "Ground/ColorMix.h"
 
 namespace Plendra {
 

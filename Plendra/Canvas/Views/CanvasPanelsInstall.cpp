@@ -10,9 +10,8 @@
 #include <climits>
 #include <ctime>
 
-#include "Canvas/ColorMixingViewModel.h"
-#include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/FixtureViewEngineLinks.h"
+#include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/StoredFixtureViews.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
@@ -20,12 +19,13 @@
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/FixtureValuesHelper.h"
 #include "Effects/LightUpFixtureModel.h"
 #include "Effects/MatrixEffect.h"
 #include "Effects/MatrixImageViewModel.h"
 #include "Effects/StoredLayerValues.h"
+#include "Effects/TimelineEditorTimeViewModel.h"
 #include "HardwareLink/NSADataCreator.h"
-#include "HardwareLink/PlayWriteScreenContext.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/FixturePropertyViewModel.h"
@@ -45,11 +45,11 @@
 #include "Scenes/Views/WizardScreenPhone.h"
 #include "Scenes/WizardViewModel.h"
 #include "Shell/Views/PopoverWidget.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroLayer.h"
 #include "Timeline/CalendarViewModel.h"
-#include "Timeline/TimelineEditorTimeViewModel.h"
 #include "Timeline/Views/TimelineScreen.h"
 
 namespace Plendra {

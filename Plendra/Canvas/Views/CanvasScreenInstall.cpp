@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/Views/CanvasPanelsInstall.h"
 #include "Canvas/Views/CanvasSegues.h"
@@ -14,6 +13,7 @@
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Ground/ShellSettings.h"
 #include "HardwareLink/DMXManager.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/AddFixtureViewModel.h"
@@ -27,8 +27,8 @@
 #include "Scenes/Views/SceneSegues.h"
 #include "Scenes/WizardViewModel.h"
 #include "Shell/MenuViewModel.h"
-#include "Shell/ShellSettings.h"
 #include "Shell/Views/Presenter.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
 #include "Store/TessaroWayfernProjectManager.h"

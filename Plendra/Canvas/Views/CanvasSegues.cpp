@@ -2,8 +2,6 @@
 
 #include <QEvent>
 
-#include "Canvas/ColorMixingViewModel.h"
-#include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/EffectEditorModels.h"
@@ -11,9 +9,11 @@
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/FixtureValuesHelper.h"
 #include "Patch/Views/PatchScreen.h"
 #include "Patch/Views/PatchScreenPhone.h"
 #include "Shell/Views/Presenter.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 

@@ -9,14 +9,15 @@
 #include <algorithm>
 #include <tuple>
 
-#include "Canvas/ColorMixingViewModel.h"
-#include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/SelectedFixtureTexts.h"
-#include "Canvas/TimeViewModel.h"
-#include "Canvas/TimelineViewModel.h"
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Effects/FixtureValuesHelper.h"
+#include "Effects/TimeViewModel.h"
+#include "Effects/TimelineEditorTimeViewModel.h"
+#include "Effects/TimelineViewModel.h"
+#include "Ground/LocalizedTexts.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
@@ -26,19 +27,18 @@
 #include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/TipsViewModel.h"
 #include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/PassThroughView.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Shell/Views/TipsViewController.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroProject.h"
 #include "Store/TessaroScene.h"
 #include "Store/UndoModel.h"
-#include "Timeline/TimelineEditorTimeViewModel.h"
 
 namespace Plendra {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <utility>
 
-#include "Canvas/FixtureValuesHelper.h"
+#include "Effects/FixtureValuesHelper.h"
 
 namespace Plendra {
 

@@ -10,8 +10,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "Canvas/FixtureModel.h"
-#include "Canvas/FixtureSnapGridView.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixtureSnapGridView.h"
 
 class QPainter;
 

@@ -16,7 +16,7 @@
 #include "Controls/Views/MatrixArrangementPictures.h"
 #include "Controls/Views/PictureStrokes.h"
 #include "Controls/Views/TitleBarPictures.h"
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 
 namespace Plendra {
 

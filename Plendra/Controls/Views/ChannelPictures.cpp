@@ -7,10 +7,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "Canvas/ColorMix.h"
-#include "Canvas/ColorMixingViewModel.h"
-#include "Controls/ColorMixChannel.h"
 #include "Controls/Views/PictureStrokes.h"
+#include "Ground/ColorMix.h"
+#include "Ground/ColorMixChannel.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 

@@ -3,10 +3,10 @@
 #include <QHBoxLayout>
 #include <cmath>
 
-#include "Controls/ColorMixChannelCellModel.h"
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroLabel.h"
 #include "Controls/Views/TessaroSliderView.h"
+#include "Ground/ColorMixChannelCellModel.h"
 
 namespace Plendra {
 

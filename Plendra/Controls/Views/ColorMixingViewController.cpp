@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Canvas/ColorMixingViewModel.h"
 #include "Controls/Views/ColorMixChannelCell.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroCircleShadowView.h"
@@ -13,6 +12,7 @@
 #include "Controls/Views/UserPalletteCell.h"
 #include "HardwareLink/Views/AreaColorDot.h"
 #include "Shell/Views/Presenter.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 

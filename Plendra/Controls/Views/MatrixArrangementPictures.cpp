@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "Controls/Views/PictureStrokes.h"
-#include "Patch/MatrixArrangementType.h"
+#include "Ground/MatrixArrangementType.h"
 
 namespace Plendra {
 

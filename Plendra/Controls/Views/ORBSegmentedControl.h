@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "Canvas/CanvasGeometry.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QRegion>
 
-#include "Canvas/ColorMixingViewModel.h"
 #include "Controls/ColorSelectionPlacement.h"
 #include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
@@ -13,6 +12,7 @@
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroCrossColorSlider.h"
 #include "Shell/Views/PopoverWidget.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 

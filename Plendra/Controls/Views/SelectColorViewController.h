@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "Canvas/ColorMix.h"
+#include "Ground/ColorMix.h"
 
 namespace Plendra {
 

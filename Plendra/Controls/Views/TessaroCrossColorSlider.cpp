@@ -4,8 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Canvas/ColorMixingViewModel.h"
 #include "HardwareLink/Views/AreaColorDot.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 

@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Canvas/TimeViewModel.h"
+#include "Effects/TimeViewModel.h"
 
 namespace Plendra {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "Canvas/CanvasGeometry.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "Canvas/CanvasGeometry.h"
+#include "Ground/CanvasGeometry.h"
 
 namespace Plendra {
 

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 

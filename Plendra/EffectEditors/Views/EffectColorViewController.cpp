@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Canvas/ColorMixingViewModel.h"
 #include "Canvas/SelectedFixtureTexts.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
@@ -19,6 +18,7 @@
 #include "Effects/SparkleEffect.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Shell/Views/Presenter.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Timeline/EffectColorViewModel.h"
 
 namespace Plendra {

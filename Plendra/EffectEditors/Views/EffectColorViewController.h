@@ -5,10 +5,10 @@
 #include <optional>
 #include <vector>
 
-#include "Canvas/ColorMix.h"
 #include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
-#include "Shell/ShellSettings.h"
+#include "Ground/ColorMix.h"
+#include "Ground/ShellSettings.h"
 
 class QPushButton;
 

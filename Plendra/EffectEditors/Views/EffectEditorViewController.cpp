@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Canvas/ColorMixingViewModel.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/EffectEditorViewModel.h"
@@ -13,6 +12,7 @@
 #include "EffectEditors/Views/EffectParameterEditorViewControllerPhone.h"
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
 #include "Effects/EffectEngine.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 

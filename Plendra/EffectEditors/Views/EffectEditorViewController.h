@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "Shell/ShellSettings.h"
+#include "Ground/ShellSettings.h"
 
 class QPushButton;
 

@@ -11,7 +11,7 @@
 #include "Controls/Views/TessaroGradientView.h"
 #include "Controls/Views/TessaroLabel.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

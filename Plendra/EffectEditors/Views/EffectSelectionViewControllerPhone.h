@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EffectEditors/Views/EffectSelectionViewController.h"
-#include "Scenes/EffectType.h"
+#include "Ground/EffectType.h"
 
 class QLabel;
 class QMessageBox;

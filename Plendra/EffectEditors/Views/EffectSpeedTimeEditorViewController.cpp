@@ -11,9 +11,9 @@
 #include "EffectEditors/Views/EffectTimeFields.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/EffectSpeedTimeViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroLayer.h"
-#include "Timeline/EffectSpeedTimeViewModel.h"
 
 namespace Plendra {
 

@@ -6,7 +6,7 @@
 
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectTimeCellDelegate.h"
-#include "Effects/EffectParameterName.h"
+#include "Ground/EffectParameterName.h"
 
 namespace Plendra {
 

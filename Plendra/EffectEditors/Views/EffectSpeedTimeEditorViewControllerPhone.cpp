@@ -4,7 +4,7 @@
 #include "EffectEditors/Views/EffectSpeedCell.h"
 #include "EffectEditors/Views/EffectTimeFields.h"
 #include "EffectEditors/Views/EffectTimeTableViewCell.h"
-#include "Timeline/EffectSpeedTimeViewModel.h"
+#include "Effects/EffectSpeedTimeViewModel.h"
 
 namespace Plendra {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Timeline/TimeProperty.h"
+#include "Ground/TimeProperty.h"
 
 namespace Plendra {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-#include "Timeline/TimeProperty.h"
+#include "Ground/TimeProperty.h"
 
 class QLabel;
 class QPushButton;

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 
 #include "EffectEditors/Views/EffectTimeFields.h"
-#include "Timeline/EffectSpeedTimeViewModel.h"
+#include "Effects/EffectSpeedTimeViewModel.h"
 
 namespace Plendra {
 

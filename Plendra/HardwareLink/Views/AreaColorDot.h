@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QWidget>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "Ground/LocalizedTexts.h"
 #include "HardwareLink/Views/PlainRowList.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

@@ -3,8 +3,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "Ground/DurationFormat.h"
 #include "HardwareLink/PlayWriteCellLooks.h"
-#include "Patch/DurationFormat.h"
 
 namespace Plendra {
 

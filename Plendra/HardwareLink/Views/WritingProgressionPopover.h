@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
 
 namespace Plendra {

@@ -4,9 +4,9 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+#include "Ground/LocalizedTexts.h"
 #include "Patch/Views/AddFixtureRowsModel.h"
 #include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/Presenter.h"
 

@@ -8,12 +8,12 @@
 #include <QVBoxLayout>
 
 #include "Controls/Views/TessaroImageButton.h"
+#include "Ground/LocalizedTexts.h"
 #include "Patch/Views/CustomFixtureChannelCell.h"
 #include "Patch/Views/CustomFixtureDragDelegate.h"
 #include "Patch/Views/CustomFixtureRowsModel.h"
 #include "Patch/Views/PatchPopoverClose.h"
 #include "Reorderkit/Reorderkit.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/Presenter.h"
 #include "Writers/FixtureTypeString.h"
 

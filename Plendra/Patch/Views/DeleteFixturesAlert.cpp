@@ -1,6 +1,6 @@
 #include "Patch/Views/DeleteFixturesAlert.h"
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 
 namespace Plendra {
 

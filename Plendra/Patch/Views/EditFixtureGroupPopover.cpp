@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "Ground/LocalizedTexts.h"
 #include "Patch/Views/FixtureGroupBar.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/PopoverWidget.h"
 
 namespace Plendra {

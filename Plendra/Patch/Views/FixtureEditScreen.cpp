@@ -8,6 +8,7 @@
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSliderView.h"
+#include "Ground/LocalizedTexts.h"
 #include "Patch/SizeType.h"
 #include "Patch/Views/DeleteFixturesAlert.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
@@ -15,7 +16,6 @@
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/MatrixArrangementRowsModel.h"
 #include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/Presenter.h"
 
 namespace Plendra {

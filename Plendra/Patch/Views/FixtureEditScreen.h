@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "Ground/ShellSettings.h"
 #include "Patch/FixturePropertyViewModel.h"
-#include "Shell/ShellSettings.h"
 
 namespace Plendra {
 

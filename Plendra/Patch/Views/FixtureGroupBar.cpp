@@ -5,8 +5,8 @@
 
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroGroupButton.h"
+#include "Ground/LocalizedTexts.h"
 #include "Patch/Views/EditFixtureGroupPopover.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/PopoverWidget.h"
 

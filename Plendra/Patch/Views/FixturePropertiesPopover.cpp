@@ -8,11 +8,11 @@
 
 #include "Controls/Views/AppPictures.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Ground/LocalizedTexts.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/SizeType.h"
 #include "Patch/Views/DeleteFixturesAlert.h"
 #include "Patch/Views/FixturePropertyValuesList.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/PopoverWidget.h"
 
 namespace Plendra {

@@ -3,8 +3,8 @@
 #include <QListView>
 #include <QWidget>
 
-#include "Patch/MatrixArrangementType.h"
-#include "Shell/ShellSettings.h"
+#include "Ground/MatrixArrangementType.h"
+#include "Ground/ShellSettings.h"
 
 namespace Plendra {
 

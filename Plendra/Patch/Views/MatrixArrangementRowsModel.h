@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QPixmap>
 
-#include "Patch/MatrixArrangementType.h"
+#include "Ground/MatrixArrangementType.h"
 
 namespace Plendra {
 

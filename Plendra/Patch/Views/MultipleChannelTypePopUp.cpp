@@ -4,8 +4,8 @@
 
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/TessaroButton.h"
+#include "Ground/LocalizedTexts.h"
 #include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

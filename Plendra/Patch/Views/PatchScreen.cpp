@@ -3,11 +3,11 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "Ground/LocalizedTexts.h"
 #include "Patch/Views/PatchCellDelegate.h"
 #include "Patch/Views/PatchGridModel.h"
 #include "Patch/Views/PatchSelectionPopover.h"
 #include "Patch/Views/UniverseSelectionPopover.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/Presenter.h"
 
 namespace Plendra {

@@ -4,11 +4,12 @@
 #include <memory>
 
 #include "Canvas/FixtureArrangerCommands.h"
-#include "Canvas/FixtureValuesHelper.h"
 #include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/NotificationHelper.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/FixtureValuesHelper.h"
+#include "Ground/ShellSettings.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
@@ -19,7 +20,6 @@
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
-#include "Shell/ShellSettings.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "Canvas/FixtureModel.h"
+#include "Effects/FixtureModel.h"
 
 namespace Plendra {
 

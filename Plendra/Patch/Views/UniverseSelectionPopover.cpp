@@ -2,8 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "Ground/LocalizedTexts.h"
 #include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

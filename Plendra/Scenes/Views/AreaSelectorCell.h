@@ -4,7 +4,7 @@
 #include <QToolButton>
 #include <QWidget>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 #include "Scenes/Views/SceneFillView.h"
 
 namespace Plendra {

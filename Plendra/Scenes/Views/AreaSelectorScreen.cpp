@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Ground/LocalizedTexts.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

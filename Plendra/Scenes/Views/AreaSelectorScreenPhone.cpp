@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "Ground/LocalizedTexts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

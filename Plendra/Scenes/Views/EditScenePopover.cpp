@@ -2,9 +2,9 @@
 
 #include <QVBoxLayout>
 
+#include "Ground/LocalizedTexts.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "Ground/EffectType.h"
+#include "Ground/LocalizedTexts.h"
 #include "Reorderkit/Reorderkit.h"
-#include "Scenes/EffectType.h"
 #include "Scenes/Views/LayerSelectorDragDelegate.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Shell/LocalizedTexts.h"
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroLayer.h"
 

@@ -1,7 +1,7 @@
 #include "Scenes/Views/LayerSelectorScreenPhone.h"
 
+#include "Ground/LocalizedTexts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 
 namespace Plendra {
 

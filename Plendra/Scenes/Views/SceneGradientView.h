@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 
 namespace Plendra {
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 
 namespace Plendra {
 

@@ -3,8 +3,8 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "Ground/LocalizedTexts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Shell/LocalizedTexts.h"
 #include "Store/TessaroScene.h"
 
 namespace Plendra {

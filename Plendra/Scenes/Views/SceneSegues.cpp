@@ -2,9 +2,9 @@
 
 #include <QPointer>
 
+#include "Canvas/Views/PlayWriteScreenBase.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/PlayWriteViewModel.h"
-#include "HardwareLink/Views/PlayWriteScreenBase.h"
 #include "Scenes/SceneSelectionViewModel.h"
 #include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/AreaPicker.h"

@@ -5,10 +5,10 @@
 #include <QMessageBox>
 #include <QVBoxLayout>
 
+#include "Ground/LocalizedTexts.h"
 #include "Scenes/SceneSettingType.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <string>
 
-#include "Canvas/RgbaColor.h"
+#include "Ground/RgbaColor.h"
 #include "Shell/Views/PopoverWidget.h"
 
 namespace Plendra::SceneViews {

@@ -5,9 +5,9 @@
 #include <QVBoxLayout>
 
 #include "Controls/Views/AppPictures.h"
-#include "Scenes/EffectType.h"
+#include "Ground/EffectType.h"
+#include "Ground/LocalizedTexts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 
 namespace Plendra {
 

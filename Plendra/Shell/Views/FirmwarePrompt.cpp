@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QUrl>
 
-#include "Shell/LocalizedTexts.h"
-#include "Shell/ShellSettings.h"
+#include "Ground/LocalizedTexts.h"
+#include "Ground/ShellSettings.h"
 #include "Shell/Views/AlertPresenter.h"
 
 namespace Plendra {

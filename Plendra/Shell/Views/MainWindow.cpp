@@ -3,8 +3,8 @@
 #include <QVBoxLayout>
 
 #include "Canvas/Views/CanvasScreenInstall.h"
+#include "Ground/LocalizedTexts.h"
 #include "HardwareLink/Views/InfoDevicePopover.h"
-#include "Shell/LocalizedTexts.h"
 #include "Shell/Views/MenuView.h"
 #include "Shell/Views/Presenter.h"
 #include "Shell/Views/SideMenuContainer.h"

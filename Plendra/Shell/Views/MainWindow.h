@@ -3,8 +3,8 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "Ground/ShellSettings.h"
 #include "Shell/MenuViewModel.h"
-#include "Shell/ShellSettings.h"
 
 namespace Plendra {
 

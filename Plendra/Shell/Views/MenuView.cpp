@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Controls/Views/AppPictures.h"
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 #include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MenuNavigationCell.h"

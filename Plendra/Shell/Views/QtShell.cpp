@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QMetaObject>
 
+#include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
-#include "Shell/LocalizedTexts.h"
 
 namespace Plendra {
 

@@ -10,10 +10,10 @@
 #include <QUrl>
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Canvas/Views/PlayWriteNavigation.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
-#include "HardwareLink/Views/PlayWriteNavigation.h"
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 #include "Shell/MenuLibraryListeners.h"
 #include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/Presenter.h"

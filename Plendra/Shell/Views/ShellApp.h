@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "Ground/ShellSettings.h"
 #include "Shell/AppAssembly.h"
 #include "Shell/MenuViewModel.h"
-#include "Shell/ShellSettings.h"
 #include "Shell/Views/MainWindow.h"
 
 namespace Plendra {

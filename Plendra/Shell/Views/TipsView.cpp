@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <cmath>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 
 namespace Plendra {
 

@@ -6,7 +6,7 @@
 #include <QSizeF>
 #include <vector>
 
-#include "Canvas/TessaroTouchMoveView.h"
+#include "Ground/TessaroTouchMoveView.h"
 #include "Store/StoreEntities.h"
 
 class QPainter;

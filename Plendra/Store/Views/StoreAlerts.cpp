@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 
 namespace Plendra {
 

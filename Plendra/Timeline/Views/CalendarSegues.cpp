@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 #include "Shell/Views/Presenter.h"
 #include "Timeline/CalendarDates.h"
 #include "Timeline/CalendarTriggeringViewModel.h"

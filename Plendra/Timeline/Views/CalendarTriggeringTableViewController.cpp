@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
 
 namespace Plendra {

@@ -5,8 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "Ground/TimeProperty.h"
 #include "Store/TessaroCalendarTrigger.h"
-#include "Timeline/TimeProperty.h"
 #include "Timeline/TriggerTimeType.h"
 #include "Timeline/Views/EditCalendarDateRangeCell.h"
 #include "Timeline/Views/EditCalendarRepeatingTimeCell.h"

@@ -16,12 +16,12 @@
 #include <algorithm>
 #include <array>
 
-#include "Canvas/TimeViewModel.h"
-#include "Canvas/TimelineViewModel.h"
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroGradientView.h"
 #include "Controls/Views/TessaroRangerSlider.h"
-#include "Patch/DurationFormat.h"
+#include "Effects/TimeViewModel.h"
+#include "Effects/TimelineViewModel.h"
+#include "Ground/DurationFormat.h"
 #include "Reorderkit/Reorderkit.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"

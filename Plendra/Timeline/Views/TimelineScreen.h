@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "Effects/TimelineEditorTimeViewModel.h"
 #include "Timeline/TimelineAxisScale.h"
-#include "Timeline/TimelineEditorTimeViewModel.h"
 #include "Timeline/TimelineNavigation.h"
 #include "Timeline/Views/TimelineEffectCell.h"
 

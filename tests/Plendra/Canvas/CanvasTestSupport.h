@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Canvas/FixtureModel.h"
+#include "Effects/FixtureModel.h"
 
 namespace Plendra {
 

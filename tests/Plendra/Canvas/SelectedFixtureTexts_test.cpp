@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "Canvas/FixtureModel.h"
-#include "Canvas/FixtureViewModel.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixtureViewModel.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"

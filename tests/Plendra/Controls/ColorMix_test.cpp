@@ -1,4 +1,4 @@
-#include "Canvas/ColorMix.h"
+#include "Ground/ColorMix.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <limits>
 #include <sstream>
 
-#include "Canvas/ColorMixingViewModel.h"
-#include "Controls/ColorMixChannel.h"
-#include "Controls/HsbColor.h"
+#include "Ground/ColorMixChannel.h"
+#include "Ground/HsbColor.h"
+#include "Store/ColorMixingViewModel.h"
 #include "support/ToolRun.h"
 
 using namespace Plendra;

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "../Store/StoreTestSupport.h"
-#include "Canvas/ColorMixingViewModel.h"
-#include "Controls/ColorMixChannel.h"
 #include "Controls/ColorMixingScreenModel.h"
+#include "Ground/ColorMixChannel.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "Canvas/ColorMixingViewModel.h"
 #include "Controls/ColorSliderScale.h"
 #include "Controls/CrossColorSliderModel.h"
-#include "Controls/HsbColor.h"
+#include "Ground/HsbColor.h"
+#include "Store/ColorMixingViewModel.h"
 #include "support/ToolRun.h"
 
 using namespace Plendra;

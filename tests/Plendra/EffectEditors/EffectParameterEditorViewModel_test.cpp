@@ -4,7 +4,7 @@
 
 #include "EffectEditorsTestSupport.h"
 #include "Effects/EffectFactory.h"
-#include "Scenes/EffectType.h"
+#include "Ground/EffectType.h"
 
 namespace PlendraTest {
 namespace {

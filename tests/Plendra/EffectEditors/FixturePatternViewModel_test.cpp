@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "Canvas/FixtureModel.h"
-#include "Canvas/FixtureSnapGridView.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixtureSnapGridView.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "EffectTestSupport.h"
-#include "Effects/EffectParameterName.h"
+#include "Ground/EffectParameterName.h"
 
 namespace PlendraTest {
 namespace {

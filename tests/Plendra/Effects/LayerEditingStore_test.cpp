@@ -5,10 +5,10 @@
 #include <map>
 
 #include "EffectTestSupport.h"
+#include "Effects/EffectSpeedTimeViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
-#include "Timeline/EffectSpeedTimeViewModel.h"
 
 namespace PlendraTest {
 namespace {

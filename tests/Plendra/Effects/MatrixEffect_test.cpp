@@ -5,12 +5,12 @@
 #include <cmath>
 #include <limits>
 
-#include "Canvas/TessaroMatrixView.h"
 #include "EffectTestSupport.h"
 #include "Effects/BurstMatrixEffect.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/KnightRiderMatrixEffect.h"
 #include "Effects/RandomFillMatrixEffect.h"
+#include "Effects/TessaroMatrixView.h"
 #include "MatrixTestPainter.h"
 
 namespace PlendraTest {

@@ -7,10 +7,10 @@
 
 #include "../Store/StoreTestSupport.h"
 #include "Canvas/FixtureViewEngineLinks.h"
-#include "Canvas/ZoomViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/StoredLayerValues.h"
+#include "Effects/ZoomViewModel.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"

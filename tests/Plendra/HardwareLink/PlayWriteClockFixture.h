@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "../Timeline/HeldQueue.h"
-#include "Canvas/TimeViewModel.h"
+#include "Effects/TimeViewModel.h"
 #include "PlayWriteFixture.h"
 
 namespace Plendra::PlayWriteTest {

@@ -1,4 +1,4 @@
-#include "Patch/DurationFormat.h"
+#include "Ground/DurationFormat.h"
 
 #include <gtest/gtest.h>
 

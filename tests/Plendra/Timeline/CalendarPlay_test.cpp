@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../HardwareLink/PlayWriteClockFixture.h"
+#include "Effects/SelectedScene.h"
 #include "HardwareLink/PlayWriteSelection.h"
-#include "HardwareLink/SelectedScene.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
 #include "Timeline/CalendarViewModel.h"

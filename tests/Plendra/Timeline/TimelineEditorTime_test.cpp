@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "Canvas/TimeViewModel.h"
-#include "Canvas/TimelineViewModel.h"
+#include "Effects/TimeViewModel.h"
+#include "Effects/TimelineEditorTimeViewModel.h"
+#include "Effects/TimelineViewModel.h"
 #include "HeldQueue.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
-#include "Timeline/TimelineEditorTimeViewModel.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "../../Store/StoreTestSupport.h"
-#include "Canvas/TimelineViewModel.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Effects/TimelineViewModel.h"
 
 namespace Plendra {
 

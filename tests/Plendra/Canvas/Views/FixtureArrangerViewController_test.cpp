@@ -5,9 +5,9 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "Canvas/TimeViewModel.h"
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
+#include "Effects/TimeViewModel.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixturePropertiesPopover.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "Canvas/TessaroMatrixView.h"
 #include "CanvasViewsApp.h"
+#include "Effects/TessaroMatrixView.h"
 
 namespace Plendra {
 namespace {

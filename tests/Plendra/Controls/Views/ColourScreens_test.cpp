@@ -4,7 +4,6 @@
 #include <QSignalSpy>
 
 #include "../../Store/StoreTestSupport.h"
-#include "Canvas/ColorMixingViewModel.h"
 #include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/ColorMixChannelCell.h"
@@ -20,6 +19,7 @@
 #include "Controls/Views/UserPalletteCell.h"
 #include "ControlsViewsApp.h"
 #include "Shell/Views/PopoverWidget.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 

@@ -8,10 +8,10 @@
 #include <fstream>
 
 #include "../../Store/StoreTestSupport.h"
-#include "Canvas/ColorMixingViewModel.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "ControlsViewsApp.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace fs = std::filesystem;

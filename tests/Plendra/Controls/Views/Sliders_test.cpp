@@ -2,7 +2,6 @@
 
 #include <QSignalSpy>
 
-#include "Canvas/TimeViewModel.h"
 #include "Controls/Views/SliderValueView.h"
 #include "Controls/Views/TessaroColorSlider.h"
 #include "Controls/Views/TessaroRangeSliderValueIndicator.h"
@@ -10,6 +9,7 @@
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "ControlsViewsApp.h"
+#include "Effects/TimeViewModel.h"
 
 using namespace Plendra;
 

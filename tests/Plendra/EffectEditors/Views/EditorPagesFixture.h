@@ -5,8 +5,8 @@
 #include "EffectEditors/EffectEditorModels.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/EffectManager.h"
+#include "Ground/EffectType.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
-#include "Scenes/EffectType.h"
 #include "Scenes/LayerSelectorViewModel.h"
 #include "support/QtTestApplication.h"
 

@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Canvas/ColorMixingViewModel.h"
 #include "Controls/NotificationHelper.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
@@ -14,6 +13,7 @@
 #include "EffectEditors/Views/EffectColorCell.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
 #include "Shell/Views/PopoverWidget.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace PlendraTest {
 namespace {

@@ -7,9 +7,9 @@
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/EffectManager.h"
+#include "Effects/EffectSpeedTimeViewModel.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
 #include "Timeline/EffectColorViewModel.h"
-#include "Timeline/EffectSpeedTimeViewModel.h"
 #include "support/QtTestApplication.h"
 
 namespace PlendraTest {

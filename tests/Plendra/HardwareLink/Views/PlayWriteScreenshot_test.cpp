@@ -10,8 +10,8 @@
 #include <fstream>
 
 #include "../PlayWriteFixture.h"
-#include "HardwareLink/Views/PlayWriteScreen.h"
-#include "HardwareLink/Views/PlayWriteScreenPhone.h"
+#include "Canvas/Views/PlayWriteScreen.h"
+#include "Canvas/Views/PlayWriteScreenPhone.h"
 #include "HardwareLinkViewsApp.h"
 
 using namespace Plendra;

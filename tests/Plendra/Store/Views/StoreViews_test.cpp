@@ -8,10 +8,10 @@
 
 #include "../ScriptedCloud.h"
 #include "../StoreTestSupport.h"
-#include "Canvas/FixtureViewModel.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/FixtureViewModel.h"
 #include "Effects/LightUpFixtureModel.h"
-#include "Shell/LocalizedTexts.h"
+#include "Ground/LocalizedTexts.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/SortedQueries.h"
 #include "Store/StoreEntities.h"

@@ -8,9 +8,9 @@
 #include <cmath>
 
 #include "../HeldQueue.h"
-#include "Canvas/TimeViewModel.h"
-#include "Canvas/TimelineViewModel.h"
 #include "Controls/Views/TessaroRangerSlider.h"
+#include "Effects/TimeViewModel.h"
+#include "Effects/TimelineViewModel.h"
 #include "Plendra/Store/FakeScheduledEffect.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Shell/Views/PopoverWidget.h"

@@ -1,0 +1,60 @@
+#include "Canvas/PlayWriteScreenContext.h"
+
+#include "Effects/EffectEngine.h"
+#include "Effects/FixtureViewModel.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/QorManager.h"
+#include "HardwareLink/QorStandAloneManager.h"
+#include "Scenes/SceneSettingViewModel.h"
+#include "Store/ProjectManager.h"
+#include "Timeline/CalendarViewModel.h"
+#include "Timeline/EditCalendarTriggerViewModel.h"
+
+namespace Plendra {
+
+PlayWriteScreenContext PlayWriteScreenContext::shared() {
+    return {PlayWriteViewModel::shared(),
+            ProjectManager::shared(),
+            QorStandAloneManager::shared(),
+            &SceneSettingViewModel::shared(),
+            &EffectEngine::shared().fixtureViewModel,
+            &CalendarViewModel::shared(),
+            &EditCalendarTriggerViewModel::shared(),
+            [] {
+                for (const auto& d : QorManager::shared().devices())
+                    if (d && d->isOpen()) return true;
+                return false;
+            }};
+}
+
+bool PlayWriteScreenContext::sceneSettingsShown() const {
+    return sceneSettings && sceneSettings->sceneScettingIsShow;
+}
+
+void PlayWriteScreenContext::setSceneSettingsShown(bool shown) const {
+    if (sceneSettings) sceneSettings->sceneScettingIsShow = shown;
+}
+
+std::function<void()> PlayWriteScreenContext::endEditing() const {
+    return editCalendar ? editCalendar->endEditing : std::function<void()>{};
+}
+
+bool PlayWriteScreenContext::playAndWriteShown() const {
+    return !screens || screens->showPlayAndWriteScreen;
+}
+
+void PlayWriteScreenContext::onSceneChanged(
+    std::function<void(int64_t area, int64_t scene)> changed) const {
+    if (!sceneSettings) return;
+    sceneSettings->updateScene = [this_ = *this, changed](int64_t area, int64_t scene) {
+        if (!this_.playAndWriteShown()) return;
+        this_.model.refreshSceneCell(area, scene);
+        if (changed) changed(area, scene);
+    };
+}
+
+void PlayWriteScreenContext::refreshCalendar(int year, int month, int day) const {
+    if (calendar) calendar->refreshForSelectedScenes(year, month, day);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,76 @@
+#include "Canvas/Views/PlayWriteNavigation.h"
+
+#include <QVBoxLayout>
+
+#include "Canvas/Views/PlayWriteScreen.h"
+#include "Canvas/Views/PlayWriteScreenPhone.h"
+#include "Effects/FixtureViewModel.h"
+#include "HardwareLink/PlayWriteSelection.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "Shell/MenuViewModel.h"
+#include "Shell/Views/Presenter.h"
+
+namespace Plendra {
+
+PlayWriteNavigation::PlayWriteNavigation(MenuViewModel& menu, NavigationStack* stack,
+                                         Presenter* presenter, Idiom idiom, ContextSource context)
+    : QObject(stack),
+      m_menu(menu),
+      m_stack(stack),
+      m_presenter(presenter),
+      m_idiom(idiom),
+      m_context(std::move(context)) {}
+
+PlayWriteNavigation* PlayWriteNavigation::install(MenuViewModel& menu, NavigationStack* stack,
+                                                  Presenter* presenter, Idiom idiom,
+                                                  ContextSource context) {
+    auto* navigation = new PlayWriteNavigation(menu, stack, presenter, idiom, std::move(context));
+    // The canvas listens to the same switch: both are told, the canvas first.
+    menu.togglePlayAndWriteScreen = [navigation, before = menu.togglePlayAndWriteScreen] {
+        if (before) before();
+        navigation->toggle();
+    };
+    menu.hooks.clearPlayWriteSelection = [navigation, before = menu.hooks.clearPlayWriteSelection] {
+        if (before) before();
+        navigation->clearSelection();
+    };
+    return navigation;
+}
+
+void PlayWriteNavigation::toggle() {
+    PlayWriteScreenContext context = m_context();
+    if (m_menu.showPlayAndWriteScreen && !m_screen) {
+        if (context.screens) context.screens->showPlayAndWriteScreen = true;
+        if (m_idiom == Idiom::Phone)
+            m_screen = new PlayWriteScreenPhone(context, m_presenter);
+        else
+            m_screen = new PlayWriteScreen(context, m_presenter);
+        // Over the canvas, in its panel, when the canvas is shown; else a screen of its own.
+        QWidget* panel =
+            m_stack->top()
+                ? m_stack->top()->findChild<QWidget*>(QStringLiteral("playAndWriteContainer"))
+                : nullptr;
+        if (panel) {
+            if (!panel->layout()) {
+                auto* layout = new QVBoxLayout(panel);
+                layout->setContentsMargins(0, 0, 0, 0);
+            }
+            panel->layout()->addWidget(m_screen);
+            m_screen->show();
+        } else {
+            m_stack->push(m_screen);
+        }
+        context.model.openScreen();
+    } else if (!m_menu.showPlayAndWriteScreen && m_screen) {
+        context.model.closeScreen();
+        if (context.screens) context.screens->showPlayAndWriteScreen = false;
+        if (m_stack->indexOf(m_screen) >= 0) m_stack->removeWidget(m_screen);
+        m_screen->hide();
+        m_screen->deleteLater();
+        m_screen = nullptr;
+    }
+}
+
+void PlayWriteNavigation::clearSelection() { stopPlayingScenes(m_context().model); }
+
+}  // namespace Plendra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "Canvas/PlayWriteScreenContext.h"
+#include "Canvas/Views/PlayWriteScreenBase.h"
+#include "Ground/ShellSettings.h"
+
+namespace Plendra {
+
+class MenuViewModel;
+class NavigationStack;
+class Presenter;
+
+// The side menu's play and write row: the screen of the idiom goes into the
+// canvas's play and write panel (pushed on its own without a canvas) when the
+// menu shows it, and is taken away when the menu leaves it.
+class PlayWriteNavigation : public QObject {
+    Q_OBJECT
+public:
+    using ContextSource = std::function<PlayWriteScreenContext()>;
+
+    static PlayWriteNavigation* install(MenuViewModel& menu, NavigationStack* stack,
+                                        Presenter* presenter, Idiom idiom,
+                                        ContextSource context = &PlayWriteScreenContext::shared);
+    PlayWriteScreenBase* screen() const { return m_screen; }
+
+private:
+    PlayWriteNavigation(MenuViewModel& menu, NavigationStack* stack, Presenter* presenter,
+                        Idiom idiom, ContextSource context);
+    void toggle();
+    void clearSelection();
+
+    MenuViewModel& m_menu;
+    NavigationStack* m_stack;
+    Presenter* m_presenter;
+    Idiom m_idiom;
+    ContextSource m_context;
+    QPointer<PlayWriteScreenBase> m_screen;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,182 @@
+#include "Canvas/Views/PlayWriteScreenBase.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QMetaObject>
+#include <QVBoxLayout>
+
+#include "HardwareLink/PlayWriteCellLooks.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/Views/WritingProgressionPopover.h"
+#include "Shell/Views/AlertPresenter.h"
+#include "Shell/Views/PopoverWidget.h"
+#include "Shell/Views/Presenter.h"
+#include "Timeline/Views/CalendarViewController.h"
+
+namespace Plendra {
+
+PlayWriteScreenBase::PlayWriteScreenBase(PlayWriteScreenContext context,
+                                         PlayWriteScreenController::Idiom idiom,
+                                         Presenter* presenter, QWidget* parent)
+    : QWidget(parent),
+      controller(context.model, context.store, idiom),
+      m_context(std::move(context)),
+      m_idiom(idiom),
+      m_presenter(presenter ? presenter : new Presenter(nullptr, this)) {
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    writeAllButton = new QPushButton(this);
+    writeAllButton->setObjectName(QStringLiteral("writeAllButton"));
+    writeSelButton = new QPushButton(this);
+    writeSelButton->setObjectName(QStringLiteral("writeSelButton"));
+    popoverAnchor = new QWidget(this);
+    popoverAnchor->setObjectName(QStringLiteral("popoverAnchor"));
+    popoverAnchor->setFixedSize(1, 1);
+    popoverAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
+    controller.anyDeviceOpen = m_context.anyDeviceOpen;
+    controller.showAlert = [this](const char* title, const char* message) {
+        m_lastAlert = AlertPresenter::showAlert(title, message, this);
+    };
+    connect(writeAllButton, &QPushButton::clicked, this, [this] { controller.writeAll(); });
+    connect(writeSelButton, &QPushButton::clicked, this, [this] { controller.writeSelection(); });
+    // The progress popover is built by the screen that asks for it.
+    if (!m_presenter->hasSegue(QStringLiteral("WritingProgressionSegue")))
+        m_presenter->addSegue(QStringLiteral("WritingProgressionSegue"), Presenter::Style::Popover,
+                              [](QWidget* sender) -> QWidget* {
+                                  auto* screen = qobject_cast<PlayWriteScreenBase*>(sender);
+                                  if (!screen) return nullptr;
+                                  auto* popover = new WritingProgressionPopover;
+                                  popover->colorAreaArray =
+                                      WritingProgressionViewModel::writtenAreaColors(
+                                          screen->m_context.model.areaCellViewModels);
+                                  popover->load(screen->m_context.store, screen->m_context.writer);
+                                  screen->progressPopover = popover;
+                                  return popover;
+                              });
+}
+
+PlayWriteScreenBase::~PlayWriteScreenBase() = default;
+
+std::function<void()> PlayWriteScreenBase::guarded(std::function<void()> f) const {
+    std::weak_ptr<int> alive = m_alive;
+    return [alive, f = std::move(f)] {
+        if (alive.lock()) f();
+    };
+}
+
+QWidget* PlayWriteScreenBase::perform(const QString& id, QPoint anchor) {
+    QWidget* shown = m_presenter->perform(id, this, anchor);
+    if (shown) guardPresented();
+    return shown;
+}
+
+void PlayWriteScreenBase::guardPresented() {
+    auto* popover = qobject_cast<PopoverWidget*>(m_presenter->presented());
+    if (!popover) return;
+    std::weak_ptr<int> alive = m_alive;
+    popover->shouldDismiss = [this, alive] {
+        if (!alive.lock()) return true;
+        return controller.shouldDismissPopover(m_context.sceneSettingsShown(),
+                                               m_context.endEditing());
+    };
+}
+
+void PlayWriteScreenBase::installCommonCallbacks() {
+    auto& model = m_context.model;
+    model.showSceneSetting = guarded([this] { showSceneSetting(); });
+    std::weak_ptr<int> alive = m_alive;
+    m_context.onSceneChanged([this, alive](int64_t area, int64_t) {
+        if (alive.lock()) reloadAreaAt(area);
+    });
+    model.reloadArea = [this, alive](int64_t area) {
+        if (alive.lock()) reloadAreaAt(area);
+    };
+    model.updateWriteButtons = guarded([this] { updateWriteButtons(); });
+    model.showExceedCapacityAlert = [this, alive](const std::string& what) {
+        if (alive.lock()) presentExceedCapacityAlert(what);
+    };
+    model.showProgressPopover = guarded([this] { presentProgressPopover(); });
+    // The writer tells its result from its own thread.
+    model.showMessageAlert = [this, alive](const std::string& title, const std::string& message) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [this, alive, title, message] {
+                if (alive.lock())
+                    m_lastAlert = AlertPresenter::showAlert(title.c_str(), message.c_str(), this);
+            },
+            Qt::QueuedConnection);
+    };
+}
+
+void PlayWriteScreenBase::updateWriteButtons() {
+    const auto look = PlayWriteCellLooks::writeSelectionButton(m_context.model.numberScenesToWrite);
+    writeSelButton->setEnabled(look.enabled);
+    writeSelButton->setStyleSheet(
+        QStringLiteral("QPushButton { color: rgb(%1,%1,%1); }").arg(look.text));
+    writeSelButton->setProperty("tintGrey", look.tint);
+    writeSelButton->setProperty("textGrey", look.text);
+}
+
+void PlayWriteScreenBase::presentExceedCapacityAlert(const std::string& what) {
+    const auto [title, message] = controller.capacityAlertTexts(what);
+    const auto [cancel, force] = controller.capacityAlertButtons();
+    auto* box = new QMessageBox(this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowTitle(QString::fromStdString(title));
+    box->setText(QString::fromStdString(title));
+    box->setInformativeText(QString::fromStdString(message));
+    box->addButton(QString::fromStdString(cancel), QMessageBox::RejectRole);
+    QPushButton* forced = box->addButton(QString::fromStdString(force), QMessageBox::AcceptRole);
+    connect(forced, &QPushButton::clicked, this, [this] { controller.forceWrite(); });
+    m_lastAlert = box;
+    box->open();
+}
+
+void PlayWriteScreenBase::presentProgressPopover() {
+    perform(QStringLiteral("WritingProgressionSegue"), progressAnchor());
+}
+
+void PlayWriteScreenBase::showSceneSetting() {
+    popoverAnchor->move(settingsAnchor());
+    if (!m_context.sceneSettings) return;
+    controller.fillSceneSetting(*m_context.sceneSettings);
+    const bool tablet = m_idiom == PlayWriteScreenController::Idiom::Tablet;
+    if (tablet) m_context.setSceneSettingsShown(true);
+    // Without a settings screen to clear it, the flag would block every dismissal.
+    if (!perform(QStringLiteral("SceneSettingSegue"), popoverAnchor->pos()) && tablet)
+        m_context.setSceneSettingsShown(false);
+}
+
+void PlayWriteScreenBase::installCalendar(QVBoxLayout* layout, int height) {
+    calendarContainerView = new QWidget(this);
+    calendarContainerView->setObjectName(QStringLiteral("calendarContainerView"));
+    calendarContainerView->setFixedHeight(height);
+    calendarContainerView->hide();
+    if (m_context.calendar) {
+        auto* calendarLayout = new QVBoxLayout(calendarContainerView);
+        calendarLayout->setContentsMargins(0, 0, 0, 0);
+        calendarLayout->addWidget(
+            new CalendarViewController(*m_context.calendar, calendarContainerView));
+    }
+    layout->addWidget(calendarContainerView);
+    std::weak_ptr<int> alive = m_alive;
+    m_context.model.showCalendar = [this, alive](bool show) {
+        if (alive.lock()) toggleCalendar(show);
+    };
+}
+
+void PlayWriteScreenBase::toggleCalendar(bool show) {
+    if (!calendarContainerView) return;
+    calendarContainerView->setVisible(show);
+    if (show) {
+        const QDate today = QDate::currentDate();
+        m_context.refreshCalendar(today.year(), today.month(), today.day());
+    }
+    // The scenes below follow their new height.
+    layout()->activate();
+    reloadAll();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QLabel>
+
+#include "Canvas/Views/PlayWriteScreenBase.h"
+#include "HardwareLink/PlayWriteAreaCellController.h"
+
+namespace Plendra {
+
+class AreaColorDot;
+class PlayWriteSceneTable;
+
+// The phone play and write screen: one area at a time, changed by a swipe,
+// a horizontal flick, the arrow keys or the area button's popover.
+class PlayWriteScreenPhone : public PlayWriteScreenBase {
+    Q_OBJECT
+public:
+    explicit PlayWriteScreenPhone(PlayWriteScreenContext context, Presenter* presenter = nullptr,
+                                  QWidget* parent = nullptr);
+
+    QWidget* areaColorLineView;
+    QLabel* areaNameLabel;
+    AreaColorDot* areaColorDotView;
+    QPushButton* areaButton;
+    QPushButton* writeAreaButton;
+    PlayWriteSceneTable* sceneTableView;
+    PlayWriteAreaCellController sceneController;
+    int64_t indexAreaSelected() const { return sceneController.indexArea; }
+
+    void showSelectedArea();
+    void updateWriteAreaButton();
+    void showEditScenePopover(int row, double x);
+    void showSelectAreaPopover();
+
+protected:
+    void reloadAll() override { showSelectedArea(); }
+    void reloadAreaAt(int64_t area) override;
+    QPoint progressAnchor() const override;
+    QPoint settingsAnchor() const override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+}  // namespace Plendra

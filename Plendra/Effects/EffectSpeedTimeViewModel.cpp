@@ -1,0 +1,71 @@
+#include "Effects/EffectSpeedTimeViewModel.h"
+
+#include <algorithm>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/StoredParameterEdit.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroLayer.h"
+
+namespace Plendra {
+
+void EffectSpeedTimeViewModel::reload() {
+    if (reloadCollectionView) reloadCollectionView();
+}
+
+bool EffectSpeedTimeViewModel::tappedRowExists() const {
+    return cellIndexTapped >= 0 && cellIndexTapped < int64_t(timePropertyValues.size());
+}
+
+void EffectSpeedTimeViewModel::fill(const std::vector<EffectParameterName>& properties) {
+    timePropertyValues.clear();
+    reload();
+    currentProperties = properties;
+    if (updateContainerView) updateContainerView();
+    // Rows show the layer's length, so a layer starting later reads as it is edited.
+    const auto* layer = projectManager ? projectManager->currentLayer : nullptr;
+    const int64_t length = layer ? std::max<int64_t>(layer->endTime() - layer->startTime(), 0) : 0;
+    for (size_t i = 0; i < currentProperties.size(); ++i) {
+        timePropertyValues.push_back(timeComponents(length));
+        reload();
+    }
+}
+
+int64_t EffectSpeedTimeViewModel::currentTimeFieldValue() const {
+    if (!tappedRowExists()) return 0;
+    return timePropertyValues[size_t(cellIndexTapped)][size_t(timeProperty)];
+}
+
+void EffectSpeedTimeViewModel::timePropertyValueChanged() {
+    if (!tappedRowExists()) return;
+    // Values past a field's full scale are taken to it, so the joined time stays small.
+    timePropertyValues[size_t(cellIndexTapped)][size_t(timeProperty)] =
+        std::clamp<int64_t>(timePropertyValue, 0, timePropertyMaximum(timeProperty));
+    reload();
+    applyTimeToLayer();
+    reload();
+}
+
+void EffectSpeedTimeViewModel::applyTimeToLayer() {
+    auto* layer = projectManager ? projectManager->currentLayer : nullptr;
+    if (!layer || !tappedRowExists()) return;
+    const int64_t total = joinTime(timePropertyValues[size_t(cellIndexTapped)]);
+    layer->setEndTime(layer->startTime() + total);
+    layer->setDuration(float(total * 10));
+    if (layer->isFavorite()) layer->setIsFavorite(false);
+}
+
+void EffectSpeedTimeViewModel::speedChanged(int64_t speed) {
+    if (engine) {
+        if (auto effect = engine->manager().currentEffect)
+            editStoredLayerParameter(*engine, projectManager, EffectParameterName::Speed, [&] {
+                effect->setParameter(EffectParameterName::Speed,
+                                     int(std::clamp<int64_t>(speed, -1000, 1000)));
+            });
+    }
+    auto* layer = projectManager ? projectManager->currentLayer : nullptr;
+    if (layer && layer->isFavorite()) layer->setIsFavorite(false);
+}
+
+}  // namespace Plendra

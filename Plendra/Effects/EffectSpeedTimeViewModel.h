@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "Ground/CanvasGeometry.h"
+#include "Ground/EffectParameterName.h"
+#include "Ground/TimeProperty.h"
+
+namespace Plendra {
+
+class EffectEngine;
+class ProjectManager;
+
+// The speed and time page of the effect editor: one time per row, edited field
+// by field, and the speed, each written at once into the current layer (and the
+// speed into the running effect). Saving is the effect editor's.
+class EffectSpeedTimeViewModel {
+public:
+    std::function<void()> showSlider, updateContainerView, reloadCollectionView;
+    ProjectManager* projectManager = nullptr;
+    EffectEngine* engine = nullptr;
+
+    std::vector<TimeFields> timePropertyValues{
+        {4, 0, 5, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
+    std::vector<EffectParameterName> currentProperties;
+    TimeProperty timeProperty = TimeProperty::HOURS;
+    int64_t timePropertyValue = 0;
+    double cellWidth = 0;
+    double cellOffset = 0;
+    int64_t cellIndexTapped = 0;
+    // The tapped field button's centre within its row cell.
+    CanvasPoint tappedViewCentre;
+
+    // The rows of an opened effect, each showing the length of the current layer.
+    void fill(const std::vector<EffectParameterName>& properties);
+    int64_t currentTimeFieldValue() const;
+    void timePropertyValueChanged();
+    void applyTimeToLayer();
+    void speedChanged(int64_t speed);
+
+private:
+    bool tappedRowExists() const;
+    void reload();
+};
+
+}  // namespace Plendra

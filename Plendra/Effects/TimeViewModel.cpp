@@ -1,0 +1,277 @@
+#include "Effects/TimeViewModel.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/SelectedScene.h"
+#include "Ground/ClockText.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "Platform/DispatchQueue.h"
+#include "Platform/DispatchTimer.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroLayer.h"
+#include "Store/TessaroScene.h"
+
+namespace Plendra {
+
+namespace {
+
+int64_t wholePart(double value) {
+    if (!std::isfinite(value)) return 0;
+    return static_cast<int64_t>(std::clamp(value, -9.0e15, 9.0e15));
+}
+
+}  // namespace
+
+TimeViewModel::TimeViewModel()
+    : wallClock([] {
+          using namespace std::chrono;
+          return duration<double>(system_clock::now().time_since_epoch()).count();
+      }) {}
+
+TimeViewModel::~TimeViewModel() = default;
+
+void TimeViewModel::StartTimer::operator()(bool resume) const {
+    if (clock) clock->startTimer(resume);
+}
+
+double TimeViewModel::nowHundredths() const { return wallClock ? wallClock() * 100 : 0; }
+
+void TimeViewModel::applyPlayMode() {
+    switch (playMode.load()) {
+        case PlayMode::PLAYING:
+            invalidateTimer();
+            if (!generating()) startTimer(false);
+            updateTotalTimeParts();
+            playPauseImageName = "stop";
+            previousPlayMode = PlayMode::PLAYING;
+            break;
+        case PlayMode::PAUSED:
+            invalidateTimer();
+            pausedTime = timeElapsed;
+            playPauseImageName = "play";
+            previousPlayMode = PlayMode::PAUSED;
+            break;
+        case PlayMode::STOPPED:
+            invalidateTimer();
+            resetTimeParts();
+            playPauseImageName = "play";
+            previousPlayMode = PlayMode::PAUSED;
+            break;
+        case PlayMode::MOVING:
+            return;
+    }
+    if (updatePlayPauseImage) updatePlayPauseImage();
+}
+
+void TimeViewModel::startTimer(bool resume) {
+    if (generating()) return;
+    effectStartTime = nowHundredths();
+    if (resume) {
+        timeElapsed = pausedTime;
+        if (updateHeadTimeView) updateHeadTimeView();
+    }
+    // The timer it replaces stops first, so only one ever ticks.
+    invalidateTimer();
+    if (!timerQueue) timerQueue = Platform::DispatchQueue::main();
+    m_timer = std::make_unique<Platform::DispatchTimer>(timerQueue, [this] { updateTime(); });
+    m_timer->scheduleRepeating(std::chrono::duration_cast<Platform::DispatchTimer::Duration>(
+        std::chrono::duration<double>(tickSeconds)));
+}
+
+void TimeViewModel::invalidateTimer() {
+    if (m_timer) m_timer->cancel();
+    m_timer.reset();
+}
+
+bool TimeViewModel::isTimerRunning() const { return m_timer && m_timer->isScheduled(); }
+
+void TimeViewModel::setScenePosition(double position) {
+    if (engine) engine->manager().scenePosition = position;
+}
+
+void TimeViewModel::updateTime() {
+    if (engine) engine->manager().seekScheduledEffects();
+    timeElapsed = nowHundredths() - effectStartTime + pausedTime;
+    if (updateHeadTimeView) updateHeadTimeView();
+    setScenePosition(timeElapsed);
+    updateTimeParts();
+}
+
+void TimeViewModel::updateTimeParts() {
+    timePart1 = clockHoursMinutesSeconds(wholePart(timeElapsed * 10));
+    timePart2 = "." + twoDigitHundredths(std::fmod(timeElapsed, 100.0));
+    if (updatePlayTime) updatePlayTime();
+
+    if (engine && engine->fixtureViewModel.showPlayAndWriteScreen) {
+        loopSelectedScenes();
+        return;
+    }
+    if (wholePart(timeElapsed) < latestEndTime() || playMode != PlayMode::PLAYING) return;
+    restartEffectsStartingAtZero();
+    stopPlayback();
+}
+
+int64_t TimeViewModel::latestEndTime() const {
+    int64_t end = 0;
+    if (projectManager)
+        for (const auto* layer : projectManager->currentLayers)
+            if (layer) end = std::max(end, layer->endTime());
+    return end;
+}
+
+void TimeViewModel::restartEffectsStartingAtZero() {
+    if (!engine) return;
+    auto& manager = engine->manager();
+    const auto effects = manager.runningEffects();
+    const auto layers = manager.runningLayers();
+    for (size_t i = 0; i < effects.size() && i < layers.size(); ++i)
+        if (effects[i] && layers[i] && layers[i]->startTime == 0) effects[i]->start();
+}
+
+void TimeViewModel::stopPlayback() {
+    setScenePosition(0);
+    if (engine) engine->manager().advanceRunningEffects();
+    pausedTime = 0;
+    timeElapsed = 0;
+    if (updateHeadTimeView) updateHeadTimeView();
+    resetTimeParts();
+
+    if (playMode != PlayMode::PLAYING) {
+        if (engine) engine->manager().startScheduledEffects();
+        // The image follows the mode, also where the reload leaves it alone.
+        playPauseImageName = "play";
+        if (updatePlayPauseImage) updatePlayPauseImage();
+        return;
+    }
+    restartEffectsStartingAtZero();
+    if (engine)
+        for (const auto& effect : engine->manager().runningEffects())
+            engine->manager().positionEffect(effect, timeElapsed);
+    playMode = PlayMode::PLAYING;
+    applyPlayMode();
+}
+
+void TimeViewModel::resetTimeParts() {
+    pausedTime = 0;
+    updateTotalTimeParts();
+    timePart1 = defaultHoursMinAndSeconds;
+    timePart2 = defaultCentiSeconds;
+    if (updatePlayTime) updatePlayTime();
+    effectStartTime = nowHundredths();
+    timeElapsed = 0;
+    if (updateHeadTimeView) updateHeadTimeView();
+}
+
+void TimeViewModel::updateTotalTimeParts() {
+    const int64_t end = latestEndTime();
+    const float rest = std::fmod(static_cast<float>(end), 100.0f);
+    timePart3 = "/ " + clockHoursMinutesSeconds(end * 10) + "." + twoDigitHundredths(rest);
+}
+
+void TimeViewModel::moveToTime(double position) {
+    if (!std::isfinite(position)) return;
+    pausedTime = position;
+    timeElapsed = position;
+    if (updateHeadTimeView) updateHeadTimeView();
+    updateTimeParts();
+    setScenePosition(position);
+    playMode = PlayMode::MOVING;
+    applyPlayMode();
+    if (engine) engine->manager().advanceRunningEffects();
+}
+
+void TimeViewModel::loopSelectedScenes() {
+    if (!playWriteModel) return;
+    // A copy: finishing a scene changes the selection being walked.
+    const auto scenes = playWriteModel->selectedScenes;
+    for (const auto& s : scenes) {
+        if (!s || wholePart(timeElapsed) < s->endTime || playMode != PlayMode::PLAYING) continue;
+        if (s->layers.empty())
+            restartEffectsStartingAtZero();
+        else
+            advanceSceneLoop(*s);
+    }
+}
+
+void TimeViewModel::advanceSceneLoop(SelectedScene& s) {
+    int64_t end = 0;
+    for (const auto& l : s.layers)
+        if (l) end = std::max(end, l->endTime);
+    const int64_t pass = end - s.startTime;
+    shiftLayerTimes(s.layers, pass);
+    s.startTime = s.endTime;
+    s.endTime += pass;
+    if (s.loopNumber < INT16_MAX) ++s.loopNumber;
+    // The store is not saved: the shifted times are the schedule's copies.
+    finishSceneIfDone(s);
+}
+
+void TimeViewModel::shiftLayerTimes(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
+                                    int64_t delta) {
+    for (const auto& l : layers) {
+        if (!l) continue;
+        l->startTime += delta;
+        l->endTime += delta;
+    }
+    if (!engine) return;
+    auto& manager = engine->manager();
+    const auto effects = manager.runningEffects();
+    const auto running = manager.runningLayers();
+    for (size_t i = 0; i < effects.size() && i < running.size(); ++i)
+        if (effects[i] && std::find(layers.begin(), layers.end(), running[i]) != layers.end())
+            effects[i]->start();
+}
+
+std::optional<int64_t> TimeViewModel::jumpTarget(const SelectedScene& s) const {
+    if (!s.scene || !projectManager || s.areaIndex < 0) return std::nullopt;
+    const TessaroScene* jump = s.scene->jumpToScene();
+    if (!jump) return std::nullopt;
+    if (auto name = jump->name(); name && name->empty()) return std::nullopt;
+    const auto scenes = projectManager->scenesOfArea(size_t(s.areaIndex));
+    const auto at = std::find(scenes.begin(), scenes.end(), jump);
+    return at == scenes.end() ? 0 : int64_t(at - scenes.begin());
+}
+
+void TimeViewModel::jumpToNextScene(const SelectedScene& s) {
+    const auto target = jumpTarget(s);
+    if (!target || !playWriteModel) return;
+    playWriteModel->selectScene(*target, s.areaIndex, false);
+    if (playWriteModel->reloadArea) playWriteModel->reloadArea(s.areaIndex);
+}
+
+void TimeViewModel::finishSceneIfDone(SelectedScene& s) {
+    if (!playWriteModel || !s.scene) return;
+    const int16_t loops = s.scene->loop();
+    // A scene of loop 0 plays until it is deselected by hand.
+    if (loops == 0 || s.loopNumber < loops) return;
+    auto& model = *playWriteModel;
+    model.sceneDeselected = true;
+    const SelectedScene finished = s;
+    // A scene that jumps to itself starts again: its old run goes first, so
+    // its cell stays selected and only one run of it plays.
+    const auto target = jumpTarget(finished);
+    if (target && *target == finished.sceneIndex) {
+        model.deselectScene(finished.sceneIndex, finished.areaIndex);
+        jumpToNextScene(finished);
+    } else {
+        jumpToNextScene(finished);
+        model.deselectScene(finished.sceneIndex, finished.areaIndex);
+    }
+    if (model.reloadArea) model.reloadArea(finished.areaIndex);
+}
+
+int64_t TimeViewModel::alignSceneToNow(
+    const std::vector<std::shared_ptr<EffectLayerValues>>& layers, SelectedScene& s) {
+    const int64_t delta = wholePart(timeElapsed) - s.startTime;
+    shiftLayerTimes(layers, delta);
+    const int64_t duration = s.endTime - s.startTime;
+    s.startTime += delta;
+    s.endTime = s.startTime + duration;
+    return s.startTime;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,118 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ground/PlayMode.h"
+
+namespace Platform {
+class DispatchQueue;
+class DispatchTimer;
+}  // namespace Platform
+
+namespace Plendra {
+
+class EffectEngine;
+class PlayWriteViewModel;
+class ProjectManager;
+class SelectedScene;
+struct EffectLayerValues;
+
+// The one playback clock of every preview. Its position counts hundredths of a
+// second from the wall clock, never by adding up ticks, so late ticks never
+// make it drift. The collaborators it steers are optional: without an engine
+// only the clock's own state and texts change.
+class TimeViewModel {
+public:
+    // Seconds on the wall clock; at least hundredth-of-a-second resolution.
+    using WallClock = std::function<double()>;
+    static constexpr double tickSeconds = 0.03;
+    static constexpr const char* defaultHoursMinAndSeconds = "00:00:00";
+    static constexpr const char* defaultCentiSeconds = ".00";
+
+    TimeViewModel();
+    ~TimeViewModel();
+    TimeViewModel(const TimeViewModel&) = delete;
+    TimeViewModel& operator=(const TimeViewModel&) = delete;
+
+    std::atomic<PlayMode> playMode{PlayMode::STOPPED};
+    PlayMode previousPlayMode = PlayMode::PAUSED;
+    double timeElapsed = 0;  // hundredths of a second
+    double pausedTime = 0;
+    double effectStartTime = 0;  // wall clock × 100 at the start of the run
+    std::string playPauseImageName = "play";
+    std::string timePart1;
+    std::string timePart2;
+    std::string timePart3 = "/ 00:00";
+
+    std::function<void()> updatePlayPauseImage;
+    std::function<void()> updatePlayTime;
+    // The timeline's: moves its time cursor to the clock's position.
+    std::function<void()> updateHeadTimeView;
+
+    // Called as `if (clock.startUpdateTimer) clock.startUpdateTimer(resume)`.
+    struct StartTimer {
+        TimeViewModel* clock;
+        explicit operator bool() const { return clock != nullptr; }
+        void operator()(bool resume) const;
+    };
+    StartTimer startUpdateTimer{this};
+
+    WallClock wallClock;
+    // Where the ticks run; the app's main queue unless set before the first start.
+    std::shared_ptr<Platform::DispatchQueue> timerQueue;
+    EffectEngine* engine = nullptr;
+    ProjectManager* projectManager = nullptr;
+    // The show generation's flag: no timer runs while it is set.
+    std::function<bool()> generatingShowData;
+    // The play-and-write model whose selected scenes loop; it sets itself here.
+    PlayWriteViewModel* playWriteModel = nullptr;
+
+    // The entry actions of the current mode.
+    void applyPlayMode();
+    // One tick.
+    void updateTime();
+    void moveToTime(double position);
+    // Back to zero; plays on from zero when playing.
+    void stopPlayback();
+    void startTimer(bool resume);
+    void invalidateTimer();
+    bool isTimerRunning() const;
+    void updateTotalTimeParts();
+    void updateTimeParts();
+    void resetTimeParts();
+
+    // The largest end time of the current layers, 0 without any.
+    int64_t latestEndTime() const;
+
+    // The play-and-write screen's tick: every selected scene whose pass has
+    // ended plays again, or hands over to its jump-to scene once its loops are
+    // used up. The scenes' layers are the schedule's copies: the store keeps
+    // its times.
+    void loopSelectedScenes();
+    void advanceSceneLoop(SelectedScene& scene);
+    void finishSceneIfDone(SelectedScene& scene);
+    void jumpToNextScene(const SelectedScene& scene);
+    // Restarts a playing scene at the clock's position; answers its new start.
+    int64_t alignSceneToNow(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
+                            SelectedScene& scene);
+
+private:
+    double nowHundredths() const;
+    bool generating() const { return generatingShowData && generatingShowData(); }
+    void restartEffectsStartingAtZero();
+    void setScenePosition(double position);
+    void shiftLayerTimes(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
+                         int64_t delta);
+    // Where a finished scene jumps to in its area, if anywhere.
+    std::optional<int64_t> jumpTarget(const SelectedScene& scene) const;
+
+    std::unique_ptr<Platform::DispatchTimer> m_timer;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "Ground/TimeProperty.h"
+
+namespace Plendra {
+
+class TimelineViewModel;
+
+// The selected layer's Start, End, Fade In and Fade Out typed field by field.
+// The four rows stay consistent: the end after the start and within a day, the
+// fades no longer than the layer. Every change goes to the timeline model.
+class TimelineEditorTimeViewModel {
+public:
+    enum Row : size_t { Start = 0, End = 1, FadeIn = 2, FadeOut = 3 };
+    static constexpr int64_t dayHundredths = 8'640'000;
+
+    TimelineViewModel* timelineViewModel = nullptr;
+    std::array<TimeFields, 4> timePropertyValues{};
+    std::array<TimeFields, 4> maxSliderValue{
+        TimeFields{23, 59, 59, 99}, {24, 59, 59, 99}, {23, 59, 59, 99}, {23, 59, 59, 99}};
+    std::array<std::string, 4> titleProperty{"Start", "End", "Fade In", "Fade Out"};
+    bool showCollectionView = false;
+    double viewHeight = 0;
+    bool phone = false;
+    std::optional<size_t> selectedCellIndex;
+    std::optional<TimeProperty> timeProperty;
+
+    std::function<void()> reloadCollectionView, updateCollectionView;
+    std::function<void(double)> moveMiniView;
+
+    void setRowValues(size_t row, const TimeFields& time);
+    void resetTimeScale();
+    int64_t selectedPropertyValue() const;
+    int64_t selectedPropertyMaxValue() const;
+    void setSelectedPropertyValue(int64_t value);
+
+    int64_t total(size_t row) const { return joinTime(timePropertyValues[row]); }
+
+private:
+    size_t field() const { return size_t(timeProperty.value_or(TimeProperty::HOURS)); }
+    void startChanged(int64_t oldStart);
+    void endChanged();
+    void clampFades();
+    void updateFadeMaxima();
+    void reload() const {
+        if (reloadCollectionView) reloadCollectionView();
+    }
+};
+
+}  // namespace Plendra

@@ -1,0 +1,187 @@
+#include "Effects/TimelineViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/TimeViewModel.h"
+#include "Effects/TimelineEditorTimeViewModel.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroColorMix.h"
+#include "Store/TessaroLayer.h"
+
+namespace Plendra {
+
+TessaroLayer* TimelineViewModel::layerAt(size_t row) const {
+    if (!projectManager || row >= projectManager->currentLayers.size()) return nullptr;
+    return projectManager->currentLayers[row];
+}
+
+void TimelineViewModel::save() {
+    if (projectManager) projectManager->saveContext();
+}
+
+void TimelineViewModel::showEditor(bool shown) {
+    if (!timelineEditorTimeViewModel) return;
+    timelineEditorTimeViewModel->showCollectionView = shown;
+    timelineEditorTimeViewModel->resetTimeScale();
+}
+
+// The editor shows the selected row only: a retimed row that is not the
+// selected one would put its times (and fades clamped to them) into another
+// layer's editor.
+void TimelineViewModel::setEditorRow(size_t row, size_t editorRow, int64_t value) {
+    if (timelineEditorTimeViewModel && selectedEffectIndex == row)
+        timelineEditorTimeViewModel->setRowValues(editorRow, timeComponents(value));
+}
+
+void TimelineViewModel::reloadTimeline() {
+    selectedEffectIndex.reset();
+    showEditor(false);
+    timelineCellVMs.clear();
+    if (projectManager)
+        for (const auto* layer : projectManager->currentLayers)
+            if (layer) addCellViewModel(*layer);
+    if (reinitView) reinitView();
+}
+
+void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
+    TimelineEffectCellViewModel row;
+    row.name = layer.name().value_or("");
+    row.type = layer.type();
+    row.startTimeEffect = layer.startTime();
+    row.endTimeEffect = layer.endTime();
+    row.fadeIn = layer.fadeIn();
+    row.fadeOut = layer.fadeOut();
+    auto mixes = layer.colorMixes();
+    std::stable_sort(mixes.begin(), mixes.end(),
+                     [](const auto* a, const auto* b) { return a->position() > b->position(); });
+    if (projectManager && !mixes.empty()) row.gradientColors = projectManager->colorValues(mixes);
+    timelineCellVMs.push_back(std::move(row));
+}
+
+// What a new start or end leaves to do: the running layer, the clock, the save
+// and the effect's speed for its new length.
+void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
+    const float duration = float(layer.endTime() - layer.startTime()) * 10;
+    layer.setDuration(duration);
+    ColorEffect::Ref effect;
+    if (engine) {
+        auto& manager = engine->manager();
+        const auto effects = manager.runningEffects();
+        const auto layers = manager.runningLayers();
+        if (row < effects.size()) effect = effects[row];
+        manager.currentEffect = effect;
+        if (row < layers.size() && layers[row]) {
+            layers[row]->startTime = layer.startTime();
+            layers[row]->endTime = layer.endTime();
+            layers[row]->duration = duration;
+        }
+        if (timeViewModel) manager.scenePosition = timeViewModel->timeElapsed;
+    }
+    if (timeViewModel) {
+        timeViewModel->playMode = PlayMode::MOVING;
+        timeViewModel->applyPlayMode();
+    }
+    if (engine) engine->manager().advanceRunningEffects();
+    save();
+    if (effect) effect->setParameter(EffectParameterName::Duration, layer.speedPercent());
+}
+
+void TimelineViewModel::setStartTime(size_t row, int64_t value) {
+    auto* layer = layerAt(row);
+    if (!layer || row >= timelineCellVMs.size()) return;
+    timelineCellVMs[row].startTimeEffect = value;
+    setEditorRow(row, TimelineEditorTimeViewModel::Start, value);
+    // Only the row's own layer: the current layer may be another one.
+    layer->setStartTime(value);
+    retimed(row, *layer);
+}
+
+void TimelineViewModel::setEndTime(size_t row, int64_t value) {
+    auto* layer = layerAt(row);
+    if (!layer || row >= timelineCellVMs.size()) return;
+    timelineCellVMs[row].endTimeEffect = value;
+    layer->setEndTime(value);
+    if (timeViewModel) {
+        timeViewModel->updateTotalTimeParts();
+        if (timeViewModel->updatePlayTime) timeViewModel->updatePlayTime();
+    }
+    setEditorRow(row, TimelineEditorTimeViewModel::End, value);
+    retimed(row, *layer);
+}
+
+void TimelineViewModel::setFadeIn(size_t row, int64_t value) {
+    auto* layer = layerAt(row);
+    if (!layer || row >= timelineCellVMs.size()) return;
+    timelineCellVMs[row].fadeIn = value;
+    layer->setFadeIn(value);
+    save();
+}
+
+void TimelineViewModel::setFadeOut(size_t row, int64_t value) {
+    auto* layer = layerAt(row);
+    if (!layer || row >= timelineCellVMs.size()) return;
+    value = std::max<int64_t>(value, 0);
+    timelineCellVMs[row].fadeOut = value;
+    layer->setFadeOut(value);
+    save();
+}
+
+int64_t TimelineViewModel::latestCellEndTime() const {
+    int64_t end = 0;
+    for (const auto& row : timelineCellVMs) end = std::max(end, row.endTimeEffect);
+    return end;
+}
+
+void TimelineViewModel::moveCursor(int64_t milliseconds, bool) {
+    const int64_t position = milliseconds / 10;
+    if (timeViewModel) {
+        timeViewModel->moveToTime(double(position));
+        // A drag that starts at zero runs with the clock stopped.
+        if (lastTime == 0) {
+            timeViewModel->invalidateTimer();
+            timeViewModel->pausedTime = timeViewModel->timeElapsed;
+        }
+    }
+    lastTime = position;
+}
+
+int64_t TimelineViewModel::currentCursorTime() {
+    const double t = timeViewModel ? timeViewModel->timeElapsed : 0;
+    lastTime = std::isfinite(t) ? int64_t(std::clamp(t, -9.0e15, 9.0e15)) : 0;
+    return lastTime;
+}
+
+void TimelineViewModel::selectEffect(size_t row) {
+    if (row >= timelineCellVMs.size()) return;
+    // No row is selected while the editor is filled, so the fades clamped on
+    // the way are written into no layer.
+    selectedEffectIndex.reset();
+    if (auto* editor = timelineEditorTimeViewModel) {
+        const auto& vm = timelineCellVMs[row];
+        editor->setRowValues(TimelineEditorTimeViewModel::Start,
+                             timeComponents(vm.startTimeEffect));
+        editor->setRowValues(TimelineEditorTimeViewModel::End, timeComponents(vm.endTimeEffect));
+        editor->setRowValues(TimelineEditorTimeViewModel::FadeIn, timeComponents(vm.fadeIn));
+        editor->setRowValues(TimelineEditorTimeViewModel::FadeOut, timeComponents(vm.fadeOut));
+    }
+    selectedEffectIndex = row;
+    showEditor(true);
+}
+
+void TimelineViewModel::moveEffect(size_t from, size_t to) {
+    if (from >= timelineCellVMs.size()) return;
+    const auto moved = timelineCellVMs[from];
+    if (projectManager) projectManager->moveLayer(from, to);
+    timelineCellVMs.erase(timelineCellVMs.begin() + std::ptrdiff_t(from));
+    to = std::min(to, timelineCellVMs.size());
+    timelineCellVMs.insert(timelineCellVMs.begin() + std::ptrdiff_t(to), moved);
+    // The moved row becomes the selected one, its times in the editor.
+    selectEffect(to);
+    if (timeViewModel) timeViewModel->stopPlayback();
+    if (reloadTimelineTableView) reloadTimelineTableView();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ground/RgbaColor.h"
+
+namespace Plendra {
+
+class EffectEngine;
+class ProjectManager;
+class TessaroLayer;
+class TimeViewModel;
+class TimelineEditorTimeViewModel;
+
+// One row of the timeline: a copy of its layer's timing.
+struct TimelineEffectCellViewModel {
+    std::string name;
+    int64_t type = 0;
+    int64_t startTimeEffect = 0;  // hundredths of a second
+    int64_t endTimeEffect = 0;
+    int64_t fadeIn = 0;
+    int64_t fadeOut = 0;
+    std::vector<RgbaColor> gradientColors;
+};
+
+// The timeline's rows, one per layer of the current scene, and every change of
+// a layer's timing made on it: into the stored layer, the running effect's
+// layer and the clock, then saved. Row indexes are positions in the current
+// layers; one outside the rows changes nothing.
+class TimelineViewModel {
+public:
+    std::atomic<int> timelineToggleValue{0};  // 1 while the timeline is shown
+    std::atomic<bool> effectsArePlayed{false};
+    bool paintMiniView = false;
+    std::optional<size_t> selectedEffectIndex;
+    std::vector<TimelineEffectCellViewModel> timelineCellVMs;
+    int64_t lastTime = 0;  // hundredths of a second
+
+    // The editor under the rows shows and hides itself; the rows' layout needs no call.
+    std::function<void()> reloadTimelineTableView, updateCellSelectedValues, disabledSliders,
+        reinitView;
+
+    ProjectManager* projectManager = nullptr;
+    TimeViewModel* timeViewModel = nullptr;
+    EffectEngine* engine = nullptr;
+    // The time editor under the rows: it shows the selected row's times and
+    // follows every retiming of that row.
+    TimelineEditorTimeViewModel* timelineEditorTimeViewModel = nullptr;
+
+    void reloadTimeline();
+    void addCellViewModel(const TessaroLayer& layer);
+    void setStartTime(size_t row, int64_t value);
+    void setEndTime(size_t row, int64_t value);
+    void setFadeIn(size_t row, int64_t value);
+    void setFadeOut(size_t row, int64_t value);
+    int64_t latestCellEndTime() const;
+    // The time cursor was dragged to a position in milliseconds.
+    void moveCursor(int64_t milliseconds, bool dragging);
+    int64_t currentCursorTime();
+    void selectEffect(size_t row);
+    void moveEffect(size_t from, size_t to);
+
+private:
+    TessaroLayer* layerAt(size_t row) const;
+    void showEditor(bool shown);
+    void setEditorRow(size_t row, size_t editorRow, int64_t value);
+    void retimed(size_t row, TessaroLayer& layer);
+    void save();
+};
+
+}  // namespace Plendra

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Ground/RgbaColor.h"
+#include "Tarnwick/FYXChannelType.h"
+
+namespace Plendra {
+
+class ColorMixingViewModel;
+
+// One colour step or palette colour: nine channel values on a 0..255 scale,
+// its place among the steps and the channel types it was composed for.
+struct ColorMix {
+    // Shared and never changed: a colour record is copied per fixture and frame.
+    using ChannelTypes = std::shared_ptr<const std::vector<Tarnwick::FYXChannelType::Ref>>;
+
+    // The red channel type three times: what every mix carries.
+    static const ChannelTypes& redTypes();
+
+    ChannelTypes allFYXChannelTypes = redTypes();
+    double red = 0;
+    double green = 0;
+    double blue = 0;
+    double white = 0;
+    double coldWhite = 0;
+    double warmWhite = 0;
+    double amber = 0;
+    double colorTemperature = 0;
+    double dimmer = 0;
+    // -1 until read from the store.
+    double position = -1;
+    double index = -1;
+
+    // The nine channel values only; a value that is not a number is unequal.
+    bool operator==(const ColorMix& other) const;
+
+    static ColorMix rgb(double red, double green, double blue, double dimmer = 255);
+
+    void clampNegativeValues();
+    // The screen colour with the model's tints. Whole-number sums are not
+    // limited, so a component may exceed 1; a channel that is not finite counts as 0
+    // and one beyond ±10⁹ as that bound.
+    RgbaColor uiColor(const ColorMixingViewModel& model) const;
+};
+
+}  // namespace Plendra

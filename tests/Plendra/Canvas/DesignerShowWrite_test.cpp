@@ -1,0 +1,116 @@
+#include <mutex>
+
+#include "Plendra/HardwareLink/DesignerPath.h"
+#include "Plendra/HardwareLink/NsaCardDecoding.h"
+#include "Store/SortedQueries.h"
+
+using namespace Plendra;
+using namespace Plendra::DesignerPathTest;
+using C = CHANNEL_TYPE;
+
+namespace {
+
+// Write All from the play and write screen into the emulated Varn's SD card, the card then
+// read with mtools and the show files decoded by the test support's own decoder.
+class DesignerShowWrite : public DesignerPath {
+protected:
+    void SetUp() override {
+        DesignerPath::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        model.showMessageAlert = [this](const std::string& title, const std::string& text) {
+            std::lock_guard<std::mutex> lock(mutex);
+            alerts.push_back(title + ": " + text);
+        };
+        model.showExceedCapacityAlert = [this](const std::string& what) {
+            std::lock_guard<std::mutex> lock(mutex);
+            alerts.push_back("Too Many " + what);
+        };
+    }
+    void openPlayWrite() {
+        main->sync([&] { model.openScreen(); });
+    }
+    // The play and write screen's Write All; waits for the result.
+    std::vector<std::string> writeAll() {
+        main->sync([&] { model.writeAll(); });
+        waitUntil(
+            [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                return !alerts.empty();
+            },
+            60000);
+        writer.waitForWrite();
+        main->sync([] {});
+        std::lock_guard<std::mutex> lock(mutex);
+        return alerts;
+    }
+    // The card's show as the test support's decoder reads it, once the device let it go.
+    std::string decodedShow() {
+        device->close();
+        return PlayWriteTest::decodedCardShow(card, dir.file("show"));
+    }
+    std::string query(const std::string& json, const std::string& expression) {
+        return PlayWriteTest::querySummary(json, expression, dir.file("summary.json"));
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> alerts;
+};
+
+// Four RGB fixtures under a 5 s Basic layer (red): the written scene's 125 steps each carry
+// the red of the four fixtures on channels 0 to 9.
+TEST_F(DesignerShowWrite, WriteAllLandsTheGeneratedColoursInEveryStep) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    openDevice();
+    if (HasFatalFailure()) return;
+    playRedOnFourFixtures();
+    if (HasFatalFailure()) return;
+
+    openPlayWrite();
+    EXPECT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
+    const std::string json = decodedShow();
+    ASSERT_EQ(json.rfind("{", 0), 0u) << json;
+    ASSERT_EQ(query(json, "len(s['scenes'])"), "1\n") << json.substr(0, 400);
+    EXPECT_EQ(query(json, "[(v['first'], v['range'], v['steps']) for v in s['scenes'].values()]"),
+              "[(0, 10, 125)]\n");
+    EXPECT_EQ(query(json, "set(x for v in s['scenes'].values() for x in v['values'])"),
+              "{'ff0000ff0000ff0000ff'}\n");
+}
+
+}  // namespace
+
+// Generating a layer's scene loads its effect over its fixtures; none of them may land in the
+// layer the store has current (the last one played here), whose next save would keep them.
+// Two Write Alls in a row from the screen opened once leave both layers as they were and
+// write the same show.
+TEST_F(DesignerShowWrite, WritingLeavesTheStoredLayersAsTheyWere) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    openDevice();
+    if (HasFatalFailure()) return;
+    addFixtures(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 4);
+    ASSERT_TRUE(waitForAdds(1));
+    std::vector<TessaroFixture*> fixtures;
+    main->sync([&] { fixtures = pm.allFixturesOfCurrentAreas(); });
+    ASSERT_EQ(fixtures.size(), 4u);
+    auto* front = playLayer(0, {fixtures[0], fixtures[1]});
+    auto* back = playLayer(2, {fixtures[2], fixtures[3]});
+    auto positions = [&] {
+        std::vector<size_t> counts;
+        main->sync([&] {
+            counts = {fixturePositionsInOrder(*front).size(), fixturePositionsInOrder(*back).size(),
+                      size_t(pm.context().hasChanges())};
+        });
+        return counts;
+    };
+    ASSERT_EQ(positions(), (std::vector<size_t>{2, 2, 0}));
+    std::vector<std::string> shows;
+    openPlayWrite();
+    for (int write = 0; write < 2; ++write) {
+        alerts.clear();
+        EXPECT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
+        EXPECT_EQ(positions(), (std::vector<size_t>{2, 2, 0})) << "after write " << write;
+        const std::string json = decodedShow();
+        shows.push_back(query(json, "[v['values'] for v in s['scenes'].values()]"));
+        ASSERT_TRUE(device->open(true));
+    }
+    EXPECT_EQ(shows[0], shows[1]);
+}

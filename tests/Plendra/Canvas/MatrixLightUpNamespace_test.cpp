@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Canvas/FixtureViewEngineLinks.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixturePainter.h"
+#include "Effects/FixtureViewModel.h"
+#include "Effects/LightUpFixtureModel.h"
+#include "Effects/ZoomViewModel.h"
+#include "HardwareLink/QorManager.h"
+#include "Patch/FixturePropertyViewModel.h"
+#include "Patch/PatchViewModel.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Qorvane/Qor_Device.h"
+#include "Qorvane/Qor_DeviceCache.h"
+#include "Store/Channel.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFileManager.h"
+#include "Store/TessaroFixture.h"
+#include "Tarnwick/DMXTimer.h"
+#include "Tarnwick/File.h"
+#include "Tarnwick/FixtureTestSupport.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
+
+using namespace Plendra;
+
+namespace {
+
+// An emulated device in the test's own network namespace, opened through the app's link; a
+// 2 x 2 RGB matrix patched on the patch screen's model, put on the canvas over the fixture
+// library, and lit up by the property model's arrangement change.
+class MatrixLightUp : public OrbNetBusFixture {
+protected:
+    void SetUp() override {
+        OrbNetBusFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        Tarnwick::Fixture::deleteAll();
+        Tarnwick::DMXTimer::reset();
+        Tarnwick::DMXTimer::addUnivers();
+        Tarnwick::DMXTimer::addUnivers();
+    }
+    void TearDown() override {
+        device.reset();
+        if (started) {
+            Qorvane::Qor_DeviceCache::takeAll();
+            Qor_finalizeCWrapper();
+        }
+        OrbNetBusFixture::TearDown();
+        emulator.reset();
+        Tarnwick::Fixture::deleteAll();
+        Tarnwick::DMXTimer::reset();
+    }
+    // A library whose file name makes it the "RGB" type's.
+    static std::shared_ptr<Tarnwick::FYXLibrary> rgbLibrary() {
+        using TarnwickTest::channel;
+        const std::string xml =
+            "<FYXLIBRARY><FYXPROPERTIES FYXRDMFIXTURENAME=\"Model\" FYXLAMPTYPE=\"LED\"/>"
+            "<FYXMODES><FYXMODE>" +
+            channel(25, "Red") + channel(26, "Green") + channel(27, "Blue") +
+            "</FYXMODE></FYXMODES></FYXLIBRARY>";
+        auto document = std::make_shared<pugi::xml_document>();
+        EXPECT_TRUE(document->load_string(xml.c_str()));
+        auto lib = std::make_shared<Tarnwick::FYXLibrary>(
+            std::make_shared<Tarnwick::File>("/library/Tessaro/RGB.fyx2"), "RGB");
+        lib->parseJdomElement(Tarnwick::XmlElement::root(document));
+        return lib;
+    }
+    // The channel values of the last frame the device took for the universe (0-based).
+    std::vector<int> lastFrame(size_t universe) {
+        std::string data;
+        for (const auto& r : emulator->records("dmx"))
+            if (r.get("op") == "25" && r.get("universe") == std::to_string(universe))
+                data = r.get("data");
+        std::vector<int> values;
+        for (size_t i = 0; i + 1 < data.size(); i += 2)
+            values.push_back(std::stoi(data.substr(i, 2), nullptr, 16));
+        return values;
+    }
+
+    bool started = false;
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+    std::shared_ptr<Qorvane::Qor_Device> device;
+};
+
+TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangementChange) {
+    // A Parvo 7B: three universes, DMX under the link's fixed AES key.
+    secrets.set("parvo7b.aes_key", aesKey);
+    secrets.set("parvo7b.aes_iv", linkIv);
+    secrets.write();
+    emulator = startDevice(6, {{"family", "Parvo_7B"},
+                               {"mode-ack", "0"},
+                               {"erase-ack", "none"},
+                               {"serial", "107006"},
+                               {"firmware", "124"},
+                               {"memory-kib", "4096"},
+                               {"record-version", "2"},
+                               {"poll-reply-size", "51"}});
+    ASSERT_EQ(enumerateQuickly(400), 1u);
+    Qor_initCWrapper();
+    started = true;
+    Qor_OrbNetDevice* listed = bus()->getDeviceWithIp(Qor_HostAddress::getHostByName("10.77.0.6"));
+    ASSERT_NE(listed, nullptr);
+    device = Qorvane::Qor_DeviceCache::deviceWrapperForHandle(
+        Qor_CWrapper::handleFor(static_cast<Qor_Device*>(listed)));
+    ASSERT_TRUE(device);
+
+    EffectEngine engine;
+    QorManager link(engine);
+    link.logSink = [](const std::string&) {};
+    link.addDevice(device);
+    device->addDeviceStateChangeListener(link.deviceStateListener());
+    link.setCurrentDevice(device);
+    ASSERT_TRUE(device->open(true));
+    ASSERT_TRUE(waitUntil([&] { return link.bufferCount() >= 2; }));
+
+    // The matrix in the store: four cells of red, green and blue.
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    pm.createProject("Hall");
+    ASSERT_NE(pm.currentArea, nullptr);
+    auto* matrix = pm.context().insert<TessaroFixture>();
+    matrix->setType(std::string("RGB"));
+    matrix->setShape(3);
+    matrix->setSize(2);
+    matrix->setRows(2);
+    matrix->setColumns(2);
+    matrix->setArrangement(1);
+    for (int i = 0; i < 3; ++i) matrix->addChannelObject(pm.context().insert<Channel>());
+    pm.currentArea->addFixturesObject(matrix);
+    ASSERT_TRUE(pm.saveContext());
+
+    // On the canvas at its first address, each cell with its library fixture.
+    auto files = std::make_shared<TessaroFileManager>(dir.path.string(), dir.path.string());
+    files->onLibraryLoaded(rgbLibrary(), 0);
+    ASSERT_TRUE(waitUntil([&] { return files->fyxLibraries().size() == 1; }));
+    FixtureModel model;
+    FixturePainter painter;
+    ZoomViewModel zoom{model};
+    FixtureViewModel vm;
+    vm.links.projectManager = &pm;
+    vm.links.fixtureModel = &model;
+    vm.links.fixturePainter = &painter;
+    vm.links.zoomViewModel = &zoom;
+    vm.fixtureFrame = {0, 0, 1000, 700};
+    linkFixtureViewsToEngine(vm, engine, *files);
+    LightUpFixtureModel light(engine);
+    vm.links.lightUp = [&](TessaroTouchMoveView& v, bool lit) {
+        lightUpFixtureView(light, vm, v, lit);
+    };
+    ASSERT_TRUE(vm.createFixtureViews(*matrix, 0, 0, true));
+    TessaroTouchMoveView::Ref view = vm.fixtureView;
+    ASSERT_EQ(view->effectViews().size(), 4u);
+
+    // Patched on universe 2's row 501 (of 512): its last 12 channels. Each cell's library
+    // fixture moves with the block.
+    PatchViewModel patch(pm);
+    patch.neighbours.selectedFixtures = [&] {
+        return std::vector<PatchViewModel::Selected>{
+            {view, matrix, engine.manager().sdkFixtureOfView(view.get())}};
+    };
+    patch.neighbours.libraryFixtureOf = [&engine](const TessaroTouchMoveView& v) {
+        return engine.manager().sdkFixtureOfView(&v);
+    };
+    patch.load();
+    patch.universeSelected(2);
+    ASSERT_TRUE(patch.tapRow(500));
+    patch.storeNewAddresses();
+    EXPECT_EQ(matrix->address(), 1012);
+    EXPECT_EQ(matrix->universe(), 2);
+
+    // The arrangement list's choice, through the property model, as the canvas links it.
+    FixturePropertyViewModel properties(pm);
+    properties.neighbours.selectedFixtures = [&] {
+        return std::vector<FixturePropertyViewModel::Selected>{{view, matrix}};
+    };
+    properties.neighbours.lightUp = [&](const TessaroTouchMoveView::Ref& v) {
+        if (v) lightUpFixtureView(light, vm, *v, true);
+    };
+    for (size_t u = 0; u < 2; ++u) engine.dmxBuffers.buffer(u)->clear();
+    properties.matrixArrangement = MatrixArrangementType::LEFT_DOWN;
+    properties.changeMatrixArrangement();
+    EXPECT_EQ(matrix->arrangement(), 2);
+
+    // The i-th cell's three channels at 255 x (1 - i / 3); every other channel dark.
+    std::vector<int> expected(512, 0);
+    std::vector<int> levels;
+    const auto cells = view->effectViews();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        auto fixture = engine.manager().sdkFixtureOfView(cells[i].get());
+        ASSERT_TRUE(fixture);
+        EXPECT_EQ(fixture->getUniverse(), 1);
+        const int level = int(255 * (1 - double(i) / 3) + 0.5);
+        levels.push_back(level);
+        for (int c = 0; c < 3; ++c) expected[size_t(fixture->getAddress() + c)] = level;
+    }
+    EXPECT_EQ(levels, (std::vector<int>{255, 170, 85, 0}));
+    std::vector<int> lit;
+    for (size_t c = 0; c < 512; ++c)
+        if (expected[c]) lit.push_back(int(c));
+    // Cells 1 to 3 are lit; the last one is the ramp's dark end. All inside 500..511.
+    ASSERT_EQ(lit.size(), 9u);
+    for (int c : lit) EXPECT_TRUE(c >= 500 && c <= 511) << c;
+
+    for (int tick = 0; tick < 3; ++tick) {
+        link.onTimerTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    ASSERT_TRUE(waitUntil([&] { return lastFrame(1) == expected; }, 3000))
+        << "universe 2 as the device took it differs";
+    EXPECT_EQ(lastFrame(0), std::vector<int>(512, 0));
+    device->close();
+}
+
+}  // namespace

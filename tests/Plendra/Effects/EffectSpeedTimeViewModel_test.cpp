@@ -1,0 +1,77 @@
+#include "Effects/EffectSpeedTimeViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+
+namespace {
+
+using namespace Plendra;
+using Fields = TimeFields;
+
+TEST(TimeFields, SplitAndJoin) {
+    EXPECT_EQ(joinTime({23, 59, 59, 99}), 8'639'999);
+    EXPECT_EQ(timeComponents(8'639'999), (Fields{23, 59, 59, 99}));
+    EXPECT_EQ(timeComponents(500), (Fields{0, 0, 5, 0}));
+    EXPECT_EQ(timeComponents(-7), (Fields{0, 0, 0, 0}));
+    EXPECT_EQ(timePropertyFromRaw(3), TimeProperty::HUNDRETHS);
+    EXPECT_FALSE(timePropertyFromRaw(4));
+}
+
+class SpeedTimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        layer = pm.context().insert<TessaroLayer>();
+        layer->setStartTime(1000);
+        layer->setEndTime(1500);
+        pm.currentLayer = layer;
+        model.projectManager = &pm;
+        model.fill({EffectParameterName::Time, EffectParameterName::Speed});
+    }
+    void edit(int64_t row, TimeProperty field, int64_t value) {
+        model.cellIndexTapped = row;
+        model.timeProperty = field;
+        model.timePropertyValue = value;
+        model.timePropertyValueChanged();
+    }
+
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    TessaroLayer* layer = nullptr;
+    EffectSpeedTimeViewModel model;
+};
+
+TEST_F(SpeedTimeTest, RowsShowTheLengthAndEditsSetTheEnd) {
+    ASSERT_EQ(model.timePropertyValues.size(), 2u);
+    EXPECT_EQ(model.timePropertyValues[0], (Fields{0, 0, 5, 0}));
+
+    layer->setIsFavorite(true);
+    edit(1, TimeProperty::SECONDS, 10);
+    EXPECT_EQ(model.timePropertyValues[0], (Fields{0, 0, 5, 0}));
+    EXPECT_EQ(layer->endTime(), 2000);
+    EXPECT_FLOAT_EQ(layer->duration(), 10000);
+    EXPECT_FALSE(layer->isFavorite());
+
+    layer->setStartTime(0);
+    model.timePropertyValues[0] = {0, 0, 1, 5};
+    model.cellIndexTapped = 0;
+    model.applyTimeToLayer();
+    EXPECT_EQ(layer->endTime(), 105);
+    EXPECT_FLOAT_EQ(layer->duration(), 1050);
+}
+
+TEST_F(SpeedTimeTest, OutOfRangeEditsAreBounded) {
+    edit(0, TimeProperty::HOURS, 1'000'000);
+    EXPECT_EQ(model.timePropertyValues[0][0], 23);
+    model.cellIndexTapped = 9;
+    EXPECT_EQ(model.currentTimeFieldValue(), 0);
+    model.timePropertyValueChanged();  // no such row: nothing
+    pm.currentLayer = nullptr;
+    edit(0, TimeProperty::MINUTES, 3);
+    EXPECT_EQ(model.timePropertyValues[0][1], 3);
+    model.speedChanged(50);  // without an effect or a layer: nothing
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+#include "Effects/TimeViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Plendra/Timeline/HeldQueue.h"
+
+namespace {
+
+using namespace Plendra;
+
+using TimelineTest::HeldQueue;
+
+class ClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock.wallClock = [this] { return now; };
+        clock.timerQueue = std::make_shared<HeldQueue>();
+        clock.updatePlayPauseImage = [this] { ++imageCalls; };
+    }
+    void play(PlayMode mode) {
+        clock.playMode = mode;
+        clock.applyPlayMode();
+    }
+
+    double now = 1000;  // seconds
+    int imageCalls = 0;
+    TimeViewModel clock;
+};
+
+TEST(PlayModeRaw, ValuesOutsideTheModesGiveNone) {
+    EXPECT_EQ(playModeFromRaw(0), PlayMode::PLAYING);
+    EXPECT_EQ(playModeFromRaw(3), PlayMode::MOVING);
+    EXPECT_FALSE(playModeFromRaw(-1));
+    EXPECT_FALSE(playModeFromRaw(4));
+}
+
+TEST_F(ClockTest, TextsOfPositionsAndTotals) {
+    struct Case {
+        double elapsed;
+        const char* part1;
+        const char* part2;
+    };
+    for (const Case& c : {Case{6527.9, "00:01:05", ".27"}, Case{7, "00:00:00", ".07"},
+                          Case{360000, "01:00:00", ".00"}, Case{NAN, "00:00:00", ".00"},
+                          Case{-50, "00:00:00", ".00"}}) {
+        clock.timeElapsed = c.elapsed;
+        clock.updateTimeParts();
+        EXPECT_EQ(clock.timePart1, c.part1) << c.elapsed;
+        EXPECT_EQ(clock.timePart2, c.part2) << c.elapsed;
+    }
+    clock.updateTotalTimeParts();
+    EXPECT_EQ(clock.timePart3, "/ 00:00:00.00");
+}
+
+TEST_F(ClockTest, EntryActionsOfEachMode) {
+    play(PlayMode::PLAYING);
+    EXPECT_EQ(clock.playPauseImageName, "stop");
+    EXPECT_EQ(clock.previousPlayMode, PlayMode::PLAYING);
+    EXPECT_TRUE(clock.isTimerRunning());
+
+    clock.timeElapsed = 420;
+    play(PlayMode::PAUSED);
+    EXPECT_EQ(clock.playPauseImageName, "play");
+    EXPECT_EQ(clock.pausedTime, 420);
+    EXPECT_FALSE(clock.isTimerRunning());
+
+    // Moving touches nothing, not even the mode to return to, and tells nobody.
+    const int calls = imageCalls;
+    play(PlayMode::MOVING);
+    EXPECT_EQ(clock.previousPlayMode, PlayMode::PAUSED);
+    EXPECT_EQ(clock.timeElapsed, 420);
+    EXPECT_EQ(imageCalls, calls);
+
+    play(PlayMode::STOPPED);
+    EXPECT_EQ(clock.previousPlayMode, PlayMode::PAUSED);
+    EXPECT_EQ(clock.timeElapsed, 0);
+    EXPECT_EQ(clock.timePart1, "00:00:00");
+    EXPECT_EQ(clock.timePart2, ".00");
+    EXPECT_FALSE(clock.isTimerRunning());
+}
+
+TEST_F(ClockTest, PositionComesFromTheWallClockAndResumesFromThePause) {
+    clock.timeElapsed = 1;
+    play(PlayMode::STOPPED);
+    play(PlayMode::PLAYING);
+    now += 2.5;
+    // A scene without layers ends at once: keep the end check out of the way.
+    clock.playMode = PlayMode::MOVING;
+    clock.updateTime();
+    EXPECT_NEAR(clock.timeElapsed, 250, 1e-6);
+
+    play(PlayMode::PAUSED);
+    now += 100;  // time spent paused is not counted
+    clock.startUpdateTimer(true);
+    clock.playMode = PlayMode::MOVING;
+    now += 1;
+    clock.updateTime();
+    EXPECT_NEAR(clock.timeElapsed, 350, 1e-6);
+}
+
+TEST_F(ClockTest, AStartReplacesTheRunningTimer) {
+    clock.startUpdateTimer(false);
+    clock.startUpdateTimer(false);
+    EXPECT_TRUE(clock.isTimerRunning());
+    play(PlayMode::PAUSED);
+    EXPECT_FALSE(clock.isTimerRunning());
+}
+
+TEST_F(ClockTest, NoTimerWhileShowDataIsGenerated) {
+    clock.generatingShowData = [] { return true; };
+    clock.timeElapsed = 77;
+    clock.pausedTime = 77;
+    play(PlayMode::PLAYING);
+    EXPECT_EQ(clock.playPauseImageName, "stop");
+    EXPECT_FALSE(clock.isTimerRunning());
+    EXPECT_EQ(clock.timeElapsed, 77);
+}
+
+TEST_F(ClockTest, ASceneWithoutLayersRewindsOnEveryTick) {
+    play(PlayMode::PLAYING);
+    now += 3;
+    clock.updateTime();
+    EXPECT_EQ(clock.timeElapsed, 0);
+    EXPECT_EQ(clock.playMode, PlayMode::PLAYING);
+    EXPECT_TRUE(clock.isTimerRunning());
+}
+
+TEST_F(ClockTest, RewindWhilePausedStaysPausedWithThePlayImage) {
+    play(PlayMode::PLAYING);
+    clock.timeElapsed = 900;
+    play(PlayMode::PAUSED);
+    clock.stopPlayback();
+    EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
+    EXPECT_EQ(clock.timeElapsed, 0);
+    EXPECT_EQ(clock.playPauseImageName, "play");
+    EXPECT_FALSE(clock.isTimerRunning());
+}
+
+TEST_F(ClockTest, AMoveHoldsTheModeToReturnTo) {
+    int heads = 0;
+    clock.updateHeadTimeView = [&] { ++heads; };
+    play(PlayMode::STOPPED);
+    clock.moveToTime(1234);
+    EXPECT_EQ(clock.playMode, PlayMode::MOVING);
+    EXPECT_EQ(clock.timeElapsed, 1234);
+    EXPECT_EQ(clock.timePart1, "00:00:12");
+    EXPECT_GT(heads, 0);
+
+    // The drag ends: a drag from stopped ends paused at the new place.
+    clock.playMode = clock.previousPlayMode;
+    clock.applyPlayMode();
+    EXPECT_EQ(clock.playMode, PlayMode::PAUSED);
+    EXPECT_EQ(clock.timeElapsed, 1234);
+
+    clock.moveToTime(NAN);
+    EXPECT_EQ(clock.timeElapsed, 1234);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "Effects/TimelineViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Effects/TimeViewModel.h"
+#include "Effects/TimelineEditorTimeViewModel.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Plendra/Timeline/HeldQueue.h"
+#include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
+
+namespace {
+
+using namespace Plendra;
+
+using TimelineTest::HeldQueue;
+
+class TimelineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clock.wallClock = [] { return 50.0; };
+        clock.timerQueue = std::make_shared<HeldQueue>();
+        timeline.projectManager = &pm;
+        clock.projectManager = &pm;
+        timeline.timeViewModel = &clock;
+        for (int i = 0; i < 3; ++i) {
+            auto* layer = pm.context().insert<TessaroLayer>();
+            layer->setEndTime(2000);
+            if (i > 0) layer->setName("layer " + std::to_string(i));
+            pm.currentLayers.push_back(layer);
+        }
+        timeline.reloadTimeline();
+    }
+
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    TimeViewModel clock;
+    TimelineViewModel timeline;
+};
+
+TEST_F(TimelineTest, RowsCopyTheirLayers) {
+    ASSERT_EQ(timeline.timelineCellVMs.size(), 3u);
+    EXPECT_EQ(timeline.timelineCellVMs[0].name, "");
+    EXPECT_EQ(timeline.timelineCellVMs[2].name, "layer 2");
+    EXPECT_EQ(timeline.latestCellEndTime(), 2000);
+    TimelineViewModel empty;
+    EXPECT_EQ(empty.latestCellEndTime(), 0);
+}
+
+TEST_F(TimelineTest, ANewStartRetimesOnlyTheRowsLayer) {
+    pm.currentLayer = pm.currentLayers[1];  // another layer is current
+    timeline.setStartTime(0, 500);
+    EXPECT_EQ(pm.currentLayers[0]->startTime(), 500);
+    EXPECT_FLOAT_EQ(pm.currentLayers[0]->duration(), 15000);
+    EXPECT_EQ(pm.currentLayers[1]->startTime(), 0);
+    EXPECT_EQ(clock.playMode, PlayMode::MOVING);
+
+    timeline.setEndTime(2, 3000);
+    EXPECT_EQ(pm.currentLayers[2]->endTime(), 3000);
+    EXPECT_EQ(clock.timePart3, "/ 00:00:30.00");
+    timeline.setEndTime(7, 1);  // past the rows: nothing
+}
+
+TEST_F(TimelineTest, FadesAndTheCursor) {
+    timeline.setFadeOut(1, -30);
+    timeline.setFadeIn(1, -30);
+    EXPECT_EQ(pm.currentLayers[1]->fadeOut(), 0);
+    EXPECT_EQ(pm.currentLayers[1]->fadeIn(), -30);
+
+    timeline.moveCursor(12345, true);
+    EXPECT_EQ(clock.timeElapsed, 1234);
+    EXPECT_EQ(clock.pausedTime, 1234);
+    EXPECT_FALSE(clock.isTimerRunning());
+    EXPECT_EQ(timeline.currentCursorTime(), 1234);
+}
+
+TEST_F(TimelineTest, AMovedRowStaysSelectedAndTheClockRewinds) {
+    int reloads = 0;
+    timeline.reloadTimelineTableView = [&] { ++reloads; };
+    clock.moveToTime(700);
+    timeline.moveEffect(2, 0);
+    EXPECT_EQ(timeline.selectedEffectIndex, 0u);
+    EXPECT_EQ(timeline.timelineCellVMs[0].name, "layer 2");
+    EXPECT_EQ(clock.timeElapsed, 0);
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(TimelineTest, TheEditorFollowsTheSelectedRowOnly) {
+    TimelineEditorTimeViewModel editor;
+    editor.timelineViewModel = &timeline;
+    timeline.timelineEditorTimeViewModel = &editor;
+    pm.currentLayers[1]->setFadeIn(300);
+    pm.currentLayers[0]->setFadeIn(700);
+    timeline.reloadTimeline();
+    timeline.selectEffect(0);
+    timeline.selectEffect(1);
+    EXPECT_TRUE(editor.showCollectionView);
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::End],
+              (TimeFields{0, 0, 20, 0}));
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::FadeIn],
+              (TimeFields{0, 0, 3, 0}));
+    // Filling the editor for row 1 wrote no fade into row 0's layer.
+    EXPECT_EQ(pm.currentLayers[0]->fadeIn(), 700);
+
+    timeline.setStartTime(1, 500);
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::Start],
+              (TimeFields{0, 0, 5, 0}));
+    // Another row's retiming leaves the editor on row 1.
+    timeline.setEndTime(2, 100);
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::End],
+              (TimeFields{0, 0, 20, 0}));
+
+    timeline.moveEffect(2, 0);
+    EXPECT_EQ(editor.timePropertyValues[TimelineEditorTimeViewModel::End],
+              (TimeFields{0, 0, 1, 0}));
+    timeline.reloadTimeline();
+    EXPECT_FALSE(editor.showCollectionView);
+}
+
+}  // namespace
