@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Ground/ColorTints.h"
 #include "Ground/HsbColor.h"
-#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 
@@ -65,7 +65,7 @@ void ColorMix::clampNegativeValues() {
         if (*value < 0) *value = 0;
 }
 
-RgbaColor ColorMix::uiColor(const ColorMixingViewModel& model) const {
+RgbaColor ColorMix::uiColor(const ColorTints& model) const {
     const double w = finite(white);
     const double level = finite(dimmer) / 255.0;
     // White joins each primary and the sum is limited before the dimmer.

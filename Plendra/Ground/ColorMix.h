@@ -8,7 +8,7 @@
 
 namespace Plendra {
 
-class ColorMixingViewModel;
+struct ColorTints;
 
 // One colour step or palette colour: nine channel values on a 0..255 scale,
 // its place among the steps and the channel types it was composed for.
@@ -39,10 +39,10 @@ struct ColorMix {
     static ColorMix rgb(double red, double green, double blue, double dimmer = 255);
 
     void clampNegativeValues();
-    // The screen colour with the model's tints. Whole-number sums are not
-    // limited, so a component may exceed 1; a channel that is not finite counts as 0
-    // and one beyond ±10⁹ as that bound.
-    RgbaColor uiColor(const ColorMixingViewModel& model) const;
+    // The screen colour with the tints (the colour editors' model is one). Whole-number sums are
+    // not limited, so a component may exceed 1; a channel that is not finite counts as 0 and one
+    // beyond ±10⁹ as that bound.
+    RgbaColor uiColor(const ColorTints& model) const;
 };
 
 }  // namespace Plendra

@@ -7,6 +7,7 @@
 
 #include "Ground/ColorMix.h"
 #include "Ground/ColorMixChannelCellModel.h"
+#include "Ground/ColorTints.h"
 #include "Ground/RgbaColor.h"
 
 namespace Plendra {
@@ -15,14 +16,10 @@ class ProjectManager;
 
 // The colour being edited and what the colour editors share about it: the
 // palette, the nine channel rows, the display tints and the screens' callbacks.
-// Main thread only, except the tints, which never change and uiColor reads anywhere.
-class ColorMixingViewModel {
+// Main thread only, except the tints (ColorTints), which uiColor reads anywhere.
+class ColorMixingViewModel : public ColorTints {
 public:
     static ColorMixingViewModel& shared();
-
-    RgbaColor amber{1.0, 0.6666666666666666, 0.0, 1.0};
-    RgbaColor warmWhite{1.0, 1.0, 0.8627450980392157, 1.0};
-    RgbaColor coldWhite{0.8862745098039215, 0.9411764705882353, 1.0, 1.0};
 
     // The stored palette in slot order, then the blank place for a new colour.
     std::vector<ColorMix> colorsMixesCreated;
