@@ -6,9 +6,8 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/SelectedScene.h"
+#include "Effects/PlayedScenes.h"
 #include "Ground/ClockText.h"
-#include "HardwareLink/PlayWriteViewModel.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/DispatchTimer.h"
 #include "Store/ProjectManager.h"

@@ -18,7 +18,7 @@ class DispatchTimer;
 namespace Plendra {
 
 class EffectEngine;
-class PlayWriteViewModel;
+class PlayedScenes;
 class ProjectManager;
 class SelectedScene;
 struct EffectLayerValues;
@@ -71,7 +71,7 @@ public:
     // The show generation's flag: no timer runs while it is set.
     std::function<bool()> generatingShowData;
     // The play-and-write model whose selected scenes loop; it sets itself here.
-    PlayWriteViewModel* playWriteModel = nullptr;
+    PlayedScenes* playWriteModel = nullptr;
 
     // The entry actions of the current mode.
     void applyPlayMode();

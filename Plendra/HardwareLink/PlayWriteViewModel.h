@@ -11,6 +11,7 @@
 
 #include "Effects/EffectArea.h"
 #include "Effects/EffectLayerValues.h"
+#include "Effects/PlayedScenes.h"
 #include "Effects/SelectedScene.h"
 #include "HardwareLink/PlayWriteCells.h"
 #include "HardwareLink/SceneRules.h"
@@ -34,7 +35,7 @@ class TessaroScene;
 // in the show data), the checks before a write, and the start of a write.
 // Main thread; the generator calls the generation forms of select and release
 // on the main queue too.
-class PlayWriteViewModel {
+class PlayWriteViewModel : public PlayedScenes {
 public:
     using LayerRef = std::shared_ptr<EffectLayerValues>;
 
@@ -59,7 +60,6 @@ public:
     std::function<void()> updateCollection;
     std::function<void(int64_t scene, double x, double y, int64_t area)> showEditScene;
     std::function<void()> showSceneSetting;
-    std::function<void(int64_t area)> reloadArea;
     std::function<void(bool)> showCalendar;
     std::function<void()> updateWriteButtons;
     std::function<void(const std::string& what)> showExceedCapacityAlert;
@@ -75,11 +75,8 @@ public:
     std::function<EffectArea(int64_t area)> effectAreaOf;
 
     std::vector<PlayWriteAreaCellViewModel> areaCellViewModels;
-    std::vector<std::shared_ptr<SelectedScene>> selectedScenes;
     std::optional<std::pair<int64_t, int64_t>> editScene;  // scene, area
     int64_t lastPrioritylayer = 0;
-    // Set when the clock deselected a scene whose loops were used up.
-    bool sceneDeselected = false;
     int64_t selectedArea = 0;
     int64_t numberScenesToWrite = 0;
     std::atomic<bool> isWriting{false};
@@ -97,8 +94,9 @@ public:
     void updateAreaWriteState(int64_t areaIndex);
 
     // Plays a scene; answers its layers as scheduled.
-    std::vector<LayerRef> selectScene(int64_t sceneIndex, int64_t areaIndex, bool generation);
-    void deselectScene(int64_t sceneIndex, int64_t areaIndex);
+    std::vector<LayerRef> selectScene(int64_t sceneIndex, int64_t areaIndex,
+                                      bool generation) override;
+    void deselectScene(int64_t sceneIndex, int64_t areaIndex) override;
     void releaseGeneratedScene(int64_t sceneIndex, int64_t areaIndex);
 
     void moveScene(int64_t from, int64_t to, int64_t areaIndex);

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "Effects/EffectLayerValues.h"
+#include "Effects/SelectedScene.h"
+
+namespace Plendra {
+
+// The scenes being played, as the playback clock walks them: it plays the scene
+// a finished one jumps to and deselects one whose loops are used up. The play
+// and write model is the app's; the clock knows it only through this.
+class PlayedScenes {
+public:
+    virtual ~PlayedScenes() = default;
+
+    std::function<void(int64_t area)> reloadArea;
+    std::vector<std::shared_ptr<SelectedScene>> selectedScenes;
+    // Set when the clock deselected a scene whose loops were used up.
+    bool sceneDeselected = false;
+
+    // Plays a scene; answers its layers as scheduled.
+    virtual std::vector<std::shared_ptr<EffectLayerValues>> selectScene(int64_t sceneIndex,
+                                                                        int64_t areaIndex,
+                                                                        bool generation) = 0;
+    virtual void deselectScene(int64_t sceneIndex, int64_t areaIndex) = 0;
+};
+
+}  // namespace Plendra
