@@ -92,7 +92,11 @@ inline Tarnwick::FYXLibraryRef rgb() {
 class FixtureTest : public ::testing::Test {
 protected:
     void SetUp() override { clean(); }
-    void TearDown() override { clean(); }
+    // The sink caught this test's listing: a later test must not write into it.
+    void TearDown() override {
+        clean();
+        Tarnwick::Tarnwick::setDebugSink(Tarnwick::Tarnwick::standardOutput());
+    }
 
     void clean() {
         Tarnwick::Fixture::deleteAll();
