@@ -820,7 +820,9 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     if (pm) pm->selectArea(0);
     setHidden({createFixtureView}, p);
     setHidden({wizardContainer, wizardTitleLabel}, true);
-    setHidden({areaTitleLabel, calendarButton}, !p);
+    setHidden({areaTitleLabel}, !p);
+    // There is no calendar on the phone.
+    setHidden({calendarButton}, !p || m_phone);
     setHidden({playButton, backToStartButton, timeLabel, sceneSelector, settingDesignViewButton,
                wizardButton, timelineButton, sceneSelectionContainerView},
               p);
@@ -934,6 +936,7 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
 }
 
 void FixtureArrangerViewController::calendarButtonAction() {
+    if (m_phone) return;  // there is no calendar on the phone
     const bool on = !calendarButton->isChecked();
     calendarButton->setChecked(on);
     if (showCalendar) showCalendar(on);

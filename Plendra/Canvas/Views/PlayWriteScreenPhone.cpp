@@ -26,9 +26,6 @@ PlayWriteScreenPhone::PlayWriteScreenPhone(PlayWriteScreenContext context, Prese
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    // The canvas's calendar button shows the calendar above the area, as on the tablet;
-    // without it that button would do nothing on the phone.
-    installCalendar(layout, 220);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 8, 12, 8);
     areaColorDotView = new AreaColorDot(this);
@@ -88,8 +85,9 @@ PlayWriteScreenPhone::PlayWriteScreenPhone(PlayWriteScreenContext context, Prese
 
     auto& model = m_context.model;
     model.updateCollection = guarded([this] { showSelectedArea(); });
-    // No edit callback on the phone: its rows open the edit popover themselves.
+    // No edit callback and no calendar on the phone: its rows open the edit popover themselves.
     model.showEditScene = nullptr;
+    model.showCalendar = nullptr;
     installCommonCallbacks();
     showSelectedArea();
     updateWriteButtons();

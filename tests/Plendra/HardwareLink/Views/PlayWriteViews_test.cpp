@@ -274,23 +274,21 @@ TEST_F(Views, CalendarShowAndHideRestoreTheCollectionFrame) {
     EXPECT_EQ(screen.collectionView->geometry(), before);
 }
 
-// The phone shows the same calendar above its one area; the scene table keeps its bottom.
-TEST_F(Views, PhoneCalendarShowsAboveTheAreaAndHides) {
+// There is no calendar on the phone: the screen takes over the calendar callback a tablet
+// screen left and holds no calendar, so its scene table keeps its frame.
+TEST_F(Views, PhoneHasNoCalendar) {
+    {
+        PlayWriteScreen tablet(context());
+        ASSERT_TRUE(model.showCalendar);
+    }
     PlayWriteScreenPhone phone(context());
     phone.resize(390, 480);
     phone.show();
     QTest::qWait(10);
-    ASSERT_TRUE(model.showCalendar) << "the phone answers the calendar button";
+    EXPECT_FALSE(model.showCalendar);
+    EXPECT_EQ(phone.calendarContainerView, nullptr);
     const QRect before = phone.sceneTableView->geometry();
-    model.showCalendar(true);
-    ASSERT_TRUE(phone.calendarContainerView->isVisible());
-    EXPECT_EQ(phone.calendarContainerView->y(), 0);
-    const QRect shown = phone.sceneTableView->geometry();
-    EXPECT_GT(shown.top(), phone.calendarContainerView->geometry().bottom());
-    EXPECT_EQ(shown.bottom(), before.bottom());
-    EXPECT_GT(shown.height(), 0);
-    model.showCalendar(false);
-    EXPECT_FALSE(phone.calendarContainerView->isVisible());
+    phone.toggleCalendar(true);
     EXPECT_EQ(phone.sceneTableView->geometry(), before);
 }
 

@@ -6,20 +6,12 @@
 #include <QLayout>
 #include <QPointer>
 #include <QTest>
-#include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <span>
 
-#include "../../Store/StoreTestSupport.h"
-#include "../FakeShellLibrary.h"
-#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "CanvasApp.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "Shell/Views/MenuView.h"
-#include "Shell/Views/Presenter.h"
-#include "Shell/Views/ShellApp.h"
-#include "Store/ProjectManager.h"
-#include "Store/TessaroFileManager.h"
 #include "ViewsApp.h"
 #include "support/PanelLayout.h"
 
@@ -27,53 +19,10 @@ using namespace Plendra;
 
 namespace {
 
-// The program's assembly at one size and idiom with a project open on its canvas; each
-// test runs in a process of its own, so the idiom is read fresh.
-struct Screens {
-    StoreTest::TempFolder data;
-    std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
-    std::unique_ptr<ShellApp> app;
-    FixtureArrangerViewController* canvas = nullptr;
-
-    Screens(bool phone, QSize size, bool openCanvas = true) {
-        setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
-        setenv("PLENDRA_IDIOM", phone ? "phone" : "tablet", 1);
-        ShellViewsTest::application();
-        app = std::make_unique<ShellApp>(QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
-                                         MainWindow::Versions{"1.0", "1", {}},
-                                         [this] { return library; });
-        EXPECT_TRUE(app->start()) << app->startError();
-        app->window()->resize(size);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->window()));
-        EXPECT_TRUE(app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20)));
-        if (!openCanvas) return;
-        ProjectManager& pm = app->assembly().store();
-        pm.createProject("Hall");
-        pm.projectPosition = 0;
-        canvas = dynamic_cast<FixtureArrangerViewController*>(
-            app->window()->presenter()->perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
-        settle();
-    }
-    ~Screens() {
-        while (app->window()->presenter()->unwind()) {
-        }
-        app->terminate();
-    }
-    static void settle() {
-        QApplication::processEvents();
-        QTest::qWait(50);
-    }
-    void menu(int row) {
-        app->menu().select(0, row);
-        settle();
-    }
-    void click(QAbstractButton* b) {
-        ASSERT_TRUE(b && b->isVisible()) << (b ? b->objectName().toStdString() : "none");
-        QTest::mouseClick(b, Qt::LeftButton);
-        settle();
-    }
-    // The visible screen on top: the canvas or a pushed screen such as the patch.
-    QWidget* top() const { return app->window()->navigation()->top(); }
+// The program at one size and idiom, a project open on its canvas.
+struct Screens : ShellTest::CanvasApp {
+    Screens(bool phone, QSize size, bool openCanvas = true)
+        : CanvasApp(ShellViewsTest::application(), phone, size, openCanvas) {}
 };
 
 // One screen of a family: how to reach it from the canvas, the panels it must show and the
@@ -83,6 +32,8 @@ struct Screen {
     std::function<void(Screens&)> reach;
     QStringList shown;
     QStringList controls;
+    // Panels and controls the tablet shows whole inside the window and the phone never shows.
+    QStringList tabletOnly = {};
     // Also walked at the phone size.
     bool phone = true;
 };
@@ -155,17 +106,24 @@ const Screen kPlayWriteScreens[] = {
     {"play-and-write",
      [](Screens& s) { s.menu(3); },
      {"playAndWriteContainer"},
-     {"menuButton", "calendarButton", "writeAllButton"}},
+     {"menuButton", "writeAllButton"},
+     {"calendarButton"}},
 };
 
+// There is no calendar on the phone: its play-and-write screen keeps the calendar button
+// hidden, so no calendar shows there.
 const Screen kCalendarScreens[] = {
     {"calendar",
      [](Screens& s) {
          s.menu(3);
-         s.click(s.canvas->calendarButton);
+         if (s.phone)
+             s.canvas->calendarButtonAction();  // what the hidden button would do
+         else
+             s.click(s.canvas->calendarButton);
      },
-     {"playAndWriteContainer", "calendarContainerView"},
-     {"calendarButton", "yearCalendarButton", "writeAllButton"}},
+     {"playAndWriteContainer"},
+     {"writeAllButton"},
+     {"calendarContainerView", "calendarButton", "yearCalendarButton"}},
 };
 
 const Screen kPatchScreens[] = {
@@ -214,6 +172,13 @@ void walk(std::span<const Screen> screens) {
             }
             for (const auto& m : PanelLayout::unreachable(window, screen.controls))
                 ADD_FAILURE() << m << " is not visible inside the window";
+            if (!size.phone)
+                for (const auto& m : PanelLayout::unreachable(window, screen.tabletOnly))
+                    ADD_FAILURE() << m << " is not visible inside the window";
+            for (const QString& name : screen.tabletOnly)
+                for (QWidget* w : window->findChildren<QWidget*>(name))
+                    EXPECT_FALSE(size.phone && w->isVisibleTo(window))
+                        << name.toStdString() << " shows on the phone";
             for (const char* whole : {"titleBar", "wizardContainer", "calendarContainerView"})
                 if (auto* w = s.top()->findChild<QWidget*>(QString::fromLatin1(whole));
                     w && w->isVisibleTo(window))

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "../../Store/StoreTestSupport.h"
+#include "../FakeShellLibrary.h"
+#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Shell/Views/Presenter.h"
+#include "Shell/Views/ShellApp.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
+
+namespace ShellTest {
+
+// The program's assembly at one size and idiom with a project open on its canvas, over an
+// empty data folder and the build's resources; each test runs in a process of its own, so
+// the idiom is read fresh. `application` is the test program's one application object.
+struct CanvasApp {
+    StoreTest::TempFolder data;
+    std::shared_ptr<FakeLibrary> library = std::make_shared<FakeLibrary>();
+    std::unique_ptr<Plendra::ShellApp> app;
+    Plendra::FixtureArrangerViewController* canvas = nullptr;
+    bool phone;
+
+    CanvasApp(QApplication&, bool phone, QSize size, bool openCanvas = true) : phone(phone) {
+        setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
+        setenv("PLENDRA_IDIOM", phone ? "phone" : "tablet", 1);
+        app = std::make_unique<Plendra::ShellApp>(
+            QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
+            Plendra::MainWindow::Versions{"1.0", "1", {}}, [this] { return library; });
+        EXPECT_TRUE(app->start()) << app->startError();
+        app->window()->resize(size);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(app->window()));
+        EXPECT_TRUE(app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20)));
+        if (!openCanvas) return;
+        store().createProject("Hall");
+        store().projectPosition = 0;
+        canvas = dynamic_cast<Plendra::FixtureArrangerViewController*>(
+            presenter().perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
+        settle();
+    }
+    ~CanvasApp() {
+        while (presenter().unwind()) {
+        }
+        app->terminate();
+    }
+    Plendra::ProjectManager& store() { return app->assembly().store(); }
+    Plendra::Presenter& presenter() { return *app->window()->presenter(); }
+    static void settle() {
+        QApplication::processEvents();
+        QTest::qWait(50);
+    }
+    void menu(int row) {
+        app->menu().select(0, row);
+        settle();
+    }
+    // A click at `at` in the widget (its middle by default), which must be shown.
+    void click(QWidget* w, QPoint at = {}) {
+        ASSERT_TRUE(w && w->isVisible()) << (w ? w->objectName().toStdString() : "none");
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+        settle();
+    }
+    // The visible screen on top: the canvas or a pushed screen such as the patch.
+    QWidget* top() const { return app->window()->navigation()->top(); }
+};
+
+}  // namespace ShellTest
