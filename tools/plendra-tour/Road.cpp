@@ -24,6 +24,7 @@ RoadSettings RoadSettings::fromEnvironment(QString pictures) {
     s.record = env("PLENDRA_ROAD_RECORD");
     s.card = env("PLENDRA_ROAD_CARD");
     s.until = env("PLENDRA_ROAD_UNTIL");
+    s.phone = env("PLENDRA_IDIOM") == "phone";
     return s;
 }
 

@@ -14,10 +14,12 @@ namespace PlendraRoad {
 
 // Where the road's witnesses are, from the environment the test or run.sh gives:
 // PLENDRA_ROAD_RECORD (the emulator's record file), PLENDRA_ROAD_CARD (the FAT image of its
-// card) and PLENDRA_ROAD_UNTIL (the last step to walk, for a shorter tour).
+// card) and PLENDRA_ROAD_UNTIL (the last step to walk, for a shorter tour); PLENDRA_IDIOM=phone
+// walks the phone layout.
 struct RoadSettings {
     QString pictures;
     std::string storeFile, record, card, until;
+    bool phone = false;
     static RoadSettings fromEnvironment(QString pictures);
 };
 

@@ -403,7 +403,7 @@ std::string Road::openTriggerList() {
     m_ui.waitFor([&] { return (screen = m_ui.find("SceneSettingsScreen")); }, 3000);
     if (!screen) return failure("the scene's settings do not open");
     bool row = false;
-    // The click may close the settings and their lists with them: nothing is read after it.
+    // The settings step aside under the trigger list: nothing of them is read after the click.
     for (auto* list : screen->findChildren<QListWidget*>()) {
         for (int r = 0; !row && list->isVisible() && r < list->count(); ++r)
             if (list->item(r)->text().startsWith(QStringLiteral("Calendar")))
@@ -417,12 +417,18 @@ std::string Road::openTriggerList() {
 }
 
 std::string Road::calendar() {
-    QWidget* open = control({"calendarButton"}, {"Calendar"});
-    if (!open) return failure("no calendar button");
-    m_ui.click(open);
-    if (!m_ui.waitFor([this] { return m_ui.find("calendarScreen"); }, 3000))
-        return failure("the calendar button shows no calendar");
-    m_ui.save("12-calendar-open");
+    if (m_settings.phone) {
+        // There is no calendar on the phone: the scene's triggers are reached from its settings.
+        if (control({"calendarButton"}, {"Calendar"}) || m_ui.find("calendarScreen"))
+            return failure("the phone shows a calendar");
+    } else {
+        QWidget* open = control({"calendarButton"}, {"Calendar"});
+        if (!open) return failure("no calendar button");
+        m_ui.click(open);
+        if (!m_ui.waitFor([this] { return m_ui.find("calendarScreen"); }, 3000))
+            return failure("the calendar button shows no calendar");
+        m_ui.save("12-calendar-open");
+    }
     if (const std::string opened = openTriggerList(); !opened.empty()) return opened;
     std::string seen;
     const long before = m_ui.findAll("CalendarTriggeringCell").size();
@@ -436,8 +442,11 @@ std::string Road::calendar() {
     m_ui.waitFor([&] { return (after = m_ui.findAll("CalendarTriggeringCell").size()) > before; },
                  3000);
     m_ui.save("12-calendar");
-    // The list's window closes with its title bar's close, then the scene's settings are saved.
-    if (QWidget* list = m_ui.find("CalendarTriggeringScreen")) list->window()->close();
+    // The list closes with its Cancel (the triggers stay with the settings), then the scene's
+    // settings, shown again, are saved.
+    if (QWidget* list = m_ui.find("CalendarTriggeringScreen"))
+        if (auto* cancel = list->findChild<QPushButton*>(QStringLiteral("cancelButton")))
+            m_ui.click(cancel);
     m_ui.pause(300);
     if (QWidget* screen = m_ui.find("SceneSettingsScreen"))
         for (auto* b : screen->findChildren<QPushButton*>())

@@ -49,13 +49,27 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             for (const auto& hook : m_presentedHooks) hook(id, popover, sender);
             return destination;
         }
-        case Style::Modal:
+        case Style::Modal: {
             destination->setParent(m_window, Qt::Dialog);
             destination->setAttribute(Qt::WA_DeleteOnClose);
             destination->setWindowModality(Qt::WindowModal);
+            // A popover under the modal steps aside until the modal has gone: showing a modal
+            // shuts the open popup (the scene settings with the triggers added from them),
+            // and a popup kept open would take every click meant for the modal.
+            // One already shut and not yet deleted stays shut.
+            if (QPointer<PopoverWidget> under = qobject_cast<PopoverWidget*>(presented());
+                under && under->isVisible()) {
+                under->hide();
+                // Not while the window itself goes.
+                connect(destination, &QObject::destroyed, under,
+                        [under, window = QPointer<QWidget>(m_window)] {
+                            if (under && window && window->isVisible()) under->show();
+                        });
+            }
             destination->show();
             m_presented.emplace_back(destination);
             break;
+        }
         case Style::Overlay:
             destination->show();
             destination->raise();

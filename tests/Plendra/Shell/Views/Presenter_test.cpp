@@ -5,41 +5,61 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
 
 #include "Shell/Views/PopoverWidget.h"
 #include "ViewsApp.h"
 
 using namespace Plendra;
 
-// A modal opened from a popover and closed by its window's close: the popover beneath is the
-// one presented again, so its own Save or Cancel can still close it.
+// A modal opened from a popover and closed by its window's close: the popover beneath steps
+// aside while the modal shows (else showing the modal would shut it, and it would take the
+// modal's clicks), comes back after it and is the one presented again, so its own Save or
+// Cancel can still close it. The tablet's settings refuse to close meanwhile, the phone's not.
 TEST(Presenter, ShowsThePopoverBeneathAClosedModalAgain) {
     ShellViewsTest::application();
-    QWidget window;
-    auto* stack = new NavigationStack(&window);
-    stack->push(new QLabel("canvas"));
-    Presenter presenter(stack, &window);
-    presenter.addSegue("SceneSettingSegue", Presenter::Style::Popover,
-                       [](QWidget*) { return new QLabel("settings"); });
-    presenter.addSegue("CalendarTriggeringSegue", Presenter::Style::Modal,
-                       [](QWidget*) { return new QLabel("triggers"); });
-    window.show();
-    presenter.perform("SceneSettingSegue", &window, QPoint(10, 10));
-    QPointer<PopoverWidget> settings = qobject_cast<PopoverWidget*>(presenter.presented());
-    ASSERT_FALSE(settings.isNull());
-    // The settings keep themselves open while their trigger list is shown, as the app's do.
-    bool keep = true;
-    settings->shouldDismiss = [&keep] { return !keep; };
-    QPointer<QWidget> triggers = presenter.perform("CalendarTriggeringSegue", nullptr);
-    EXPECT_EQ(presenter.presented(), triggers.data());
-    triggers->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_TRUE(triggers.isNull());
-    keep = false;
-    ASSERT_FALSE(settings.isNull());
-    EXPECT_EQ(presenter.presented(), settings.data());
-    EXPECT_TRUE(presenter.unwind()) << "the settings popover shuts";
-    EXPECT_TRUE(settings.isNull() || !settings->isVisible());
-    EXPECT_EQ(presenter.presented(), nullptr);
-    EXPECT_EQ(stack->count(), 1);
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        QWidget window;
+        auto* stack = new NavigationStack(&window);
+        stack->push(new QLabel("canvas"));
+        Presenter presenter(stack, &window);
+        presenter.addSegue("SceneSettingSegue", Presenter::Style::Popover,
+                           [](QWidget*) { return new QLabel("settings"); });
+        int added = 0;
+        presenter.addSegue("CalendarTriggeringSegue", Presenter::Style::Modal, [&](QWidget*) {
+            auto* add = new QPushButton("+");
+            add->resize(80, 40);
+            QObject::connect(add, &QPushButton::clicked, [&] { ++added; });
+            return add;
+        });
+        window.show();
+        presenter.perform("SceneSettingSegue", &window, QPoint(10, 10));
+        QPointer<PopoverWidget> settings = qobject_cast<PopoverWidget*>(presenter.presented());
+        ASSERT_FALSE(settings.isNull());
+        bool refuse = keep;
+        settings->shouldDismiss = [&refuse] { return !refuse; };
+        QPointer<QWidget> triggers = presenter.perform("CalendarTriggeringSegue", nullptr);
+        ASSERT_FALSE(triggers.isNull());
+        EXPECT_EQ(presenter.presented(), triggers.data());
+        ASSERT_FALSE(settings.isNull()) << "showing the modal shut the popover";
+        EXPECT_FALSE(settings->isVisible());
+        // A click as the window system gives it reaches the modal.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(triggers));
+        QTest::mouseClick(triggers->windowHandle(), Qt::LeftButton, {}, QPoint(40, 20));
+        EXPECT_EQ(added, 1);
+        triggers->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(triggers.isNull());
+        ASSERT_FALSE(settings.isNull());
+        EXPECT_TRUE(settings->isVisible());
+        refuse = false;
+        EXPECT_EQ(presenter.presented(), settings.data());
+        EXPECT_TRUE(presenter.unwind()) << "the settings popover shuts";
+        EXPECT_TRUE(settings.isNull() || !settings->isVisible());
+        EXPECT_EQ(presenter.presented(), nullptr);
+        EXPECT_EQ(stack->count(), 1);
+    }
 }
