@@ -1329,7 +1329,9 @@ void FixtureArrangerViewController::layOut() {
     // Panels never cover each other: the bottom bars fit the width, the side panels stand
     // between the tool bar and the bottom bars, the timeline above the bottom bars.
     const int barsTop = H - 56;
-    const int fixtureBar = std::min(440, W - 16), groupBar = std::min(640, W - 16);
+    // The bottom bars take what their buttons need, so no text in them is cut.
+    const int fixtureBar = std::min(std::max(440, createFixtureView->sizeHint().width()), W - 16);
+    const int groupBar = std::min(std::max(640, addFixtureGroupView->sizeHint().width()), W - 16);
     createFixtureView->setGeometry((W - fixtureBar) / 2, barsTop, fixtureBar, 48);
     addFixtureGroupView->setGeometry((W - groupBar) / 2, barsTop, groupBar, 48);
     // The matrix picture keeps the frame its model last reported.

@@ -179,7 +179,8 @@ void walk(std::span<const Screen> screens) {
                 for (QWidget* w : window->findChildren<QWidget*>(name))
                     EXPECT_FALSE(size.phone && w->isVisibleTo(window))
                         << name.toStdString() << " shows on the phone";
-            for (const char* whole : {"titleBar", "wizardContainer", "calendarContainerView"})
+            for (const char* whole : {"titleBar", "wizardContainer", "calendarContainerView",
+                                      "createFixtureView", "addFixtureGroupView"})
                 if (auto* w = s.top()->findChild<QWidget*>(QString::fromLatin1(whole));
                     w && w->isVisibleTo(window))
                     for (const auto& c : PanelLayout::cutTexts(w)) ADD_FAILURE() << c;
