@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "HardwareLink/CalendarViewModel.h"
 #include "Qorvane/Qor.h"
-#include "Timeline/CalendarViewModel.h"
 
 namespace {
 

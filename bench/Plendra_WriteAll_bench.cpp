@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "Plendra/HardwareLink/DesignerModels.h"
+#include "Plendra/Shell/DesignerModels.h"
 #include "Qor_BenchLoopbackVarn.h"
 #include "Qor_FileManagerInterface.h"
 #include "Qorvane/Qor_DeviceCache.h"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Canvas/WarpViewModel.h"
-#include "EffectEditors/FixturePatternViewModel.h"
 #include "Effects/FixtureModel.h"
 #include "Effects/FixturePainter.h"
+#include "Effects/FixturePatternViewModel.h"
 #include "Effects/FixtureViewModel.h"
 #include "Effects/ZoomViewModel.h"
 

@@ -1,14 +1,14 @@
 #include "Canvas/PlayWriteScreenContext.h"
 
+#include "Effects/EditCalendarTriggerViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/FixtureViewModel.h"
+#include "Effects/SceneSettingViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
 #include "HardwareLink/QorStandAloneManager.h"
-#include "Scenes/SceneSettingViewModel.h"
 #include "Store/ProjectManager.h"
-#include "Timeline/CalendarViewModel.h"
-#include "Timeline/EditCalendarTriggerViewModel.h"
 
 namespace Plendra {
 

@@ -3,8 +3,8 @@
 #include "EffectEditors/EffectEditorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
+#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectSpeedTimeViewModel.h"
-#include "Timeline/EffectColorViewModel.h"
 
 namespace Plendra {
 

@@ -1,6 +1,7 @@
 #include "EffectEditors/EffectEditorViewModel.h"
 
 #include "EffectEditors/EffectParameterEditorViewModel.h"
+#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/TimeViewModel.h"
@@ -8,7 +9,6 @@
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
-#include "Timeline/EffectColorViewModel.h"
 
 namespace Plendra {
 

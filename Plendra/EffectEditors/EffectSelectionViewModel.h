@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <vector>
 
+#include "Effects/LayerSelectorViewModel.h"
 #include "Ground/EffectType.h"
-#include "Scenes/LayerSelectorViewModel.h"
-#include "Scenes/WizardLayerCellVM.h"
+#include "Ground/WizardLayerCellVM.h"
 
 namespace Plendra {
 

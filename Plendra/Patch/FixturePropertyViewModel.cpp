@@ -4,8 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "Effects/AreaSelectorViewModel.h"
 #include "Patch/SizeType.h"
-#include "Scenes/AreaSelectorViewModel.h"
 
 namespace Plendra {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Scenes/AreaSelectorViewModel.h"
+#include "Effects/AreaSelectorViewModel.h"
 #include "Store/SortedQueries.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"

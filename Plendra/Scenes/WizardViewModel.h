@@ -3,8 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "Ground/WizardLayerCellVM.h"
 #include "Scenes/WizardAreaCellVM.h"
-#include "Scenes/WizardLayerCellVM.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

@@ -9,10 +9,10 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Ground/TimeProperty.h"
+#include "Ground/TriggerDayType.h"
+#include "Ground/TriggerTimeType.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Timeline/CalendarTexts.h"
-#include "Timeline/TriggerDayType.h"
-#include "Timeline/TriggerTimeType.h"
 
 namespace Plendra {
 

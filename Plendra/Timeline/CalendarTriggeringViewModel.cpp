@@ -1,13 +1,13 @@
 #include "Timeline/CalendarTriggeringViewModel.h"
 
-#include "Scenes/SceneSettingViewModel.h"
+#include "Effects/EditCalendarTriggerViewModel.h"
+#include "Effects/SceneSettingViewModel.h"
+#include "Ground/CalendarDates.h"
 #include "Store/ObjectContext.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
-#include "Timeline/CalendarDates.h"
 #include "Timeline/CalendarTriggerTexts.h"
-#include "Timeline/EditCalendarTriggerViewModel.h"
 
 namespace Plendra {
 

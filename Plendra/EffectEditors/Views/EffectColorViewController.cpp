@@ -12,6 +12,7 @@
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectColorCell.h"
 #include "Effects/CurveEffect.h"
+#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/MatrixEffect.h"
@@ -19,7 +20,6 @@
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/ColorMixingViewModel.h"
-#include "Timeline/EffectColorViewModel.h"
 
 namespace Plendra {
 

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <functional>
 
-#include "Scenes/SceneSelectionViewModel.h"
+#include "Effects/SceneSelectionViewModel.h"
 
 namespace Plendra {
 

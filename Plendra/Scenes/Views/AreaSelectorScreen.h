@@ -9,8 +9,8 @@
 #include <QWidget>
 #include <functional>
 
-#include "Scenes/AreaSelectorViewModel.h"
-#include "Scenes/SceneSelectionViewModel.h"
+#include "Effects/AreaSelectorViewModel.h"
+#include "Effects/SceneSelectionViewModel.h"
 #include "Scenes/Views/AreaSelectorCell.h"
 #include "Scenes/Views/RowEditPopover.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "Scenes/LayerSelectorViewModel.h"
+#include "Effects/LayerSelectorViewModel.h"
 #include "Scenes/Views/LayerSelectorCell.h"
 #include "Scenes/Views/RowEditPopover.h"
 

@@ -4,9 +4,9 @@
 
 #include "Canvas/Views/PlayWriteScreenBase.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/SceneSelectionViewModel.h"
+#include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
-#include "Scenes/SceneSelectionViewModel.h"
-#include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/ScenePicker.h"

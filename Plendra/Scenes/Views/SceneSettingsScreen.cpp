@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "Ground/LocalizedTexts.h"
-#include "Scenes/SceneSettingType.h"
+#include "Ground/SceneSettingType.h"
 #include "Scenes/Views/SceneAlerts.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "Scenes/SceneSettingViewModel.h"
+#include "Effects/SceneSettingViewModel.h"
 
 namespace Plendra {
 

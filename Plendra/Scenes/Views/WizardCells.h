@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QWidget>
 
+#include "Ground/WizardLayerCellVM.h"
 #include "Scenes/Views/SceneFillView.h"
 #include "Scenes/Views/SceneGradientView.h"
 #include "Scenes/WizardAreaCellVM.h"
-#include "Scenes/WizardLayerCellVM.h"
 
 namespace Plendra {
 

@@ -4,12 +4,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "Effects/EditCalendarTriggerViewModel.h"
+#include "Ground/CalendarDates.h"
 #include "Ground/LocalizedTexts.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Shell/Views/Presenter.h"
-#include "Timeline/CalendarDates.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
-#include "Timeline/CalendarViewModel.h"
-#include "Timeline/EditCalendarTriggerViewModel.h"
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <cmath>
 
-#include "Timeline/CalendarDates.h"
+#include "Ground/CalendarDates.h"
 
 namespace Plendra {
 

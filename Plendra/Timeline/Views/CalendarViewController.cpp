@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-#include "Timeline/CalendarViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 
 namespace Plendra {
 

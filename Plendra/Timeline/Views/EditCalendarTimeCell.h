@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "Timeline/TriggerTimeType.h"
+#include "Ground/TriggerTimeType.h"
 
 class QPushButton;
 class QTabBar;

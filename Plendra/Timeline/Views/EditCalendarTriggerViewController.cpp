@@ -10,9 +10,9 @@
 
 #include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Effects/EditCalendarTriggerViewModel.h"
+#include "Ground/TriggerDayType.h"
 #include "Timeline/CalendarTriggerTexts.h"
-#include "Timeline/EditCalendarTriggerViewModel.h"
-#include "Timeline/TriggerDayType.h"
 #include "Timeline/Views/CalendarPicker.h"
 #include "Timeline/Views/EditCalendarDateCell.h"
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "Ground/TimeProperty.h"
+#include "Ground/TriggerTimeType.h"
 #include "Store/TessaroCalendarTrigger.h"
-#include "Timeline/TriggerTimeType.h"
 #include "Timeline/Views/EditCalendarDateRangeCell.h"
 #include "Timeline/Views/EditCalendarRepeatingTimeCell.h"
 #include "Timeline/Views/EditCalendarTimeCell.h"

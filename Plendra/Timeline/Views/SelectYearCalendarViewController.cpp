@@ -1,7 +1,7 @@
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 
+#include "HardwareLink/CalendarViewModel.h"
 #include "Timeline/CalendarTexts.h"
-#include "Timeline/CalendarViewModel.h"
 
 namespace Plendra {
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Timeline/EditCalendarTriggerViewModel.h"
-#include "Timeline/TriggerDayType.h"
+#include "Effects/EditCalendarTriggerViewModel.h"
+#include "Ground/TriggerDayType.h"
 #include "Timeline/Views/CalendarPicker.h"
 
 namespace Plendra {

@@ -7,8 +7,8 @@
 
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditorsTestSupport.h"
+#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectFactory.h"
-#include "Timeline/EffectColorViewModel.h"
 
 namespace PlendraTest {
 namespace {

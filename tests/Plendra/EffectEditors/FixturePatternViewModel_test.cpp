@@ -1,4 +1,4 @@
-#include "EffectEditors/FixturePatternViewModel.h"
+#include "Effects/FixturePatternViewModel.h"
 
 #include <gtest/gtest.h>
 

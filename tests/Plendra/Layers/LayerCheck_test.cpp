@@ -86,8 +86,19 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
         {"Ground/A.h", "Store/B.h",
          "Ground/A.h: #include \"Store/B.h\": Ground is below Store; "
          "it includes only its own folder and nothing of the app"},
+        {"Canvas/A.cpp", "HardwareLink/B.h", ""},
+        // The screens stand side by side: none includes another, each sees the levels below.
         {"Scenes/A.cpp", "Timeline/B.h",
-         "Scenes/A.cpp: #include \"Timeline/B.h\": Scenes is below Timeline"},
+         "Scenes/A.cpp: #include \"Timeline/B.h\": Scenes and Timeline stand side by side; "
+         "they reach each other through the shell's presenter"},
+        {"Canvas/A.h", "EffectEditors/B.h",
+         "Canvas/A.h: #include \"EffectEditors/B.h\": Canvas and EffectEditors stand side by side"},
+        {"HardwareLink/A.h", "Patch/B.h",
+         "HardwareLink/A.h: #include \"Patch/B.h\": HardwareLink is below Patch; "
+         "it includes only its own folder and Ground, Store, Writers, Effects"},
+        {"Patch/A.h", "Shell/B.h",
+         "Patch/A.h: #include \"Shell/B.h\": Patch is below Shell; it includes only its own "
+         "folder and Ground, Store, Writers, Effects, HardwareLink"},
         {"Canvas/A.cpp", "Canvas/Views/B.h",
          "Canvas/A.cpp: #include \"Canvas/Views/B.h\": a model never includes a view"},
         {"Attic/A.h", "Ground/B.h", "Attic/A.h: its folder Attic is not a layer"},

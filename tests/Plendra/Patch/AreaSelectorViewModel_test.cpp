@@ -1,12 +1,12 @@
-#include "Scenes/AreaSelectorViewModel.h"
+#include "Effects/AreaSelectorViewModel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "Effects/SceneSelectionViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Scenes/SceneSelectionViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"

@@ -1,4 +1,4 @@
-#include "Scenes/LayerSelectorViewModel.h"
+#include "Effects/LayerSelectorViewModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Scenes/SceneSettingViewModel.h"
+#include "Effects/SceneSettingViewModel.h"
 
 #include <gtest/gtest.h>
 

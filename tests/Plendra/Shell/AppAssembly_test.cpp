@@ -9,12 +9,13 @@
 #include "../Store/StoreTestSupport.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/LayerSelectorViewModel.h"
+#include "Effects/SceneSelectionViewModel.h"
 #include "FakeShellLibrary.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Qorvane/Qor.h"
-#include "Scenes/LayerSelectorViewModel.h"
-#include "Scenes/SceneSelectionViewModel.h"
 #include "Scenes/WizardViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
@@ -23,7 +24,6 @@
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroProject.h"
 #include "Store/TessaroWayfernProjectManager.h"
-#include "Timeline/CalendarViewModel.h"
 
 using namespace Plendra;
 namespace fs = std::filesystem;

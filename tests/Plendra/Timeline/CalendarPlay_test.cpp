@@ -8,10 +8,10 @@
 
 #include "../HardwareLink/PlayWriteClockFixture.h"
 #include "Effects/SelectedScene.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteSelection.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
-#include "Timeline/CalendarViewModel.h"
 
 using namespace Plendra;
 

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "Timeline/CalendarViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "support/EphemSun.h"
 #include "support/Qor_ToolRunner.h"
 

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "CalendarTriggersFuzzOne.h"
+#include "Effects/EditCalendarTriggerViewModel.h"
+#include "Effects/SceneSelectionViewModel.h"
+#include "Effects/SceneSettingViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Scenes/SceneSelectionViewModel.h"
-#include "Scenes/SceneSettingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/CalendarTriggerTexts.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
-#include "Timeline/EditCalendarTriggerViewModel.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "Effects/CalendarTriggerRule.h"
+#include "Ground/CalendarDates.h"
 #include "Store/TessaroCalendarTrigger.h"
-#include "Timeline/CalendarDates.h"
-#include "Timeline/CalendarTriggerRule.h"
 #include "Timeline/CalendarTriggerTexts.h"
 
 namespace PlendraFuzz {

@@ -1,4 +1,4 @@
-#include "Timeline/CalendarViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 
 #include <gtest/gtest.h>
 

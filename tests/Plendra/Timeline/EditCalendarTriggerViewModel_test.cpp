@@ -1,4 +1,4 @@
-#include "Timeline/EditCalendarTriggerViewModel.h"
+#include "Effects/EditCalendarTriggerViewModel.h"
 
 #include <gtest/gtest.h>
 

@@ -5,11 +5,11 @@
 #include "EffectEditors/EffectEditorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
+#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/EffectManager.h"
 #include "Effects/EffectSpeedTimeViewModel.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
-#include "Timeline/EffectColorViewModel.h"
 #include "support/QtTestApplication.h"
 
 namespace PlendraTest {

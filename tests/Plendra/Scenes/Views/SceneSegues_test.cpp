@@ -4,10 +4,10 @@
 
 #include <cstdlib>
 
+#include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
-#include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
 #include "Shell/Views/Presenter.h"

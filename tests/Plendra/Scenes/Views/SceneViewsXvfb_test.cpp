@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "../WizardFixture.h"
+#include "Effects/AreaSelectorViewModel.h"
+#include "Effects/SceneSelectionViewModel.h"
 #include "SceneViewsApp.h"
-#include "Scenes/AreaSelectorViewModel.h"
-#include "Scenes/SceneSelectionViewModel.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/WizardScreen.h"
 #include "support/XvfbRun.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "Timeline/CalendarViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 
 namespace CalendarViewTest {
 

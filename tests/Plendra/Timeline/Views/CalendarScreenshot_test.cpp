@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "CalendarFixture.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Timeline/CalendarViewModel.h"
 #include "Timeline/Views/CalendarViewController.h"
 #include "support/QtTestApplication.h"
 #include "support/XvfbRun.h"

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Effects/EditCalendarTriggerViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/StoreEntities.h"
-#include "Timeline/EditCalendarTriggerViewModel.h"
 #include "Timeline/Views/CalendarPicker.h"
 #include "Timeline/Views/EditCalendarDateCell.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"

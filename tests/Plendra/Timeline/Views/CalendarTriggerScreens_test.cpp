@@ -10,17 +10,17 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "Effects/EditCalendarTriggerViewModel.h"
+#include "Effects/SceneSelectionViewModel.h"
+#include "Effects/SceneSettingViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Scenes/SceneSelectionViewModel.h"
-#include "Scenes/SceneSettingViewModel.h"
 #include "Scenes/Views/SceneSegues.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
-#include "Timeline/CalendarViewModel.h"
-#include "Timeline/EditCalendarTriggerViewModel.h"
 #include "Timeline/Views/CalendarSegues.h"
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 #include "Timeline/Views/EditCalendarDateCell.h"

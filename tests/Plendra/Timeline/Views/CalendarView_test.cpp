@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CalendarFixture.h"
-#include "Timeline/CalendarViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Timeline/Views/CalendarViewController.h"
 #include "support/QtTestApplication.h"
 

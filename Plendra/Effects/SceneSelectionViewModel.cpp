@@ -1,6 +1,6 @@
-#include "Scenes/SceneSelectionViewModel.h"
+#include "Effects/SceneSelectionViewModel.h"
 
-#include "Scenes/LayerSelectorViewModel.h"
+#include "Effects/LayerSelectorViewModel.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {

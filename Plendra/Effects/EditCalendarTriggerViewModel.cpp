@@ -1,11 +1,11 @@
-#include "Timeline/EditCalendarTriggerViewModel.h"
+#include "Effects/EditCalendarTriggerViewModel.h"
 
 #include <algorithm>
 #include <ctime>
 
+#include "Ground/TriggerDayType.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
-#include "Timeline/TriggerDayType.h"
 
 namespace Plendra {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Scenes/SceneSelectionViewModel.h"
-#include "Scenes/SceneSettingCellViewModel.h"
-#include "Scenes/SceneSettingType.h"
+#include "Effects/SceneSelectionViewModel.h"
+#include "Ground/SceneSettingCellViewModel.h"
+#include "Ground/SceneSettingType.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

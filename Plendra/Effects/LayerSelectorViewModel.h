@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Ground/EffectType.h"
+#include "Ground/LayerCellViewModel.h"
 #include "Ground/TessaroTouchMoveView.h"
-#include "Scenes/LayerCellViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

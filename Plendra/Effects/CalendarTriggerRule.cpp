@@ -1,9 +1,9 @@
-#include "Timeline/CalendarTriggerRule.h"
+#include "Effects/CalendarTriggerRule.h"
 
 #include <algorithm>
 
+#include "Ground/CalendarDates.h"
 #include "Store/TessaroCalendarTrigger.h"
-#include "Timeline/CalendarDates.h"
 
 namespace Plendra {
 

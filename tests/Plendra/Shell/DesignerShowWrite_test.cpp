@@ -1,7 +1,7 @@
 #include <mutex>
 
-#include "Plendra/HardwareLink/DesignerPath.h"
 #include "Plendra/HardwareLink/NsaCardDecoding.h"
+#include "Plendra/Shell/DesignerPath.h"
 #include "Store/SortedQueries.h"
 
 using namespace Plendra;

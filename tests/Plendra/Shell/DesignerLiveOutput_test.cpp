@@ -2,7 +2,7 @@
 #include <thread>
 
 #include "HardwareLink/DMXManager.h"
-#include "Plendra/HardwareLink/DesignerPath.h"
+#include "Plendra/Shell/DesignerPath.h"
 
 using namespace Plendra;
 using namespace Plendra::DesignerPathTest;

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Timeline/CalendarTriggerRule.h"
+#include "Effects/CalendarTriggerRule.h"
 
 namespace Qorvane {
 class Qor_Device;

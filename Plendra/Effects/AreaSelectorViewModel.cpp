@@ -1,9 +1,9 @@
-#include "Scenes/AreaSelectorViewModel.h"
+#include "Effects/AreaSelectorViewModel.h"
 
 #include <algorithm>
 
 #include "Ground/LocalizedTexts.h"
-#include "Scenes/SlideStep.h"
+#include "Ground/SlideStep.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroProject.h"

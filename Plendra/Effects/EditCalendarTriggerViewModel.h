@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "Ground/TimeProperty.h"
-#include "Timeline/TriggerTimeType.h"
+#include "Ground/TriggerTimeType.h"
 
 namespace Plendra {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Scenes/AreaCellViewModel.h"
+#include "Ground/AreaCellViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

@@ -1,4 +1,4 @@
-#include "Timeline/EffectColorViewModel.h"
+#include "Effects/EffectColorViewModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "Timeline/TriggerDayType.h"
-#include "Timeline/TriggerTimeType.h"
+#include "Ground/TriggerDayType.h"
+#include "Ground/TriggerTimeType.h"
 
 namespace Plendra {
 

@@ -1,4 +1,4 @@
-#include "Scenes/SceneSettingType.h"
+#include "Ground/SceneSettingType.h"
 
 #include <array>
 

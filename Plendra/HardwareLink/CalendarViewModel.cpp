@@ -1,7 +1,8 @@
-#include "Timeline/CalendarViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 
 #include <algorithm>
 
+#include "Ground/CalendarDates.h"
 #include "HardwareLink/QorManager.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
@@ -9,7 +10,6 @@
 #include "Store/ProjectManager.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
-#include "Timeline/CalendarDates.h"
 
 namespace Plendra {
 

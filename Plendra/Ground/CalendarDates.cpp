@@ -1,4 +1,4 @@
-#include "Timeline/CalendarDates.h"
+#include "Ground/CalendarDates.h"
 
 #include <chrono>
 #include <ctime>

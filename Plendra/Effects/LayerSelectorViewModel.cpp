@@ -1,8 +1,8 @@
-#include "Scenes/LayerSelectorViewModel.h"
+#include "Effects/LayerSelectorViewModel.h"
 
 #include <algorithm>
 
-#include "Scenes/SlideStep.h"
+#include "Ground/SlideStep.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
