@@ -344,8 +344,8 @@ TEST_F(CanvasScreenTest, DesignToggleSwitchesToolsAndNeighbours) {
     }
 }
 
-// Play and write: the neighbours are set up on entering, the calendar closes on
-// leaving; on a phone the mini canvas ends 70 points above the bottom (100 for the wizard).
+// Play and write: the neighbours are set up on entering, the calendar (tablet only) closes
+// on leaving; on a phone the mini canvas ends 70 points above the bottom (100 for the wizard).
 TEST_F(CanvasScreenTest, PlayWriteAndWizardMoveTheMiniCanvasAndCloseTheCalendar) {
     std::vector<std::string> calls;
     auto& s = screen->screens;
@@ -363,10 +363,12 @@ TEST_F(CanvasScreenTest, PlayWriteAndWizardMoveTheMiniCanvasAndCloseTheCalendar)
     EXPECT_FALSE(screen->fixtureArrangerToolbar->isVisible());
     EXPECT_TRUE(viewModel.editMode);
     EXPECT_EQ(bottom - screen->miniView->geometry().bottom(), 70 + 1);
+    // There is no calendar on the phone: its button stays hidden and does nothing.
+    EXPECT_FALSE(screen->calendarButton->isVisibleTo(screen.get()));
     screen->calendarButtonAction();
     viewModel.showPlayAndWriteScreen = false;
     screen->applyPlayAndWriteScreenToggle();
-    EXPECT_EQ(calendar, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(calendar.empty());
     EXPECT_FALSE(screen->calendarButton->isChecked());
     EXPECT_FALSE(screen->playAndWriteContainer->isVisible());
 
@@ -380,6 +382,18 @@ TEST_F(CanvasScreenTest, PlayWriteAndWizardMoveTheMiniCanvasAndCloseTheCalendar)
     // Every view shows its scene fill on those screens.
     for (auto& e : model.fixturesDictionary)
         EXPECT_EQ(e.view->tessaroFillMode, TessaroFillMode::Scene);
+
+    // On the tablet the calendar opened in play and write closes on leaving.
+    viewModel.showWizardScreen = false;
+    screen->applyWizardScreenToggle();
+    screen->setPhoneIdiom(false);
+    viewModel.showPlayAndWriteScreen = true;
+    screen->applyPlayAndWriteScreenToggle();
+    screen->calendarButtonAction();
+    viewModel.showPlayAndWriteScreen = false;
+    screen->applyPlayAndWriteScreenToggle();
+    EXPECT_EQ(calendar, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(screen->calendarButton->isChecked());
 }
 
 TEST_F(CanvasScreenTest, EffectEditingShowsTheLayerNameAndTheMatrixViewOnlyForMatrices) {
