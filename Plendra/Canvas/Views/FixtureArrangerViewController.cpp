@@ -58,6 +58,12 @@ QToolButton* button(QWidget* parent, const char* name, const QString& title) {
     return b;
 }
 
+// The height a side list last asked for, else the one it has.
+double wantedHeight(const QWidget* list) {
+    const QVariant wanted = list->property("wantedHeight");
+    return wanted.isValid() ? wanted.toDouble() : list->height();
+}
+
 // A named bar that lays its buttons out in a row.
 QHBoxLayout* toolBar(QWidget* parent, const char* name, QWidget*& bar) {
     bar = new QWidget(parent);
@@ -609,10 +615,14 @@ void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
 }
 
 void FixtureArrangerViewController::placeSideLists() {
-    // The open minimap takes the right edge: the area and layer lists stand beside it.
-    const int x =
-        width() - kSelectorWidth - (miniView->isVisibleTo(this) ? miniView->width() - 10 + 8 : 0);
+    // The open minimap takes the right edge: the area and layer lists stand beside it, or on
+    // the phone, where it takes the width, under it.
+    const bool mini = miniView->isVisibleTo(this);
+    const int x = width() - kSelectorWidth - (mini && !m_phone ? miniView->width() - 10 + 8 : 0);
     for (QWidget* list : {areaContainerView, layerContainerView}) list->move(x, list->y());
+    placeSelector(areaContainerView, areaRows ? areaRows() : 0, wantedHeight(areaContainerView));
+    placeSelector(layerContainerView, layerRows ? layerRows() : 0,
+                  wantedHeight(layerContainerView));
 }
 
 void FixtureArrangerViewController::setMiniViewShown(bool shown) {
@@ -1035,13 +1045,18 @@ void FixtureArrangerViewController::tapMiniView() {
 }
 
 void FixtureArrangerViewController::placeSelector(QWidget* container, int rows, double height) {
+    // The height asked for is kept: a list squeezed under the minimap grows back after it.
+    container->setProperty("wantedHeight", height);
     const int y = int(
         CanvasPanels::selectorContainerY(LayerSelectorViewModel::sideTableViewContainerOriginalYPos,
                                          rows, LayerSelectorViewModel::sideTableViewCellHeight));
-    // The list ends above the timeline, which may show under it.
+    // The list ends above the timeline, which may show under it; on the phone it starts under
+    // the open minimap.
     const int bottom = this->height() - 56 - 8 - kTimelineHeight - 8;
-    container->setGeometry(container->x(), y, container->width(),
-                           std::max(0, std::min(int(height), bottom - y)));
+    const int top =
+        m_phone && miniView->isVisibleTo(this) ? std::max(y, miniView->geometry().bottom() + 8) : y;
+    container->setGeometry(container->x(), top, container->width(),
+                           std::max(0, std::min(int(height), bottom - top)));
 }
 
 void FixtureArrangerViewController::resizeLayerContainer(double height) {
@@ -1344,8 +1359,9 @@ void FixtureArrangerViewController::layOut() {
     playAndWriteContainer->setGeometry(0, top, side, (m_phone ? miniTop(70) : H) - top);
     areaContainerView->resize(kSelectorWidth, areaContainerView->height());
     layerContainerView->resize(kSelectorWidth, layerContainerView->height());
-    placeSelector(areaContainerView, areaRows ? areaRows() : 0, areaContainerView->height());
-    placeSelector(layerContainerView, layerRows ? layerRows() : 0, layerContainerView->height());
+    placeSelector(areaContainerView, areaRows ? areaRows() : 0, wantedHeight(areaContainerView));
+    placeSelector(layerContainerView, layerRows ? layerRows() : 0,
+                  wantedHeight(layerContainerView));
     // On the phone the scene bar takes the row under the tool bar.
     miniView->setGeometry(int(CanvasPanels::miniViewOpenCenterX(W, 350) - 175),
                           m_phone ? m_below + 52 : below, 350, kMiniViewHeight);

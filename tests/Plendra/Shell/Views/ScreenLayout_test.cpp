@@ -100,6 +100,16 @@ const Screen kEffectEditorScreens[] = {
      },
      {"addFixtureGroupView"},
      {"menuButton", "playButton", "addEffectButton"}},
+    // With a layer the list shows beside the timeline's minimap, not under it.
+    {"timeline-with-a-layer",
+     [](Screens& s) {
+         openEffectEditor(s);
+         s.canvas->finishEffectEditing();
+         s.settle();
+         s.click(s.canvas->timelineButton);
+     },
+     {"timelineContainerView", "miniView", "layerContainerView"},
+     {"backFromTimelineButton", "layerContainerView"}},
 };
 
 const Screen kPlayWriteScreens[] = {
