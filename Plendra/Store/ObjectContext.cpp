@@ -180,12 +180,32 @@ bool readValue(const SqliteStatement& row, int column, AttributeKind kind, Store
     return false;
 }
 
-// What the table's checks ask of a value of the kind.
+// What the table's checks ask of a value of the kind: the stored type each value binds as, and
+// the range of the small integers.
 bool meetsColumnCheck(AttributeKind kind, const StoreValue& value) {
-    if (kind != AttributeKind::Int16 && kind != AttributeKind::Int32 && kind != AttributeKind::Bool)
-        return true;  // no check beyond the column's type
-    auto* i = std::get_if<int64_t>(&value);
-    return i && inColumnRange(kind, *i);
+    const bool null = std::holds_alternative<std::monostate>(value);
+    const auto* i = std::get_if<int64_t>(&value);
+    const bool real = std::holds_alternative<double>(value);
+    switch (kind) {
+        case AttributeKind::Int16:
+        case AttributeKind::Int32:
+        case AttributeKind::Int64:
+        case AttributeKind::Bool:
+            return i && inColumnRange(kind, *i);
+        case AttributeKind::OptionalInt:
+            return null || i;
+        case AttributeKind::Float:
+        case AttributeKind::Double:
+        case AttributeKind::Decimal:
+            return real || i;
+        case AttributeKind::Date:
+            return null || real || i;
+        case AttributeKind::String:
+            return null || std::holds_alternative<std::string>(value);
+        case AttributeKind::Binary:
+            return null || std::holds_alternative<std::vector<uint8_t>>(value);
+    }
+    return false;
 }
 
 }  // namespace
