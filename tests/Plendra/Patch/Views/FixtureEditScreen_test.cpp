@@ -166,15 +166,15 @@ TEST_F(FixtureEditViews, TheArrangementListStoresThePickedCodeAndGoes) {
 
 TEST(MatrixArrangementPictures, EachWalkIsItsOwnPicture) {
     QtTestApplication::shared();
-    std::set<qint64> seen;
-    for (int r = 0; r < MatrixArrangements::kCount; ++r)
-        seen.insert(MatrixArrangementRowsModel::picture(*MatrixArrangements::fromRow(r))
-                        .toImage()
-                        .cacheKey() ^
-                    qHashBits(MatrixArrangementRowsModel::picture(*MatrixArrangements::fromRow(r))
-                                  .toImage()
-                                  .constBits(),
-                              size_t(120 * 60 * 4)));
+    // The pictures' pixels, compared whole: two walks drawn alike would be one entry.
+    std::set<QByteArray> seen;
+    for (int r = 0; r < MatrixArrangements::kCount; ++r) {
+        const QImage image =
+            MatrixArrangementRowsModel::picture(*MatrixArrangements::fromRow(r)).toImage();
+        ASSERT_FALSE(image.isNull());
+        seen.insert(QByteArray(reinterpret_cast<const char*>(image.constBits()),
+                               qsizetype(image.sizeInBytes())));
+    }
     EXPECT_EQ(seen.size(), 16u);
 }
 
