@@ -130,54 +130,58 @@ bool inColumnRange(AttributeKind kind, int64_t i) {
     }
 }
 
-// Reads one stored value of the kind; false when the row holds something else.
-// The column's type is asked once and numbers are read without a variant copy.
-bool readValue(const SqliteStatement& row, int column, AttributeKind kind, StoreValue& out) {
-    const int type = row.columnType(column);
+// What the table's checks ask of a stored value of the kind: its type, and the
+// range of the small integers.
+bool storedValueFits(const SqliteStatement& row, int column, AttributeKind kind, int type) {
     switch (kind) {
         case AttributeKind::Int16:
         case AttributeKind::Int32:
         case AttributeKind::Int64:
-        case AttributeKind::Bool: {
-            if (type != SQLITE_INTEGER) return false;
-            int64_t i = row.columnInt(column);
-            if (!inColumnRange(kind, i)) return false;
-            out = i;
-            return true;
-        }
+        case AttributeKind::Bool:
+            return type == SQLITE_INTEGER && inColumnRange(kind, row.columnInt(column));
         case AttributeKind::Float:
         case AttributeKind::Double:
         case AttributeKind::Decimal:
+            return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
         case AttributeKind::Date:
-            if (type == SQLITE_NULL && kind == AttributeKind::Date) {
-                out = std::monostate{};
-                return true;
-            }
-            if (type == SQLITE_INTEGER) {
-                out = static_cast<double>(row.columnInt(column));
-                return true;
-            }
-            if (type != SQLITE_FLOAT) return false;
-            out = row.columnDouble(column);
-            return true;
+            return type == SQLITE_NULL || type == SQLITE_INTEGER || type == SQLITE_FLOAT;
         case AttributeKind::String:
-            if (type != SQLITE_NULL && type != SQLITE_TEXT) return false;
-            out = row.column(column);
-            return true;
+            return type == SQLITE_NULL || type == SQLITE_TEXT;
         case AttributeKind::Binary:
-            if (type != SQLITE_NULL && type != SQLITE_BLOB) return false;
-            out = row.column(column);
-            return true;
+            return type == SQLITE_NULL || type == SQLITE_BLOB;
         case AttributeKind::OptionalInt:
-            if (type == SQLITE_NULL)
-                out = std::monostate{};
-            else if (type == SQLITE_INTEGER)
-                out = row.columnInt(column);
-            else
-                return false;
-            return true;
+            return type == SQLITE_NULL || type == SQLITE_INTEGER;
     }
     return false;
+}
+
+bool isRealKind(AttributeKind kind) {
+    return kind == AttributeKind::Float || kind == AttributeKind::Double ||
+           kind == AttributeKind::Decimal || kind == AttributeKind::Date;
+}
+
+// Reads one stored value of the kind; false when the row holds something else.
+// The column's type is asked once and numbers are read without a variant copy.
+bool readValue(const SqliteStatement& row, int column, AttributeKind kind, StoreValue& out) {
+    const int type = row.columnType(column);
+    if (!storedValueFits(row, column, kind, type)) return false;
+    switch (type) {
+        case SQLITE_NULL:
+            out = std::monostate{};
+            break;
+        case SQLITE_INTEGER:
+            if (isRealKind(kind))
+                out = static_cast<double>(row.columnInt(column));
+            else
+                out = row.columnInt(column);
+            break;
+        case SQLITE_FLOAT:
+            out = row.columnDouble(column);
+            break;
+        default:
+            out = row.column(column);
+    }
+    return true;
 }
 
 // What the table's checks ask of a value of the kind: the stored type each value binds as, and
@@ -279,27 +283,9 @@ bool ObjectContext::openFile(const std::string& path, std::string& error, std::s
             s->reset();
             if (found != expected)
                 return refuse("The store file is damaged.", "table " + e.name + " differs");
-            int64_t bad = 0;
-            if (!scalar("SELECT count(*) FROM " + sqlName(e.name) + " WHERE NOT (" +
-                            storeRowCheck(e) + ")",
-                        bad) ||
-                bad != 0)
-                return refuse("The store file is damaged.", "rows of " + e.name + " out of range");
-            for (const auto& r : e.relationships) {
-                if (!r.ownsLinkTable) continue;
-                int64_t badLinks = 0;
-                if (!scalar("SELECT count(*) FROM " + sqlName(r.linkTable) +
-                                " WHERE typeof(owner)!='integer' OR typeof(member)!='integer'",
-                            badLinks) ||
-                    badLinks != 0)
-                    return refuse("The store file is damaged.", "links " + r.linkTable);
-            }
         }
-        auto* fk = m_statements->get("PRAGMA foreign_key_check");
-        if (!fk) return refuse("The store file is damaged.", m_db.error());
-        int rc = fk->step();
-        fk->reset();
-        if (rc != SQLITE_DONE) return refuse("The store file is damaged.", "broken references");
+        std::string reason;
+        if (!checkStoredRows(reason)) return refuse("The store file is damaged.", reason);
     }
 
     // A whole first save fits in the page cache, so nothing spills to the log
@@ -321,12 +307,87 @@ bool ObjectContext::openFile(const std::string& path, std::string& error, std::s
         return refuse("The store file could not be brought up to date.", m_db.error());
     m_emptyFile = version == 0;
 
-    for (const auto& e : storeSchema()) {
-        int64_t top = 0;
-        if (!scalar("SELECT coalesce(max(id), 0) FROM " + sqlName(e.name), top))
-            return refuse("The store file is damaged.", m_db.error());
-        m_nextId[e.index] = top + 1;
+    // The rows' check found the top ids of a current file.
+    if (version != kStoreVersion)
+        for (const auto& e : storeSchema()) {
+            int64_t top = 0;
+            if (!scalar("SELECT coalesce(max(id), 0) FROM " + sqlName(e.name), top))
+                return refuse("The store file is damaged.", m_db.error());
+            m_nextId[e.index] = top + 1;
+        }
+    return true;
+}
+
+// Every row meets its table's checks and every reference finds its row. Read
+// here in one pass per table, which costs a fraction of SQLite evaluating the
+// checks' text and its own reference check; the verdict is the same.
+bool ObjectContext::checkStoredRows(std::string& reason) {
+    const auto& schema = storeSchema();
+    std::vector<std::vector<int64_t>> ids(schema.size());
+    struct Reference {
+        size_t entity;
+        int64_t id;
+    };
+    std::vector<Reference> references;
+    for (const auto& e : schema) {
+        auto* s = m_statements->get(selectAllSql(e));
+        if (!s) {
+            reason = m_db.error();
+            return false;
+        }
+        const auto& columns = storeColumns(e);
+        auto& found = ids[e.index];
+        bool good = true;
+        int rc;
+        while (good && (rc = s->step()) == SQLITE_ROW) {
+            good = s->columnType(0) == SQLITE_INTEGER;
+            found.push_back(s->columnInt(0));
+            for (size_t i = 0; good && i < columns.size(); ++i) {
+                const auto& c = columns[i];
+                const int col = int(i) + 1, type = s->columnType(col);
+                if (c.role == StoreColumn::Role::Attribute) {
+                    good = storedValueFits(*s, col, e.attributes[c.index].kind, type);
+                    continue;
+                }
+                good = type == SQLITE_NULL || type == SQLITE_INTEGER;
+                if (type == SQLITE_INTEGER && c.role == StoreColumn::Role::ToOne)
+                    references.push_back({e.relationships[c.index].target, s->columnInt(col)});
+            }
+        }
+        s->reset();
+        if (!good) {
+            reason = "rows of " + e.name + " out of range";
+            return false;
+        }
+        if (rc != SQLITE_DONE) {
+            reason = m_db.error();
+            return false;
+        }
+        m_nextId[e.index] = found.empty() ? 1 : found.back() + 1;
     }
+    for (const auto& e : schema)
+        for (const auto& r : e.relationships) {
+            if (!r.ownsLinkTable) continue;
+            auto* s = m_statements->get("SELECT " + std::string(kLinkOwner) + ", " +
+                                        std::string(kLinkMember) + " FROM " + sqlName(r.linkTable));
+            bool good = s != nullptr;
+            int rc = SQLITE_DONE;
+            while (good && (rc = s->step()) == SQLITE_ROW) {
+                good = s->columnType(0) == SQLITE_INTEGER && s->columnType(1) == SQLITE_INTEGER;
+                references.push_back({e.index, s->columnInt(0)});
+                references.push_back({r.target, s->columnInt(1)});
+            }
+            if (s) s->reset();
+            if (!good || rc != SQLITE_DONE) {
+                reason = "links " + r.linkTable;
+                return false;
+            }
+        }
+    for (const auto& ref : references)
+        if (!std::binary_search(ids[ref.entity].begin(), ids[ref.entity].end(), ref.id)) {
+            reason = "broken references";
+            return false;
+        }
     return true;
 }
 

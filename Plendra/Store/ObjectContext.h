@@ -78,6 +78,7 @@ private:
     ObjectContext();
     bool openFile(const std::string& path, std::string& error, std::string& info);
     bool migrate(int64_t from);
+    bool checkStoredRows(std::string& reason);
 
     StoreObject* objectWithID(size_t entityIndex, int64_t id);
     void loadMembers(const StoreObject& owner, size_t relationship);

@@ -177,18 +177,6 @@ const std::vector<StoreColumn>& storeColumns(const EntityDescription& entity) {
     return (*columns)[entity.index];
 }
 
-std::string storeRowCheck(const EntityDescription& entity) {
-    std::string check = "typeof(id)='integer'";
-    for (const auto& c : storeColumns(entity)) {
-        std::string n = sqlName(c.name);
-        if (c.role == StoreColumn::Role::Attribute)
-            check += " AND " + valueCheck(n, entity.attributes[c.index].kind);
-        else
-            check += " AND typeof(" + n + ") IN ('null','integer')";
-    }
-    return check;
-}
-
 // Each table, then the indexes of its to-one columns; the link tables, each
 // followed by the index of its members.
 std::vector<std::string> storeSchemaStatements() {

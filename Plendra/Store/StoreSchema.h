@@ -36,8 +36,6 @@ struct StoreIndex {
 };
 const std::vector<StoreTableStatement>& storeTableStatements();
 const std::vector<StoreIndex>& storeIndexes();
-// The condition every stored row of the entity meets (types and ranges).
-std::string storeRowCheck(const EntityDescription& entity);
 
 // Link tables: the owning end's object and the member.
 inline constexpr const char* kLinkOwner = "owner";

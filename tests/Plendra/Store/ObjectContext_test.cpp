@@ -262,7 +262,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "The store file is damaged."},
         BadFile{"dangling reference",
                 "PRAGMA foreign_keys = OFF; UPDATE TessaroFixture SET area = 12345", false,
-                "The store file is damaged."}),
+                "The store file is damaged."},
+        BadFile{"dangling link",
+                "PRAGMA foreign_keys = OFF; INSERT INTO TessaroFixture_layer VALUES (1, 12345)",
+                false, "The store file is damaged."},
+        BadFile{"link owner gone",
+                "PRAGMA foreign_keys = OFF; INSERT INTO TessaroFixture_layer VALUES (12345, 1);"
+                "INSERT INTO TessaroLayer (id) VALUES (1)",
+                false, "The store file is damaged."}),
     [](const auto& info) {
         std::string name = info.param.what;
         std::replace(name.begin(), name.end(), ' ', '_');
