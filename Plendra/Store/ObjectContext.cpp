@@ -43,9 +43,9 @@ struct ObjectContext::Statements {
 
 namespace {
 
-std::string columnList(const EntityDescription& e, const std::string& table = {}) {
-    std::string list = table + "id";
-    for (const auto& c : storeColumns(e)) list += ", " + table + sqlName(c.name);
+std::string columnList(const EntityDescription& e) {
+    std::string list = "id";
+    for (const auto& c : storeColumns(e)) list += ", " + sqlName(c.name);
     return list;
 }
 
@@ -507,59 +507,100 @@ StoreObject* ObjectContext::objectWithID(size_t entityIndex, int64_t id) {
     return o;
 }
 
-// One query reads the members' rows whole, for this owner and every other
-// owner in memory whose set was not read yet (touching one fixture's channels
-// reads every loaded fixture's). Members read before are kept as they are.
+// Rows of the entity not in memory yet, read whole: one by one when they are
+// few, else in one pass over the table.
+void ObjectContext::materializeMissing(size_t entityIndex, std::vector<int64_t>& ids) {
+    constexpr size_t kReadOneByOne = 8;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    if (ids.size() <= kReadOneByOne) {
+        for (int64_t id : ids) objectWithID(entityIndex, id);
+        return;
+    }
+    auto* s = m_statements->get(selectAllSql(storeSchema()[entityIndex]));
+    if (!s) return;
+    auto next = ids.begin();
+    while (next != ids.end() && s->step() == SQLITE_ROW) {
+        const int64_t id = s->columnInt(0);
+        while (next != ids.end() && *next < id) ++next;
+        if (next == ids.end() || *next != id) continue;
+        materialize(entityIndex, *s);
+        ++next;
+    }
+    s->reset();
+}
+
+// One query reads the members' ids, for this owner and every other owner in
+// memory whose set was not read yet (touching one fixture's channels reads
+// every loaded fixture's); members not in memory yet are then read whole, each
+// row once. Members read before are kept as they are.
 void ObjectContext::loadMembers(const StoreObject& owner, size_t relationship) {
     const auto& schema = storeSchema();
     const auto& r = owner.entity().relationships[relationship];
     const auto& target = schema[r.target];
-    std::unordered_map<int64_t, const StoreObject*> owners;
-    for (const auto& [id, o] : m_objects[owner.m_entityIndex]) {
+    if (!r.hasLinkTable && r.inverse < 0) return;
+    auto& owners = m_objects[owner.m_entityIndex];
+    std::vector<StoreObject*> batch;
+    for (const auto& [id, o] : owners) {
         const auto& slot = o->m_slots[relationship];
-        if (o.get() == &owner || (!slot.manyLoaded && !o->isDeleted())) owners.emplace(id, o.get());
+        if (o.get() == &owner || (!slot.manyLoaded && !o->isDeleted())) batch.push_back(o.get());
     }
-    bool batch = owners.size() > 1;
-    for (auto& [id, o] : owners) {
+    if (batch.empty()) return;
+    for (auto* o : batch) {
         auto& slot = o->m_slots[relationship];
         slot.manyLoaded = true;
+        slot.loading = true;
         slot.clearMany();
     }
-    std::string select = "SELECT " + columnList(target, "t.");
+    const bool several = batch.size() > 1;
     std::string sql;
     if (r.hasLinkTable) {
-        std::string key = r.ownsLinkTable ? "l.owner" : "l.member";
-        sql = select + ", " + key + " FROM " + sqlName(target.name) + " t JOIN " +
-              sqlName(r.linkTable) + " l ON " + (r.ownsLinkTable ? "l.member" : "l.owner") +
-              " = t.id" + (batch ? "" : " WHERE " + key + " = ?1") + " ORDER BY l.rowid";
-    } else if (r.inverse >= 0) {
-        std::string key = "t." + sqlName(target.relationships[size_t(r.inverse)].name);
-        sql = select + ", " + key + " FROM " + sqlName(target.name) + " t WHERE " + key +
-              (batch ? " IS NOT NULL" : " = ?1");
-        sql += r.ordered ? " ORDER BY t." + sqlName(r.name + "Order") + ", t.id" : " ORDER BY t.id";
+        const std::string key = r.ownsLinkTable ? kLinkOwner : kLinkMember;
+        const std::string member = r.ownsLinkTable ? kLinkMember : kLinkOwner;
+        sql = "SELECT " + member + ", " + key + " FROM " + sqlName(r.linkTable) +
+              (several ? "" : " WHERE " + key + " = ?1") + " ORDER BY rowid";
     } else {
-        return;
+        const std::string key = sqlName(target.relationships[size_t(r.inverse)].name);
+        sql = "SELECT id, " + key + " FROM " + sqlName(target.name) + " WHERE " + key +
+              (several ? " IS NOT NULL" : " = ?1");
+        sql += r.ordered ? " ORDER BY " + sqlName(r.name + "Order") + ", id" : " ORDER BY id";
     }
-    auto* s = m_statements->get(sql);
-    if (!s) return;
-    if (!batch) s->bind(1, owner.m_id);
-    const int keyColumn = int(storeColumns(target).size()) + 1;
-    auto& map = m_objects[r.target];
-    while (s->step() == SQLITE_ROW) {
-        auto whose = owners.find(s->columnInt(keyColumn));
-        if (whose == owners.end()) continue;
-        auto it = map.find(s->columnInt(0));
-        StoreObject* m = it != map.end() ? it->second.get() : materialize(r.target, *s);
-        if (!m || m->isDeleted()) continue;
+    struct Link {
+        int64_t member;
+        StoreObject* owner;
+    };
+    std::vector<Link> links;
+    std::vector<int64_t> missing;
+    auto& members = m_objects[r.target];
+    if (auto* s = m_statements->get(sql)) {
+        if (!several) s->bind(1, batch.front()->m_id);
+        while (s->step() == SQLITE_ROW) {
+            StoreObject* whose = batch.front();
+            if (several) {
+                auto it = owners.find(s->columnInt(1));
+                if (it == owners.end() || !it->second->m_slots[relationship].loading) continue;
+                whose = it->second.get();
+            }
+            const int64_t member = s->columnInt(0);
+            links.push_back({member, whose});
+            if (!members.count(member)) missing.push_back(member);
+        }
+        s->reset();
+    }
+    if (!missing.empty()) materializeMissing(r.target, missing);
+    for (auto* o : batch) o->m_slots[relationship].loading = false;
+    for (const auto& link : links) {
+        auto it = members.find(link.member);
+        if (it == members.end() || it->second->isDeleted()) continue;
+        StoreObject* m = it->second.get();
         if (!r.hasLinkTable) {
             // A member moved elsewhere in memory is no longer one of ours.
             const auto& slot = m->m_slots[size_t(r.inverse)];
-            if (slot.oneResolved && slot.one != whose->second) continue;
+            if (slot.oneResolved && slot.one != link.owner) continue;
         }
-        auto& slot = whose->second->m_slots[relationship];
-        if (!slot.contains(m)) slot.add(m);
+        // Each link or member row names its owner once, so no member comes twice.
+        link.owner->m_slots[relationship].add(m);
     }
-    s->reset();
 }
 
 void ObjectContext::registerUpdated(StoreObject* object) { m_updated.push_back(object); }

@@ -82,6 +82,7 @@ private:
 
     StoreObject* objectWithID(size_t entityIndex, int64_t id);
     void loadMembers(const StoreObject& owner, size_t relationship);
+    void materializeMissing(size_t entityIndex, std::vector<int64_t>& ids);
     StoreObject* materialize(size_t entityIndex, const SqliteStatement& row);
     void registerUpdated(StoreObject* object);
     void registerLinkChange(StoreObject* owner, size_t relationship);

@@ -64,6 +64,7 @@ private:
         // of more than a few members, then kept whole.
         mutable std::unordered_set<const StoreObject*> members;
         bool manyLoaded = true;
+        bool loading = false;  // its members are being read
 
         bool contains(const StoreObject* object) const;
         void add(StoreObject* object);

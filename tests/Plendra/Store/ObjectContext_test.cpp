@@ -131,6 +131,57 @@ TEST(ObjectContext, FetchedChannelsReadTheirKind) {
     EXPECT_EQ(dimmer->fixture()->channel().size(), 2u);
 }
 
+// Sets read back from the file: many members read in one pass over their table, a
+// few one by one, each fixture given only its own, the link set in the file's order,
+// and every member the one object of its row.
+TEST(ObjectContext, SetsReadBackHoldTheirOwnMembersInTheFilesOrder) {
+    TempFolder dir;
+    std::string path = dir.file("Tessaro.sqlite");
+    {
+        auto context = StoreTest::openStore(path);
+        auto* area = context->insert<TessaroArea>();
+        auto* layer = context->insert<TessaroLayer>();
+        for (int i = 0; i < 12; ++i) {
+            auto* f = context->insert<TessaroFixture>();
+            area->addFixturesObject(f);
+            for (int c = 0; c <= i % 3; ++c) f->addChannelObject(RedChannel::make(*context, c + 1));
+            if (i % 2 == 0) layer->addFixtureObject(f);
+        }
+        ASSERT_TRUE(context->save());
+    }
+    auto context = StoreTest::openStore(path);
+    auto fixtures = context->fetchAll<TessaroFixture>();
+    ASSERT_TRUE(fixtures && fixtures->size() == 12);
+    size_t channels = 0;
+    for (size_t i = 0; i < fixtures->size(); ++i) {
+        auto* f = (*fixtures)[i];
+        const auto& own = f->channel();
+        ASSERT_EQ(own.size(), i % 3 + 1);
+        for (size_t c = 0; c < own.size(); ++c) {
+            EXPECT_EQ(own[c]->fixture(), f);
+            if (c > 0) {
+                EXPECT_LT(own[c - 1]->objectID(), own[c]->objectID());
+            }
+        }
+        channels += own.size();
+    }
+    auto all = context->fetchAll<Channel>();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->size(), channels);
+    for (auto* ch : *all) EXPECT_TRUE(contains(ch->fixture()->channel(), ch));
+
+    auto layers = context->fetchAll<TessaroLayer>();
+    ASSERT_TRUE(layers && layers->size() == 1);
+    std::string order;
+    for (auto* f : layers->front()->fixture()) order += std::to_string(f->objectID()) + "\n";
+    EXPECT_EQ(order, StoreTest::sql(path, "SELECT owner FROM TessaroFixture_layer ORDER BY rowid"));
+    EXPECT_EQ(layers->front()->fixture().size(), 6u);
+    EXPECT_EQ((*fixtures)[2]->layer(), std::vector<TessaroLayer*>{layers->front()});
+    EXPECT_TRUE((*fixtures)[3]->layer().empty());
+    ASSERT_EQ((*fixtures)[0]->area()->fixtures().size(), 12u);
+    EXPECT_EQ((*fixtures)[0]->area()->fixtures()[11], fixtures->back());
+}
+
 TEST(ObjectContext, RollbackLeavesTheFileAndTheObjectsAsTheyWere) {
     TempFolder dir;
     std::string path = dir.file("Tessaro.sqlite");
