@@ -3,8 +3,11 @@
 // scene), 20 groups of 50; about 15,000 rows. The first save is reported
 // beside the sqlite3 command loading the same rows (its .dump into a new
 // file) in the same run, as the counter "vs_sqlite3"; opening walks every
-// relationship. Goals: first save under 40 ms, open under 60 ms.
+// relationship and closes, "open_ms" being the opening of the file alone.
+// "cpu_ms" is the thread's own time, which a loaded machine inflates less
+// than the wall time. Goals: first save under 40 ms, open under 60 ms.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -92,18 +95,26 @@ double seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void BM_FirstSave(benchmark::State& state) {
     Folder folder;
     std::string file = (folder.path / "Tessaro.sqlite").string();
-    double saved = 0, loaded = 0;
+    double saved = 0, loaded = 0, cpu = 0;
     int runs = 0;
     for (auto _ : state) {
         folder.clear("Tessaro.sqlite");
         auto context = ObjectContext::open(file).context;
         buildProject(*context);
+        const double cpuStart = threadSeconds();
         auto start = std::chrono::steady_clock::now();
         bool ok = context->save();
         double took = seconds(std::chrono::steady_clock::now() - start);
+        cpu += threadSeconds() - cpuStart;
         state.SetIterationTime(took);
         if (!ok) state.SkipWithError("save failed");
         context.reset();
@@ -122,6 +133,7 @@ void BM_FirstSave(benchmark::State& state) {
     }
     state.counters["vs_sqlite3"] = saved / loaded;
     state.counters["sqlite3_ms"] = loaded / runs * 1000;
+    state.counters["cpu_ms"] = cpu / runs * 1000;
 }
 BENCHMARK(BM_FirstSave)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -134,8 +146,13 @@ void BM_OpenEveryRelationship(benchmark::State& state) {
         context->save();
     }
     size_t touched = 0;
+    double opening = 0, cpu = 0;
+    int runs = 0;
     for (auto _ : state) {
+        const double cpuStart = threadSeconds();
+        auto start = std::chrono::steady_clock::now();
         auto context = ObjectContext::open(file).context;
+        opening += seconds(std::chrono::steady_clock::now() - start);
         auto projects = context->fetchAll<TessaroProject>();
         for (auto* project : *projects)
             for (auto* area : project->areas()) {
@@ -158,7 +175,12 @@ void BM_OpenEveryRelationship(benchmark::State& state) {
                 touched += area->layers().size();
             }
         benchmark::DoNotOptimize(touched);
+        context.reset();
+        cpu += threadSeconds() - cpuStart;
+        ++runs;
     }
+    state.counters["open_ms"] = opening / runs * 1000;
+    state.counters["cpu_ms"] = cpu / runs * 1000;
 }
 BENCHMARK(BM_OpenEveryRelationship)->Unit(benchmark::kMillisecond);
 

@@ -27,12 +27,13 @@ struct ObjectContext::Statements {
         return &it->second;
     }
     // The schema's own texts live as long as the program, so their address
-    // finds them without hashing the text for every row.
+    // finds them without hashing the text for every row. Each of their values
+    // is bound again for every row, so the old ones are not cleared.
     std::unordered_map<const std::string*, SqliteStatement*> bySchemaText;
     SqliteStatement* schema(const std::string& sql) {
         auto it = bySchemaText.find(&sql);
         if (it != bySchemaText.end()) {
-            it->second->reset();
+            it->second->rewind();
             return it->second;
         }
         SqliteStatement* made = get(sql);
@@ -130,58 +131,52 @@ bool inColumnRange(AttributeKind kind, int64_t i) {
     }
 }
 
-// What the table's checks ask of a stored value of the kind: its type, and the
-// range of the small integers.
-bool storedValueFits(const SqliteStatement& row, int column, AttributeKind kind, int type) {
+// Checks one stored value as the table's checks do (its type, and the range of
+// the small integers) and, given a place for it, reads it there. The column's
+// type is asked once and numbers are read without a variant copy.
+bool takeValue(const SqliteStatement& row, int column, AttributeKind kind, StoreValue* out) {
+    const int type = row.columnType(column);
     switch (kind) {
         case AttributeKind::Int16:
         case AttributeKind::Int32:
         case AttributeKind::Int64:
-        case AttributeKind::Bool:
-            return type == SQLITE_INTEGER && inColumnRange(kind, row.columnInt(column));
+        case AttributeKind::Bool: {
+            if (type != SQLITE_INTEGER) return false;
+            const int64_t i = row.columnInt(column);
+            if (!inColumnRange(kind, i)) return false;
+            if (out) *out = i;
+            return true;
+        }
         case AttributeKind::Float:
         case AttributeKind::Double:
         case AttributeKind::Decimal:
-            return type == SQLITE_INTEGER || type == SQLITE_FLOAT;
         case AttributeKind::Date:
-            return type == SQLITE_NULL || type == SQLITE_INTEGER || type == SQLITE_FLOAT;
+            if (type == SQLITE_NULL && kind == AttributeKind::Date) {
+                if (out) *out = std::monostate{};
+                return true;
+            }
+            if (type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
+            if (out) *out = row.columnDouble(column);
+            return true;
         case AttributeKind::String:
-            return type == SQLITE_NULL || type == SQLITE_TEXT;
+            if (type != SQLITE_NULL && type != SQLITE_TEXT) return false;
+            if (out) *out = row.column(column);
+            return true;
         case AttributeKind::Binary:
-            return type == SQLITE_NULL || type == SQLITE_BLOB;
+            if (type != SQLITE_NULL && type != SQLITE_BLOB) return false;
+            if (out) *out = row.column(column);
+            return true;
         case AttributeKind::OptionalInt:
-            return type == SQLITE_NULL || type == SQLITE_INTEGER;
+            if (type != SQLITE_NULL && type != SQLITE_INTEGER) return false;
+            if (out) {
+                if (type == SQLITE_NULL)
+                    *out = std::monostate{};
+                else
+                    *out = row.columnInt(column);
+            }
+            return true;
     }
     return false;
-}
-
-bool isRealKind(AttributeKind kind) {
-    return kind == AttributeKind::Float || kind == AttributeKind::Double ||
-           kind == AttributeKind::Decimal || kind == AttributeKind::Date;
-}
-
-// Reads one stored value of the kind; false when the row holds something else.
-// The column's type is asked once and numbers are read without a variant copy.
-bool readValue(const SqliteStatement& row, int column, AttributeKind kind, StoreValue& out) {
-    const int type = row.columnType(column);
-    if (!storedValueFits(row, column, kind, type)) return false;
-    switch (type) {
-        case SQLITE_NULL:
-            out = std::monostate{};
-            break;
-        case SQLITE_INTEGER:
-            if (isRealKind(kind))
-                out = static_cast<double>(row.columnInt(column));
-            else
-                out = row.columnInt(column);
-            break;
-        case SQLITE_FLOAT:
-            out = row.columnDouble(column);
-            break;
-        default:
-            out = row.column(column);
-    }
-    return true;
 }
 
 // What the table's checks ask of a value of the kind: the stored type each value binds as, and
@@ -344,11 +339,12 @@ bool ObjectContext::checkStoredRows(std::string& reason) {
             found.push_back(s->columnInt(0));
             for (size_t i = 0; good && i < columns.size(); ++i) {
                 const auto& c = columns[i];
-                const int col = int(i) + 1, type = s->columnType(col);
+                const int col = int(i) + 1;
                 if (c.role == StoreColumn::Role::Attribute) {
-                    good = storedValueFits(*s, col, e.attributes[c.index].kind, type);
+                    good = takeValue(*s, col, e.attributes[c.index].kind, nullptr);
                     continue;
                 }
+                const int type = s->columnType(col);
                 good = type == SQLITE_NULL || type == SQLITE_INTEGER;
                 if (type == SQLITE_INTEGER && c.role == StoreColumn::Role::ToOne)
                     references.push_back({e.relationships[c.index].target, s->columnInt(col)});
@@ -440,7 +436,7 @@ StoreObject* ObjectContext::materialize(size_t entityIndex, const SqliteStatemen
         const auto& c = columns[i];
         int col = int(i) + 1;
         if (c.role == StoreColumn::Role::Attribute) {
-            if (!readValue(row, col, e.attributes[c.index].kind, object->m_values[c.index])) {
+            if (!takeValue(row, col, e.attributes[c.index].kind, &object->m_values[c.index])) {
                 fail("a stored " + e.name + " holds a bad " + c.name);
                 return nullptr;
             }
@@ -717,7 +713,7 @@ bool ObjectContext::writeChanges(bool checkValues) {
                 const auto& value = o.m_values[c.index];
                 if (checkValues && !meetsColumnCheck(o.entity().attributes[c.index].kind, value))
                     return false;
-                s.bind(at, value);
+                s.bindUncopied(at, value);
             } else if (c.role == StoreColumn::Role::ToOne) {
                 const auto& slot = o.m_slots[c.index];
                 if (!slot.oneResolved)
@@ -808,9 +804,33 @@ bool ObjectContext::writeChanges(bool checkValues) {
     return true;
 }
 
+// Every reference the rows of a new file's first save hold, in their columns
+// and their links, names an object written in the same save, so every row it
+// names is there.
+bool ObjectContext::newRowsReferToEachOther() const {
+    auto written = [this](const StoreObject* o) {
+        return o->m_context == this && o->m_state == StoreObject::State::Inserted;
+    };
+    for (const auto* o : m_inserted)
+        for (const auto& c : storeColumns(o->entity())) {
+            if (c.role != StoreColumn::Role::ToOne) continue;
+            const auto& slot = o->m_slots[c.index];
+            if (!slot.oneResolved) return false;
+            if (slot.one && !slot.one->isDeleted() && !written(slot.one)) return false;
+        }
+    for (const auto& [owner, r] : m_linkChanges) {
+        if (owner->isDeleted() || !owner->entity().relationships[r].hasLinkTable) continue;
+        if (!written(owner)) return false;
+        for (const auto* m : owner->m_slots[r].many)
+            if (!m->isDeleted() && !written(m)) return false;
+    }
+    return true;
+}
+
 // A new file's first save only inserts. Its indexes are built once after the
-// rows, its references checked once after them and its values checked here,
-// which costs a fraction of doing each row by row. Whatever this refuses is
+// rows, its references and values checked here (SQLite checks the references
+// once after the rows where this cannot tell), which costs a fraction of doing
+// each row by row. Whatever this refuses is
 // written again the ordinary way, so its verdict stays SQLite's own.
 bool ObjectContext::writeNewFile() {
     if (!m_db.exec("PRAGMA foreign_keys = OFF")) return false;
@@ -821,7 +841,7 @@ bool ObjectContext::writeNewFile() {
         ok = m_db.exec("DROP INDEX " + sqlName(indexes[i].name));
     ok = ok && writeChanges(true);
     for (size_t i = 0; ok && i < indexes.size(); ++i) ok = m_db.exec(indexes[i].sql);
-    if (ok) {
+    if (ok && !newRowsReferToEachOther()) {
         auto* fk = m_statements->get("PRAGMA foreign_key_check");
         ok = fk && fk->step() == SQLITE_DONE;
         if (fk) fk->reset();

@@ -89,6 +89,7 @@ private:
     void fail(const std::string& error);
     bool writeChanges(bool checkValues);
     bool writeNewFile();
+    bool newRowsReferToEachOther() const;
     void collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed,
                          std::unordered_set<const StoreObject*>& seen);
 

@@ -30,20 +30,32 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(m_statement);
 }
 
-void SqliteStatement::bind(int index, const StoreValue& value) {
+void SqliteStatement::rewind() { sqlite3_reset(m_statement); }
+
+namespace {
+
+void bindValue(sqlite3_stmt* statement, int index, const StoreValue& value, void (*keep)(void*)) {
     if (auto* i = std::get_if<int64_t>(&value)) {
-        sqlite3_bind_int64(m_statement, index, *i);
+        sqlite3_bind_int64(statement, index, *i);
     } else if (auto* d = std::get_if<double>(&value)) {
-        sqlite3_bind_double(m_statement, index, *d);
+        sqlite3_bind_double(statement, index, *d);
     } else if (auto* s = std::get_if<std::string>(&value)) {
-        sqlite3_bind_text(m_statement, index, s->data(), static_cast<int>(s->size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, index, s->data(), static_cast<int>(s->size()), keep);
     } else if (auto* b = std::get_if<StoreBytes>(&value)) {
-        sqlite3_bind_blob(m_statement, index, b->data(), static_cast<int>(b->size()),
-                          SQLITE_TRANSIENT);
+        sqlite3_bind_blob(statement, index, b->data(), static_cast<int>(b->size()), keep);
     } else {
-        sqlite3_bind_null(m_statement, index);
+        sqlite3_bind_null(statement, index);
     }
+}
+
+}  // namespace
+
+void SqliteStatement::bind(int index, const StoreValue& value) {
+    bindValue(m_statement, index, value, SQLITE_TRANSIENT);
+}
+
+void SqliteStatement::bindUncopied(int index, const StoreValue& value) {
+    bindValue(m_statement, index, value, SQLITE_STATIC);
 }
 
 void SqliteStatement::bind(int index, int64_t value) {

@@ -22,7 +22,13 @@ public:
 
     bool valid() const { return m_statement != nullptr; }
     void reset();
+    // Back to the start with the values bound kept, for a statement whose
+    // every value is bound again before the next step.
+    void rewind();
     void bind(int index, const StoreValue& value);
+    // Text and bytes bound without a copy: the value must stay unchanged until
+    // the statement is stepped and bound again.
+    void bindUncopied(int index, const StoreValue& value);
     void bind(int index, int64_t value);
     // SQLITE_ROW, SQLITE_DONE or an error code.
     int step();

@@ -490,3 +490,25 @@ TEST(ObjectContext, AFirstSaveKeepsTheSchemaItsChecksAndItsCascades) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new file's first save whose fixture names an area of another store: the
+// reference names no row of this file, and the save is refused as SQLite's own
+// reference check refuses it, with nothing written.
+TEST(ObjectContext, AFirstSaveNamingARowItDoesNotWriteIsRefused) {
+    TempFolder dir;
+    auto other = StoreTest::openStore(dir.file("Other.sqlite"));
+    other->insert<TessaroArea>();
+    auto* stranger = other->insert<TessaroArea>();
+    const std::string path = dir.file("Tessaro.sqlite");
+    auto context = StoreTest::openStore(path);
+    auto* fixture = context->insert<TessaroFixture>();
+    fixture->setArea(stranger);
+    std::string error;
+    EXPECT_FALSE(context->save(&error));
+    EXPECT_NE(error.find("FOREIGN KEY constraint failed"), std::string::npos) << error;
+    EXPECT_EQ(StoreTest::sql(path, "SELECT count(*) FROM TessaroFixture"), "0\n");
+}
+
+}  // namespace
