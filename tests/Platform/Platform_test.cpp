@@ -99,12 +99,14 @@ TEST(DispatchTimerConcurrency, OnceRepeatingAndCancel) {
     queue->sync([] {});
     EXPECT_EQ(repeated.load(), after);
 
+    // Due well after the timer is gone, even on a loaded machine (it ran at 10 ms when the
+    // test's thread lost the processor between scheduling and the end of the scope).
     std::atomic<int> never{0};
     {
         DispatchTimer dropped(queue, [&] { ++never; });
-        dropped.scheduleOnce(10ms);
+        dropped.scheduleOnce(200ms);
     }
-    std::this_thread::sleep_for(30ms);
+    std::this_thread::sleep_for(250ms);
     queue->sync([] {});
     EXPECT_EQ(never.load(), 0);
 }
