@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -50,9 +51,25 @@ std::string columnList(const EntityDescription& e) {
     return list;
 }
 
+// A new file's rows go this many to a statement, which spares SQLite the work
+// of a statement for each row.
+constexpr size_t kRowsPerInsert = 32;
+constexpr size_t kLinksPerInsert = 128;
+
+// "(?1, ?2), (?3, ?4)": the marks of rows of the width.
+std::string valueRows(size_t width, size_t rows) {
+    std::string marks;
+    for (size_t r = 0, at = 1; r < rows; ++r) {
+        marks += r ? ", (" : "(";
+        for (size_t c = 0; c < width; ++c, ++at) marks += (c ? ", ?" : "?") + std::to_string(at);
+        marks += ")";
+    }
+    return marks;
+}
+
 // The texts of each entity's row statements, made once.
 struct EntitySql {
-    std::string insert, update, remove;
+    std::string insert, insertMany, update, remove;
 };
 
 const EntitySql& entitySql(size_t entityIndex) {
@@ -61,17 +78,17 @@ const EntitySql& entitySql(size_t entityIndex) {
         for (const auto& e : storeSchema()) {
             const auto& columns = storeColumns(e);
             EntitySql sql;
-            std::string marks = "?1", sets;
+            std::string sets;
             for (size_t i = 0; i < columns.size(); ++i) {
-                marks += ", ?" + std::to_string(i + 2);
                 if (columns[i].role == StoreColumn::Role::Order) continue;
                 sets += (sets.empty() ? "" : ", ") + sqlName(columns[i].name) + " = ?" +
                         std::to_string(i + 2);
             }
             std::string list = "id";
             for (const auto& c : columns) list += ", " + sqlName(c.name);
-            sql.insert =
-                "INSERT INTO " + sqlName(e.name) + " (" + list + ") VALUES (" + marks + ")";
+            const std::string into = "INSERT INTO " + sqlName(e.name) + " (" + list + ") VALUES ";
+            sql.insert = into + valueRows(columns.size() + 1, 1);
+            sql.insertMany = into + valueRows(columns.size() + 1, kRowsPerInsert);
             if (!sets.empty())
                 sql.update = "UPDATE " + sqlName(e.name) + " SET " + sets + " WHERE id = ?1";
             sql.remove = "DELETE FROM " + sqlName(e.name) + " WHERE id = ?1";
@@ -84,7 +101,7 @@ const EntitySql& entitySql(size_t entityIndex) {
 
 // The texts of each relationship's link and order statements, made once.
 struct RelationshipSql {
-    std::string clearLinks, addLink, setOrder;
+    std::string clearLinks, addLink, addLinks, setOrder;
 };
 
 const RelationshipSql& relationshipSql(size_t entityIndex, size_t relationship) {
@@ -96,8 +113,10 @@ const RelationshipSql& relationshipSql(size_t entityIndex, size_t relationship) 
                 RelationshipSql sql;
                 if (r.hasLinkTable) {
                     sql.clearLinks = "DELETE FROM " + sqlName(r.linkTable) + " WHERE owner = ?1";
-                    sql.addLink =
-                        "INSERT INTO " + sqlName(r.linkTable) + " (owner, member) VALUES (?1, ?2)";
+                    const std::string into =
+                        "INSERT INTO " + sqlName(r.linkTable) + " (owner, member) VALUES ";
+                    sql.addLink = into + valueRows(2, 1);
+                    sql.addLinks = into + valueRows(2, kLinksPerInsert);
                 } else if (r.ordered) {
                     sql.setOrder = "UPDATE " + sqlName(schema[r.target].name) + " SET " +
                                    sqlName(r.name + "Order") + " = ?2 WHERE id = ?1";
@@ -742,11 +761,40 @@ bool ObjectContext::writeChanges(bool checkValues) {
             if (p.key == key) return p.written;
         return false;
     };
+    // A new file's rows of each entity go many to a statement; elsewhere one by one, in the
+    // order they were made.
+    const bool many = checkValues && manyRowsFit();
+    std::vector<std::vector<StoreObject*>> rowsOf(many ? storeSchema().size() : 0);
     for (auto* o : m_inserted) {
+        if (many) {
+            rowsOf[o->m_entityIndex].push_back(o);
+            continue;
+        }
         auto* s = m_statements->schema(entitySql(o->m_entityIndex).insert);
         if (!s) return false;
         s->bind(1, o->m_id);
         if (!bindRow(*s, *o, 2) || !s->run()) return false;
+    }
+    for (size_t e = 0; e < rowsOf.size(); ++e) {
+        const auto& rows = rowsOf[e];
+        const int width = int(storeColumns(storeSchema()[e]).size()) + 1;
+        size_t done = 0;
+        for (; rows.size() - done >= kRowsPerInsert; done += kRowsPerInsert) {
+            auto* s = m_statements->schema(entitySql(e).insertMany);
+            if (!s) return false;
+            for (size_t k = 0; k < kRowsPerInsert; ++k) {
+                const int first = int(k) * width + 1;
+                s->bind(first, rows[done + k]->m_id);
+                if (!bindRow(*s, *rows[done + k], first + 1)) return false;
+            }
+            if (!s->run()) return false;
+        }
+        for (; done < rows.size(); ++done) {
+            auto* s = m_statements->schema(entitySql(e).insert);
+            if (!s) return false;
+            s->bind(1, rows[done]->m_id);
+            if (!bindRow(*s, *rows[done], 2) || !s->run()) return false;
+        }
     }
     for (auto* o : m_updated) {
         if (o->m_state != StoreObject::State::Committed) continue;
@@ -757,6 +805,22 @@ bool ObjectContext::writeChanges(bool checkValues) {
         s->bind(1, o->m_id);
         if (!bindRow(*s, *o, 2) || !s->run()) return false;
     }
+    using Links = std::vector<std::pair<int64_t, int64_t>>;
+    std::map<const RelationshipSql*, Links> linksOf;
+    auto addLinks = [&](const RelationshipSql& sql, Links& links) {
+        const bool full = links.size() == kLinksPerInsert;
+        for (size_t at = 0; at < links.size();) {
+            auto* add = m_statements->schema(full ? sql.addLinks : sql.addLink);
+            if (!add) return false;
+            for (int k = 0; at < links.size() && (full || k == 0); ++at, k += 2) {
+                add->bind(k + 1, links[at].first);
+                add->bind(k + 2, links[at].second);
+            }
+            if (!add->run()) return false;
+        }
+        links.clear();
+        return true;
+    };
     for (const auto& [owner, r] : m_linkChanges) {
         if (owner->isDeleted()) continue;
         const auto& rel = owner->entity().relationships[r];
@@ -772,11 +836,15 @@ bool ObjectContext::writeChanges(bool checkValues) {
             }
             for (auto* m : members) {
                 if (m->isDeleted()) continue;
-                auto* add = m_statements->schema(sql.addLink);
-                if (!add) return false;
-                add->bind(1, owner->m_id);
-                add->bind(2, m->m_id);
-                if (!add->run()) return false;
+                if (many) {
+                    // Kept in order: a set reads back in its links' order.
+                    auto& waiting = linksOf[&sql];
+                    waiting.push_back({owner->m_id, m->m_id});
+                    if (waiting.size() == kLinksPerInsert && !addLinks(sql, waiting)) return false;
+                    continue;
+                }
+                Links one{{owner->m_id, m->m_id}};
+                if (!addLinks(sql, one)) return false;
             }
         } else if (rel.ordered) {
             int64_t place = 0;
@@ -795,6 +863,8 @@ bool ObjectContext::writeChanges(bool checkValues) {
             }
         }
     }
+    for (auto& [sql, links] : linksOf)
+        if (!addLinks(*sql, links)) return false;
     for (auto* o : m_deleted) {
         auto* s = m_statements->schema(entitySql(o->m_entityIndex).remove);
         if (!s) return false;
@@ -802,6 +872,15 @@ bool ObjectContext::writeChanges(bool checkValues) {
         if (!s->run()) return false;
     }
     return true;
+}
+
+// Whether this connection takes the statements of many rows.
+bool ObjectContext::manyRowsFit() const {
+    size_t widest = 0;
+    for (const auto& e : storeSchema()) widest = std::max(widest, storeColumns(e).size() + 1);
+    const int limit = sqlite3_limit(m_db.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+    return limit > 0 && size_t(limit) >= widest * kRowsPerInsert &&
+           size_t(limit) >= 2 * kLinksPerInsert;
 }
 
 // Every reference the rows of a new file's first save hold, in their columns

@@ -90,6 +90,7 @@ private:
     bool writeChanges(bool checkValues);
     bool writeNewFile();
     bool newRowsReferToEachOther() const;
+    bool manyRowsFit() const;
     void collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed,
                          std::unordered_set<const StoreObject*>& seen);
 

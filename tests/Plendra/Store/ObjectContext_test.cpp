@@ -131,38 +131,47 @@ TEST(ObjectContext, FetchedChannelsReadTheirKind) {
     EXPECT_EQ(dimmer->fixture()->channel().size(), 2u);
 }
 
-// Sets read back from the file: many members read in one pass over their table, a
-// few one by one, each fixture given only its own, the link set in the file's order,
-// and every member the one object of its row.
-TEST(ObjectContext, SetsReadBackHoldTheirOwnMembersInTheFilesOrder) {
+// A first save of more rows and links than a statement takes, read back: each row
+// with its own values, many members read in one pass over their table and a few one
+// by one, each fixture given only its own, the links in the file's order, and every
+// member the one object of its row.
+TEST(ObjectContext, ManyRowsSavedAndReadBackKeepTheirValuesAndSets) {
     TempFolder dir;
     std::string path = dir.file("Tessaro.sqlite");
+    constexpr int kFixtures = 150;
     {
         auto context = StoreTest::openStore(path);
         auto* area = context->insert<TessaroArea>();
-        auto* layer = context->insert<TessaroLayer>();
-        for (int i = 0; i < 12; ++i) {
+        std::vector<TessaroLayer*> layers;
+        for (int l = 0; l < 3; ++l) layers.push_back(context->insert<TessaroLayer>());
+        for (int i = 0; i < kFixtures; ++i) {
             auto* f = context->insert<TessaroFixture>();
+            f->setAddress(int16_t(i));
+            f->setName("F" + std::to_string(i));
             area->addFixturesObject(f);
             for (int c = 0; c <= i % 3; ++c) f->addChannelObject(RedChannel::make(*context, c + 1));
-            if (i % 2 == 0) layer->addFixtureObject(f);
+            layers[size_t(i % 3)]->addFixtureObject(f);
         }
         ASSERT_TRUE(context->save());
     }
+    EXPECT_EQ(
+        StoreTest::sql(path, "SELECT count(*) FROM TessaroFixture WHERE name != 'F' || address"),
+        "0\n");
     auto context = StoreTest::openStore(path);
     auto fixtures = context->fetchAll<TessaroFixture>();
-    ASSERT_TRUE(fixtures && fixtures->size() == 12);
+    ASSERT_TRUE(fixtures && fixtures->size() == size_t(kFixtures));
     size_t channels = 0;
     for (size_t i = 0; i < fixtures->size(); ++i) {
         auto* f = (*fixtures)[i];
+        EXPECT_EQ(f->address(), int16_t(i));
         const auto& own = f->channel();
         ASSERT_EQ(own.size(), i % 3 + 1);
         for (size_t c = 0; c < own.size(); ++c) {
             EXPECT_EQ(own[c]->fixture(), f);
-            if (c > 0) {
-                EXPECT_LT(own[c - 1]->objectID(), own[c]->objectID());
-            }
+            EXPECT_EQ(own[c]->channelNumber(), int16_t(c + 1));
         }
+        ASSERT_EQ(f->layer().size(), 1u);
+        EXPECT_TRUE(contains(f->layer()[0]->fixture(), f));
         channels += own.size();
     }
     auto all = context->fetchAll<Channel>();
@@ -171,15 +180,17 @@ TEST(ObjectContext, SetsReadBackHoldTheirOwnMembersInTheFilesOrder) {
     for (auto* ch : *all) EXPECT_TRUE(contains(ch->fixture()->channel(), ch));
 
     auto layers = context->fetchAll<TessaroLayer>();
-    ASSERT_TRUE(layers && layers->size() == 1);
-    std::string order;
-    for (auto* f : layers->front()->fixture()) order += std::to_string(f->objectID()) + "\n";
-    EXPECT_EQ(order, StoreTest::sql(path, "SELECT owner FROM TessaroFixture_layer ORDER BY rowid"));
-    EXPECT_EQ(layers->front()->fixture().size(), 6u);
-    EXPECT_EQ((*fixtures)[2]->layer(), std::vector<TessaroLayer*>{layers->front()});
-    EXPECT_TRUE((*fixtures)[3]->layer().empty());
-    ASSERT_EQ((*fixtures)[0]->area()->fixtures().size(), 12u);
-    EXPECT_EQ((*fixtures)[0]->area()->fixtures()[11], fixtures->back());
+    ASSERT_TRUE(layers && layers->size() == 3);
+    for (auto* layer : *layers) {
+        std::string order;
+        for (auto* f : layer->fixture()) order += std::to_string(f->objectID()) + "\n";
+        EXPECT_EQ(order,
+                  StoreTest::sql(path, "SELECT owner FROM TessaroFixture_layer WHERE member = " +
+                                           std::to_string(layer->objectID()) + " ORDER BY rowid"));
+        EXPECT_EQ(layer->fixture().size(), size_t(kFixtures / 3));
+    }
+    ASSERT_EQ((*fixtures)[0]->area()->fixtures().size(), size_t(kFixtures));
+    EXPECT_EQ((*fixtures)[0]->area()->fixtures().back(), fixtures->back());
 }
 
 TEST(ObjectContext, RollbackLeavesTheFileAndTheObjectsAsTheyWere) {
