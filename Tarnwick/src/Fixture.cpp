@@ -1,6 +1,7 @@
 #include "Tarnwick/Fixture.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/FixtureGroup.h"
@@ -18,18 +19,31 @@ struct Registry {
         return a->getIndex() < b->getIndex();
     }
     void sortLocked() { std::stable_sort(orderedFixtures.begin(), orderedFixtures.end(), before); }
-    // As push_back and sortLocked(), without sorting a list already in order: a project of
-    // thousands of fixtures is made in linear steps.
+    // As push_back and sortLocked(), without sorting a list already in order. The order is
+    // checked again only after an index changed elsewhere (or the list was cut), so a
+    // project of thousands of fixtures is made without a pass over the list per fixture.
     void insertSortedLocked(const Fixture::Ref& fixture) {
-        if (!std::is_sorted(orderedFixtures.begin(), orderedFixtures.end(), before)) {
+        const uint64_t changes = indexChanges.load(std::memory_order_acquire);
+        if (!knownSorted || changes != checkedChanges) {
+            knownSorted = std::is_sorted(orderedFixtures.begin(), orderedFixtures.end(), before);
+            checkedChanges = changes;
+        }
+        if (!knownSorted) {
             orderedFixtures.push_back(fixture);
             sortLocked();
+            knownSorted = true;
             return;
         }
         const auto at =
             std::upper_bound(orderedFixtures.begin(), orderedFixtures.end(), fixture, before);
         orderedFixtures.insert(at, fixture);
     }
+
+    // Whether the list was in index order when last checked, and the count of index
+    // changes made elsewhere at that check.
+    bool knownSorted = false;
+    uint64_t checkedChanges = 0;
+    static inline std::atomic<uint64_t> indexChanges{0};
 };
 
 std::atomic<uint64_t> patchGenerationCounter{1};
@@ -106,6 +120,7 @@ Fixture::Ref Fixture::createFixture(const FYXLibraryRef& fyxLibrary) {
     std::lock_guard<std::mutex> lock(r.mutex);
     fixture->m_index = static_cast<int64_t>(r.orderedFixtures.size());
     r.orderedFixtures.push_back(fixture);
+    r.knownSorted = false;  // appended whatever the order
     r.associatedFixtureAndType[fixture->m_fyxLibrary].push_back(fixture);
     return fixture;
 }
@@ -118,6 +133,7 @@ void Fixture::deleteFixture() {
         if (auto* list = r.associatedFixtureAndType.find(m_fyxLibrary)) removeAll(*list, self);
         removeAll(r.orderedFixtures, self);
         r.sortLocked();
+        r.knownSorted = false;  // checked again at the next insert
     }
     GenericManager::removeAllControllersForFixture(self);
     for (const auto& group : getGroupList()) group->removeFixture(self);
@@ -129,12 +145,14 @@ void Fixture::deleteAll() {
         auto& r = registry();
         std::lock_guard<std::mutex> lock(r.mutex);
         fixtures = r.orderedFixtures;
-        for (const auto& fixture : fixtures) {
-            if (auto* list = r.associatedFixtureAndType.find(fixture->m_fyxLibrary))
-                removeAll(*list, fixture);
-        }
+        // One pass over each library's list, not one per fixture.
+        std::unordered_set<const Fixture*> gone;
+        gone.reserve(fixtures.size());
+        for (const auto& fixture : fixtures) gone.insert(fixture.get());
+        for (auto& [library, list] : r.associatedFixtureAndType)
+            std::erase_if(list, [&](const Ref& f) { return gone.count(f.get()) != 0; });
     }
-    for (const auto& fixture : fixtures) GenericManager::removeAllControllersForFixture(fixture);
+    GenericManager::removeAllControllersForFixtures(fixtures);
     FixtureGroup::deleteAll();
     auto& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
@@ -164,6 +182,8 @@ void Fixture::reorderFixture(size_t from, size_t to) {
         for (size_t a = from; a < to; ++a) swapFixture(a, a + 1);
     }
 }
+
+void Fixture::indexChanged() { Registry::indexChanges.fetch_add(1, std::memory_order_acq_rel); }
 
 void Fixture::sortRegistryByIndex() {
     auto& r = registry();
@@ -206,7 +226,13 @@ std::vector<Fixture::Ref> Fixture::getFixturesOfLibrary(const FYXLibraryRef& fyx
         FIELD = value;                             \
     }
 TARNWICK_LOCKED_GET(int64_t, getIndex, m_index)
-TARNWICK_LOCKED_SET(int64_t, setIndex, m_index)
+void Fixture::setIndex(int64_t index) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_index = index;
+    }
+    indexChanged();
+}
 TARNWICK_LOCKED_GET(std::string, getName, m_name)
 TARNWICK_LOCKED_GET(int64_t, getAddress, m_address)
 TARNWICK_LOCKED_GET(int64_t, getUniverse, m_universe)

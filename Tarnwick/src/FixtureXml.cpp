@@ -69,6 +69,7 @@ void Fixture::parseJdomElement(const XmlElement& element) {
         if (auto a = node.attribute("UNIVERS")) m_universe = decimal(a);
         if (auto a = node.attribute("INDEX")) m_index = decimal(a);
     }
+    if (element.node.attribute("INDEX")) indexChanged();
     patchChanged();
     if (auto a = element.node.attribute("FYXMODEINDEX")) {
         try {

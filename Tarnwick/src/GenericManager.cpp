@@ -1,5 +1,7 @@
 #include "Tarnwick/GenericManager.h"
 
+#include <unordered_set>
+
 #include "Tarnwick/ColorManager.h"
 #include "Tarnwick/DimmerManager.h"
 #include "Tarnwick/ExtraColorManager.h"
@@ -154,6 +156,21 @@ void GenericManager::removeAllControllersForFixture(const std::shared_ptr<Fixtur
     for (const auto& controller : controllers) {
         for (const auto& manager : managers)
             if (manager) manager->removeController(controller);
+    }
+}
+
+void GenericManager::removeAllControllersForFixtures(
+    const std::vector<std::shared_ptr<Fixture>>& fixtures) {
+    std::unordered_set<const GenericController*> gone;
+    for (const auto& fixture : fixtures)
+        if (fixture)
+            for (const auto& controller : fixture->getControllers()) gone.insert(controller.get());
+    if (gone.empty()) return;
+    for (const auto& manager : getAllDefaultManager()) {
+        if (!manager) continue;
+        std::lock_guard<std::mutex> lock(manager->m_mutex);
+        std::erase_if(manager->m_controllersList,
+                      [&](const GenericController::Ref& c) { return gone.count(c.get()) != 0; });
     }
 }
 

@@ -42,6 +42,32 @@ TEST_F(FixtureRegistry, IndicesSurviveDeletionAndNewFixturesSortAfterEqualOnes) 
     EXPECT_EQ(Fixture::getFixtures().size(), 3u);
 }
 
+// The registry checks its order only after an index changed outside its inserts: a change
+// by hand or from a fixture's XML is still seen by the next creation, which sorts the list.
+TEST_F(FixtureRegistry, AnIndexChangedOutsideTheRegistryIsSortedInByTheNextCreation) {
+    const std::vector<std::pair<const char*, std::function<void(Fixture&)>>> changes = {
+        {"setIndex", [](Fixture& f) { f.setIndex(10); }},
+        {"xml",
+         [](Fixture& f) {
+             auto element = f.createJdomElement();
+             element.node.attribute("INDEX").set_value("10");
+             f.parseJdomElement(element);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        clean();
+        auto lib = rgb();
+        auto a = make("A", lib);
+        make("B", lib), make("C", lib);
+        change(*a);
+        make("D", lib);
+        make("E", lib);
+        EXPECT_EQ(names(Fixture::getFixtures()),
+                  (std::vector<std::string>{"B1", "C2", "D3", "E4", "A10"}))
+            << what;
+    }
+}
+
 TEST_F(FixtureRegistry, ReorderMovesOnePlaceAtATimeCarryingIndices) {
     struct Case {
         size_t from, to;

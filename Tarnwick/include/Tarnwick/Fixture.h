@@ -135,6 +135,9 @@ private:
     static Ref make(std::string name, const FYXLibraryRef& fyxLibrary, int64_t fyxMode,
                     int64_t universe, int64_t address);
     static void sortRegistryByIndex();
+    // After any index changed outside the registry's own inserts, so the registry checks
+    // its order again before its next ordered insert.
+    static void indexChanged();
     ControllerList controllersOfType(const ControllerType::Ref& type) const;
     void resetRecords(int64_t mode);
     void rebaseRecords();

@@ -69,6 +69,9 @@ public:
     static std::vector<Ref> getAllDefaultManager();
     // Takes the fixture's controllers out of every registered manager.
     static void removeAllControllersForFixture(const std::shared_ptr<Fixture>& fixture);
+    // The same for many fixtures, in one pass over each manager's list.
+    static void removeAllControllersForFixtures(
+        const std::vector<std::shared_ptr<Fixture>>& fixtures);
 
 protected:
     // The controllers of the list that are a T, in order.
