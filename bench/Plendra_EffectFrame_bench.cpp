@@ -12,6 +12,9 @@ using PlendraBench::Scene;
 
 void BM_EffectFrame(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
+    // The first frame switches every fixture's controllers off once; it is timed on its own.
+    scene.now += 40;
+    scene.engine.runFrame();
     for (auto _ : state) {
         scene.now += 40;
         scene.engine.runFrame();
@@ -23,6 +26,21 @@ void BM_EffectFrame(benchmark::State& state) {
     state.counters["redraws"] = double(scene.engine.fixturePainter.forcedRedrawCount);
 }
 BENCHMARK(BM_EffectFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10030)->Unit(benchmark::kMillisecond);
+
+// The first frame after the scene was built, a new scene each time.
+void BM_FirstEffectFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto scene = std::make_unique<Scene>(static_cast<int>(state.range(0)));
+        scene->now += 40;
+        state.ResumeTiming();
+        scene->engine.runFrame();
+        state.PauseTiming();
+        scene.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstEffectFrame)->Arg(10030)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The floor: the same bytes written straight into the same buffers.
 void BM_PlainBufferLoop(benchmark::State& state) {

@@ -171,12 +171,15 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
     }
     TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
     ViewCache& cache = viewCache(i, view);
-    *cache.colour = color;
-    const auto* effects = viewEffects(cache);
-    if (EffectManager::topRunningEffect(effects) != this) return;
+    ColorMix& own = m_colours[cache.colour];
+    own = color;
+    const auto* effects = viewEffects(cache, m_engine.manager().viewIndexStamp());
+    const ListPlan* plan = listPlan(effects, m_engine.framePass());
+    if ((plan ? plan->top : EffectManager::topRunningEffect(effects)) != this) return;
     if (m_engine.timeViewModel.playMode != PlayMode::STOPPED) {
         ColorMix blended =
-            EffectManager::blendedColor(view, effects, priorityNumber, this, cache.colour);
+            plan ? EffectManager::blendedColor(plan->blend, view, this, &own)
+                 : EffectManager::blendedColor(view, effects, priorityNumber, this, &own);
         if (blended.position != -1) {
             outputColor(blended, i, view, false);
             return;
@@ -198,8 +201,8 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     if (!white) {
         const auto* fixture = viewFixture(cache);
         static const ChannelLetters noName = ChannelLetters::of("");
-        shown = colorForChannels(color, fixture ? patchAt(i, *fixture).letters : noName)
-                    .uiColor(m_engine.colorMixing);
+        shown = m_shownColor.of(color, fixture ? patchAt(i, *fixture).letters : noName,
+                                m_engine.colorMixing);
     }
     view->effectColor = shown;
     view->applyEffectColor();
@@ -213,19 +216,40 @@ const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::F
     return m_engine.patchOf(fixture, kept.entry);
 }
 
-ColorEffect::ViewCache& ColorEffect::viewCache(size_t i, const TessaroTouchMoveView* view) {
+ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMoveView* view) {
     if (i >= m_viewCaches.size()) m_viewCaches.resize(i + 1);
     auto& known = m_viewCaches[i];
-    if (known.view != view) known = {view, &currentViewColors[view]};
+    auto [slot, fresh] = m_colourSlots.try_emplace(view, m_colours.size());
+    if (fresh) m_colours.emplace_back();
+    known = {view, slot->second};
     return known;
 }
 
-const ColorEffect::ViewEffects* ColorEffect::viewEffects(ViewCache& cache) {
-    const auto& manager = m_engine.manager();
-    if (cache.effectsStamp != manager.viewIndexStamp()) {
-        cache.effects = manager.effectsOnView(cache.view);
-        cache.effectsStamp = manager.viewIndexStamp();
+const ColorEffect::ListPlan* ColorEffect::newListPlan(const ViewEffects* list) {
+    constexpr size_t kMostLists = 8;
+    const uint64_t pass = m_engine.framePass();
+    if (pass == 0) return nullptr;
+    if (pass != m_listPlansPass) {
+        m_listPlans.clear();
+        m_listPlansPass = pass;
     }
+    for (size_t k = 0; k < m_listPlans.size(); ++k)
+        if (m_listPlans[k].list == list) {
+            m_lastPlan = k;
+            return &m_listPlans[k];
+        }
+    if (m_listPlans.size() >= kMostLists) return nullptr;
+    auto& plan = m_listPlans.emplace_back();
+    plan.list = list;
+    plan.top = EffectManager::topRunningEffect(list);
+    EffectManager::planBlend(list, priorityNumber, plan.blend);
+    m_lastPlan = m_listPlans.size() - 1;
+    return &plan;
+}
+
+const ColorEffect::ViewEffects* ColorEffect::newViewEffects(ViewCache& cache, uint64_t indexStamp) {
+    cache.effects = m_engine.manager().effectsOnView(cache.view);
+    cache.effectsStamp = indexStamp;
     return cache.effects;
 }
 
@@ -250,6 +274,8 @@ size_t ColorEffect::outputSlot(ViewCache& cache) {
 void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
     if (i >= mFixtures.size() || !mFixtures[i]) return;
     const auto& patch = patchAt(i, *mFixtures[i]);
+    DmxUniverseBuffer* buffer = universeBuffer(patch.universe);
+    if (!buffer) return;
     // In runs of a few channels, each under one hold of the universe's lock.
     constexpr size_t kRun = 32;
     int16_t run[kRun];
@@ -260,9 +286,20 @@ void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
             const auto value = patch.channels[from + k];
             run[k] = !patch.patched ? 0 : value ? channelByte(color.*value) : -1;
         }
-        if (!m_engine.dmxBuffers.setValues(patch.universe, patch.address + int64_t(from), run, n))
-            return;
+        buffer->setValues(patch.address + int64_t(from), run, n);
     }
+}
+
+DmxUniverseBuffer* ColorEffect::universeBuffer(int64_t universe) {
+    const auto& list = m_engine.dmxBuffers;
+    const uint64_t generation = list.generation();
+    if (m_keptBuffer.universe != universe || m_keptBuffer.generation != generation) {
+        // The generation before the buffer: a resize in between makes the next write ask again.
+        std::shared_ptr<DmxUniverseBuffer> buffer;
+        if (universe >= 0) buffer = list.buffer(static_cast<size_t>(universe));
+        m_keptBuffer = {universe, generation, std::move(buffer)};
+    }
+    return m_keptBuffer.buffer.get();
 }
 
 void ColorEffect::recordShowValues(const ColorMix& color, size_t i) {

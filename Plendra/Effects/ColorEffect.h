@@ -8,9 +8,12 @@
 
 #include "Effects/ChannelLetters.h"
 #include "Effects/ColorEffectAltType.h"
+#include "Effects/DmxUniverseBuffer.h"
 #include "Effects/Effect.h"
 #include "Effects/EffectArea.h"
 #include "Effects/FixturePatchCache.h"
+#include "Effects/ShownColorMemo.h"
+#include "Effects/ViewBlendPlan.h"
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
 #include "Ground/TessaroTouchMoveView.h"
@@ -105,8 +108,12 @@ public:
     double timeIntoEffect = 0;
     ColorEffectAltType colorEffectAltType = ColorEffectAltType::ALTERNATE;
     double numberOfLoops = 1.0;
-    std::unordered_map<const TessaroTouchMoveView*, ColorMix> currentViewColors;
     bool skip = false;
+    // The colour this effect last gave a view (null: none).
+    const ColorMix* currentViewColor(const TessaroTouchMoveView* view) const {
+        auto it = m_colourSlots.find(view);
+        return it == m_colourSlots.end() ? nullptr : &m_colours[it->second];
+    }
     double startingTime = 0;
     int mIndexColor1 = 0;
     int priorityNumber = 1;
@@ -155,13 +162,13 @@ protected:
 
 private:
     // What the output path looks up for the view at an index, remembered: its colour's
-    // place (entries of currentViewColors are only ever added, so they keep their place),
-    // its list in the manager's view index while the index keeps its stamp, and its
-    // library fixture while the manager's fixture map keeps its stamp. A frame thus
-    // looks each view up once, not per effect and cell.
+    // slot (slots are only ever added, so they keep their place), its list in the
+    // manager's view index while the index keeps its stamp, and its library fixture while
+    // the manager's fixture map keeps its stamp. A frame thus looks each view up once, not
+    // per effect and cell.
     struct ViewCache {
         const TessaroTouchMoveView* view = nullptr;
-        ColorMix* colour = nullptr;
+        size_t colour = 0;
         const ViewEffects* effects = nullptr;
         uint64_t effectsStamp = 0;
         const Tarnwick::Fixture* fixture = nullptr;
@@ -169,7 +176,12 @@ private:
         size_t outputSlot = size_t(-1);
         uint64_t outputSlotStamp = 0;
     };
-    ViewCache& viewCache(size_t index, const TessaroTouchMoveView* view);
+    ViewCache& viewCache(size_t index, const TessaroTouchMoveView* view) {
+        if (index < m_viewCaches.size() && m_viewCaches[index].view == view)
+            return m_viewCaches[index];
+        return newViewCache(index, view);
+    }
+    ViewCache& newViewCache(size_t index, const TessaroTouchMoveView* view);
     // The patch of a fixture output at an index, its entry kept beside the index (the
     // fixture at the index and the fixture of its view are normally one).
     const FixturePatchCache::Patch& patchAt(size_t index, const Tarnwick::Fixture& fixture);
@@ -178,10 +190,45 @@ private:
         FixturePatchCache::Patch* entry = nullptr;
     };
     std::vector<FixturePatch> m_fixturePatches;
-    const ViewEffects* viewEffects(ViewCache& cache);
+    const ViewEffects* viewEffects(ViewCache& cache, uint64_t indexStamp) {
+        if (cache.effectsStamp == indexStamp) return cache.effects;
+        return newViewEffects(cache, indexStamp);
+    }
+    const ViewEffects* newViewEffects(ViewCache& cache, uint64_t indexStamp);
     const Tarnwick::Fixture* viewFixture(ViewCache& cache);
     size_t outputSlot(ViewCache& cache);
     std::vector<ViewCache> m_viewCaches;
+    // Per list of effects on views, within one pass of a frame: the effect that writes those
+    // views and the plan of this effect's blend there. The effects' pause, priorities and
+    // weights hold still through a pass, so each list is worked out once a pass.
+    struct ListPlan {
+        const ViewEffects* list = nullptr;
+        const ColorEffect* top = nullptr;
+        ViewBlendPlan blend;
+    };
+    // Null outside a frame's pass, or when too many lists are met to search them.
+    const ListPlan* listPlan(const ViewEffects* list, uint64_t pass) {
+        if (pass != 0 && pass == m_listPlansPass && m_lastPlan < m_listPlans.size() &&
+            m_listPlans[m_lastPlan].list == list)
+            return &m_listPlans[m_lastPlan];
+        return newListPlan(list);
+    }
+    const ListPlan* newListPlan(const ViewEffects* list);
+    std::vector<ListPlan> m_listPlans;
+    uint64_t m_listPlansPass = 0;
+    size_t m_lastPlan = 0;
+    ShownColorMemo m_shownColor;
+    // The buffer of the universe last written, null when the list has none for it.
+    DmxUniverseBuffer* universeBuffer(int64_t universe);
+    struct KeptBuffer {
+        int64_t universe = -1;
+        uint64_t generation = 0;
+        std::shared_ptr<DmxUniverseBuffer> buffer;
+    };
+    KeptBuffer m_keptBuffer;
+    // Each view's colour, in slots side by side in the order the views were first met.
+    std::unordered_map<const TessaroTouchMoveView*, size_t> m_colourSlots;
+    std::vector<ColorMix> m_colours;
 };
 
 // Channel values as bytes: clamped to 0..255, not-a-number 0.

@@ -8,6 +8,7 @@ void DmxBufferList::resize(size_t universes) {
     std::unique_lock lock(m_mutex);
     while (m_buffers.size() > universes) m_buffers.pop_back();
     while (m_buffers.size() < universes) m_buffers.push_back(std::make_shared<DmxUniverseBuffer>());
+    m_generation.fetch_add(1, std::memory_order_release);
 }
 
 size_t DmxBufferList::size() const {

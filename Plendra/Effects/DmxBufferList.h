@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <shared_mutex>
@@ -20,9 +21,13 @@ public:
     bool setValue(int64_t universe, int64_t channel, uint8_t value);
     // A fixture's run of channels at once (see DmxUniverseBuffer::setValues).
     bool setValues(int64_t universe, int64_t first, const int16_t* values, size_t count);
+    // Moves at every resize: a buffer taken under the same generation is still the
+    // universe's, so a writer may keep it instead of asking per write.
+    uint64_t generation() const { return m_generation.load(std::memory_order_acquire); }
 
 private:
     mutable std::shared_mutex m_mutex;
+    std::atomic<uint64_t> m_generation{1};
     std::vector<std::shared_ptr<DmxUniverseBuffer>> m_buffers;
 };
 

@@ -70,6 +70,7 @@ void EffectEngine::updateAll(double t) {
             signal.mStartEffectTime = t + (signal.duration() - elapsed);
             if (signal.mListener) signal.mListener->signalPeriodEnded(signal, t);
         }
+        ++m_pass;
         effect->updateFixtures(t);
     }
     m_manager->endSdkOutputs();

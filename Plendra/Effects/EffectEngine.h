@@ -58,6 +58,9 @@ public:
 
     double now() const { return clock(); }
     double effectClock() const { return m_effectClock; }
+    // Within a frame, the number of the effect pass under way (each effect's pass has its
+    // own); 0 outside a frame.
+    uint64_t framePass() const { return m_inFrame ? m_pass : 0; }
     bool effectsWereRunning() const { return m_effectsWereRunning; }
     void setEffectsWereRunning(bool value) { m_effectsWereRunning = value; }
 
@@ -121,6 +124,7 @@ private:
     std::unique_ptr<EffectManager> m_manager;
     FixturePatchCache m_patches;
     bool m_inFrame = false;
+    uint64_t m_pass = 0;
 };
 
 }  // namespace Plendra

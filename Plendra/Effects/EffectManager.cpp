@@ -330,12 +330,24 @@ std::vector<EffectManager::LayerRef> EffectManager::runningLayers() {
 void EffectManager::refreshViewIndex() {
     if (!m_viewIndexDirty.exchange(false)) return;
     ++m_viewIndexStamp;
-    m_viewIndex.clear();
+    std::unordered_map<const TessaroTouchMoveView*, ViewEffects> lists;
     for (const auto& effect : m_runningEffects)
         for (const auto& view : effect->tessaroFixtureViews) {
-            auto& list = m_viewIndex[view.get()];
+            auto& list = lists[view.get()];
             if (list.empty() || list.back() != effect) list.push_back(effect);
         }
+    // Views under the same effects share one list, so a frame reads a few lists, not one
+    // scattered list per view.
+    m_viewIndex.clear();
+    m_viewLists.clear();
+    std::map<std::vector<const ColorEffect*>, const ViewEffects*> shared;
+    for (auto& [view, list] : lists) {
+        std::vector<const ColorEffect*> key(list.size());
+        for (size_t k = 0; k < list.size(); ++k) key[k] = list[k].get();
+        auto [it, fresh] = shared.try_emplace(std::move(key), nullptr);
+        if (fresh) it->second = &m_viewLists.emplace_back(std::move(list));
+        m_viewIndex.emplace(view, it->second);
+    }
 }
 
 std::vector<ColorEffect*> EffectManager::runningEffectsOnView(
@@ -343,7 +355,7 @@ std::vector<ColorEffect*> EffectManager::runningEffectsOnView(
     std::vector<ColorEffect*> found;
     auto it = m_viewIndex.find(view);
     if (it == m_viewIndex.end()) return found;
-    for (const auto& effect : it->second)
+    for (const auto& effect : *it->second)
         if (!effect->paused()) found.push_back(effect.get());
     return found;
 }
@@ -351,7 +363,7 @@ std::vector<ColorEffect*> EffectManager::runningEffectsOnView(
 const EffectManager::ViewEffects* EffectManager::effectsOnView(
     const TessaroTouchMoveView* view) const {
     auto it = m_viewIndex.find(view);
-    return it == m_viewIndex.end() ? nullptr : &it->second;
+    return it == m_viewIndex.end() ? nullptr : it->second;
 }
 
 const ColorEffect* EffectManager::topRunningEffectOnView(const TessaroTouchMoveView* view) const {
@@ -375,51 +387,62 @@ ColorMix EffectManager::blendedViewColor(const TessaroTouchMoveView* view, int p
 ColorMix EffectManager::blendedColor(const TessaroTouchMoveView* view, const ViewEffects* effects,
                                      int priority, const ColorEffect* self,
                                      const ColorMix* selfColour) {
-    ColorMix result;
-    result.position = result.index = 0;
+    ViewBlendPlan plan;
+    planBlend(effects, priority, plan);
+    return blendedColor(plan, view, self, selfColour);
+}
+
+void EffectManager::planBlend(const ViewEffects* effects, int priority, ViewBlendPlan& plan) {
+    plan.any = false;
+    plan.parts.clear();
     // The index lists effects in running order, which is highest priority first.
     const ColorEffect* cutoffEffect = nullptr;
-    bool any = false;
     if (effects) {
         for (const auto& effect : *effects) {
             if (effect->paused() || effect->priorityNumber > priority) continue;
-            any = true;
+            plan.any = true;
             if (effect->tessaroEffectFadeWeight == 1.0) {
                 cutoffEffect = effect.get();
                 break;
             }
         }
     }
-    if (!any) {
-        result.position = -1;
-        result.index = -1;
-        return result;
-    }
+    if (!plan.any) return;
     const int cutoff = cutoffEffect ? cutoffEffect->priorityNumber : 0;
     double remaining = 1.0;
     for (const auto& effect : *effects) {
         if (effect->paused() || effect->priorityNumber > priority ||
             effect->priorityNumber < cutoff)
             continue;
-        const ColorMix* found = selfColour && effect.get() == self ? selfColour : nullptr;
-        if (!found) {
-            auto colour = effect->currentViewColors.find(view);
-            if (colour != effect->currentViewColors.end()) found = &colour->second;
-        }
         const double w = effect->tessaroEffectFadeWeight * remaining;
-        if (found) {
-            const ColorMix& c = *found;
-            result.red += c.red * w;
-            result.green += c.green * w;
-            result.blue += c.blue * w;
-            result.white += c.white * w;
-            result.coldWhite += c.coldWhite * w;
-            result.warmWhite += c.warmWhite * w;
-            result.amber += c.amber * w;
-            result.colorTemperature += c.colorTemperature * w;
-            result.dimmer += c.dimmer * w;
-        }
+        plan.parts.emplace_back(effect.get(), w);
         remaining -= w;
+    }
+}
+
+ColorMix EffectManager::blendedColor(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
+                                     const ColorEffect* self, const ColorMix* selfColour) {
+    ColorMix result;
+    if (!plan.any) {
+        result.position = -1;
+        result.index = -1;
+        return result;
+    }
+    result.position = result.index = 0;
+    for (const auto& [effect, w] : plan.parts) {
+        const ColorMix* found = selfColour && effect == self ? selfColour : nullptr;
+        if (!found) found = effect->currentViewColor(view);
+        if (!found) continue;
+        const ColorMix& c = *found;
+        result.red += c.red * w;
+        result.green += c.green * w;
+        result.blue += c.blue * w;
+        result.white += c.white * w;
+        result.coldWhite += c.coldWhite * w;
+        result.warmWhite += c.warmWhite * w;
+        result.amber += c.amber * w;
+        result.colorTemperature += c.colorTemperature * w;
+        result.dimmer += c.dimmer * w;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -59,6 +60,10 @@ public:
     static ColorMix blendedColor(const TessaroTouchMoveView* view, const ViewEffects* effects,
                                  int priority, const ColorEffect* self = nullptr,
                                  const ColorMix* selfColour = nullptr);
+    // The same in two steps: the plan of a list for a priority, then a view's colour by it.
+    static void planBlend(const ViewEffects* effects, int priority, ViewBlendPlan& plan);
+    static ColorMix blendedColor(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
+                                 const ColorEffect* self, const ColorMix* selfColour);
     void countPreviewPass();
 
     // Snapshots of the running lists.
@@ -170,7 +175,9 @@ private:
     uint64_t m_outputSlotsStamp = 0;
     uint64_t m_outputFrame = 0;
     std::map<FixtureRef, std::vector<EffectArea>> m_fixtureAreas;
-    std::unordered_map<const TessaroTouchMoveView*, ViewEffects> m_viewIndex;
+    std::unordered_map<const TessaroTouchMoveView*, const ViewEffects*> m_viewIndex;
+    // The distinct lists the index points into (a deque keeps their places).
+    std::deque<ViewEffects> m_viewLists;
     std::atomic<bool> m_viewIndexDirty{true};
     uint64_t m_viewIndexStamp = 1;
 };

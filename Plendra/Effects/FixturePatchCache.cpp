@@ -22,13 +22,12 @@ const FixturePatchCache::Patch& FixturePatchCache::patchOf(const Tarnwick::Fixtu
     if (m_lastFixture == &fixture && m_lastPatch->frame == m_frame) return *m_lastPatch;
     Patch& patch = entryOf(fixture);
     m_lastFixture = &fixture;
-    m_lastPatch = &patch;  // entries of an unordered map keep their place
+    m_lastPatch = &patch;  // entries keep their place
     return refreshed(patch, fixture);
 }
 
-const FixturePatchCache::Patch& FixturePatchCache::refreshed(Patch& patch,
-                                                             const Tarnwick::Fixture& fixture) {
-    if (patch.frame == m_frame) return patch;
+const FixturePatchCache::Patch& FixturePatchCache::reread(Patch& patch,
+                                                          const Tarnwick::Fixture& fixture) {
     patch.frame = m_frame;
     if (patch.generation == m_generation) return patch;
     // Taken before the fields: a change made while they are read moves it again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -41,11 +42,20 @@ public:
     const Patch& patchOf(const Tarnwick::Fixture& fixture);
     // A fixture's entry keeps its place for the cache's life, so a caller may keep it
     // and read it through refreshed(), which skips the look-up.
-    Patch& entryOf(const Tarnwick::Fixture& fixture) { return m_patches[&fixture]; }
-    const Patch& refreshed(Patch& patch, const Tarnwick::Fixture& fixture);
+    Patch& entryOf(const Tarnwick::Fixture& fixture) {
+        auto [it, fresh] = m_places.try_emplace(&fixture, nullptr);
+        if (fresh) it->second = &m_patches.emplace_back();
+        return *it->second;
+    }
+    const Patch& refreshed(Patch& patch, const Tarnwick::Fixture& fixture) {
+        return patch.frame == m_frame ? patch : reread(patch, fixture);
+    }
 
 private:
-    std::unordered_map<const Tarnwick::Fixture*, Patch> m_patches;
+    const Patch& reread(Patch& patch, const Tarnwick::Fixture& fixture);
+    // Entries side by side in the order first asked for (a deque keeps their places).
+    std::unordered_map<const Tarnwick::Fixture*, Patch*> m_places;
+    std::deque<Patch> m_patches;
     // The last fixture asked for: its views and its channels ask twice in a row.
     const Tarnwick::Fixture* m_lastFixture = nullptr;
     Patch* m_lastPatch = nullptr;

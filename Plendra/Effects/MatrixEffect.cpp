@@ -103,6 +103,7 @@ void MatrixEffect::buildFixtureViewInfos() {
         list.push_back({hi.x - lo.x, hi.y - lo.y, o.x, o.y, index});
     }
     fixtureViewInfoList = std::move(list);
+    ++m_infosBuilt;
 }
 
 void MatrixEffect::computeMatrixBounds() {
@@ -143,6 +144,23 @@ std::pair<int64_t, int64_t> MatrixEffect::cellOf(const FixtureViewInfo& e) const
                       matrixPainter->heightMatrix - 1)};
 }
 
+const std::vector<std::pair<int64_t, int64_t>>& MatrixEffect::viewCells() {
+    const CellsKey key{m_infosBuilt,
+                       fixtureViewInfoList.size(),
+                       minXMatrix,
+                       minYMatrix,
+                       widthMatrix,
+                       heightMatrix,
+                       matrixPainter.get(),
+                       matrixPainter->widthMatrix,
+                       matrixPainter->heightMatrix};
+    if (key == m_cellsKey && m_viewCells.size() == fixtureViewInfoList.size()) return m_viewCells;
+    m_viewCells.clear();
+    for (const auto& info : fixtureViewInfoList) m_viewCells.push_back(cellOf(info));
+    m_cellsKey = key;
+    return m_viewCells;
+}
+
 int64_t MatrixEffect::cellInt(double v) {
     constexpr double kFar = 1e6;
     if (!(v == v)) return 0;
@@ -163,9 +181,10 @@ void MatrixEffect::updateFixtures(double time) {
         float p = std::fmod(elapsed / loopDuration, 1.0f);
         if (!(p >= 0 && p < 1)) p = 0;
         drawFrame(elapsed, p);
-        for (size_t i = 0; i < fixtureViewInfoList.size(); ++i) {
+        const auto& cells = viewCells();
+        for (size_t i = 0; i < cells.size(); ++i) {
             if (skippedForPlayWrite(i)) continue;
-            const auto [x, y] = cellOf(fixtureViewInfoList[i]);
+            const auto [x, y] = cells[i];
             const RgbaColor c = matrixPainter->colorAt(x, y);
             const auto r = double(redValue(c)), g = double(greenValue(c)), b = double(blueValue(c));
             ColorMix mix = ColorMix::rgb(r, g, b, 255);

@@ -58,6 +58,23 @@ public:
     std::unique_ptr<MatrixPainter> matrixPainter;
     std::vector<FixtureViewInfo> fixtureViewInfoList;
     float loopDuration = 1;
+
+private:
+    // Each view's cell, worked out again only when what cellOf() reads has changed.
+    const std::vector<std::pair<int64_t, int64_t>>& viewCells();
+    struct CellsKey {
+        uint64_t infos = 0;
+        size_t count = 0;
+        double minX = 0, minY = 0;
+        int64_t width = 0, height = 0;
+        const MatrixPainter* painter = nullptr;
+        int64_t painterWidth = 0, painterHeight = 0;
+        bool operator==(const CellsKey&) const = default;
+    };
+    CellsKey m_cellsKey;
+    // Moves whenever the view list is built again.
+    uint64_t m_infosBuilt = 1;
+    std::vector<std::pair<int64_t, int64_t>> m_viewCells;
 };
 
 // Whether the effect is one of the matrix effects whose colour editor hides

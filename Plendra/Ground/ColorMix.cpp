@@ -33,15 +33,14 @@ void addTint(double (&whole)[3], const RgbaColor& tint, double level) {
 
 }  // namespace
 
-const ColorMix::ChannelTypes& ColorMix::redTypes() {
+ColorMix::ChannelTypes ColorMix::makeRedTypes() {
     // The list lives for the program; the handle owns nothing, so copying a colour
     // record (many per cell and frame) counts no references.
     static const std::vector<Tarnwick::FYXChannelType::Ref> list = [] {
         const auto& red = Tarnwick::FYXChannelType::FYX_CH_RED();
         return std::vector<Tarnwick::FYXChannelType::Ref>{red, red, red};
     }();
-    static const ChannelTypes types(ChannelTypes(), &list);
-    return types;
+    return ChannelTypes(ChannelTypes(), &list);
 }
 
 bool ColorMix::operator==(const ColorMix& o) const {

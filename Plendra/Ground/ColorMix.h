@@ -16,8 +16,12 @@ struct ColorMix {
     // Shared and never changed: a colour record is copied per fixture and frame.
     using ChannelTypes = std::shared_ptr<const std::vector<Tarnwick::FYXChannelType::Ref>>;
 
-    // The red channel type three times: what every mix carries.
-    static const ChannelTypes& redTypes();
+    // The red channel type three times: what every mix carries (inline: every mix made
+    // asks for it).
+    static const ChannelTypes& redTypes() {
+        static const ChannelTypes types = makeRedTypes();
+        return types;
+    }
 
     ChannelTypes allFYXChannelTypes = redTypes();
     double red = 0;
@@ -43,6 +47,9 @@ struct ColorMix {
     // not limited, so a component may exceed 1; a channel that is not finite counts as 0 and one
     // beyond ±10⁹ as that bound.
     RgbaColor uiColor(const ColorTints& model) const;
+
+private:
+    static ChannelTypes makeRedTypes();
 };
 
 }  // namespace Plendra

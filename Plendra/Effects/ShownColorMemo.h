@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Effects/ChannelLetters.h"
+#include "Ground/ColorMix.h"
+#include "Ground/ColorTints.h"
+#include "Ground/RgbaColor.h"
+
+namespace Plendra {
+
+// A fixture's screen colour (its channels' share of a colour, as the screen shows it),
+// remembered for the last colour asked: a matrix frame's cells mostly repeat their
+// neighbour's colour, and the screen form costs colour conversions. Colours match by
+// their bits, so a not-a-number or a negative zero is never confused.
+class ShownColorMemo {
+public:
+    RgbaColor of(const ColorMix& colour, const ChannelLetters& letters, const ColorTints& tints);
+
+private:
+    bool m_known = false;
+    double m_channels[9] = {};
+    ChannelLetters m_letters;
+    ColorTints m_tints;
+    RgbaColor m_shown;
+};
+
+}  // namespace Plendra
