@@ -30,30 +30,31 @@ StoreValue defaultValue(AttributeKind kind) {
 constexpr size_t kSearchedInPlace = 16;
 
 bool StoreObject::Slot::contains(const StoreObject* object) const {
-    if (members.empty()) {
+    if (!members) {
         if (many.size() <= kSearchedInPlace)
             return std::find(many.begin(), many.end(), object) != many.end();
-        members.insert(many.begin(), many.end());
+        members =
+            std::make_unique<std::unordered_set<const StoreObject*>>(many.begin(), many.end());
     }
-    return members.count(object) != 0;
+    return members->count(object) != 0;
 }
 
 void StoreObject::Slot::add(StoreObject* object) {
     many.push_back(object);
-    if (!members.empty()) members.insert(object);
+    if (members) members->insert(object);
 }
 
 bool StoreObject::Slot::remove(const StoreObject* object) {
     auto it = std::find(many.begin(), many.end(), object);
     if (it == many.end()) return false;
     many.erase(it);
-    members.erase(object);
+    if (members) members->erase(object);
     return true;
 }
 
 void StoreObject::Slot::clearMany() {
     many.clear();
-    members.clear();
+    members.reset();
 }
 
 StoreObject::StoreObject(size_t entityIndex) : m_entityIndex(entityIndex) {

@@ -58,11 +58,11 @@ private:
     struct Slot {
         StoreObject* one = nullptr;
         int64_t oneId = 0;  // stored id of a to-one not resolved yet
-        bool oneResolved = true;
         std::vector<StoreObject*> many;
-        // The same, for look-ups in large sets only; empty until one is asked
+        // The same, for look-ups in large sets only; none until one is asked
         // of more than a few members, then kept whole.
-        mutable std::unordered_set<const StoreObject*> members;
+        mutable std::unique_ptr<std::unordered_set<const StoreObject*>> members;
+        bool oneResolved = true;
         bool manyLoaded = true;
         bool loading = false;  // its members are being read
 
