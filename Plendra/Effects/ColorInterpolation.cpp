@@ -20,8 +20,7 @@ ColorMix interpolateColorMix(const ColorMix& a, const ColorMix& b, double f) {
     if (f < 0) f = 0;
     if (f > 1) f = 1;
     auto lerp = [f](double x, double y) { return (y - x) * f + x; };
-    ColorMix mix;
-    mix.allFYXChannelTypes = ColorMix::redTypes();
+    ColorMix mix;  // made with the red types
     mix.red = lerp(a.red, b.red);
     mix.green = lerp(a.green, b.green);
     mix.blue = lerp(a.blue, b.blue);
@@ -36,8 +35,7 @@ ColorMix interpolateColorMix(const ColorMix& a, const ColorMix& b, double f) {
 }
 
 ColorMix blendColorMix(const ColorMix& c, const ColorMix& d, double f) {
-    ColorMix mix;
-    mix.allFYXChannelTypes = ColorMix::redTypes();
+    ColorMix mix;  // made with the red types
     mix.red = channelClamp(blend(c.red, d.red, f));
     mix.green = channelClamp(blend(c.green, d.green, f));
     mix.blue = channelClamp(blend(c.blue, d.blue, f));
@@ -51,8 +49,7 @@ ColorMix blendColorMix(const ColorMix& c, const ColorMix& d, double f) {
 }
 
 ColorMix blendColorMixRGB(const ColorMix& c, const ColorMix& d, double f) {
-    ColorMix mix;
-    mix.allFYXChannelTypes = ColorMix::redTypes();
+    ColorMix mix;  // made with the red types
     mix.red = channelClamp(blend(c.red, d.red, f));
     mix.green = channelClamp(blend(c.green, d.green, f));
     mix.blue = channelClamp(blend(c.blue, d.blue, f));

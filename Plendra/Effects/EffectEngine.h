@@ -85,6 +85,7 @@ public:
     // The same through an entry the caller keeps (null at first: it is looked up once).
     const FixturePatchCache::Patch& patchOf(const Tarnwick::Fixture& fixture,
                                             FixturePatchCache::Patch*& entry) {
+        if (m_inFrame && entry) return m_patches.refreshed(*entry, fixture);
         if (!m_inFrame) m_patches.nextFrame();
         if (!entry) entry = &m_patches.entryOf(fixture);
         return m_patches.refreshed(*entry, fixture);
