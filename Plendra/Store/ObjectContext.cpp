@@ -906,20 +906,32 @@ bool ObjectContext::newRowsReferToEachOther() const {
     return true;
 }
 
-// A new file's first save only inserts. Its indexes are built once after the
-// rows, its references and values checked here (SQLite checks the references
-// once after the rows where this cannot tell), which costs a fraction of doing
-// each row by row. Whatever this refuses is
-// written again the ordinary way, so its verdict stays SQLite's own.
+// A new file's first save only inserts. The indexes of its large tables are
+// built once after the rows, its references and values checked here (SQLite
+// checks the references once after the rows where this cannot tell), which
+// costs a fraction of doing each row by row. Whatever this refuses is written
+// again the ordinary way, so its verdict stays SQLite's own.
 bool ObjectContext::writeNewFile() {
     if (!m_db.exec("PRAGMA foreign_keys = OFF")) return false;
     m_db.exec("PRAGMA ignore_check_constraints = ON");
     bool ok = m_db.exec("BEGIN IMMEDIATE");
-    const auto& indexes = storeIndexes();
-    for (size_t i = 0; ok && i < indexes.size(); ++i)
-        ok = m_db.exec("DROP INDEX " + sqlName(indexes[i].name));
+    // An index of a table given few rows is cheaper kept than built again.
+    constexpr size_t kRebuiltFrom = 256;
+    std::map<std::string, size_t> rows;
+    std::vector<size_t> ofEntity(storeSchema().size());
+    for (const auto* o : m_inserted) ++ofEntity[o->m_entityIndex];
+    for (const auto& e : storeSchema()) rows[e.name] = ofEntity[e.index];
+    for (const auto& [owner, r] : m_linkChanges) {
+        const auto& rel = owner->entity().relationships[r];
+        if (rel.hasLinkTable) rows[rel.linkTable] += owner->m_slots[r].many.size();
+    }
+    std::vector<const StoreIndex*> rebuilt;
+    for (const auto& index : storeIndexes())
+        if (rows[index.table] >= kRebuiltFrom) rebuilt.push_back(&index);
+    for (size_t i = 0; ok && i < rebuilt.size(); ++i)
+        ok = m_db.exec("DROP INDEX " + sqlName(rebuilt[i]->name));
     ok = ok && writeChanges(true);
-    for (size_t i = 0; ok && i < indexes.size(); ++i) ok = m_db.exec(indexes[i].sql);
+    for (size_t i = 0; ok && i < rebuilt.size(); ++i) ok = m_db.exec(rebuilt[i]->sql);
     if (ok && !newRowsReferToEachOther()) {
         auto* fk = m_statements->get("PRAGMA foreign_key_check");
         ok = fk && fk->step() == SQLITE_DONE;

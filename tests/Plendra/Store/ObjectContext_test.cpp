@@ -154,6 +154,12 @@ TEST(ObjectContext, ManyRowsSavedAndReadBackKeepTheirValuesAndSets) {
         }
         ASSERT_TRUE(context->save());
     }
+    // The indexes rebuilt after the large tables' rows and those kept make the schema of a new
+    // file.
+    const std::string master = "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY name";
+    ASSERT_TRUE(StoreTest::openStore(dir.file("Empty.sqlite")));
+    EXPECT_EQ(StoreTest::sql(path, master), StoreTest::sql(dir.file("Empty.sqlite"), master));
+    EXPECT_EQ(StoreTest::sql(path, "PRAGMA integrity_check"), "ok\n");
     EXPECT_EQ(
         StoreTest::sql(path, "SELECT count(*) FROM TessaroFixture WHERE name != 'F' || address"),
         "0\n");
