@@ -1,8 +1,12 @@
 #include "Canvas/Views/FixtureImageRenderer.h"
 
 #include <QPainter>
+#include <QTransform>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "Effects/FixtureValuesHelper.h"
@@ -11,11 +15,7 @@ namespace Plendra {
 
 namespace {
 
-QColor toQColor(const RgbaColor& c) {
-    auto part = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-    return QColor::fromRgbF(float(part(c.red)), float(part(c.green)), float(part(c.blue)),
-                            float(part(c.alpha)));
-}
+QColor toQColor(const RgbaColor& c) { return FixtureCellLayer::colourOf(c); }
 
 QRectF toQRect(const CanvasRect& r) { return {r.x, r.y, r.width, r.height}; }
 
@@ -51,6 +51,68 @@ bool cellOffImage(const QRectF& onImage, const QSize& size) {
            onImage.left() > size.width() + kMargin || onImage.top() > size.height() + kMargin;
 }
 
+// The turn a matrix or bar is drawn with, about its centre.
+QTransform turnOf(const TessaroTouchMoveView& v) {
+    const CanvasPoint c = v.center();
+    return QTransform().translate(c.x, c.y).rotate(
+        TessaroTouchMoveView::normalizedDegrees(v.rotationAngle));
+}
+
+// Quarter turns keep rectangles rectangles; the transform holds exact zeros for them.
+bool keepsAxes(const QTransform& t) {
+    return (t.m12() == 0 && t.m21() == 0) || (t.m11() == 0 && t.m22() == 0);
+}
+
+// A cell's frame drawn about its fixture's centre.
+QRectF localCell(const TessaroTouchMoveView& cell, CanvasPoint c) {
+    const CanvasRect& r = cell.frame();
+    return {r.x - c.x, r.y - c.y, r.width, r.height};
+}
+
+// The image's pixels a rectangle covers when its edges lie on whole pixels: the painter fills
+// exactly those and no other.
+std::optional<QRect> wholePixels(const QRectF& onImage, qreal ratio) {
+    if (!(onImage.width() > 0 && onImage.height() > 0)) return std::nullopt;
+    const double edges[] = {onImage.left() * ratio, onImage.top() * ratio, onImage.right() * ratio,
+                            onImage.bottom() * ratio};
+    int whole[4];
+    for (int i = 0; i < 4; ++i) {
+        const double v = edges[i];
+        if (!std::isfinite(v) || std::abs(v) > 1e7 || std::abs(v - std::round(v)) > 1e-6)
+            return std::nullopt;
+        whole[i] = int(std::lround(v));
+    }
+    const QRect pixels(QPoint(whole[0], whole[1]), QPoint(whole[2] - 1, whole[3] - 1));
+    if (pixels.isEmpty()) return std::nullopt;
+    return pixels;
+}
+
+// Leaves a cell's pixels transparent for the frames to fill.
+void clearPixels(QPainter& p, const QRect& pixels, qreal ratio) {
+    p.save();
+    p.resetTransform();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(QRectF(pixels.x() / ratio, pixels.y() / ratio, pixels.width() / ratio,
+                      pixels.height() / ratio),
+               Qt::transparent);
+    p.restore();
+}
+
+template <typename T>
+void note(std::vector<uint64_t>& look, T value) {
+    if constexpr (std::is_floating_point_v<T>)
+        look.push_back(std::bit_cast<uint64_t>(double(value)));
+    else if constexpr (std::is_pointer_v<T>)
+        look.push_back(uint64_t(reinterpret_cast<uintptr_t>(value)));
+    else
+        look.push_back(uint64_t(value));
+}
+
+void noteRect(std::vector<uint64_t>& look, const CanvasRect& r) {
+    for (double v : {r.x, r.y, r.width, r.height}) note(look, v);
+}
+
 }  // namespace
 
 void FixtureImageRenderer::setSize(QSize size, qreal ratio) {
@@ -69,40 +131,213 @@ void FixtureImageRenderer::updateFixturesImage() {
     // Two images in turn: the one handed out last may still be on screen, the one before is
     // painted over once nobody holds it, which spares a fresh 8 MB and its page faults a frame.
     QImage image = std::move(m_spare);
+    Held held = std::move(m_spareHeld);
     m_spare = QImage();
-    if (image.size() != m_size * m_ratio || !image.isDetached())
+    if (image.size() != m_size * m_ratio || !image.isDetached()) {
         image = QImage(m_size * m_ratio, QImage::Format_ARGB32_Premultiplied);
+        held.layer = 0;
+    }
     image.setDevicePixelRatio(m_ratio);
-    image.fill(Qt::transparent);
-    {
-        QPainter p(&image);
-        p.setRenderHint(QPainter::Antialiasing);
-        if (showSnapGrid && !showMiniView && grid) drawSnapGrid(p);
-        auto order = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(m_model);
-        const bool labels = showLabel && currentZoom >= 0.3 && !showMiniView;
-        if (labels) {
-            // Label sizes are in canvas points, which are the image's pixels.
-            const double size = std::max(0.5, currentZoom * 40 * 0.28);
-            m_textFontSize = size;
-            QFont font("DejaVu Sans");
-            font.setPointSizeF(size * 72.0 / std::max(1, image.logicalDpiY()));
-            font.setWeight(QFont::Medium);
-            p.setFont(font);
+    takeLook();
+    if (useCellLayer && (m_look != m_layerLook || m_labels != m_layerLabels)) {
+        m_layerLook = m_look;
+        m_layerLabels = m_labels;
+        m_layerUsable = buildLayer();
+    }
+    if (useCellLayer && m_layerUsable && m_layer.takeColours()) {
+        m_layer.compose(image, held.layer == m_layer.generation(), held.colours);
+        held.layer = m_layer.generation();
+        if (m_anyPainted) {
+            paint(image, Pass::PaintedViews);
+            held.layer = 0;
         }
-        std::unordered_map<const TessaroTouchMoveView*, int> positions;
-        if (labels)
-            for (size_t i = 0; i < order.size(); ++i) positions.emplace(order[i].get(), int(i));
-        for (const auto& e : m_model.fixturesDictionary) {
-            if (!e.view) continue;
-            drawFixture(p, *e.view);
-            if (labels && e.view->isEnabled) {
-                auto it = positions.find(e.view.get());
-                drawLabel(p, e, it == positions.end() ? -1 : it->second);
-            }
-        }
+    } else {
+        image.fill(Qt::transparent);
+        paint(image, Pass::Whole);
+        held.layer = 0;
     }
     m_spare = std::exchange(m_image, std::move(image));
+    m_spareHeld = std::exchange(m_imageHeld, std::move(held));
     if (imageReady) imageReady(m_image);
+}
+
+void FixtureImageRenderer::takeLook() {
+    const auto& entries = m_model.fixturesDictionary;
+    m_labelsShown = showLabel && currentZoom >= 0.3 && !showMiniView;
+    // Label sizes are in canvas points, which are the image's pixels.
+    m_textFontSize = std::max(0.5, currentZoom * 40 * 0.28);
+    m_labels.assign(entries.size(), FrameLabel{});
+    if (m_labelsShown) {
+        const auto order = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(m_model);
+        std::unordered_map<const TessaroTouchMoveView*, int> positions;
+        for (size_t i = 0; i < order.size(); ++i) positions.emplace(order[i].get(), int(i));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const auto& e = entries[i];
+            if (!e.view || !e.view->isEnabled || offImage(e.view->frame(), m_size)) continue;
+            const auto it = positions.find(e.view.get());
+            const Label label = labelOf ? labelOf(e) : Label{};
+            m_labels[i] = {true,
+                           QString::fromStdString(
+                               labelFirstLine(it == positions.end() ? -1 : it->second, label)),
+                           QString::fromStdString(label.name)};
+        }
+    }
+    m_look.clear();
+    if (!useCellLayer) return;
+    for (int v : {m_size.width(), m_size.height()}) note(m_look, v);
+    for (double v : {m_ratio, currentZoom, fixtureFrameHeight}) note(m_look, v);
+    for (bool v : {showSnapGrid, showMiniView, m_labelsShown}) note(m_look, v);
+    note(m_look, grid);
+    if (grid) {
+        const FixtureSnapGridView& g = *grid;
+        for (double v :
+             {g.unit, g.partyallyVisibleUnit, g.minX, g.minY, g.alpha, g.viewWidth, g.viewHeight})
+            note(m_look, v);
+        for (long v : {g.firstLine, g.firstColumn, g.numberLine, g.numberColumn}) note(m_look, v);
+    }
+    note(m_look, entries.size());
+    // Everything the painter reads of a view but the cells' and round views' fill colours.
+    for (const auto& e : entries) {
+        const TessaroTouchMoveView* v = e.view.get();
+        note(m_look, v);
+        if (!v) continue;
+        note(m_look, int(v->shape));
+        noteRect(m_look, v->frame());
+        note(m_look, v->rotationAngle);
+        const RgbaColor& s = v->selectedColor;
+        for (double part : {s.red, s.green, s.blue, s.alpha}) note(m_look, part);
+        note(m_look, int(v->tessaroSelectedMode));
+        note(m_look, v->isEnabled);
+        note(m_look, v->cells().size());
+        for (const auto& cell : v->cells()) {
+            note(m_look, cell.get());
+            if (cell) noteRect(m_look, cell->frame());
+        }
+    }
+}
+
+bool FixtureImageRenderer::buildLayer() {
+    const auto& entries = m_model.fixturesDictionary;
+    m_plan.assign(entries.size(), Plan::InLayer);
+    m_anyPainted = false;
+    std::vector<std::pair<const TessaroTouchMoveView*, QRect>> cells;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const TessaroTouchMoveView* v = entries[i].view.get();
+        if (!v || offImage(v->frame(), m_size)) continue;
+        const size_t before = cells.size();
+        bool whole = false;
+        switch (v->shape) {
+            case TessaroTouchMoveShape::Square:
+                if (auto px = wholePixels(toQRect(v->frame()), m_ratio)) {
+                    cells.emplace_back(v, *px);
+                    whole = true;
+                }
+                break;
+            case TessaroTouchMoveShape::Matrix:
+            case TessaroTouchMoveShape::Bar: {
+                const QTransform turn = turnOf(*v);
+                whole = keepsAxes(turn);
+                for (const auto& cell : v->cells()) {
+                    if (!whole) break;
+                    const QRectF onImage = turn.mapRect(localCell(*cell, v->center()));
+                    if (cellOffImage(onImage, m_size)) continue;
+                    const auto px = wholePixels(onImage, m_ratio);
+                    whole = px.has_value();
+                    if (whole) cells.emplace_back(cell.get(), *px);
+                }
+                break;
+            }
+            case TessaroTouchMoveShape::Circle:
+                break;
+            case TessaroTouchMoveShape::MatrixSub:
+                whole = true;
+                break;
+        }
+        if (whole) {
+            m_plan[i] =
+                v->shape == TessaroTouchMoveShape::MatrixSub ? Plan::InLayer : Plan::CellsFilled;
+        } else {
+            cells.resize(before);
+            m_plan[i] = Plan::Painted;
+            m_anyPainted = true;
+        }
+    }
+    QImage& layer = m_layer.begin(m_size * m_ratio, m_ratio);
+    if (m_anyPainted) {
+        // A view painted over the layer each frame must lie under nothing drawn after it.
+        const QFont font = labelFont(layer);
+        std::vector<QRectF> boxes(entries.size());
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].view) continue;
+            boxes[i] = drawnBox(*entries[i].view);
+            if (m_labels[i].shown) {
+                const auto [at, sprite] = placedLabel(font, i);
+                boxes[i] = boxes[i].united(QRectF(at, QSizeF(sprite->size()) / m_ratio));
+            }
+            const QRectF& b = boxes[i];
+            if (!std::isfinite(b.x() + b.y() + b.width() + b.height())) return false;
+        }
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (m_plan[i] != Plan::Painted || boxes[i].isEmpty()) continue;
+            for (size_t j = i + 1; j < entries.size(); ++j)
+                if (boxes[i].intersects(boxes[j])) {
+                    m_layer.clear();
+                    return false;
+                }
+        }
+    }
+    paint(layer, Pass::Layer);
+    for (const auto& [view, pixels] : cells) m_layer.addCell(view, pixels);
+    m_layer.finish();
+    return m_layer.ready();
+}
+
+QRectF FixtureImageRenderer::drawnBox(const TessaroTouchMoveView& v) const {
+    if (offImage(v.frame(), m_size)) return {};
+    QRectF box;
+    switch (v.shape) {
+        case TessaroTouchMoveShape::Circle:
+        case TessaroTouchMoveShape::Square:
+            box = toQRect(v.frame()).united(toQRect(v.selectionOutlineFrame()));
+            break;
+        case TessaroTouchMoveShape::Matrix:
+        case TessaroTouchMoveShape::Bar: {
+            const QTransform turn = turnOf(v);
+            const CanvasRect& f = v.frame();
+            box = turn.mapRect(QRectF(-f.width / 2, -f.height / 2, f.width, f.height));
+            for (const auto& cell : v.cells())
+                box = box.united(turn.mapRect(localCell(*cell, v.center())));
+            break;
+        }
+        case TessaroTouchMoveShape::MatrixSub:
+            return {};
+    }
+    // The outlines' width, the selection's and the smoothing past them.
+    const double m = selectedLineWidth() + 4;
+    return box.adjusted(-m, -m, m, m);
+}
+
+QFont FixtureImageRenderer::labelFont(const QImage& image) const {
+    QFont font("DejaVu Sans");
+    font.setPointSizeF(m_textFontSize * 72.0 / std::max(1, image.logicalDpiY()));
+    font.setWeight(QFont::Medium);
+    return font;
+}
+
+void FixtureImageRenderer::paint(QImage& image, Pass pass) const {
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (pass != Pass::PaintedViews && showSnapGrid && !showMiniView && grid) drawSnapGrid(p);
+    if (m_labelsShown) p.setFont(labelFont(image));
+    const auto& entries = m_model.fixturesDictionary;
+    for (size_t i = 0; i < entries.size() && i < m_labels.size(); ++i) {
+        const auto& e = entries[i];
+        if (!e.view) continue;
+        if (pass != Pass::Whole && (m_plan[i] == Plan::Painted) != (pass == Pass::PaintedViews))
+            continue;
+        drawFixture(p, *e.view, pass == Pass::Layer && m_plan[i] == Plan::CellsFilled);
+        if (m_labels[i].shown) drawLabel(p, i);
+    }
 }
 
 void FixtureImageRenderer::drawSnapGrid(QPainter& p) const {
@@ -128,7 +363,8 @@ void FixtureImageRenderer::drawSnapGrid(QPainter& p) const {
     p.restore();
 }
 
-void FixtureImageRenderer::drawFixture(QPainter& p, const TessaroTouchMoveView& v) const {
+void FixtureImageRenderer::drawFixture(QPainter& p, const TessaroTouchMoveView& v,
+                                       bool clearCells) const {
     if (offImage(v.frame(), m_size)) return;
     const QColor stroke = toQColor(v.selectedColor);
     const bool selected = v.tessaroSelectedMode == TessaroSelectedMode::Selected;
@@ -136,7 +372,13 @@ void FixtureImageRenderer::drawFixture(QPainter& p, const TessaroTouchMoveView& 
         case TessaroTouchMoveShape::Circle:
         case TessaroTouchMoveShape::Square: {
             const bool round = v.shape == TessaroTouchMoveShape::Circle;
-            fillThenStroke(p, toQRect(v.frame()), round, toQColor(v.fixtureFillColor), stroke, 1);
+            QColor fill = toQColor(v.fixtureFillColor);
+            if (clearCells) {
+                if (auto px = wholePixels(toQRect(v.frame()), m_ratio))
+                    clearPixels(p, *px, m_ratio);
+                fill = Qt::transparent;
+            }
+            fillThenStroke(p, toQRect(v.frame()), round, fill, stroke, 1);
             if (selected)
                 strokeOnly(p, toQRect(v.selectionOutlineFrame()), round, stroke,
                            selectedLineWidth());
@@ -145,30 +387,36 @@ void FixtureImageRenderer::drawFixture(QPainter& p, const TessaroTouchMoveView& 
         case TessaroTouchMoveShape::Matrix:
         case TessaroTouchMoveShape::Bar:
             // A matrix turns on screen as its cells turn for the effects.
-            drawTurned(p, v);
+            drawTurned(p, v, clearCells);
             break;
         case TessaroTouchMoveShape::MatrixSub:
             break;
     }
 }
 
-void FixtureImageRenderer::drawTurned(QPainter& p, const TessaroTouchMoveView& v) const {
+void FixtureImageRenderer::drawTurned(QPainter& p, const TessaroTouchMoveView& v,
+                                      bool clearCells) const {
     const QColor stroke = toQColor(v.selectedColor);
     const CanvasPoint c = v.center();
     const CanvasRect& f = v.frame();
     p.save();
-    p.translate(c.x, c.y);
-    p.rotate(TessaroTouchMoveView::normalizedDegrees(v.rotationAngle));
+    p.setWorldTransform(turnOf(v));
     strokeOnly(p, {-f.width / 2, -f.height / 2, f.width, f.height}, false, stroke, 1);
     // Every cell has the outline's pen: only the fill changes from one to the next.
     const QTransform turned = p.worldTransform();
     for (const auto& cell : v.cells()) {
-        const CanvasRect& r = cell->frame();
         // Cells keep canvas frames; drawn about the fixture's centre.
-        const QRectF local(r.x - c.x, r.y - c.y, r.width, r.height);
-        if (cellOffImage(turned.mapRect(local), m_size)) continue;
-        const QColor fill = toQColor(cell->fixtureFillColor);
-        p.setBrush(fill.alpha() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        const QRectF local = localCell(*cell, c);
+        const QRectF onImage = turned.mapRect(local);
+        if (cellOffImage(onImage, m_size)) continue;
+        if (clearCells) {
+            // The layer leaves the fill to the frames, the outline over it kept.
+            if (auto px = wholePixels(onImage, m_ratio)) clearPixels(p, *px, m_ratio);
+            p.setBrush(Qt::NoBrush);
+        } else {
+            const QColor fill = toQColor(cell->fixtureFillColor);
+            p.setBrush(fill.alpha() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        }
         p.drawRect(local);
     }
     if (v.tessaroSelectedMode == TessaroSelectedMode::Selected) {
@@ -181,36 +429,37 @@ void FixtureImageRenderer::drawTurned(QPainter& p, const TessaroTouchMoveView& v
     p.restore();
 }
 
-void FixtureImageRenderer::drawLabel(QPainter& p, const FixtureModel::Entry& e,
-                                     int position) const {
-    const TessaroTouchMoveView& v = *e.view;
-    if (offImage(v.frame(), m_size)) return;
-    const Label label = labelOf ? labelOf(e) : Label{};
+void FixtureImageRenderer::drawLabel(QPainter& p, size_t index) const {
+    const auto [at, sprite] = placedLabel(p.font(), index);
+    p.drawImage(at, *sprite);
+}
+
+std::pair<QPointF, const QImage*> FixtureImageRenderer::placedLabel(const QFont& font,
+                                                                    size_t index) const {
+    const TessaroTouchMoveView& v = *m_model.fixturesDictionary[index].view;
+    const FrameLabel& label = m_labels[index];
     const double z = currentZoom;
     const double w = fixtureFrameHeight / 15 * z * 1.1, h = z * 40;
     // The fade is carried in each colour's alpha: painter opacity sends text
     // down a much slower path.
     const float alpha = float(std::clamp(z < 0.4 ? (z - 0.3) * 10 : 0.91, 0.0, 1.0));
-    const auto look = std::make_tuple(w, h, m_textFontSize, alpha, p.font().key());
+    const auto look = std::make_tuple(w, h, m_textFontSize, alpha, font.key());
     if (look != m_spriteLook) {
         m_sprites.clear();
         m_spriteLook = look;
     }
     constexpr size_t kMaxSprites = 4096;
     if (m_sprites.size() > kMaxSprites) m_sprites.clear();
-    const QString first = QString::fromStdString(labelFirstLine(position, label));
-    const QString name = QString::fromStdString(label.name);
-    const QString key = first + QChar(0x1f) + name;
+    const QString key = label.first + QChar(0x1f) + label.name;
     auto it = m_sprites.find(key);
     if (it == m_sprites.end())
-        it = m_sprites.emplace(key, makeLabel(p.font(), first, name, w, h, alpha)).first;
+        it = m_sprites.emplace(key, makeLabel(font, label.first, label.name, w, h, alpha)).first;
     // Whole device pixels: the label is laid out once and only copied.
     const CanvasRect& f = v.frame();
     const QPointF at(f.x + f.width * 0.5 - w * 0.5 + it->second.offset.x(),
                      f.maxY() - h / 7 + it->second.offset.y());
-    p.drawImage(
-        QPointF(std::round(at.x() * m_ratio) / m_ratio, std::round(at.y() * m_ratio) / m_ratio),
-        it->second.image);
+    return {QPointF(std::round(at.x() * m_ratio) / m_ratio, std::round(at.y() * m_ratio) / m_ratio),
+            &it->second.image};
 }
 
 FixtureImageRenderer::LabelSprite FixtureImageRenderer::makeLabel(const QFont& font,

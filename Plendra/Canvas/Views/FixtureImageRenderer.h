@@ -9,7 +9,9 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
+#include "Canvas/Views/FixtureCellLayer.h"
 #include "Effects/FixtureModel.h"
 #include "Effects/FixtureSnapGridView.h"
 
@@ -18,7 +20,9 @@ class QPainter;
 namespace Plendra {
 
 // Paints the snap grid, every fixture view and its label into one transparent
-// image of the window's size, at the screen's pixel ratio.
+// image of the window's size, at the screen's pixel ratio. What stays from frame to frame is
+// painted once into a layer, kept until a view, the zoom, a label or the size changes; a frame
+// then only writes the colours of the cells on whole pixels and paints the other views.
 class FixtureImageRenderer {
 public:
     struct Label {
@@ -43,16 +47,39 @@ public:
     double currentZoom = 1.0;
     double fixtureFrameHeight = 700;
     const FixtureSnapGridView* grid = nullptr;
+    // Off: every frame painted whole by the painter.
+    bool useCellLayer = true;
+    // How many times the kept layer has been painted.
+    uint64_t layerBuilds() const { return m_layer.generation(); }
     // The stored fixture's label; none installed, or an empty answer, gives "[-]".
     std::function<Label(const FixtureModel::Entry&)> labelOf;
     std::function<void(const QImage&)> imageReady;
 
 private:
+    // What a frame paints of a view besides the layer.
+    enum class Plan : uint8_t { InLayer, CellsFilled, Painted };
+    // Everything; the layer (cells on whole pixels left transparent, no painted views); or
+    // the painted views alone.
+    enum class Pass { Whole, Layer, PaintedViews };
+    struct FrameLabel {
+        bool shown = false;
+        QString first, name;
+        bool operator==(const FrameLabel&) const = default;
+    };
+
+    void takeLook();
+    bool buildLayer();
+    void paint(QImage& image, Pass pass) const;
+    QFont labelFont(const QImage& image) const;
     void drawSnapGrid(QPainter& p) const;
-    void drawFixture(QPainter& p, const TessaroTouchMoveView& v) const;
+    void drawFixture(QPainter& p, const TessaroTouchMoveView& v, bool clearCells) const;
     // A matrix or bar with its cells, turned about its centre by its angle.
-    void drawTurned(QPainter& p, const TessaroTouchMoveView& v) const;
-    void drawLabel(QPainter& p, const FixtureModel::Entry& e, int position) const;
+    void drawTurned(QPainter& p, const TessaroTouchMoveView& v, bool clearCells) const;
+    void drawLabel(QPainter& p, size_t index) const;
+    // The label's sprite and where it goes, in the image's points.
+    std::pair<QPointF, const QImage*> placedLabel(const QFont& font, size_t index) const;
+    // The views' box on the image, their labels' not included.
+    QRectF drawnBox(const TessaroTouchMoveView& v) const;
     double selectedLineWidth() const { return currentZoom >= 1 ? 3.0 : 3.0 * currentZoom; }
 
     // A label drawn once and copied while its look stays: laying text out
@@ -65,6 +92,20 @@ private:
                           double h, float alpha) const;
 
     FixtureModel& m_model;
+    // What the layer was painted from: the views' places and looks, and the labels.
+    std::vector<uint64_t> m_look, m_layerLook;
+    std::vector<FrameLabel> m_labels, m_layerLabels;
+    bool m_labelsShown = false;
+    std::vector<Plan> m_plan;
+    FixtureCellLayer m_layer;
+    bool m_layerUsable = false;
+    bool m_anyPainted = false;
+    // What each image holds: the layer's generation (0 for none) and the cells' colours.
+    struct Held {
+        uint64_t layer = 0;
+        std::vector<uint32_t> colours;
+    };
+    Held m_imageHeld, m_spareHeld;
     mutable std::unordered_map<QString, LabelSprite> m_sprites;
     mutable std::tuple<double, double, double, float, QString> m_spriteLook;
     double m_textFontSize = 0;

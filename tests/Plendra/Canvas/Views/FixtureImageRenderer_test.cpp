@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 #include "CanvasViewsApp.h"
@@ -159,6 +160,151 @@ TEST_F(RendererTest, CellsAcrossTheEdgeShowWhereTheTurnPutsThem) {
     turned->setRotationAngle(0);
     renderer.updateFixturesImage();
     EXPECT_NE(at(1275, 440), QColor(0, 0, 255));
+}
+
+// The kept layer's image against the painter's whole image of the same views: the strokes and
+// labels over a cell are laid over its colour in one step where the painter blends each in turn,
+// so an edge pixel may differ by rounding; nowhere more than one level of a colour part.
+class LayerTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        renderer.labelOf = [](const FixtureModel::Entry&) {
+            return FixtureImageRenderer::Label{true, 41, "Cells"};
+        };
+        grid.updateUnits();
+        grid.updateLineCounts();
+        renderer.grid = &grid;
+    }
+    TessaroMatrixView::MatrixRef matrix(CanvasRect frame, double degrees = 0) {
+        auto m = TessaroMatrixView::make(frame, 3, 4, 280);
+        m->setRotationAngle(degrees);
+        model.fixturesDictionary.push_back({m, nullptr});
+        return m;
+    }
+    // Every cell a colour of its own that changes with `frame`.
+    void colour(int frame) {
+        int k = frame * 7;
+        for (const auto& e : model.fixturesDictionary)
+            for (const auto& v : e.view->effectViews()) {
+                ++k;
+                v->fixtureFillColor = {(k * 37 % 256) / 255.0, (k * 91 % 256) / 255.0,
+                                       (k * 53 % 256) / 254.0, 1};
+            }
+    }
+    // The largest difference of a colour part from the painter's image, the layer's image drawn
+    // first.
+    int differenceFromPainter() {
+        renderer.useCellLayer = true;
+        renderer.updateFixturesImage();
+        const QImage kept = renderer.image().copy();
+        renderer.useCellLayer = false;
+        renderer.updateFixturesImage();
+        renderer.useCellLayer = true;
+        const QImage& whole = renderer.image();
+        EXPECT_EQ(kept.size(), whole.size());
+        int largest = 0;
+        for (int y = 0; y < whole.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(kept.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+            for (int x = 0; x < whole.width(); ++x)
+                for (int shift : {0, 8, 16, 24})
+                    largest = std::max(largest, std::abs(int((a[x] >> shift) & 0xff) -
+                                                         int((b[x] >> shift) & 0xff)));
+        }
+        return largest;
+    }
+};
+
+TEST_F(LayerTest, PlainTurnedAndOverlappingViewsLookAsThePainterDrawsThem) {
+    struct Case {
+        const char* name;
+        qreal ratio;
+        bool kept;  // false: a view painted each frame lies under a later one
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"plain, selected square and grid", 1, true,
+         [&] {
+             matrix({100, 100, 80, 60});
+             auto square = add(TessaroTouchMoveShape::Square, {300, 100, 40, 40});
+             square->tessaroSelectedMode = TessaroSelectedMode::Selected;
+             add(TessaroTouchMoveShape::Circle, {600, 100, 40, 40});
+             renderer.showSnapGrid = true;
+         }},
+        {"the grid and a label, no cell", 1, true,
+         [&] {
+             add(TessaroTouchMoveShape::MatrixSub, {100, 100, 40, 40});
+             renderer.showSnapGrid = true;
+         }},
+        {"a quarter turn, 30 degrees, off whole pixels", 1, true,
+         [&] {
+             matrix({350, 280, 100, 40}, 90);
+             matrix({600, 280, 100, 40}, 30)->tessaroSelectedMode = TessaroSelectedMode::Selected;
+             matrix({100.5, 500, 80, 60});
+         }},
+        {"overlapping, the later over the earlier's label", 1, true,
+         [&] {
+             matrix({100, 100, 80, 60});
+             matrix({130, 150, 80, 60}, 180);
+             add(TessaroTouchMoveShape::Square, {150, 120, 40, 40});
+         }},
+        {"a turned view under a later one", 1, false,
+         [&] {
+             matrix({100, 100, 80, 60}, 30);
+             matrix({120, 120, 80, 60});
+         }},
+        {"twice the pixels", 2, true,
+         [&] {
+             matrix({100, 100, 80, 60});
+             matrix({300.5, 100.5, 80, 60}, 90);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        model.fixturesDictionary.clear();
+        renderer.showSnapGrid = false;
+        renderer.setSize({640, 400}, c.ratio);
+        c.place();
+        colour(0);
+        const auto builds = renderer.layerBuilds();
+        EXPECT_LE(differenceFromPainter(), 1);
+        EXPECT_EQ(renderer.layerBuilds(), builds + (c.kept ? 1 : 0));
+        colour(1);
+        EXPECT_LE(differenceFromPainter(), 1);
+    }
+}
+
+TEST_F(LayerTest, TheLayerIsPaintedAgainAfterAMoveOrAZoomOnly) {
+    auto m = matrix({100, 100, 80, 60});
+    matrix({300, 100, 80, 60});
+    colour(0);
+    renderer.updateFixturesImage();
+    const auto builds = renderer.layerBuilds();
+    EXPECT_GT(builds, 0u);
+    // New colours are written into the kept layer.
+    colour(1);
+    EXPECT_LE(differenceFromPainter(), 1);
+    EXPECT_EQ(renderer.layerBuilds(), builds);
+    // One cell changed, the others as the image two frames ago holds them.
+    m->matrixSubViews()[5]->fixtureFillColor = {0.2, 0.4, 0.6, 1};
+    EXPECT_LE(differenceFromPainter(), 1);
+    EXPECT_EQ(at(110, 110).rgba(),
+              FixtureCellLayer::colourOf(m->matrixSubViews()[0]->fixtureFillColor).rgba());
+
+    m->setFrame({200, 250, 80, 60});
+    EXPECT_LE(differenceFromPainter(), 1);
+    EXPECT_EQ(renderer.layerBuilds(), builds + 1);
+    EXPECT_EQ(at(210, 260).rgba(),
+              FixtureCellLayer::colourOf(m->matrixSubViews()[0]->fixtureFillColor).rgba());
+    EXPECT_EQ(at(110, 110).alpha(), 0);
+
+    renderer.currentZoom = 0.35;
+    EXPECT_LE(differenceFromPainter(), 1);
+    EXPECT_EQ(renderer.layerBuilds(), builds + 2);
+    // A cell's colour that does not cover what lies beneath is painted whole.
+    m->matrixSubViews()[0]->fixtureFillColor = {1, 0, 0, 0.5};
+    EXPECT_EQ(differenceFromPainter(), 0);
 }
 
 TEST_F(RendererTest, BadViewsPaintWithoutHarm) {

@@ -1,0 +1,130 @@
+#include "Canvas/Views/FixtureCellLayer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <tuple>
+
+#include "Ground/TessaroTouchMoveView.h"
+
+namespace Plendra {
+
+namespace {
+
+// x * a / 255 on each byte of a premultiplied pixel, rounded as the raster engine rounds.
+uint32_t byteMul(uint32_t x, uint32_t a) {
+    uint32_t t = (x & 0xff00ffu) * a;
+    t = ((t + ((t >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    x = ((x >> 8) & 0xff00ffu) * a;
+    x = (x + ((x >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return x | t;
+}
+
+}  // namespace
+
+QColor FixtureCellLayer::colourOf(const RgbaColor& c) {
+    auto part = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+    return QColor::fromRgbF(float(part(c.red)), float(part(c.green)), float(part(c.blue)),
+                            float(part(c.alpha)));
+}
+
+QImage& FixtureCellLayer::begin(QSize pixels, qreal ratio) {
+    clear();
+    if (m_layer.size() != pixels) m_layer = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    m_layer.setDevicePixelRatio(ratio);
+    m_layer.fill(Qt::transparent);
+    return m_layer;
+}
+
+void FixtureCellLayer::addCell(const TessaroTouchMoveView* view, QRect pixels) {
+    pixels &= m_layer.rect();
+    if (!pixels.isEmpty()) m_cells.push_back({view, pixels});
+}
+
+void FixtureCellLayer::finish() {
+    // Offsets are 32-bit: a larger image is painted whole each frame.
+    const auto stride = size_t(m_layer.bytesPerLine()) / 4;
+    if (m_layer.isNull() ||
+        stride * size_t(m_layer.height()) > std::numeric_limits<uint32_t>::max())
+        return clear();
+    const auto* pixels = reinterpret_cast<const uint32_t*>(m_layer.constBits());
+    // Cells alike share their edges: the frames read a few in cache, not one list a cell.
+    std::map<std::vector<Edge>, std::pair<uint32_t, uint32_t>> shared;
+    std::vector<Edge> edges;
+    for (Cell& c : m_cells) {
+        edges.clear();
+        const size_t corner = size_t(c.pixels.y()) * stride + size_t(c.pixels.x());
+        for (int y = 0; y < c.pixels.height(); ++y)
+            for (int x = 0; x < c.pixels.width(); ++x) {
+                const size_t at = corner + size_t(y) * stride + size_t(x);
+                if (pixels[at] == 0) continue;
+                if (x > 0 && !edges.empty() && edges.back().over == pixels[at] &&
+                    edges.back().offset + edges.back().length == at - corner)
+                    ++edges.back().length;
+                else
+                    edges.push_back({uint32_t(at - corner), 1, pixels[at]});
+            }
+        auto [it, added] = shared.try_emplace(edges);
+        if (added) {
+            it->second = {uint32_t(m_edges.size()), uint32_t(m_edges.size() + edges.size())};
+            m_edges.insert(m_edges.end(), edges.begin(), edges.end());
+        }
+        std::tie(c.edgesBegin, c.edgesEnd) = it->second;
+    }
+    m_colours.assign(m_cells.size(), 0);
+    m_read.assign(m_cells.size(), RgbaColor{});
+    ++m_generation;
+    m_ready = true;
+}
+
+void FixtureCellLayer::clear() {
+    m_cells.clear();
+    m_edges.clear();
+    m_ready = false;
+}
+
+bool FixtureCellLayer::takeColours() {
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const RgbaColor& read = m_cells[i].view->fixtureFillColor;
+        // 0 is no opaque colour: the cell's colour not read yet.
+        if (m_colours[i] != 0 && std::memcmp(&read, &m_read[i], sizeof read) == 0) continue;
+        const QColor c = colourOf(read);
+        if (c.alpha() != 255) {
+            m_colours[i] = 0;
+            return false;
+        }
+        m_read[i] = read;
+        m_colours[i] = c.rgba();
+    }
+    return true;
+}
+
+void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint32_t>& held) const {
+    if (!holdsLayer || held.size() != m_cells.size()) {
+        std::memcpy(image.bits(), m_layer.constBits(), size_t(m_layer.sizeInBytes()));
+        // 0 is no opaque colour: every cell is written.
+        held.assign(m_cells.size(), 0);
+    }
+    auto* out = reinterpret_cast<uint32_t*>(image.bits());
+    const auto stride = size_t(image.bytesPerLine()) / 4;
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const uint32_t fill = m_colours[i];
+        if (held[i] == fill) continue;
+        held[i] = fill;
+        const Cell& c = m_cells[i];
+        uint32_t* corner = out + size_t(c.pixels.y()) * stride + size_t(c.pixels.x());
+        uint32_t* row = corner;
+        for (int y = 0; y < c.pixels.height(); ++y, row += stride)
+            std::fill_n(row, c.pixels.width(), fill);
+        // The layer's pixel over the opaque fill, as the painter lays strokes and labels.
+        for (uint32_t e = c.edgesBegin; e < c.edgesEnd; ++e) {
+            const Edge& edge = m_edges[e];
+            std::fill_n(corner + edge.offset, edge.length,
+                        edge.over + byteMul(fill, 255 - (edge.over >> 24)));
+        }
+    }
+}
+
+}  // namespace Plendra

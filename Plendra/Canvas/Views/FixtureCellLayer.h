@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+#include "Ground/RgbaColor.h"
+
+namespace Plendra {
+
+class TessaroTouchMoveView;
+
+// What the canvas image keeps from one frame to the next: the painter's picture with the fills
+// of the cells that lie on whole pixels left transparent. A frame writes each such cell's colour
+// straight into the image's pixels and lays the layer's pixels over it (outlines, labels), which
+// is what the painter's fill and the strokes after it give, up to rounding at the edges.
+class FixtureCellLayer {
+public:
+    // The painter's colour of a view's colour: out-of-range and non-finite parts clamped.
+    static QColor colourOf(const RgbaColor& c);
+
+    // Starts a layer of that many pixels, transparent, for the caller to paint.
+    QImage& begin(QSize pixels, qreal ratio);
+    // A cell painted transparent in the layer, its pixels within the layer, in drawing order.
+    void addCell(const TessaroTouchMoveView* view, QRect pixels);
+    // Notes which pixels of each cell the layer covers, once the painter is done.
+    void finish();
+    void clear();
+    bool ready() const { return m_ready; }
+    // Changes with every layer finished.
+    uint64_t generation() const { return m_generation; }
+
+    // Reads the cells' colours; false if one does not cover what lies under it, which
+    // the layer does not hold.
+    bool takeColours();
+    // Writes the frame into `image`, of the layer's size and format. With `holdsLayer` the
+    // image holds this generation of the layer already, and `held` the cell colours over it,
+    // which are not written again; else the layer's pixels are copied first. On return `held`
+    // lists this frame's colours.
+    void compose(QImage& image, bool holdsLayer, std::vector<uint32_t>& held) const;
+
+private:
+    struct Cell {
+        const TessaroTouchMoveView* view;
+        QRect pixels;
+        // The cell's edges, shared with every cell the layer covers alike.
+        uint32_t edgesBegin = 0;
+        uint32_t edgesEnd = 0;
+    };
+    // Pixels along a row of a cell that the layer paints over alike, from the cell's corner,
+    // and the layer's premultiplied pixel there.
+    struct Edge {
+        uint32_t offset;
+        uint32_t length;
+        uint32_t over;
+        auto operator<=>(const Edge&) const = default;
+    };
+
+    QImage m_layer;
+    std::vector<Cell> m_cells;
+    std::vector<Edge> m_edges;
+    std::vector<uint32_t> m_colours;
+    std::vector<RgbaColor> m_read;  // the views' colours m_colours were made from
+    uint64_t m_generation = 0;
+    bool m_ready = false;
+};
+
+}  // namespace Plendra
