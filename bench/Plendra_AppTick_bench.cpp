@@ -2,25 +2,29 @@
 // play 59 matrices of 10 x 17 RGB cells (one universe each) under four stacked layers, and
 // every 40 ms the hardware link's tick sends the universe bytes the previous tick computed,
 // one batch per device, to four device emulators on loopback, then computes the effects' next
-// frame, while the main queue draws the canvas image (1920 x 1080) the tick asked for. The link
-// sends every universe a device has to that device, so each of the four carries the 59 universes.
-// Counters: CPU per tick (goal under 10 ms), the lateness of the sends after the tick's mark
-// (p99, goal under 1 ms) and after the tick's actual start (what the machine's load leaves out),
-// and the tick against the bare sends of the same 236 datagrams with sendmmsg in the same run
-// (`tick_over_bare_sends`). A second run without devices shows what the effects and the canvas
-// cost alone.
+// frame; the canvas image (1920 x 1080) the tick asks for is drawn on a main thread of its own,
+// as the window's event loop draws it beside the DMX clock's thread. The link sends every
+// universe a device has to that device, so each of the four carries the 59 universes.
+// Counters: CPU per tick of both threads (goal under 10 ms; the link's and the canvas's apart),
+// the lateness of the sends after the tick's mark (p99, goal under 1 ms) and after the tick's
+// actual start (what the machine's load leaves out), and the tick against the bare sends of the
+// same 236 datagrams with sendmmsg in the same run (`tick_over_bare_sends`). A second run
+// without devices shows what the effects and the canvas cost alone.
 #include <benchmark/benchmark.h>
 #include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "HardwareLink/QorManager.h"
@@ -57,25 +61,82 @@ QGuiApplication& application() {
     return *app;
 }
 
-// The main queue's work, run by the benchmark's thread after each tick as the window's event
-// loop would. Never destroyed: the queue outlives every benchmark.
-std::deque<Platform::DispatchQueue::Work>& mainWork() {
-    static auto* work = [] {
-        auto* queued = new std::deque<Platform::DispatchQueue::Work>();
-        Platform::DispatchQueue::setMainExecutor(
-            [queued](Platform::DispatchQueue::Work w) { queued->push_back(std::move(w)); });
-        return queued;
-    }();
-    return *work;
-}
-void runMainWork() {
-    auto& work = mainWork();
-    while (!work.empty()) {
-        auto next = std::move(work.front());
-        work.pop_front();
-        next();
+// The window's thread: it installs the main queue's executor and runs its work (the canvas
+// draw) in order, as the app's event loop does while the DMX clock ticks on its own thread,
+// here the benchmark's. Never destroyed: the queue outlives every benchmark.
+class MainThread {
+public:
+    using Clock = std::chrono::steady_clock;
+    // The draws' CPU time and each one's wall time since the last call.
+    struct Spent {
+        double cpu = 0;
+        std::vector<double> wall;
+    };
+
+    static MainThread& get() {
+        static auto* main = new MainThread();
+        return *main;
     }
-}
+    // Waits until every queued work has run.
+    void drain() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_work.empty() && !m_busy; });
+    }
+    Spent take() {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_spent, {});
+    }
+
+private:
+    MainThread() : m_thread([this] { run(); }) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return m_installed; });
+    }
+    void run() {
+        Platform::DispatchQueue::setMainExecutor([this](Platform::DispatchQueue::Work w) {
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_work.push_back(std::move(w));
+            }
+            m_ready.notify_one();
+        });
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_installed = true;
+        }
+        m_idle.notify_all();
+        for (;;) {
+            Platform::DispatchQueue::Work next;
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_ready.wait(lock, [this] { return !m_work.empty(); });
+                next = std::move(m_work.front());
+                m_work.pop_front();
+                m_busy = true;
+            }
+            const double cpu = benchThreadCpuMicroseconds();
+            const auto start = Clock::now();
+            next();
+            const double wall =
+                std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                m_busy = false;
+                m_spent.cpu += benchThreadCpuMicroseconds() - cpu;
+                m_spent.wall.push_back(wall);
+            }
+            m_idle.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready, m_idle;
+    std::deque<Platform::DispatchQueue::Work> m_work;
+    bool m_busy = false;
+    bool m_installed = false;
+    Spent m_spent;
+    std::thread m_thread;
+};
 
 // The program's models as the start assembles them, over a data folder of this run, with the
 // scene loaded into the shared engine and the canvas drawn by the views' renderer.
@@ -113,14 +174,14 @@ struct App {
     }
     ~App() {
         link.reset();
-        runMainWork();
+        MainThread::get().drain();
         EffectEngine& engine = assembly.engine();
         engine.fixturePainter.render = nullptr;
         engine.fixtureModel.fixturesDictionary.clear();
     }
     static std::string prepared(const std::string& folder) {
         application();
-        mainWork();
+        MainThread::get();
         setenv("XDG_DATA_HOME", (folder + "/data").c_str(), 1);
         const std::string resources = folder + "/resources";
         std::filesystem::create_directories(resources + "/FYXLibrary/Generic");
@@ -128,10 +189,10 @@ struct App {
             std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
         return resources;
     }
-    // One tick of the DMX clock, then the main queue's draw.
+    // One tick of the DMX clock, and the main queue's draw it asks for.
     void tick() {
         link->onTimerTick();
-        runMainWork();
+        MainThread::get().drain();
     }
 
     Qor_ToolRunner::TempDir data;
@@ -176,37 +237,43 @@ struct BareSends {
 };
 
 // Paced ticks: each starts at its 40 ms mark; the sends are late by how long after the mark
-// the tick's last batch has gone. `after` runs once a tick outside the measured time.
+// the tick's last batch has gone. The draw runs on the main thread meanwhile. `after` runs once
+// a tick outside the measured time and returns its CPU time, or a negative one on failure.
 template <typename After>
 void pacedAppTicks(benchmark::State& state, App& app, After after) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> startLate, sendLate, sendAfterStart;
-    double tickCpu = 0, linkCpu = 0, processCpu = 0;
+    double linkCpu = 0, afterCpu = 0;
+    MainThread::get().drain();
+    MainThread::get().take();
+    const double process = processCpuMicroseconds();
     auto due = Clock::now() + std::chrono::milliseconds(40);
     for (auto _ : state) {
         std::this_thread::sleep_until(due);
         const auto started = Clock::now();
-        const double cpu = benchThreadCpuMicroseconds(), process = processCpuMicroseconds();
+        const double cpu = benchThreadCpuMicroseconds();
         app.scene.now += 40;
         // The link's tick as the clock runs it: the previous frame sent, then the next computed.
         app.link->sendFrames();
         const auto sent = Clock::now();
         app.link->computeFrame();
-        const double linked = benchThreadCpuMicroseconds();
-        runMainWork();
-        linkCpu += linked - cpu;
-        tickCpu += benchThreadCpuMicroseconds() - cpu;
-        processCpu += processCpuMicroseconds() - process;
-        if (!after()) return state.SkipWithError("the bare sends failed");
+        linkCpu += benchThreadCpuMicroseconds() - cpu;
+        const double spent = after();
+        if (spent < 0) return state.SkipWithError("the bare sends failed");
+        afterCpu += spent;
         startLate.push_back(std::chrono::duration<double, std::micro>(started - due).count());
         sendLate.push_back(std::chrono::duration<double, std::micro>(sent - due).count());
         sendAfterStart.push_back(std::chrono::duration<double, std::micro>(sent - started).count());
         due += std::chrono::milliseconds(40);
     }
+    MainThread::get().drain();
+    const double processCpu = processCpuMicroseconds() - process - afterCpu;
+    const MainThread::Spent draws = MainThread::get().take();
     const auto ticks = double(state.iterations());
-    state.counters["tick_cpu_us"] = tickCpu / ticks;
+    state.counters["tick_cpu_us"] = (linkCpu + draws.cpu) / ticks;
     state.counters["link_tick_cpu_us"] = linkCpu / ticks;
-    state.counters["canvas_cpu_us"] = (tickCpu - linkCpu) / ticks;
+    state.counters["canvas_cpu_us"] = draws.cpu / ticks;
+    state.counters["canvas_wall_us_p99"] = percentile(draws.wall, 99);
     state.counters["process_cpu_us_per_tick"] = processCpu / ticks;
     state.counters["start_late_us_p99"] = percentile(startLate, 99);
     state.counters["send_late_us_p50"] = percentile(sendLate, 50);
@@ -240,8 +307,9 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
     pacedAppTicks(state, app, [&] {
         const double start = benchThreadCpuMicroseconds();
         const bool ok = bare.floor.send();
-        bareCpu += benchThreadCpuMicroseconds() - start;
-        return ok;
+        const double spent = benchThreadCpuMicroseconds() - start;
+        bareCpu += spent;
+        return ok ? spent : -1.0;
     });
     const auto ticks = double(state.iterations());
     const double tick = state.counters["tick_cpu_us"];
@@ -258,7 +326,7 @@ void BM_AppTickWithoutDevices(benchmark::State& state) {
         app.scene.now += 40;
         app.tick();
     }
-    pacedAppTicks(state, app, [] { return true; });
+    pacedAppTicks(state, app, [] { return 0.0; });
 }
 BENCHMARK(BM_AppTickWithoutDevices)->Unit(benchmark::kMillisecond)->Iterations(125);
 
