@@ -56,12 +56,13 @@ std::string columnList(const EntityDescription& e) {
 constexpr size_t kRowsPerInsert = 32;
 constexpr size_t kLinksPerInsert = 128;
 
-// "(?1, ?2), (?3, ?4)": the marks of rows of the width.
+// "(?, ?), (?, ?)": the marks of rows of the width, numbered in their order.
+// Marks without numbers spare SQLite a search of the numbers for each of them.
 std::string valueRows(size_t width, size_t rows) {
     std::string marks;
-    for (size_t r = 0, at = 1; r < rows; ++r) {
+    for (size_t r = 0; r < rows; ++r) {
         marks += r ? ", (" : "(";
-        for (size_t c = 0; c < width; ++c, ++at) marks += (c ? ", ?" : "?") + std::to_string(at);
+        for (size_t c = 0; c < width; ++c) marks += c ? ", ?" : "?";
         marks += ")";
     }
     return marks;
@@ -702,6 +703,7 @@ StoreObject* ObjectContext::copyAttributes(const StoreObject& object) {
 }
 
 bool ObjectContext::writeChanges(bool checkValues) {
+    m_namesUnwritten = false;
     // Places of the members of changed ordered sets: a new member's row is
     // written with its place, so only members already stored need an update.
     struct Place {
@@ -735,12 +737,15 @@ bool ObjectContext::writeChanges(bool checkValues) {
                 s.bindUncopied(at, value);
             } else if (c.role == StoreColumn::Role::ToOne) {
                 const auto& slot = o.m_slots[c.index];
-                if (!slot.oneResolved)
+                if (!slot.oneResolved) {
                     s.bind(at, slot.oneId);
-                else if (slot.one && !slot.one->isDeleted())
+                    m_namesUnwritten = true;
+                } else if (slot.one && !slot.one->isDeleted()) {
                     s.bind(at, slot.one->m_id);
-                else
+                    if (!isWritten(slot.one)) m_namesUnwritten = true;
+                } else {
                     s.bind(at, StoreValue());
+                }
             } else {
                 int64_t place = 0;
                 if (auto it = places.find(&o); it != places.end())
@@ -834,8 +839,10 @@ bool ObjectContext::writeChanges(bool checkValues) {
                 clear->bind(1, owner->m_id);
                 if (!clear->run()) return false;
             }
+            if (!isWritten(owner)) m_namesUnwritten = true;
             for (auto* m : members) {
                 if (m->isDeleted()) continue;
+                if (!isWritten(m)) m_namesUnwritten = true;
                 if (many) {
                     // Kept in order: a set reads back in its links' order.
                     auto& waiting = linksOf[&sql];
@@ -883,27 +890,9 @@ bool ObjectContext::manyRowsFit() const {
            size_t(limit) >= 2 * kLinksPerInsert;
 }
 
-// Every reference the rows of a new file's first save hold, in their columns
-// and their links, names an object written in the same save, so every row it
-// names is there.
-bool ObjectContext::newRowsReferToEachOther() const {
-    auto written = [this](const StoreObject* o) {
-        return o->m_context == this && o->m_state == StoreObject::State::Inserted;
-    };
-    for (const auto* o : m_inserted)
-        for (const auto& c : storeColumns(o->entity())) {
-            if (c.role != StoreColumn::Role::ToOne) continue;
-            const auto& slot = o->m_slots[c.index];
-            if (!slot.oneResolved) return false;
-            if (slot.one && !slot.one->isDeleted() && !written(slot.one)) return false;
-        }
-    for (const auto& [owner, r] : m_linkChanges) {
-        if (owner->isDeleted() || !owner->entity().relationships[r].hasLinkTable) continue;
-        if (!written(owner)) return false;
-        for (const auto* m : owner->m_slots[r].many)
-            if (!m->isDeleted() && !written(m)) return false;
-    }
-    return true;
+// An object whose row this save writes.
+bool ObjectContext::isWritten(const StoreObject* o) const {
+    return o->m_context == this && o->m_state == StoreObject::State::Inserted;
 }
 
 // A new file's first save only inserts. The indexes of its large tables are
@@ -932,7 +921,9 @@ bool ObjectContext::writeNewFile() {
         ok = m_db.exec("DROP INDEX " + sqlName(rebuilt[i]->name));
     ok = ok && writeChanges(true);
     for (size_t i = 0; ok && i < rebuilt.size(); ++i) ok = m_db.exec(rebuilt[i]->sql);
-    if (ok && !newRowsReferToEachOther()) {
+    // Every reference of the rows, in their columns and their links, names an
+    // object written in this save, or SQLite checks them.
+    if (ok && m_namesUnwritten) {
         auto* fk = m_statements->get("PRAGMA foreign_key_check");
         ok = fk && fk->step() == SQLITE_DONE;
         if (fk) fk->reset();

@@ -89,7 +89,7 @@ private:
     void fail(const std::string& error);
     bool writeChanges(bool checkValues);
     bool writeNewFile();
-    bool newRowsReferToEachOther() const;
+    bool isWritten(const StoreObject* object) const;
     bool manyRowsFit() const;
     void collectDeletion(StoreObject* object, std::vector<StoreObject*>& doomed,
                          std::unordered_set<const StoreObject*>& seen);
@@ -105,7 +105,8 @@ private:
     std::vector<StoreObject*> m_deleted;
     std::set<std::pair<StoreObject*, size_t>> m_linkChanges;
     std::string m_lastError;
-    bool m_emptyFile = false;  // made by this context and not saved into yet
+    bool m_emptyFile = false;       // made by this context and not saved into yet
+    bool m_namesUnwritten = false;  // the last rows written name one not written with them
 };
 
 }  // namespace Plendra
