@@ -1,4 +1,4 @@
-// One effects frame of 59 matrix fixtures of 10 × 17 RGB cells (10,030 cells,
+// One steady effects frame of 59 matrix fixtures of 10 × 17 RGB cells (10,030 cells,
 // a universe each) under four stacked layers, the redraw counted not rendered,
 // beside a plain loop writing the same bytes into the same buffers.
 #include <benchmark/benchmark.h>
@@ -12,9 +12,14 @@ using PlendraBench::Scene;
 
 void BM_EffectFrame(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
-    // The first frame switches every fixture's controllers off once; it is timed on its own.
-    scene.now += 40;
-    scene.engine.runFrame();
+    // The timed frames are the steady ones of a playing scene: the first frame switches every
+    // fixture's controllers off once (timed on its own below), and the layers fade in over
+    // their first second, blending all four, so a count of timed frames that depends on the
+    // machine would mix two kinds of frame.
+    for (int i = 0; i < 30; ++i) {
+        scene.now += 40;
+        scene.engine.runFrame();
+    }
     for (auto _ : state) {
         scene.now += 40;
         scene.engine.runFrame();

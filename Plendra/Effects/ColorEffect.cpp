@@ -196,17 +196,17 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     }
     writeDMXValues(color, i);
     if (!view) return;
-    ViewCache& cache = viewCache(i, view);
+    viewCache(i, view);
     RgbaColor shown = RgbaColor::white();
     if (!white) {
-        const auto* fixture = viewFixture(cache);
+        const auto* fixture = viewFixture(i, view);
         static const ChannelLetters noName = ChannelLetters::of("");
         shown = m_shownColor.of(color, fixture ? patchAt(i, *fixture).letters : noName,
                                 m_engine.colorMixing);
     }
     view->effectColor = shown;
     view->applyEffectColor();
-    m_engine.manager().markOutputWritten(outputSlot(cache));
+    m_engine.manager().markOutputWritten(outputSlot(i, view));
 }
 
 const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::Fixture& fixture) {
@@ -217,11 +217,15 @@ const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::F
 }
 
 ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMoveView* view) {
-    if (i >= m_viewCaches.size()) m_viewCaches.resize(i + 1);
+    if (i >= m_viewCaches.size()) {
+        m_viewCaches.resize(i + 1);
+        m_outputCaches.resize(i + 1);
+    }
     auto& known = m_viewCaches[i];
-    auto [slot, fresh] = m_colourSlots.try_emplace(view, m_colours.size());
+    auto [slot, fresh] = m_colourSlots.try_emplace(view, uint32_t(m_colours.size()));
     if (fresh) m_colours.emplace_back();
-    known = {view, slot->second};
+    known = {view, nullptr, 0, slot->second};
+    m_outputCaches[i] = {};
     return known;
 }
 
@@ -253,19 +257,22 @@ const ColorEffect::ViewEffects* ColorEffect::newViewEffects(ViewCache& cache, ui
     return cache.effects;
 }
 
-const Tarnwick::Fixture* ColorEffect::viewFixture(ViewCache& cache) {
+// Both after viewCache(index, view), which keeps the index's entry for that view.
+const Tarnwick::Fixture* ColorEffect::viewFixture(size_t i, const TessaroTouchMoveView* view) {
     const auto& manager = m_engine.manager();
+    auto& cache = m_outputCaches[i];
     if (cache.fixtureStamp != manager.sdkFixturesStamp()) {
-        cache.fixture = manager.sdkFixtureOfView(cache.view).get();
+        cache.fixture = manager.sdkFixtureOfView(view).get();
         cache.fixtureStamp = manager.sdkFixturesStamp();
     }
     return cache.fixture;
 }
 
-size_t ColorEffect::outputSlot(ViewCache& cache) {
+size_t ColorEffect::outputSlot(size_t i, const TessaroTouchMoveView* view) {
     const auto& manager = m_engine.manager();
+    auto& cache = m_outputCaches[i];
     if (cache.outputSlotStamp != manager.outputSlotsStamp()) {
-        cache.outputSlot = manager.sdkOutputSlot(cache.view);
+        cache.outputSlot = manager.sdkOutputSlot(view);
         cache.outputSlotStamp = manager.outputSlotsStamp();
     }
     return cache.outputSlot;

@@ -162,20 +162,24 @@ protected:
 
 private:
     // What the output path looks up for the view at an index, remembered: its colour's
-    // slot (slots are only ever added, so they keep their place), its list in the
-    // manager's view index while the index keeps its stamp, and its library fixture while
-    // the manager's fixture map keeps its stamp. A frame thus looks each view up once, not
-    // per effect and cell.
+    // slot (slots are only ever added, so they keep their place) and its list in the
+    // manager's view index while the index keeps its stamp; apart, as only the effect that
+    // writes a view reads them, its library fixture while the manager's fixture map keeps
+    // its stamp and its output slot. A frame thus looks each view up once, not per effect
+    // and cell, and reads little memory per cell.
     struct ViewCache {
         const TessaroTouchMoveView* view = nullptr;
-        size_t colour = 0;
         const ViewEffects* effects = nullptr;
         uint64_t effectsStamp = 0;
+        uint32_t colour = 0;
+    };
+    struct OutputCache {
         const Tarnwick::Fixture* fixture = nullptr;
         uint64_t fixtureStamp = 0;
         size_t outputSlot = size_t(-1);
         uint64_t outputSlotStamp = 0;
     };
+    std::vector<OutputCache> m_outputCaches;
     ViewCache& viewCache(size_t index, const TessaroTouchMoveView* view) {
         if (index < m_viewCaches.size() && m_viewCaches[index].view == view)
             return m_viewCaches[index];
@@ -195,8 +199,8 @@ private:
         return newViewEffects(cache, indexStamp);
     }
     const ViewEffects* newViewEffects(ViewCache& cache, uint64_t indexStamp);
-    const Tarnwick::Fixture* viewFixture(ViewCache& cache);
-    size_t outputSlot(ViewCache& cache);
+    const Tarnwick::Fixture* viewFixture(size_t index, const TessaroTouchMoveView* view);
+    size_t outputSlot(size_t index, const TessaroTouchMoveView* view);
     std::vector<ViewCache> m_viewCaches;
     // Per list of effects on views, within one pass of a frame: the effect that writes those
     // views and the plan of this effect's blend there. The effects' pause, priorities and
@@ -227,7 +231,7 @@ private:
     };
     KeptBuffer m_keptBuffer;
     // Each view's colour, in slots side by side in the order the views were first met.
-    std::unordered_map<const TessaroTouchMoveView*, size_t> m_colourSlots;
+    std::unordered_map<const TessaroTouchMoveView*, uint32_t> m_colourSlots;
     std::vector<ColorMix> m_colours;
 };
 
