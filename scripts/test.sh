@@ -16,6 +16,54 @@ second_flags="-O1 -g1 -DNDEBUG"
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQOR_SANITIZE=ON -DQOR_WERROR=ON -DQOR_BENCH=ON
 cmake --build "$root/build/test" -j "$jobs"
+# The fuzz targets, when clang with libFuzzer is there (a missing clang skips them).
+clangxx=$(command -v clang++-14 || command -v clang++ || true)
+clangcc=$(command -v clang-14 || command -v clang || true)
+probe=$(mktemp -d)
+fuzzing=0
+if [[ -n "$clangxx" && -n "$clangcc" ]] &&
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
+  "$clangxx" -x c++ -fsanitize=fuzzer - -o "$probe/probe" 2>/dev/null; then
+  fuzzing=1
+fi
+rm -rf "$probe"
+targets=(fuzz_orbusb_highspeed fuzz_orbusb_at_slip fuzz_firmware_image fuzz_store_load fuzz_cloud_sync fuzz_project_xml fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load fuzz_catalogue_reply fuzz_patch_file fuzz_fixture_element fuzz_show_xml fuzz_rdm_receive fuzz_rdm_fixture fuzz_remote_scene_status fuzz_remote_show_map fuzz_wifi_at_answer fuzz_cwrapper fuzz_parvo11_config fuzz_varn_config fuzz_parvo11_net fuzz_effect_frame fuzz_wayfernlink_answer fuzz_scene_rules fuzz_artnet_dispatch fuzz_drune3_reply fuzz_older_datagram fuzz_canvas_views fuzz_patch_addressing fuzz_csa_show_load fuzz_ssa_show_map fuzz_controls fuzz_parvo7b_net fuzz_parvo10a_net fuzz_effects_file fuzz_drune3a_config fuzz_ek1 fuzz_drune5a_config fuzz_parvo8_config fuzz_drune1a_config fuzz_drune3a_net fuzz_console_config fuzz_drune3a_status fuzz_parvo9m_config fuzz_parvo7_usb_config fuzz_drune1_net fuzz_production_token fuzz_production_reply fuzz_drune2_config)
+targets+=(fuzz_drune3a_usb_config)
+targets+=(fuzz_drune5a_net)
+targets+=(fuzz_drune4a_config)
+targets+=(fuzz_nsa_show_decoder)
+
+# The second builds: ThreadSanitizer's programs that hold concurrency tests, each built from
+# the files that hold them (tests/CMakeLists.txt); the library alone without sanitizers for
+# memcheck; the fuzz targets. They run at the lowest priority beside the main tests, which
+# leave most of the processor idle while they wait.
+second_builds() {
+  set -euo pipefail
+  cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$second_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$second_flags" \
+    -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
+  cmake --build "$root/build/tsan" -j "$jobs" --target concurrency_tests
+  cmake -S "$root" -B "$root/build/memcheck" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$second_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$second_flags" \
+    -DQOR_WERROR=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF
+  cmake --build "$root/build/memcheck" -j "$jobs" --target Qorvane
+  if ((fuzzing)); then
+    CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
+      -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
+    cmake --build "$root/build/fuzz" -j "$jobs" --target "$@"
+  fi
+}
+mkdir -p "$root/build"
+export root jobs second_flags fuzzing clangxx clangcc
+export -f second_builds
+# A process group of their own, so that they stop with the script.
+setsid nice -n 19 bash -c 'second_builds "$@"' second_builds "${targets[@]}" \
+  >"$root/build/second-builds.log" 2>&1 &
+second_pid=$!
+trap 'kill -- -"$second_pid" 2>/dev/null || true' EXIT
+
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # A test that fails is run once more: two timing-bound tests (a disk request count and a USB
@@ -24,26 +72,17 @@ ctest --test-dir "$root/build/test" -j "$test_jobs" --output-on-failure --timeou
   --repeat until-pass:2 | tee "$root/build/test/ctest.log"
 echo "time: the build and every test took $SECONDS s"
 
+wait "$second_pid" || { tail -n 80 "$root/build/second-builds.log"; echo "the second builds failed"; exit 1; }
+echo "time: the second builds done at $SECONDS s"
+
 # Locks, threads and the pool once more under ThreadSanitizer.
-cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$second_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$second_flags" \
-  -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
-# Only the programs that hold concurrency tests, each built from the files that hold them
-# (tests/CMakeLists.txt): the DMX sender's in test_common, the Orb settings writers' in
-# test_common_OrbDevices, and so on.
-cmake --build "$root/build/tsan" -j "$jobs" --target concurrency_tests
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$test_jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error \
   --repeat until-pass:2
 echo "time: ThreadSanitizer done at $SECONDS s"
 
 # The C clients under valgrind's memcheck, against a library built without sanitizers:
-# only the library is built here (ccache keeps it cheap), the clients by gcc; any error
-# or definite leak fails the run.
-cmake -S "$root" -B "$root/build/memcheck" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$second_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$second_flags" \
-  -DQOR_WERROR=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF
-cmake --build "$root/build/memcheck" -j "$jobs" --target Qorvane
+# the clients built by gcc; any error or definite leak fails the run.
 for client in qor_c_client qor_c_nsa_client qor_c_production_client; do
   program="$root/build/memcheck/$client"
   gcc -std=c11 -Wall -Werror -g -I"$root/source/Wrapper/C" "$root/tests/Wrapper/C/client/$client.c" \
@@ -57,22 +96,7 @@ echo "time: memcheck done at $SECONDS s"
 # The fuzz targets share a bounded time (QOR_FUZZ_TOTAL_SECONDS, 600 by default, split
 # evenly; QOR_FUZZ_SECONDS sets one target's time instead),
 # when clang with libFuzzer is there; a crash fails the run, a missing clang not.
-clangxx=$(command -v clang++-14 || command -v clang++ || true)
-clangcc=$(command -v clang-14 || command -v clang || true)
-probe=$(mktemp -d)
-if [[ -n "$clangxx" && -n "$clangcc" ]] &&
-  echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' |
-  "$clangxx" -x c++ -fsanitize=fuzzer - -o "$probe/probe" 2>/dev/null; then
-  CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
-  targets=(fuzz_orbusb_highspeed fuzz_orbusb_at_slip fuzz_firmware_image fuzz_store_load fuzz_cloud_sync fuzz_project_xml fuzz_orbnet_packets fuzz_orbnet_splitter fuzz_nsa_tca fuzz_bitmap_load fuzz_catalogue_reply fuzz_patch_file fuzz_fixture_element fuzz_show_xml fuzz_rdm_receive fuzz_rdm_fixture fuzz_remote_scene_status fuzz_remote_show_map fuzz_wifi_at_answer fuzz_cwrapper fuzz_parvo11_config fuzz_varn_config fuzz_parvo11_net fuzz_effect_frame fuzz_wayfernlink_answer fuzz_scene_rules fuzz_artnet_dispatch fuzz_drune3_reply fuzz_older_datagram fuzz_canvas_views fuzz_patch_addressing fuzz_csa_show_load fuzz_ssa_show_map fuzz_controls fuzz_parvo7b_net fuzz_parvo10a_net fuzz_effects_file fuzz_drune3a_config fuzz_ek1 fuzz_drune5a_config fuzz_parvo8_config fuzz_drune1a_config fuzz_drune3a_net fuzz_console_config fuzz_drune3a_status fuzz_parvo9m_config fuzz_parvo7_usb_config fuzz_drune1_net fuzz_production_token fuzz_production_reply fuzz_drune2_config)
-  targets+=(fuzz_drune3a_usb_config)
-  targets+=(fuzz_drune5a_net)
-  targets+=(fuzz_drune4a_config)
-  targets+=(fuzz_nsa_show_decoder)
-  cmake --build "$root/build/fuzz" -j "$jobs" --target "${targets[@]}"
+if ((fuzzing)); then
   seconds=${QOR_FUZZ_SECONDS:-$(( ${QOR_FUZZ_TOTAL_SECONDS:-600} / ${#targets[@]} ))}
   # Targets run side by side, each for its own share of the time: the step's wall time is the
   # shared time divided by the runs at once (QOR_FUZZ_JOBS; a run may take 2 GiB).
@@ -116,7 +140,6 @@ if [[ -n "$clangxx" && -n "$clangcc" ]] &&
 else
   echo "fuzz: skipped, no clang with libFuzzer on this machine"
 fi
-rm -rf "$probe"
 echo "time: fuzzing done at $SECONDS s"
 
 # The closing line: the main run's count, after the sanitizer and fuzz steps passed.
