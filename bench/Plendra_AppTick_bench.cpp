@@ -303,10 +303,15 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
         app.tick();
     }
     double bareCpu = 0;
+    std::vector<double> bareWall;
     // The bare sends of as many frames after each tick, in the same run.
     pacedAppTicks(state, app, [&] {
         const double start = benchThreadCpuMicroseconds();
+        const auto started = std::chrono::steady_clock::now();
         const bool ok = bare.floor.send();
+        bareWall.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
+                .count());
         const double spent = benchThreadCpuMicroseconds() - start;
         bareCpu += spent;
         return ok ? spent : -1.0;
@@ -314,6 +319,8 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
     const auto ticks = double(state.iterations());
     const double tick = state.counters["tick_cpu_us"];
     state.counters["bare_sends_cpu_us"] = bareCpu / ticks;
+    // How long the kernel keeps the bare sends, beside `send_after_start_us_p99`.
+    state.counters["bare_sends_wall_us_p99"] = percentile(bareWall, 99);
     state.counters["tick_over_bare_sends"] = bareCpu > 0 ? tick / (bareCpu / ticks) : 0;
     state.counters["universes_sent"] = double(Devices * Matrices);
 }
