@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include <set>
 
 #include "Road.h"
+#include "RoadWrite.h"
 #include "Shell/Views/MenuNavigationCell.h"
 
 namespace PlendraRoad {
@@ -464,31 +464,13 @@ std::string Road::calendar() {
 std::string Road::writeAll() {
     if (!control({"writeAllButton"}) && !playAndWrite().empty())
         return failure("Play & Write cannot be shown");
-    m_ui.click(control({"writeAllButton"}));
-    // A confirmation may come first.
-    if (QWidget* yes = control({}, {"Write", "Yes", "OK", "Ok", "Continue"})) m_ui.click(yes);
-    QString said;
-    const auto endMessage = [&] {
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible())
-                said = box->text() + " " + box->informativeText();
-        return !said.isEmpty();
-    };
-    // A short write may end before the progress is looked at: its end message counts as seen.
-    const bool progress =
-        m_ui.waitFor([&] { return m_ui.find("WritingProgressionPopover") || endMessage(); }, 5000);
-    if (progress && said.isEmpty()) {
-        m_ui.pause(400);
-        m_ui.save("13-write-progress");
-    }
-    const bool ended = m_ui.waitFor(endMessage, 120000);
-    m_ui.save("14-written");
+    const RoadWrite::Seen seen = RoadWrite::watch(m_ui, control({"writeAllButton"}));
     if (QWidget* ok = control({}, {"Ok", "OK"})) m_ui.click(ok);
     closePopovers();
-    if (!progress) return failure("Write All showed no progress");
-    if (!ended) return failure("Write All did not end within 120 s");
-    if (!said.contains(QStringLiteral("success"), Qt::CaseInsensitive))
-        return "the write ended with \"" + said.toStdString() + "\"";
+    if (!seen.progress) return failure("Write All showed no progress");
+    if (!seen.ended) return failure("Write All did not end within 120 s");
+    if (!seen.said.contains(QStringLiteral("success"), Qt::CaseInsensitive))
+        return "the write ended with \"" + seen.said.toStdString() + "\"";
     return {};
 }
 
