@@ -45,7 +45,7 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             auto* popover = new PopoverWidget(m_window);
             popover->setContent(destination);
             popover->showAt(sender ? sender->mapToGlobal(anchor) : m_window->mapToGlobal(anchor));
-            m_presented.emplace_back(popover);
+            m_presented.push_back({popover});
             for (const auto& hook : m_presentedHooks) hook(id, popover, sender);
             return destination;
         }
@@ -57,23 +57,30 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             // shuts the open popup (the scene settings with the triggers added from them),
             // and a popup kept open would take every click meant for the modal.
             // One already shut and not yet deleted stays shut.
-            if (QPointer<PopoverWidget> under = qobject_cast<PopoverWidget*>(presented());
-                under && under->isVisible()) {
+            dropShut();
+            if (!m_presented.empty() && m_presented.back().widget->isVisible() &&
+                qobject_cast<PopoverWidget*>(m_presented.back().widget)) {
+                m_presented.back().steppedAside = true;
+                QPointer<QWidget> under = m_presented.back().widget;
                 under->hide();
                 // Not while the window itself goes.
                 connect(destination, &QObject::destroyed, under,
-                        [under, window = QPointer<QWidget>(m_window)] {
-                            if (under && window && window->isVisible()) under->show();
+                        [self = QPointer<Presenter>(this), under,
+                         window = QPointer<QWidget>(m_window)] {
+                            if (!self || !under) return;
+                            for (auto& shown : self->m_presented)
+                                if (shown.widget == under) shown.steppedAside = false;
+                            if (window && window->isVisible()) under->show();
                         });
             }
             destination->show();
-            m_presented.emplace_back(destination);
+            m_presented.push_back({destination});
             break;
         }
         case Style::Overlay:
             destination->show();
             destination->raise();
-            m_presented.emplace_back(destination);
+            m_presented.push_back({destination});
             break;
     }
     return destination;
@@ -81,16 +88,20 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
 
 QWidget* Presenter::presented() const {
     for (auto it = m_presented.rbegin(); it != m_presented.rend(); ++it)
-        if (*it) return *it;
+        if (it->standing()) return it->widget;
     return nullptr;
 }
 
+void Presenter::dropShut() {
+    std::erase_if(m_presented, [](const Shown& shown) { return !shown.standing(); });
+}
+
 bool Presenter::unwind() {
-    while (!m_presented.empty() && !m_presented.back()) m_presented.pop_back();
+    dropShut();
     if (!m_presented.empty()) {
-        QPointer<QWidget> top = m_presented.back();
+        // A popover whose shouldDismiss refuses stays open, and so stays presented.
+        if (!m_presented.back().widget->close()) return false;
         m_presented.pop_back();
-        top->close();
         return true;
     }
     return m_stack->pop();

@@ -48,8 +48,10 @@ public:
     // Popovers open at `anchor`, given in the sender's coordinates. Answers the
     // shown widget, or null for an unknown id.
     QWidget* perform(const QString& id, QWidget* sender, QPoint anchor = {});
-    // Back to the screen below the top one (push) or shut the top popover or modal.
+    // Back to the screen below the top one (push) or shut the top popover or modal; false
+    // when nothing is left to pop or the top popover refused to shut (it stays presented).
     bool unwind();
+    // The popover, modal or overlay on top; one already shut, even not yet deleted, is not.
     QWidget* presented() const;
 
 private:
@@ -62,9 +64,16 @@ private:
     std::map<QString, Segue> m_segues;
     std::vector<Prepare> m_prepares;
     std::vector<Presented> m_presentedHooks;
-    // What stands over the stack, the top last: a popover under a modal is shown again
-    // once the modal has gone, however it went.
-    std::vector<QPointer<QWidget>> m_presented;
+    struct Shown {
+        QPointer<QWidget> widget;
+        // Hidden under a modal, shown again once the modal has gone, however it went.
+        bool steppedAside = false;
+        // Shut ones are hidden; one inside a screen beneath the top stays presented.
+        bool standing() const { return widget && (steppedAside || !widget->isHidden()); }
+    };
+    // What stands over the stack, the top last.
+    std::vector<Shown> m_presented;
+    void dropShut();
 };
 
 }  // namespace Plendra

@@ -63,3 +63,41 @@ TEST(Presenter, ShowsThePopoverBeneathAClosedModalAgain) {
         EXPECT_EQ(stack->count(), 1);
     }
 }
+
+// A popover shut by other means than the unwind (a tap outside it, the write's progress at its
+// end) is no longer presented while its deletion is pending, so the next back goes down the
+// stack; one whose shouldDismiss refuses stays open and presented, and the unwind says so.
+TEST(Presenter, PresentsOnlyWhatStillStands) {
+    ShellViewsTest::application();
+    QWidget window;
+    auto* stack = new NavigationStack(&window);
+    stack->push(new QLabel("projects"));
+    stack->push(new QLabel("canvas"));
+    Presenter presenter(stack, &window);
+    presenter.addSegue("InfoDeviceSegue", Presenter::Style::Popover,
+                       [](QWidget*) { return new QLabel("info"); });
+    window.show();
+
+    presenter.perform("InfoDeviceSegue", &window, QPoint(10, 10));
+    QPointer<QWidget> tapped = presenter.presented();
+    ASSERT_FALSE(tapped.isNull());
+    tapped->close();
+    ASSERT_FALSE(tapped.isNull()) << "deleted later";
+    EXPECT_EQ(presenter.presented(), nullptr);
+    EXPECT_TRUE(presenter.unwind());
+    EXPECT_EQ(stack->count(), 1) << "the back left the canvas";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    presenter.perform("InfoDeviceSegue", &window, QPoint(10, 10));
+    QPointer<PopoverWidget> writing = qobject_cast<PopoverWidget*>(presenter.presented());
+    ASSERT_FALSE(writing.isNull());
+    bool busy = true;
+    writing->shouldDismiss = [&busy] { return !busy; };
+    EXPECT_FALSE(presenter.unwind());
+    EXPECT_TRUE(writing->isVisible());
+    EXPECT_EQ(presenter.presented(), writing.data());
+    busy = false;
+    EXPECT_TRUE(presenter.unwind());
+    EXPECT_EQ(presenter.presented(), nullptr);
+    EXPECT_EQ(stack->count(), 1);
+}
