@@ -66,8 +66,9 @@ bool Qor_BasicArtNetDevice::Qor_ArtNetDeviceDmxUniverse::sendDmx(
 }
 
 void Qor_BasicArtNetDevice::Qor_ArtNetDeviceDmxUniverse::receiveOpDmx(const ArtDmx* packet) {
+    if (!packet || !_node) return;
     Qor_MutexLocker locker(static_cast<Qor_Mutex*>(_node));
-    if (!packet || !_node->isOpen()) return;
+    if (!_node->isOpen()) return;
     if (getIoMode() != IoMode_Input && getIoMode() != IoMode_EventInput) return;
     if (opCodeOf(packet->id) != OpDmx) return;
     const uint32_t length = (static_cast<uint32_t>(packet->lengthHi) << 8) | packet->length;
