@@ -52,9 +52,19 @@ struct CanvasApp {
     }
     Plendra::ProjectManager& store() { return app->assembly().store(); }
     Plendra::Presenter& presenter() { return *app->window()->presenter(); }
+    // Posted work and the layouts it asks for run to the end of their chain whatever the
+    // machine's load (one pass of the wait's loop could leave a grid half laid out), then
+    // timers get their moment.
     static void settle() {
-        QApplication::processEvents();
+        flush();
         QTest::qWait(50);
+        flush();
+    }
+    static void flush() {
+        for (int i = 0; i < 8; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QApplication::processEvents();
+        }
     }
     void menu(int row) {
         app->menu().select(0, row);
