@@ -11,6 +11,7 @@ test_jobs=$((jobs * 2))
 # for their reports, not full debug information: -O1 -g1 builds them in about two thirds of
 # -O2 -g's time.
 second_flags="-O1 -g1 -DNDEBUG"
+fuzz_flags="-O1 -gline-tables-only -DNDEBUG"
 "$root/scripts/setup.sh"
 
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
@@ -49,14 +50,14 @@ second_builds() {
   cmake --build "$root/build/memcheck" -j "$jobs" --target Qorvane
   if ((fuzzing)); then
     CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-      -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$fuzz_flags" \
+      -DCMAKE_C_FLAGS_RELWITHDEBINFO="$fuzz_flags" -DQOR_FUZZ=ON -DQOR_SANITIZE=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF \
       -DCMAKE_CXX_FLAGS=-fconstexpr-steps=100000000
     cmake --build "$root/build/fuzz" -j "$jobs" --target "$@"
   fi
 }
 mkdir -p "$root/build"
-export root jobs second_flags fuzzing clangxx clangcc
+export root jobs second_flags fuzz_flags fuzzing clangxx clangcc
 export -f second_builds
 # A process group of their own, so that they stop with the script.
 setsid nice -n 19 bash -c 'second_builds "$@"' second_builds "${targets[@]}" \
