@@ -1,10 +1,13 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 
 #include <netinet/in.h>
+#include <netinet/udp.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 #include "Qor_Object.h"
@@ -17,6 +20,17 @@ thread_local Qor_OrbNetDatagramBatch* tActive = nullptr;
 
 // One system call carries at most this many datagrams.
 constexpr size_t kPerCall = 64;
+
+#ifdef UDP_SEGMENT
+// Datagrams of one length to one peer go as one buffer the kernel cuts into them (UDP
+// segmentation): one pass through the stack instead of one each. Every kernel takes 64
+// segments; the whole stays under an IP packet's size.
+constexpr size_t kMaxSegments = 64;
+constexpr size_t kMaxSegmentedBytes = 65000;
+constexpr bool kCanSegment = true;
+#else
+constexpr bool kCanSegment = false;
+#endif
 
 }  // namespace
 
@@ -43,33 +57,79 @@ bool Qor_OrbNetDatagramBatch::add(Qor_UdpSocket* socket, const void* bytes, uint
     return true;
 }
 
+size_t Qor_OrbNetDatagramBatch::pRunEnd(size_t first, size_t last) const {
+    if (!kCanSegment || _segmentsRefused) return first + 1;
+    const Entry& head = _entries[first];
+    size_t end = first + 1;
+#ifdef UDP_SEGMENT
+    while (end < last && end - first < kMaxSegments &&
+           (end - first + 1) * head.length <= kMaxSegmentedBytes &&
+           _entries[end].length == head.length && _entries[end].port == head.port &&
+           _entries[end].address == head.address)
+        ++end;
+#endif
+    return end;
+}
+
 size_t Qor_OrbNetDatagramBatch::pSend(size_t first, size_t last) {
     Qor_UdpSocket* socket = _entries[first].socket;
     if (!socket->isValidSocket()) {
         QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, std::string());
         return 0;
     }
-    const size_t count = last - first;
+    // Each message one datagram, or a run of them cut by the kernel; `ends` maps messages
+    // back to entries.
     sockaddr_storage targets[kPerCall];
     iovec parts[kPerCall];
     mmsghdr messages[kPerCall] = {};
-    for (size_t i = 0; i < count; ++i) {
-        const Entry& entry = _entries[first + i];
+    size_t ends[kPerCall];
+    alignas(cmsghdr) uint8_t controls[kPerCall][CMSG_SPACE(sizeof(uint16_t))] = {};
+    size_t count = 0;
+    for (size_t at = first; at < last; ++count) {
+        const Entry& entry = _entries[at];
         if (!entry.address.isValid()) {
             QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
-            return i;
+            break;
         }
-        if (!Qor_Socket::toConnectionAddress(targets[i], entry.address, entry.port)) return i;
-        parts[i] = {_bytes.data() + entry.offset, entry.length};
-        messages[i].msg_hdr.msg_name = &targets[i];
-        messages[i].msg_hdr.msg_namelen = sizeof(sockaddr_in);
-        messages[i].msg_hdr.msg_iov = &parts[i];
-        messages[i].msg_hdr.msg_iovlen = 1;
+        if (!Qor_Socket::toConnectionAddress(targets[count], entry.address, entry.port)) break;
+        const size_t end = pRunEnd(at, last);
+        parts[count] = {_bytes.data() + entry.offset, entry.length * (end - at)};
+        msghdr& header = messages[count].msg_hdr;
+        header.msg_name = &targets[count];
+        header.msg_namelen = sizeof(sockaddr_in);
+        header.msg_iov = &parts[count];
+        header.msg_iovlen = 1;
+#ifdef UDP_SEGMENT
+        if (end - at > 1) {
+            header.msg_control = controls[count];
+            header.msg_controllen = sizeof(controls[count]);
+            cmsghdr* segment = CMSG_FIRSTHDR(&header);
+            segment->cmsg_level = SOL_UDP;
+            segment->cmsg_type = UDP_SEGMENT;
+            segment->cmsg_len = CMSG_LEN(sizeof(uint16_t));
+            const auto size = static_cast<uint16_t>(entry.length);
+            std::memcpy(CMSG_DATA(segment), &size, sizeof(size));
+        }
+#endif
+        ends[count] = end;
+        at = end;
     }
-    const int sent = ::sendmmsg(Qor_SocketDescriptor(*socket), messages,
-                                static_cast<unsigned>(count), Qor_SendFlags);
-    if (sent < 0) Qor_LoadErrno();
-    return sent < 0 ? 0 : size_t(sent);
+    if (count == 0) return 0;
+    int sent = ::sendmmsg(Qor_SocketDescriptor(*socket), messages, static_cast<unsigned>(count),
+                          Qor_SendFlags);
+    if (sent < 0) {
+        const int error = errno;
+        // A cut the kernel or the route does not take (an old kernel, a socket without
+        // checksums): this batch's datagrams go one message each.
+        if (messages[0].msg_hdr.msg_control &&
+            (error == EINVAL || error == EIO || error == ENOPROTOOPT || error == EOPNOTSUPP)) {
+            _segmentsRefused = true;
+            return pSend(first, last);
+        }
+        Qor_LoadErrno();
+        return 0;
+    }
+    return sent == 0 ? 0 : ends[sent - 1] - first;
 }
 
 bool Qor_OrbNetDatagramBatch::flush() {

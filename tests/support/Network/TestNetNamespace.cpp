@@ -57,6 +57,9 @@ bool TestNetNamespace::ip(const std::string& arguments) const {
 bool TestNetNamespace::addVethPair(const std::vector<std::string>& addressesOnVa,
                                    bool defaultRoute) const {
     if (!ip("link add va type veth peer name vb")) return false;
+    // The pair cuts what the library hands it whole (UDP segmentation) before a capture
+    // reads it, as a wire carries it.
+    if (!ip("link set va gso_max_segs 1") || !ip("link set vb gso_max_segs 1")) return false;
     for (const std::string& address : addressesOnVa)
         if (!ip("addr add " + address + " dev va")) return false;
     if (!ip("link set va up") || !ip("link set vb up")) return false;

@@ -45,8 +45,11 @@ private:
     // Sends entries [first, last), which share one socket, in one call; returns how
     // many went out before the call stopped.
     size_t pSend(size_t first, size_t last);
+    // The end of the run from `first` (before `last`) that can leave as one cut buffer.
+    size_t pRunEnd(size_t first, size_t last) const;
 
     std::vector<uint8_t> _bytes;
     std::vector<Entry> _entries;
     Qor_OrbNetDatagramBatch* _outer;
+    bool _segmentsRefused = false;
 };

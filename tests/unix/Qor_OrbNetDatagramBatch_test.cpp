@@ -1,0 +1,151 @@
+#include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
+#include "Qor_Object.h"
+#include "Qor_SocketPlateform.h"
+#include "Qor_UdpSocket.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A plain socket on loopback that reads back every datagram that reached it, in order.
+class Receiver {
+public:
+    Receiver() : _fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof local;
+        // Room for a whole batch before the test reads (forced where allowed).
+        const int size = 4 << 20;
+        if (setsockopt(_fd, SOL_SOCKET, SO_RCVBUFFORCE, &size, sizeof size) != 0)
+            setsockopt(_fd, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        if (bind(_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+            getsockname(_fd, reinterpret_cast<sockaddr*>(&local), &length) == 0)
+            port = ntohs(local.sin_port);
+    }
+    ~Receiver() { close(_fd); }
+    std::vector<Bytes> take() {
+        std::vector<Bytes> got;
+        pollfd entry{_fd, POLLIN, 0};
+        for (int i = 0; i < 1000 && ::poll(&entry, 1, 200) > 0; ++i) {
+            Bytes data(70000);
+            const ssize_t n = recv(_fd, data.data(), data.size(), 0);
+            if (n < 0) break;
+            data.resize(size_t(n));
+            got.push_back(std::move(data));
+        }
+        return got;
+    }
+    uint16_t port = 0;
+
+private:
+    int _fd;
+};
+
+Bytes datagram(size_t length, int seed) {
+    Bytes bytes(length);
+    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * 7 + size_t(seed) * 31);
+    return bytes;
+}
+
+// A universe that only counts the frames the batch reports.
+class CountingUniverse : public Qor_OrbNetDmxUniverse {
+public:
+    CountingUniverse()
+        : Qor_Object("CountingUniverse"), Qor_OrbNetDmxUniverse(0, nullptr, nullptr) {}
+    uint32_t getHwDmxBufferSize() const override { return 512; }
+};
+
+struct Send {
+    int receiver;  // index into the receivers
+    size_t length;
+};
+
+class OrbNetDatagramBatch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(socket.openClient()) << Qor_Object::getLastErrorDescription();
+        ASSERT_NE(first.port, 0);
+        ASSERT_NE(second.port, 0);
+    }
+    // Queues the sends in a batch and flushes it; each receiver must then hold its own
+    // datagrams, whole and in order.
+    void sendAndCompare(const std::vector<Send>& sends) {
+        std::vector<Bytes> expected[2];
+        const uint64_t before = universe.getFramesCount();
+        {
+            Qor_OrbNetDatagramBatch batch;
+            for (size_t i = 0; i < sends.size(); ++i) {
+                const Bytes bytes = datagram(sends[i].length, int(i));
+                Receiver& to = sends[i].receiver == 0 ? first : second;
+                ASSERT_TRUE(batch.add(&socket, bytes.data(), uint32_t(bytes.size()), loopback,
+                                      to.port, &universe));
+                expected[sends[i].receiver].push_back(bytes);
+            }
+            EXPECT_TRUE(batch.flush()) << Qor_Object::getLastErrorDescription();
+        }
+        EXPECT_EQ(universe.getFramesCount(), before + sends.size());
+        EXPECT_EQ(first.take(), expected[0]);
+        EXPECT_EQ(second.take(), expected[1]);
+    }
+
+    Qor_UdpSocket socket;
+    Qor_HostAddress loopback{127, 0, 0, 1};
+    CountingUniverse universe;
+    Receiver first, second;
+};
+
+// A run of one length to one peer may leave as one buffer the kernel cuts; the peers still
+// get the datagrams one by one, whole, in order, however the runs are broken.
+TEST_F(OrbNetDatagramBatch, EveryDatagramArrivesWholeAndInOrder) {
+    const std::vector<std::pair<const char*, std::vector<Send>>> cases = {
+        {"one run", std::vector<Send>(5, {0, 576})},
+        {"one datagram", {{0, 576}}},
+        {"lengths change", {{0, 576}, {0, 576}, {0, 100}, {0, 576}, {0, 576}}},
+        {"peers alternate", {{0, 576}, {1, 576}, {0, 576}, {0, 576}, {1, 576}, {1, 576}}},
+        {"more than one call", std::vector<Send>(150, {1, 576})},
+        {"more than a packet", std::vector<Send>(20, {0, 4000})},
+        {"a shorter last one", {{0, 576}, {0, 576}, {0, 575}}},
+    };
+    for (const auto& [name, sends] : cases) {
+        SCOPED_TRACE(name);
+        sendAndCompare(sends);
+    }
+}
+
+// A socket the kernel will not cut for (no UDP checksums): the same datagrams, one message
+// each.
+TEST_F(OrbNetDatagramBatch, DatagramsStillLeaveWhereTheKernelRefusesToCutThem) {
+    const int one = 1;
+    ASSERT_EQ(setsockopt(Qor_SocketDescriptor(socket), SOL_SOCKET, SO_NO_CHECK, &one, sizeof one),
+              0);
+    sendAndCompare(std::vector<Send>(20, {0, 576}));
+    sendAndCompare({{0, 576}, {1, 576}, {1, 576}, {0, 300}});
+}
+
+// A datagram that cannot be addressed fails the flush; those before and after it still go.
+TEST_F(OrbNetDatagramBatch, AnUnaddressableDatagramFailsAloneInsideARun) {
+    const Bytes bytes = datagram(576, 1);
+    Qor_OrbNetDatagramBatch batch;
+    for (int i = 0; i < 6; ++i)
+        ASSERT_TRUE(batch.add(&socket, bytes.data(), uint32_t(bytes.size()),
+                              i == 3 ? Qor_HostAddress() : loopback, first.port, &universe));
+    EXPECT_FALSE(batch.flush());
+    EXPECT_EQ(first.take().size(), 5u);
+    EXPECT_EQ(batch.size(), 0u);
+}
+
+}  // namespace
