@@ -5,12 +5,14 @@
 // frame; the canvas image (1920 x 1080) the tick asks for is drawn on a main thread of its own,
 // as the window's event loop draws it beside the DMX clock's thread. The link sends every
 // universe a device has to that device, so each of the four carries the 59 universes.
-// Counters: CPU per tick of both threads (goal under 10 ms; the link's and the canvas's apart),
-// the lateness of the sends after the tick's mark (p99, goal under 1 ms) and after the tick's
-// actual start (what the machine's load leaves out), and the tick against the bare sends of the
-// same 236 datagrams with sendmmsg in the same run (`tick_over_bare_sends`). A second run
-// without devices shows what the effects and the canvas cost alone.
+// Counters: CPU per tick of the clock's thread, the link's send workers and the draw (goal
+// under 10 ms; the link's and the canvas's apart), the lateness of the sends after the tick's
+// mark (p99, goal under 1 ms) and after the tick's actual start (what the machine's load leaves
+// out), and the tick against the bare sends of the same 236 datagrams with sendmmsg in the same
+// run (`tick_over_bare_sends`). A second run without devices shows what the effects and the
+// canvas cost alone.
 #include <benchmark/benchmark.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -209,6 +211,21 @@ double processCpuMicroseconds() {
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
+// CPU time of this process's threads of one name, from /proc (the link's send workers).
+double namedThreadsCpuMicroseconds(const std::string& name) {
+    double total = 0;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::string comm;
+        std::getline(std::ifstream(task.path() / "comm"), comm);
+        if (comm != name) continue;
+        double onCpuNs = 0;
+        std::ifstream(task.path() / "schedstat") >> onCpuNs;
+        total += onCpuNs / 1e3;
+    }
+    return total;
+}
+
 double percentile(std::vector<double> values, int p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -247,6 +264,9 @@ void pacedAppTicks(benchmark::State& state, App& app, After after) {
     MainThread::get().drain();
     MainThread::get().take();
     const double process = processCpuMicroseconds();
+    const double workers = namedThreadsCpuMicroseconds("plendra-send");
+    // Wakes as the DMX clock's threads do: with 1 µs of timer slack, not the default 50.
+    prctl(PR_SET_TIMERSLACK, 1000UL, 0, 0, 0);
     auto due = Clock::now() + std::chrono::milliseconds(40);
     for (auto _ : state) {
         std::this_thread::sleep_until(due);
@@ -267,6 +287,7 @@ void pacedAppTicks(benchmark::State& state, App& app, After after) {
         due += std::chrono::milliseconds(40);
     }
     MainThread::get().drain();
+    linkCpu += namedThreadsCpuMicroseconds("plendra-send") - workers;
     const double processCpu = processCpuMicroseconds() - process - afterCpu;
     const MainThread::Spent draws = MainThread::get().take();
     const auto ticks = double(state.iterations());
@@ -277,6 +298,7 @@ void pacedAppTicks(benchmark::State& state, App& app, After after) {
     state.counters["process_cpu_us_per_tick"] = processCpu / ticks;
     state.counters["start_late_us_p99"] = percentile(startLate, 99);
     state.counters["send_late_us_p50"] = percentile(sendLate, 50);
+    state.counters["send_late_us_p90"] = percentile(sendLate, 90);
     state.counters["send_late_us_p99"] = percentile(sendLate, 99);
     state.counters["send_after_start_us_p99"] = percentile(sendAfterStart, 99);
     state.counters["send_jitter_us_p99"] = percentile(sendLate, 99) - percentile(sendLate, 50);

@@ -44,9 +44,10 @@ void QorLinkedDevice::setOutputMode() {
 
 void QorLinkedDevice::send(int64_t universe, const Frame& values) {
     if (universe < 0 || universe >= kMaxUniverses) return;
-    auto io = dmx();
-    if (!io) return;
     std::lock_guard<std::mutex> lock(m_mutex);
+    // Asked once a tick, not once a universe: the tick's frames all go to one interface.
+    if (!m_tickIo) m_tickIo = dmx();
+    if (!m_tickIo) return;
     while (int64_t(m_universes.size()) <= universe)
         m_universes.push_back(std::make_unique<Universe>());
     Universe& u = *m_universes[size_t(universe)];
@@ -57,13 +58,14 @@ void QorLinkedDevice::send(int64_t universe, const Frame& values) {
         m_batch.send();
         m_batch.clear();
     }
-    m_batch.add(*io->getDmxUniverse(universe), u.buffer);
+    m_batch.add(*m_tickIo->getDmxUniverse(universe), u.buffer);
 }
 
 void QorLinkedDevice::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_batch.send();
     m_batch.clear();
+    m_tickIo.reset();
 }
 
 }  // namespace Plendra

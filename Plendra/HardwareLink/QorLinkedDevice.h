@@ -39,6 +39,8 @@ private:
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Universe>> m_universes;
     Qorvane::Qor_DmxFrameBatch m_batch;
+    // The interface the tick's sends go to, until its flush.
+    std::shared_ptr<Qorvane::Qor_DmxIoInterface> m_tickIo;
 };
 
 }  // namespace Plendra

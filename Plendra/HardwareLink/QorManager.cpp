@@ -1,5 +1,7 @@
 #include "HardwareLink/QorManager.h"
 
+#include <algorithm>
+
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/LinkLog.h"
 #include "HardwareLink/QorLinkedDevice.h"
@@ -182,18 +184,28 @@ void QorManager::sendFrames() {
         buffers = m_buffers;
     }
     // Asked once a tick: only devices open now get frames.
+    m_tickSenders.clear();
     m_tickUniverses.assign(m_tickDevices.size(), 0);
-    for (size_t d = 0; d < m_tickDevices.size(); ++d)
+    for (size_t d = 0; d < m_tickDevices.size(); ++d) {
         if (m_tickDevices[d]->isOpen()) m_tickUniverses[d] = m_tickDevices[d]->universeCount();
-    for (size_t i = 0; i < buffers; ++i) {
-        auto buffer = m_engine.dmxBuffers.buffer(i);
-        if (!buffer) continue;
-        const LinkedDevice::Frame frame = buffer->snapshot();
-        for (size_t d = 0; d < m_tickDevices.size(); ++d)
-            if (int64_t(i) < m_tickUniverses[d]) m_tickDevices[d]->send(int64_t(i), frame);
+        if (m_tickUniverses[d] > 0) m_tickSenders.push_back(d);
     }
-    for (size_t d = 0; d < m_tickDevices.size(); ++d)
-        if (m_tickUniverses[d] > 0) m_tickDevices[d]->flush();
+    // Each universe read once, then each device sends its share of them and flushes.
+    m_tickFrames.resize(buffers);
+    m_tickHasFrame.assign(buffers, false);
+    for (size_t i = 0; i < buffers; ++i)
+        if (auto buffer = m_engine.dmxBuffers.buffer(i)) {
+            m_tickFrames[i] = buffer->snapshot();
+            m_tickHasFrame[i] = true;
+        }
+    m_sends.run(m_tickSenders.size(), [this, buffers](size_t k) {
+        const size_t d = m_tickSenders[k];
+        LinkedDevice& device = *m_tickDevices[d];
+        const size_t count = std::min(buffers, size_t(m_tickUniverses[d]));
+        for (size_t i = 0; i < count; ++i)
+            if (m_tickHasFrame[i]) device.send(int64_t(i), m_tickFrames[i]);
+        device.flush();
+    });
     // A device removed from the list is not kept alive by the tick.
     m_tickDevices.clear();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HardwareLink/LinkedDevice.h"
+#include "HardwareLink/SideBySideSends.h"
 
 namespace Platform {
 class DispatchQueue;
@@ -29,9 +30,9 @@ class EffectEngine;
 // The app's side of the hardware: the devices it lists and drives, the device
 // the user opened, the enumeration off the main thread, and on every 40 ms
 // tick the frame computed in the previous tick sent universe by universe to
-// every open device, then the next frame computed. One mutex guards the device
-// list and the buffer count; a tick sends from a snapshot, so the library is
-// never called under it.
+// every open device (devices side by side), then the next frame computed. One mutex guards the
+// device list and the buffer count; a tick sends from a snapshot, so the library is never called
+// under it.
 class QorManager {
 public:
     using DeviceRef = std::shared_ptr<LinkedDevice>;
@@ -103,6 +104,11 @@ private:
     std::mutex m_tickMutex;
     std::vector<DeviceRef> m_tickDevices;
     std::vector<int64_t> m_tickUniverses;
+    std::vector<size_t> m_tickSenders;
+    std::vector<LinkedDevice::Frame> m_tickFrames;
+    std::vector<bool> m_tickHasFrame;
+    // Devices beyond the first send on these, side by side with the tick's thread.
+    SideBySideSends m_sends{7};
 };
 
 }  // namespace Plendra

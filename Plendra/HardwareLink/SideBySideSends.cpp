@@ -1,0 +1,65 @@
+#include "HardwareLink/SideBySideSends.h"
+
+#include <pthread.h>
+
+#include <algorithm>
+
+namespace Plendra {
+
+SideBySideSends::SideBySideSends(size_t maxWorkers) : m_maxWorkers(maxWorkers) {}
+
+SideBySideSends::~SideBySideSends() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& t : m_threads) t.join();
+}
+
+void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) {
+    if (count == 0) return;
+    if (count == 1 || m_maxWorkers == 0) {
+        for (size_t i = 0; i < count; ++i) job(i);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const size_t wanted = std::min(count - 1, m_maxWorkers);
+        while (m_threads.size() < wanted) m_threads.emplace_back([this] { work(); });
+        m_job = &job;
+        m_count = count;
+        m_next.store(0, std::memory_order_relaxed);
+        ++m_round;
+    }
+    m_wake.notify_all();
+    share();
+    // Every job is taken now; the workers inside one finish it before the job goes.
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_done.wait(lock, [this] { return m_active == 0; });
+    m_job = nullptr;
+}
+
+void SideBySideSends::share() {
+    for (size_t i = m_next.fetch_add(1); i < m_count; i = m_next.fetch_add(1)) (*m_job)(i);
+}
+
+void SideBySideSends::work() {
+    pthread_setname_np(pthread_self(), "plendra-send");
+    unsigned long seen = 0;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
+        if (m_stop) return;
+        seen = m_round;
+        // A worker waking after its round ended finds no job and sleeps again.
+        if (!m_job) continue;
+        ++m_active;
+        lock.unlock();
+        share();
+        lock.lock();
+        if (--m_active == 0) m_done.notify_all();
+    }
+}
+
+}  // namespace Plendra

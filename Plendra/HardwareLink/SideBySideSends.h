@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Plendra {
+
+// Runs a tick's per-device sends side by side: the calling thread takes its share and waits
+// for the rest, so the tick's frames have all gone when the slowest device's have, not after
+// the sum of them. Workers start on first need (one device needs none) and sleep between
+// ticks; they are named "plendra-send".
+class SideBySideSends {
+public:
+    explicit SideBySideSends(size_t maxWorkers);
+    ~SideBySideSends();
+    SideBySideSends(const SideBySideSends&) = delete;
+    SideBySideSends& operator=(const SideBySideSends&) = delete;
+
+    // Runs job(0) … job(count - 1), each once, on the caller and the workers; returns when all
+    // have returned. One run at a time (the tick's lock).
+    void run(size_t count, const std::function<void(size_t)>& job);
+    size_t workerCount() const { return m_threads.size(); }
+
+private:
+    void work();
+    void share();
+
+    const size_t m_maxWorkers;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_threads;
+    const std::function<void(size_t)>* m_job = nullptr;
+    size_t m_count = 0;
+    std::atomic<size_t> m_next{0};
+    size_t m_active = 0;
+    unsigned long m_round = 0;
+    bool m_stop = false;
+};
+
+}  // namespace Plendra
