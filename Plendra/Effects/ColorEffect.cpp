@@ -211,6 +211,11 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
 
 const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::Fixture& fixture) {
     if (i >= m_fixturePatches.size()) m_fixturePatches.resize(i + 1);
+    // Fixtures are written in their order and their entries lie apart: the entry a few
+    // fixtures on is asked for from memory now, so it is there when its turn comes.
+    constexpr size_t kAhead = 8;
+    if (i + kAhead < m_fixturePatches.size())
+        __builtin_prefetch(m_fixturePatches[i + kAhead].entry);
     auto& kept = m_fixturePatches[i];
     if (kept.fixture != &fixture) kept = {&fixture, nullptr};
     return m_engine.patchOf(fixture, kept.entry);
@@ -317,9 +322,9 @@ void ColorEffect::recordShowValues(const ColorMix& color, size_t i) {
     if (__builtin_mul_overflow(patch.universe, int64_t(512), &base) ||
         __builtin_add_overflow(base, patch.address, &base))
         return;
-    int64_t k = 0;
-    for (auto value : patch.channels) {
-        const int64_t position = base + k++;
+    for (size_t k = 0; k < patch.channels.size(); ++k) {
+        const auto value = patch.channels[k];
+        const int64_t position = base + int64_t(k);
         // Positions outside the step are skipped.
         if (!value || position < 0 || static_cast<uint64_t>(position) >= steps.size()) continue;
         steps[static_cast<size_t>(position)] = channelByte(color.*value);

@@ -1,5 +1,8 @@
 #include "Effects/FixturePatchCache.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Plendra {
 
 namespace {
@@ -17,6 +20,15 @@ double ColorMix::*channelValue(const std::string& name) {
 }
 
 }  // namespace
+
+void FixturePatchCache::Channels::push_back(Value value) {
+    const auto code = uint8_t(std::find(std::begin(kValues), std::end(kValues), value) - kValues);
+    if (m_size < kInline)
+        m_inline[m_size] = code;
+    else
+        m_more.push_back(code);
+    ++m_size;
+}
 
 const FixturePatchCache::Patch& FixturePatchCache::patchOf(const Tarnwick::Fixture& fixture) {
     if (m_lastFixture == &fixture && m_lastPatch->frame == m_frame) return *m_lastPatch;

@@ -19,19 +19,46 @@ namespace Plendra {
 // fixture's patch changed since the last check, so a steady patch costs no lock.
 class FixturePatchCache {
 public:
-    struct Patch {
+    // Per channel, the colour value it takes (none: never written). A fixture's first channels
+    // are held in place, so a frame reads its patch from one cache line.
+    class Channels {
+    public:
+        using Value = double ColorMix::*;
+        size_t size() const { return m_size; }
+        Value operator[](size_t k) const {
+            return kValues[k < kInline ? m_inline[k] : m_more[k - kInline]];
+        }
+        void clear() {
+            m_size = 0;
+            m_more.clear();
+        }
+        void push_back(Value value);
+
+    private:
+        static constexpr size_t kInline = 10;
+        static constexpr Value kValues[] = {
+            nullptr,           &ColorMix::red,       &ColorMix::green,
+            &ColorMix::blue,   &ColorMix::amber,     &ColorMix::white,
+            &ColorMix::dimmer, &ColorMix::coldWhite, &ColorMix::warmWhite};
+        uint32_t m_size = 0;
+        uint8_t m_inline[kInline] = {};
+        std::vector<uint8_t> m_more;
+    };
+
+    // What each frame reads comes first, in the entry's first cache line.
+    struct alignas(64) Patch {
+        uint64_t frame = 0;
+        // The generation the entry was last checked under.
+        uint64_t generation = 0;
         int64_t universe = 0;
         int64_t address = 0;
         bool patched = false;
-        std::string name;
         ChannelLetters letters;
-        std::vector<double ColorMix::*> channels;
-        uint64_t frame = 0;
+        Channels channels;
+        std::string name;
         int64_t mode = -1;
-        // The fixture's stamp when read (0: read again) and the generation it was last
-        // checked under.
+        // The fixture's stamp when read (0: read again).
         uint64_t stamp = 0;
-        uint64_t generation = 0;
     };
 
     // Starts a frame: entries are checked again on first use.

@@ -66,11 +66,18 @@ public:
     // Seconds since 1 January 2001, as selections are stamped.
     static double referenceNow();
 
-    TessaroTouchMoveShape shape = TessaroTouchMoveShape::Circle;
+    // What every frame reads or writes of a cell, side by side so that the effects and the
+    // canvas each touch one or two cache lines of it: the selection applyEffectColor reads,
+    // the colours, and the frame the canvas checks.
     TessaroSelectedMode tessaroSelectedMode = TessaroSelectedMode::Unselected;
+    bool editMode = false;
+    RgbaColor effectColor = RgbaColor::black();
+    RgbaColor fixtureFillColor = RgbaColor::black();
+    CanvasRect viewFrame;
+
+    TessaroTouchMoveShape shape = TessaroTouchMoveShape::Circle;
     TessaroFillMode tessaroFillMode = TessaroFillMode::Fixture;
     TessaroTouchMoveSize tessaroViewSize = TessaroTouchMoveSize::M;
-    bool editMode = false;
     bool isEnabled = true;
     bool canUpdateEffect = true;
     bool justChanged = false;
@@ -84,7 +91,6 @@ public:
     double rows = 1;
     double columns = 1;
     int arrangementType = 0;
-    CanvasRect viewFrame;
     CanvasPoint rotatedTLCorner;
     CanvasPoint rotatedTRCorner;
     CanvasPoint rotatedBRCorner;
@@ -93,8 +99,6 @@ public:
     // view of its own turns about its own centre.
     std::optional<CanvasPoint> superViewCenterPoint;
     int matrixSubTotal = 1;
-    RgbaColor effectColor = RgbaColor::black();
-    RgbaColor fixtureFillColor = RgbaColor::black();
     RgbaColor selectedColor = RgbaColor::black();
     std::function<void(TessaroTouchMoveView&)> updateEffectFixtureSelection;
 

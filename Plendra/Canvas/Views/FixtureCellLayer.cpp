@@ -87,6 +87,10 @@ void FixtureCellLayer::clear() {
 
 bool FixtureCellLayer::takeColours() {
     for (size_t i = 0; i < m_cells.size(); ++i) {
+        // The views lie apart in memory: the colour a few cells on is asked for now.
+        constexpr size_t kAhead = 8;
+        if (i + kAhead < m_cells.size())
+            __builtin_prefetch(&m_cells[i + kAhead].view->fixtureFillColor);
         const RgbaColor& read = m_cells[i].view->fixtureFillColor;
         // 0 is no opaque colour: the cell's colour not read yet.
         if (m_colours[i] != 0 && std::memcmp(&read, &m_read[i], sizeof read) == 0) continue;

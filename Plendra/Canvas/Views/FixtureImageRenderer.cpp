@@ -208,9 +208,15 @@ void FixtureImageRenderer::takeLook() {
         for (double part : {s.red, s.green, s.blue, s.alpha}) note(m_look, part);
         note(m_look, int(v->tessaroSelectedMode));
         note(m_look, v->isEnabled);
-        note(m_look, v->cells().size());
-        for (const auto& cell : v->cells()) {
-            note(m_look, cell.get());
+        const auto& cells = v->cells();
+        note(m_look, cells.size());
+        for (size_t k = 0; k < cells.size(); ++k) {
+            // The cells lie apart in memory: the frame a few cells on is asked for now.
+            constexpr size_t kAhead = 8;
+            if (k + kAhead < cells.size() && cells[k + kAhead])
+                __builtin_prefetch(&cells[k + kAhead]->frame());
+            const TessaroTouchMoveView* cell = cells[k].get();
+            note(m_look, cell);
             if (cell) noteRect(m_look, cell->frame());
         }
     }

@@ -133,7 +133,11 @@ void QtMatrixPainter::drawSectorFan(const Colors& colors, int64_t count, double 
     }
 }
 
-void QtMatrixPainter::loadPixelData() { m_data = m_image.copy(); }
+void QtMatrixPainter::loadPixelData() {
+    m_data = m_image.copy();
+    m_loaded = {reinterpret_cast<const QRgb*>(m_data.constBits()), m_data.width(), m_data.height(),
+                m_data.bytesPerLine() / 4};
+}
 
 void QtMatrixPainter::renderColors() {
     if (colors.size() != size_t(widthMatrix * heightMatrix)) return;
@@ -164,9 +168,9 @@ std::shared_ptr<const MatrixImage> QtMatrixPainter::snapshot() const {
 }
 
 RgbaColor QtMatrixPainter::loadedPixel(int64_t x, int64_t y) const {
-    if (m_data.isNull() || x >= m_data.width() || y >= m_data.height()) return {0, 0, 0, 0};
+    if (!m_loaded.pixels || x >= m_loaded.width || y >= m_loaded.height) return {0, 0, 0, 0};
     // As stored: premultiplied.
-    const QRgb px = reinterpret_cast<const QRgb*>(m_data.constScanLine(int(y)))[x];
+    const QRgb px = m_loaded.pixels[y * m_loaded.stride + x];
     return {qRed(px) / 255.0, qGreen(px) / 255.0, qBlue(px) / 255.0, qAlpha(px) / 255.0};
 }
 

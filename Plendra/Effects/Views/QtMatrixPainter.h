@@ -36,6 +36,11 @@ protected:
 private:
     QImage m_image;
     QImage m_data;
+    // m_data's pixels, read once per cell: set with m_data, which nothing else changes.
+    struct Loaded {
+        const QRgb* pixels = nullptr;
+        int64_t width = 0, height = 0, stride = 0;
+    } m_loaded;
 };
 
 // Makes every matrix effect of the engine paint with Qt.

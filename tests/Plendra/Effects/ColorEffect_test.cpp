@@ -90,6 +90,48 @@ TEST_F(ColorEffectTest, ChannelsByNameLiveAndInShowData) {
     for (int64_t k = 20; k < 24; ++k) EXPECT_EQ(dmx(k), 0) << k;
 }
 
+// Past the channels a patch holds in place and past one run of writes, each channel still takes
+// its own value, live and in the show data; a shorter mode afterwards leaves none behind.
+TEST_F(ColorEffectTest, ManyChannelsKeepTheirValuesInOrder) {
+    using TarnwickTest::channel;
+    // Name, library type, and the byte the colour below gives it (-1: never written).
+    struct Kind {
+        std::string name;
+        int type, byte;
+    };
+    const std::vector<Kind> kinds = {
+        {"Red", 25, 201},        {"Green", 26, 202},      {"Blue", 27, 203},
+        {"Amber", 28, 204},      {"White", 29, 205},      {"Pan", 1, -1},
+        {"Cold White", 30, 206}, {"Warm White", 31, 207}, {"Dimmer", 7, 208}};
+    std::vector<std::string> many;
+    for (size_t k = 0; k < 40; ++k) many.push_back(channel(kinds[k % 9].type, kinds[k % 9].name));
+    auto lib = TarnwickTest::library({many, {channel(26, "Green")}});
+    auto view = addFixture(100, 0, "Many", lib);
+    auto effect = play(layer(0, 1, {rgb(0, 0, 0)}), {view});
+    ColorMix c = rgb(201, 202, 203);
+    for (auto [value, byte] : {std::pair{&ColorMix::amber, 204},
+                               {&ColorMix::white, 205},
+                               {&ColorMix::coldWhite, 206},
+                               {&ColorMix::warmWhite, 207},
+                               {&ColorMix::dimmer, 208}})
+        c.*value = byte;
+    for (int64_t k = 0; k < 40; ++k) engine->dmxBuffers.buffer(0)->setValue(100 + k, 9);
+    effect->writeDMXValues(c, 0);
+    engine->showData.stepValues.assign(512, 5);
+    effect->recordShowValues(c, 0);
+    for (int64_t k = 0; k < 40; ++k) {
+        const int want = kinds[size_t(k) % 9].byte;
+        EXPECT_EQ(dmx(100 + k), want < 0 ? 9 : want) << k;
+        EXPECT_EQ(engine->showData.stepValues[size_t(100 + k)], want < 0 ? 5 : want) << k;
+    }
+
+    fixtures.back()->setFyxMode(1);
+    engine->dmxBuffers.buffer(0)->setValue(101, 9);
+    effect->writeDMXValues(c, 0);
+    EXPECT_EQ(dmx(100), 202);
+    EXPECT_EQ(dmx(101), 9) << "the longer mode's channels are gone";
+}
+
 // A fixture switched to another library mode, renamed or moved is written by what it is now.
 TEST_F(ColorEffectTest, AModeChangeOrRenameReachesTheNextOutput) {
     using TarnwickTest::channel;
