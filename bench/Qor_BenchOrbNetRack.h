@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sched.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,9 +69,12 @@ struct BenchOrbNetRack {
             wrappers.push_back(
                 std::make_shared<Qorvane::Qor_Device>(Qor_CWrapper::handleFor(device)));
         }
+        keepEmulatorsApart();
         ready = true;
     }
     ~BenchOrbNetRack() {
+        for (const auto& task : tasks("/proc/self/task"))
+            sched_setaffinity(task, sizeof(benchCores), &benchCores);
         wrappers.clear();
         for (BenchRackDevice*& device : devices) Qor_Device::DeleteDeviceAndNull(device);
         Qor_finalizeCWrapper();
@@ -77,6 +84,36 @@ struct BenchOrbNetRack {
     BenchOrbNetRack(const BenchOrbNetRack&) = delete;
     BenchOrbNetRack& operator=(const BenchOrbNetRack&) = delete;
 
+    // The emulators stand for devices on other machines: they run on cores of their own (a
+    // quarter of those this process may use), the benchmark's threads on the others, so a
+    // device's work never takes the core a send runs on. Put back when the rack goes.
+    void keepEmulatorsApart() {
+        sched_getaffinity(0, sizeof(benchCores), &benchCores);
+        std::vector<int> cores;
+        for (int c = 0; c < CPU_SETSIZE; ++c)
+            if (CPU_ISSET(c, &benchCores)) cores.push_back(c);
+        if (cores.size() < 4) return;
+        const size_t apart = cores.size() / 4;
+        cpu_set_t mine, theirs;
+        CPU_ZERO(&mine);
+        CPU_ZERO(&theirs);
+        for (size_t i = 0; i < cores.size(); ++i)
+            CPU_SET(cores[i], i < cores.size() - apart ? &mine : &theirs);
+        for (const auto& emulator : emulators)
+            for (const auto& task : tasks("/proc/" + std::to_string(emulator->pid()) + "/task"))
+                sched_setaffinity(task, sizeof(theirs), &theirs);
+        for (const auto& task : tasks("/proc/self/task"))
+            sched_setaffinity(task, sizeof(mine), &mine);
+    }
+    static std::vector<pid_t> tasks(const std::string& folder) {
+        std::vector<pid_t> ids;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            ids.push_back(pid_t(std::stol(entry.path().filename().string())));
+        return ids;
+    }
+
+    cpu_set_t benchCores{};
     TestSecretsFile secrets;
     Qor_OrbNetBus* bus = nullptr;
     std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;

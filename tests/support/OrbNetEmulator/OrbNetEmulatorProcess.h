@@ -57,6 +57,7 @@ public:
 
     std::string errors() const;
     const std::string& folder() const { return _folder; }
+    pid_t pid() const { return _pid; }
 
 private:
     bool pEnded(int* status);
