@@ -12,6 +12,9 @@ namespace Plendra {
 struct QorLinkedDevice::Universe {
     Qorvane::Qor_DmxSecurisedBuffer buffer{512};
     Frame last{};
+    // The library's universe, kept while its interface stays and its batches go; a handle
+    // is never reused, so a gone universe fails its send and is asked again.
+    std::shared_ptr<Qorvane::Qor_DmxUniverse> port;
 };
 
 QorLinkedDevice::QorLinkedDevice(std::shared_ptr<Qorvane::Qor_Device> device)
@@ -25,7 +28,14 @@ std::shared_ptr<Qorvane::Qor_DmxIoInterface> QorLinkedDevice::dmx() {
                     : nullptr;
 }
 
-bool QorLinkedDevice::isOpen() { return m_device && m_device->isOpen(); }
+bool QorLinkedDevice::isOpen() {
+    const bool open = m_device && m_device->isOpen();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Opened again: its universes may be new ones.
+    if (open && !m_wasOpen) forgetPorts();
+    m_wasOpen = open;
+    return open;
+}
 
 int64_t QorLinkedDevice::universeCount() {
     auto io = dmx();
@@ -46,26 +56,38 @@ void QorLinkedDevice::send(int64_t universe, const Frame& values) {
     if (universe < 0 || universe >= kMaxUniverses) return;
     std::lock_guard<std::mutex> lock(m_mutex);
     // Asked once a tick, not once a universe: the tick's frames all go to one interface.
-    if (!m_tickIo) m_tickIo = dmx();
-    if (!m_tickIo) return;
+    if (!m_tickIo) {
+        m_tickIo = dmx();
+        if (!m_tickIo) return;
+        if (m_tickIo->getHandle() != m_portsInterface) {
+            forgetPorts();
+            m_portsInterface = m_tickIo->getHandle();
+        }
+    }
     while (int64_t(m_universes.size()) <= universe)
         m_universes.push_back(std::make_unique<Universe>());
     Universe& u = *m_universes[size_t(universe)];
     if (values != u.last) u.buffer.setValues(0, values);
     u.last = values;
     // A caller that never flushes still sends, a tick's worth at a time.
-    if (m_batch.size() >= size_t(kMaxUniverses)) {
-        m_batch.send();
-        m_batch.clear();
-    }
-    m_batch.add(*m_tickIo->getDmxUniverse(universe), u.buffer);
+    if (m_batch.size() >= size_t(kMaxUniverses)) sendBatch();
+    if (!u.port) u.port = m_tickIo->getDmxUniverse(universe);
+    m_batch.add(*u.port, u.buffer);
 }
 
 void QorLinkedDevice::flush() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_batch.send();
-    m_batch.clear();
+    sendBatch();
     m_tickIo.reset();
+}
+
+void QorLinkedDevice::sendBatch() {
+    if (!m_batch.send()) forgetPorts();
+    m_batch.clear();
+}
+
+void QorLinkedDevice::forgetPorts() {
+    for (const auto& u : m_universes) u->port.reset();
 }
 
 }  // namespace Plendra

@@ -17,7 +17,9 @@ namespace Plendra {
 
 // A library device as the link drives it: its DMX interface, and one library
 // buffer per universe holding what was sent last, set whole in one call when the
-// frame changed. A tick's frames wait in one batch until flush sends them together.
+// frame changed. A tick's frames wait in one batch until flush sends them together. The
+// library's universe objects are kept from tick to tick until the device opens again, its
+// interface changes or a batch fails.
 class QorLinkedDevice : public LinkedDevice {
 public:
     explicit QorLinkedDevice(std::shared_ptr<Qorvane::Qor_Device> device);
@@ -34,6 +36,9 @@ public:
 private:
     struct Universe;
     std::shared_ptr<Qorvane::Qor_DmxIoInterface> dmx();
+    // The held frames sent; on a failure every universe is asked again next time.
+    void sendBatch();
+    void forgetPorts();
 
     std::shared_ptr<Qorvane::Qor_Device> m_device;
     std::mutex m_mutex;
@@ -41,6 +46,9 @@ private:
     Qorvane::Qor_DmxFrameBatch m_batch;
     // The interface the tick's sends go to, until its flush.
     std::shared_ptr<Qorvane::Qor_DmxIoInterface> m_tickIo;
+    // The interface the universes' ports came from.
+    uint64_t m_portsInterface = 0;
+    bool m_wasOpen = false;
 };
 
 }  // namespace Plendra

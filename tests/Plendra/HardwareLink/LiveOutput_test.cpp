@@ -114,6 +114,20 @@ TEST_F(LiveOutput, AnOpenedDeviceGetsOneDatagramPerUniversePerTickAndAListedOneN
     for (const auto& frame : after.stop(1))
         if (frame.payloadHex.size() >= 20 && frame.payloadHex.substr(16, 4) == "1900") ++late;
     EXPECT_EQ(late, 0u);
+
+    // Opened again: what the link kept of the device's universes does not hold its frames
+    // back.
+    link.onDataChange(0, 5, 78);
+    ASSERT_TRUE(opened->open(true));
+    bool again = false;
+    for (int tick = 0; tick < 50 && !again; ++tick) {
+        link.onTimerTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        for (const auto& r : openedEmulator->records("dmx"))
+            again = again || (r.get("op") == "25" && r.get("universe") == "0" &&
+                              r.get("data").substr(10, 2) == "4e");
+    }
+    EXPECT_TRUE(again);
 }
 
 }  // namespace
