@@ -1,6 +1,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/tcp.h>
+#include <netinet/udp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -17,15 +18,35 @@
 namespace emu {
 
 void Emulator::receiveUdp(int fd) {
-    // Bounded: at most this many datagrams per wake-up, so TCP is served too.
+    // Bounded: at most this many reads per wake-up, so TCP is served too.
     static uint8_t buffer[65536];
     for (int i = 0; i < 256; ++i) {
         sockaddr_in from{};
-        socklen_t length = sizeof from;
-        const ssize_t size =
-            recvfrom(fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+        iovec part{buffer, sizeof buffer};
+        alignas(cmsghdr) uint8_t control[CMSG_SPACE(sizeof(int))];
+        msghdr message{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t size = recvmsg(fd, &message, 0);
         if (size < 0) return;
-        handleDatagram(buffer, size_t(size), from);
+        // A run of datagrams read whole: the kernel names their size, the last may be shorter.
+        size_t each = size_t(size);
+#ifdef UDP_GRO
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+            if (c->cmsg_level == SOL_UDP && c->cmsg_type == UDP_GRO) {
+                int segment = 0;
+                std::memcpy(&segment, CMSG_DATA(c), sizeof segment);
+                if (segment > 0) each = size_t(segment);
+            }
+#endif
+        for (size_t at = 0; at < size_t(size) || at == 0; at += each) {
+            handleDatagram(buffer + at, std::min(each, size_t(size) - at), from);
+            if (each == 0) break;
+        }
     }
 }
 

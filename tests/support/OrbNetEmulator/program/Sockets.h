@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/udp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -28,6 +29,12 @@ inline int boundUdp(in_addr_t address, uint16_t port) {
     // The host's bus binds the same port with reuse; several emulators share
     // the broadcast addresses.
     setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+#ifdef UDP_GRO
+    // Datagrams a sender handed its kernel as one cut run arrive as that run, which
+    // receiveUdp cuts: the sender's kernel is spared cutting them for us, as it is for a
+    // device across a wire.
+    setsockopt(fd, SOL_UDP, UDP_GRO, &on, sizeof on);
+#endif
     const sockaddr_in local = socketAddress(address, port);
     if (bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
         close(fd);
