@@ -23,6 +23,9 @@ int16_t layerInt(double value) {
 
 double clampUnit(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 
+// How many cells ahead the output asks for what it reads of a cell.
+constexpr size_t kAhead = 8;
+
 }  // namespace
 
 uint8_t channelByte(double value) {
@@ -197,6 +200,13 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
     writeDMXValues(color, i);
     if (!view) return;
     viewCache(i, view);
+    // The canvas has read the views' colours since the last frame, on another core: the
+    // colours a few views on are asked for, to be written, ahead of their turn.
+    if (i + kAhead < tessaroFixtureViews.size())
+        if (const TessaroTouchMoveView* next = tessaroFixtureViews[i + kAhead].get()) {
+            __builtin_prefetch(&next->effectColor, 1);
+            __builtin_prefetch(&next->fixtureFillColor, 1);
+        }
     RgbaColor shown = RgbaColor::white();
     if (!white) {
         const auto* fixture = viewFixture(i, view);
@@ -213,7 +223,6 @@ const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::F
     if (i >= m_fixturePatches.size()) m_fixturePatches.resize(i + 1);
     // Fixtures are written in their order and their entries lie apart: the entry a few
     // fixtures on is asked for from memory now, so it is there when its turn comes.
-    constexpr size_t kAhead = 8;
     if (i + kAhead < m_fixturePatches.size())
         __builtin_prefetch(m_fixturePatches[i + kAhead].entry);
     auto& kept = m_fixturePatches[i];
