@@ -50,6 +50,11 @@ bool Qor_OrbNetDatagramBatch::add(Qor_UdpSocket* socket, const void* bytes, uint
         QOR_SET_ERROR(Qor_Error_InvalidArgument, std::string());
         return false;
     }
+    // Room for a call's worth at once: growing would copy every queued address each time.
+    if (_entries.empty()) {
+        _entries.reserve(kPerCall);
+        _bytes.reserve(std::min<size_t>(kPerCall * length, 65536));
+    }
     const size_t offset = _bytes.size();
     const uint8_t* data = static_cast<const uint8_t*>(bytes);
     _bytes.insert(_bytes.end(), data, data + length);
