@@ -1,6 +1,7 @@
 #include "HardwareLink/QorManager.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/LinkLog.h"
@@ -183,29 +184,34 @@ void QorManager::sendFrames() {
         m_tickDevices = m_devices;
         buffers = m_buffers;
     }
-    // Asked once a tick: only devices open now get frames.
-    m_tickSenders.clear();
-    m_tickUniverses.assign(m_tickDevices.size(), 0);
-    for (size_t d = 0; d < m_tickDevices.size(); ++d) {
-        if (m_tickDevices[d]->isOpen()) m_tickUniverses[d] = m_tickDevices[d]->universeCount();
-        if (m_tickUniverses[d] > 0) m_tickSenders.push_back(d);
-    }
-    // Each universe read once, then each device sends its share of them and flushes.
+    // Each device asks whether it is open while the universes are read, once, on this
+    // thread; it sends once they are.
     m_tickFrames.resize(buffers);
     m_tickHasFrame.assign(buffers, false);
-    for (size_t i = 0; i < buffers; ++i)
-        if (auto buffer = m_engine.dmxBuffers.buffer(i)) {
-            m_tickFrames[i] = buffer->snapshot();
-            m_tickHasFrame[i] = true;
-        }
-    m_sends.run(m_tickSenders.size(), [this, buffers](size_t k) {
-        const size_t d = m_tickSenders[k];
-        LinkedDevice& device = *m_tickDevices[d];
-        const size_t count = std::min(buffers, size_t(m_tickUniverses[d]));
-        for (size_t i = 0; i < count; ++i)
-            if (m_tickHasFrame[i]) device.send(int64_t(i), m_tickFrames[i]);
-        device.flush();
-    });
+    m_framesReady.store(false);
+    const auto readFrames = [this, buffers] {
+        for (size_t i = 0; i < buffers; ++i)
+            if (auto buffer = m_engine.dmxBuffers.buffer(i)) {
+                m_tickFrames[i] = buffer->snapshot();
+                m_tickHasFrame[i] = true;
+            }
+        m_framesReady.store(true, std::memory_order_release);
+    };
+    m_sends.run(
+        m_tickDevices.size(),
+        [this, buffers](size_t d) {
+            LinkedDevice& device = *m_tickDevices[d];
+            // Asked once a tick: only devices open now get frames.
+            if (!device.isOpen()) return;
+            const int64_t universes = device.universeCount();
+            if (universes <= 0) return;
+            while (!m_framesReady.load(std::memory_order_acquire)) std::this_thread::yield();
+            const size_t count = std::min(buffers, size_t(universes));
+            for (size_t i = 0; i < count; ++i)
+                if (m_tickHasFrame[i]) device.send(int64_t(i), m_tickFrames[i]);
+            device.flush();
+        },
+        readFrames);
     // A device removed from the list is not kept alive by the tick.
     m_tickDevices.clear();
 }

@@ -103,10 +103,9 @@ private:
     // The tick's own lists, kept so a tick does not allocate.
     std::mutex m_tickMutex;
     std::vector<DeviceRef> m_tickDevices;
-    std::vector<int64_t> m_tickUniverses;
-    std::vector<size_t> m_tickSenders;
     std::vector<LinkedDevice::Frame> m_tickFrames;
     std::vector<bool> m_tickHasFrame;
+    std::atomic<bool> m_framesReady{false};
     // Devices beyond the first send on these, side by side with the tick's thread.
     SideBySideSends m_sends{7};
 };

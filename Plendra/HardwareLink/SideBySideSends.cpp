@@ -17,9 +17,11 @@ SideBySideSends::~SideBySideSends() {
     for (std::thread& t : m_threads) t.join();
 }
 
-void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) {
+void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job,
+                          const std::function<void()>& first) {
     if (count == 0) return;
     if (count == 1 || m_maxWorkers == 0) {
+        if (first) first();
         for (size_t i = 0; i < count; ++i) job(i);
         return;
     }
@@ -33,6 +35,7 @@ void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) 
         ++m_round;
     }
     m_wake.notify_all();
+    if (first) first();
     share();
     // Every job is taken now; the workers inside one finish it before the job goes.
     std::unique_lock<std::mutex> lock(m_mutex);
