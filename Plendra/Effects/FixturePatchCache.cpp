@@ -3,26 +3,25 @@
 #include <algorithm>
 #include <iterator>
 
+#include "Ground/ColorMixChannel.h"
+
 namespace Plendra {
 
 namespace {
 
 double ColorMix::*channelValue(const std::string& name) {
-    if (name == "Red") return &ColorMix::red;
-    if (name == "Green") return &ColorMix::green;
-    if (name == "Blue") return &ColorMix::blue;
-    if (name == "Amber") return &ColorMix::amber;
-    if (name == "White") return &ColorMix::white;
-    if (name == "Dimmer") return &ColorMix::dimmer;
-    if (name == "Cold White") return &ColorMix::coldWhite;
-    if (name == "Warm White") return &ColorMix::warmWhite;
-    return nullptr;
+    const auto channel = ColorMixChannels::fromText(name);
+    // A temperature channel takes no colour value.
+    if (!channel || *channel == ColorMixChannel::COLOR_TEMPERATURE) return nullptr;
+    return ColorMixChannels::field(*channel);
 }
 
 }  // namespace
 
 void FixturePatchCache::Channels::push_back(Value value) {
-    const auto code = uint8_t(std::find(std::begin(kValues), std::end(kValues), value) - kValues);
+    const auto* found = std::find(std::begin(kValues), std::end(kValues), value);
+    // A value the table lacks is written as none rather than read past the table.
+    const auto code = uint8_t(found == std::end(kValues) ? 0 : found - kValues);
     if (m_size < kInline)
         m_inline[m_size] = code;
     else
