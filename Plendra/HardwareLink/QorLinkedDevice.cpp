@@ -13,7 +13,8 @@ struct QorLinkedDevice::Universe {
     Qorvane::Qor_DmxSecurisedBuffer buffer{512};
     Frame last{};
     // The library's universe, kept while its interface stays and its batches go; a handle
-    // is never reused, so a gone universe fails its send and is asked again.
+    // is never reused, so a universe gone (the device opened again) fails its send and is
+    // asked again.
     std::shared_ptr<Qorvane::Qor_DmxUniverse> port;
 };
 
@@ -28,14 +29,7 @@ std::shared_ptr<Qorvane::Qor_DmxIoInterface> QorLinkedDevice::dmx() {
                     : nullptr;
 }
 
-bool QorLinkedDevice::isOpen() {
-    const bool open = m_device && m_device->isOpen();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // Opened again: its universes may be new ones.
-    if (open && !m_wasOpen) forgetPorts();
-    m_wasOpen = open;
-    return open;
-}
+bool QorLinkedDevice::isOpen() { return m_device && m_device->isOpen(); }
 
 int64_t QorLinkedDevice::universeCount() {
     auto io = dmx();

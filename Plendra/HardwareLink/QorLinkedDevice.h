@@ -18,8 +18,8 @@ namespace Plendra {
 // A library device as the link drives it: its DMX interface, and one library
 // buffer per universe holding what was sent last, set whole in one call when the
 // frame changed. A tick's frames wait in one batch until flush sends them together. The
-// library's universe objects are kept from tick to tick until the device opens again, its
-// interface changes or a batch fails.
+// library's universe objects are kept from tick to tick until the device's interface changes
+// or a batch fails.
 class QorLinkedDevice : public LinkedDevice {
 public:
     explicit QorLinkedDevice(std::shared_ptr<Qorvane::Qor_Device> device);
@@ -48,7 +48,6 @@ private:
     std::shared_ptr<Qorvane::Qor_DmxIoInterface> m_tickIo;
     // The interface the universes' ports came from.
     uint64_t m_portsInterface = 0;
-    bool m_wasOpen = false;
 };
 
 }  // namespace Plendra

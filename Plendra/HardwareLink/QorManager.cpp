@@ -184,8 +184,13 @@ void QorManager::sendFrames() {
         m_tickDevices = m_devices;
         buffers = m_buffers;
     }
-    // Each device asks whether it is open while the universes are read, once, on this
-    // thread; it sends once they are.
+    // Asked once a tick: only devices open now get frames, and only they wake a worker.
+    m_tickSenders.clear();
+    for (const DeviceRef& device : m_tickDevices)
+        if (device->isOpen())
+            if (const int64_t universes = device->universeCount(); universes > 0)
+                m_tickSenders.push_back({device.get(), std::min(buffers, size_t(universes))});
+    // Each universe is read once, on this thread while the workers wake; they send once it is.
     m_tickFrames.resize(buffers);
     m_tickHasFrame.assign(buffers, false);
     m_framesReady.store(false);
@@ -198,21 +203,17 @@ void QorManager::sendFrames() {
         m_framesReady.store(true, std::memory_order_release);
     };
     m_sends.run(
-        m_tickDevices.size(),
-        [this, buffers](size_t d) {
-            LinkedDevice& device = *m_tickDevices[d];
-            // Asked once a tick: only devices open now get frames.
-            if (!device.isOpen()) return;
-            const int64_t universes = device.universeCount();
-            if (universes <= 0) return;
+        m_tickSenders.size(),
+        [this](size_t k) {
+            const auto [device, count] = m_tickSenders[k];
             while (!m_framesReady.load(std::memory_order_acquire)) std::this_thread::yield();
-            const size_t count = std::min(buffers, size_t(universes));
             for (size_t i = 0; i < count; ++i)
-                if (m_tickHasFrame[i]) device.send(int64_t(i), m_tickFrames[i]);
-            device.flush();
+                if (m_tickHasFrame[i]) device->send(int64_t(i), m_tickFrames[i]);
+            device->flush();
         },
         readFrames);
     // A device removed from the list is not kept alive by the tick.
+    m_tickSenders.clear();
     m_tickDevices.clear();
 }
 

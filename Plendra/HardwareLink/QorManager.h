@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HardwareLink/LinkedDevice.h"
@@ -103,6 +104,8 @@ private:
     // The tick's own lists, kept so a tick does not allocate.
     std::mutex m_tickMutex;
     std::vector<DeviceRef> m_tickDevices;
+    // The open devices and how many universes each takes.
+    std::vector<std::pair<LinkedDevice*, size_t>> m_tickSenders;
     std::vector<LinkedDevice::Frame> m_tickFrames;
     std::vector<bool> m_tickHasFrame;
     std::atomic<bool> m_framesReady{false};

@@ -27,9 +27,6 @@ constexpr size_t kPerCall = 64;
 // segments; the whole stays under an IP packet's size.
 constexpr size_t kMaxSegments = 64;
 constexpr size_t kMaxSegmentedBytes = 65000;
-constexpr bool kCanSegment = true;
-#else
-constexpr bool kCanSegment = false;
 #endif
 
 }  // namespace
@@ -62,12 +59,11 @@ bool Qor_OrbNetDatagramBatch::add(Qor_UdpSocket* socket, const void* bytes, uint
     return true;
 }
 
-size_t Qor_OrbNetDatagramBatch::pRunEnd(size_t first, size_t last) const {
-    if (!kCanSegment || _segmentsRefused) return first + 1;
-    const Entry& head = _entries[first];
+size_t Qor_OrbNetDatagramBatch::pRunEnd(size_t first, [[maybe_unused]] size_t last) const {
     size_t end = first + 1;
 #ifdef UDP_SEGMENT
-    while (end < last && end - first < kMaxSegments &&
+    const Entry& head = _entries[first];
+    while (!_segmentsRefused && end < last && end - first < kMaxSegments &&
            (end - first + 1) * head.length <= kMaxSegmentedBytes &&
            _entries[end].length == head.length && _entries[end].port == head.port &&
            _entries[end].address == head.address)

@@ -43,10 +43,9 @@ void Emulator::receiveUdp(int fd) {
                 if (segment > 0) each = size_t(segment);
             }
 #endif
-        for (size_t at = 0; at < size_t(size) || at == 0; at += each) {
+        if (size == 0) handleDatagram(buffer, 0, from);
+        for (size_t at = 0; at < size_t(size); at += each)
             handleDatagram(buffer + at, std::min(each, size_t(size) - at), from);
-            if (each == 0) break;
-        }
     }
 }
 
