@@ -103,9 +103,10 @@ void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then t
         if (success && !uid.empty()) {
             say("uploadFile " + name + " Success");
             target->setOrbuid(uid);
-            link(uid);
+            const double date = parseCloudDate(updated).value_or(m_projects.now());
+            link(uid, date);
             report(uid, true);
-            target->setDate(parseCloudDate(updated).value_or(m_projects.now()));
+            target->setDate(date);
             target->setIsSynchronized(true);
         } else {
             target->setIsSynchronized(false);
@@ -132,7 +133,9 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
                          if (!stillListed(target)) return;
                          target->setIsSynchronized(success);
                          if (success) {
-                             target->setDate(parseCloudDate(updated).value_or(m_projects.now()));
+                             const double date = parseCloudDate(updated).value_or(m_projects.now());
+                             target->setDate(date);
+                             if (auto uid = target->orbuid()) link(*uid, date);
                              report(target->orbuid(), true);
                              say("rename File " + name + " Success !!");
                          } else {
@@ -155,8 +158,9 @@ void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool t
             if (!stillListed(target)) return;
             if (success) {
                 target->setIsSynchronized(true);
-                if (takeCloudDate)
-                    target->setDate(parseCloudDate(updated).value_or(m_projects.now()));
+                const auto cloudDate = parseCloudDate(updated);
+                if (takeCloudDate) target->setDate(cloudDate.value_or(m_projects.now()));
+                link(uid, cloudDate ? cloudDate : target->date());
                 report(target->orbuid(), true);
                 m_projects.saveContext();
                 say("update File " + name + " Success !!");
@@ -236,7 +240,7 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
             });
             continue;
         }
-        link(*uid);
+        link(*uid, cloudDate);
         const double local = project->date().value_or(m_projects.now());
         if (local < cloudDate) {
             download(*url, cloudDate, *name, *uid, [this, project](bool ok) {
@@ -254,12 +258,18 @@ void TessaroWayfernProjectManager::synchronizeProjectList(bool success,
         }
     }
     m_projects.saveContext();
-    // Only projects linked under this account go; the walk from the end keeps
-    // the positions still to visit valid.
+    // Only projects linked under this account go, and none changed here since
+    // its cloud copy; the walk from the end keeps the positions still to visit valid.
     auto order = m_projects.projectsInOrder();
     for (size_t i = order.size(); i-- > 0;) {
         auto orbuid = order[i]->orbuid();
         if (!orbuid || seen.count(*orbuid) || !isLinked(*orbuid)) continue;
+        if (changedSinceCloudCopy(*order[i], *orbuid)) {
+            say("Kept " + order[i]->name().value_or("") + ": changed since its cloud copy");
+            order[i]->setIsSynchronized(false);
+            report(orbuid, false);
+            continue;
+        }
         m_projects.deleteProject(i);
         const std::string account = cloud.accountId ? cloud.accountId() : std::string();
         m_links[account].erase(*orbuid);
@@ -285,7 +295,8 @@ void TessaroWayfernProjectManager::download(const std::string& url, double cloud
 void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const std::string& text,
                                                           double cloudDate, const std::string& name,
                                                           const std::string& uid, Then then) {
-    auto finish = [this, name, uid, then](bool ok, const std::optional<std::string>& error) {
+    auto finish = [this, name, uid, cloudDate, then](bool ok,
+                                                     const std::optional<std::string>& error) {
         ++numberFileLoaded;
         if (!ok) {
             say("Error parsing file : " + name);
@@ -294,7 +305,7 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
             else
                 loadProjectError.erase(name);
         } else {
-            link(uid);
+            link(uid, cloudDate);
         }
         if (then) then(ok);
         if (reloadProjectList) reloadProjectList(numberFileLoaded == numberFile);
@@ -336,11 +347,27 @@ bool TessaroWayfernProjectManager::isLinked(const std::string& uid) {
     return it != m_links.end() && it->second.count(uid) > 0;
 }
 
-void TessaroWayfernProjectManager::link(const std::string& uid) {
+bool TessaroWayfernProjectManager::changedSinceCloudCopy(const TessaroProject& project,
+                                                         const std::string& uid) {
+    loadLinks();
+    const std::string account = cloud.accountId ? cloud.accountId() : std::string();
+    auto links = m_links.find(account);
+    if (links == m_links.end()) return true;
+    auto it = links->second.find(uid);
+    // A link of an older file has no date: the project may hold changes, so it stays.
+    if (it == links->second.end() || !it->second) return true;
+    return project.date().value_or(m_projects.now()) > *it->second;
+}
+
+void TessaroWayfernProjectManager::link(const std::string& uid, std::optional<double> cloudDate) {
     loadLinks();
     const std::string account = cloud.accountId ? cloud.accountId() : std::string();
     if (account.empty() || uid.empty()) return;
-    if (m_links[account].insert(uid).second) saveLinks();
+    auto& links = m_links[account];
+    auto [it, added] = links.emplace(uid, cloudDate);
+    if (!added && (!cloudDate || it->second == cloudDate)) return;
+    it->second = cloudDate;
+    saveLinks();
 }
 
 void TessaroWayfernProjectManager::loadLinks() {
@@ -351,17 +378,28 @@ void TessaroWayfernProjectManager::loadLinks() {
     if (!in) return;
     auto json = nlohmann::json::parse(in, nullptr, false);
     if (!json.is_object()) return;
+    // Each account's uids: an object of the cloud copies' dates, or an older
+    // file's array of uids alone.
     for (const auto& [account, uids] : json.items()) {
-        if (!uids.is_array()) continue;
-        for (const auto& uid : uids)
-            if (uid.is_string()) m_links[account].insert(uid.get<std::string>());
+        auto& links = m_links[account];
+        if (uids.is_array()) {
+            for (const auto& uid : uids)
+                if (uid.is_string()) links.emplace(uid.get<std::string>(), std::nullopt);
+        } else if (uids.is_object()) {
+            for (const auto& [uid, date] : uids.items())
+                links[uid] =
+                    date.is_number() ? std::optional<double>(date.get<double>()) : std::nullopt;
+        }
     }
 }
 
 void TessaroWayfernProjectManager::saveLinks() const {
     if (linksFile.empty()) return;
     nlohmann::json json = nlohmann::json::object();
-    for (const auto& [account, uids] : m_links) json[account] = uids;
+    for (const auto& [account, uids] : m_links) {
+        auto& dates = json[account] = nlohmann::json::object();
+        for (const auto& [uid, date] : uids) dates[uid] = date ? nlohmann::json(*date) : nullptr;
+    }
     const std::string temporary = linksFile + ".new";
     {
         std::ofstream out(temporary, std::ios::trunc);

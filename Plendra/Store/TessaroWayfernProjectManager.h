@@ -76,7 +76,8 @@ public:
     Documents documents;
     // Downloads go only to https addresses of this origin ("https://host[:port]").
     std::string cloudOrigin;
-    // Where the uids linked under each account are kept; empty keeps them in memory.
+    // Where the uids linked under each account are kept, each with the date of
+    // the cloud copy last seen; empty keeps them in memory.
     std::string linksFile;
     // One line per event; standard output unless replaced.
     std::function<void(const std::string&)> log;
@@ -102,7 +103,10 @@ private:
     void say(const std::string& line) const;
     std::string token() const;
     void report(const std::optional<std::string>& orbuid, bool synchronised);
-    void link(const std::string& uid);
+    // Ties the uid to the account; a date given is the cloud copy's.
+    void link(const std::string& uid, std::optional<double> cloudDate = std::nullopt);
+    // A local change after the cloud copy last seen: no listing may delete it.
+    bool changedSinceCloudCopy(const TessaroProject& project, const std::string& uid);
     void loadLinks();
     void saveLinks() const;
     void download(const std::string& url, double cloudDate, const std::string& name,
@@ -111,7 +115,8 @@ private:
     bool stillListed(const TessaroProject* project) const;
 
     ProjectManager& m_projects;
-    std::map<std::string, std::set<std::string>> m_links;
+    // account → uid → the cloud copy's date, when known.
+    std::map<std::string, std::map<std::string, std::optional<double>>> m_links;
     bool m_linksLoaded = false;
 };
 

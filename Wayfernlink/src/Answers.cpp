@@ -318,8 +318,9 @@ FileAnswer decodeFileAnswer(const nlohmann::json& answer, FileAnswerKind kind) {
     if (!fits) {
         result.line = line[2];
         result.detail = "-no data";
-        // A list or info answer without data is an empty success.
-        result.ok = list || kind == FileAnswerKind::Info;
+        // An info answer without data is an empty success. A list without its
+        // array is a failed listing: taken as empty, it would drop every project.
+        result.ok = kind == FileAnswerKind::Info;
         result.data = list ? nlohmann::json::array() : nlohmann::json::object();
         return result;
     }

@@ -132,7 +132,10 @@ TEST(WayfernAnswers, FileAnswers) {
         {K::Upload, R"({"errors":[],"data":{"updatedDate":"d"}})", false, 46},  // no uid
         {K::Upload, R"({"errors":[],"data":{"uid":"u","updatedDate":1}})", false, 46},
         {K::List, R"({"errors":[],"data":[{"uid":"u"}]})", true, 0},
-        {K::List, R"({"errors":[]})", true, 86},  // no data: an empty list
+        {K::List, R"({"errors":[]})", false, 86},  // no data: a failed listing
+        {K::List, R"({"errors":[],"data":{}})", false, 86},
+        {K::List, R"({"errors":[],"data":null})", false, 86},
+        {K::List, R"({"errors":[],"data":[]})", true, 0},
         {K::List, R"({"errors":["e"],"data":[]})", false, 0},
         {K::Update, R"({"errors":[],"data":{"updatedDate":"d"}})", true, 0},
         {K::Update, R"({"errors":["stale"],"data":{"updatedDate":"d"}})", false,

@@ -172,6 +172,23 @@ TEST_F(WayfernFiles, EveryOperationFailsCleanlyOnBadAnswers) {
     EXPECT_TRUE(info(created.a).ok);  // nothing was changed by half
 }
 
+// A listing without its array of records is a failure, not an empty account.
+TEST_F(WayfernFiles, AListingWithoutItsArrayFails) {
+    ASSERT_TRUE(upload("n", "x").ok);
+    for (const char* mode : {"list-no-data", "list-null-data", "list-object-data"}) {
+        SCOPED_TRACE(mode);
+        cloud().server.setMode(mode);
+        auto l = list();
+        ASSERT_TRUE(l.done);
+        EXPECT_FALSE(l.ok);
+        EXPECT_TRUE(l.value.is_array() && l.value.empty());
+    }
+    cloud().server.setMode("");
+    auto l = list();
+    EXPECT_TRUE(l.ok);
+    EXPECT_FALSE(l.value.empty());
+}
+
 TEST_F(WayfernFiles, LoadedTextFollowsItsCharsetAndSizeLimit) {
     auto created = upload("n", "caf\xC3\xA9");
     std::string url = cloud().server.base() + "/content/" + created.a;

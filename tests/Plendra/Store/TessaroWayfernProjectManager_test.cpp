@@ -47,8 +47,11 @@ protected:
         pm.saveContext();
         return p;
     }
+    // Links as the manager keeps them, each cloud copy dated kCloudDate.
     void linked(const std::vector<std::string>& uids, const std::string& account = "account-1") {
-        std::ofstream(m.linksFile) << nlohmann::json{{account, uids}}.dump();
+        nlohmann::json dates = nlohmann::json::object();
+        for (const auto& uid : uids) dates[uid] = kCloudDate;
+        std::ofstream(m.linksFile) << nlohmann::json{{account, dates}}.dump();
     }
     std::vector<std::string> names() const {
         std::vector<std::string> out;
@@ -76,41 +79,42 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
     };
     const std::string other = "https://10.0.0.9/content/c";
     const std::vector<Case> cases = {
-        {"no records: linked projects go, the unlinked one and another account's stay",
+        {"no records: linked projects go, save those changed since their cloud copy; the "
+         "unlinked one and another account's stay",
          json::array(),
          "",
-         {"Foreign", "Local"},
+         {"Foreign", "Local", "Newer", "Undated"},
          {true}},
         {"only other file types: counted, nothing fetched",
          json::array({{{"uid", "x"}, {"type", {{"typeName", "fyx"}}}},
                       {{"uid", "y"}, {"type", {{"typeName", "image"}}}}}),
          "",
-         {"Foreign", "Local"},
+         {"Foreign", "Local", "Newer", "Undated"},
          {true}},
         {"equal date: synchronised without a request",
          json::array({ScriptedCloud::record("a", "Same", kCloudText)}),
          "",
-         {"Foreign", "Local", "Same"},
+         {"Foreign", "Local", "Newer", "Same", "Undated"},
          {true}},
         {"local newer: pushed",
          json::array({ScriptedCloud::record("b", "Newer", kCloudText)}),
          "update",
-         {"Foreign", "Local", "Newer"},
+         {"Foreign", "Local", "Newer", "Undated"},
          {true}},
         {"no local date counts as now: pushed",
          json::array({ScriptedCloud::record("c", "Undated", kCloudText)}),
          "update",
-         {"Foreign", "Local", "Undated"},
+         {"Foreign", "Local", "Newer", "Undated"},
          {true}},
         {"cloud newer: replaced by the download",
          json::array({ScriptedCloud::record("d", "Older", kCloudText)}),
          "load",
-         {"Foreign", "Local", "Older"},
+         {"Foreign", "Local", "Newer", "Older", "Undated"},
          {true, true}},
         {"new cloud file: imported",
          json::array({ScriptedCloud::record("n", "Fresh", kCloudText)}),
          "load",
-         {"Foreign", "Fresh", "Local"},
+         {"Foreign", "Fresh", "Local", "Newer", "Undated"},
          {true, true}},
         {"a record that is no dictionary stops everything",
          json::array({ScriptedCloud::record("a", "Same", kCloudText), 7}),
@@ -123,12 +127,12 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
                        {"updatedDate", kCloudText},
                        {"type", {{"typeName", "tessaro_project"}}}}}),
          "",
-         {"Foreign", "Local", "Same"},
+         {"Foreign", "Local", "Newer", "Same", "Undated"},
          {false}},
         {"a record with a mistyped type is skipped",
          json::array({{{"uid", "q"}, {"type", "tessaro_project"}}}),
          "",
-         {"Foreign", "Local"},
+         {"Foreign", "Local", "Newer", "Undated"},
          {false}},
         {"a download address off the cloud host is refused and counted",
          json::array({{{"uid", "n"},
@@ -137,17 +141,17 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
                        {"publicUrl", other},
                        {"type", {{"typeName", "tessaro_project"}}}}}),
          "",
-         {"Foreign", "Local"},
+         {"Foreign", "Local", "Newer", "Undated"},
          {true, true}},
         {"a failed download is counted",
          json::array({ScriptedCloud::record("gone", "Gone", kCloudText)}),
          "load",
-         {"Foreign", "Local"},
+         {"Foreign", "Local", "Newer", "Undated"},
          {true, true}},
         {"a bad date counts as now: the cloud copy is fetched",
          json::array({ScriptedCloud::record("d", "Older", "yesterday")}),
          "load",
-         {"Foreign", "Local", "Older"},
+         {"Foreign", "Local", "Newer", "Older", "Undated"},
          {true, true}},
     };
     for (const auto& c : cases) {
@@ -173,6 +177,36 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
         EXPECT_EQ(names(), c.left);
         EXPECT_EQ(reloads, c.reloads);
     }
+}
+
+// Work done here after the cloud copy last seen is never deleted by a listing
+// that no longer names it: the project stays, marked not synchronised.
+TEST_F(CloudProjectsTest, AListingKeepsProjectsChangedSinceTheirCloudCopy) {
+    auto* edited = project("Edited", kCloudDate + 60, "e");
+    project("Untouched", kCloudDate, "u");
+    linked({"e", "u"});
+    m.synchronizeProjectList(true, nlohmann::json::array());
+    EXPECT_EQ(names(), std::vector<std::string>{"Edited"});
+    EXPECT_FALSE(edited->isSynchronized());
+    EXPECT_EQ(syncReports, (std::vector<std::pair<std::string, bool>>{{"e", false}}));
+    EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "Edited\n");
+
+    // A link of an older file carries no date: its project may hold changes, so it stays.
+    project("Old link", kCloudDate, "o");
+    std::ofstream(m.linksFile) << R"({"account-1": ["o"]})";
+    TessaroWayfernProjectManager fresh(pm);
+    sc.install(fresh, pm);
+    fresh.linksFile = m.linksFile;
+    fresh.synchronizeProjectList(true, nlohmann::json::array());
+    EXPECT_EQ(names(), (std::vector<std::string>{"Edited", "Old link"}));
+
+    // Once listed, the link takes the cloud copy's date and a later listing may delete it.
+    fresh.synchronizeProjectList(
+        true, nlohmann::json::array({ScriptedCloud::record("o", "Old link", kCloudText)}));
+    fresh.synchronizeProjectList(true, nlohmann::json::array());
+    EXPECT_EQ(names(), std::vector<std::string>{"Edited"});
+    auto saved = nlohmann::json::parse(std::ifstream(m.linksFile));
+    EXPECT_FALSE(saved["account-1"].contains("o"));
 }
 
 TEST_F(CloudProjectsTest, AFailedListingTouchesNothing) {

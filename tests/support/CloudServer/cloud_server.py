@@ -8,7 +8,9 @@ urllib.parse.parse_qs reads them, headers, JSON body). The file named by
 "at-only" (a refresh answer without a refresh token), "503" (the service is
 unavailable), "trickle" (an answer of 60 bytes sent one a second), "errors" (a file answer
 with errors and data), "latin1" (content as ISO-8859-1), "redirect-other"
-(files answer with a redirect to --other), "huge" (content of 65 MiB).
+(files answer with a redirect to --other), "huge" (content of 65 MiB), and for a
+listing only "list-no-data" ({"errors": []}), "list-null-data" and "list-object-data"
+("data" null or an object in place of the array).
 """
 import argparse, base64, hashlib, http.server, json, os, ssl, threading, time, urllib.parse
 
@@ -178,6 +180,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 state["files"][uid] = {"uid": uid, "name": body["name"], "type": {"typeName": body["type"]},
                                        "updatedDate": "2026-12-27 08:00:00 +0000", "content": content}
                 return self.answer(200, {"errors": errors, "data": self.public(uid)})
+            listings = {"list-no-data": {"errors": []}, "list-null-data": {"errors": [], "data": None},
+                        "list-object-data": {"errors": [], "data": {}}}
+            if self.command == "GET" and not uid and m in listings:
+                return self.answer(200, listings[m])
             if self.command == "GET" and not uid:
                 wanted = entry["query"].get("deepValue", [""])[0]
                 files = [self.public(u) for u, r in state["files"].items() if r["type"]["typeName"] == wanted]

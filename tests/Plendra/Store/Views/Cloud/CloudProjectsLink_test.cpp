@@ -88,4 +88,71 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
     EXPECT_EQ(StoreTest::sql(second.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
 }
 
+// A listing the cloud answers without its array of records deletes nothing,
+// and a project changed here after its cloud copy survives the copy's deletion.
+TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
+    ProjectManager store(dir.file("store.sqlite"));
+    installProjectXmlNeighbours(store);
+    TessaroWayfernProjectManager sync(store);
+    installCloudProjects(sync, store);
+    sync.log = [](const std::string&) {};
+    std::vector<bool> reloads;
+    sync.reloadProjectList = [&](bool c) { reloads.push_back(c); };
+    auto listAndSync = [&] {
+        reloads.clear();
+        sync.numberFileLoaded = 0;
+        sync.cloud.getListOfFiles(
+            sync.cloud.accessToken(), sync.tessaroFileType,
+            [&](bool ok, const nlohmann::json& list) { sync.synchronizeProjectList(ok, list); });
+        return run([&] { return !reloads.empty() && reloads.back(); });
+    };
+    auto* files = Wayfernlink::WayfernManager::instance().get();
+    // The account starts empty, whatever other tests left in it.
+    nlohmann::json left;
+    files->getListOfFiles(sync.cloud.accessToken(), sync.tessaroFileType,
+                          [&](bool, const nlohmann::json& list) { left = list; });
+    ASSERT_TRUE(run([&] { return left.is_array(); }));
+    size_t cleared = 0;
+    for (const auto& record : left)
+        files->deleteFile(sync.cloud.accessToken(), record.value("uid", ""), true,
+                          [&](bool) { ++cleared; });
+    ASSERT_TRUE(run([&] { return cleared == left.size(); }));
+    for (const char* name : {"Hall", "Spare"}) {
+        store.createProject(name);
+        int uploaded = -1;
+        sync.uploadProject(*store.tessaroProjects.back(), [&](bool ok) { uploaded = ok; });
+        ASSERT_TRUE(run([&] { return uploaded >= 0; }));
+        ASSERT_EQ(uploaded, 1);
+    }
+    auto* hall = store.tessaroProjects[0];
+    const std::string hallUid = hall->orbuid().value_or("");
+    const std::string spareUid = store.tessaroProjects[1]->orbuid().value_or("");
+    ASSERT_TRUE(listAndSync());
+    EXPECT_TRUE(hall->isSynchronized());
+    // Edited here after the upload, as a save does.
+    hall->setDate(*hall->date() + 3600);
+    store.saveContext();
+
+    for (const char* mode : {"list-no-data", "list-null-data", "list-object-data"}) {
+        SCOPED_TRACE(mode);
+        cloud().server.setMode(mode);
+        ASSERT_TRUE(listAndSync());
+        EXPECT_EQ(store.tessaroProjects.size(), 2u);
+    }
+    cloud().server.setMode("");
+    EXPECT_EQ(StoreTest::sql(store.storePath(), "SELECT name FROM TessaroProject ORDER BY name"),
+              "Hall\nSpare\n");
+
+    // Both cloud files go: the unchanged project follows, the edited one stays.
+    int deleted = 0;
+    for (const auto& uid : {hallUid, spareUid})
+        files->deleteFile(sync.cloud.accessToken(), uid, true, [&](bool ok) { deleted += ok; });
+    ASSERT_TRUE(run([&] { return deleted == 2; }));
+    ASSERT_TRUE(listAndSync());
+    ASSERT_EQ(store.tessaroProjects.size(), 1u);
+    EXPECT_EQ(store.tessaroProjects[0], hall);
+    EXPECT_FALSE(hall->isSynchronized());
+    EXPECT_EQ(StoreTest::sql(store.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
+}
+
 }  // namespace
