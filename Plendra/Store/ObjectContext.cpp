@@ -1,5 +1,7 @@
 #include "Store/ObjectContext.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -243,15 +245,50 @@ void ObjectContext::fail(const std::string& error) { m_lastError = error; }
 ObjectContext::OpenResult ObjectContext::open(const std::string& path) {
     OpenResult result;
     std::unique_ptr<ObjectContext> context(new ObjectContext());
-    if (context->openFile(path, result.error, result.userInfo)) result.context = std::move(context);
+    if (context->openFile(path, result)) result.context = std::move(context);
     return result;
 }
 
-bool ObjectContext::openFile(const std::string& path, std::string& error, std::string& info) {
+namespace {
+
+const char* const kFolderNotWritable = "The store folder cannot be written.";
+
+// The folder a new file, its journal and its shared-memory file go to.
+bool folderWritable(const std::string& folder) {
+    return ::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0;
+}
+
+}  // namespace
+
+std::string ObjectContext::readFailure(const std::string& folder) const {
+    const int code = m_db.errorCode();
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            return "The store file is not a project store.";
+        case SQLITE_CORRUPT:
+            return "The store file is damaged.";
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            // In WAL mode even a read makes the -shm file beside the store.
+            if (code == SQLITE_READONLY_DIRECTORY || !folderWritable(folder))
+                return kFolderNotWritable;
+            return "The store file cannot be read.";
+        case SQLITE_IOERR:
+            return "The store file cannot be read.";
+        default:
+            return "The store file is not a project store.";
+    }
+}
+
+bool ObjectContext::openFile(const std::string& path, OpenResult& result) {
     m_path = path;
+    const std::string folder = std::filesystem::path(path).parent_path().string();
     auto refuse = [&](const std::string& what, const std::string& reason) {
-        error = what;
-        info = "{path = " + path + "; reason = " + reason + "}";
+        result.error = what;
+        result.reason = reason;
+        result.userInfo = "{path = " + path + "; reason = " + reason + "}";
         m_statements->bySchemaText.clear();
         m_statements->cache.clear();
         m_db.close();
@@ -263,9 +300,15 @@ bool ObjectContext::openFile(const std::string& path, std::string& error, std::s
         auto parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     }
-    if (!m_db.open(path, !exists))
+    if (!m_db.open(path, !exists)) {
+        if (!folderWritable(folder))
+            return refuse(kFolderNotWritable, "folder " + folder + ": " + m_db.error());
         return refuse("The store file could not be opened.", m_db.error());
+    }
     m_statements->db = m_db.handle();
+    // SQLite falls back to reading a file it may not write; every save would then fail.
+    if (m_db.readOnly())
+        return refuse("The store file cannot be written.", "the file is read-only");
 
     auto scalar = [&](const std::string& sql, int64_t& out) {
         auto* s = m_statements->get(sql);
@@ -277,8 +320,11 @@ bool ObjectContext::openFile(const std::string& path, std::string& error, std::s
     // Reading the version and the tables changes nothing in the file; only a
     // file found good (or a new one) is switched to WAL below.
     int64_t version = 0;
-    if (!scalar("PRAGMA user_version", version))
-        return refuse("The store file is not a project store.", m_db.error());
+    if (!scalar("PRAGMA user_version", version)) {
+        std::string why = readFailure(folder);
+        return refuse(why, (why == kFolderNotWritable ? "folder " + folder + ": " : std::string()) +
+                               m_db.error());
+    }
     if (version > kStoreVersion)
         return refuse("The store file was written by a newer version of the app.",
                       "version " + std::to_string(version));
@@ -339,9 +385,13 @@ bool ObjectContext::openFile(const std::string& path, std::string& error, std::s
 bool ObjectContext::checkStoredRows(std::string& reason) {
     const auto& schema = storeSchema();
     std::vector<std::vector<int64_t>> ids(schema.size());
+    // Where each reference is stored, so a broken one can be named.
     struct Reference {
         size_t entity;
         int64_t id;
+        size_t from;
+        int64_t fromId;
+        const std::string* via;  // the relationship or the link table
     };
     std::vector<Reference> references;
     for (const auto& e : schema) {
@@ -366,8 +416,11 @@ bool ObjectContext::checkStoredRows(std::string& reason) {
                 }
                 const int type = s->columnType(col);
                 good = type == SQLITE_NULL || type == SQLITE_INTEGER;
-                if (type == SQLITE_INTEGER && c.role == StoreColumn::Role::ToOne)
-                    references.push_back({e.relationships[c.index].target, s->columnInt(col)});
+                if (type == SQLITE_INTEGER && c.role == StoreColumn::Role::ToOne) {
+                    const auto& r = e.relationships[c.index];
+                    references.push_back(
+                        {r.target, s->columnInt(col), e.index, found.back(), &r.name});
+                }
             }
         }
         s->reset();
@@ -390,8 +443,9 @@ bool ObjectContext::checkStoredRows(std::string& reason) {
             int rc = SQLITE_DONE;
             while (good && (rc = s->step()) == SQLITE_ROW) {
                 good = s->columnType(0) == SQLITE_INTEGER && s->columnType(1) == SQLITE_INTEGER;
-                references.push_back({e.index, s->columnInt(0)});
-                references.push_back({r.target, s->columnInt(1)});
+                const int64_t owner = s->columnInt(0), member = s->columnInt(1);
+                references.push_back({e.index, owner, e.index, owner, &r.linkTable});
+                references.push_back({r.target, member, e.index, owner, &r.linkTable});
             }
             if (s) s->reset();
             if (!good || rc != SQLITE_DONE) {
@@ -401,7 +455,10 @@ bool ObjectContext::checkStoredRows(std::string& reason) {
         }
     for (const auto& ref : references)
         if (!std::binary_search(ids[ref.entity].begin(), ids[ref.entity].end(), ref.id)) {
-            reason = "broken references";
+            reason = "broken reference: " + schema[ref.from].name + " " +
+                     std::to_string(ref.fromId) + " (" + *ref.via + ") names " +
+                     schema[ref.entity].name + " " + std::to_string(ref.id) +
+                     ", which is not in the file";
             return false;
         }
     return true;

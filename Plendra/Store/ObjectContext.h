@@ -23,6 +23,7 @@ public:
     struct OpenResult {
         std::unique_ptr<ObjectContext> context;
         std::string error;     // what went wrong
+        std::string reason;    // why, in the store's or SQLite's words
         std::string userInfo;  // the details, as "{key = value; …}"
     };
     // Opens or makes the store file. A file of a newer version, or one that is
@@ -76,7 +77,9 @@ private:
     struct Statements;
 
     ObjectContext();
-    bool openFile(const std::string& path, std::string& error, std::string& info);
+    bool openFile(const std::string& path, OpenResult& result);
+    // What stopped the first read of an existing file, from SQLite's own code.
+    std::string readFailure(const std::string& folder) const;
     bool migrate(int64_t from);
     bool checkStoredRows(std::string& reason);
 

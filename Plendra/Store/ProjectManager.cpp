@@ -25,15 +25,28 @@ ProjectManager& ProjectManager::shared() {
     return *manager;
 }
 
+std::string ProjectManager::StoreRefusal::message() const {
+    return "Unresolved error " + error + ", " + userInfo;
+}
+
+bool ProjectManager::openStore() {
+    if (m_context) return true;
+    auto opened = ObjectContext::open(m_storePath);
+    if (!opened.context) {
+        m_refusal = {opened.error, opened.reason, opened.userInfo};
+        return false;
+    }
+    m_context = std::move(opened.context);
+    m_refusal = {};
+    return true;
+}
+
 ObjectContext& ProjectManager::context() {
-    if (!m_context) {
-        auto opened = ObjectContext::open(m_storePath);
-        if (!opened.context) {
-            std::cerr << "Unresolved error " << opened.error << ", " << opened.userInfo
-                      << std::endl;
-            std::abort();
-        }
-        m_context = std::move(opened.context);
+    if (!openStore()) {
+        // A refused file is no crash: no abort, so no crash report; the file stays as it is.
+        std::cout.flush();
+        std::cerr << m_refusal.message() << std::endl;
+        std::_Exit(EXIT_FAILURE);
     }
     return *m_context;
 }

@@ -94,8 +94,18 @@ public:
     // Told when a save fails; the changes stay pending for the next save.
     std::function<void(const std::string&)> saveFailed;
 
-    // Store. The first use opens the file; a file that cannot be opened stops
-    // the program with "Unresolved error …".
+    // Why the store file was refused: what, why, and both with the path.
+    struct StoreRefusal {
+        std::string error, reason, userInfo;
+        // "Unresolved error <error>, <userInfo>".
+        std::string message() const;
+    };
+    // Store. Opens the file now when it is not open yet; false when it is
+    // refused (the file is left as it is), with storeRefusal() saying why.
+    bool openStore();
+    const StoreRefusal& storeRefusal() const { return m_refusal; }
+    // The first use opens the file; a file that cannot be opened stops the
+    // program (exit status 1, not a crash) with "Unresolved error …".
     ObjectContext& context();
     const std::string& storePath() const { return m_storePath; }
     // Saves when there are changes; false (reported) when the save failed.
@@ -215,6 +225,7 @@ private:
 
     std::string m_storePath;
     std::unique_ptr<ObjectContext> m_context;
+    StoreRefusal m_refusal;
     double m_lastNow = 0;
 };
 

@@ -127,6 +127,12 @@ bool SqliteDatabase::exec(const std::string& sql) {
     return m_db && sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+int SqliteDatabase::errorCode() const {
+    return m_db ? sqlite3_extended_errcode(m_db) : SQLITE_CANTOPEN;
+}
+
+bool SqliteDatabase::readOnly() const { return m_db && sqlite3_db_readonly(m_db, "main") == 1; }
+
 std::string SqliteDatabase::error() const {
     return m_db ? sqlite3_errmsg(m_db) : "the file could not be opened";
 }

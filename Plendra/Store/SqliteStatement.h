@@ -57,6 +57,10 @@ public:
     bool open(const std::string& path, bool create);
     void close();
     sqlite3* handle() const { return m_db; }
+    // The extended code of the last failure.
+    int errorCode() const;
+    // Opened for reading only (the file may not be written).
+    bool readOnly() const;
     // Runs fixed SQL text (schema, pragmas, transaction control).
     bool exec(const std::string& sql);
     std::string error() const;

@@ -63,6 +63,9 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
     };
     installCloudProjects(TessaroWayfernProjectManager::shared(), m_assembly->store());
+    // A store file that is refused ends the app at start, told in a window of its own:
+    // no screen is built over a store that is not there.
+    if (!m_assembly->store().openStore()) return;
     ProjectViewController::localNetworkAvailable = [library = m_assembly->library()] {
         return library->isLanAvailable();
     };
@@ -152,6 +155,7 @@ void ShellApp::linkLifecycle() {
 }
 
 bool ShellApp::start() {
+    if (!m_window) return refuseStore();
     m_startError = m_assembly->check();
     if (!m_startError.empty()) return false;
     // The menu listens before the first enumeration can end.
@@ -170,6 +174,20 @@ bool ShellApp::start() {
     });
     m_window->show();
     return true;
+}
+
+bool ShellApp::refuseStore() {
+    const auto& refusal = m_assembly->store().storeRefusal();
+    m_startError = refusal.message();
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Plendra"),
+                    QString::fromStdString(refusal.error));
+    box.setObjectName(QStringLiteral("StoreRefusedAlert"));
+    box.setInformativeText(QString::fromStdString(
+        refusal.reason + "\n\nThe file is kept as it is: " + m_assembly->store().storePath() +
+        "\nPlendra will now close."));
+    box.addButton(QString::fromStdString(localizedText("OK")), QMessageBox::AcceptRole);
+    box.exec();
+    return false;
 }
 
 void ShellApp::terminate() {

@@ -26,6 +26,8 @@ public:
 
     // Checks that every collaborator is set, then the launch steps and the window.
     // False, with startError() naming the collaborator left unset, starts nothing.
+    // A refused store file is shown in a window of its own first, then false with
+    // the store's message: the app ends with its file untouched.
     bool start();
     const std::string& startError() const { return m_startError; }
     void terminate();  // the termination steps
@@ -39,6 +41,7 @@ private:
     void linkProjectList();
     void linkStoreAlerts();
     void linkLifecycle();
+    bool refuseStore();
 
     QString m_resources;
     ShellSettings m_settings;

@@ -529,3 +529,76 @@ TEST(ObjectContext, AFirstSaveNamingARowItDoesNotWriteIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the store as a user without root's right to write anything, in a
+// process of its own, and prints what the refusal says.
+void openAsUser(const std::string& path) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+    auto opened = ObjectContext::open(path);
+    std::fprintf(stderr, "[%s] [%s]\n", opened.error.c_str(), opened.reason.c_str());
+    std::_Exit(opened.context ? 3 : 0);
+}
+
+}  // namespace
+
+// A folder or file the user may not write is named as the cause, not taken for
+// a file that is no store; the file stays as it was.
+TEST(ObjectContext, AStoreThatCannotBeWrittenSaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder dir;
+    const std::string path = dir.file("Tessaro.sqlite");
+    {
+        auto context = StoreTest::openStore(path);
+        context->insert<TessaroFixture>();
+        ASSERT_TRUE(context->save());
+    }
+    const std::string sum = StoreTest::sha256(path);
+    // The folder read-only: even a read needs the shared-memory file beside the store.
+    ::chmod(path.c_str(), 0666);
+    ::chmod(dir.path.c_str(), 0555);
+    EXPECT_EXIT(openAsUser(path), ::testing::ExitedWithCode(0),
+                "\\[The store folder cannot be written\\.\\] \\[folder .*plendra-store-");
+    EXPECT_EXIT(openAsUser(dir.file("New.sqlite")), ::testing::ExitedWithCode(0),
+                "\\[The store folder cannot be written\\.\\]");
+    // The file read-only in a folder that may be written.
+    ::chmod(dir.path.c_str(), 0777);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_EXIT(openAsUser(path), ::testing::ExitedWithCode(0),
+                "\\[The store file cannot be written\\.\\] \\[the file is read-only\\]");
+    ::chmod(dir.path.c_str(), 0700);
+    EXPECT_EQ(StoreTest::sha256(path), sum);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("New.sqlite")));
+}
+
+// A damaged file says what is broken, down to the row.
+TEST(ObjectContext, ADamagedStoreNamesWhatIsBroken) {
+    const struct {
+        const char* prepare;
+        const char* reason;
+    } cases[] = {
+        {"PRAGMA foreign_keys = OFF; UPDATE TessaroFixture SET area = 12345",
+         "broken reference: TessaroFixture 1 (area) names TessaroArea 12345, which is not in the "
+         "file"},
+        {"PRAGMA foreign_keys = OFF; INSERT INTO TessaroFixture_layer VALUES (1, 12345)",
+         "broken reference: TessaroFixture 1 (TessaroFixture_layer) names TessaroLayer 12345, "
+         "which is not in the file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prepare);
+        TempFolder dir;
+        const std::string path = dir.file("Tessaro.sqlite");
+        {
+            auto context = StoreTest::openStore(path);
+            context->insert<TessaroFixture>();
+            ASSERT_TRUE(context->save());
+        }
+        StoreTest::sql(path, c.prepare);
+        auto opened = ObjectContext::open(path);
+        EXPECT_FALSE(opened.context);
+        EXPECT_EQ(opened.error, "The store file is damaged.");
+        EXPECT_EQ(opened.reason, c.reason);
+        EXPECT_NE(opened.userInfo.find(c.reason), std::string::npos);
+    }
+}

@@ -100,9 +100,15 @@ TEST_F(ProjectManagerTest, AStoreThatCannotBeOpenedStopsWithTheMessage) {
     StoreTest::sql(path, "PRAGMA user_version = 7");
     std::string sum = StoreTest::sha256(path);
     ProjectManager second(path);
-    EXPECT_DEATH(second.context(),
-                 "Unresolved error The store file was written by a newer "
-                 "version of the app\\., \\{path = .*; reason = version 7\\}");
+    // An ordinary end, not an abort: a refused file is no crash.
+    EXPECT_EXIT(second.context(), ::testing::ExitedWithCode(1),
+                "Unresolved error The store file was written by a newer "
+                "version of the app\\., \\{path = .*; reason = version 7\\}");
+    EXPECT_EQ(StoreTest::sha256(path), sum);
+    EXPECT_FALSE(second.openStore());
+    EXPECT_EQ(second.storeRefusal().error,
+              "The store file was written by a newer version of the app.");
+    EXPECT_EQ(second.storeRefusal().reason, "version 7");
     EXPECT_EQ(StoreTest::sha256(path), sum);
 }
 

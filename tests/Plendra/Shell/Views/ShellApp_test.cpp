@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "Scenes/Views/ScenePicker.h"
 #include "Shell/Views/Presenter.h"
 #include "Store/ProjectManager.h"
+#include "Store/StoreEntities.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
 #include "Store/Views/ProjectCell.h"
@@ -103,6 +105,49 @@ TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
     EXPECT_EQ(a.app->startError(), "TimelineViewModel.projectManager is not set");
     EXPECT_FALSE(a.app->window()->isVisible());
     EXPECT_EQ(a.library->enumerations, 0);
+}
+
+// A store file the app refuses ends the start with the cause in a window, before
+// any screen: no crash, the file as it was.
+TEST(ShellApp, ADamagedStoreIsShownInAWindowAndTheAppEnds) {
+    StoreTest::TempFolder data;
+    setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
+    const std::string path = data.file("data") + "/Plendra/Tessaro.sqlite";
+    fs::create_directories(fs::path(path).parent_path());
+    {
+        auto context = StoreTest::openStore(path);
+        context->insert<TessaroFixture>();
+        ASSERT_TRUE(context->save());
+    }
+    StoreTest::sql(path, "PRAGMA foreign_keys = OFF; UPDATE TessaroFixture SET area = 12345");
+    const std::string sum = StoreTest::sha256(path);
+    ShellViewsTest::application();
+    auto library = std::make_shared<ShellTest::FakeLibrary>();
+    ShellApp app(QStringLiteral(QOR_BUILD_DIR "/Plendra/Resources"),
+                 MainWindow::Versions{"1.0", "1", {}}, [&] { return library; });
+    QString text, details;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            details = box->informativeText();
+            box->accept();
+        }
+    });
+    closer.start(20);
+    EXPECT_FALSE(app.start());
+    EXPECT_EQ(app.window(), nullptr);
+    EXPECT_EQ(text, "The store file is damaged.");
+    EXPECT_TRUE(
+        details.contains("broken reference: TessaroFixture 1 (area) names TessaroArea "
+                         "12345, which is not in the file"))
+        << details.toStdString();
+    EXPECT_TRUE(details.contains(QString::fromStdString(path)));
+    EXPECT_EQ(app.startError().rfind("Unresolved error The store file is damaged., {path = ", 0),
+              0u)
+        << app.startError();
+    EXPECT_EQ(StoreTest::sha256(path), sum);
+    EXPECT_EQ(library->enumerations, 0);  // nothing was launched
 }
 
 TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
