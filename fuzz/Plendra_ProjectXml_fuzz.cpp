@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (imported->fixtures.size() > Limits::fixtures || layers > Limits::layers ||
         colours > Limits::colorSteps || cells > Limits::fixtureCells)
         abort();
+    for (const auto& fixture : imported->fixtures)
+        if (fixture.name && fixture.name->size() > Limits::attributeBytes) abort();
     ProjectManager& pm = store();
     auto* project = buildProject(*imported, pm, "fuzz", 0, std::nullopt);
     auto written = ProjectXMLGenerator::makeRootElement();

@@ -1,6 +1,7 @@
 #include "Writers/ProjectImport.h"
 
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <limits>
 #include <set>
@@ -418,8 +419,27 @@ std::optional<Imported> readEitherForm(pugi::xml_node root, Budget& budget) {
 
 }  // namespace
 
+// No attribute value of the document is longer than its limit: one would otherwise
+// become a stored name of any size.
+struct AttributeCheck : pugi::xml_tree_walker {
+    bool within = true;
+    bool check(pugi::xml_node node) {
+        for (pugi::xml_attribute a : node.attributes())
+            if (std::strlen(a.value()) > Limits::attributeBytes) within = false;
+        return within;
+    }
+    bool for_each(pugi::xml_node& node) override { return check(node); }
+};
+
 std::optional<ImportedProject> readProjectDocument(pugi::xml_node root, std::string* why) {
     Budget budget;
+    AttributeCheck attributes;
+    if (!attributes.check(root) || !root.traverse(attributes) || !attributes.within) {
+        if (why)
+            *why = "The project is too large: more than " + std::to_string(Limits::attributeBytes) +
+                   " bytes in one attribute";
+        return std::nullopt;
+    }
     auto imported = readEitherForm(root, budget);
     if (why) *why = budget.why;
     return imported;

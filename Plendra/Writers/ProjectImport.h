@@ -90,6 +90,8 @@ struct ProjectDocumentLimits {
     static constexpr size_t layers = 16384;
     static constexpr size_t colorSteps = 65536;
     static constexpr size_t fixtureCells = 131072;  // the fixture positions of all layers
+    // One attribute's value: a name, or a library's type text of 32767 channels.
+    static constexpr size_t attributeBytes = 131072;
 };
 
 // Reads the current form ("PATCHES", "ORBTLZONES") or the older one ("PATCH",

@@ -341,6 +341,15 @@ TEST_F(ProjectXmlReader, ADocumentMakesNoMoreThanItsLimitsAndSaysWhichItPassed) 
                               Limits::groupMembers / 1024 + 1) +
                        "</ORBTLGROUPS>")),
          Limits::groupMembers, "group members"},
+        {"a fixture name",
+         document(
+             patch(rgbLibrary(),
+                   fixture("u", "NAME=\"" + std::string(Limits::attributeBytes + 1, 'n') + "\"")),
+             zone(zoneFixtures({"u"}))),
+         Limits::attributeBytes, "bytes in one attribute"},
+        {"an attribute of the root",
+         "<TOVFILE VERSION=\"2" + std::string(Limits::attributeBytes, ' ') + "\"/>",
+         Limits::attributeBytes, "bytes in one attribute"},
     };
     for (const auto& c : cases) {
         auto parsed = Tarnwick::XMLParserExecutor::parse(c.text);
@@ -362,6 +371,10 @@ TEST_F(ProjectXmlReader, ADocumentMakesNoMoreThanItsLimitsAndSaysWhichItPassed) 
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->fixtures.size(), Limits::fixtures);
     EXPECT_EQ(why, "");
+    const std::string longest(Limits::attributeBytes, 'n');
+    auto* named = oneFixture("NAME=\"" + longest + "\"");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->name(), longest);
 }
 
 TEST_F(ProjectXmlReader, TheOlderFormIsReadInPairs) {
