@@ -72,6 +72,24 @@ bool AtomicFile::write(const std::string& path, const void* data, std::size_t si
         ::unlink(temporary.c_str());
         return fail(error, "cannot replace " + path, code);
     }
+    return syncFolder(path, error);
+}
+
+bool AtomicFile::syncFolder(const std::string& path, std::string* error) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : path.substr(0, slash);
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fail(error, "cannot open the folder of " + path, errno);
+    int result;
+    do result = ::fsync(fd);
+    while (result != 0 && errno == EINTR);
+    const int code = errno;
+    ::close(fd);
+    // EINVAL: a file system that cannot flush folders, whose entries need no flush.
+    if (result != 0 && code != EINVAL)
+        return fail(error, "cannot flush the folder of " + path, code);
     return true;
 }
 

@@ -132,6 +132,26 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll) {
     std::filesystem::remove_all(folder);
 }
 
+// The folder's flush after the rename: each form of path finds its folder, and a
+// folder that cannot be opened is reported.
+TEST(AtomicFile, FlushesTheFolderOfThePath) {
+    auto folder =
+        std::filesystem::temp_directory_path() / ("platform-sync-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "f.txt").string();
+    ASSERT_TRUE(AtomicFile::write(file, "x", 1));
+    std::string error;
+    EXPECT_TRUE(AtomicFile::syncFolder(file, &error)) << error;
+    EXPECT_TRUE(AtomicFile::syncFolder("relative.txt", &error)) << error;
+    EXPECT_TRUE(AtomicFile::syncFolder("/top.txt", &error)) << error;
+    for (const std::string& bad : {(folder / "missing/f").string(), file + "/inside"}) {
+        error.clear();
+        EXPECT_FALSE(AtomicFile::syncFolder(bad, &error)) << bad;
+        EXPECT_EQ(error.rfind("cannot open the folder of " + bad + ": ", 0), 0u) << error;
+    }
+    std::filesystem::remove_all(folder);
+}
+
 TEST(Folders, DefaultsUnderXdgDataAndOverrides) {
     ::setenv("XDG_DATA_HOME", "/tmp/platform-xdg", 1);
     Folders::setDocuments("");
