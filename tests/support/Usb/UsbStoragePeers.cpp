@@ -282,6 +282,7 @@ bool VrFileStorePeer::pRespond(const ScriptedUsbTransfert::Control& control,
                 return true;
             }
             if (in && control.value == 1 && _files.count(_reading)) {
+                if (beforeReadBlock) beforeReadBlock();
                 const auto& content = _files[_reading];
                 // After the last byte the read stalls.
                 if (_readAt >= content.size()) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -102,6 +103,8 @@ public:
     unsigned formats() const { return _formats; }
     // Content blocks are refused with a stall.
     std::atomic<bool> refuseContent{false};
+    // Told before each content block is read, on the reading thread.
+    std::function<void()> beforeReadBlock;
     static uint16_t crcCcittFalse(const std::vector<uint8_t>& bytes);
 
 private:

@@ -138,24 +138,31 @@ bool Qor_OrbUsbVrFileManagerInterface::readFile(const std::string& fileName,
             _device->catchUsbError(Qor_Error_NotSet, false);
         return false;
     }
+    // Each block lands beside the content and joins it only within the limit, so the
+    // content never holds (nor reserves) more than the limit.
     content.clear();
+    content.shrink_to_fit();
+    uint8_t block[ReadBlockSize];
     uint64_t chunks = 0;
     uint32_t last = 0;
     bool accepted = true;
     do {
-        if (content.size() > limit) {
+        last = 0;
+        accepted = _device->readVendorRequest(RequestRead, 1, 0, block, ReadBlockSize, &last,
+                                              LongTimeoutMs);
+        if (!accepted) last = 0;
+        last = std::min(last, ReadBlockSize);
+        if (content.size() + last > limit) {
             content.clear();
+            content.shrink_to_fit();
             if (limit == MaxReadFileSize) return refuseOversizedRead(fileName);
             QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, "file larger than the card");
             return false;
         }
-        content.resize(ReadBlockSize * (chunks + 1));
-        last = 0;
-        accepted =
-            _device->readVendorRequest(RequestRead, 1, 0, content.data() + ReadBlockSize * chunks,
-                                       ReadBlockSize, &last, LongTimeoutMs);
-        if (!accepted) last = 0;
-        last = std::min(last, ReadBlockSize);
+        if (content.size() + last > content.capacity())
+            content.reserve(static_cast<size_t>(
+                std::min<uint64_t>(limit, std::max<uint64_t>(2 * content.capacity(), 4096))));
+        content.insert(content.end(), block, block + last);
         ++chunks;
         if (reportProgress)
             emitFileReadingProgress(_device, static_cast<uint32_t>(ReadBlockSize * chunks + 64), 0,
@@ -167,7 +174,6 @@ bool Qor_OrbUsbVrFileManagerInterface::readFile(const std::string& fileName,
         _device->catchUsbError(Qor_Error_NotSet, false);
         ok = false;
     }
-    content.resize(ReadBlockSize * (chunks - 1) + last);
     return ok;
 }
 

@@ -317,9 +317,20 @@ TEST(UsbVrFileManager, ReadsStopPastSixteenMebibytes) {
     VrFiles vr;
     ASSERT_TRUE(vr.opened);
     vr.device->setDeviceMemorySize(uint64_t(64) << 20);
-    vr.peer.setFile("HUGE.BIN", Bytes((size_t(16) << 20) + 64, 7));
+    // The content never holds, nor reserves, more than the bound, a byte past it included.
+    const size_t bound = size_t(16) << 20;
+    size_t held = 0;
     Bytes back{1};
+    vr.peer.beforeReadBlock = [&] { held = std::max(held, back.capacity()); };
+    vr.peer.setFile("EXACT.BIN", Bytes(bound, 5));
+    ASSERT_TRUE(vr.store.readFile("EXACT.BIN", back, false));
+    EXPECT_EQ(back, Bytes(bound, 5));
+    EXPECT_LE(std::max(held, back.capacity()), bound);
+    held = 0;
+    vr.peer.setFile("HUGE.BIN", Bytes(bound + 1, 7));
     EXPECT_FALSE(vr.store.readFile("HUGE.BIN", back, false));
+    EXPECT_LE(held, bound);
+    vr.peer.beforeReadBlock = nullptr;
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_Qor_CommunicationError);
     EXPECT_NE(Qor_Object::getLastErrorDescription().find("HUGE.BIN is larger than 16 MiB"),
               std::string::npos)
