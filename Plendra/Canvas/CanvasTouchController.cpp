@@ -113,12 +113,17 @@ void CanvasTouchController::deselectAll() {
 void CanvasTouchController::touchesEnded(int touches) {
     m_movingFixtures = false;
     m_painter.endDragOrSwipe();
+    if (hideBox) hideBox();
     const auto mode = m_model.currentFixtureModeType;
     if (simultaneousTouches == 1 && mode != FixtureModeType::WARP && !m_touchingFixture &&
         m_touchedCanvas && !editMode)
         deselectAll();
-    if (mode == FixtureModeType::WARP && m_touchedCanvas)
-        m_model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    if (mode == FixtureModeType::WARP && m_touchedCanvas) {
+        if (leaveWarp)
+            leaveWarp();
+        else
+            m_model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    }
     simultaneousTouches = std::max(0, simultaneousTouches - touches);
     for (const auto& v : m_model.views()) v->selectChanged = false;
     if (m_touched) {
@@ -138,6 +143,7 @@ void CanvasTouchController::touchesCancelled(int touches) {
     m_touched.reset();
     m_touchingFixture = false;
     m_painter.endDragOrSwipe();
+    if (hideBox) hideBox();
     m_painter.updateFixturesImage(false);
 }
 

@@ -50,6 +50,11 @@ public:
     std::function<void(bool anySelected)> selectionChanged;
     // A pencil stroke's segment, shown for a moment.
     std::function<void(CanvasPoint from, CanvasPoint to)> drawLine;
+    // The touch is over (ended or cancelled): the box drawn under it goes.
+    std::function<void()> hideBox;
+    // A tap on empty canvas in warp mode goes back to box selection through the tool
+    // bar's box button; without it only the mode changes.
+    std::function<void()> leaveWarp;
 
 private:
     void moveSelected(CanvasPoint p);

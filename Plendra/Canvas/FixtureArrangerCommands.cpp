@@ -250,9 +250,16 @@ void FixtureArrangerCommands::setMiniViewShown(bool shown) {
     m_viewModel.touchedCanvas = false;
 }
 
-// The undo model redraws, and after an undo stores the positions, itself.
-void FixtureArrangerCommands::undo() { m_undo.undo(); }
-void FixtureArrangerCommands::redo() { m_undo.redo(); }
+// The undo model redraws, and after an undo stores the positions, itself; the warp box
+// follows the selection back to where it is now.
+void FixtureArrangerCommands::undo() {
+    m_undo.undo();
+    m_warp.refitWarpBox();
+}
+void FixtureArrangerCommands::redo() {
+    m_undo.redo();
+    m_warp.refitWarpBox();
+}
 
 void FixtureArrangerCommands::prepareAddFixture(double canvasHeight) {
     double largest = 0;
@@ -323,6 +330,22 @@ std::string areaSelectorTitle(const std::string& name) {
 }
 
 int channelValueFromPercent(int percent) { return percent * 255 / 100; }
+
+CanvasRect clearOf(CanvasRect r, CanvasRect p) {
+    if (p.width <= 0 || p.height <= 0 || p.maxX() <= r.x || p.x >= r.maxX() || p.maxY() <= r.y ||
+        p.y >= r.maxY())
+        return r;
+    const CanvasRect sides[] = {{r.x, r.y, p.x - r.x, r.height},
+                                {p.maxX(), r.y, r.maxX() - p.maxX(), r.height},
+                                {r.x, r.y, r.width, p.y - r.y},
+                                {r.x, p.maxY(), r.width, r.maxY() - p.maxY()}};
+    CanvasRect best = sides[0];
+    for (const CanvasRect& c : sides)
+        if (std::max(0.0, c.width) * std::max(0.0, c.height) >
+            std::max(0.0, best.width) * std::max(0.0, best.height))
+            best = c;
+    return {best.x, best.y, std::max(1.0, best.width), std::max(1.0, best.height)};
+}
 
 }  // namespace CanvasPanels
 

@@ -105,6 +105,9 @@ int visibleSelectorRows(double canvasHeight, double cellHeight);
 std::string areaSelectorTitle(const std::string& name);
 // The slider popover's percentage as a channel value.
 int channelValueFromPercent(int percent);
+// The largest part of `r` left of, right of, above or below `panel`; `r` itself when
+// the panel does not reach into it.
+CanvasRect clearOf(CanvasRect r, CanvasRect panel);
 }  // namespace CanvasPanels
 
 }  // namespace Plendra

@@ -1,5 +1,6 @@
 #include "Canvas/ScrollWheelZoom.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Plendra {
@@ -9,6 +10,13 @@ double distanceFromReference(CanvasPoint p) {
     return std::hypot(p.x - ScrollWheelZoom::kReference.x, p.y - ScrollWheelZoom::kReference.y);
 }
 }  // namespace
+
+CanvasPoint ScrollWheelZoom::scrolled(CanvasPoint p, double notches) {
+    if (!std::isfinite(notches)) return p;
+    // Bounded so that no burst of events can throw the location out of range.
+    const double f = std::pow(kNotchFactor, std::clamp(notches, -10.0, 10.0));
+    return {kReference.x + (p.x - kReference.x) * f, kReference.y + (p.y - kReference.y) * f};
+}
 
 void ScrollWheelZoom::began(CanvasPoint location) {
     m_oldPosition = location;

@@ -18,6 +18,12 @@ public:
     bool active() const { return m_active; }
 
     static constexpr CanvasPoint kReference{-1000, -1000};
+    // Where the scrolled location goes after `notches` wheel notches (positive: down or
+    // right). A notch moves it by a share of its distance from the reference, so each
+    // notch zooms by the same factor wherever the scrolling began; a fixed distance per
+    // notch would zoom by about half a percent.
+    static CanvasPoint scrolled(CanvasPoint location, double notches);
+    static constexpr double kNotchFactor = 1.1;
 
 private:
     ZoomViewModel& m_zoom;

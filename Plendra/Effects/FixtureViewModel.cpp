@@ -68,7 +68,9 @@ TessaroTouchMoveView::Ref FixtureViewModel::makeMatrixFixtureView(const TessaroF
     const double W = fixtureFrame.width, H = fixtureFrame.height;
     const double rows = std::max<int16_t>(1, fixture.rows());
     const double columns = std::max<int16_t>(1, fixture.columns());
-    const double cell = H / tessaroSizeDivisor(TessaroTouchMoveSize::M);
+    // Spaced at the canvas's zoom, at which createFixtureViews sizes it.
+    const double z = links.zoomViewModel ? links.zoomViewModel->currentZoom : 1.0;
+    const double cell = H / tessaroSizeDivisor(TessaroTouchMoveSize::M) * z;
     const double w = columns * cell, h = rows * cell;
     const double step = w + gapBetweenFixtures;
     const int half = count / 2;
@@ -114,7 +116,12 @@ bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, in
         view->shape = TessaroTouchMoveShape::Square;
         view->fixtureFillColor = RgbaColor::white();
     }
-    view = applyFixtureSize(fixture, view);
+    // Every view is drawn at the one zoom of the canvas, a new one as those already there.
+    view->currentZoom = links.zoomViewModel ? links.zoomViewModel->currentZoom : 1.0;
+    if (const int16_t size = fixture.size(); size >= 0 && size <= 4)
+        view = applyFixtureSize(fixture, view);
+    else
+        view->applySize();
     if (auto* matrix = dynamic_cast<TessaroMatrixView*>(view.get()))
         matrix->setArrangement(MatrixArrangements::fromStoredCode(fixture.arrangement())
                                    .value_or(MatrixArrangementType::RIGHT_DOWN));
@@ -168,6 +175,8 @@ void FixtureViewModel::loadProjectViews() {
     if (!pm || !links.fixtureModel) return;
     m_views.clear();
     viewsChanged();
+    // Positions are stored at the base zoom: the project's views are made at it.
+    if (ZoomViewModel* zoom = links.zoomViewModel) zoom->currentZoom = zoom->baseZoom;
     for (TessaroFixture* f : pm->allFixturesOfCurrentAreas()) boundStoredPosition(*f);
     pm->reloadCurrentAreas();
     for (TessaroFixture* f : pm->allFixturesOfCurrentAreas()) boundStoredPosition(*f);
@@ -190,6 +199,7 @@ void FixtureViewModel::loadProjectViews() {
     for (size_t i = 0; i < std::min(m_views.size(), shown.size()); ++i)
         dictionary.push_back({m_views[i], handleOf(shown[i])});
     applyStoredPositions();
+    if (links.zoomViewModel) links.zoomViewModel->applyZoomToFixtureViews();
     if (projectLoaded) projectLoaded();
     pm->selectArea(0);
 }
@@ -211,12 +221,21 @@ void FixtureViewModel::applyStoredPositions() {
 
 void FixtureViewModel::storeFixturePositions() {
     if (!links.fixtureModel) return;
+    // Each centre as it lies at the base zoom of 1 (scaled about the middle of the visible
+    // rectangle, as a reset scales), the zoom the stored sizes and a reopened project
+    // have: spacing and sizes stay in one scale whatever zoom the canvas showed. A view
+    // knows the zoom it is drawn at, also once the canvas has gone.
+    CanvasPoint middle;
+    if (const ZoomViewModel* zoom = links.zoomViewModel)
+        middle = {zoom->screenVisibleRect.width / 2, zoom->screenVisibleRect.height / 2};
     for (auto& e : links.fixtureModel->fixturesDictionary) {
         auto* f = storedFixtureOf(e.storedFixture);
         if (!f) continue;
+        const double z = e.view->currentZoom;
+        const double r = std::isfinite(z) && z > 0 ? 1 / z : 1;
         const CanvasPoint c = e.view->center();
-        f->setXPosition(float(c.x));
-        f->setYPosition(float(c.y));
+        f->setXPosition(float(middle.x + (c.x - middle.x) * r));
+        f->setYPosition(float(middle.y + (c.y - middle.y) * r));
         f->setRotationDegrees(
             int16_t(TessaroTouchMoveView::normalizedDegrees(e.view->rotationAngle)));
     }

@@ -93,7 +93,8 @@ void FixtureArrangerCanvas::resizeEvent(QResizeEvent*) {
     grid.viewWidth = width();
     grid.viewHeight = height();
     grid.updateLineCounts();
-    zoom.screenVisibleRect = {0, 0, double(width()), double(height())};
+    zoom.screenVisibleRect =
+        visibleRect ? visibleRect() : CanvasRect{0, 0, double(width()), double(height())};
     redraw();
 }
 
@@ -135,11 +136,14 @@ void FixtureArrangerCanvas::wheelEvent(QWheelEvent* e) {
         m_wheelLocation = e->position();
         wheelZoom.began(toCanvas(m_wheelLocation));
     }
-    // The wheel moves the pan location: down or right away from the reference.
+    // The wheel moves the pan location: down or right away from the reference. A notch
+    // is 120 eighths of a degree; a touchpad's pixels count a notch per kPixelsPerNotch.
     const QPoint pixels = e->pixelDelta();
-    const QPointF step = !pixels.isNull() ? QPointF(pixels) : QPointF(e->angleDelta()) / 8.0;
-    m_wheelLocation -= step;
-    wheelZoom.changed(toCanvas(m_wheelLocation));
+    const double notches = !pixels.isNull() ? -(pixels.x() + pixels.y()) / kPixelsPerNotch
+                                            : -(e->angleDelta().x() + e->angleDelta().y()) / 120.0;
+    const CanvasPoint moved = ScrollWheelZoom::scrolled(toCanvas(m_wheelLocation), notches);
+    m_wheelLocation = QPointF(moved.x, moved.y);
+    wheelZoom.changed(moved);
     redraw();
     if (e->phase() == Qt::ScrollEnd)
         endWheel();

@@ -40,6 +40,9 @@ public:
 
     std::function<void(QPoint)> secondaryClick;
     std::function<void(QPoint)> longPress;
+    // The part of the canvas no bar covers, where a fit puts the fixtures; the whole
+    // canvas when unset.
+    std::function<CanvasRect()> visibleRect;
 
     void setShowSnapGrid(bool on);
     // A pencil segment: a black stroke 7 points wide that goes after 0.4 s.
@@ -49,6 +52,7 @@ public:
     // Off while the mini canvas shows: the wheel and pinches then zoom nothing.
     bool zoomGesturesEnabled = true;
     static constexpr int kWheelIdleMs = 150;
+    static constexpr double kPixelsPerNotch = 60;
     static constexpr int kLongPressMs = 500;
 
 protected:

@@ -117,6 +117,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     canvas = new FixtureArrangerCanvas(shared.model, shared.painter, this,
                                        &shared.viewModel.gridSnapView);
     canvas->setObjectName(QStringLiteral("paintedFixturesView"));
+    canvas->visibleRect = [this] { return visibleCanvasRect(); };
     commands = std::make_unique<FixtureArrangerCommands>(
         shared.model, shared.viewModel, canvas->zoom, canvas->warp, shared.painter, shared.undo);
 
@@ -290,6 +291,13 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
                          fixtureOptionButton->mapTo(this, QPoint(fixtureOptionButton->width() / 2,
                                                                  fixtureOptionButton->height())));
     });
+    // The selection modes and select-all, in a popover under the mode button.
+    connect(selectionModeButton, &QToolButton::clicked, this, [this] {
+        if (performSegue)
+            performSegue(QStringLiteral("SelectFixtureModeSegue"), this,
+                         selectionModeButton->mapTo(this, QPoint(selectionModeButton->width() / 2,
+                                                                 selectionModeButton->height())));
+    });
     // The scene button lists the current area's scenes.
     connect(sceneSelector, &QToolButton::clicked, this, [this] {
         if (performSegue)
@@ -340,6 +348,8 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
     vm.updatePaintedFixturesView = vm.updateMiniPaintedFixturesView = nullptr;
     vm.showEffectEditViews = nullptr;
     vm.drawLine = nullptr;
+    // The zoom is the canvas's own.
+    if (vm.links.zoomViewModel == &canvas->zoom) vm.links.zoomViewModel = nullptr;
     m_shared.model.updateMode = nullptr;
     m_shared.undo.canvas = {};
     if (m_shared.projectManager) {
@@ -440,6 +450,8 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         updateGroupEditingSelection();
         if (any) updateFixtureProperties();
     };
+    canvas->touch.hideBox = [this] { boxView->hide(); };
+    canvas->touch.leaveWarp = [this] { commands->modeChanged(Mode::SelectBox); };
     canvas->touch.box.updateBox = [this](CanvasRect r) {
         boxView->setGeometry(QRectF(r.x, r.y, r.width, r.height).normalized().toRect());
         boxView->show();
@@ -809,7 +821,10 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
         if (screens.reloadLayerTable) screens.reloadLayerTable();
     }
     m_shared.painter.updateFixturesImage(false);
+    // The bars of the new screen may leave the canvas another visible part: fit into it.
+    const CanvasRect before = canvas->zoom.screenVisibleRect;
     placeTitleBar();
+    if (!(canvas->zoom.screenVisibleRect == before)) commands->resetZoom();
 }
 
 void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
@@ -1013,10 +1028,12 @@ QMessageBox* FixtureArrangerViewController::showCloudProjectFoundAlert(
 
 void FixtureArrangerViewController::slideOutContainer(QWidget* c) {
     if (c) c->move(int(CanvasPanels::slideOutX(width(), c->width())), c->y());
+    updateVisibleCanvasRect();
 }
 
 void FixtureArrangerViewController::slideInContainer(QWidget* c) {
     if (c) c->move(int(CanvasPanels::slideInX(width(), c->width())), c->y());
+    updateVisibleCanvasRect();
 }
 
 void FixtureArrangerViewController::moveMiniView(double offset) {
@@ -1057,6 +1074,7 @@ void FixtureArrangerViewController::placeSelector(QWidget* container, int rows, 
         m_phone && miniView->isVisibleTo(this) ? std::max(y, miniView->geometry().bottom() + 8) : y;
     container->setGeometry(container->x(), top, container->width(),
                            std::max(0, std::min(int(height), bottom - top)));
+    updateVisibleCanvasRect();
 }
 
 void FixtureArrangerViewController::resizeLayerContainer(double height) {
@@ -1329,6 +1347,32 @@ void FixtureArrangerViewController::placeTitleBar() {
     sceneEditContainerView->setGeometry(0, below, side, barsTop - 8 - below);
     sceneSelectionContainerView->setGeometry(0, below, W, 44);
     wizardContainer->setGeometry(0, below, side, (m_phone ? miniTop(100) : barsTop - 8) - below);
+    updateVisibleCanvasRect();
+}
+
+CanvasRect FixtureArrangerViewController::visibleCanvasRect() const {
+    int top = 0, bottom = height();
+    for (QWidget* bar : {titleBar, fixtureArrangerToolbar, sceneSelectionContainerView})
+        if (bar->isVisibleTo(this)) top = std::max(top, bar->geometry().bottom() + 1);
+    for (QWidget* bar : {createFixtureView, addFixtureGroupView})
+        if (bar->isVisibleTo(this)) bottom = std::min(bottom, bar->geometry().top());
+    // The tablet keeps the inset of a wider screen's canvas at the sides; the phone's width
+    // leaves room for a small margin.
+    const int left = m_phone ? 12 : 40, right = m_phone ? 12 : 100, margin = 16;
+    CanvasRect r{double(left), double(top + margin), double(std::max(1, width() - left - right)),
+                 double(std::max(1, bottom - top - 2 * margin))};
+    // The side lists stand over the canvas: the fixtures go beside them.
+    for (QWidget* list : {areaContainerView, layerContainerView})
+        if (list->isVisibleTo(this) && list->height() > 0) {
+            const QRect g = list->geometry().adjusted(-margin, -margin, margin, margin);
+            r = CanvasPanels::clearOf(
+                r, {double(g.x()), double(g.y()), double(g.width()), double(g.height())});
+        }
+    return r;
+}
+
+void FixtureArrangerViewController::updateVisibleCanvasRect() {
+    if (canvas) canvas->zoom.screenVisibleRect = visibleCanvasRect();
 }
 
 void FixtureArrangerViewController::layOut() {
@@ -1338,7 +1382,7 @@ void FixtureArrangerViewController::layOut() {
     canvas->setGeometry(0, 0, W, H);
     canvas->lower();
     // Before the screen first shows, no resize reaches the canvas yet.
-    canvas->zoom.screenVisibleRect = {0, 0, double(W), double(H)};
+    updateVisibleCanvasRect();
     canvas->renderer.setSize({W, H}, devicePixelRatioF());
     canvas->renderer.fixtureFrameHeight = H;
     // Panels never cover each other: the bottom bars fit the width, the side panels stand

@@ -265,6 +265,10 @@ private:
     // that start below them.
     void placeTitleBar();
     int miniTop(double offset) const;
+    // Between the bars that show, inset so a fitted fixture is clear of them and of the
+    // area list's edge; what the zoom fits into.
+    CanvasRect visibleCanvasRect() const;
+    void updateVisibleCanvasRect();
 };
 
 }  // namespace Plendra

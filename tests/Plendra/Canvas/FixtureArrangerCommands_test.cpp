@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
+#include "Canvas/ScrollWheelZoom.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroGroup.h"
 #include "Store/TessaroGroupPosition.h"
@@ -184,6 +186,44 @@ TEST(CanvasPanels, PlacementRules) {
     EXPECT_EQ(C::shapeForSegment(0, 2), 0);
     EXPECT_EQ(C::shapeForSegment(3, 2), std::nullopt);
     EXPECT_EQ(C::toggleTint(true), 0.2);
+}
+
+// The canvas fits into what a side panel leaves of it: the largest side beside the panel.
+TEST(CanvasPanels, VisibleCanvasClearOfAPanel) {
+    using CanvasPanels::clearOf;
+    const CanvasRect canvas{40, 100, 1140, 600};
+    const struct {
+        CanvasRect panel, expected;
+    } cases[] = {
+        {{1300, 100, 300, 200}, canvas},              // beyond the right edge
+        {{0, 0, 0, 0}, canvas},                       // no panel
+        {{980, 300, 300, 80}, {40, 100, 940, 600}},   // a list at the right edge
+        {{0, 100, 1280, 150}, {40, 250, 1140, 450}},  // a bar across the top
+        {{90, 340, 300, 60}, {390, 100, 790, 600}},   // in the middle: the larger side
+        {{90, 340, 1100, 60}, {40, 400, 1140, 300}},  // wide in the middle: below it
+        {{0, 0, 2000, 2000}, {40, 100, 1, 600}},      // covers all: a sliver stays
+    };
+    for (const auto& c : cases) EXPECT_EQ(clearOf(canvas, c.panel), c.expected);
+}
+
+// A wheel notch moves the scrolled location a tenth further from the reference, wherever
+// it began, so each notch zooms by a tenth.
+TEST(ScrollWheelZoom, ANotchZoomsByATenth) {
+    FixtureModel model;
+    ZoomViewModel zoom(model);
+    ScrollWheelZoom wheel(zoom);
+    for (CanvasPoint start : {CanvasPoint{640, 400}, CanvasPoint{10, 790}}) {
+        zoom.currentZoom = 1;
+        zoom.lastZoomScale = 1;
+        wheel.began(start);
+        CanvasPoint p = start;
+        for (int i = 0; i < 3; ++i) wheel.changed(p = ScrollWheelZoom::scrolled(p, 1));
+        EXPECT_NEAR(zoom.currentZoom, 1.331, 1e-9);
+        wheel.changed(ScrollWheelZoom::scrolled(p, -3));
+        EXPECT_NEAR(zoom.currentZoom, 1.0, 1e-9);
+        wheel.ended();
+    }
+    EXPECT_EQ(ScrollWheelZoom::scrolled({5, 5}, std::nan("")), (CanvasPoint{5, 5}));
 }
 
 }  // namespace

@@ -127,8 +127,9 @@ TEST(CanvasXvfb, WheelDownZoomsInAndUpZoomsOut) {
     ASSERT_TRUE(runInner("CanvasXvfbInner.WheelButtonsZoom", out)) << readAll(out + ".log");
     double start = 0, in = 0, back = 0;
     std::istringstream(readAll(out)) >> start >> in >> back;
-    EXPECT_GT(in, start);
-    EXPECT_LT(back, in);
+    // A notch zooms by a tenth: the first step in, then two out.
+    EXPECT_NEAR(in / start, 1.1, 0.01);
+    EXPECT_NEAR(back / in, 1 / 1.21, 0.01);
 }
 
 TEST(CanvasXvfb, SnapGridLinesInThePicture) {

@@ -51,11 +51,14 @@ TEST_F(CanvasScreenTest, OpensTheSelectedProjectFittedInBoxMode) {
     EXPECT_EQ(model.currentFixtureModeType, FixtureModeType::SELECT_BOX);
     EXPECT_TRUE(screen->selectBoxButton->isChecked());
     EXPECT_EQ(screen->selectionModeButton->text(), QStringLiteral("sel_add"));
-    // Fitted: the pair's middle is the visible centre.
+    // Fitted: the pair's middle is the centre of the canvas no bar covers.
     const double mid = (model.fixturesDictionary[0].view->center().x +
                         model.fixturesDictionary[1].view->center().x) /
                        2;
-    EXPECT_NEAR(mid, screen->canvas->width() / 2.0, 1.0);
+    const CanvasRect visible = screen->canvas->zoom.screenVisibleRect;
+    EXPECT_NEAR(mid, visible.center().x, 1.0);
+    EXPECT_GE(visible.y, screen->fixtureArrangerToolbar->geometry().bottom());
+    EXPECT_LE(visible.maxY(), screen->createFixtureView->geometry().top());
     EXPECT_FALSE(screen->canvas->renderer.image().isNull());
 
     QTest::mouseClick(screen->selectWarpButton, Qt::LeftButton);
@@ -99,12 +102,18 @@ TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
     EXPECT_EQ(designTips, 1);
     TipsViewModel::shared().showDesignTip = nullptr;
 
-    // Leaving the screen writes where the fixtures are into the project.
+    // Leaving the screen writes where the fixtures are into the project, as they lie at
+    // the base zoom (about the middle of the visible canvas).
     auto& [view, stored] = model.fixturesDictionary[0];
     view->setCenter({123, 456});
+    const auto& zoom = screen->canvas->zoom;
+    const double r = 1 / zoom.currentZoom;
+    const double mx = zoom.screenVisibleRect.width / 2, my = zoom.screenVisibleRect.height / 2;
     screen->hide();
-    EXPECT_EQ(FixtureViewModel::storedFixtureOf(stored)->xPosition(), 123.f);
-    EXPECT_EQ(FixtureViewModel::storedFixtureOf(stored)->yPosition(), 456.f);
+    EXPECT_FLOAT_EQ(FixtureViewModel::storedFixtureOf(stored)->xPosition(),
+                    float(mx + (123 - mx) * r));
+    EXPECT_FLOAT_EQ(FixtureViewModel::storedFixtureOf(stored)->yPosition(),
+                    float(my + (456 - my) * r));
 }
 
 TEST_F(CanvasScreenTest, TheOptionButtonEditsASelectionOnlyOnTheFixturesScreen) {
