@@ -35,6 +35,11 @@ void Qor_FileDisk::resetCounters() {
 bool Qor_FileDisk::pFails(Primitive primitive, DRESULT* result) {
     ++_requests[primitive];
     pDelay();
+    if (_cut[primitive] == 0) {
+        *result = RES_ERROR;
+        return true;
+    }
+    if (_cut[primitive] > 0) --_cut[primitive];
     if (_failures[primitive] <= 0) return false;
     --_failures[primitive];
     *result = _failResult[primitive];

@@ -37,6 +37,9 @@ public:
     void setLatencyMicroseconds(uint32_t latency) { _latency = latency; }
     // The next `times` requests of the primitive fail with the result.
     void failNext(Primitive primitive, int times, DRESULT result = RES_ERROR);
+    // After `allowed` more requests of the primitive, every one fails as a card that lost
+    // power would; a negative value ends the cut.
+    void cutAfter(Primitive primitive, int64_t allowed) { _cut[primitive] = allowed; }
     // The sector size the disk answers to control request 2 (0: the real one).
     void setReportedSectorSize(uint64_t size) { _reportedSectorSize = size; }
 
@@ -60,6 +63,7 @@ private:
     uint32_t _latency = 0;
     uint64_t _requests[PrimitiveCount] = {};
     int _failures[PrimitiveCount] = {};
+    int64_t _cut[PrimitiveCount] = {-1, -1, -1, -1, -1};
     DRESULT _failResult[PrimitiveCount] = {};
     uint64_t _sectorsWritten = 0;
     uint64_t _sectorsRead = 0;

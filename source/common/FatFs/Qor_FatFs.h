@@ -143,6 +143,11 @@ Qor_FatResult f_sync(Qor_FatFile* fp);
 Qor_FatResult f_mkdir(const char* path);
 // Removes a file or an empty directory.
 Qor_FatResult f_unlink(const char* path);
+// Makes the folder `target` hold what the folder `source` holds and removes `source`; both
+// lie in the same folder (a missing target is made). The disk first loses the source's
+// entry, then the target's entry points at the new content in one sector write, then the
+// old content is freed: cut anywhere, the target holds its old content or its new one.
+Qor_FatResult f_replacedir(const char* target, const char* source);
 Qor_FatResult f_opendir(Qor_FatDir* dp, const char* path);
 // The next entry without the dot entries; an empty fname ends the listing. A null
 // record rewinds.

@@ -92,6 +92,8 @@ Qor_FatResult dirEntry(Qor_FatDir* dp, uint8_t** entry);
 // Walks the path to its last name: dp at its entry when found (FR_OK), FR_NO_FILE when
 // only the last name is missing (dp in its directory), FR_NO_PATH when a directory is.
 Qor_FatResult followPath(Qor_FatDir* dp, const char* path, Name* name);
+// Resolves the volume of the path and walks to its last name, as followPath.
+Qor_FatResult walkPath(const char** path, Qor_FatDir* dp, Name* name, bool write);
 Qor_FatResult dirRegister(Qor_FatDir* dp, Name* name);
 Qor_FatResult dirRemove(Qor_FatDir* dp);
 // The next visible entry (no dot entries, labels or deleted ones) with its name.

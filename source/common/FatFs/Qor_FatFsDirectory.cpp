@@ -467,6 +467,15 @@ Qor_FatResult followPath(Qor_FatDir* dp, const char* path, Name* name) {
     }
 }
 
+Qor_FatResult walkPath(const char** path, Qor_FatDir* dp, Name* name, bool write) {
+    Qor_FatVolume* fs = nullptr;
+    const Qor_FatResult result = resolveVolume(path, &fs, write);
+    if (result != FR_OK) return result;
+    dp->fs = fs;
+    dp->mountId = fs->mountId;
+    return followPath(dp, *path, name);
+}
+
 Qor_FatResult dirRegister(Qor_FatDir* dp, Name* name) {
     Qor_FatResult result = FR_OK;
     if (name->flags & NameLossy) {

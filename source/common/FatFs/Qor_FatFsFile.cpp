@@ -70,16 +70,6 @@ Qor_FatResult openFileVolume(Qor_FatFile* fp) {
     return checkObject(fp->fs, fp->mountId);
 }
 
-// Resolves the volume of the path and walks to its last name.
-Qor_FatResult walk(const char** path, Qor_FatDir* dp, Name* name, bool write) {
-    Qor_FatVolume* fs = nullptr;
-    const Qor_FatResult result = resolveVolume(path, &fs, write);
-    if (result != FR_OK) return result;
-    dp->fs = fs;
-    dp->mountId = fs->mountId;
-    return followPath(dp, *path, name);
-}
-
 uint32_t normalisedDir(const Qor_FatVolume* fs, uint32_t cluster) {
     return (fs->fatType == Qor_Fat32 && cluster == fs->rootCluster) ? 0 : cluster;
 }
@@ -93,7 +83,7 @@ Qor_FatResult f_open(Qor_FatFile* fp, const char* path, uint8_t mode) {
     const bool write = (mode & ~FA_READ) != 0;
     Qor_FatDir dir;
     Name name;
-    Qor_FatResult result = walk(&path, &dir, &name, write);
+    Qor_FatResult result = walkPath(&path, &dir, &name, write);
     if (result == FR_OK && (name.flags & NameNone)) result = FR_INVALID_NAME;
     Qor_FatVolume* fs = dir.fs;
     uint8_t* entry = nullptr;
@@ -296,7 +286,7 @@ Qor_FatResult f_mkdir(const char* path) {
     if (!path) return FR_INVALID_NAME;
     Qor_FatDir dir;
     Name name;
-    Qor_FatResult result = walk(&path, &dir, &name, true);
+    Qor_FatResult result = walkPath(&path, &dir, &name, true);
     if (result == FR_OK) return (name.flags & NameNone) ? FR_INVALID_NAME : FR_EXIST;
     if (result != FR_NO_FILE) return result;
     Qor_FatVolume* fs = dir.fs;
@@ -335,7 +325,7 @@ Qor_FatResult f_unlink(const char* path) {
     if (!path) return FR_INVALID_NAME;
     Qor_FatDir dir;
     Name name;
-    Qor_FatResult result = walk(&path, &dir, &name, true);
+    Qor_FatResult result = walkPath(&path, &dir, &name, true);
     if (result == FR_OK && (name.flags & NameNone)) result = FR_INVALID_NAME;
     if (result != FR_OK) return result;
     Qor_FatVolume* fs = dir.fs;
@@ -364,7 +354,7 @@ Qor_FatResult f_unlink(const char* path) {
 Qor_FatResult f_opendir(Qor_FatDir* dp, const char* path) {
     if (!dp || !path) return FR_INVALID_OBJECT;
     Name name;
-    Qor_FatResult result = walk(&path, dp, &name, false);
+    Qor_FatResult result = walkPath(&path, dp, &name, false);
     if (result == FR_NO_FILE) result = FR_NO_PATH;
     if (result == FR_OK && !(name.flags & NameNone)) {
         uint8_t* entry = nullptr;
@@ -398,7 +388,7 @@ Qor_FatResult f_stat(const char* path, Qor_FatFileInfo* fno) {
     if (!path) return FR_INVALID_NAME;
     Qor_FatDir dir;
     Name name;
-    Qor_FatResult result = walk(&path, &dir, &name, false);
+    Qor_FatResult result = walkPath(&path, &dir, &name, false);
     if (result == FR_OK && (name.flags & NameNone)) result = FR_INVALID_NAME;
     if (result != FR_OK) return result;
     uint8_t* entry = nullptr;
@@ -421,7 +411,7 @@ Qor_FatResult f_chdir(const char* path) {
     if (!path) return FR_INVALID_NAME;
     Qor_FatDir dir;
     Name name;
-    Qor_FatResult result = walk(&path, &dir, &name, false);
+    Qor_FatResult result = walkPath(&path, &dir, &name, false);
     if (result == FR_NO_FILE) return FR_NO_PATH;
     if (result != FR_OK) return result;
     uint32_t cluster = dir.startCluster;

@@ -425,6 +425,16 @@ bool Qor_OrbFatFsFileManagerInterface::pRemove(const std::string& path, bool rec
     return result == FR_OK || pFail(result);
 }
 
+bool Qor_OrbFatFsFileManagerInterface::replaceFolder(const std::string& target,
+                                                     const std::string& source) {
+    Qor_MutexLocker locker(_d->device);
+    if (!pCheckPath(target, true) || !pCheckPath(source, true) || !checkAll(false, false) ||
+        !pMounted())
+        return false;
+    const Qor_FatResult result = f_replacedir(pPath(target).c_str(), pPath(source).c_str());
+    return result == FR_OK || pFail(result);
+}
+
 bool Qor_OrbFatFsFileManagerInterface::cd(const std::string& path) {
     if (!pCheckPath(path, true)) return false;
     pForgetMedium();

@@ -72,6 +72,10 @@ public:
     // error 122 + FR_INT_ERR.
     static constexpr unsigned MaxTreeDepth = 128;
     bool rmdir(const std::string& path, bool recursive);
+    // The folder `target` takes what the folder `source` holds, in one entry write, and
+    // `source` is gone; both in the same folder. Cut anywhere, `target` holds its old
+    // content or the new one whole.
+    bool replaceFolder(const std::string& target, const std::string& source);
     bool cd(const std::string& path);
     // Appends "path/name" of every entry, directories before their content.
     bool ls(const std::string& path, std::vector<std::string>& list, bool recursive);

@@ -469,3 +469,51 @@ TEST_F(FatStore, TestOperationsOverwriteSectors) {
 #endif
 
 }  // namespace
+
+// A folder taking another's place: the target's old files and folders are gone and their
+// room is free again, a missing target is made, and what is not two sibling folders is
+// refused with both left as they were.
+TEST_F(FatStore, AFolderTakesItsSiblingsPlaceAndTheOldContentIsFreed) {
+    ASSERT_TRUE(store->writeFile("Show1/old.bin", Bytes(5000, 1)));
+    ASSERT_TRUE(store->writeFile("Show1/deep/older.bin", Bytes(3000, 2)));
+    bool counted = false;
+    const uint64_t freeBefore = store->getFreeBytesCount(&counted);
+    ASSERT_TRUE(store->writeFile("NEXT/new.bin", Bytes(700, 3)));
+    ASSERT_TRUE(store->replaceFolder("Show1", "NEXT")) << Qor_Object::getLastErrorDescription();
+    Bytes content;
+    ASSERT_TRUE(read("Show1/new.bin", content));
+    EXPECT_EQ(content, Bytes(700, 3));
+    EXPECT_FALSE(store->exists("Show1/old.bin"));
+    EXPECT_FALSE(store->exists("NEXT"));
+    // Old: two files and a folder; new: one file in a folder of one cluster each way.
+    EXPECT_GT(store->getFreeBytesCount(&counted), freeBefore);
+
+    ASSERT_TRUE(store->writeFile("NEXT/again.bin", Bytes(10, 4)));
+    ASSERT_TRUE(store->replaceFolder("Show2", "NEXT")) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(read("Show2/again.bin", content));
+
+    ASSERT_TRUE(store->writeFile("plain.bin", Bytes(1, 5)));
+    ASSERT_TRUE(store->writeFile("Show2/sub/x.bin", Bytes(1, 6)));
+    struct Case {
+        const char *target, *source;
+        Qor_ErrorCode code;
+    };
+    const Case refused[] = {
+        {"Show1", "missing", Qor_Error_fatFS_PathDoNotExist},
+        {"plain.bin", "Show2", Qor_Error_fatFS_AccessDenied},
+        {"Show1", "plain.bin", Qor_Error_fatFS_AccessDenied},
+        {"Show1", "Show2/sub", Qor_Error_fatFS_InvalidName},
+        {"Show1", "Show1", Qor_Error_fatFS_AccessDenied},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.target) + " <- " + c.source);
+        EXPECT_FALSE(store->replaceFolder(c.target, c.source));
+        EXPECT_EQ(Qor_Object::getLastError(), c.code);
+        EXPECT_TRUE(read("Show1/new.bin", content));
+        EXPECT_TRUE(read("Show2/sub/x.bin", content));
+    }
+    const uint64_t offset = store->volume().volumeBase * 512;
+    store->unmount();
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(image, &report, offset)) << report;
+}

@@ -5,7 +5,9 @@
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_Debug.h"
 #include "Qor_Device.h"
+#include "Qor_Error.h"
 #include "Qor_FileManagerInterface.h"
+#include "Qor_MasterObject.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Object.h"
 #include "Qor_Thread.h"
@@ -30,15 +32,12 @@ std::string Qor_FileManagedShowStore::join(const std::string& directory, const s
     return directory.empty() ? name : directory + "\\" + name;
 }
 
-bool Qor_FileManagedShowStore::keepAcrossErase(Qor_DmxComputedStandAloneInterface& owner,
-                                               const Qor_Device* device,
-                                               Qor_FileManagerInterface& store,
-                                               const std::string& directory, const char* eraseLog,
-                                               const char* restoreLog) {
-    const std::string confPath = join(directory, "conf.ini");
+bool Qor_FileManagedShowStore::pSaveConf(Qor_DmxComputedStandAloneInterface& owner,
+                                         const Qor_Device* device, Qor_FileManagerInterface& store,
+                                         const std::string& confPath, bool& confRead) {
     std::vector<unsigned char> savedConf;
     owner.emitWritingProgress(device, 0, 0, Qor_WString(L"Saving previous configuration file"));
-    bool confRead = store.readFile(confPath, savedConf, true);
+    confRead = store.readFile(confPath, savedConf, true);
     if (!confRead) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
         if (error != Qor_Error_FileDoesNotExist && error != Qor_Error_fatFS_FileNotFound &&
@@ -50,40 +49,138 @@ bool Qor_FileManagedShowStore::keepAcrossErase(Qor_DmxComputedStandAloneInterfac
     } else {
         _pending[confPath] = std::move(savedConf);
     }
+    return true;
+}
+
+bool Qor_FileManagedShowStore::keepAcrossErase(Qor_DmxComputedStandAloneInterface& owner,
+                                               const Qor_Device* device,
+                                               Qor_FileManagerInterface& store,
+                                               const std::string& directory, const char* eraseLog,
+                                               const char* restoreLog) {
+    const std::string confPath = join(directory, "conf.ini");
+    bool confRead = false;
+    if (!pSaveConf(owner, device, store, confPath, confRead)) return false;
+    if (!pEraseAndRestore(owner, device, store, confRead ? confPath : std::string(), confPath,
+                          eraseLog, restoreLog))
+        return false;
+    _pending.erase(confPath);
+    return true;
+}
+
+bool Qor_FileManagedShowStore::pEraseAndRestore(Qor_DmxComputedStandAloneInterface& owner,
+                                                const Qor_Device* device,
+                                                Qor_FileManagerInterface& store,
+                                                const std::string& confPath,
+                                                const std::string& destination,
+                                                const char* eraseLog, const char* restoreLog) {
     owner.emitWritingProgress(device, 0, 0, Qor_WString(L"Erasing Previous Show "));
     if (!owner.eraseShow()) {
         logLine(owner, eraseLog);
         return false;
     }
-    if (confRead) {
-        owner.emitWritingProgress(device, 0, 0,
-                                  Qor_WString(L"Restoring previous configuration file"));
-        if (!pRestore(store, confPath)) {
-            logLine(owner, restoreLog);
-            return false;
-        }
+    if (confPath.empty()) return true;
+    owner.emitWritingProgress(device, 0, 0, Qor_WString(L"Restoring previous configuration file"));
+    if (pRestore(store, confPath, destination)) return true;
+    logLine(owner, restoreLog);
+    return false;
+}
+
+Qor_OrbFatFsFileManagerInterface* Qor_FileManagedShowStore::besideStore(
+    Qor_FileManagerInterface& store, const std::string& directory) {
+    if (!store.isBasedOnFatFs() ||
+        directory != Qor_DmxComputedStandAloneInterface::DefaultProjectDirectory())
+        return nullptr;
+    return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(&store);
+}
+
+bool Qor_FileManagedShowStore::writeBeside(
+    Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
+    Qor_OrbFatFsFileManagerInterface& store, const std::string& directory, uint64_t needed,
+    const char* eraseLog, const char* restoreLog,
+    const std::function<bool(const std::string& folder)>& write) {
+    // What an interrupted write left beside the show goes first, and makes room.
+    if (store.exists(StagingDirectory) && !store.rmdir(StagingDirectory, true)) return false;
+    bool counted = false;
+    const uint64_t free = store.getFreeBytesCount(&counted);
+    if (!counted) return false;
+    if (needed > free) {
+        QOR_SET_ERROR(Qor_Error_DEVICE_NoSpaceLeftOnDevice,
+                      "the show needs " + std::to_string((needed + 1023) / 1024) +
+                          " KB beside the show on the device, which has " +
+                          std::to_string(free / 1024) + " KB free");
+        return false;
     }
+    const std::string confPath = join(directory, "conf.ini");
+    bool confRead = false;
+    if (!pSaveConf(owner, device, store, confPath, confRead)) return false;
+    {
+        const ShowFolderKept kept(device);
+        if (!pEraseAndRestore(owner, device, store, confRead ? confPath : std::string(),
+                              join(StagingDirectory, "conf.ini"), eraseLog, restoreLog))
+            return false;
+    }
+    if (!write(StagingDirectory)) {
+        // Best effort: the room goes back, the write's own error stays.
+        Qor_Error* table = Qor_MasterObject::masterObjectValid
+                               ? Qor_MasterObject::instance().errorTable()
+                               : nullptr;
+        const Qor_Error::ErrorWithMsg kept =
+            table ? table->getLastEntry() : Qor_Error::ErrorWithMsg{};
+        (void)store.rmdir(StagingDirectory, true);
+        if (table) table->restoreEntry(kept);
+        return false;
+    }
+    if (!store.replaceFolder(directory, StagingDirectory)) return false;
+    _pending.erase(confPath);
     return true;
 }
 
+uint64_t Qor_FileManagedShowStore::allocationUnit(Qor_FileManagerInterface& store) {
+    auto* fat =
+        store.isBasedOnFatFs() ? dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(&store) : nullptr;
+    if (!fat || !fat->isMounted()) return 1;
+    const Qor_FatVolume& volume = fat->volume();
+    return uint64_t(volume.sectorsPerCluster) * volume.sectorSize;
+}
+
+bool Qor_FileManagedShowStore::fits(Qor_FileManagerInterface& store, uint64_t needed) {
+    const uint64_t memory = store.getMemorySize();
+    if (memory == 0 || needed <= memory) return true;
+    QOR_SET_ERROR(Qor_Error_DEVICE_NoSpaceLeftOnDevice,
+                  "the show needs " + std::to_string((needed + 1023) / 1024) +
+                      " KB, the device holds " + std::to_string(memory / 1024) + " KB");
+    return false;
+}
+
+namespace {
+thread_local const Qor_Device* t_keptShowFolder = nullptr;
+}
+
+Qor_FileManagedShowStore::ShowFolderKept::ShowFolderKept(const Qor_Device* device)
+    : _previous(t_keptShowFolder) {
+    t_keptShowFolder = device;
+}
+
+Qor_FileManagedShowStore::ShowFolderKept::~ShowFolderKept() { t_keptShowFolder = _previous; }
+
 // A restore that fails is tried again; the bytes are dropped only once they are written.
-bool Qor_FileManagedShowStore::pRestore(Qor_FileManagerInterface& store, const std::string& path) {
+bool Qor_FileManagedShowStore::pRestore(Qor_FileManagerInterface& store, const std::string& path,
+                                        const std::string& destination) {
     const auto pending = _pending.find(path);
     if (pending == _pending.end()) return true;
-    for (int attempt = 0; attempt < RestoreAttempts; ++attempt) {
-        if (store.writeFile(path, pending->second)) {
-            _pending.erase(pending);
-            return true;
-        }
-    }
+    for (int attempt = 0; attempt < RestoreAttempts; ++attempt)
+        if (store.writeFile(destination, pending->second)) return true;
     return false;
 }
 
 bool Qor_FileManagedShowStore::restorePending(Qor_FileManagerInterface& store) {
     bool restored = true;
     for (auto it = _pending.begin(); it != _pending.end();) {
-        const std::string path = (it++)->first;  // pRestore erases the entry it writes
-        if (!pRestore(store, path)) restored = false;
+        const std::string path = it->first;
+        if (pRestore(store, path, path))
+            it = _pending.erase(it);
+        else
+            restored = false, ++it;
     }
     return restored;
 }
@@ -100,6 +197,7 @@ bool Qor_FileManagedShowStore::eraseShowFatFs(Qor_Device* device) {
                     ? dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(store)
                     : nullptr;
     if (!fat) return notSupported();
+    if (t_keptShowFolder == device) return true;
     // Folder operations need the volume, which file transfers mount by themselves.
     if (!fat->isMounted() && !fat->mount()) return false;
     const std::string& folder = Qor_DmxComputedStandAloneInterface::DefaultProjectDirectory();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 class Qor_Device;
 class Qor_DmxComputedStandAloneInterface;
 class Qor_FileManagerInterface;
+class Qor_OrbFatFsFileManagerInterface;
 
 // What the writers of shows kept as files share: the device's default file manager, the
 // show folder's erase, reads, and keeping the folder's "conf.ini" across the erase of the
@@ -25,6 +27,41 @@ public:
     bool keepAcrossErase(Qor_DmxComputedStandAloneInterface& owner, const Qor_Device* device,
                          Qor_FileManagerInterface& store, const std::string& directory,
                          const char* eraseLog, const char* restoreLog);
+
+    // The folder a show is written into before it takes the place of the player's folder.
+    static constexpr const char* StagingDirectory = "SHOW1NEW";
+    // The FAT store on which a keepConf write of the folder goes beside the previous show,
+    // or null: the player's folder on a FAT volume.
+    static Qor_OrbFatFsFileManagerInterface* besideStore(Qor_FileManagerInterface& store,
+                                                         const std::string& directory);
+    // As keepAcrossErase, but nothing of the previous show goes before the new one is
+    // whole: the owner's eraseShow runs with the show folder kept, the configuration and
+    // the show (`write` into the folder it is given) go into StagingDirectory, which then
+    // takes the folder's place. `needed` bytes must be free beside the previous show
+    // (checked before anything is sent). A failure leaves the previous show as it was.
+    bool writeBeside(Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
+                     Qor_OrbFatFsFileManagerInterface& store, const std::string& directory,
+                     uint64_t needed, const char* eraseLog, const char* restoreLog,
+                     const std::function<bool(const std::string& folder)>& write);
+
+    // The unit the store allocates in (a FAT volume's cluster, else one byte).
+    static uint64_t allocationUnit(Qor_FileManagerInterface& store);
+    // False, with error 149 and "the show needs N KB, the device holds M KB", when `needed`
+    // bytes exceed the store's memory size; a store that tells no size is not judged.
+    static bool fits(Qor_FileManagerInterface& store, uint64_t needed);
+
+    // While one lives, eraseShowFatFs of the device on this thread keeps the show folder:
+    // the device's own erase still runs, the card's show stays until the new one is whole.
+    class ShowFolderKept {
+    public:
+        explicit ShowFolderKept(const Qor_Device* device);
+        ~ShowFolderKept();
+        ShowFolderKept(const ShowFolderKept&) = delete;
+        ShowFolderKept& operator=(const ShowFolderKept&) = delete;
+
+    private:
+        const Qor_Device* _previous;
+    };
 
     const std::map<std::string, std::vector<unsigned char>>& pending() const { return _pending; }
     // True when nothing is left pending; a failure keeps the file manager's error.
@@ -47,7 +84,19 @@ public:
     static uint64_t getHwMemorySize(Qor_Device* device);
 
 private:
-    bool pRestore(Qor_FileManagerInterface& store, const std::string& path);
+    // Writes the pending bytes of `path` to `destination`, with retries; they stay pending.
+    bool pRestore(Qor_FileManagerInterface& store, const std::string& path,
+                  const std::string& destination);
+    // The owner's eraseShow, then the pending bytes of confPath (none when it is empty)
+    // written to destination, with the progress notices and log lines.
+    bool pEraseAndRestore(Qor_DmxComputedStandAloneInterface& owner, const Qor_Device* device,
+                          Qor_FileManagerInterface& store, const std::string& confPath,
+                          const std::string& destination, const char* eraseLog,
+                          const char* restoreLog);
+    // Reads the configuration into the pending bytes; confRead tells whether there is one
+    // to put back.
+    bool pSaveConf(Qor_DmxComputedStandAloneInterface& owner, const Qor_Device* device,
+                   Qor_FileManagerInterface& store, const std::string& confPath, bool& confRead);
 
     std::map<std::string, std::vector<unsigned char>> _pending;
 };

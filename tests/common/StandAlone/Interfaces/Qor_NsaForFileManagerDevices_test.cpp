@@ -7,6 +7,7 @@
 #include "FatCardFiles.h"
 #include "NsaFatDevice.h"
 #include "Qor_Object.h"
+#include "ShowFolderCheck.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_CsaStep.h"
 #include "StandAlone/Qor_MemoryWriter.h"
@@ -270,7 +271,9 @@ TEST_F(NsaFatWrite, AnEraseThatStopsHalfwayLeavesTheConfigurationForTheNextWrite
     EXPECT_TRUE(exists("Show1/s0000000.nsa"));
 }
 
-TEST_F(NsaFatWrite, AFolderLoopOnTheCardFailsTheWriteAndConfIniWaits) {
+// A damaged previous show (a folder entry leading back to its own folder) is replaced whole:
+// its configuration is kept and the card is sound afterwards.
+TEST_F(NsaFatWrite, AFolderLoopInThePreviousShowIsReplacedWhole) {
     const Bytes conf{'n', '=', '1'};
     put("Show1/conf.ini", conf);
     bool ok = false;
@@ -279,14 +282,15 @@ TEST_F(NsaFatWrite, AFolderLoopOnTheCardFailsTheWriteAndConfIniWaits) {
     ASSERT_TRUE(Qor_FatImage::pointFolderAt(image, "SUB        ", "SHOW1      "));
     NsaShowPtr show = makeNsaShow(8, 1);
 
-    // The erase removes conf.ini, then meets the loop.
-    EXPECT_FALSE(device.writeShow(*show, "Show1", true));
-    EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_InternalError);
-    EXPECT_FALSE(device.store->exists("Show1/conf.ini"));
-    ASSERT_EQ(device.pendingConfigurations().size(), 1u);
-    ASSERT_TRUE(device.restorePendingConfigurations()) << Qor_Object::getLastErrorDescription();
+    ASSERT_TRUE(device.writeShow(*show, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_TRUE(device.pendingConfigurations().empty());
     flush();
     EXPECT_EQ(get("Show1/conf.ini"), conf);
+    EXPECT_TRUE(exists("Show1/s0000000.nsa"));
+    EXPECT_FALSE(exists("Show1/sub/conf.ini"));
+    // The damage itself lost the folder's own cluster; nothing else is wrong.
+    std::string report;
+    EXPECT_TRUE(ShowFolderCheck::sound(image, &report)) << report;
 }
 
 TEST_F(NsaFatWrite, EraseRemovesTheWholeShowFolderOrCreatesAMissingOne) {

@@ -1,0 +1,160 @@
+#include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FatCardFiles.h"
+#include "NsaFatDevice.h"
+#include "Qor_Object.h"
+#include "ShowFolderCheck.h"
+#include "support/Qor_FatImage.h"
+#include "support/Qor_FileDisk.h"
+#include "support/Qor_ToolRunner.h"
+#include "support/ToolRun.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+class ShowBeside : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    }
+    // The card: a FAT image of `kib` KiB with 512-byte clusters.
+    void insert(uint32_t kib) {
+        runTool("truncate -s " + std::to_string(kib) + "K " + Qor_FatImage::quote(card.image));
+        bool ok = false;
+        runTool("mkfs.fat -F 12 -S 512 -s 1 " + Qor_FatImage::quote(card.image) + " >/dev/null",
+                &ok);
+        ASSERT_TRUE(ok);
+        disk = new Qor_FileDisk(card.image, 512);
+        device.store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
+            nullptr, disk, Qor_FileManagerInterface::FatFsNet, false);
+    }
+    ShowFolderCheck::Files folder() {
+        device.store->unmount();
+        return ShowFolderCheck::read(card.image, "Show1", card.temp.file("copy"));
+    }
+    void restore(const Bytes& image) {
+        device.store->unmount();
+        Qor_ToolRunner::writeFile(card.image, image);
+    }
+
+    FatCardFiles card;
+    Qor_FileDisk* disk = nullptr;  // owned by the store
+    NsaFatDevice device;
+};
+
+// Every disk write of a Write All cut in turn: the card then plays the previous show or
+// the new one, each whole with its conf.ini, never a mix; fsck.fat finds no damage beyond
+// clusters that nothing uses (what any cut FAT write may leave).
+TEST_F(ShowBeside, AWriteCutAtAnyDiskWriteLeavesThePreviousShowOrTheNewOneWhole) {
+    insert(1024);
+    ASSERT_TRUE(card.put("Show1/conf.ini", Bytes{'i', 'p', '=', '7'}));
+    NsaShowPtr previous = makeNsaShow(24, 3, 40);
+    ASSERT_TRUE(device.writeShow(*previous, "Show1", true))
+        << Qor_Object::getLastErrorDescription();
+    const ShowFolderCheck::Files old = folder();
+    ASSERT_EQ(old.size(), 7u);  // three scenes, the map, Show.nsa, Triggers.nsa, conf.ini
+    const Bytes before = Qor_ToolRunner::readFile(card.image);
+
+    NsaShowPtr next = makeNsaShow(24, 2, 80);
+    disk->resetCounters();
+    ASSERT_TRUE(device.writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    const uint64_t writes = disk->requests(Qor_FileDisk::Write);
+    const ShowFolderCheck::Files fresh = folder();
+    ASSERT_EQ(fresh.size(), 6u);
+    ASSERT_EQ(fresh.at("conf.ini"), old.at("conf.ini"));
+    ASSERT_GT(writes, 10u);
+
+    unsigned oldOnes = 0, newOnes = 0;
+    for (uint64_t cut = 0; cut < writes; ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(writes));
+        restore(before);
+        disk->cutAfter(Qor_FileDisk::Write, int64_t(cut));
+        const bool written = device.writeShow(*next, "Show1", true);
+        disk->cutAfter(Qor_FileDisk::Write, -1);
+        const ShowFolderCheck::Files now = folder();
+        const std::string fromOld = ShowFolderCheck::differences(now, old);
+        const std::string fromNew = ShowFolderCheck::differences(now, fresh);
+        EXPECT_TRUE(fromOld.empty() || fromNew.empty()) << fromOld << " / " << fromNew;
+        oldOnes += fromOld.empty();
+        newOnes += fromNew.empty();
+        if (fromOld.empty()) {
+            EXPECT_FALSE(written);
+        }
+        std::string report;
+        EXPECT_TRUE(ShowFolderCheck::sound(card.image, &report)) << report;
+    }
+    EXPECT_GT(oldOnes, 0u);
+    EXPECT_GT(newOnes, 0u);
+
+    // What the last cut left beside the show goes with the next whole write.
+    restore(before);
+    disk->cutAfter(Qor_FileDisk::Write, int64_t(writes / 2));
+    EXPECT_FALSE(device.writeShow(*next, "Show1", true));
+    disk->cutAfter(Qor_FileDisk::Write, -1);
+    device.store->unmount();
+    ASSERT_TRUE(device.writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(ShowFolderCheck::differences(folder(), fresh), "");
+    EXPECT_FALSE(device.store->exists(Qor_FileManagedShowStore::StagingDirectory));
+}
+
+// A show larger than the card, or than the room beside the show the card holds, is refused
+// before the device is asked to erase anything, and says why.
+TEST_F(ShowBeside, AShowThatCannotFitIsRefusedWithTheRoomItNeeds) {
+    struct Case {
+        const char* name;
+        uint32_t cardKiB;
+        unsigned previousSteps, steps;  // per scene, 512 channels each
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a scene larger than a 64 KiB card", 64, 0, 200, "KB, the device holds "},
+        {"a show larger than a 2 MiB card over a working one", 2048, 200, 5000,
+         "KB, the device holds "},
+        {"a show that fits alone but not beside the card's", 2048, 2400, 2400, "KB beside the"},
+    };
+    // Steps of every channel, each unlike the one before: about 520 bytes a step.
+    const auto scene = [](unsigned steps) {
+        NsaShowPtr show = makeNsaShow(512, 1);
+        for (unsigned s = 1; s < steps; ++s) {
+            auto* step = new Qor_NsaStep(show.get());
+            for (unsigned channel = 0; channel < 512; ++channel)
+                step->setValue(channel, static_cast<unsigned char>(s * 7 + channel));
+            show->getScene(0)->addNsaStep(step);
+        }
+        return show;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        device.store.reset();
+        insert(c.cardKiB);
+        ShowFolderCheck::Files old;
+        if (c.previousSteps) {
+            NsaShowPtr working = scene(c.previousSteps);
+            ASSERT_TRUE(device.writeShow(*working, "Show1", true))
+                << Qor_Object::getLastErrorDescription();
+            old = folder();
+        }
+        NsaShowPtr big = scene(c.steps);
+        const int erases = device.erases;
+        ProgressLog progress;
+        device.addCallBackOnProgress(&progress);
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        EXPECT_FALSE(device.writeShow(*big, "Show1", true));
+        device.removeCallBackOnProgress(&progress);
+        EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_DEVICE_NoSpaceLeftOnDevice);
+        const std::string message = Qor_Object::getLastErrorDescription();
+        EXPECT_NE(message.find("the show needs "), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        EXPECT_EQ(device.erases, erases);
+        EXPECT_TRUE(progress.notices.empty());
+        EXPECT_EQ(ShowFolderCheck::differences(folder(), old), "");
+    }
+}
+
+}  // namespace
