@@ -136,9 +136,12 @@ Bytes Storage::pHeader(const Bytes& request, size_t size) const {
     return reply;
 }
 
-uint32_t Storage::pRefusal(uint64_t sector) const {
+uint32_t Storage::pRefusal(uint64_t sector, bool write) {
+    if (_cutAfter >= 0 && (long long)_sectorWrites >= _cutAfter) return 3;
     const auto it = _refused.find(sector);
-    return it == _refused.end() ? 0 : it->second;
+    const uint32_t status = it == _refused.end() ? 0 : it->second;
+    if (write && status == 0) ++_sectorWrites;
+    return status;
 }
 
 bool Storage::pSector(size_t drive, uint64_t sector, uint32_t size, const uint8_t* in,
@@ -248,7 +251,7 @@ void Storage::pMultiDisk(const Bytes& frame, Answer& answer) {
     }
     const uint64_t sector = get32(p + 23);
     const uint32_t size = get32(p + 28);
-    uint32_t status = pRefusal(sector);
+    uint32_t status = pRefusal(sector, op == 263);
     Bytes data(size <= MaxSector ? size : 0, 0);
     if (op == 263 && status == 0) {
         if (frame.size() != 36 + size || !pSector(drive, sector, size, &frame[36], nullptr))
@@ -286,7 +289,7 @@ void Storage::pSingleDisk(const Bytes& frame, Answer& answer) {
         return;
     }
     const uint64_t sector = op == 111 ? get32(p + 530) : get32(p + 18);
-    uint32_t status = pRefusal(sector);
+    uint32_t status = pRefusal(sector, op == 111);
     answer.reply = pHeader(frame, op == 111 ? 22 : 534);
     if (status == 0) {
         Bytes data(p + 18, p + 18 + (op == 111 ? 512 : 0));
@@ -399,6 +402,23 @@ bool Storage::command(const std::string& verb, const std::string& rest, std::str
         if (first == "disk-record") _recordSectors = number == 1;
         if (first == "file-close-ack") _closeAck = number == 1;
         answer = "ok";
+        return true;
+    }
+    if (verb == "disk-cut") {
+        unsigned long writes = 0;
+        if (first == "clear") {
+            _cutAfter = -1;
+            answer = "ok";
+        } else if (parseNumber(first, writes)) {
+            _cutAfter = (long long)(_sectorWrites + writes);
+            answer = "ok";
+        } else {
+            answer = "error disk-cut WRITES | clear";
+        }
+        return true;
+    }
+    if (verb == "disk-writes") {
+        answer = "ok " + std::to_string(_sectorWrites);
         return true;
     }
     if (verb == "disk-refuse") {

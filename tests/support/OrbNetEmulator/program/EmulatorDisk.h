@@ -62,7 +62,8 @@ private:
     void pOpen();
     // Writes in when given, else reads into out.
     bool pSector(size_t drive, uint64_t sector, uint32_t size, const uint8_t* in, uint8_t* out);
-    uint32_t pRefusal(uint64_t sector) const;
+    // The status of a sector request; an applied write is counted.
+    uint32_t pRefusal(uint64_t sector, bool write);
     void pMultiDisk(const Bytes& frame, Answer& answer);
     void pSingleDisk(const Bytes& frame, Answer& answer);
     void pFileWrite(const Bytes& frame, bool old, Answer& answer);
@@ -78,6 +79,10 @@ private:
     bool _recordSectors = true;
     bool _closeAck = true;
     std::map<uint64_t, uint32_t> _refused;  // sector -> status
+    // Sector writes applied so far; after a cut of N, the (N+1)th write and every sector
+    // request after it answer status 3 and change nothing, as a card that lost power.
+    uint64_t _sectorWrites = 0;
+    long long _cutAfter = -1;
     std::map<std::string, Bytes> _files;
     Writing _writing;
     std::string _reading;

@@ -1,0 +1,75 @@
+#include <string>
+
+#include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
+#include "Qor_Qorstack.h"
+#include "VarnNetFixture.h"
+#include "common/StandAlone/Interfaces/NsaFatDevice.h"
+#include "common/StandAlone/Interfaces/ShowFolderCheck.h"
+
+// Write All on a Varn's SD card with the card losing power after each of the write's disk
+// writes in turn: the card then holds the show it had or the new one, each whole.
+class VarnNetShowCut : public VarnNetFixture {
+protected:
+    uint64_t diskWrites() {
+        const std::string answer = emulator->command("disk-writes");
+        return answer.rfind("ok ", 0) == 0 ? std::stoull(answer.substr(3)) : 0;
+    }
+    ShowFolderCheck::Files folder(Qor_OrbFatFsFileManagerInterface& store) {
+        store.unmount();
+        return ShowFolderCheck::read(card, "Show1", temp.file("copy"));
+    }
+};
+
+TEST_F(VarnNetShowCut, AWriteAllCutAtEveryDiskWriteLeavesTheCardsShowOrTheNewOneWhole) {
+    startVarn("Varn__1A");
+    ASSERT_TRUE(emulator->waitReady());
+    Qor_Qorstack::getInstance()->setSoftware(static_cast<Qor_SoftwareCode>(2), "Plendra",
+                                             Qor_Qorstack::StandardSoftwareProfile());
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors();
+    auto* device = listedVarn<Qor_Varn1ANet>();
+    ASSERT_NE(device, nullptr);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+    auto* nsa = dynamic_cast<Qor_NsaInterface*>(device->getInterface(Qor_InterfaceType_Nsa));
+    auto* store = dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
+        device->getInterface(Qor_InterfaceType_FileManager));
+    ASSERT_NE(nsa, nullptr);
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->writeFile("Show1/conf.ini", std::vector<unsigned char>{'d', '=', '1'}));
+
+    NsaShowPtr previous = makeNsaShow(24, 3, 40);
+    ASSERT_TRUE(nsa->writeShow(*previous, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    const ShowFolderCheck::Files old = folder(*store);
+    ASSERT_EQ(old.size(), 7u);
+    const Qor_ToolRunner::Bytes before = Qor_ToolRunner::readFile(card);
+
+    NsaShowPtr next = makeNsaShow(24, 2, 80);
+    const uint64_t start = diskWrites();
+    ASSERT_TRUE(nsa->writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    const uint64_t writes = diskWrites() - start;
+    const ShowFolderCheck::Files fresh = folder(*store);
+    ASSERT_EQ(fresh.size(), 6u);
+    ASSERT_GT(writes, 10u);
+
+    unsigned oldOnes = 0, newOnes = 0;
+    for (uint64_t cut = 0; cut < writes; ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(writes));
+        store->unmount();
+        Qor_ToolRunner::writeFile(card, before);
+        ASSERT_EQ("ok", emulator->command("disk-cut " + std::to_string(cut)));
+        const bool written = nsa->writeShow(*next, "Show1", true);
+        ASSERT_EQ("ok", emulator->command("disk-cut clear"));
+        const ShowFolderCheck::Files now = folder(*store);
+        const std::string fromOld = ShowFolderCheck::differences(now, old);
+        const std::string fromNew = ShowFolderCheck::differences(now, fresh);
+        EXPECT_TRUE(fromOld.empty() || fromNew.empty()) << fromOld << " / " << fromNew;
+        EXPECT_TRUE(written == fromNew.empty()) << written;
+        oldOnes += fromOld.empty();
+        newOnes += fromNew.empty();
+        std::string report;
+        EXPECT_TRUE(ShowFolderCheck::sound(card, &report)) << report;
+        ASSERT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+    }
+    EXPECT_GT(oldOnes, 0u);
+    EXPECT_GT(newOnes, 0u);
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
