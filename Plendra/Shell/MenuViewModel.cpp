@@ -101,6 +101,13 @@ bool MenuViewModel::select(int section, int index) {
 }
 
 void MenuViewModel::selectNavigation(int index) {
+    // The canvas screens need a canvas: from the project list its project opens first; without
+    // one the list stays.
+    if (index >= 1 && index <= 3 && hooks.canvasOnTop && !hooks.canvasOnTop() &&
+        !(hooks.openCanvas && hooks.openCanvas())) {
+        call(closeMenu);
+        return;
+    }
     switch (index) {
         case 0:
             leaveCanvas();

@@ -49,7 +49,9 @@ struct MenuHooks {
     // Reset and fit the zoom and store the positions, when the canvas holds fixtures.
     std::function<void()> resetCanvasZoom;
     std::function<bool()> canvasOnTop;
-    std::function<void()> backToProjects;         // the unwind to the project list
+    std::function<void()> backToProjects;  // the unwind to the project list
+    // From the project list: opens the last chosen project's canvas; false when there is none.
+    std::function<bool()> openCanvas;
     std::function<void()> clearProjectSelection;  // no current layer, area 0
     std::function<void()> propagateEditMode;
     std::function<void()> readDeviceLocation;

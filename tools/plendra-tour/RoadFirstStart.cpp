@@ -237,10 +237,22 @@ std::string Road::chooseEffect(const QString& name, const QString& matrixItem) {
     m_ui.click(add);
     if (!m_ui.waitFor([this] { return m_ui.find("EffectSelection"); }, 3000))
         return failure("Add Effect shows no effect chooser");
-    QWidget* choice = m_ui.button(name);
-    if (!choice) return failure("the chooser has no \"" + name.toStdString() + "\"");
-    m_ui.click(choice);
-    if (!matrixItem.isEmpty()) {
+    // The phone's chooser lists every effect, the matrix ones too, as cells named beneath.
+    const bool phoneChooser = m_ui.find("EffectSelectionPhone") != nullptr;
+    if (phoneChooser) {
+        const QString wanted = matrixItem.isEmpty() ? name : matrixItem;
+        QWidget* cell = nullptr;
+        for (QWidget* c : m_ui.findAll("EffectCell"))
+            if (auto* label = c->findChild<QLabel*>("effectName"); label && label->text() == wanted)
+                cell = c;
+        if (!cell) return failure("the phone chooser has no \"" + wanted.toStdString() + "\"");
+        m_ui.click(cell);
+    } else if (QWidget* choice = m_ui.button(name); !choice) {
+        return failure("the chooser has no \"" + name.toStdString() + "\"");
+    } else {
+        m_ui.click(choice);
+    }
+    if (!matrixItem.isEmpty() && !phoneChooser) {
         QListWidget* list = nullptr;
         m_ui.waitFor(
             [&] {

@@ -1,12 +1,15 @@
 #include "Canvas/Views/CanvasSegues.h"
 
 #include <QEvent>
+#include <QPointer>
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/FixtureValuesHelper.h"
@@ -81,9 +84,21 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
             [](QWidget*) -> QWidget* { return new EditParameterEffectPopoverViewController; });
     addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
-            [](QWidget* sender) -> QWidget* {
-                auto* chooser =
-                    new EffectSelectionViewController(EffectEditorModels::shared().selection);
+            [phone](QWidget* sender) -> QWidget* {
+                auto& model = EffectEditorModels::shared().selection;
+                EffectSelectionViewController* chooser = nullptr;
+                if (phone) {
+                    auto* list =
+                        new EffectSelectionViewControllerPhone(model, ProjectManager::shared());
+                    // After a choice the editor takes the chooser's place.
+                    list->performSegue = [shown = QPointer<QWidget>(list)](const char*) {
+                        if (shown) dismissPopover(shown);
+                    };
+                    chooser = list;
+                } else {
+                    chooser = new EffectSelectionViewController(model);
+                    chooser->setFavoritesStore(&ProjectManager::shared());
+                }
                 if (auto* canvas =
                         dynamic_cast<FixtureArrangerViewController*>(findCanvasScreen(sender)))
                     new CloseWhenShown(canvas->sceneEditContainerView, chooser);

@@ -19,6 +19,8 @@ EditParameterEffectPopoverViewController::EditParameterEffectPopoverViewControll
     auto* layout = new QVBoxLayout(this);
     sliderView = new TessaroSliderView(this);
     sliderView->setIsVertical(false);
+    // The slider has no size of its own to offer: without one the popover shrinks to nothing.
+    sliderView->setMinimumSize(260, 44);
     deleteColorButton = new QPushButton(QStringLiteral("Delete"), this);
     advancedColorButton = new QPushButton(QStringLiteral("Advanced"), this);
     layout->addWidget(sliderView);

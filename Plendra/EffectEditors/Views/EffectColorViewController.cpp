@@ -188,7 +188,9 @@ void EffectColorViewController::tapStep(size_t step) {
             2 * centreX - (frame.x() + frame.width() / 2.0) - double(colorCollectionView->x());
         colorCollectionView->move(int(std::lround(newCentre - colorCollectionView->width() / 2.0)),
                                   colorCollectionView->y());
-        anchorPopover->setGeometry(width() / 2, -20 - height(), 1, 1);
+        // Phone popovers stay popovers here, not sheets: the anchor sits on the page's top edge
+        // (the popover opens inside the window) rather than a page height above it.
+        anchorPopover->setGeometry(width() / 2, 0, 1, 1);
     } else {
         anchorPopover->setGeometry(frame.x() + frame.width() / 2 + colorCollectionView->x(),
                                    frame.y() + colorCollectionView->y() - 10, 1, 1);

@@ -56,6 +56,8 @@ void EffectSelectionViewController::createEffectWithSender(QObject* sender) {
 void EffectSelectionViewController::setFavoritesStore(ProjectManager* store) {
     m_favoritesStore = store;
     favoriteButton->setVisible(store != nullptr);
+    // An empty list would open as an empty popover.
+    favoriteButton->setEnabled(store && m_model.favoriteCount() > 0);
 }
 
 QWidget* EffectSelectionViewController::showMatrixEffects() {

@@ -18,7 +18,8 @@ namespace Plendra {
 
 namespace {
 
-constexpr int cellSide = 90;
+// Four cells a row fit the phone's 390-point width with the popover's margins.
+constexpr int cellSide = 84;
 constexpr int columns = 4;
 
 QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
@@ -48,6 +49,7 @@ EffectSelectionViewControllerPhone::EffectSelectionViewControllerPhone(
     for (auto* b :
          {basicButton, rainbowButton, chaserButton, curveButton, sparklerButton, matrixButton})
         b->hide();
+    layout()->setContentsMargins(0, 0, 0, 0);
     collectionView = new QWidget(this);
     collectionView->setObjectName(QStringLiteral("collectionView"));
     layout()->addWidget(collectionView);
@@ -148,6 +150,7 @@ void EffectSelectionViewControllerPhone::reloadData() {
     m_headers.clear();
     delete collectionView->layout();
     auto* grid = new QGridLayout(collectionView);
+    grid->setContentsMargins(4, 4, 4, 4);
     int line = 0;
     for (int s = 0; s < numberOfSections(); ++s) {
         auto* title = new QLabel(headerTitle(s), collectionView);

@@ -13,6 +13,7 @@
 #include "Patch/SizeType.h"
 #include "Patch/Views/DeleteFixturesAlert.h"
 #include "Patch/Views/FixturePropertyValuesList.h"
+#include "Patch/Views/PatchPopoverClose.h"
 #include "Shell/Views/PopoverWidget.h"
 
 namespace Plendra {
@@ -269,9 +270,17 @@ void FixturePropertiesPopover::nameEdited() {
 }
 
 void FixturePropertiesPopover::showDeleteFixturesPopUp() {
-    m_lastAlert = showDeleteFixturesAlert(this, [this] {
-        if (m_canvas.deleteSelectedFixtures) m_canvas.deleteSelectedFixtures();
-    });
+    // The alert belongs to the app's window: the popup shuts as the alert takes the input, and
+    // an alert inside it would go with it. Its answer needs nothing of this popover.
+    PopoverWidget* popup = enclosingPopover(this);
+    m_lastAlert = showDeleteFixturesAlert(popup ? PopoverWidget::appWindowOf(this) : this,
+                                          [remove = m_canvas.deleteSelectedFixtures] {
+                                              if (remove) remove();
+                                          });
+    if (popup) {
+        popup->shouldDismiss = nullptr;
+        popup->close();
+    }
 }
 
 }  // namespace Plendra

@@ -20,20 +20,27 @@ QMessageBox* FirmwarePrompt::showFirmwareTooOldAlert(QWidget* parent, const QStr
         lookUpText("Firmware Too Old", "PopUp Error Firmware too Old Title"));
     box->setWindowTitle(title);
     box->setText(title);
+    const QString valid =
+        QString::fromStdString(ShellSettings::validCompanionPage(page.toStdString()));
+    if (valid.isEmpty()) {
+        // Nothing to launch or download from here: the advice alone, acknowledged.
+        box->setInformativeText(QString::fromStdString(
+            lookUpText("Please update your devices firmware using the Fettleworks app.",
+                       "PopUp Error Firmware too Old Message without a companion page")));
+        box->addButton(QString::fromStdString(lookUpText("OK")), QMessageBox::AcceptRole);
+        box->open();
+        return box;
+    }
     box->setInformativeText(QString::fromStdString(
         lookUpText("Please update your devices firmware using the Fettleworks app available from "
                    "the App Store, would you like to launch / download Fettleworks now?",
                    "PopUp Error Firmware too Old Message")));
     box->addButton(QString::fromStdString(lookUpText("No")), QMessageBox::RejectRole);
-    const QString valid =
-        QString::fromStdString(ShellSettings::validCompanionPage(page.toStdString()));
-    if (!valid.isEmpty()) {
-        QPushButton* yes =
-            box->addButton(QString::fromStdString(lookUpText("Yes")), QMessageBox::AcceptRole);
-        QObject::connect(yes, &QPushButton::clicked, box, [valid, closeCurrentDevice, probe] {
-            openCompanionPage(valid, closeCurrentDevice, probe);
-        });
-    }
+    QPushButton* yes =
+        box->addButton(QString::fromStdString(lookUpText("Yes")), QMessageBox::AcceptRole);
+    QObject::connect(yes, &QPushButton::clicked, box, [valid, closeCurrentDevice, probe] {
+        openCompanionPage(valid, closeCurrentDevice, probe);
+    });
     box->open();
     return box;
 }

@@ -8,9 +8,10 @@
 
 namespace Plendra {
 
-// A device's firmware is too old: offer the companion page. "Yes" exists only when
-// a page (http or https) is configured; it opens in the desktop's browser once the
-// internet probe answers, and the companion app's own scheme is never opened.
+// A device's firmware is too old: offer the companion page with "No" and "Yes" when a page
+// (http or https) is configured; it opens in the desktop's browser once the internet probe
+// answers, and the companion app's own scheme is never opened. Without a page the alert only
+// advises the update, with "OK".
 class FirmwarePrompt {
 public:
     static QMessageBox* showFirmwareTooOldAlert(

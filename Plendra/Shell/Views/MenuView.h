@@ -28,7 +28,7 @@ public:
 
     // The device information popover opens through it.
     Presenter* presenter = nullptr;
-    // What the firmware prompt needs: the page its "Yes" opens ("" offers no "Yes").
+    // What the firmware prompt needs: the page its "Yes" opens ("" gives the advice and "OK").
     QString companionPage;
 
     void reload();

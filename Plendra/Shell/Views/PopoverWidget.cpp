@@ -21,15 +21,32 @@ void PopoverWidget::setContent(QWidget* content) {
     layout()->addWidget(content);
 }
 
+QWidget* PopoverWidget::appWindowOf(QWidget* w) {
+    QWidget* host = w ? w->window() : nullptr;
+    while (host && (host->windowFlags() & Qt::Popup) == Qt::Popup && host->parentWidget())
+        host = host->parentWidget()->window();
+    return host;
+}
+
+QRect PopoverWidget::allowedArea(QPoint anchor) const {
+    // The app's window, also for a popover opened from another popover.
+    const QWidget* host = appWindowOf(parentWidget());
+    if (host && host->isVisible()) return QRect(host->mapToGlobal(QPoint(0, 0)), host->size());
+    if (QScreen* screen = QGuiApplication::screenAt(anchor)) return screen->availableGeometry();
+    return {};
+}
+
 void PopoverWidget::showAt(QPoint anchor) {
+    const QRect area = allowedArea(anchor);
+    // Never larger than the window it opens over: its content is squeezed, not cut off.
+    if (area.isValid()) setMaximumSize(area.size());
     adjustSize();
     QPoint topLeft(anchor.x(), anchor.y() - height() / 2);
-    if (QScreen* screen = QGuiApplication::screenAt(anchor)) {
-        const QRect area = screen->availableGeometry();
-        topLeft.setX(
-            std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - width())));
-        topLeft.setY(
-            std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - height())));
+    if (area.isValid()) {
+        topLeft.setX(std::clamp(topLeft.x(), area.left(),
+                                std::max(area.left(), area.left() + area.width() - width())));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(),
+                                std::max(area.top(), area.top() + area.height() - height())));
     }
     move(topLeft);
     show();

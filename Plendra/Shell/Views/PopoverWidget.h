@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QPoint>
+#include <QRect>
 #include <functional>
 
 namespace Plendra {
@@ -14,9 +15,12 @@ public:
     explicit PopoverWidget(QWidget* parent = nullptr);
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
-    // Places the popup's left middle at the anchor, kept on the anchor's screen.
+    // Places the popup's left middle at the anchor, kept whole inside the app's window (the
+    // anchor's screen without one).
     void showAt(QPoint globalAnchor);
     std::function<bool()> shouldDismiss;
+    // The window below every popup holding `w` (w's own window when it lies in none).
+    static QWidget* appWindowOf(QWidget* w);
 
 signals:
     // The popover has shut (after shouldDismiss let it).
@@ -26,6 +30,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QRect allowedArea(QPoint anchor) const;
     QWidget* m_content = nullptr;
 };
 

@@ -73,6 +73,7 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
                             if (window && window->isVisible()) under->show();
                         });
             }
+            fitIntoWindow(destination);
             destination->show();
             m_presented.push_back({destination});
             break;
@@ -84,6 +85,15 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             break;
     }
     return destination;
+}
+
+void Presenter::fitIntoWindow(QWidget* modal) const {
+    // A size asked for a larger screen is cut to the window, and the modal centred over it.
+    if (!modal->testAttribute(Qt::WA_Resized)) modal->adjustSize();
+    const QSize size = modal->size().boundedTo(m_window->size());
+    const QSize margin = (m_window->size() - size) / 2;
+    // The inside of the modal, whatever frame the window system adds around it.
+    modal->setGeometry(QRect(m_window->mapToGlobal(QPoint(margin.width(), margin.height())), size));
 }
 
 QWidget* Presenter::presented() const {

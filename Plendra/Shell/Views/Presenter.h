@@ -74,6 +74,7 @@ private:
     // What stands over the stack, the top last.
     std::vector<Shown> m_presented;
     void dropShut();
+    void fitIntoWindow(QWidget* modal) const;
 };
 
 }  // namespace Plendra

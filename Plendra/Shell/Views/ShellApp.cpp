@@ -87,6 +87,11 @@ void ShellApp::linkMenu() {
     // The canvas is the only screen above the project list.
     m.hooks.canvasOnTop = [this] { return m_window && m_window->navigation()->count() > 1; };
     m.hooks.backToProjects = [this] { m_window->presenter()->unwind(); };
+    // A canvas screen chosen on the project list opens the last chosen project's canvas.
+    m.hooks.openCanvas = [this] {
+        auto* list = qobject_cast<ProjectViewController*>(m_window->projectList());
+        return list && list->openLastProject() && m_window->navigation()->count() > 1;
+    };
     // The menu's play and write row shows the screen of this idiom.
     PlayWriteNavigation::install(m, m_window->navigation(), m_window->presenter(),
                                  m_settings.idiom);

@@ -286,6 +286,12 @@ void ProjectViewController::reloadData() {
 
 void ProjectViewController::openProject(size_t position) { m_list.selectCard(position); }
 
+bool ProjectViewController::openLastProject() {
+    if (m_list.count() == 0) return false;
+    const auto last = size_t(std::max<int64_t>(0, m_projects.projectPosition));
+    return m_list.selectCard(last < m_list.count() ? last : 0);
+}
+
 void ProjectViewController::layoutCells() {
     const int width = std::max(1, projectsCollectionView->viewport()->width());
     const int cardWidth = 200, cardHeight = 210;

@@ -84,6 +84,9 @@ public:
     // The local-network alert, only when the library finds no local network; asked
     // once the library has started, not while the screen is being made.
     void checkLocalNetwork() { m_list.checkLocalNetwork(); }
+    // Opens the project chosen last (the newest before any choice) as a card tap does; false
+    // when the list is empty or the tap is refused.
+    bool openLastProject();
     void showAddProjectAlert();
     void deleteProjectPopUp(QToolButton* sender);
     void refreshNimrbelProjects() { m_list.refreshNimrbelProjects(); }

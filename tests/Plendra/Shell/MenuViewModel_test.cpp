@@ -134,6 +134,43 @@ TEST_F(MenuFixture, NavigationRowsSetFlagsAndCallToggles) {
     }
 }
 
+// On the project list a canvas screen first opens the project's canvas; with no project to
+// open the menu only closes and the screens' flags stay.
+TEST_F(MenuFixture, ACanvasScreenChosenOnTheProjectListOpensTheCanvasFirst) {
+    bool onTop = false, opens = true;
+    menu.hooks.canvasOnTop = [&] { return onTop; };
+    menu.hooks.openCanvas = [&] {
+        events.push_back("open canvas");
+        onTop = opens;
+        return opens;
+    };
+    for (int row : {1, 2, 3}) {
+        SCOPED_TRACE(row);
+        for (bool canOpen : {false, true}) {
+            events.clear();
+            onTop = false;
+            opens = canOpen;
+            menu.showPlayAndWriteScreen = false;
+            menu.showDesignScreen = false;
+            menu.select(0, row);
+            std::vector<std::string> expected{"open canvas"};
+            if (canOpen && row == 2) expected.push_back("toggle design");
+            if (canOpen && row == 1) expected.push_back("toggle design");
+            if (canOpen && row == 3) expected.push_back("toggle play");
+            expected.push_back("close");
+            EXPECT_EQ(events, expected);
+            EXPECT_EQ(menu.showPlayAndWriteScreen, canOpen && row == 3);
+            EXPECT_EQ(menu.showDesignScreen, canOpen && row == 2);
+        }
+    }
+    // With the canvas on top nothing opens again.
+    events.clear();
+    onTop = true;
+    menu.showPlayAndWriteScreen = false;
+    menu.select(0, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"toggle design", "close"}));
+}
+
 TEST_F(MenuFixture, EverySelectionClearsPlayWriteAndRewindsTheClockFirst) {
     menu.hooks.clearPlayWriteSelection = [this] { events.push_back("clear scenes"); };
     menu.hooks.rewindClock = [this] { events.push_back("rewind"); };

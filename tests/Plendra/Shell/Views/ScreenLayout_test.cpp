@@ -11,6 +11,7 @@
 
 #include "CanvasApp.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "Shell/Views/MenuView.h"
 #include "ViewsApp.h"
 #include "support/PanelLayout.h"
@@ -55,7 +56,11 @@ void openEffectEditor(Screens& s) {
     QPointer<EffectSelectionViewController> chooser =
         presented->findChild<EffectSelectionViewController*>();
     ASSERT_TRUE(chooser);
-    s.click(chooser->rainbowButton);
+    // The phone's chooser lists the effects as cells, Rainbow first of the dynamic ones.
+    if (auto* phone = dynamic_cast<EffectSelectionViewControllerPhone*>(chooser.data()))
+        s.click(phone->cellAt(1, 0));
+    else
+        s.click(chooser->rainbowButton);
     QTest::qWait(100);
     // The chooser closes with the choice; the editor takes its place.
     EXPECT_FALSE(s.app->window()->presenter()->presented());

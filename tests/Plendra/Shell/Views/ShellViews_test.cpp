@@ -170,20 +170,29 @@ TEST_F(Views, AnOkOnlyTranslationLeavesTheUpperCaseOK) {
     QDir(dir).removeRecursively();
 }
 
-TEST_F(Views, FirmwarePromptOffersYesOnlyForAConfiguredWebPage) {
-    auto buttons = [](QMessageBox* box) {
+// The prompt asks what it offers: a question with "No" and "Yes" only for a web page to open,
+// else the advice with "OK".
+TEST_F(Views, FirmwarePromptAsksOnlyWhatItsButtonsAnswer) {
+    const struct {
+        const char* page;
+        QStringList buttons;
+        bool asks;
+    } cases[] = {{"", {"OK"}, false},
+                 {"FettleworksiOS://", {"OK"}, false},
+                 {"https://192.0.2.7/app", {"No", "Yes"}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        QMessageBox* box = FirmwarePrompt::showFirmwareTooOldAlert(nullptr, c.page, {});
         QStringList texts;
         for (auto* b : box->buttons()) texts << b->text();
         texts.sort();
+        EXPECT_EQ(texts, c.buttons);
+        EXPECT_EQ(box->text(), "Firmware Too Old");
+        EXPECT_EQ(box->informativeText().contains("would you like"), c.asks)
+            << box->informativeText().toStdString();
+        EXPECT_TRUE(box->informativeText().contains("Fettleworks app"));
         box->close();
-        return texts;
-    };
-    EXPECT_EQ(buttons(FirmwarePrompt::showFirmwareTooOldAlert(nullptr, "", {})), QStringList{"No"});
-    EXPECT_EQ(buttons(FirmwarePrompt::showFirmwareTooOldAlert(nullptr, "FettleworksiOS://", {})),
-              QStringList{"No"});
-    EXPECT_EQ(
-        buttons(FirmwarePrompt::showFirmwareTooOldAlert(nullptr, "https://192.0.2.7/app", {})),
-        (QStringList{"No", "Yes"}));
+    }
 }
 
 TEST_F(Views, YesAsksTheInternetProbeBeforeHandingThePageToTheBrowser) {
