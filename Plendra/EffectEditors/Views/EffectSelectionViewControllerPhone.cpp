@@ -111,6 +111,8 @@ QWidget* EffectSelectionViewControllerPhone::makeEffectCell(int s, EffectType ty
     auto* name = new QLabel(QString::fromStdString(EffectTypes::name(type)), cell);
     name->setObjectName(QStringLiteral("effectName"));
     name->setAlignment(Qt::AlignCenter);
+    // A two-word name ("Random Fill") takes two lines rather than being cut.
+    name->setWordWrap(true);
     name->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(name);
     return cell;

@@ -17,7 +17,8 @@ AddFixtureScreen::AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas,
                                    QWidget* parent)
     : QWidget(parent), m_model(model), m_canvas(std::move(canvas)), m_library(std::move(library)) {
     setObjectName(QStringLiteral("AddFixtureScreen"));
-    setMinimumSize(400, 330);
+    // 360 wide: with the popover's margins it fits the phone's 390-point window.
+    setMinimumSize(360, 330);
     rows = new AddFixtureRowsModel(m_model, rowCount, this);
     addFixtureTableView = new QTableView(this);
     addFixtureTableView->setObjectName(QStringLiteral("addFixtureTableView"));
@@ -137,7 +138,7 @@ void AddFixtureScreen::closeScreen() { closeEnclosingPopover(this); }
 NavigationStack* AddFixtureScreen::inNavigationStack(AddFixtureScreen* screen) {
     auto* stack = new NavigationStack;
     stack->setObjectName(QStringLiteral("AddFixtureNavigation"));
-    stack->setMinimumSize(400, 330);
+    stack->setMinimumSize(360, 330);
     stack->push(screen);
     return stack;
 }

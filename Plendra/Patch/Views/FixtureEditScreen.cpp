@@ -93,7 +93,8 @@ FixtureEditScreen::FixtureEditScreen(FixturePropertyViewModel& model, Canvas can
     completeButton->setTessaroTitle(text("Delete Fixtures"));
     (new QVBoxLayout(last))->addWidget(completeButton);
     column->addStretch(1);
-    setMinimumSize(400, 5 * rowHeight + 20);
+    // 360 wide: with the popover's margins it fits the phone's 390-point window.
+    setMinimumSize(360, 5 * rowHeight + 20);
 
     connect(nameCell->nameTextField, &QLineEdit::editingFinished, this,
             [this] { m_model.changeName(nameCell->nameTextField->text().toStdString()); });
@@ -218,7 +219,7 @@ void FixtureEditScreen::dismissFixtureEdit() {
 NavigationStack* FixtureEditScreen::inNavigationStack(FixtureEditScreen* screen) {
     auto* stack = new NavigationStack;
     stack->setObjectName(QStringLiteral("EditFixtureNavigation"));
-    stack->setMinimumSize(400, 5 * rowHeight + 20);
+    stack->setMinimumSize(360, 5 * rowHeight + 20);
     stack->push(screen);
     return stack;
 }

@@ -13,7 +13,7 @@ namespace Plendra {
 FixtureOptionList::FixtureOptionList(AddFixtureViewModel& model, Library library, QWidget* parent)
     : QWidget(parent), m_model(model), m_library(std::move(library)) {
     setObjectName(QStringLiteral("FixtureOptionList"));
-    setMinimumSize(400, 330);
+    setMinimumSize(360, 330);
     QStringList rows;
     for (const auto& s : m_model.selectionData) rows << QString::fromStdString(s);
     options = new QStringListModel(rows, this);

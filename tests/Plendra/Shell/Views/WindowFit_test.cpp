@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
@@ -18,10 +19,13 @@
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/Views/EffectColorViewController.h"
+#include "EffectEditors/Views/EffectEditorViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "Effects/EditCalendarTriggerViewModel.h"
 #include "Effects/SceneSettingViewModel.h"
+#include "Ground/EffectType.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/StoreEntities.h"
@@ -39,6 +43,7 @@ struct Size {
     bool phone;
     QSize size;
 };
+void PrintTo(const Size& size, std::ostream* out) { *out << size.name; }
 const Size kTablet{"tablet", false, {1280, 800}}, kPhone{"phone", true, {390, 844}};
 
 struct App : ShellTest::CanvasApp {
@@ -103,8 +108,9 @@ PopoverWidget* topPopover() {
 template <class T>
 T* shownChild(QWidget* in) {
     if (!in) return nullptr;
-    for (T* c : in->findChildren<T*>())
-        if (c->isVisible()) return c;
+    // Some screens carry no meta-object of their own.
+    for (QWidget* w : in->findChildren<QWidget*>())
+        if (T* c = dynamic_cast<T*>(w); c && c->isVisible()) return c;
     return nullptr;
 }
 
@@ -181,6 +187,184 @@ TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
             EXPECT_EQ(s.stored(query) / 3'600'000, hours);
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kFixtures = "SELECT count(*) FROM TessaroFixture";
+constexpr const char* kSceneLayers = "SELECT count(*) FROM TessaroLayer WHERE scene IS NOT NULL";
+
+// One colour fixture through the fixtures screen's add screen, which fits the window.
+void addColourFixture(App& s) {
+    s.menu(1);
+    const long before = s.stored(kFixtures);
+    s.click(s.canvas->addColourButton);
+    auto* add = topPopover();
+    expectFits(add, s.window(), "add-fixture screen");
+    ASSERT_TRUE(add);
+    s.click(add->findChild<QWidget*>("addButton"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.stored(kFixtures) > before; }, 5000));
+    s.settle();
+}
+
+// The design screen's chooser, open.
+EffectSelectionViewController* openChooser(App& s) {
+    s.menu(2);
+    s.click(s.canvas->addEffectButton);
+    auto* chooser = shownChild<EffectSelectionViewController>(topPopover());
+    expectFits(topPopover(), s.window(), "effect chooser");
+    return chooser;
+}
+
+TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore) {
+    App s(GetParam());
+    addColourFixture(s);
+    const long added = s.stored(kFixtures);
+    ASSERT_GT(added, 0);
+    for (const char* answer : {"Cancel", "Ok"}) {
+        SCOPED_TRACE(answer);
+        s.menu(1);
+        s.canvas->selectAllFixtures();  // what the select-all control does
+        s.settle();
+        s.click(s.canvas->fixtureOptionButton);
+        QWidget* properties = topPopover();
+        expectFits(properties, s.window(), "fixture properties");
+        ASSERT_TRUE(properties);
+        // The tablet's popover has its delete button, the phone's edit screen its Delete.
+        QWidget* remove = properties->findChild<QWidget*>("deleteButton");
+        if (!remove || !remove->isVisible())
+            for (auto* b : properties->findChildren<QAbstractButton*>())
+                if (b->isVisible() && b->text().contains("Delete")) remove = b;
+        s.click(remove);
+        QTest::qWait(100);
+        auto* alert = shownWindow<QMessageBox>();
+        ASSERT_TRUE(alert) << "no alert";
+        EXPECT_EQ(alert->text(), "Delete Fixtures");
+        expectFits(alert, s.window(), "delete alert");
+        QAbstractButton* chosen = nullptr;
+        for (auto* b : alert->buttons())
+            if (b->text() == answer) chosen = b;
+        ASSERT_TRUE(chosen);
+        s.click(chosen);
+        QTest::qWait(100);
+        s.settle();
+        EXPECT_EQ(s.stored(kFixtures), std::string(answer) == "Ok" ? 0 : added);
+        while (s.presenter().presented() && s.presenter().unwind()) {
+        }
+    }
+}
+
+// "Favorite" in the editor keeps a copy; the chooser offers it again (the tablet through its
+// Favorites button and list, the phone in its favourites section) and a tap puts it in the
+// scene as a new layer.
+TEST_P(WindowFit, AFavouriteIsOfferedAgainByTheChooser) {
+    App s(GetParam());
+    addColourFixture(s);
+    s.canvas->selectAllFixtures();
+    auto* chooser = openChooser(s);
+    ASSERT_TRUE(chooser);
+    if (auto* phone = dynamic_cast<EffectSelectionViewControllerPhone*>(chooser)) {
+        EXPECT_EQ(phone->numberOfItems(3), 0);
+        s.click(phone->cellAt(1, 0));
+    } else {
+        EXPECT_TRUE(chooser->favoriteButton->isVisible());
+        EXPECT_FALSE(chooser->favoriteButton->isEnabled()) << "no favourite yet";
+        s.click(chooser->rainbowButton);
+    }
+    auto* editor = shownChild<EffectEditorViewController>(s.top());
+    ASSERT_TRUE(editor);
+    s.click(editor->favoriteButton);
+    s.click(editor->saveButton);
+    EXPECT_EQ(s.stored(kSceneLayers), 1);
+    s.canvas->selectAllFixtures();
+    chooser = openChooser(s);
+    ASSERT_TRUE(chooser);
+    if (auto* phone = dynamic_cast<EffectSelectionViewControllerPhone*>(chooser)) {
+        ASSERT_EQ(phone->numberOfItems(3), 1);
+        EXPECT_EQ(phone->header(3)->text(), "Favorite Effects");
+        QWidget* favourite = phone->cellAt(3, 0);
+        ASSERT_TRUE(favourite);
+        expectFits(topPopover(), s.window(), "chooser with a favourite");
+        s.click(favourite);
+    } else {
+        ASSERT_TRUE(chooser->favoriteButton->isEnabled());
+        s.click(chooser->favoriteButton);
+        auto* list = shownChild<QAbstractItemView>(topPopover());
+        expectFits(topPopover(), s.window(), "favourite list");
+        ASSERT_TRUE(list);
+        s.click(list->viewport(), list->visualRect(list->model()->index(0, 0)).center());
+    }
+    EXPECT_EQ(s.stored(kSceneLayers), 2);
+}
+
+// Every effect of the phone's chooser is a cell whole inside the window; a tap makes a layer
+// of that effect.
+TEST(WindowFitPhone, TheChooserShowsEveryEffectInsideTheWindow) {
+    App s(kPhone);
+    addColourFixture(s);
+    s.canvas->selectAllFixtures();
+    auto* chooser = dynamic_cast<EffectSelectionViewControllerPhone*>(openChooser(s));
+    ASSERT_TRUE(chooser);
+    const QRect window = globalRect(s.window());
+    QStringList names;
+    for (int section = 0; section < 3; ++section)
+        for (int row = 0; row < chooser->numberOfItems(section); ++row) {
+            QWidget* cell = chooser->cellAt(section, row);
+            ASSERT_TRUE(cell);
+            const QString name = cell->findChild<QLabel*>("effectName")->text();
+            names << name;
+            EXPECT_TRUE(cell->isVisible() && window.contains(globalRect(cell)))
+                << name.toStdString() << " lies outside the window";
+        }
+    EXPECT_EQ(names, (QStringList{"Basic", "Rainbow", "Chaser", "Sparkler", "Curve", "Sweep",
+                                  "Burst", "Butterfly", "Knightrider", "Random Fill", "Graph",
+                                  "Bouncing", "Fire"}));
+    s.click(chooser->cellAt(1, 2));  // Sparkler
+    EXPECT_EQ(s.stored("SELECT type FROM TessaroLayer WHERE scene IS NOT NULL"),
+              long(EffectType::SPARKLER));
+    EXPECT_TRUE(shownChild<EffectEditorViewController>(s.top()));
+}
+
+// A colour step's Delete and Mix popover opens inside the phone's window, not above it.
+TEST(WindowFitPhone, AColourStepsPopoverOpensInsideTheWindow) {
+    App s(kPhone);
+    addColourFixture(s);
+    s.canvas->selectAllFixtures();
+    auto* chooser = dynamic_cast<EffectSelectionViewControllerPhone*>(openChooser(s));
+    ASSERT_TRUE(chooser);
+    s.click(chooser->cellAt(1, 0));
+    auto* editor = shownChild<EffectEditorViewController>(s.top());
+    ASSERT_TRUE(editor);
+    EffectColorViewController* colours = editor->colorPage;
+    ASSERT_TRUE(colours && colours->itemCount() > 1);
+    colours->didSelectItem(0);  // what a tap on the first step does
+    s.settle();
+    expectFits(topPopover(), s.window(), "colour step popover");
+}
+
+// "Play & Write" chosen in the side menu over the project list opens the last project's
+// canvas on its play-and-write screen, with its menu button; over an empty list nothing opens.
+TEST_P(WindowFit, PlayAndWriteChosenOnTheProjectListOpensTheCanvas) {
+    App s(GetParam(), false);
+    s.menu(3);
+    EXPECT_EQ(s.app->window()->navigation()->count(), 1) << "no project, no canvas";
+    s.store().createProject("Hall");
+    s.store().createProject("Foyer");
+    s.menu(3);
+    auto* canvas = dynamic_cast<FixtureArrangerViewController*>(s.top());
+    ASSERT_TRUE(canvas) << "no canvas";
+    ASSERT_TRUE(s.store().currentProject);
+    EXPECT_EQ(s.store().currentProject->name(), "Foyer") << "the newest project opens";
+    for (const auto& m : PanelLayout::unreachable(s.window(), {"menuButton", "writeAllButton"}))
+        ADD_FAILURE() << m << " is not visible inside the window";
+    auto* panel = canvas->findChild<QWidget*>("playAndWriteContainer");
+    EXPECT_TRUE(panel && panel->isVisible() && panel->layout() && panel->layout()->count() == 1);
+    EXPECT_TRUE(canvas->findChild<QWidget*>("paintedFixturesView")->isVisible());
+    // The menu's first row leads back to the list.
+    s.menu(0);
+    EXPECT_EQ(s.app->window()->navigation()->count(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone), sizeName);
