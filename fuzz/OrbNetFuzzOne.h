@@ -7,6 +7,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDali.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
@@ -39,7 +40,12 @@ inline void orbNetPacketsFuzzOne(const uint8_t* data, size_t size) {
     if (size >= sizeof(C::Header)) C::getOpCodeOfDatagram(data);
 
     C::DeviceInfo4 info;
-    if (info.readPollReply(data, size)) info.toString();
+    const bool reply = info.readPollReply(data, size);
+    if (reply) info.toString();
+    // The receive thread's route: a discovery reply only when its record reads whole.
+    const Qor_OrbNetBus::DatagramRoute route = Qor_OrbNetBus::routeOfDatagram(data, size);
+    if (route == Qor_OrbNetBus::Route_Discovery) orbNetFuzzCheck(reply);
+    if (route != Qor_OrbNetBus::Route_Drop) orbNetFuzzCheck(size >= sizeof(C::Header));
 
     if (C::TcpIoPort::readInputEvent(data, size, out))
         orbNetFuzzCheck(out.size() + sizeof(C::VersionedStampedHeader) <= size);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetCandidateChecks.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "Qor_BusCreatorRegistry.h"
 #include "Qor_Debug.h"
@@ -14,6 +15,7 @@
 #include "Qor_Qorstack.h"
 #include "Qor_RandomGenerator.h"
 #include "Qor_System.h"
+#include "Qor_TcpSocket.h"
 #include "Qor_UdpSocket.h"
 
 std::atomic<Qor_OrbNetBus*> Qor_OrbNetBus::_instance{nullptr};
@@ -83,6 +85,7 @@ Qor_OrbNetBus::ManualModelCreator Qor_OrbNetBus::manualCreator(NetDeviceType typ
 
 Qor_OrbNetBus::Qor_OrbNetBus() : Qor_Object("Qor_OrbNetBus"), Qor_Thread("Qor_OrbNetBus") {
     (void)kRegistered;
+    _candidateChecks = new (std::nothrow) Qor_OrbNetCandidateChecks(this);
     _aliveThread = new (std::nothrow) OrbNetAlive(this);
     if (_aliveThread) _aliveThread->start();
 }
@@ -167,11 +170,13 @@ void Qor_OrbNetBus::delay() {
 }
 
 void Qor_OrbNetBus::addDeviceToCheck(uint32_t type, const Qor_HostAddress& address,
-                                     const DeviceInfo4& record) {
+                                     const DeviceInfo4& record, const Qor_HostAddress& sender) {
     DeviceReference reference;
     reference.type = type;
     reference.record = record;
     reference.address = address;
+    reference.sender = sender;
+    reference.fromSender = !sender.isValid() || sender.toIPv4Address() == address.toIPv4Address();
     Qor_MutexLocker locker(_checkMutex);
     _checkList.push_back(reference);
 }
@@ -181,8 +186,25 @@ bool Qor_OrbNetBus::checkKnowAndAddToKnowList(const DeviceReference& reference) 
     for (const DeviceReference& known : _known) {
         if (known.address.toIPv4Address() == reference.address.toIPv4Address()) return true;
     }
+    if (_known.size() >= MaxKnownReferences) _known.erase(_known.begin());
     _known.push_back(reference);
     return false;
+}
+
+void Qor_OrbNetBus::pForgetKnown(const Qor_HostAddress& address) {
+    Qor_MutexLocker locker(_knownMutex);
+    const uint32_t value = address.toIPv4Address();
+    for (auto it = _known.begin(); it != _known.end(); ++it) {
+        if (it->address.toIPv4Address() != value) continue;
+        _known.erase(it);
+        return;
+    }
+}
+
+void Qor_OrbNetBus::pRefuse(const DeviceReference& reference) {
+    Qor_MutexLocker locker(_refusedMutex);
+    if (_refused.size() >= MaxRefusedReferences) _refused.erase(_refused.begin());
+    _refused.push_back(reference);
 }
 
 void Qor_OrbNetBus::removeKnowDeviceReference(const Qor_OrbNetDevice* device) {
@@ -229,34 +251,112 @@ void Qor_OrbNetBus::checkNewDeviceReference(const DeviceReference& reference) {
                 return;
         }
     }
+    pAddCandidate(reference, false);
+}
+
+void Qor_OrbNetBus::pAddCandidate(const DeviceReference& reference, bool enumeration) {
+    if (!_candidateChecks) {
+        pCheckCandidate(reference, enumeration);
+        return;
+    }
+    if (!_candidateChecks->add(reference, enumeration)) pForgetKnown(reference.address);
+}
+
+uint64_t Qor_OrbNetBus::getDroppedCandidateCount() const {
+    return _candidateChecks ? _candidateChecks->getDroppedCount() : 0;
+}
+
+bool Qor_OrbNetBus::pCheckCandidateDevice(Qor_OrbNetDevice* device, Qor_SupportState& state) {
+    // The Orb check leaves the state as it was for the errors it accepts without a verdict.
+    const Qor_SupportState unset = Qor_SupportState(-1);
+    Qor_SupportState found = unset;
+    if (!checkNetDevice(device, found)) {
+        state = found == unset ? state : found;
+        return false;
+    }
+    if (found != unset) {
+        state = found;
+        return true;
+    }
+    // No host took the address: nothing ever answered there.
+    if (Qor_Object::getLastError() != Qor_Error_System_Network_NoRouteToHost) return true;
+    state = Qor_SupportState_NotSupported;
+    return false;
+}
+
+bool Qor_OrbNetBus::pInsertIfNew(Qor_OrbNetDevice*& device, const DeviceReference& reference) {
+    Qor_MutexLocker locker(_deviceListMutex);
+    for (Qor_OrbNetDevice* listed : _devices) {
+        if (listed->isSameDeviceAdapter(static_cast<NetDeviceType>(reference.type),
+                                        reference.record)) {
+            Qor_Device::DeleteDeviceAndNull(device);
+            return false;
+        }
+    }
+    pInsertDevice(device, reference.address);
+    return true;
+}
+
+void Qor_OrbNetBus::pCheckCandidate(const DeviceReference& reference, bool enumeration) {
+    if (isAboutToBeDestroyed() || pMatchesListed(reference)) return;
     Qor_OrbNetDevice* device = factoryNetDevice(reference);
     if (!device) return;
+    Qor_SupportState state = Qor_SupportState_Usable;
+    // The check may wait for a connection: no bus lock is held here.
+    const bool accepted = pCheckCandidateDevice(device, state);
+    if (enumeration) {
+        const bool enumerating = _enumerating.load();
+        if (enumerating)
+            emitOnBusDeviceFound(state, device->getDeviceTypeName(),
+                                 "IP: " + reference.address.toString());
+        if (!accepted) {
+            Qor_Device::DeleteDeviceAndNull(device);
+            return;
+        }
+        // A check that outlasted its enumeration still lists the device, as a change.
+        if (pInsertIfNew(device, reference) && !enumerating) emitOnDeviceListChanged();
+        return;
+    }
     auto refuse = [&]() {
         Qor_Device::DeleteDeviceAndNull(device);
-        Qor_MutexLocker locker(_refusedMutex);
-        _refused.push_back(reference);
+        pRefuse(reference);
     };
-    Qor_SupportState state = Qor_SupportState_Usable;
-    if (!checkNetDevice(device, state)) return refuse();
+    if (!accepted) return refuse();
     const std::string description =
         "Name: " + device->getName() + "\nIP: " + reference.address.toString();
     if (!emitOnDeviceArrival(device, state, device->getDeviceTypeName(), description))
         return refuse();
-    {
-        Qor_MutexLocker locker(_deviceListMutex);
-        for (Qor_OrbNetDevice* listed : _devices) {
-            if (listed->isSameDeviceAdapter(static_cast<NetDeviceType>(reference.type),
-                                            reference.record)) {
-                Qor_Device::DeleteDeviceAndNull(device);
-                return;
-            }
-        }
-        pInsertDevice(device, reference.address);
+    if (pInsertIfNew(device, reference)) emitOnDeviceListChanged();
+}
+
+bool Qor_OrbNetBus::pBeginConnect(Qor_TcpSocket* socket) {
+    Qor_MutexLocker locker(_connectingMutex);
+    if (_connectsCancelled || isAboutToBeDestroyed()) {
+        QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, "the bus is closing");
+        return false;
     }
-    emitOnDeviceListChanged();
+    _connecting.push_back(socket);
+    return true;
+}
+
+void Qor_OrbNetBus::pEndConnect(Qor_TcpSocket* socket) {
+    Qor_MutexLocker locker(_connectingMutex);
+    for (auto it = _connecting.begin(); it != _connecting.end(); ++it) {
+        if (*it != socket) continue;
+        _connecting.erase(it);
+        return;
+    }
+}
+
+void Qor_OrbNetBus::pCancelConnects() {
+    Qor_MutexLocker locker(_connectingMutex);
+    _connectsCancelled = true;
+    // Held until the sockets are shut down: none is deleted meanwhile (pEndConnect waits).
+    for (Qor_TcpSocket* socket : _connecting) socket->shutdown(true, true);
 }
 
 void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
+    const uint32_t sender = reference.sender.toIPv4Address();
     for (int walk = 0;; ++walk) {
         bool retry = false;
         std::vector<Qor_OrbNetDevice*> lost;
@@ -266,26 +366,28 @@ void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
                 if (!device->isSameDeviceAdapter(static_cast<NetDeviceType>(reference.type),
                                                  reference.record))
                     continue;
-                if (!device->updateDeviceInfo(reference.record)) {
-                    if (Qor_Object::getLastError() == Qor_Error_TryAgain) retry = true;
-                    continue;
-                }
-                if (device->getLocalNetworkAddress() == reference.address) continue;
-                // Only the device itself may announce that it moved.
-                if (!reference.fromSender) continue;
-                Qor_NetworksManager* manager = networks();
-                const Qor_HostAddress mask =
-                    manager ? manager->getNetworkMaskForAddress(reference.address)
-                            : Qor_HostAddress();
-                // Never onto the subnet's network or broadcast address.
-                if (isSubnetEdgeAddress(reference.address, mask)) continue;
-                if (mask.isValid()) {
+                // Only the device itself may change its record (a forged busy flag would
+                // lock it out) or announce that it moved.
+                if (!reference.sender.isValid()) continue;
+                if (device->getLocalNetworkAddress().toIPv4Address() != sender) {
+                    if (!reference.fromSender || pIsInUse(device)) continue;
+                    Qor_NetworksManager* manager = networks();
+                    const Qor_HostAddress mask =
+                        manager ? manager->getNetworkMaskForAddress(reference.address)
+                                : Qor_HostAddress();
+                    // Never onto the subnet's network or broadcast address.
+                    if (isSubnetEdgeAddress(reference.address, mask)) continue;
+                    if (!mask.isValid()) {
+                        lost.push_back(device);
+                        if (reference.address != kAccessPointAddress)
+                            emitMissConfiguredNetworkDevice(reference);
+                        continue;
+                    }
                     device->updateNetworkAddress(reference.address, mask);
-                } else {
-                    lost.push_back(device);
-                    if (reference.address != kAccessPointAddress)
-                        emitMissConfiguredNetworkDevice(reference);
                 }
+                if (!device->updateDeviceInfo(reference.record) &&
+                    Qor_Object::getLastError() == Qor_Error_TryAgain)
+                    retry = true;
             }
         }
         for (Qor_OrbNetDevice* device : lost) deviceDisconnected(device, true);
@@ -293,6 +395,18 @@ void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
         // it had: the next discovery reply brings a fresh one. A few short retries only.
         if (!retry || walk >= 4 || isAboutToBeDestroyed()) return;
         Qor_Thread::msleep(10);
+    }
+}
+
+bool Qor_OrbNetBus::pIsInUse(const Qor_OrbNetDevice* device) {
+    // An open connection shows where the device is: a claim that it moved is not its own.
+    switch (device->getDeviceState()) {
+        case Qor_DeviceState_Open:
+        case Qor_DeviceState_OpenPartial:
+        case Qor_DeviceState_OpenNotInitialized:
+            return true;
+        default:
+            return false;
     }
 }
 

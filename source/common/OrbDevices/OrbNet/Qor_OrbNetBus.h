@@ -7,6 +7,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBusConfiguration.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetSenderBudget.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
 #include "OrbDevices/Qor_OrbBus.h"
 #include "Qor_Bus.h"
@@ -18,6 +19,7 @@
 #include "Qor_SupportState.h"
 #include "Qor_Thread.h"
 
+class Qor_OrbNetCandidateChecks;
 class Qor_OrbNetDevice;
 class Qor_UdpSocket;
 class Qor_TcpServer;
@@ -50,6 +52,8 @@ public:
         Qor_HostAddress address;
         // The address is the datagram's sender (a record may name another address).
         bool fromSender = true;
+        // Who sent the reply; invalid for a reference not built from a datagram.
+        Qor_HostAddress sender;
         uint32_t getSerial() const { return record.serialNumber; }
     };
 
@@ -75,6 +79,8 @@ public:
 
     static constexpr uint16_t BusPort = 2430;
     static constexpr uint32_t DefaultEnumerationDelayMs = 4000;
+    // Datagram jobs of the receive thread waiting in the pool at most; more are dropped.
+    static constexpr uint32_t MaxQueuedDatagrams = 256;
     static const char* const NetDeviceTypeNames[12];
 
     static Qor_OrbNetBus* getInstance();
@@ -105,8 +111,17 @@ public:
     void delay() override;
     Qor_UdpSocket* getUdpSocket();
     uint32_t getEchoCount() const { return _echoCounter.load(); }
+    // Datagrams the receive thread dropped: malformed, unasked, over a sender's budget or
+    // over the queue's bound.
+    uint64_t getDroppedDatagramCount() const { return _droppedDatagrams.load(); }
 
     // Receive thread and routing.
+    enum DatagramRoute { Route_Drop, Route_Echo, Route_Discovery, Route_Device };
+    // Where a datagram goes, from its header and length alone (no bus state).
+    static DatagramRoute routeOfDatagram(const uint8_t* data, size_t size);
+    // The receive thread's checks before anything is queued: the route, the known peer of
+    // device datagrams, the sender's budget of discovery replies. Echoes are counted here.
+    bool acceptDatagram(const std::vector<uint8_t>& datagram, const Qor_HostAddress& sender);
     void* run() override;
     bool dispatchDatagramWithThreadPool(const std::vector<uint8_t>& datagram,
                                         const Qor_HostAddress& sender);
@@ -115,8 +130,14 @@ public:
     bool isReceiveThread() const;
 
     // Replies.
-    void addDeviceToCheck(uint32_t type, const Qor_HostAddress& address, const DeviceInfo4& record);
+    void addDeviceToCheck(uint32_t type, const Qor_HostAddress& address, const DeviceInfo4& record,
+                          const Qor_HostAddress& sender = Qor_HostAddress());
+    // Hands a new device's check to the candidate checks; the arrival is reported there.
     void checkNewDeviceReference(const DeviceReference& reference);
+    // One candidate's check, on a worker of the candidate checks: builds the device, opens
+    // and closes it, then lists it (an enumeration's found report, or an arrival).
+    void pCheckCandidate(const DeviceReference& reference, bool enumeration);
+    uint64_t getDroppedCandidateCount() const;
     void updateDeviceInfo(const DeviceReference& reference);
     bool checkKnowAndAddToKnowList(const DeviceReference& reference);
     void removeKnowDeviceReference(const Qor_OrbNetDevice* device);
@@ -173,6 +194,22 @@ private:
     // device-list mutex.
     void pInsertDevice(Qor_OrbNetDevice* device, const Qor_HostAddress& address);
     bool pMatchesListed(const DeviceReference& reference);
+    static bool pIsInUse(const Qor_OrbNetDevice* device);
+    // Queues a candidate; when it is dropped its address is forgotten, so that its next
+    // reply is a candidate again.
+    void pAddCandidate(const DeviceReference& reference, bool enumeration);
+    // The device check of a discovered candidate: one that never answered ("no route")
+    // is no device, whatever the Orb check accepts.
+    bool pCheckCandidateDevice(Qor_OrbNetDevice* device, Qor_SupportState& state);
+    // Inserts unless a listed device matches (then the new one is deleted); false then.
+    bool pInsertIfNew(Qor_OrbNetDevice*& device, const DeviceReference& reference);
+    void pRefuse(const DeviceReference& reference);
+    void pForgetKnown(const Qor_HostAddress& address);
+    // Direct connections being made are registered: teardown shuts them down, so that
+    // no connect or login keeps exit waiting. False once teardown began.
+    bool pBeginConnect(Qor_TcpSocket* socket);
+    void pEndConnect(Qor_TcpSocket* socket);
+    void pCancelConnects();
     void pRemoveManual(Qor_OrbNetDevice* device, int index);
     void pCloseUdpSocket();
     // Takes the last queued discovery reply; false when none waits.
@@ -182,6 +219,9 @@ private:
     bool pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs, Qor_TcpSocket*& socket);
 
     static constexpr size_t MaxParkedConnections = 16;
+    // Bounds of the lists that forged replies could grow: the oldest entries go first.
+    static constexpr size_t MaxKnownReferences = 4096;
+    static constexpr size_t MaxRefusedReferences = 1024;
 
     static std::atomic<Qor_OrbNetBus*> _instance;
 
@@ -210,6 +250,14 @@ private:
     mutable Qor_ReadWriteLock _manualLock;
     std::atomic<uint32_t> _enumerationDelay{DefaultEnumerationDelayMs};
     std::atomic<bool> _receiveThreadStarted{false};
+    std::atomic<uint64_t> _droppedDatagrams{0};
+    std::atomic<uint32_t> _queuedDatagrams{0};
+    Qor_OrbNetCandidateChecks* _candidateChecks = nullptr;
+    std::vector<Qor_TcpSocket*> _connecting;
+    bool _connectsCancelled = false;
+    Qor_Mutex _connectingMutex{Qor_Mutex::Plain};
+    // Discovery replies from senders that are no listed device.
+    Qor_OrbNetSenderBudget _replyBudget{50, 100, 256, 1000};
 };
 
 template <>

@@ -152,7 +152,8 @@ bool Qor_OrbNetBus::pAcceptFrom(const Qor_HostAddress& device, unsigned waitMs,
                                 Qor_TcpSocket*& socket) {
     const uint32_t wanted = device.toIPv4Address();
     const Qor_HighResolutionTimer timer;
-    while (timer.getElapsedMilliSeconds() < waitMs) {
+    // A bus being torn down waits for no device.
+    while (timer.getElapsedMilliSeconds() < waitMs && !isAboutToBeDestroyed()) {
         {
             Qor_MutexLocker locker(_tcpMutex);
             for (auto it = _parkedConnections.begin(); it != _parkedConnections.end(); ++it) {
@@ -195,10 +196,16 @@ Qor_TcpSocket* Qor_OrbNetBus::createDirectCommunication(const ManualDeviceRefere
         QOR_SET_ERROR(Qor_Error_System_OutOfMemory, std::string());
         return nullptr;
     }
+    // Registered until it is logged in: the bus's teardown cuts it short.
+    if (!pBeginConnect(socket)) {
+        delete socket;
+        return nullptr;
+    }
     if (!socket->connectToHost(reference.address, reference.port, 5000)) {
         const Qor_ErrorCode error = Qor_Object::getLastError();
         QOR_ERROR_LINE(
             this, " Cannot connect to " << reference.address.toString() << ":" << reference.port);
+        pEndConnect(socket);
         delete socket;
         Qor_Object::setErrorD(error, std::string());
         return nullptr;
@@ -209,6 +216,7 @@ Qor_TcpSocket* Qor_OrbNetBus::createDirectCommunication(const ManualDeviceRefere
     socket->enableNoDelay();
     socket->flushReceive();
     if (!waiters) {
+        pEndConnect(socket);
         delete socket;
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, "please set a PacketWaiters first!");
         return nullptr;
@@ -224,9 +232,11 @@ Qor_TcpSocket* Qor_OrbNetBus::createDirectCommunication(const ManualDeviceRefere
             table ? table->getLastEntry() : Qor_Error::ErrorWithMsg{};
         waiters->unsubscribeTcpSocket(socket, Qor_Error_Qor_Network_ConnectionAborted);
         socket->close();
+        pEndConnect(socket);
         delete socket;
         if (table) table->restoreEntry(kept);
         return nullptr;
     }
+    pEndConnect(socket);
     return socket;
 }

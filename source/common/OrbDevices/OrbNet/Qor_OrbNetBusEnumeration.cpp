@@ -3,6 +3,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetCandidateChecks.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_MutexLocker.h"
@@ -102,15 +103,9 @@ void* Qor_OrbNetBus::CheckDeviceThread::run() {
 void Qor_OrbNetBus::addDevice(const DeviceReference& reference) {
     if (getSupport(reference.type) != Qor_SupportState_Usable) return;
     if (checkKnowAndAddToKnowList(reference)) return;
-    Qor_MutexLocker locker(_deviceListMutex);
     if (pMatchesListed(reference)) return;
-    Qor_OrbNetDevice* device = factoryNetDevice(reference);
-    if (!device) return;
-    Qor_SupportState state = Qor_SupportState_Usable;
-    const bool accepted = checkNetDevice(device, state);
-    if (accepted) pInsertDevice(device, reference.address);
-    emitOnBusDeviceFound(state, device->getDeviceTypeName(), "IP: " + reference.address.toString());
-    if (!accepted) Qor_Device::DeleteDeviceAndNull(device);
+    // Checked beside the others on the candidate workers: the enumeration goes on.
+    pAddCandidate(reference, true);
 }
 
 void Qor_OrbNetBus::addDevice(Qor_OrbNetDevice* device) {
@@ -335,6 +330,9 @@ void* Qor_OrbNetBus::OrbNetAlive::run() {
 
 void Qor_OrbNetBus::pAboutToBeDestroyed() {
     Qor_Bus::pAboutToBeDestroyed();
+    // No check starts now, and the connections being made are cut: exit waits for none.
+    if (_candidateChecks) _candidateChecks->refuseMore();
+    pCancelConnects();
     {
         Qor_MutexLocker locker(_deviceListMutex);
         for (Qor_OrbNetDevice* device : _devices) {
@@ -374,6 +372,9 @@ Qor_OrbNetBus::~Qor_OrbNetBus() {
     Qor_Qorstack* library = Qor_Qorstack::pInstance();
     if (library && library->getThreadPool())
         library->getThreadPool()->removePendingAndWaitRunningJobUsingObject(this);
+    // Their connections were cut: the checks still running end at once.
+    if (_candidateChecks) _candidateChecks->stop();
+    SafeDeleteAndNull(_candidateChecks);
     if (_aliveThread) _aliveThread->terminateWaitThenCancel(kThreadStopMs);
     _packetWaiters.terminateWaitThenCancel(kThreadStopMs);
     closeAndCleanDeviceList();

@@ -129,19 +129,35 @@ bool Qor_OrbNetBus::pIsManualDevice(const Qor_OrbNetDevice* device) const {
 }
 
 bool Qor_OrbNetBus::enumerateManualDevice() {
-    Qor_MutexLocker list(_deviceListMutex);
     std::vector<Qor_OrbNetDevice*> manuals;
     {
+        Qor_MutexLocker list(_deviceListMutex);
         Qor_RWLLocker manual(&_manualLock);
-        manuals = _manualDevices;
+        for (Qor_OrbNetDevice* device : _manualDevices)
+            if (std::find(_devices.begin(), _devices.end(), device) == _devices.end())
+                manuals.push_back(device);
     }
     for (Qor_OrbNetDevice* device : manuals) {
-        if (std::find(_devices.begin(), _devices.end(), device) != _devices.end()) continue;
         Qor_SupportState state = Qor_SupportState_Usable;
-        if (!checkNetDevice(device, state)) continue;
-        addDevice(device);
-        emitOnBusDeviceFound(state, device->getDeviceTypeName(),
-                             "IP: " + device->getLocalNetworkAddress().toString());
+        bool accepted = false;
+        {
+            // The check may wait for a connection: only the manual list's read lock is held,
+            // which keeps the device from being removed meanwhile, not the device list.
+            Qor_RWLLocker manual(&_manualLock);
+            if (!pIsManualDevice(device)) continue;
+            accepted = checkNetDevice(device, state);
+        }
+        if (!accepted) continue;
+        std::string address, title;
+        {
+            Qor_MutexLocker list(_deviceListMutex);
+            Qor_RWLLocker manual(&_manualLock);
+            if (!pIsManualDevice(device)) continue;
+            addDevice(device);
+            address = device->getLocalNetworkAddress().toString();
+            title = device->getDeviceTypeName();
+        }
+        emitOnBusDeviceFound(state, title, "IP: " + address);
     }
     return true;
 }

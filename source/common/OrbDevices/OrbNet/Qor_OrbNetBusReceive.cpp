@@ -5,6 +5,7 @@
 #include "Qor_Debug.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_NetworksManager.h"
+#include "Qor_System.h"
 #include "Qor_ThreadPool.h"
 #include "Qor_UdpSocket.h"
 
@@ -69,7 +70,10 @@ void* Qor_OrbNetBus::run() {
         }
         if (!socket || !socket->isValidSocket()) break;
         if (socket->receive(datagram, sender)) {
-            dispatchDatagramWithThreadPool(datagram, sender);
+            if (acceptDatagram(datagram, sender))
+                dispatchDatagramWithThreadPool(datagram, sender);
+            else
+                ++_droppedDatagrams;
             continue;
         }
         const Qor_ErrorCode error = Qor_Object::getLastError();
@@ -94,6 +98,49 @@ void* Qor_OrbNetBus::run() {
     return nullptr;
 }
 
+Qor_OrbNetBus::DatagramRoute Qor_OrbNetBus::routeOfDatagram(const uint8_t* data, size_t size) {
+    if (!data || size < sizeof(Header)) return Route_Drop;
+    if (getNetDeviceTypeOfDatagram(data, size) == NetDevice_None) return Route_Drop;
+    switch (getOpCodeOfDatagram(data)) {
+        case OpPoll:
+            return Route_Echo;
+        case OpDeviceInfoV1:
+        case OpPollReply: {
+            DeviceInfo4 record{};
+            return record.readPollReply(data, size) ? Route_Discovery : Route_Drop;
+        }
+        case OpDmxInput:
+        case OpZoneStatus:
+        case OpUdpPortSubscription:
+            return Route_Device;
+        default:
+            return Route_Drop;
+    }
+}
+
+bool Qor_OrbNetBus::acceptDatagram(const std::vector<uint8_t>& datagram,
+                                   const Qor_HostAddress& sender) {
+    switch (routeOfDatagram(datagram.data(), datagram.size())) {
+        case Route_Echo: {
+            // Counted here: an echo needs no job.
+            Qor_NetworksManager* manager = networks();
+            if (manager && manager->isMineIpAddress(sender)) ++_echoCounter;
+            return false;
+        }
+        case Route_Device: {
+            const Qor_OrbNetDevice* device = getDeviceWithIp(sender);
+            return device && (sender.getPort() == 0 || senderPort(sender) == device->getUdpPort());
+        }
+        case Route_Discovery:
+            // A listed device is always heard; anyone else within a budget.
+            return getDeviceWithIp(sender) != nullptr ||
+                   _replyBudget.take(sender.toIPv4Address(), Qor_System::getElapsedMilliSeconds());
+        case Route_Drop:
+        default:
+            return false;
+    }
+}
+
 bool Qor_OrbNetBus::dispatchDatagramWithThreadPool(const std::vector<uint8_t>& datagram,
                                                    const Qor_HostAddress& sender) {
     class DispatchDatagramJob : public Qor_ThreadPool::Job {
@@ -106,7 +153,9 @@ bool Qor_OrbNetBus::dispatchDatagramWithThreadPool(const std::vector<uint8_t>& d
               _bytes(bytes),
               _sender(from) {
             registerObject(bus);
+            ++_bus->_queuedDatagrams;
         }
+        ~DispatchDatagramJob() override { --_bus->_queuedDatagrams; }
         void run() override { _bus->dispatchDatagram(_bytes, _sender); }
 
     private:
@@ -120,6 +169,12 @@ bool Qor_OrbNetBus::dispatchDatagramWithThreadPool(const std::vector<uint8_t>& d
         // Without the library's pool the datagram is handled here, on the receive thread.
         dispatchDatagram(datagram, sender);
         return true;
+    }
+    // Workers held up must not make the queue grow without bound: the excess is dropped.
+    if (_queuedDatagrams.load() >= MaxQueuedDatagrams) {
+        ++_droppedDatagrams;
+        QOR_SET_ERROR(Qor_Error_TryAgain, "datagram queue full");
+        return false;
     }
     DispatchDatagramJob* job = new (std::nothrow) DispatchDatagramJob(this, datagram, sender);
     if (!job) {
@@ -152,8 +207,9 @@ void Qor_OrbNetBus::dispatchDatagram(const std::vector<uint8_t>& datagram,
             const uint32_t recordAddress = opCode == OpPollReply ? record.getAddress() : 0;
             reference.address = recordAddress ? Qor_HostAddress(recordAddress) : sender;
             reference.fromSender = reference.address.toIPv4Address() == sender.toIPv4Address();
+            reference.sender = sender;
             if (_collectForCheck.load())
-                addDeviceToCheck(reference.type, reference.address, reference.record);
+                addDeviceToCheck(reference.type, reference.address, reference.record, sender);
             else
                 checkNewDeviceReference(reference);
             // The reference of the check list lost the sender flag: refresh with this one.

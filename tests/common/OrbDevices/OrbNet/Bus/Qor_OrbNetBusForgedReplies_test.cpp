@@ -1,0 +1,183 @@
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+#include "Qor_HighResolutionTimer.h"
+#include "Qor_ThreadPool.h"
+#include "common/OrbDevices/OrbNet/Varn/VarnNetFixture.h"
+#include "support/Network/ForgedOrbNetReplies.h"
+
+// A hostile host at 10.77.0.6 on the library's network, beside one emulated Varn 1A at
+// 10.77.0.5: it sends discovery replies that no device wrote. The other addresses of the
+// /24 are empty: a connection to one of them fails after the neighbour lookup gives up.
+class OrbNetBusForgedReplies : public VarnNetFixture {
+protected:
+    static constexpr const char* Forger = "10.77.0.6";
+
+    void SetUp() override {
+        VarnNetFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        library = Qor_Qorstack::pInstance();
+        library->setSoftware(static_cast<Qor_SoftwareCode>(5), "Forged",
+                             Qor_Qorstack::StandardSoftwareProfile());
+        ASSERT_TRUE(library->enableBus(Qor_BusType_OrbNet));
+    }
+
+    // One forged reply for every free address of the /24, each with a serial of its own.
+    static std::vector<std::vector<uint8_t>> sweep() {
+        std::vector<std::vector<uint8_t>> datagrams;
+        for (const auto& reply :
+             ForgedOrbNetReplies::sweep("10.77.0.", 2, 254, {5, 6, 7, 9}, 3000000))
+            datagrams.push_back(ForgedOrbNetReplies::bytes(reply));
+        return datagrams;
+    }
+
+    // The longest getDeviceCount took while `until` was false, sampled every 10 ms.
+    uint64_t longestCountWhile(const std::function<bool()>& going, uint64_t limitMs) {
+        uint64_t longest = 0;
+        const Qor_HighResolutionTimer overall;
+        while (going() && overall.getElapsedMilliSeconds() < limitMs) {
+            const Qor_HighResolutionTimer one;
+            library->getDeviceCount();
+            longest = std::max<uint64_t>(longest, one.getElapsedMilliSeconds());
+            Qor_Thread::msleep(10);
+        }
+        return longest;
+    }
+
+    Qor_Qorstack* library = nullptr;
+};
+
+// 250 forged replies a second, sweeping the free addresses, before and during an enumeration:
+// the list answers at once, the real device is listed within 2 s, no address that never
+// answered is listed, and the library closes without waiting for the connections tried.
+TEST_F(OrbNetBusForgedReplies, SweepNeitherStallsTheListNorListsAddressesThatNeverAnswered) {
+    startVarn("Varn__1A", "");
+    ForgedOrbNetReplies forger(Forger, Host);
+    ASSERT_TRUE(forger.isReady());
+    bus()->setEnumerationDelay(1500);
+    forger.startFlood(sweep(), 250, 30000);
+    // Outside enumerations the replies are taken as arrivals.
+    EXPECT_LT(longestCountWhile([] { return true; }, 500), 200u);
+
+    const Qor_HighResolutionTimer timer;
+    ASSERT_TRUE(library->enumerateAssyncStart(false, false));
+    uint64_t listedMs = 0;
+    const uint64_t longest = longestCountWhile(
+        [&] {
+            if (!listedMs && listedVarn<Qor_Varn1ANet>()) listedMs = timer.getElapsedMilliSeconds();
+            return library->enumerateAssyncIsRunning();
+        },
+        20000);
+    const uint64_t enumerationMs = timer.getElapsedMilliSeconds();
+    EXPECT_LT(longest, 200u);
+    EXPECT_GT(listedMs, 0u);
+    EXPECT_LT(listedMs, 2000u);
+    EXPECT_LT(enumerationMs, 2500u);
+    // The empty addresses have given up by now: none of them is a device.
+    EXPECT_LT(longestCountWhile([] { return true; }, 3500), 200u);
+    EXPECT_EQ(1u, library->getDeviceCount()) << errorLines();
+    EXPECT_NE(nullptr, listedVarn<Qor_Varn1ANet>());
+    // The forged candidates were tried, not merely ignored.
+    EXPECT_NE(std::string::npos, errorLines().find("Cannot connect to 10.77.0.")) << errorLines();
+    EXPECT_GT(bus()->getDroppedCandidateCount(), 0u);
+
+    // Checks of later forged replies are still under way: the library ends without them.
+    const Qor_HighResolutionTimer exit;
+    Qor_Qorstack::destroyInstance();
+    EXPECT_LT(exit.getElapsedMilliSeconds(), 1000u);
+    forger.stop();
+}
+
+namespace {
+
+// Holds a pool worker until released, as a long job would.
+class HeldJob : public Qor_ThreadPool::Job {
+public:
+    explicit HeldJob(std::atomic<bool>& release)
+        : Qor_Object("HeldJob"), Qor_ThreadPool::Job(true), _release(release) {}
+    void run() override {
+        while (!_release.load()) Qor_Thread::msleep(5);
+    }
+
+private:
+    std::atomic<bool>& _release;
+};
+
+}  // namespace
+
+// With every worker of the pool held, datagrams on the bus port that are malformed, of no
+// known family or from no listed device are dropped on the receive thread, and a flood of
+// well-formed replies keeps a bounded number waiting, the rest dropped and counted.
+TEST_F(OrbNetBusForgedReplies, BusPortFloodIsCheckedAndBoundedBeforeTheQueue) {
+    Qor_ThreadPool* pool = library->getThreadPool();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(bus()->getUdpSocket(), nullptr);
+    std::atomic<bool> release{false};
+    const uint32_t workers = pool->getMaxThreadsCount();
+    for (uint32_t i = 0; i < workers; ++i) ASSERT_TRUE(pool->addJob(new HeldJob(release)));
+    ASSERT_TRUE(waitUntil([&] { return pool->getRunningJobsCount() == workers; }));
+    const uint32_t before = pool->getPendingJobsCount();
+
+    ForgedOrbNetReplies forger(Forger, Host);
+    ASSERT_TRUE(forger.isReady());
+    ForgedOrbNetReplies::Reply reply;
+    reply.serial = 42;
+    const std::vector<uint8_t> good = ForgedOrbNetReplies::bytes(reply);
+    std::vector<uint8_t> unknownFamily = good, shortHeader(good.begin(), good.begin() + 9),
+                         shortRecord(good.begin(), good.begin() + 50), dmxInput = good,
+                         noHandler = good;
+    std::memcpy(unknownFamily.data(), "XXXXXXXX", 8);
+    dmxInput[8] = 21;  // DMX input from an address no listed device has
+    dmxInput[9] = 0;
+    noHandler[8] = 90;
+    noHandler[9] = 0;
+    for (int round = 0; round < 200; ++round)
+        for (const auto* datagram :
+             {&unknownFamily, &shortHeader, &shortRecord, &dmxInput, &noHandler})
+            forger.sendRaw(*datagram);
+    Qor_Thread::msleep(300);
+    EXPECT_EQ(before, pool->getPendingJobsCount());
+
+    forger.startFlood(sweep(), 10000, 1000);
+    Qor_Thread::msleep(1300);
+    forger.stop();
+    EXPECT_LE(pool->getPendingJobsCount(), before + Qor_OrbNetBus::MaxQueuedDatagrams);
+    EXPECT_GT(bus()->getDroppedDatagramCount(), forger.sentCount() / 2);
+
+    release = true;
+    EXPECT_TRUE(waitUntil([&] { return pool->getPendingJobsCount() == 0; }, 10000));
+}
+
+// A reply naming the listed device, with the busy flag set, sent from another address, is
+// not the device's: it neither locks the device out nor moves the open device elsewhere.
+// The same flag in the device's own reply still tells that another program holds it.
+TEST_F(OrbNetBusForgedReplies, BusyReplyFromAnotherAddressDoesNotLockTheDeviceOut) {
+    startVarn("Varn__1A", "");
+    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines();
+    Qor_Varn1ANet* device = listedVarn<Qor_Varn1ANet>();
+    ASSERT_NE(device, nullptr);
+    ForgedOrbNetReplies forger(Forger, Host);
+    ASSERT_TRUE(forger.isReady());
+    ForgedOrbNetReplies::Reply claim;
+    claim.serial = 470005;
+    claim.busy = 1;
+    claim.recordAddress = DeviceAddress;
+    for (int i = 0; i < 20; ++i) forger.send(claim);
+    Qor_Thread::msleep(300);
+    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
+
+    // From its own address (the forger claims to be the device), while the device is open.
+    claim.recordAddress.clear();
+    for (int i = 0; i < 20; ++i) forger.send(claim);
+    Qor_Thread::msleep(300);
+    EXPECT_EQ(device, listedVarn<Qor_Varn1ANet>());
+    EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+
+    ASSERT_TRUE(emulator->commandOk("set busy 1"));
+    bus()->sendBroadcastPool();
+    Qor_Thread::msleep(300);
+    EXPECT_FALSE(device->open(true));
+    EXPECT_EQ(Qor_Error_Qor_DeviceAlreadyInUse, Qor_Object::getLastError());
+}
