@@ -3,6 +3,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "Controls/Views/AppPictures.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroGroupButton.h"
 #include "Ground/LocalizedTexts.h"
@@ -36,7 +37,9 @@ FixtureGroupBar::FixtureGroupBar(ProjectManager& manager, QWidget* parent)
     groupButtonScrollView->setWidget(m_content);
     addGroupButton = new TessaroButton(this);
     addGroupButton->setObjectName(QStringLiteral("addGroupButton"));
-    addGroupButton->setIcon(QIcon::fromTheme(QStringLiteral("list-add")));
+    // A light button on the dark canvas: the default dark title alone would not show there.
+    addGroupButton->setNormalLook();
+    addGroupButton->setCornerRadius(6);
     editGroupAnchor = new QPushButton(this);
     editGroupAnchor->setObjectName(QStringLiteral("editGroupAnchor"));
     editGroupAnchor->hide();
@@ -79,9 +82,13 @@ void FixtureGroupBar::appendGroupButton(size_t index, const std::string& title) 
     auto* b = new TessaroGroupButton(m_content);
     b->setProperty("tag", int(index));
     b->setGeometry(qRect(layout.buttons.back()));
+    const QString name = QString::fromStdString(title);
+    // The font shrinks until the name fits the fixed button, down to a size still readable.
     QFont bold(QStringLiteral("HelveticaNeue"), 13, QFont::Bold);
+    while (bold.pointSize() > 8 && QFontMetrics(bold).horizontalAdvance(name) > b->width() - 6)
+        bold.setPointSize(bold.pointSize() - 1);
     b->setFont(bold);
-    b->setText(QString::fromStdString(title));
+    b->setText(name);
     b->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(b, &QPushButton::clicked, this,
             [this, b] { groupButtonPressed(b->property("tag").toInt()); });
@@ -108,6 +115,10 @@ void FixtureGroupBar::layoutAddGroupButton() {
     const QString title = layout.addButtonTitled ? text("Group") : QString();
     addGroupButton->setTessaroTitle(title);
     addGroupButton->setText(title);
+    // Beside the groups it is a plus alone.
+    addGroupButton->setIcon(layout.addButtonTitled
+                                ? QIcon()
+                                : AppPictures::picture("add", {16, 16}, QColor(87, 87, 87)));
 }
 
 void FixtureGroupBar::addGroupPressed() {

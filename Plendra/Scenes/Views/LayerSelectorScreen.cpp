@@ -77,6 +77,7 @@ void LayerSelectorScreen::rebuildRows() {
         connect(cell->editLayerButton(), &QToolButton::clicked, this,
                 [this, r] { editLayer(int(r)); });
     }
+    rowsRebuilt();
 }
 
 void LayerSelectorScreen::reloadLayerTable() {

@@ -79,6 +79,8 @@ public:
 
 protected:
     virtual LayerSelectorCell* makeCell();
+    // After every rebuild of the rows (the constructor's runs the base's).
+    virtual void rowsRebuilt() {}
     QWidget* alertParent();
     Links m_links;
     QTableWidget* m_table;

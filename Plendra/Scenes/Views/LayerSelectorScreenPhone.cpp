@@ -32,9 +32,13 @@ QSize LayerSelectorScreenPhone::sizeHint() const {
 }
 
 void LayerSelectorScreenPhone::refreshSize() {
+    rowsRebuilt();
+    resize(sizeHint());
+}
+
+void LayerSelectorScreenPhone::rowsRebuilt() {
     m_noEffects->setHidden(!m_links.model.layerCellViewModels.empty());
     m_noEffects->raise();
-    resize(sizeHint());
 }
 
 void LayerSelectorScreenPhone::showEvent(QShowEvent* event) {

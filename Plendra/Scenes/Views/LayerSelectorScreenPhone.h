@@ -24,6 +24,8 @@ public:
 protected:
     LayerSelectorCell* makeCell() override;
     void showEvent(QShowEvent* event) override;
+    // The note shows only over an empty list, however the list changed.
+    void rowsRebuilt() override;
 
 private:
     void refreshSize();

@@ -83,15 +83,24 @@ void SceneSettingsScreen::reloadRows() {
     for (size_t r = 1; r < rows.size(); ++r) {
         auto* item = new QListWidgetItem(m_table);
         const auto type = SceneSettingType(r);
-        QString text = qs(rows[r].settingTitle);
-        if (type != SceneSettingType::CalendarTriggering)
-            text += QStringLiteral("\t") + qs(rows[r].settingValue);
-        item->setText(text);
+        item->setText(qs(rows[r].settingTitle));
+        // The values line up at the right edge, whatever the titles' widths.
+        if (type != SceneSettingType::CalendarTriggering) {
+            auto* value = new QLabel(qs(rows[r].settingValue));
+            value->setObjectName("settingValueLabel");
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setContentsMargins(0, 0, 8, 0);
+            value->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_table->setItemWidget(item, value);
+        }
         if (type == SceneSettingType::JumpToScene &&
             rows[size_t(SceneSettingType::Loop)].settingValueIndex == 0) {
             // An endless loop never jumps: the row is greyed and takes no taps.
             item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
             item->setForeground(SceneViews::lightGrey());
+            if (auto* value = m_table->itemWidget(item))
+                value->setStyleSheet(
+                    QStringLiteral("color: %1").arg(SceneViews::lightGrey().name()));
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <functional>
+#include <set>
 
 #include "../../Store/StoreTestSupport.h"
 #include "CanvasApp.h"
@@ -365,6 +366,90 @@ TEST_P(WindowFit, PlayAndWriteChosenOnTheProjectListOpensTheCanvas) {
     // The menu's first row leads back to the list.
     s.menu(0);
     EXPECT_EQ(s.app->window()->navigation()->count(), 1);
+}
+
+// The design screen's add-group button is drawn where it is clicked (not dark on the dark
+// canvas), and a click with fixtures selected makes a group whose name reads whole.
+TEST_P(WindowFit, TheGroupButtonShowsAndMakesAGroup) {
+    App s(GetParam());
+    addColourFixture(s);
+    addColourFixture(s);
+    ASSERT_GE(s.stored(kFixtures), 2);
+    s.menu(2);
+    auto* add = s.canvas->findChild<QWidget*>("addGroupButton");
+    ASSERT_TRUE(add);
+    ASSERT_TRUE(PanelLayout::unreachable(s.window(), {"addGroupButton"}).empty())
+        << "the add-group button is not inside the window";
+    const QImage drawn = add->grab().toImage();
+    int light = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            if (qGray(drawn.pixel(x, y)) > 160) ++light;
+    EXPECT_GT(light, drawn.width() * drawn.height() / 3) << "the button does not show";
+    s.canvas->selectAllFixtures();
+    s.settle();
+    s.click(add);
+    EXPECT_EQ(s.stored("SELECT count(*) FROM TessaroGroup"), 1);
+    auto* bar = s.canvas->findChild<QWidget*>("FixtureGroupViewController");
+    ASSERT_TRUE(bar);
+    int groups = 0;
+    for (auto* b : bar->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text().startsWith("Group ")) {
+            ++groups;
+            EXPECT_TRUE(globalRect(s.window()).contains(globalRect(b)));
+        }
+    EXPECT_EQ(groups, 1);
+    for (const auto& cut : PanelLayout::cutTexts(bar)) ADD_FAILURE() << cut;
+}
+
+// The phone's layer list notes "No effects in this scene" over an empty scene only.
+TEST(WindowFitPhone, TheLayerListNotesNoEffectsOnlyOverAnEmptyScene) {
+    App s(kPhone);
+    addColourFixture(s);
+    s.canvas->selectAllFixtures();
+    s.menu(2);
+    auto* note = qobject_cast<QLabel*>(s.canvas->findChild<QWidget*>("noEffectsLabel"));
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->text(), "No effects in this scene");
+    EXPECT_EQ(s.stored(kSceneLayers), 0);
+    EXPECT_FALSE(note->isHidden()) << "an empty scene shows no note";
+    auto* chooser = dynamic_cast<EffectSelectionViewControllerPhone*>(openChooser(s));
+    ASSERT_TRUE(chooser);
+    s.click(chooser->cellAt(1, 0));
+    auto* editor = shownChild<EffectEditorViewController>(s.top());
+    ASSERT_TRUE(editor);
+    s.click(editor->saveButton);
+    EXPECT_EQ(s.stored(kSceneLayers), 1);
+    EXPECT_TRUE(note->isHidden()) << "the note shows over a scene with a layer";
+}
+
+// The scene settings show each value the scene's settings hold at one right edge, whole.
+TEST_P(WindowFit, TheSceneSettingsValuesLineUpAndAreTheStoredOnes) {
+    App s(GetParam());
+    s.menu(2);
+    s.click(s.canvas->settingDesignViewButton);
+    auto* settings = topPopover();
+    expectFits(settings, s.window(), "scene settings");
+    auto* rows = shownChild<QListWidget>(settings);
+    ASSERT_TRUE(rows);
+    const auto& cells = SceneSettingViewModel::shared().sceneSettingCellList;
+    std::set<int> rightEdges;
+    int values = 0;
+    for (int r = 0; r < rows->count(); ++r) {
+        auto* value = qobject_cast<QLabel*>(rows->itemWidget(rows->item(r)));
+        if (!value) continue;
+        ++values;
+        ASSERT_LT(size_t(r + 1), cells.size());
+        EXPECT_EQ(value->text().toStdString(), cells[size_t(r + 1)].settingValue);
+        EXPECT_TRUE(value->isVisible());
+        rightEdges.insert(value->mapTo(rows, value->rect().topRight()).x());
+        const int room = value->contentsRect().width() -
+                         QFontMetrics(rows->font()).horizontalAdvance(rows->item(r)->text());
+        EXPECT_GE(room, QFontMetrics(value->font()).horizontalAdvance(value->text()))
+            << value->text().toStdString() << " runs into its title";
+    }
+    EXPECT_GE(values, 3);
+    EXPECT_EQ(rightEdges.size(), 1u) << "the values do not line up";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone), sizeName);
