@@ -78,9 +78,7 @@ void EffectParameterEditorViewModel::updateParameter(int64_t position, int64_t v
     const EffectParameterName name = names[size_t(position)];
     value = std::clamp<int64_t>(value, -100000, 100000);
     if (halvesPhasing(name)) value *= 2;
-    editStoredLayerParameter(m_engine, m_projectManager, name, [&] {
-        m_engine.manager().currentEffect->setParameter(name, int(value));
-    });
+    setStoredParameter(m_engine, m_projectManager, name, int(value));
     if (reloadCollectionViewClosure) reloadCollectionViewClosure();
     auto* layer = m_projectManager ? m_projectManager->currentLayer : nullptr;
     if (layer && layer->isFavorite()) layer->setIsFavorite(false);

@@ -6,6 +6,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/EffectManager.h"
+#include "Effects/StoredParameterEdit.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"
@@ -72,9 +73,9 @@ void EffectSelectionViewModel::chooseEffect(EffectType type) {
 }
 
 void EffectSelectionViewModel::applyDefaultParameters(EffectType type) {
-    const auto& effect = m_engine.manager().currentEffect;
-    if (!effect) return;
-    for (const auto& [name, value] : startingParameters(type)) effect->setParameter(name, value);
+    // Stored as they are set: the layer plays and is written with the values the editor shows.
+    for (const auto& [name, value] : startingParameters(type))
+        setStoredParameter(m_engine, &m_projectManager, name, value);
 }
 
 void EffectSelectionViewModel::reloadFavorites() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "Effects/EffectArea.h"
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
 
@@ -29,6 +30,10 @@ struct EffectLayerValues {
             pattern = 0;
 
     std::vector<ColorMix> colorMixes;  // sorted by position
+    // The layer's own area: its effect drives only the fixtures this area plays.
+    EffectArea area;
+    // The stored layer these values were read from (identity only; null: none).
+    const void* storedLayer = nullptr;
     // The layer's stored fixtures in position order (the canvas model's handles).
     std::vector<std::shared_ptr<void>> fixtures;
 

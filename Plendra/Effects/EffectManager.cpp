@@ -55,7 +55,7 @@ void EffectManager::createEffect(int typeIndex, int priority) {
     }
     auto effect = makeEffect(m_engine, typeIndex);
     currentEffect = effect;
-    effect->playWriteArea = playWriteArea;
+    effect->playWriteArea = layer->area;
     effect->setColors(layer->colorMixes);
     effect->priorityNumber = priority;
     // The layer before registering: a registered effect is read by the frame.
@@ -272,14 +272,9 @@ void EffectManager::seekScheduledEffectsForGeneration(double t) {
         ColorEffect::Ref effect;
         m_engine.effectLock.sync([&] { effect = layerEffect(layer); });
         if (!effect) effect = std::make_shared<ColorEffect>(m_engine);
+        // Started on the generation clock as a tapped scene's layer starts on the live one.
         if (s <= t && t < e && effect->paused()) {
-            m_engine.effectLock.sync([&] {
-                effect->startingTime = 10 * t;
-                effect->mSignal->mStartEffectTime = 10 * t;
-                effect->runningFadeTime = 0;
-                effect->timeIntoEffect = 0;
-                effect->mIndexColor1 = 0;
-            });
+            effect->start();
             effect->setPaused(false);
         }
         stopLayerForGeneration(layer, effect, t);
@@ -308,6 +303,42 @@ void EffectManager::pauseEffectsOfLayer(const LayerRef& layer) {
         for (const auto& effect : m_runningEffects)
             if (effect->priorityNumber == layer->position) effect->setPaused(true);
     });
+}
+
+void EffectManager::dropLayer(const LayerRef& layer) {
+    if (!layer) return;
+    pauseEffectsOfLayer(layer);
+    std::vector<ColorEffect::Ref> dropped;
+    for (size_t k = scheduleLayers.size(); k-- > 0;) {
+        if (scheduleLayers[k] != layer) continue;
+        scheduleLayers.erase(scheduleLayers.begin() + static_cast<ptrdiff_t>(k));
+        if (k < scheduleEffects.size()) {
+            dropped.push_back(scheduleEffects[k]);
+            scheduleEffects.erase(scheduleEffects.begin() + static_cast<ptrdiff_t>(k));
+        }
+    }
+    m_engine.effectLock.sync([&] {
+        for (size_t k = m_runningEffects.size(); k-- > 0;) {
+            const bool ours = (k < m_runningLayers.size() && m_runningLayers[k] == layer) ||
+                              m_runningEffects[k]->tessaroLayer == layer;
+            if (!ours) continue;
+            dropped.push_back(m_runningEffects[k]);
+            m_runningEffects.erase(m_runningEffects.begin() + static_cast<ptrdiff_t>(k));
+            if (k < m_runningLayers.size())
+                m_runningLayers.erase(m_runningLayers.begin() + static_cast<ptrdiff_t>(k));
+        }
+        m_viewIndexDirty = true;
+    });
+    for (const auto& effect : dropped)
+        if (effect) effect->unregisterEffect();
+}
+
+void EffectManager::clearSchedule() {
+    stopEffects();
+    for (const auto& effect : scheduleEffects)
+        if (effect) effect->unregisterEffect();
+    scheduleEffects.clear();
+    scheduleLayers.clear();
 }
 
 std::vector<ColorEffect::Ref> EffectManager::runningEffectsOfLayers(
@@ -803,33 +834,81 @@ void EffectManager::beginSdkOutputs() {
     }
     if (m_outputSlotsSdkStamp != m_sdkStamp) {
         m_outputViews.clear();
+        m_outputFixtures.clear();
         for (auto& [key, entry] : m_sdkFixtures) {
             entry.outputSlot = entry.view ? m_outputViews.size() : npos;
-            if (entry.view) m_outputViews.push_back(entry.view.get());
+            if (!entry.view) continue;
+            m_outputViews.push_back(entry.view.get());
+            m_outputFixtures.push_back(entry.fixture.get());
         }
         m_outputWritten.assign(m_outputViews.size(), 0);
         m_outputSlotsSdkStamp = m_sdkStamp;
         ++m_outputSlotsStamp;
     }
     ++m_outputFrame;
+    if (liveOutput()) zeroUnownedChannels();
+}
+
+bool EffectManager::liveOutput() const { return !m_engine.showData.generatingNSAData; }
+
+void EffectManager::zeroUnownedChannels() {
+    auto& buffers = m_engine.dmxBuffers;
+    const size_t universes = buffers.size();
+    const uint64_t generation = Tarnwick::Fixture::patchGeneration();
+    if (m_maskSdkStamp != m_sdkStamp || m_maskPatchGeneration != generation ||
+        m_unownedMask.size() != universes) {
+        m_unownedMask.assign(universes, std::vector<int16_t>(DmxUniverseBuffer::kSize, 0));
+        for (const auto& [key, entry] : m_sdkFixtures) {
+            if (!entry.fixture) continue;
+            const auto& patch = m_engine.patchOf(*entry.fixture);
+            if (!patch.patched || patch.universe < 0 || size_t(patch.universe) >= universes)
+                continue;
+            auto& mask = m_unownedMask[size_t(patch.universe)];
+            for (size_t k = 0; k < patch.channels.size(); ++k) {
+                const int64_t channel = patch.address + int64_t(k);
+                if (channel >= 0 && channel < DmxUniverseBuffer::kSize) mask[size_t(channel)] = -1;
+            }
+        }
+        m_maskSdkStamp = m_sdkStamp;
+        m_maskPatchGeneration = generation;
+    }
+    for (size_t u = 0; u < universes; ++u)
+        if (auto buffer = buffers.buffer(u))
+            buffer->setValues(0, m_unownedMask[u].data(), m_unownedMask[u].size());
+}
+
+void EffectManager::zeroFixtureChannels(const Tarnwick::Fixture& fixture) {
+    const auto& patch = m_engine.patchOf(fixture);
+    if (!patch.patched || patch.universe < 0) return;
+    auto buffer = m_engine.dmxBuffers.buffer(size_t(patch.universe));
+    if (!buffer) return;
+    // The colour channels, as an effect writes them; the others keep their controllers' values.
+    for (size_t k = 0; k < patch.channels.size(); ++k) {
+        const int16_t value = patch.channels[k] ? 0 : -1;
+        buffer->setValues(patch.address + int64_t(k), &value, 1);
+    }
 }
 
 void EffectManager::endSdkOutputs() {
-    const auto blacken = [](TessaroTouchMoveView& view) {
+    // A view no output reached is shown dark, and its fixture goes out dark.
+    const bool live = liveOutput();
+    const auto blacken = [this, live](TessaroTouchMoveView& view, const Tarnwick::Fixture* f) {
         view.effectColor = RgbaColor::black();
         view.applyEffectColor();
+        if (live && f) zeroFixtureChannels(*f);
     };
     if (m_outputSlotsSdkStamp != m_sdkStamp) {
         // The entries changed since the frame began: the slots may name views gone.
         for (auto& [key, entry] : m_sdkFixtures) {
             const size_t slot = entry.outputSlot;
             if (entry.view && (slot == npos || m_outputWritten[slot] != m_outputFrame))
-                blacken(*entry.view);
+                blacken(*entry.view, entry.fixture.get());
         }
         return;
     }
     for (size_t slot = 0; slot < m_outputViews.size(); ++slot)
-        if (m_outputWritten[slot] != m_outputFrame) blacken(*m_outputViews[slot]);
+        if (m_outputWritten[slot] != m_outputFrame)
+            blacken(*m_outputViews[slot], m_outputFixtures[slot]);
 }
 
 size_t EffectManager::sdkOutputSlot(const TessaroTouchMoveView* view) const {

@@ -44,6 +44,11 @@ public:
     void seekScheduledEffects();
     void seekScheduledEffectsForGeneration(double time);
     void pauseEffectsOfLayer(const LayerRef& layer);
+    // A layer taken out of play: its effects leave the schedule, the running lists and the
+    // engine, so a later layer at the same priority finds only its own effect.
+    void dropLayer(const LayerRef& layer);
+    // Every effect stopped and the schedule emptied: nothing of an earlier screen plays on.
+    void clearSchedule();
     std::vector<ColorEffect::Ref> runningEffectsOfLayers(const std::vector<LayerRef>& layers);
     // Inside the effect lock: the unpaused running effects on a view, in running order.
     std::vector<ColorEffect*> runningEffectsOnView(const TessaroTouchMoveView* view) const;
@@ -131,7 +136,6 @@ public:
     std::atomic<int64_t> previewEffectTotal{0};
     std::atomic<bool> effectPreview{false};
     double scenePosition = 0;
-    EffectArea playWriteArea;
     std::map<EffectArea, std::vector<FixtureRef>> areaPlayWriteFixtures;
     // The first of the current areas, which lists every fixture.
     EffectArea firstCurrentArea;
@@ -170,7 +174,18 @@ private:
     // The views of the entries, in one place, with the frame that last wrote each; the
     // entries hold the views while the slots' stamp matches.
     std::vector<TessaroTouchMoveView*> m_outputViews;
+    std::vector<const Tarnwick::Fixture*> m_outputFixtures;
     std::vector<uint64_t> m_outputWritten;
+    // Live output (not while show data is generated): a frame's universes carry only what
+    // its effects wrote. Channels no library fixture is patched on go out as 0 (the mask
+    // per universe: 0 for those, -1 for the rest, made again when fixtures or patches
+    // change), and the colour channels of a fixture no effect wrote as well.
+    void zeroUnownedChannels();
+    void zeroFixtureChannels(const Tarnwick::Fixture& fixture);
+    bool liveOutput() const;
+    std::vector<std::vector<int16_t>> m_unownedMask;
+    uint64_t m_maskSdkStamp = 0;
+    uint64_t m_maskPatchGeneration = 0;
     uint64_t m_outputSlotsSdkStamp = 0;
     uint64_t m_outputSlotsStamp = 0;
     uint64_t m_outputFrame = 0;

@@ -13,12 +13,15 @@ namespace Plendra {
 
 namespace {
 
-// The store whose current layer is the one being edited. None while show data is generated:
-// the generator loads layers of its own, and what their effects pick up must not land in
-// whichever layer the store has current (a later save would keep it there).
+// The store whose current layer is the one being edited. None while show data is generated,
+// nor while the engine plays another stored layer than the store's current one (the play and
+// write screen's scenes): those layers come with fixtures of their own, and what their effects
+// pick up must not land in whichever layer the store has current (a later save would keep it).
 ProjectManager* storeOfEditedLayer(const EffectEngine& engine) {
     auto* store = engine.projectManager;
     if (!store || !store->currentLayer || engine.showData.generatingNSAData) return nullptr;
+    const auto& played = engine.currentLayer;
+    if (played && played->storedLayer && played->storedLayer != store->currentLayer) return nullptr;
     return store;
 }
 

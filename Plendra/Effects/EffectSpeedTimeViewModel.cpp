@@ -57,13 +57,9 @@ void EffectSpeedTimeViewModel::applyTimeToLayer() {
 }
 
 void EffectSpeedTimeViewModel::speedChanged(int64_t speed) {
-    if (engine) {
-        if (auto effect = engine->manager().currentEffect)
-            editStoredLayerParameter(*engine, projectManager, EffectParameterName::Speed, [&] {
-                effect->setParameter(EffectParameterName::Speed,
-                                     int(std::clamp<int64_t>(speed, -1000, 1000)));
-            });
-    }
+    if (engine)
+        setStoredParameter(*engine, projectManager, EffectParameterName::Speed,
+                           int(std::clamp<int64_t>(speed, -1000, 1000)));
     auto* layer = projectManager ? projectManager->currentLayer : nullptr;
     if (layer && layer->isFavorite()) layer->setIsFavorite(false);
 }

@@ -44,6 +44,10 @@ EffectLayerValues layerValuesOf(const TessaroLayer& layer) {
     v.duration = layer.duration();
     v.fadeIn = narrow(layer.fadeIn());
     v.fadeOut = narrow(layer.fadeOut());
+    v.storedLayer = &layer;
+    // Identity only, as the canvas names areas.
+    if (const auto* area = layer.area())
+        v.area = EffectArea(EffectArea(), static_cast<const void*>(area));
 #define PLENDRA_READ(name, setter) v.name = layer.name();
     PLENDRA_EFFECT_LAYER_PARAMETERS(PLENDRA_READ)
 #undef PLENDRA_READ

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
 #include "Effects/StoredLayerValues.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroLayer.h"
@@ -25,6 +26,13 @@ void editStoredLayerParameter(EffectEngine& engine, ProjectManager* store, Effec
     stored.setParameterValue(name, engine.currentLayer->parameterValue(name));
     storeLayerParameters(stored, *layer);
     if (borrowed) engine.currentLayer = nullptr;
+}
+
+void setStoredParameter(EffectEngine& engine, ProjectManager* store, EffectParameterName name,
+                        int value) {
+    const auto effect = engine.manager().currentEffect;
+    if (!effect) return;
+    editStoredLayerParameter(engine, store, name, [&] { effect->setParameter(name, value); });
 }
 
 }  // namespace Plendra

@@ -16,5 +16,9 @@ class ProjectManager;
 // is generated, `edit` alone runs.
 void editStoredLayerParameter(EffectEngine& engine, ProjectManager* store, EffectParameterName name,
                               const std::function<void()>& edit);
+// Sets a parameter on the current effect that way: the one road by which an editor, the
+// speed page or a new effect's starting values reach the effect.
+void setStoredParameter(EffectEngine& engine, ProjectManager* store, EffectParameterName name,
+                        int value);
 
 }  // namespace Plendra

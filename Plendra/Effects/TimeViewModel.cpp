@@ -93,11 +93,18 @@ void TimeViewModel::setScenePosition(double position) {
 }
 
 void TimeViewModel::updateTime() {
-    if (engine) engine->manager().seekScheduledEffects();
+    // The position first: the layers start and stop where the clock is, not a tick behind.
     timeElapsed = nowHundredths() - effectStartTime + pausedTime;
+    if (engine) engine->manager().seekScheduledEffects();
     if (updateHeadTimeView) updateHeadTimeView();
     setScenePosition(timeElapsed);
     updateTimeParts();
+}
+
+double TimeViewModel::positionNow() const {
+    // A clock about to start counts from its paused position.
+    return playMode == PlayMode::PLAYING ? nowHundredths() - effectStartTime + pausedTime
+                                         : pausedTime;
 }
 
 void TimeViewModel::updateTimeParts() {

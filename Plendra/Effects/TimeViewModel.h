@@ -77,6 +77,8 @@ public:
     void applyPlayMode();
     // One tick.
     void updateTime();
+    // The position a tick would read now (hundredths): what a scene tapped now starts at.
+    double positionNow() const;
     void moveToTime(double position);
     // Back to zero; plays on from zero when playing.
     void stopPlayback();

@@ -69,6 +69,12 @@ bool NSADataCreator::startGeneration() {
     m_areaIndex = m_sceneIndex = 0;
     m_writer.resetProgress();
     m_writer.totalShowSteps = 0;
+    // The scenes play on a clock that reads as the live one did when the write began: an
+    // effect started there is set up as a tapped scene's is (a clock at 0 would read as
+    // "not started" to the effects' period clock).
+    m_origin = m_liveClock ? m_liveClock() : 0;
+    if (!(m_origin > 0)) m_origin = kStepMs;
+    m_time = m_origin;
     m_generating = true;
     if (switchTimers) switchTimers(false);
     const auto channels = std::clamp<int64_t>(showData.currentTotalShowChannels, 0, 65535);
@@ -162,15 +168,10 @@ void NSADataCreator::sceneLoaded() {
     int64_t end = 0;
     for (const auto& layer : m_layers) end = std::max(end, layer->endTime);
     m_sceneEnd = 10.0 * double(end);
-    // Every effect from the scene's start.
+    // Every effect from the scene's start; each starts again when its layer begins.
+    m_time = m_origin;
     for (const auto& effect : m_engine.manager().runningEffects()) {
-        m_engine.effectLock.sync([&] {
-            effect->startingTime = 0;
-            effect->runningFadeTime = 0;
-            effect->timeIntoEffect = 0;
-            effect->mIndexColor1 = 0;
-            effect->mSignal->mStartEffectTime = 0;
-        });
+        effect->start();
         effect->setPaused(true);
     }
     m_stepping = true;
@@ -180,13 +181,18 @@ void NSADataCreator::sceneLoaded() {
 void NSADataCreator::tick() {
     if (!m_stepping) return;
     const double t = m_stepCounter * kStepMs;
-    m_time = t;
+    m_time = m_origin + t;
     m_engine.manager().seekScheduledEffectsForGeneration(t / 10);
     if (t >= m_sceneEnd) {
         m_writer.addProgress(showData.progressIncrement);
         finishScene();
         return;
     }
+    // Each step holds only what its frame wrote, as each live frame does.
+    m_engine.effectLock.sync([&] {
+        auto& values = m_engine.showData.stepValues;
+        std::fill(values.begin(), values.end(), 0);
+    });
     m_engine.runFrame();
     m_engine.effectLock.sync([&] { m_steps.push_back(m_engine.showData.stepValues); });
     m_stepCounter += 1;

@@ -89,6 +89,8 @@ private:
     std::atomic<bool> m_generating{false};
     std::atomic<bool> m_stepping{false};
     std::atomic<double> m_time{0};
+    // The generation clock's reading at every scene's start (ms).
+    double m_origin = 0;
     // Generation state: the main queue and "nsaTimer" take turns with it, the
     // clock suspended while the main queue has it.
     size_t m_areaIndex = 0, m_sceneIndex = 0;

@@ -149,6 +149,13 @@ void PlayWriteViewModel::markShowData(int64_t areaIndex, int64_t sceneIndex, boo
 }
 
 void PlayWriteViewModel::openScreen() {
+    // The screen plays only the scenes tapped on it: what the design screen had scheduled
+    // stops here.
+    auto& manager = m_engine.manager();
+    for (const auto& played : selectedScenes)
+        if (played) manager.removePlayWriteArea(effectAreaOf(played->areaIndex));
+    selectedScenes.clear();
+    manager.clearSchedule();
     const auto fixtures = m_store.allFixturesOfCurrentAreas();
     const int64_t channels = NSAChannelCreator::showChannelCount(fixtures);
     m_writer.buildSettingChannelArray(fixtures);
@@ -267,7 +274,8 @@ std::vector<PlayWriteViewModel::LayerRef> PlayWriteViewModel::selectScene(int64_
     c->priority = lastPrioritylayer;
     auto* area = m_store.currentAreas[size_t(areaIndex)];
     auto& clock = m_engine.timeViewModel;
-    const double elapsed = clock.timeElapsed;
+    // Where the clock is now, not where its last tick left it: the scene's pass starts at the tap.
+    const double elapsed = clock.positionNow();
     const int64_t e = std::isfinite(elapsed) ? int64_t(elapsed) : 0;
     auto stored = layersOf(*scene, *area);
     std::stable_sort(
@@ -327,18 +335,7 @@ void PlayWriteViewModel::deselectScene(int64_t sceneIndex, int64_t areaIndex) {
                            [&](const auto& s) { return s->area == area && s->scene == scene; });
     if (at == selectedScenes.end()) return;
     auto& manager = m_engine.manager();
-    for (const auto& layer : (*at)->layers) {
-        manager.pauseEffectsOfLayer(layer);
-        auto& layers = manager.scheduleLayers;
-        for (size_t k = layers.size(); k-- > 0;) {
-            if (layers[k] != layer) continue;
-            layers.erase(layers.begin() + long(k));
-            if (k < manager.scheduleEffects.size())
-                manager.scheduleEffects.erase(manager.scheduleEffects.begin() + long(k));
-        }
-        for (const auto& effect : manager.runningEffects())
-            if (effect->tessaroLayer == layer) effect->unregisterEffect();
-    }
+    for (const auto& layer : (*at)->layers) manager.dropLayer(layer);
     selectedScenes.erase(at);
     manager.removePlayWriteArea(effectAreaOf(areaIndex));
 }

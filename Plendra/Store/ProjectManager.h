@@ -73,7 +73,6 @@ public:
         std::function<void(int16_t type, int16_t position)> editLayerEffect;
         std::function<void(size_t from, size_t to)> moveRunningEffects;
         std::function<std::shared_ptr<ScheduledEffect>()> currentEffect;
-        std::function<void(TessaroArea*)> setPlayWriteArea;
         // The project file writer and reader.
         std::function<std::optional<std::string>(TessaroProject&)> generateProjectXML;
         std::function<TessaroProject*(const std::string& xml, const std::string& name, double date)>

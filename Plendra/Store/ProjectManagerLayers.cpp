@@ -166,15 +166,8 @@ void ProjectManager::selectLayer(size_t index) {
 }
 
 void ProjectManager::loadLayerEffect(TessaroLayer& layer) {
+    // The layer's effect takes the layer's own area with its values.
     setCurrentLayer(&layer);
-    if (neighbours.setPlayWriteArea) {
-        if (layer.area()) {
-            neighbours.setPlayWriteArea(layer.area());
-        } else {
-            static TessaroArea* empty = new TessaroArea();  // not in the store
-            neighbours.setPlayWriteArea(empty);
-        }
-    }
     if (neighbours.editLayerEffect) neighbours.editLayerEffect(layer.type(), layer.position());
 }
 

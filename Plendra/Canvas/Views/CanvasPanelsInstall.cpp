@@ -86,12 +86,9 @@ EffectArea effectAreaOf(const TessaroArea* area) {
     return area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
 }
 
-// Opening a stored layer plays its effect: the engine edits the layer's values
-// over the layer's area (the store hands an empty one for a layer without).
+// Opening a stored layer plays its effect: the engine edits the layer's values,
+// which carry the layer's own area.
 void linkLayerEffects(EffectEngine& engine, ProjectManager& pm) {
-    pm.neighbours.setPlayWriteArea = [&engine](TessaroArea* area) {
-        engine.manager().playWriteArea = effectAreaOf(area);
-    };
     pm.neighbours.editLayerEffect = [&engine, &pm](int16_t type, int16_t position) {
         engine.currentLayer =
             pm.currentLayer ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))

@@ -128,8 +128,11 @@ TEST_F(ColorEffectsTest, ChaserBounceScalesTheLoopAndSingleStepsDrawNothing) {
     effect->setBounce(0);
     EXPECT_FLOAT_EQ(effect->mSignal->mDuration, loop * 1.5f * 0.6666666f);
     engine->dmxBuffers.buffer(0)->setValue(0, 99);
+    views[0]->effectColor = RgbaColor::white();
     frameAt(nowMs + 40);
-    EXPECT_EQ(dmx(0), 99) << "nothing drawn with one step";
+    // Nothing is drawn with one step: the fixtures go out dark, as their views show.
+    EXPECT_EQ(dmx(0), 0);
+    EXPECT_EQ(views[0]->effectColor, RgbaColor::black());
 }
 
 TEST_F(ColorEffectsTest, RainbowFlowsAndMirrors) {

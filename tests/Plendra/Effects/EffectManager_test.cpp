@@ -185,9 +185,11 @@ TEST_F(EffectManagerTest, PlaybackPausesAfterTheEndGenerationAtTheEnd) {
     EXPECT_TRUE(effect->paused());
 
     engine->showData.currentTotalShowChannels = 12;
+    nowMs = 250000;  // the generator's clock, which the engine reads meanwhile
     manager().seekScheduledEffectsForGeneration(100);
     EXPECT_FALSE(effect->paused());
-    EXPECT_EQ(effect->startingTime, 1000) << "the generator's own clock";
+    EXPECT_EQ(effect->startingTime, 250000) << "started as a tapped layer starts";
+    EXPECT_EQ(effect->mSignal->mStartEffectTime, 250000);
     manager().seekScheduledEffectsForGeneration(500);
     EXPECT_TRUE(effect->paused());
     EXPECT_EQ(engine->showData.stepValues, std::vector<uint8_t>(12, 0));

@@ -67,7 +67,8 @@ TEST_F(PlayWrite, PlayingLiftsAndOffsetsTheScheduleAndLeavesTheStoreAsItWas) {
     layer(1, 0, 3, 0, 40);  // another area's layer of no scene here
     pm.saveContext();
     const std::string before = StoreTest::dump(pm.storePath());
-    engine.timeViewModel.timeElapsed = 250.7;
+    // A clock paused at 2.507 s: the tap plays from there.
+    engine.timeViewModel.timeElapsed = engine.timeViewModel.pausedTime = 250.7;
 
     auto first = model.selectScene(0, 0, false);
     ASSERT_EQ(first.size(), 2u);

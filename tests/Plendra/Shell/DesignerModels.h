@@ -7,6 +7,7 @@
 
 #include "../Store/StoreTestSupport.h"
 #include "Canvas/FixtureViewEngineLinks.h"
+#include "Effects/EffectClock.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/StoredLayerValues.h"
@@ -51,10 +52,6 @@ struct DesignerModels {
                                                   bool add) {
             if (f) engine.fixtureViewModel.createFixtureViews(*f, int(count), int(index), add);
         };
-        pm.neighbours.setPlayWriteArea = [this](TessaroArea* area) {
-            engine.manager().playWriteArea =
-                area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
-        };
         pm.neighbours.editLayerEffect = [this](int16_t type, int16_t position) {
             engine.currentLayer =
                 pm.currentLayer
@@ -96,10 +93,35 @@ struct DesignerModels {
         return layer;
     }
 
+    // The add screen's Add for a kind, type and count (or matrix width and height), started on
+    // the main queue; false when the patch has no room for them.
+    bool startAdd(AddFixtureType kind, std::vector<CHANNEL_TYPE> type, int64_t count,
+                  int64_t width = 1, int64_t height = 1) {
+        bool room = false;
+        main->sync([&] {
+            add.addFixtureType = kind;
+            add.currentFixtureType = std::move(type);
+            add.currentNoOfFixtures = std::to_string(count);
+            add.currentWidth = std::to_string(width);
+            add.currentHeight = std::to_string(height);
+            add.reloadSelectionCells();
+            room = add.checkPatchSpace();
+            if (room) add.startAddingFixtures();
+        });
+        return room;
+    }
+
     StoreTest::TempFolder dir;
     std::shared_ptr<Platform::DispatchQueue> main = Platform::DispatchQueue::makeSerial("main");
     ProjectManager pm{dir.file("Tessaro.sqlite")};
+    // The engine's clock in ms, the real one unless a test sets its own; set before the
+    // generator takes the engine's clock as the live one.
+    std::function<double()> testClock;
     EffectEngine engine;
+    bool clockInstalled = [this] {
+        engine.clock = [this] { return testClock ? testClock() : EffectClock::nowMs(); };
+        return true;
+    }();
     ZoomViewModel zoom{engine.fixtureModel};
     std::shared_ptr<TessaroFileManager> files =
         std::make_shared<TessaroFileManager>(dir.file("Documents"), dir.file("Resources"));

@@ -75,16 +75,7 @@ protected:
     // the store created them.
     void addFixtures(AddFixtureType kind, std::vector<CHANNEL_TYPE> type, int64_t count,
                      int64_t width = 1, int64_t height = 1) {
-        main->sync([&] {
-            add.addFixtureType = kind;
-            add.currentFixtureType = std::move(type);
-            add.currentNoOfFixtures = std::to_string(count);
-            add.currentWidth = std::to_string(width);
-            add.currentHeight = std::to_string(height);
-            add.reloadSelectionCells();
-            ASSERT_TRUE(add.checkPatchSpace());
-            add.startAddingFixtures();
-        });
+        ASSERT_TRUE(startAdd(kind, std::move(type), count, width, height));
     }
     bool waitForAdds(int adds) {
         return waitUntil([&] { return addsFinished.load() >= adds; }, 10000);

@@ -180,7 +180,8 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     for (size_t i = 0; i < 2; ++i)
         EXPECT_EQ(pm.scheduleEffects[i]->priorityNumber(),
                   manager.scheduleEffects[i]->priorityNumber);
-    EXPECT_EQ(manager.playWriteArea.get(), static_cast<const void*>(pm.currentArea));
+    for (const auto& effect : manager.scheduleEffects)
+        EXPECT_EQ(effect->playWriteArea.get(), static_cast<const void*>(pm.currentArea));
     pm.scheduleEffects[1]->setPriorityNumber(7);  // the store reorders the engine's effects
     EXPECT_EQ(manager.scheduleEffects[1]->priorityNumber, 7);
 

@@ -1,0 +1,72 @@
+#include "Plendra/Shell/PlayedShow.h"
+
+using namespace Plendra;
+using namespace Plendra::DesignerPathTest;
+using C = CHANNEL_TYPE;
+
+namespace {
+
+// A project of two areas: Global with four RGB fixtures and an 8 x 4 RGB matrix, Zone 1 with
+// four RGBW fixtures. Global has a scene for each effect kind (a Basic one over the fixtures
+// of both areas), Zone 1 a Rainbow and a Sparkler; the last layer made is one of Zone 1's.
+class WrittenShowIsPlayedShow : public PlayedShow {
+protected:
+    void SetUp() override {
+        PlayedShow::SetUp();
+        rgb = addFixtures(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 4);
+        matrix = addFixtures(AddFixtureType::MATRIX, {C::RED, C::GREEN, C::BLUE}, 1, 8, 4);
+        main->sync([&] { pm.addArea("Zone 1", 0); });
+        rgbw = addFixtures(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE, C::WHITE}, 4);
+        ASSERT_EQ(rgb.size(), 4u);
+        ASSERT_EQ(matrix.size(), 1u);
+        ASSERT_EQ(rgbw.size(), 4u);
+        auto all = rgb;
+        all.insert(all.end(), rgbw.begin(), rgbw.end());
+        addScene(0, "Basic", EffectType::BASIC, all);
+        addScene(0, "Chaser", EffectType::CHASER, rgb);
+        addScene(0, "Rainbow", EffectType::RAINBOW, rgb);
+        addScene(0, "Sparkler", EffectType::SPARKLER, rgb);
+        addScene(0, "Curve", EffectType::CURVE, rgb);
+        for (auto type :
+             {EffectType::SWEEP_MATRIX, EffectType::BURST_MATRIX, EffectType::BUTTERFLY_MATRIX,
+              EffectType::KNIGHTRIDER_MATRIX, EffectType::RANDOMFILL_MATRIX,
+              EffectType::RAIN_MATRIX, EffectType::GRAPH_MATRIX, EffectType::BOUNCING_MATRIX,
+              EffectType::FIRE_MATRIX, EffectType::MATRIX})
+            addScene(0, EffectTypes::name(type), type, matrix);
+        addScene(1, "Zone Rainbow", EffectType::RAINBOW, rgbw);
+        addScene(1, "Zone Sparkler", EffectType::SPARKLER, rgbw);
+    }
+
+    // Every scene played in turn from its tap, its frames kept.
+    std::map<Key, std::vector<Values>> playEveryScene() {
+        std::map<Key, std::vector<Values>> played;
+        for (const auto& scene : scenes) played[scene] = playLive(scene, 127);
+        return played;
+    }
+
+    void expectWrittenAsPlayed(const std::map<Key, std::vector<Values>>& written,
+                               const std::map<Key, std::vector<Values>>& played,
+                               const std::string& when) {
+        for (const auto& scene : scenes) {
+            auto w = written.find(scene);
+            ASSERT_NE(w, written.end()) << names.at(scene) << " not written";
+            EXPECT_EQ(w->second.size(), 125u) << names.at(scene);
+            const auto result = PlayedSteps::compare(w->second, played.at(scene));
+            EXPECT_TRUE(result.equal)
+                << names.at(scene) << " " << when << ": " << result.difference;
+        }
+    }
+
+    std::vector<TessaroFixture*> rgb, matrix, rgbw;
+};
+
+TEST_F(WrittenShowIsPlayedShow, EverySceneOnTheCardIsTheSceneAsPlayed) {
+    openPlayWrite();
+    const auto played = playEveryScene();
+    const auto written = writeAll();
+    expectWrittenAsPlayed(written, played, "played before the write");
+    // Played again after the write, the scenes still are what was written.
+    expectWrittenAsPlayed(written, playEveryScene(), "played after the write");
+}
+
+}  // namespace
