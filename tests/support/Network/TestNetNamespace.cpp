@@ -11,7 +11,14 @@
 #include <thread>
 
 namespace {
-const char* const kPrefix = "qortest-";
+// QOR_TEST_NETNS_PREFIX names a run's namespaces apart from those of other runs on the host.
+const std::string& prefix() {
+    static const std::string value = [] {
+        const char* given = std::getenv("QOR_TEST_NETNS_PREFIX");
+        return std::string(given && *given ? given : "qortest-");
+    }();
+    return value;
+}
 
 bool runCommand(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
@@ -23,8 +30,8 @@ void removeStaleNamespaces() {
     if (!folder) return;
     while (dirent* entry = readdir(folder)) {
         const std::string name = entry->d_name;
-        if (name.rfind(kPrefix, 0) != 0) continue;
-        const int pid = std::atoi(name.c_str() + std::char_traits<char>::length(kPrefix));
+        if (name.rfind(prefix(), 0) != 0) continue;
+        const int pid = std::atoi(name.c_str() + prefix().size());
         if (pid > 0 && pid != getpid() && kill(pid, 0) != 0)
             runCommand("timeout 10 ip netns del " + name);
     }
@@ -42,7 +49,7 @@ TestNetNamespace::TestNetNamespace() {
     static std::atomic<unsigned> counter{0};
     if (!unavailableReason().empty()) return;
     removeStaleNamespaces();
-    _name = kPrefix + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    _name = prefix() + std::to_string(getpid()) + "-" + std::to_string(counter++);
     _ready = runCommand("timeout 10 ip netns add " + _name) && ip("link set lo up");
 }
 

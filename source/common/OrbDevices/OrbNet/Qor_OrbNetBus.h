@@ -33,8 +33,8 @@ class Qor_OrbNetAbstractPacketWaiter;
 // devices (reverse through its own TCP server, or direct with a login).
 //
 // Lock order: the bus mutex, the check-list mutex, the device-list mutex, the manual
-// lock, a device's mutex; the known-list, refused-list, UDP-socket and TCP-server
-// mutexes are innermost. deviceDisconnected is never called with the device-list mutex
+// lock, a device's mutex; the known-list, refused-list, lost-search, UDP-socket and
+// TCP-server mutexes are innermost. deviceDisconnected is never called with the device-list mutex
 // held. The UDP socket object lives as long as the bus: after an error only its
 // descriptor is renewed, so no thread ever holds a freed socket.
 class Qor_OrbNetBus : public Qor_OrbBus,
@@ -154,6 +154,12 @@ public:
     void removeClosedDevice();
     void deviceDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr);
     void pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool erase);
+    // A discovered device that was lost is searched for: the alive thread polls every
+    // second for LostSearchMs, until it is listed again, so that it arrives (and can be
+    // opened again) as soon as it answers.
+    void pSearchLostDevice(const Qor_OrbNetDevice* device);
+    bool pSearchingLost();
+    void pPrepareLostSearchPoll();
     // The Orb bus check with this bus's enumeration flags.
     bool checkNetDevice(Qor_OrbNetDevice* device, Qor_SupportState& state);
     Qor_PacketWaiters* getPacketWaiters() { return &_packetWaiters; }
@@ -223,6 +229,18 @@ private:
     static constexpr size_t MaxKnownReferences = 4096;
     static constexpr size_t MaxRefusedReferences = 1024;
 
+public:
+    static constexpr uint64_t LostSearchMs = 60000;
+    static constexpr uint32_t LostSearchPollMs = 1000;
+
+private:
+    static constexpr size_t MaxLostSearches = 64;
+    struct LostSearch {
+        uint32_t type = 0;
+        uint32_t serial = 0;
+        uint64_t untilMs = 0;
+    };
+
     static std::atomic<Qor_OrbNetBus*> _instance;
 
     Qor_UdpSocket* _udpSocket = nullptr;
@@ -241,6 +259,8 @@ private:
     Qor_Mutex _knownMutex{Qor_Mutex::Recursive};
     std::vector<DeviceReference> _checkList;
     Qor_Mutex _checkMutex{Qor_Mutex::Recursive};
+    std::vector<LostSearch> _lostSearches;
+    Qor_Mutex _lostMutex{Qor_Mutex::Recursive};
     OrbNetAlive* _aliveThread = nullptr;
     Qor_PacketWaiters _packetWaiters;
     bool _flags[3] = {false, false, false};

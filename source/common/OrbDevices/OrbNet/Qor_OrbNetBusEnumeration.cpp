@@ -239,6 +239,7 @@ void Qor_OrbNetBus::deviceDisconnected(Qor_OrbNetDevice*& device, bool report, b
     if (!device || device->isClosing()) return;
     device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
     if (isManualDevice(device)) return;
+    pSearchLostDevice(device);
     // A bus being torn down holds its own mutex for good: the caller (an alive job the
     // teardown waits for) must not wait for it.
     while (!tryLock()) {
@@ -318,9 +319,13 @@ void* Qor_OrbNetBus::OrbNetAlive::run() {
     setName("Qor_OrbNetBus");
     Qor_HighResolutionTimer timer;
     while (!isTerminating()) {
-        interruptableSleep(5000);
+        interruptableSleep(_bus->pSearchingLost() ? LostSearchPollMs : 5000);
         if (isTerminating()) break;
-        if (timer.getElapsedSeconds() <= 30 || _bus->getCallBackHotPlugCount() == 0) continue;
+        // A lost device is polled for every second, else every bus every 30 s.
+        const bool searching = _bus->pSearchingLost();
+        if ((!searching && timer.getElapsedSeconds() <= 30) || _bus->getCallBackHotPlugCount() == 0)
+            continue;
+        if (searching) _bus->pPrepareLostSearchPoll();
         timer.reset();
         Qor_Qorstack* library = Qor_Qorstack::pInstance();
         if (library && library->getCallBackHotPlugCount() > 0) _bus->sendBroadcastPool();

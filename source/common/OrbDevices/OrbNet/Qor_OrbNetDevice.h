@@ -290,6 +290,8 @@ private:
     bool pConfigTransfer(uint8_t* record, uint32_t size, bool write);
     // The start of both replied alives: busy device or channel, error 29.
     bool pAliveMayStart() const;
+    // The dispatcher reported the end of the connection the device has now.
+    bool pPeerClosedConnection() const;
     // Sends the whole TCP send buffer on the channel; a failure goes to the recovery when asked.
     bool pSendWholeBuffer(bool recover);
     bool pReadDmxInfoReply(const Qor_OrbNetAbstractPacketWaiter& waiter, DmxInfo& out,

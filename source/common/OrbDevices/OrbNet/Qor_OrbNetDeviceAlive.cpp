@@ -193,6 +193,26 @@ void Qor_OrbNetDevice::pStopPeriodicSendAlive() {
     }
 }
 
+void Qor_OrbNetDevice::AliveLink::peerClosed(Qor_TcpSocket* socket) {
+    Qor_MutexLocker locker(lock);
+    closedSocket = socket;
+    if (job && pool && pool->removeJob(job) > 0 &&
+        pool->addDelayedJob(0, job, Qor_OrbNetDevice::AliveJobPriority))
+        return;
+    hurry = true;
+}
+
+bool Qor_OrbNetDevice::pPeerClosedConnection() const {
+    Qor_TcpSocket* closed = nullptr;
+    {
+        Qor_MutexLocker locker(_alive->lock);
+        closed = _alive->closedSocket;
+    }
+    if (!closed) return false;
+    Qor_MutexLocker frames(_dmxLock);
+    return closed == _tcpSocket;
+}
+
 Qor_OrbNetDevice::PeriodicAliveJob::PeriodicAliveJob(std::shared_ptr<AliveLink> link)
     : Qor_ThreadPool::Job(false), _link(std::move(link)) {}
 
@@ -221,7 +241,7 @@ void Qor_OrbNetDevice::PeriodicAliveJob::run() {
         _link->jobThread = Qor_Thread::callingThreadID();
     }
     if (!device || isAborted()) return pEnd();
-    const uint64_t next = pRunOnce(device);
+    uint64_t next = pRunOnce(device);
     Qor_ThreadPool* pool = libraryPool();
     Qor_MutexLocker locker(_link->lock);
     _link->jobThread = ~uint64_t(0);
@@ -230,6 +250,8 @@ void Qor_OrbNetDevice::PeriodicAliveJob::run() {
         return;
     }
     if (_link->job == this) _link->pool = pool;
+    if (_link->hurry) next = 0;
+    _link->hurry = false;
     if (!pool->addDelayedJob(next, this, AliveJobPriority)) setMustBeDeleted(true);
 }
 
@@ -246,8 +268,11 @@ uint64_t Qor_OrbNetDevice::PeriodicAliveJob::pRunOnce(Qor_OrbNetDevice* device) 
             return 0;
     }
     if (isAborted()) return 0;
-    if (device->sendAlive()) return next;
-    const Qor_ErrorCode error = Qor_Object::getLastError();
+    // The socket said the connection ended: no alive is needed to know the device is gone.
+    const bool peerClosed = device->pPeerClosedConnection();
+    if (!peerClosed && device->sendAlive()) return next;
+    const Qor_ErrorCode error =
+        peerClosed ? Qor_Error_System_Network_ConnectionResetByPeer : Qor_Object::getLastError();
     switch (error) {
         case Qor_Error_Qor_Network_InvalidSocket:
         case Qor_Error_TryAgain:

@@ -3,6 +3,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetDevicePeriodicAliveJob.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
@@ -187,7 +188,13 @@ bool Qor_OrbNetDevice::pOpenCommunication(bool full) {
         QOR_SET_ERROR(Qor_Error_Qor_InternalError, "please set a PacketWaiters first!");
         return false;
     }
+    _alive->forgetPeerClosed();
     _packetWaiters->subscribeTcpSocket(_tcpSocket);
+    // The end of this connection, seen on its socket, reports the device lost at once.
+    std::weak_ptr<AliveLink> link = _alive;
+    _packetWaiters->setPeerClosedNotice(_tcpSocket, [link](Qor_TcpSocket* socket) {
+        if (auto alive = link.lock()) alive->peerClosed(socket);
+    });
     _aliveEchoPending = false;
     pRegisterPermanentWaiters(full);
     if (!Qor_OrbDmxDevice::pOpenCommunication(full)) {

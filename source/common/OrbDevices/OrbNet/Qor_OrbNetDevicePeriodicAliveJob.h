@@ -16,6 +16,13 @@ struct Qor_OrbNetDevice::AliveLink {
         Qor_MutexLocker locker(lock);
         device = nullptr;
     }
+    // The dispatcher saw the peer end this connection: the alive runs now rather than at
+    // its next period, and reports the device lost.
+    void peerClosed(Qor_TcpSocket* socket);
+    void forgetPeerClosed() {
+        Qor_MutexLocker locker(lock);
+        closedSocket = nullptr;
+    }
 
     Qor_Mutex lock{Qor_Mutex::Recursive};
     Qor_WaitCondition condition;
@@ -25,6 +32,10 @@ struct Qor_OrbNetDevice::AliveLink {
     // publishes it while it is being destroyed, and waits for the job to leave it.
     Qor_ThreadPool* pool = nullptr;
     uint64_t jobThread = ~uint64_t(0);
+    // The connection whose end the dispatcher reported; the device compares it with its own.
+    Qor_TcpSocket* closedSocket = nullptr;
+    // A report that came while the job ran: its next run is at once.
+    bool hurry = false;
 };
 
 // The periodic alive of one device on the library's thread pool. Queued by its device,

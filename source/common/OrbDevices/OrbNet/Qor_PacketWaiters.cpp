@@ -108,6 +108,7 @@ bool Qor_PacketWaiters::unsubscribeTcpSocket(Qor_TcpSocket* socket, Qor_ErrorCod
         subscribed = found != _sockets.end();
         if (subscribed) _sockets.erase(found);
         _closedSockets.erase(socket);
+        _closedNotices.erase(socket);
         empty = _sockets.empty();
     }
     if (!subscribed) return false;
@@ -125,6 +126,18 @@ bool Qor_PacketWaiters::unsubscribeTcpSocket(Qor_TcpSocket* socket, Qor_ErrorCod
 bool Qor_PacketWaiters::isSubscribed(Qor_TcpSocket* socket) const {
     Qor_RWLLocker locker(&_socketsLock);
     return std::find(_sockets.begin(), _sockets.end(), socket) != _sockets.end();
+}
+
+void Qor_PacketWaiters::setPeerClosedNotice(Qor_TcpSocket* socket, PeerClosedNotice notice) {
+    bool closed = false;
+    {
+        Qor_RWLLocker locker(&_socketsLock, Qor_ReadWriteLock::Write);
+        if (std::find(_sockets.begin(), _sockets.end(), socket) == _sockets.end()) return;
+        closed = _closedSockets.count(socket) != 0;
+        if (!closed) _closedNotices[socket] = notice;
+    }
+    // Ended before anyone listened: told at once.
+    if (closed && notice) notice(socket);
 }
 
 bool Qor_PacketWaiters::interruptSelect() {
@@ -264,6 +277,15 @@ void Qor_PacketWaiters::pProcessReadable(Qor_TcpSocket* socket, std::set<Qor_Tcp
         inError.erase(socket);
     else
         inError.insert(socket);
-    Qor_RWLLocker socketsLocker(&_socketsLock, Qor_ReadWriteLock::Write);
-    _closedSockets.insert(socket);
+    PeerClosedNotice notice;
+    {
+        Qor_RWLLocker socketsLocker(&_socketsLock, Qor_ReadWriteLock::Write);
+        _closedSockets.insert(socket);
+        auto found = _closedNotices.find(socket);
+        if (found != _closedNotices.end()) {
+            notice = std::move(found->second);
+            _closedNotices.erase(found);
+        }
+    }
+    if (notice) notice(socket);
 }

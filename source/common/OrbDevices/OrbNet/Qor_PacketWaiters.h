@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <list>
 #include <map>
 #include <set>
@@ -49,6 +50,11 @@ public:
     // from the thread itself).
     bool unsubscribeTcpSocket(Qor_TcpSocket* socket, Qor_ErrorCode code);
     bool isSubscribed(Qor_TcpSocket* socket) const;
+    // Told once when the peer of a subscribed socket ends the connection (end of stream,
+    // reset) or the socket fails, on the dispatcher's thread, which must not wait in it.
+    // Forgotten when the socket is unsubscribed.
+    using PeerClosedNotice = std::function<void(Qor_TcpSocket* socket)>;
+    void setPeerClosedNotice(Qor_TcpSocket* socket, PeerClosedNotice notice);
 
     bool interruptSelect();
     void wakeUp();
@@ -70,6 +76,7 @@ private:
     // Sockets whose peer closed: left out of the select until unsubscribed, so
     // that a dead connection does not spin the thread.
     std::set<Qor_TcpSocket*> _closedSockets;
+    std::map<Qor_TcpSocket*, PeerClosedNotice> _closedNotices;
     // Sockets subscribed again since the last pass: their old bytes are stale.
     std::set<Qor_TcpSocket*> _renewedSockets;
     mutable Qor_ReadWriteLock _socketsLock;

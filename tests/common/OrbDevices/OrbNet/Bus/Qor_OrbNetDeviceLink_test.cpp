@@ -296,8 +296,9 @@ TEST_F(OrbNetDeviceLink, RecoveryByErrorCode) {
     device->catchNetworkError(Qor_Error_TryAgain);
     EXPECT_EQ(Qor_DeviceState_Open, device->getDeviceState());
 
-    // A peer disconnection outside any exchange rebuilds the connection: "try again".
-    ASSERT_EQ("ok 1", device5->command("drop"));
+    // A peer disconnection reported outside any exchange rebuilds the connection: "try
+    // again". (A connection the device really ends is reported by its socket, the device lost:
+    // OrbNetDeviceLoss.)
     Qor_Object::setErrorD(Qor_Error_System_Network_TimeOut, std::string());
     device->catchNetworkError(Qor_Error_System_Network_ConnectionResetByPeer);
     EXPECT_EQ(Qor_Error_TryAgain, Qor_Object::getLastError());
