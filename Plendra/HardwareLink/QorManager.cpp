@@ -15,6 +15,11 @@
 
 namespace Plendra {
 
+namespace {
+using Device = std::shared_ptr<Qorvane::Qor_Device>;
+using DeviceList = std::vector<Device>;
+}  // namespace
+
 class QorManager::EnumerateListener : public Qorvane::CallBackEnumerate {
 public:
     explicit EnumerateListener(QorManager& link) : m_link(link) {}
@@ -35,10 +40,19 @@ class QorManager::StateListener : public Qorvane::DeviceStateChange {
 public:
     explicit StateListener(QorManager& link) : m_link(link) {}
     void onDeviceStateChange(const std::shared_ptr<Qorvane::Qor_Device>& device,
-                             Qorvane::Qor_DeviceState, Qorvane::Qor_DeviceState newState) override {
-        if (!device || newState != Qorvane::Qor_DeviceState::Open) return;
-        DeviceRef listed = m_link.findDevice(device.get());
-        m_link.deviceBecameOpen(listed ? listed : std::make_shared<QorLinkedDevice>(device));
+                             Qorvane::Qor_DeviceState oldState,
+                             Qorvane::Qor_DeviceState newState) override {
+        using State = Qorvane::Qor_DeviceState;
+        if (!device) return;
+        if (newState == State::Open) {
+            DeviceRef listed = m_link.findDevice(device.get());
+            m_link.deviceBecameOpen(listed ? listed : std::make_shared<QorLinkedDevice>(device));
+            return;
+        }
+        // A close the user asked for ends in Closed; a lost connection in one of these.
+        const bool wasOpen = oldState == State::Open || oldState == State::OpenPartial;
+        if (wasOpen && (newState == State::ErrorDisconnected || newState == State::Error))
+            m_link.deviceLostWhileOpen(device);
     }
 
 private:
@@ -64,8 +78,24 @@ QorManager::QorManager(EffectEngine& engine)
       m_enumerateQueue(Platform::DispatchQueue::makeSerial("enumerate")),
       m_enumerate(std::make_shared<EnumerateListener>(*this)),
       m_state(std::make_shared<StateListener>(*this)),
-      m_clock(std::make_shared<ClockListener>(*this)) {
+      m_clock(std::make_shared<ClockListener>(*this)),
+      m_recovery({[this] { return libraryDevices ? libraryDevices() : DeviceList{}; },
+                  [this](const Device& found, const Device& lost) { return reopen(found, lost); },
+                  [this](const std::string& name) {
+                      if (outputDeviceLost) outputDeviceLost(name);
+                  },
+                  [this] {
+                      if (outputDeviceBack) outputDeviceBack();
+                  }}) {
     enumerate = [] { return Qorvane::Qor::libQRV().enumerate(true, true); };
+    libraryDevices = [] {
+        auto& qor = Qorvane::Qor::libQRV();
+        DeviceList list;
+        const int64_t n = qor.getDeviceCount();
+        for (int64_t i = 0; i < n; ++i)
+            if (auto device = qor.getDevice(uint32_t(i))) list.push_back(device);
+        return list;
+    };
     m_buffers = m_engine.dmxBuffers.size();
 }
 
@@ -113,8 +143,38 @@ QorManager::DeviceRef QorManager::findDevice(const void* identity) const {
 }
 
 void QorManager::setCurrentDevice(const std::shared_ptr<Qorvane::Qor_Device>& device) {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_currentDevice = device;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_currentDevice = device;
+    }
+    m_recovery.userChose(device);
+}
+
+void QorManager::deviceLostWhileOpen(const std::shared_ptr<Qorvane::Qor_Device>& device) {
+    if (!device || device != currentDevice()) return;
+    m_recovery.deviceLost(device, device->getUID(), device->getDeviceName());
+}
+
+bool QorManager::reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
+                        const std::shared_ptr<Qorvane::Qor_Device>& lost) {
+    if (!found) return false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        bool listed = false;
+        for (const auto& d : m_devices) listed = listed || d->identity() == found.get();
+        // In the lost one's row, so the list keeps its order.
+        for (auto& d : m_devices)
+            if (!listed && lost && d->identity() == lost.get()) {
+                d = std::make_shared<QorLinkedDevice>(found);
+                listed = true;
+            }
+        if (!listed) m_devices.push_back(std::make_shared<QorLinkedDevice>(found));
+        m_currentDevice = found;
+    }
+    found->removeDeviceStateChangeListener(m_state);
+    found->addDeviceStateChangeListener(m_state);
+    if (found->isOpen()) return true;
+    return found->open(true);
 }
 
 std::shared_ptr<Qorvane::Qor_Device> QorManager::currentDevice() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HardwareLink/LinkedDevice.h"
+#include "HardwareLink/OutputRecovery.h"
 #include "HardwareLink/SideBySideSends.h"
 
 namespace Platform {
@@ -69,6 +70,21 @@ public:
     void onBusError();
     void onEndEnumerate();
     void deviceBecameOpen(const DeviceRef& device);
+    // The library reports a device lost that was open: when it is the user's, the output's
+    // device, it is searched for and opened again.
+    void deviceLostWhileOpen(const std::shared_ptr<Qorvane::Qor_Device>& device);
+    bool isRecoveringOutput() const { return m_recovery.isSearching(); }
+    // The device found again takes the lost one's place in the list and as current device, is
+    // told to the link and opened; whether it is open.
+    bool reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
+                const std::shared_ptr<Qorvane::Qor_Device>& lost);
+    // The designer's side (the side menu), on library threads: the output's device is gone,
+    // with its name; it is open again.
+    std::function<void(const std::string& name)> outputDeviceLost;
+    std::function<void()> outputDeviceBack;
+    // The library's devices, where a lost device is looked for; the library's unless a test
+    // sets another.
+    std::function<std::vector<std::shared_ptr<Qorvane::Qor_Device>>()> libraryDevices;
     void onDataChange(int64_t universe, int64_t address, int64_t value);
     // A tick: sendFrames, then computeFrame.
     void onTimerTick();
@@ -111,6 +127,8 @@ private:
     std::atomic<bool> m_framesReady{false};
     // Devices beyond the first send on these, side by side with the tick's thread.
     SideBySideSends m_sends{7};
+    // Last: its beats use the members above.
+    OutputRecovery m_recovery;
 };
 
 }  // namespace Plendra

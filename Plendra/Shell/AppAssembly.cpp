@@ -176,6 +176,10 @@ void AppAssembly::linkMenu() {
     hooks.touchProjectDate = [&store] {
         if (store.currentProject) store.currentProject->setDate(store.now());
     };
+    MenuViewModel& menu = *m_menu;
+    m_library->setOutputDeviceNotices(
+        [&menu](const std::string& name) { menu.outputDeviceLost(name); },
+        [&menu] { menu.outputDeviceBack(); });
 }
 
 void AppAssembly::linkLifecycle() {

@@ -200,6 +200,16 @@ void MenuViewModel::onDeviceListChanged() {
     onMain([this] { call(reloadTable); });
 }
 
+void MenuViewModel::outputDeviceLost(const std::string&) {
+    const ConnectionError gone = connectionErrorFor(
+        static_cast<int64_t>(QorErrorType::Qor_Error_System_Network_is_unreachable));
+    showErrorAlert(gone.title, gone.message);
+}
+
+void MenuViewModel::outputDeviceBack() {
+    onMain([this] { call(reloadTable); });
+}
+
 void MenuViewModel::reloadDeviceList() {
     if (m_firstEnumerate) {
         m_library->refreshNetworksList();

@@ -113,6 +113,10 @@ public:
     // Library listeners, on library threads.
     void onEndEnumerate();
     void onDeviceListChanged();
+    // The live output's device gone while open (its row turns grey and the designer is told),
+    // and open again (its row turns green).
+    void outputDeviceLost(const std::string& name);
+    void outputDeviceBack();
 
     // Main queue.
     void reloadDeviceList();

@@ -14,7 +14,13 @@ class QorShellDevice : public ShellDevice {
 public:
     explicit QorShellDevice(std::shared_ptr<Qorvane::Qor_Device> device)
         : m_device(std::move(device)) {}
-    std::string name() override { return m_device->getDeviceName(); }
+    // A device the library has forgotten keeps the name its row showed.
+    std::string name() override {
+        std::string name = m_device->getDeviceName();
+        std::lock_guard<std::mutex> lock(m_nameMutex);
+        if (!name.empty()) m_name = name;
+        return m_name;
+    }
     int64_t typeId() override { return static_cast<int64_t>(m_device->getDeviceTypeId()); }
     bool isOpen() override { return m_device->isOpen(); }
     bool open() override { return m_device->open(true); }
@@ -25,6 +31,8 @@ public:
 
 private:
     std::shared_ptr<Qorvane::Qor_Device> m_device;
+    std::mutex m_nameMutex;
+    std::string m_name;
 };
 
 class QorShellLibrary : public ShellLibrary {
@@ -67,6 +75,12 @@ public:
         return device ? wrap(device) : nullptr;
     }
     bool startEnumeration() override { return QorManager::shared().startEnumeration(); }
+    void setOutputDeviceNotices(std::function<void(const std::string&)> lost,
+                                std::function<void()> back) override {
+        auto& link = QorManager::shared();
+        link.outputDeviceLost = std::move(lost);
+        link.outputDeviceBack = std::move(back);
+    }
 
 private:
     static Qorvane::Qor& qor() { return Qorvane::Qor::libQRV(); }

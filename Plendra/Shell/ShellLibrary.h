@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ public:
     virtual void setCurrentDevice(const std::shared_ptr<ShellDevice>& device) = 0;
     virtual std::shared_ptr<ShellDevice> currentDevice() = 0;
     virtual bool startEnumeration() = 0;
+    // Who is told, on a library thread, that the live output's device is gone (with its name)
+    // and that it is open again.
+    virtual void setOutputDeviceNotices(std::function<void(const std::string& name)> lost,
+                                        std::function<void()> back) {
+        (void)lost;
+        (void)back;
+    }
 };
 
 // The real one: Qorvane's library object and the shared hardware link.

@@ -342,3 +342,26 @@ TEST(MenuAnchor, FromTheRowRectangleMappedIntoTheMenu) {
     EXPECT_EQ(MenuViewModel::popoverAnchor(Idiom::Tablet, table, row, info), (MenuPoint{310, 250}));
     EXPECT_EQ(MenuViewModel::popoverAnchor(Idiom::Phone, table, row, info), (MenuPoint{285, 235}));
 }
+
+// The live output's device lost while open: its row turns grey and the designer gets the
+// "no longer available" notice; open again, the row turns green.
+TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
+    auto a = found("A");
+    endEnumeration();
+    menu.select(1, 2);
+    drain();
+    events.clear();
+    a->opened = false;  // the library closed it
+    menu.outputDeviceLost("A");
+    drain();
+    EXPECT_FALSE(menu.row(1, 2).connected);
+    EXPECT_EQ(events, (std::vector<std::string>{"reload",
+                                                "alert Device No Longer Available / Please tap "
+                                                "'Refresh' to see device availability"}));
+    events.clear();
+    a->opened = true;
+    menu.outputDeviceBack();
+    drain();
+    EXPECT_TRUE(menu.row(1, 2).connected);
+    EXPECT_EQ(events, (std::vector<std::string>{"reload"}));
+}

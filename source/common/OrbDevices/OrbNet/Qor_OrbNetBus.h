@@ -154,10 +154,10 @@ public:
     void removeClosedDevice();
     void deviceDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr);
     void pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool erase);
-    // A discovered device that was lost is searched for: the alive thread polls every
-    // second for LostSearchMs, until it is listed again, so that it arrives (and can be
-    // opened again) as soon as it answers.
-    void pSearchLostDevice(const Qor_OrbNetDevice* device);
+    // A discovered device that was lost and left the list (by family and serial) is searched
+    // for: the alive thread polls every second for LostSearchMs, until it is listed again, so
+    // that it arrives (and can be opened again) as soon as it answers.
+    void pSearchLostDevice(uint32_t type, uint32_t serial);
     bool pSearchingLost();
     void pPrepareLostSearchPoll();
     // The Orb bus check with this bus's enumeration flags.

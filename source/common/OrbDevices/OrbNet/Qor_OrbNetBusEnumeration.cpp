@@ -239,7 +239,8 @@ void Qor_OrbNetBus::deviceDisconnected(Qor_OrbNetDevice*& device, bool report, b
     if (!device || device->isClosing()) return;
     device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
     if (isManualDevice(device)) return;
-    pSearchLostDevice(device);
+    const uint32_t type = static_cast<uint32_t>(device->getOrbNetDeviceType());
+    const uint32_t serial = device->getSerialNumber();
     // A bus being torn down holds its own mutex for good: the caller (an alive job the
     // teardown waits for) must not wait for it.
     while (!tryLock()) {
@@ -254,6 +255,7 @@ void Qor_OrbNetBus::deviceDisconnected(Qor_OrbNetDevice*& device, bool report, b
         Qor_RWLLocker manual(&_manualLock);
         pRemoveDevice(device, report, !callerErases);
         if (removed) *removed = true;
+        pSearchLostDevice(type, serial);
     } else if (removed) {
         *removed = false;
     }

@@ -6,11 +6,9 @@
 #include "Qor_MutexLocker.h"
 #include "Qor_System.h"
 
-void Qor_OrbNetBus::pSearchLostDevice(const Qor_OrbNetDevice* device) {
-    if (!device || isAboutToBeDestroyed()) return;
-    const LostSearch search{static_cast<uint32_t>(device->getOrbNetDeviceType()),
-                            device->getSerialNumber(),
-                            Qor_System::getElapsedMilliSeconds() + LostSearchMs};
+void Qor_OrbNetBus::pSearchLostDevice(uint32_t type, uint32_t serial) {
+    if (isAboutToBeDestroyed()) return;
+    const LostSearch search{type, serial, Qor_System::getElapsedMilliSeconds() + LostSearchMs};
     {
         Qor_MutexLocker locker(_lostMutex);
         auto same =

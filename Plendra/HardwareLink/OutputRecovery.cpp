@@ -1,0 +1,72 @@
+#include "HardwareLink/OutputRecovery.h"
+
+#include <chrono>
+
+#include "Platform/DispatchQueue.h"
+#include "Platform/DispatchTimer.h"
+#include "Qorvane/Qor_Device.h"
+
+namespace Plendra {
+
+OutputRecovery::OutputRecovery(Links links)
+    : m_links(std::move(links)), m_queue(Platform::DispatchQueue::makeSerial("reopen")) {
+    m_timer = std::make_unique<Platform::DispatchTimer>(m_queue, [this] { beat(); });
+}
+
+OutputRecovery::~OutputRecovery() {
+    m_timer->cancel();
+    m_queue->sync([] {});
+}
+
+void OutputRecovery::deviceLost(const Device& device, const std::string& uid,
+                                const std::string& name) {
+    if (!device || uid.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_searching && m_lost == device) return;
+        m_lost = device;
+        m_uid = uid;
+        m_beats = 0;
+        m_searching = true;
+    }
+    if (m_links.lost) m_links.lost(name);
+    m_timer->scheduleRepeating(std::chrono::milliseconds(kBeatMs));
+}
+
+void OutputRecovery::userChose(const Device& device) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_searching && device != m_lost) stop();
+}
+
+void OutputRecovery::stop() {
+    m_searching = false;
+    m_lost.reset();
+    m_timer->cancel();
+}
+
+void OutputRecovery::beat() {
+    Device lost;
+    std::string uid;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_searching) return;
+        if (++m_beats > kMaxBeats) return stop();
+        lost = m_lost;
+        uid = m_uid;
+    }
+    Device found;
+    if (m_links.listed)
+        for (const Device& device : m_links.listed())
+            if (device && device->getUID() == uid) found = device;
+    // Listed again once it answered discovery (a new entry), or still listed and closed when
+    // the library kept it: either is opened; one that does not open is tried at the next beat.
+    if (!found || !m_links.reopen || !m_links.reopen(found, lost)) return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_searching || m_lost != lost) return;
+        stop();
+    }
+    if (m_links.back) m_links.back();
+}
+
+}  // namespace Plendra

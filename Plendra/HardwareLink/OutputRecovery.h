@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Platform {
+class DispatchQueue;
+class DispatchTimer;
+}  // namespace Platform
+namespace Qorvane {
+class Qor_Device;
+}
+
+namespace Plendra {
+
+// The live output's device while the library reports it gone: the designer is told, the
+// library's list is looked at every second for the same device (family and serial) answering
+// again, and that device is opened again, after which the link's output resumes. A device the
+// user closed, or another one the user chose, ends it.
+class OutputRecovery {
+public:
+    using Device = std::shared_ptr<Qorvane::Qor_Device>;
+
+    struct Links {
+        // The library's devices as they stand.
+        std::function<std::vector<Device>()> listed;
+        // Opens the device found again in place of the lost one; false when it did not open.
+        std::function<bool(const Device& found, const Device& lost)> reopen;
+        // The designer's side: the device is gone, it is back.
+        std::function<void(const std::string& name)> lost;
+        std::function<void()> back;
+    };
+
+    static constexpr int kBeatMs = 1000;
+    // Ten minutes of looking; then the designer refreshes the list.
+    static constexpr int kMaxBeats = 600;
+
+    explicit OutputRecovery(Links links);
+    ~OutputRecovery();
+    OutputRecovery(const OutputRecovery&) = delete;
+    OutputRecovery& operator=(const OutputRecovery&) = delete;
+
+    // The output device (the one the user opened) was lost while open, with what identifies it
+    // in the library's list and the name the designer knows it by.
+    void deviceLost(const Device& device, const std::string& uid, const std::string& name);
+    // The user chose a device (or none): the search for another one ends.
+    void userChose(const Device& device);
+    bool isSearching() const { return m_searching.load(); }
+    // One look at the library's list (the timer's beat).
+    void beat();
+
+private:
+    void stop();
+
+    Links m_links;
+    std::shared_ptr<Platform::DispatchQueue> m_queue;
+    std::unique_ptr<Platform::DispatchTimer> m_timer;
+    mutable std::mutex m_mutex;
+    Device m_lost;
+    std::string m_uid;
+    int m_beats = 0;
+    std::atomic<bool> m_searching{false};
+};
+
+}  // namespace Plendra

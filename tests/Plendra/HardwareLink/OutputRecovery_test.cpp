@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "Effects/EffectEngine.h"
+#include "HardwareLink/QorManager.h"
+#include "Qor_Qorstack.h"
+#include "Qorvane/Qor.h"
+#include "Qorvane/Qor_Device.h"
+#include "Qorvane/Qor_DeviceCache.h"
+#include "Qorvane/Qor_Listeners.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "common/OrbDevices/OrbNet/Bus/OrbNetBusFixture.h"
+
+using namespace Plendra;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long msSince(Clock::time_point start) {
+    return long(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// Keeps arrivals and lets departures go, as the side menu answers.
+class MenuHotPlug : public Qorvane::CallBackHotPlug {
+public:
+    bool onDeviceArrival(const std::shared_ptr<Qorvane::Qor_Device>&, Qorvane::Qor_SupportState,
+                         Qorvane::Qor_BusType, const std::string&, const std::string&) override {
+        return true;
+    }
+    bool onDeviceLeft(const std::shared_ptr<Qorvane::Qor_Device>&, Qorvane::Qor_BusType) override {
+        return true;
+    }
+    void onDeviceListChanged() override {}
+};
+
+// The emulated Varn 1A at .5, in a namespace of its own so that its link can be cut, opened
+// through the link while a clock thread ticks every 40 ms as the DMX clock does.
+class OutputRecoveryTest : public OrbNetBusFixture {
+protected:
+    void SetUp() override {
+        OrbNetBusFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        deviceSide = splitDeviceSide(5);
+        ASSERT_NE(deviceSide, nullptr);
+        ASSERT_TRUE(Qor_Qorstack::pInstance()->enableBus(Qor_BusType_OrbNet));
+        emulator = startVarn();
+        ASSERT_EQ(enumerateQuickly(400), 1u) << errorLines();
+        Qor_initCWrapper();
+        started = true;
+        Qorvane::Qor::libQRV().addCallBackHotPlug(menu);
+        device = Qorvane::Qor_DeviceCache::deviceWrapperForHandle(
+            Qor_CWrapper::handleFor(static_cast<Qor_Device*>(listed("10.77.0.5"))));
+        ASSERT_TRUE(device);
+        link = std::make_unique<QorManager>(engine);
+        link->logSink = [](const std::string&) {};
+        link->outputDeviceLost = [this](const std::string& name) {
+            lostName = name;
+            lostAt = Clock::now();
+            ++losses;
+        };
+        link->outputDeviceBack = [this] { ++returns; };
+        // As the side menu does: listed, the link told of its states, chosen, opened.
+        link->addDevice(device);
+        device->addDeviceStateChangeListener(link->deviceStateListener());
+        link->setCurrentDevice(device);
+        ASSERT_TRUE(device->open(true));
+        openedAt = Clock::now();
+        ASSERT_TRUE(waitUntil([&] { return link->bufferCount() > 0; }));
+        link->onDataChange(0, 5, 77);
+        clock = std::thread([this] {
+            while (!stopClock) {
+                link->onTimerTick();
+                std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            }
+        });
+        ASSERT_TRUE(emulator->waitForRecord("dmx", {{"universe", "0"}}, 3000));
+    }
+    void TearDown() override {
+        stopClock = true;
+        if (clock.joinable()) clock.join();
+        link.reset();
+        if (started) {
+            Qorvane::Qor::libQRV().removeCallBackHotPlug(menu);
+            device.reset();
+            Qorvane::Qor_DeviceCache::takeAll();
+            Qor_finalizeCWrapper();
+        }
+        OrbNetBusFixture::TearDown();
+        emulator.reset();
+        deviceSide.reset();
+    }
+    std::unique_ptr<OrbNetEmulatorProcess> startVarn() {
+        return startDevice(5, {{"family", "Varn__1A"}, {"name", "Hall"}}, deviceSide->name());
+    }
+    // Milliseconds from the start to the first frame of universe 0 the device took after it,
+    // -1 when none came within the time.
+    long frameAfter(Clock::time_point start, size_t recordsBefore, long withinMs) {
+        const auto end = start + std::chrono::milliseconds(withinMs);
+        while (Clock::now() < end) {
+            const auto frames = emulator->records("dmx");
+            for (size_t i = recordsBefore; i < frames.size(); ++i)
+                if (frames[i].get("universe") == "0") return msSince(start);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+
+    EffectEngine engine;
+    std::unique_ptr<TestNetNamespace> deviceSide;
+    std::unique_ptr<OrbNetEmulatorProcess> emulator;
+    std::shared_ptr<MenuHotPlug> menu = std::make_shared<MenuHotPlug>();
+    std::shared_ptr<Qorvane::Qor_Device> device;
+    std::unique_ptr<QorManager> link;
+    std::thread clock;
+    std::atomic<bool> stopClock{false};
+    std::atomic<int> losses{0}, returns{0};
+    std::string lostName;
+    Clock::time_point openedAt, lostAt;
+    bool started = false;
+};
+
+// The device killed while its output plays: the designer is told at once; started again
+// with the same identity, it takes frames again within 5 s of being back, the same values,
+// through a new library device that the link now lists and holds as current.
+TEST_F(OutputRecoveryTest, AKilledDeviceStartedAgainGetsTheOutputBack) {
+    emulator->stop(SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    EXPECT_EQ(lostName, "Hall");
+    EXPECT_TRUE(link->isRecoveringOutput());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+
+    emulator = startVarn();
+    const auto back = Clock::now();
+    const long ms = frameAfter(back, 0, 10000);
+    std::printf("[ measure  ] output back %ld ms after the device was\n", ms);
+    ASSERT_GE(ms, 0) << errorLines();
+    EXPECT_LT(ms, 5000);
+    EXPECT_TRUE(waitUntil([&] { return returns.load() == 1; }, 2000));
+    EXPECT_FALSE(link->isRecoveringOutput());
+    const auto current = link->currentDevice();
+    ASSERT_TRUE(current);
+    EXPECT_NE(current, device);
+    EXPECT_TRUE(current->isOpen());
+    ASSERT_EQ(link->devices().size(), 1u);
+    EXPECT_EQ(link->devices()[0]->identity(), current.get());
+    OrbNetEmulatorProcess::Record frame;
+    ASSERT_TRUE(emulator->waitForRecord("dmx", {{"universe", "0"}}, 1000, &frame));
+    EXPECT_EQ(frame.get("data").substr(10, 2), "4d");  // channel 5 still holds 77
+}
+
+// The device's link cut for 8 s while its output plays, from just before the first alive
+// (10 s after the open), whose echo the cut holds back: once the link is back, frames reach
+// the device again within 5 s; when the library takes the late echo for a lost device, the
+// device is opened again within 5 s of that too.
+TEST_F(OutputRecoveryTest, ALinkCutForEightSecondsGetsTheOutputBack) {
+    std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(9500));
+    ASSERT_TRUE(deviceSide->ip("link set vb down"));
+    std::this_thread::sleep_for(std::chrono::seconds(8));
+    const size_t before = emulator->records("dmx").size();
+    ASSERT_TRUE(deviceSide->ip("link set vb up"));
+    const auto back = Clock::now();
+    const long ms = frameAfter(back, before, 10000);
+    std::printf("[ measure  ] output back %ld ms after the link\n", ms);
+    ASSERT_GE(ms, 0) << errorLines();
+    EXPECT_LT(ms, 5000);
+    // The next alive, 10 s after the first, finds its echo or not.
+    std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(21000));
+    if (losses.load() > 0) {
+        const size_t atLoss = emulator->records("dmx").size();
+        const long again = frameAfter(lostAt, atLoss, 10000);
+        std::printf(
+            "[ measure  ] lost %ld ms after the link, output back %ld ms after that\n",
+            long(std::chrono::duration_cast<std::chrono::milliseconds>(lostAt - back).count()),
+            again);
+        EXPECT_GE(again, 0);
+        EXPECT_LT(again, 5000);
+        EXPECT_TRUE(waitUntil([&] { return returns.load() == losses.load(); }, 5000));
+    }
+    const size_t later = emulator->records("dmx").size();
+    EXPECT_GE(frameAfter(Clock::now(), later, 3000), 0);
+}
+
+// The user choosing another device (or closing it) ends the search: nothing is reopened.
+TEST_F(OutputRecoveryTest, TheUsersChoiceEndsTheSearch) {
+    emulator->stop(SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return losses.load() == 1; }, 2000));
+    link->setCurrentDevice(nullptr);
+    EXPECT_FALSE(link->isRecoveringOutput());
+    emulator = startVarn();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    EXPECT_EQ(returns.load(), 0);
+    EXPECT_FALSE(link->currentDevice());
+}
+
+}  // namespace
