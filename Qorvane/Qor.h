@@ -37,8 +37,10 @@ public:
     bool isBusEnabled(Qor_BusType bus);
     void disableBus(Qor_BusType bus);
     void refreshNetworksList();
-    std::string getLastErrorDescription();
-    int64_t getLastError();
+    // The calling thread's last error: read it on the thread of the call that failed. No
+    // instance needed, so a worker may ask without creating the library object.
+    static std::string getLastErrorDescription();
+    static int64_t getLastError();
     std::string getErrorStream();
     std::string getInfoStream();
     std::string getWarningStream();

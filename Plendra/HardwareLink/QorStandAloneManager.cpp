@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Ground/LocalizedTexts.h"
 #include "HardwareLink/LinkLog.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/QorManager.h"
 #include "HardwareLink/SceneRules.h"
+#include "HardwareLink/WriteFailureReason.h"
 #include "Platform/DispatchQueue.h"
+#include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/StandAlone/CallBackOnProgress.h"
 #include "Qorvane/StandAlone/Qor_NsaInterface.h"
@@ -271,11 +274,16 @@ void QorStandAloneManager::performWrite(const std::shared_ptr<Q::Qor_Device>&,
     currentShow->reIndexScenes(*nsa);
     const bool ok = nsa->writeShow(*currentShow);
     log(ok ? "**** Write Succeful *****" : "***** Write Fail *****");
-    finish(ok);
+    // Read on this thread, the one the library failed on.
+    std::string reason;
+    if (!ok)
+        reason = WriteFailureReason::of(Q::Qor::getLastError(), Q::Qor::getLastErrorDescription());
+    if (!reason.empty()) log("write failure: " + reason);
+    finish(ok, reason);
     m_writing = false;
 }
 
-void QorStandAloneManager::finish(bool ok) {
+void QorStandAloneManager::finish(bool ok, const std::string& reason) {
     if (currentShow) currentShow->deleteShow();
     m_progress = 100;
     report();
@@ -285,7 +293,10 @@ void QorStandAloneManager::finish(bool ok) {
         if (ok) {
             showMessageAlert("Success", "Show was written successfully!");
         } else {
-            showMessageAlert("Warning", "Writing show has failed");
+            // The text stays the one the designer knows; the library's reason follows it.
+            showMessageAlert("Warning", reason.empty() ? "Writing show has failed"
+                                                       : localizedText("Writing show has failed") +
+                                                             "\n" + reason);
         }
     }
     if (endGeneration) endGeneration();

@@ -91,7 +91,8 @@ private:
     void writeCurrentShow();
     void performWrite(const std::shared_ptr<Qorvane::Qor_Device>& device,
                       const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa);
-    void finish(bool ok);
+    // The alert says `reason` after the failure text when there is one.
+    void finish(bool ok, const std::string& reason = std::string());
     void registerOnce(const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa);
 
     bool m_isFirstScene = true;

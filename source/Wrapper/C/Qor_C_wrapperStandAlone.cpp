@@ -179,6 +179,8 @@ char* Qor_NsaInterface_getInterfaceName(uint64_t handle) {
 }
 
 uint8_t Qor_NsaInterface_writeShow(uint64_t handle, uint64_t showHandle) {
+    // A failed write's error is its own, never one left by an earlier call.
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
     QOR_CW_INTERFACE(nsa, Qor_NsaInterface, handle, 0)
     QOR_CW_OBJECT(show, Qor_NsaShow, showHandle, 0)
     if (!Qor_CWrapperNsaBook::get().usable(show.get())) return 0;

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "CardTarget.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/NSADataCreator.h"
@@ -263,6 +266,64 @@ TEST_F(PlayWrite, OpeningTheScreenTakesTheShowChannelsFromThePatch) {
     EXPECT_EQ(reloads, 2);
     model.closeScreen();
     EXPECT_TRUE(creator.showData.showAreas.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The model's writes into a library device with its show on a card.
+class PlayWriteOnCard : public PlayWrite, public PlayWriteTest::CardTarget {
+protected:
+    void SetUp() override {
+        if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+        PlayWrite::SetUp();
+        insertCard();
+        writer.targetDevice = [this] { return device; };
+    }
+    void TearDown() override {
+        PlayWrite::TearDown();
+        removeCard();
+    }
+};
+
+// Write All into a card without room beside its show: the ring ends at 100, the alert keeps
+// its words and says why in the same alert, and the card keeps what it had.
+TEST_F(PlayWriteOnCard, Concurrency_AWriteAllThatCannotFitSaysWhyAndTheRingEndsAt100) {
+    everySceneLasts(8);
+    leaveFree(4096);
+    std::mutex mutex;
+    std::vector<int64_t> ring;
+    writer.sendWritingProgressionPerCent = [&](int64_t percent) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ring.push_back(percent);
+    };
+    std::atomic<bool> ended{false};
+    creator.generationEnded = [&] {
+        model.isWriting = false;
+        ended = true;
+    };
+    main->sync([&] { model.writeAll(); });
+    for (int i = 0; i < 2000 && !ended; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(ended);
+    main->sync([] {});
+    ASSERT_FALSE(alerts.empty());
+    const std::string expected =
+        "Warning: Writing show has failed\nNot enough room on the device: the show needs ";
+    EXPECT_EQ(alerts.back().substr(0, expected.size()), expected) << alerts.back();
+    EXPECT_NE(alerts.back().find("which has 4 KB free"), std::string::npos) << alerts.back();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ASSERT_FALSE(ring.empty());
+        EXPECT_EQ(ring.back(), 100);
+    }
+    card->store->unmount();
+    bool ok = false;
+    const std::string listing = Qor_FatImage::mtools("mdir -b", image, "::/Show1", &ok);
+    EXPECT_TRUE(ok) << listing;
+    EXPECT_NE(listing.find("conf.ini"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find(".nsa"), std::string::npos) << listing;
 }
 
 }  // namespace

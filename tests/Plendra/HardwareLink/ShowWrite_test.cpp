@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CardTarget.h"
 #include "HardwareLink/NSAArea.h"
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -30,34 +31,16 @@ namespace Q = Qorvane;
 
 namespace {
 
-const std::string kConf = "[Show]\nStartup=1\n";
 constexpr int64_t kChannels = 8;
 
 // The FAT card device on a test bus, reached only through the app-facing objects,
 // and a writer aimed at it.
-class ShowWrite : public ::testing::Test {
+class ShowWrite : public ::testing::Test, public PlayWriteTest::CardTarget {
 public:
     void SetUp() override {
         if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
-        Qor_initCWrapper();
-        started = true;
-        image = dir.file("card.img");
-        ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512));
-        const std::string conf = dir.file("conf.ini");
-        Qor_ToolRunner::writeFile(conf, Qor_ToolRunner::Bytes(kConf.begin(), kConf.end()));
-        bool ok = false;
-        Qor_FatImage::mtools("mmd", image, "::/Show1", &ok);
-        ASSERT_TRUE(ok);
-        Qor_FatImage::mtools("mcopy", image, Qor_FatImage::quote(conf) + " ::/Show1/conf.ini", &ok);
-        ASSERT_TRUE(ok);
-        card = new NsaFatDevice;
-        disk = new Qor_FileDisk(image, 512);
-        card->store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
-            nullptr, disk, Qor_FileManagerInterface::FatFsNet, false);
-        bus.addDevice(card);
-        device = Q::Qor_DeviceCache::deviceWrapperForHandle(
-            Qor_CWrapper::handleFor(static_cast<Qor_Device*>(card)));
-        ASSERT_TRUE(device->open(true));
+        insertCard();
+        if (HasFatalFailure()) return;
 
         writer.logSink = [this](const std::string& line) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -79,10 +62,7 @@ public:
     }
     void TearDown() override {
         writer.waitForWrite();
-        if (device) device->destroyDevice();
-        device.reset();
-        Q::Qor_DeviceCache::takeAll();
-        if (started) Qor_finalizeCWrapper();
+        removeCard();
     }
 
     static NSAScene::Ref scene(const std::string& name, int64_t index, size_t steps,
@@ -128,13 +108,6 @@ public:
         return PlayWriteTest::querySummary(json, expression, dir.file("summary.json"));
     }
 
-    bool started = false;
-    Qor_ToolRunner::TempDir dir;
-    std::string image;
-    TestBus bus;
-    NsaFatDevice* card = nullptr;
-    Qor_FileDisk* disk = nullptr;
-    std::shared_ptr<Q::Qor_Device> device;
     QorStandAloneManager writer;
     std::mutex mutex;
     std::vector<std::string> lines, alerts;
@@ -203,15 +176,22 @@ TEST_F(ShowWrite, Concurrency_TwoAreasThreeScenesAndTheirRulesLandOnTheCard) {
     EXPECT_EQ(query(summary, "sorted(v['loop'] for v in s['scenes'].values())"), "[0, 0, 2]\n");
 }
 
-TEST_F(ShowWrite, EveryFailedWriteSaysSoAndEndsGeneration) {
+// Every failed write ends at 100 and says so with the Part's words; where the library gave
+// a reason, the same alert says it after them.
+TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) {
+    const std::string failed = "Warning: Writing show has failed";
     struct Case {
         const char* what;
         std::function<void(ShowWrite&)> arrange;
+        std::string alert;
     };
+    // In this order: each case leaves the device as the next needs it (the last two lose it).
     const Case cases[] = {
-        {"no device", [](ShowWrite& t) { t.writer.targetDevice = nullptr; }},
-        {"device closed", [](ShowWrite& t) { t.device->close(); }},
-        {"erase refused", [](ShowWrite& t) { t.card->failErase = true; }},
+        {"card full",
+         // Room for less than the show beside the one the card holds.
+         [](ShowWrite& t) { t.leaveFree(4096); },
+         failed + "\nNot enough room on the device: the show needs "},
+        {"erase refused", [](ShowWrite& t) { t.card->failErase = true; }, failed},
         {"card lost past 60 %",
          [](ShowWrite& t) {
              t.onProgress = [&t](int64_t percent) {
@@ -220,7 +200,10 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoAndEndsGeneration) {
                  t.disk->failNext(Qor_FileDisk::Write, 1 << 20);
                  t.disk->failNext(Qor_FileDisk::Read, 1 << 20);
              };
-         }},
+         },
+         failed + "\nThe device's memory card did not take the write"},
+        {"device closed", [](ShowWrite& t) { t.device->close(); }, failed},
+        {"no device", [](ShowWrite& t) { t.writer.targetDevice = nullptr; }, failed},
     };
     for (const auto& c : cases) {
         alerts.clear();
@@ -228,11 +211,21 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoAndEndsGeneration) {
         generationEnded = 0;
         c.arrange(*this);
         build(show());
-        EXPECT_EQ(alerts, std::vector<std::string>{"Warning: Writing show has failed"}) << c.what;
+        ASSERT_EQ(alerts.size(), 1u) << c.what;
+        EXPECT_EQ(alerts[0].substr(0, c.alert.size()), c.alert) << c.what << ": " << alerts[0];
+        if (c.alert == failed) {
+            EXPECT_EQ(alerts[0], failed) << c.what;
+        }
         EXPECT_EQ(generationEnded, 1) << c.what;
         ASSERT_FALSE(progress.empty()) << c.what;
         EXPECT_EQ(progress.back(), 100) << c.what;
         onProgress = nullptr;
+        // What the case did to the card is undone.
+        card->failErase = false;
+        disk->setStatus(0);
+        disk->failNext(Qor_FileDisk::Write, 0);
+        disk->failNext(Qor_FileDisk::Read, 0);
+        emptyCard();
     }
 }
 

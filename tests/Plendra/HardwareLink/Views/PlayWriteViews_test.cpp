@@ -1,9 +1,16 @@
+// The library's headers come before Qt's, whose "emit" they use as a name.
+// clang-format off
+#include "../CardTarget.h"
+// clang-format on
+
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <mutex>
+#include <vector>
 
 #include "../../Shell/FakeShellLibrary.h"
 #include "../PlayWriteFixture.h"
@@ -194,6 +201,58 @@ TEST_F(Views, WithoutAnOpenDeviceOnlyTheAlertShows) {
         EXPECT_FALSE(screen->presenter()->presented());
         screen->lastAlert()->close();
     }
+}
+
+// The window's write into a library device whose card has no room beside its show.
+class ViewsOnCard : public Views, public PlayWriteTest::CardTarget {
+protected:
+    void SetUp() override {
+        if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+        Views::SetUp();
+        insertCard();
+        writer.targetDevice = [this] { return device; };
+    }
+    void TearDown() override {
+        Views::TearDown();
+        removeCard();
+    }
+};
+
+// The ring gets to 100 and closes, then the alert keeps its title and words and adds why.
+TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
+    everySceneLasts(8);
+    leaveFree(4096);
+    PlayWriteScreen screen(context());
+    screen.resize(1000, 700);
+    screen.show();
+    QTest::mouseClick(screen.writeAllButton, Qt::LeftButton);
+    QPointer<PopoverWidget> frame = presentedPopover(screen);
+    ASSERT_TRUE(frame);
+    // Generation runs on this loop: nothing reports before the wait below.
+    std::mutex mutex;
+    std::vector<int64_t> ring;
+    auto popover = writer.sendWritingProgressionPerCent;
+    writer.sendWritingProgressionPerCent = [&, popover](int64_t percent) {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            ring.push_back(percent);
+        }
+        popover(percent);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
+    QTRY_VERIFY(screen.lastAlert());
+    QPointer<QMessageBox> box = screen.lastAlert();
+    EXPECT_EQ(box->text(), "Warning");
+    EXPECT_TRUE(box->informativeText().startsWith(
+        "Writing show has failed\nNot enough room on the device: the show needs "))
+        << box->informativeText().toStdString();
+    EXPECT_TRUE(box->informativeText().endsWith("which has 4 KB free"))
+        << box->informativeText().toStdString();
+    EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "the ring closed";
+    std::lock_guard<std::mutex> lock(mutex);
+    ASSERT_FALSE(ring.empty());
+    EXPECT_EQ(ring.back(), 100);
+    box->close();
 }
 
 TEST_F(Views, AreaColumnsShowTheScenesAndFollowTapsAndMarks) {
