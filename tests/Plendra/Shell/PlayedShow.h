@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -104,25 +106,62 @@ protected:
         return out;
     }
 
+    // `count` frames 40 ms apart, from now; the universes after each.
+    std::vector<Values> runFrames(size_t count) {
+        std::vector<Values> out;
+        for (size_t k = 0; k < count; ++k) {
+            main->sync([&] { engine.timeViewModel.updateTime(); });
+            engine.run();
+            out.push_back(universes());
+            if (canvasMismatch.empty()) canvasMismatch = canvasAgainst(out.back());
+            nowMs += 40;
+        }
+        return out;
+    }
+
+    // Where an RGB fixture's view shows another colour than its channels carry ("": nowhere).
+    std::string canvasAgainst(const Values& frame) const {
+        for (const auto& entry : engine.fixtureModel.fixturesDictionary) {
+            const auto* f = FixtureViewModel::storedFixtureOf(entry.storedFixture);
+            if (!f || f->channel().size() != 3 || f->rows() * f->columns() != 1) continue;
+            const RgbaColor shown = entry.view->effectColor;
+            const double rgb[] = {shown.red, shown.green, shown.blue};
+            for (size_t k = 0; k < 3; ++k) {
+                const size_t channel = size_t(f->address()) + k;
+                if (channel < frame.size() && std::abs(rgb[k] * 255 - frame[channel]) <= 2)
+                    continue;
+                return "channel " + std::to_string(channel) + " carries " +
+                       std::to_string(channel < frame.size() ? frame[channel] : -1) +
+                       ", its view shows " + std::to_string(rgb[k] * 255);
+            }
+        }
+        return {};
+    }
+
     // A scene tapped on the play and write screen and played for `frames` frames, 40 ms
     // apart from the tap, then tapped again; the universes after each frame.
     std::vector<Values> playLive(const Key& scene, size_t frames) {
-        std::vector<Values> out;
         engine.random.seed(seed);
         main->sync([&] {
             model.selectScene(scene.second, scene.first, false);
             // The test's clock moves the playback clock; no timer of its own.
             engine.timeViewModel.invalidateTimer();
         });
-        for (size_t k = 0; k < frames; ++k) {
-            main->sync([&] { engine.timeViewModel.updateTime(); });
-            engine.run();
-            out.push_back(universes());
-            nowMs += 40;
-        }
+        auto out = runFrames(frames);
         main->sync([&] { model.deselectScene(scene.second, scene.first); });
         engine.run();
         return out;
+    }
+
+    // Whether every channel goes out as 0 and every view of the canvas shows black.
+    bool allDark() {
+        const Values values = universes();
+        if (std::any_of(values.begin(), values.end(), [](uint8_t v) { return v != 0; }))
+            return false;
+        for (const auto& entry : engine.fixtureModel.fixturesDictionary)
+            for (const auto& cell : entry.view->effectViews())
+                if (!(cell->effectColor == RgbaColor::black())) return false;
+        return true;
     }
 
     // Write All: the steps generated for every scene.
@@ -160,6 +199,7 @@ protected:
 
     double nowMs = 900000000000.0;
     uint64_t seed = 7;
+    std::string canvasMismatch;
     std::shared_ptr<LayerSelectorViewModel> layerList =
         std::make_shared<LayerSelectorViewModel>(pm);
     std::atomic<int> addsFinished{0};

@@ -1,5 +1,8 @@
 #include "Plendra/Shell/PlayedShow.h"
 
+#include "HardwareLink/CalendarViewModel.h"
+#include "HardwareLink/PlayWriteSelection.h"
+
 using namespace Plendra;
 using namespace Plendra::DesignerPathTest;
 using C = CHANNEL_TYPE;
@@ -67,6 +70,49 @@ TEST_F(WrittenShowIsPlayedShow, EverySceneOnTheCardIsTheSceneAsPlayed) {
     expectWrittenAsPlayed(written, played, "played before the write");
     // Played again after the write, the scenes still are what was written.
     expectWrittenAsPlayed(written, playEveryScene(), "played after the write");
+    EXPECT_EQ(canvasMismatch, "");
+}
+
+// Tapped after another scene played, a scene plays (device and canvas) what was written;
+// tapped again, both go dark. The calendar played past a trigger plays the triggered scene.
+TEST_F(WrittenShowIsPlayedShow, ReplaysAndTheCalendarPlayTheWrittenScenes) {
+    openPlayWrite();
+    const auto written = writeAll();
+    const Key chaser = scenes[1], zoneRainbow = scenes[15];
+    ASSERT_EQ(names.at(zoneRainbow), "Zone Rainbow");
+    for (const Key& before : {scenes[0], scenes[2], zoneRainbow}) {
+        playLive(before, 20);
+        EXPECT_TRUE(allDark()) << names.at(before) << " tapped again";
+        const auto result = PlayedSteps::compare(written.at(chaser), playLive(chaser, 127));
+        EXPECT_TRUE(result.equal) << "after " << names.at(before) << ": " << result.difference;
+    }
+
+    CalendarViewModel calendar;
+    CalendarTriggerRule tenOClock;
+    tenOClock.triggerTime = 10 * 3'600'000;
+    calendar.triggerSource = [&] {
+        return std::vector<CalendarViewModel::SceneTriggers>{
+            {{zoneRainbow.first, zoneRainbow.second}, {tenOClock}}};
+    };
+    calendar.startTriggeredScene = [&](CalendarViewModel::SceneAddress at) {
+        startTriggeredScene(model, at.areaIndex, at.sceneIndex, &engine.timeViewModel);
+    };
+    calendar.stopPlayingScenes = [&] { stopPlayingScenes(model); };
+    playLive(scenes[0], 20);
+    engine.random.seed(seed);
+    main->sync([&] {
+        calendar.setYear(2026);
+        calendar.setTime(tenOClock.triggerTime - 60'000, false);
+        // The time cursor dragged past the trigger.
+        calendar.setTime(tenOClock.triggerTime + 60'000, true);
+        engine.timeViewModel.invalidateTimer();
+    });
+    const auto result = PlayedSteps::compare(written.at(zoneRainbow), runFrames(127));
+    EXPECT_TRUE(result.equal) << "from the calendar: " << result.difference;
+    main->sync([&] { calendar.setTime(0, false); });
+    engine.run();
+    EXPECT_TRUE(allDark()) << "the calendar moved back before the trigger";
+    EXPECT_EQ(canvasMismatch, "");
 }
 
 }  // namespace
