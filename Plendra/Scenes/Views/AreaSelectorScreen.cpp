@@ -19,7 +19,10 @@ AreaSelectorScreen::AreaSelectorScreen(Links links, QWidget* parent, bool tablet
       m_tablet(tablet) {
     setObjectName("AreaSelectorScreen");
     auto* layout = new QVBoxLayout(this);
+    // Rows and the add row only: the container is sized for exactly them.
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_table->setFrameShape(QFrame::NoFrame);
     layout->addWidget(m_table);
     layout->addWidget(m_add);
     connect(m_add, &QPushButton::clicked, this, &AreaSelectorScreen::addArea);
@@ -80,6 +83,8 @@ void AreaSelectorScreen::rebuildRows() {
 void AreaSelectorScreen::reloadAreaTable() {
     SceneViews::later(this, [](AreaSelectorScreen* self) {
         self->rebuildRows();
+        // The rows may have come after the list was sized for none.
+        self->updateAreasContainerHeight();
         const auto row = self->m_links.model.currentlySelectedCellRow;
         if (row >= 0 && row < self->m_table->count())
             self->m_table->scrollToItem(self->m_table->item(int(row)));
@@ -87,10 +92,14 @@ void AreaSelectorScreen::reloadAreaTable() {
 }
 
 void AreaSelectorScreen::updateAreasContainerHeight() {
+    // The add button is the list's last row, as tall as the others.
+    m_add->setFixedHeight(int(preferredHeight));
     if (!m_links.layoutSelectorViews) return;
     const double cells = double(m_links.model.areaCellViewModels.size());
-    m_links.layoutSelectorViews(
-        std::min(numberOfVisibleRows * preferredHeight, (cells + 1) * preferredHeight));
+    // A count of visible rows taken before the canvas had its height would leave no room for
+    // a whole area row above the add row.
+    const double rows = std::max(2.0, numberOfVisibleRows);
+    m_links.layoutSelectorViews(std::min(rows * preferredHeight, (cells + 1) * preferredHeight));
 }
 
 void AreaSelectorScreen::showCellNamesIfSlidIn() {

@@ -137,22 +137,26 @@ void slideToEnd(TessaroSlider* slider, bool right) {
     ShellTest::CanvasApp::settle();
 }
 
-// The scene settings' calendar row opens the trigger list; its add button the editor of a
-// new trigger, whose hour field opens the slider popover. Each fits the window, and the hour
-// slid to either end is the stored hour.
 // The shared store is made once in a process: each size is a test of its own (ctest runs
 // each in a process of its own).
 struct WindowFit : ::testing::TestWithParam<Size> {};
 std::string sizeName(const ::testing::TestParamInfo<Size>& info) { return info.param.name; }
 
+// The design screen's scene settings, open; their rows.
+QListWidget* openSceneSettings(App& s) {
+    s.menu(2);
+    s.click(s.canvas->settingDesignViewButton);
+    expectFits(topPopover(), s.window(), "scene settings");
+    return shownChild<QListWidget>(topPopover());
+}
+
+// The scene settings' calendar row opens the trigger list; its add button the editor of a
+// new trigger, whose hour field opens the slider popover. Each fits the window, and the hour
+// slid to either end is the stored hour.
 TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
     {
         App s(GetParam());
-        s.menu(2);
-        s.click(s.canvas->settingDesignViewButton);
-        auto* settings = topPopover();
-        expectFits(settings, s.window(), "scene settings");
-        auto* rows = shownChild<QListWidget>(settings);
+        auto* rows = openSceneSettings(s);
         ASSERT_TRUE(rows);
         s.click(rows->viewport(), rows->visualItemRect(rows->item(rows->count() - 1)).center());
         auto* triggers = s.presenter().presented();
@@ -426,11 +430,7 @@ TEST(WindowFitPhone, TheLayerListNotesNoEffectsOnlyOverAnEmptyScene) {
 // The scene settings show each value the scene's settings hold at one right edge, whole.
 TEST_P(WindowFit, TheSceneSettingsValuesLineUpAndAreTheStoredOnes) {
     App s(GetParam());
-    s.menu(2);
-    s.click(s.canvas->settingDesignViewButton);
-    auto* settings = topPopover();
-    expectFits(settings, s.window(), "scene settings");
-    auto* rows = shownChild<QListWidget>(settings);
+    auto* rows = openSceneSettings(s);
     ASSERT_TRUE(rows);
     const auto& cells = SceneSettingViewModel::shared().sceneSettingCellList;
     std::set<int> rightEdges;
@@ -450,6 +450,27 @@ TEST_P(WindowFit, TheSceneSettingsValuesLineUpAndAreTheStoredOnes) {
     }
     EXPECT_GE(values, 3);
     EXPECT_EQ(rightEdges.size(), 1u) << "the values do not line up";
+}
+
+// The area list beside the fixtures screen shows its area row whole above its add row.
+TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
+    App s(GetParam());
+    s.menu(1);
+    auto* areas = s.canvas->findChild<QWidget*>("areaContainerView");
+    ASSERT_TRUE(areas);
+    if (!areas->isVisible()) GTEST_SKIP() << "no area list at this size";
+    auto* rows = shownChild<QListWidget>(areas);
+    ASSERT_TRUE(rows && rows->count() == 1);
+    const QRect row = rows->visualItemRect(rows->item(0));
+    EXPECT_TRUE(rows->viewport()->rect().contains(row))
+        << "the area row is cut: " << row.height() << " of " << rows->viewport()->height();
+    for (const auto& m : PanelLayout::unreachable(s.window(), {"areaContainerView"}))
+        ADD_FAILURE() << m << " is not inside the window";
+    for (auto* b : areas->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text() == "+") {
+            EXPECT_TRUE(areas->rect().contains(QRect(b->mapTo(areas, QPoint(0, 0)), b->size())))
+                << "the add row is cut";
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone), sizeName);
