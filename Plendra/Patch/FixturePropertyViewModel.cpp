@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "Effects/AreaSelectorViewModel.h"
+#include "Effects/TessaroMatrixView.h"
+#include "Patch/PatchViewModel.h"
 #include "Patch/SizeType.h"
 
 namespace Plendra {
@@ -149,7 +151,14 @@ void FixturePropertyViewModel::changeMatrixArrangement() {
     };
     for (auto& s : selected()) {
         auto& v = *s.view;
-        if (v.shape == TessaroTouchMoveShape::Matrix || v.shape == TessaroTouchMoveShape::Bar) {
+        if (auto* matrix = dynamic_cast<TessaroMatrixView*>(&v)) {
+            // The cells are numbered and wired in the new order, and the live output's
+            // fixtures of the cells follow it at once, as a reopened project makes them.
+            matrix->setArrangement(matrixArrangement);
+            if (s.fixture)
+                PatchViewModel::placeLibraryFixtures(v, *s.fixture, neighbours.libraryFixtureOf);
+        } else if (v.shape == TessaroTouchMoveShape::Matrix ||
+                   v.shape == TessaroTouchMoveShape::Bar) {
             v.arrangementType = int(matrixArrangement);
             auto tags = numbers(v);
             if (tags.size() == v.cells().size())

@@ -9,6 +9,7 @@
 #include "Ground/TessaroTouchMoveView.h"
 #include "Patch/AddFixtureSelectionType.h"
 #include "Store/ProjectManager.h"
+#include "Tarnwick/Fixture.h"
 
 namespace Plendra {
 
@@ -29,6 +30,8 @@ public:
         std::function<void(const TessaroTouchMoveView&, TessaroArea* from, TessaroArea* to)>
             moveEffectFixtures;
         std::function<void(const TessaroTouchMoveView::Ref&)> lightUp;
+        // The library fixture a view (a matrix cell) drives: the live output's.
+        std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)> libraryFixtureOf;
         std::function<void()> refreshAreaCells;
         std::function<bool()> isTablet;
     };

@@ -147,26 +147,40 @@ void PatchViewModel::clearPatch() {
     refreshChannelAvailability(0);
 }
 
+void PatchViewModel::placeLibraryFixtures(const TessaroTouchMoveView& view,
+                                          const TessaroFixture& fixture,
+                                          const LibraryFixtureOf& libraryFixtureOf,
+                                          const Tarnwick::Fixture::Ref& single) {
+    const int64_t address = fixture.address();
+    const bool patched = fixture.patching();
+    auto place = [patched](const Tarnwick::Fixture::Ref& f, int64_t a) {
+        if (!f) return;
+        f->setPatched(patched);
+        f->setAddress(a % kPatchUniverseSize);
+        f->setUniverse(a / kPatchUniverseSize);
+    };
+    // A matrix's cells each drive a library fixture of their own, one channel block
+    // apart in their wiring order, as the canvas made them: all move with the stored address.
+    const auto cells = view.effectViews();
+    if (cells.size() > 1 && libraryFixtureOf) {
+        const auto channels = int64_t(fixture.channel().size());
+        for (size_t k = 0; k < cells.size(); ++k)
+            place(libraryFixtureOf(*cells[k]), address + int64_t(k) * channels);
+    } else {
+        place(single, address);
+    }
+}
+
 void PatchViewModel::storeNewAddresses() {
+    const auto noView = TessaroTouchMoveView::make();
     for (const auto& s : selected()) {
-        const int64_t address = s.fixture ? s.fixture->address() : 0;
-        const bool patched = s.fixture ? s.fixture->patching() : true;
-        auto place = [patched](const Tarnwick::Fixture::Ref& f, int64_t a) {
-            if (!f) return;
-            f->setPatched(patched);
-            f->setAddress(a % kPatchUniverseSize);
-            f->setUniverse(a / kPatchUniverseSize);
-        };
-        // A matrix's cells each drive a library fixture of their own, one channel block
-        // apart, as the canvas made them: all move with the stored address.
-        const auto cells =
-            s.view ? s.view->effectViews() : std::vector<TessaroTouchMoveView::Ref>{};
-        if (s.fixture && cells.size() > 1 && neighbours.libraryFixtureOf) {
-            const auto channels = int64_t(s.fixture->channel().size());
-            for (size_t k = 0; k < cells.size(); ++k)
-                place(neighbours.libraryFixtureOf(*cells[k]), address + int64_t(k) * channels);
-        } else {
-            place(s.sdkFixture, address);
+        if (s.fixture) {
+            placeLibraryFixtures(s.view ? *s.view : *noView, *s.fixture,
+                                 neighbours.libraryFixtureOf, s.sdkFixture);
+        } else if (s.sdkFixture) {
+            s.sdkFixture->setPatched(true);
+            s.sdkFixture->setAddress(0);
+            s.sdkFixture->setUniverse(0);
         }
     }
     m_manager.saveContext();

@@ -74,6 +74,13 @@ public:
     void clearPatch();
     // Hands the addresses to the library fixtures, saves and redraws.
     void storeNewAddresses();
+    using LibraryFixtureOf = std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)>;
+    // Puts a fixture's library fixture, or a matrix's cells' in their wiring order one
+    // channel block apart, at the stored (absolute) address; `single` for a one-cell view.
+    static void placeLibraryFixtures(const TessaroTouchMoveView& view,
+                                     const TessaroFixture& fixture,
+                                     const LibraryFixtureOf& libraryFixtureOf,
+                                     const Tarnwick::Fixture::Ref& single = nullptr);
     // Throws every unsaved change of the store away.
     void discardChanges();
 

@@ -306,6 +306,9 @@ void linkFixtureProperties(EffectEngine& engine, bool phone) {
             lightUpFixtureView(LightUpFixtureModel::shared(), engine.fixtureViewModel, *view, true);
     };
     n.refreshAreaCells = [] { AreaSelectorViewModel::shared().refreshAreaCells(); };
+    n.libraryFixtureOf = [&engine](const TessaroTouchMoveView& v) {
+        return engine.manager().sdkFixtureOfView(&v);
+    };
     n.isTablet = [phone] { return !phone; };
 }
 

@@ -23,6 +23,7 @@
 #include "Patch/FixtureGroupEditingDelegate.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
+#include "Patch/Views/PatchPopoverClose.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
@@ -478,8 +479,17 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     canvas->touch.drawLine = [&vm](CanvasPoint a, CanvasPoint b) {
         if (vm.drawLine) vm.drawLine(a, b);
     };
-    commands->showModeButtons = [this](std::optional<Mode> pressed, const std::string& image) {
-        for (auto [b, mode] : m_modeButtons) b->setChecked(pressed && *pressed == mode);
+    // The tool bar shows the mode however it was chosen: its button, the mode popover or a
+    // tap that left warp.
+    commands->showModeButtons = [this](std::optional<Mode>, const std::string& image) {
+        static constexpr std::pair<Mode, FixtureModeType> kModes[] = {
+            {Mode::Warp, FixtureModeType::WARP},
+            {Mode::DeselectBox, FixtureModeType::DESELECT_BOX},
+            {Mode::SelectBox, FixtureModeType::SELECT_BOX},
+            {Mode::SelectSingle, FixtureModeType::SELECT_SINGLE}};
+        for (auto [b, mode] : m_modeButtons)
+            for (auto [m, type] : kModes)
+                if (m == mode) b->setChecked(m_shared.model.currentFixtureModeType == type);
         selectionModeButton->setText(QString::fromStdString(image));
         AppPictures::decorate(selectionModeButton, image);
     };
@@ -766,6 +776,9 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
     ProjectManager* pm = m_shared.projectManager;
     const bool d = vm.showDesignScreen;
+    // The fixtures' properties belong to the fixtures screen: they close with it.
+    if (auto* properties = fixturePropertiesViewController.data(); properties && d)
+        closeEnclosingPopover(properties);
     m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
     if (m_shared.model.updateMode) m_shared.model.updateMode();
     commands->modeChanged(Mode::SelectBox);
@@ -1142,6 +1155,7 @@ void FixtureArrangerViewController::updateFixtureProperties() {
         shown.shapeSegment = SelectedFixtureTexts::selectedFixturesShape(model);
     shown.name = properties.selectedFixtureName;
     shown.rotation = SelectedFixtureTexts::commonRotationOfSelectedFixtures(model);
+    shown.number = selected.size();
     popover->fillFromSelection(shown);
 }
 

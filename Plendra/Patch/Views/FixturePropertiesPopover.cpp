@@ -175,6 +175,7 @@ void FixturePropertiesPopover::fillFromSelection(const Selection& selection) {
     squareButton->setChecked(selection.shapeSegment == 1);
     for (auto* b : {roundButton, squareButton}) b->setAutoExclusive(true);
     nameTextField->setText(QString::fromStdString(selection.name));
+    numberOfFixturesLabel->setText(QString::number(selection.number));
     rotationValueLabel->setText(QString::fromStdString(selection.rotation) + QChar(0x00B0));
     m_model.updateShapeSection();
 }

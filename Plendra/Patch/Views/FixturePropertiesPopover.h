@@ -59,6 +59,8 @@ public:
         std::optional<int> shapeSegment;
         std::string name;
         std::string rotation;
+        // How many fixtures are selected: the number row.
+        size_t number = 0;
     };
     void fillFromSelection(const Selection& selection);
     // The area, size and number rows open their value list, the rotation button the slider;

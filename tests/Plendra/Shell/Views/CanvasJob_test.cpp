@@ -6,12 +6,19 @@
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
+#include <sstream>
 
 #include "../../Store/StoreTestSupport.h"
 #include "CanvasApp.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
 #include "Effects/FixtureValuesHelper.h"
+#include "Effects/TessaroMatrixView.h"
+#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/MatrixArrangementList.h"
+#include "Patch/Views/SelectFixtureModePopover.h"
 #include "RoadUi.h"
+#include "Shell/Views/Presenter.h"
 #include "ViewsApp.h"
 
 using namespace Plendra;
@@ -57,6 +64,42 @@ struct Job : ShellTest::CanvasApp {
     }
     std::vector<TessaroTouchMoveView::Ref> views() {
         return app->assembly().engine().fixtureModel.views();
+    }
+    QWidget* surface() { return canvas->canvas; }
+    // A press, moves in steps and a release on the canvas: a finger's stroke. `during`
+    // runs before the release.
+    void stroke(CanvasPoint from, CanvasPoint to, const std::function<void()>& during = {}) {
+        const QPoint a(int(from.x), int(from.y)), b(int(to.x), int(to.y));
+        QTest::mousePress(surface(), Qt::LeftButton, {}, a);
+        for (int i = 1; i <= 8; ++i) {
+            const QPoint p = a + (b - a) * i / 8;
+            QMouseEvent move(QEvent::MouseMove, p, surface()->mapToGlobal(p), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(surface(), &move);
+        }
+        if (during) during();
+        QTest::mouseRelease(surface(), Qt::LeftButton, {}, b);
+        settle();
+    }
+    void tap(CanvasPoint at) {
+        QTest::mouseClick(surface(), Qt::LeftButton, {}, QPoint(int(at.x), int(at.y)));
+        settle();
+    }
+    size_t selectedCount() {
+        return FixtureValuesHelper::selectedFixtureViews(app->assembly().engine().fixtureModel)
+            .size();
+    }
+    // The stored positions, each from the first fixture's: where the fixtures stand to each
+    // other (the whole arrangement may lie anywhere on the canvas).
+    std::vector<std::pair<double, double>> arrangement() {
+        std::istringstream rows(
+            sql("SELECT xPosition || ' ' || yPosition FROM TessaroFixture ORDER BY id"));
+        std::vector<std::pair<double, double>> out;
+        double x, y;
+        while (rows >> x >> y) out.emplace_back(x, y);
+        for (size_t i = out.size(); i-- > 0;)
+            out[i] = {out[i].first - out[0].first, out[i].second - out[0].second};
+        return out;
     }
     // The widget a click at this canvas point lands on.
     QWidget* under(CanvasPoint p) {
@@ -153,6 +196,144 @@ void addedFixturesAreReachableAtOneSize(const Size& size) {
     EXPECT_NEAR(views[16]->frame().width / width, 1.331, 0.01);
     wheel(-3);
     EXPECT_NEAR(job.canvas->canvas->zoom.currentZoom / fitted, 1.0, 0.01);
+}
+
+// The selection box, the tool modes and warp, through the tool bar and the canvas: the box
+// goes when the finger lifts; the mode button's popover chooses a mode or selects all; a
+// tap on empty canvas leaves warp for box select, the tool bar showing it and the warp box
+// gone; an undone warp move puts the fixtures and the warp box back.
+void selectionAndWarpFollowTheFinger(const Size& size) {
+    Job job(size);
+    job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
+    const CanvasRect r = job.canvas->canvas->zoom.screenVisibleRect;
+    const CanvasPoint empty{r.x + 4, r.y + 4};
+    job.tap(empty);
+    ASSERT_EQ(job.selectedCount(), 0u);
+
+    bool boxShown = false;
+    job.stroke(empty, {r.maxX() - 4, r.maxY() - 4},
+               [&] { boxShown = job.canvas->boxView->isVisible(); });
+    EXPECT_TRUE(boxShown) << "no box under the finger";
+    EXPECT_FALSE(job.canvas->boxView->isVisible()) << "the box stays after the finger lifts";
+    EXPECT_EQ(job.selectedCount(), 4u);
+    job.tap(empty);
+    EXPECT_EQ(job.selectedCount(), 0u);
+
+    // The mode button: a popover of the modes and select all.
+    auto popover = [&] {
+        job.click(job.canvas->selectionModeButton);
+        QWidget* shown = job.presenter().presented();
+        auto* modes = shown ? shown->findChild<SelectFixtureModePopover*>() : nullptr;
+        EXPECT_TRUE(modes) << "the mode button opens no popover";
+        return modes;
+    };
+    SelectFixtureModePopover* modes = popover();
+    ASSERT_TRUE(modes);
+    job.click(modes->selectAllButton);
+    EXPECT_FALSE(job.presenter().presented());
+    EXPECT_EQ(job.selectedCount(), 4u) << "select all";
+    EXPECT_TRUE(job.canvas->fixtureOptionButton->isEnabled());
+    EXPECT_TRUE(job.canvas->selectBoxButton->isChecked()) << "select all keeps the mode";
+    modes = popover();
+    ASSERT_TRUE(modes);
+    job.click(modes->deselectBoxButton);
+    EXPECT_TRUE(job.canvas->deselectBoxButton->isChecked());
+    EXPECT_EQ(job.canvas->selectionModeButton->text(), QStringLiteral("sel_minus"));
+
+    // Warp: a drag from a fixture bends the selection; undo takes it and its box back.
+    job.click(job.canvas->selectWarpButton);
+    ASSERT_TRUE(job.canvas->warpBoxView->isVisible());
+    const QRect box = job.canvas->warpBoxView->geometry();
+    const auto stored = job.arrangement();
+    const CanvasPoint corner = job.views().front()->center();
+    job.stroke(corner, {corner.x - 40, corner.y + 60});
+    EXPECT_NE(job.canvas->warpBoxView->geometry(), box) << "the warp moved nothing";
+    job.click(job.canvas->undoButton);
+    EXPECT_EQ(job.canvas->warpBoxView->geometry(), box)
+        << "the warp box stays where the warp put it";
+    const auto restored = job.arrangement();
+    ASSERT_EQ(restored.size(), stored.size());
+    for (size_t i = 0; i < stored.size(); ++i) {
+        EXPECT_NEAR(restored[i].first, stored[i].first, 0.01) << i;
+        EXPECT_NEAR(restored[i].second, stored[i].second, 0.01) << i;
+    }
+    EXPECT_EQ(job.selectedCount(), 4u);
+
+    // A tap on empty canvas leaves warp: box select, shown so, and no warp box.
+    job.tap(empty);
+    EXPECT_EQ(job.app->assembly().engine().fixtureModel.currentFixtureModeType,
+              FixtureModeType::SELECT_BOX);
+    EXPECT_TRUE(job.canvas->selectBoxButton->isChecked());
+    EXPECT_FALSE(job.canvas->selectWarpButton->isChecked());
+    EXPECT_EQ(job.canvas->selectionModeButton->text(), QStringLiteral("sel_add"));
+    EXPECT_FALSE(job.canvas->warpBoxView->isVisible());
+}
+
+TEST(CanvasJob, SelectionAndWarpFollowTheFingerOnTheTablet) {
+    selectionAndWarpFollowTheFinger(kSizes[0]);
+}
+TEST(CanvasJob, SelectionAndWarpFollowTheFingerOnThePhone) {
+    selectionAndWarpFollowTheFinger(kSizes[1]);
+}
+
+// The tablet's properties popover of a selection: its number row counts the selected
+// fixtures, and it closes when the side menu switches to Design Scene.
+TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTheDesign) {
+    Job job(kSizes[0]);
+    job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
+    const auto views = job.views();
+    const CanvasRect r = job.canvas->canvas->zoom.screenVisibleRect;
+    job.tap({r.x + 2, r.y + 2});  // new fixtures come selected
+    job.tap(views[0]->center());
+    job.tap(views[2]->center());
+    ASSERT_EQ(job.selectedCount(), 2u);
+    job.click(job.canvas->fixtureOptionButton);
+    QWidget* shown = job.presenter().presented();
+    QPointer<FixturePropertiesPopover> properties =
+        shown ? shown->findChild<FixturePropertiesPopover*>() : nullptr;
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(properties->numberOfFixturesLabel->text(), QStringLiteral("2"));
+    job.menu(2);
+    EXPECT_FALSE(job.presenter().presented());
+    EXPECT_TRUE(!properties || !properties->isVisible()) << "the popover stays over the design";
+}
+
+// A matrix's arrangement chosen in its properties: the cells' library fixtures, which the
+// DMX clock writes, take the addresses of the new wiring order at once (cell n at the
+// fixture's address + (n - 1) x 3), as the project reopened would place them.
+TEST(CanvasJob, AMatrixArrangementRewiresTheLiveCells) {
+    Job job(kSizes[0]);
+    job.add("addMatrixButton", {{0, "RGB"}, {1, "4"}, {2, "2"}});
+    auto* matrix = dynamic_cast<TessaroMatrixView*>(job.views().front().get());
+    ASSERT_TRUE(matrix);
+    const CanvasRect r = job.canvas->canvas->zoom.screenVisibleRect;
+    job.tap({r.x + 2, r.y + 2});  // new fixtures come selected
+    job.tap(matrix->center());
+    ASSERT_EQ(job.selectedCount(), 1u);
+    job.click(job.canvas->fixtureOptionButton);
+    QWidget* shown = job.presenter().presented();
+    auto* properties = shown ? shown->findChild<FixturePropertiesPopover*>() : nullptr;
+    ASSERT_TRUE(properties);
+    job.click(properties->matrixPopUpButton);
+    auto* list = job.ui.find<MatrixArrangementList>("MatrixArrangementList");
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(job.ui.clickRow(list->tableView, 1));  // the second picture: left, then down
+    job.settle();
+    EXPECT_EQ(job.sql("SELECT arrangement FROM TessaroFixture"), "2\n");
+    auto& manager = job.app->assembly().engine().manager();
+    const auto address = std::stol(job.sql("SELECT address FROM TessaroFixture"));
+    // Row by row, the cells' numbers from the right end of each row.
+    const int numbers[] = {4, 3, 2, 1, 8, 7, 6, 5};
+    const auto& cells = matrix->matrixSubViews();
+    ASSERT_EQ(cells.size(), 8u);
+    for (size_t i = 0; i < cells.size(); ++i) {
+        EXPECT_EQ(cells[i]->tag, numbers[i]) << "cell " << i;
+        const auto control = manager.sdkFixtureOfView(cells[i].get());
+        ASSERT_TRUE(control);
+        EXPECT_EQ(control->getUniverse() * 512 + control->getAddress(),
+                  address + (numbers[i] - 1) * 3)
+            << "cell " << i;
+    }
 }
 
 TEST(CanvasJob, AddedFixturesAreReachableAtOneSizeOnTheTablet) {
