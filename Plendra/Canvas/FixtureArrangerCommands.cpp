@@ -75,21 +75,30 @@ void FixtureArrangerCommands::bindZoomCallbacks() {
     };
 }
 
+std::optional<FixtureModeType> FixtureArrangerCommands::modeOf(ModeButton button) {
+    switch (button) {
+        case ModeButton::Warp:
+            return FixtureModeType::WARP;
+        case ModeButton::DeselectBox:
+            return FixtureModeType::DESELECT_BOX;
+        case ModeButton::SelectBox:
+            return FixtureModeType::SELECT_BOX;
+        case ModeButton::SelectSingle:
+            return FixtureModeType::SELECT_SINGLE;
+        case ModeButton::Other:
+            break;
+    }
+    return std::nullopt;
+}
+
 void FixtureArrangerCommands::modeChanged(std::optional<ModeButton> sender) {
     m_model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
     updateModeButtons();
     if (!sender) return;
-    static constexpr std::pair<ModeButton, FixtureModeType> kModes[] = {
-        {ModeButton::Warp, FixtureModeType::WARP},
-        {ModeButton::DeselectBox, FixtureModeType::DESELECT_BOX},
-        {ModeButton::SelectBox, FixtureModeType::SELECT_BOX},
-        {ModeButton::SelectSingle, FixtureModeType::SELECT_SINGLE}};
-    for (auto [button, mode] : kModes)
-        if (*sender == button) {
-            m_model.currentFixtureModeType = mode;
-            updateModeButtons();
-            break;
-        }
+    if (const auto mode = modeOf(*sender)) {
+        m_model.currentFixtureModeType = *mode;
+        updateModeButtons();
+    }
     if (showModeButtons)
         showModeButtons(sender, std::string(fixtureModeTypeText(m_model.currentFixtureModeType)));
 }

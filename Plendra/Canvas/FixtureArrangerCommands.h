@@ -37,6 +37,8 @@ public:
     // A missing sender leaves SELECT_BOX; another button also leaves it but
     // still takes the selected look.
     void modeChanged(std::optional<ModeButton> sender);
+    // The tool mode a mode button chooses; none for another button.
+    static std::optional<FixtureModeType> modeOf(ModeButton button);
     void updateModeButtons();
     void arrangeFixtures(ArrangeButton sender);
     void pinchZoom(double scale, CanvasPoint location, GestureState state);

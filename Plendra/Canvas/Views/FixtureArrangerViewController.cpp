@@ -482,14 +482,9 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     // The tool bar shows the mode however it was chosen: its button, the mode popover or a
     // tap that left warp.
     commands->showModeButtons = [this](std::optional<Mode>, const std::string& image) {
-        static constexpr std::pair<Mode, FixtureModeType> kModes[] = {
-            {Mode::Warp, FixtureModeType::WARP},
-            {Mode::DeselectBox, FixtureModeType::DESELECT_BOX},
-            {Mode::SelectBox, FixtureModeType::SELECT_BOX},
-            {Mode::SelectSingle, FixtureModeType::SELECT_SINGLE}};
         for (auto [b, mode] : m_modeButtons)
-            for (auto [m, type] : kModes)
-                if (m == mode) b->setChecked(m_shared.model.currentFixtureModeType == type);
+            b->setChecked(FixtureArrangerCommands::modeOf(mode) ==
+                          m_shared.model.currentFixtureModeType);
         selectionModeButton->setText(QString::fromStdString(image));
         AppPictures::decorate(selectionModeButton, image);
     };
