@@ -1,6 +1,6 @@
 // Project documents from outside (the cloud, a duplicate), and fixture type
-// strings. A document is either refused as a whole or built into the store,
-// never past the reader's limits;
+// strings. A document is either refused as a whole, before it is parsed when its
+// text is over the reader's bounds, or built into the store, never past its limits;
 // what was built is written out again and must read back. The type string
 // parse must end, and what it gives must name the same text.
 #include <unistd.h>
@@ -51,9 +51,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
+    // A text the bounded parse takes holds no attribute the tree's check refuses;
+    // one it refuses says why.
+    std::string early;
+    auto bounded = Tarnwick::XMLParserExecutor::parse(text, ProjectDocumentLimits::text(), &early);
     auto document = Tarnwick::XMLParserExecutor::parse(text);
+    if (!bounded && !early.empty() && early.find("more than ") != 0) abort();
     if (!document) return 0;
-    auto imported = readProjectDocument(document->document_element());
+    std::string why;
+    auto imported = readProjectDocument(document->document_element(), &why);
+    if (bounded && why.find("bytes in one attribute") != std::string::npos) abort();
     if (!imported) return 0;
     // A document taken makes no more than the reader's limits allow.
     size_t layers = 0, colours = 0, cells = 0;

@@ -26,7 +26,7 @@ struct Budget {
     bool take(size_t& used, size_t count, size_t limit, const char* what) {
         if (!why.empty()) return false;
         if (count > limit || used > limit - count) {
-            why = "The project is too large: more than " + std::to_string(limit) + " " + what;
+            why = projectTooLarge("more than " + std::to_string(limit) + " " + what);
             return false;
         }
         used += count;
@@ -431,13 +431,15 @@ struct AttributeCheck : pugi::xml_tree_walker {
     bool for_each(pugi::xml_node& node) override { return check(node); }
 };
 
+std::string projectTooLarge(const std::string& over) { return "The project is too large: " + over; }
+
 std::optional<ImportedProject> readProjectDocument(pugi::xml_node root, std::string* why) {
     Budget budget;
     AttributeCheck attributes;
     if (!attributes.check(root) || !root.traverse(attributes) || !attributes.within) {
         if (why)
-            *why = "The project is too large: more than " + std::to_string(Limits::attributeBytes) +
-                   " bytes in one attribute";
+            *why = projectTooLarge("more than " + std::to_string(Limits::attributeBytes) +
+                                   " bytes in one attribute");
         return std::nullopt;
     }
     auto imported = readEitherForm(root, budget);

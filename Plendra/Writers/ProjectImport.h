@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Store/ProjectManager.h"
+#include "Tarnwick/XmlReadLimits.h"
 
 namespace Plendra {
 
@@ -92,7 +93,14 @@ struct ProjectDocumentLimits {
     static constexpr size_t fixtureCells = 131072;  // the fixture positions of all layers
     // One attribute's value: a name, or a library's type text of 32767 channels.
     static constexpr size_t attributeBytes = 131072;
+    // The whole text: two downloads' worth, room for any project the app builds.
+    static constexpr size_t documentBytes = 64u << 20;
+    // Both bounds, for the parser to check before it holds the text.
+    static Tarnwick::XmlReadLimits text() { return {documentBytes, attributeBytes}; }
 };
+
+// The refusal of a document over its limits, from what it passed ("more than …").
+std::string projectTooLarge(const std::string& over);
 
 // Reads the current form ("PATCHES", "ORBTLZONES") or the older one ("PATCH",
 // "ORBTLAREAS"); none when neither is usable, a value cannot be kept or the

@@ -62,7 +62,7 @@ void XMLUtils::parseProject(const std::string& xml, double date, const std::stri
     dateProject = date;
     uidProject = uid;
     try {
-        Tarnwick::XMLManager::parseFile(xml, shared_from_this(), 0);
+        Tarnwick::XMLManager::parseFile(xml, shared_from_this(), 0, ProjectDocumentLimits::text());
     } catch (const std::exception&) {
         if (successHandler) successHandler(false, std::string(kErrorDuringParsing));
     }
@@ -105,7 +105,10 @@ void XMLUtils::onParseIsFinish(const Tarnwick::XmlDocument& document,
 
 void XMLUtils::onParseIsFinishWithError(const Tarnwick::XMLManagerException& error, int64_t) {
     std::cout << "**" << error.message() << std::endl;
-    report(false, std::string(kErrorDuringParsing));
+    if (error == Tarnwick::XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE)
+        report(false, projectTooLarge(error.reason()));
+    else
+        report(false, std::string(kErrorDuringParsing));
 }
 
 void XMLUtils::importProject(pugi::xml_node root) {
@@ -188,7 +191,7 @@ void installProjectXmlNeighbours(ProjectManager& manager,
     manager.neighbours.createProjectFromXML = [pm, files](const std::string& xml,
                                                           const std::string& name,
                                                           double date) -> TessaroProject* {
-        auto document = Tarnwick::XMLParserExecutor::parse(xml);
+        auto document = Tarnwick::XMLParserExecutor::parse(xml, ProjectDocumentLimits::text());
         if (!document) return nullptr;
         auto reader = std::make_shared<XMLUtils>(*pm, files);
         return reader->createProject(document->document_element(), name, date, std::nullopt);

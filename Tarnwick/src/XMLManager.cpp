@@ -14,7 +14,12 @@ const std::shared_ptr<Platform::DispatchQueue>& XMLCreatorExecutor::LOCK() {
     return *queue;
 }
 
-XmlDocument XMLParserExecutor::parse(const std::string& text) {
+XmlDocument XMLParserExecutor::parse(const std::string& text, const XmlReadLimits& limits,
+                                     std::string* why) {
+    if (auto over = xmlTextOverLimits(text, limits)) {
+        if (why) *why = std::move(*over);
+        return nullptr;
+    }
     // The reader drops stray text around the root element; a document starts
     // and ends with markup.
     size_t first = text.find_first_not_of(" \t\r\n", text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
@@ -35,10 +40,24 @@ XmlDocument XMLParserExecutor::parse(const std::string& text) {
 }
 
 void XMLParserExecutor::startTask(const std::string& text,
-                                  std::shared_ptr<XMLParsingDelegate> delegate, int64_t tag) {
-    Platform::DispatchQueue::globalBackground()->async([text, delegate, tag] {
+                                  std::shared_ptr<XMLParsingDelegate> delegate, int64_t tag,
+                                  const XmlReadLimits& limits) {
+    if (auto over = xmlTextOverLimits(text, limits)) {
+        Platform::DispatchQueue::globalBackground()->async(
+            [reason = std::move(*over), delegate, tag] {
+                LOCK()->sync([&] {
+                    delegate->onParseIsFinishWithError(
+                        XMLManagerException(
+                            XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE,
+                            reason),
+                        tag);
+                });
+            });
+        return;
+    }
+    Platform::DispatchQueue::globalBackground()->async([text, delegate, tag, limits] {
         LOCK()->sync([&] {
-            XmlDocument document = parse(text);
+            XmlDocument document = parse(text, limits);
             if (!document) {
                 delegate->onParseIsFinishWithError(
                     XMLManagerException(
@@ -59,8 +78,8 @@ void XMLCreatorExecutor::startTask(FilePtr file, std::shared_ptr<XMLCreatorDeleg
 }
 
 void XMLManager::parseFile(const std::string& text, std::shared_ptr<XMLParsingDelegate> delegate,
-                           int64_t tag) {
-    XMLParserExecutor().startTask(text, std::move(delegate), tag);
+                           int64_t tag, const XmlReadLimits& limits) {
+    XMLParserExecutor().startTask(text, std::move(delegate), tag, limits);
 }
 
 void XMLManager::createXML(FilePtr file, std::shared_ptr<XMLCreatorDelegate> delegate,

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "TarnwickTestSupport.h"
@@ -25,11 +27,11 @@ public:
         });
     }
     void onParseIsFinishWithError(const XMLManagerException& error, int64_t tag) override {
-        events.add([&] {
-            results.push_back(std::string(error.message()) + ":" + std::to_string(tag));
-            EXPECT_TRUE(
-                error ==
-                XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_ERROR_DURING_PARSING);
+        events.add([&, error] {
+            results.push_back(std::string(error.message()) + ":" + std::to_string(tag) +
+                              (error.reason().empty() ? "" : " " + error.reason()));
+            EXPECT_EQ(error == XMLManagerException::sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE,
+                      !error.reason().empty());
         });
     }
     Events events;
@@ -54,6 +56,55 @@ TEST(XMLManager, FailuresAndTags) {
                                         "Problem with arguments:42", "Problem with arguments:43",
                                         "Problem with arguments:44", "Problem with arguments:45",
                                         "ok:46"}));
+}
+
+// The text is measured before it is parsed: only quoted values inside markup
+// count against the attribute bound, whatever their quotes.
+TEST(XMLManager, TextsOverTheirBoundsAreRefusedUnparsed) {
+    const XmlReadLimits limits{64, 8};
+    const std::string eight(8, 'v'), nine(9, 'v');
+    const std::string attribute = "more than 8 bytes in one attribute";
+    struct Case {
+        std::string text;
+        std::optional<std::string> over;
+    };
+    const Case cases[] = {
+        {"<a x=\"" + eight + "\" y='" + eight + "'/>", std::nullopt},
+        {"<a x=\"" + nine + "\"/>", attribute},
+        {"<a x='" + nine + "'/>", attribute},
+        {"<a><b x=\"1\" y=\"" + nine + "\"/></a>", attribute},
+        {"<a x=\"" + nine, attribute},  // unterminated
+        {"<?xml version=\"1.0\"?><a>\"" + nine + "\" it's</a>", std::nullopt},
+        {"<a><!-- \"" + nine + "\" --><![CDATA[ '" + nine + "' ]]></a>", std::nullopt},
+        {"<!DOCTYPE a [<!-- it's -->]><a>'" + nine + "'</a>", std::nullopt},
+        {"<a>" + std::string(60, 't') + "</a>", "more than 64 bytes"},
+    };
+    auto parses = std::make_shared<Parses>();
+    int tag = 0;
+    for (const auto& c : cases) {
+        EXPECT_EQ(xmlTextOverLimits(c.text, limits), c.over) << c.text;
+        std::string why;
+        auto document = XMLParserExecutor::parse(c.text, limits, &why);
+        EXPECT_EQ(why, c.over.value_or("")) << c.text;
+        if (c.over) {
+            EXPECT_FALSE(document) << c.text;
+            XMLManager::parseFile(c.text, parses, ++tag, limits);
+        }
+    }
+    ASSERT_TRUE(parses->events.waitFor(tag));
+    std::sort(parses->results.begin(), parses->results.end());
+    EXPECT_EQ(parses->results, (std::vector<std::string>{
+                                   "The document is too large:1 " + attribute,
+                                   "The document is too large:2 " + attribute,
+                                   "The document is too large:3 " + attribute,
+                                   "The document is too large:4 " + attribute,
+                                   "The document is too large:5 more than 64 bytes",
+                               }));
+    // Within the default bounds a long value is a value like any other.
+    const std::string longest(XmlReadLimits{}.attributeBytes, 'v');
+    auto document = XMLParserExecutor::parse("<a x=\"" + longest + "\"/>");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->document_element().attribute("x").value(), longest);
 }
 
 TEST(XMLManager, ParsesRunOneAtATimeAndNestedParsesFollow) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace Tarnwick {
 
@@ -51,13 +52,22 @@ public:
         sdk_EXCEPTION__PARSING_XML_EXCEPTION_IO_ERROR,
         sdk_EXCEPTION__PARSING_XML_THREAD_NOT_STARTED_EXCEPTION,
         sdk_EXCEPTION__PARSING_XML_EXCEPTION_ERROR_DURING_PARSING,
+        // Refused unparsed: reason() says which bound it passed.
+        sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE,
     };
-    explicit XMLManagerException(Case value) : SdkException(sharedMessage(value)), m_case(value) {}
+    explicit XMLManagerException(Case value, std::string reason = {})
+        : SdkException(value == sdk_EXCEPTION__PARSING_XML_EXCEPTION_TOO_LARGE
+                           ? "The document is too large"
+                           : sharedMessage(value)),
+          m_case(value),
+          m_reason(std::move(reason)) {}
     Case value() const noexcept { return m_case; }
     bool operator==(Case other) const noexcept { return m_case == other; }
+    const std::string& reason() const noexcept { return m_reason; }
 
 private:
     Case m_case;
+    std::string m_reason;
 };
 
 class FYXLibraryException : public SdkException {

@@ -8,6 +8,7 @@
 #include "Tarnwick/File.h"
 #include "Tarnwick/SdkException.h"
 #include "Tarnwick/XmlElement.h"
+#include "Tarnwick/XmlReadLimits.h"
 
 namespace Tarnwick {
 
@@ -32,11 +33,14 @@ class XMLParserExecutor {
 public:
     // Serialises every parse of the process.
     static const std::shared_ptr<Platform::DispatchQueue>& LOCK();
+    // A text over its limits is refused at once, its error still given on the
+    // background queue, and is never copied.
     void startTask(const std::string& text, std::shared_ptr<XMLParsingDelegate> delegate,
-                   int64_t tag);
+                   int64_t tag, const XmlReadLimits& limits = {});
     // The parse itself, on the calling thread: a document with exactly one
-    // root element, or nothing.
-    static XmlDocument parse(const std::string& text);
+    // root element, or nothing. `why` is set when the text is over its limits.
+    static XmlDocument parse(const std::string& text, const XmlReadLimits& limits = {},
+                             std::string* why = nullptr);
 };
 
 class XMLCreatorExecutor {
@@ -49,7 +53,7 @@ public:
 class XMLManager {
 public:
     static void parseFile(const std::string& text, std::shared_ptr<XMLParsingDelegate> delegate,
-                          int64_t tag);
+                          int64_t tag, const XmlReadLimits& limits = {});
     static void createXML(FilePtr file, std::shared_ptr<XMLCreatorDelegate> delegate, int64_t tag);
 };
 

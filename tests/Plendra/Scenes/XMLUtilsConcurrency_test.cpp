@@ -54,6 +54,23 @@ protected:
     MainQueue queue;
 };
 
+// A 50 MB name is refused with its reason before the text is copied or parsed.
+TEST_F(XMLUtilsConcurrency, AnAttributeOverItsBoundIsRefusedUnparsed) {
+    auto* local = localProject("U1");
+    std::string before = StoreTest::dump(pm.storePath());
+    auto big = parse(
+        document(patch(rgbLibrary(), fixture("u", "NAME=\"" + std::string(50u << 20, 'n') + "\"")),
+                 zone(zoneFixtures({"u"}))),
+        "U1");
+    EXPECT_FALSE(big.ok);
+    EXPECT_TRUE(big.onMain);
+    EXPECT_EQ(big.message, "The project is too large: more than " +
+                               std::to_string(ProjectDocumentLimits::attributeBytes) +
+                               " bytes in one attribute");
+    EXPECT_EQ(pm.tessaroProjects, std::vector<TessaroProject*>{local});
+    EXPECT_EQ(StoreTest::dump(pm.storePath()), before);
+}
+
 TEST_F(XMLUtilsConcurrency, TheLocalProjectIsReplacedOnlyByAWholeImport) {
     auto* local = localProject("U1");
     std::string before = StoreTest::dump(pm.storePath());

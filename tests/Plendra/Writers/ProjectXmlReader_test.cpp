@@ -352,13 +352,21 @@ TEST_F(ProjectXmlReader, ADocumentMakesNoMoreThanItsLimitsAndSaysWhichItPassed) 
          Limits::attributeBytes, "bytes in one attribute"},
     };
     for (const auto& c : cases) {
+        const std::string refusal =
+            "The project is too large: more than " + std::to_string(c.limit) + " " + c.named;
+        // An attribute over its bound is refused before the text is parsed, and
+        // again on a tree parsed without the bound.
+        std::string early;
+        bool unparsed = !Tarnwick::XMLParserExecutor::parse(c.text, Limits::text(), &early);
+        EXPECT_EQ(unparsed, std::string_view(c.named) == "bytes in one attribute") << c.what;
+        if (unparsed) {
+            EXPECT_EQ(projectTooLarge(early), refusal) << c.what;
+        }
         auto parsed = Tarnwick::XMLParserExecutor::parse(c.text);
         ASSERT_TRUE(parsed) << c.what;
         std::string why;
         EXPECT_FALSE(readProjectDocument(parsed->document_element(), &why)) << c.what;
-        EXPECT_EQ(why,
-                  "The project is too large: more than " + std::to_string(c.limit) + " " + c.named)
-            << c.what;
+        EXPECT_EQ(why, refusal) << c.what;
         ASSERT_TRUE(pm.saveContext());
         EXPECT_FALSE(import(c.text)) << c.what;
         EXPECT_FALSE(pm.context().hasChanges()) << c.what;
@@ -375,6 +383,17 @@ TEST_F(ProjectXmlReader, ADocumentMakesNoMoreThanItsLimitsAndSaysWhichItPassed) 
     auto* named = oneFixture("NAME=\"" + longest + "\"");
     ASSERT_TRUE(named);
     EXPECT_EQ(named->name(), longest);
+    EXPECT_TRUE(Tarnwick::XMLParserExecutor::parse(
+        document(patch(rgbLibrary(), fixture("u", "NAME=\"" + longest + "\"")), zone("")),
+        Limits::text()));
+    // The whole text has its bound too, checked before anything else.
+    const std::string padded =
+        "<TOVFILE VERSION=\"2\">" + std::string(Limits::documentBytes - 31, ' ') + "</TOVFILE>";
+    EXPECT_EQ(Tarnwick::xmlTextOverLimits(padded, Limits::text()), std::nullopt);
+    std::string early;
+    EXPECT_FALSE(Tarnwick::XMLParserExecutor::parse(padded + " ", Limits::text(), &early));
+    EXPECT_EQ(projectTooLarge(early), "The project is too large: more than " +
+                                          std::to_string(Limits::documentBytes) + " bytes");
 }
 
 TEST_F(ProjectXmlReader, TheOlderFormIsReadInPairs) {
