@@ -1,5 +1,7 @@
 #include "Patch/Views/MatrixArrangementRowsModel.h"
 
+#include <iterator>
+
 #include "Controls/Views/AppPictures.h"
 
 namespace Plendra {
@@ -15,6 +17,8 @@ QVariant MatrixArrangementRowsModel::data(const QModelIndex& index, int role) co
     switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
+            return title(*type);
+        case Qt::UserRole:
             return QString::fromStdString(MatrixArrangements::imageName(*type));
         case Qt::DecorationRole:
             return picture(*type);
@@ -23,6 +27,17 @@ QVariant MatrixArrangementRowsModel::data(const QModelIndex& index, int role) co
         default:
             return {};
     }
+}
+
+QString MatrixArrangementRowsModel::title(MatrixArrangementType type) {
+    // Which way the walk runs, in the cases' order; a zigzag turns back at each end.
+    static const char* const titles[MatrixArrangements::kCount] = {
+        "Right, down",         "Left, down",         "Right, up",         "Left, up",
+        "Right, down, zigzag", "Left, down, zigzag", "Right, up, zigzag", "Left, up, zigzag",
+        "Down, right",         "Down, left",         "Up, right",         "Up, left",
+        "Down, right, zigzag", "Down, left, zigzag", "Up, right, zigzag", "Up, left, zigzag"};
+    const auto row = size_t(type);
+    return row < std::size(titles) ? QString::fromLatin1(titles[row]) : QString();
 }
 
 QPixmap MatrixArrangementRowsModel::picture(MatrixArrangementType type, QSize size) {

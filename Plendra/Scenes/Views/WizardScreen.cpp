@@ -1,9 +1,9 @@
 #include "Scenes/Views/WizardScreen.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "Scenes/Views/SceneViewsStyle.h"
 
@@ -15,25 +15,25 @@ WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_areas(new QListWidget),
-      m_tiles(new WizardTileGrid(model, 4)),
+      m_tiles(new WizardTileGrid(model, 2)),
       m_generate(new QPushButton(QStringLiteral("Generate"))),
       m_write(new QPushButton(QStringLiteral("Write"))) {
     setObjectName("WizardScreen");
     auto* scroll = new QScrollArea;
+    scroll->setObjectName("wizardTilesScroll");
     scroll->setWidgetResizable(true);
+    // The tiles wrap into two columns of the panel's width: only the rows scroll.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(m_tiles);
     // One above the other: the side panel leaves the two texts too little room side by side.
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(m_generate);
     buttons->addWidget(m_write);
-    auto* right = new QVBoxLayout;
-    right->addWidget(scroll, 1);
-    right->addLayout(buttons);
-    auto* layout = new QHBoxLayout(this);
-    // Narrow enough that the tiles and their buttons keep their room in the side panel.
-    m_areas->setFixedWidth(200);
+    // The areas above the tiles: side by side the side panel left the tiles a 200-point column.
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_areas);
-    layout->addLayout(right, 1);
+    layout->addWidget(scroll, 1);
+    layout->addLayout(buttons);
     connect(m_areas, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { areaTapped(m_areas->row(item)); });
     connect(m_generate, &QPushButton::clicked, this, &WizardScreen::generateScenesAction);
@@ -55,6 +55,9 @@ WizardAreaCell* WizardScreen::areaCell(int row) const {
 
 void WizardScreen::reloadAreas() {
     m_areas->clear();
+    // Up to three rows show; more scroll.
+    const int rows = int(std::clamp<size_t>(m_model.areasCellsViewModels.size(), 1, 3));
+    m_areas->setFixedHeight(rows * 54 + 2 * m_areas->frameWidth());
     for (size_t r = 0; r < m_model.areasCellsViewModels.size(); ++r) {
         auto* item = new QListWidgetItem(m_areas);
         item->setSizeHint(QSize(0, 54));

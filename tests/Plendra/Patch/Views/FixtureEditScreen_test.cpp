@@ -145,7 +145,8 @@ TEST_F(FixtureEditViews, TheArrangementListStoresThePickedCodeAndGoes) {
         QAbstractItemModelTester tester(list->rows,
                                         QAbstractItemModelTester::FailureReportingMode::Fatal);
         ASSERT_EQ(list->rows->rowCount(), 16);
-        EXPECT_EQ(list->rows->index(15, 0).data().toString(), "matrix16");
+        EXPECT_EQ(list->rows->index(15, 0).data(Qt::UserRole).toString(), "matrix16");
+        EXPECT_EQ(list->rows->index(15, 0).data().toString(), "Up, left, zigzag");
         EXPECT_FALSE(list->rows->index(0, 0).data(Qt::DecorationRole).value<QPixmap>().isNull());
         const int row = idiom == Idiom::Phone ? 15 : 4;
         list->tableView->scrollTo(list->rows->index(row, 0));

@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -28,6 +30,7 @@
 #include "Effects/SceneSettingViewModel.h"
 #include "Ground/EffectType.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
+#include "Scenes/Views/WizardCells.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/Views/EditCalendarTimeCell.h"
@@ -471,6 +474,39 @@ TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
             EXPECT_TRUE(areas->rect().contains(QRect(b->mapTo(areas, QPoint(0, 0)), b->size())))
                 << "the add row is cut";
         }
+}
+
+// The scene wizard's tiles wrap into the panel's width (no sideways scrolling), and the
+// minimap leaves the wizard uncovered.
+TEST_P(WindowFit, TheWizardsTilesFitItsPanel) {
+    App s(GetParam());
+    s.menu(2);
+    s.click(s.canvas->wizardButton);
+    auto* wizard = s.canvas->findChild<QWidget*>("wizardContainer");
+    ASSERT_TRUE(wizard && wizard->isVisible());
+    int tiles = 0;
+    for (auto* scroll : wizard->findChildren<QScrollArea*>()) {
+        if (!scroll->isVisible()) continue;
+        EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible()) << "the tiles scroll sideways";
+        const QRect view(scroll->viewport()->mapTo(wizard, QPoint(0, 0)),
+                         scroll->viewport()->size());
+        for (QWidget* tile : scroll->widget()->findChildren<WizardLayerCell*>()) {
+            if (!tile->isVisible()) continue;
+            ++tiles;
+            const QRect r(tile->mapTo(wizard, QPoint(0, 0)), tile->size());
+            EXPECT_TRUE(r.left() >= view.left() && r.right() <= view.right())
+                << "a tile is cut at the side";
+            EXPECT_GE(r.width(), 150) << "a squeezed tile";
+        }
+    }
+    EXPECT_GT(tiles, 0);
+    auto* mini = s.canvas->findChild<QWidget*>("miniView");
+    if (mini && mini->isVisible()) {
+        const QRect common = globalRect(mini) & globalRect(wizard);
+        EXPECT_TRUE(common.isEmpty()) << "the minimap covers " << common.height() << " of the "
+                                      << wizard->height() << "-point wizard";
+    }
+    for (const auto& cut : PanelLayout::cutTexts(wizard)) ADD_FAILURE() << cut;
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone), sizeName);
