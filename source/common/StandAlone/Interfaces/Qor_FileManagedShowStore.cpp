@@ -12,6 +12,7 @@
 #include "Qor_Object.h"
 #include "Qor_Thread.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
+#include "StandAlone/Interfaces/Qor_ShowSizeWriter.h"
 
 namespace {
 
@@ -132,6 +133,37 @@ bool Qor_FileManagedShowStore::writeBeside(
     }
     if (!store.replaceFolder(directory, StagingDirectory)) return false;
     _pending.erase(confPath);
+    return true;
+}
+
+bool Qor_FileManagedShowStore::writeShow(Qor_DmxComputedStandAloneInterface& owner,
+                                         Qor_Device* device, Qor_FileManagerInterface& store,
+                                         const std::string& directory, bool keepConf,
+                                         const char* eraseLog, const char* restoreLog,
+                                         const ShowFiles& files) {
+    uint64_t needed = 0;
+    // getMemorySize mounts the volume, whose cluster is the unit; a store that tells no size
+    // is not weighed.
+    if (store.getMemorySize() != 0) {
+        Qor_ShowSizeWriter sizes(allocationUnit(store));
+        if (!files.count(sizes)) return false;
+        needed = sizes.bytes();
+        if (!fits(store, needed)) return false;
+    }
+    if (keepConf) {
+        if (Qor_OrbFatFsFileManagerInterface* fat = besideStore(store, directory)) {
+            // The folder itself and its configuration file take room too.
+            needed += 2 * allocationUnit(store);
+            if (!writeBeside(owner, device, *fat, directory, needed, eraseLog, restoreLog,
+                             files.write))
+                return false;
+            files.done();
+            return true;
+        }
+        if (!keepAcrossErase(owner, device, store, directory, eraseLog, restoreLog)) return false;
+    }
+    if (!files.write(directory)) return false;
+    files.done();
     return true;
 }
 

@@ -10,6 +10,7 @@ class Qor_Device;
 class Qor_DmxComputedStandAloneInterface;
 class Qor_FileManagerInterface;
 class Qor_OrbFatFsFileManagerInterface;
+class Qor_Writer;
 
 // What the writers of shows kept as files share: the device's default file manager, the
 // show folder's erase, reads, and keeping the folder's "conf.ini" across the erase of the
@@ -43,6 +44,20 @@ public:
                      Qor_OrbFatFsFileManagerInterface& store, const std::string& directory,
                      uint64_t needed, const char* eraseLog, const char* restoreLog,
                      const std::function<bool(const std::string& folder)>& write);
+
+    // A show's files as a writer of it takes them: `count` through the writer given (to
+    // weigh them), `write` into the folder given, `done` the closing notice.
+    struct ShowFiles {
+        std::function<bool(Qor_Writer& writer)> count;
+        std::function<bool(const std::string& folder)> write;
+        std::function<void()> done;
+    };
+    // A whole write: the room the show takes is weighed against the store before anything
+    // is sent; with keepConf the show goes beside the previous one on a FAT card
+    // (writeBeside), else after keepAcrossErase; then `done`.
+    bool writeShow(Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
+                   Qor_FileManagerInterface& store, const std::string& directory, bool keepConf,
+                   const char* eraseLog, const char* restoreLog, const ShowFiles& files);
 
     // The unit the store allocates in (a FAT volume's cluster, else one byte).
     static uint64_t allocationUnit(Qor_FileManagerInterface& store);

@@ -4,12 +4,10 @@
 #include <new>
 #include <ostream>
 
-#include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_Debug.h"
 #include "Qor_Device.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Thread.h"
-#include "StandAlone/Interfaces/Qor_ShowSizeWriter.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaShow.h"
 
@@ -78,39 +76,18 @@ bool Qor_NsaForFileManagerDevices::writeShow(Qor_NsaShow& show, const std::strin
     if (!store) return notSupported();
     if (!addDefault(show)) return false;
     if (!checkNsaShow(show)) return false;
-    uint64_t needed = 0;
-    if (!pRoomNeeded(show, *store, needed) || !Qor_FileManagedShowStore::fits(*store, needed))
-        return false;
-    const char* eraseLog = " unable to erase previous show ";
-    const char* restoreLog = " unable to restore previous conf.ini ";
-    if (keepConf) {
-        if (Qor_OrbFatFsFileManagerInterface* fat =
-                Qor_FileManagedShowStore::besideStore(*store, directory)) {
-            // The folder itself and its configuration file take room too.
-            needed += 2 * Qor_FileManagedShowStore::allocationUnit(*store);
-            return _conf.writeBeside(
-                       *this, _device, *fat, directory, needed, eraseLog, restoreLog,
-                       [&](const std::string& folder) { return pWriteShowFiles(show, folder); }) &&
-                   pDone();
-        }
-        if (!_conf.keepAcrossErase(*this, _device, *store, directory, eraseLog, restoreLog))
-            return false;
-    }
-    return pWriteShow(show, directory);
-}
-
-bool Qor_NsaForFileManagerDevices::pRoomNeeded(Qor_NsaShow& show, Qor_FileManagerInterface& store,
-                                               uint64_t& needed) {
-    // getMemorySize mounts the volume, whose cluster is the unit.
-    if (store.getMemorySize() == 0) return true;
-    Qor_ShowSizeWriter sizes(Qor_FileManagedShowStore::allocationUnit(store));
-    unsigned counter = 0;
     const unsigned total = show.getWriteShowMaxProgress(this) + getDeviceSpecificFileProgress();
-    if (!show.writeShow(sizes, this, counter, total) ||
-        !writeDeviceSpecificFiles(sizes, counter, total))
-        return false;
-    needed = sizes.bytes();
-    return true;
+    Qor_FileManagedShowStore::ShowFiles files;
+    files.count = [&](Qor_Writer& sizes) {
+        unsigned counter = 0;
+        return show.writeShow(sizes, this, counter, total) &&
+               writeDeviceSpecificFiles(sizes, counter, total);
+    };
+    files.write = [&](const std::string& folder) { return pWriteShowFiles(show, folder); };
+    files.done = [&] { pDone(); };
+    return _conf.writeShow(*this, _device, *store, directory, keepConf,
+                           " unable to erase previous show ",
+                           " unable to restore previous conf.ini ", files);
 }
 
 std::map<std::string, std::vector<unsigned char>>
@@ -128,13 +105,14 @@ bool Qor_NsaForFileManagerDevices::restorePendingConfigurations() {
 }
 
 bool Qor_NsaForFileManagerDevices::pWriteShow(Qor_NsaShow& show, const std::string& directory) {
-    return pWriteShowFiles(show, directory) && pDone();
+    if (!pWriteShowFiles(show, directory)) return false;
+    pDone();
+    return true;
 }
 
-bool Qor_NsaForFileManagerDevices::pDone() {
+void Qor_NsaForFileManagerDevices::pDone() {
     const uint32_t done = getDeviceSpecificFileProgress();
     emitWritingProgress(_device, done, done, Qor_WString(L"DONE"));
-    return true;
 }
 
 bool Qor_NsaForFileManagerDevices::pWriteShowFiles(Qor_NsaShow& show,

@@ -82,10 +82,7 @@ private:
     Qor_FileManagerInterface* pFileManager() const;
     // The show's files without the closing notice, and the notice.
     bool pWriteShowFiles(Qor_NsaShow& show, const std::string& directory);
-    bool pDone();
-    // The room the show's files take on the store, counted before anything is written;
-    // 0 for a store that tells no size.
-    bool pRoomNeeded(Qor_NsaShow& show, Qor_FileManagerInterface& store, uint64_t& needed);
+    void pDone();
 
     Qor_Device* _device;
     Qor_FileManagedShowStore _conf;

@@ -48,10 +48,10 @@ bool Qor_SsaForFileManagerDevices::restorePendingConfigurations() {
     return _conf.restorePending(*store);
 }
 
-// A show the device would refuse must not cost the card its previous show.
-bool Qor_SsaForFileManagerDevices::pPrepare(const Qor_SsaShow& show, const std::string& directory,
-                                            bool keepConf, const char* eraseLog,
-                                            const char* restoreLog) {
+// A show the device would refuse, or that cannot fit, must not cost the card its previous show.
+bool Qor_SsaForFileManagerDevices::pWriteChecked(Qor_SsaShow& show, const std::string& directory,
+                                                 bool keepConf, const char* eraseLog,
+                                                 const char* restoreLog) {
     if (isInStandAloneMode()) {
         QOR_SET_ERROR(Qor_Error_UsageError, "Device is in standalone mode");
         return false;
@@ -62,22 +62,41 @@ bool Qor_SsaForFileManagerDevices::pPrepare(const Qor_SsaShow& show, const std::
         return false;
     }
     if (!checkShow(show)) return false;
-    return !keepConf ||
-           _conf.keepAcrossErase(*this, _device, *store, directory, eraseLog, restoreLog);
+    const unsigned total = show.getWriteShowMaxProgress(this) + getDeviceSpecificFileProgress();
+    Qor_FileManagedShowStore::ShowFiles files;
+    files.count = [&](Qor_Writer& sizes) {
+        unsigned counter = 0;
+        return show.writeShow(sizes, *this, counter, total) &&
+               writeDeviceSpecificFiles(sizes, counter, total);
+    };
+    files.write = [&](const std::string& folder) { return pWriteShowFiles(show, folder); };
+    files.done = [&] { pDone(); };
+    return _conf.writeShow(*this, _device, *store, directory, keepConf, eraseLog, restoreLog,
+                           files);
 }
 
 bool Qor_SsaForFileManagerDevices::writeShow(Qor_SsaShow& show, const std::string& directory,
                                              bool keepConf) {
     Qor_MutexLocker locker(_device);
-    if (!pPrepare(show, directory, keepConf,
-                  "[Qor_SsaForFileManagerDevices::writeShow] unable to erase previous show ",
-                  "[Qor_SsaForFileManagerDevices::writeShow] unable to restore previous "
-                  "conf.ini "))
-        return false;
-    return pWriteShow(show, directory);
+    return pWriteChecked(show, directory, keepConf,
+                         "[Qor_SsaForFileManagerDevices::writeShow] unable to erase previous show ",
+                         "[Qor_SsaForFileManagerDevices::writeShow] unable to restore previous "
+                         "conf.ini ");
 }
 
 bool Qor_SsaForFileManagerDevices::pWriteShow(Qor_SsaShow& show, const std::string& directory) {
+    if (!pWriteShowFiles(show, directory)) return false;
+    pDone();
+    return true;
+}
+
+void Qor_SsaForFileManagerDevices::pDone() {
+    const unsigned done = getDeviceSpecificFileProgress();
+    emitWritingProgress(_device, done, done, Qor_WString(L"DONE"));
+}
+
+bool Qor_SsaForFileManagerDevices::pWriteShowFiles(Qor_SsaShow& show,
+                                                   const std::string& directory) {
     WriterFileManagerDevice writer(this, _device);
     writer.setDirectory(directory);
     emitWritingProgress(_device, 0, 0, Qor_WString(L"Start to export Show"));
@@ -86,10 +105,7 @@ bool Qor_SsaForFileManagerDevices::pWriteShow(Qor_SsaShow& show, const std::stri
     const unsigned total = show.getWriteShowMaxProgress(this) + getDeviceSpecificFileProgress();
     if (!show.writeShow(writer, *this, counter, total)) return false;
     writer.setDirectory(std::string());
-    if (!writeDeviceSpecificFiles(writer, counter, total)) return false;
-    const unsigned done = getDeviceSpecificFileProgress();
-    emitWritingProgress(_device, done, done, Qor_WString(L"DONE"));
-    return true;
+    return writeDeviceSpecificFiles(writer, counter, total);
 }
 
 bool Qor_SsaForFileManagerDevices::writeShow(const Qor_CsaShow& show, const std::string& directory,
@@ -110,8 +126,7 @@ bool Qor_SsaForFileManagerDevices::writeShow(const Qor_CsaShow& show, const std:
         QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
         return false;
     }
-    if (!pPrepare(*converted, directory, keepConf, "Unable to erase previous show",
-                  "[Qor_SsaForFileManagerDevices::writeShow] Unable to restore previous conf.ini"))
-        return false;
-    return pWriteShow(*converted, directory);
+    return pWriteChecked(
+        *converted, directory, keepConf, "Unable to erase previous show",
+        "[Qor_SsaForFileManagerDevices::writeShow] Unable to restore previous conf.ini");
 }

@@ -42,9 +42,13 @@ protected:
     virtual bool pWriteShow(Qor_SsaShow& show, const std::string& directory);
 
 private:
-    // Stand-alone mode, store, check, then the erase with the configuration kept.
-    bool pPrepare(const Qor_SsaShow& show, const std::string& directory, bool keepConf,
-                  const char* eraseLog, const char* restoreLog);
+    // Stand-alone mode, store and check, then the write as the show store does it (weighed
+    // first, beside the previous show on a FAT card with keepConf).
+    bool pWriteChecked(Qor_SsaShow& show, const std::string& directory, bool keepConf,
+                       const char* eraseLog, const char* restoreLog);
+    // The show's files without the closing notice, and the notice.
+    bool pWriteShowFiles(Qor_SsaShow& show, const std::string& directory);
+    void pDone();
 
     Qor_Device* _device;
     Qor_FileManagedShowStore _conf;

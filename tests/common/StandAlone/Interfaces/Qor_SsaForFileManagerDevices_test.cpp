@@ -10,6 +10,7 @@
 #include "FatCardFiles.h"
 #include "NsaFatDevice.h"
 #include "Qor_Object.h"
+#include "ShowFolderCheck.h"
 #include "SsaFatDevice.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForSsaDevices.h"
 #include "StandAlone/Qor_CsaScene.h"
@@ -34,8 +35,9 @@ protected:
     void SetUp() override {
         if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
         ASSERT_TRUE(Qor_FatImage::make(image, 16, 16, 512));
+        disk = new Qor_FileDisk(image, 512);
         device.store = std::make_unique<Qor_OrbFatFsFileManagerInterface>(
-            nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false);
+            nullptr, disk, Qor_FileManagerInterface::FatFsNet, false);
         device.addCallBackOnProgress(&progress);
     }
     void TearDown() override { device.removeCallBackOnProgress(&progress); }
@@ -51,13 +53,14 @@ protected:
     FatCardFiles card;
     Qor_ToolRunner::TempDir& temp = card.temp;
     std::string& image = card.image;
+    Qor_FileDisk* disk = nullptr;  // owned by the store
     SsaFatDevice device;
     ProgressLog progress;
 };
 
-// A sampled show of two scenes on one page of one zone.
+// A sampled show of two scenes on one page of one zone; `shift` raises every value.
 struct SampledShow {
-    explicit SampledShow(uint32_t frequency) : show(frequency, 4, 1) {
+    explicit SampledShow(uint32_t frequency, uint8_t shift = 0) : show(frequency, 4, 1) {
         auto* zone = new Qor_SsaZone(&show, true);
         show.addZone(zone);
         auto* page = new Qor_SsaPage(&show);
@@ -65,7 +68,8 @@ struct SampledShow {
         show.addPage(page);
         for (uint64_t n : {1u, 2u}) {
             auto* scene = new SsaTestScene(
-                &show, 400, [n](unsigned long c, unsigned long long) { return uint8_t(c + n); });
+                &show, 400,
+                [n, shift](unsigned long c, unsigned long long) { return uint8_t(c + n + shift); });
             scene->setAffectedPage(page);
             show.setScene(n, scene);
         }
@@ -119,6 +123,38 @@ TEST_F(SsaFatWrite, PreviousShowFoldersGoAndConfIniIsKept) {
                   L"Saving previous configuration file", L"Erasing Previous Show ",
                   L"Restoring previous configuration file", L"Start to export Show"}));
     EXPECT_EQ(texts.back(), L"DONE");
+}
+
+// A sampled write cut at any of its disk writes leaves the previous show or the new one
+// whole, as an NSA write does.
+TEST_F(SsaFatWrite, AWriteCutAtAnyDiskWriteLeavesThePreviousShowOrTheNewOneWhole) {
+    put("Show1/conf.ini", Bytes{'c', '=', '1'});
+    SampledShow previous(25), next(25, 7);
+    ASSERT_TRUE(device.writeShow(previous.show, "Show1", true))
+        << Qor_Object::getLastErrorDescription();
+    flush();
+    const ShowFolderCheck::Files old = ShowFolderCheck::read(image, "Show1", temp.file("copy"));
+    const Bytes before = Qor_ToolRunner::readFile(image);
+    disk->resetCounters();
+    ASSERT_TRUE(device.writeShow(next.show, "Show1", true))
+        << Qor_Object::getLastErrorDescription();
+    const uint64_t writes = disk->requests(Qor_FileDisk::Write);
+    flush();
+    const ShowFolderCheck::Files fresh = ShowFolderCheck::read(image, "Show1", temp.file("copy"));
+    ASSERT_NE(ShowFolderCheck::differences(fresh, old), "");
+    for (uint64_t cut = 0; cut < writes; ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(writes));
+        Qor_ToolRunner::writeFile(image, before);
+        disk->cutAfter(Qor_FileDisk::Write, int64_t(cut));
+        (void)device.writeShow(next.show, "Show1", true);
+        disk->cutAfter(Qor_FileDisk::Write, -1);
+        flush();
+        const ShowFolderCheck::Files now = ShowFolderCheck::read(image, "Show1", temp.file("copy"));
+        EXPECT_TRUE(ShowFolderCheck::differences(now, old).empty() ||
+                    ShowFolderCheck::differences(now, fresh).empty())
+            << ShowFolderCheck::differences(now, old) << " / "
+            << ShowFolderCheck::differences(now, fresh);
+    }
 }
 
 // A show the device would refuse, or a device that cannot take one now, leaves the card's

@@ -43,14 +43,16 @@ inline std::string comparableMap(const Bytes& map) {
     return std::regex_replace(std::string(map.begin(), map.end()), stamp, "<timestamp/>");
 }
 
-// Empty when the card's folder holds exactly the files of `show`, byte for byte (the map
-// but for its time stamp), and its scene files decode; else what differs.
+// Empty when the card's folder holds exactly the files of `show`, byte for byte (but for
+// the time stamps a write takes anew), and its NSA scene files decode; else what differs.
 inline std::string differences(const Files& card, const Files& show) {
     std::string found;
     for (const auto& [name, bytes] : show) {
         const auto it = card.find(name);
         if (it == card.end())
             found += name + " missing; ";
+        else if (name == "timestamp.sdp2")
+            continue;  // the time of the write, nothing more
         else if (name == "show_map.xml" ? comparableMap(it->second) != comparableMap(bytes)
                                         : it->second != bytes)
             found += name + " differs; ";
