@@ -13,6 +13,7 @@
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
+#include "Store/TessaroProject.h"
 
 namespace Plendra {
 
@@ -228,19 +229,28 @@ void FixtureViewModel::storeFixturePositions() {
     CanvasPoint middle;
     if (const ZoomViewModel* zoom = links.zoomViewModel)
         middle = {zoom->screenVisibleRect.width / 2, zoom->screenVisibleRect.height / 2};
+    bool moved = false;
     for (auto& e : links.fixtureModel->fixturesDictionary) {
         auto* f = storedFixtureOf(e.storedFixture);
         if (!f) continue;
         const double z = e.view->currentZoom;
         const double r = std::isfinite(z) && z > 0 ? 1 / z : 1;
         const CanvasPoint c = e.view->center();
-        f->setXPosition(float(middle.x + (c.x - middle.x) * r));
-        f->setYPosition(float(middle.y + (c.y - middle.y) * r));
-        f->setRotationDegrees(
-            int16_t(TessaroTouchMoveView::normalizedDegrees(e.view->rotationAngle)));
+        const float x = float(middle.x + (c.x - middle.x) * r);
+        const float y = float(middle.y + (c.y - middle.y) * r);
+        const auto degrees =
+            int16_t(TessaroTouchMoveView::normalizedDegrees(e.view->rotationAngle));
+        if (x == f->xPosition() && y == f->yPosition() && degrees == f->rotationDegrees()) continue;
+        moved = true;
+        f->setXPosition(x);
+        f->setYPosition(y);
+        f->setRotationDegrees(degrees);
     }
-    if (links.projectManager && !links.projectManager->currentLayer)
-        links.projectManager->saveContext();
+    ProjectManager* pm = links.projectManager;
+    // The project list's picture of the project shows the old arrangement: it is drawn
+    // anew, also when the app ends on the canvas.
+    if (moved && pm && pm->currentProject) pm->currentProject->setProjectImage(std::nullopt);
+    if (pm && !pm->currentLayer) pm->saveContext();
 }
 
 void FixtureViewModel::updateEnabledFixtureViews() {

@@ -276,8 +276,9 @@ void AddFixtureViewModel::addFixtures() {
     int64_t n = count(currentNoOfFixtures);
     int64_t rows = count(currentHeight, 1), columns = count(currentWidth, 1);
     for (int64_t i = 0; i < n; ++i)
-        m_manager.createFixture(currentFixtureType, addFixtureType, rows, columns, patched,
-                                int64_t(currentFixtureType.size()), n - 1, i, true);
+        m_manager.createFixture(
+            currentFixtureType, customFixture ? AddFixtureType::CUSTOM : addFixtureType, rows,
+            columns, patched, int64_t(currentFixtureType.size()), n - 1, i, true);
     call(finishedAddingFixtures);
 }
 

@@ -55,6 +55,9 @@ public:
     std::string warning;
     bool addLoadedFYX = false;
     AddFixtureType addFixtureType = AddFixtureType::MONO;
+    // The add goes on as a colour fixture's once the custom editor built the type, but the
+    // fixtures it makes are custom ones (stored as such).
+    bool customFixture = false;
     int64_t fixturePropertyIndex = 0;
     int64_t fixtureSelectionIndex = 0;
     double rowHeight = 64;

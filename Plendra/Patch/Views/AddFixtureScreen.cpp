@@ -19,6 +19,12 @@ AddFixtureScreen::AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas,
     setObjectName(QStringLiteral("AddFixtureScreen"));
     // 360 wide: with the popover's margins it fits the phone's 390-point window.
     setMinimumSize(360, 330);
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    titleLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
     rows = new AddFixtureRowsModel(m_model, rowCount, this);
     addFixtureTableView = new QTableView(this);
     addFixtureTableView->setObjectName(QStringLiteral("addFixtureTableView"));
@@ -42,6 +48,7 @@ AddFixtureScreen::AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas,
     buttons->addStretch(1);
     buttons->addWidget(addButton);
     auto* column = new QVBoxLayout(this);
+    column->addWidget(titleLabel);
     column->addWidget(addFixtureTableView, 1);
     column->addWidget(warningLabel);
     column->addLayout(buttons);

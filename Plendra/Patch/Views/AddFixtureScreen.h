@@ -35,6 +35,9 @@ public:
                      int rows, QWidget* parent = nullptr);
     ~AddFixtureScreen() override;
 
+    // The kind being added ("Add Color Fixture" ...), above the rows.
+    QLabel* titleLabel;
+    void setTitle(const QString& title) { titleLabel->setText(title); }
     QTableView* addFixtureTableView;
     AddFixtureRowsModel* rows;
     QLabel* warningLabel;

@@ -72,6 +72,11 @@ CustomFixtureScreen::CustomFixtureScreen(AddFixtureViewModel& add, ProjectManage
     cancelButton->setObjectName(QStringLiteral("cancelButton"));
     acceptButton = new QPushButton(QString::fromStdString(localizedText("Accept")), this);
     acceptButton->setObjectName(QStringLiteral("acceptButton"));
+    titleLabel = new QLabel(this);
+    titleLabel->setObjectName(QStringLiteral("titleLabel"));
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
     channelTotalLabel = new QLabel(this);
     channelTotalLabel->setObjectName(QStringLiteral("channelTotalLabel"));
 
@@ -101,6 +106,7 @@ CustomFixtureScreen::CustomFixtureScreen(AddFixtureViewModel& add, ProjectManage
     auto* top = new QHBoxLayout;
     top->addWidget(cancelButton);
     top->addStretch(1);
+    top->addWidget(titleLabel);
     top->addWidget(channelTotalLabel);
     top->addStretch(1);
     top->addWidget(acceptButton);
@@ -152,6 +158,7 @@ void CustomFixtureScreen::refresh() {
     channelTotalLabel->setText(QString::fromStdString(model.channelTotalText()));
     acceptButton->setEnabled(model.acceptEnabled());
     setWindowTitle(QString::fromStdString(model.title()));
+    titleLabel->setText(windowTitle());
 }
 
 QSize CustomFixtureScreen::preferredContentSize() const {

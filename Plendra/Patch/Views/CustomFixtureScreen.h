@@ -32,6 +32,8 @@ public:
         *dimmerChannelButton, *otherChannelButton, *coldWhiteChannelButton, *warmWhiteChannelButton,
         *whiteChannelButton, *amberChannelButton, *temperatureChannelButton;
     QPushButton *cancelButton, *acceptButton;
+    // The type's name as its channels make it, then " (n ch.)".
+    QLabel* titleLabel;
     QLabel* channelTotalLabel;
     QTableView* customFixtureTableView;
     CustomFixtureRowsModel* rows;

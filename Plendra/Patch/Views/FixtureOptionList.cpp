@@ -47,6 +47,7 @@ void FixtureOptionList::showEvent(QShowEvent* event) {
     m_customShortcutDone = true;
     if (openCustomFixtureEditor) openCustomFixtureEditor();
     m_model.addFixtureType = AddFixtureType::COLOUR;
+    m_model.customFixture = true;
     m_model.reloadSelectionCells();
 }
 

@@ -113,11 +113,14 @@ void installPatchSegues(Presenter& presenter) {
             QStringLiteral("AddFixtureSegue"), Presenter::Style::Popover,
             [](QWidget* sender) -> QWidget* {
                 auto& model = AddFixtureViewModel::shared();
-                if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender)) {
+                auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+                if (canvas) {
                     model.addFixtureType = canvas->addFixtureType;
                     model.currentFixtureType = canvas->currentFixtureType;
                     model.reloadSelectionCells();
                 }
+                // A custom type is made anew by the editor this add opens.
+                model.customFixture = false;
                 FixtureOptionList::Library library;
                 library.deleteFile = [](const std::string& type) {
                     return TessaroFileManager::shared()->deleteLibraryFile(type);
@@ -127,16 +130,17 @@ void installPatchSegues(Presenter& presenter) {
                 };
                 // The custom kind's editor is pushed inside the add popover's own stack.
                 auto self = std::make_shared<QPointer<QWidget>>();
-                AddFixtureScreen::Canvas canvas;
-                canvas.finishedAdding = [&model] {
+                AddFixtureScreen::Canvas links;
+                links.finishedAdding = [&model] {
                     if (model.zoomDelegate) model.zoomDelegate();
                 };
-                canvas.openCustomFixtureEditor = [self, &model] {
+                links.openCustomFixtureEditor = [self, &model] {
                     if (*self)
                         CustomFixtureScreen::pushOnto(*self, model, ProjectManager::shared());
                 };
                 auto* screen = new AddFixtureScreen(
-                    model, canvas, library, model.addFixtureType == AddFixtureType::MATRIX ? 4 : 3);
+                    model, links, library, model.addFixtureType == AddFixtureType::MATRIX ? 4 : 3);
+                if (canvas) screen->setTitle(QString::fromStdString(canvas->addFixtureTitle));
                 *self = screen;
                 return AddFixtureScreen::inNavigationStack(screen);
             });

@@ -10,15 +10,21 @@
 
 #include "../../Store/StoreTestSupport.h"
 #include "CanvasApp.h"
+#include "Controls/Views/TessaroImageButton.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/FixtureValuesHelper.h"
 #include "Effects/TessaroMatrixView.h"
+#include "Patch/Views/AddFixtureScreen.h"
+#include "Patch/Views/CustomFixtureScreen.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "RoadUi.h"
+#include "Shell/AppLifecycle.h"
 #include "Shell/Views/Presenter.h"
+#include "Store/TessaroProject.h"
+#include "Store/Views/ProjectPreview.h"
 #include "ViewsApp.h"
 
 using namespace Plendra;
@@ -334,6 +340,79 @@ TEST(CanvasJob, AMatrixArrangementRewiresTheLiveCells) {
                   address + (numbers[i] - 1) * 3)
             << "cell " << i;
     }
+}
+
+// Each add button's popover is titled with its kind; a custom fixture's editor with the
+// type its channels make; the custom fixture is stored as one (shape 5), drawn square.
+void addScreensAreTitledAndACustomFixtureIsStoredAsOne(const Size& size) {
+    Job job(size);
+    const std::pair<const char*, const char*> kinds[] = {
+        {"addMonoButton", "Add Monochrome Fixture"},
+        {"addColourButton", "Add Color Fixture"},
+        {"addMatrixButton", "Add Matrix"},
+        {"addStripButton", "Add Strip"}};
+    for (const auto& [kind, title] : kinds) {
+        SCOPED_TRACE(kind);
+        job.ui.click(job.ui.find(QString::fromLatin1(kind)));
+        auto* screen = job.ui.find<AddFixtureScreen>("AddFixtureScreen");
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(screen->titleLabel->isVisible());
+        EXPECT_EQ(screen->titleLabel->text(), QString::fromLatin1(title));
+        job.ui.click(screen->cancelButton);
+        job.settle();
+    }
+    job.ui.click(job.ui.find("addCustomButton"));
+    CustomFixtureScreen* editor = nullptr;
+    ASSERT_TRUE(job.ui.waitFor(
+        [&] { return (editor = job.ui.find<CustomFixtureScreen>("CustomFixtureScreen")); }, 3000));
+    for (QWidget* b :
+         {editor->redChannelButton, editor->greenChannelButton, editor->blueChannelButton,
+          editor->whiteChannelButton, editor->amberChannelButton})
+        job.ui.click(b);
+    EXPECT_TRUE(editor->titleLabel->isVisible());
+    EXPECT_EQ(editor->titleLabel->text() + editor->channelTotalLabel->text(),
+              QStringLiteral("RGBWA (5 ch.)"));
+    job.ui.click(editor->acceptButton);
+    auto* screen = job.ui.find<AddFixtureScreen>("AddFixtureScreen");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->titleLabel->text(), QStringLiteral("Add Custom"));
+    job.ui.click(screen->addButton);
+    ASSERT_TRUE(job.ui.waitFor([&] { return job.views().size() == 1; }, 10000));
+    job.settle();
+    EXPECT_EQ(job.sql("SELECT shape, type, size FROM TessaroFixture"), "5|RGBWA|2\n");
+    EXPECT_EQ(job.views().front()->shape, TessaroTouchMoveShape::Square);
+    // The next colour add makes a colour fixture again.
+    job.add("addColourButton", {{0, "1"}, {1, "RGB"}});
+    EXPECT_EQ(job.sql("SELECT group_concat(shape) FROM TessaroFixture ORDER BY id"), "5,1\n");
+}
+
+TEST(CanvasJob, AddScreensAreTitledAndACustomFixtureIsStoredAsOneOnTheTablet) {
+    addScreensAreTitledAndACustomFixtureIsStoredAsOne(kSizes[0]);
+}
+TEST(CanvasJob, AddScreensAreTitledAndACustomFixtureIsStoredAsOneOnThePhone) {
+    addScreensAreTitledAndACustomFixtureIsStoredAsOne(kSizes[1]);
+}
+
+// The app ends on the canvas after fixtures were added to a project whose card picture was
+// drawn while it was empty: the store keeps no stale picture, so the list draws the
+// project's fixtures on its card at the next start.
+TEST(CanvasJob, EndingOnTheCanvasLeavesTheCardToBeDrawnAnew) {
+    Job job(kSizes[0]);
+    auto& store = job.store();
+    store.currentProject->setProjectImage(StoreBytes{0x89, 'P', 'N', 'G'});
+    store.saveContext();
+    job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
+    job.add("addMatrixButton", {{0, "RGB"}, {1, "8"}, {2, "4"}});
+    job.app->assembly().lifecycle().willTerminate();
+    EXPECT_EQ(job.sql("SELECT projectImage IS NULL FROM TessaroProject"), "1\n");
+    // What the card then shows: the five fixtures, the circles and the matrix at one scale.
+    const auto layout = ProjectPreview::layout(store.currentAreas, 200, QSizeF(1280, 800));
+    ASSERT_EQ(layout.views.size(), 5u);
+    EXPECT_NEAR(layout.views[4]->frame().width, 8 * layout.views[0]->frame().width, 0.05);
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_NEAR(layout.views[i]->center().x - layout.views[i - 1]->center().x,
+                    layout.views[1]->center().x - layout.views[0]->center().x, 0.05)
+            << "the circles keep their spacing";
 }
 
 TEST(CanvasJob, AddedFixturesAreReachableAtOneSizeOnTheTablet) {
