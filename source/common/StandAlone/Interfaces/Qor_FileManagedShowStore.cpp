@@ -224,12 +224,12 @@ Qor_FileManagerInterface* Qor_FileManagedShowStore::defaultStore(Qor_Device* dev
 }
 
 bool Qor_FileManagedShowStore::eraseShowFatFs(Qor_Device* device) {
+    if (t_keptShowFolder && t_keptShowFolder == device) return true;
     Qor_FileManagerInterface* store = defaultStore(device);
     auto* fat = store && store->isBasedOnFatFs()
                     ? dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(store)
                     : nullptr;
     if (!fat) return notSupported();
-    if (t_keptShowFolder == device) return true;
     // Folder operations need the volume, which file transfers mount by themselves.
     if (!fat->isMounted() && !fat->mount()) return false;
     const std::string& folder = Qor_DmxComputedStandAloneInterface::DefaultProjectDirectory();

@@ -57,6 +57,10 @@ TEST_F(VarnNetShowCut, AWriteAllCutAtEveryDiskWriteLeavesTheCardsShowOrTheNewOne
         Qor_ToolRunner::writeFile(card, before);
         ASSERT_EQ("ok", emulator->command("disk-cut " + std::to_string(cut)));
         const bool written = nsa->writeShow(*next, "Show1", true);
+        // The card refused the rest: the write tells why.
+        if (!written) {
+            EXPECT_NE(Qor_Object::getLastError(), Qor_Error_NoError);
+        }
         ASSERT_EQ("ok", emulator->command("disk-cut clear"));
         const ShowFolderCheck::Files now = folder(*store);
         const std::string fromOld = ShowFolderCheck::differences(now, old);
