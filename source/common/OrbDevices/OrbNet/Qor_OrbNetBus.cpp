@@ -297,8 +297,38 @@ bool Qor_OrbNetBus::pInsertIfNew(Qor_OrbNetDevice*& device, const DeviceReferenc
     return true;
 }
 
-void Qor_OrbNetBus::pCheckCandidate(const DeviceReference& reference, bool enumeration) {
-    if (isAboutToBeDestroyed() || pMatchesListed(reference)) return;
+bool Qor_OrbNetBus::pAskCandidate(const DeviceReference& reference, DeviceReference& answer) {
+    Qor_UdpSocket* socket = getUdpSocket();
+    if (!socket || !_candidateChecks) return false;
+    const uint32_t address = reference.address.toIPv4Address();
+    _candidateChecks->expectAnswer(address);
+    const auto& poll = OrbPoolBuffer[0];
+    for (int attempt = 1; attempt <= AskAttempts; ++attempt) {
+        socket->sendTo(poll.data(), static_cast<unsigned>(poll.size()), reference.address, BusPort);
+        if (_candidateChecks->waitForAnswer(address, AskWaitMs, answer, attempt == AskAttempts))
+            return true;
+        if (isAboutToBeDestroyed()) break;
+    }
+    return false;
+}
+
+void Qor_OrbNetBus::pCheckCandidate(const DeviceReference& named, bool enumeration) {
+    if (isAboutToBeDestroyed() || pMatchesListed(named)) return;
+    DeviceReference reference = named;
+    // Another sender's word is not enough: the address answers for itself, with its own
+    // record, or it is no device.
+    if (!named.fromSender) {
+        Qor_NetworksManager* manager = networks();
+        const Qor_HostAddress mask =
+            manager ? manager->getNetworkMaskForAddress(named.address) : Qor_HostAddress();
+        if (!mask.isValid() || isSubnetEdgeAddress(named.address, mask)) {
+            // Nothing to ask there: the factory gives its notice and no device.
+            Qor_OrbNetDevice* none = factoryNetDevice(named);
+            Qor_Device::DeleteDeviceAndNull(none);
+            return;
+        }
+        if (!pAskCandidate(named, reference) || pMatchesListed(reference)) return;
+    }
     Qor_OrbNetDevice* device = factoryNetDevice(reference);
     if (!device) return;
     Qor_SupportState state = Qor_SupportState_Usable;

@@ -119,6 +119,10 @@ public:
     enum DatagramRoute { Route_Drop, Route_Echo, Route_Discovery, Route_Device };
     // Where a datagram goes, from its header and length alone (no bus state).
     static DatagramRoute routeOfDatagram(const uint8_t* data, size_t size);
+    // The reference of a discovery reply (OpDeviceInfoV1 or OpPollReply); false when the
+    // datagram is none or too short for its record.
+    static bool readDiscoveryReference(const uint8_t* data, size_t size,
+                                       const Qor_HostAddress& sender, DeviceReference& reference);
     // The receive thread's checks before anything is queued: the route, the known peer of
     // device datagrams, the sender's budget of discovery replies. Echoes are counted here.
     bool acceptDatagram(const std::vector<uint8_t>& datagram, const Qor_HostAddress& sender);
@@ -207,6 +211,9 @@ private:
     // The device check of a discovered candidate: one that never answered ("no route")
     // is no device, whatever the Orb check accepts.
     bool pCheckCandidateDevice(Qor_OrbNetDevice* device, Qor_SupportState& state);
+    // A candidate named in another sender's reply is asked at its address (a unicast poll,
+    // a few times): true with the reference it sent itself, false when it never answered.
+    bool pAskCandidate(const DeviceReference& reference, DeviceReference& answer);
     // Inserts unless a listed device matches (then the new one is deleted); false then.
     bool pInsertIfNew(Qor_OrbNetDevice*& device, const DeviceReference& reference);
     void pRefuse(const DeviceReference& reference);
@@ -228,6 +235,9 @@ private:
     // Bounds of the lists that forged replies could grow: the oldest entries go first.
     static constexpr size_t MaxKnownReferences = 4096;
     static constexpr size_t MaxRefusedReferences = 1024;
+    // A candidate named by another sender is asked this often, each wait this long.
+    static constexpr int AskAttempts = 3;
+    static constexpr uint64_t AskWaitMs = 300;
 
 public:
     static constexpr uint64_t LostSearchMs = 60000;

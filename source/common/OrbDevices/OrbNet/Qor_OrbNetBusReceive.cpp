@@ -1,6 +1,7 @@
 #include <new>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "OrbDevices/OrbNet/Qor_OrbNetCandidateChecks.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "Qor_Debug.h"
 #include "Qor_MutexLocker.h"
@@ -118,6 +119,22 @@ Qor_OrbNetBus::DatagramRoute Qor_OrbNetBus::routeOfDatagram(const uint8_t* data,
     }
 }
 
+bool Qor_OrbNetBus::readDiscoveryReference(const uint8_t* data, size_t size,
+                                           const Qor_HostAddress& sender,
+                                           DeviceReference& reference) {
+    if (routeOfDatagram(data, size) != Route_Discovery) return false;
+    const uint16_t opCode = getOpCodeOfDatagram(data);
+    DeviceInfo4 record{};
+    if (!record.readPollReply(data, size)) return false;
+    reference.type = static_cast<uint32_t>(getNetDeviceTypeOfDatagram(data, size));
+    reference.record = record;
+    const uint32_t recordAddress = opCode == OpPollReply ? record.getAddress() : 0;
+    reference.address = recordAddress ? Qor_HostAddress(recordAddress) : sender;
+    reference.fromSender = reference.address.toIPv4Address() == sender.toIPv4Address();
+    reference.sender = sender;
+    return true;
+}
+
 bool Qor_OrbNetBus::acceptDatagram(const std::vector<uint8_t>& datagram,
                                    const Qor_HostAddress& sender) {
     switch (routeOfDatagram(datagram.data(), datagram.size())) {
@@ -131,10 +148,17 @@ bool Qor_OrbNetBus::acceptDatagram(const std::vector<uint8_t>& datagram,
             const Qor_OrbNetDevice* device = getDeviceWithIp(sender);
             return device && (sender.getPort() == 0 || senderPort(sender) == device->getUdpPort());
         }
-        case Route_Discovery:
+        case Route_Discovery: {
+            DeviceReference reference;
+            // A candidate asked at its own address is told here, whatever the pool holds.
+            if (_candidateChecks &&
+                readDiscoveryReference(datagram.data(), datagram.size(), sender, reference) &&
+                reference.fromSender)
+                _candidateChecks->noteAnswer(reference);
             // A listed device is always heard; anyone else within a budget.
             return getDeviceWithIp(sender) != nullptr ||
                    _replyBudget.take(sender.toIPv4Address(), Qor_System::getElapsedMilliSeconds());
+        }
         case Route_Drop:
         default:
             return false;
@@ -198,16 +222,10 @@ void Qor_OrbNetBus::dispatchDatagram(const std::vector<uint8_t>& datagram,
         }
         case OpDeviceInfoV1:
         case OpPollReply: {
-            DeviceInfo4 record{};
-            // Too short for its record: dropped without a line, a busy network sends many.
-            if (!record.readPollReply(datagram.data(), datagram.size())) return;
             DeviceReference reference;
-            reference.type = static_cast<uint32_t>(type);
-            reference.record = record;
-            const uint32_t recordAddress = opCode == OpPollReply ? record.getAddress() : 0;
-            reference.address = recordAddress ? Qor_HostAddress(recordAddress) : sender;
-            reference.fromSender = reference.address.toIPv4Address() == sender.toIPv4Address();
-            reference.sender = sender;
+            // Too short for its record: dropped without a line, a busy network sends many.
+            if (!readDiscoveryReference(datagram.data(), datagram.size(), sender, reference))
+                return;
             if (_collectForCheck.load())
                 addDeviceToCheck(reference.type, reference.address, reference.record, sender);
             else

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "Qor_HighResolutionTimer.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_System.h"
 #include "Qor_Thread.h"
@@ -81,6 +82,58 @@ void Qor_OrbNetCandidateChecks::refuseMore() {
     _refusing = true;
     _pending.clear();
     _wake.wakeAll();
+    _answered.wakeAll();
+}
+
+void Qor_OrbNetCandidateChecks::expectAnswer(uint32_t address) {
+    Qor_MutexLocker locker(_mutex);
+    Asked asked;
+    asked.address = address;
+    _asked.push_back(asked);
+    _askedCount = _asked.size();
+}
+
+void Qor_OrbNetCandidateChecks::noteAnswer(const Reference& reference) {
+    // Most replies come while nobody asks: no lock for them.
+    if (_askedCount.load() == 0) return;
+    const uint32_t address = reference.address.toIPv4Address();
+    Qor_MutexLocker locker(_mutex);
+    for (Asked& asked : _asked) {
+        if (asked.address != address || asked.answered) continue;
+        asked.answered = true;
+        asked.answer = reference;
+        _answered.wakeAll();
+    }
+}
+
+bool Qor_OrbNetCandidateChecks::waitForAnswer(uint32_t address, uint64_t waitMs, Reference& answer,
+                                              bool last) {
+    Qor_MutexLocker locker(_mutex);
+    const Qor_HighResolutionTimer timer;
+    auto find = [&]() {
+        for (auto it = _asked.begin(); it != _asked.end(); ++it)
+            if (it->address == address) return it;
+        return _asked.end();
+    };
+    bool answered = false;
+    for (;;) {
+        auto asked = find();
+        if (asked == _asked.end()) break;
+        if (asked->answered) {
+            answer = asked->answer;
+            answered = true;
+            break;
+        }
+        const uint64_t elapsed = timer.getElapsedMilliSeconds();
+        if (_refusing || elapsed >= waitMs) break;
+        _answered.wait(&_mutex, waitMs - elapsed);
+    }
+    if (answered || last || _refusing) {
+        auto asked = find();
+        if (asked != _asked.end()) _asked.erase(asked);
+        _askedCount = _asked.size();
+    }
+    return answered && !_refusing;
 }
 
 void Qor_OrbNetCandidateChecks::stop() {

@@ -39,6 +39,15 @@ public:
     // refuseMore, then waits until every worker has ended.
     void stop();
     uint64_t getDroppedCount() const { return _dropped.load(); }
+
+    // A candidate named in another sender's reply must answer from its own address: its
+    // check registers the address, asks it, and waits for the reply the receive thread
+    // notes here (the reference read from a datagram that the address itself sent).
+    void expectAnswer(uint32_t address);
+    void noteAnswer(const Reference& reference);
+    // True with the answer when the address replied within waitMs; false on time-out or
+    // once no more candidates are taken. The last wait forgets the address.
+    bool waitForAnswer(uint32_t address, uint64_t waitMs, Reference& answer, bool last);
     size_t getPendingCount() const;
     size_t getRunningCount() const;
 
@@ -63,5 +72,13 @@ private:
     size_t _running = 0;
     bool _refusing = false;
     std::atomic<uint64_t> _dropped{0};
+    struct Asked {
+        uint32_t address = 0;
+        bool answered = false;
+        Reference answer;
+    };
+    std::vector<Asked> _asked;
+    std::atomic<size_t> _askedCount{0};
+    Qor_WaitCondition _answered;
     Qor_OrbNetSenderBudget _budget{SenderPerSecond, SenderBurst, 256, 4 * SenderPerSecond};
 };

@@ -56,7 +56,13 @@ TEST_F(OrbNetBusForgedReplies, SweepNeitherStallsTheListNorListsAddressesThatNev
     ForgedOrbNetReplies forger(Forger, Host);
     ASSERT_TRUE(forger.isReady());
     bus()->setEnumerationDelay(1500);
-    forger.startFlood(sweep(), 250, 30000);
+    // One claim names the real device's address with another identity.
+    auto datagrams = sweep();
+    ForgedOrbNetReplies::Reply impostor;
+    impostor.serial = 999;
+    impostor.recordAddress = DeviceAddress;
+    datagrams.insert(datagrams.begin(), ForgedOrbNetReplies::bytes(impostor));
+    forger.startFlood(datagrams, 250, 30000);
     // Outside enumerations the replies are taken as arrivals.
     EXPECT_LT(longestCountWhile([] { return true; }, 500), 200u);
 
@@ -77,9 +83,8 @@ TEST_F(OrbNetBusForgedReplies, SweepNeitherStallsTheListNorListsAddressesThatNev
     // The empty addresses have given up by now: none of them is a device.
     EXPECT_LT(longestCountWhile([] { return true; }, 3500), 200u);
     EXPECT_EQ(1u, library->getDeviceCount()) << errorLines();
-    EXPECT_NE(nullptr, listedVarn<Qor_Varn1ANet>());
-    // The forged candidates were tried, not merely ignored.
-    EXPECT_NE(std::string::npos, errorLines().find("Cannot connect to 10.77.0.")) << errorLines();
+    ASSERT_NE(nullptr, listedVarn<Qor_Varn1ANet>());
+    EXPECT_EQ(470005u, listedVarn<Qor_Varn1ANet>()->getSerialNumber());
     EXPECT_GT(bus()->getDroppedCandidateCount(), 0u);
 
     // Checks of later forged replies are still under way: the library ends without them.
@@ -87,6 +92,37 @@ TEST_F(OrbNetBusForgedReplies, SweepNeitherStallsTheListNorListsAddressesThatNev
     Qor_Qorstack::destroyInstance();
     EXPECT_LT(exit.getElapsedMilliSeconds(), 1000u);
     forger.stop();
+}
+
+// Replies as a forger that sends from the addresses it names would bring them (each reply
+// from its own address): no host has those addresses, so their check's connection finds no
+// route. A candidate that never answered at all is no device.
+TEST_F(OrbNetBusForgedReplies, CandidateThatNeverAnsweredIsNoDevice) {
+    // The app takes every arrival.
+    struct Welcome : Qor_Bus::CallBackHotPlug {
+        bool onDeviceArrival(Qor_Device*, Qor_SupportState, const Qor_BusType&, const std::string&,
+                             const std::string&) override {
+            return true;
+        }
+        bool onDeviceLeft(Qor_Device*, const Qor_BusType&) override { return true; }
+        void onDeviceListChanged() override {}
+    } welcome;
+    bus()->addCallBackHotPlug(&welcome);
+    for (int host : {50, 51, 52}) {
+        Qor_OrbNetBus::DeviceReference reference;
+        reference.type = Qor_OrbNetConstant::NetDevice_Varn1A;
+        reference.record.serialNumber = 4000000 + host;
+        reference.record.directPort = 24310;
+        reference.record.firmwareVersion = 200;
+        reference.address = Qor_HostAddress(10, 77, 0, uint8_t(host));
+        reference.sender = reference.address;
+        bus()->checkNewDeviceReference(reference);
+    }
+    // The neighbour lookup gives up after about 3 s; the list answers meanwhile.
+    EXPECT_LT(longestCountWhile([] { return true; }, 4500), 200u);
+    EXPECT_EQ(0u, bus()->getDeviceCount());
+    EXPECT_NE(std::string::npos, errorLines().find("Cannot connect to 10.77.0.52")) << errorLines();
+    bus()->removeCallBackHotPlug(&welcome);
 }
 
 namespace {
