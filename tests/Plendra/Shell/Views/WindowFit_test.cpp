@@ -19,13 +19,17 @@
 
 #include "../../Store/StoreTestSupport.h"
 #include "CanvasApp.h"
+#include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
+#include "EffectEditors/Views/EffectParameterCell.h"
+#include "EffectEditors/Views/EffectParameterEditorViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
+#include "EffectEditors/Views/EffectTimeFields.h"
 #include "Effects/EditCalendarTriggerViewModel.h"
 #include "Effects/SceneSettingViewModel.h"
 #include "Ground/EffectType.h"
@@ -33,8 +37,10 @@
 #include "Scenes/Views/WizardCells.h"
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/StoreEntities.h"
+#include "Timeline/Views/EditCalendarDateCell.h"
 #include "Timeline/Views/EditCalendarTimeCell.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
+#include "Timeline/Views/SelectionDateCalendarTableViewController.h"
 #include "ViewsApp.h"
 #include "support/PanelLayout.h"
 
@@ -194,6 +200,27 @@ TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
             EXPECT_EQ(editor->timeCell->hoursButton->text(), QString::asprintf("%02ld", hours));
             EXPECT_EQ(s.stored(query) / 3'600'000, hours);
         }
+        hour->close();
+        s.settle();
+        // The day rules: each rule reads whole, and the chosen one's check mark shows inside
+        // the window.
+        s.click(editor->dateCell);
+        auto* days = shownChild<SelectionDateCalendarTableViewController>(triggers);
+        ASSERT_TRUE(days);
+        expectFits(triggers, s.window(), "day rules");
+        for (int rule : {2, 0}) {
+            SCOPED_TRACE(rule);
+            s.click(days->sections[size_t(rule)].header);
+            EXPECT_EQ(s.stored("SELECT dayType FROM TessaroCalendarTrigger"), rule);
+            for (int k = 0; k < 4; ++k) {
+                QLabel* check = days->sections[size_t(k)].checkImageView;
+                EXPECT_EQ(check->isVisible(), k == rule);
+                if (k == rule) {
+                    EXPECT_TRUE(globalRect(triggers).contains(globalRect(check)))
+                        << "the check mark is off the window";
+                }
+            }
+        }
     }
 }
 
@@ -224,6 +251,19 @@ EffectSelectionViewController* openChooser(App& s) {
     auto* chooser = shownChild<EffectSelectionViewController>(topPopover());
     expectFits(topPopover(), s.window(), "effect chooser");
     return chooser;
+}
+
+// A fixture added and selected, the chooser's Rainbow chosen: its editor.
+EffectEditorViewController* openRainbowEditor(App& s) {
+    addColourFixture(s);
+    s.canvas->selectAllFixtures();
+    auto* chooser = openChooser(s);
+    if (!chooser) return nullptr;
+    if (auto* phone = dynamic_cast<EffectSelectionViewControllerPhone*>(chooser))
+        s.click(phone->cellAt(1, 0));
+    else
+        s.click(chooser->rainbowButton);
+    return shownChild<EffectEditorViewController>(s.top());
 }
 
 TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore) {
@@ -338,12 +378,7 @@ TEST(WindowFitPhone, TheChooserShowsEveryEffectInsideTheWindow) {
 // A colour step's Delete and Mix popover opens inside the phone's window, not above it.
 TEST(WindowFitPhone, AColourStepsPopoverOpensInsideTheWindow) {
     App s(kPhone);
-    addColourFixture(s);
-    s.canvas->selectAllFixtures();
-    auto* chooser = dynamic_cast<EffectSelectionViewControllerPhone*>(openChooser(s));
-    ASSERT_TRUE(chooser);
-    s.click(chooser->cellAt(1, 0));
-    auto* editor = shownChild<EffectEditorViewController>(s.top());
+    auto* editor = openRainbowEditor(s);
     ASSERT_TRUE(editor);
     EffectColorViewController* colours = editor->colorPage;
     ASSERT_TRUE(colours && colours->itemCount() > 1);
@@ -507,6 +542,74 @@ TEST_P(WindowFit, TheWizardsTilesFitItsPanel) {
                                       << wizard->height() << "-point wizard";
     }
     for (const auto& cut : PanelLayout::cutTexts(wizard)) ADD_FAILURE() << cut;
+}
+
+// A Rainbow's percentages as the editor's parameter page edits them: the tablet through the
+// slider popover each row opens, the phone through the row's own slider. The popover fits the
+// window and holds its slider; the row shows the value the layer stores.
+TEST_P(WindowFit, AnEffectsPercentagesAreSetAndStored) {
+    App s(GetParam());
+    auto* editor = openRainbowEditor(s);
+    ASSERT_TRUE(editor);
+    // The middle segment: the parameters.
+    s.click(editor->toggleView,
+            QPoint(editor->toggleView->width() / 2, editor->toggleView->height() / 2));
+    ASSERT_TRUE(editor->parameterView->isVisible());
+    const struct {
+        size_t row;
+        const char* column;
+    } rows[] = {{0, "fade"}, {1, "phasing"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.column);
+        EffectParameterCell* cell = editor->parameterPage->cellAt(row.row);
+        ASSERT_TRUE(cell);
+        TessaroSliderView* slider = cell->sliderView;
+        const bool inPopover = !slider || !slider->isVisible();
+        EXPECT_EQ(inPopover, !GetParam().phone);
+        if (inPopover) {
+            s.click(cell);
+            auto* popover = topPopover();
+            expectFits(popover, s.window(), "parameter popover");
+            slider = shownChild<TessaroSliderView>(popover);
+        }
+        ASSERT_TRUE(slider);
+        const std::string query =
+            std::string("SELECT ") + row.column + " FROM TessaroLayer WHERE scene IS NOT NULL";
+        for (const auto& [right, value] : {std::pair{false, 0L}, std::pair{true, 100L}}) {
+            slideToEnd(slider->slider(), right);
+            EXPECT_EQ(s.stored(query), value);
+            if (cell->parameterValue) {
+                EXPECT_EQ(cell->parameterValue->text(), QString::number(value) + "%");
+            }
+        }
+        if (auto* popover = topPopover()) popover->close();
+        s.settle();
+    }
+}
+
+// The speed and time page: the time row's hours field opens the slider popover, which fits
+// the window; the hours slid to either end are what the layer stores as its length (kept in
+// hundredths of a second).
+TEST_P(WindowFit, AnEffectsHoursAreSetInThePopoverAndStored) {
+    App s(GetParam());
+    auto* editor = openRainbowEditor(s);
+    ASSERT_TRUE(editor);
+    QWidget* segments = editor->toggleView;
+    s.click(segments, QPoint(segments->width() * 5 / 6, segments->height() / 2));
+    auto* fields = shownChild<EffectTimeFields>(editor->speedTimeView);
+    ASSERT_TRUE(fields);
+    s.click(fields->buttons[0]);
+    auto* popover = topPopover();
+    expectFits(popover, s.window(), "time popover");
+    auto* slider = shownChild<TessaroSliderView>(popover);
+    ASSERT_TRUE(slider);
+    const std::string query =
+        "SELECT (endTime - startTime) / 360000 FROM TessaroLayer WHERE scene IS NOT NULL";
+    for (const auto& [right, hours] : {std::pair{false, 0L}, std::pair{true, 23L}}) {
+        slideToEnd(slider->slider(), right);
+        EXPECT_EQ(s.stored(query), hours);
+        EXPECT_EQ(fields->values[0]->text(), QString::asprintf("%02ld", hours));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone), sizeName);
