@@ -142,18 +142,23 @@ bool Qor_FileManagedShowStore::writeShow(Qor_DmxComputedStandAloneInterface& own
                                          const char* eraseLog, const char* restoreLog,
                                          const ShowFiles& files) {
     uint64_t needed = 0;
+    unsigned fileCount = 0;
     // getMemorySize mounts the volume, whose cluster is the unit; a store that tells no size
     // is not weighed.
     if (store.getMemorySize() != 0) {
         Qor_ShowSizeWriter sizes(allocationUnit(store));
         if (!files.count(sizes)) return false;
         needed = sizes.bytes();
+        fileCount = sizes.files();
         if (!fits(store, needed)) return false;
     }
     if (keepConf) {
         if (Qor_OrbFatFsFileManagerInterface* fat = besideStore(store, directory)) {
-            // The folder itself and its configuration file take room too.
-            needed += 2 * allocationUnit(store);
+            // The folder's entries (a long name and a short one for each file, the dot
+            // entries) and its configuration file take room too.
+            const uint64_t unit = allocationUnit(store);
+            const uint64_t entries = (uint64_t(fileCount) + 4) * 64;
+            needed += (entries + unit - 1) / unit * unit + unit;
             if (!writeBeside(owner, device, *fat, directory, needed, eraseLog, restoreLog,
                              files.write))
                 return false;
