@@ -295,8 +295,13 @@ void FixtureViewModel::propagateEditMode() {
 
 void FixtureViewModel::deleteSelectedFixtures() {
     if (!links.fixtureModel) return;
+    deleteFixtureViews(FixtureValuesHelper::selectedFixtureViews(*links.fixtureModel));
+}
+
+void FixtureViewModel::deleteFixtureViews(const std::vector<TessaroTouchMoveView::Ref>& views) {
+    if (!links.fixtureModel) return;
     FixtureModel& model = *links.fixtureModel;
-    for (const auto& v : FixtureValuesHelper::selectedFixtureViews(model)) {
+    for (const auto& v : views) {
         if (links.lightUp) links.lightUp(*v, false);
         if (const auto* entry = model.entryOf(v.get())) {
             if (auto* f = storedFixtureOf(entry->storedFixture); f && links.projectManager) {

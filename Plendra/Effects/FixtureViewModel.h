@@ -119,6 +119,8 @@ public:
     void updateEffectSelection(TessaroTouchMoveView& view);
 
     void deleteSelectedFixtures();
+    // Deletes these views' fixtures (each still on the canvas) from the canvas and the store.
+    void deleteFixtureViews(const std::vector<TessaroTouchMoveView::Ref>& views);
     void moveSelectedFixtures();
     void selectWithPencil();
     void checkTouchOnFixture();

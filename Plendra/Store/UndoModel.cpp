@@ -43,6 +43,10 @@ void UndoModel::registerRedo(const FixtureFrames& before, const FixtureFrames& a
     });
 }
 
+void UndoModel::registerOneWay(std::function<void()> undoAction) {
+    if (undoAction) undoManager.registerUndo(std::move(undoAction));
+}
+
 void UndoModel::undo() {
     undoManager.undo();
     if (canvas.redraw) canvas.redraw();

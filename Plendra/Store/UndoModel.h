@@ -42,6 +42,8 @@ public:
     FixtureFrames currentFrames() const;
     void registerUndo(const FixtureFrames& before, const FixtureFrames& after);
     void registerRedo(const FixtureFrames& before, const FixtureFrames& after);
+    // A step that only undoes (an add: its fixtures go again); it leaves no redo.
+    void registerOneWay(std::function<void()> undoAction);
     // The buttons: the history step, then a repaint.
     void undo();
     void redo();

@@ -267,8 +267,20 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     for (auto [b, a] : arrangements)
         connect(b, &QToolButton::clicked, this, [this, a = a] { commands->arrangeFixtures(a); });
     connect(resetZoomButton, &QToolButton::clicked, this, [this] { commands->resetZoom(); });
-    connect(undoButton, &QToolButton::clicked, this, [this] { commands->undo(); });
-    connect(redoButton, &QToolButton::clicked, this, [this] { commands->redo(); });
+    // An undone add takes its fixtures, and the tools of their selection, away.
+    auto afterHistory = [this] {
+        if (canvas->touch.selectionChanged)
+            canvas->touch.selectionChanged(
+                !FixtureValuesHelper::selectedFixtureViews(m_shared.model).empty());
+    };
+    connect(undoButton, &QToolButton::clicked, this, [this, afterHistory] {
+        commands->undo();
+        afterHistory();
+    });
+    connect(redoButton, &QToolButton::clicked, this, [this, afterHistory] {
+        commands->redo();
+        afterHistory();
+    });
     connect(fixtureLabelButton, &QToolButton::clicked, this,
             [this] { fixtureLabelButton->setStyleSheet(tint(commands->toggleLabels())); });
     connect(snapFixtureButton, &QToolButton::clicked, this,

@@ -1,6 +1,7 @@
 #include "Patch/Views/PatchSegues.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <memory>
 
 #include "Canvas/FixtureArrangerCommands.h"
@@ -23,6 +24,7 @@
 #include "Shell/Views/Presenter.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
+#include "Store/UndoModel.h"
 
 namespace Plendra {
 
@@ -131,7 +133,27 @@ void installPatchSegues(Presenter& presenter) {
                 // The custom kind's editor is pushed inside the add popover's own stack.
                 auto self = std::make_shared<QPointer<QWidget>>();
                 AddFixtureScreen::Canvas links;
-                links.finishedAdding = [&model] {
+                // One undo step takes the added fixtures away again.
+                auto before = std::make_shared<std::vector<TessaroTouchMoveView*>>();
+                links.prepareAdd = [before] {
+                    before->clear();
+                    for (const auto& v : EffectEngine::shared().fixtureModel.views())
+                        before->push_back(v.get());
+                };
+                links.finishedAdding = [&model, before] {
+                    std::vector<std::weak_ptr<TessaroTouchMoveView>> added;
+                    for (const auto& v : EffectEngine::shared().fixtureModel.views())
+                        if (std::find(before->begin(), before->end(), v.get()) == before->end())
+                            added.push_back(v);
+                    if (!added.empty())
+                        UndoModel::shared().registerOneWay([added] {
+                            auto& engine = EffectEngine::shared();
+                            std::vector<TessaroTouchMoveView::Ref> still;
+                            for (const auto& w : added)
+                                if (auto v = w.lock(); v && engine.fixtureModel.entryOf(v.get()))
+                                    still.push_back(v);
+                            engine.fixtureViewModel.deleteFixtureViews(still);
+                        });
                     if (model.zoomDelegate) model.zoomDelegate();
                 };
                 links.openCustomFixtureEditor = [self, &model] {

@@ -37,6 +37,10 @@ struct Size {
     QSize size;
 };
 const Size kSizes[] = {{"tablet", false, {1280, 800}}, {"phone", true, {390, 844}}};
+void PrintTo(const Size& size, std::ostream* out) { *out << size.name; }
+
+// The shared store is made once in a process: each size is a test of its own.
+struct CanvasJobAt : ::testing::TestWithParam<Size> {};
 
 // The program at one size with a project open on its fixtures screen, driven as a user
 // does: through the window's controls; the store file read with sqlite3.
@@ -275,11 +279,8 @@ void selectionAndWarpFollowTheFinger(const Size& size) {
     EXPECT_FALSE(job.canvas->warpBoxView->isVisible());
 }
 
-TEST(CanvasJob, SelectionAndWarpFollowTheFingerOnTheTablet) {
-    selectionAndWarpFollowTheFinger(kSizes[0]);
-}
-TEST(CanvasJob, SelectionAndWarpFollowTheFingerOnThePhone) {
-    selectionAndWarpFollowTheFinger(kSizes[1]);
+TEST_P(CanvasJobAt, SelectionAndWarpFollowTheFinger) {
+    selectionAndWarpFollowTheFinger(GetParam());
 }
 
 // The tablet's properties popover of a selection: its number row counts the selected
@@ -386,11 +387,8 @@ void addScreensAreTitledAndACustomFixtureIsStoredAsOne(const Size& size) {
     EXPECT_EQ(job.sql("SELECT group_concat(shape) FROM TessaroFixture ORDER BY id"), "5,1\n");
 }
 
-TEST(CanvasJob, AddScreensAreTitledAndACustomFixtureIsStoredAsOneOnTheTablet) {
-    addScreensAreTitledAndACustomFixtureIsStoredAsOne(kSizes[0]);
-}
-TEST(CanvasJob, AddScreensAreTitledAndACustomFixtureIsStoredAsOneOnThePhone) {
-    addScreensAreTitledAndACustomFixtureIsStoredAsOne(kSizes[1]);
+TEST_P(CanvasJobAt, AddScreensAreTitledAndACustomFixtureIsStoredAsOne) {
+    addScreensAreTitledAndACustomFixtureIsStoredAsOne(GetParam());
 }
 
 // The app ends on the canvas after fixtures were added to a project whose card picture was
@@ -415,11 +413,43 @@ TEST(CanvasJob, EndingOnTheCanvasLeavesTheCardToBeDrawnAnew) {
             << "the circles keep their spacing";
 }
 
-TEST(CanvasJob, AddedFixturesAreReachableAtOneSizeOnTheTablet) {
-    addedFixturesAreReachableAtOneSize(kSizes[0]);
+TEST_P(CanvasJobAt, AddedFixturesAreReachableAtOneSize) {
+    addedFixturesAreReachableAtOneSize(GetParam());
 }
-TEST(CanvasJob, AddedFixturesAreReachableAtOneSizeOnThePhone) {
-    addedFixturesAreReachableAtOneSize(kSizes[1]);
+
+// Undo after an add takes the added fixtures away again, from the canvas and the store;
+// a move made after the add is undone first.
+void undoTakesAnAddAway(const Size& size) {
+    Job job(size);
+    job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
+    job.add("addMatrixButton", {{0, "RGB"}, {1, "8"}, {2, "4"}});
+    ASSERT_EQ(job.views().size(), 5u);
+    const CanvasRect r = job.canvas->canvas->zoom.screenVisibleRect;
+    job.tap({r.x + 2, r.y + 2});
+    const auto before = job.arrangement();
+    const CanvasPoint c = job.views()[1]->center();
+    job.stroke(c, {c.x + 30, c.y + 30});
+    EXPECT_NE(job.views()[1]->center(), c) << "the drag moved nothing";
+    job.click(job.canvas->undoButton);
+    EXPECT_EQ(job.sql("SELECT count(*) FROM TessaroFixture"), "5\n");
+    const auto back = job.arrangement();
+    ASSERT_EQ(back.size(), before.size());
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_NEAR(back[i].first, before[i].first, 0.01) << i;
+        EXPECT_NEAR(back[i].second, before[i].second, 0.01) << i;
+    }
+    job.click(job.canvas->undoButton);
+    EXPECT_EQ(job.views().size(), 4u) << "the matrix stays after undo";
+    EXPECT_EQ(job.sql("SELECT count(*), sum(shape = 3) FROM TessaroFixture"), "4|0\n");
+    job.click(job.canvas->undoButton);
+    EXPECT_TRUE(job.views().empty());
+    EXPECT_EQ(job.sql("SELECT count(*) FROM TessaroFixture"), "0\n");
+    EXPECT_FALSE(job.canvas->fixtureOptionButton->isEnabled());
 }
+
+TEST_P(CanvasJobAt, UndoTakesAnAddAway) { undoTakesAnAddAway(GetParam()); }
+
+std::string sizeName(const ::testing::TestParamInfo<Size>& info) { return info.param.name; }
+INSTANTIATE_TEST_SUITE_P(Sizes, CanvasJobAt, ::testing::ValuesIn(kSizes), sizeName);
 
 }  // namespace
