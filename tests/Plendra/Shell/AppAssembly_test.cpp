@@ -15,6 +15,7 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
 #include "Scenes/WizardViewModel.h"
 #include "Store/ProjectManager.h"
@@ -220,6 +221,27 @@ TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
     EXPECT_EQ(reloaded, (std::vector<int64_t>{1}));
     model.reloadArea = nullptr;
     model.areaCellViewModels.clear();
+}
+
+// The live output's device gone while open reaches the side menu as its notice, and its
+// return redraws the menu's rows.
+TEST(AppAssembly, TheOutputsDeviceGoneReachesTheMenuAsItsNotice) {
+    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
+    Assembled a;
+    ASSERT_TRUE(a.library->outputLost && a.library->outputBack);
+    MenuViewModel& menu = a.app->menu();
+    std::vector<std::string> shown;
+    menu.reloadTable = [&] { shown.push_back("reload"); };
+    menu.presentErrorAlert = [&](const std::string& title, const std::string& message) {
+        shown.push_back(title + " / " + message);
+    };
+    a.library->outputLost("Hall");
+    a.library->outputBack();
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "reload",
+                         "Device No Longer Available / Please tap 'Refresh' to see device "
+                         "availability",
+                         "reload"}));
 }
 
 }  // namespace

@@ -73,12 +73,19 @@ public:
         listed.clear();
         return true;
     }
+    void setOutputDeviceNotices(std::function<void(const std::string&)> lost,
+                                std::function<void()> back) override {
+        outputLost = std::move(lost);
+        outputBack = std::move(back);
+    }
 
     std::vector<std::shared_ptr<FakeDevice>> found;
     std::vector<std::shared_ptr<Plendra::ShellDevice>> listed;
     std::shared_ptr<Plendra::ShellDevice> current;
     std::string version = "1.9.0";
     bool lan = true;
+    std::function<void(const std::string&)> outputLost;
+    std::function<void()> outputBack;
     int refreshes = 0, registrations = 0, unregistrations = 0, enumerations = 0;
 };
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "../../Store/StoreTestSupport.h"
 #include "../FakeShellLibrary.h"
@@ -259,3 +260,22 @@ TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatchAndCalendar)
 }
 
 }  // namespace
+
+// The live output's device gone while the designer works (told on a library thread): the
+// window shows the side menu's notice.
+TEST(ShellApp, TheOutputsDeviceGoneIsShownInTheWindow) {
+    App a;
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    ASSERT_TRUE(a.library->outputLost);
+    std::thread library([&] { a.library->outputLost("Hall"); });
+    library.join();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !a.shownAlerts().empty(); }, 2000));
+    const auto shown = a.shownAlerts();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->text().toStdString(), "Device No Longer Available");
+    EXPECT_EQ(shown[0]->informativeText().toStdString(),
+              "Please tap 'Refresh' to see device availability");
+    shown[0]->close();
+    QApplication::processEvents();
+    a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
+}
