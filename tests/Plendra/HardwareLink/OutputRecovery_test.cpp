@@ -65,6 +65,7 @@ protected:
         link->outputDeviceLost = [this](const std::string& name) {
             lostName = name;
             lostAt = Clock::now();
+            framesAtLoss = emulator->records("dmx").size();
             ++losses;
         };
         link->outputDeviceBack = [this] { ++returns; };
@@ -125,6 +126,7 @@ protected:
     std::atomic<int> losses{0}, returns{0};
     std::string lostName;
     Clock::time_point openedAt, lostAt;
+    std::atomic<size_t> framesAtLoss{0};
     bool started = false;
 };
 
@@ -158,9 +160,9 @@ TEST_F(OutputRecoveryTest, AKilledDeviceStartedAgainGetsTheOutputBack) {
 }
 
 // The device's link cut for 8 s while its output plays, from just before the first alive
-// (10 s after the open), whose echo the cut holds back: once the link is back, frames reach
-// the device again within 5 s; when the library takes the late echo for a lost device, the
-// device is opened again within 5 s of that too.
+// (10 s after the open), whose echo the cut holds back: the device is lost in the cut, and
+// once the link is back frames reach it again within 5 s (a loss seen only after the link is
+// back is recovered within 5 s of it too).
 TEST_F(OutputRecoveryTest, ALinkCutForEightSecondsGetsTheOutputBack) {
     std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(9500));
     ASSERT_TRUE(deviceSide->ip("link set vb down"));
@@ -172,19 +174,20 @@ TEST_F(OutputRecoveryTest, ALinkCutForEightSecondsGetsTheOutputBack) {
     std::printf("[ measure  ] output back %ld ms after the link\n", ms);
     ASSERT_GE(ms, 0) << errorLines();
     EXPECT_LT(ms, 5000);
-    // The next alive, 10 s after the first, finds its echo or not.
+    // The alive sent in the cut finds its echo late (the device lost then) or not at all.
     std::this_thread::sleep_until(openedAt + std::chrono::milliseconds(21000));
-    if (losses.load() > 0) {
-        const size_t atLoss = emulator->records("dmx").size();
-        const long again = frameAfter(lostAt, atLoss, 10000);
+    std::printf("[ measure  ] losses %d\n", losses.load());
+    if (losses.load() > 0 && lostAt > back) {
+        // Lost after the link was back: open again within 5 s of that.
+        const long again = frameAfter(lostAt, framesAtLoss.load(), 10000);
         std::printf(
             "[ measure  ] lost %ld ms after the link, output back %ld ms after that\n",
             long(std::chrono::duration_cast<std::chrono::milliseconds>(lostAt - back).count()),
             again);
         EXPECT_GE(again, 0);
         EXPECT_LT(again, 5000);
-        EXPECT_TRUE(waitUntil([&] { return returns.load() == losses.load(); }, 5000));
     }
+    EXPECT_TRUE(waitUntil([&] { return returns.load() == losses.load(); }, 5000));
     const size_t later = emulator->records("dmx").size();
     EXPECT_GE(frameAfter(Clock::now(), later, 3000), 0);
 }

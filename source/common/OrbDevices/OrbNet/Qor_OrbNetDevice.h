@@ -59,6 +59,8 @@ public:
     static constexpr uint64_t FirstAliveDelayMs = 10000;
     static constexpr uint64_t BusyAliveDelayMs = 1000;
     static constexpr int AliveJobPriority = 7;
+    // How long the echo of an asynchronous alive may take before the device counts as silent.
+    static constexpr uint64_t AliveEchoDeadlineMs = 5000;
     static constexpr uint64_t ReplyTimeOutMs = 5000;
     static constexpr uint16_t DeviceUdpPort = 2430;
 
@@ -292,6 +294,9 @@ private:
     bool pAliveMayStart() const;
     // The dispatcher reported the end of the connection the device has now.
     bool pPeerClosedConnection() const;
+    // The last alive sent asks for an echo; it has not come.
+    bool pAwaitsAliveEcho() const;
+    bool pAliveEchoOverdue() const;
     // Sends the whole TCP send buffer on the channel; a failure goes to the recovery when asked.
     bool pSendWholeBuffer(bool recover);
     bool pReadDmxInfoReply(const Qor_OrbNetAbstractPacketWaiter& waiter, DmxInfo& out,

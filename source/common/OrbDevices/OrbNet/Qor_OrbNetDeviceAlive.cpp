@@ -10,6 +10,7 @@
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Qorstack.h"
+#include "Qor_System.h"
 #include "Qor_TcpSocket.h"
 #include "Qor_Thread.h"
 #include "Qor_ThreadPool.h"
@@ -36,6 +37,12 @@ private:
     Qor_Mutex& _mutex;
     bool _locked;
 };
+
+// Its mutex or its command channel is taken: an alive would wait.
+bool busyForAlive(Qor_OrbNetDevice& device) {
+    DeviceTryLock lock(device);
+    return !lock.locked() || device.isTcpCommunicating();
+}
 
 // Sends poll replies to the alive's own waiter for as long as it waits.
 class PollReplyRouting {
@@ -202,6 +209,12 @@ void Qor_OrbNetDevice::AliveLink::peerClosed(Qor_TcpSocket* socket) {
     hurry = true;
 }
 
+bool Qor_OrbNetDevice::pAwaitsAliveEcho() const { return _aliveEchoPending.load(); }
+
+bool Qor_OrbNetDevice::pAliveEchoOverdue() const {
+    return _aliveEchoPending.load() && !_aliveEchoWaiter->hasReceivedPacket();
+}
+
 bool Qor_OrbNetDevice::pPeerClosedConnection() const {
     Qor_TcpSocket* closed = nullptr;
     {
@@ -270,7 +283,23 @@ uint64_t Qor_OrbNetDevice::PeriodicAliveJob::pRunOnce(Qor_OrbNetDevice* device) 
     if (isAborted()) return 0;
     // The socket said the connection ended: no alive is needed to know the device is gone.
     const bool peerClosed = device->pPeerClosedConnection();
-    if (!peerClosed && device->sendAlive()) return next;
+    const uint64_t now = Qor_System::getElapsedMilliSeconds();
+    if (!peerClosed && _echoCheckDue) {
+        // An alive that left a while ago: its echo is back, or the device is silent. A run
+        // woken early waits for the deadline.
+        if (now < _echoCheckAt) return _echoCheckAt - now;
+        // A busy device is looked at when it is free, as its alive would be.
+        if (busyForAlive(*device)) return BusyAliveDelayMs;
+        _echoCheckDue = false;
+        if (!device->pAliveEchoOverdue()) return _restOfPeriod;
+        QOR_SET_ERROR(Qor_Error_Qor_TimeOut, "no alive echo");
+    } else if (!peerClosed && device->sendAlive()) {
+        if (!device->pAwaitsAliveEcho() || next <= AliveEchoDeadlineMs) return next;
+        _echoCheckDue = true;
+        _echoCheckAt = now + AliveEchoDeadlineMs;
+        _restOfPeriod = next - AliveEchoDeadlineMs;
+        return AliveEchoDeadlineMs;
+    }
     const Qor_ErrorCode error =
         peerClosed ? Qor_Error_System_Network_ConnectionResetByPeer : Qor_Object::getLastError();
     switch (error) {

@@ -55,4 +55,9 @@ private:
 
     std::shared_ptr<AliveLink> _link;
     std::atomic<bool> _aborted{false};
+    // An echoed alive is followed by a look at its echo AliveEchoDeadlineMs later, so a
+    // silent device is lost then rather than at the next alive; then the period goes on.
+    bool _echoCheckDue = false;
+    uint64_t _echoCheckAt = 0;
+    uint64_t _restOfPeriod = 0;
 };

@@ -69,9 +69,9 @@ protected:
         EXPECT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
         return device;
     }
-    // Milliseconds from the start to the loss, -1 when none came within 5 s.
-    long lossAfter(Clock::time_point start) {
-        if (!waitUntil([&] { return clock.lostAt().has_value(); }, 5000)) return -1;
+    // Milliseconds from the start to the loss, -1 when none came within the time.
+    long lossAfter(Clock::time_point start, uint64_t withinMs = 5000) {
+        if (!waitUntil([&] { return clock.lostAt().has_value(); }, withinMs)) return -1;
         return long(
             std::chrono::duration_cast<std::chrono::milliseconds>(*clock.lostAt() - start).count());
     }
@@ -136,6 +136,21 @@ TEST_F(OrbNetDeviceLoss, AKilledDeviceThatComesBackIsListedAgainAndOpens) {
     ASSERT_TRUE(again->open(true)) << Qor_Object::getLastErrorDescription() << errorLines();
     EXPECT_TRUE(again->isOpen());
     again->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
+
+// A device that goes silent (its link cut, or hung) is lost when the echo of its alive is 5 s
+// late: the first alive leaves 10 s after the open, so 15 s after it; it used to wait for the
+// next alive, 20 s after the open.
+TEST_F(OrbNetDeviceLoss, ASilentDeviceIsLostWhenItsAliveEchoIsLate) {
+    auto emulator = startDevice(5, {{"family", "Varn__1A"}});
+    TestOrbNetModel* device = openVarn();
+    ASSERT_NE(device, nullptr);
+    const auto opened = Clock::now();
+    ASSERT_TRUE(emulator->commandOk("fault silence op=18"));
+    const long ms = lossAfter(opened, 22000);
+    std::printf("[ measure  ] silent device lost %ld ms after the open\n", ms);
+    EXPECT_GE(ms, 14000);
+    EXPECT_LT(ms, 16500);
 }
 
 }  // namespace
