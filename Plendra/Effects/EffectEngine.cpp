@@ -58,8 +58,10 @@ void EffectEngine::updateAll(double t) {
         effect->updateTime(t);
         if (effect->paused()) ++pausedCount;
     }
+    // A paused preview stays as it is; with no effect at all the frame goes out dark.
     if (timeViewModel.playMode != PlayMode::PLAYING && timelineViewModel.timelineToggleValue == 0 &&
-        pausedCount == m_activeEffects.size() && !fixtureViewModel.showPlayAndWriteScreen)
+        pausedCount == m_activeEffects.size() && !m_activeEffects.empty() &&
+        !fixtureViewModel.showPlayAndWriteScreen)
         return;
     m_manager->beginSdkOutputs();
     for (const auto& effect : m_activeEffects) {

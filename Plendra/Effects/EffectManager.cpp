@@ -83,6 +83,7 @@ void EffectManager::stopEffects() {
         });
         effect->unregisterEffect();
     }
+    darkenIfIdle();
     m_engine.timeViewModel.playMode = PlayMode::STOPPED;
     m_engine.timeViewModel.applyPlayMode();
 }
@@ -111,6 +112,7 @@ void EffectManager::removeRunningEffect(size_t k) {
         m_engine.timeViewModel.applyPlayMode();
     }
     if (held) held->unregisterEffect();
+    darkenIfIdle();
 }
 
 void EffectManager::startScheduledEffects() {
@@ -331,6 +333,21 @@ void EffectManager::dropLayer(const LayerRef& layer) {
     });
     for (const auto& effect : dropped)
         if (effect) effect->unregisterEffect();
+    darkenIfIdle();
+}
+
+void EffectManager::dropStoredLayer(const void* storedLayer) {
+    if (!storedLayer) return;
+    std::vector<LayerRef> layers = scheduleLayers;
+    const auto running = runningLayers();
+    layers.insert(layers.end(), running.begin(), running.end());
+    for (const auto& layer : layers)
+        if (layer && layer->storedLayer == storedLayer) dropLayer(layer);
+}
+
+void EffectManager::darkenIfIdle() {
+    if (m_engine.registeredCount() != 0) return;
+    m_engine.effectLock.sync([&] { resetSdkOutputs(); });
 }
 
 void EffectManager::clearSchedule() {

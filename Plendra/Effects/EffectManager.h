@@ -47,8 +47,13 @@ public:
     // A layer taken out of play: its effects leave the schedule, the running lists and the
     // engine, so a later layer at the same priority finds only its own effect.
     void dropLayer(const LayerRef& layer);
+    // The same for every layer read from a stored layer (identity only).
+    void dropStoredLayer(const void* storedLayer);
     // Every effect stopped and the schedule emptied: nothing of an earlier screen plays on.
     void clearSchedule();
+    // With no effect left in the engine, the canvas and the universes go dark at once (no
+    // frame may follow to do it).
+    void darkenIfIdle();
     std::vector<ColorEffect::Ref> runningEffectsOfLayers(const std::vector<LayerRef>& layers);
     // Inside the effect lock: the unpaused running effects on a view, in running order.
     std::vector<ColorEffect*> runningEffectsOnView(const TessaroTouchMoveView* view) const;

@@ -137,12 +137,13 @@ void WizardViewModel::removePreviewLayer(TessaroLayer* layer) {
     auto& scheduled = m_manager.scheduleLayers;
     auto at = std::find(scheduled.begin(), scheduled.end(), layer);
     if (at != scheduled.end()) {
-        size_t j = size_t(at - scheduled.begin());
-        if (neighbours.removeRunningEffect)
-            neighbours.removeRunningEffect(j);
-        else
-            scheduled.erase(at);
+        const size_t j = size_t(at - scheduled.begin());
+        scheduled.erase(at);
+        auto& effects = m_manager.scheduleEffects;
+        if (j < effects.size()) effects.erase(effects.begin() + long(j));
     }
+    // Its effect goes whether the store scheduled it or not: the preview leaves the device too.
+    if (neighbours.removeLayerEffect) neighbours.removeLayerEffect(layer);
     auto& current = m_manager.currentLayers;
     current.erase(std::remove(current.begin(), current.end(), layer), current.end());
     if (m_manager.currentLayer == layer) m_manager.setCurrentLayer(nullptr);

@@ -18,7 +18,8 @@ public:
         // Only the current area's fixtures stay enabled on the canvas.
         std::function<void(TessaroArea*)> activateArea;
         std::function<void()> stopEffects;
-        std::function<void(size_t scheduleIndex)> removeRunningEffect;
+        // A preview layer's effect leaves the engine.
+        std::function<void(TessaroLayer*)> removeLayerEffect;
         std::function<void()> resumeCurrentEffect;
         std::function<void()> closeWizard;
     };

@@ -113,7 +113,9 @@ void AppAssembly::linkScenes() {
         canvas.updateEnabledFixtureViews();
     };
     wizard.stopEffects = [&engine] { engine.manager().stopEffects(); };
-    wizard.removeRunningEffect = [&engine](size_t i) { engine.manager().removeRunningEffect(i); };
+    wizard.removeLayerEffect = [&engine](TessaroLayer* layer) {
+        engine.manager().dropStoredLayer(layer);
+    };
     wizard.resumeCurrentEffect = [&engine] {
         if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
     };
@@ -222,7 +224,7 @@ void AppAssembly::registerCollaborators() {
     requireHook("LayerSelectorViewModel.neighbours.newCurrentEffect", layers.newCurrentEffect);
     const auto& wizard = WizardViewModel::shared().neighbours;
     requireHook("WizardViewModel.neighbours.activateArea", wizard.activateArea);
-    requireHook("WizardViewModel.neighbours.removeRunningEffect", wizard.removeRunningEffect);
+    requireHook("WizardViewModel.neighbours.removeLayerEffect", wizard.removeLayerEffect);
     requireHook("WizardViewModel.neighbours.closeWizard", wizard.closeWizard);
     requireHook("SceneSettingViewModel.loadCalendarTriggers",
                 SceneSettingViewModel::shared().loadCalendarTriggers);

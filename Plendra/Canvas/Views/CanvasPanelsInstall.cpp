@@ -257,13 +257,17 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
         if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
     };
     links.stopEffects = [&engine] { engine.manager().stopEffects(); };
+    // The deleted layer's effect goes wherever it runs, scheduled by the store or not.
     links.removeRunningEffect = [&engine, &pm](TessaroLayer* layer) {
-        const auto& layers = pm.scheduleLayers;
+        auto& layers = pm.scheduleLayers;
         for (size_t i = 0; i < layers.size(); ++i)
             if (layers[i] == layer) {
-                engine.manager().removeRunningEffect(i);
-                return;
+                layers.erase(layers.begin() + long(i));
+                if (i < pm.scheduleEffects.size())
+                    pm.scheduleEffects.erase(pm.scheduleEffects.begin() + long(i));
+                break;
             }
+        engine.manager().dropStoredLayer(layer);
     };
     links.hideEffectEditor = [&vm] {
         vm.showEffectEditorViews = false;

@@ -277,6 +277,42 @@ TEST_F(EffectManagerTest, StopAndRemoveTakeEffectsOutOfTheFrame) {
     EXPECT_EQ(engine->timeViewModel.playMode, PlayMode::STOPPED);
 }
 
+// What the device receives is what the canvas shows: a fixture no running effect writes goes
+// out dark, and when the last effect goes (a deleted layer, a wizard preview withdrawn, every
+// effect stopped) the universes and the views go dark at once, with no frame to follow.
+TEST_F(EffectManagerTest, OutputsGoDarkWhereNoEffectWrites) {
+    auto lit = addFixture(0), unlit = addFixture(3);
+    engine->dmxBuffers.buffer(0)->setValue(3, 77);   // a stale frame of an earlier scene
+    engine->dmxBuffers.buffer(0)->setValue(40, 90);  // no fixture is patched there
+    unlit->effectColor = RgbaColor::white();
+    int stored = 0;  // the stored layer the values were read from
+    auto l = layer(0, 1, {rgb(255, 0, 0)});
+    l->storedLayer = &stored;
+    auto effect = play(l, {lit});
+    manager().scheduleEffects = {effect};
+    manager().scheduleLayers = {l};
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{255, 0, 0}));
+    EXPECT_EQ(rgbAt(3), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(dmx(40), 0);
+    EXPECT_EQ(unlit->effectColor, RgbaColor::black());
+
+    manager().dropStoredLayer(&stored);
+    EXPECT_FALSE(engine->isRegistered(effect.get()));
+    EXPECT_TRUE(manager().scheduleEffects.empty());
+    EXPECT_TRUE(manager().runningEffects().empty());
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(lit->effectColor, RgbaColor::black());
+
+    // Stopped while paused (no frame runs after): dark too.
+    auto again = play(layer(0, 1, {rgb(0, 0, 255)}), {lit});
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 0, 255}));
+    again->setPaused(true);
+    manager().stopEffects();
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 0, 0}));
+}
+
 TEST_F(EffectManagerTest, RegisteringTwiceKeepsOneEntryAndRestartsThePeriod) {
     auto effect = std::make_shared<ColorEffect>(*engine);
     effect->registerEffect();

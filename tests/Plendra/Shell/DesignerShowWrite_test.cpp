@@ -1,8 +1,14 @@
+#include <chrono>
 #include <mutex>
+#include <thread>
 
+#include "EffectEditors/EffectSelectionViewModel.h"
+#include "Effects/LayerSelectorViewModel.h"
 #include "Plendra/HardwareLink/NsaCardDecoding.h"
 #include "Plendra/Shell/DesignerPath.h"
 #include "Store/SortedQueries.h"
+#include "support/Nsa/NsaShowDecoder.h"
+#include "support/Nsa/PlayedSteps.h"
 
 using namespace Plendra;
 using namespace Plendra::DesignerPathTest;
@@ -74,6 +80,85 @@ TEST_F(DesignerShowWrite, WriteAllLandsTheGeneratedColoursInEveryStep) {
               "[(0, 10, 125)]\n");
     EXPECT_EQ(query(json, "set(x for v in s['scenes'].values() for x in v['values'])"),
               "{'ff0000ff0000ff0000ff'}\n");
+}
+
+// A Chaser with the chooser's starting values over four RGB fixtures, tapped on the play and
+// write screen and played tick by tick of the DMX clock (on the test's clock): the frames the
+// emulated Varn recorded are, channel for channel, the steps Write All put on its card.
+TEST_F(DesignerShowWrite, TheCardHoldsTheFramesTheDeviceTookWhileTheScenePlayed) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    double nowMs = 900000000000.0;
+    testClock = [&] { return nowMs; };
+    engine.timeViewModel.wallClock = [&] { return nowMs / 1000; };
+    openDevice();
+    if (HasFatalFailure()) return;
+    addFixtures(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 4);
+    ASSERT_TRUE(waitForAdds(1));
+    auto layers = std::make_shared<LayerSelectorViewModel>(pm);
+    main->sync([&] {
+        newLayer(EffectTypes::storedIndex(EffectType::CHASER), pm.allFixturesOfCurrentAreas());
+        EffectSelectionViewModel(engine, pm, *layers).applyDefaultParameters(EffectType::CHASER);
+        pm.saveContext();
+        engine.fixtureViewModel.showPlayAndWriteScreen = true;
+        model.openScreen();
+        model.selectScene(0, 0, false);
+        engine.timeViewModel.invalidateTimer();
+    });
+    // Each tick sends the frame the last one computed, then computes the next.
+    const size_t before = emulator->records("dmx").size();
+    const auto clock = link->clockListener();
+    for (int k = 0; k <= 127; ++k) {
+        main->sync([&] { engine.timeViewModel.updateTime(); });
+        clock->onTimerTick(nowMs);
+        nowMs += 40;
+        // At the device's own rate, which takes no burst of frames.
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    main->sync([&] { model.deselectScene(0, 0); });
+    std::vector<PlayedSteps::Values> frames;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            frames.clear();
+            const auto records = emulator->records("dmx");
+            for (size_t i = before; i < records.size(); ++i) {
+                if (records[i].get("universe") != "0") continue;
+                const std::string data = records[i].get("data");
+                PlayedSteps::Values values;
+                for (size_t c = 0; c + 1 < data.size(); c += 2)
+                    values.push_back(uint8_t(std::stoi(data.substr(c, 2), nullptr, 16)));
+                frames.push_back(values);
+            }
+            return frames.size() >= 128;
+        },
+        5000))
+        << frames.size() << " frames";
+    // The first frame sent was the one before the tap.
+    frames.erase(frames.begin());
+
+    openPlayWrite();
+    EXPECT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
+    device->close();
+    const std::string folder = dir.file("card");
+    bool copied = false;
+    runTool("rm -rf " + Qor_FatImage::quote(folder) + " && mkdir " + Qor_FatImage::quote(folder));
+    Qor_FatImage::mtools("mcopy -s -n", card, "'::/Show1/*' " + Qor_FatImage::quote(folder),
+                         &copied);
+    ASSERT_TRUE(copied);
+    NsaShowDecoder::Show show;
+    std::string error;
+    ASSERT_TRUE(NsaShowDecoder::decodeFolder(folder, show, error)) << error;
+    ASSERT_EQ(show.sceneFiles.size(), 1u);
+    const auto& scene = show.sceneFiles.begin()->second;
+    std::vector<PlayedSteps::Values> steps;
+    for (const auto& step : scene.steps) steps.push_back(step.values);
+    ASSERT_EQ(steps.size(), 125u);
+    const auto result = PlayedSteps::compare(steps, frames, scene.firstChannel);
+    EXPECT_TRUE(result.equal) << result.difference;
+    // The Chaser's feather shows: values between dark and full lie in the steps.
+    bool between = false;
+    for (const auto& step : steps)
+        for (uint8_t v : step) between = between || (v > 0 && v < 255);
+    EXPECT_TRUE(between);
 }
 
 }  // namespace
