@@ -38,12 +38,21 @@ protected:
             addScene(0, EffectTypes::name(type), type, matrix);
         addScene(1, "Zone Rainbow", EffectType::RAINBOW, rgbw);
         addScene(1, "Zone Sparkler", EffectType::SPARKLER, rgbw);
+        // A Chaser shortened on the timeline to 2.5 s (its length and duration stored).
+        addScene(0, "Chaser shortened", EffectType::CHASER, rgb);
+        main->sync([&] {
+            TessaroLayer* layer = pm.currentScene->layers().front();
+            layer->setEndTime(250);
+            layer->setDuration(2500);
+            pm.saveContext();
+        });
+        stepsOf[scenes.back()] = 63;
     }
 
     // Every scene played in turn from its tap, its frames kept.
     std::map<Key, std::vector<Values>> playEveryScene() {
         std::map<Key, std::vector<Values>> played;
-        for (const auto& scene : scenes) played[scene] = playLive(scene, 127);
+        for (const auto& scene : scenes) played[scene] = playLive(scene, steps(scene) + 2);
         return played;
     }
 
@@ -53,14 +62,21 @@ protected:
         for (const auto& scene : scenes) {
             auto w = written.find(scene);
             ASSERT_NE(w, written.end()) << names.at(scene) << " not written";
-            EXPECT_EQ(w->second.size(), 125u) << names.at(scene);
+            EXPECT_EQ(w->second.size(), steps(scene)) << names.at(scene);
             const auto result = PlayedSteps::compare(w->second, played.at(scene));
             EXPECT_TRUE(result.equal)
                 << names.at(scene) << " " << when << ": " << result.difference;
         }
     }
 
+    // A scene's 40 ms steps: 5 s unless set.
+    size_t steps(const Key& scene) const {
+        auto at = stepsOf.find(scene);
+        return at == stepsOf.end() ? 125 : at->second;
+    }
+
     std::vector<TessaroFixture*> rgb, matrix, rgbw;
+    std::map<Key, size_t> stepsOf;
 };
 
 TEST_F(WrittenShowIsPlayedShow, EverySceneOnTheCardIsTheSceneAsPlayed) {
