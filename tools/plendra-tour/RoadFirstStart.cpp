@@ -235,7 +235,9 @@ std::string Road::chooseEffect(const QString& name, const QString& matrixItem) {
     QWidget* add = control({"addEffectButton"}, {"Add Effect"});
     if (!add) return failure("no Add Effect button");
     m_ui.click(add);
-    if (!m_ui.waitFor([this] { return m_ui.find("EffectSelection"); }, 3000))
+    if (!m_ui.waitFor(
+            [this] { return m_ui.find("EffectSelection") || m_ui.find("EffectSelectionPhone"); },
+            3000))
         return failure("Add Effect shows no effect chooser");
     // The phone's chooser lists every effect, the matrix ones too, as cells named beneath.
     const bool phoneChooser = m_ui.find("EffectSelectionPhone") != nullptr;

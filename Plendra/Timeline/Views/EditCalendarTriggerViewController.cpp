@@ -21,6 +21,13 @@ namespace Plendra {
 namespace {
 
 QString two(int64_t v) { return QString::fromStdString(twoDigits(v)); }
+
+// A switched-off row is its switch alone: what lies below it is hidden, not squeezed into
+// the collapsed height over the switch.
+void showBelowSwitch(QWidget* cell, const QWidget* switchView, bool shown) {
+    for (QWidget* w : cell->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != switchView) w->setVisible(shown);
+}
 TimeFields fieldsOf(int64_t ms) { return timeComponents((ms < 0 ? -ms : ms) / 10); }
 constexpr int collapsedHeight = 60;
 
@@ -179,8 +186,7 @@ void EditCalendarTriggerViewController::reloadRow(int row) {
                 }
             }
             // Only the switched-on span shows its pickers.
-            cell->startMonthPickerView->setVisible(t.startMonth().has_value());
-            cell->endMonthPickerView->setVisible(t.startMonth().has_value());
+            showBelowSwitch(cell, cell->switchView, t.startMonth().has_value());
             break;
         }
         case RepeatingRow: {
@@ -195,6 +201,7 @@ void EditCalendarTriggerViewController::reloadRow(int row) {
             const QSignalBlocker quiet(cell->minutesIntervalTextField);
             cell->minutesIntervalTextField->setText(
                 QString::number(t.repeatingTimeInterval().value_or(0) / 60'000));
+            showBelowSwitch(cell, cell->switchView, t.repeatingStopTime().has_value());
             break;
         }
         default:

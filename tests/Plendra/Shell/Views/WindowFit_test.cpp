@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -38,6 +39,8 @@
 #include "Shell/Views/PopoverWidget.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/Views/EditCalendarDateCell.h"
+#include "Timeline/Views/EditCalendarDateRangeCell.h"
+#include "Timeline/Views/EditCalendarRepeatingTimeCell.h"
 #include "Timeline/Views/EditCalendarTimeCell.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"
 #include "Timeline/Views/SelectionDateCalendarTableViewController.h"
@@ -188,6 +191,25 @@ TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
         }
         TessaroCalendarTrigger* trigger = EditCalendarTriggerViewModel::shared().calendarTrigger;
         ASSERT_TRUE(trigger);
+        // The date range and repeat rows, off and then on: each row's parts apart, and a row
+        // on as tall as its parts.
+        auto rowsApart = [&](const char* when) {
+            for (QWidget* row : {static_cast<QWidget*>(editor->dateRangeCell),
+                                 static_cast<QWidget*>(editor->repeatingCell)}) {
+                EXPECT_GE(row->height(), 60) << when;
+                for (const auto& o : PanelLayout::overlaps(row, {}))
+                    ADD_FAILURE() << when << ": " << o;
+            }
+        };
+        rowsApart("off");
+        s.click(editor->repeatingCell->switchView,
+                QPoint(8, editor->repeatingCell->switchView->height() / 2));
+        EXPECT_EQ(s.stored("SELECT count(*) FROM TessaroCalendarTrigger WHERE repeatingStopTime "
+                           "IS NOT NULL"),
+                  1);
+        rowsApart("repeat on");
+        s.click(editor->repeatingCell->switchView,
+                QPoint(8, editor->repeatingCell->switchView->height() / 2));
         s.click(editor->timeCell->hoursButton);
         auto* hour = topPopover();
         expectFits(hour, s.window(), "hour popover");
