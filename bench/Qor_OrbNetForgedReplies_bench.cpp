@@ -30,6 +30,14 @@
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_ToolRunner.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The growth measured is the program's own: AddressSanitizer's quarantine of freed blocks
+// (256 MB by default) would otherwise count every allocation made during the flood.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=1:thread_local_quarantine_size_kb=64";
+}
+#endif
+
 namespace {
 
 constexpr const char* Host = "10.77.0.1";
@@ -218,7 +226,7 @@ BENCHMARK(BM_DiscoveryUnderForgedReplies)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// Resident memory growth over `seconds` of forged replies and random datagrams at 10,000 a
+// The peak resident memory growth over `seconds` of forged replies and random datagrams at 10,000 a
 // second on the bus port (0 = the same time without a flood).
 bool growthOver(uint32_t perSecond, uint32_t seconds, double& growthMb, std::string& error,
                 uint64_t* dropped) {
@@ -234,12 +242,16 @@ bool growthOver(uint32_t perSecond, uint32_t seconds, double& growthMb, std::str
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const double before = residentMb();
     if (perSecond) rig.startForger(perSecond, seconds * 1000, true);
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    // The highest resident size during the flood, sampled every 100 ms.
+    double peak = before;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        peak = std::max(peak, residentMb());
+    }
     if (rig.forger) rig.forger->stop();
-    // What is still queued counts: the growth is measured before it drains.
-    const double after = residentMb();
     if (dropped) *dropped = rig.bus->getDroppedDatagramCount();
-    growthMb = after - before;
+    growthMb = peak - before;
     return true;
 }
 

@@ -151,7 +151,7 @@ bool Qor_OrbNetBus::acceptDatagram(const std::vector<uint8_t>& datagram,
         case Route_Discovery: {
             DeviceReference reference;
             // A candidate asked at its own address is told here, whatever the pool holds.
-            if (_candidateChecks &&
+            if (_candidateChecks && _candidateChecks->isWaitingForAnswers() &&
                 readDiscoveryReference(datagram.data(), datagram.size(), sender, reference) &&
                 reference.fromSender)
                 _candidateChecks->noteAnswer(reference);

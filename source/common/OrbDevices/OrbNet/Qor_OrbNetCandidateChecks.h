@@ -45,6 +45,7 @@ public:
     // notes here (the reference read from a datagram that the address itself sent).
     void expectAnswer(uint32_t address);
     void noteAnswer(const Reference& reference);
+    bool isWaitingForAnswers() const { return _askedCount.load() != 0; }
     // True with the answer when the address replied within waitMs; false on time-out or
     // once no more candidates are taken. The last wait forgets the address.
     bool waitForAnswer(uint32_t address, uint64_t waitMs, Reference& answer, bool last);
