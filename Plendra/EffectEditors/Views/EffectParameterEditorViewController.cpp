@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
@@ -123,12 +125,27 @@ void EffectParameterEditorViewController::reloadData() {
     fillCells(false);
     const int n = int(m_cells.size());
     if (n == 0) return;
-    // n columns and n - 1 one-point gaps fill the width.
-    const double w = (parameterCollectionView->width() - (n - 1)) / double(n);
+    // n columns and n - 1 one-point gaps fill the width. A column whose control needs more
+    // than an equal share (the four direction segments in a narrow panel) takes what it
+    // needs; the others share the rest.
+    const double total = parameterCollectionView->width() - (n - 1);
+    std::vector<double> widths(size_t(n), total / n);
+    std::vector<bool> wide(size_t(n), false);
+    double taken = 0;
+    for (size_t p = 0; p < size_t(n); ++p) {
+        const double need = m_cells[p]->minimumSizeHint().width();
+        wide[p] = m_cells[p]->style == ParameterStyle::segments && need > total / n;
+        if (wide[p]) taken += widths[p] = std::min(need, total);
+    }
+    const auto shared = std::count(wide.begin(), wide.end(), false);
+    for (size_t p = 0; p < size_t(n); ++p)
+        if (!wide[p] && shared < n) widths[p] = std::max(1.0, (total - taken) / double(shared));
+    double x = 0;
     for (int p = 0; p < n; ++p) {
-        m_cells[size_t(p)]->setGeometry(int(std::lround(p * (w + 1))), 0, int(std::lround(w)),
-                                        parameterCollectionView->height());
+        const int left = int(std::lround(x)), right = int(std::lround(x + widths[size_t(p)]));
+        m_cells[size_t(p)]->setGeometry(left, 0, right - left, parameterCollectionView->height());
         m_cells[size_t(p)]->show();
+        x += widths[size_t(p)] + 1;
     }
 }
 

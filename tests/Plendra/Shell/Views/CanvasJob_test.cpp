@@ -11,6 +11,9 @@
 #include "../../Store/StoreTestSupport.h"
 #include "CanvasApp.h"
 #include "Controls/Views/TessaroImageButton.h"
+#include "Controls/Views/TessaroSegmentedControl.h"
+#include "EffectEditors/Views/EffectEditorViewController.h"
+#include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/FixtureValuesHelper.h"
@@ -415,6 +418,44 @@ TEST(CanvasJob, EndingOnTheCanvasLeavesTheCardToBeDrawnAnew) {
 
 TEST_P(CanvasJobAt, AddedFixturesAreReachableAtOneSize) {
     addedFixturesAreReachableAtOneSize(GetParam());
+}
+
+// The Rainbow's parameters on the tablet's narrow editor: the Direction control shows its
+// four segments whole inside the page, and every column keeps its place in it.
+TEST(CanvasJob, TheRainbowsFourDirectionsShowWhole) {
+    Job job(kSizes[0]);
+    job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
+    job.menu(2);
+    job.click(job.canvas->addEffectButton);
+    QWidget* presented = job.presenter().presented();
+    ASSERT_TRUE(presented);
+    auto* chooser = presented->findChild<EffectSelectionViewController*>();
+    ASSERT_TRUE(chooser);
+    job.click(chooser->rainbowButton);
+    QTest::qWait(100);
+    EffectEditorViewController* editor = nullptr;
+    for (auto* w : job.canvas->findChildren<QWidget*>())
+        if (auto* e = dynamic_cast<EffectEditorViewController*>(w); e && e->isVisible()) editor = e;
+    ASSERT_TRUE(editor);
+    // The second of the three page tabs: the parameters.
+    job.click(editor->toggleView,
+              QPoint(editor->toggleView->width() / 2, editor->toggleView->height() / 2));
+    TessaroSegmentedControl* direction = nullptr;
+    for (auto* w : editor->findChildren<QWidget*>("directionSegmentedControl"))
+        if (auto* d = dynamic_cast<TessaroSegmentedControl*>(w); d && d->isVisible()) direction = d;
+    ASSERT_TRUE(direction);
+    QWidget* page = direction->parentWidget()->parentWidget();
+    const QRect inPage(direction->mapTo(page, QPoint()), direction->size());
+    EXPECT_TRUE(page->rect().contains(inPage))
+        << "the direction control at " << inPage.x() << "+" << inPage.width() << " in a page "
+        << page->width() << " wide";
+    EXPECT_TRUE(direction->parentWidget()->rect().contains(direction->geometry()))
+        << "its column cuts the control";
+    EXPECT_GE(direction->width(), direction->minimumWidth());
+    for (auto* cell : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (cell->isVisible()) {
+            EXPECT_TRUE(page->rect().contains(cell->geometry()));
+        }
 }
 
 // Undo after an add takes the added fixtures away again, from the canvas and the store;
