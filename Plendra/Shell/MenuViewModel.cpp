@@ -63,6 +63,8 @@ MenuRow MenuViewModel::row(int section, int index) const {
     r.infoButtonVisible = true;
     r.dotVisible = true;
     r.connected = list[i]->isOpen();
+    r.connecting = !r.connected && list[i] == m_reconnecting;
+    r.infoButtonVisible = !r.connecting;
     r.deviceIndex = static_cast<int64_t>(i);
     return r;
 }
@@ -203,11 +205,16 @@ void MenuViewModel::onDeviceListChanged() {
 void MenuViewModel::outputDeviceLost(const std::string&) {
     const ConnectionError gone = connectionErrorFor(
         static_cast<int64_t>(QorErrorType::Qor_Error_System_Network_is_unreachable));
+    auto device = m_library->currentDevice();
+    onMain([this, device] { m_reconnecting = device; });
     showErrorAlert(gone.title, gone.message);
 }
 
 void MenuViewModel::outputDeviceBack() {
-    onMain([this] { call(reloadTable); });
+    onMain([this] {
+        m_reconnecting.reset();
+        call(reloadTable);
+    });
 }
 
 void MenuViewModel::reloadDeviceList() {
@@ -222,6 +229,7 @@ void MenuViewModel::reloadDeviceList() {
 }
 
 void MenuViewModel::selectDevice(int64_t index, bool toggle) {
+    m_reconnecting.reset();
     const auto list = m_library->listedDevices();
     std::shared_ptr<ShellDevice> open;
     for (const auto& d : list)

@@ -36,6 +36,8 @@ struct MenuRow {
     bool infoButtonVisible = false;
     bool dotVisible = false;
     bool connected = false;
+    // The live output's device being opened again: the row's connecting look.
+    bool connecting = false;
     int64_t deviceIndex = -1;
 };
 
@@ -113,8 +115,8 @@ public:
     // Library listeners, on library threads.
     void onEndEnumerate();
     void onDeviceListChanged();
-    // The live output's device gone while open (its row turns grey and the designer is told),
-    // and open again (its row turns green).
+    // The live output's device gone while open (its row turns grey and connecting, and the
+    // designer is told), and open again (its row turns green).
     void outputDeviceLost(const std::string& name);
     void outputDeviceBack();
 
@@ -155,6 +157,8 @@ private:
     Queue m_main;
     Queue m_background;
     bool m_firstEnumerate = true;
+    // Main queue only: the row of the output's device while it is opened again.
+    std::shared_ptr<ShellDevice> m_reconnecting;
 };
 
 }  // namespace Plendra

@@ -100,6 +100,7 @@ void MenuView::reload() {
             c->deviceConnected->show();
             c->isConnected = row.connected;
             c->updateConnectionLook();
+            c->setSpinning(row.connecting);
         }
         menuTableView->setCellWidget(t, 0, c);
         menuTableView->setRowHeight(t, int(MenuViewModel::kRowHeight));

@@ -343,8 +343,8 @@ TEST(MenuAnchor, FromTheRowRectangleMappedIntoTheMenu) {
     EXPECT_EQ(MenuViewModel::popoverAnchor(Idiom::Phone, table, row, info), (MenuPoint{285, 235}));
 }
 
-// The live output's device lost while open: its row turns grey and the designer gets the
-// "no longer available" notice; open again, the row turns green.
+// The live output's device lost while open: its row turns grey with the connecting look and
+// the designer gets the "no longer available" notice; open again, the row turns green.
 TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
     auto a = found("A");
     endEnumeration();
@@ -355,6 +355,8 @@ TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
     menu.outputDeviceLost("A");
     drain();
     EXPECT_FALSE(menu.row(1, 2).connected);
+    EXPECT_TRUE(menu.row(1, 2).connecting);
+    EXPECT_FALSE(menu.row(1, 2).infoButtonVisible);
     EXPECT_EQ(events, (std::vector<std::string>{"reload",
                                                 "alert Device No Longer Available / Please tap "
                                                 "'Refresh' to see device availability"}));
@@ -363,5 +365,7 @@ TEST_F(MenuFixture, TheOutputsDeviceGoneIsNoticedAndItsReturnRedrawsTheRow) {
     menu.outputDeviceBack();
     drain();
     EXPECT_TRUE(menu.row(1, 2).connected);
+    EXPECT_FALSE(menu.row(1, 2).connecting);
+    EXPECT_TRUE(menu.row(1, 2).infoButtonVisible);
     EXPECT_EQ(events, (std::vector<std::string>{"reload"}));
 }
