@@ -304,6 +304,17 @@ TEST_F(EffectManagerTest, OutputsGoDarkWhereNoEffectWrites) {
     EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 0, 0}));
     EXPECT_EQ(lit->effectColor, RgbaColor::black());
 
+    // A fixture re-patched to the second universe leaves nothing lit where it was.
+    auto moved = play(layer(0, 1, {rgb(0, 255, 0)}), {lit});
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 255, 0}));
+    fixtures[0]->setUniverse(1);
+    frameAt(nowMs + 40);
+    EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(rgbAt(0, 1), (std::vector<int>{0, 255, 0}));
+    manager().stopEffects();
+    fixtures[0]->setUniverse(0);
+
     // Stopped while paused (no frame runs after): dark too.
     auto again = play(layer(0, 1, {rgb(0, 0, 255)}), {lit});
     frameAt(nowMs + 40);

@@ -36,8 +36,6 @@ protected:
               EffectType::RAIN_MATRIX, EffectType::GRAPH_MATRIX, EffectType::BOUNCING_MATRIX,
               EffectType::FIRE_MATRIX, EffectType::MATRIX})
             addScene(0, EffectTypes::name(type), type, matrix);
-        addScene(1, "Zone Rainbow", EffectType::RAINBOW, rgbw);
-        addScene(1, "Zone Sparkler", EffectType::SPARKLER, rgbw);
         // A Chaser shortened on the timeline to 2.5 s (its length and duration stored).
         addScene(0, "Chaser shortened", EffectType::CHASER, rgb);
         main->sync([&] {
@@ -47,6 +45,8 @@ protected:
             pm.saveContext();
         });
         stepsOf[scenes.back()] = 63;
+        addScene(1, "Zone Rainbow", EffectType::RAINBOW, rgbw);
+        addScene(1, "Zone Sparkler", EffectType::SPARKLER, rgbw);
     }
 
     // Every scene played in turn from its tap, its frames kept.
@@ -83,6 +83,17 @@ TEST_F(WrittenShowIsPlayedShow, EverySceneOnTheCardIsTheSceneAsPlayed) {
     openPlayWrite();
     const auto played = playEveryScene();
     const auto written = writeAll();
+    // The Basic scene lights every fixture of both areas, though a Zone 1 layer was loaded last.
+    const auto& basic = written.at(scenes[0]);
+    ASSERT_GT(basic.size(), 10u);
+    for (auto* f : rgb)
+        EXPECT_GT(basic[10][size_t(f->address())] + basic[10][size_t(f->address()) + 1] +
+                      basic[10][size_t(f->address()) + 2],
+                  0)
+            << "RGB fixture at " << f->address();
+    for (auto* f : rgbw)
+        EXPECT_GT(basic[10][size_t(f->address())] + basic[10][size_t(f->address()) + 3], 0)
+            << "RGBW fixture at " << f->address();
     expectWrittenAsPlayed(written, played, "played before the write");
     // Played again after the write, the scenes still are what was written.
     expectWrittenAsPlayed(written, playEveryScene(), "played after the write");
@@ -94,7 +105,7 @@ TEST_F(WrittenShowIsPlayedShow, EverySceneOnTheCardIsTheSceneAsPlayed) {
 TEST_F(WrittenShowIsPlayedShow, ReplaysAndTheCalendarPlayTheWrittenScenes) {
     openPlayWrite();
     const auto written = writeAll();
-    const Key chaser = scenes[1], zoneRainbow = scenes[15];
+    const Key chaser = scenes[1], zoneRainbow = scenes[scenes.size() - 2];
     ASSERT_EQ(names.at(zoneRainbow), "Zone Rainbow");
     for (const Key& before : {scenes[0], scenes[2], zoneRainbow}) {
         playLive(before, 20);
