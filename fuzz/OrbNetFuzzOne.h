@@ -46,6 +46,15 @@ inline void orbNetPacketsFuzzOne(const uint8_t* data, size_t size) {
     const Qor_OrbNetBus::DatagramRoute route = Qor_OrbNetBus::routeOfDatagram(data, size);
     if (route == Qor_OrbNetBus::Route_Discovery) orbNetFuzzCheck(reply);
     if (route != Qor_OrbNetBus::Route_Drop) orbNetFuzzCheck(size >= sizeof(C::Header));
+    // The reference the receive thread reads for an asked candidate: only from a reply.
+    const Qor_HostAddress sender(10, 77, 0, 5);
+    Qor_OrbNetBus::DeviceReference reference;
+    if (Qor_OrbNetBus::readDiscoveryReference(data, size, sender, reference))
+        orbNetFuzzCheck(route == Qor_OrbNetBus::Route_Discovery &&
+                        reference.fromSender ==
+                            (reference.address.toIPv4Address() == sender.toIPv4Address()));
+    else
+        orbNetFuzzCheck(route != Qor_OrbNetBus::Route_Discovery);
 
     if (C::TcpIoPort::readInputEvent(data, size, out))
         orbNetFuzzCheck(out.size() + sizeof(C::VersionedStampedHeader) <= size);

@@ -307,13 +307,14 @@ bool Qor_OrbNetBus::pAskCandidate(const DeviceReference& reference, DeviceRefere
         socket->sendTo(poll.data(), static_cast<unsigned>(poll.size()), reference.address, BusPort);
         if (_candidateChecks->waitForAnswer(address, AskWaitMs, answer, attempt == AskAttempts))
             return true;
-        if (isAboutToBeDestroyed()) break;
+        if (_candidateChecks->isRefusing()) break;
     }
     return false;
 }
 
 void Qor_OrbNetBus::pCheckCandidate(const DeviceReference& named, bool enumeration) {
-    if (isAboutToBeDestroyed() || pMatchesListed(named)) return;
+    // The checks' own flag: the bus's is set by the teardown without a lock.
+    if ((_candidateChecks && _candidateChecks->isRefusing()) || pMatchesListed(named)) return;
     DeviceReference reference = named;
     // Another sender's word is not enough: the address answers for itself, with its own
     // record, or it is no device.
@@ -361,7 +362,7 @@ void Qor_OrbNetBus::pCheckCandidate(const DeviceReference& named, bool enumerati
 
 bool Qor_OrbNetBus::pBeginConnect(Qor_TcpSocket* socket) {
     Qor_MutexLocker locker(_connectingMutex);
-    if (_connectsCancelled || isAboutToBeDestroyed()) {
+    if (_connectsCancelled) {
         QOR_SET_ERROR(Qor_Error_Qor_DeviceDisconnected, "the bus is closing");
         return false;
     }

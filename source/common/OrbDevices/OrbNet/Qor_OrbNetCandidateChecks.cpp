@@ -80,6 +80,7 @@ void Qor_OrbNetCandidateChecks::pDone(const Candidate& candidate) {
 void Qor_OrbNetCandidateChecks::refuseMore() {
     Qor_MutexLocker locker(_mutex);
     _refusing = true;
+    _refusingNow = true;
     _pending.clear();
     _wake.wakeAll();
     _answered.wakeAll();

@@ -36,6 +36,7 @@ public:
     // Takes no more candidates and forgets the waiting ones; the running checks end on
     // their own (the bus cuts their connections first).
     void refuseMore();
+    bool isRefusing() const { return _refusingNow.load(); }
     // refuseMore, then waits until every worker has ended.
     void stop();
     uint64_t getDroppedCount() const { return _dropped.load(); }
@@ -72,6 +73,7 @@ private:
     size_t _idle = 0;
     size_t _running = 0;
     bool _refusing = false;
+    std::atomic<bool> _refusingNow{false};
     std::atomic<uint64_t> _dropped{0};
     struct Asked {
         uint32_t address = 0;
