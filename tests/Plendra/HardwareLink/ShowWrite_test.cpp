@@ -176,8 +176,8 @@ TEST_F(ShowWrite, Concurrency_TwoAreasThreeScenesAndTheirRulesLandOnTheCard) {
     EXPECT_EQ(query(summary, "sorted(v['loop'] for v in s['scenes'].values())"), "[0, 0, 2]\n");
 }
 
-// Every failed write ends at 100 and says so with the Part's words; where the library gave
-// a reason, the same alert says it after them.
+// Every failed write ends at 100 and says so in the words the designer knows; where the library
+// gave a reason, the same alert says it after them.
 TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) {
     const std::string failed = "Warning: Writing show has failed";
     struct Case {

@@ -10,8 +10,8 @@
 #include "support/Qor_FatImage.h"
 #include "support/ToolRun.h"
 
-// A card's show folder as mtools copies it off the image (the library's reader takes no
-// part), and whether it is one given show whole.
+// A card's show folder as mtools copies it off the image, apart from the library's reader,
+// and whether it is one given show whole.
 namespace ShowFolderCheck {
 
 using Bytes = std::vector<unsigned char>;
