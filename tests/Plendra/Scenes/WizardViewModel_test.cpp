@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/StoredLayerValues.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"
@@ -120,6 +123,30 @@ TEST_F(WizardTest, ReopeningRemovesPreviewsLeftFromTheLastRun) {
     EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "2\n");
     EXPECT_TRUE(pm.currentLayers.empty());
     EXPECT_EQ(model.layerSelectedNumbers(), 0);
+}
+
+// The previews play in the engine as the canvas loads a layer; Generate withdraws every one of
+// them from the engine, scheduled by the store or not, so none keeps going to the device.
+TEST_F(WizardTest, GenerateTakesThePreviewsOutOfTheEngine) {
+    EffectEngine engine;
+    engine.logSink = [](const std::string&) {};
+    pm.neighbours.editLayerEffect = [&](int16_t type, int16_t position) {
+        engine.currentLayer =
+            pm.currentLayer ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
+                            : nullptr;
+        engine.manager().editLayerEffect(type, position);
+    };
+    model.neighbours.removeLayerEffect = [&](TessaroLayer* layer) {
+        engine.manager().dropStoredLayer(layer);
+    };
+    model.selectLayer(0, false);
+    model.selectLayer(1, true);
+    EXPECT_EQ(engine.registeredCount(), 2u);
+    model.generateScenes();
+    EXPECT_EQ(engine.registeredCount(), 0u);
+    EXPECT_TRUE(engine.manager().runningEffects().empty());
+    EXPECT_TRUE(engine.manager().scheduleEffects.empty());
+    pm.neighbours.editLayerEffect = nullptr;
 }
 
 }  // namespace
