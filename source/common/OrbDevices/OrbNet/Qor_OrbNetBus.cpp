@@ -414,7 +414,14 @@ void Qor_OrbNetBus::updateDeviceInfo(const DeviceReference& reference) {
                             emitMissConfiguredNetworkDevice(reference);
                         continue;
                     }
+                    // Not waited for under the list's mutex: a device held (an open that
+                    // connects) moves on a later reply.
+                    if (!device->tryLock()) {
+                        retry = true;
+                        continue;
+                    }
                     device->updateNetworkAddress(reference.address, mask);
+                    device->unlock();
                 }
                 if (!device->updateDeviceInfo(reference.record) &&
                     Qor_Object::getLastError() == Qor_Error_TryAgain)
