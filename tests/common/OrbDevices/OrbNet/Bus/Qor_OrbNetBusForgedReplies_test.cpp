@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_ThreadPool.h"
@@ -123,6 +124,30 @@ TEST_F(OrbNetBusForgedReplies, CandidateThatNeverAnsweredIsNoDevice) {
     EXPECT_EQ(0u, bus()->getDeviceCount());
     EXPECT_NE(std::string::npos, errorLines().find("Cannot connect to 10.77.0.52")) << errorLines();
     bus()->removeCallBackHotPlug(&welcome);
+}
+
+// A device added by hand that has left the network: the enumeration's check of it waits for a
+// connection that never comes, and the list answers at once meanwhile.
+TEST_F(OrbNetBusForgedReplies, ManualDeviceGoneDoesNotStallTheListDuringAnEnumeration) {
+    startVarn("Varn__1A", "");
+    const Qor_OrbNetBusConfiguration::ManualDeviceReference reference(
+        Qor_HostAddress::getHostByName(DeviceAddress), 24310, "software", "");
+    ASSERT_NE(bus()->addManualDevice(reference), nullptr) << errorLines();
+    // Off the list (it stays a manual device), so the next enumeration checks it again.
+    bus()->closeAndCleanDeviceList();
+    ASSERT_TRUE(deviceSide->ip("addr del 10.77.0.5/24 dev vb"));
+    bus()->setEnumerationDelay(300);
+    std::atomic<bool> done{false};
+    std::thread enumeration([&] {
+        bus()->enumerate(false, false);
+        done = true;
+    });
+    const Qor_HighResolutionTimer timer;
+    EXPECT_LT(longestCountWhile([&] { return !done.load(); }, 20000), 200u);
+    enumeration.join();
+    // The check did wait for its connection.
+    EXPECT_GE(timer.getElapsedMilliSeconds(), 2000u);
+    EXPECT_EQ(0u, bus()->getDeviceCount());
 }
 
 namespace {
