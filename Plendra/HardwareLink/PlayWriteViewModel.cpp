@@ -317,7 +317,11 @@ std::vector<PlayWriteViewModel::LayerRef> PlayWriteViewModel::selectScene(int64_
         clock.playMode = PlayMode::PLAYING;
         clock.applyPlayMode();
     }
-    if (!generation) manager.seekScheduledEffects();
+    if (!generation) {
+        // The clock reads the tap's position at once, so the scene starts with the tap.
+        clock.timeElapsed = elapsed;
+        manager.seekScheduledEffects();
+    }
     return selected->layers;
 }
 

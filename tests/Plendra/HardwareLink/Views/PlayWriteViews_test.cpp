@@ -301,6 +301,40 @@ TEST_F(Views, AreaColumnsShowTheScenesAndFollowTapsAndMarks) {
     EXPECT_TRUE(screen.writeSelButton->isEnabled());
 }
 
+// Tapped after another scene played and was tapped off, a scene plays: its own effect runs
+// (the earlier scene's, at the same priority, is gone); tapped off, nothing runs.
+TEST_F(Views, ASceneTappedAfterAnotherPlaysItsOwnEffect) {
+    layer(0, 0, 1, 0, 500);
+    layer(0, 1, 1, 0, 500);
+    build();
+    PlayWriteScreen screen(context());
+    screen.resize(1000, 700);
+    screen.show();
+    QTest::qWait(10);
+    PlayWriteSceneTable* table = screen.areaCell(0)->sceneTableView;
+    const auto tap = [&](int row) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          QPoint(100, table->rowViewportPosition(row) + 30));
+    };
+    auto& manager = engine.manager();
+    tap(0);
+    tap(0);
+    EXPECT_TRUE(manager.runningEffects().empty());
+    EXPECT_EQ(engine.registeredCount(), 0u);
+    tap(1);
+    ASSERT_TRUE(model.areaCellViewModels[0].scenes[1].isSelected);
+    const auto played = model.selectedScenes.at(0)->layers;
+    ASSERT_EQ(played.size(), 1u);
+    const auto running = manager.runningEffects();
+    ASSERT_EQ(running.size(), 1u);
+    EXPECT_EQ(running[0]->tessaroLayer, played[0]);
+    EXPECT_FALSE(running[0]->paused());
+    EXPECT_TRUE(engine.isRegistered(running[0].get()));
+    tap(1);
+    EXPECT_TRUE(manager.runningEffects().empty());
+    EXPECT_EQ(engine.registeredCount(), 0u);
+}
+
 TEST_F(Views, DraggingARowReordersTheArea) {
     PlayWriteScreen screen(context());
     screen.resize(1000, 700);
