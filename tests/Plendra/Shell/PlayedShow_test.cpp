@@ -45,6 +45,14 @@ protected:
             pm.saveContext();
         });
         stepsOf[scenes.back()] = 63;
+        // A Rainbow faded in and out over a second each on the timeline.
+        addScene(0, "Rainbow faded", EffectType::RAINBOW, rgb);
+        main->sync([&] {
+            TessaroLayer* layer = pm.currentScene->layers().front();
+            layer->setFadeIn(100);
+            layer->setFadeOut(100);
+            pm.saveContext();
+        });
         addScene(1, "Zone Rainbow", EffectType::RAINBOW, rgbw);
         addScene(1, "Zone Sparkler", EffectType::SPARKLER, rgbw);
     }
@@ -94,6 +102,16 @@ TEST_F(WrittenShowIsPlayedShow, EverySceneOnTheCardIsTheSceneAsPlayed) {
     for (auto* f : rgbw)
         EXPECT_GT(basic[10][size_t(f->address())] + basic[10][size_t(f->address()) + 3], 0)
             << "RGBW fixture at " << f->address();
+    // The faded Rainbow starts dark and is lit once faded in.
+    for (const auto& [scene, name] : names)
+        if (name == "Rainbow faded") {
+            const auto& faded = written.at(scene);
+            const auto lit = [&](size_t k) {
+                return std::any_of(faded[k].begin(), faded[k].end(), [](uint8_t v) { return v; });
+            };
+            EXPECT_FALSE(lit(0));
+            EXPECT_TRUE(lit(50));
+        }
     expectWrittenAsPlayed(written, played, "played before the write");
     // Played again after the write, the scenes still are what was written.
     expectWrittenAsPlayed(written, playEveryScene(), "played after the write");
