@@ -36,25 +36,27 @@ protected:
               EffectType::RAIN_MATRIX, EffectType::GRAPH_MATRIX, EffectType::BOUNCING_MATRIX,
               EffectType::FIRE_MATRIX, EffectType::MATRIX})
             addScene(0, EffectTypes::name(type), type, matrix);
-        // A Chaser shortened on the timeline to 2.5 s (its length and duration stored).
+        // A Chaser shortened on the timeline to 2.5 s (its length and duration stored), and a
+        // Rainbow faded in and out over a second each.
         addScene(0, "Chaser shortened", EffectType::CHASER, rgb);
-        main->sync([&] {
-            TessaroLayer* layer = pm.currentScene->layers().front();
-            layer->setEndTime(250);
-            layer->setDuration(2500);
-            pm.saveContext();
-        });
+        retime(250, 0, 0);
         stepsOf[scenes.back()] = 63;
-        // A Rainbow faded in and out over a second each on the timeline.
         addScene(0, "Rainbow faded", EffectType::RAINBOW, rgb);
-        main->sync([&] {
-            TessaroLayer* layer = pm.currentScene->layers().front();
-            layer->setFadeIn(100);
-            layer->setFadeOut(100);
-            pm.saveContext();
-        });
+        retime(500, 100, 100);
         addScene(1, "Zone Rainbow", EffectType::RAINBOW, rgbw);
         addScene(1, "Zone Sparkler", EffectType::SPARKLER, rgbw);
+    }
+
+    // The last scene's layer as the timeline leaves it: its end (and length), its fades.
+    void retime(int64_t end, int64_t fadeIn, int64_t fadeOut) {
+        main->sync([&] {
+            TessaroLayer* layer = pm.currentScene->layers().front();
+            layer->setEndTime(end);
+            layer->setDuration(float(end * 10));
+            layer->setFadeIn(fadeIn);
+            layer->setFadeOut(fadeOut);
+            pm.saveContext();
+        });
     }
 
     // Every scene played in turn from its tap, its frames kept.
