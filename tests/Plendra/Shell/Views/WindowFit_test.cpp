@@ -634,6 +634,89 @@ TEST_P(WindowFit, AnEffectsHoursAreSetInThePopoverAndStored) {
     }
 }
 
+// Every popover a control of these screens opens lies inside the window and holds its
+// content, at both sizes.
+TEST_P(WindowFit, EveryPopoverTheControlsOpenFitsTheWindow) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(App&)> control;  // reached on its screen; null: not at this size
+    } cases[] = {
+        {"add mono",
+         [](App& s) {
+             s.menu(1);
+             return s.canvas->addMonoButton;
+         }},
+        {"add colour",
+         [](App& s) {
+             s.menu(1);
+             return s.canvas->addColourButton;
+         }},
+        {"add matrix",
+         [](App& s) {
+             s.menu(1);
+             return s.canvas->addMatrixButton;
+         }},
+        {"add strip",
+         [](App& s) {
+             s.menu(1);
+             return s.canvas->addStripButton;
+         }},
+        {"add custom",
+         [](App& s) {
+             s.menu(1);
+             return s.canvas->addCustomButton;
+         }},
+        {"selection mode",
+         [](App& s) {
+             s.menu(1);
+             return s.canvas->selectionModeButton;
+         }},
+        {"scene picker",
+         [](App& s) -> QWidget* {
+             s.menu(2);
+             return s.canvas->sceneSelector->isVisible() ? s.canvas->sceneSelector : nullptr;
+         }},
+        {"effect chooser",
+         [](App& s) {
+             s.menu(2);
+             return s.canvas->addEffectButton;
+         }},
+        {"matrix effects",
+         [](App& s) -> QWidget* {
+             auto* chooser = openChooser(s);
+             return chooser && chooser->matrixButton->isVisible() ? chooser->matrixButton : nullptr;
+         }},
+        {"scene settings",
+         [](App& s) {
+             s.menu(2);
+             return s.canvas->settingDesignViewButton;
+         }},
+    };
+    App s(GetParam());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* control = c.control(s);
+        if (!control) continue;
+        s.click(control);
+        QWidget* shown = topPopover();
+        if (!shown) shown = s.presenter().presented();
+        expectFits(shown, s.window(), c.name);
+        // Shut whatever it opened, also a popover that would rather stay.
+        for (int i = 0; i < 5 && QApplication::activePopupWidget(); ++i) {
+            if (auto* popover = topPopover()) popover->shouldDismiss = nullptr;
+            QApplication::activePopupWidget()->close();
+            s.settle();
+        }
+        for (int i = 0; i < 5 && s.presenter().presented(); ++i) {
+            if (auto* popover = qobject_cast<PopoverWidget*>(s.presenter().presented()))
+                popover->shouldDismiss = nullptr;
+            s.presenter().unwind();
+            s.settle();
+        }
+        EXPECT_FALSE(QApplication::activePopupWidget()) << "a popover stays open";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowFit, ::testing::Values(kTablet, kPhone), sizeName);
 
 }  // namespace
