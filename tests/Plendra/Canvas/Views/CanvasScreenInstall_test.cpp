@@ -192,6 +192,15 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     ASSERT_TRUE(engine.currentLayer);
     EXPECT_EQ(engine.currentLayer->type, pm.currentLayers[1]->type());
     EXPECT_EQ(manager.currentEffect->tessaroLayer, engine.currentLayer);
+    // "Delete Effect" takes the layer's effect out of the engine, the last one every effect.
+    const TessaroLayer* deleted = pm.currentLayers[1];
+    layers->currentEditLayerIndex = 1;
+    layers->deleteEditedLayer();
+    for (const auto& running : manager.runningLayers()) EXPECT_NE(running->storedLayer, deleted);
+    for (const auto& scheduled : manager.scheduleLayers) EXPECT_NE(scheduled->storedLayer, deleted);
+    layers->currentEditLayerIndex = 0;
+    layers->deleteEditedLayer();
+    EXPECT_EQ(engine.registeredCount(), 0u);
     manager.stopEffects();
 
     // The running matrix effect's picture shows over the canvas where the matrix model
