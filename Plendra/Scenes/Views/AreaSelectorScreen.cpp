@@ -78,6 +78,18 @@ void AreaSelectorScreen::rebuildRows() {
                 [this, r] { editArea(int(r)); });
         m_table->setItemWidget(item, cell);
     }
+    fitRowsToWidth();
+}
+
+void AreaSelectorScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitRowsToWidth();
+}
+
+void AreaSelectorScreen::fitRowsToWidth() {
+    const int w = m_table->viewport()->width();
+    for (int r = 0; r < m_table->count(); ++r)
+        m_table->item(r)->setSizeHint(QSize(w, int(preferredHeight)));
 }
 
 void AreaSelectorScreen::reloadAreaTable() {

@@ -63,6 +63,9 @@ public:
 
 protected:
     virtual AreaSelectorCell* makeCell();
+    // The rows take the list's width, whatever it was when they were made.
+    void resizeEvent(QResizeEvent* event) override;
+    void fitRowsToWidth();
     QWidget* alertParent();
     Links m_links;
     QListWidget* m_table;

@@ -524,6 +524,8 @@ TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
     const QRect row = rows->visualItemRect(rows->item(0));
     EXPECT_TRUE(rows->viewport()->rect().contains(row))
         << "the area row is cut: " << row.height() << " of " << rows->viewport()->height();
+    EXPECT_EQ(rows->itemWidget(rows->item(0))->width(), rows->viewport()->width())
+        << "the area row does not take the list's width";
     for (const auto& m : PanelLayout::unreachable(s.window(), {"areaContainerView"}))
         ADD_FAILURE() << m << " is not inside the window";
     for (auto* b : areas->findChildren<QAbstractButton*>())
