@@ -163,7 +163,8 @@ struct Rig {
             return false;
         for (int i = 0; i < kPeers; ++i) {
             const std::string peer = host + "-" + std::to_string(i);
-            const std::string a = "b" + std::to_string(i) + "a", b = "b" + std::to_string(i) + "b";
+            const std::string a = std::string("b").append(std::to_string(i)) + "a",
+                              b = std::string("b").append(std::to_string(i)) + "b";
             peers.push_back(peer);
             if (!run("ip netns add " + peer) || !run("ip -n " + peer + " link set lo up") ||
                 !run("ip -n " + host + " link add " + a + " type veth peer name " + b) ||

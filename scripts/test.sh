@@ -11,6 +11,10 @@ test_jobs=$((jobs * 2))
 # for their reports, not full debug information: -O1 -g1 builds them in about two thirds of
 # -O2 -g's time.
 second_flags="-O1 -g1 -DNDEBUG"
+# The memcheck build is the release build's optimisation too (-O3, with line tables): gcc's
+# inliner shows warnings there (-Wrestrict, -Warray-bounds) that -O1 and the Debug build never
+# see, and -Werror fails them.
+release_flags="-O3 -g1 -DNDEBUG"
 fuzz_flags="-O1 -gline-tables-only -DNDEBUG"
 "$root/scripts/setup.sh"
 
@@ -36,19 +40,20 @@ targets+=(fuzz_nsa_show_decoder)
 targets+=(fuzz_fat_tree)
 
 # The second builds: ThreadSanitizer's programs that hold concurrency tests, each built from
-# the files that hold them (tests/CMakeLists.txt); the library alone without sanitizers for
-# memcheck; the fuzz targets. They run at the lowest priority beside the main tests, which
-# leave most of the processor idle while they wait.
+# the files that hold them (tests/CMakeLists.txt); the library without sanitizers for memcheck,
+# with the app and its tour, at the release build's optimisation; the fuzz targets. They run at
+# the lowest priority beside the main tests, which leave most of the processor idle while they
+# wait.
 second_builds() {
   set -euo pipefail
   cmake -S "$root" -B "$root/build/tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$second_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$second_flags" \
     -DQOR_TSAN=ON -DQOR_WERROR=ON -DQOR_BENCH=OFF
   cmake --build "$root/build/tsan" -j "$jobs" --target concurrency_tests
-  cmake -S "$root" -B "$root/build/memcheck" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$second_flags" -DCMAKE_C_FLAGS_RELWITHDEBINFO="$second_flags" \
+  cmake -S "$root" -B "$root/build/memcheck" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="$release_flags" -DCMAKE_C_FLAGS_RELEASE="$release_flags" \
     -DQOR_WERROR=ON -DQOR_TESTS=OFF -DQOR_BENCH=OFF
-  cmake --build "$root/build/memcheck" -j "$jobs" --target Qorvane
+  cmake --build "$root/build/memcheck" -j "$jobs" --target Qorvane Plendra plendra-tour
   if ((fuzzing)); then
     CC="$clangcc" CXX="$clangxx" cmake -S "$root" -B "$root/build/fuzz" -G Ninja \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$fuzz_flags" \
@@ -58,7 +63,7 @@ second_builds() {
   fi
 }
 mkdir -p "$root/build"
-export root jobs second_flags fuzz_flags fuzzing clangxx clangcc
+export root jobs second_flags release_flags fuzz_flags fuzzing clangxx clangcc
 export -f second_builds
 # A process group of their own, so that they stop with the script.
 setsid nice -n 19 bash -c 'second_builds "$@"' second_builds "${targets[@]}" \

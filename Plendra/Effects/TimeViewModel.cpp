@@ -109,7 +109,7 @@ double TimeViewModel::positionNow() const {
 
 void TimeViewModel::updateTimeParts() {
     timePart1 = clockHoursMinutesSeconds(wholePart(timeElapsed * 10));
-    timePart2 = "." + twoDigitHundredths(std::fmod(timeElapsed, 100.0));
+    timePart2 = std::string(".").append(twoDigitHundredths(std::fmod(timeElapsed, 100.0)));
     if (updatePlayTime) updatePlayTime();
 
     if (engine && engine->fixtureViewModel.showPlayAndWriteScreen) {

@@ -93,24 +93,25 @@ void AddFixtureViewModel::reloadSelectionCells() {
     auto& c = addFixtureCellViewModel;
     std::string type = currentFixtureTypeString();
     std::string patching = lookUpText(currentPatching.c_str());
+    // Strings assigned whole: gcc 12 at -O3 takes a literal copied in place for an overlap.
     switch (addFixtureType) {
         case AddFixtureType::MATRIX:
-            currentNoOfFixtures = "1";
+            currentNoOfFixtures = std::string("1");
             c.firstCellTitle = text("Type"), c.firstCellValue = type;
             c.secondCellTitle = text("Width"), c.secondCellValue = currentWidth;
             c.thirdCellTitle = text("Height"), c.thirdCellValue = currentHeight;
             c.fourthCellTitle = text("Patching"), c.fourthCellValue = patching;
             break;
         case AddFixtureType::STRIP:
-            currentNoOfFixtures = "1";
-            currentHeight = "1";
+            currentNoOfFixtures = std::string("1");
+            currentHeight = std::string("1");
             c.firstCellTitle = text("Type"), c.firstCellValue = type;
             c.secondCellTitle = text("Dots"), c.secondCellValue = currentWidth;
             c.thirdCellTitle = text("Patching"), c.thirdCellValue = patching;
             break;
         default:
-            currentWidth = "1";
-            currentHeight = "1";
+            currentWidth = std::string("1");
+            currentHeight = std::string("1");
             c.firstCellTitle = text("No. of fixtures"), c.firstCellValue = currentNoOfFixtures;
             c.secondCellTitle = text("Type"), c.secondCellValue = type;
             c.thirdCellTitle = text("Patching"), c.thirdCellValue = patching;

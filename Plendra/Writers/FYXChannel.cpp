@@ -8,16 +8,28 @@
 namespace Plendra {
 
 FYXChannel::FYXChannel(const char* name, const char* type, const char* colorMax,
-                       const char* colorMin)
+                       const char* colorMin, const FYXChannelPreset& preset)
     : fyxName(name),
       fyxChannelName(name),
       fyxChannelType(type),
       fyxChannelTypeIndex("0"),
+      fyxPresetType(preset.type),
       fyxChannelColorMax(colorMax),
       fyxChannelColorMin(colorMin),
+      fyxPresetIcon(preset.icon),
+      fyxPresetName(preset.name),
       fyxChannelMSB("0"),
       fyxChannelLSB("0"),
-      fyxChannel2Presets("0") {}
+      fyxChannel2Presets("0"),
+      fyxPresetDMXStart(preset.dmxStart),
+      fyxPresetDMXEnd(preset.dmxEnd),
+      fyxPresetDMXDefault(preset.dmxDefault),
+      fyxPresetShowDimmer(preset.showDimmer),
+      fyxPresetDefaultPreset(preset.defaultPreset),
+      fyxPresetColor(preset.color),
+      fyxPresetParamMin(preset.paramMin),
+      fyxPresetParamMax(preset.paramMax),
+      numberOfPresets(preset.count) {}
 
 FYXAttributeSet FYXChannel::channelAttributes() const {
     return {{"FYXCHANNELTYPE", fyxChannelType},
@@ -44,33 +56,33 @@ FYXAttributeSet FYXChannel::commonPresetAttributes() const {
             {"FYXPRESETDEFAULTPRESET", fyxPresetDefaultPreset}};
 }
 
-OtherFYXChannel::OtherFYXChannel() : FYXChannel("Other", "0") {
-    fyxPresetType = "0";
-    fyxPresetName = "Other";
-    fyxPresetIcon = "Fixarium/icon/Presets/Undef/Undef";
-    fyxPresetDMXStart = "0";
-    fyxPresetDMXEnd = "255";
-    fyxPresetDMXDefault = "0";
-    fyxPresetShowDimmer = "0";
-    fyxPresetDefaultPreset = "1";
-    numberOfPresets = "1";
-}
+OtherFYXChannel::OtherFYXChannel()
+    : FYXChannel("Other", "0", "", "",
+                 {.type = "0",
+                  .icon = "Fixarium/icon/Presets/Undef/Undef",
+                  .name = "Other",
+                  .dmxStart = "0",
+                  .dmxEnd = "255",
+                  .dmxDefault = "0",
+                  .showDimmer = "0",
+                  .defaultPreset = "1",
+                  .count = "1"}) {}
 
 FYXAttributeSet OtherFYXChannel::presetAttributes() const { return commonPresetAttributes(); }
 
-DimmerFYXChannel::DimmerFYXChannel() : FYXChannel("Dimmer", "7") {
-    fyxPresetType = "4";
-    fyxPresetName = "Dimmer";
-    fyxPresetIcon = "Fixarium/icon/Presets/Dimmer/Dimmer";
-    fyxPresetDMXStart = "0";
-    fyxPresetDMXEnd = "255";
-    fyxPresetDMXDefault = "255";
-    fyxPresetShowDimmer = "1";
-    fyxPresetColor = "16777215";
-    fyxPresetParamMin = "0";
-    fyxPresetParamMax = "100";
-    numberOfPresets = "1";
-}
+DimmerFYXChannel::DimmerFYXChannel()
+    : FYXChannel("Dimmer", "7", "", "",
+                 {.type = "4",
+                  .icon = "Fixarium/icon/Presets/Dimmer/Dimmer",
+                  .name = "Dimmer",
+                  .dmxStart = "0",
+                  .dmxEnd = "255",
+                  .dmxDefault = "255",
+                  .showDimmer = "1",
+                  .color = "16777215",
+                  .paramMin = "0",
+                  .paramMax = "100",
+                  .count = "1"}) {}
 
 FYXAttributeSet DimmerFYXChannel::presetAttributes() const {
     auto set = commonPresetAttributes();

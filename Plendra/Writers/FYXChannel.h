@@ -11,6 +11,22 @@ namespace Plendra {
 // Attribute name to text; every listed attribute is present, also when empty.
 using FYXAttributeSet = std::map<std::string, std::string>;
 
+// The preset texts of the channel kinds that carry one; the others' stay empty.
+struct FYXChannelPreset {
+    const char* type = "";
+    const char* icon = "";
+    const char* name = "";
+    const char* dmxStart = "";
+    const char* dmxEnd = "";
+    const char* dmxDefault = "";
+    const char* showDimmer = "";
+    const char* defaultPreset = "";
+    const char* color = "";
+    const char* paramMin = "";
+    const char* paramMax = "";
+    const char* count = "0";
+};
+
 // The fixed texts one channel of a custom fixture carries in its
 // fixture-library file. The kinds below fill them in; this base leaves them
 // empty. (The fixture framework has an unrelated class of this name.)
@@ -54,7 +70,7 @@ public:
 
 protected:
     FYXChannel(const char* name, const char* type, const char* colorMax = "",
-               const char* colorMin = "");
+               const char* colorMin = "", const FYXChannelPreset& preset = {});
     // The attributes both preset kinds carry.
     FYXAttributeSet commonPresetAttributes() const;
 };

@@ -53,7 +53,8 @@ std::string Qor_BootloaderInterface::getHwUidsJson() {
     std::string text = "{";
     for (auto it = ids.begin(); it != ids.end(); ++it) {
         if (it != ids.begin()) text += ",";
-        text += "\"" + getStringUid(it->first) + "\":\"" + stringifyProductCode(it->second) + "\"";
+        text.append("\"").append(getStringUid(it->first)).append("\":\"");
+        text.append(stringifyProductCode(it->second)).append("\"");
     }
     return text + "}";
 }

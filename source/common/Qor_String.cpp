@@ -245,7 +245,7 @@ Qor_String Qor_AsciiStringOf(const std::vector<unsigned char>& bytes, bool contr
         if (printable || (control && isControl))
             out += static_cast<char>(c);
         else
-            out += "#" + std::to_string(c);
+            out.append("#").append(std::to_string(c));
     }
     return out;
 }

@@ -273,7 +273,7 @@ TEST_F(WayfernFilesConcurrency, RequestsUnderWayTogetherEachCompleteOnceOnTheMai
     int done = 0;
     std::vector<std::string> uids;
     for (int i = 0; i < kCount; ++i)
-        manager->uploadFile(token, "p" + std::to_string(i), "side_by_side",
+        manager->uploadFile(token, std::string("p").append(std::to_string(i)), "side_by_side",
                             std::string(1000 * (i + 1), 'x'),
                             [&](bool ok, const std::string& uid, const std::string&) {
                                 EXPECT_TRUE(ok);

@@ -189,7 +189,7 @@ std::map<int, std::string> expectedTexts() {
         if (line.empty()) continue;
         const size_t bar = line.find('|');
         std::string text = line.substr(bar + 1);
-        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, "\n");
+        for (size_t at; (at = text.find("\\n")) != std::string::npos;) text.replace(at, 2, 1, '\n');
         table[std::stoi(line.substr(0, bar))] = text;
     }
     return table;

@@ -52,7 +52,7 @@ public:
     }
     void onAllowedValuesChange(const Qor_SettingItem*, const std::list<V>& values) override {
         std::string text = "allowed";
-        for (const V& value : values) text += " " + value.toString();
+        for (const V& value : values) text.append(" ").append(value.toString());
         calls.push_back(text);
     }
     void onAboutToBeRemoved(Qor_SettingItem* item) override {

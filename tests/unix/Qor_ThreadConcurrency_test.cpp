@@ -11,10 +11,12 @@ namespace {
 
 class Named : public Qor_Thread {
 public:
-    explicit Named(int index) : Qor_Thread("n" + std::to_string(index)), _index(index) {}
+    explicit Named(int index)
+        : Qor_Thread(std::string("n").append(std::to_string(index))), _index(index) {}
     void* run() override {
         for (int i = 0; i < 20; ++i) {
-            if (callingThreadName() != "n" + std::to_string(_index)) ++mismatches;
+            if (callingThreadName() != std::string("n").append(std::to_string(_index)))
+                ++mismatches;
             if (!interruptableSleep(0) && !isTerminating()) ++mismatches;
         }
         while (!isTerminating()) interruptableSleep(1000);

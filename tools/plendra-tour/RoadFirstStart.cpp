@@ -364,8 +364,9 @@ std::string Road::liveDmx() {
     const double rate = window.size() / seconds;
     const long lit =
         std::count_if(frames.begin(), frames.end(), [](const DmxFrame& f) { return f.anyLit(); });
-    std::set<std::vector<uint8_t>> distinct;
-    for (const auto& f : window) distinct.insert(f.values);
+    // Frames as texts: gcc 12 at -O3 misreads the byte vectors' comparison.
+    std::set<std::string> distinct;
+    for (const auto& f : window) distinct.emplace(f.values.begin(), f.values.end());
     std::printf("road: info dmx frames=%zu non-zero=%ld universe0-rate=%.1f/s distinct=%zu\n",
                 frames.size(), lit, rate, distinct.size());
     std::string seen;
@@ -494,7 +495,7 @@ std::string Road::writtenShow() {
     std::string error;
     if (!m_witness.decodeCard(show, error)) return "the card's show does not decode: " + error;
     size_t steps = 0, lit = 0;
-    std::set<std::vector<uint8_t>> colours;
+    std::set<std::string> colours;  // steps' values as texts, as the frames above
     for (const auto& [number, scene] : show.sceneFiles) {
         std::printf("road: info scene %u \"%s\" first channel %u, %zu steps\n", number,
                     scene.name.c_str(), scene.firstChannel, scene.steps.size());
@@ -503,13 +504,13 @@ std::string Road::writtenShow() {
             if (steps < 3) {
                 std::string values;
                 for (size_t c = 0; c < std::min<size_t>(s.values.size(), 12); ++c)
-                    values += " " + std::to_string(s.values[c]);
+                    values.append(" ").append(std::to_string(s.values[c]));
                 std::printf("road: info scene %u step %zu: fade %u ms, wait %u ms, values%s\n",
                             number, steps, s.fadeMs, s.waitMs, values.c_str());
             }
             ++steps;
             if (std::any_of(s.values.begin(), s.values.end(), [](uint8_t v) { return v; })) ++lit;
-            colours.insert(s.values);
+            colours.emplace(s.values.begin(), s.values.end());
         }
     }
     std::printf(

@@ -122,7 +122,7 @@ void FixtureImageRenderer::setSize(QSize size, qreal ratio) {
 
 std::string FixtureImageRenderer::labelFirstLine(int position, const Label& label) {
     std::string line;
-    if (position >= 0) line = "#" + std::to_string(position + 1) + " ";
+    if (position >= 0) line.append("#").append(std::to_string(position + 1)).append(" ");
     if (!label.patched) return line + "[-]";
     return line + "[" + FixtureValuesHelper::addressText(label.address + 1) + "]";
 }

@@ -15,7 +15,7 @@ std::string tags(const TessaroMatrixView& m) {
     std::string out;
     for (const auto& c : m.matrixSubViews()) out += std::to_string(c->tag) + " ";
     out += "/";
-    for (const auto& c : m.effectViews()) out += " " + std::to_string(c->tag);
+    for (const auto& c : m.effectViews()) out.append(" ").append(std::to_string(c->tag));
     return out;
 }
 

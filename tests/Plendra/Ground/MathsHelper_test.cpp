@@ -23,7 +23,7 @@ TEST(MathsHelper, LeastCommonMultipleAgreesWithPython) {
                                                  {7, 4}, {12, 4}, {1000003, 4}, {-9, -6}};
     std::string list;
     for (const auto& [a, b] : cases)
-        list += "(" + std::to_string(a) + "," + std::to_string(b) + "),";
+        list += std::string("(").append(std::to_string(a)) + "," + std::to_string(b) + "),";
     std::istringstream expected(
         python("import math\nfor a,b in [" + list + "]: print(math.lcm(a,b))"));
     for (const auto& [a, b] : cases) {

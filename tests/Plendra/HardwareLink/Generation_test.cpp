@@ -71,8 +71,8 @@ protected:
     }
     void mark(int64_t area, int64_t scene, int64_t lengthMs,
               std::vector<std::shared_ptr<EffectLayerValues>> sceneLayers) {
-        creator->showData.addShowScene(area, scene, "Area", "S" + std::to_string(scene),
-                                       double(lengthMs));
+        creator->showData.addShowScene(
+            area, scene, "Area", std::string("S").append(std::to_string(scene)), double(lengthMs));
         layers[{area, scene}] = std::move(sceneLayers);
     }
     bool run() {

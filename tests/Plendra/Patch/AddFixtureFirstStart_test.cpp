@@ -40,7 +40,7 @@ TEST(AddFixtureFirstStart, TheSharedModelLoadsANewTypeIntoTheSharedFileManager) 
     add.addFixtureType = AddFixtureType::COLOUR;
     add.currentFixtureType = {CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE,
                               CHANNEL_TYPE::WHITE};
-    add.currentNoOfFixtures = "2";
+    add.currentNoOfFixtures = std::string("2");
     add.reloadSelectionCells();
     add.startAddingFixtures();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);

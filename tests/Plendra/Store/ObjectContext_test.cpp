@@ -147,7 +147,7 @@ TEST(ObjectContext, ManyRowsSavedAndReadBackKeepTheirValuesAndSets) {
         for (int i = 0; i < kFixtures; ++i) {
             auto* f = context->insert<TessaroFixture>();
             f->setAddress(int16_t(i));
-            f->setName("F" + std::to_string(i));
+            f->setName(std::string("F").append(std::to_string(i)));
             area->addFixturesObject(f);
             for (int c = 0; c <= i % 3; ++c) f->addChannelObject(RedChannel::make(*context, c + 1));
             layers[size_t(i % 3)]->addFixtureObject(f);

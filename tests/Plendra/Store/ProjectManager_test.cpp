@@ -57,7 +57,7 @@ TEST_F(ProjectManagerTest, ANewProjectHasItsGlobalAreaAndFirstScene) {
 
 TEST_F(ProjectManagerTest, OpeningAProjectRecountsTheAreaColour) {
     for (auto [areas, expected] : {std::pair{1, 0}, {5, 4}, {12, -1}, {13, 0}}) {
-        pm.createProject("P" + std::to_string(areas));
+        pm.createProject(std::string("P").append(std::to_string(areas)));
         for (int i = 1; i < areas; ++i) pm.addArea("A", 0);
         pm.projectPosition = 0;  // the newest
         pm.openSelectedProject();

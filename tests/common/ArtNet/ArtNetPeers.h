@@ -36,7 +36,7 @@ struct Peer {
     std::unique_ptr<TestNetNamespace> ns;
     std::unique_ptr<NamespaceProcess> olad;
 
-    std::string link() const { return "p" + std::to_string(last) + "b"; }
+    std::string link() const { return std::string("p").append(std::to_string(last)) + "b"; }
     // "aa:bb:cc:dd:ee:ff" as ip link shows it.
     std::string mac() const {
         const std::string text = shell("ip -n " + ns->name() + " link show dev " + link());
@@ -173,7 +173,7 @@ inline std::unique_ptr<Peer> addPeer(const TestNetNamespace& host, int last) {
     auto peer = std::make_unique<Peer>();
     peer->last = last;
     peer->ns = std::make_unique<TestNetNamespace>();
-    const std::string a = "p" + std::to_string(last) + "a";
+    const std::string a = std::string("p").append(std::to_string(last)) + "a";
     const std::string b = peer->link();
     if (!peer->ns->isReady() || !host.ip("link add " + a + " type veth peer name " + b) ||
         !host.ip("link set " + a + " master br0") || !host.ip("link set " + a + " up") ||

@@ -36,7 +36,7 @@ int randomByte() { return int(generator()); }
 
 std::string randomHex(int bits, bool maybeNegative) {
     Bytes bytes = randomBytes(size_t(bits / 8), generator());
-    return (maybeNegative && (generator() & 1) ? "-" : "") + toHex(bytes);
+    return std::string(maybeNegative && (generator() & 1) ? "-" : "").append(toHex(bytes));
 }
 
 TEST(Qor_Bignum, TextForms) {

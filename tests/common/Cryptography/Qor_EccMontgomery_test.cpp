@@ -76,7 +76,8 @@ for line in open(sys.argv[1]):
     print(' '.join('%064x' % v for v in (a * b % p, a * b * inverse % p, a * b * inverse % p, (a + b) % p, (a - b) % p)))
 )";
     std::string withPath = script;
-    withPath.replace(withPath.find("sys.argv[1]"), 11, "'" + dir.file("cases") + "'");
+    withPath.replace(withPath.find("sys.argv[1]"), 11,
+                     std::string("'").append(dir.file("cases")).append("'"));
     bool ok = false;
     const std::string theirs = runPython(dir.path(), withPath, &ok);
     ASSERT_TRUE(ok) << theirs;

@@ -120,7 +120,7 @@ TEST(Qor_Issac, ReferenceSizeMatchesPerlModule) {
     for (size_t i = 0; i < 256; ++i) {
         uint32_t word = uint32_t(seed[4 * i]) | uint32_t(seed[4 * i + 1]) << 8 |
                         uint32_t(seed[4 * i + 2]) << 16 | uint32_t(seed[4 * i + 3]) << 24;
-        words += " " + std::to_string(word);
+        words.append(" ").append(std::to_string(word));
     }
     TempDir dir;
     const std::string script = dir.file("isaac.pl");

@@ -141,7 +141,7 @@ TEST(Qor_Sha256, MatchesOpensslAtPaddingBoundaries) {
     std::vector<std::pair<Bytes, Bytes>> inputs;
     for (size_t length : lengths) {
         Bytes key = randomBytes(length, seed++), message = randomBytes(length, seed++);
-        std::string file = dir.file("m" + std::to_string(length));
+        std::string file = dir.file(std::string("m").append(std::to_string(length)));
         writeFile(file, message);
         script << "openssl dgst -sha256 -r " << file << " && openssl dgst -sha256 -r -mac HMAC"
                << " -macopt hexkey:" << toHex(key) << " " << file << " && ";

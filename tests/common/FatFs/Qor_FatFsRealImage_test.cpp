@@ -168,7 +168,7 @@ TEST_P(FullImage, AFullVolumeStopsWithNoSpaceAndStaysClean) {
     int written = 0;
     bool result = true;
     while (result && written < 5) {
-        result = store->writeFile("f" + std::to_string(written) + ".bin", chunk);
+        result = store->writeFile(std::string("f").append(std::to_string(written)) + ".bin", chunk);
         if (result) ++written;
     }
     EXPECT_FALSE(result);

@@ -110,7 +110,8 @@ TEST_F(MultiDrive, ASwappedCardIsReadAfreshAndNeverGetsTheOldFat) {
                                                 Qor_FileManagerInterface::FatFsNet, false);
         ASSERT_TRUE(writer.formatMemory());
         for (int i = 0; i < 20; ++i)
-            ASSERT_TRUE(writer.writeFile("n" + std::to_string(i) + ".txt", Bytes(3000, 'n')));
+            ASSERT_TRUE(writer.writeFile(std::string("n").append(std::to_string(i)) + ".txt",
+                                         Bytes(3000, 'n')));
     }
     // The card is swapped, and the device reports the drive out and in again.
     ASSERT_TRUE(disks[0]->swapImage(other));
@@ -124,7 +125,9 @@ TEST_F(MultiDrive, ASwappedCardIsReadAfreshAndNeverGetsTheOldFat) {
                                            Qor_FileManagerInterface::FatFsNet, false);
     for (int i = 0; i < 20; ++i) {
         Bytes content;
-        ASSERT_TRUE(check.readFile("n" + std::to_string(i) + ".txt", content, false)) << i;
+        ASSERT_TRUE(
+            check.readFile(std::string("n").append(std::to_string(i)) + ".txt", content, false))
+            << i;
         EXPECT_EQ(content, Bytes(3000, 'n'));
     }
     EXPECT_TRUE(check.isFile("after.txt"));

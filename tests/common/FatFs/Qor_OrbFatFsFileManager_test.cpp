@@ -410,7 +410,7 @@ TEST(FatDrives, NumbersAreReusedAndVolumesStaySeparate) {
     Qor_ToolRunner::TempDir temp;
     std::vector<std::unique_ptr<Qor_OrbFatFsFileManagerInterface>> stores;
     for (int i = 0; i < 3; ++i) {
-        const std::string image = temp.file("c" + std::to_string(i) + ".img");
+        const std::string image = temp.file(std::string("c").append(std::to_string(i)) + ".img");
         ASSERT_TRUE(Qor_FatImage::blank(image, 4));
         stores.push_back(std::make_unique<Qor_OrbFatFsFileManagerInterface>(
             nullptr, new Qor_FileDisk(image, 512), Qor_FileManagerInterface::FatFsNet, false));

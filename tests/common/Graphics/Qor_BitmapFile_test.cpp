@@ -19,7 +19,7 @@ std::string picture(const Qor_Bitmap& bitmap) {
     std::string text;
     for (uint32_t y = 0; y < bitmap.getHeight(); ++y)
         for (uint32_t x = 0; x < bitmap.getWidth(); ++x)
-            text += (text.empty() ? "" : " ") + pixelText(bitmap.getPixel(y, x));
+            text.append(text.empty() ? "" : " ").append(pixelText(bitmap.getPixel(y, x)));
     return text;
 }
 

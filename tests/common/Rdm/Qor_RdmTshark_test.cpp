@@ -13,10 +13,10 @@ using C = Qor_RdmConstant;
 
 // One ArtRdm datagram (Art-Net 14) carrying an RDM message without its start code.
 Bytes artRdm(const Bytes& frame) {
-    Bytes packet{'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x83, 0, 14, 1, 0};
-    packet.insert(packet.end(), 7, 0);
-    packet.insert(packet.end(), {0, 0, 0});
-    packet.insert(packet.end(), frame.begin() + 1, frame.end());
+    const uint8_t head[24] = {'A', 'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x83, 0, 14, 1, 0};
+    Bytes packet(sizeof head + frame.size() - 1);
+    std::copy(std::begin(head), std::end(head), packet.begin());
+    std::copy(frame.begin() + 1, frame.end(), packet.begin() + sizeof head);
     return packet;
 }
 }  // namespace

@@ -288,8 +288,8 @@ TEST(CsaShowImage, Layout3RoundTrip) {
     back.deleteAndCleanContents();
 
     // The same image inside a larger buffer reads from its start position.
-    std::vector<unsigned char> shifted(3, 0xAA);
-    shifted.insert(shifted.end(), image.begin(), image.end());
+    std::vector<unsigned char> shifted(3 + image.size(), 0xAA);
+    std::copy(image.begin(), image.end(), shifted.begin() + 3);
     Qor_CsaShow inside(1, 1);
     EXPECT_TRUE(inside.loadFromByteArray(shifted, spec, 3))
         << Qor_Object::getLastErrorDescription();

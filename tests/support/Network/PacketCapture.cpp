@@ -44,7 +44,7 @@ PacketCapture::PacketCapture(const TestNetNamespace& ns, const std::string& inte
     // tshark loads its dissectors first, which takes long on a loaded machine.
     if (!_process->isStarted() || !_process->waitForError("Capturing on", 60000)) return;
     // The line comes a little before the capture really sees frames: a canary tells.
-    const std::string canaryPort = "|" + std::to_string(CanaryPort) + "|";
+    const std::string canaryPort = std::string("|").append(std::to_string(CanaryPort)) + "|";
     for (int attempt = 0; attempt < 100 && !_ready; ++attempt) {
         ns.run([&canaryAddress] { sendCanary(canaryAddress); });
         std::this_thread::sleep_for(std::chrono::milliseconds(100));

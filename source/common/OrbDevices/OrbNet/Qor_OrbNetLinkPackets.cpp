@@ -105,7 +105,7 @@ uint32_t Qor_OrbNetConstant::DeviceInfo4::getAddress() const {
 
 std::string Qor_OrbNetConstant::DeviceInfo4::toString() const {
     const uint32_t address = uint32_t(addressWordA) << 16 | addressWordB;
-    return "\"" + std::string(name, strnlen(name, sizeof(name))) + "\" firmware " +
+    return std::string("\"").append(name, strnlen(name, sizeof(name))) + "\" firmware " +
            std::to_string(firmwareVersion) + " product " + std::to_string(hwProductCode) +
            " serial " + std::to_string(serialNumber) + " address " + std::to_string(address >> 24) +
            "." + std::to_string((address >> 16) & 0xFF) + "." +

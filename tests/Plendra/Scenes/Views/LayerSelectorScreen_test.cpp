@@ -38,7 +38,8 @@ protected:
     // Layers named L0.. from the top.
     void layers(int count) {
         for (int i = 0; i < count; ++i) model->createLayerForSelectedFixtures();
-        for (int i = 0; i < count; ++i) model->renameLayer("L" + std::to_string(i), i);
+        for (int i = 0; i < count; ++i)
+            model->renameLayer(std::string("L").append(std::to_string(i)), i);
         model->currentlySelectedLayerRow = 0;
     }
     LayerSelectorScreen::Links links() {
@@ -125,7 +126,7 @@ TEST_F(LayerScreens, DeleteMovesTheHighlightAndStopsTheLayersOwnEffect) {
     };
     const Case cases[] = {{2, 2, 0}, {2, 0, 1}, {0, 2, 0}};
     for (const auto& c : cases) {
-        pm.createProject("P" + std::to_string(c.deleted));
+        pm.createProject(std::string("P").append(std::to_string(c.deleted)));
         layers(4);
         LayerSelectorScreen list(links());
         model->currentlySelectedLayerRow = c.selected;
@@ -227,7 +228,7 @@ TEST_F(LayerScreens, PhoneSizesAndActionSheet) {
     };
     const Case cases[] = {{0, 100}, {3, 132}, {6, 264}, {7, 100}};
     for (const auto& c : cases) {
-        pm.createProject("P" + std::to_string(c.layers));
+        pm.createProject(std::string("P").append(std::to_string(c.layers)));
         layers(c.layers);
         LayerSelectorScreenPhone phone(links());
         phone.show();

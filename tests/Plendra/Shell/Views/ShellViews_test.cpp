@@ -297,7 +297,8 @@ TEST_F(Views, PassThroughContainerClaimsOnlyItsVisibleTips) {
 TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
     auto library = std::make_shared<ShellTest::FakeLibrary>();
     for (int i = 0; i < 12; ++i)
-        library->listed.push_back(std::make_shared<ShellTest::FakeDevice>("D" + std::to_string(i)));
+        library->listed.push_back(
+            std::make_shared<ShellTest::FakeDevice>(std::string("D").append(std::to_string(i))));
     auto inline_ = [](std::function<void()> w) { w(); };
     MenuViewModel model(library, inline_, inline_);
     MenuView view(model, Idiom::Tablet);

@@ -549,8 +549,9 @@ TEST_F(OrbNetNsaRemote, FileChunkLongerThanItsPacketIsRefused) {
     ASSERT_NE(device, nullptr) << errorLines();
     ASSERT_TRUE(device->startRemoteControlling(0));
     ASSERT_TRUE(emulator->commandOk("fault silence op=31 count=1"));
-    Bytes chunk = {'V', 'a', 'r', 'n', '_', '_', '1', 'A', 32, 0};
-    chunk.resize(560, 0);
+    Bytes chunk(560, 0);
+    const uint8_t head[] = {'V', 'a', 'r', 'n', '_', '_', '1', 'A', 32, 0};
+    std::copy(std::begin(head), std::end(head), chunk.begin());
     chunk[42] = 1;
     chunk[44] = 0x58;  // 600 bytes claimed, 512 at most carried
     chunk[45] = 0x02;

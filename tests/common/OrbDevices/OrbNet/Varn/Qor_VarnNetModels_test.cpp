@@ -39,8 +39,9 @@ Qor_Varn1ANet::ScreenStatusMessageV1 screen(const char* scene, const char* zone,
     message.opCode = 35;
     message.version = 1;
     message.authenticated = authenticated;
-    std::strncpy(reinterpret_cast<char*>(message.sceneName), scene, 12);
-    std::strncpy(reinterpret_cast<char*>(message.zoneName), zone, 12);
+    // Up to 12 bytes each, the rest left zero.
+    std::memcpy(message.sceneName, scene, strnlen(scene, 12));
+    std::memcpy(message.zoneName, zone, strnlen(zone, 12));
     return message;
 }
 
