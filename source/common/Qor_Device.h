@@ -107,7 +107,7 @@ public:
     bool isCommunicationOpen() const;
     bool openCommunication(bool full);
     void setDeviceState(Qor_DeviceState newState);
-    bool isClosing() const { return _closing; }
+    bool isClosing() const { return _closing.load(); }
 
     void addDeviceStateChangeListener(DeviceStateChangeListener* listener);
     void removeDeviceStateChangeListener(DeviceStateChangeListener* listener,
@@ -180,5 +180,6 @@ private:
     std::vector<Qor_FileManagerInterface*> _fileManagers;
     std::string _credential;
     std::string _login{"software"};
-    bool _closing = false;
+    // Read without the mutex by callers that skip a close under way.
+    std::atomic<bool> _closing{false};
 };

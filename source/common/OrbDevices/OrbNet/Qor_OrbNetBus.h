@@ -157,6 +157,8 @@ public:
     bool findDevice(uint32_t serial, uint64_t* replyTimeUs = nullptr);
     void removeClosedDevice();
     void deviceDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr);
+    // The rest of deviceDisconnected for a device its caller closed already as disconnected.
+    void reportDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed = nullptr);
     void pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool erase);
     // A discovered device that was lost and left the list (by family and serial) is searched
     // for: the alive thread polls every second for LostSearchMs, until it is listed again, so

@@ -238,7 +238,11 @@ void Qor_OrbNetBus::pRemoveDevice(Qor_OrbNetDevice*& device, bool report, bool e
 void Qor_OrbNetBus::deviceDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed) {
     if (!device || device->isClosing()) return;
     device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
-    if (isManualDevice(device)) return;
+    reportDisconnected(device, report, removed);
+}
+
+void Qor_OrbNetBus::reportDisconnected(Qor_OrbNetDevice*& device, bool report, bool* removed) {
+    if (!device || isManualDevice(device)) return;
     const uint32_t type = static_cast<uint32_t>(device->getOrbNetDeviceType());
     const uint32_t serial = device->getSerialNumber();
     // A bus being torn down holds its own mutex for good: the caller (an alive job the

@@ -28,6 +28,9 @@ public:
     explicit DeviceTryLock(Qor_Mutex& mutex) : _mutex(mutex), _locked(mutex.tryLock()) {}
     ~DeviceTryLock() { release(); }
     bool locked() const { return _locked; }
+    void retry() {
+        if (!_locked) _locked = _mutex.tryLock();
+    }
     void release() {
         if (_locked) _mutex.unlock();
         _locked = false;
@@ -315,20 +318,37 @@ uint64_t Qor_OrbNetDevice::PeriodicAliveJob::pRunOnce(Qor_OrbNetDevice* device) 
             // A missed alive echo counts as a lost device too. The bus may forget the
             // device meanwhile: it is not touched after this call.
             Qor_OrbNetBus* bus = device->getBus();
+            if (!pCloseDevice(*device, Qor_DeviceState_ErrorDisconnected,
+                              Qor_Error_Qor_DeviceDisconnected))
+                return 0;
             abortJob();
-            if (bus)
-                bus->deviceDisconnected(device, true);
-            else
-                device->close(Qor_DeviceState_ErrorDisconnected, Qor_Error_Qor_DeviceDisconnected);
+            // Out of the device mutex: the bus's locks come before it.
+            if (bus) bus->reportDisconnected(device, true);
             return 0;
         }
         case Qor_Error_Qor_DeviceNotOpened:
         case Qor_Error_Interrupted:
             return next;
         default:
-            device->close(Qor_DeviceState_Error, error);
+            if (!pCloseDevice(*device, Qor_DeviceState_Error, error)) return 0;
             return next;
     }
+}
+
+bool Qor_OrbNetDevice::PeriodicAliveJob::pCloseDevice(Qor_OrbNetDevice& device,
+                                                      Qor_DeviceState state, Qor_ErrorCode error) {
+    // Whoever holds the device may be closing it, or stopping the alive: either stops this
+    // job and waits for it under the device mutex, so the job never waits for that mutex.
+    DeviceTryLock lock(device);
+    while (!lock.locked()) {
+        if (isAborted()) return false;
+        Qor_Thread::msleep(TryLockStepMs);
+        lock.retry();
+    }
+    if (isAborted() || device.isClosing() || Qor_Device::isClosedState(device.getDeviceState()))
+        return false;
+    device.close(state, error);
+    return true;
 }
 
 bool Qor_OrbNetDevice::pWaitForDeviceInfo(uint64_t totalMs, uint64_t stepMs, bool broadcast) {

@@ -51,6 +51,9 @@ public:
 private:
     // One alive and the reaction to its failure; the next delay, or 0 to end.
     uint64_t pRunOnce(Qor_OrbNetDevice* device);
+    // Closes the device unless the job is stopped first or a close is under way; false then.
+    bool pCloseDevice(Qor_OrbNetDevice& device, Qor_DeviceState state, Qor_ErrorCode error);
+    static constexpr uint64_t TryLockStepMs = 5;
     void pEnd();
 
     std::shared_ptr<AliveLink> _link;
