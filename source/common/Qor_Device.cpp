@@ -109,7 +109,15 @@ void Qor_Device::pClose(Qor_DeviceState finalState, Qor_ErrorCode) {
 }
 
 bool Qor_Device::initialize(bool full) {
-    if (full) setFileManagerInterface(pFileManagerInterfaceFactory());
+    if (!full) return true;
+    // A link rebuilt while open initialises again from inside a store's own disk request:
+    // the listed stores live on (that request runs in one of them) and read the medium afresh.
+    if (!_fileManagers.empty()) {
+        for (Qor_FileManagerInterface* store : _fileManagers)
+            if (store) store->invalidateStatusCache();
+        return true;
+    }
+    setFileManagerInterface(pFileManagerInterfaceFactory());
     return true;
 }
 

@@ -18,22 +18,31 @@ protected:
         store.unmount();
         return ShowFolderCheck::read(card, "Show1", temp.file("copy"));
     }
+    // The emulated Varn 1A found, opened, with its NSA interface and its card's store.
+    void openVarn() {
+        startVarn("Varn__1A");
+        ASSERT_TRUE(emulator->waitReady());
+        Qor_Qorstack::getInstance()->setSoftware(static_cast<Qor_SoftwareCode>(2), "Plendra",
+                                                 Qor_Qorstack::StandardSoftwareProfile());
+        ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors();
+        device = listedVarn<Qor_Varn1ANet>();
+        ASSERT_NE(device, nullptr);
+        ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
+        nsa = dynamic_cast<Qor_NsaInterface*>(device->getInterface(Qor_InterfaceType_Nsa));
+        store = dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
+            device->getInterface(Qor_InterfaceType_FileManager));
+        ASSERT_NE(nsa, nullptr);
+        ASSERT_NE(store, nullptr);
+    }
+
+    Qor_Varn1ANet* device = nullptr;
+    Qor_NsaInterface* nsa = nullptr;
+    Qor_OrbFatFsFileManagerInterface* store = nullptr;
 };
 
 TEST_F(VarnNetShowCut, AWriteAllCutAtEveryDiskWriteLeavesTheCardsShowOrTheNewOneWhole) {
-    startVarn("Varn__1A");
-    ASSERT_TRUE(emulator->waitReady());
-    Qor_Qorstack::getInstance()->setSoftware(static_cast<Qor_SoftwareCode>(2), "Plendra",
-                                             Qor_Qorstack::StandardSoftwareProfile());
-    ASSERT_EQ(1u, enumerateQuickly(600)) << errorLines() << emulator->errors();
-    auto* device = listedVarn<Qor_Varn1ANet>();
-    ASSERT_NE(device, nullptr);
-    ASSERT_TRUE(device->open(true)) << Qor_Object::getLastErrorDescription();
-    auto* nsa = dynamic_cast<Qor_NsaInterface*>(device->getInterface(Qor_InterfaceType_Nsa));
-    auto* store = dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
-        device->getInterface(Qor_InterfaceType_FileManager));
-    ASSERT_NE(nsa, nullptr);
-    ASSERT_NE(store, nullptr);
+    openVarn();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(store->writeFile("Show1/conf.ini", std::vector<unsigned char>{'d', '=', '1'}));
 
     NsaShowPtr previous = makeNsaShow(24, 3, 40);
@@ -76,4 +85,41 @@ TEST_F(VarnNetShowCut, AWriteAllCutAtEveryDiskWriteLeavesTheCardsShowOrTheNewOne
     EXPECT_GT(oldOnes, 0u);
     EXPECT_GT(newOnes, 0u);
     device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+}
+
+// The device's connections dropped in the middle of Write All: the link is rebuilt from
+// inside a disk request, whose store lives on; the write fails with an error and the card
+// still holds the show it had.
+TEST_F(VarnNetShowCut, ADeviceGoneMidWriteLeavesTheCardsShowAndSaysSo) {
+    openVarn();
+    if (HasFatalFailure()) return;
+    NsaShowPtr previous = makeNsaShow(24, 3, 40);
+    ASSERT_TRUE(nsa->writeShow(*previous, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    const ShowFolderCheck::Files old = folder(*store);
+    // Gone once the new show's files are on their way.
+    struct Gone : Qor_DmxComputedStandAloneInterface::CallBackOnProgress {
+        void OnStandAloneWritingProgress(const Qor_Device*, uint32_t, uint32_t,
+                                         const Qor_WString& text) override {
+            if (done || std::wstring(text).find(L"Writing show_map.xml") == std::wstring::npos)
+                return;
+            done = true;
+            emulator->commandOk("drop");
+        }
+        void OnStandAloneReadingProgress(const Qor_Device*, uint32_t, uint32_t,
+                                         const Qor_WString&) override {}
+        OrbNetEmulatorProcess* emulator = nullptr;
+        bool done = false;
+    } gone;
+    gone.emulator = emulator.get();
+    nsa->addCallBackOnProgress(&gone);
+    NsaShowPtr next = makeNsaShow(24, 2, 80);
+    Qor_Object::setErrorD(Qor_Error_NoError, std::string());
+    EXPECT_FALSE(nsa->writeShow(*next, "Show1", true));
+    EXPECT_NE(Qor_Object::getLastError(), Qor_Error_NoError);
+    EXPECT_TRUE(gone.done);
+    nsa->removeCallBackOnProgress(&gone);
+    device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
+    EXPECT_EQ(
+        ShowFolderCheck::differences(ShowFolderCheck::read(card, "Show1", temp.file("copy")), old),
+        "");
 }
