@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds with AddressSanitizer and UndefinedBehaviorSanitizer, runs every
-# test, then runs the concurrency tests again under ThreadSanitizer.
+# test, then runs the concurrency tests again under ThreadSanitizer. Checks the format first.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -17,6 +17,8 @@ second_flags="-O1 -g1 -DNDEBUG"
 release_flags="-O3 -g1 -DNDEBUG"
 fuzz_flags="-O1 -gline-tables-only -DNDEBUG"
 "$root/scripts/setup.sh"
+# Every tracked C and C++ source as .clang-format has it, before anything is built.
+"$root/scripts/check-format.sh"
 
 cmake -S "$root" -B "$root/build/test" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DQOR_SANITIZE=ON -DQOR_WERROR=ON -DQOR_BENCH=ON
