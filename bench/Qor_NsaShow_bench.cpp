@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "../tests/support/PlainNsaSpecification.h"
 #include "StandAlone/Nsa/Qor_NsaCompressTarget.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
@@ -18,7 +19,6 @@
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaConditionTime.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_SamplingCache.h"
-#include "../tests/support/PlainNsaSpecification.h"
 
 namespace {
 

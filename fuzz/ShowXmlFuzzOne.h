@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "../tests/support/PlainNsaSpecification.h"
 #include "StandAlone/Nsa/Qor_NsaSamplingCache.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
@@ -16,7 +17,6 @@
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_SimplestSceneIndex.h"
-#include "../tests/support/PlainNsaSpecification.h"
 
 // A device that takes every channel count a show may have, with the default checks.
 struct ShowXmlFuzzDevice : PlainNsaSpecification {

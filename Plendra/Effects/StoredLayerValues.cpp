@@ -18,22 +18,41 @@ int16_t narrow(int64_t value) {
 
 }  // namespace
 
-#define PLENDRA_EFFECT_LAYER_PARAMETERS(X)                                                         \
-    X(size, setSize)                                                                               \
-    X(fade, setFade)                                                                               \
-    X(direction, setDirection)                                                                     \
-    X(changeDirection, setChangeDirection) X(speedPercent, setSpeedPercent) X(scale, setScale)     \
-        X(feather, setFeather) X(effectFadeIn, setEffectFadeIn) X(effectFadeOut, setEffectFadeOut) \
-            X(numberOfFlames, setNumberOfFlames) X(colorWidth, setColorWidth)                      \
-                X(gradient, setGradient) X(bounce, setBounce) X(goOutside, setGoOutside)           \
-                    X(amplitude, setAmplitude) X(offset, setOffset) X(phasing, setPhasing)         \
-                        X(curve, setCurve) X(randomPhasing, setRandomPhasing)                      \
-                            X(clockwise, setClockwise) X(angle, setAngle)                          \
-                                X(oneWayOnly, setOneWayOnly) X(width, setWidth)                    \
-                                    X(height, setHeight) X(number, setNumber)                      \
-                                        X(trailSize, setTrailSize) X(pitch, setPitch)              \
-                                            X(frequency, setFrequency) X(collide, setCollide)      \
-                                                X(startUp, setStartUp) X(pattern, setPattern)
+// One parameter a line: clang-format would fold the list into a staircase.
+// clang-format off
+#define PLENDRA_EFFECT_LAYER_PARAMETERS(X) \
+    X(size, setSize)                       \
+    X(fade, setFade)                       \
+    X(direction, setDirection)             \
+    X(changeDirection, setChangeDirection) \
+    X(speedPercent, setSpeedPercent)       \
+    X(scale, setScale)                     \
+    X(feather, setFeather)                 \
+    X(effectFadeIn, setEffectFadeIn)       \
+    X(effectFadeOut, setEffectFadeOut)     \
+    X(numberOfFlames, setNumberOfFlames)   \
+    X(colorWidth, setColorWidth)           \
+    X(gradient, setGradient)               \
+    X(bounce, setBounce)                   \
+    X(goOutside, setGoOutside)             \
+    X(amplitude, setAmplitude)             \
+    X(offset, setOffset)                   \
+    X(phasing, setPhasing)                 \
+    X(curve, setCurve)                     \
+    X(randomPhasing, setRandomPhasing)     \
+    X(clockwise, setClockwise)             \
+    X(angle, setAngle)                     \
+    X(oneWayOnly, setOneWayOnly)           \
+    X(width, setWidth)                     \
+    X(height, setHeight)                   \
+    X(number, setNumber)                   \
+    X(trailSize, setTrailSize)             \
+    X(pitch, setPitch)                     \
+    X(frequency, setFrequency)             \
+    X(collide, setCollide)                 \
+    X(startUp, setStartUp)                 \
+    X(pattern, setPattern)
+// clang-format on
 
 EffectLayerValues layerValuesOf(const TessaroLayer& layer) {
     EffectLayerValues v;

@@ -27,8 +27,8 @@ bool makeFolder(const std::string& folder) {
 
 std::string ConfigFiles::path(const std::string& name) { return configFolder() + "/" + name; }
 
-ConfigFiles::Read ConfigFiles::read(const std::string& name, nlohmann::json* value, bool privateFile,
-                                    bool objectOnly) {
+ConfigFiles::Read ConfigFiles::read(const std::string& name, nlohmann::json* value,
+                                    bool privateFile, bool objectOnly) {
     std::string file = path(name);
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return errno == ENOENT ? Read::Missing : Read::Unreadable;

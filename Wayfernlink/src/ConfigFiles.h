@@ -12,7 +12,8 @@ struct ConfigFiles {
     enum class Read { Ok, Missing, Refused, Unreadable, Malformed };
     // A file that others may read or that is not the user's own is Refused.
     // Malformed: read, but not JSON (or, with objectOnly, not an object).
-    static Read read(const std::string& name, nlohmann::json* value, bool privateFile, bool objectOnly = true);
+    static Read read(const std::string& name, nlohmann::json* value, bool privateFile,
+                     bool objectOnly = true);
     static bool write(const std::string& name, const nlohmann::json& value, unsigned mode);
     static std::string path(const std::string& name);
 };

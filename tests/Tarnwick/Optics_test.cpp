@@ -128,8 +128,8 @@ TEST_F(Optics, IrisOpensClosesAndPulses) {
     iris->pulseClose(0, true);
     EXPECT_EQ(value(fixture, 0), 30);
     iris->pulseRandom(0x8000, true);
-    EXPECT_EQ(value(fixture, 0), 55);  // 50 + 128 × 10 / 255 = 55.02
-    auto small = iris->getListPreset()[1];  // the small iris: 0..127
+    EXPECT_EQ(value(fixture, 0), 55);                           // 50 + 128 × 10 / 255 = 55.02
+    auto small = iris->getListPreset()[1];                      // the small iris: 0..127
     EXPECT_EQ(iris->calculateValueOn16Bits(small, 0x0100), 0);  // 0.498
     EXPECT_EQ(iris->calculateValueOn16Bits(small, 0x0300), 1);  // 1.494
     EXPECT_EQ(iris->calculateValueOn16Bits(small, 0xFF00), 127);

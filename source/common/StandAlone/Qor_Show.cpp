@@ -8,10 +8,10 @@
 #include "Qor_ByteHelpers.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaShow.h"
-#include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "StandAlone/Qor_Scene.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
+#include "StandAlone/Ssa/Qor_SsaShow.h"
 
 namespace {
 const char* const kChildNames[] = {"authorizedReIndex_xmlSource",

@@ -16,7 +16,7 @@ struct BmpSpec {
     std::vector<uint32_t> masks = {};   // written right after the info header fields
     std::vector<uint8_t> palette = {};  // BGRA entries
     std::vector<uint8_t> pixels = {};   // already padded rows
-    int64_t pixelOffset = -1;      // -1: right after the palette
+    int64_t pixelOffset = -1;           // -1: right after the palette
 };
 
 inline void putLe(std::vector<uint8_t>& out, size_t at, uint64_t value, int bytes) {

@@ -137,7 +137,9 @@ public:
         return true;
     }
     // Runs what arrives within `seconds`.
-    void runFor(double seconds) { runUntil([] { return false; }, seconds); }
+    void runFor(double seconds) {
+        runUntil([] { return false; }, seconds);
+    }
 
 private:
     std::mutex m_mutex;

@@ -11,7 +11,8 @@ class Qor_NsaShow;
 
 // The interface through which an NSA show is written into a device. Its limits class
 // (Qor_NsaSpecification) is a virtual base shared with the device's model template, so the
-// interface also answers the device's limits. Writing, erasing and stand-alone mode are left to the implementations.
+// interface also answers the device's limits. Writing, erasing and stand-alone mode are left to the
+// implementations.
 class Qor_NsaInterface : public Qor_DmxSampledStandAloneInterface,
                          public virtual Qor_NsaSpecification {
 public:

@@ -347,13 +347,17 @@ std::string decodedScene(const Qor_MemoryWriter& writer, unsigned channels) {
     const std::string out =
         Qor_ToolRunner::runPython(temp.path(),
                                   "import struct\n"
-                                  "p = open('" + temp.file("Scene_1.sdp2") + "', 'rb').read()\n"
-                                  "fields = struct.unpack_from('<HHIBBHHHHH', p)\n"
-                                  "v = open('" + temp.file("Scene_1.sdv") + "', 'rb').read()\n"
-                                  "samples, at = 0, 0\n"
-                                  "while at < len(v):\n"
-                                  "    samples += struct.unpack_from('<H', v, at)[0]\n"
-                                  "    at += 2 + " +
+                                  "p = open('" +
+                                      temp.file("Scene_1.sdp2") +
+                                      "', 'rb').read()\n"
+                                      "fields = struct.unpack_from('<HHIBBHHHHH', p)\n"
+                                      "v = open('" +
+                                      temp.file("Scene_1.sdv") +
+                                      "', 'rb').read()\n"
+                                      "samples, at = 0, 0\n"
+                                      "while at < len(v):\n"
+                                      "    samples += struct.unpack_from('<H', v, at)[0]\n"
+                                      "    at += 2 + " +
                                       std::to_string(channels) +
                                       "\n"
                                       "print(fields[6], samples, end='')\n",

@@ -36,9 +36,9 @@ public:
         return getDeviceFirmwareVersion() > DeviceSideCompatibilityFirmware;
     }
 
-    using Qor_Parvo7UsbModel::getInterface;
     using Qor_Parvo7Settings::getSettingValue;
     using Qor_Parvo7Settings::setSettingValue;
+    using Qor_Parvo7UsbModel::getInterface;
     // The shared lookup, the Ethernet interface and the NSA adapter while open.
     bool isInterfaceSupported(Qor_InterfaceType type) const override;
     Qor_Interface* getInterface(Qor_InterfaceType type) override;

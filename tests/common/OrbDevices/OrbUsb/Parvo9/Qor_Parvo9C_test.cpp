@@ -83,8 +83,8 @@ TEST(Parvo9C, OneUniverseUnderTheLinkAndDefaultsReadBack) {
     uint32_t serial = 0;
     std::memcpy(&serial, written.data(), 4);
     EXPECT_EQ(serial, 760000u);
-    EXPECT_TRUE(std::all_of(written.begin() + 22, written.begin() + 32,
-                            [](uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(
+        std::all_of(written.begin() + 22, written.begin() + 32, [](uint8_t b) { return b == 0; }));
     // Read back after the write.
     bool readBack = false;
     for (const auto& control : requestsOf(*parvo.transfer, 0x02))
