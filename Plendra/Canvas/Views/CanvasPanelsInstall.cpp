@@ -217,8 +217,10 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectM
     links.canvas = &canvas;
     AreaSelectorScreen* list =
         phone ? new AreaSelectorScreenPhone(links) : new AreaSelectorScreen(links, nullptr, true);
-    list->numberOfVisibleRows = CanvasPanels::visibleSelectorRows(
-        canvas.height(), EffectEngine::shared().fixtureViewModel.selectorCellHeight);
+    // The phone's list keeps its own count of rows.
+    if (!phone)
+        list->numberOfVisibleRows = CanvasPanels::visibleSelectorRows(
+            canvas.height(), EffectEngine::shared().fixtureViewModel.selectorCellHeight);
     return list;
 }
 

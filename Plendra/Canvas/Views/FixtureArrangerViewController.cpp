@@ -1084,12 +1084,18 @@ void FixtureArrangerViewController::tapMiniView() {
 void FixtureArrangerViewController::placeSelector(QWidget* container, int rows, double height) {
     // The height asked for is kept: a list squeezed under the minimap grows back after it.
     container->setProperty("wantedHeight", height);
-    const int y = int(
-        CanvasPanels::selectorContainerY(LayerSelectorViewModel::sideTableViewContainerOriginalYPos,
-                                         rows, LayerSelectorViewModel::sideTableViewCellHeight));
-    // The list ends above the timeline, which may show under it; on the phone it starts under
-    // the open minimap.
-    const int bottom = this->height() - 56 - 8 - kTimelineHeight - 8;
+    // The phone's area list stands under the tool bar: in the middle of the narrow canvas it
+    // would split the part the fixtures have and lie on them.
+    const int y = m_phone && container == areaContainerView
+                      ? m_below + 8
+                      : int(CanvasPanels::selectorContainerY(
+                            LayerSelectorViewModel::sideTableViewContainerOriginalYPos, rows,
+                            LayerSelectorViewModel::sideTableViewCellHeight));
+    // The layer list ends above the timeline, which may show under it, the area list (only
+    // on screens without the timeline) above the bottom bars; on the phone a list starts
+    // under the open minimap.
+    const int bottom =
+        this->height() - 56 - 8 - (container == areaContainerView ? 0 : kTimelineHeight + 8);
     const int top =
         m_phone && miniView->isVisibleTo(this) ? std::max(y, miniView->geometry().bottom() + 8) : y;
     container->setGeometry(container->x(), top, container->width(),
@@ -1103,6 +1109,16 @@ void FixtureArrangerViewController::resizeLayerContainer(double height) {
 
 void FixtureArrangerViewController::layoutSelectorViews(double height) {
     placeSelector(areaContainerView, areaRows ? areaRows() : 0, height);
+    // A list grown by an area may come over fixtures: they fit beside it again.
+    if (!areaContainerView->isVisibleTo(this)) return;
+    const QRect g = areaContainerView->geometry();
+    for (const auto& v : m_shared.model.views()) {
+        const CanvasRect b = v->rotatedBoundingBox();
+        if (g.intersects(QRectF(b.x, b.y, b.width, b.height).toAlignedRect())) {
+            commands->resetZoom();
+            return;
+        }
+    }
 }
 
 void FixtureArrangerViewController::selectGroupFixtures(const TessaroGroup& group) {
@@ -1424,6 +1440,13 @@ void FixtureArrangerViewController::layOut() {
     playAndWriteContainer->setGeometry(0, top, side, (m_phone ? miniTop(70) : H) - top);
     areaContainerView->resize(kSelectorWidth, areaContainerView->height());
     layerContainerView->resize(kSelectorWidth, layerContainerView->height());
+    // The tablet's area list was made before the canvas had its height: it shows as many
+    // rows as this height holds. The phone's keeps its own count.
+    if (auto* list = areaContainerView->findChild<AreaSelectorScreen*>(); list && !m_phone) {
+        list->numberOfVisibleRows =
+            CanvasPanels::visibleSelectorRows(H, m_shared.viewModel.selectorCellHeight);
+        list->updateAreasContainerHeight();
+    }
     placeSelector(areaContainerView, areaRows ? areaRows() : 0, wantedHeight(areaContainerView));
     placeSelector(layerContainerView, layerRows ? layerRows() : 0,
                   wantedHeight(layerContainerView));

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -489,6 +490,59 @@ void undoTakesAnAddAway(const Size& size) {
 }
 
 TEST_P(CanvasJobAt, UndoTakesAnAddAway) { undoTakesAnAddAway(GetParam()); }
+
+// The area list beside the fixtures screen takes only the taps of its rows: on the phone a
+// fixture where the list stood in the middle of the canvas takes its tap; areas added through
+// the list's add row grow it over no fixture (they fit beside it again), and its rows choose
+// the area.
+void theAreaListLeavesTheCanvasItsTaps(const Size& size) {
+    Job job(size);
+    job.add("addMatrixButton", {{0, "RGB"}, {1, "8"}, {2, "4"}});
+    QWidget* list = job.canvas->areaContainerView;
+    ASSERT_TRUE(list->isVisible());
+    auto rows = [&] { return list->findChild<QListWidget*>(); };
+    ASSERT_TRUE(rows() && rows()->count() == 1);
+    expectAllReachable(job);
+    if (size.phone) {
+        // The middle of the list's old place: the right 300 points, one row and the add
+        // row centred on the canvas's middle height.
+        const CanvasPoint old{size.size.width() - 150.0, 384};
+        const CanvasRect r = job.canvas->canvas->zoom.screenVisibleRect;
+        job.tap({r.x + 2, r.y + 2});
+        ASSERT_EQ(job.selectedCount(), 0u);
+        const CanvasPoint c = job.views().front()->center();
+        job.canvas->canvas->touch.moveAll({old.x - c.x, old.y - c.y});
+        job.settle();
+        EXPECT_EQ(job.under(old), job.canvas->canvas) << coverName(job.under(old));
+        job.tap(old);
+        EXPECT_EQ(job.selectedCount(), 1u) << "the tap did not reach the matrix";
+    }
+    // Matrices down the canvas: fitted, they fill its height up to the list.
+    for (int i = 0; i < 2; ++i) job.add("addMatrixButton", {{0, "RGB"}, {1, "8"}, {2, "4"}});
+    job.click(job.canvas->resetZoomButton);
+    QAbstractButton* add = nullptr;
+    for (auto* b : list->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text() == "+") add = b;
+    ASSERT_TRUE(add);
+    for (int n = 2; n <= 4; ++n) {
+        job.click(add);
+        SCOPED_TRACE(std::to_string(n) + " areas");
+        ASSERT_EQ(rows()->count(), n);
+        expectAllReachable(job);
+        const QRect last = rows()->visualItemRect(rows()->item(n - 1));
+        EXPECT_TRUE(rows()->viewport()->rect().contains(last)) << "the new row is cut";
+    }
+    auto& pm = job.store();
+    for (int row : {2, 0}) {
+        job.click(rows()->viewport(), rows()->visualItemRect(rows()->item(row)).center());
+        ASSERT_EQ(pm.currentAreas.size(), 4u);
+        EXPECT_EQ(pm.currentArea, pm.currentAreas[size_t(row)]) << "row " << row;
+    }
+}
+
+TEST_P(CanvasJobAt, TheAreaListLeavesTheCanvasItsTaps) {
+    theAreaListLeavesTheCanvasItsTaps(GetParam());
+}
 
 std::string sizeName(const ::testing::TestParamInfo<Size>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Sizes, CanvasJobAt, ::testing::ValuesIn(kSizes), sizeName);
