@@ -14,6 +14,7 @@
 #include "Effects/FixturePainter.h"
 #include "Effects/FixtureViewModel.h"
 #include "Effects/LightUpFixtureModel.h"
+#include "Effects/TessaroMatrixView.h"
 #include "Effects/ZoomViewModel.h"
 #include "HardwareLink/QorManager.h"
 #include "Patch/FixturePropertyViewModel.h"
@@ -184,15 +185,22 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     properties.neighbours.selectedFixtures = [&] {
         return std::vector<FixturePropertyViewModel::Selected>{{view, matrix}};
     };
+    properties.neighbours.libraryFixtureOf = patch.neighbours.libraryFixtureOf;
     properties.neighbours.lightUp = [&](const TessaroTouchMoveView::Ref& v) {
         if (v) lightUpFixtureView(light, vm, *v, true);
     };
+    // Wired left to right first: the top-left cell is the first, at the block's start.
+    auto* cellsByRow = dynamic_cast<TessaroMatrixView*>(view.get());
+    ASSERT_TRUE(cellsByRow);
+    const auto topLeft = cellsByRow->matrixSubViews().front();
+    ASSERT_TRUE(engine.manager().sdkFixtureOfView(topLeft.get()));
+    EXPECT_EQ(engine.manager().sdkFixtureOfView(topLeft.get())->getAddress(), 500);
     for (size_t u = 0; u < 2; ++u) engine.dmxBuffers.buffer(u)->clear();
     properties.matrixArrangement = MatrixArrangementType::LEFT_DOWN;
     properties.changeMatrixArrangement();
     EXPECT_EQ(matrix->arrangement(), 2);
 
-    // The i-th cell's three channels at 255 x (1 - i / 3); every other channel dark.
+    // The three channels of the wiring's i-th cell at 255 x (1 - i / 3); the rest dark.
     std::vector<int> expected(512, 0);
     std::vector<int> levels;
     const auto cells = view->effectViews();
@@ -211,12 +219,20 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     // Cells 1 to 3 are lit; the last one is the ramp's dark end. All inside 500..511.
     ASSERT_EQ(lit.size(), 9u);
     for (int c : lit) EXPECT_TRUE(c >= 500 && c <= 511) << c;
+    // Wired right to left now, the top row's right cell first: the ramp runs up the block in
+    // address order, and the top-left cell, now the second, takes the second level at 503.
+    std::vector<int> wired(512, 0);
+    for (int i = 0; i < 4; ++i)
+        for (int c = 0; c < 3; ++c) wired[size_t(500 + 3 * i + c)] = levels[size_t(i)];
+    EXPECT_EQ(expected, wired) << "the cells light in the old wiring's order";
+    EXPECT_EQ(topLeft->tag, 2);
+    EXPECT_EQ(engine.manager().sdkFixtureOfView(topLeft.get())->getAddress(), 503);
 
     for (int tick = 0; tick < 3; ++tick) {
         link.onTimerTick();
         std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
-    ASSERT_TRUE(waitUntil([&] { return lastFrame(1) == expected; }, 3000))
+    ASSERT_TRUE(waitUntil([&] { return lastFrame(1) == wired; }, 3000))
         << "universe 2 as the device took it differs";
     EXPECT_EQ(lastFrame(0), std::vector<int>(512, 0));
     device->close();
