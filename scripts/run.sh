@@ -3,13 +3,31 @@
 # an emulated OrbNet device in a private network namespace (nothing reaches this
 # machine's own adapters). With a display the window opens; without one a tour
 # runs under Xvfb and saves a picture of each step. Needs root for the namespace.
-# `scripts/run.sh --phone` walks the tour in the phone layout at 390 x 844.
+# `scripts/run.sh --phone` walks the tour in the phone layout at 390 x 844; `--job facade`
+# walks the façade job (two areas, many fixtures on two universes, favourites, triggers, the
+# show written, replayed and written again) instead of the first day's road.
 set -euo pipefail
 idiom=tablet
 screen=1280x800
-if [[ ${1:-} == --phone ]]; then
-    idiom=phone
-    screen=390x844
+job=first
+while [[ $# -gt 0 ]]; do
+    case $1 in
+    --phone) idiom=phone screen=390x844 ;;
+    --job)
+        job=${2:-}
+        shift
+        ;;
+    --job=*) job=${1#--job=} ;;
+    *)
+        echo "run: unknown option $1 (use --phone and --job first|facade)" >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
+if [[ $job != first && $job != facade ]]; then
+    echo "run: unknown job \"$job\" (first or facade)" >&2
+    exit 2
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/release"
@@ -108,7 +126,7 @@ echo "run: no display: the tour runs under Xvfb and saves its pictures in $shots
 status=0
 # In the foreground, its lines shown as they come and kept for the summary below.
 ip netns exec "$ns" "${appenv[@]}" PLENDRA_ROAD_RECORD="$run/emulator.record" \
-    PLENDRA_ROAD_CARD="$run/sd.img" xvfb-run -a -s "-screen 0 ${screen}x24" \
+    PLENDRA_ROAD_CARD="$run/sd.img" PLENDRA_ROAD_JOB="$job" xvfb-run -a -s "-screen 0 ${screen}x24" \
     "$build/tools/plendra-tour/plendra-tour" "$shots" > >(tee "$run/tour.log") || status=$?
 sleep 0.2
 ls -1 "$shots" 2>/dev/null | sed 's/^/run:   /'
@@ -116,6 +134,6 @@ ls -1 "$shots" 2>/dev/null | sed 's/^/run:   /'
 lit=$(grep '^dmx op=25 .*decrypted=1' "$run/emulator.record" 2>/dev/null |
     grep -c ' data=[0-9a-f]*[1-9a-f]' || true)
 echo "run: the emulated device received $lit DMX frames with a lit channel"
-grep '^road: info \(show\|scene\)' "$run/tour.log" | sed 's/^road: info /run:   written /' || true
+grep '^road: info \(show\|scene\|card\)' "$run/tour.log" | sed 's/^road: info /run:   written /' || true
 echo "run: the tour ended with $status; pictures in $shots"
 exit "$status"

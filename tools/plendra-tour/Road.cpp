@@ -25,26 +25,34 @@ RoadSettings RoadSettings::fromEnvironment(QString pictures) {
     s.card = env("PLENDRA_ROAD_CARD");
     s.until = env("PLENDRA_ROAD_UNTIL");
     s.phone = env("PLENDRA_IDIOM") == "phone";
+    s.reachHidden = env("PLENDRA_ROAD_REACH_HIDDEN") == "1";
     return s;
 }
 
-Road::Road(QWidget* window, RoadSettings settings)
+Road::Road(QWidget* window, RoadSettings settings, std::string project)
     : m_ui(window, settings.pictures),
       m_settings(std::move(settings)),
-      m_witness(m_settings.storeFile, m_settings.record, m_settings.card) {}
+      m_witness(m_settings.storeFile, m_settings.record, m_settings.card),
+      m_project(std::move(project)) {}
 
 bool Road::step(const Stage& stage) {
+    return stepNamed(
+        stage.name, [&] { return (this->*stage.run)(); }, stage.picture);
+}
+
+bool Road::stepNamed(const char* name, const std::function<std::string()>& run,
+                     const char* picture) {
     if (m_ended) return true;
-    const std::string seen = (this->*stage.run)();
-    if (stage.picture) m_ui.save(stage.picture);
+    const std::string seen = run();
+    if (picture) m_ui.save(picture);
     if (seen.empty()) {
-        std::printf("road: step %s: ok\n", stage.name);
+        std::printf("road: step %s: ok\n", name);
     } else {
-        std::printf("road: step %s: FAILED: %s\n", stage.name, seen.c_str());
+        std::printf("road: step %s: FAILED: %s\n", name, seen.c_str());
         m_allPassed = false;
     }
     std::fflush(stdout);
-    if (m_settings.until == stage.name) m_ended = true;
+    if (m_settings.until == name) m_ended = true;
     return seen.empty();
 }
 
@@ -166,11 +174,11 @@ std::string Road::cardOpensProject() {
         [&] {
             for (QWidget* c : m_ui.findAll("projectCard"))
                 for (auto* l : c->findChildren<QLabel*>())
-                    if (l->text() == kProject) card = c;
+                    if (l->text() == QString::fromStdString(m_project)) card = c;
             return card != nullptr;
         },
         10000);
-    if (!card) return failure(std::string("no card named \"") + kProject + "\"");
+    if (!card) return failure("no card named \"" + m_project + "\"");
     m_ui.click(card);
     if (!m_ui.waitFor([this] { return m_ui.find("FixtureArrangerViewController"); }, 10000))
         return failure("tapping the card opened no canvas");

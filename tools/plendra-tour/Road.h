@@ -15,11 +15,13 @@ namespace PlendraRoad {
 // Where the road's witnesses are, from the environment the test or run.sh gives:
 // PLENDRA_ROAD_RECORD (the emulator's record file), PLENDRA_ROAD_CARD (the FAT image of its
 // card) and PLENDRA_ROAD_UNTIL (the last step to walk, for a shorter tour); PLENDRA_IDIOM=phone
-// walks the phone layout.
+// walks the phone layout. PLENDRA_ROAD_REACH_HIDDEN=1 lets the façade job select fixtures that
+// lie under the bars, for working on its later steps while they do; never in the road test.
 struct RoadSettings {
     QString pictures;
     std::string storeFile, record, card, until;
     bool phone = false;
+    bool reachHidden = false;
     static RoadSettings fromEnvironment(QString pictures);
 };
 
@@ -29,7 +31,8 @@ struct RoadSettings {
 // "road: step NAME: FAILED: what was seen", and "road: info ..." for the witnesses' counts.
 class Road {
 public:
-    Road(QWidget* window, RoadSettings settings);
+    Road(QWidget* window, RoadSettings settings, std::string project = kProject);
+    virtual ~Road() = default;
 
     // The first start on empty folders: from the project list to the written show.
     bool walkFirstStart();
@@ -38,7 +41,7 @@ public:
 
     static constexpr const char* kProject = "Road Show";
 
-private:
+protected:
     // One step: its name, what walks it and the picture taken after it (null: none).
     struct Stage {
         const char* name;
@@ -48,6 +51,8 @@ private:
     // Walks the stage unless the road already ended; false when it failed.
     bool step(const Stage& stage);
     bool walk(std::span<const Stage> stages);
+    // A step walked by any callable; the same lines and the same end as a stage.
+    bool stepNamed(const char* name, const std::function<std::string()>& run, const char* picture);
     std::string failure(const std::string& what) const;
 
     // Steps of the first start.
@@ -68,6 +73,8 @@ private:
     std::string playAndWrite();
     std::string calendar();
     std::string openTriggerList();
+    // Leaves the trigger list and saves the scene's settings under it.
+    void closeTriggerList();
     std::string writeAll();
     std::string writtenShow();
     // Steps of the start again.
@@ -94,6 +101,8 @@ private:
     RoadUi m_ui;
     RoadSettings m_settings;
     RoadWitness m_witness;
+    // The project's name as the road types it.
+    std::string m_project;
     bool m_ended = false;
     bool m_allPassed = true;
     size_t m_layersBefore = 0;

@@ -102,7 +102,7 @@ std::string Road::projectAdded() {
     if (!dialog) return failure("Add Project asks for no name");
     QLineEdit* field = dialog->findChild<QLineEdit*>();
     if (!field) return failure("the name dialog has no text field");
-    m_ui.type(field, QString::fromLatin1(kProject));
+    m_ui.type(field, QString::fromStdString(m_project));
     m_ui.key(field, Qt::Key_Return);
     // The new project opens at once, or waits on its card.
     const bool shown = m_ui.waitFor(
@@ -111,13 +111,13 @@ std::string Road::projectAdded() {
                 return true;
             for (QWidget* c : m_ui.findAll("projectCard"))
                 for (auto* l : c->findChildren<QLabel*>())
-                    if (l->text() == kProject) return true;
+                    if (l->text() == QString::fromStdString(m_project)) return true;
             return false;
         },
         5000);
     if (!shown) return failure("the new project shows neither its card nor its canvas");
-    if (storeCount("project", std::string("name='") + kProject + "'") != 1)
-        return failure("the store holds no project named " + std::string(kProject));
+    if (storeCount("project", "name='" + m_project + "'") != 1)
+        return failure("the store holds no project named " + m_project);
     return {};
 }
 
@@ -125,7 +125,7 @@ std::string Road::projectOpened() {
     if (m_ui.find("FixtureArrangerViewController")) return {};
     for (QWidget* c : m_ui.findAll("projectCard"))
         for (auto* l : c->findChildren<QLabel*>())
-            if (l->text() == kProject) m_ui.click(c);
+            if (l->text() == QString::fromStdString(m_project)) m_ui.click(c);
     if (!m_ui.waitFor([this] { return m_ui.find("FixtureArrangerViewController"); }, 8000))
         return failure("tapping the project card opened no canvas");
     m_ui.pause(500);
@@ -431,6 +431,19 @@ std::string Road::openTriggerList() {
     return {};
 }
 
+void Road::closeTriggerList() {
+    // The list closes with its Cancel (the triggers stay with the settings), then the scene's
+    // settings, shown again, are saved.
+    if (QWidget* list = m_ui.find("CalendarTriggeringScreen"))
+        if (auto* cancel = list->findChild<QPushButton*>(QStringLiteral("cancelButton")))
+            m_ui.click(cancel);
+    m_ui.pause(300);
+    if (QWidget* screen = m_ui.find("SceneSettingsScreen"))
+        for (auto* b : screen->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text() == QStringLiteral("Save")) m_ui.click(b);
+    m_ui.pause(500);
+}
+
 std::string Road::calendar() {
     if (m_settings.phone) {
         // There is no calendar on the phone: the scene's triggers are reached from its settings.
@@ -457,16 +470,7 @@ std::string Road::calendar() {
     m_ui.waitFor([&] { return (after = m_ui.findAll("CalendarTriggeringCell").size()) > before; },
                  3000);
     m_ui.save("12-calendar");
-    // The list closes with its Cancel (the triggers stay with the settings), then the scene's
-    // settings, shown again, are saved.
-    if (QWidget* list = m_ui.find("CalendarTriggeringScreen"))
-        if (auto* cancel = list->findChild<QPushButton*>(QStringLiteral("cancelButton")))
-            m_ui.click(cancel);
-    m_ui.pause(300);
-    if (QWidget* screen = m_ui.find("SceneSettingsScreen"))
-        for (auto* b : screen->findChildren<QPushButton*>())
-            if (b->isVisible() && b->text() == QStringLiteral("Save")) m_ui.click(b);
-    m_ui.pause(500);
+    closeTriggerList();
     m_ui.save("12-calendar-closed");
     if (m_ui.find("CalendarTriggeringScreen")) seen += "the trigger list stays open; ";
     if (m_ui.find("SceneSettingsScreen")) seen += "the scene's settings stay open after Save; ";

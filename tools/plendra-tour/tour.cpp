@@ -4,7 +4,9 @@
 // patch, effects and trigger, plays and writes the show; the second (again) reopens it. Run
 // without a phase it runs both, each as a process of its own, as a user quits and starts
 // again. Each step prints "road: step NAME: ok" or "... FAILED: what was seen"; the exit
-// status is 0 when every step passed, 1 when one failed.
+// status is 0 when every step passed, 1 when one failed. PLENDRA_ROAD_JOB=facade walks the
+// façade job instead: many fixtures on two universes, two areas, a group, favourites, edited
+// effects and triggers, the show written, replayed and written again.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include <string>
 
 #include "Road.h"
+#include "RoadFacade.h"
 #include "Shell/CrashHandler.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/QtShell.h"
@@ -58,8 +61,14 @@ int runPhase(int argc, char** argv, const std::string& phase) {
         const bool phone = qEnvironmentVariable("PLENDRA_IDIOM") == QLatin1String("phone");
         window->resize(phone ? QSize(390, 844) : QSize(1280, 800));
         if (!QTest::qWaitForWindowExposed(window)) std::printf("road: the window was not shown\n");
-        PlendraRoad::Road road(window, PlendraRoad::RoadSettings::fromEnvironment(folder));
-        passed = phase == "again" ? road.walkReopen() : road.walkFirstStart();
+        auto settings = PlendraRoad::RoadSettings::fromEnvironment(folder);
+        if (qEnvironmentVariable("PLENDRA_ROAD_JOB") == QLatin1String("facade")) {
+            PlendraRoad::FacadeRoad road(window, settings);
+            passed = phase == "again" ? road.walkReopen() : road.walkFirstStart();
+        } else {
+            PlendraRoad::Road road(window, settings);
+            passed = phase == "again" ? road.walkReopen() : road.walkFirstStart();
+        }
         // The user quits by closing the window.
         window->close();
         QTimer::singleShot(0, &application, &QCoreApplication::quit);

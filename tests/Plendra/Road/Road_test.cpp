@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/Qor_FatImage.h"
 #include "support/Tour/TourRun.h"
@@ -36,21 +38,80 @@ const char* const kSteps[] = {"project-list",
 // Steps the program cannot walk yet, with what stops them; reported as skipped.
 const std::map<std::string, std::string> kNotYetWalkable = {};
 
-// The quit as a step: both starts ended with 0, no sanitizer report in between.
-std::string quitOutcome(int status, const std::string& output) {
+const std::vector<std::string> kFacadeSteps = {"project-list",
+                                               "device-listed",
+                                               "device-opened",
+                                               "project-added",
+                                               "project-opened",
+                                               "rgbw-fixtures-added",
+                                               "rgb-fixtures-added",
+                                               "matrices-on-two-universes",
+                                               "custom-fixture-added",
+                                               "fixtures-inside-after-fit",
+                                               "identical-fixtures-one-size",
+                                               "wrong-fixture-deleted",
+                                               "two-areas",
+                                               "areas-renamed",
+                                               "group-made",
+                                               "front-scene",
+                                               "effect-parameters-stored",
+                                               "favourite-made",
+                                               "roof-scene",
+                                               "favourite-used-again",
+                                               "second-front-scene",
+                                               "write-all-two-areas",
+                                               "play-and-write-replays",
+                                               "written-equals-played",
+                                               "trigger-hour-stored",
+                                               "project-card-shows-preview",
+                                               "project-card-opens-project",
+                                               "reopened-project-holds-job",
+                                               "quit-cleanly"};
+
+// The façade job's steps that fail for a fault being mended, with that fault. A step that
+// needs fixtures the bars hide fails with them.
+const std::map<std::string, std::string> kFacadeFaults = {
+    {"custom-fixture-added",
+     "custom fixtures stored with shape 1, the editor's title lacks the type"},
+    {"fixtures-inside-after-fit", "new fixtures land under the bars; Fit centres on the window"},
+    {"identical-fixtures-one-size", "identical matrices drawn at the zoom each was added at"},
+    {"wrong-fixture-deleted", "Delete Fixtures shows no alert; fixtures under the bars"},
+    {"two-areas", "the area list shows only after the design screen; fixtures under the bars"},
+    {"group-made", "fixtures under the bars"},
+    {"front-scene", "fixtures under the bars; one-slider popovers empty"},
+    {"effect-parameters-stored", "a new effect's parameters are not stored; popovers empty"},
+    {"favourite-made", "needs the front scene"},
+    {"roof-scene", "no Favorites control in the effect chooser; fixtures under the bars"},
+    {"favourite-used-again", "no Favorites control in the effect chooser"},
+    {"second-front-scene", "fixtures under the bars"},
+    {"write-all-two-areas", "a scene left empty by the faults above; pure colours written"},
+    {"play-and-write-replays", "Play & Write replays the previous scene"},
+    {"written-equals-played", "written and played frames differ (effect area, Chaser timing)"},
+    {"trigger-hour-stored", "the hour's popover is empty"},
+    {"project-card-shows-preview", "a reopened project's card shows an empty preview"},
+    {"reopened-project-holds-job", "needs the steps above"},
+    {"quit-cleanly",
+     "screen switches scale the matrix effect view's frame again and again until "
+     "it overflows (MatrixImageViewModel::updateForZoom)"}};
+
+// The quit as a step: both starts ended, no sanitizer report in between, no signal; with 0
+// unless some steps are known to fail.
+std::string quitOutcome(int status, const std::string& output,
+                        const std::map<std::string, std::string>& known) {
     for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
         if (output.find(report) != std::string::npos)
             return std::string("the tour's output holds \"") + report + "\"";
-    return status == 0 ? "ok" : "the tour ended with " + std::to_string(status);
+    if (output.find("ended by signal") != std::string::npos) return "a start ended by a signal";
+    // With steps that may fail, the tour's own 1 says only that one did.
+    const bool stepsFailed =
+        status == 1 && !known.empty() && output.find("road: first start ") != std::string::npos;
+    return status == 0 || stepsFailed ? "ok" : "the tour ended with " + std::to_string(status);
 }
 
-}  // namespace
-
-// A designer's first day, through the real main window under Xvfb, in a namespace of the
-// test's own beside an emulated Varn 1A with an SD card: from empty folders to a written
-// show, then the program started again on the same folders. The tour program walks it (the
-// same driver scripts/run.sh shows); each step it reports is checked here by name.
-TEST(Road, DesignerMakesPlaysWritesAndReopensAShow) {
+// Runs the tour of `job` in a namespace of the test's own beside an emulated Varn 1A with an SD
+// card and checks every step it reports by name; steps in `known` may fail for the fault named.
+void walkRoad(const std::string& job, const std::vector<std::string>& steps,
+              const std::map<std::string, std::string>& known, unsigned seed, unsigned seconds) {
     const std::string reason = TourRun::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
     if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "no dosfstools or mtools";
@@ -59,10 +120,11 @@ TEST(Road, DesignerMakesPlaysWritesAndReopensAShow) {
     const std::string flash = drives.file("flash.img"), card = drives.file("sd.img");
     ASSERT_TRUE(Qor_FatImage::make(flash, 16, 16, 512));
     ASSERT_TRUE(Qor_FatImage::make(card, 32, 16, 512));
-    TourRun tour(41, {flash, card});
+    TourRun tour(seed, {flash, card});
     ASSERT_TRUE(tour.isReady()) << tour.errors();
     std::string output;
-    const int status = tour.run({"PLENDRA_ROAD_CARD=" + card}, 600, output);
+    const int status =
+        tour.run({"PLENDRA_ROAD_CARD=" + card, "PLENDRA_ROAD_JOB=" + job}, seconds, output);
 
     std::map<std::string, std::string> seen;
     std::istringstream lines(output);
@@ -73,20 +135,38 @@ TEST(Road, DesignerMakesPlaysWritesAndReopensAShow) {
         if (colon == std::string::npos) continue;
         seen[line.substr(tag.size(), colon - tag.size())] = line.substr(colon + 2);
     }
-    seen["quit-cleanly"] = quitOutcome(status, output);
+    seen["quit-cleanly"] = quitOutcome(status, output, known);
     std::string skipped;
-    for (const char* step : kSteps) {
-        SCOPED_TRACE(std::string("road step ") + step);
+    for (const std::string& step : steps) {
+        SCOPED_TRACE("road step " + step);
         const auto it = seen.find(step);
-        const auto known = kNotYetWalkable.find(step);
+        const auto fault = known.find(step);
         if (it != seen.end() && it->second == "ok") continue;
         const std::string what = it == seen.end() ? "never reported" : it->second;
-        if (known != kNotYetWalkable.end()) {
-            skipped += std::string("\n  ") + step + ": " + known->second + " (" + what + ")";
+        if (fault != known.end()) {
+            skipped += "\n  " + step + ": " + fault->second + " (" + what + ")";
             continue;
         }
         ADD_FAILURE() << "step " << step << ": " << what;
     }
-    if (HasFailure()) std::printf("%s\n", output.c_str());
+    if (::testing::Test::HasFailure()) std::printf("%s\n", output.c_str());
     if (!skipped.empty()) GTEST_SKIP() << "road steps the program cannot walk yet:" << skipped;
+}
+
+}  // namespace
+
+// A designer's first day, through the real main window under Xvfb: from empty folders to a
+// written show, then the program started again on the same folders. The tour program walks it
+// (the same driver scripts/run.sh shows).
+TEST(Road, DesignerMakesPlaysWritesAndReopensAShow) {
+    walkRoad("first", {std::begin(kSteps), std::end(kSteps)}, kNotYetWalkable, 41, 600);
+}
+
+// The façade job (scripts/run.sh --job facade): colour fixtures and matrices on two universes,
+// a custom fixture, two renamed areas with scenes, a group, a favourite used again, edited
+// effect parameters and a trigger hour checked in the store, a wrong fixture deleted, the show
+// written and decoded, every scene replayed on the device and written again, each card scene
+// compared step for step with what the device received while it played; then the reopen.
+TEST(Road, FacadeJobIsStoredPlayedAndWrittenAsShown) {
+    walkRoad("facade", kFacadeSteps, kFacadeFaults, 43, 900);
 }

@@ -1,0 +1,131 @@
+#include "RoadShowMatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace PlendraRoad {
+
+LiveTicks liveTicks(const std::vector<DmxFrame>& frames) {
+    std::vector<std::vector<const DmxFrame*>> byUniverse;
+    for (const DmxFrame& f : frames) {
+        // Two universes of 512 channels are all a Varn 1A drives.
+        if (f.universe < 0 || f.universe > 1) continue;
+        if (byUniverse.size() <= size_t(f.universe)) byUniverse.resize(size_t(f.universe) + 1);
+        byUniverse[size_t(f.universe)].push_back(&f);
+    }
+    size_t ticks = 0;
+    for (const auto& u : byUniverse) ticks = std::max(ticks, u.size());
+    LiveTicks out(ticks, std::vector<uint8_t>(byUniverse.size() * 512, 0));
+    for (size_t u = 0; u < byUniverse.size(); ++u)
+        for (size_t k = 0; k < byUniverse[u].size(); ++k) {
+            const auto& values = byUniverse[u][k]->values;
+            std::copy_n(values.begin(), std::min<size_t>(values.size(), 512),
+                        out[k].begin() + long(u * 512));
+        }
+    return out;
+}
+
+uint8_t cardValue(const NsaShowDecoder::Scene& scene, size_t channel, double ms) {
+    const auto& steps = scene.steps;
+    if (steps.empty()) return 0;
+    double cycle = 0;
+    for (const auto& s : steps) cycle += s.fadeMs + s.waitMs;
+    if (cycle <= 0) return channel < steps[0].values.size() ? steps[0].values[channel] : 0;
+    double t = std::fmod(std::max(ms, 0.0), cycle);
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const auto& s = steps[i];
+        const auto& before = steps[(i + steps.size() - 1) % steps.size()];
+        const double to = channel < s.values.size() ? s.values[channel] : 0;
+        if (t < s.fadeMs) {
+            const double from = channel < before.values.size() ? before.values[channel] : 0;
+            return uint8_t(std::lround(from + (to - from) * t / s.fadeMs));
+        }
+        t -= s.fadeMs;
+        if (t < s.waitMs) return uint8_t(to);
+        t -= s.waitMs;
+    }
+    return steps.back().values.size() > channel ? steps.back().values[channel] : 0;
+}
+
+namespace {
+
+constexpr double kTickMs = 40, kSampleMs = 20;
+
+// The card's values over one cycle every 20 ms, channel after channel: looked up, not worked out.
+struct Sampled {
+    size_t range = 0, samples = 0;
+    std::vector<uint8_t> values;
+    Sampled(const NsaShowDecoder::Scene& scene) {
+        range = scene.steps.empty() ? 0 : scene.steps[0].values.size();
+        double cycle = 0;
+        for (const auto& s : scene.steps) cycle += s.fadeMs + s.waitMs;
+        samples = std::max<size_t>(1, size_t(std::ceil(cycle / kSampleMs)));
+        values.resize(range * samples);
+        for (size_t c = 0; c < range; ++c)
+            for (size_t j = 0; j < samples; ++j)
+                values[c * samples + j] = cardValue(scene, c, double(j) * kSampleMs);
+    }
+    uint8_t at(size_t c, long sample) const {
+        const long n = long(samples);
+        return values[c * samples + size_t(((sample % n) + n) % n)];
+    }
+};
+
+// Whether a live tick agrees with the card at sample `j` (20 ms each); the first channel that
+// does not.
+bool agrees(const NsaShowDecoder::Scene& scene, const Sampled& card,
+            const std::vector<uint8_t>& tick, long j, int base, int tolerance, std::string* why) {
+    for (size_t c = 0; c < card.range; ++c) {
+        const long live = long(scene.firstChannel) + long(c) - base;
+        const int seen = live >= 0 && size_t(live) < tick.size() ? tick[size_t(live)] : 0;
+        int lo = 255, hi = 0;
+        for (long d = -2; d <= 2; ++d) {
+            const int v = card.at(c, j + d);
+            lo = std::min(lo, v), hi = std::max(hi, v);
+        }
+        if (seen >= lo - tolerance && seen <= hi + tolerance) continue;
+        if (why)
+            *why = "at " + std::to_string(long(double(j) * kSampleMs)) + " ms channel " +
+                   std::to_string(scene.firstChannel + c) + " was " + std::to_string(seen) +
+                   " live, " + std::to_string(lo) + (lo == hi ? "" : "-" + std::to_string(hi)) +
+                   " on the card";
+        return false;
+    }
+    return true;
+}
+
+SceneMatch compare(const NsaShowDecoder::Scene& scene, const Sampled& card, const LiveTicks& live,
+                   long offset, int base, int tolerance, size_t limit) {
+    SceneMatch m;
+    m.offset = offset;
+    m.base = base;
+    const long perTick = long(kTickMs / kSampleMs);
+    for (size_t k = size_t(offset); k < live.size() && m.frames < limit; ++k) {
+        ++m.frames;
+        std::string why;
+        if (agrees(scene, card, live[k], long(k - size_t(offset)) * perTick, base, tolerance,
+                   m.firstMismatch.empty() ? &why : nullptr))
+            ++m.matching;
+        else if (m.firstMismatch.empty())
+            m.firstMismatch = why;
+    }
+    return m;
+}
+
+}  // namespace
+
+SceneMatch matchScene(const NsaShowDecoder::Scene& scene, const LiveTicks& live, long maxOffset,
+                      int tolerance) {
+    if (scene.firstChannel == 0xFFFF || scene.steps.empty()) return {};
+    const Sampled card(scene);
+    // The start found on the first two seconds, then every tick compared from it.
+    SceneMatch best;
+    for (int base : {1, 0})
+        for (long offset = 0; offset <= maxOffset && offset < long(live.size()); ++offset) {
+            const SceneMatch m = compare(scene, card, live, offset, base, tolerance, 50);
+            if (best.frames == 0 || m.share() > best.share()) best = m;
+        }
+    return compare(scene, card, live, best.offset, best.base, tolerance, live.size());
+}
+
+}  // namespace PlendraRoad
