@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "Effects/EffectEngine.h"
@@ -170,7 +171,6 @@ std::string FacadeRoad::selectWhere(const std::function<bool(const Plendra::Tess
             m_ui.pause(300);
             break;
         }
-    QRect wanted;
     std::vector<QRect> rects;
     for (const Shown& s : shownFixtures())
         if (s.fixture && s.enabled && pick(*s.fixture)) {
@@ -179,7 +179,6 @@ std::string FacadeRoad::selectWhere(const std::function<bool(const Plendra::Tess
                 if (!m_settings.reachHidden) return "a fixture to select lies " + hidden;
                 std::printf("road: info reached a fixture that lies %s\n", hidden.c_str());
             }
-            wanted |= s.rect;
             rects.push_back(s.rect);
         }
     if (want >= 0 && int(rects.size()) != want)
@@ -192,19 +191,67 @@ std::string FacadeRoad::selectWhere(const std::function<bool(const Plendra::Tess
         return QPoint(std::clamp(p.x(), reach.left(), reach.right()),
                       std::clamp(p.y(), reach.top(), reach.bottom()));
     };
-    // What was selected before goes under a deselect box over the whole visible canvas.
+    // A press on a fixture would move it: gestures start clear of every fixture's touch area.
+    const auto clear = [&](QPoint p) {
+        for (const Shown& s : shownFixtures())
+            if (s.rect.adjusted(-24, -24, 24, 24).contains(p)) return false;
+        return true;
+    };
+    // What was selected before goes under a deselect box over the whole visible canvas, drawn
+    // from a corner clear of fixtures.
     if (QWidget* deselect = control({"deselectBoxButton"})) {
-        m_ui.click(deselect);
-        m_ui.drag(view, reach.topLeft(), reach.bottomRight());
+        const QPoint corners[] = {reach.topLeft(), reach.bottomRight(), reach.topRight(),
+                                  reach.bottomLeft()};
+        const QPoint opposite[] = {reach.bottomRight(), reach.topLeft(), reach.bottomLeft(),
+                                   reach.topRight()};
+        for (size_t c = 0; c < std::size(corners); ++c)
+            if (clear(corners[c])) {
+                m_ui.click(deselect);
+                m_ui.drag(view, corners[c], opposite[c]);
+                break;
+            }
     }
-    if (rects.size() == 1) {
-        // One fixture: the pencil's tap on it.
-        if (QWidget* pencil = control({"selectSingleButton"})) m_ui.click(pencil);
-        m_ui.click(view, inReach(rects.front().center()));
-    } else {
-        if (QWidget* box = control({"selectBoxButton"})) m_ui.click(box);
-        m_ui.drag(view, inReach(wanted.topLeft() - QPoint(2, 2)),
-                  inReach(wanted.bottomRight() + QPoint(2, 2)));
+    // Neighbours gathered into boxes that reach no other fixture, in reading order.
+    std::vector<QRect> others;
+    for (const Shown& s : shownFixtures())
+        if (s.fixture && s.enabled && !pick(*s.fixture)) others.push_back(s.rect);
+    std::sort(rects.begin(), rects.end(), [](const QRect& a, const QRect& b) {
+        return std::pair(a.y(), a.x()) < std::pair(b.y(), b.x());
+    });
+    std::vector<std::vector<QRect>> clusters;
+    for (const QRect& r : rects) {
+        bool joined = false;
+        for (auto& c : clusters) {
+            QRect box = r;
+            for (const QRect& m : c) box |= m;
+            if (std::none_of(others.begin(), others.end(), [&](const QRect& o) {
+                    return box.adjusted(-3, -3, 3, 3).intersects(o);
+                })) {
+                c.push_back(r);
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) clusters.push_back({r});
+    }
+    // Each cluster: a box from a point up and left of it clear of every fixture, adding to the
+    // selection; one fixture, or no clear start: the pencil's tap on each.
+    for (const auto& c : clusters) {
+        QRect wanted;
+        for (const QRect& m : c) wanted |= m;
+        std::optional<QPoint> start;
+        for (int d = 4; d <= 80 && !start; d += 4)
+            if (const QPoint p = inReach(wanted.topLeft() - QPoint(d, d)); clear(p)) start = p;
+        const QRect box = start ? QRect(*start, wanted.bottomRight() + QPoint(2, 2)) : QRect();
+        const bool reaches = std::any_of(others.begin(), others.end(),
+                                         [&](const QRect& o) { return box.intersects(o); });
+        if (c.size() > 1 && start && !reaches) {
+            if (QWidget* b = control({"selectBoxButton"})) m_ui.click(b);
+            m_ui.drag(view, *start, inReach(wanted.bottomRight() + QPoint(2, 2)));
+        } else {
+            if (QWidget* pencil = control({"selectSingleButton"})) m_ui.click(pencil);
+            for (const QRect& m : c) m_ui.click(view, inReach(m.center()));
+        }
     }
     m_ui.pause(300);
     std::string seen;

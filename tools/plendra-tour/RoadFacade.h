@@ -76,7 +76,7 @@ private:
     bool onFixturesScreen();
     bool onDesignScreen();
     // Selects the `want` fixtures `pick` accepts (-1: however many), with Fit first when one is
-    // not in sight: a pencil tap on one, a box around several. "" when exactly they are selected,
+    // not in sight: a box around several, a pencil tap on one. "" when exactly they are selected,
     // else what was seen.
     std::string selectWhere(const std::function<bool(const Plendra::TessaroFixture&)>& pick,
                             int want);

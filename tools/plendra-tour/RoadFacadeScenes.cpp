@@ -29,6 +29,10 @@ std::string areaOf(const TessaroFixture& f) {
 
 bool isMatrix(const TessaroFixture& f) { return f.rows() * f.columns() > 1; }
 
+// The favourites are copies kept in the favourites' link table, in no area or scene.
+const std::string kFavourite = "id IN (SELECT member FROM TessaroFavoriteLayers_layers)";
+const std::string kNotFavourite = "id NOT IN (SELECT member FROM TessaroFavoriteLayers_layers)";
+
 // The first visible slider under `root`: dragged to `share` of its track. "" when it moved.
 std::string slide(RoadUi& ui, QWidget* root, double share) {
     Plendra::TessaroSlider* slider = nullptr;
@@ -321,10 +325,11 @@ std::string FacadeRoad::frontScene() {
 }
 
 std::string FacadeRoad::parametersStored() {
+    // The Front's first layer: its Rainbow.
     const std::string row = m_witness.query(
-        "SELECT fade || ' ' || phasing FROM TessaroLayer WHERE favoriteLayer IS NULL AND "
-        "isFavorite IS NOT 1 AND type=(SELECT type FROM TessaroLayer ORDER BY id LIMIT 1) "
-        "ORDER BY id LIMIT 1");
+        "SELECT l.fade || ' ' || l.phasing FROM TessaroLayer l JOIN TessaroArea a ON l.area=a.id "
+        "WHERE a.name='" +
+        std::string(kFront) + "' ORDER BY l.id LIMIT 1");
     const long shown = shownNumber(QString::fromStdString(m_shownFade));
     std::printf("road: info Rainbow layer stored fade, phasing: %s\n", row.c_str());
     if (shown < 0) return "the editor showed no Fade value (\"" + m_shownFade + "\")";
@@ -336,9 +341,9 @@ std::string FacadeRoad::parametersStored() {
 }
 
 std::string FacadeRoad::favouriteMade() {
-    const long favourites = storeCount("layer", "isFavorite=1");
+    const long favourites = storeCount("layer", kFavourite);
     const std::string fades =
-        m_witness.query("SELECT group_concat(fade, ' ') FROM TessaroLayer WHERE isFavorite=1");
+        m_witness.query("SELECT group_concat(fade, ' ') FROM TessaroLayer WHERE " + kFavourite);
     std::printf("road: info favourites %ld, their fades %s\n", favourites, fades.c_str());
     if (favourites < 1) return "the store holds no favourite layer";
     m_favouriteFade = shownNumber(QString::fromStdString(fades));
@@ -352,7 +357,7 @@ std::string FacadeRoad::roofScene() {
     if (std::string seen = chooseArea(QString::fromLatin1(kRoof)); !seen.empty())
         return failure(seen);
     if (!onDesignScreen()) return failure("no design screen");
-    const long layers = storeCount("layer", "isFavorite IS NOT 1");
+    const long layers = storeCount("layer", kNotFavourite);
     const std::string chosen =
         selectWhere([](const TessaroFixture& f) { return areaOf(f) == kRoof; }, kMatrices);
     if (!chosen.empty()) return failure("selecting the Roof's matrices: " + chosen);
@@ -393,8 +398,8 @@ std::string FacadeRoad::roofScene() {
     closePopovers();
     const long roofLayers = m_witness.number(
         "SELECT count(*) FROM TessaroLayer l JOIN TessaroArea a ON l.area=a.id WHERE a.name='" +
-        std::string(kRoof) + "' AND l.isFavorite IS NOT 1");
-    if (storeCount("layer", "isFavorite IS NOT 1") <= layers || roofLayers < 1)
+        std::string(kRoof) + "'");
+    if (storeCount("layer", kNotFavourite) <= layers || roofLayers < 1)
         seen += "no layer stored in the Roof (" + std::to_string(roofLayers) + "); ";
     m_usedFavourite = chosenFavourite;
     return seen.empty() ? seen : failure(seen);
@@ -404,7 +409,7 @@ std::string FacadeRoad::favouriteUsedAgain() {
     if (!m_usedFavourite) return "no favourite could be chosen (see roof-scene)";
     const std::string fade = m_witness.query(
         "SELECT l.fade FROM TessaroLayer l JOIN TessaroArea a ON l.area=a.id WHERE a.name='" +
-        std::string(kRoof) + "' AND l.isFavorite IS NOT 1 ORDER BY l.id DESC LIMIT 1");
+        std::string(kRoof) + "' ORDER BY l.id DESC LIMIT 1");
     if (shownNumber(QString::fromStdString(fade)) != m_favouriteFade)
         return "the Roof's layer made from the favourite holds fade " + fade + ", the favourite " +
                std::to_string(m_favouriteFade);
@@ -441,8 +446,9 @@ std::string FacadeRoad::secondFrontScene() {
         "SELECT count(*) FROM TessaroScene s JOIN TessaroArea a ON s.area=a.id WHERE a.name='" +
         std::string(kFront) + "'");
     const long chaserFixtures = m_witness.number(
-        "SELECT count(*) FROM TessaroLayer_fixture WHERE member=(SELECT max(id) FROM TessaroLayer "
-        "WHERE isFavorite IS NOT 1)");
+        "SELECT count(*) FROM TessaroFixture_layer WHERE member=(SELECT max(id) FROM TessaroLayer "
+        "WHERE " +
+        kNotFavourite + ")");
     std::string out;
     if (frontScenes != 2) out += "the Front holds " + std::to_string(frontScenes) + " scenes; ";
     if (chaserFixtures < kRgbw + kRgb)

@@ -154,10 +154,22 @@ std::string FacadeRoad::writtenEqualsPlayed() {
         // The recordings of scenes of that name: the one that agrees best is this scene's.
         SceneMatch best;
         std::string from;
+        size_t litLive = 0;
         for (const auto& [key, frames] : m_played) {
             if (key.substr(key.find(':') + 1) != scene.name) continue;
-            const SceneMatch m = matchScene(scene, liveTicks(frames));
-            if (from.empty() || m.share() > best.share()) best = m, from = key;
+            const LiveTicks ticks = liveTicks(frames);
+            const SceneMatch m = matchScene(scene, ticks);
+            if (!from.empty() && m.share() <= best.share()) continue;
+            best = m, from = key, litLive = 0;
+            // How often the scene's own channels were lit live at all.
+            const size_t range = scene.steps.empty() ? 0 : scene.steps[0].values.size();
+            for (const auto& t : ticks)
+                for (size_t c = scene.firstChannel; c < scene.firstChannel + range && c < t.size();
+                     ++c)
+                    if (t[c]) {
+                        ++litLive;
+                        break;
+                    }
         }
         std::printf(
             "road: info scene %u \"%s\" against live %s: %zu of %zu ticks agree (offset %ld, "

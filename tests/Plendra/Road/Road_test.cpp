@@ -68,39 +68,33 @@ const std::vector<std::string> kFacadeSteps = {"project-list",
                                                "reopened-project-holds-job",
                                                "quit-cleanly"};
 
-// The façade job's steps that fail for a fault being mended, with that fault. A step that
-// needs fixtures the bars hide fails with them.
+// The façade job's steps that fail for a fault being mended, with that fault.
 const std::map<std::string, std::string> kFacadeFaults = {
     {"custom-fixture-added",
      "custom fixtures stored with shape 1, the editor's title lacks the type"},
-    {"fixtures-inside-after-fit", "new fixtures land under the bars; Fit centres on the window"},
-    {"identical-fixtures-one-size", "identical matrices drawn at the zoom each was added at"},
-    {"wrong-fixture-deleted", "Delete Fixtures shows no alert; fixtures under the bars"},
-    {"two-areas", "the area list shows only after the design screen; fixtures under the bars"},
-    {"group-made", "fixtures under the bars"},
-    {"front-scene", "fixtures under the bars; one-slider popovers empty"},
-    {"effect-parameters-stored", "a new effect's parameters are not stored; popovers empty"},
-    {"favourite-made", "needs the front scene"},
-    {"roof-scene", "no Favorites control in the effect chooser; fixtures under the bars"},
-    {"favourite-used-again", "no Favorites control in the effect chooser"},
-    {"second-front-scene", "fixtures under the bars"},
-    {"write-all-two-areas", "a scene left empty by the faults above; pure colours written"},
-    {"play-and-write-replays", "Play & Write replays the previous scene"},
-    {"written-equals-played", "written and played frames differ (effect area, Chaser timing)"},
-    {"trigger-hour-stored", "the hour's popover is empty"},
+    {"two-areas", "the fixtures screen's area list shows only after a visit to the design screen"},
+    {"written-equals-played",
+     "the Chaser and the matrices' scene play otherwise than written; a dark tick where a Rainbow "
+     "loops"},
     {"project-card-shows-preview", "a reopened project's card shows an empty preview"},
-    {"reopened-project-holds-job", "needs the steps above"},
     {"quit-cleanly",
-     "screen switches scale the matrix effect view's frame again and again until "
-     "it overflows (MatrixImageViewModel::updateForZoom)"}};
+     "at quit the device search's end reaches the freed menu model (MenuViewModel::onMain); screen "
+     "switches scale the matrix effect view's frame until it overflows "
+     "(MatrixImageViewModel::updateForZoom)"}};
 
 // The quit as a step: both starts ended, no sanitizer report in between, no signal; with 0
 // unless some steps are known to fail.
 std::string quitOutcome(int status, const std::string& output,
                         const std::map<std::string, std::string>& known) {
     for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"})
-        if (output.find(report) != std::string::npos)
-            return std::string("the tour's output holds \"") + report + "\"";
+        if (const size_t at = output.find(report); at != std::string::npos) {
+            // The report's first lines name the fault and where it happened.
+            size_t end = at;
+            for (int line = 0; line < 24 && end != std::string::npos; ++line)
+                end = output.find('\n', end + 1);
+            return std::string("the tour's output holds \"") + report + "\":\n" +
+                   output.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        }
     if (output.find("ended by signal") != std::string::npos) return "a start ended by a signal";
     // With steps that may fail, the tour's own 1 says only that one did.
     const bool stepsFailed =
