@@ -275,7 +275,7 @@ QWidget* FacadeRoad::openFixtureEdit() {
     m_ui.waitFor(
         [&] {
             shown = m_ui.find("FixturePropertiesPopover");
-            if (!shown) shown = m_ui.find("FixtureEditScreen");
+            if (!shown) shown = m_ui.find("EditFixtureViewController");
             return shown != nullptr;
         },
         3000);
@@ -452,7 +452,9 @@ std::string FacadeRoad::wrongDeleted() {
     QWidget* edit = openFixtureEdit();
     if (!edit) return failure("Edit opens no fixture properties");
     m_ui.save("f11-wrong-fixture");
+    // The popover's Delete Fixtures; on the phone the edit screen's bottom button.
     QWidget* del = control({"deleteButton"}, {"Delete Fixtures"});
+    if (!del && m_settings.phone) del = edit->findChild<QWidget*>(QStringLiteral("completeButton"));
     if (!del) return failure("the fixture's properties have no Delete Fixtures");
     m_ui.click(del);
     QMessageBox* alert = nullptr;

@@ -88,6 +88,8 @@ private:
     QWidget* areaList();
     std::string chooseArea(const QString& name);
     std::string addScene();
+    // Add Effect, then the effect of that name (none: the chooser stays open) and its editor.
+    std::string pickEffect(const QString& name);
     // Writes with Write All and decodes the card; "" and the show, else what was seen.
     std::string writeAndDecode(NsaShowDecoder::Show& show, const char* progressPicture);
     std::string showPlayWrite();

@@ -91,6 +91,36 @@ QWidget* FacadeRoad::areaList() {
     return shown();
 }
 
+std::string FacadeRoad::pickEffect(const QString& name) {
+    QWidget* add = control({"addEffectButton"}, {"Add Effect"});
+    if (!add) return "no Add Effect";
+    m_ui.click(add);
+    QWidget* chooser = nullptr;
+    m_ui.waitFor(
+        [&] {
+            chooser = m_ui.find("EffectSelection");
+            if (!chooser) chooser = m_ui.find("EffectSelectionPhone");
+            return chooser != nullptr;
+        },
+        3000);
+    if (!chooser) return "Add Effect shows no effect chooser";
+    if (name.isEmpty()) return {};
+    // The tablet's buttons, the phone's cells named under their pictures.
+    if (QWidget* b = m_ui.button(name)) {
+        m_ui.click(b);
+    } else {
+        QWidget* cell = nullptr;
+        for (auto* l : chooser->findChildren<QLabel*>(QStringLiteral("effectName")))
+            if (l->text() == name && l->isVisible()) cell = l->parentWidget();
+        if (!cell) return "the chooser has no " + name.toStdString();
+        m_ui.click(cell);
+    }
+    if (!m_ui.waitFor([this] { return m_ui.find("EffectEditorViewController"); }, 3000))
+        return name.toStdString() + " opens no effect editor";
+    m_ui.pause(500);
+    return {};
+}
+
 std::string FacadeRoad::renameArea(int row, const QString& name) {
     QWidget* screen = areaList();
     auto* list = screen ? screen->findChild<QListWidget*>() : nullptr;
@@ -190,7 +220,9 @@ std::string FacadeRoad::areasMade() {
         return failure("selecting the matrices: " + chosen);
     QWidget* edit = openFixtureEdit();
     if (!edit) return failure("Edit opens no fixture properties");
+    // The popover's Area row; the phone's edit screen's Area row.
     QWidget* area = m_ui.find("areaLabel");
+    if (!area) area = m_ui.find("areaSelectionLabel");
     if (!area) return failure("the properties show no Area row");
     m_ui.click(area);
     auto* values = m_ui.find<QListView>("tableView");
@@ -261,17 +293,8 @@ std::string FacadeRoad::frontScene() {
     const std::string chosen =
         selectWhere([](const TessaroFixture& f) { return areaOf(f) == kFront; }, -1);
     if (!chosen.empty()) return failure("selecting the Front's fixtures: " + chosen);
-    QWidget* add = control({"addEffectButton"}, {"Add Effect"});
-    if (!add) return failure("no Add Effect");
-    m_ui.click(add);
-    if (!m_ui.waitFor([this] { return m_ui.find("EffectSelection"); }, 3000))
-        return failure("Add Effect shows no effect chooser");
-    QWidget* rainbow = m_ui.button(QStringLiteral("Rainbow"));
-    if (!rainbow) return failure("the chooser has no Rainbow");
-    m_ui.click(rainbow);
-    if (!m_ui.waitFor([this] { return m_ui.find("EffectEditorViewController"); }, 3000))
-        return failure("Rainbow opens no effect editor");
-    m_ui.pause(500);
+    if (std::string picked = pickEffect(QStringLiteral("Rainbow")); !picked.empty())
+        return failure(picked);
     // The parameters page, its Fade cell and the popover's slider.
     Plendra::TessaroSegmentedControl* pages = nullptr;
     for (auto* s :
@@ -361,11 +384,7 @@ std::string FacadeRoad::roofScene() {
     const std::string chosen =
         selectWhere([](const TessaroFixture& f) { return areaOf(f) == kRoof; }, kMatrices);
     if (!chosen.empty()) return failure("selecting the Roof's matrices: " + chosen);
-    QWidget* add = control({"addEffectButton"}, {"Add Effect"});
-    if (!add) return failure("no Add Effect");
-    m_ui.click(add);
-    if (!m_ui.waitFor([this] { return m_ui.find("EffectSelection"); }, 3000))
-        return failure("Add Effect shows no effect chooser");
+    if (std::string opened = pickEffect({}); !opened.empty()) return failure(opened);
     std::string seen;
     bool chosenFavourite = false;
     if (QAbstractButton* favourites = m_ui.button(QStringLiteral("Favorites"))) {
@@ -380,17 +399,18 @@ std::string FacadeRoad::roofScene() {
                 list = v;
         if (list && m_ui.clickRow(list, 0)) chosenFavourite = true;
         if (!chosenFavourite) seen += "the Favorites control lists no favourite; ";
+    } else if (QWidget* cell = m_ui.find("FavoriteEffectCellPhone")) {
+        // The phone's chooser holds its favourites' cells itself.
+        m_ui.save("f19-favourites");
+        chosenFavourite = m_ui.click(cell);
     } else {
         seen += "the effect chooser shows no Favorites control; ";
     }
     if (!chosenFavourite) {
         // The scene still needs an effect: a Rainbow of its own.
         closePopovers();
-        if (QWidget* again = control({"addEffectButton"}, {"Add Effect"})) {
-            if (!m_ui.find("EffectSelection")) m_ui.click(again);
-            m_ui.waitFor([this] { return m_ui.find("EffectSelection"); }, 3000);
-            if (QWidget* rainbow = m_ui.button(QStringLiteral("Rainbow"))) m_ui.click(rainbow);
-        }
+        if (std::string picked = pickEffect(QStringLiteral("Rainbow")); !picked.empty())
+            seen += "choosing a Rainbow instead: " + picked + "; ";
     }
     m_ui.pause(800);
     if (QAbstractButton* save = m_ui.button(QStringLiteral("Save"))) m_ui.click(save);
@@ -440,8 +460,11 @@ std::string FacadeRoad::secondFrontScene() {
     const std::string chosen =
         selectWhere([](const TessaroFixture& f) { return areaOf(f) == kFront; }, -1);
     if (!chosen.empty()) return failure("selecting the Front's fixtures: " + chosen);
-    const std::string seen = chooseEffect(QStringLiteral("Chaser"));
-    if (!seen.empty()) return seen;
+    if (std::string picked = pickEffect(QStringLiteral("Chaser")); !picked.empty())
+        return failure(picked);
+    if (QAbstractButton* save = m_ui.button(QStringLiteral("Save"))) m_ui.click(save);
+    m_ui.pause(600);
+    closePopovers();
     const long frontScenes = m_witness.number(
         "SELECT count(*) FROM TessaroScene s JOIN TessaroArea a ON s.area=a.id WHERE a.name='" +
         std::string(kFront) + "'");

@@ -3,6 +3,7 @@
 // then the start again with the project's preview on its card.
 #include <QApplication>
 #include <QLabel>
+#include <QTableWidget>
 #include <cstdio>
 #include <set>
 
@@ -94,38 +95,61 @@ std::string FacadeRoad::replayEachScene() {
     if (const std::string seen = showPlayWrite(); !seen.empty()) return seen;
     if (!m_witness.hasRecord()) return "no emulator record given (PLENDRA_ROAD_RECORD)";
     m_played.clear();
-    QList<QWidget*> cells = m_ui.findAll("PlayWriteSceneCell");
-    if (cells.size() < 3)
-        return failure("Play & Write shows " + std::to_string(cells.size()) + " scenes (want 3)");
+    // The tablet lists every area's scenes; the phone one area's, chosen under its ▾ button.
+    const int areas = m_settings.phone ? 2 : 1;
+    const auto showArea = [this](int area) {
+        if (!m_settings.phone) return true;
+        QWidget* button = control({"areaButton"});
+        if (!button || !m_ui.click(button)) return false;
+        QTableWidget* list = nullptr;
+        m_ui.waitFor([&] { return (list = m_ui.find<QTableWidget>("PlayWriteSelectAreaPopover")); },
+                     2000);
+        if (!list || area >= list->rowCount()) return false;
+        m_ui.clickRow(list, area);
+        m_ui.pause(600);
+        return true;
+    };
+    QList<QWidget*> cells;
+    size_t total = 0;
+    for (int a = 0; a < areas; ++a)
+        if (showArea(a)) total += size_t(m_ui.findAll("PlayWriteSceneCell").size());
+    if (total < 3)
+        return failure("Play & Write shows " + std::to_string(total) + " scenes (want 3)");
     // Twice round: the second pass plays every scene after another has played.
     std::string seen;
+    size_t index = 0;
     for (int pass = 0; pass < 2; ++pass)
-        for (qsizetype i = 0; i < cells.size(); ++i) {
+        for (int a = 0; a < areas; ++a) {
+            if (!showArea(a)) break;
             cells = m_ui.findAll("PlayWriteSceneCell");
-            if (i >= cells.size()) break;
-            auto* label = cells[i]->findChild<QLabel*>();
-            const std::string name = label ? label->text().toStdString() : std::to_string(i);
-            const size_t before = m_witness.frames().size();
-            m_ui.click(label ? static_cast<QWidget*>(label) : cells[i]);
-            m_ui.pause(5000);
-            auto frames = m_witness.frames();
-            std::vector<DmxFrame> since(frames.begin() + long(std::min(before, frames.size())),
-                                        frames.end());
-            const long coloured = canvas() ? colouredPixels(m_ui.grab(canvas())) : 0;
-            std::set<std::vector<uint8_t>> distinct;
-            size_t litFrames = 0;
-            for (const DmxFrame& f : since) {
-                distinct.insert(f.values);
-                litFrames += f.anyLit();
-            }
-            const std::string what = "pass " + std::to_string(pass + 1) + " scene " +
-                                     std::to_string(i + 1) + " \"" + name + "\"";
-            std::printf(
-                "road: info replay %s: %zu frames, %zu lit, %zu distinct, canvas %ld "
-                "coloured\n",
-                what.c_str(), since.size(), litFrames, distinct.size(), coloured);
-            if (pass == 1) {
-                m_ui.save(("f23-replay-" + std::to_string(i + 1)).c_str());
+            for (qsizetype i = 0; i < cells.size(); ++i, ++index) {
+                cells = m_ui.findAll("PlayWriteSceneCell");
+                if (i >= cells.size()) break;
+                auto* label = cells[i]->findChild<QLabel*>();
+                const std::string name = label ? label->text().toStdString() : std::to_string(i);
+                const size_t before = m_witness.frames().size();
+                m_ui.click(label ? static_cast<QWidget*>(label) : cells[i]);
+                m_ui.pause(5000);
+                auto frames = m_witness.frames();
+                std::vector<DmxFrame> since(frames.begin() + long(std::min(before, frames.size())),
+                                            frames.end());
+                const long coloured = canvas() ? colouredPixels(m_ui.grab(canvas())) : 0;
+                std::set<std::vector<uint8_t>> distinct;
+                size_t litFrames = 0;
+                for (const DmxFrame& f : since) {
+                    distinct.insert(f.values);
+                    litFrames += f.anyLit();
+                }
+                const std::string what = "pass " + std::to_string(pass + 1) + " area " +
+                                         std::to_string(a + 1) + " scene " + std::to_string(i + 1) +
+                                         " \"" + name + "\"";
+                std::printf(
+                    "road: info replay %s: %zu frames, %zu lit, %zu distinct, canvas %ld "
+                    "coloured\n",
+                    what.c_str(), since.size(), litFrames, distinct.size(), coloured);
+                if (pass == 0) continue;
+                m_ui.save(
+                    ("f23-replay-" + std::to_string(a + 1) + "-" + std::to_string(i + 1)).c_str());
                 if (since.empty())
                     seen += what + ": no frame reached the device; ";
                 else if (litFrames == 0)
@@ -136,7 +160,7 @@ std::string FacadeRoad::replayEachScene() {
                 if (coloured < 50)
                     seen += what + ": the canvas shows " + std::to_string(coloured) +
                             " coloured pixels; ";
-                m_played[std::to_string(i) + ":" + name] = std::move(since);
+                m_played[std::to_string(index) + ":" + name] = std::move(since);
             }
         }
     // A tap on the playing scene ends it.

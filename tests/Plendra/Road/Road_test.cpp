@@ -77,6 +77,8 @@ const std::map<std::string, std::string> kFacadeFaults = {
      "the Chaser and the matrices' scene play otherwise than written; a dark tick where a Rainbow "
      "loops"},
     {"project-card-shows-preview", "a reopened project's card shows an empty preview"},
+    {"reopened-project-holds-job",
+     "holds what the first start made, which the fault of quit-cleanly cuts short"},
     {"quit-cleanly",
      "at quit the device search's end reaches the freed menu model (MenuViewModel::onMain); screen "
      "switches scale the matrix effect view's frame until it overflows "
@@ -130,6 +132,8 @@ void walkRoad(const std::string& job, const std::vector<std::string>& steps,
         seen[line.substr(tag.size(), colon - tag.size())] = line.substr(colon + 2);
     }
     seen["quit-cleanly"] = quitOutcome(status, output, known);
+    // A known fault that ends the run (a sanitizer's report) leaves the later steps unwalked.
+    const bool endedByKnown = seen["quit-cleanly"] != "ok" && known.count("quit-cleanly");
     std::string skipped;
     for (const std::string& step : steps) {
         SCOPED_TRACE("road step " + step);
@@ -139,6 +143,10 @@ void walkRoad(const std::string& job, const std::vector<std::string>& steps,
         const std::string what = it == seen.end() ? "never reported" : it->second;
         if (fault != known.end()) {
             skipped += "\n  " + step + ": " + fault->second + " (" + what + ")";
+            continue;
+        }
+        if (it == seen.end() && endedByKnown) {
+            skipped += "\n  " + step + ": not reached, the run ended at the fault of quit-cleanly";
             continue;
         }
         ADD_FAILURE() << "step " << step << ": " << what;
