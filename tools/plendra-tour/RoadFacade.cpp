@@ -397,10 +397,19 @@ std::string FacadeRoad::insideAfterFit() {
     int out = 0;
     for (const Shown& s : shown)
         if (const std::string hidden = hiddenPart(s.rect); !hidden.empty() && ++out <= 4)
-            outside += " " + (s.fixture ? s.fixture->type().value_or("?") : std::string("?")) +
-                       " at " + std::to_string(s.rect.x()) + "," + std::to_string(s.rect.y()) +
-                       " " + std::to_string(s.rect.width()) + "x" +
-                       std::to_string(s.rect.height()) + " " + hidden + ";";
+            outside.append(" ")
+                .append(s.fixture ? s.fixture->type().value_or("?") : std::string("?"))
+                .append(" at ")
+                .append(std::to_string(s.rect.x()))
+                .append(",")
+                .append(std::to_string(s.rect.y()))
+                .append(" ")
+                .append(std::to_string(s.rect.width()))
+                .append("x")
+                .append(std::to_string(s.rect.height()))
+                .append(" ")
+                .append(hidden)
+                .append(";");
     const QRect visible = visibleCanvas();
     std::printf("road: info visible canvas %d,%d %dx%d, %zu fixtures, %d hidden\n", visible.x(),
                 visible.y(), visible.width(), visible.height(), shown.size(), out);
@@ -421,7 +430,10 @@ std::string FacadeRoad::identicalOneSize() {
     for (const Shown& s : shownFixtures())
         if (s.fixture && s.fixture->rows() * s.fixture->columns() == kMatrixWidth * kMatrixHeight) {
             sizes.insert({s.rect.width(), s.rect.height()});
-            listed += " " + std::to_string(s.rect.width()) + "x" + std::to_string(s.rect.height());
+            listed.append(" ")
+                .append(std::to_string(s.rect.width()))
+                .append("x")
+                .append(std::to_string(s.rect.height()));
         }
     const long storedSizes =
         m_witness.number("SELECT count(DISTINCT size) FROM TessaroFixture WHERE rows*columns=" +

@@ -134,10 +134,11 @@ std::string FacadeRoad::replayEachScene() {
                 std::vector<DmxFrame> since(frames.begin() + long(std::min(before, frames.size())),
                                             frames.end());
                 const long coloured = canvas() ? colouredPixels(m_ui.grab(canvas())) : 0;
-                std::set<std::vector<uint8_t>> distinct;
+                // Frames as texts: gcc 12 at -O3 misreads the byte vectors' comparison.
+                std::set<std::string> distinct;
                 size_t litFrames = 0;
                 for (const DmxFrame& f : since) {
-                    distinct.insert(f.values);
+                    distinct.emplace(f.values.begin(), f.values.end());
                     litFrames += f.anyLit();
                 }
                 const std::string what = "pass " + std::to_string(pass + 1) + " area " +

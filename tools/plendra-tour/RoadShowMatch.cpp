@@ -85,10 +85,17 @@ bool agrees(const NsaShowDecoder::Scene& scene, const Sampled& card,
         }
         if (seen >= lo - tolerance && seen <= hi + tolerance) continue;
         if (why)
-            *why = "at " + std::to_string(long(double(j) * kSampleMs)) + " ms channel " +
-                   std::to_string(scene.firstChannel + c) + " was " + std::to_string(seen) +
-                   " live, " + std::to_string(lo) + (lo == hi ? "" : "-" + std::to_string(hi)) +
-                   " on the card";
+            *why =
+                std::string("at ")
+                    .append(std::to_string(long(double(j) * kSampleMs)))
+                    .append(" ms channel ")
+                    .append(std::to_string(scene.firstChannel + c))
+                    .append(" was ")
+                    .append(std::to_string(seen))
+                    .append(" live, ")
+                    .append(std::to_string(lo))
+                    .append(lo == hi ? std::string() : std::string("-").append(std::to_string(hi)))
+                    .append(" on the card");
         return false;
     }
     return true;
