@@ -95,6 +95,9 @@ void TimeViewModel::setScenePosition(double position) {
 void TimeViewModel::updateTime() {
     // The position first: the layers start and stop where the clock is, not a tick behind.
     timeElapsed = nowHundredths() - effectStartTime + pausedTime;
+    // A scene the clock has passed the end of loops first: sought before, its layers would stop
+    // for a tick, a dark frame the card does not hold.
+    if (engine && engine->fixtureViewModel.showPlayAndWriteScreen) loopSelectedScenes();
     if (engine) engine->manager().seekScheduledEffects();
     if (updateHeadTimeView) updateHeadTimeView();
     setScenePosition(timeElapsed);

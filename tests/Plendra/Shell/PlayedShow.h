@@ -139,14 +139,16 @@ protected:
     }
 
     // A scene tapped on the play and write screen and played for `frames` frames, 40 ms
-    // apart from the tap, then tapped again; the universes after each frame.
-    std::vector<Values> playLive(const Key& scene, size_t frames) {
+    // apart from `lateMs` after the tap (a timer firing late), then tapped again; the universes
+    // after each frame.
+    std::vector<Values> playLive(const Key& scene, size_t frames, double lateMs = 0) {
         engine.random.seed(seed);
         main->sync([&] {
             model.selectScene(scene.second, scene.first, false);
             // The test's clock moves the playback clock; no timer of its own.
             engine.timeViewModel.invalidateTimer();
         });
+        nowMs += lateMs;
         auto out = runFrames(frames);
         main->sync([&] { model.deselectScene(scene.second, scene.first); });
         engine.run();

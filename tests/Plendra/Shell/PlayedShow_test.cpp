@@ -1,5 +1,7 @@
 #include "Plendra/Shell/PlayedShow.h"
 
+#include <set>
+
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteSelection.h"
 
@@ -117,6 +119,29 @@ TEST_F(WrittenShowIsPlayedShow, EverySceneOnTheCardIsTheSceneAsPlayed) {
     expectWrittenAsPlayed(written, played, "played before the write");
     // Played again after the write, the scenes still are what was written.
     expectWrittenAsPlayed(written, playEveryScene(), "played after the write");
+    EXPECT_EQ(canvasMismatch, "");
+}
+
+// Played past its end, a scene starts again from its first written step: twice round, the
+// frames are the written steps twice over, also where the timer fires a little late and the
+// clock is past the end when the loop comes round. (A Sparkler's or a Fire's random draws go on
+// and a 2.5 s scene ends between two steps: those do not repeat step for step.)
+TEST_F(WrittenShowIsPlayedShow, ALoopingScenePlaysItsWrittenStepsAgain) {
+    openPlayWrite();
+    const auto written = writeAll();
+    const std::set<std::string> unrepeated = {"Sparkler", "Fire", "Zone Sparkler",
+                                              "Chaser shortened"};
+    for (double lateMs : {0.0, 1.0})
+        for (const auto& scene : scenes) {
+            if (unrepeated.count(names.at(scene))) continue;
+            const auto& once = written.at(scene);
+            auto twice = once;
+            twice.insert(twice.end(), once.begin(), once.end());
+            const auto result =
+                PlayedSteps::compare(twice, playLive(scene, twice.size() + 2, lateMs));
+            EXPECT_TRUE(result.equal) << names.at(scene) << " twice round, " << lateMs
+                                      << " ms late: " << result.difference;
+        }
     EXPECT_EQ(canvasMismatch, "");
 }
 
