@@ -74,9 +74,12 @@ struct Sampled {
 // Whether a live tick agrees with the card at sample `j` (20 ms each); the first channel that
 // does not.
 bool agrees(const NsaShowDecoder::Scene& scene, const Sampled& card,
-            const std::vector<uint8_t>& tick, long j, int base, int tolerance, std::string* why) {
+            const std::vector<uint8_t>& tick, const std::vector<bool>& owned, long j, int base,
+            int tolerance, std::string* why) {
     for (size_t c = 0; c < card.range; ++c) {
         const long live = long(scene.firstChannel) + long(c) - base;
+        if (!owned.empty() && (live < 0 || size_t(live) >= owned.size() || !owned[size_t(live)]))
+            continue;
         const int seen = live >= 0 && size_t(live) < tick.size() ? tick[size_t(live)] : 0;
         int lo = 255, hi = 0;
         for (long d = -2; d <= 2; ++d) {
@@ -102,7 +105,8 @@ bool agrees(const NsaShowDecoder::Scene& scene, const Sampled& card,
 }
 
 SceneMatch compare(const NsaShowDecoder::Scene& scene, const Sampled& card, const LiveTicks& live,
-                   long offset, int base, int tolerance, size_t limit) {
+                   const std::vector<bool>& owned, long offset, int base, int tolerance,
+                   size_t limit) {
     SceneMatch m;
     m.offset = offset;
     m.base = base;
@@ -110,7 +114,7 @@ SceneMatch compare(const NsaShowDecoder::Scene& scene, const Sampled& card, cons
     for (size_t k = size_t(offset); k < live.size() && m.frames < limit; ++k) {
         ++m.frames;
         std::string why;
-        if (agrees(scene, card, live[k], long(k - size_t(offset)) * perTick, base, tolerance,
+        if (agrees(scene, card, live[k], owned, long(k - size_t(offset)) * perTick, base, tolerance,
                    m.firstMismatch.empty() ? &why : nullptr))
             ++m.matching;
         else if (m.firstMismatch.empty())
@@ -121,18 +125,18 @@ SceneMatch compare(const NsaShowDecoder::Scene& scene, const Sampled& card, cons
 
 }  // namespace
 
-SceneMatch matchScene(const NsaShowDecoder::Scene& scene, const LiveTicks& live, long maxOffset,
-                      int tolerance) {
+SceneMatch matchScene(const NsaShowDecoder::Scene& scene, const LiveTicks& live,
+                      const std::vector<bool>& owned, long maxOffset, int tolerance) {
     if (scene.firstChannel == 0xFFFF || scene.steps.empty()) return {};
     const Sampled card(scene);
     // The start found on the first two seconds, then every tick compared from it.
     SceneMatch best;
     for (int base : {1, 0})
         for (long offset = 0; offset <= maxOffset && offset < long(live.size()); ++offset) {
-            const SceneMatch m = compare(scene, card, live, offset, base, tolerance, 50);
+            const SceneMatch m = compare(scene, card, live, owned, offset, base, tolerance, 50);
             if (best.frames == 0 || m.share() > best.share()) best = m;
         }
-    return compare(scene, card, live, best.offset, best.base, tolerance, live.size());
+    return compare(scene, card, live, owned, best.offset, best.base, tolerance, live.size());
 }
 
 }  // namespace PlendraRoad

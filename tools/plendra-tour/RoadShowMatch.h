@@ -29,7 +29,9 @@ uint8_t cardValue(const NsaShowDecoder::Scene& scene, size_t channel, double ms)
 
 // Every live tick after the best start offset (at most `maxOffset` ticks) compared with the
 // card at that time, within one 40 ms step either side and `tolerance` levels.
+// Only the live channels `owned` marks (0-based, both universes) are compared: another area's
+// fixtures inside the scene's range play their own scene. An empty mask compares them all.
 SceneMatch matchScene(const NsaShowDecoder::Scene& scene, const LiveTicks& live,
-                      long maxOffset = 100, int tolerance = 3);
+                      const std::vector<bool>& owned = {}, long maxOffset = 100, int tolerance = 3);
 
 }  // namespace PlendraRoad
