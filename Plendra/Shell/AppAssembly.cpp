@@ -178,10 +178,13 @@ void AppAssembly::linkMenu() {
     hooks.touchProjectDate = [&store] {
         if (store.currentProject) store.currentProject->setDate(store.now());
     };
-    MenuViewModel& menu = *m_menu;
+    // Told on the output's thread, which may outlive the menu.
+    auto life = m_menu->lifeline();
     m_library->setOutputDeviceNotices(
-        [&menu](const std::string& name) { menu.outputDeviceLost(name); },
-        [&menu] { menu.outputDeviceBack(); });
+        [life](const std::string& name) {
+            life->with([&name](MenuViewModel& menu) { menu.outputDeviceLost(name); });
+        },
+        [life] { life->with([](MenuViewModel& menu) { menu.outputDeviceBack(); }); });
 }
 
 void AppAssembly::linkLifecycle() {

@@ -8,22 +8,22 @@ namespace {
 
 class MenuEnumerate : public Qorvane::CallBackEnumerate {
 public:
-    explicit MenuEnumerate(MenuViewModel& menu) : m_menu(menu) {}
+    explicit MenuEnumerate(std::shared_ptr<MenuLifeline> menu) : m_menu(std::move(menu)) {}
     void onBusError(Qorvane::Qor_BusType, const std::shared_ptr<Qorvane::Qor_ErrorCode>&) override {
     }
     void onDeviceFound(Qorvane::Qor_BusType, Qorvane::Qor_SupportState, const std::string&,
                        const std::string&) override {}
     void onEndEnumerate(const std::shared_ptr<Qorvane::Qor_ErrorCode>&) override {
-        m_menu.onEndEnumerate();
+        m_menu->with([](MenuViewModel& menu) { menu.onEndEnumerate(); });
     }
 
 private:
-    MenuViewModel& m_menu;
+    const std::shared_ptr<MenuLifeline> m_menu;
 };
 
 class MenuHotPlug : public Qorvane::CallBackHotPlug {
 public:
-    explicit MenuHotPlug(MenuViewModel& menu) : m_menu(menu) {}
+    explicit MenuHotPlug(std::shared_ptr<MenuLifeline> menu) : m_menu(std::move(menu)) {}
     bool onDeviceArrival(const std::shared_ptr<Qorvane::Qor_Device>&, Qorvane::Qor_SupportState,
                          Qorvane::Qor_BusType, const std::string&, const std::string&) override {
         return true;
@@ -31,18 +31,26 @@ public:
     bool onDeviceLeft(const std::shared_ptr<Qorvane::Qor_Device>&, Qorvane::Qor_BusType) override {
         return true;
     }
-    void onDeviceListChanged() override { m_menu.onDeviceListChanged(); }
+    void onDeviceListChanged() override {
+        m_menu->with([](MenuViewModel& menu) { menu.onDeviceListChanged(); });
+    }
 
 private:
-    MenuViewModel& m_menu;
+    const std::shared_ptr<MenuLifeline> m_menu;
 };
 
 }  // namespace
 
-void registerMenuListeners(MenuViewModel& menu) {
+MenuListeners menuListeners(const MenuViewModel& menu) {
+    return {std::make_shared<MenuEnumerate>(menu.lifeline()),
+            std::make_shared<MenuHotPlug>(menu.lifeline())};
+}
+
+void registerMenuListeners(const MenuViewModel& menu) {
     auto& qor = Qorvane::Qor::libQRV();
-    qor.addCallBackEnumerate(std::make_shared<MenuEnumerate>(menu));
-    qor.addCallBackHotPlug(std::make_shared<MenuHotPlug>(menu));
+    const MenuListeners listeners = menuListeners(menu);
+    qor.addCallBackEnumerate(listeners.enumerate);
+    qor.addCallBackHotPlug(listeners.hotPlug);
 }
 
 }  // namespace Plendra

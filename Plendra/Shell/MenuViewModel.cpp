@@ -21,7 +21,14 @@ MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, Queue main, 
         };
 }
 
-void MenuViewModel::onMain(std::function<void()> work) const { m_main(std::move(work)); }
+MenuViewModel::~MenuViewModel() { m_lifeline->cut(); }
+
+// Work posted here may come due after the menu is gone (it goes on the main thread too).
+void MenuViewModel::onMain(std::function<void()> work) const {
+    m_main([life = m_lifeline, work = std::move(work)] {
+        if (life->alive()) work();
+    });
+}
 
 int MenuViewModel::rowCount(int section) const {
     if (section == 0) return 4;
@@ -248,35 +255,44 @@ void MenuViewModel::selectDevice(int64_t index, bool toggle) {
 }
 
 void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device) {
-    m_background([this, device] {
+    // The background work may outlive the menu: it reaches the menu through the lifeline.
+    m_background([life = m_lifeline, device] {
         device->close();
-        onMain([this] {
-            call(hooks.readDeviceLocation);
-            call(reloadTable);
+        life->with([](MenuViewModel& menu) {
+            menu.onMain([&menu] {
+                call(menu.hooks.readDeviceLocation);
+                call(menu.reloadTable);
+            });
         });
     });
 }
 
 void MenuViewModel::connectDevice(const std::shared_ptr<ShellDevice>& device) {
-    m_background([this, device] {
-        m_library->setCurrentDevice(device);
-        if (device->open()) {
-            onMain([this] {
-                call(hooks.readDeviceLocation);
-                call(reloadTable);
-            });
-            return;
-        }
-        if (diagnostic) {
-            const std::string description = m_library->lastErrorDescription();
-            const int64_t code = m_library->lastError();
-            onMain([this, description, code] {
-                diagnostic(description);
-                diagnostic(std::to_string(code));
-            });
-        }
-        showConnectionError(device);
+    m_background([library = m_library, life = m_lifeline, device] {
+        library->setCurrentDevice(device);
+        const bool opened = device->open();
+        // On this thread still, so the last error read inside is this open's.
+        life->with([&device, opened](MenuViewModel& menu) { menu.openEnded(device, opened); });
     });
+}
+
+void MenuViewModel::openEnded(const std::shared_ptr<ShellDevice>& device, bool opened) {
+    if (opened) {
+        onMain([this] {
+            call(hooks.readDeviceLocation);
+            call(reloadTable);
+        });
+        return;
+    }
+    if (diagnostic) {
+        const std::string description = m_library->lastErrorDescription();
+        const int64_t code = m_library->lastError();
+        onMain([this, description, code] {
+            diagnostic(description);
+            diagnostic(std::to_string(code));
+        });
+    }
+    showConnectionError(device);
 }
 
 // On the thread whose open just failed, so the last error is that open's.

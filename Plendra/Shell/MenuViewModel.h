@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Ground/ShellSettings.h"
+#include "Shell/MenuLifeline.h"
 #include "Shell/ShellLibrary.h"
 
 namespace Plendra {
@@ -75,6 +76,11 @@ public:
     // Main and background queues default to the platform's.
     explicit MenuViewModel(std::shared_ptr<ShellLibrary> library, Queue main = {},
                            Queue background = {});
+    ~MenuViewModel();
+    MenuViewModel(const MenuViewModel&) = delete;
+    MenuViewModel& operator=(const MenuViewModel&) = delete;
+    // How library threads reach the menu; cut before the menu goes.
+    const std::shared_ptr<MenuLifeline>& lifeline() const { return m_lifeline; }
 
     MenuHooks hooks;
     // Screen flags the canvas reads, and the callbacks it installs.
@@ -147,6 +153,7 @@ private:
     void selectNavigation(int index);
     void leaveCanvas();
     void syncCurrentProjectToCloud();
+    void openEnded(const std::shared_ptr<ShellDevice>& device, bool opened);
     void showConnectionError(const std::shared_ptr<ShellDevice>& device);
     void onMain(std::function<void()> work) const;
     static void call(const std::function<void()>& f) {
@@ -159,6 +166,7 @@ private:
     bool m_firstEnumerate = true;
     // Main queue only: the row of the output's device while it is opened again.
     std::shared_ptr<ShellDevice> m_reconnecting;
+    std::shared_ptr<MenuLifeline> m_lifeline = std::make_shared<MenuLifeline>(*this);
 };
 
 }  // namespace Plendra

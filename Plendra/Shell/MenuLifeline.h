@@ -1,0 +1,29 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+namespace Plendra {
+
+class MenuViewModel;
+
+// The menu as library threads and posted work reach it: cut when the menu goes, so a
+// search ending or a list change reported at quit finds nothing instead of a freed menu.
+class MenuLifeline {
+public:
+    explicit MenuLifeline(MenuViewModel& menu) : m_menu(&menu) {}
+
+    // Calls with the menu while it lives; the menu waits for a call under way before it goes.
+    void with(const std::function<void(MenuViewModel&)>& call);
+    // On the thread that destroys the menu.
+    void cut();
+    bool alive() const { return m_alive.load(); }
+
+private:
+    std::recursive_mutex m_mutex;
+    MenuViewModel* m_menu;
+    std::atomic<bool> m_alive{true};
+};
+
+}  // namespace Plendra
