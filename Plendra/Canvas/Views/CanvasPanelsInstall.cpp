@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <climits>
+#include <cmath>
 #include <ctime>
 
 #include "Canvas/FixtureViewEngineLinks.h"
@@ -355,6 +356,9 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
     matrix.updateSizeMatrixImageView = [self, &matrix] {
         if (!self) return;
         const CanvasRect f = matrix.frame();
+        // A frame no widget can take is not shown rather than overflowing the conversion.
+        for (const double value : {f.x, f.y, f.width, f.height})
+            if (!std::isfinite(value) || std::abs(value) > 1e6) return;
         self->matrixEffectView->setGeometry(QRectF(f.x, f.y, f.width, f.height).toRect());
     };
     matrix.updateSizeMatrixImageView();

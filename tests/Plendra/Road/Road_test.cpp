@@ -80,9 +80,7 @@ const std::map<std::string, std::string> kFacadeFaults = {
     {"reopened-project-holds-job",
      "holds what the first start made, which the fault of quit-cleanly cuts short"},
     {"quit-cleanly",
-     "at quit the device search's end reaches the freed menu model (MenuViewModel::onMain); screen "
-     "switches scale the matrix effect view's frame until it overflows "
-     "(MatrixImageViewModel::updateForZoom)"}};
+     "at quit the device search's end reaches the freed menu model (MenuViewModel::onMain)"}};
 
 // The quit as a step: both starts ended, no sanitizer report in between, no signal; with 0
 // unless some steps are known to fail.

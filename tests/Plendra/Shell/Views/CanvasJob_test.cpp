@@ -309,6 +309,27 @@ TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTheDesign) {
     EXPECT_TRUE(!properties || !properties->isVisible()) << "the popover stays over the design";
 }
 
+// Screen switches reset the canvas's zoom each time: the matrix effect's picture frame
+// follows that reset from the frame the effect set, so round trips between the fixtures and
+// design screens leave it where the first one put it instead of scaling it again.
+TEST(CanvasJob, ScreenSwitchesLeaveTheMatrixPictureFrameWhereItWas) {
+    Job job(kSizes[0]);
+    job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
+    auto& matrix = job.app->assembly().engine().matrixImageViewModel;
+    job.menu(2);
+    job.menu(1);
+    const CanvasRect first = matrix.frame();
+    for (int round = 0; round < 12; ++round) {
+        job.menu(2);
+        job.menu(1);
+    }
+    const CanvasRect last = matrix.frame();
+    EXPECT_NEAR(last.x, first.x, 1e-6);
+    EXPECT_NEAR(last.y, first.y, 1e-6);
+    EXPECT_NEAR(last.width, first.width, 1e-6);
+    EXPECT_NEAR(last.height, first.height, 1e-6);
+}
+
 // A matrix's arrangement chosen in its properties: the cells' library fixtures, which the
 // DMX clock writes, take the addresses of the new wiring order at once (cell n at the
 // fixture's address + (n - 1) x 3), as the project reopened would place them.
