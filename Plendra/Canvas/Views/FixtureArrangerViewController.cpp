@@ -220,6 +220,9 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     playAndWriteContainer = panel(this, "playAndWriteContainer");
     wizardContainer = panel(this, "wizardContainer");
     areaContainerView = panel(this, "areaContainerView");
+    // The canvas opens on the fixtures screen, which shows its area list; the other
+    // screens hide it as they come.
+    areaContainerView->show();
     layerContainerView = panel(this, "layerContainerView");
     sceneEditContainerView = panel(this, "sceneEditContainerView");
     sceneSelectionContainerView = panel(this, "sceneSelectionContainerView");

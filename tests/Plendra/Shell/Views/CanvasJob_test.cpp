@@ -330,6 +330,23 @@ TEST(CanvasJob, ScreenSwitchesLeaveTheMatrixPictureFrameWhereItWas) {
     EXPECT_NEAR(last.height, first.height, 1e-6);
 }
 
+// A project opened from its card lands on the fixtures screen: its area list shows with
+// its "+" at once, without a visit to the design screen first.
+void theAreaListShowsOnTheFirstVisit(const Size& size) {
+    ShellTest::CanvasApp app(ShellViewsTest::application(), size.phone, size.size);
+    QWidget* list = app.canvas->areaContainerView;
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GT(list->height(), 0);
+    bool plus = false;
+    for (auto* b : list->findChildren<QAbstractButton*>())
+        plus = plus || (b->isVisible() && b->text() == "+");
+    EXPECT_TRUE(plus);
+}
+
+TEST_P(CanvasJobAt, TheAreaListShowsOnTheFirstVisit) {
+    theAreaListShowsOnTheFirstVisit(GetParam());
+}
+
 // A matrix's arrangement chosen in its properties: the cells' library fixtures, which the
 // DMX clock writes, take the addresses of the new wiring order at once (cell n at the
 // fixture's address + (n - 1) x 3), as the project reopened would place them.
