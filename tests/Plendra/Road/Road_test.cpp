@@ -71,12 +71,11 @@ const std::vector<std::string> kFacadeSteps = {"project-list",
 // The façade job's steps that fail for a fault being mended, with that fault.
 const std::map<std::string, std::string> kFacadeFaults = {
     {"custom-fixture-added",
-     "custom fixtures stored with shape 1, the editor's title lacks the type"},
-    {"two-areas", "the fixtures screen's area list shows only after a visit to the design screen"},
+     "the tour reads the custom screen's channel count label alone, not the type label before "
+     "it"},
     {"written-equals-played",
      "the Chaser and the matrices' scene play otherwise than written; a dark tick where a Rainbow "
      "loops"},
-    {"project-card-shows-preview", "a reopened project's card shows an empty preview"},
     {"reopened-project-holds-job",
      "holds what the first start made, which the fault of quit-cleanly cuts short"},
     {"quit-cleanly",
