@@ -460,6 +460,7 @@ bool Qor_OrbFatFsFileManagerInterface::pList(const std::string& path,
         f_closedir(&dir);
         return false;
     }
+    walk.room += walk.unit;
     Qor_FatFileInfo info;
     for (;;) {
         result = f_readdir(&dir, &info);
@@ -470,6 +471,8 @@ bool Qor_OrbFatFsFileManagerInterface::pList(const std::string& path,
         if (info.fname[0] == 0) break;
         const std::string child = path + "/" + info.fname;
         list.push_back(child);
+        if (walk.unit && !(info.fattrib & AM_DIR))
+            walk.room += (info.fsize + walk.unit - 1) / walk.unit * walk.unit;
         if (!(info.fattrib & AM_DIR) || !recursive) continue;
         ++walk.depth;
         const bool listed = pList(child, list, true, walk);
@@ -480,6 +483,16 @@ bool Qor_OrbFatFsFileManagerInterface::pList(const std::string& path,
         }
     }
     f_closedir(&dir);
+    return true;
+}
+
+bool Qor_OrbFatFsFileManagerInterface::folderRoom(const std::string& path, uint64_t& bytes) {
+    if (!pCheckPath(path, true) || !pMounted()) return false;
+    Walk walk;
+    walk.unit = uint64_t(volume().sectorsPerCluster) * volume().sectorSize;
+    std::vector<std::string> list;
+    if (!pList(path, list, true, walk)) return false;
+    bytes = walk.room;
     return true;
 }
 

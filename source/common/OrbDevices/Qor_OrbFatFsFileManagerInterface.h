@@ -79,6 +79,9 @@ public:
     bool cd(const std::string& path);
     // Appends "path/name" of every entry, directories before their content.
     bool ls(const std::string& path, std::vector<std::string>& list, bool recursive);
+    // The room the folder and all it holds take, in whole clusters, each folder counted as
+    // one: what removing it gives back, at least.
+    bool folderRoom(const std::string& path, uint64_t& bytes);
     bool isFile(const std::string& path);
     bool isDirectory(const std::string& path);
     bool exists(const std::string& path);
@@ -113,6 +116,8 @@ private:
     struct Walk {
         std::unordered_set<uint32_t> visited;
         unsigned depth = 0;
+        uint64_t unit = 0;  // the cluster size when the walk counts room
+        uint64_t room = 0;
     };
     bool pEnter(Walk& walk, const Qor_FatDir& dir, const std::string& path);
     bool pRemove(const std::string& path, bool recursive, Walk& walk);

@@ -287,8 +287,9 @@ protected:
     }
 };
 
-// Write All into a card without room beside its show: the ring ends at 100, the alert keeps
-// its words and says why in the same alert, and the card keeps what it had.
+// Write All into a card whose other files leave no room for the show, even with the show
+// it holds erased: the ring ends at 100, the alert keeps its words and says why in the same
+// alert, and the card keeps what it had.
 TEST_F(PlayWriteOnCard, Concurrency_AWriteAllThatCannotFitSaysWhyAndTheRingEndsAt100) {
     everySceneLasts(8);
     leaveFree(4096);
@@ -312,7 +313,8 @@ TEST_F(PlayWriteOnCard, Concurrency_AWriteAllThatCannotFitSaysWhyAndTheRingEndsA
     const std::string expected =
         "Warning: Writing show has failed\nNot enough room on the device: the show needs ";
     EXPECT_EQ(alerts.back().substr(0, expected.size()), expected) << alerts.back();
-    EXPECT_NE(alerts.back().find("which has 4 KB free"), std::string::npos) << alerts.back();
+    EXPECT_NE(alerts.back().find("the device has 8 KB free for it"), std::string::npos)
+        << alerts.back();
     {
         std::lock_guard<std::mutex> lock(mutex);
         ASSERT_FALSE(ring.empty());

@@ -188,7 +188,7 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) 
     // In this order: each case leaves the device as the next needs it (the last two lose it).
     const Case cases[] = {
         {"card full",
-         // Room for less than the show beside the one the card holds.
+         // Room for less than the show, even with the card's own show erased.
          [](ShowWrite& t) { t.leaveFree(4096); },
          failed + "\nNot enough room on the device: the show needs "},
         {"erase refused", [](ShowWrite& t) { t.card->failErase = true; }, failed},

@@ -94,23 +94,31 @@ Qor_OrbFatFsFileManagerInterface* Qor_FileManagedShowStore::besideStore(
     return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(&store);
 }
 
-bool Qor_FileManagedShowStore::writeBeside(
-    Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
-    Qor_OrbFatFsFileManagerInterface& store, const std::string& directory, uint64_t needed,
-    const char* eraseLog, const char* restoreLog,
-    const std::function<bool(const std::string& folder)>& write) {
+bool Qor_FileManagedShowStore::pRoomFor(Qor_OrbFatFsFileManagerInterface& store,
+                                        const std::string& directory, uint64_t needed,
+                                        bool& beside) {
     // What an interrupted write left beside the show goes first, and makes room.
     if (store.exists(StagingDirectory) && !store.rmdir(StagingDirectory, true)) return false;
     bool counted = false;
     const uint64_t free = store.getFreeBytesCount(&counted);
     if (!counted) return false;
-    if (needed > free) {
-        QOR_SET_ERROR(Qor_Error_DEVICE_NoSpaceLeftOnDevice,
-                      "the show needs " + std::to_string((needed + 1023) / 1024) +
-                          " KB beside the show on the device, which has " +
-                          std::to_string(free / 1024) + " KB free");
-        return false;
-    }
+    beside = needed <= free;
+    if (beside) return true;
+    // No room for both: what the previous show takes comes back with its erase.
+    uint64_t previous = 0;
+    if (store.exists(directory) && !store.folderRoom(directory, previous)) return false;
+    if (needed <= free + previous) return true;
+    QOR_SET_ERROR(Qor_Error_DEVICE_NoSpaceLeftOnDevice,
+                  "the show needs " + std::to_string((needed + 1023) / 1024) +
+                      " KB, the device has " + std::to_string((free + previous) / 1024) +
+                      " KB free for it");
+    return false;
+}
+
+bool Qor_FileManagedShowStore::writeBeside(
+    Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
+    Qor_OrbFatFsFileManagerInterface& store, const std::string& directory, const char* eraseLog,
+    const char* restoreLog, const std::function<bool(const std::string& folder)>& write) {
     const std::string confPath = join(directory, "conf.ini");
     bool confRead = false;
     if (!pSaveConf(owner, device, store, confPath, confRead)) return false;
@@ -159,12 +167,17 @@ bool Qor_FileManagedShowStore::writeShow(Qor_DmxComputedStandAloneInterface& own
             const uint64_t unit = allocationUnit(store);
             const uint64_t entries = (uint64_t(fileCount) + 4) * 64;
             needed += (entries + unit - 1) / unit * unit + unit;
-            if (!writeBeside(owner, device, *fat, directory, needed, eraseLog, restoreLog,
-                             files.write))
-                return false;
-            files.done();
-            return true;
+            bool beside = false;
+            if (!pRoomFor(*fat, directory, needed, beside)) return false;
+            if (beside) {
+                if (!writeBeside(owner, device, *fat, directory, eraseLog, restoreLog, files.write))
+                    return false;
+                files.done();
+                return true;
+            }
         }
+        // Without room for both shows, the previous one goes before the new one is written:
+        // a write cut short then leaves neither.
         if (!keepAcrossErase(owner, device, store, directory, eraseLog, restoreLog)) return false;
     }
     if (!files.write(directory)) return false;
@@ -226,6 +239,13 @@ Qor_FileManagerInterface* Qor_FileManagedShowStore::defaultStore(Qor_Device* dev
     if (!device || !device->isInterfaceSupported(Qor_InterfaceType_FileManager)) return nullptr;
     return dynamic_cast<Qor_FileManagerInterface*>(
         device->getInterface(Qor_InterfaceType_FileManager));
+}
+
+Qor_FileManagerInterface* Qor_FileManagedShowStore::writeStore(Qor_Device* device) {
+    QOR_SET_ERROR(Qor_Error_NoError, "");
+    if (Qor_FileManagerInterface* store = defaultStore(device)) return store;
+    if (Qor_Object::getLastError() == Qor_Error_NoError) notSupported();
+    return nullptr;
 }
 
 bool Qor_FileManagedShowStore::eraseShowFatFs(Qor_Device* device) {

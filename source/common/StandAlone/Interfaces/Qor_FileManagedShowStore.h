@@ -38,11 +38,10 @@ public:
     // As keepAcrossErase, but nothing of the previous show goes before the new one is
     // whole: the owner's eraseShow runs with the show folder kept, the configuration and
     // the show (`write` into the folder it is given) go into StagingDirectory, which then
-    // takes the folder's place. `needed` bytes must be free beside the previous show
-    // (checked before anything is sent). A failure leaves the previous show as it was.
+    // takes the folder's place. A failure leaves the previous show as it was.
     bool writeBeside(Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
                      Qor_OrbFatFsFileManagerInterface& store, const std::string& directory,
-                     uint64_t needed, const char* eraseLog, const char* restoreLog,
+                     const char* eraseLog, const char* restoreLog,
                      const std::function<bool(const std::string& folder)>& write);
 
     // A show's files as a writer of it takes them: `count` through the writer given (to
@@ -53,8 +52,9 @@ public:
         std::function<void()> done;
     };
     // A whole write: the room the show takes is weighed against the store before anything
-    // is sent; with keepConf the show goes beside the previous one on a FAT card
-    // (writeBeside), else after keepAcrossErase; then `done`.
+    // is sent; with keepConf the show goes beside the previous one on a FAT card with room
+    // for both (writeBeside), else after keepAcrossErase; then `done`. A show that fits
+    // neither beside the previous one nor in its place is refused with error 149.
     bool writeShow(Qor_DmxComputedStandAloneInterface& owner, Qor_Device* device,
                    Qor_FileManagerInterface& store, const std::string& directory, bool keepConf,
                    const char* eraseLog, const char* restoreLog, const ShowFiles& files);
@@ -85,6 +85,9 @@ public:
     static std::string join(const std::string& directory, const std::string& name);
     // The device's default file manager, or null.
     static Qor_FileManagerInterface* defaultStore(Qor_Device* device);
+    // The same for a write: null keeps the device's reason when it gave one (a card that
+    // does not answer: 123), else 19.
+    static Qor_FileManagerInterface* writeStore(Qor_Device* device);
     // Removes "Show1" and all it holds; a missing folder is created instead. 19 without a
     // FAT store.
     static bool eraseShowFatFs(Qor_Device* device);
@@ -99,6 +102,11 @@ public:
     static uint64_t getHwMemorySize(Qor_Device* device);
 
 private:
+    // Clears what an interrupted write left in StagingDirectory, then weighs `needed` bytes:
+    // `beside` when they are free beside the previous show; else true when they fit once the
+    // previous show is erased, false with error 149 and the sizes in KB when not even then.
+    static bool pRoomFor(Qor_OrbFatFsFileManagerInterface& store, const std::string& directory,
+                         uint64_t needed, bool& beside);
     // Writes the pending bytes of `path` to `destination`, with retries; they stay pending.
     bool pRestore(Qor_FileManagerInterface& store, const std::string& path,
                   const std::string& destination);

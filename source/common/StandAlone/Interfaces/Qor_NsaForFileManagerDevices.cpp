@@ -61,10 +61,6 @@ Qor_NsaForFileManagerDevices::Qor_NsaForFileManagerDevices(Qor_Device* device) :
 
 Qor_NsaForFileManagerDevices::~Qor_NsaForFileManagerDevices() = default;
 
-Qor_FileManagerInterface* Qor_NsaForFileManagerDevices::pFileManager() const {
-    return Qor_FileManagedShowStore::defaultStore(_device);
-}
-
 bool Qor_NsaForFileManagerDevices::writeShow(Qor_NsaShow& show, const std::string& directory,
                                              bool keepConf) {
     Qor_MutexLocker locker(_device);
@@ -72,8 +68,8 @@ bool Qor_NsaForFileManagerDevices::writeShow(Qor_NsaShow& show, const std::strin
         QOR_SET_ERROR(Qor_Error_UsageError, "Device is in standalone mode");
         return false;
     }
-    Qor_FileManagerInterface* store = pFileManager();
-    if (!store) return notSupported();
+    Qor_FileManagerInterface* store = Qor_FileManagedShowStore::writeStore(_device);
+    if (!store) return false;
     if (!addDefault(show)) return false;
     if (!checkNsaShow(show)) return false;
     const unsigned total = show.getWriteShowMaxProgress(this) + getDeviceSpecificFileProgress();
@@ -99,8 +95,8 @@ Qor_NsaForFileManagerDevices::pendingConfigurations() const {
 bool Qor_NsaForFileManagerDevices::restorePendingConfigurations() {
     Qor_MutexLocker locker(_device);
     if (_conf.pending().empty()) return true;
-    Qor_FileManagerInterface* store = pFileManager();
-    if (!store) return notSupported();
+    Qor_FileManagerInterface* store = Qor_FileManagedShowStore::writeStore(_device);
+    if (!store) return false;
     return _conf.restorePending(*store);
 }
 

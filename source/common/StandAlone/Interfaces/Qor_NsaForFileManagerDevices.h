@@ -79,7 +79,6 @@ protected:
     virtual bool pWriteShow(Qor_NsaShow& show, const std::string& directory);
 
 private:
-    Qor_FileManagerInterface* pFileManager() const;
     // The show's files without the closing notice, and the notice.
     bool pWriteShowFiles(Qor_NsaShow& show, const std::string& directory);
     void pDone();

@@ -40,11 +40,8 @@ Qor_SsaForFileManagerDevices::pendingConfigurations() const {
 bool Qor_SsaForFileManagerDevices::restorePendingConfigurations() {
     Qor_MutexLocker locker(_device);
     if (_conf.pending().empty()) return true;
-    Qor_FileManagerInterface* store = Qor_FileManagedShowStore::defaultStore(_device);
-    if (!store) {
-        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "");
-        return false;
-    }
+    Qor_FileManagerInterface* store = Qor_FileManagedShowStore::writeStore(_device);
+    if (!store) return false;
     return _conf.restorePending(*store);
 }
 
@@ -56,11 +53,8 @@ bool Qor_SsaForFileManagerDevices::pWriteChecked(Qor_SsaShow& show, const std::s
         QOR_SET_ERROR(Qor_Error_UsageError, "Device is in standalone mode");
         return false;
     }
-    Qor_FileManagerInterface* store = Qor_FileManagedShowStore::defaultStore(_device);
-    if (!store) {
-        QOR_SET_ERROR(Qor_Error_Qor_NotSupported, "");
-        return false;
-    }
+    Qor_FileManagerInterface* store = Qor_FileManagedShowStore::writeStore(_device);
+    if (!store) return false;
     if (!checkShow(show)) return false;
     const unsigned total = show.getWriteShowMaxProgress(this) + getDeviceSpecificFileProgress();
     Qor_FileManagedShowStore::ShowFiles files;

@@ -203,7 +203,7 @@ TEST_F(Views, WithoutAnOpenDeviceOnlyTheAlertShows) {
     }
 }
 
-// The window's write into a library device whose card has no room beside its show.
+// The window's write into a library device whose card has no room for the show.
 class ViewsOnCard : public Views, public PlayWriteTest::CardTarget {
 protected:
     void SetUp() override {
@@ -246,7 +246,7 @@ TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
     EXPECT_TRUE(box->informativeText().startsWith(
         "Writing show has failed\nNot enough room on the device: the show needs "))
         << box->informativeText().toStdString();
-    EXPECT_TRUE(box->informativeText().endsWith("which has 4 KB free"))
+    EXPECT_TRUE(box->informativeText().endsWith("the device has 8 KB free for it"))
         << box->informativeText().toStdString();
     EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << "the ring closed";
     std::lock_guard<std::mutex> lock(mutex);

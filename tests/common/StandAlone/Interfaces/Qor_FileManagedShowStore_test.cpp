@@ -103,31 +103,35 @@ TEST_F(ShowBeside, AWriteCutAtAnyDiskWriteLeavesThePreviousShowOrTheNewOneWhole)
     EXPECT_FALSE(device.store->exists(Qor_FileManagedShowStore::StagingDirectory));
 }
 
-// A show larger than the card, or than the room beside the show the card holds, is refused
+// One scene of `steps` steps of every channel, each unlike the one before: about 520 bytes
+// a step; shows of another `seed` differ in every step.
+NsaShowPtr wideShow(unsigned steps, unsigned seed = 0) {
+    NsaShowPtr show = makeNsaShow(512, 1);
+    for (unsigned s = 1; s < steps; ++s) {
+        auto* step = new Qor_NsaStep(show.get());
+        for (unsigned channel = 0; channel < 512; ++channel)
+            step->setValue(channel, static_cast<unsigned char>(s * 7 + channel + seed));
+        show->getScene(0)->addNsaStep(step);
+    }
+    return show;
+}
+
+// A show larger than the card, or than the room the card's other files leave it, is refused
 // before the device is asked to erase anything, and says why.
 TEST_F(ShowBeside, AShowThatCannotFitIsRefusedWithTheRoomItNeeds) {
     struct Case {
         const char* name;
         uint32_t cardKiB;
         unsigned previousSteps, steps;  // per scene, 512 channels each
+        uint32_t otherKiB;              // a file of the card's beside the show
         const char* reason;
     };
     const Case cases[] = {
-        {"a scene larger than a 64 KiB card", 64, 0, 200, "KB, the device holds "},
-        {"a show larger than a 2 MiB card over a working one", 2048, 200, 5000,
+        {"a scene larger than a 64 KiB card", 64, 0, 200, 0, "KB, the device holds "},
+        {"a show larger than a 2 MiB card over a working one", 2048, 200, 5000, 0,
          "KB, the device holds "},
-        {"a show that fits alone but not beside the card's", 2048, 2400, 2400, "KB beside the"},
-    };
-    // Steps of every channel, each unlike the one before: about 520 bytes a step.
-    const auto scene = [](unsigned steps) {
-        NsaShowPtr show = makeNsaShow(512, 1);
-        for (unsigned s = 1; s < steps; ++s) {
-            auto* step = new Qor_NsaStep(show.get());
-            for (unsigned channel = 0; channel < 512; ++channel)
-                step->setValue(channel, static_cast<unsigned char>(s * 7 + channel));
-            show->getScene(0)->addNsaStep(step);
-        }
-        return show;
+        {"a show that fits the card but not what its other files leave", 2048, 200, 2400, 1400,
+         "KB, the device has "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,12 +139,15 @@ TEST_F(ShowBeside, AShowThatCannotFitIsRefusedWithTheRoomItNeeds) {
         insert(c.cardKiB);
         ShowFolderCheck::Files old;
         if (c.previousSteps) {
-            NsaShowPtr working = scene(c.previousSteps);
+            NsaShowPtr working = wideShow(c.previousSteps);
             ASSERT_TRUE(device.writeShow(*working, "Show1", true))
                 << Qor_Object::getLastErrorDescription();
             old = folder();
         }
-        NsaShowPtr big = scene(c.steps);
+        if (c.otherKiB) {
+            ASSERT_TRUE(card.put("other.bin", Bytes(c.otherKiB * 1024, 5)));
+        }
+        NsaShowPtr big = wideShow(c.steps);
         const int erases = device.erases;
         ProgressLog progress;
         device.addCallBackOnProgress(&progress);
@@ -155,6 +162,91 @@ TEST_F(ShowBeside, AShowThatCannotFitIsRefusedWithTheRoomItNeeds) {
         EXPECT_TRUE(progress.notices.empty());
         EXPECT_EQ(ShowFolderCheck::differences(folder(), old), "");
     }
+}
+
+// A show that fits the card but not beside the show on it takes its place the way it did
+// before the write beside: the previous show is erased first, then the new one written.
+TEST_F(ShowBeside, AShowWithoutRoomBesideTheCardsShowIsWrittenAfterItsErase) {
+    const Bytes conf{'i', 'p', '=', '9'};
+    NsaShowPtr next = wideShow(2400, 3);
+    // The new show on an empty card of the same size: what the card must hold after.
+    insert(2048);
+    ASSERT_TRUE(card.put("Show1/conf.ini", conf));
+    ASSERT_TRUE(device.writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    const ShowFolderCheck::Files fresh = folder();
+    ASSERT_EQ(fresh.size(), 5u);  // the scene, the map, Show.nsa, Triggers.nsa, conf.ini
+
+    device.store.reset();
+    insert(2048);
+    ASSERT_TRUE(card.put("Show1/conf.ini", conf));
+    NsaShowPtr previous = wideShow(2400);
+    ASSERT_TRUE(device.writeShow(*previous, "Show1", true))
+        << Qor_Object::getLastErrorDescription();
+    ASSERT_NE(ShowFolderCheck::differences(folder(), fresh), "");
+    // No room for the new show beside the previous one.
+    uint64_t showBytes = 0;
+    for (const auto& file : fresh) showBytes += file.second.size();
+    bool counted = false;
+    ASSERT_LT(device.store->getFreeBytesCount(&counted), showBytes);
+    ASSERT_TRUE(counted);
+    const int erases = device.erases;
+    ASSERT_TRUE(device.writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(device.erases, erases + 1);
+    EXPECT_EQ(ShowFolderCheck::differences(folder(), fresh), "");
+    EXPECT_FALSE(device.store->exists(Qor_FileManagedShowStore::StagingDirectory));
+    device.store->unmount();
+    std::string report;
+    EXPECT_TRUE(Qor_FatImage::clean(card.image, &report)) << report;
+}
+
+// Only a card without room for both shows can lose its show to a cut: there the previous
+// show is erased before the new one is written, so a cut after the erase leaves neither
+// whole. Before the erase the card keeps its show; the card is sound after any cut, and
+// the next whole write puts the new show there with the kept conf.ini.
+TEST_F(ShowBeside, OnlyACardWithoutRoomForBothShowsLosesItsShowToACut) {
+    insert(128);
+    ASSERT_TRUE(card.put("Show1/conf.ini", Bytes{'i', 'p', '=', '4'}));
+    NsaShowPtr previous = wideShow(128);
+    ASSERT_TRUE(device.writeShow(*previous, "Show1", true))
+        << Qor_Object::getLastErrorDescription();
+    const ShowFolderCheck::Files old = folder();
+    const Bytes before = Qor_ToolRunner::readFile(card.image);
+
+    NsaShowPtr next = wideShow(128, 1);
+    const int erases = device.erases;
+    disk->resetCounters();
+    ASSERT_TRUE(device.writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    ASSERT_EQ(device.erases, erases + 1);
+    const uint64_t writes = disk->requests(Qor_FileDisk::Write);
+    const ShowFolderCheck::Files fresh = folder();
+    ASSERT_EQ(fresh.at("conf.ini"), old.at("conf.ini"));
+
+    unsigned oldOnes = 0, lost = 0;
+    for (uint64_t cut = 0; cut < writes; ++cut) {
+        SCOPED_TRACE("cut after " + std::to_string(cut) + " of " + std::to_string(writes));
+        restore(before);
+        disk->cutAfter(Qor_FileDisk::Write, int64_t(cut));
+        const bool written = device.writeShow(*next, "Show1", true);
+        disk->cutAfter(Qor_FileDisk::Write, -1);
+        const ShowFolderCheck::Files now = folder();
+        const bool isOld = ShowFolderCheck::differences(now, old).empty();
+        const bool isNew = ShowFolderCheck::differences(now, fresh).empty();
+        EXPECT_TRUE(isNew || !written);
+        oldOnes += isOld;
+        lost += !isOld && !isNew;
+        std::string report;
+        EXPECT_TRUE(ShowFolderCheck::sound(card.image, &report)) << report;
+    }
+    EXPECT_GT(oldOnes, 0u);
+    EXPECT_GT(lost, 0u);
+
+    restore(before);
+    disk->cutAfter(Qor_FileDisk::Write, int64_t(writes / 2));
+    EXPECT_FALSE(device.writeShow(*next, "Show1", true));
+    disk->cutAfter(Qor_FileDisk::Write, -1);
+    device.store->unmount();
+    ASSERT_TRUE(device.writeShow(*next, "Show1", true)) << Qor_Object::getLastErrorDescription();
+    EXPECT_EQ(ShowFolderCheck::differences(folder(), fresh), "");
 }
 
 }  // namespace

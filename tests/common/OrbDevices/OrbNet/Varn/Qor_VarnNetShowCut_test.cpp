@@ -66,9 +66,11 @@ TEST_F(VarnNetShowCut, AWriteAllCutAtEveryDiskWriteLeavesTheCardsShowOrTheNewOne
         Qor_ToolRunner::writeFile(card, before);
         ASSERT_EQ("ok", emulator->command("disk-cut " + std::to_string(cut)));
         const bool written = nsa->writeShow(*next, "Show1", true);
-        // The card refused the rest: the write tells why.
+        // The card stopped answering: the write says it was the card, a cut before its first
+        // write included (no store answered then).
         if (!written) {
-            EXPECT_NE(Qor_Object::getLastError(), Qor_Error_NoError);
+            EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_fatFS_DiskError)
+                << Qor_Object::getLastErrorDescription();
         }
         ASSERT_EQ("ok", emulator->command("disk-cut clear"));
         const ShowFolderCheck::Files now = folder(*store);
