@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 
+#include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "RoadFacade.h"
 #include "RoadShowMatch.h"
 #include "RoadWrite.h"
@@ -112,6 +113,21 @@ std::string FacadeRoad::replayEachScene() {
         m_ui.pause(600);
         return true;
     };
+    // Each area plays a scene of its own: every one playing is ended first, so that a recording
+    // holds only the scene tapped and a tap never lands on a scene already playing.
+    const auto endEveryScene = [&] {
+        for (int b = 0; b < areas; ++b) {
+            if (!showArea(b)) continue;
+            for (QWidget* w : m_ui.findAll("PlayWriteSceneCell")) {
+                auto* cell = dynamic_cast<Plendra::PlayWriteSceneCell*>(w);
+                if (!cell || !cell->isPlaySelected()) continue;
+                auto* label = cell->findChild<QLabel*>();
+                m_ui.click(label ? static_cast<QWidget*>(label) : cell);
+                m_ui.pause(300);
+            }
+        }
+        m_ui.pause(500);
+    };
     QList<QWidget*> cells;
     size_t total = 0;
     for (int a = 0; a < areas; ++a)
@@ -130,6 +146,11 @@ std::string FacadeRoad::replayEachScene() {
                 if (i >= cells.size()) break;
                 auto* label = cells[i]->findChild<QLabel*>();
                 const std::string name = label ? label->text().toStdString() : std::to_string(i);
+                endEveryScene();
+                if (!showArea(a)) break;
+                cells = m_ui.findAll("PlayWriteSceneCell");
+                if (i >= cells.size()) break;
+                label = cells[i]->findChild<QLabel*>();
                 const size_t before = m_witness.frames().size();
                 m_ui.click(label ? static_cast<QWidget*>(label) : cells[i]);
                 m_ui.pause(5000);
@@ -168,8 +189,7 @@ std::string FacadeRoad::replayEachScene() {
             }
         }
     // A tap on the playing scene ends it.
-    if (!cells.empty()) m_ui.click(cells.back()->findChild<QLabel*>());
-    m_ui.pause(500);
+    endEveryScene();
     return seen.empty() ? seen : failure(seen);
 }
 
