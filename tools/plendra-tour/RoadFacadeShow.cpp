@@ -240,9 +240,10 @@ std::string FacadeRoad::writtenEqualsPlayed() {
         }
         std::printf(
             "road: info scene %u \"%s\" against live %s: %zu of %zu ticks agree (offset %ld, "
-            "base %d)%s%s\n",
+            "base %d)%s%s%s\n",
             number, scene.name.c_str(), from.c_str(), best.matching, best.frames, best.offset,
-            best.base, best.firstMismatch.empty() ? "" : "; first: ", best.firstMismatch.c_str());
+            best.base, best.firstMismatch.empty() ? "" : "; first: ", best.firstMismatch.c_str(),
+            best.laterMismatches.c_str());
         if (from.empty())
             seen +=
                 "scene " + std::to_string(number) + " \"" + scene.name + "\" was never played; ";

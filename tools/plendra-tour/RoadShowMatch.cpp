@@ -115,10 +115,12 @@ SceneMatch compare(const NsaShowDecoder::Scene& scene, const Sampled& card, cons
         ++m.frames;
         std::string why;
         if (agrees(scene, card, live[k], owned, long(k - size_t(offset)) * perTick, base, tolerance,
-                   m.firstMismatch.empty() ? &why : nullptr))
+                   &why))
             ++m.matching;
         else if (m.firstMismatch.empty())
             m.firstMismatch = why;
+        else if (m.frames - m.matching <= 5)
+            m.laterMismatches.append("; ").append(why);
     }
     return m;
 }

@@ -15,6 +15,8 @@ struct SceneMatch {
     long offset = 0;
     int base = 0;
     std::string firstMismatch;
+    // Where the next few ticks that disagree do, in the same words.
+    std::string laterMismatches;
     double share() const { return frames ? double(matching) / double(frames) : 0; }
 };
 
