@@ -74,8 +74,8 @@ const std::map<std::string, std::string> kFacadeFaults = {
      "the tour reads the custom screen's channel count label alone, not the type label before "
      "it"},
     {"written-equals-played",
-     "the Chaser and the matrices' scene play otherwise than written; a dark tick where a Rainbow "
-     "loops"},
+     "the Front's Chaser scene plays a few values above its written steps near their peaks (252 "
+     "live where the card holds 225-248), and its start is found at 0 or at 2.5 s after the tap"},
     {"reopened-project-holds-job",
      "holds what the first start made, which the fault of quit-cleanly cuts short"},
     {"quit-cleanly",
