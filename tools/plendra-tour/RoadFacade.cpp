@@ -358,8 +358,11 @@ std::string FacadeRoad::customAdded() {
     for (const char* b : {"dimmerChannelButton", "redChannelButton", "greenChannelButton",
                           "blueChannelButton", "amberChannelButton"})
         if (QWidget* w = control({QString::fromLatin1(b)})) m_ui.click(w);
-    const QLabel* total = m_ui.find<QLabel>("channelTotalLabel");
-    const std::string title = total ? total->text().toStdString() : std::string();
+    // The title reads as two labels side by side: the type, then its channel count.
+    const QLabel* type = screen->findChild<QLabel*>("titleLabel");
+    const QLabel* total = screen->findChild<QLabel*>("channelTotalLabel");
+    std::string title = type ? type->text().toStdString() : std::string();
+    if (total) title += total->text().toStdString();
     m_ui.save("f09-custom-editor");
     QWidget* accept = control({"acceptButton"}, {"Accept"});
     if (!accept) return failure("the custom screen has no Accept");

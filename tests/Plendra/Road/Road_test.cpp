@@ -70,9 +70,6 @@ const std::vector<std::string> kFacadeSteps = {"project-list",
 
 // The façade job's steps that fail for a fault being mended, with that fault.
 const std::map<std::string, std::string> kFacadeFaults = {
-    {"custom-fixture-added",
-     "the tour reads the custom screen's channel count label alone, not the type label before "
-     "it"},
     {"written-equals-played",
      "the Front's Chaser scene plays a few values above its written steps near their peaks (252 "
      "live where the card holds 225-248), and its start is found at 0 or at 2.5 s after the tap"},
