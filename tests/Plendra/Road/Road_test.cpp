@@ -73,10 +73,7 @@ const std::map<std::string, std::string> kFacadeFaults = {
     {"written-equals-played",
      "the Front's Chaser scene plays a few values above its written steps near their peaks (252 "
      "live where the card holds 225-248), and its start is found at 0 or at 2.5 s after the tap"},
-    {"reopened-project-holds-job",
-     "holds what the first start made, which the fault of quit-cleanly cuts short"},
-    {"quit-cleanly",
-     "at quit the device search's end reaches the freed menu model (MenuViewModel::onMain)"}};
+};
 
 // The quit as a step: both starts ended, no sanitizer report in between, no signal; with 0
 // unless some steps are known to fail.
