@@ -56,7 +56,12 @@ TEST(MenuListenersConcurrency, SearchEndingAndListChangingWhileTheMenuGoesReachN
     library_threads.emplace_back([&] {
         for (int i = 0; i < 2000; ++i, ++calls) listeners.hotPlug->onDeviceListChanged();
     });
-    while (calls < 200) main.drain();
+    // The threads may have posted all they will before this thread first drains: drain until
+    // the menu has taken some of it, bounded.
+    for (int i = 0; i < 100000 && (calls < 200 || reloads == 0); ++i) {
+        main.drain();
+        std::this_thread::yield();
+    }
     EXPECT_GT(reloads, 0);
     menu.reset();
     const int before = reloads;
