@@ -5,12 +5,14 @@
 // frame; the canvas image (1920 x 1080) the tick asks for is drawn on a main thread of its own,
 // as the window's event loop draws it beside the DMX clock's thread. The link sends every
 // universe a device has to that device, so each of the four carries the 59 universes.
-// Counters: CPU per tick of the clock's thread, the link's send workers and the draw (goal
-// under 10 ms; the link's and the canvas's apart), the lateness of the sends after the tick's
-// mark (p99, goal under 1 ms) and after the tick's actual start (what the machine's load leaves
-// out), and the tick against the bare sends of the same 236 datagrams with sendmmsg in the same
-// run (`tick_over_bare_sends`). A second run without devices shows what the effects and the
-// canvas cost alone.
+// Counters: CPU per tick of the clock's thread, the link's send workers and the draw
+// (`tick_cpu_us`, goal `tick_cpu_goal_us`; the sends', the effects' and the canvas's apart),
+// the lateness of the sends after the tick's mark (p50 to p99) and after the tick's actual
+// start (what the machine's load leaves out). The baseline, in the same run: the bare sends
+// of 236 datagrams like the tick's with sendmmsg to the same emulators, at a mark of their own
+// halfway between ticks: their CPU (`tick_over_bare_sends`) and their lateness after that mark
+// (`send_late_over_bare_p99`, goal `send_late_over_bare_goal`). A second run without devices
+// shows what the effects and the canvas cost alone.
 #include <benchmark/benchmark.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -232,35 +235,36 @@ double percentile(std::vector<double> values, int p) {
     return values[(values.size() * size_t(p)) / 100];
 }
 
-// The bare loop: the tick's datagrams (576 bytes, one per universe and device) handed to the
-// kernel with sendmmsg, to a socket of this run on loopback that reads nothing.
+// The bare loop: datagrams like the tick's (576 bytes of enciphered DMX, one per universe and
+// device, to each device's port) handed to the kernel with sendmmsg, to the same emulators,
+// which decipher each as they do the tick's (its check fails: these carry no key's work).
 struct BareSends {
-    BareSends() : sink(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in at{};
-        at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(at);
-        if (sink < 0 || bind(sink, reinterpret_cast<sockaddr*>(&at), sizeof(at)) != 0 ||
-            getsockname(sink, reinterpret_cast<sockaddr*>(&at), &length) != 0)
-            return;
-        for (int d = 0; d < Devices * Matrices; ++d)
-            floor.add("127.0.0.1", ntohs(at.sin_port), std::vector<uint8_t>(576, uint8_t(d)));
+    explicit BareSends(const BenchOrbNetRack& rack) {
+        for (size_t d = 0; d < rack.devices.size(); ++d)
+            for (int u = 0; u < Matrices; ++u) {
+                std::vector<uint8_t> datagram(576, uint8_t(u + d));
+                std::memcpy(datagram.data(), rack.devices[d]->getKemID(), 8);
+                datagram[8] = 25;  // enciphered DMX output
+                datagram[9] = 0;
+                datagram[18] = uint8_t(u);
+                datagram[19] = 0;
+                datagram[20] = 0;  // 512 channels
+                datagram[21] = 2;
+                floor.add(rack.addresses[d], rack.devices[d]->getUdpPort(), std::move(datagram));
+            }
     }
-    ~BareSends() {
-        if (sink >= 0) close(sink);
-    }
-    int sink;
     BenchSendmmsgFloor floor;
 };
 
 // Paced ticks: each starts at its 40 ms mark; the sends are late by how long after the mark
-// the tick's last batch has gone. The draw runs on the main thread meanwhile. `after` runs once
-// a tick outside the measured time and returns its CPU time, or a negative one on failure.
+// the tick's last batch has gone. The draw runs on the main thread meanwhile. `after(mark)`
+// runs once a tick, given the tick's mark, outside the measured CPU, and returns its CPU time,
+// or a negative one on failure.
 template <typename After>
 void pacedAppTicks(benchmark::State& state, App& app, After after) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> startLate, sendLate, sendAfterStart;
-    double linkCpu = 0, afterCpu = 0;
+    double linkCpu = 0, sendCpu = 0, afterCpu = 0;
     MainThread::get().drain();
     MainThread::get().take();
     const double process = processCpuMicroseconds();
@@ -276,9 +280,10 @@ void pacedAppTicks(benchmark::State& state, App& app, After after) {
         // The link's tick as the clock runs it: the previous frame sent, then the next computed.
         app.link->sendFrames();
         const auto sent = Clock::now();
+        sendCpu += benchThreadCpuMicroseconds() - cpu;
         app.link->computeFrame();
         linkCpu += benchThreadCpuMicroseconds() - cpu;
-        const double spent = after();
+        const double spent = after(due);
         if (spent < 0) return state.SkipWithError("the bare sends failed");
         afterCpu += spent;
         startLate.push_back(std::chrono::duration<double, std::micro>(started - due).count());
@@ -287,13 +292,17 @@ void pacedAppTicks(benchmark::State& state, App& app, After after) {
         due += std::chrono::milliseconds(40);
     }
     MainThread::get().drain();
-    linkCpu += namedThreadsCpuMicroseconds("plendra-send") - workers;
+    const double workersCpu = namedThreadsCpuMicroseconds("plendra-send") - workers;
+    linkCpu += workersCpu;
+    sendCpu += workersCpu;
     const double processCpu = processCpuMicroseconds() - process - afterCpu;
     const MainThread::Spent draws = MainThread::get().take();
     const auto ticks = double(state.iterations());
     state.counters["tick_cpu_us"] = (linkCpu + draws.cpu) / ticks;
     state.counters["link_tick_cpu_us"] = linkCpu / ticks;
     state.counters["canvas_cpu_us"] = draws.cpu / ticks;
+    state.counters["sends_cpu_us"] = sendCpu / ticks;
+    state.counters["effects_cpu_us"] = (linkCpu - sendCpu) / ticks;
     state.counters["canvas_wall_us_p99"] = percentile(draws.wall, 99);
     state.counters["process_cpu_us_per_tick"] = processCpu / ticks;
     state.counters["start_late_us_p99"] = percentile(startLate, 99);
@@ -316,24 +325,30 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
     for (const auto& device : app.link->devices())
         if (!device->isOpen() || device->universeCount() != Matrices)
             return state.SkipWithError("a device is not open with a universe a matrix");
-    BareSends bare;
+    BareSends bare(rack);
     if (bare.floor.size() != size_t(Devices * Matrices))
-        return state.SkipWithError("no loopback socket for the bare sends");
+        return state.SkipWithError("no datagram for the bare sends");
     // Ticks before the measured ones: layouts made, buffers grown, sockets warm.
     for (int i = 0; i < 10; ++i) {
         app.scene.now += 40;
         app.tick();
     }
     double bareCpu = 0;
-    std::vector<double> bareWall;
-    // The bare sends of as many frames after each tick, in the same run.
-    pacedAppTicks(state, app, [&] {
+    std::vector<double> bareWall, bareLate;
+    // The bare sends of as many datagrams halfway to the next tick, at a mark of their own as
+    // the tick's sends are, once the draw is done as it is at the tick's mark: both lateness
+    // figures see the same cores, emulators and wake-up.
+    pacedAppTicks(state, app, [&](std::chrono::steady_clock::time_point due) {
+        using Clock = std::chrono::steady_clock;
+        MainThread::get().drain();
+        const auto mark = due + std::chrono::milliseconds(20);
+        std::this_thread::sleep_until(mark);
         const double start = benchThreadCpuMicroseconds();
-        const auto started = std::chrono::steady_clock::now();
+        const auto started = Clock::now();
         const bool ok = bare.floor.send();
-        bareWall.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started)
-                .count());
+        const auto sent = Clock::now();
+        bareWall.push_back(std::chrono::duration<double, std::micro>(sent - started).count());
+        bareLate.push_back(std::chrono::duration<double, std::micro>(sent - mark).count());
         const double spent = benchThreadCpuMicroseconds() - start;
         bareCpu += spent;
         return ok ? spent : -1.0;
@@ -341,9 +356,15 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
     const auto ticks = double(state.iterations());
     const double tick = state.counters["tick_cpu_us"];
     state.counters["bare_sends_cpu_us"] = bareCpu / ticks;
+    state.counters["tick_cpu_goal_us"] = 5000;
     // How long the kernel keeps the bare sends, beside `send_after_start_us_p99`.
     state.counters["bare_sends_wall_us_p99"] = percentile(bareWall, 99);
     state.counters["tick_over_bare_sends"] = bareCpu > 0 ? tick / (bareCpu / ticks) : 0;
+    const double bareLateP99 = percentile(bareLate, 99);
+    state.counters["bare_send_late_us_p99"] = bareLateP99;
+    state.counters["send_late_over_bare_p99"] =
+        bareLateP99 > 0 ? state.counters["send_late_us_p99"] / bareLateP99 : 0;
+    state.counters["send_late_over_bare_goal"] = 1.3;
     state.counters["universes_sent"] = double(Devices * Matrices);
 }
 BENCHMARK(BM_AppTickToFourDevices)->Unit(benchmark::kMillisecond)->Iterations(250);
@@ -355,7 +376,7 @@ void BM_AppTickWithoutDevices(benchmark::State& state) {
         app.scene.now += 40;
         app.tick();
     }
-    pacedAppTicks(state, app, [] { return 0.0; });
+    pacedAppTicks(state, app, [](std::chrono::steady_clock::time_point) { return 0.0; });
 }
 BENCHMARK(BM_AppTickWithoutDevices)->Unit(benchmark::kMillisecond)->Iterations(125);
 

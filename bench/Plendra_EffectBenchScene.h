@@ -98,6 +98,8 @@ struct Scene {
     }
     ~Scene() {
         engine.manager().stopEffects();
+        // A shared engine outlives the scene: its views must not stay in the next one's frames.
+        for (const auto& view : views) engine.manager().removeSdkFixture(view.get());
         Tarnwick::Fixture::deleteAll();
     }
 

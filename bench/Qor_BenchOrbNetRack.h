@@ -62,6 +62,7 @@ struct BenchOrbNetRack {
                                                universes);
             device->setPacketWaiters(bus->getPacketWaiters());
             devices.push_back(device);
+            addresses.push_back(address);
             if (!device->open(true) || !device->hasAgreedKey()) {
                 error = Qor_Object::getLastErrorDescription();
                 return;
@@ -118,6 +119,7 @@ struct BenchOrbNetRack {
     Qor_OrbNetBus* bus = nullptr;
     std::vector<std::unique_ptr<OrbNetEmulatorProcess>> emulators;
     std::vector<BenchRackDevice*> devices;
+    std::vector<std::string> addresses;  // the devices', in their order
     std::vector<std::shared_ptr<Qorvane::Qor_Device>> wrappers;
     bool ready = false;
     std::string error = "devices could not be opened";
