@@ -2,8 +2,8 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
+#include "Presentation/TipsViewModel.h"
 #include "Shell/ConnectionErrors.h"
-#include "Shell/TipsViewModel.h"
 
 namespace Plendra {
 

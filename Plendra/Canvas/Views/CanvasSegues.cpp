@@ -15,7 +15,7 @@
 #include "Effects/FixtureValuesHelper.h"
 #include "Patch/Views/PatchScreen.h"
 #include "Patch/Views/PatchScreenPhone.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {

@@ -7,8 +7,8 @@
 #include "Effects/FixtureViewModel.h"
 #include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "Presentation/Views/Presenter.h"
 #include "Shell/MenuViewModel.h"
-#include "Shell/Views/Presenter.h"
 
 namespace Plendra {
 

@@ -8,9 +8,9 @@
 #include "HardwareLink/PlayWriteCellLooks.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/WritingProgressionPopover.h"
-#include "Shell/Views/AlertPresenter.h"
-#include "Shell/Views/PopoverWidget.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "Timeline/Views/CalendarViewController.h"
 
 namespace Plendra {

@@ -12,7 +12,7 @@
 #include "HardwareLink/Views/PlayWriteAreaCell.h"
 #include "HardwareLink/Views/PlayWriteSceneCell.h"
 #include "HardwareLink/Views/PlayWriteSceneTable.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
 

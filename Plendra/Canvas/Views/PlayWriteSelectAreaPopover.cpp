@@ -7,7 +7,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/AreaColorDot.h"
 #include "HardwareLink/Views/PlainRowList.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 

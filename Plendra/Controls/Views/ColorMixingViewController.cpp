@@ -11,7 +11,7 @@
 #include "Controls/Views/TessaroSliderView.h"
 #include "Controls/Views/UserPalletteCell.h"
 #include "HardwareLink/Views/AreaColorDot.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverClose.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 

@@ -11,7 +11,7 @@
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroCrossColorSlider.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {

@@ -18,7 +18,7 @@
 #include "Effects/MatrixEffect.h"
 #include "Effects/SparkleEffect.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {

@@ -6,7 +6,7 @@
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

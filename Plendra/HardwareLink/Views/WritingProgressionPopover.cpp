@@ -7,7 +7,7 @@
 #include "HardwareLink/Views/AreaColorDot.h"
 #include "HardwareLink/Views/CircularProgressBar.h"
 #include "Platform/DispatchQueue.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 

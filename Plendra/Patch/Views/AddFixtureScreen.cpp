@@ -6,9 +6,9 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Patch/Views/AddFixtureRowsModel.h"
-#include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/Views/AlertPresenter.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/PopoverClose.h"
+#include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
 

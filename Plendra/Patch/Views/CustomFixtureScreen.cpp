@@ -12,9 +12,9 @@
 #include "Patch/Views/CustomFixtureChannelCell.h"
 #include "Patch/Views/CustomFixtureDragDelegate.h"
 #include "Patch/Views/CustomFixtureRowsModel.h"
-#include "Patch/Views/PatchPopoverClose.h"
+#include "Presentation/Views/PopoverClose.h"
+#include "Presentation/Views/Presenter.h"
 #include "Reorderkit/Reorderkit.h"
-#include "Shell/Views/Presenter.h"
 #include "Writers/FixtureTypeString.h"
 
 namespace Plendra {

@@ -4,7 +4,7 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Patch/Views/FixtureGroupBar.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 

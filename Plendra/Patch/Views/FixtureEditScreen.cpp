@@ -15,8 +15,8 @@
 #include "Patch/Views/FixturePropertyValuesList.h"
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/MatrixArrangementRowsModel.h"
-#include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/PopoverClose.h"
+#include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
 

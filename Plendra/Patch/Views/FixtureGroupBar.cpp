@@ -8,8 +8,8 @@
 #include "Controls/Views/TessaroGroupButton.h"
 #include "Ground/LocalizedTexts.h"
 #include "Patch/Views/EditFixtureGroupPopover.h"
-#include "Shell/Views/AlertPresenter.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 

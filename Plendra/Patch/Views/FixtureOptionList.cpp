@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "Ground/LocalizedTexts.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "Store/TessaroFileManager.h"
 
 namespace Plendra {

@@ -13,8 +13,8 @@
 #include "Patch/SizeType.h"
 #include "Patch/Views/DeleteFixturesAlert.h"
 #include "Patch/Views/FixturePropertyValuesList.h"
-#include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverClose.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 

@@ -3,8 +3,8 @@
 #include <QVBoxLayout>
 
 #include "Patch/FixturePropertyViewModel.h"
-#include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/PopoverClose.h"
+#include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
 

@@ -4,8 +4,8 @@
 
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/MatrixArrangementRowsModel.h"
-#include "Patch/Views/PatchPopoverClose.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/PopoverClose.h"
+#include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
 

@@ -5,7 +5,7 @@
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Ground/LocalizedTexts.h"
-#include "Patch/Views/PatchPopoverClose.h"
+#include "Presentation/Views/PopoverClose.h"
 
 namespace Plendra {
 

@@ -8,7 +8,7 @@
 #include "Patch/Views/PatchGridModel.h"
 #include "Patch/Views/PatchSelectionPopover.h"
 #include "Patch/Views/UniverseSelectionPopover.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
 

@@ -21,7 +21,7 @@
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/UndoModel.h"

@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "Ground/LocalizedTexts.h"
-#include "Patch/Views/PatchPopoverClose.h"
+#include "Presentation/Views/PopoverClose.h"
 
 namespace Plendra {
 

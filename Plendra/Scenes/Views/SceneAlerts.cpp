@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "Ground/LocalizedTexts.h"
-#include "Shell/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertPresenter.h"
 
 namespace Plendra {
 

@@ -7,11 +7,11 @@
 #include "Effects/SceneSelectionViewModel.h"
 #include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
-#include "Shell/Views/Presenter.h"
 #include "Store/ProjectManager.h"
 #include "Timeline/Views/CalendarSegues.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Ground/RgbaColor.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra::SceneViews {
 

@@ -7,7 +7,7 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Ground/ShellSettings.h"
-#include "Shell/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertPresenter.h"
 
 namespace Plendra {
 

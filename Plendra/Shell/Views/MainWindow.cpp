@@ -5,8 +5,8 @@
 #include "Canvas/Views/CanvasScreenInstall.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/Views/InfoDevicePopover.h"
+#include "Presentation/Views/Presenter.h"
 #include "Shell/Views/MenuView.h"
-#include "Shell/Views/Presenter.h"
 #include "Shell/Views/SideMenuContainer.h"
 
 namespace Plendra {

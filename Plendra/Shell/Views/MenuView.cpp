@@ -7,10 +7,10 @@
 
 #include "Controls/Views/AppPictures.h"
 #include "Ground/LocalizedTexts.h"
-#include "Shell/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertPresenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MenuNavigationCell.h"
-#include "Shell/Views/Presenter.h"
 
 namespace Plendra {
 

@@ -8,7 +8,7 @@
 #include "Ground/CalendarDates.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"

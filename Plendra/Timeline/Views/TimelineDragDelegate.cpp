@@ -1,6 +1,6 @@
 #include "Timeline/Views/TimelineDragDelegate.h"
 
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Timeline/Views/TimelineScreen.h"
 
 namespace Plendra {

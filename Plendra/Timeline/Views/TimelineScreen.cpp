@@ -22,8 +22,8 @@
 #include "Effects/TimeViewModel.h"
 #include "Effects/TimelineViewModel.h"
 #include "Ground/DurationFormat.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Reorderkit/Reorderkit.h"
-#include "Shell/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 #include "Timeline/Views/TimelineDragDelegate.h"
 

@@ -65,7 +65,7 @@ TEST_F(LayerCheck, PassesTheTreeAndRejectsAnIncludePlantedUpward) {
     EXPECT_NE(planted.output.find(
                   "Effects/EffectEngine.h: #include \"Canvas/FixtureArrangerCommands.h\": "
                   "Effects is below Canvas; it includes only its own folder and "
-                  "Ground, Store, Writers"),
+                  "Ground, Presentation, Store, Writers"),
               std::string::npos)
         << planted.output;
 }
@@ -82,7 +82,7 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
         {"Shell/A.cpp", "Canvas/B.h", ""},
         {"Store/A.cpp", "Tarnwick/Fixture.h", ""},
         // Views are not layered among each other and may reach up to the shell's presenter.
-        {"Store/Views/A.cpp", "Shell/Views/Presenter.h", ""},
+        {"Store/Views/A.cpp", "Presentation/Views/Presenter.h", ""},
         {"Ground/A.h", "Store/B.h",
          "Ground/A.h: #include \"Store/B.h\": Ground is below Store; "
          "it includes only its own folder and nothing of the app"},
@@ -95,10 +95,10 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
          "Canvas/A.h: #include \"EffectEditors/B.h\": Canvas and EffectEditors stand side by side"},
         {"HardwareLink/A.h", "Patch/B.h",
          "HardwareLink/A.h: #include \"Patch/B.h\": HardwareLink is below Patch; "
-         "it includes only its own folder and Ground, Store, Writers, Effects"},
+         "it includes only its own folder and Ground, Presentation, Store, Writers, Effects"},
         {"Patch/A.h", "Shell/B.h",
          "Patch/A.h: #include \"Shell/B.h\": Patch is below Shell; it includes only its own "
-         "folder and Ground, Store, Writers, Effects, HardwareLink"},
+         "folder and Ground, Presentation, Store, Writers, Effects, HardwareLink, Controls"},
         {"Canvas/A.cpp", "Canvas/Views/B.h",
          "Canvas/A.cpp: #include \"Canvas/Views/B.h\": a model never includes a view"},
         {"Attic/A.h", "Ground/B.h", "Attic/A.h: its folder Attic is not a layer"},

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeShellLibrary.h"
-#include "Shell/TipsViewModel.h"
+#include "Presentation/TipsViewModel.h"
 
 using namespace Plendra;
 using ShellTest::FakeDevice;

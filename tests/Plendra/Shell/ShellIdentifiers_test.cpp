@@ -4,8 +4,8 @@
 
 #include <set>
 
+#include "Presentation/TipsViewModel.h"
 #include "Shell/ConnectionErrors.h"
-#include "Shell/TipsViewModel.h"
 
 using namespace Plendra;
 

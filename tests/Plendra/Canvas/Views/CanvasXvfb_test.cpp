@@ -11,8 +11,8 @@
 
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
-#include "Shell/TipsViewModel.h"
-#include "Shell/Views/TipsViewController.h"
+#include "Presentation/TipsViewModel.h"
+#include "Presentation/Views/TipsViewController.h"
 
 namespace fs = std::filesystem;
 

@@ -14,7 +14,7 @@
 #include "Patch/FixtureGroupEditingDelegate.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
-#include "Shell/TipsViewModel.h"
+#include "Presentation/TipsViewModel.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"

@@ -18,7 +18,7 @@
 #include "Controls/Views/TessaroSliderView.h"
 #include "Controls/Views/UserPalletteCell.h"
 #include "ControlsViewsApp.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"

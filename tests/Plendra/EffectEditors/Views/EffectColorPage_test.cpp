@@ -12,7 +12,7 @@
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectColorCell.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace PlendraTest {

@@ -16,7 +16,7 @@
 #include "Effects/CurveEffect.h"
 #include "Effects/EffectFactory.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "support/QtTestApplication.h"
 
 namespace PlendraTest {

@@ -10,7 +10,7 @@
 #include "EffectEditors/Views/EffectParameterCell.h"
 #include "EffectEditors/Views/EffectParameterEditorViewController.h"
 #include "EffectEditors/Views/EffectParameterEditorViewControllerPhone.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace PlendraTest {
 namespace {

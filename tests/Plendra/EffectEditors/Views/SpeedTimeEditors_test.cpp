@@ -12,7 +12,7 @@
 #include "EffectEditors/Views/EffectTimeCell.h"
 #include "EffectEditors/Views/EffectTimeFields.h"
 #include "EffectEditors/Views/EffectTimeTableViewCell.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace PlendraTest {
 namespace {

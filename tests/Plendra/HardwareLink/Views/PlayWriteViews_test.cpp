@@ -27,12 +27,12 @@
 #include "HardwareLink/Views/PlayWriteSceneTable.h"
 #include "HardwareLink/Views/WritingProgressionPopover.h"
 #include "HardwareLinkViewsApp.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuView.h"
-#include "Shell/Views/PopoverWidget.h"
-#include "Shell/Views/Presenter.h"
 
 using namespace Plendra;
 

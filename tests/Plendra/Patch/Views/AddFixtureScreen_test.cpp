@@ -11,8 +11,8 @@
 #include "Patch/Views/FixtureOptionList.h"
 #include "Platform/DispatchQueue.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Shell/Views/PopoverWidget.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "Store/TessaroArea.h"
 #include "support/QtTestApplication.h"
 

@@ -11,9 +11,9 @@
 #include "Patch/Views/CustomFixtureChannelCell.h"
 #include "Patch/Views/CustomFixtureRowsModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "Reorderkit/Reorderkit.h"
-#include "Shell/Views/PopoverWidget.h"
-#include "Shell/Views/Presenter.h"
 #include "support/QtTestApplication.h"
 
 using namespace Plendra;

@@ -16,9 +16,9 @@
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/MatrixArrangementRowsModel.h"
 #include "Patch/Views/MultipleChannelTypePopUp.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "PropertyViewsFixture.h"
-#include "Shell/Views/PopoverWidget.h"
-#include "Shell/Views/Presenter.h"
 
 using namespace Plendra;
 using Shape = TessaroTouchMoveShape;

@@ -8,7 +8,7 @@
 #include "Controls/Views/TessaroGroupButton.h"
 #include "Patch/Views/EditFixtureGroupPopover.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroGroup.h"

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "Patch/FixturePropertyViewModel.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "PropertyViewsFixture.h"
-#include "Shell/Views/PopoverWidget.h"
-#include "Shell/Views/Presenter.h"
 
 using namespace Plendra;
 using Kind = FixturePropertyValuesList::Kind;

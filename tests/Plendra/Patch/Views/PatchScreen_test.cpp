@@ -11,8 +11,8 @@
 #include "Patch/Views/PatchScreenPhone.h"
 #include "Patch/Views/PatchSelectionPopover.h"
 #include "Patch/Views/UniverseSelectionPopover.h"
-#include "Shell/Views/PopoverWidget.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "support/QtTestApplication.h"
 
 // The font library keeps its parsed configuration until exit.

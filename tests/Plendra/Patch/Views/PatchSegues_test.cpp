@@ -19,7 +19,7 @@
 #include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "support/QtTestApplication.h"
 
 using namespace Plendra;

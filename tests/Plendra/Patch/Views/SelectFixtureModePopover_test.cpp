@@ -4,7 +4,7 @@
 
 #include <QTest>
 
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "support/QtTestApplication.h"
 
 using namespace Plendra;

@@ -7,10 +7,10 @@
 #include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Presentation/Views/Presenter.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
-#include "Shell/Views/Presenter.h"
 #include "Store/TessaroScene.h"
 
 using namespace Plendra;

@@ -11,7 +11,7 @@
 #include "../../Store/StoreTestSupport.h"
 #include "../FakeShellLibrary.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 #include "Shell/Views/ShellApp.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"

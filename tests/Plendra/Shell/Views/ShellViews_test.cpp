@@ -12,14 +12,10 @@
 #include "../RunCommand.h"
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
-#include "Shell/Views/AlertPresenter.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuNavigationCell.h"
 #include "Shell/Views/MenuView.h"
-#include "Shell/Views/PassThroughView.h"
-#include "Shell/Views/PopoverWidget.h"
-#include "Shell/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/SideMenuContainer.h"
 #include "ViewsApp.h"
@@ -34,54 +30,6 @@ struct Views : ::testing::Test {
     void SetUp() override { ShellViewsTest::application(); }
 };
 }  // namespace
-
-TEST_F(Views, PresenterPushesPreparesAndUnwinds) {
-    QWidget window;
-    auto* stack = new NavigationStack(&window);
-    stack->push(new QLabel("projects"));
-    Presenter presenter(stack, &window);
-    std::vector<QString> prepared;
-    presenter.prepare = [&](const QString& id, QWidget* destination, QWidget*) {
-        prepared.push_back(id);
-        EXPECT_FALSE(destination->isVisible()) << "prepared before it shows";
-    };
-    presenter.addSegue("FixtureArrangerSegue", Presenter::Style::Push,
-                       [](QWidget*) { return new QLabel("canvas"); });
-    presenter.addSegue("InfoDeviceSegue", Presenter::Style::Popover,
-                       [](QWidget*) { return new QLabel("info"); });
-    EXPECT_EQ(presenter.perform("NoSuchSegue", nullptr), nullptr);
-    QWidget* canvas = presenter.perform("FixtureArrangerSegue", nullptr);
-    EXPECT_EQ(stack->top(), canvas);
-    EXPECT_EQ(stack->count(), 2);
-    window.show();
-    QWidget* info = presenter.perform("InfoDeviceSegue", &window, QPoint(10, 10));
-    auto* popover = qobject_cast<PopoverWidget*>(presenter.presented());
-    ASSERT_NE(popover, nullptr);
-    EXPECT_EQ(popover->content(), info);
-    EXPECT_TRUE(popover->windowFlags() & Qt::Popup);
-    EXPECT_TRUE(popover->windowFlags() & Qt::FramelessWindowHint);
-    EXPECT_TRUE(presenter.unwind()) << "the popover shuts first";
-    EXPECT_EQ(stack->count(), 2);
-    EXPECT_TRUE(presenter.unwind());
-    EXPECT_EQ(stack->count(), 1);
-    EXPECT_FALSE(presenter.unwind()) << "the project list stays";
-    EXPECT_EQ(prepared, (std::vector<QString>{"FixtureArrangerSegue", "InfoDeviceSegue"}));
-}
-
-TEST_F(Views, PopoverStaysWhileShouldDismissSaysNo) {
-    bool allow = false;
-    auto* popover = new PopoverWidget;
-    popover->setContent(new QLabel("x"));
-    popover->shouldDismiss = [&] { return allow; };
-    popover->showAt(QPoint(100, 100));
-    popover->close();
-    EXPECT_TRUE(popover->isVisible());
-    allow = true;
-    QPointer<PopoverWidget> gone(popover);
-    popover->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(gone.isNull());
-}
 
 TEST_F(Views, SideMenuSlidesOverTheContentWithoutShrinkingIt) {
     SideMenuContainer container;
@@ -249,22 +197,6 @@ TEST_F(Views, YesAsksTheInternetProbeBeforeHandingThePageToTheBrowser) {
     QDir(dir).removeRecursively();
 }
 
-TEST_F(Views, LocalNetworkAlertShutsAnOpenPopupAndMessageLabelsAreRoundedGrey) {
-    QWidget window;
-    window.show();
-    auto* popover = new PopoverWidget(&window);
-    popover->setContent(new QLabel("info"));
-    popover->showAt(window.mapToGlobal(QPoint(5, 5)));
-    QPointer<PopoverWidget> watched(popover);
-    QMessageBox* box = AlertPresenter::showLocalNetworkAlert(&window);
-    EXPECT_TRUE(watched.isNull() || !watched->isVisible());
-    EXPECT_EQ(box->text(), "Local Network");
-    box->close();
-    std::unique_ptr<QLabel> label(AlertPresenter::makeMessageLabel("", QRect(0, 0, 120, 40)));
-    EXPECT_EQ(label->geometry(), QRect(0, 0, 120, 40));
-    EXPECT_EQ(QColor(label->grab().toImage().pixel(60, 20)), QColor(51, 51, 51));
-}
-
 TEST_F(Views, MainQueueRunsOnTheEventLoop) {
     QtShell::installMainExecutor();
     bool ran = false;
@@ -272,26 +204,6 @@ TEST_F(Views, MainQueueRunsOnTheEventLoop) {
         [&] { Platform::DispatchQueue::main()->async([&] { ran = true; }); });
     for (int i = 0; i < 100 && !ran; ++i) QTest::qWait(10);
     EXPECT_TRUE(ran);
-}
-
-TEST_F(Views, PassThroughContainerClaimsOnlyItsVisibleTips) {
-    QWidget window;
-    window.resize(400, 300);
-    auto* canvas = new QWidget(&window);
-    canvas->setGeometry(0, 0, 400, 300);
-    auto* tips = new PassThroughView(&window);
-    tips->setGeometry(0, 0, 400, 300);
-    auto* shown = new QWidget(tips);
-    shown->setGeometry(10, 10, 40, 40);
-    auto* hidden = new QWidget(tips);
-    hidden->setGeometry(100, 10, 40, 40);
-    window.show();
-    hidden->hide();
-    EXPECT_EQ(window.childAt(20, 20), shown);
-    EXPECT_EQ(window.childAt(200, 200), canvas) << "a point outside every tip reaches the canvas";
-    EXPECT_EQ(window.childAt(110, 20), canvas) << "so does a point over a hidden tip";
-    EXPECT_TRUE(tips->claims(QPoint(20, 20)));
-    EXPECT_FALSE(tips->claims(QPoint(110, 20)));
 }
 
 TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {

@@ -12,7 +12,7 @@
 #include "Effects/FixtureViewModel.h"
 #include "Effects/LightUpFixtureModel.h"
 #include "Ground/LocalizedTexts.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Store/SortedQueries.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroFileManager.h"

@@ -13,7 +13,7 @@
 #include "Effects/TimelineViewModel.h"
 #include "Plendra/Store/FakeScheduledEffect.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "support/QtTestApplication.h"

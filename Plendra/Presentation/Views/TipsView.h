@@ -6,8 +6,8 @@
 #include <QScrollArea>
 #include <QWidget>
 
-#include "Shell/TipGeometry.h"
-#include "Shell/TipsViewModel.h"
+#include "Presentation/TipGeometry.h"
+#include "Presentation/TipsViewModel.h"
 
 namespace Plendra {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <vector>
 
-#include "Shell/Views/PassThroughView.h"
-#include "Shell/Views/TipsView.h"
+#include "Presentation/Views/PassThroughView.h"
+#include "Presentation/Views/TipsView.h"
 
 namespace Plendra {
 

@@ -1,4 +1,4 @@
-#include "Shell/Views/TipsViewController.h"
+#include "Presentation/Views/TipsViewController.h"
 
 namespace Plendra {
 

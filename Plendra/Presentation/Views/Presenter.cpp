@@ -1,6 +1,6 @@
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 

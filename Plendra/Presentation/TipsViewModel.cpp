@@ -1,4 +1,4 @@
-#include "Shell/TipsViewModel.h"
+#include "Presentation/TipsViewModel.h"
 
 namespace Plendra {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 

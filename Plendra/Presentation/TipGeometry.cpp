@@ -1,4 +1,4 @@
-#include "Shell/TipGeometry.h"
+#include "Presentation/TipGeometry.h"
 
 #include <algorithm>
 

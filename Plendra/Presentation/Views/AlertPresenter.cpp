@@ -1,4 +1,4 @@
-#include "Shell/Views/AlertPresenter.h"
+#include "Presentation/Views/AlertPresenter.h"
 
 #include <QApplication>
 #include <QInputDialog>

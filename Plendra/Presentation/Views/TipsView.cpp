@@ -1,4 +1,4 @@
-#include "Shell/Views/TipsView.h"
+#include "Presentation/Views/TipsView.h"
 
 #include <QGuiApplication>
 #include <QPainter>

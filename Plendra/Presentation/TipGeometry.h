@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Shell/TipsViewModel.h"
+#include "Presentation/TipsViewModel.h"
 
 namespace Plendra {
 

@@ -1,8 +1,6 @@
-#include "Shell/TipGeometry.h"
+#include "Presentation/TipGeometry.h"
 
 #include <gtest/gtest.h>
-
-#include "Shell/SharedConstants.h"
 
 using namespace Plendra;
 using D = TipArrowDirection;
@@ -58,14 +56,4 @@ TEST(TipGeometry, TallTextIsCutToTheMaximumAndScrolls) {
     c.text = {900, 10};
     c.screenWidth = 320;
     EXPECT_EQ(TipGeometry::layoutContent(c).bubble.width, 310) << "never wider than the screen";
-}
-
-TEST(SharedConstants, ListsInTheirOwnOrder) {
-    using P = EffectParameterName;
-    EXPECT_EQ(rainbowParameterNames(), (std::vector<P>{P::Fade, P::Phasing, P::Direction}));
-    EXPECT_EQ(burstParameterNames(), (std::vector<P>{P::Size, P::Gradient}));
-    EXPECT_EQ(rainbowSpeedTimeParameterNames(), (std::vector<P>{P::Time, P::Speed}));
-    EXPECT_EQ(defaultLibraryFiles(),
-              (std::vector<BundleFYXFiles>{BundleFYXFiles::RGB, BundleFYXFiles::RGBA,
-                                           BundleFYXFiles::RGBD, BundleFYXFiles::RGBW}));
 }

@@ -1,4 +1,4 @@
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 #include <QTest>
 #include <algorithm>
 
-#include "Shell/Views/TipsViewController.h"
+#include "Presentation/Views/TipsViewController.h"
 #include "ViewsApp.h"
 
 namespace Plendra {
@@ -11,7 +11,7 @@ namespace {
 
 // A model of the test's own: the overlay installs its group callbacks on it.
 struct Overlay {
-    QApplication& app = ShellViewsTest::application();
+    QApplication& app = PresentationViewsTest::application();
     TipsViewModel model;
     QWidget window;
     TipsViewController* tips;

@@ -1,4 +1,4 @@
-#include "Shell/Views/Presenter.h"
+#include "Presentation/Views/Presenter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,20 @@
 #include <QTest>
 #include <QWindow>
 
-#include "Shell/Views/PopoverWidget.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "ViewsApp.h"
 
 using namespace Plendra;
+
+// Fontconfig keeps its caches until exit; only those are not reported.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 // A modal opened from a popover and closed by its window's close: the popover beneath steps
 // aside while the modal shows (else showing the modal would shut it, and it would take the
 // modal's clicks), comes back after it and is the one presented again, so its own Save or
 // Cancel can still close it. The tablet's settings refuse to close meanwhile, the phone's not.
 TEST(Presenter, ShowsThePopoverBeneathAClosedModalAgain) {
-    ShellViewsTest::application();
+    PresentationViewsTest::application();
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep);
         QWidget window;
@@ -68,7 +71,7 @@ TEST(Presenter, ShowsThePopoverBeneathAClosedModalAgain) {
 // end) is no longer presented while its deletion is pending, so the next back goes down the
 // stack; one whose shouldDismiss refuses stays open and presented, and the unwind says so.
 TEST(Presenter, PresentsOnlyWhatStillStands) {
-    ShellViewsTest::application();
+    PresentationViewsTest::application();
     QWidget window;
     auto* stack = new NavigationStack(&window);
     stack->push(new QLabel("projects"));
@@ -100,4 +103,54 @@ TEST(Presenter, PresentsOnlyWhatStillStands) {
     EXPECT_TRUE(presenter.unwind());
     EXPECT_EQ(presenter.presented(), nullptr);
     EXPECT_EQ(stack->count(), 1);
+}
+
+TEST(Presenter, PresenterPushesPreparesAndUnwinds) {
+    PresentationViewsTest::application();
+    QWidget window;
+    auto* stack = new NavigationStack(&window);
+    stack->push(new QLabel("projects"));
+    Presenter presenter(stack, &window);
+    std::vector<QString> prepared;
+    presenter.prepare = [&](const QString& id, QWidget* destination, QWidget*) {
+        prepared.push_back(id);
+        EXPECT_FALSE(destination->isVisible()) << "prepared before it shows";
+    };
+    presenter.addSegue("FixtureArrangerSegue", Presenter::Style::Push,
+                       [](QWidget*) { return new QLabel("canvas"); });
+    presenter.addSegue("InfoDeviceSegue", Presenter::Style::Popover,
+                       [](QWidget*) { return new QLabel("info"); });
+    EXPECT_EQ(presenter.perform("NoSuchSegue", nullptr), nullptr);
+    QWidget* canvas = presenter.perform("FixtureArrangerSegue", nullptr);
+    EXPECT_EQ(stack->top(), canvas);
+    EXPECT_EQ(stack->count(), 2);
+    window.show();
+    QWidget* info = presenter.perform("InfoDeviceSegue", &window, QPoint(10, 10));
+    auto* popover = qobject_cast<PopoverWidget*>(presenter.presented());
+    ASSERT_NE(popover, nullptr);
+    EXPECT_EQ(popover->content(), info);
+    EXPECT_TRUE(popover->windowFlags() & Qt::Popup);
+    EXPECT_TRUE(popover->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(presenter.unwind()) << "the popover shuts first";
+    EXPECT_EQ(stack->count(), 2);
+    EXPECT_TRUE(presenter.unwind());
+    EXPECT_EQ(stack->count(), 1);
+    EXPECT_FALSE(presenter.unwind()) << "the project list stays";
+    EXPECT_EQ(prepared, (std::vector<QString>{"FixtureArrangerSegue", "InfoDeviceSegue"}));
+}
+
+TEST(PopoverWidget, PopoverStaysWhileShouldDismissSaysNo) {
+    PresentationViewsTest::application();
+    bool allow = false;
+    auto* popover = new PopoverWidget;
+    popover->setContent(new QLabel("x"));
+    popover->shouldDismiss = [&] { return allow; };
+    popover->showAt(QPoint(100, 100));
+    popover->close();
+    EXPECT_TRUE(popover->isVisible());
+    allow = true;
+    QPointer<PopoverWidget> gone(popover);
+    popover->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(gone.isNull());
 }

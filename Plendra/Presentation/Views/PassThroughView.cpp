@@ -1,4 +1,4 @@
-#include "Shell/Views/PassThroughView.h"
+#include "Presentation/Views/PassThroughView.h"
 
 #include <QChildEvent>
 #include <QEvent>
