@@ -1,5 +1,11 @@
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <mutex>
+#include <regex>
 #include <thread>
 
 #include "EffectEditors/EffectSelectionViewModel.h"
@@ -58,9 +64,48 @@ protected:
         return PlayWriteTest::querySummary(json, expression, dir.file("summary.json"));
     }
 
+    // The files of the card's show, by name, once the device let it go.
+    std::map<std::string, std::vector<char>> cardFiles() {
+        device->close();
+        const std::string folder = dir.file("card");
+        bool copied = false;
+        runTool("rm -rf " + Qor_FatImage::quote(folder) + " && mkdir " +
+                Qor_FatImage::quote(folder));
+        Qor_FatImage::mtools("mcopy -s -n", card, "'::/Show1/*' " + Qor_FatImage::quote(folder),
+                             &copied);
+        EXPECT_TRUE(copied);
+        std::map<std::string, std::vector<char>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().filename().string()].assign(std::istreambuf_iterator<char>(in),
+                                                           std::istreambuf_iterator<char>());
+        }
+        return files;
+    }
+
     std::mutex mutex;
     std::vector<std::string> alerts;
 };
+
+// The show map without its write's time and id, which differ from one write to the next.
+void maskStamps(std::vector<char>& map) {
+    std::string text(map.begin(), map.end());
+    text = std::regex_replace(text, std::regex("<(timestamp|UUID)>[^<]*<"), "<$1><");
+    map.assign(text.begin(), text.end());
+}
+
+// FNV-1a over the files' names and bytes, in name order.
+uint64_t digestOf(const std::map<std::string, std::vector<char>>& files) {
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](const char* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) h = (h ^ uint8_t(data[i])) * 1099511628211ull;
+    };
+    for (const auto& [name, bytes] : files) {
+        mix(name.c_str(), name.size() + 1);
+        mix(bytes.data(), bytes.size());
+    }
+    return h;
+}
 
 // Four RGB fixtures under a 5 s Basic layer (red): the written scene's 125 steps each carry
 // the red of the four fixtures on channels 0 to 9.
@@ -159,6 +204,55 @@ TEST_F(DesignerShowWrite, TheCardHoldsTheFramesTheDeviceTookWhileTheScenePlayed)
     for (const auto& step : steps)
         for (uint8_t v : step) between = between || (v > 0 && v < 255);
     EXPECT_TRUE(between);
+}
+
+// The written show's bytes stay as they are (the show map's time and id aside): three scenes,
+// a Rainbow over four RGB fixtures and a Chaser over a 17 x 10 RGB matrix each, on the test's
+// clock. Making the show faster must not change a byte of it.
+TEST_F(DesignerShowWrite, TheWrittenShowsBytesStayPinned) {
+    if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
+    testClock = [] { return 900000000000.0; };
+    engine.timeViewModel.wallClock = [] { return 900000000.0; };
+    openDevice();
+    if (HasFatalFailure()) return;
+    addFixtures(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 4);
+    ASSERT_TRUE(waitForAdds(1));
+    addFixtures(AddFixtureType::MATRIX, {C::RED, C::GREEN, C::BLUE}, 1, 17, 10);
+    ASSERT_TRUE(waitForAdds(2));
+    bool built = false;
+    main->sync([&] {
+        std::vector<TessaroFixture*> four, matrix;
+        for (auto* f : pm.allFixturesOfCurrentAreas()) (f->rows() > 1 ? matrix : four).push_back(f);
+        if (four.size() != 4 || matrix.size() != 1) return;
+        for (int s = 1; s < 3; ++s) pm.addScene("Scene " + std::to_string(s + 1));
+        for (auto* scene : pm.scenesOfCurrentArea()) {
+            pm.currentScene = scene;
+            pm.reloadCurrentLayers();
+            newLayer(EffectTypes::storedIndex(EffectType::RAINBOW), four);
+            newLayer(EffectTypes::storedIndex(EffectType::CHASER), matrix);
+        }
+        built = pm.scenesOfCurrentArea().size() == 3;
+    });
+    ASSERT_TRUE(built);
+    const auto select = creator.scenes.select;
+    creator.scenes.select = [this, select](int64_t area, int64_t scene) {
+        engine.random.seed(7);
+        return select(area, scene);
+    };
+    openPlayWrite();
+    ASSERT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
+    auto files = cardFiles();
+    ASSERT_EQ(files.size(), 6u);
+    ASSERT_EQ(files.count("show_map.xml"), 1u);
+    maskStamps(files["show_map.xml"]);
+    size_t bytes = 0;
+    for (const auto& [name, content] : files) bytes += content.size();
+    EXPECT_EQ(bytes, 393023u);
+    std::string each;
+    for (const auto& [name, content] : files)
+        each += name + " " + std::to_string(content.size()) + " " +
+                std::to_string(digestOf({{name, content}})) + "\n";
+    EXPECT_EQ(digestOf(files), 10241946487119257142ull) << each;
 }
 
 }  // namespace
