@@ -15,6 +15,8 @@ namespace Plendra {
 namespace {
 
 constexpr double kStepMs = NSAShowData::kStepMs;
+// How long a tick of the step timer keeps making steps.
+constexpr auto kSlice = std::chrono::milliseconds(5);
 // The show is named as the device will show it.
 const char* const kShowName = "Amazing Show";
 
@@ -179,14 +181,23 @@ void NSADataCreator::sceneLoaded() {
 }
 
 void NSADataCreator::tick() {
-    if (!m_stepping) return;
+    // Steps one after the other for a slice of time a tick, not one a tick: the timer's period
+    // would otherwise bound how fast a show is made. Between slices the queue is free for
+    // whatever ends generation.
+    const auto until = std::chrono::steady_clock::now() + kSlice;
+    while (step() && std::chrono::steady_clock::now() < until) {
+    }
+}
+
+bool NSADataCreator::step() {
+    if (!m_stepping) return false;
     const double t = m_stepCounter * kStepMs;
     m_time = m_origin + t;
     m_engine.manager().seekScheduledEffectsForGeneration(t / 10);
     if (t >= m_sceneEnd) {
         m_writer.addProgress(showData.progressIncrement);
         finishScene();
-        return;
+        return false;
     }
     // Each step holds only what its frame wrote, as each live frame does.
     m_engine.effectLock.sync([&] {
@@ -197,6 +208,7 @@ void NSADataCreator::tick() {
     m_engine.effectLock.sync([&] { m_steps.push_back(m_engine.showData.stepValues); });
     m_stepCounter += 1;
     m_writer.addProgress(showData.progressIncrement);
+    return true;
 }
 
 void NSADataCreator::finishScene() {

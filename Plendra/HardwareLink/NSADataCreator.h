@@ -26,7 +26,8 @@ class QorStandAloneManager;
 // show steps: every scene from t = 0, ⌈length / 40 ms⌉ steps, then hands the
 // show data to the writer. Scenes are prepared on the main queue with the
 // generation clock suspended; the steps run on the serial queue "nsaTimer",
-// driven by a 100 µs timer that never queues a second tick behind a late one.
+// driven by a 100 µs timer that never queues a second tick behind a late one,
+// each tick making steps for a few milliseconds.
 class NSADataCreator {
 public:
     using LayerRef = std::shared_ptr<EffectLayerValues>;
@@ -75,6 +76,8 @@ private:
     void checkLoaded(std::chrono::steady_clock::time_point deadline);
     void sceneLoaded();
     void tick();
+    // One step of the scene; false once it is finished or stepping stopped.
+    bool step();
     void finishScene();
     void storeScene();
     void fail(const std::string& why);
