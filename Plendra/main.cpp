@@ -1,6 +1,6 @@
 #include "Shell/Views/ShellMain.h"
 #ifdef PLENDRA_WEB_SIGN_IN
-#include "Store/Views/ProjectViewController.h"
+#include "Projects/Views/ProjectViewController.h"
 #include "WayfernWebViewController.h"
 #endif
 

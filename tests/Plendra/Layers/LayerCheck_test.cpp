@@ -82,7 +82,7 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
         {"Shell/A.cpp", "Canvas/B.h", ""},
         {"Store/A.cpp", "Tarnwick/Fixture.h", ""},
         // Views are not layered among each other and may reach up to the shell's presenter.
-        {"Store/Views/A.cpp", "Presentation/Views/Presenter.h", ""},
+        {"Projects/Views/A.cpp", "Presentation/Views/Presenter.h", ""},
         {"Ground/A.h", "Store/B.h",
          "Ground/A.h: #include \"Store/B.h\": Ground is below Store; "
          "it includes only its own folder and nothing of the app"},

@@ -25,10 +25,10 @@
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/Views/Presenter.h"
+#include "Projects/Views/ProjectPreview.h"
 #include "RoadUi.h"
 #include "Shell/AppLifecycle.h"
 #include "Store/TessaroProject.h"
-#include "Store/Views/ProjectPreview.h"
 #include "ViewsApp.h"
 
 using namespace Plendra;

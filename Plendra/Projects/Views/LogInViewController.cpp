@@ -1,4 +1,4 @@
-#include "Store/Views/LogInViewController.h"
+#include "Projects/Views/LogInViewController.h"
 
 #include <QShowEvent>
 

@@ -1,4 +1,4 @@
-#include "Store/Views/ProjectPreview.h"
+#include "Projects/Views/ProjectPreview.h"
 
 #include <QBuffer>
 #include <QPainter>

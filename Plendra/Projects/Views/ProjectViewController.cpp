@@ -1,4 +1,4 @@
-#include "Store/Views/ProjectViewController.h"
+#include "Projects/Views/ProjectViewController.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -20,14 +20,14 @@
 #include "Presentation/Views/AlertPresenter.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
+#include "Projects/Views/DeleteProjectViewController.h"
+#include "Projects/Views/NimbrelViewController.h"
+#include "Projects/Views/ProjectCell.h"
+#include "Projects/Views/ProjectListModel.h"
+#include "Projects/Views/ProjectPreview.h"
+#include "Projects/Views/StoreAlerts.h"
 #include "Store/SortedQueries.h"
 #include "Store/TessaroFileManager.h"
-#include "Store/Views/DeleteProjectViewController.h"
-#include "Store/Views/NimbrelViewController.h"
-#include "Store/Views/ProjectCell.h"
-#include "Store/Views/ProjectListModel.h"
-#include "Store/Views/ProjectPreview.h"
-#include "Store/Views/StoreAlerts.h"
 #include "Tarnwick/File.h"
 #include "Wayfernlink/WayfernManager.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"

@@ -1,4 +1,4 @@
-#include "Store/Views/ProjectListModel.h"
+#include "Projects/Views/ProjectListModel.h"
 
 #include <QVariantList>
 

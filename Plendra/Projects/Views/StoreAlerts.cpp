@@ -1,4 +1,4 @@
-#include "Store/Views/StoreAlerts.h"
+#include "Projects/Views/StoreAlerts.h"
 
 #include <QPushButton>
 

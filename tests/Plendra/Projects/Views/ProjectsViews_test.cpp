@@ -6,24 +6,24 @@
 #include <QPainter>
 #include <fstream>
 
-#include "../ScriptedCloud.h"
-#include "../StoreTestSupport.h"
+#include "../../Store/ScriptedCloud.h"
+#include "../../Store/StoreTestSupport.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/FixtureViewModel.h"
 #include "Effects/LightUpFixtureModel.h"
 #include "Ground/LocalizedTexts.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Projects/Views/DeleteProjectViewController.h"
+#include "Projects/Views/LogInViewController.h"
+#include "Projects/Views/NimbrelViewController.h"
+#include "Projects/Views/ProjectCell.h"
+#include "Projects/Views/ProjectListModel.h"
+#include "Projects/Views/ProjectPreview.h"
+#include "Projects/Views/ProjectViewController.h"
+#include "ProjectsViewsApp.h"
 #include "Store/SortedQueries.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroFileManager.h"
-#include "Store/Views/DeleteProjectViewController.h"
-#include "Store/Views/LogInViewController.h"
-#include "Store/Views/NimbrelViewController.h"
-#include "Store/Views/ProjectCell.h"
-#include "Store/Views/ProjectListModel.h"
-#include "Store/Views/ProjectPreview.h"
-#include "Store/Views/ProjectViewController.h"
-#include "StoreViewsApp.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
 
@@ -48,7 +48,7 @@ struct FakeSignIn : Wayfernlink::WayfernWebLoginViewModel {
 
 class StoreScreens : public ::testing::Test {
 protected:
-    QApplication& app = StoreViewsTest::application();
+    QApplication& app = ProjectsViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     TessaroWayfernProjectManager cloud{pm};
@@ -206,7 +206,7 @@ TEST_F(StoreScreens, OptionsPopoverClosesFirstAndItsAlertsDecide) {
     options->deleteProjectButton->click();
     QApplication::processEvents();
     EXPECT_FALSE(s->presentedPopover() && s->presentedPopover()->isVisible());
-    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Delete Project"), "Keep"));
+    ASSERT_TRUE(ProjectsViewsTest::press(ProjectsViewsTest::alertTitled("Delete Project"), "Keep"));
     EXPECT_EQ(pm.tessaroProjects.size(), 2u);
 
     s->deleteProjectPopUp(s->cells()[1]->projectOptionsButton);
@@ -214,7 +214,8 @@ TEST_F(StoreScreens, OptionsPopoverClosesFirstAndItsAlertsDecide) {
         qobject_cast<PopoverWidget*>(s->presentedPopover())->content());
     options->deleteProjectButton->click();
     QApplication::processEvents();
-    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Delete Project"), "Delete"));
+    ASSERT_TRUE(
+        ProjectsViewsTest::press(ProjectsViewsTest::alertTitled("Delete Project"), "Delete"));
     ASSERT_EQ(pm.tessaroProjects.size(), 1u);
     EXPECT_EQ(s->cells().size(), 1u);
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroProject"), "Hall\n");
@@ -232,7 +233,7 @@ TEST_F(StoreScreens, RenamingToTheSameNameIsRefusedAndAsksAgain) {
     dialog->setTextValue("Hall");
     dialog->accept();
     QApplication::processEvents();
-    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Project Name"), "Ok"));
+    ASSERT_TRUE(ProjectsViewsTest::press(ProjectsViewsTest::alertTitled("Project Name"), "Ok"));
     QApplication::processEvents();
     auto dialogs = s->findChildren<QInputDialog*>(QStringLiteral("StoreNameDialog"));
     ASSERT_FALSE(dialogs.isEmpty());
@@ -264,10 +265,12 @@ TEST_F(StoreScreens, SignOutAnswersAndTheCloudButton) {
     EXPECT_EQ(sc.count("list"), 1u);
 
     s->showRemoveLocalProjectsAlert();
-    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Remove Projects"), "Keep"));
+    ASSERT_TRUE(
+        ProjectsViewsTest::press(ProjectsViewsTest::alertTitled("Remove Projects"), "Keep"));
     EXPECT_EQ(pm.tessaroProjects.size(), 2u);
     s->showRemoveLocalProjectsAlert();
-    ASSERT_TRUE(StoreViewsTest::press(StoreViewsTest::alertTitled("Remove Projects"), "Delete"));
+    ASSERT_TRUE(
+        ProjectsViewsTest::press(ProjectsViewsTest::alertTitled("Remove Projects"), "Delete"));
     EXPECT_TRUE(pm.tessaroProjects.empty());
     EXPECT_TRUE(s->cells().empty());
     EXPECT_EQ(sc.count("delete"), 0u);
@@ -327,7 +330,7 @@ TEST_F(StoreScreens, NoLocalNetworkAlertsOnceWhenAskedAtLaunch) {
         EXPECT_EQ(alerts(), available ? 0 : 1) << available;
         // The list works regardless.
         EXPECT_NE(s->viewModel().addProject("Hall"), ProjectListViewModel::NameCheck::Empty);
-        if (auto* box = StoreViewsTest::alertTitled(title)) box->close();
+        if (auto* box = ProjectsViewsTest::alertTitled(title)) box->close();
         pm.fetchProjects();
     }
     ProjectViewController::localNetworkAvailable = nullptr;

@@ -11,7 +11,7 @@
 
 #include "../../Shell/Views/ViewsApp.h"
 
-namespace StoreViewsTest {
+namespace ProjectsViewsTest {
 
 // The shell tests' application object; the cloud framework's saved values go
 // to a folder of the program's own, chosen before anything reads them.
@@ -45,4 +45,4 @@ inline bool press(QMessageBox* box, const char* key) {
     return true;
 }
 
-}  // namespace StoreViewsTest
+}  // namespace ProjectsViewsTest

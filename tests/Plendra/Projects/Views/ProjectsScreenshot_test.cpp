@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "../StoreTestSupport.h"
+#include "../../Store/StoreTestSupport.h"
+#include "Projects/Views/ProjectViewController.h"
+#include "ProjectsViewsApp.h"
 #include "Store/StoreEntities.h"
-#include "Store/Views/ProjectViewController.h"
-#include "StoreViewsApp.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
 
 namespace fs = std::filesystem;
@@ -55,7 +55,7 @@ TEST(StoreScreenshot, ProjectListUnderXvfb) {
 TEST(StoreScreenshotChild, Shoot) {
     const char* out = std::getenv("PLENDRA_STORE_SHOT");
     if (!out) GTEST_SKIP() << "run by StoreScreenshot";
-    StoreViewsTest::application();
+    ProjectsViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm(dir.file("Tessaro.sqlite"));
     TessaroWayfernProjectManager cloud(pm);

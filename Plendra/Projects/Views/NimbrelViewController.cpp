@@ -1,8 +1,8 @@
-#include "Store/Views/NimbrelViewController.h"
+#include "Projects/Views/NimbrelViewController.h"
 
 #include <QVBoxLayout>
 
-#include "Store/Views/StoreAlerts.h"
+#include "Projects/Views/StoreAlerts.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
 

@@ -1,4 +1,4 @@
-#include "Store/Views/ProjectCell.h"
+#include "Projects/Views/ProjectCell.h"
 
 #include <QGridLayout>
 #include <QMouseEvent>

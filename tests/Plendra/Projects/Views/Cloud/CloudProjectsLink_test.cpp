@@ -1,9 +1,9 @@
-#include "Store/Views/CloudProjectsLink.h"
+#include "Projects/Views/CloudProjectsLink.h"
 
 #include <gtest/gtest.h>
 
 #include "../../../../Wayfernlink/WayfernFixture.h"
-#include "../../StoreTestSupport.h"
+#include "../../../Store/StoreTestSupport.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroArea.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"

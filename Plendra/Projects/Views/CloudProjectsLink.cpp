@@ -1,4 +1,4 @@
-#include "Store/Views/CloudProjectsLink.h"
+#include "Projects/Views/CloudProjectsLink.h"
 
 #include <filesystem>
 #include <memory>

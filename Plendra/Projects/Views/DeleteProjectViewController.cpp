@@ -1,8 +1,8 @@
-#include "Store/Views/DeleteProjectViewController.h"
+#include "Projects/Views/DeleteProjectViewController.h"
 
 #include <QVBoxLayout>
 
-#include "Store/Views/StoreAlerts.h"
+#include "Projects/Views/StoreAlerts.h"
 
 namespace Plendra {
 
