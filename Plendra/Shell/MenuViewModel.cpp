@@ -226,7 +226,8 @@ void MenuViewModel::outputDeviceBack() {
 
 void MenuViewModel::reloadDeviceList() {
     if (m_firstEnumerate) {
-        m_library->refreshNetworksList();
+        // Off the main thread: the refresh broadcasts; a device it drops is told as a change.
+        m_background([library = m_library] { library->refreshNetworksList(); });
         m_firstEnumerate = false;
     }
     const int64_t n = m_library->deviceCount();

@@ -51,6 +51,7 @@ bool Qor_Bus::hasCallBackHotPlug(const CallBackHotPlug* listener) {
 }
 
 void Qor_Bus::lockAll() {
+    if (_enumerationLock != this) _enumerationLock->lock();
     Qor_Mutex::lock();
     for (unsigned int index = 0; index < getDeviceCount(); ++index) {
         if (Qor_Device* device = getDevice(index)) device->Qor_Mutex::lock();
@@ -58,7 +59,12 @@ void Qor_Bus::lockAll() {
 }
 
 bool Qor_Bus::tryLockAll() {
-    if (!Qor_Mutex::tryLock()) return false;
+    const bool own = _enumerationLock != this;
+    if (own && !_enumerationLock->tryLock()) return false;
+    if (!Qor_Mutex::tryLock()) {
+        if (own) _enumerationLock->unlock();
+        return false;
+    }
     std::vector<Qor_Device*> locked;
     bool complete = true;
     for (unsigned int index = 0; index < getDeviceCount(); ++index) {
@@ -73,6 +79,7 @@ bool Qor_Bus::tryLockAll() {
     if (complete) return true;
     for (Qor_Device* device : locked) device->Qor_Mutex::unlock();
     Qor_Mutex::unlock();
+    if (own) _enumerationLock->unlock();
     return false;
 }
 
@@ -81,6 +88,7 @@ void Qor_Bus::unlockAll() {
         if (Qor_Device* device = getDevice(index)) device->Qor_Mutex::unlock();
     }
     Qor_Mutex::unlock();
+    if (_enumerationLock != this) _enumerationLock->unlock();
 }
 
 void Qor_Bus::purgeDevices() {
@@ -93,15 +101,26 @@ void Qor_Bus::purgeDevices() {
 Qor_Device* Qor_Bus::getDeviceByPath(const std::string&) { return nullptr; }
 
 std::list<Qor_Device*> Qor_Bus::getDeviceByUid(const std::string& uid) {
-    // An enumeration holds the bus mutex and writes the map: let it finish first,
-    // and never wait for the mutex while holding the map's lock.
-    if (Qor_Mutex::lock()) Qor_Mutex::unlock();
+    // An enumeration writes the map: let it finish first, and never wait for it while
+    // holding the map's lock. A holder of the bus mutex does not wait for a lock of the
+    // enumeration's own: that enumeration may be waiting for the mutex.
+    if (_enumerationLock == this || !pHeldByThisThread()) {
+        if (_enumerationLock->lock()) _enumerationLock->unlock();
+    }
     std::list<Qor_Device*> devices;
     Qor_RWLLocker locker(&_uidMapLock);
     if (!locker.isLocked()) return devices;
     auto range = _uidMap.equal_range(uid);
     for (auto it = range.first; it != range.second; ++it) devices.push_back(it->second);
     return devices;
+}
+
+bool Qor_Bus::pHeldByThisThread() {
+    // The mutex is recursive: taken at once and held twice, it was held here already.
+    if (!Qor_Mutex::tryLock()) return false;
+    const bool held = getLockCount() > 1;
+    Qor_Mutex::unlock();
+    return held;
 }
 
 void Qor_Bus::deleteDevice(Qor_Device* device) {

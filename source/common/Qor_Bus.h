@@ -81,9 +81,13 @@ public:
     virtual Qor_BusConfiguration* getBusConfiguration() = 0;
     virtual bool refreshDeviceList(DeviceListChangeCause cause) = 0;
     virtual Qor_Device* getDeviceByPath(const std::string& path);
-    // Waits for a running enumeration (which holds the bus mutex), then every device
+    // Waits for a running enumeration (which holds the enumeration lock), then every device
     // recorded under the uid.
     virtual std::list<Qor_Device*> getDeviceByUid(const std::string& uid);
+
+    // What one enumeration holds from its start to its report: the bus mutex, unless the
+    // subclass has a lock of its own for it (lockAll then takes that one first).
+    Qor_Mutex& enumerationLock() { return *_enumerationLock; }
 
     unsigned int getCallBackHotPlugCount() const { return _hotPlugListeners.getListenerCount(); }
 
@@ -115,8 +119,14 @@ protected:
                              const Qor_BusType& busType, const std::string& title,
                              const std::string& description);
     bool emitOnDeviceLeft(Qor_Device* device, const Qor_BusType& busType);
+    // For a bus whose enumeration waits for replies: its other users then wait for the bus
+    // mutex only through the enumeration's short steps, not through the wait.
+    void pSetEnumerationLock(Qor_Mutex& lock) { _enumerationLock = &lock; }
 
 private:
+    bool pHeldByThisThread();
+
+    Qor_Mutex* _enumerationLock = this;
     std::vector<Qor_Device*> _deferredDevices;
     Qor_ReadWriteLock _deferredDevicesLock;
     Qor_ListenerManager<CallBackOnDeviceFound> _deviceFoundListeners;

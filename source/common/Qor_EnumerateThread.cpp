@@ -18,17 +18,17 @@ Qor_EnumerateThread::Qor_EnumerateThread(Qor_Bus* bus, bool keepFirmwareTooOld,
 Qor_EnumerateThread::~Qor_EnumerateThread() { pStopBeforeDestruction(); }
 
 void* Qor_EnumerateThread::run() {
-    // One enumeration of a bus at a time; other users of the bus wait meanwhile.
-    const bool locked = _bus->Qor_Mutex::lock();
+    // One enumeration of a bus at a time; users of its enumeration lock wait meanwhile.
+    Qor_Mutex& enumeration = _bus->enumerationLock();
+    const bool locked = enumeration.lock();
     _result = _bus->enumerate(_keepFirmwareTooOld, _keepFirmwareTooRecent);
     _errorCode = _result ? Qor_Error_NoError : Qor_Object::getLastError();
     // A failing bus that left no code behind still counts as failed.
     if (!_result && _errorCode <= Qor_Error_NoError) _errorCode = Qor_Error_UnknownError;
     _library->emitOnBusError(_busType, _errorCode);
-    // The bus pointer is not used past this call: the library may delete the bus
-    // once the last enumeration has ended.
-    Qor_Bus* bus = _bus;
+    // Only its lock is used past this call: the library deletes a bus once it holds
+    // that lock (lockAll), never while this thread does.
     _library->enumerateAsyncThreadFinalyze(this);
-    if (locked) bus->Qor_Mutex::unlock();
+    if (locked) enumeration.unlock();
     return nullptr;
 }

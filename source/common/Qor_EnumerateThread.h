@@ -7,7 +7,7 @@
 class Qor_Bus;
 class Qor_Qorstack;
 
-// Enumerates one bus for the library, holding the bus mutex throughout, then reports
+// Enumerates one bus for the library, holding its enumeration lock throughout, then reports
 // the bus's result. It deletes itself once run() has returned.
 class Qor_EnumerateThread : public Qor_Thread {
 public:

@@ -14,6 +14,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
 #include "Ground/LocalizedTexts.h"
+#include "Platform/DispatchQueue.h"
 #include "Presentation/Views/AlertPresenter.h"
 #include "Presentation/Views/Presenter.h"
 #include "Projects/Views/CloudProjectsLink.h"
@@ -166,10 +167,6 @@ bool ShellApp::start() {
     // The menu listens before the first enumeration can end.
     registerMenuListeners(menu());
     m_assembly->launch();
-    // The adapters are read once the library has started: the alert only without a network.
-    m_assembly->library()->refreshNetworksList();
-    if (auto* list = qobject_cast<ProjectViewController*>(m_window->projectList()))
-        list->checkLocalNetwork();
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         static Qt::ApplicationState last = Qt::ApplicationActive;
         if (s == Qt::ApplicationActive &&
@@ -178,7 +175,21 @@ bool ShellApp::start() {
         last = s;
     });
     m_window->show();
+    refreshNetworksAfterShow();
     return true;
+}
+
+void ShellApp::refreshNetworksAfterShow() {
+    // The adapters are read once the library has started, off the main thread: the window is
+    // up at once, whatever the network does meanwhile. Then the alert, only without a network.
+    QPointer<ProjectViewController> list(
+        qobject_cast<ProjectViewController*>(m_window->projectList()));
+    Platform::DispatchQueue::globalBackground()->async([library = m_assembly->library(), list] {
+        library->refreshNetworksList();
+        Platform::DispatchQueue::main()->async([list] {
+            if (list) list->checkLocalNetwork();
+        });
+    });
 }
 
 bool ShellApp::refuseStore() {

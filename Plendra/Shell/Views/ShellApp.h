@@ -42,6 +42,7 @@ private:
     void linkStoreAlerts();
     void linkLifecycle();
     bool refuseStore();
+    void refreshNetworksAfterShow();
 
     QString m_resources;
     ShellSettings m_settings;

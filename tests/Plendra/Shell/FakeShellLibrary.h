@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -53,7 +54,10 @@ public:
     std::shared_ptr<Plendra::ShellDevice> device(int64_t i) override {
         return i >= 0 && i < deviceCount() ? found[static_cast<size_t>(i)] : nullptr;
     }
-    void refreshNetworksList() override { ++refreshes; }
+    void refreshNetworksList() override {
+        if (onRefresh) onRefresh();
+        ++refreshes;
+    }
     bool isLanAvailable() override { return lan; }
     int64_t lastError() override { return FakeDevice::lastErrorOnThisThread(); }
     std::string lastErrorDescription() override { return "fixed text\nmessage"; }
@@ -86,7 +90,10 @@ public:
     bool lan = true;
     std::function<void(const std::string&)> outputLost;
     std::function<void()> outputBack;
-    int refreshes = 0, registrations = 0, unregistrations = 0, enumerations = 0;
+    // Runs in each refresh first, on the refreshing thread (which the app may make a worker).
+    std::function<void()> onRefresh;
+    std::atomic<int> refreshes{0};
+    int registrations = 0, unregistrations = 0, enumerations = 0;
 };
 
 // A queue run by hand, so a test decides when the main and background work runs.

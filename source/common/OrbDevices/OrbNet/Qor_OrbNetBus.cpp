@@ -85,6 +85,7 @@ Qor_OrbNetBus::ManualModelCreator Qor_OrbNetBus::manualCreator(NetDeviceType typ
 
 Qor_OrbNetBus::Qor_OrbNetBus() : Qor_Object("Qor_OrbNetBus"), Qor_Thread("Qor_OrbNetBus") {
     (void)kRegistered;
+    pSetEnumerationLock(_enumerationMutex);
     _candidateChecks = new (std::nothrow) Qor_OrbNetCandidateChecks(this);
     _aliveThread = new (std::nothrow) OrbNetAlive(this);
     if (_aliveThread) _aliveThread->start();

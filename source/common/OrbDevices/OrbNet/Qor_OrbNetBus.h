@@ -32,8 +32,9 @@ class Qor_OrbNetAbstractPacketWaiter;
 // keeps devices alive and reports the lost ones, and builds the TCP connections of its
 // devices (reverse through its own TCP server, or direct with a login).
 //
-// Lock order: the bus mutex, the check-list mutex, the device-list mutex, the manual
-// lock, a device's mutex; the known-list, refused-list, lost-search, UDP-socket and
+// Lock order: the enumeration mutex (held by one enumeration or device search at a time,
+// and by the library's teardown), the bus mutex, the check-list mutex, the device-list mutex, the
+// manual lock, a device's mutex; the known-list, refused-list, lost-search, UDP-socket and
 // TCP-server mutexes are innermost. deviceDisconnected is never called with the device-list mutex
 // held. The UDP socket object lives as long as the bus: after an error only its
 // descriptor is renewed, so no thread ever holds a freed socket.
@@ -275,9 +276,11 @@ private:
     Qor_Mutex _lostMutex{Qor_Mutex::Recursive};
     OrbNetAlive* _aliveThread = nullptr;
     Qor_PacketWaiters _packetWaiters;
-    bool _flags[3] = {false, false, false};
+    std::atomic<bool> _flags[3] = {false, false, false};
     std::atomic<uint32_t> _echoCounter{0};
-    uint32_t _lastEcho = 0;
+    // Enumerations, network refreshes and the alive thread broadcast side by side.
+    std::atomic<uint32_t> _lastEcho{0};
+    Qor_Mutex _enumerationMutex{Qor_Mutex::Recursive};
     std::vector<Qor_OrbNetDevice*> _manualDevices;
     mutable Qor_ReadWriteLock _manualLock;
     std::atomic<uint32_t> _enumerationDelay{DefaultEnumerationDelayMs};

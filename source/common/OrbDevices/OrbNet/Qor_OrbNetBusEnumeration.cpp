@@ -36,27 +36,34 @@ bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecen
 
 bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent, bool third) {
     if (!lanAvailable()) return true;
-    Qor_MutexLocker bus(this);
-    removeClosedDevice();
-    if (!getUdpSocket()) return false;
-    _flags[0] = keepFirmwareTooOld;
-    _flags[1] = keepFirmwareTooRecent;
-    _flags[2] = third;
-    {
-        Qor_MutexLocker locker(_knownMutex);
-        _known.clear();
-    }
-    _enumerating = true;
+    // The enumeration lock is held throughout; the bus mutex only before and after the
+    // replies' delay, so that the bus's other users (the UI thread's among them) never
+    // wait for the network.
+    Qor_MutexLocker enumeration(_enumerationMutex);
     CheckDeviceThread* check = nullptr;
-    const uint32_t delayMs = _enumerationDelay.load();
-    if (delayMs != 0) {
-        _collectForCheck = true;
-        check = new (std::nothrow) CheckDeviceThread(this, delayMs);
-        if (check) check->start();
+    {
+        Qor_MutexLocker bus(this);
+        removeClosedDevice();
+        if (!getUdpSocket()) return false;
+        _flags[0] = keepFirmwareTooOld;
+        _flags[1] = keepFirmwareTooRecent;
+        _flags[2] = third;
+        {
+            Qor_MutexLocker locker(_knownMutex);
+            _known.clear();
+        }
+        _enumerating = true;
+        const uint32_t delayMs = _enumerationDelay.load();
+        if (delayMs != 0) {
+            _collectForCheck = true;
+            check = new (std::nothrow) CheckDeviceThread(this, delayMs);
+            if (check) check->start();
+        }
     }
     sendBroadcastPool();
     enumerateManualDevice();
     if (check) check->waitFor();
+    Qor_MutexLocker bus(this);
     {
         Qor_MutexLocker locker(_checkMutex);
         for (const DeviceReference& reference : _checkList) addDevice(reference);
@@ -152,8 +159,12 @@ bool Qor_OrbNetBus::isValidDevice(const Qor_Device* device) const {
 
 bool Qor_OrbNetBus::findDevice(uint32_t serial, uint64_t* replyTimeUs) {
     if (!lanAvailable()) return false;
-    Qor_MutexLocker bus(this);
-    if (!getUdpSocket()) return false;
+    // As an enumeration: the bus mutex is not held through the wait for the reply.
+    Qor_MutexLocker enumeration(_enumerationMutex);
+    {
+        Qor_MutexLocker bus(this);
+        if (!getUdpSocket()) return false;
+    }
     _enumerating = true;
     _collectForCheck = true;
     FindDeviceThread finder(this, serial);

@@ -162,13 +162,30 @@ TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
     a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
 }
 
-TEST(ShellApp, TheLocalNetworkAlertShowsAtLaunchOnlyWithoutANetwork) {
+// The network refresh runs off the main thread, held here as a slow network holds it: the
+// window is up before it ends, and the local network alert comes after it, only without one.
+TEST(ShellApp, TheWindowShowsBeforeTheNetworkRefreshEndsAndTheAlertOnlyWithoutANetwork) {
     for (const bool lan : {true, false}) {
         SCOPED_TRACE(lan);
         App a(lan);
+        std::atomic<bool> entered{false}, release{false};
+        a.library->onRefresh = [&] {
+            entered = true;
+            for (int i = 0; i < 4000 && !release; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        };
         EXPECT_TRUE(a.shownAlerts().empty());  // not while the window is being made
         ASSERT_TRUE(a.app->start()) << a.app->startError();
-        EXPECT_EQ(a.library->refreshes, 1);
+        EXPECT_TRUE(a.app->window()->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return entered.load(); }, 5000));
+        QApplication::processEvents();
+        EXPECT_EQ(a.library->refreshes, 0);
+        EXPECT_TRUE(a.shownAlerts().empty());
+        release = true;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return a.library->refreshes == 1 && a.shownAlerts().size() == (lan ? 0u : 1u); },
+            5000));
+        QTest::qWait(50);
         EXPECT_EQ(a.shownAlerts().size(), lan ? 0u : 1u);
         for (auto* box : a.shownAlerts()) box->close();
         QApplication::processEvents();

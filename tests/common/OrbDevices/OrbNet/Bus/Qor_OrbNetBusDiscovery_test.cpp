@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <thread>
 
 #include "OrbNetBusFixture.h"
 #include "Qor_HighResolutionTimer.h"
@@ -121,9 +122,52 @@ TEST_F(OrbNetBusDiscovery, FindDeviceAnswersBySerial) {
     EXPECT_LT(replyUs, 4000000u);
     EXPECT_EQ(0u, bus()->getDeviceCount());
     const Qor_HighResolutionTimer timer;
-    EXPECT_FALSE(bus()->findDevice(778));
-    EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+    std::atomic<bool> searching{true};
+    std::thread search([&] {
+        EXPECT_FALSE(bus()->findDevice(778));
+        EXPECT_EQ(Qor_Error_Qor_TimeOut, Qor_Object::getLastError());
+        searching = false;
+    });
+    // The search waits for its reply without the bus mutex: the list's users go on.
+    Qor_Thread::msleep(300);
+    ASSERT_TRUE(bus()->Qor_Mutex::lock());
+    bus()->Qor_Mutex::unlock();
+    EXPECT_TRUE(searching.load());
+    search.join();
     EXPECT_GE(timer.getElapsedMilliSeconds(), 3900u);
+}
+
+// While the library's enumeration waits for replies, the bus's other users do not wait for
+// it: a network refresh, the device list and another thread's hold of the bus mutex end with
+// the enumeration still running. A lookup by uid still waits for the enumeration's end.
+TEST_F(OrbNetBusDiscovery, AnEnumerationWaitingForRepliesLeavesTheBusMutexFree) {
+    auto five = startDevice(5, {{"family", "Varn__1A"}});
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    library->setSoftware(static_cast<Qor_SoftwareCode>(5), "Waiting",
+                         Qor_Qorstack::StandardSoftwareProfile());
+    ASSERT_TRUE(library->enableBus(Qor_BusType_OrbNet));
+    bus()->setEnumerationDelay(3000);
+    ASSERT_TRUE(library->enumerateAssyncStart(false, false));
+    const auto enumerationHeld = [&] {
+        bool taken = false;
+        std::thread([&] {
+            taken = bus()->enumerationLock().tryLock();
+            if (taken) bus()->enumerationLock().unlock();
+        }).join();
+        return !taken;
+    };
+    ASSERT_TRUE(waitUntil(enumerationHeld, 2000));
+    library->refreshNetworksList();
+    EXPECT_TRUE(library->enumerateAssyncIsRunning());
+    (void)bus()->getDevice(0u);
+    std::thread([&] {
+        ASSERT_TRUE(bus()->Qor_Mutex::lock());
+        bus()->Qor_Mutex::unlock();
+    }).join();
+    EXPECT_TRUE(library->enumerateAssyncIsRunning());
+    EXPECT_TRUE(bus()->getDeviceByUid("ORB:none").empty());
+    EXPECT_FALSE(library->enumerateAssyncIsRunning());
+    EXPECT_EQ(1u, bus()->getDeviceCount()) << errorLines();
 }
 
 TEST_F(OrbNetBusDiscovery, RecordAddressOfAnotherHostDoesNotMoveAListedDevice) {
