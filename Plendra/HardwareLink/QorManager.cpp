@@ -1,7 +1,6 @@
 #include "HardwareLink/QorManager.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/LinkLog.h"
@@ -250,28 +249,20 @@ void QorManager::sendFrames() {
         if (device->isOpen())
             if (const int64_t universes = device->universeCount(); universes > 0)
                 m_tickSenders.push_back({device.get(), std::min(buffers, size_t(universes))});
-    // Each universe is read once, on this thread while the workers wake; they send once it is.
-    m_tickFrames.resize(buffers);
-    m_tickHasFrame.assign(buffers, false);
-    m_framesReady.store(false);
-    const auto readFrames = [this, buffers] {
-        for (size_t i = 0; i < buffers; ++i)
+    // Each device's sender reads the universes as it sends them, so no sender waits for
+    // another. The effects write the buffers after the sends, on this thread: every device
+    // gets the same frame, except a value another thread sets meanwhile, which may reach one
+    // device a tick before another.
+    m_sends.run(m_tickSenders.size(), [this](size_t k) {
+        const auto [device, count] = m_tickSenders[k];
+        LinkedDevice::Frame frame;
+        for (size_t i = 0; i < count; ++i)
             if (auto buffer = m_engine.dmxBuffers.buffer(i)) {
-                m_tickFrames[i] = buffer->snapshot();
-                m_tickHasFrame[i] = true;
+                frame = buffer->snapshot();
+                device->send(int64_t(i), frame);
             }
-        m_framesReady.store(true, std::memory_order_release);
-    };
-    m_sends.run(
-        m_tickSenders.size(),
-        [this](size_t k) {
-            const auto [device, count] = m_tickSenders[k];
-            while (!m_framesReady.load(std::memory_order_acquire)) std::this_thread::yield();
-            for (size_t i = 0; i < count; ++i)
-                if (m_tickHasFrame[i]) device->send(int64_t(i), m_tickFrames[i]);
-            device->flush();
-        },
-        readFrames);
+        device->flush();
+    });
     // A device removed from the list is not kept alive by the tick.
     m_tickSenders.clear();
     m_tickDevices.clear();

@@ -122,9 +122,6 @@ private:
     std::vector<DeviceRef> m_tickDevices;
     // The open devices and how many universes each takes.
     std::vector<std::pair<LinkedDevice*, size_t>> m_tickSenders;
-    std::vector<LinkedDevice::Frame> m_tickFrames;
-    std::vector<bool> m_tickHasFrame;
-    std::atomic<bool> m_framesReady{false};
     // Devices beyond the first send on these, side by side with the tick's thread.
     SideBySideSends m_sends{7};
     // Last: its beats use the members above.

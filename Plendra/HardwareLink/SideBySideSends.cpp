@@ -1,6 +1,7 @@
 #include "HardwareLink/SideBySideSends.h"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 
@@ -20,27 +21,36 @@ SideBySideSends::~SideBySideSends() {
 void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job,
                           const std::function<void()>& first) {
     if (count == 0) return;
-    if (count == 1 || m_maxWorkers == 0) {
+    const size_t wanted = std::min({count - 1, m_maxWorkers, coresBesideCaller()});
+    if (wanted == 0) {
         if (first) first();
         for (size_t i = 0; i < count; ++i) job(i);
         return;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        const size_t wanted = std::min(count - 1, m_maxWorkers);
         while (m_threads.size() < wanted) m_threads.emplace_back([this] { work(); });
         m_job = &job;
         m_count = count;
         m_next.store(0, std::memory_order_relaxed);
         ++m_round;
     }
-    m_wake.notify_all();
+    // Workers made when more cores were free stay asleep.
+    for (size_t i = 0; i < wanted; ++i) m_wake.notify_one();
     if (first) first();
     share();
     // Every job is taken now; the workers inside one finish it before the job goes.
     std::unique_lock<std::mutex> lock(m_mutex);
     m_done.wait(lock, [this] { return m_active == 0; });
     m_job = nullptr;
+}
+
+size_t SideBySideSends::coresBesideCaller() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof(cores), &cores) != 0) return 1;
+    const int count = CPU_COUNT(&cores);
+    return count > 1 ? size_t(count - 1) : 0;
 }
 
 void SideBySideSends::share() {

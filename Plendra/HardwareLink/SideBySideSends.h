@@ -13,7 +13,9 @@ namespace Plendra {
 // Runs a tick's per-device sends side by side: the calling thread takes its share and waits
 // for the rest, so the tick's frames have all gone when the slowest device's have, not after
 // the sum of them. Workers start on first need (one device needs none) and sleep between
-// ticks; they are named "plendra-send".
+// ticks; they are named "plendra-send". No more of them run than there are cores beside the
+// caller's (those the calling thread may run on): a worker without a core of its own only
+// waits for one, and wakes another thread's sends off theirs.
 class SideBySideSends {
 public:
     explicit SideBySideSends(size_t maxWorkers);
@@ -31,6 +33,8 @@ public:
 private:
     void work();
     void share();
+    // The cores the calling thread may run on, less its own.
+    static size_t coresBesideCaller();
 
     const size_t m_maxWorkers;
     std::mutex m_mutex;

@@ -1,7 +1,9 @@
 #include "HardwareLink/SideBySideSends.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -12,6 +14,13 @@
 using Plendra::SideBySideSends;
 
 namespace {
+
+size_t coresOfThisThread() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    sched_getaffinity(0, sizeof(cores), &cores);
+    return size_t(CPU_COUNT(&cores));
+}
 
 // Every job runs once, whatever the count; one job or none starts no worker, and no more
 // workers start than asked for.
@@ -25,11 +34,48 @@ TEST(SideBySideSends, RunsEachJobOnceAndStartsWorkersOnlyForMoreThanOne) {
             EXPECT_EQ(sends.workerCount(), 0u) << count;
         }
     }
-    EXPECT_EQ(sends.workerCount(), 3u);
+    EXPECT_EQ(sends.workerCount(), std::min<size_t>(3, coresOfThisThread() - 1));
     SideBySideSends alone(0);
     std::vector<std::thread::id> where;
     alone.run(3, [&](size_t) { where.push_back(std::this_thread::get_id()); });
     EXPECT_EQ(where, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+}
+
+// No more workers than cores beside the caller's: on two cores one worker, on one core the
+// caller runs every job itself; each job still runs once.
+TEST(SideBySideSends, WorkersAreBoundByTheCallersCores) {
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+    std::vector<int> cores;
+    for (int c = 0; c < CPU_SETSIZE && cores.size() < 2; ++c)
+        if (CPU_ISSET(c, &all)) cores.push_back(c);
+    if (cores.size() < 2) GTEST_SKIP() << "needs two cores";
+    struct Case {
+        size_t cores;
+        size_t workers;
+    };
+    for (const Case& c : {Case{2, 1}, Case{1, 0}}) {
+        std::thread caller([&] {
+            cpu_set_t mine;
+            CPU_ZERO(&mine);
+            for (size_t i = 0; i < c.cores; ++i) CPU_SET(cores[i], &mine);
+            ASSERT_EQ(sched_setaffinity(0, sizeof(mine), &mine), 0);
+            SideBySideSends sends(7);
+            std::vector<std::atomic<int>> runs(4);
+            std::mutex mutex;
+            std::set<std::thread::id> threads;
+            sends.run(4, [&](size_t i) {
+                ++runs[i];
+                std::lock_guard<std::mutex> lock(mutex);
+                threads.insert(std::this_thread::get_id());
+            });
+            for (size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], 1) << c.cores << " " << i;
+            EXPECT_EQ(sends.workerCount(), c.workers) << c.cores;
+            EXPECT_LE(threads.size(), c.workers + 1) << c.cores;
+        });
+        caller.join();
+    }
 }
 
 // What runs first runs once on the caller while the workers wake: jobs waiting for it go on.
@@ -61,6 +107,7 @@ TEST(SideBySideSends, ConcurrencyWhatRunsFirstRunsOnTheCallerAndJobsMayWaitForIt
 // Jobs run at the same time: each of four waits until all four have started, which only
 // side-by-side running lets happen (bounded, so a serial run fails instead of hanging).
 TEST(SideBySideSends, ConcurrencyJobsRunAtTheSameTimeAndRunReturnsAfterTheLast) {
+    if (coresOfThisThread() < 4) GTEST_SKIP() << "four jobs side by side need four cores";
     SideBySideSends sends(7);
     for (int round = 0; round < 50; ++round) {
         std::atomic<int> started{0};
