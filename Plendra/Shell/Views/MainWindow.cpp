@@ -2,10 +2,10 @@
 
 #include <QVBoxLayout>
 
-#include "Canvas/Views/CanvasScreenInstall.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/Views/InfoDevicePopover.h"
 #include "Presentation/Views/Presenter.h"
+#include "Shell/Views/CanvasScreenInstall.h"
 #include "Shell/Views/MenuView.h"
 #include "Shell/Views/SideMenuContainer.h"
 

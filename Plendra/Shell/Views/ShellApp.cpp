@@ -10,7 +10,6 @@
 #include <QUrl>
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
-#include "Canvas/Views/PlayWriteNavigation.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
 #include "Ground/LocalizedTexts.h"
@@ -20,6 +19,7 @@
 #include "Projects/Views/CloudProjectsLink.h"
 #include "Projects/Views/ProjectViewController.h"
 #include "Shell/MenuLibraryListeners.h"
+#include "Shell/Views/PlayWriteNavigation.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/SideMenuContainer.h"
 #include "Store/ProjectManager.h"

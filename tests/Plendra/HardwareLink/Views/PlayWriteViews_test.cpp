@@ -14,7 +14,6 @@
 
 #include "../../Shell/FakeShellLibrary.h"
 #include "../PlayWriteFixture.h"
-#include "Canvas/Views/PlayWriteNavigation.h"
 #include "Canvas/Views/PlayWriteScreen.h"
 #include "Canvas/Views/PlayWriteScreenPhone.h"
 #include "Canvas/Views/PlayWriteSelectAreaPopover.h"
@@ -33,6 +32,7 @@
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuView.h"
+#include "Shell/Views/PlayWriteNavigation.h"
 
 using namespace Plendra;
 

@@ -1,4 +1,4 @@
-#include "Patch/Views/PatchSegues.h"
+#include "Shell/Views/PatchSegues.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +20,15 @@
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
-#include "support/QtTestApplication.h"
+#include "Shell/Views/QtShell.h"
+#include "ViewsApp.h"
 
 using namespace Plendra;
 
 // The canvas opens the add-fixture screen and the selection mode popover by name.
 TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
-    QtTestApplication::shared();
+    ShellViewsTest::application();
+    QtShell::installMainExecutor();
     StoreTest::TempFolder dir;
     setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
     ProjectManager::shared().createProject("Hall");

@@ -1,4 +1,4 @@
-#include "Scenes/Views/SceneSegues.h"
+#include "Shell/Views/SceneSegues.h"
 
 #include <QPointer>
 

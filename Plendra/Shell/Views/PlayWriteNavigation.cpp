@@ -1,4 +1,4 @@
-#include "Canvas/Views/PlayWriteNavigation.h"
+#include "Shell/Views/PlayWriteNavigation.h"
 
 #include <QVBoxLayout>
 

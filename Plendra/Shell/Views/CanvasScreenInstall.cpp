@@ -1,12 +1,10 @@
-#include "Canvas/Views/CanvasScreenInstall.h"
+#include "Shell/Views/CanvasScreenInstall.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "Canvas/FixtureViewEngineLinks.h"
-#include "Canvas/Views/CanvasPanelsInstall.h"
-#include "Canvas/Views/CanvasSegues.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
@@ -22,13 +20,15 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
-#include "Patch/Views/PatchSegues.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/SceneOptionsBarPhone.h"
-#include "Scenes/Views/SceneSegues.h"
 #include "Scenes/WizardViewModel.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/Views/CanvasPanelsInstall.h"
+#include "Shell/Views/CanvasSegues.h"
+#include "Shell/Views/PatchSegues.h"
+#include "Shell/Views/SceneSegues.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"

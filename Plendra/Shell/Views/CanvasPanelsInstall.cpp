@@ -1,4 +1,4 @@
-#include "Canvas/Views/CanvasPanelsInstall.h"
+#include "Shell/Views/CanvasPanelsInstall.h"
 
 #include <Tarnwick/Fixture.h>
 
@@ -36,7 +36,6 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixtureGroupBar.h"
-#include "Patch/Views/PatchSegues.h"
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
@@ -47,6 +46,7 @@
 #include "Scenes/Views/WizardScreen.h"
 #include "Scenes/Views/WizardScreenPhone.h"
 #include "Scenes/WizardViewModel.h"
+#include "Shell/Views/PatchSegues.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"

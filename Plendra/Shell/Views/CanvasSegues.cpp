@@ -1,4 +1,4 @@
-#include "Canvas/Views/CanvasSegues.h"
+#include "Shell/Views/CanvasSegues.h"
 
 #include <QEvent>
 #include <QPointer>

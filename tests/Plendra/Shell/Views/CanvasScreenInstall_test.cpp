@@ -1,4 +1,4 @@
-#include "Canvas/Views/CanvasScreenInstall.h"
+#include "Shell/Views/CanvasScreenInstall.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "../../Shell/FakeShellLibrary.h"
 #include "../../Store/StoreTestSupport.h"
+#include "../FakeShellLibrary.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
-#include "CanvasViewsApp.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
@@ -43,6 +42,7 @@
 #include "Tarnwick/DMXTimer.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/TimelineScreen.h"
+#include "ViewsApp.h"
 
 namespace Plendra {
 namespace {
@@ -58,7 +58,7 @@ struct InstalledCanvas {
     MenuViewModel menu{std::make_shared<ShellTest::FakeLibrary>()};
 
     InstalledCanvas()
-        : pm((setenv("XDG_DATA_HOME", dir.path.c_str(), 1), canvasViewsApplication(),
+        : pm((setenv("XDG_DATA_HOME", dir.path.c_str(), 1), ShellViewsTest::application(),
               ProjectManager::shared())),
           stack(new NavigationStack(&window)),
           presenter(stack, &window) {

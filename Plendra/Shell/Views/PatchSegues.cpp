@@ -1,4 +1,4 @@
-#include "Patch/Views/PatchSegues.h"
+#include "Shell/Views/PatchSegues.h"
 
 #include <QPointer>
 #include <algorithm>

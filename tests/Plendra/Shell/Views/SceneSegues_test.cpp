@@ -1,4 +1,4 @@
-#include "Scenes/Views/SceneSegues.h"
+#include "Shell/Views/SceneSegues.h"
 
 #include <gtest/gtest.h>
 
@@ -8,10 +8,11 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
-#include "SceneViewsApp.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
+#include "Shell/Views/QtShell.h"
 #include "Store/TessaroScene.h"
+#include "ViewsApp.h"
 
 using namespace Plendra;
 
@@ -22,7 +23,8 @@ namespace {
 TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     StoreTest::TempFolder dir;
     setenv("XDG_DATA_HOME", dir.path.c_str(), 1);  // before the shared store is first made
-    SceneViewsTest::application();
+    ShellViewsTest::application();
+    QtShell::installMainExecutor();
     ProjectManager& pm = ProjectManager::shared();
     pm.createProject("Hall");
     pm.currentScene->setName("A");
