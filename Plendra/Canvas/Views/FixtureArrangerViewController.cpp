@@ -11,8 +11,9 @@
 
 #include "Canvas/SelectedFixtureTexts.h"
 #include "Controls/Views/AppPictures.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/MultipleChannelTypePopUp.h"
 #include "Controls/Views/SelectColorViewController.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "Effects/FixtureValuesHelper.h"
 #include "Effects/LayerSelectorViewModel.h"
 #include "Effects/SceneSettingViewModel.h"
@@ -22,7 +23,6 @@
 #include "Ground/LocalizedTexts.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
 #include "Patch/FixturePropertyViewModel.h"
-#include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/AlertPresenter.h"

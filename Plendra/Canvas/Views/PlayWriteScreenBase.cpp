@@ -7,11 +7,11 @@
 
 #include "HardwareLink/PlayWriteCellLooks.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/Views/CalendarViewController.h"
 #include "HardwareLink/Views/WritingProgressionPopover.h"
 #include "Presentation/Views/AlertPresenter.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
-#include "Timeline/Views/CalendarViewController.h"
 
 namespace Plendra {
 

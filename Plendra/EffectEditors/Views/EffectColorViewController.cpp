@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "Canvas/SelectedFixtureTexts.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/MultipleChannelTypePopUp.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/Views/AddEffectColorCell.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectColorCell.h"
 #include "Effects/CurveEffect.h"
 #include "Effects/EffectColorViewModel.h"
@@ -17,7 +18,6 @@
 #include "Effects/EffectManager.h"
 #include "Effects/MatrixEffect.h"
 #include "Effects/SparkleEffect.h"
-#include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Presentation/Views/Presenter.h"
 #include "Store/ColorMixingViewModel.h"
 

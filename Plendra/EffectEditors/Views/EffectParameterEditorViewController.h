@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditors/Views/CurveSelectionViewController.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectParameterCellDelegate.h"
 
 namespace Plendra {

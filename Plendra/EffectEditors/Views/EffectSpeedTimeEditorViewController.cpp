@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <cmath>
 
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectSpeedCell.h"
 #include "EffectEditors/Views/EffectTimeCell.h"
 #include "EffectEditors/Views/EffectTimeFields.h"

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectTimeCellDelegate.h"
 #include "Ground/EffectParameterName.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "Controls/Views/AppPictures.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Ground/LocalizedTexts.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/SizeType.h"

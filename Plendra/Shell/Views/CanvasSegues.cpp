@@ -4,10 +4,10 @@
 #include <QPointer>
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "EffectEditors/EffectEditorModels.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "Effects/EffectEngine.h"

@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <QValidator>
 
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "Effects/EditCalendarTriggerViewModel.h"
 #include "Ground/TriggerDayType.h"
 #include "Timeline/CalendarTriggerTexts.h"

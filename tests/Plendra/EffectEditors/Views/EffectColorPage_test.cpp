@@ -4,12 +4,12 @@
 #include <QTest>
 
 #include "Controls/NotificationHelper.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Controls/Views/TessaroCrossColorSlider.h"
 #include "EditorPagesFixture.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectColorCell.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
 #include "Presentation/Views/PopoverWidget.h"

@@ -4,8 +4,8 @@
 
 #include <QTest>
 
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/TessaroSliderView.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "Patch/Views/FixturePropertyValuesList.h"
 #include "PropertyViewsFixture.h"
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "Controls/Views/MultipleChannelTypePopUp.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
@@ -16,7 +17,6 @@
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Patch/Views/MatrixArrangementList.h"
-#include "Patch/Views/MultipleChannelTypePopUp.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"

@@ -20,10 +20,10 @@
 
 #include "../../Store/StoreTestSupport.h"
 #include "CanvasApp.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "EffectEditors/Views/EffectParameterCell.h"

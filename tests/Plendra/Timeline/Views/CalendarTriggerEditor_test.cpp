@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Effects/EditCalendarTriggerViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/StoreEntities.h"

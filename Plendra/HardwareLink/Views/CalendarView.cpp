@@ -1,4 +1,4 @@
-#include "Timeline/Views/CalendarView.h"
+#include "HardwareLink/Views/CalendarView.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "Timeline/Views/CalendarView.h"
+#include "HardwareLink/Views/CalendarView.h"
 
 namespace Plendra {
 

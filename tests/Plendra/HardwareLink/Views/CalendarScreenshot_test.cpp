@@ -8,9 +8,9 @@
 
 #include "CalendarFixture.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "HardwareLink/Views/CalendarViewController.h"
+#include "HardwareLinkViewsApp.h"
 #include "Plendra/Store/StoreTestSupport.h"
-#include "Timeline/Views/CalendarViewController.h"
-#include "support/QtTestApplication.h"
 #include "support/XvfbRun.h"
 
 namespace {
@@ -19,7 +19,7 @@ using namespace Plendra;
 
 TEST(CalendarShots, DrawnInsideXvfb) {
     if (!std::getenv("PLENDRA_CALENDAR_SHOTS")) GTEST_SKIP() << "run by CalendarShots.UnderXvfb";
-    QtTestApplication::shared();
+    HardwareLinkViewsTest::application();
     CalendarViewModel model;
     CalendarViewTest::prepare(model);
     // One trigger on 5 March: a dot on the month band at March.

@@ -1,4 +1,4 @@
-#include "Timeline/Views/CalendarViewController.h"
+#include "HardwareLink/Views/CalendarViewController.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "Timeline/Views/CalendarView.h"
+#include "HardwareLink/Views/CalendarView.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "CalendarFixture.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "Timeline/Views/CalendarViewController.h"
-#include "support/QtTestApplication.h"
+#include "HardwareLink/Views/CalendarViewController.h"
+#include "HardwareLinkViewsApp.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ protected:
     double minuteX(double minutes) const { return view.xForTime(int64_t(minutes * 60'000)); }
 
     Choices choices;
-    bool application = (QtTestApplication::shared(), true);
+    bool application = (HardwareLinkViewsTest::application(), true);
     CalendarView view;
 };
 
@@ -90,7 +90,7 @@ TEST_F(CalendarViewTaps, OnlyThumbsDragAndDragsNeverSnap) {
 }
 
 TEST(CalendarScreenTest, TheModelFillsTheViewAndTheViewDrivesTheModel) {
-    QtTestApplication::shared();
+    HardwareLinkViewsTest::application();
     CalendarViewModel model;
     CalendarViewTest::prepare(model);
     auto rule = [](int64_t t) {

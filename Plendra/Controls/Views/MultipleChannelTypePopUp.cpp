@@ -1,4 +1,4 @@
-#include "Patch/Views/MultipleChannelTypePopUp.h"
+#include "Controls/Views/MultipleChannelTypePopUp.h"
 
 #include <QVBoxLayout>
 

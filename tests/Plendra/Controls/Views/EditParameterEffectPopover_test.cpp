@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
-#include "EffectEditors/Views/EditParameterEffectPopoverViewController.h"
-#include "support/QtTestApplication.h"
+#include "ControlsViewsApp.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Deletes : SelectColorDelegate {
 };
 
 TEST(EditParameterPopover, StartsAtItsValueAndReportsWholeNumbersWhileDragging) {
-    QtTestApplication::shared();
+    ControlsViewsTest::application();
     EditParameterEffectPopoverViewController popover;
     popover.value = 35;
     std::vector<int> told;
@@ -46,7 +46,7 @@ TEST(EditParameterPopover, StartsAtItsValueAndReportsWholeNumbersWhileDragging) 
 }
 
 TEST(EditParameterPopover, ButtonsAndTheirActions) {
-    QtTestApplication::shared();
+    ControlsViewsTest::application();
     struct Case {
         bool hideButtons, deleteHidden, advancedShown, deleteShown;
     };

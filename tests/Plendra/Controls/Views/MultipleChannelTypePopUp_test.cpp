@@ -1,0 +1,55 @@
+#include "Controls/Views/MultipleChannelTypePopUp.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "Controls/SelectColorDelegate.h"
+#include "Controls/Views/TessaroButton.h"
+#include "ControlsViewsApp.h"
+#include "Presentation/Views/PopoverWidget.h"
+
+using namespace Plendra;
+
+namespace {
+
+struct ColorDelegate : SelectColorDelegate {
+    int deleted = 0;
+    void deleteSelectedColor() override { ++deleted; }
+    void selectedColorChanged(const ColorMix&) override {}
+    void colorSelectionClosed() override {}
+};
+
+TEST(MultipleChannelTypePopUpViews, DeleteIsThePresentersChoiceAndAdvancedPostsItsName) {
+    ControlsViewsTest::application();
+    {
+        PopoverWidget shown;
+        auto* popup = new MultipleChannelTypePopUp;
+        popup->isDeleteButtonHidden = true;  // as the canvas opens it
+        std::vector<std::string> posted;
+        popup->postNotification = [&](const char* name) { posted.push_back(name); };
+        shown.setContent(popup);
+        shown.showAt(QPoint(10, 10));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        EXPECT_FALSE(popup->deleteColorButton->isVisible());
+        EXPECT_TRUE(popup->advancedColorButton->isVisible());
+        QTest::mouseClick(popup->advancedColorButton, Qt::LeftButton);
+        EXPECT_FALSE(shown.isVisible());
+        EXPECT_EQ(posted, std::vector<std::string>{"AdvancedColorSegueNotification"});
+    }
+    PopoverWidget shown;
+    auto* popup = new MultipleChannelTypePopUp;
+    ColorDelegate editor;
+    popup->selectColorDelegate = &editor;  // an effect of two colours
+    shown.setContent(popup);
+    shown.showAt(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+    ASSERT_TRUE(popup->deleteColorButton->isVisible());
+    QTest::mouseClick(popup->deleteColorButton, Qt::LeftButton);
+    EXPECT_EQ(editor.deleted, 1);
+    EXPECT_FALSE(shown.isVisible());
+}
+
+}  // namespace
