@@ -5,7 +5,8 @@
 #include <cstring>
 #include <limits>
 #include <map>
-#include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "Ground/TessaroTouchMoveView.h"
 
@@ -22,12 +23,24 @@ uint32_t byteMul(uint32_t x, uint32_t a) {
     return x | t;
 }
 
+double clampedPart(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
+
+// A part as QColor keeps it from a float (16 bits, rounded) and gives it back (8 bits).
+uint32_t partByte(double v) {
+    const auto wide = uint32_t(qRound(float(clampedPart(v)) * 65535.0f));
+    return (wide + 0x80 - ((wide + 0x80) >> 8)) >> 8;
+}
+
 }  // namespace
 
 QColor FixtureCellLayer::colourOf(const RgbaColor& c) {
-    auto part = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
-    return QColor::fromRgbF(float(part(c.red)), float(part(c.green)), float(part(c.blue)),
-                            float(part(c.alpha)));
+    return QColor::fromRgbF(float(clampedPart(c.red)), float(clampedPart(c.green)),
+                            float(clampedPart(c.blue)), float(clampedPart(c.alpha)));
+}
+
+uint32_t FixtureCellLayer::opaquePixelOf(const RgbaColor& c) {
+    if (partByte(c.alpha) != 255) return 0;
+    return 0xff000000u | partByte(c.red) << 16 | partByte(c.green) << 8 | partByte(c.blue);
 }
 
 QImage& FixtureCellLayer::begin(QSize pixels, qreal ratio) {
@@ -50,28 +63,38 @@ void FixtureCellLayer::finish() {
         stride * size_t(m_layer.height()) > std::numeric_limits<uint32_t>::max())
         return clear();
     const auto* pixels = reinterpret_cast<const uint32_t*>(m_layer.constBits());
-    // Cells alike share their edges: the frames read a few in cache, not one list a cell.
-    std::map<std::vector<Edge>, std::pair<uint32_t, uint32_t>> shared;
-    std::vector<Edge> edges;
+    // Cells alike share their shape: the frames read a few in cache, not one a cell.
+    std::map<std::pair<std::vector<Edge>, std::vector<uint32_t>>, uint32_t> shared;
+    std::pair<std::vector<Edge>, std::vector<uint32_t>> shape;
+    auto& [edges, overs] = shape;
+    std::unordered_map<uint32_t, uint32_t> indexOf;
     for (Cell& c : m_cells) {
         edges.clear();
+        overs.clear();
+        indexOf.clear();
         const size_t corner = size_t(c.pixels.y()) * stride + size_t(c.pixels.x());
         for (int y = 0; y < c.pixels.height(); ++y)
             for (int x = 0; x < c.pixels.width(); ++x) {
                 const size_t at = corner + size_t(y) * stride + size_t(x);
-                if (pixels[at] == 0) continue;
-                if (x > 0 && !edges.empty() && edges.back().over == pixels[at] &&
-                    edges.back().offset + edges.back().length == at - corner)
+                const uint32_t over = pixels[at];
+                if (over == 0) continue;
+                if (x > 0 && !edges.empty() && overs[edges.back().over] == over &&
+                    edges.back().offset + edges.back().length == at - corner) {
                     ++edges.back().length;
-                else
-                    edges.push_back({uint32_t(at - corner), 1, pixels[at]});
+                    continue;
+                }
+                const auto [index, added] = indexOf.try_emplace(over, uint32_t(overs.size()));
+                if (added) overs.push_back(over);
+                edges.push_back({uint32_t(at - corner), 1, index->second});
             }
-        auto [it, added] = shared.try_emplace(edges);
-        if (added) {
-            it->second = {uint32_t(m_edges.size()), uint32_t(m_edges.size() + edges.size())};
-            m_edges.insert(m_edges.end(), edges.begin(), edges.end());
-        }
-        std::tie(c.edgesBegin, c.edgesEnd) = it->second;
+        const auto [it, added] = shared.try_emplace(shape, uint32_t(m_shapes.size()));
+        c.shape = it->second;
+        if (!added) continue;
+        m_shapes.push_back({uint32_t(m_edges.size()), uint32_t(m_edges.size() + edges.size()),
+                            uint32_t(m_overs.size()), uint32_t(m_overs.size() + overs.size())});
+        m_edges.insert(m_edges.end(), edges.begin(), edges.end());
+        m_overs.insert(m_overs.end(), overs.begin(), overs.end());
+        m_mostOvers = std::max(m_mostOvers, overs.size());
     }
     m_colours.assign(m_cells.size(), 0);
     m_read.assign(m_cells.size(), RgbaColor{});
@@ -81,7 +104,10 @@ void FixtureCellLayer::finish() {
 
 void FixtureCellLayer::clear() {
     m_cells.clear();
+    m_shapes.clear();
     m_edges.clear();
+    m_overs.clear();
+    m_mostOvers = 0;
     m_ready = false;
 }
 
@@ -94,13 +120,10 @@ bool FixtureCellLayer::takeColours() {
         const RgbaColor& read = m_cells[i].view->fixtureFillColor;
         // 0 is no opaque colour: the cell's colour not read yet.
         if (m_colours[i] != 0 && std::memcmp(&read, &m_read[i], sizeof read) == 0) continue;
-        const QColor c = colourOf(read);
-        if (c.alpha() != 255) {
-            m_colours[i] = 0;
-            return false;
-        }
+        const uint32_t pixel = opaquePixelOf(read);
+        m_colours[i] = pixel;
+        if (pixel == 0) return false;
         m_read[i] = read;
-        m_colours[i] = c.rgba();
     }
     return true;
 }
@@ -112,6 +135,7 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         held.assign(m_cells.size(), 0);
     }
     auto* out = reinterpret_cast<uint32_t*>(image.bits());
+    std::vector<uint32_t> blended(m_mostOvers);
     const auto stride = size_t(image.bytesPerLine()) / 4;
     for (size_t i = 0; i < m_cells.size(); ++i) {
         const uint32_t fill = m_colours[i];
@@ -123,10 +147,19 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         for (int y = 0; y < c.pixels.height(); ++y, row += stride)
             std::fill_n(row, c.pixels.width(), fill);
         // The layer's pixel over the opaque fill, as the painter lays strokes and labels.
-        for (uint32_t e = c.edgesBegin; e < c.edgesEnd; ++e) {
+        const Shape& shape = m_shapes[c.shape];
+        for (uint32_t k = shape.oversBegin; k < shape.oversEnd; ++k) {
+            const uint32_t over = m_overs[k];
+            blended[k - shape.oversBegin] = over + byteMul(fill, 255 - (over >> 24));
+        }
+        for (uint32_t e = shape.edgesBegin; e < shape.edgesEnd; ++e) {
             const Edge& edge = m_edges[e];
-            std::fill_n(corner + edge.offset, edge.length,
-                        edge.over + byteMul(fill, 255 - (edge.over >> 24)));
+            uint32_t* at = corner + edge.offset;
+            // Most edges are one pixel of an outline's side.
+            if (edge.length == 1)
+                *at = blended[edge.over];
+            else
+                std::fill_n(at, edge.length, blended[edge.over]);
         }
     }
 }

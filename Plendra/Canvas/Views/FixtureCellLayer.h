@@ -20,6 +20,9 @@ class FixtureCellLayer {
 public:
     // The painter's colour of a view's colour: out-of-range and non-finite parts clamped.
     static QColor colourOf(const RgbaColor& c);
+    // colourOf(c).rgba() when that colour is opaque, else 0; without making a QColor, which
+    // costs more than the rest of a cell's frame.
+    static uint32_t opaquePixelOf(const RgbaColor& c);
 
     // Starts a layer of that many pixels, transparent, for the caller to paint.
     QImage& begin(QSize pixels, qreal ratio);
@@ -45,22 +48,30 @@ private:
     struct Cell {
         const TessaroTouchMoveView* view;
         QRect pixels;
-        // The cell's edges, shared with every cell the layer covers alike.
-        uint32_t edgesBegin = 0;
-        uint32_t edgesEnd = 0;
+        // The layer's look over the cell, shared with every cell the layer covers alike.
+        uint32_t shape = 0;
     };
     // Pixels along a row of a cell that the layer paints over alike, from the cell's corner,
-    // and the layer's premultiplied pixel there.
+    // and which of its shape's layer pixels lies there.
     struct Edge {
         uint32_t offset;
         uint32_t length;
         uint32_t over;
         auto operator<=>(const Edge&) const = default;
     };
+    // A cell's edges and the distinct premultiplied layer pixels over them: a frame blends
+    // each of those with the cell's fill once, however many pixels it lies on.
+    struct Shape {
+        uint32_t edgesBegin, edgesEnd;
+        uint32_t oversBegin, oversEnd;
+    };
 
     QImage m_layer;
     std::vector<Cell> m_cells;
+    std::vector<Shape> m_shapes;
     std::vector<Edge> m_edges;
+    std::vector<uint32_t> m_overs;
+    size_t m_mostOvers = 0;  // of one shape
     std::vector<uint32_t> m_colours;
     std::vector<RgbaColor> m_read;  // the views' colours m_colours were made from
     uint64_t m_generation = 0;
