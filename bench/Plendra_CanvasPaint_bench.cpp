@@ -1,11 +1,18 @@
 // The canvas image: 1,000 fixtures with labels and the snap grid at 1920 x 1080
-// against a plain fill of the same image, and moving 100 of 1,000 views.
+// against a plain fill of the same image, and moving 100 of 1,000 views. The image of the app
+// tick's 59 matrices of 10 x 17 cells, every cell a new colour each frame, against its floor in
+// the same run: the kept layer copied and each cell's pixels written straight into the image
+// (counters canvas_us, floor_us and canvas_over_floor, goal at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include "Canvas/CanvasTouchController.h"
 #include "Canvas/Views/FixtureImageRenderer.h"
@@ -92,5 +99,97 @@ void BM_MoveHundredOfThousand(benchmark::State& state) {
     touch.touchesEnded(1);
 }
 BENCHMARK(BM_MoveHundredOfThousand)->Unit(benchmark::kMicrosecond);
+
+// The app tick's canvas: one matrix view a fixture in eight columns, 17 x 10 cells of 14 x 13
+// points inside each, as the effects' cells lie on the canvas.
+struct Matrices {
+    static constexpr int Count = 59, Columns = 17, Rows = 10;
+    FixtureModel model;
+    std::vector<TessaroTouchMoveView::Ref> cells;
+    Matrices() {
+        for (int f = 0; f < Count; ++f) {
+            auto matrix = TessaroTouchMoveView::make(
+                TessaroTouchMoveShape::Matrix,
+                {double((f % 8) * 240), double((f / 8) * 135), 238, 130});
+            std::vector<TessaroTouchMoveView::Ref> own;
+            for (int k = 0; k < Columns * Rows; ++k)
+                own.push_back(
+                    TessaroTouchMoveView::make(TessaroTouchMoveShape::MatrixSub,
+                                               {matrix->frame().x + (k % Columns) * 14,
+                                                matrix->frame().y + (k / Columns) * 13, 14, 13}));
+            matrix->setCells(own);
+            cells.insert(cells.end(), own.begin(), own.end());
+            model.fixturesDictionary.push_back({matrix, nullptr});
+        }
+    }
+    // Every cell a new opaque colour, as a frame of moving effects leaves them.
+    void colour(int frame) {
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const double v = double((i * 7 + size_t(frame) * 13) % 256) / 255;
+            cells[i]->fixtureFillColor = {v, 1 - v, 0.5, 1};
+        }
+    }
+};
+
+// The floor: the kept layer copied into the image, then each cell's pixels written with its
+// colour, nothing else read or drawn.
+struct Floor {
+    QImage layer{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    QImage image{1920, 1080, QImage::Format_ARGB32_Premultiplied};
+    std::vector<QRect> rects;
+    explicit Floor(const Matrices& m) {
+        layer.fill(Qt::transparent);
+        for (const auto& cell : m.cells) {
+            const CanvasRect& r = cell->frame();
+            rects.emplace_back(int(r.x), int(r.y), int(r.width), int(r.height));
+        }
+    }
+    void draw(const Matrices& m) {
+        std::memcpy(image.bits(), layer.constBits(), size_t(layer.sizeInBytes()));
+        auto* out = reinterpret_cast<uint32_t*>(image.bits());
+        const auto stride = size_t(image.bytesPerLine()) / 4;
+        for (size_t i = 0; i < rects.size(); ++i) {
+            const uint32_t fill = FixtureCellLayer::opaquePixelOf(m.cells[i]->fixtureFillColor);
+            const QRect& r = rects[i];
+            uint32_t* row = out + size_t(r.y()) * stride + size_t(r.x());
+            for (int y = 0; y < r.height(); ++y, row += stride) std::fill_n(row, r.width(), fill);
+        }
+    }
+};
+
+void BM_FiftyNineMatricesAgainstTheFloor(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    application();
+    Matrices matrices;
+    FixtureImageRenderer renderer{matrices.model};
+    renderer.setSize({1920, 1080});
+    renderer.fixtureFrameHeight = 1080;
+    Floor floor(matrices);
+    int frame = 0;
+    // Layers made and images grown before the measured frames.
+    for (; frame < 4; ++frame) {
+        matrices.colour(frame);
+        renderer.updateFixturesImage();
+        floor.draw(matrices);
+    }
+    double canvas = 0, bare = 0;
+    for (auto _ : state) {
+        matrices.colour(++frame);
+        auto start = Clock::now();
+        renderer.updateFixturesImage();
+        benchmark::DoNotOptimize(renderer.image().constBits());
+        canvas += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        start = Clock::now();
+        floor.draw(matrices);
+        benchmark::DoNotOptimize(floor.image.constBits());
+        bare += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["canvas_us"] = canvas / n;
+    state.counters["floor_us"] = bare / n;
+    state.counters["canvas_over_floor"] = bare > 0 ? canvas / bare : 0;
+    state.counters["layer_builds"] = double(renderer.layerBuilds());
+}
+BENCHMARK(BM_FiftyNineMatricesAgainstTheFloor)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 }  // namespace
