@@ -4,8 +4,9 @@
 // 64 datagrams through one batch. The app's tick asks each universe of its DMX interface,
 // sets its 512 values in one call, adds the frame to a batch and sends the batch once.
 // Goal: the app's tick within 1.5 times the library's CPU time (`app_over_library`). The
-// older road, 512 values set one by one and a send per universe, is measured beside them
-// (`per_value_over_library`).
+// app's tick by values (`Qor_DmxValueFrames`: the frames given as they are, no library buffer
+// each, as the hardware link sends them) is `values_over_library`. The older road, 512 values
+// set one by one and a send per universe, is measured beside them (`per_value_over_library`).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -22,6 +23,7 @@
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
 #include "Qorvane/Interfaces/Qor_DmxUniverse.h"
+#include "Qorvane/Interfaces/Qor_DmxValueFrames.h"
 #include "Qorvane/Qor_Device.h"
 
 namespace {
@@ -86,6 +88,16 @@ struct Rig {
         }
         return batch.send();
     }
+    // The app's tick by values: the frames as they are, no buffer each.
+    bool valuesTick(uint8_t value) {
+        fillValues(value);
+        valueFrames.clear();
+        for (int u = 0; u < Devices * UniversesPerDevice; ++u)
+            valueFrames.add(
+                *dmxObjects[u / UniversesPerDevice]->getDmxUniverse(u % UniversesPerDevice),
+                values);
+        return valueFrames.send();
+    }
     // The older road: values one by one, a send per universe.
     bool perValueTick(uint8_t value) {
         bool ok = true;
@@ -104,6 +116,7 @@ struct Rig {
     std::vector<std::shared_ptr<Qorvane::Qor_DmxIoInterface>> dmxObjects;
     std::vector<std::unique_ptr<Qorvane::Qor_DmxSecurisedBuffer>> buffers;
     Qorvane::Qor_DmxFrameBatch batch;
+    Qorvane::Qor_DmxValueFrames valueFrames;
     std::vector<Qor_DmxUniverse*> libraryUniverses;
     std::vector<Qor_DmxSecuredBuffer> frames;
     std::array<uint8_t, 512> values{};
@@ -121,7 +134,7 @@ double threadCpuUs() {
 void tickAppAgainstLibrary(benchmark::State& state) {
     Rig rig;
     if (!rig.ready) return state.SkipWithError(rig.error.c_str());
-    double library = 0, app = 0, perValue = 0;
+    double library = 0, app = 0, byValues = 0, perValue = 0;
     uint8_t value = 0;
     for (auto _ : state) {
         const double start = threadCpuUs();
@@ -129,19 +142,24 @@ void tickAppAgainstLibrary(benchmark::State& state) {
         const double libraryEnd = threadCpuUs();
         if (!rig.appTick(++value)) return state.SkipWithError("a batch through the objects failed");
         const double appEnd = threadCpuUs();
+        if (!rig.valuesTick(++value)) return state.SkipWithError("a batch by values failed");
+        const double valuesEnd = threadCpuUs();
         if (!rig.perValueTick(++value))
             return state.SkipWithError("a send through the objects failed");
         library += libraryEnd - start;
         app += appEnd - libraryEnd;
-        perValue += threadCpuUs() - appEnd;
+        byValues += valuesEnd - appEnd;
+        perValue += threadCpuUs() - valuesEnd;
     }
     const auto ticks = static_cast<double>(state.iterations());
     state.counters["library_tick_cpu_us"] = library / ticks;
     state.counters["app_tick_cpu_us"] = app / ticks;
+    state.counters["values_tick_cpu_us"] = byValues / ticks;
     state.counters["per_value_tick_cpu_us"] = perValue / ticks;
     state.counters["app_over_library"] = library > 0 ? app / library : 0;
+    state.counters["values_over_library"] = library > 0 ? byValues / library : 0;
     state.counters["per_value_over_library"] = library > 0 ? perValue / library : 0;
-    state.SetItemsProcessed(state.iterations() * 3 * Devices * UniversesPerDevice);
+    state.SetItemsProcessed(state.iterations() * 4 * Devices * UniversesPerDevice);
 }
 BENCHMARK(tickAppAgainstLibrary)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -3,15 +3,15 @@
 #include <algorithm>
 
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
-#include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
 #include "Qorvane/Interfaces/Qor_DmxUniverse.h"
 #include "Qorvane/Qor_Device.h"
 
 namespace Plendra {
 
 struct QorLinkedDevice::Universe {
-    Qorvane::Qor_DmxSecurisedBuffer buffer{512};
+    // What the batch sends: it points here until its flush.
     Frame last{};
+    bool queued = false;
     // The library's universe, kept while its interface stays and its batches go; a handle
     // is never reused, so a universe gone (the device opened again) fails its send and is
     // asked again.
@@ -61,12 +61,13 @@ void QorLinkedDevice::send(int64_t universe, const Frame& values) {
     while (int64_t(m_universes.size()) <= universe)
         m_universes.push_back(std::make_unique<Universe>());
     Universe& u = *m_universes[size_t(universe)];
-    if (values != u.last) u.buffer.setValues(0, values);
+    // A caller that never flushes still sends, a tick's worth at a time; a universe sent
+    // again before the flush sends its queued frame first, which points at `last`.
+    if (u.queued || m_batch.size() >= size_t(kMaxUniverses)) sendBatch();
     u.last = values;
-    // A caller that never flushes still sends, a tick's worth at a time.
-    if (m_batch.size() >= size_t(kMaxUniverses)) sendBatch();
     if (!u.port) u.port = m_tickIo->getDmxUniverse(universe);
-    m_batch.add(*u.port, u.buffer);
+    m_batch.add(*u.port, u.last);
+    u.queued = true;
 }
 
 void QorLinkedDevice::flush() {
@@ -78,6 +79,7 @@ void QorLinkedDevice::flush() {
 void QorLinkedDevice::sendBatch() {
     if (!m_batch.send()) forgetPorts();
     m_batch.clear();
+    for (const auto& u : m_universes) u->queued = false;
 }
 
 void QorLinkedDevice::forgetPorts() {

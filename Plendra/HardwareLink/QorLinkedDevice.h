@@ -5,21 +5,19 @@
 #include <vector>
 
 #include "HardwareLink/LinkedDevice.h"
-#include "Qorvane/Interfaces/Qor_DmxFrameBatch.h"
+#include "Qorvane/Interfaces/Qor_DmxValueFrames.h"
 
 namespace Qorvane {
 class Qor_Device;
 class Qor_DmxIoInterface;
-class Qor_DmxSecurisedBuffer;
 }  // namespace Qorvane
 
 namespace Plendra {
 
-// A library device as the link drives it: its DMX interface, and one library
-// buffer per universe holding what was sent last, set whole in one call when the
-// frame changed. A tick's frames wait in one batch until flush sends them together. The
-// library's universe objects are kept from tick to tick until the device's interface changes
-// or a batch fails.
+// A library device as the link drives it: its DMX interface, and per universe the frame
+// sent last. A tick's frames wait in one batch, by their values (no library buffer each),
+// until flush sends them together. The library's universe objects are kept from tick to tick
+// until the device's interface changes or a batch fails.
 class QorLinkedDevice : public LinkedDevice {
 public:
     explicit QorLinkedDevice(std::shared_ptr<Qorvane::Qor_Device> device);
@@ -43,7 +41,7 @@ private:
     std::shared_ptr<Qorvane::Qor_Device> m_device;
     std::mutex m_mutex;
     std::vector<std::unique_ptr<Universe>> m_universes;
-    Qorvane::Qor_DmxFrameBatch m_batch;
+    Qorvane::Qor_DmxValueFrames m_batch;
     // The interface the tick's sends go to, until its flush.
     std::shared_ptr<Qorvane::Qor_DmxIoInterface> m_tickIo;
     // The interface the universes' ports came from.

@@ -22,6 +22,12 @@ void Qor_DmxSecuredBuffer_setValues(uint64_t buffer, uint32_t startChannel, cons
 uint8_t Qor_DmxUniverse_sendDmxBatch(const uint64_t* universes, const uint64_t* buffers,
                                      uint32_t count);
 
+/* The same batch with the values given, not held in buffers: frames[i] holds lengths[i]
+ * channels for universes[i], sent as a buffer of that size holding them would be. A length
+ * over 512 (23) or a null frame with a length (67) fails its own frame only. */
+uint8_t Qor_DmxUniverse_sendDmxFrames(const uint64_t* universes, const uint8_t* const* frames,
+                                      const uint32_t* lengths, uint32_t count);
+
 QOR_C_END
 
 #endif

@@ -11,6 +11,7 @@
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"
 #include "Qorvane/Interfaces/Qor_DmxUniverse.h"
+#include "Qorvane/Interfaces/Qor_DmxValueFrames.h"
 #include "Qorvane/Qor_Device.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
@@ -156,6 +157,39 @@ TEST_F(QorvaneDmxWire, ABatchedTickSendsEachUniversesFrameOnce) {
     batch.add(gone, *buffers[0]);
     batch.add(*dmx->getDmxUniverse(0), *buffers[0]);
     EXPECT_FALSE(batch.send());
+}
+
+// The hardware link's road: the frames given by their values, no library buffer each; on
+// the wire the same encrypted datagrams as the buffers' batch.
+TEST_F(QorvaneDmxWire, FramesGivenByTheirValuesCrossAsTheBuffersWould) {
+    std::shared_ptr<Qorvane::Qor_DmxIoInterface> dmx;
+    ASSERT_NO_FATAL_FAILURE(openDmx(dmx));
+    ASSERT_TRUE(dmx->setDmxIoMode());
+    const int32_t universes = dmx->getUniversesCount();
+    ASSERT_GE(universes, 1);
+    std::vector<std::vector<uint8_t>> values;
+    Qorvane::Qor_DmxValueFrames frames;
+    for (int32_t u = 0; u < universes; ++u) {
+        ASSERT_TRUE(dmx->getDmxUniverse(u)->setIoMode(Mode::qor_Output)) << u;
+        values.emplace_back(512);
+        for (int c = 0; c < 512; ++c) values.back()[c] = static_cast<uint8_t>(c * 11 + u * 13 + 5);
+    }
+    for (int32_t u = 0; u < universes; ++u) frames.add(*dmx->getDmxUniverse(u), values[size_t(u)]);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(universes));
+
+    PacketCapture capture(netNamespace(), "va", "10.77.0.5");
+    ASSERT_TRUE(capture.isReady()) << capture.log();
+    constexpr int Ticks = 3;
+    for (int tick = 0; tick < Ticks; ++tick) {
+        EXPECT_TRUE(frames.send()) << tick;
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    expectOnTheWire(capture, Ticks, universes, [&](int32_t u) { return values[size_t(u)]; });
+    frames.clear();
+    Qorvane::Qor_DmxUniverse gone(QOR_NO_HANDLE);
+    frames.add(gone, values[0]);
+    frames.add(*dmx->getDmxUniverse(0), values[0]);
+    EXPECT_FALSE(frames.send());
 }
 
 // Frames of one length to one device leave in one call the system cuts into datagrams; the

@@ -202,6 +202,7 @@ const std::vector<std::string> kCLinkage = {
     "Qor_DmxSecuredBuffer_copyToStartChannel",
     "Qor_DmxSecuredBuffer_setValues",
     "Qor_DmxUniverse_sendDmxBatch",
+    "Qor_DmxUniverse_sendDmxFrames",
     // Firmware, clock, remote control, file manager and Art-Net.
     "Qor_RtcInterface_getInterfaceName",
     "Qor_RtcInterface_getSunriseSunsetParam",

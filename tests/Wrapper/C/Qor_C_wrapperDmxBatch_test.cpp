@@ -110,6 +110,56 @@ TEST_F(QorCWrapperDmxBatch, ListsAreCheckedBeforeAnythingIsSent) {
     EXPECT_TRUE(orb->universe(0)->lastFrame.empty());
 }
 
+// Frames given by their values reach their universes as buffers of their sizes holding those
+// values would; a bad entry fails only its own frame, and the lists are checked first.
+TEST_F(QorCWrapperDmxBatch, FramesGivenByValueGoAsBuffersHoldingThemWould) {
+    const auto first = frame(5), second = frame(9);
+    const uint8_t* frames[2] = {first.data(), second.data()};
+    const uint32_t lengths[2] = {512, 24};
+    ASSERT_EQ(Qor_DmxUniverse_sendDmxFrames(universes, frames, lengths, 2), 1);
+    const auto byValues0 = orb->universe(0)->lastFrame, byValues1 = orb->universe(1)->lastFrame;
+    Qor_DmxSecuredBuffer_setValues(buffers[0], 0, first.data(), 512);
+    Qor_DmxSecuredBuffer_setSize(buffers[1], 24);
+    Qor_DmxSecuredBuffer_setValues(buffers[1], 0, second.data(), 24);
+    ASSERT_EQ(Qor_DmxUniverse_sendDmxBatch(universes, buffers, 2), 1);
+    EXPECT_EQ(byValues0, orb->universe(0)->lastFrame);
+    EXPECT_EQ(byValues1, orb->universe(1)->lastFrame);
+    EXPECT_EQ(byValues1, std::vector<uint8_t>(second.begin(), second.begin() + 24));
+
+    struct Bad {
+        uint64_t universe;
+        const uint8_t* values;
+        uint32_t length;
+        int error;
+    };
+    for (const Bad& bad :
+         {Bad{universes[0], first.data(), 513, 23}, Bad{universes[0], nullptr, 5, 67},
+          Bad{QOR_NO_HANDLE, first.data(), 512, 68}, Bad{buffers[0], first.data(), 512, 68}}) {
+        orb->universe(1)->lastFrame.clear();
+        const uint64_t list[2] = {bad.universe, universes[1]};
+        const uint8_t* values[2] = {bad.values, second.data()};
+        const uint32_t sizes[2] = {bad.length, 512};
+        clearError();
+        EXPECT_EQ(Qor_DmxUniverse_sendDmxFrames(list, values, sizes, 2), 0) << bad.error;
+        EXPECT_EQ(lastError(), bad.error);
+        EXPECT_EQ(orb->universe(1)->lastFrame, second) << bad.error;
+    }
+    // An empty frame is a frame; no list at all is refused before anything goes.
+    const uint32_t none[1] = {0};
+    const uint8_t* nothing[1] = {nullptr};
+    EXPECT_EQ(Qor_DmxUniverse_sendDmxFrames(universes, nothing, none, 1), 1);
+    EXPECT_EQ(Qor_DmxUniverse_sendDmxFrames(nullptr, nullptr, nullptr, 0), 1);
+    orb->universe(0)->lastFrame.clear();
+    for (uint32_t count : {2u, QOR_DMX_BATCH_MAX + 1}) {
+        clearError();
+        EXPECT_EQ(Qor_DmxUniverse_sendDmxFrames(universes, frames, nullptr, count), 0);
+        EXPECT_EQ(lastError(), 67);
+    }
+    EXPECT_EQ(Qor_DmxUniverse_sendDmxFrames(universes, frames, lengths, QOR_DMX_BATCH_MAX + 1), 0);
+    EXPECT_EQ(lastError(), 23);
+    EXPECT_TRUE(orb->universe(0)->lastFrame.empty());
+}
+
 // Batches running while the device is destroyed: every universe is pinned as a single
 // send pins it, so the destruction waits for them and they then answer 68.
 TEST_F(QorCWrapperDmxBatch, BatchConcurrencyWhileTheDeviceIsDestroyed) {

@@ -19,6 +19,7 @@ bool TestOrbUniverse::sendDmx(const Qor_DmxSecuredBuffer& buffer) {
     }
     lastFrame.assign(std::min(size, buffer.getSize()), 0);
     buffer.copyTo(lastFrame.data(), static_cast<uint32_t>(lastFrame.size()));
+    if (recordFrames) frames.push_back(lastFrame);
     increaseFramesCount();
     return true;
 }

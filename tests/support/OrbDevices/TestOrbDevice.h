@@ -75,6 +75,9 @@ public:
     Qor_DmxTuning* tuning = nullptr;
     bool dropFrames = false;
     std::vector<uint8_t> lastFrame;
+    // Every frame sent, in order, while set.
+    bool recordFrames = false;
+    std::vector<std::vector<uint8_t>> frames;
     uint32_t setIoModeCalls = 0;
     bool setIoMode(Qor_IoMode mode) override {
         ++setIoModeCalls;

@@ -1,0 +1,73 @@
+#include "HardwareLink/QorLinkedDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Qorvane/Qor_Device.h"
+#include "Wrapper/C/Qor_C_wrapper.h"
+#include "Wrapper/C/Qor_C_wrapperFrame.h"
+#include "support/OrbDevices/TestOrbDevice.h"
+
+using namespace Plendra;
+
+namespace {
+
+LinkedDevice::Frame frame(uint8_t seed) {
+    LinkedDevice::Frame values{};
+    for (size_t c = 0; c < values.size(); ++c) values[c] = uint8_t(c * 7 + seed);
+    return values;
+}
+
+std::vector<uint8_t> bytes(const LinkedDevice::Frame& values) {
+    return {values.begin(), values.end()};
+}
+
+// A library device with two universes, opened and driven as the link drives it.
+class QorLinkedDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Qor_initCWrapper();
+        ASSERT_TRUE(orb->open(true));
+        linked = std::make_unique<QorLinkedDevice>(
+            std::make_shared<Qorvane::Qor_Device>(Qor_CWrapper::handleFor(orb)));
+        ASSERT_TRUE(linked->isOpen());
+        ASSERT_EQ(linked->universeCount(), 2);
+        ASSERT_TRUE(orb->setMode(Qor_OrbDevice::Mode_DmxInOut));
+        linked->setOutputMode();
+        for (uint32_t u = 0; u < 2; ++u) orb->universe(u)->recordFrames = true;
+    }
+    void TearDown() override {
+        linked.reset();
+        Qor_Device::DeleteDeviceAndNull(orb);
+        Qor_finalizeCWrapper();
+    }
+    TestOrbDevice* orb = new TestOrbDevice();
+    std::unique_ptr<QorLinkedDevice> linked;
+};
+
+// Each tick's frames reach their universes at the flush, a frame repeated included; a
+// universe sent again before the flush gets both frames in order, not the later one twice;
+// universes outside the link's range are ignored.
+TEST_F(QorLinkedDeviceTest, EachFrameGivenReachesItsUniverseInOrder) {
+    linked->send(0, frame(1));
+    linked->send(1, frame(2));
+    linked->send(-1, frame(9));
+    linked->send(LinkedDevice::kMaxUniverses, frame(9));
+    EXPECT_TRUE(orb->universe(0)->frames.empty());
+    linked->flush();
+    using Frames = std::vector<std::vector<uint8_t>>;
+    EXPECT_EQ(orb->universe(0)->frames, Frames{bytes(frame(1))});
+    EXPECT_EQ(orb->universe(1)->frames, Frames{bytes(frame(2))});
+
+    linked->send(0, frame(1));
+    linked->send(0, frame(3));
+    linked->send(1, frame(2));
+    linked->flush();
+    EXPECT_EQ(orb->universe(0)->frames,
+              (Frames{bytes(frame(1)), bytes(frame(1)), bytes(frame(3))}));
+    EXPECT_EQ(orb->universe(1)->frames, (Frames{bytes(frame(2)), bytes(frame(2))}));
+}
+
+}  // namespace
