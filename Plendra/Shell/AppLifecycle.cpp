@@ -1,6 +1,7 @@
 #include "Shell/AppLifecycle.h"
 
 #include "HardwareLink/CustomSoftwareProfile.h"
+#include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
@@ -20,6 +21,9 @@ SceneRect AppLifecycle::visibleCanvasRect(const SceneRect& b) {
 AppLifecycle AppLifecycle::real(std::shared_ptr<ShellLibrary> library) {
     AppLifecycle app;
     app.library = library;
+    app.background = [](std::function<void()> work) {
+        Platform::DispatchQueue::globalBackground()->async(std::move(work));
+    };
     auto& steps = app.launch;
     steps.setSoftware = [] {
         Qorvane::Qor::libQRV().setSoftware(static_cast<Qorvane::Qor_SoftwareCode>(3), "Tessaro",
@@ -56,10 +60,16 @@ void AppLifecycle::updateSceneGeometry(const SceneRect&) { call(scene.updateFixt
 
 void AppLifecycle::willEnterForeground() {
     if (!library) return;
-    const int64_t n = library->deviceCount();
-    for (int64_t i = 0; i < n; ++i)
-        if (auto device = library->device(i)) library->unregisterLink(device);
-    library->refreshNetworksList();
+    auto work = [library = library] {
+        const int64_t n = library->deviceCount();
+        for (int64_t i = 0; i < n; ++i)
+            if (auto device = library->device(i)) library->unregisterLink(device);
+        library->refreshNetworksList();
+    };
+    if (background)
+        background(std::move(work));
+    else
+        work();
 }
 
 void AppLifecycle::willTerminate() {

@@ -47,6 +47,10 @@ public:
     TerminationSteps termination;
     SceneSteps scene;
     std::shared_ptr<ShellLibrary> library;
+    // Where the return to the foreground reads the device list and the networks: reading the
+    // list waits for an enumeration under way, so the program does it on a worker. Unset, in
+    // place.
+    std::function<void(std::function<void()>)> background;
 
     // The steps as the program runs them.
     static AppLifecycle real(std::shared_ptr<ShellLibrary> library);

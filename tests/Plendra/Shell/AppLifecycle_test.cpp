@@ -64,4 +64,12 @@ TEST(AppLifecycle, ForegroundTakesTheLinkOffEveryDeviceAndRefreshesNetworks) {
     app.willEnterForeground();
     EXPECT_EQ(library->unregistrations, 2);
     EXPECT_EQ(library->refreshes, 1);
+    // The program's: on its worker, the main thread not waiting.
+    ShellTest::ManualQueue worker;
+    app.background = worker.queue();
+    app.willEnterForeground();
+    EXPECT_EQ(library->refreshes, 1);
+    ASSERT_TRUE(worker.runOne());
+    EXPECT_EQ(library->unregistrations, 4);
+    EXPECT_EQ(library->refreshes, 2);
 }

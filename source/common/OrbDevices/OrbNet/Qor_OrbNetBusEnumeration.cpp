@@ -28,6 +28,28 @@ bool lanAvailable() {
 
 constexpr uint64_t kThreadStopMs = 120000;
 
+// A network refresh's discovery polls, on the library's pool: the refresh's caller (the library,
+// under its mutex) does not wait through their passes.
+class RefreshPollJob : public Qor_ThreadPool::Job {
+public:
+    explicit RefreshPollJob(Qor_OrbNetBus* bus)
+        : Qor_Object("Qor_OrbNetBus::RefreshPollJob"), Qor_ThreadPool::Job(true), _bus(bus) {
+        registerObject(bus);
+    }
+    void run() override { _bus->sendBroadcastPool(); }
+
+private:
+    Qor_OrbNetBus* _bus;
+};
+
+void pollOnPool(Qor_OrbNetBus* bus) {
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    Qor_ThreadPool* pool = library ? library->getThreadPool() : nullptr;
+    auto* job = pool ? new (std::nothrow) RefreshPollJob(bus) : nullptr;
+    // Without the pool (or when it refuses the job, which it then deletes) the polls go here.
+    if (!job || !pool->addJob(job)) bus->sendBroadcastPool();
+}
+
 }  // namespace
 
 bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent) {
@@ -300,11 +322,11 @@ bool Qor_OrbNetBus::refreshDeviceList(DeviceListChangeCause cause) {
                 ++index;
         }
     }
-    sendBroadcastPool();
     {
         Qor_MutexLocker locker(_knownMutex);
         _known.clear();
     }
+    pollOnPool(this);
     if (changed) emitOnDeviceListChanged();
     return true;
 }
