@@ -37,7 +37,7 @@ public:
     enum class Kind { LoopbackOnly, VethWithDefaultRoute };
 
     BenchNamespace(const std::string& tag, Kind kind)
-        : m_name("h6-" + tag + "-" + std::to_string(getpid())) {
+        : m_name(prefix() + "-" + tag + "-" + std::to_string(getpid())) {
         if (geteuid() != 0) {
             m_error = "needs root to make a network namespace (ip netns)";
             return;
@@ -63,6 +63,12 @@ public:
     }
     BenchNamespace(const BenchNamespace&) = delete;
     BenchNamespace& operator=(const BenchNamespace&) = delete;
+    // The namespaces' names start with BENCH_NETNS_PREFIX when set, so runs side by side
+    // tell theirs apart.
+    static std::string prefix() {
+        const char* set = std::getenv("BENCH_NETNS_PREFIX");
+        return set && *set ? set : "h6";
+    }
 
     bool ready() const { return m_ready; }
     const std::string& error() const { return m_error; }

@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+"""The README's speed table from one run of the benchmarks.
+
+Runs each benchmark program the table names once (--benchmark_format=json), in a network
+namespace of its own when run as root (the device benchmarks talk to emulators on loopback),
+and writes the table between the README's bench-table markers with the host's load during the
+run, said once. A program not built is left out of the run and its rows say "not run".
+
+  scripts/bench-table.py [--build build/release] [--debug-build build/test]
+                         [--netns bench-table] [--json-dir DIR] [--dry-run] [--only NAME...]
+
+--netns names the namespace the device benchmarks run in; the benchmarks that make namespaces
+of their own start their names with it too.
+"""
+
+import argparse
+import datetime
+import json
+import os
+import subprocess
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BEGIN = "<!-- bench-table:begin -->"
+END = "<!-- bench-table:end -->"
+QUIET_LOAD = 3.0
+# Programs that make network namespaces of their own run outside the table's.
+OWN_NAMESPACES = {"Plendra_StartWindow_bench", "Plendra_Memory_bench",
+                  "Qor_OrbNetForgedReplies_bench"}
+
+
+def ms(us):
+    return f"{us / 1000:.2f} ms"
+
+
+def times(x):
+    return f"{x:.2f}×"
+
+
+class Run:
+    """One program's benchmarks of one run, by name (the part before the first '/' too)."""
+
+    def __init__(self, report):
+        self.byName = {}
+        for b in report.get("benchmarks", []):
+            if b.get("error_occurred"):
+                continue
+            self.byName.setdefault(b["name"], b)
+            self.byName.setdefault(b["name"].split("/")[0], b)
+
+    def __call__(self, name, counter):
+        b = self.byName.get(name)
+        if b is None or counter not in b:
+            raise KeyError(f"{name}:{counter}")
+        return float(b[counter])
+
+
+def timeMs(b):
+    """A benchmark's time per iteration in ms, whatever its unit."""
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b.get("time_unit", "ns")]
+    return float(b["real_time"]) * scale
+
+
+def appTickCpu(r):
+    return (f"{ms(r('BM_AppTickToFourDevices', 'tick_cpu_us'))} "
+            f"(sends {ms(r('BM_AppTickToFourDevices', 'sends_cpu_us'))}, "
+            f"effects {ms(r('BM_AppTickToFourDevices', 'effects_cpu_us'))}, "
+            f"canvas {ms(r('BM_AppTickToFourDevices', 'canvas_cpu_us'))}); "
+            f"{times(r('BM_AppTickToFourDevices', 'tick_over_bare_sends'))} the bare sends")
+
+
+def appTickLate(r):
+    return (f"{ms(r('BM_AppTickToFourDevices', 'send_late_us_p99'))}, "
+            f"{times(r('BM_AppTickToFourDevices', 'send_late_over_bare_p99'))} the bare "
+            f"sends' {ms(r('BM_AppTickToFourDevices', 'bare_send_late_us_p99'))}")
+
+
+def effectFrame(r):
+    frame = timeMs(r.byName["BM_EffectFrame/10030"])
+    plain = timeMs(r.byName["BM_PlainBufferLoop/10030"])
+    return f"{frame:.2f} ms, {times(frame / plain)} the plain loop ({plain:.2f} ms)"
+
+
+def firstSave(r):
+    return (f"{timeMs(r.byName['BM_FirstSave']):.1f} ms, "
+            f"{times(r('BM_FirstSave', 'vs_sqlite3'))} the sqlite3 command")
+
+
+def openAll(r):
+    return f"{timeMs(r.byName['BM_OpenEveryRelationship']):.1f} ms"
+
+
+def writeAll(r):
+    return (f"{r('writeAllOfTenScenes', 'write_all_ms'):.0f} ms, "
+            f"{times(r('writeAllOfTenScenes', 'write_all_over_bare'))} the bare writes")
+
+
+def canvasPaint(r):
+    name = "BM_FiftyNineMatricesAgainstTheFloor"
+    return (f"{ms(r(name, 'canvas_us'))}, {times(r(name, 'canvas_over_floor'))} the floor "
+            f"({ms(r(name, 'floor_us'))})")
+
+
+def startWindow(r):
+    name = "BM_StartToFirstWindow"
+    return (f"{r(name, 'with_ms'):.0f} ms against {r(name, 'without_ms'):.0f} ms, "
+            f"{times(r(name, 'with_over_without'))}")
+
+
+def memory(r):
+    name = "BM_ResidentSetPerStep"
+    return f"{r(name, 'project_list_MB'):.0f} MB / {r(name, 'playing_MB'):.0f} MB"
+
+
+def dmxTick(r):
+    return (f"{r('tickAppAgainstLibrary', 'app_tick_cpu_us'):.0f} µs, "
+            f"{times(r('tickAppAgainstLibrary', 'app_over_library'))} the library's")
+
+
+def druneTick(r):
+    return (f"{times(r('tickCost', 'models_over_floor'))} "
+            f"({times(r('tickCost', 'batched_over_floor'))} batched)")
+
+
+def parvoTick(r):
+    return times(r("tickCost", "models_over_floor"))
+
+
+def portPolling(r):
+    return f"{r('HundredReaders', 'usb_reads_per_s'):.0f} a second"
+
+
+def productionToken(r):
+    return times(r("BM_TokenCheck", "vs_nettle"))
+
+
+def crypto(r):
+    return (f"{times(r('Aes128Cbc/1048576', 'vs_openssl'))} / "
+            f"{times(r('P256Ecdh', 'vs_openssl'))}")
+
+
+def forgedDiscovery(r):
+    return f"{r('BM_DiscoveryUnderForgedReplies', 'discovery_ms'):.0f} ms"
+
+
+def forgedMemory(r):
+    return f"{r('BM_MemoryOverFlood', 'rss_growth_mb'):.1f} MB"
+
+
+# (program, cores or None, build, figure, goal, how the figure reads from the run)
+ROWS = [
+    ("Plendra_AppTick_bench", "0-2", "release", "CPU a tick, 59 matrices to four devices, 3 cores",
+     "5 ms", appTickCpu),
+    ("Plendra_AppTick_bench", "0-2", "release", "the tick's sends after the mark, p99, 3 cores",
+     "1.3× the bare sends", appTickLate),
+    ("Plendra_AppTick_bench", "0-7", "release", "the tick's sends after the mark, p99, 8 cores",
+     "1.3× the bare sends", appTickLate),
+    ("Plendra_EffectFrame_bench", None, "release", "10,030 cells, steady frame",
+     "4 ms, 6× the plain loop", effectFrame),
+    ("Plendra_CanvasPaint_bench", None, "release", "the canvas image of the 59-matrix tick",
+     "1.5× the floor", canvasPaint),
+    ("Plendra_StartWindow_bench", None, "release",
+     "start to the first window, with a network against without", "1.3×", startWindow),
+    ("Plendra_Memory_bench", None, "release", "resident set on the project list / playing",
+     "110 MB / 134 MB", memory),
+    ("Plendra_Store_bench", None, "release", "first save, 15,000 rows", "40 ms", firstSave),
+    ("Plendra_Store_bench", None, "release", "open, every relationship, close", "60 ms",
+     openAll),
+    ("Plendra_WriteAll_bench", None, "release", "Write All, 10 scenes, against bare writes",
+     "1.5×", writeAll),
+    ("Qorvane_DmxTick_bench", None, "release", "the app's DMX tick against the library's own",
+     "1.5×", dmxTick),
+    ("Qor_DruneDmx_bench", None, "release", "32 devices at 25 fps, against bare sendmmsg",
+     "1.5×", druneTick),
+    ("Qor_Parvo7B10ADmx_bench", None, "release",
+     "32 devices at 25 fps, against encrypt and sendmmsg", "—", parvoTick),
+    ("Qor_PortPolling_bench", None, "release", "USB reads, 100 `readPort` callers", "≤ 100 a second",
+     portPolling),
+    ("Qor_ProductionToken_bench", None, "release", "hash and token check of 512 KiB, against nettle",
+     "—", productionToken),
+    ("Qor_Crypto_bench", None, "release", "AES-CBC 1 MiB / P-256 agreement, against OpenSSL", "—",
+     crypto),
+    ("Qor_OrbNetForgedReplies_bench", None, "debug",
+     "device listed under 250 forged replies a second (Debug ASan)", "2 s", forgedDiscovery),
+    ("Qor_OrbNetForgedReplies_bench", None, "debug",
+     "peak memory growth, 10,000 datagrams a second (Debug ASan)", "flat within 16 MB",
+     forgedMemory),
+]
+
+
+def loadAverage():
+    with open("/proc/loadavg") as f:
+        return float(f.read().split()[0])
+
+
+def runProgram(path, cores, netns, environment):
+    command = [path, "--benchmark_format=json"]
+    if cores:
+        command = ["taskset", "-c", cores] + command
+    if netns:
+        command = ["ip", "netns", "exec", netns] + command
+    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                          cwd=ROOT, check=False, env=environment)
+    try:
+        return json.loads(done.stdout.decode("utf-8", "replace"))
+    except json.JSONDecodeError:
+        return {"benchmarks": []}
+
+
+def makeNamespace(name):
+    if os.geteuid() != 0:
+        return None
+    subprocess.run(["ip", "netns", "add", name], check=True)
+    subprocess.run(["ip", "netns", "exec", name, "ip", "link", "set", "lo", "up"], check=True)
+    return name
+
+
+def commit():
+    done = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, check=False)
+    return done.stdout.decode().strip() or "unknown"
+
+
+def table(runs, loads, started):
+    low, high = min(loads), max(loads)
+    host = "quiet" if high <= QUIET_LOAD else "loaded"
+    lines = [
+        BEGIN,
+        f"  One run of the benchmarks at {commit()} on {started:%Y-%m-%d %H:%M} UTC "
+        f"(`scripts/bench-table.py`), on a {host} host: load average {low:.1f}–{high:.1f} "
+        f"on {os.cpu_count()} cores.",
+        "",
+        "  | benchmark | figure | goal | measured |",
+        "  |---|---|---|---|",
+    ]
+    for program, cores, build, figure, goal, read in ROWS:
+        run = runs.get((program, cores, build))
+        if run is None:
+            value = "not run"
+        else:
+            try:
+                value = read(run)
+            except (KeyError, ZeroDivisionError):
+                value = "no figure"
+        lines.append(f"  | `{program}` | {figure} | {goal} | {value} |")
+    lines.append("  " + END)
+    return "\n".join(lines)
+
+
+def writeReadme(text):
+    path = os.path.join(ROOT, "README.md")
+    with open(path, encoding="utf-8") as f:
+        readme = f.read()
+    first = readme.find(BEGIN)
+    last = readme.find(END)
+    if first < 0 or last < first:
+        sys.exit("README.md has no bench-table markers")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(readme[:first] + text + readme[last + len(END):])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default="build/release")
+    parser.add_argument("--debug-build", default="build/test")
+    parser.add_argument("--netns", default="bench-table")
+    parser.add_argument("--json-dir")
+    parser.add_argument("--dry-run", action="store_true", help="print the table only")
+    parser.add_argument("--only", nargs="*", help="run only these programs")
+    options = parser.parse_args()
+
+    started = datetime.datetime.now(datetime.timezone.utc)
+    loads = [loadAverage()]
+    namespace = makeNamespace(options.netns)
+    # The programs that make namespaces name theirs after the table's.
+    environment = dict(os.environ, BENCH_NETNS_PREFIX=options.netns)
+    runs = {}
+    try:
+        for program, cores, build, *_ in ROWS:
+            key = (program, cores, build)
+            if key in runs or (options.only and program not in options.only):
+                continue
+            folder = options.build if build == "release" else options.debug_build
+            path = os.path.join(ROOT, folder, "bench", program)
+            if not os.access(path, os.X_OK):
+                continue
+            print(f"running {program}" + (f" on cores {cores}" if cores else ""), file=sys.stderr)
+            report = runProgram(path, cores,
+                                None if program in OWN_NAMESPACES else namespace, environment)
+            loads.append(loadAverage())
+            if options.json_dir:
+                os.makedirs(options.json_dir, exist_ok=True)
+                name = program + (f"-cores{cores}" if cores else "") + ".json"
+                with open(os.path.join(options.json_dir, name), "w") as f:
+                    json.dump(report, f, indent=1)
+            runs[key] = Run(report)
+    finally:
+        if namespace:
+            subprocess.run(["ip", "netns", "delete", namespace], check=False)
+    text = table(runs, loads, started)
+    print(text)
+    if not options.dry_run:
+        writeReadme(text)
+
+
+if __name__ == "__main__":
+    main()
