@@ -48,6 +48,31 @@ public:
         return true;
     }
 
+protected:
+    // Whether a model reads its device record before building a universe, and how.
+    enum class RecordCheck { None, Known, Reload };
+    // A model's universes: how many, the error it reports past them (each model keeps the code
+    // its callers have always seen) and the record check.
+    struct UniverseBounds {
+        uint32_t count = 1;
+        Qor_ErrorCode pastCount = Qor_Error_UsageError;
+        RecordCheck record = RecordCheck::Reload;
+    };
+
+    // The models' buildDmxUniverse: the bounds and the record checked, then `make()` builds
+    // the universe; it runs only for an index in range, so it may read per-universe tables.
+    template <typename Make>
+    Qor_DmxUniverse* pBuildDmxUniverse(uint32_t index, const UniverseBounds& bounds, Make make) {
+        if (index >= bounds.count) {
+            QOR_SET_ERROR(bounds.pastCount, std::string());
+            return nullptr;
+        }
+        if (bounds.record != RecordCheck::None &&
+            !isConfigUpToDate(bounds.record == RecordCheck::Reload))
+            return nullptr;
+        return make();
+    }
+
 private:
     Qor_HighResolutionTimer _dmxActivityTimer;
     mutable Qor_ReadWriteLock _dmxActivityLock;

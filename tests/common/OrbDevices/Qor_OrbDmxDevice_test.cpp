@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "support/OrbDevices/TestOrbDevice.h"
 
@@ -84,6 +86,71 @@ TEST(OrbDmxDevice, TuningIsStoredIntoTheRecord) {
 
     EXPECT_FALSE(device.setDmxSettings(2, Qor_OrbDevice::StandardDmxConf));
     EXPECT_EQ(Qor_Object::getLastError(), Qor_Error_OutOfBoundsParameter);
+}
+
+// A model's universe bounds and record check, ahead of building.
+class BoundedDevice : public TestOrbDevice {
+public:
+    using TestOrbDevice::RecordCheck;
+    using TestOrbDevice::UniverseBounds;
+
+    // The virtual bases are the most derived class's to build.
+    BoundedDevice() : Qor_Object("BoundedDevice"), Qor_OrbInternetInterface(this) {}
+
+    bool recordOk = true;
+    std::vector<bool> recordChecks;
+    int made = 0;
+
+    bool isConfigUpToDate(bool reload) override {
+        recordChecks.push_back(reload);
+        return recordOk;
+    }
+    using Qor_OrbDevice::isConfigUpToDate;
+
+    Qor_DmxUniverse* build(uint32_t index, const UniverseBounds& bounds) {
+        return pBuildDmxUniverse(index, bounds, [&] {
+            ++made;
+            return TestOrbDevice::buildDmxUniverse(index);
+        });
+    }
+};
+
+TEST(OrbDmxDevice, ModelUniversesAreBoundedAndTheRecordCheckedBeforeBuilding) {
+    using Check = BoundedDevice::RecordCheck;
+    struct Case {
+        uint32_t index;
+        BoundedDevice::UniverseBounds bounds;
+        bool recordOk;
+        bool built;
+        Qor_ErrorCode error;
+        std::vector<bool> recordChecks;
+    };
+    const Case cases[] = {
+        // Past the count: the model's own error, nothing read, nothing made.
+        {2,
+         {.count = 2, .pastCount = Qor_Error_OutOfBoundsParameter},
+         true,
+         false,
+         Qor_Error_OutOfBoundsParameter,
+         {}},
+        {1, {}, true, false, Qor_Error_UsageError, {}},
+        // The record is read (reload) or only asked (known) before building; a failed read
+        // builds nothing.
+        {0, {}, false, false, Qor_Error_NoError, {true}},
+        {0, {.record = Check::Known}, true, true, Qor_Error_NoError, {false}},
+        {1, {.count = 2, .record = Check::None}, false, true, Qor_Error_NoError, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "index " << c.index << " of " << c.bounds.count);
+        BoundedDevice device;
+        device.recordOk = c.recordOk;
+        Qor_Object::setErrorD(Qor_Error_NoError, "");
+        std::unique_ptr<Qor_DmxUniverse> universe(device.build(c.index, c.bounds));
+        EXPECT_EQ(universe != nullptr, c.built);
+        EXPECT_EQ(device.made, c.built ? 1 : 0);
+        EXPECT_EQ(Qor_Object::getLastError(), c.error);
+        EXPECT_EQ(device.recordChecks, c.recordChecks);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Qor_Debug.h"
 #include "Ressources/Qor_Ressources.h"
 
@@ -100,20 +101,16 @@ Qor_Interface* Qor_Drune1Net::getInterface(Qor_InterfaceType type) {
         default:
             break;
     }
-    if (!isInterfaceSupported(type)) return Qor_OrbNetDevice::getInterface(type);
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-            return static_cast<Qor_DmxSampledStandAloneInterface*>(this);
-        case Qor_InterfaceType_FileManager:
-            return fileManagerDefaultInterface();
-        case Qor_InterfaceType_FirmwareManagement:
-            return static_cast<Qor_FirmwareManagementInterface*>(this);
-        default:
-            return Qor_OrbNetDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Drune1Net>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
+        Table::fileManager(),
+        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
+    };
+    const Table::Row* row = isInterfaceSupported(type) ? Table::find(rows, type) : nullptr;
+    return row ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
 }
 
 bool Qor_Drune1Net::initialize(bool full) {
@@ -123,12 +120,9 @@ bool Qor_Drune1Net::initialize(bool full) {
 }
 
 Qor_DmxUniverse* Qor_Drune1Net::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow) Universe(index, this, _universeClassName);
+    return pBuildDmxUniverse(index, {.count = UniverseCount}, [&] {
+        return new (std::nothrow) Universe(index, this, _universeClassName);
+    });
 }
 
 std::vector<Qor_FileManagerInterface*> Qor_Drune1Net::pFileManagerInterfaceFactory() {

@@ -6,6 +6,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_Debug.h"
 #include "Qor_INTERFACE.h"
@@ -159,29 +160,24 @@ bool Qor_Drune3ANet::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Drune3ANet::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-            return static_cast<Qor_DmxSampledStandAloneInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_FileManager:
-            return fileManagerDefaultInterface();
-        case Qor_InterfaceType_OrbFatFsFileManager:
-            return pAtLeast(FirmwareFat) ? fileManagerDefaultInterface() : nullptr;
-        case Qor_InterfaceType_Nsa:
-            return getNsaInterface();
-        case Qor_InterfaceType_FirmwareManagement:
-            return static_cast<Qor_FirmwareManagementInterface*>(this);
-        case Qor_InterfaceType_RemoteControl:
-            return static_cast<Qor_RemoteControlInterface*>(this);
-        case Qor_InterfaceType_Internet:
-            return static_cast<Qor_InternetInterface*>(this);
-        default:
-            return Qor_OrbNetDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Drune3ANet>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::fileManager(),
+        {Qor_InterfaceType_OrbFatFsFileManager,
+         [](Qor_Drune3ANet& d) -> Qor_Interface* {
+             return d.pAtLeast(FirmwareFat) ? d.fileManagerDefaultInterface() : nullptr;
+         }},
+        Table::nsa(),
+        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
+        Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
+        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+    };
+    const Table::Row* row = Table::find(rows, type);
+    return row ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
 }
 
 bool Qor_Drune3ANet::initialize(bool full) {
@@ -267,12 +263,12 @@ bool Qor_Drune3ANet::getIpConf(uint32_t adapter, bool& ethernetEnabled, bool& dh
 }
 
 Qor_DmxUniverse* Qor_Drune3ANet::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!pAtLeast(FirmwareLink)) return new (std::nothrow) PlainUniverse(index, this);
-    return new (std::nothrow) Universe(index, this);
+    return pBuildDmxUniverse(index, {.count = UniverseCount, .record = RecordCheck::None},
+                             [&]() -> Qor_DmxUniverse* {
+                                 if (!pAtLeast(FirmwareLink))
+                                     return new (std::nothrow) PlainUniverse(index, this);
+                                 return new (std::nothrow) Universe(index, this);
+                             });
 }
 
 bool Qor_Drune3ANet::canRestart() { return getDeviceFirmwareDate() > RestartFirmwareDate; }

@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbTransportSettings.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_Thread.h"
@@ -193,38 +194,28 @@ bool Qor_Drune5ANet::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Drune5ANet::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-            return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_Nsa:
-            return getNsaInterface();
-        case Qor_InterfaceType_RemoteControl:
-            return static_cast<Qor_RemoteControlInterface*>(this);
-        case Qor_InterfaceType_FirmwareManagement:
-            return static_cast<Qor_FirmwareManagementInterface*>(this);
-        case Qor_InterfaceType_Internet:
-            return static_cast<Qor_InternetInterface*>(this);
-        case Qor_InterfaceType_Wifi:
-            return static_cast<Qor_WifiInterface*>(this)->asInterface();
-        case Qor_InterfaceType_At:
-            return static_cast<Qor_AtInterface*>(this);
-        default:
-            return Qor_OrbNetDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Drune5ANet>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::nsa(),
+        Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
+        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
+        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi),
+        Table::as<Qor_AtInterface>(Qor_InterfaceType_At),
+    };
+    const Table::Row* row = Table::find(rows, type);
+    return row ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
 }
 
 Qor_DmxUniverse* Qor_Drune5ANet::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow)
-        Qor_Drune5CryptDmxUniverse(index, this, getVersionInfo().universes[index]);
+    return pBuildDmxUniverse(
+        index, {.count = UniverseCount, .pastCount = Qor_Error_OutOfBoundsParameter}, [&] {
+            return new (std::nothrow)
+                Qor_Drune5CryptDmxUniverse(index, this, getVersionInfo().universes[index]);
+        });
 }
 
 bool Qor_Drune5ANet::getRawConfiguration(std::vector<uint8_t>&) { return pNotSupported(); }

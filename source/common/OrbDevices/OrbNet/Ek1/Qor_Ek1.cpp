@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Qor_DmxSecuredBuffer.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_SettingItem.h"
@@ -138,27 +139,20 @@ bool Qor_Ek1::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Ek1::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-            return isOpen() ? static_cast<Qor_DmxIoInterface*>(this)
-                            : Qor_OrbNetDevice::getInterface(type);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-            return isOpen() ? static_cast<Qor_DmxComputedStandAloneInterface*>(this)
-                            : Qor_OrbNetDevice::getInterface(type);
-        case Qor_InterfaceType_Rtc:
-            return isOpen() ? static_cast<Qor_RtcInterface*>(this)
-                            : Qor_OrbNetDevice::getInterface(type);
-        default:
-            return Qor_OrbNetDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Ek1>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+    };
+    // A closed Ek1 offers only its base's interfaces.
+    const Table::Row* row = Table::find(rows, type);
+    return row && isOpen() ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
 }
 
 Qor_DmxUniverse* Qor_Ek1::buildDmxUniverse(uint32_t index) {
-    if (index != 0) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    return new (std::nothrow) Qor_Ek1DmxUniverse(this);
+    return pBuildDmxUniverse(index, {.record = RecordCheck::None},
+                             [&] { return new (std::nothrow) Qor_Ek1DmxUniverse(this); });
 }
 
 void Qor_Ek1::declareSettings() {

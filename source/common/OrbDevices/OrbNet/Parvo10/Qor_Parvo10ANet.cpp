@@ -6,6 +6,7 @@
 #include "Cryptography/Qor_Secrets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_StaticTest.h"
 #include "Ressources/Qor_Ressources.h"
@@ -185,35 +186,28 @@ bool Qor_Parvo10ANet::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Parvo10ANet::getInterface(Qor_InterfaceType type) {
-    if (!isInterfaceSupported(type)) return Qor_OrbNetZuvDevice::getInterface(type);
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-            return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_Nsa:
-            return getNsaInterface();
-        case Qor_InterfaceType_RemoteControl:
-            return static_cast<Qor_RemoteControlInterface*>(this);
-        case Qor_InterfaceType_FirmwareManagement:
-            return static_cast<Qor_FirmwareManagementInterface*>(this);
-        case Qor_InterfaceType_Wifi:
-            return static_cast<Qor_WifiInterface*>(this)->asInterface();
-        case Qor_InterfaceType_At:
-            return static_cast<Qor_AtInterface*>(this);
-        default:
-            return Qor_OrbNetZuvDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Parvo10ANet>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::nsa(),
+        Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
+        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
+        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi),
+        Table::as<Qor_AtInterface>(Qor_InterfaceType_At),
+    };
+    const Table::Row* row = isInterfaceSupported(type) ? Table::find(rows, type) : nullptr;
+    return row ? row->get(*this) : Qor_OrbNetZuvDevice::getInterface(type);
 }
 
 Qor_DmxUniverse* Qor_Parvo10ANet::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
-        return nullptr;
-    }
-    return new (std::nothrow) Qor_Parvo10CryptDmxUniverse(index, this);
+    return pBuildDmxUniverse(
+        index,
+        {.count = UniverseCount,
+         .pastCount = Qor_Error_OutOfBoundsParameter,
+         .record = RecordCheck::None},
+        [&] { return new (std::nothrow) Qor_Parvo10CryptDmxUniverse(index, this); });
 }
 
 bool Qor_Parvo10ANet::getRawConfiguration(std::vector<uint8_t>&) {

@@ -6,6 +6,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_IoPortInterface.h"
 #include "Qor_MutexLocker.h"
@@ -106,32 +107,26 @@ bool Qor_Parvo11Net::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Parvo11Net::getInterface(Qor_InterfaceType type) {
-    if (!isInterfaceSupported(type)) return Qor_OrbNetZuvDevice::getInterface(type);
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_IoPort:
-            return pIoPort();
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Nsa:
-            return static_cast<Qor_NsaInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_FileManager:
-            return fileManagerDefaultInterface();
-        case Qor_InterfaceType_Internet:
-            return static_cast<Qor_InternetInterface*>(this);
-        case Qor_InterfaceType_OrbFatFsFileManager:
-            return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(fileManagerDefaultInterface());
-        case Qor_InterfaceType_MultiDrive:
-            return static_cast<Qor_MultiDriveInterface*>(this);
-        case Qor_InterfaceType_FirmwareManagement:
-            return static_cast<Qor_FirmwareManagementInterface*>(this);
-        case Qor_InterfaceType_RemoteControl:
-            return static_cast<Qor_RemoteControlInterface*>(this);
-        default:
-            return Qor_OrbNetZuvDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Parvo11Net>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        {Qor_InterfaceType_IoPort, [](Qor_Parvo11Net& d) -> Qor_Interface* { return d.pIoPort(); }},
+        Table::as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::fileManager(),
+        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+        {Qor_InterfaceType_OrbFatFsFileManager,
+         [](Qor_Parvo11Net& d) -> Qor_Interface* {
+             return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
+                 d.fileManagerDefaultInterface());
+         }},
+        Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
+        Table::as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
+    };
+    const Table::Row* row = isInterfaceSupported(type) ? Table::find(rows, type) : nullptr;
+    return row ? row->get(*this) : Qor_OrbNetZuvDevice::getInterface(type);
 }
 
 bool Qor_Parvo11Net::initialize(bool full) {
@@ -219,15 +214,14 @@ std::vector<Qor_FileManagerInterface*> Qor_Parvo11Net::pFileManagerInterfaceFact
 }
 
 Qor_DmxUniverse* Qor_Parvo11Net::buildDmxUniverse(uint32_t index) {
-    if (index >= getUniversesCount()) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    auto* universe = new (std::nothrow)
-        Qor_Parvo11_DmxCryptUniverse(index, this, static_cast<Qor_OrbNetEccAesCryptography*>(this),
+    return pBuildDmxUniverse(index, {.count = getUniversesCount(), .record = RecordCheck::None},
+                             [&] {
+                                 auto* universe = new (std::nothrow) Qor_Parvo11_DmxCryptUniverse(
+                                     index, this, static_cast<Qor_OrbNetEccAesCryptography*>(this),
                                      Qor_Parvo11::getUniverseInfo(index));
-    if (universe) universe->startAsOutput();
-    return universe;
+                                 if (universe) universe->startAsOutput();
+                                 return universe;
+                             });
 }
 
 bool Qor_Parvo11Net::getMac(std::vector<uint8_t>& mac) {

@@ -7,6 +7,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Qor_Debug.h"
 #include "Qor_INTERFACE.h"
 #include "Qor_MutexLocker.h"
@@ -122,22 +123,17 @@ Qor_Interface* Qor_Parvo7BNet::getInterface(Qor_InterfaceType type) {
         default:
             break;
     }
-    if (!isInterfaceSupported(type)) return Qor_OrbNetDevice::getInterface(type);
-    switch (type) {
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_DmxSampledStandAlone:
-            return static_cast<Qor_DmxSampledStandAloneInterface*>(this);
-        case Qor_InterfaceType_FileManager:
-            return fileManagerDefaultInterface();
-        case Qor_InterfaceType_Nsa:
-            return getNsaInterface();
-        case Qor_InterfaceType_FirmwareManagement:
-            return static_cast<Qor_FirmwareManagementInterface*>(this);
-        default:
-            return Qor_OrbNetDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Parvo7BNet>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_DmxSampledStandAloneInterface>(Qor_InterfaceType_DmxSampledStandAlone),
+        Table::fileManager(),
+        Table::nsa(),
+        Table::as<Qor_FirmwareManagementInterface>(Qor_InterfaceType_FirmwareManagement),
+    };
+    const Table::Row* row = isInterfaceSupported(type) ? Table::find(rows, type) : nullptr;
+    return row ? row->get(*this) : Qor_OrbNetDevice::getInterface(type);
 }
 
 bool Qor_Parvo7BNet::initialize(bool full) {
@@ -161,12 +157,9 @@ bool Qor_Parvo7BNet::initialize(bool full) {
 bool Qor_Parvo7BNet::isConfigUpToDate(bool) { return true; }
 
 Qor_DmxUniverse* Qor_Parvo7BNet::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow) Qor_Parvo7B_DmxUniverse(index, this);
+    return pBuildDmxUniverse(index, {.count = UniverseCount}, [&] {
+        return new (std::nothrow) Qor_Parvo7B_DmxUniverse(index, this);
+    });
 }
 
 bool Qor_Parvo7BNet::initMemberFromConfiguration(const Configuration& record) {

@@ -23,6 +23,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetRtc.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbDevices/Varn/Qor_VarnDrives.h"
 #include "OrbDevices/Varn/Qor_VarnModel.h"
@@ -167,32 +168,27 @@ public:
         }
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        switch (type) {
-            case Qor_InterfaceType_DmxIo:
-                return static_cast<Qor_DmxIoInterface*>(this);
-            case Qor_InterfaceType_IoPort:
-                return static_cast<Qor_IoPortInterface*>(this);
-            case Qor_InterfaceType_DmxComputedStandAlone:
-            case Qor_InterfaceType_Nsa:
-                return static_cast<Qor_NsaInterface*>(this);
-            case Qor_InterfaceType_Rtc:
-                return static_cast<Qor_RtcInterface*>(this);
-            case Qor_InterfaceType_FileManager:
-                return fileManagerDefaultInterface();
-            case Qor_InterfaceType_OrbFatFsFileManager:
-                return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
-                    fileManagerDefaultInterface());
-            case Qor_InterfaceType_Internet:
-                return static_cast<Qor_InternetInterface*>(this);
-            case Qor_InterfaceType_MultiDrive:
-                return static_cast<Qor_MultiDriveInterface*>(this);
-            case Qor_InterfaceType_FirmwareManagement:
-                return static_cast<Qor_FirmwareManagementInterface*>(this);
-            case Qor_InterfaceType_RemoteControl:
-                return static_cast<Qor_RemoteControlInterface*>(this);
-            default:
-                return Qor_OrbNetZuvDevice::getInterface(type);
-        }
+        using Table = Qor_InterfaceTable<Qor_VarnNet>;
+        static constexpr typename Table::Row rows[] = {
+            Table::template as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+            Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+            Table::template as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+            Table::template as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
+            Table::template as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+            Table::fileManager(),
+            {Qor_InterfaceType_OrbFatFsFileManager,
+             [](Qor_VarnNet& d) -> Qor_Interface* {
+                 return dynamic_cast<Qor_OrbFatFsFileManagerInterface*>(
+                     d.fileManagerDefaultInterface());
+             }},
+            Table::template as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+            Table::template as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+            Table::template as<Qor_FirmwareManagementInterface>(
+                Qor_InterfaceType_FirmwareManagement),
+            Table::template as<Qor_RemoteControlInterface>(Qor_InterfaceType_RemoteControl),
+        };
+        const typename Table::Row* row = Table::find(rows, type);
+        return row ? row->get(*this) : Qor_OrbNetZuvDevice::getInterface(type);
     }
     bool canRestart() override { return true; }
 
@@ -310,13 +306,12 @@ public:
     bool isGetHardwareUIDSupported() override { return true; }
 
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
-        if (index >= M::UniverseCount) {
-            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-            return nullptr;
-        }
-        return new (std::nothrow)
-            Universe(index, this, static_cast<Qor_OrbNetEccAesCryptography*>(this),
-                     M::getUniverseInfo(index));
+        return pBuildDmxUniverse(
+            index, {.count = M::UniverseCount, .record = RecordCheck::None}, [&] {
+                return new (std::nothrow)
+                    Universe(index, this, static_cast<Qor_OrbNetEccAesCryptography*>(this),
+                             M::getUniverseInfo(index));
+            });
     }
 
     // Ethernet: the MAC of the settings, the configuration the device runs with (121).

@@ -66,16 +66,9 @@ bool Qor_Belvo1A::initialize(bool full) {
 }
 
 Qor_DmxUniverse* Qor_Belvo1A::buildDmxUniverse(uint32_t index) {
-    if (index != 0) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    Qor_DmxUniverse::DongleInfo info;
-    info.maxChannels = 512;
-    info.inputSupported = true;
-    info.outputSupported = true;
-    info.rdmSupported = true;
-    return new (std::nothrow) Qor_BelvoDmxUniverse(this, info);
+    return pBuildDmxUniverse(index, {.record = RecordCheck::None}, [&] {
+        return new (std::nothrow) Qor_BelvoDmxUniverse(this, {512, true, true, true});
+    });
 }
 
 void Qor_Belvo1A::declareSettings() {

@@ -96,16 +96,9 @@ bool Qor_Belvo1ATransition::isUsbStackReady() {
 }
 
 Qor_DmxUniverse* Qor_Belvo1ATransition::buildDmxUniverse(uint32_t index) {
-    if (index != 0) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    Qor_DmxUniverse::DongleInfo info;
-    info.maxChannels = 512;
-    info.inputSupported = true;
-    info.outputSupported = true;
-    return new (std::nothrow) Qor_BelvoDmxUniverse(this, info);
+    return pBuildDmxUniverse(index, {}, [&] {
+        return new (std::nothrow) Qor_BelvoDmxUniverse(this, {512, true, true, false});
+    });
 }
 
 void Qor_Belvo1ATransition::declareSettings() {

@@ -92,10 +92,7 @@ public:
 
 template <typename Universe>
 Qor_DmxUniverse* Qor_Drune1Usb::pBuildUniverse(uint32_t index, uint32_t count) {
-    if (index >= count) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow) Universe(static_cast<int>(index), this, &pUniverseInfo());
+    return pBuildDmxUniverse(index, {.count = count}, [&] {
+        return new (std::nothrow) Universe(static_cast<int>(index), this, &pUniverseInfo());
+    });
 }

@@ -10,6 +10,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Qor_MutexLocker.h"
@@ -109,16 +110,15 @@ public:
         }
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        switch (type) {
-            case Qor_InterfaceType_IoPort:
-                return static_cast<Qor_IoPortInterface*>(this);
-            case Qor_InterfaceType_DmxComputedStandAlone:
-                return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-            case Qor_InterfaceType_Nsa:
-                return static_cast<Qor_NsaInterface*>(&_nsa);
-            default:
-                return Base::getInterface(type);
-        }
+        using Table = Qor_InterfaceTable<Qor_Drune2Model>;
+        static constexpr typename Table::Row rows[] = {
+            Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+            Table::template as<Qor_DmxComputedStandAloneInterface>(
+                Qor_InterfaceType_DmxComputedStandAlone),
+            Table::nsa(),
+        };
+        const typename Table::Row* row = Table::find(rows, type);
+        return row ? row->get(*this) : Base::getInterface(type);
     }
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
 
@@ -189,15 +189,9 @@ public:
         return Base::getDmxUniverse(index);
     }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
-        if (index != 0) {
-            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-            return nullptr;
-        }
-        if (!isConfigUpToDate(true)) return nullptr;
-        Qor_DmxUniverse::DongleInfo info;
-        info.maxChannels = 512;
-        info.outputSupported = true;
-        return new (std::nothrow) Qor_Drune2DmxUniverse(this, info);
+        return this->pBuildDmxUniverse(index, {}, [&] {
+            return new (std::nothrow) Qor_Drune2DmxUniverse(this, {512, false, true, false});
+        });
     }
 
     unsigned int getMaxPortCount() const override { return M::MaxPortCount; }

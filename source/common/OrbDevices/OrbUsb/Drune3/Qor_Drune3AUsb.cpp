@@ -6,6 +6,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
@@ -114,20 +115,22 @@ bool Qor_Drune3AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
 Qor_Interface* Qor_Drune3AUsb::getInterface(Qor_InterfaceType type) {
     if (Qor_UsbSampledShowInterfaces::answers(type))
         return Qor_UsbSampledShowInterfaces::of(*this, type);
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-            return static_cast<Qor_EthernetInterface*>(this);
-        case Qor_InterfaceType_Internet:
-            return static_cast<Qor_InternetInterface*>(static_cast<Qor_OrbUsbCloud*>(this));
-        case Qor_InterfaceType_OrbFatFsFileManager:
-            return pFirmware() >= FirmwareFat ? fileManagerDefaultInterface() : nullptr;
-        case Qor_InterfaceType_MultiDrive:
-            return static_cast<Qor_MultiDriveInterface*>(this);
-        case Qor_InterfaceType_Nsa:
-            return getNsaInterface();
-        default:
-            return Qor_OrbMarrowNxpDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Drune3AUsb>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+        {Qor_InterfaceType_Internet,
+         [](Qor_Drune3AUsb& d) -> Qor_Interface* {
+             return static_cast<Qor_InternetInterface*>(static_cast<Qor_OrbUsbCloud*>(&d));
+         }},
+        {Qor_InterfaceType_OrbFatFsFileManager,
+         [](Qor_Drune3AUsb& d) -> Qor_Interface* {
+             return d.pFirmware() >= FirmwareFat ? d.fileManagerDefaultInterface() : nullptr;
+         }},
+        Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+        Table::nsa(),
+    };
+    const Table::Row* row = Table::find(rows, type);
+    return row ? row->get(*this) : Qor_OrbMarrowNxpDevice::getInterface(type);
 }
 
 bool Qor_Drune3AUsb::pSetMode(Mode mode) {
@@ -170,12 +173,9 @@ bool Qor_Drune3AUsb::initMemberFromConfiguration(const GeneralConf& record) {
 }
 
 Qor_DmxUniverse* Qor_Drune3AUsb::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow) Qor_Drune3DmxUniverse(index, this, &kUniverseInfo);
+    return pBuildDmxUniverse(index, {.count = UniverseCount}, [&] {
+        return new (std::nothrow) Qor_Drune3DmxUniverse(index, this, &kUniverseInfo);
+    });
 }
 
 Qor_DmxUniverse* Qor_Drune3AUsb::getDmxUniverse(uint32_t index) {

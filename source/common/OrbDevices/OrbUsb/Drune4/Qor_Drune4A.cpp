@@ -6,6 +6,7 @@
 
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2StaticTest.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Qor_HighResolutionTimer.h"
 #include "Ressources/Qor_Ressources.h"
 
@@ -72,16 +73,14 @@ bool Qor_Drune4A::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Drune4A::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_IoPort:
-            return static_cast<Qor_IoPortInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-            return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-        case Qor_InterfaceType_Nsa:
-            return getNsaInterface();
-        default:
-            return Device::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Drune4A>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::nsa(),
+    };
+    const Table::Row* row = Table::find(rows, type);
+    return row ? row->get(*this) : Device::getInterface(type);
 }
 
 bool Qor_Drune4A::initialize(bool full) {
@@ -108,12 +107,9 @@ bool Qor_Drune4A::isUsbStackReady() {
 }
 
 Qor_DmxUniverse* Qor_Drune4A::buildDmxUniverse(uint32_t index) {
-    if (index != 0) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow) Qor_Drune4DmxUniverse(0, this, {512, true, true, false});
+    return pBuildDmxUniverse(index, {}, [&] {
+        return new (std::nothrow) Qor_Drune4DmxUniverse(0, this, {512, true, true, false});
+    });
 }
 
 bool Qor_Drune4A::updateFirmware(Qor_FirmwareChannel channel) {

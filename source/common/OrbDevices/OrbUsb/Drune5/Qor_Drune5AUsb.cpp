@@ -4,6 +4,7 @@
 #include <new>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbTransportSettings.h"
 #include "Qor_MutexLocker.h"
@@ -115,28 +116,20 @@ bool Qor_Drune5AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Drune5AUsb::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-            return static_cast<Qor_EthernetInterface*>(this);
-        case Qor_InterfaceType_Wifi:
-            return static_cast<Qor_WifiInterface*>(this)->asInterface();
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_IoPort:
-            return static_cast<Qor_IoPortInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-            return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-        case Qor_InterfaceType_Nsa:
-            return getNsaInterface();
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_Internet:
-            return static_cast<Qor_InternetInterface*>(this);
-        case Qor_InterfaceType_At:
-            return static_cast<Qor_AtInterface*>(this);
-        default:
-            return Qor_OrbMarrowNxpDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Drune5AUsb>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi),
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::nsa(),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+        Table::as<Qor_AtInterface>(Qor_InterfaceType_At),
+    };
+    const Table::Row* row = Table::find(rows, type);
+    return row ? row->get(*this) : Qor_OrbMarrowNxpDevice::getInterface(type);
 }
 
 bool Qor_Drune5AUsb::initialize(bool full) {
@@ -189,12 +182,11 @@ bool Qor_Drune5AUsb::setSettingValue(uint32_t id, const Qor_Variant& value) {
 }
 
 Qor_DmxUniverse* Qor_Drune5AUsb::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow) Qor_Drune5DmxUniverse(index, this, getVersionInfo().universes[index]);
+    return pBuildDmxUniverse(
+        index, {.count = UniverseCount, .pastCount = Qor_Error_OutOfBoundsParameter}, [&] {
+            return new (std::nothrow)
+                Qor_Drune5DmxUniverse(index, this, getVersionInfo().universes[index]);
+        });
 }
 
 std::string Qor_Drune5AUsb::getButtonName(unsigned int index) const {

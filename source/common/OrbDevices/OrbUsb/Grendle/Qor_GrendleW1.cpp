@@ -209,17 +209,13 @@ void Qor_GrendleW1::pClose(Qor_DeviceState finalState, Qor_ErrorCode error) {
 }
 
 Qor_DmxUniverse* Qor_GrendleW1::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    Qor_DmxUniverse::DongleInfo info;
-    info.maxChannels = 512;
-    info.outputSupported = true;
-    info.inputSupported = index == 0;
-    auto* universe = new (std::nothrow) Qor_GrendleW1DmxUniverse(index, this, info);
-    if (universe) universe->startAsOutput();
-    return universe;
+    return pBuildDmxUniverse(index, {.count = UniverseCount, .record = RecordCheck::None}, [&] {
+        // Only the first port also reads.
+        auto* universe = new (std::nothrow)
+            Qor_GrendleW1DmxUniverse(index, this, {512, index == 0, true, false});
+        if (universe) universe->startAsOutput();
+        return universe;
+    });
 }
 
 void Qor_GrendleW1::declareSettings() {

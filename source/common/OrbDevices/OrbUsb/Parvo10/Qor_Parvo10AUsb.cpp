@@ -4,6 +4,7 @@
 
 #include "Cryptography/Qor_Secrets.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Qor_DmxTuning2StopBitsUart.h"
 #include "Qor_MutexLocker.h"
@@ -85,28 +86,25 @@ bool Qor_Parvo10AUsb::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Parvo10AUsb::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-            return static_cast<Qor_EthernetInterface*>(this);
-        case Qor_InterfaceType_Wifi:
-            return static_cast<Qor_WifiInterface*>(this)->asInterface();
-        case Qor_InterfaceType_IoPort:
-            return static_cast<Qor_IoPortInterface*>(this);
-        case Qor_InterfaceType_DmxComputedStandAlone:
-            return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-        case Qor_InterfaceType_Nsa:
-            return getNsaInterface();
-        case Qor_InterfaceType_Rtc:
-            // Only the firmware is asked here, as the device answers it closed too.
-            if (!pFirmwareAtLeast(WifiFirmware)) return Qor_OrbUsbZuvDevice::getInterface(type);
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_Internet:
-            return static_cast<Qor_InternetInterface*>(this);
-        case Qor_InterfaceType_At:
-            return static_cast<Qor_AtInterface*>(this);
-        default:
-            return Qor_OrbUsbZuvDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Parvo10AUsb>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+        Table::rootOf<Qor_WifiInterface>(Qor_InterfaceType_Wifi),
+        Table::as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::nsa(),
+        // Only the firmware is asked here, as the device answers it closed too.
+        {Qor_InterfaceType_Rtc,
+         [](Qor_Parvo10AUsb& d) -> Qor_Interface* {
+             if (!d.pFirmwareAtLeast(WifiFirmware))
+                 return d.Qor_OrbUsbZuvDevice::getInterface(Qor_InterfaceType_Rtc);
+             return static_cast<Qor_RtcInterface*>(&d);
+         }},
+        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+        Table::as<Qor_AtInterface>(Qor_InterfaceType_At),
+    };
+    const Table::Row* row = Table::find(rows, type);
+    return row ? row->get(*this) : Qor_OrbUsbZuvDevice::getInterface(type);
 }
 
 bool Qor_Parvo10AUsb::initialize(bool full) {
@@ -154,12 +152,15 @@ bool Qor_Parvo10AUsb::initMembersFromConfiguration(const Configuration& record) 
 }
 
 Qor_DmxUniverse* Qor_Parvo10AUsb::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_OutOfBoundsParameter, std::string());
-        return nullptr;
-    }
-    return new (std::nothrow) Qor_Parvo10AUsbDmxUniverse(index, pFirmwareAtLeast(WifiFirmware),
-                                                         this, {512, true, true, true});
+    return pBuildDmxUniverse(index,
+                             {.count = UniverseCount,
+                              .pastCount = Qor_Error_OutOfBoundsParameter,
+                              .record = RecordCheck::None},
+                             [&] {
+                                 return new (std::nothrow) Qor_Parvo10AUsbDmxUniverse(
+                                     index, pFirmwareAtLeast(WifiFirmware), this,
+                                     {512, true, true, true});
+                             });
 }
 
 std::string Qor_Parvo10AUsb::getButtonName(unsigned int index) const {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "Qor_DmxTuning2StopBitsUart.h"
 #include "Qor_IoPortInterface.h"
@@ -77,28 +78,21 @@ bool Qor_Parvo11Usb::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Parvo11Usb::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_Ethernet:
-            return static_cast<Qor_EthernetInterface*>(this);
-        case Qor_InterfaceType_DmxIo:
-            return static_cast<Qor_DmxIoInterface*>(this);
-        case Qor_InterfaceType_IoPort:
-            return pIoPort();
-        case Qor_InterfaceType_DmxComputedStandAlone:
-        case Qor_InterfaceType_Nsa:
-            return static_cast<Qor_NsaInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_FileManager:
-        case Qor_InterfaceType_OrbFatFsFileManager:
-            return fileManagerDefaultInterface();
-        case Qor_InterfaceType_Internet:
-            return static_cast<Qor_InternetInterface*>(this);
-        case Qor_InterfaceType_MultiDrive:
-            return static_cast<Qor_MultiDriveInterface*>(this);
-        default:
-            return Qor_OrbHsUsbZuvDevice::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Parvo11Usb>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+        Table::as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+        {Qor_InterfaceType_IoPort, [](Qor_Parvo11Usb& d) -> Qor_Interface* { return d.pIoPort(); }},
+        Table::as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::fileManager(),
+        Table::fileManager(Qor_InterfaceType_OrbFatFsFileManager),
+        Table::as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+        Table::as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+    };
+    const Table::Row* row = Table::find(rows, type);
+    return row ? row->get(*this) : Qor_OrbHsUsbZuvDevice::getInterface(type);
 }
 
 bool Qor_Parvo11Usb::isConfigUpToDate(bool) {
@@ -145,14 +139,13 @@ std::vector<Qor_FileManagerInterface*> Qor_Parvo11Usb::pFileManagerInterfaceFact
 }
 
 Qor_DmxUniverse* Qor_Parvo11Usb::buildDmxUniverse(uint32_t index) {
-    if (index >= getUniversesCount()) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    auto* universe =
-        new (std::nothrow) Qor_Parvo11DmxUniverse(index, this, Qor_Parvo11::getUniverseInfo(index));
-    if (universe) universe->startAsOutput();
-    return universe;
+    return pBuildDmxUniverse(
+        index, {.count = getUniversesCount(), .record = RecordCheck::None}, [&] {
+            auto* universe = new (std::nothrow)
+                Qor_Parvo11DmxUniverse(index, this, Qor_Parvo11::getUniverseInfo(index));
+            if (universe) universe->startAsOutput();
+            return universe;
+        });
 }
 
 bool Qor_Parvo11Usb::isModuleVersionSupported(uint8_t module) const {

@@ -66,16 +66,12 @@ public:
 
     uint32_t getUniversesCount() override { return 2; }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
-        if (index >= 2) {
-            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-            return nullptr;
-        }
-        if (!isConfigUpToDate(false)) return nullptr;
-        Qor_DmxUniverse::DongleInfo info;
-        info.maxChannels = 512;
-        info.outputSupported = index == 0;
-        info.inputSupported = index == 1;
-        return new (std::nothrow) Qor_Parvo5DmxUniverse(index, this, info);
+        // Port 0 sends, port 1 reads.
+        return this->pBuildDmxUniverse(
+            index, {.count = 2, .record = Qor_OrbDmxDevice::RecordCheck::Known}, [&] {
+                return new (std::nothrow)
+                    Qor_Parvo5DmxUniverse(index, this, {512, index == 1, index == 0, false});
+            });
     }
 
     bool isInterfaceSupported(Qor_InterfaceType type) const override {

@@ -79,15 +79,9 @@ protected:
     // The variants' universe 0 of the given channel count.
     template <class U>
     Qor_DmxUniverse* pBuildUniverse(uint32_t index, uint32_t channels) {
-        if (index != 0) {
-            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-            return nullptr;
-        }
-        if (!isConfigUpToDate(true)) return nullptr;
-        Qor_DmxUniverse::DongleInfo info;
-        info.maxChannels = channels;
-        info.outputSupported = true;
-        return new (std::nothrow) U(this, info);
+        return pBuildDmxUniverse(index, {}, [&] {
+            return new (std::nothrow) U(this, {channels, false, true, false});
+        });
     }
 };
 

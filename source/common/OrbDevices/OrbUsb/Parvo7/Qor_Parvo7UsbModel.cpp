@@ -85,13 +85,10 @@ bool Qor_Parvo7UsbModel::pEnterDmxModeKeyed() {
 Qor_DmxUniverse* Qor_Parvo7UsbModel::pBuildUniverse(uint32_t index, const char* className,
                                                     const Qor_DmxUniverse::DongleInfo* info,
                                                     Qor_Parvo7UsbUniverse::MakeTuning make) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    return new (std::nothrow)
-        Qor_Parvo7UsbUniverse(className, static_cast<int>(index), this, info, make);
+    return pBuildDmxUniverse(index, {.count = UniverseCount}, [&] {
+        return new (std::nothrow)
+            Qor_Parvo7UsbUniverse(className, static_cast<int>(index), this, info, make);
+    });
 }
 
 bool Qor_Parvo7UsbModel::pStoreSettings(bool noRestart) {

@@ -45,16 +45,9 @@ Qor_Interface* Qor_Parvo8::getInterface(Qor_InterfaceType type) {
 }
 
 Qor_DmxUniverse* Qor_Parvo8::buildDmxUniverse(uint32_t index) {
-    if (index >= UniverseCount) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    Qor_DmxUniverse::DongleInfo info;
-    info.maxChannels = 512;
-    info.inputSupported = true;
-    info.outputSupported = true;
-    return new (std::nothrow) Qor_Parvo8DmxUniverse(index, this, info);
+    return pBuildDmxUniverse(index, {.count = UniverseCount}, [&] {
+        return new (std::nothrow) Qor_Parvo8DmxUniverse(index, this, {512, true, true, false});
+    });
 }
 
 bool Qor_Parvo8::setDmxSettings(uint32_t index, const DMXConf& conf) {

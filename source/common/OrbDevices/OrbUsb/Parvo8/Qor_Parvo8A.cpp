@@ -4,6 +4,7 @@
 #include <new>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "Qor_SettingItem.h"
 #include "Ressources/Qor_Ressources.h"
@@ -60,16 +61,14 @@ bool Qor_Parvo8A::isInterfaceSupported(Qor_InterfaceType type) const {
 }
 
 Qor_Interface* Qor_Parvo8A::getInterface(Qor_InterfaceType type) {
-    switch (type) {
-        case Qor_InterfaceType_DmxComputedStandAlone:
-            return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-        case Qor_InterfaceType_Rtc:
-            return static_cast<Qor_RtcInterface*>(this);
-        case Qor_InterfaceType_Nsa:
-            return static_cast<Qor_NsaInterface*>(&_nsa);
-        default:
-            return Qor_Parvo8::getInterface(type);
-    }
+    using Table = Qor_InterfaceTable<Qor_Parvo8A>;
+    static constexpr Table::Row rows[] = {
+        Table::as<Qor_DmxComputedStandAloneInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+        Table::as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+        Table::nsa(),
+    };
+    const Table::Row* row = Table::find(rows, type);
+    return row ? row->get(*this) : Qor_Parvo8::getInterface(type);
 }
 
 bool Qor_Parvo8A::initialize(bool full) {

@@ -16,6 +16,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Qor_SettingItem.h"
 #include "Qor_SettingItemChanger.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
@@ -94,16 +95,15 @@ public:
         }
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        switch (type) {
-            case Qor_InterfaceType_IoPort:
-                return static_cast<Qor_IoPortInterface*>(this);
-            case Qor_InterfaceType_DmxComputedStandAlone:
-                return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-            case Qor_InterfaceType_Nsa:
-                return static_cast<Qor_NsaInterface*>(&_nsa);
-            default:
-                return Device::getInterface(type);
-        }
+        using Table = Qor_InterfaceTable<Qor_Parvo9AModel>;
+        static constexpr typename Table::Row rows[] = {
+            Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+            Table::template as<Qor_DmxComputedStandAloneInterface>(
+                Qor_InterfaceType_DmxComputedStandAlone),
+            Table::nsa(),
+        };
+        const typename Table::Row* row = Table::find(rows, type);
+        return row ? row->get(*this) : Device::getInterface(type);
     }
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
 
@@ -111,17 +111,9 @@ public:
     const DIGIT_T* getRsaN() override { return reinterpret_cast<const DIGIT_T*>(_rsaN.get()); }
 
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
-        if (index != 0) {
-            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-            return nullptr;
-        }
-        if (!this->isConfigUpToDate(true)) return nullptr;
-        Qor_DmxUniverse::DongleInfo info;
-        info.maxChannels = 512;
-        info.inputSupported = true;
-        info.outputSupported = true;
-        info.rdmSupported = M::Rdm;
-        return pNewUniverse(info);
+        return this->pBuildDmxUniverse(index, {}, [&] {
+            return pNewUniverse({512, true, true, M::Rdm});
+        });
     }
 
     unsigned int getButtonCount() const override {

@@ -44,17 +44,9 @@ std::string Qor_Parvo9C::getSVG() const { return Qor_Parvo9MPicture(); }
 const DIGIT_T* Qor_Parvo9C::getRsaN() { return reinterpret_cast<const DIGIT_T*>(_rsaN.get()); }
 
 Qor_DmxUniverse* Qor_Parvo9C::buildDmxUniverse(uint32_t index) {
-    if (index != 0) {
-        QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-        return nullptr;
-    }
-    if (!isConfigUpToDate(true)) return nullptr;
-    Qor_DmxUniverse::DongleInfo info;
-    info.maxChannels = 512;
-    info.inputSupported = true;
-    info.outputSupported = true;
-    info.rdmSupported = true;
-    return new (std::nothrow) Qor_Parvo9C_DmxUniverse(this, info);
+    return pBuildDmxUniverse(index, {}, [&] {
+        return new (std::nothrow) Qor_Parvo9C_DmxUniverse(this, {512, true, true, true});
+    });
 }
 
 bool Qor_Parvo9C::restoreDefaultSettings(bool) {

@@ -18,6 +18,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "Qor_MutexLocker.h"
 #include "Qor_SettingItem.h"
 #include "Qor_SettingItemChanger.h"
@@ -116,16 +117,15 @@ public:
         }
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        switch (type) {
-            case Qor_InterfaceType_IoPort:
-                return static_cast<Qor_IoPortInterface*>(this);
-            case Qor_InterfaceType_DmxComputedStandAlone:
-                return static_cast<Qor_DmxComputedStandAloneInterface*>(this);
-            case Qor_InterfaceType_Nsa:
-                return getNsaInterface();
-            default:
-                return Device::getInterface(type);
-        }
+        using Table = Qor_InterfaceTable<Qor_Parvo9MBase>;
+        static constexpr typename Table::Row rows[] = {
+            Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+            Table::template as<Qor_DmxComputedStandAloneInterface>(
+                Qor_InterfaceType_DmxComputedStandAlone),
+            Table::nsa(),
+        };
+        const typename Table::Row* row = Table::find(rows, type);
+        return row ? row->get(*this) : Device::getInterface(type);
     }
     Qor_NsaInterface* getNsaInterface() { return &_nsa; }
 
@@ -133,11 +133,9 @@ public:
     const uint8_t* getEccQf() override { return _eccQf.get(); }
 
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
-        if (index != 0) {
-            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-            return nullptr;
-        }
-        return new (std::nothrow) Universe(this, {512, true, true, true});
+        return this->pBuildDmxUniverse(index, {.record = Qor_OrbDmxDevice::RecordCheck::None}, [&] {
+            return new (std::nothrow) Universe(this, {512, true, true, true});
+        });
     }
 
     // Written whole, the device is not restarted.

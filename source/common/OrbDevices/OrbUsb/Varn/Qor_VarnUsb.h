@@ -18,6 +18,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
+#include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbDevices/Varn/Qor_VarnDrives.h"
 #include "OrbDevices/Varn/Qor_VarnModel.h"
@@ -156,33 +157,29 @@ public:
         }
     }
     Qor_Interface* getInterface(Qor_InterfaceType type) override {
-        switch (type) {
-            case Qor_InterfaceType_Ethernet:
-                return static_cast<Qor_EthernetInterface*>(this);
-            case Qor_InterfaceType_DmxIo:
-                return static_cast<Qor_DmxIoInterface*>(this);
-            case Qor_InterfaceType_IoPort:
-                return static_cast<Qor_IoPortInterface*>(this);
-            case Qor_InterfaceType_DmxComputedStandAlone:
-            case Qor_InterfaceType_Nsa:
-                return static_cast<Qor_NsaInterface*>(this);
-            case Qor_InterfaceType_Rtc:
-                return static_cast<Qor_RtcInterface*>(this);
-            case Qor_InterfaceType_FileManager:
-            case Qor_InterfaceType_OrbFatFsFileManager:
-                return fileManagerDefaultInterface();
-            case Qor_InterfaceType_Internet:
-                return static_cast<Qor_InternetInterface*>(this);
-            case Qor_InterfaceType_MultiDrive:
-                return static_cast<Qor_MultiDriveInterface*>(this);
-            case Qor_InterfaceType_FirmwareManagement:
-                return static_cast<Qor_FirmwareManagementInterface*>(this);
-            case Qor_InterfaceType_Dali:
-                if (Qor_Interface* dali = pDali()) return dali;
-                return Qor_OrbHsUsbZuvDevice::getInterface(type);
-            default:
-                return Qor_OrbHsUsbZuvDevice::getInterface(type);
-        }
+        using Table = Qor_InterfaceTable<Qor_VarnUsb>;
+        static constexpr typename Table::Row rows[] = {
+            Table::template as<Qor_EthernetInterface>(Qor_InterfaceType_Ethernet),
+            Table::template as<Qor_DmxIoInterface>(Qor_InterfaceType_DmxIo),
+            Table::template as<Qor_IoPortInterface>(Qor_InterfaceType_IoPort),
+            Table::template as<Qor_NsaInterface>(Qor_InterfaceType_DmxComputedStandAlone),
+            Table::template as<Qor_NsaInterface>(Qor_InterfaceType_Nsa),
+            Table::template as<Qor_RtcInterface>(Qor_InterfaceType_Rtc),
+            Table::fileManager(),
+            Table::fileManager(Qor_InterfaceType_OrbFatFsFileManager),
+            Table::template as<Qor_InternetInterface>(Qor_InterfaceType_Internet),
+            Table::template as<Qor_MultiDriveInterface>(Qor_InterfaceType_MultiDrive),
+            Table::template as<Qor_FirmwareManagementInterface>(
+                Qor_InterfaceType_FirmwareManagement),
+            // Without its DALI bus the model answers as its base does.
+            {Qor_InterfaceType_Dali,
+             [](Qor_VarnUsb& d) -> Qor_Interface* {
+                 if (Qor_Interface* dali = d.pDali()) return dali;
+                 return d.Qor_OrbHsUsbZuvDevice::getInterface(Qor_InterfaceType_Dali);
+             }},
+        };
+        const typename Table::Row* row = Table::find(rows, type);
+        return row ? row->get(*this) : Qor_OrbHsUsbZuvDevice::getInterface(type);
     }
 
     // Reads the record from memory area 2 whenever it is not loaded (the flag is not used).
@@ -200,11 +197,9 @@ public:
         return Qor_OrbDevice::initMemberFromConfiguration<Configuration>(record);
     }
     Qor_DmxUniverse* buildDmxUniverse(uint32_t index) override {
-        if (index >= M::UniverseCount) {
-            QOR_SET_ERROR(Qor_Error_UsageError, std::string());
-            return nullptr;
-        }
-        return new (std::nothrow) Universe(index, this, M::getUniverseInfo(index));
+        return this->pBuildDmxUniverse(
+            index, {.count = M::UniverseCount, .record = Qor_OrbDmxDevice::RecordCheck::None},
+            [&] { return new (std::nothrow) Universe(index, this, M::getUniverseInfo(index)); });
     }
 
     // Firmware: channels 0 to 2 of the model's holder; any other is refused (28).
