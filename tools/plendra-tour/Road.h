@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTableWidget>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +78,10 @@ protected:
     void closeTriggerList();
     std::string writeAll();
     std::string writtenShow();
+    // Every scene of Play & Write tapped in turn, twice round, what the device took while it
+    // played kept; then the written card's scenes compared with those recordings.
+    std::string scenesReplayed();
+    std::string writtenAsPlayed();
     // Steps of the start again.
     std::string cardOpensProject();
     std::string reopenedHoldsAll();
@@ -92,6 +97,9 @@ protected:
     bool chooseOption(int row, const QString& option);
     std::string chooseEffect(const QString& name, const QString& matrixItem = {});
     bool closePopovers();
+    // A tap on a scene of Play & Write (its name), and on every one playing, which ends it.
+    bool tapScene(QWidget* cell);
+    void endPlayingScenes();
     QWidget* canvas() const;
     // Pixels of the canvas that show a colour (not grey, not black).
     static long colouredPixels(const QImage& image);
@@ -106,6 +114,8 @@ protected:
     bool m_ended = false;
     bool m_allPassed = true;
     size_t m_layersBefore = 0;
+    // Per Play & Write tap ("N:name"), the live frames since the tap.
+    std::map<std::string, std::vector<DmxFrame>> m_playedScenes;
 };
 
 }  // namespace PlendraRoad

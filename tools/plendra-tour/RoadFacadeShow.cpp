@@ -197,70 +197,7 @@ std::string FacadeRoad::writtenEqualsPlayed() {
     NsaShowDecoder::Show show;
     if (std::string seen = writeAndDecode(show, "f24-write-ended"); !seen.empty()) return seen;
     if (m_played.empty()) return "no scene was played (see play-and-write-replays)";
-    // Each zone's own channels, from its area's patched fixtures: zone k is the k-th area.
-    std::map<unsigned, std::vector<bool>> owned;
-    std::istringstream rows(m_witness.query(
-        "SELECT (SELECT count(*) FROM TessaroArea b WHERE b.id < f.area), f.universe, f.address, "
-        "(SELECT count(*) FROM TessaroChannel c WHERE c.fixture=f.id), max(f.rows, 1) * "
-        "max(f.columns, 1) FROM TessaroFixture f WHERE f.patching=1"));
-    for (std::string row; std::getline(rows, row);) {
-        long v[5] = {};
-        std::istringstream fields(row);
-        std::string field;
-        for (long& x : v)
-            if (std::getline(fields, field, '|')) x = std::strtol(field.c_str(), nullptr, 10);
-        auto& mask = owned[unsigned(v[0])];
-        mask.resize(1024, false);
-        // The stored address counts through both universes already.
-        const long first = v[2];
-        for (long c = first; c < first + v[3] * v[4]; ++c)
-            if (c >= 0 && c < 1024) mask[size_t(c)] = true;
-    }
-    std::string seen;
-    for (const auto& [number, scene] : show.sceneFiles) {
-        // The recordings of scenes of that name: the one that agrees best is this scene's.
-        SceneMatch best;
-        std::string from;
-        size_t litLive = 0;
-        for (const auto& [key, frames] : m_played) {
-            if (key.substr(key.find(':') + 1) != scene.name) continue;
-            const LiveTicks ticks = liveTicks(frames);
-            const SceneMatch m = matchScene(scene, ticks, owned[scene.zone]);
-            if (!from.empty() && m.share() <= best.share()) continue;
-            best = m, from = key, litLive = 0;
-            // How often the scene's own channels were lit live at all.
-            const size_t range = scene.steps.empty() ? 0 : scene.steps[0].values.size();
-            for (const auto& t : ticks)
-                for (size_t c = scene.firstChannel; c < scene.firstChannel + range && c < t.size();
-                     ++c)
-                    if (t[c]) {
-                        ++litLive;
-                        break;
-                    }
-        }
-        std::printf(
-            "road: info scene %u \"%s\" against live %s: %zu of %zu ticks agree (offset %ld, "
-            "base %d)%s%s%s\n",
-            number, scene.name.c_str(), from.c_str(), best.matching, best.frames, best.offset,
-            best.base, best.firstMismatch.empty() ? "" : "; first: ", best.firstMismatch.c_str(),
-            best.laterMismatches.c_str());
-        if (from.empty())
-            seen +=
-                "scene " + std::to_string(number) + " \"" + scene.name + "\" was never played; ";
-        else if (best.offset > 5)
-            seen += "scene " + std::to_string(number) + " \"" + scene.name +
-                    "\": the device shows its card steps only from " +
-                    std::to_string(best.offset * 40) + " ms after the tap (" +
-                    std::to_string(best.matching) + " of " + std::to_string(best.frames) +
-                    " ticks agree from there); ";
-        else if (best.frames == 0 || best.matching < best.frames)
-            seen += "scene " + std::to_string(number) + " \"" + scene.name +
-                    "\": " + std::to_string(best.matching) + " of " + std::to_string(best.frames) +
-                    " live ticks agree with the card" +
-                    (best.firstMismatch.empty() ? "" : " (first: " + best.firstMismatch + ")") +
-                    "; ";
-    }
-    return seen;
+    return writtenAgainstPlayed(show, m_played, m_witness);
 }
 
 std::string FacadeRoad::cardShowsPreview() {

@@ -20,24 +20,27 @@
 namespace PlendraRoad {
 
 bool Road::walkFirstStart() {
-    static const Stage stages[] = {{"project-list", &Road::projectList, "01-projects"},
-                                   {"device-listed", &Road::deviceListed, "02-menu"},
-                                   {"device-opened", &Road::deviceOpened, "03-device-opened"},
-                                   {"project-added", &Road::projectAdded, "04-project-added"},
-                                   {"project-opened", &Road::projectOpened, "05-canvas"},
-                                   {"rgb-fixtures-added", &Road::colourFixturesAdded, nullptr},
-                                   {"matrix-added", &Road::matrixAdded, "06-fixtures-added"},
-                                   {"fixtures-selected", &Road::fixturesSelected, "07-selected"},
-                                   {"patched-on-universe-0", &Road::patched, "08-patch"},
-                                   {"effects-chosen", &Road::effectsChosen, "09-effect-chosen"},
-                                   {"layers-hold-fixtures", &Road::layersHoldFixtures, nullptr},
-                                   {"playing", &Road::playing, "10-playing"},
-                                   {"live-dmx", &Road::liveDmx, nullptr},
-                                   {"timeline", &Road::timeline, nullptr},
-                                   {"play-and-write-shown", &Road::playAndWrite, nullptr},
-                                   {"calendar-trigger", &Road::calendar, nullptr},
-                                   {"write-all", &Road::writeAll, nullptr},
-                                   {"written-show-decodes", &Road::writtenShow, nullptr}};
+    static const Stage stages[] = {
+        {"project-list", &Road::projectList, "01-projects"},
+        {"device-listed", &Road::deviceListed, "02-menu"},
+        {"device-opened", &Road::deviceOpened, "03-device-opened"},
+        {"project-added", &Road::projectAdded, "04-project-added"},
+        {"project-opened", &Road::projectOpened, "05-canvas"},
+        {"rgb-fixtures-added", &Road::colourFixturesAdded, nullptr},
+        {"matrix-added", &Road::matrixAdded, "06-fixtures-added"},
+        {"fixtures-selected", &Road::fixturesSelected, "07-selected"},
+        {"patched-on-universe-0", &Road::patched, "08-patch"},
+        {"effects-chosen", &Road::effectsChosen, "09-effect-chosen"},
+        {"layers-hold-fixtures", &Road::layersHoldFixtures, nullptr},
+        {"playing", &Road::playing, "10-playing"},
+        {"live-dmx", &Road::liveDmx, nullptr},
+        {"timeline", &Road::timeline, nullptr},
+        {"play-and-write-shown", &Road::playAndWrite, nullptr},
+        {"calendar-trigger", &Road::calendar, nullptr},
+        {"scenes-replayed", &Road::scenesReplayed, "12-replayed"},
+        {"write-all", &Road::writeAll, nullptr},
+        {"written-show-decodes", &Road::writtenShow, nullptr},
+        {"written-equals-played", &Road::writtenAsPlayed, "15-written-as-played"}};
     return walk(stages);
 }
 

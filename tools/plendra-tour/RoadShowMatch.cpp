@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "support/Nsa/PlayedSteps.h"
+
 namespace PlendraRoad {
 
 LiveTicks liveTicks(const std::vector<DmxFrame>& frames) {
@@ -49,48 +51,39 @@ uint8_t cardValue(const NsaShowDecoder::Scene& scene, size_t channel, double ms)
 
 namespace {
 
-constexpr double kTickMs = 40, kSampleMs = 20;
+constexpr double kTickMs = 40;
 
-// The card's values over one cycle every 20 ms, channel after channel: looked up, not worked out.
-struct Sampled {
-    size_t range = 0, samples = 0;
-    std::vector<uint8_t> values;
-    Sampled(const NsaShowDecoder::Scene& scene) {
-        range = scene.steps.empty() ? 0 : scene.steps[0].values.size();
-        double cycle = 0;
-        for (const auto& s : scene.steps) cycle += s.fadeMs + s.waitMs;
-        samples = std::max<size_t>(1, size_t(std::ceil(cycle / kSampleMs)));
-        values.resize(range * samples);
-        for (size_t c = 0; c < range; ++c)
-            for (size_t j = 0; j < samples; ++j)
-                values[c * samples + j] = cardValue(scene, c, double(j) * kSampleMs);
-    }
-    uint8_t at(size_t c, long sample) const {
-        const long n = long(samples);
-        return values[c * samples + size_t(((sample % n) + n) % n)];
-    }
-};
+// The card's values at each 40 ms tick of one cycle, as the device plays them.
+PlayedSteps::Between cardTicks(const NsaShowDecoder::Scene& scene) {
+    const size_t range = scene.steps.empty() ? 0 : scene.steps[0].values.size();
+    double cycle = 0;
+    for (const auto& s : scene.steps) cycle += s.fadeMs + s.waitMs;
+    const size_t ticks = std::max<size_t>(1, size_t(std::ceil(cycle / kTickMs)));
+    std::vector<PlayedSteps::Values> values(ticks, PlayedSteps::Values(range));
+    for (size_t j = 0; j < ticks; ++j)
+        for (size_t c = 0; c < range; ++c) values[j][c] = cardValue(scene, c, double(j) * kTickMs);
+    return PlayedSteps::Between(values);
+}
 
-// Whether a live tick agrees with the card at sample `j` (20 ms each); the first channel that
-// does not.
-bool agrees(const NsaShowDecoder::Scene& scene, const Sampled& card,
-            const std::vector<uint8_t>& tick, const std::vector<bool>& owned, long j, int base,
+// Whether live tick `k` agrees with the card within one 40 ms step of its time: the tick was
+// taken at some moment from the card's tick k to tick k + 1, late or early by up to a step.
+// The first channel that does not.
+bool agrees(const NsaShowDecoder::Scene& scene, const PlayedSteps::Between& card,
+            const std::vector<uint8_t>& tick, const std::vector<bool>& owned, long k, int base,
             int tolerance, std::string* why) {
-    for (size_t c = 0; c < card.range; ++c) {
+    for (size_t c = 0; c < card.channels(); ++c) {
         const long live = long(scene.firstChannel) + long(c) - base;
         if (!owned.empty() && (live < 0 || size_t(live) >= owned.size() || !owned[size_t(live)]))
             continue;
         const int seen = live >= 0 && size_t(live) < tick.size() ? tick[size_t(live)] : 0;
         int lo = 255, hi = 0;
-        for (long d = -2; d <= 2; ++d) {
-            const int v = card.at(c, j + d);
-            lo = std::min(lo, v), hi = std::max(hi, v);
-        }
+        for (long j = k - 1; j <= k + 1; ++j)
+            lo = std::min(lo, card.lowest(j, c)), hi = std::max(hi, card.highest(j, c));
         if (seen >= lo - tolerance && seen <= hi + tolerance) continue;
         if (why)
             *why =
                 std::string("at ")
-                    .append(std::to_string(long(double(j) * kSampleMs)))
+                    .append(std::to_string(long(double(k) * kTickMs)))
                     .append(" ms channel ")
                     .append(std::to_string(scene.firstChannel + c))
                     .append(" was ")
@@ -104,18 +97,16 @@ bool agrees(const NsaShowDecoder::Scene& scene, const Sampled& card,
     return true;
 }
 
-SceneMatch compare(const NsaShowDecoder::Scene& scene, const Sampled& card, const LiveTicks& live,
-                   const std::vector<bool>& owned, long offset, int base, int tolerance,
-                   size_t limit) {
+SceneMatch compare(const NsaShowDecoder::Scene& scene, const PlayedSteps::Between& card,
+                   const LiveTicks& live, const std::vector<bool>& owned, long offset, int base,
+                   int tolerance, size_t limit) {
     SceneMatch m;
     m.offset = offset;
     m.base = base;
-    const long perTick = long(kTickMs / kSampleMs);
     for (size_t k = size_t(offset); k < live.size() && m.frames < limit; ++k) {
         ++m.frames;
         std::string why;
-        if (agrees(scene, card, live[k], owned, long(k - size_t(offset)) * perTick, base, tolerance,
-                   &why))
+        if (agrees(scene, card, live[k], owned, long(k - size_t(offset)), base, tolerance, &why))
             ++m.matching;
         else if (m.firstMismatch.empty())
             m.firstMismatch = why;
@@ -130,10 +121,10 @@ SceneMatch compare(const NsaShowDecoder::Scene& scene, const Sampled& card, cons
 SceneMatch matchScene(const NsaShowDecoder::Scene& scene, const LiveTicks& live,
                       const std::vector<bool>& owned, long maxOffset, int tolerance) {
     if (scene.firstChannel == 0xFFFF || scene.steps.empty()) return {};
-    const Sampled card(scene);
+    const PlayedSteps::Between card = cardTicks(scene);
     // The start found on the first two seconds, then every tick compared from it.
     SceneMatch best;
-    for (int base : {1, 0})
+    for (int base : {0, 1})
         for (long offset = 0; offset <= maxOffset && offset < long(live.size()); ++offset) {
             const SceneMatch m = compare(scene, card, live, owned, offset, base, tolerance, 50);
             if (best.frames == 0 || m.share() > best.share()) best = m;

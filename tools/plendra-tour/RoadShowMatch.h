@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RoadWitness.h"
@@ -30,10 +32,33 @@ LiveTicks liveTicks(const std::vector<DmxFrame>& frames);
 uint8_t cardValue(const NsaShowDecoder::Scene& scene, size_t channel, double ms);
 
 // Every live tick after the best start offset (at most `maxOffset` ticks) compared with the
-// card at that time, within one 40 ms step either side and `tolerance` levels.
+// card at that time, within one 40 ms step either side and `tolerance` levels. A live tick
+// falls between two of the card's steps: it may lie beyond both where the effect peaks or
+// dips between them, as far as the steps' slopes on either side lead.
 // Only the live channels `owned` marks (0-based, both universes) are compared: another area's
 // fixtures inside the scene's range play their own scene. An empty mask compares them all.
 SceneMatch matchScene(const NsaShowDecoder::Scene& scene, const LiveTicks& live,
                       const std::vector<bool>& owned = {}, long maxOffset = 100, int tolerance = 3);
+
+// Per written scene (its zone, the k-th area, and its name), the live channels (0-based, both
+// universes) compared tick for tick: its area's patched fixtures' channels, less those of the
+// fixtures a layer of random draws drives in it (a Curve of random phasing, a random fill,
+// rain, bouncing balls or fire), which draw anew whenever the scene starts, live or written.
+// Those fixtures (first channel, count) are compared by their light only: lit on the card
+// where they were lit live.
+struct SceneChannels {
+    std::vector<bool> exact;
+    std::vector<std::pair<long, long>> drawn;
+};
+using ComparedChannels = std::map<std::pair<unsigned, std::string>, SceneChannels>;
+ComparedChannels comparedChannels(const RoadWitness& witness);
+
+// Every card scene against the recordings of scenes of its name (keys "N:name", the frames
+// since its tap), the recording that agrees best taken: "" when each scene agrees with one
+// tick for tick from within five ticks of its tap, else what differs. A "road: info" line
+// per scene.
+std::string writtenAgainstPlayed(const NsaShowDecoder::Show& show,
+                                 const std::map<std::string, std::vector<DmxFrame>>& played,
+                                 const RoadWitness& witness);
 
 }  // namespace PlendraRoad

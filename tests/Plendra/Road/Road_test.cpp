@@ -29,8 +29,10 @@ const char* const kSteps[] = {"project-list",
                               "timeline",
                               "play-and-write-shown",
                               "calendar-trigger",
+                              "scenes-replayed",
                               "write-all",
                               "written-show-decodes",
+                              "written-equals-played",
                               "project-card-opens-project",
                               "reopened-project-holds-all",
                               "quit-cleanly"};
@@ -69,11 +71,7 @@ const std::vector<std::string> kFacadeSteps = {"project-list",
                                                "quit-cleanly"};
 
 // The façade job's steps that fail for a fault being mended, with that fault.
-const std::map<std::string, std::string> kFacadeFaults = {
-    {"written-equals-played",
-     "the Front's Chaser scene plays a few values above its written steps near their peaks (252 "
-     "live where the card holds 225-248), and its start is found at 0 or at 2.5 s after the tap"},
-};
+const std::map<std::string, std::string> kFacadeFaults = {};
 
 // The quit as a step: both starts ended, no sanitizer report in between, no signal; with 0
 // unless some steps are known to fail.

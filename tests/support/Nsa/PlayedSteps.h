@@ -3,6 +3,7 @@
 // The check that a written scene is the played one: the 40 ms steps a scene's show file holds
 // against the frames a device took while the scene played from its start, one frame a step.
 // Header-only, for test programs and the tour alike.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -58,5 +59,53 @@ inline Comparison compare(const std::vector<Values>& steps, const std::vector<Va
     }
     return best;
 }
+
+// What a frame taken once a step, but not at the steps' own times, may hold: between step k's
+// time and step k + 1's the effect runs from one step's value to the next, and at a peak or a
+// trough it goes beyond both, as far as the lines through the steps on either side meet.
+class Between {
+public:
+    // `looping`: after the last step comes the first again.
+    explicit Between(const std::vector<Values>& steps, bool looping = true)
+        : m_count(steps.size()), m_width(steps.empty() ? 0 : steps[0].size()) {
+        m_lo.resize(m_count * m_width);
+        m_hi.resize(m_count * m_width);
+        const auto at = [&](long k, size_t c) -> double {
+            const long n = long(m_count);
+            k = looping ? ((k % n) + n) % n : std::clamp(k, 0L, n - 1);
+            return c < steps[size_t(k)].size() ? steps[size_t(k)][c] : 0;
+        };
+        for (size_t k = 0; k < m_count; ++k)
+            for (size_t c = 0; c < m_width; ++c) {
+                const long i = long(k);
+                const double a = at(i, c), b = at(i + 1, c);
+                // Each side's slope over one step, pointing into the interval.
+                const double left = a - at(i - 1, c), right = b - at(i + 2, c);
+                double lo = std::min(a, b), hi = std::max(a, b);
+                if ((left > 0 && right > 0) || (left < 0 && right < 0)) {
+                    const double x = std::clamp((b - a + right) / (left + right), 0.0, 1.0);
+                    const double meet = a + left * x;
+                    lo = std::min(lo, meet), hi = std::max(hi, meet);
+                }
+                m_lo[k * m_width + c] = uint8_t(std::clamp(lo, 0.0, 255.0));
+                m_hi[k * m_width + c] = uint8_t(std::clamp(hi + 0.999, 0.0, 255.0));
+            }
+    }
+
+    size_t steps() const { return m_count; }
+    size_t channels() const { return m_width; }
+    // The lowest and highest value of channel c from step k's time to step k + 1's (k taken
+    // round the loop).
+    int lowest(long k, size_t c) const { return m_count ? m_lo[index(k, c)] : 0; }
+    int highest(long k, size_t c) const { return m_count ? m_hi[index(k, c)] : 0; }
+
+private:
+    size_t index(long k, size_t c) const {
+        const long n = long(m_count);
+        return size_t(((k % n) + n) % n) * m_width + c;
+    }
+    size_t m_count, m_width;
+    std::vector<uint8_t> m_lo, m_hi;
+};
 
 }  // namespace PlayedSteps
