@@ -11,6 +11,11 @@ void EffectRandom::seed(uint64_t value) {
     m_state = value;
 }
 
+void EffectRandom::seedForScene(int64_t area, int64_t scene) {
+    seed(0x5343454E45ull ^ (uint64_t(area) * 0x9E3779B97F4A7C15ull) ^
+         (uint64_t(scene) * 0xC2B2AE3D27D4EB4Full));
+}
+
 uint64_t EffectRandom::next() {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_state) {

@@ -17,6 +17,9 @@ public:
 
     // From now on the fixed sequence of that seed.
     void seed(uint64_t value);
+    // The sequence a scene's effects draw from whenever it starts, tapped or written: the same
+    // draws every time, so that the card holds the scene as it played.
+    void seedForScene(int64_t area, int64_t scene);
 
     uint64_t next();
     // Uniform in 0..bound−1; 0 for a bound of 0.

@@ -16,6 +16,11 @@ SparkleEffect::SparkleEffect(EffectEngine& engine) : ColorEffect(engine) {
     prepareSparkles();
 }
 
+void SparkleEffect::start() {
+    ColorEffect::start();
+    m_engine.effectLock.syncOrInline([&] { fixturesColor2Factor.clear(); });
+}
+
 const std::vector<EffectParameterName>& SparkleEffect::parameterNames() const {
     static const std::vector<EffectParameterName> names = {
         EffectParameterName::Size, EffectParameterName::Feather, EffectParameterName::FadeIn,

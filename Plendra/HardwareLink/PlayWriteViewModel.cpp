@@ -284,6 +284,8 @@ std::vector<PlayWriteViewModel::LayerRef> PlayWriteViewModel::selectScene(int64_
     if (stored.empty()) return {};
     auto& manager = m_engine.manager();
     manager.addPlayWriteArea(effectAreaOf(areaIndex));
+    // Its effects are made next, here or by the generator: both draw the same random values.
+    m_engine.random.seedForScene(areaIndex, sceneIndex);
     int64_t base = 0;
     for (const auto& l : manager.scheduleLayers)
         if (l) base = std::max<int64_t>(base, l->position);

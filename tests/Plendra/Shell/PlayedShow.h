@@ -142,7 +142,8 @@ protected:
     // apart from `lateMs` after the tap (a timer firing late), then tapped again; the universes
     // after each frame.
     std::vector<Values> playLive(const Key& scene, size_t frames, double lateMs = 0) {
-        engine.random.seed(seed);
+        // Draws made before the tap are another sequence each time: the scene makes its own.
+        engine.random.seed(++seed);
         main->sync([&] {
             model.selectScene(scene.second, scene.first, false);
             // The test's clock moves the playback clock; no timer of its own.
@@ -173,10 +174,10 @@ protected:
             std::lock_guard<std::mutex> lock(mutex);
             alerts.clear();
         }
-        // Each scene's effects draw from the seed, as when it was played.
+        // Whatever was drawn before each scene is generated, it draws as when it was played.
         const auto select = creator.scenes.select;
         creator.scenes.select = [this, select](int64_t area, int64_t scene) {
-            engine.random.seed(seed);
+            engine.random.seed(++seed);
             return select(area, scene);
         };
         main->sync([&] {

@@ -123,17 +123,19 @@ TEST_F(WrittenShowIsPlayedShow, EverySceneOnTheCardIsTheSceneAsPlayed) {
 }
 
 // Played past its end, a scene starts again from its first written step: twice round, the
-// frames are the written steps twice over, also where the timer fires a little late and the
-// clock is past the end when the loop comes round. (A Sparkler's or a Fire's random draws go on
-// and a 2.5 s scene ends between two steps: those do not repeat step for step.)
+// frames are the written steps twice over (a Sparkler's fades too), also where the timer fires
+// a little late and the clock is past the end when the loop comes round. (A Fire's random draws
+// go on and a 2.5 s scene ends between two steps: those do not repeat step for step; a
+// Sparkler's flash moves by more than a level in a millisecond, so it is not played late.)
 TEST_F(WrittenShowIsPlayedShow, ALoopingScenePlaysItsWrittenStepsAgain) {
     openPlayWrite();
     const auto written = writeAll();
-    const std::set<std::string> unrepeated = {"Sparkler", "Fire", "Zone Sparkler",
-                                              "Chaser shortened"};
+    const std::set<std::string> unrepeated = {"Fire", "Chaser shortened"};
+    const std::set<std::string> steep = {"Sparkler", "Zone Sparkler"};
     for (double lateMs : {0.0, 1.0})
         for (const auto& scene : scenes) {
-            if (unrepeated.count(names.at(scene))) continue;
+            if (unrepeated.count(names.at(scene)) || (lateMs > 0 && steep.count(names.at(scene))))
+                continue;
             const auto& once = written.at(scene);
             auto twice = once;
             twice.insert(twice.end(), once.begin(), once.end());
@@ -171,7 +173,7 @@ TEST_F(WrittenShowIsPlayedShow, ReplaysAndTheCalendarPlayTheWrittenScenes) {
     };
     calendar.stopPlayingScenes = [&] { stopPlayingScenes(model); };
     playLive(scenes[0], 20);
-    engine.random.seed(seed);
+    engine.random.seed(++seed);
     main->sync([&] {
         calendar.setYear(2026);
         calendar.setTime(tenOClock.triggerTime - 60'000, false);
