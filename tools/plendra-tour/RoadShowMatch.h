@@ -42,10 +42,9 @@ SceneMatch matchScene(const NsaShowDecoder::Scene& scene, const LiveTicks& live,
 
 // Per written scene (its zone, the k-th area, and its name), the live channels (0-based, both
 // universes) compared tick for tick: its area's patched fixtures' channels, less those of the
-// fixtures a layer of random draws drives in it (a Curve of random phasing, a random fill,
-// rain, bouncing balls or fire), which draw anew whenever the scene starts, live or written.
-// Those fixtures (first channel, count) are compared by their light only: lit on the card
-// where they were lit live.
+// fixtures a fire drives in it: its flames draw at random as they burn, by the live ticks' own
+// times. Those fixtures (first channel, count) are compared by their light only: lit on the
+// card where they were lit live.
 struct SceneChannels {
     std::vector<bool> exact;
     std::vector<std::pair<long, long>> drawn;

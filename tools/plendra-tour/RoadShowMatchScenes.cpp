@@ -52,7 +52,7 @@ bool litIn(const std::vector<uint8_t>& values, long first, long count) {
     return false;
 }
 
-// Where the fixtures of random draws are lit on one side and dark all along on the other.
+// Where the fixtures of a fire are lit on one side and dark all along on the other.
 std::string drawnDifferences(const NsaShowDecoder::Scene& scene, const SceneChannels& channels,
                              const std::vector<DmxFrame>& frames, const SceneMatch& match) {
     const LiveTicks ticks = liveTicks(frames);
@@ -66,7 +66,7 @@ std::string drawnDifferences(const NsaShowDecoder::Scene& scene, const SceneChan
         for (const auto& step : scene.steps)
             if ((card = litIn(step.values, onCard, count))) break;
         if (live != card)
-            seen += "the fixture at channel " + std::to_string(first) + " (random draws) is " +
+            seen += "the fixture at channel " + std::to_string(first) + " (fire) is " +
                     (live ? "lit live but dark on the card" : "dark live but lit on the card") +
                     "; ";
     }
@@ -88,14 +88,13 @@ ComparedChannels comparedChannels(const RoadWitness& witness) {
              "SELECT " + zoneOf("s.area") + ", s.name FROM TessaroScene s WHERE s.area IS NOT NULL",
              1))
         out[{unsigned(r.numbers[0]), r.text}].exact = zones[unsigned(r.numbers[0])];
-    // Curve 3 of random phasing, random fill 9, rain 10, bouncing balls 12 and fire 13.
+    // Fire, 13.
     for (const Row& r :
          rows(witness,
               "SELECT DISTINCT " + zoneOf("s.area") + ", f.address, " + kChannelsOf +
                   ", s.name FROM TessaroLayer l JOIN TessaroScene s ON l.scene = s.id JOIN "
                   "TessaroFixture_layer x ON x.member = l.id JOIN TessaroFixture f ON f.id = "
-                  "x.owner WHERE f.patching=1 AND ((l.type = 3 AND l.randomPhasing = 1) OR "
-                  "l.type IN (9, 10, 12, 13))",
+                  "x.owner WHERE f.patching=1 AND l.type = 13",
               3)) {
         auto& channels = out[{unsigned(r.numbers[0]), r.text}];
         mark(channels.exact, r.numbers[1], r.numbers[2], false);
@@ -126,8 +125,8 @@ std::string writtenAgainstPlayed(const NsaShowDecoder::Show& show,
         const std::string what = "scene " + std::to_string(number) + " \"" + scene.name + "\"";
         const long compares = long(std::count(exact.begin(), exact.end(), true));
         std::printf(
-            "road: info %s against live %s on %ld channels (%zu fixtures of random draws by their "
-            "light only): %zu of %zu ticks agree (offset %ld, base %d)%s%s%s\n",
+            "road: info %s against live %s on %ld channels (%zu fixtures of a fire by their light "
+            "only): %zu of %zu ticks agree (offset %ld, base %d)%s%s%s\n",
             what.c_str(), from.c_str(), compares, channels.drawn.size(), best.matching, best.frames,
             best.offset, best.base,
             best.firstMismatch.empty() ? "" : "; first: ", best.firstMismatch.c_str(),
