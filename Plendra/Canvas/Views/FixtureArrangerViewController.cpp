@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "Canvas/SelectedFixtureTexts.h"
+#include "Canvas/Views/CanvasNeighbourViews.h"
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/MultipleChannelTypePopUp.h"
@@ -21,18 +22,12 @@
 #include "Effects/TimelineEditorTimeViewModel.h"
 #include "Effects/TimelineViewModel.h"
 #include "Ground/LocalizedTexts.h"
-#include "Patch/FixtureGroupEditingDelegate.h"
-#include "Patch/FixturePropertyViewModel.h"
-#include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/AlertPresenter.h"
 #include "Presentation/Views/PassThroughView.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/TipsViewController.h"
-#include "Scenes/SceneOptionsViewModelPhone.h"
-#include "Scenes/Views/AreaSelectorScreen.h"
-#include "Scenes/Views/LayerSelectorScreen.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -463,8 +458,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         fixtureOptionButton->setEnabled(any);
         patchButton->setEnabled(any);
         if (any) showSelectFixtureToast(false);
-        updateGroupEditingSelection();
-        if (any) updateFixtureProperties();
+        if (m_shared.neighbours) m_shared.neighbours->selectionChanged(any);
     };
     canvas->touch.hideBox = [this] { boxView->hide(); };
     canvas->touch.leaveWarp = [this] { commands->modeChanged(Mode::SelectBox); };
@@ -480,10 +474,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         gridLineView->update();
         warpBoxView->setVisible(!hide);
         gridLineView->setVisible(!hide);
-        if (auto* properties = fixturePropertiesViewController.data()) {
-            properties->warpMaskView->setHidden(hide);
-            if (!hide) properties->warpMaskView->raise();
-        }
+        if (m_shared.neighbours) m_shared.neighbours->warpShown(!hide);
     };
     commands->pattern.updatePattern = [this] { canvas->warp.refitWarpBox(); };
     // A warp zoom scales the selection: the box follows it.
@@ -787,8 +778,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     ProjectManager* pm = m_shared.projectManager;
     const bool d = vm.showDesignScreen;
     // The fixtures' properties belong to the fixtures screen: they close with it.
-    if (auto* properties = fixturePropertiesViewController.data(); properties && d)
-        closeEnclosingPopover(properties);
+    if (d && m_shared.neighbours) m_shared.neighbours->designScreenShown();
     m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
     if (m_shared.model.updateMode) m_shared.model.updateMode();
     commands->modeChanged(Mode::SelectBox);
@@ -1159,42 +1149,6 @@ void FixtureArrangerViewController::selectAllFixtures() {
     m_shared.painter.updateFixturesImage(false);
 }
 
-void FixtureArrangerViewController::updateFixtureProperties() {
-    const FixtureModel& model = m_shared.model;
-    const auto selected = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model);
-    if (selected.empty()) return;
-    auto& properties = FixturePropertyViewModel::shared();
-    if (properties.updateMatrixImage)
-        properties.updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(model));
-    FixturePropertiesPopover* popover = fixturePropertiesViewController.data();
-    if (!popover) return properties.updateShapeSection();
-    // The model applies what the popover changes to this selection.
-    const auto size = FixtureValuesHelper::selectedFixturesShareSize(model)
-                          ? selected.front()->tessaroViewSize
-                          : TessaroTouchMoveSize::Various;
-    properties.selectedFixturesSize = size;
-    properties.selectedFixtureName = SelectedFixtureTexts::selectedFixturesName(model);
-    FixturePropertiesPopover::Selection shown;
-    shown.sizeIndex = int64_t(size);
-    shown.areaName = SelectedFixtureTexts::selectedFixturesAreaName(model);
-    if (SelectedFixtureTexts::selectedFixturesShareShape(model))
-        shown.shapeSegment = SelectedFixtureTexts::selectedFixturesShape(model);
-    shown.name = properties.selectedFixtureName;
-    shown.rotation = SelectedFixtureTexts::commonRotationOfSelectedFixtures(model);
-    shown.number = selected.size();
-    popover->fillFromSelection(shown);
-}
-
-void FixtureArrangerViewController::updateGroupEditingSelection() {
-    auto* editing = dynamic_cast<FixtureGroupEditingDelegate*>(fixtureGroupEditingDelegate.data());
-    if (!editing) return;
-    std::vector<TessaroFixture*> fixtures;
-    for (const auto& e : m_shared.model.fixturesDictionary)
-        if (e.view && e.view->tessaroSelectedMode == TessaroSelectedMode::Selected)
-            if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) fixtures.push_back(f);
-    editing->selectedFixturesChanged(fixtures);
-}
-
 void FixtureArrangerViewController::updateSceneName(int64_t index) {
     ProjectManager* pm = m_shared.projectManager;
     if (!pm || index < 0) return;
@@ -1203,7 +1157,7 @@ void FixtureArrangerViewController::updateSceneName(int64_t index) {
     const auto* scene = scenes[size_t(index)];
     const std::string name = scene ? scene->name().value_or("") : "";
     sceneSelector->setText(QString::fromStdString(name));
-    if (m_phone) SceneOptionsViewModelPhone::shared().setSceneName(name);
+    if (m_phone && m_shared.neighbours) m_shared.neighbours->sceneNameShown(name);
 }
 
 void FixtureArrangerViewController::showAddedToFavoritesToast() {
@@ -1255,34 +1209,19 @@ ColorMix FixtureArrangerViewController::defaultColorMix() {
     return mix;
 }
 
+int FixtureArrangerViewController::visibleSelectorRows() const {
+    return CanvasPanels::visibleSelectorRows(height(), m_shared.viewModel.selectorCellHeight);
+}
+
 void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* destination) {
-    const int rows =
-        CanvasPanels::visibleSelectorRows(height(), m_shared.viewModel.selectorCellHeight);
-    if (id == QLatin1String("AreaSelectorSegue")) {
-        if (auto* list = qobject_cast<AreaSelectorScreen*>(destination))
-            list->numberOfVisibleRows = rows;
-    } else if (id == QLatin1String("LayerSelectorSegue")) {
-        if (auto* list = qobject_cast<LayerSelectorScreen*>(destination))
-            list->numberOfVisibleRows = rows;
-    } else if (id == QLatin1String("SelectColorSegue")) {
+    if (m_shared.neighbours) m_shared.neighbours->prepare(*this, id, destination);
+    if (id == QLatin1String("SelectColorSegue")) {
         if (auto* picker = qobject_cast<SelectColorViewController*>(destination)) {
             picker->selectColorDelegate = this;
             picker->isArrowHidden = true;
             picker->colorMix = defaultColorMix();
             picker->isDeleteButtonHidden = true;
             picker->viewDidLoad();
-        }
-    } else if (id == QLatin1String("SelectFixtureModeSegue")) {
-        if (auto* modes = qobject_cast<SelectFixtureModePopover*>(destination)) {
-            QPointer<FixtureArrangerViewController> self(this);
-            modes->selectAllFixtures = [self] {
-                if (self) self->selectAllFixtures();
-            };
-        }
-    } else if (id == QLatin1String("FixturePropertyViewSegue")) {
-        if (auto* properties = qobject_cast<FixturePropertiesPopover*>(destination)) {
-            fixturePropertiesViewController = properties;
-            updateFixtureProperties();
         }
     } else if (id == QLatin1String("MultipleChannelTypePopUpSegue")) {
         if (auto* popUp = qobject_cast<MultipleChannelTypePopUp*>(destination))
@@ -1445,11 +1384,10 @@ void FixtureArrangerViewController::layOut() {
     layerContainerView->resize(kSelectorWidth, layerContainerView->height());
     // The tablet's area list was made before the canvas had its height: it shows as many
     // rows as this height holds. The phone's keeps its own count.
-    if (auto* list = areaContainerView->findChild<AreaSelectorScreen*>(); list && !m_phone) {
-        list->numberOfVisibleRows =
-            CanvasPanels::visibleSelectorRows(H, m_shared.viewModel.selectorCellHeight);
-        list->updateAreasContainerHeight();
-    }
+    if (!m_phone && m_shared.neighbours)
+        m_shared.neighbours->areaListFits(
+            areaContainerView,
+            CanvasPanels::visibleSelectorRows(H, m_shared.viewModel.selectorCellHeight));
     placeSelector(areaContainerView, areaRows ? areaRows() : 0, wantedHeight(areaContainerView));
     placeSelector(layerContainerView, layerRows ? layerRows() : 0,
                   wantedHeight(layerContainerView));

@@ -17,12 +17,12 @@ class QHBoxLayout;
 #include "Canvas/Views/FixtureArrangerCanvas.h"
 #include "Canvas/Views/GridLineView.h"
 #include "Controls/SelectColorDelegate.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
 #include "Store/ProjectManager.h"
 #include "Store/UndoModel.h"
 
 namespace Plendra {
 
+class CanvasNeighbourViews;
 class ColorMixingViewModel;
 class PopoverWidget;
 class SceneSettingViewModel;
@@ -48,6 +48,8 @@ public:
         ProjectManager* projectManager = nullptr;
         TimelineViewModel* timeline = nullptr;
         TimeViewModel* time = nullptr;
+        // The other screens' views that follow the canvas; none in a canvas shown alone.
+        CanvasNeighbourViews* neighbours = nullptr;
     };
     explicit FixtureArrangerViewController(Shared shared, QWidget* parent = nullptr);
     ~FixtureArrangerViewController() override;
@@ -114,6 +116,9 @@ public:
 
     // What the screen hands an editor before it shows, and how it answers its popover.
     void prepareForSegue(const QString& id, QWidget* destination);
+    // The area and layer lists' rows the screen's height holds.
+    int visibleSelectorRows() const;
+    CanvasNeighbourViews* neighbours() const { return m_shared.neighbours; }
     void popoverPresented(const QString& id, PopoverWidget* popover);
     ColorMixingViewModel* colorMixing = nullptr;
 
@@ -213,15 +218,6 @@ public:
     std::function<bool()> sceneSettingIsShown;
     std::function<void()> endCalendarEditing;
     QPointer<QWidget> presentedPopover;
-    // The last fixture properties popover prepared: refilled while open as the selection
-    // changes, masked while the warp box shows.
-    QPointer<FixturePropertiesPopover> fixturePropertiesViewController;
-    // A `FixtureGroupEditingDelegate` (the group bar), told every selection change.
-    QPointer<QObject> fixtureGroupEditingDelegate;
-    // The open properties popover shows the selection; nothing without a selection.
-    void updateFixtureProperties();
-    // The selected views' stored fixtures, in dictionary order, to the group editor.
-    void updateGroupEditingSelection();
 
     AddFixtureType addFixtureType = AddFixtureType::COLOUR;
     std::vector<CHANNEL_TYPE> currentFixtureType;

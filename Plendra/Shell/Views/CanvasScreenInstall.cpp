@@ -25,6 +25,7 @@
 #include "Scenes/Views/SceneOptionsBarPhone.h"
 #include "Scenes/WizardViewModel.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/Views/CanvasNeighbours.h"
 #include "Shell/Views/CanvasPanelsInstall.h"
 #include "Shell/Views/CanvasSegues.h"
 #include "Shell/Views/PatchSegues.h"
@@ -145,10 +146,12 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
             EffectEngine& engine = EffectEngine::shared();
             static const auto files = TessaroFileManager::shared();
             linkFixtureViewsToEngine(engine.fixtureViewModel, engine, *files);
+            auto* neighbours = new CanvasNeighbours(engine.fixtureModel);
             auto* canvas = new FixtureArrangerViewController(
                 {engine.fixtureModel, engine.fixtureViewModel, engine.fixturePainter,
                  UndoModel::shared(), &ProjectManager::shared(), &engine.timelineViewModel,
-                 &engine.timeViewModel});
+                 &engine.timeViewModel, neighbours});
+            neighbours->setParent(canvas);
             canvas->openLeftMenu = openLeftMenu;
             canvas->startLiveOutput = [] { DMXManager::startDMXTimer(); };
             canvas->rebuildAreaList = [] {

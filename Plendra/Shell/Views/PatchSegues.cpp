@@ -22,6 +22,7 @@
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/Views/Presenter.h"
+#include "Shell/Views/CanvasNeighbours.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/UndoModel.h"
@@ -75,7 +76,8 @@ FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas) {
     auto* bar = new FixtureGroupBar(ProjectManager::shared(), container);
     bar->fixtureArrangerViewController = canvas;
     if (auto* c = dynamic_cast<FixtureArrangerViewController*>(canvas))
-        c->fixtureGroupEditingDelegate = bar;
+        if (auto* neighbours = dynamic_cast<CanvasNeighbours*>(c->neighbours()))
+            neighbours->groupEditor = bar;
     auto& engine = EffectEngine::shared();
     bar->model.canvas.selectedFixtures = [&engine] {
         std::vector<TessaroFixture*> out;

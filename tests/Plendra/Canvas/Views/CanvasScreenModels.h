@@ -5,6 +5,9 @@
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Effects/TimelineViewModel.h"
+#include "Store/Channel.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
 
 namespace Plendra {
 
@@ -24,9 +27,24 @@ struct CanvasScreenModels {
         pm.createProject("Hall");
         pm.projectPosition = 0;
     }
-    FixtureArrangerViewController& open() {
-        screen = std::make_unique<FixtureArrangerViewController>(
-            FixtureArrangerViewController::Shared{model, viewModel, painter, undo, &pm, &timeline});
+    // Two round fixtures of one channel side by side in the current area, stored.
+    void addTwoFixtures() {
+        for (int i = 0; i < 2; ++i) {
+            auto* f = pm.context().insert<TessaroFixture>();
+            f->setShape(1);
+            f->setSize(2);
+            f->setXPosition(float(200 + 100 * i));
+            f->setYPosition(300);
+            f->addChannelObject(pm.context().insert<Channel>());
+            pm.currentArea->addFixturesObject(f);
+        }
+        pm.saveContext();
+        viewModel.links.attachControlObject = [](auto&&...) { return true; };
+    }
+    FixtureArrangerViewController& open(CanvasNeighbourViews* neighbours = nullptr) {
+        screen =
+            std::make_unique<FixtureArrangerViewController>(FixtureArrangerViewController::Shared{
+                model, viewModel, painter, undo, &pm, &timeline, nullptr, neighbours});
         screen->setUpCanvas();
         screen->show();
         return *screen;

@@ -11,9 +11,6 @@
 #include "Effects/SceneSelectionViewModel.h"
 #include "Effects/SceneSettingViewModel.h"
 #include "Effects/TimeViewModel.h"
-#include "Patch/FixtureGroupEditingDelegate.h"
-#include "Patch/FixturePropertyViewModel.h"
-#include "Patch/Views/FixturePropertiesPopover.h"
 #include "Presentation/TipsViewModel.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
@@ -28,17 +25,7 @@ class CanvasScreenTest : public ::testing::Test, protected CanvasScreenModels {
 protected:
     void SetUp() override {
         canvasViewsApplication();
-        for (int i = 0; i < 2; ++i) {
-            auto* f = pm.context().insert<TessaroFixture>();
-            f->setShape(1);
-            f->setSize(2);
-            f->setXPosition(float(200 + 100 * i));
-            f->setYPosition(300);
-            f->addChannelObject(pm.context().insert<Channel>());
-            pm.currentArea->addFixturesObject(f);
-        }
-        pm.saveContext();
-        viewModel.links.attachControlObject = [](auto&&...) { return true; };
+        addTwoFixtures();
         open().performSegue = [this](const QString& id, QWidget*, QPoint) { segues.push_back(id); };
     }
 
@@ -544,78 +531,6 @@ TEST_F(CanvasScreenTest, SelectAllInAddressOrderAndTheGlobalArea) {
     ASSERT_TRUE(toast);
     EXPECT_EQ(toast->geometry(),
               QRect(screen->width() / 2 - 150, screen->addFixtureGroupView->y() - 40, 300, 30));
-}
-
-// Every selection change reaches the group editor with the selected stored fixtures, and
-// an open properties popover shows the new selection; the warp box masks that popover.
-TEST_F(CanvasScreenTest, SelectionChangesReachTheGroupEditorAndTheOpenPropertiesPopover) {
-    struct GroupEditor : QObject, FixtureGroupEditingDelegate {
-        std::vector<std::vector<TessaroFixture*>> told;
-        void selectedFixturesChanged(const std::vector<TessaroFixture*>& fixtures) override {
-            told.push_back(fixtures);
-        }
-    } groups;
-    screen->fixtureGroupEditingDelegate = &groups;
-    auto stored = [&](size_t i) {
-        return FixtureViewModel::storedFixtureOf(model.fixturesDictionary[i].storedFixture);
-    };
-    auto view = [&](size_t i) { return model.fixturesDictionary[i].view; };
-    ASSERT_EQ(model.fixturesDictionary.size(), 2u);
-    stored(0)->setName(std::string("Left"));
-    stored(1)->setName(std::string("Right"));
-    view(0)->tessaroViewSize = TessaroTouchMoveSize::S;
-    view(1)->tessaroViewSize = TessaroTouchMoveSize::L;
-    auto& properties = FixturePropertyViewModel::shared();
-    auto* popover = new FixturePropertiesPopover(properties, {});
-    screen->prepareForSegue(QStringLiteral("FixturePropertyViewSegue"), popover);
-    EXPECT_EQ(screen->fixturePropertiesViewController.data(), popover);
-
-    struct Step {
-        bool first, second;
-        std::vector<TessaroFixture*> told;
-        const char *size, *name;
-    };
-    const Step steps[] = {{true, false, {stored(0)}, "S", "Left"},
-                          {true, true, {stored(0), stored(1)}, "Various", "Various"},
-                          {false, true, {stored(1)}, "L", "Right"}};
-    for (const auto& step : steps) {
-        view(0)->setTessaroSelectedMode(step.first ? TessaroSelectedMode::Selected
-                                                   : TessaroSelectedMode::Unselected);
-        view(1)->setTessaroSelectedMode(step.second ? TessaroSelectedMode::Selected
-                                                    : TessaroSelectedMode::Unselected);
-        screen->canvas->touch.touchesEnded(1);
-        ASSERT_FALSE(groups.told.empty());
-        EXPECT_EQ(groups.told.back(), step.told) << step.size;
-        EXPECT_EQ(popover->sizeTypeLabel->text(), QString::fromLatin1(step.size));
-        EXPECT_EQ(popover->nameTextField->text(), QString::fromLatin1(step.name));
-        EXPECT_EQ(properties.selectedFixtureName, step.name);
-    }
-    EXPECT_EQ(properties.selectedFixturesSize, TessaroTouchMoveSize::L);
-    // Emptying the selection tells the group editor; the popover keeps what it showed.
-    const size_t before = groups.told.size();
-    screen->showSelectFixtureMode();
-    view(1)->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
-    screen->canvas->touch.touchesEnded(1);
-    EXPECT_GT(groups.told.size(), before);
-    EXPECT_TRUE(groups.told.back().empty());
-    EXPECT_EQ(popover->sizeTypeLabel->text(), QStringLiteral("L"));
-
-    // The warp box shows and hides the popover's mask, with a selection only.
-    const CanvasRect box{10, 10, 50, 50};
-    screen->canvas->warp.showHideWarp(false, box);
-    EXPECT_TRUE(popover->warpMaskView->isHidden());
-    view(0)->setTessaroSelectedMode(TessaroSelectedMode::Selected);
-    screen->canvas->warp.showHideWarp(false, box);
-    EXPECT_FALSE(popover->warpMaskView->isHidden());
-    screen->canvas->warp.showHideWarp(true, box);
-    EXPECT_TRUE(popover->warpMaskView->isHidden());
-    // A closed popover is forgotten, not reached.
-    delete popover;
-    EXPECT_FALSE(screen->fixturePropertiesViewController);
-    screen->canvas->warp.showHideWarp(false, box);
-    screen->canvas->touch.touchesEnded(1);
-    EXPECT_EQ(groups.told.back(), std::vector<TessaroFixture*>{stored(0)});
-    screen->fixtureGroupEditingDelegate = nullptr;
 }
 
 }  // namespace

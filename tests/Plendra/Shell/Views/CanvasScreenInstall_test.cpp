@@ -39,6 +39,7 @@
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/WizardScreen.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/Views/CanvasNeighbours.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"
 #include "Timeline/Views/TimelineScreen.h"
@@ -99,7 +100,9 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     auto* groupBar = screen->addFixtureGroupView->findChild<FixtureGroupBar*>();
     ASSERT_TRUE(groupBar);
     // The bar is told the canvas's selection changes.
-    EXPECT_EQ(screen->fixtureGroupEditingDelegate.data(), groupBar);
+    auto* neighbours = dynamic_cast<CanvasNeighbours*>(screen->neighbours());
+    ASSERT_TRUE(neighbours);
+    EXPECT_EQ(neighbours->groupEditor.data(), groupBar);
     EXPECT_TRUE(screen->sceneEditContainerView->findChild<EffectEditorViewController*>());
     // The editors the canvas opens are known by name.
     for (const char* id :

@@ -1,0 +1,104 @@
+#include "Shell/Views/CanvasNeighbours.h"
+
+#include "Canvas/SelectedFixtureTexts.h"
+#include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Effects/FixtureModel.h"
+#include "Effects/FixtureValuesHelper.h"
+#include "Effects/FixtureViewModel.h"
+#include "Patch/FixtureGroupEditingDelegate.h"
+#include "Patch/FixturePropertyViewModel.h"
+#include "Patch/Views/FixturePropertiesPopover.h"
+#include "Patch/Views/SelectFixtureModePopover.h"
+#include "Presentation/Views/PopoverClose.h"
+#include "Scenes/SceneOptionsViewModelPhone.h"
+#include "Scenes/Views/AreaSelectorScreen.h"
+#include "Scenes/Views/LayerSelectorScreen.h"
+
+namespace Plendra {
+
+void CanvasNeighbours::selectionChanged(bool any) {
+    updateGroupEditingSelection();
+    if (any) updateFixtureProperties();
+}
+
+void CanvasNeighbours::warpShown(bool shown) {
+    if (!properties) return;
+    properties->warpMaskView->setHidden(!shown);
+    if (shown) properties->warpMaskView->raise();
+}
+
+void CanvasNeighbours::designScreenShown() {
+    if (properties) closeEnclosingPopover(properties);
+}
+
+void CanvasNeighbours::sceneNameShown(const std::string& name) {
+    SceneOptionsViewModelPhone::shared().setSceneName(name);
+}
+
+void CanvasNeighbours::areaListFits(QWidget* container, int rows) {
+    auto* list = container ? container->findChild<AreaSelectorScreen*>() : nullptr;
+    if (!list) return;
+    list->numberOfVisibleRows = rows;
+    list->updateAreasContainerHeight();
+}
+
+void CanvasNeighbours::prepare(FixtureArrangerViewController& canvas, const QString& id,
+                               QWidget* destination) {
+    if (id == QLatin1String("AreaSelectorSegue")) {
+        if (auto* list = qobject_cast<AreaSelectorScreen*>(destination))
+            list->numberOfVisibleRows = canvas.visibleSelectorRows();
+    } else if (id == QLatin1String("LayerSelectorSegue")) {
+        if (auto* list = qobject_cast<LayerSelectorScreen*>(destination))
+            list->numberOfVisibleRows = canvas.visibleSelectorRows();
+    } else if (id == QLatin1String("SelectFixtureModeSegue")) {
+        if (auto* modes = qobject_cast<SelectFixtureModePopover*>(destination)) {
+            QPointer<FixtureArrangerViewController> self(&canvas);
+            modes->selectAllFixtures = [self] {
+                if (self) self->selectAllFixtures();
+            };
+        }
+    } else if (id == QLatin1String("FixturePropertyViewSegue")) {
+        if (auto* popover = qobject_cast<FixturePropertiesPopover*>(destination)) {
+            properties = popover;
+            updateFixtureProperties();
+        }
+    }
+}
+
+void CanvasNeighbours::updateFixtureProperties() {
+    const FixtureModel& model = m_model;
+    const auto selected = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model);
+    if (selected.empty()) return;
+    auto& shared = FixturePropertyViewModel::shared();
+    if (shared.updateMatrixImage)
+        shared.updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(model));
+    FixturePropertiesPopover* popover = properties.data();
+    if (!popover) return shared.updateShapeSection();
+    // The model applies what the popover changes to this selection.
+    const auto size = FixtureValuesHelper::selectedFixturesShareSize(model)
+                          ? selected.front()->tessaroViewSize
+                          : TessaroTouchMoveSize::Various;
+    shared.selectedFixturesSize = size;
+    shared.selectedFixtureName = SelectedFixtureTexts::selectedFixturesName(model);
+    FixturePropertiesPopover::Selection shown;
+    shown.sizeIndex = int64_t(size);
+    shown.areaName = SelectedFixtureTexts::selectedFixturesAreaName(model);
+    if (SelectedFixtureTexts::selectedFixturesShareShape(model))
+        shown.shapeSegment = SelectedFixtureTexts::selectedFixturesShape(model);
+    shown.name = shared.selectedFixtureName;
+    shown.rotation = SelectedFixtureTexts::commonRotationOfSelectedFixtures(model);
+    shown.number = selected.size();
+    popover->fillFromSelection(shown);
+}
+
+void CanvasNeighbours::updateGroupEditingSelection() {
+    auto* editing = dynamic_cast<FixtureGroupEditingDelegate*>(groupEditor.data());
+    if (!editing) return;
+    std::vector<TessaroFixture*> fixtures;
+    for (const auto& e : m_model.fixturesDictionary)
+        if (e.view && e.view->tessaroSelectedMode == TessaroSelectedMode::Selected)
+            if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) fixtures.push_back(f);
+    editing->selectedFixturesChanged(fixtures);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "Canvas/Views/CanvasNeighbourViews.h"
+
+namespace Plendra {
+
+class FixtureModel;
+class FixturePropertiesPopover;
+
+// The patch's and the scenes' views as the canvas keeps them up to date. Owned by the canvas
+// screen it serves (its parent).
+class CanvasNeighbours : public QObject, public CanvasNeighbourViews {
+public:
+    explicit CanvasNeighbours(const FixtureModel& model) : m_model(model) {}
+
+    void selectionChanged(bool any) override;
+    void warpShown(bool shown) override;
+    void designScreenShown() override;
+    void sceneNameShown(const std::string& name) override;
+    void areaListFits(QWidget* container, int rows) override;
+    void prepare(FixtureArrangerViewController& canvas, const QString& id,
+                 QWidget* destination) override;
+
+    // A `FixtureGroupEditingDelegate` (the group bar), told every selection change.
+    QPointer<QObject> groupEditor;
+    // The last fixture properties popover prepared: refilled while open as the selection
+    // changes, masked while the warp box shows.
+    QPointer<FixturePropertiesPopover> properties;
+
+private:
+    // The open properties popover shows the selection; nothing without a selection.
+    void updateFixtureProperties();
+    // The selected views' stored fixtures, in dictionary order, to the group editor.
+    void updateGroupEditingSelection();
+
+    const FixtureModel& m_model;
+};
+
+}  // namespace Plendra
