@@ -1,7 +1,8 @@
-# Fails when a source of the app's models includes an area above its own. LAYERS lists the
-# levels from the bottom up (comma-separated); a level of several areas joins them with "+".
-# A model of one area includes only its own area and the levels before its own, never another
-# area of its level (the screens reach each other through the shell's presenter) and never a view.
+# Fails when a source of the app includes an area above its own. LAYERS lists the levels from
+# the bottom up (comma-separated); a level of several areas joins them with "+".
+# A model or view of one area includes only its own area and the levels before its own, never
+# another area of its level (the screens reach each other through the presenter, whose segues
+# the shell installs); a model never includes a view, a view includes views and models alike.
 string(REPLACE "," ";" levels "${LAYERS}")
 set(areas "")
 set(ranks "")
@@ -28,7 +29,6 @@ function(level_of area out)
 endfunction()
 
 file(GLOB_RECURSE files ${ROOT}/*.h ${ROOT}/*.cpp)
-list(FILTER files EXCLUDE REGEX "/Views/")
 set(bad "")
 foreach(f ${files})
   file(RELATIVE_PATH rel ${ROOT} ${f})
@@ -36,6 +36,10 @@ foreach(f ${files})
     continue()  # the program's entry point knows every area
   endif()
   set(area ${CMAKE_MATCH_1})
+  set(is_view FALSE)
+  if(rel MATCHES "/Views/")
+    set(is_view TRUE)
+  endif()
   level_of(${area} rank)
   if(rank LESS 0)
     string(APPEND bad "\n  ${rel}: its folder ${area} is not a layer (the layers: ${area_list})")
@@ -52,7 +56,7 @@ foreach(f ${files})
     if(other_rank LESS 0)
       continue()  # a library outside the app
     endif()
-    if(target MATCHES "/Views/")
+    if(target MATCHES "/Views/" AND NOT is_view)
       string(APPEND bad "\n  ${rel}: #include \"${target}\": a model never includes a view")
     elseif(other_rank EQUAL rank AND NOT other STREQUAL area)
       string(APPEND bad "\n  ${rel}: #include \"${target}\": ${area} and ${other} stand side "

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <tuple>
 
-#include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/Views/CanvasNeighbourViews.h"
 #include "Controls/Views/AppPictures.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
@@ -28,6 +27,7 @@
 #include "Presentation/Views/PopoverClose.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/TipsViewController.h"
+#include "Selection/SelectedFixtureTexts.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"

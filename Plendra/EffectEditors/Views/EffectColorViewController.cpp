@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "Canvas/SelectedFixtureTexts.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/MultipleChannelTypePopUp.h"
 #include "Controls/Views/PopoverPresentation.h"
@@ -19,6 +18,7 @@
 #include "Effects/MatrixEffect.h"
 #include "Effects/SparkleEffect.h"
 #include "Presentation/Views/Presenter.h"
+#include "Selection/SelectedFixtureTexts.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {

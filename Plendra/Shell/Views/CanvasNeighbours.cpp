@@ -1,6 +1,5 @@
 #include "Shell/Views/CanvasNeighbours.h"
 
-#include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Effects/FixtureModel.h"
 #include "Effects/FixtureValuesHelper.h"
@@ -13,6 +12,7 @@
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
+#include "Selection/SelectedFixtureTexts.h"
 
 namespace Plendra {
 

@@ -13,7 +13,6 @@
 
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/PlayWriteScreenContext.h"
-#include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/StoredFixtureViews.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "EffectEditors/EffectEditorModels.h"
@@ -46,6 +45,7 @@
 #include "Scenes/Views/WizardScreen.h"
 #include "Scenes/Views/WizardScreenPhone.h"
 #include "Scenes/WizardViewModel.h"
+#include "Selection/SelectedFixtureTexts.h"
 #include "Shell/Views/PatchSegues.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"

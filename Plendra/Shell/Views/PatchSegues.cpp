@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "Canvas/FixtureArrangerCommands.h"
-#include "Canvas/SelectedFixtureTexts.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/NotificationHelper.h"
 #include "Controls/Views/MultipleChannelTypePopUp.h"
@@ -22,6 +21,7 @@
 #include "Patch/Views/MatrixArrangementList.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/Views/Presenter.h"
+#include "Selection/SelectedFixtureTexts.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"

@@ -81,8 +81,25 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
         {"Store/A.cpp", "Ground/B.h", ""},
         {"Shell/A.cpp", "Canvas/B.h", ""},
         {"Store/A.cpp", "Tarnwick/Fixture.h", ""},
-        // Views are not layered among each other and may reach up to the shell's presenter.
+        // Views stand in the layers too: their own area's views and models and the levels
+        // below, views or models; the shell at the top sees every screen.
         {"Projects/Views/A.cpp", "Presentation/Views/Presenter.h", ""},
+        {"HardwareLink/Views/A.cpp", "Presentation/Views/PopoverWidget.h", ""},
+        {"Canvas/Views/A.cpp", "Canvas/Views/B.h", ""},
+        {"Canvas/Views/A.cpp", "Canvas/B.h", ""},
+        {"Canvas/Views/A.cpp", "Controls/Views/B.h", ""},
+        {"Shell/Views/A.cpp", "Patch/Views/B.h", ""},
+        {"Patch/Views/A.cpp", "Canvas/Views/B.h",
+         "Patch/Views/A.cpp: #include \"Canvas/Views/B.h\": Patch and Canvas stand side by side"},
+        {"Patch/Views/A.cpp", "Canvas/B.h",
+         "Patch/Views/A.cpp: #include \"Canvas/B.h\": Patch and Canvas stand side by side"},
+        {"Controls/Views/A.cpp", "Patch/Views/B.h",
+         "Controls/Views/A.cpp: #include \"Patch/Views/B.h\": Controls is below Patch; it "
+         "includes only its own folder and Ground, Presentation, Store, Writers, Effects, "
+         "HardwareLink"},
+        {"Canvas/Views/A.cpp", "Shell/Views/B.h",
+         "Canvas/Views/A.cpp: #include \"Shell/Views/B.h\": Canvas is below Shell"},
+        {"Attic/Views/A.h", "Ground/B.h", "Attic/Views/A.h: its folder Attic is not a layer"},
         {"Ground/A.h", "Store/B.h",
          "Ground/A.h: #include \"Store/B.h\": Ground is below Store; "
          "it includes only its own folder and nothing of the app"},
@@ -98,7 +115,8 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
          "it includes only its own folder and Ground, Presentation, Store, Writers, Effects"},
         {"Patch/A.h", "Shell/B.h",
          "Patch/A.h: #include \"Shell/B.h\": Patch is below Shell; it includes only its own "
-         "folder and Ground, Presentation, Store, Writers, Effects, HardwareLink, Controls"},
+         "folder and Ground, Presentation, Store, Writers, Effects, HardwareLink, Controls, "
+         "Selection"},
         {"Canvas/A.cpp", "Canvas/Views/B.h",
          "Canvas/A.cpp: #include \"Canvas/Views/B.h\": a model never includes a view"},
         {"Attic/A.h", "Ground/B.h", "Attic/A.h: its folder Attic is not a layer"},

@@ -1,4 +1,4 @@
-#include "Canvas/SelectedFixtureTexts.h"
+#include "Selection/SelectedFixtureTexts.h"
 
 #include "Effects/FixtureModel.h"
 #include "Effects/FixtureValuesHelper.h"
