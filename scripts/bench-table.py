@@ -113,8 +113,10 @@ def memory(r):
 
 
 def dmxTick(r):
-    return (f"{r('tickAppAgainstLibrary', 'app_tick_cpu_us'):.0f} µs, "
-            f"{times(r('tickAppAgainstLibrary', 'app_over_library'))} the library's")
+    name = "tickAppAgainstLibrary"
+    return (f"{times(r(name, 'app_over_library'))} by buffers, "
+            f"{times(r(name, 'values_over_library'))} by values "
+            f"(the library's {r(name, 'library_tick_cpu_us'):.0f} µs)")
 
 
 def druneTick(r):
@@ -157,7 +159,7 @@ ROWS = [
      "1.3× the bare sends", appTickLate),
     ("Plendra_EffectFrame_bench", None, "release", "10,030 cells, steady frame",
      "4 ms, 6× the plain loop", effectFrame),
-    ("Plendra_CanvasPaint_bench", None, "release", "the canvas image of the 59-matrix tick",
+    ("Plendra_CanvasPaint_bench", None, "release", "the 59-matrix canvas image, against the layer copied and the cells written",
      "1.5× the floor", canvasPaint),
     ("Plendra_StartWindow_bench", None, "release",
      "start to the first window, with a network against without", "1.3×", startWindow),
@@ -166,7 +168,7 @@ ROWS = [
     ("Plendra_Store_bench", None, "release", "first save, 15,000 rows", "40 ms", firstSave),
     ("Plendra_Store_bench", None, "release", "open, every relationship, close", "60 ms",
      openAll),
-    ("Plendra_WriteAll_bench", None, "release", "Write All, 10 scenes, against bare writes",
+    ("Plendra_WriteAll_bench", None, "release", "Write All, 10 scenes, against bare writes of bytes the card lacks",
      "1.5×", writeAll),
     ("Qorvane_DmxTick_bench", None, "release", "the app's DMX tick against the library's own",
      "1.5×", dmxTick),

@@ -18,12 +18,10 @@ SideBySideSends::~SideBySideSends() {
     for (std::thread& t : m_threads) t.join();
 }
 
-void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job,
-                          const std::function<void()>& first) {
+void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) {
     if (count == 0) return;
     const size_t wanted = std::min({count - 1, m_maxWorkers, coresBesideCaller()});
     if (wanted == 0) {
-        if (first) first();
         for (size_t i = 0; i < count; ++i) job(i);
         return;
     }
@@ -37,7 +35,6 @@ void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job,
     }
     // Workers made when more cores were free stay asleep.
     for (size_t i = 0; i < wanted; ++i) m_wake.notify_one();
-    if (first) first();
     share();
     // Every job is taken now; the workers inside one finish it before the job goes.
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -24,10 +24,8 @@ public:
     SideBySideSends& operator=(const SideBySideSends&) = delete;
 
     // Runs job(0) … job(count - 1), each once, on the caller and the workers; returns when all
-    // have returned. `first`, when set, runs on the caller while the workers wake, before the
-    // caller's share. One run at a time (the tick's lock).
-    void run(size_t count, const std::function<void(size_t)>& job,
-             const std::function<void()>& first = nullptr);
+    // have returned. One run at a time (the tick's lock).
+    void run(size_t count, const std::function<void(size_t)>& job);
     size_t workerCount() const { return m_threads.size(); }
 
 private:

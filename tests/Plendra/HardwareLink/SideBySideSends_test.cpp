@@ -78,32 +78,6 @@ TEST(SideBySideSends, WorkersAreBoundByTheCallersCores) {
     }
 }
 
-// What runs first runs once on the caller while the workers wake: jobs waiting for it go on.
-TEST(SideBySideSends, ConcurrencyWhatRunsFirstRunsOnTheCallerAndJobsMayWaitForIt) {
-    SideBySideSends sends(3);
-    for (size_t count : {1u, 4u}) {
-        std::atomic<bool> ready{false};
-        std::atomic<int> firsts{0};
-        std::thread::id where;
-        std::atomic<int> sawReady{0};
-        sends.run(
-            count,
-            [&](size_t) {
-                const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-                while (!ready && std::chrono::steady_clock::now() < end) std::this_thread::yield();
-                sawReady += ready ? 1 : 0;
-            },
-            [&] {
-                where = std::this_thread::get_id();
-                ++firsts;
-                ready = true;
-            });
-        EXPECT_EQ(firsts, 1) << count;
-        EXPECT_EQ(where, std::this_thread::get_id()) << count;
-        EXPECT_EQ(sawReady, int(count)) << count;
-    }
-}
-
 // Jobs run at the same time: each of four waits until all four have started, which only
 // side-by-side running lets happen (bounded, so a serial run fails instead of hanging).
 TEST(SideBySideSends, ConcurrencyJobsRunAtTheSameTimeAndRunReturnsAfterTheLast) {
