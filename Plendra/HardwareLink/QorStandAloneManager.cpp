@@ -73,12 +73,21 @@ void QorStandAloneManager::waitForWrite() {
     m_writeQueue->sync([] {});
 }
 
-void QorStandAloneManager::resetProgress() { m_progress = 0; }
+void QorStandAloneManager::resetProgress() {
+    m_progress = 0;
+    m_sent = -1;
+}
+
+void QorStandAloneManager::send(int64_t percent) {
+    // The bar shows whole percents: a report that does not move it is not sent, which spares
+    // the main queue a call for each step and each sector (thousands a Write All).
+    if (!sendWritingProgressionPerCent || m_sent.exchange(percent) == percent) return;
+    sendWritingProgressionPerCent(percent);
+}
 
 void QorStandAloneManager::report() {
     const double value = m_progress.load();
-    if (std::isfinite(value) && sendWritingProgressionPerCent)
-        sendWritingProgressionPerCent(int64_t(value));
+    if (std::isfinite(value)) send(int64_t(value));
 }
 
 void QorStandAloneManager::addProgress(double points) {
@@ -89,8 +98,7 @@ void QorStandAloneManager::addProgress(double points) {
 void QorStandAloneManager::onWritingProgress(uint32_t done, uint32_t total) {
     // A report past its total is not progress.
     if (total == 0 || done >= total) return;
-    if (sendWritingProgressionPerCent)
-        sendWritingProgressionPerCent(int64_t(double(done) / double(total) * 50 + 50));
+    send(int64_t(double(done) / double(total) * 50 + 50));
 }
 
 void QorStandAloneManager::buildAndWriteShow(const std::string& name,

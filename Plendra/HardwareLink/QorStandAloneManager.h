@@ -81,6 +81,7 @@ private:
     class ProgressListener;
     void log(const std::string& line) const;
     void report();
+    void send(int64_t percent);
     void createShow(const std::string& name, int64_t channelCount);
     void addArea(const NSAArea& area, double progressIncrement);
     void addScene(const NSAScene& scene, const std::shared_ptr<Qorvane::Qor_NsaZone>& zone,
@@ -97,6 +98,8 @@ private:
 
     bool m_isFirstScene = true;
     std::atomic<double> m_progress{0};
+    // The percent sent last (-1: none since the write began).
+    std::atomic<int64_t> m_sent{-1};
     std::atomic<bool> m_writing{false};
     std::shared_ptr<ProgressListener> m_listener;
     std::mutex m_registeredMutex;

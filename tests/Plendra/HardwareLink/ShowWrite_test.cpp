@@ -260,15 +260,20 @@ TEST(WriteProgress, LibraryReportsFillTheSecondHalf) {
     QorStandAloneManager writer;
     std::vector<int64_t> seen;
     writer.sendWritingProgressionPerCent = [&](int64_t p) { seen.push_back(p); };
-    const std::tuple<uint32_t, uint32_t> reports[] = {{30, 60}, {0, 10},  {60, 60},
-                                                      {5, 0},   {70, 60}, {59, 60}};
+    // A report that leaves the whole percent as it was is not sent again.
+    const std::tuple<uint32_t, uint32_t> reports[] = {{30, 60}, {0, 10},    {1, 1000}, {60, 60},
+                                                      {5, 0},   {70, 60},   {59, 60},  {590, 600},
+                                                      {1, 10},  {101, 1000}};
     for (auto [done, total] : reports) writer.onWritingProgress(done, total);
-    EXPECT_EQ(seen, (std::vector<int64_t>{75, 50, 99}));
-    // Generation increments are reported only while finite.
+    EXPECT_EQ(seen, (std::vector<int64_t>{75, 50, 99, 55}));
+    // Generation increments are reported only while finite, and afresh once a write begins.
     seen.clear();
-    writer.addProgress(12.7);
-    writer.addProgress(std::numeric_limits<double>::infinity());
-    EXPECT_EQ(seen, (std::vector<int64_t>{12}));
+    writer.resetProgress();
+    for (double points : {0.25, 0.25, 12.2, std::numeric_limits<double>::infinity()})
+        writer.addProgress(points);
+    writer.resetProgress();
+    writer.addProgress(0);
+    EXPECT_EQ(seen, (std::vector<int64_t>{0, 12, 0}));
 }
 
 }  // namespace
