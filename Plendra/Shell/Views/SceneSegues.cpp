@@ -12,8 +12,8 @@
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
+#include "Shell/Views/CalendarSegues.h"
 #include "Store/ProjectManager.h"
-#include "Timeline/Views/CalendarSegues.h"
 
 namespace Plendra {
 

@@ -1,4 +1,4 @@
-#include "Timeline/Views/CalendarSegues.h"
+#include "Shell/Views/CalendarSegues.h"
 
 #include <QPointer>
 #include <QPushButton>
