@@ -1,6 +1,5 @@
 #include "Shell/Views/SignInModule.h"
 
-#include <QCoreApplication>
 #include <QLibrary>
 
 #include "Projects/Views/ProjectViewController.h"
@@ -8,8 +7,9 @@
 namespace Plendra {
 
 void useSignInModule(std::string path) {
-    // The web engine, loaded later, needs contexts shared from the application's start.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Qt::AA_ShareOpenGLContexts is left unset: on a display it makes the application load
+    // OpenGL (with a software renderer some 55 MB) at its start; the web engine, loaded later,
+    // then renders without contexts shared with the window (it says so once).
     ProjectViewController::defaultSignInView =
         [path = QString::fromStdString(path)](QWidget* container) -> QWidget* {
         using Make = QWidget* (*)(QWidget*);
