@@ -71,7 +71,12 @@ void FixtureCellLayer::finish() {
     for (Cell& c : m_cells) {
         edges.clear();
         overs.clear();
-        indexOf.clear();
+        // The buckets a cell of many distinct pixels grew (a label over it) are not cleared
+        // again for every later cell.
+        if (indexOf.bucket_count() > 64)
+            indexOf = {};
+        else
+            indexOf.clear();
         const size_t corner = size_t(c.pixels.y()) * stride + size_t(c.pixels.x());
         for (int y = 0; y < c.pixels.height(); ++y)
             for (int x = 0; x < c.pixels.width(); ++x) {
