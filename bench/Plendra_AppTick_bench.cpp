@@ -367,7 +367,8 @@ void BM_AppTickToFourDevices(benchmark::State& state) {
     state.counters["send_late_over_bare_goal"] = 1.3;
     state.counters["universes_sent"] = double(Devices * Matrices);
 }
-BENCHMARK(BM_AppTickToFourDevices)->Unit(benchmark::kMillisecond)->Iterations(250);
+// 500 ticks (20 s): the p99 is the fifth latest, steadier on a shared host than the third.
+BENCHMARK(BM_AppTickToFourDevices)->Unit(benchmark::kMillisecond)->Iterations(500);
 
 // The same tick with no device: the effects, the universe bytes and the canvas alone.
 void BM_AppTickWithoutDevices(benchmark::State& state) {
