@@ -1300,6 +1300,15 @@ void FixtureArrangerViewController::setPhoneIdiom(bool phone) {
     placeTitleBar();
 }
 
+int FixtureArrangerViewController::phoneMiniViewY() const {
+    // The wizard and play and write take the width and end above the minimap, which sits low
+    // while they show; elsewhere the scene bar takes the row under the tool bar.
+    const FixtureViewModel& vm = m_shared.viewModel;
+    if (vm.showWizardScreen) return miniTop(100) + 8;
+    if (vm.showPlayAndWriteScreen) return miniTop(70) + 8;
+    return m_below + 52;
+}
+
 int FixtureArrangerViewController::miniTop(double offset) const {
     return int(CanvasPanels::miniViewCenterY(height(), kMiniViewHeight, offset) -
                kMiniViewHeight / 2.0) -
@@ -1391,9 +1400,8 @@ void FixtureArrangerViewController::layOut() {
     placeSelector(areaContainerView, areaRows ? areaRows() : 0, wantedHeight(areaContainerView));
     placeSelector(layerContainerView, layerRows ? layerRows() : 0,
                   wantedHeight(layerContainerView));
-    // On the phone the scene bar takes the row under the tool bar.
     miniView->setGeometry(int(CanvasPanels::miniViewOpenCenterX(W, 350) - 175),
-                          m_phone ? m_below + 52 : below, 350, kMiniViewHeight);
+                          m_phone ? phoneMiniViewY() : below, 350, kMiniViewHeight);
     placeSideLists();
     selectFixtureToastView->setGeometry(W / 2 - 150, addFixtureGroupView->y() - 40, 300, 30);
     m_shared.viewModel.fixtureFrame = {0, 0, double(W), double(H)};

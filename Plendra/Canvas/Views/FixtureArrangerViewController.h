@@ -261,6 +261,8 @@ private:
     // that start below them.
     void placeTitleBar();
     int miniTop(double offset) const;
+    // Where the phone's minimap stands on the screen showing now.
+    int phoneMiniViewY() const;
     // Between the bars that show, inset so a fitted fixture is clear of them and of the
     // area list's edge; what the zoom fits into.
     CanvasRect visibleCanvasRect() const;

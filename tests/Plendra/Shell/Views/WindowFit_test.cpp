@@ -536,9 +536,11 @@ TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
 }
 
 // The scene wizard's tiles wrap into the panel's width (no sideways scrolling), and the
-// minimap leaves the wizard uncovered.
+// minimap of a project with a fixture leaves the wizard uncovered, also once the window has
+// been laid out again while the wizard shows.
 TEST_P(WindowFit, TheWizardsTilesFitItsPanel) {
     App s(GetParam());
+    addColourFixture(s);
     s.menu(2);
     s.click(s.canvas->wizardButton);
     auto* wizard = s.canvas->findChild<QWidget*>("wizardContainer");
@@ -560,11 +562,20 @@ TEST_P(WindowFit, TheWizardsTilesFitItsPanel) {
     }
     EXPECT_GT(tiles, 0);
     auto* mini = s.canvas->findChild<QWidget*>("miniView");
-    if (mini && mini->isVisible()) {
+    ASSERT_TRUE(mini);
+    const auto expectUncovered = [&](const char* when) {
+        ASSERT_TRUE(mini->isVisible()) << when << ": no minimap";
         const QRect common = globalRect(mini) & globalRect(wizard);
-        EXPECT_TRUE(common.isEmpty()) << "the minimap covers " << common.height() << " of the "
-                                      << wizard->height() << "-point wizard";
-    }
+        EXPECT_TRUE(common.isEmpty()) << when << ": the minimap covers " << common.height()
+                                      << " of the " << wizard->height() << "-point wizard";
+    };
+    expectUncovered("opened");
+    const QSize size = s.window()->size();
+    s.window()->resize(size + QSize(1, 0));
+    s.settle();
+    expectUncovered("laid out again");
+    s.window()->resize(size);
+    s.settle();
     for (const auto& cut : PanelLayout::cutTexts(wizard)) ADD_FAILURE() << cut;
 }
 
