@@ -118,10 +118,13 @@ QRect FacadeRoad::visibleCanvas() const {
     QWidget* view = canvas();
     if (!view) return {};
     QRect visible = view->rect();
-    // Bars across the whole width take the top or the bottom.
+    // Bars across the whole width take the top or the bottom; a wide panel in the middle
+    // (a list over the canvas) hides what lies under it but leaves the canvas above and below.
+    const int edge = view->height() / 4;
     for (const QRect& cover : coversOfCanvas()) {
         const QRect cut = visible.intersected(cover);
         if (cut.isEmpty() || cut.width() < visible.width() * 3 / 4) continue;
+        if (cut.center().y() > edge && cut.center().y() < view->height() - edge) continue;
         if (cut.center().y() < visible.center().y())
             visible.setTop(std::max(visible.top(), cut.bottom() + 1));
         else

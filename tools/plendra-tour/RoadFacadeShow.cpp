@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -128,10 +129,20 @@ std::string FacadeRoad::replayEachScene() {
         }
         m_ui.pause(500);
     };
+    // The cells in the order the list shows them: the order widgets are found in is not, and
+    // the phone rebuilds its list whenever another area is chosen.
+    const auto sceneCells = [this] {
+        QList<QWidget*> found = m_ui.findAll("PlayWriteSceneCell");
+        std::sort(found.begin(), found.end(), [](QWidget* x, QWidget* y) {
+            const QPoint p = x->mapToGlobal(QPoint(0, 0)), q = y->mapToGlobal(QPoint(0, 0));
+            return std::pair(p.y(), p.x()) < std::pair(q.y(), q.x());
+        });
+        return found;
+    };
     QList<QWidget*> cells;
     size_t total = 0;
     for (int a = 0; a < areas; ++a)
-        if (showArea(a)) total += size_t(m_ui.findAll("PlayWriteSceneCell").size());
+        if (showArea(a)) total += size_t(sceneCells().size());
     if (total < 3)
         return failure("Play & Write shows " + std::to_string(total) + " scenes (want 3)");
     // Twice round: the second pass plays every scene after another has played.
@@ -140,17 +151,15 @@ std::string FacadeRoad::replayEachScene() {
     for (int pass = 0; pass < 2; ++pass)
         for (int a = 0; a < areas; ++a) {
             if (!showArea(a)) break;
-            cells = m_ui.findAll("PlayWriteSceneCell");
+            cells = sceneCells();
             for (qsizetype i = 0; i < cells.size(); ++i, ++index) {
-                cells = m_ui.findAll("PlayWriteSceneCell");
-                if (i >= cells.size()) break;
-                auto* label = cells[i]->findChild<QLabel*>();
-                const std::string name = label ? label->text().toStdString() : std::to_string(i);
                 endEveryScene();
                 if (!showArea(a)) break;
-                cells = m_ui.findAll("PlayWriteSceneCell");
+                cells = sceneCells();
                 if (i >= cells.size()) break;
-                label = cells[i]->findChild<QLabel*>();
+                // The name of the cell tapped, read once the list has settled.
+                auto* label = cells[i]->findChild<QLabel*>();
+                const std::string name = label ? label->text().toStdString() : std::to_string(i);
                 const size_t before = m_witness.frames().size();
                 m_ui.click(label ? static_cast<QWidget*>(label) : cells[i]);
                 m_ui.pause(5000);

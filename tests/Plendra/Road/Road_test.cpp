@@ -95,8 +95,10 @@ std::string quitOutcome(int status, const std::string& output,
 
 // Runs the tour of `job` in a namespace of the test's own beside an emulated Varn 1A with an SD
 // card and checks every step it reports by name; steps in `known` may fail for the fault named.
+// `phone` walks the phone layout on a phone's display.
 void walkRoad(const std::string& job, const std::vector<std::string>& steps,
-              const std::map<std::string, std::string>& known, unsigned seed, unsigned seconds) {
+              const std::map<std::string, std::string>& known, unsigned seed, unsigned seconds,
+              bool phone = false) {
     const std::string reason = TourRun::unavailableReason();
     if (!reason.empty()) GTEST_SKIP() << reason;
     if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "no dosfstools or mtools";
@@ -108,8 +110,9 @@ void walkRoad(const std::string& job, const std::vector<std::string>& steps,
     TourRun tour(seed, {flash, card});
     ASSERT_TRUE(tour.isReady()) << tour.errors();
     std::string output;
-    const int status =
-        tour.run({"PLENDRA_ROAD_CARD=" + card, "PLENDRA_ROAD_JOB=" + job}, seconds, output);
+    std::vector<std::string> settings = {"PLENDRA_ROAD_CARD=" + card, "PLENDRA_ROAD_JOB=" + job};
+    if (phone) settings.push_back("PLENDRA_IDIOM=phone");
+    const int status = tour.run(settings, seconds, output, phone ? "390x844" : "1280x800");
 
     std::map<std::string, std::string> seen;
     std::istringstream lines(output);
@@ -160,4 +163,11 @@ TEST(Road, DesignerMakesPlaysWritesAndReopensAShow) {
 // compared step for step with what the device received while it played; then the reopen.
 TEST(Road, FacadeJobIsStoredPlayedAndWrittenAsShown) {
     walkRoad("facade", kFacadeSteps, kFacadeFaults, 43, 900);
+}
+
+// The same job in the phone layout at a phone's size (scripts/run.sh --phone --job facade): the
+// fixtures boxed on the narrow canvas, the area lists and pickers of the phone, each area's
+// scenes replayed from its own list.
+TEST(Road, FacadeJobOnThePhoneIsStoredPlayedAndWrittenAsShown) {
+    walkRoad("facade", kFacadeSteps, kFacadeFaults, 47, 900, true);
 }

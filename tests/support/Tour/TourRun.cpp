@@ -61,7 +61,8 @@ TourRun::TourRun(unsigned seed, const std::vector<std::string>& drives)
 
 std::string TourRun::errors() const { return _device ? _device->errors() : "no device started"; }
 
-int TourRun::run(const std::vector<std::string>& settings, unsigned seconds, std::string& log) {
+int TourRun::run(const std::vector<std::string>& settings, unsigned seconds, std::string& log,
+                 const std::string& screen) {
     const std::string out = _home.file("tour.log");
     std::string command =
         "timeout " + std::to_string(seconds) + " ip netns exec " + _ns.name() +
@@ -70,7 +71,7 @@ int TourRun::run(const std::vector<std::string>& settings, unsigned seconds, std
         " XDG_CONFIG_HOME=" + _home.file("config") + " QOR_SECRETS_FILE=" + _secrets.path() +
         " PLENDRA_ROAD_RECORD=" + _device->folder() + "/record.log";
     for (const std::string& setting : settings) command += " " + setting;
-    command += " xvfb-run -a -s '-screen 0 1280x800x24' " + tourProgram() + " " + _pictures +
+    command += " xvfb-run -a -s '-screen 0 " + screen + "x24' " + tourProgram() + " " + _pictures +
                " > " + out + " 2>&1";
     const int status = std::system(command.c_str());
     log.clear();

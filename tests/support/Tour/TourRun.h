@@ -27,9 +27,10 @@ public:
     const Qor_ToolRunner::TempDir& home() const { return _home; }
     const std::string& pictures() const { return _pictures; }
 
-    // Runs the tour to its end (at most `seconds`) with the extra "NAME=value" settings;
-    // its exit status, its output in `log`.
-    int run(const std::vector<std::string>& settings, unsigned seconds, std::string& log);
+    // Runs the tour to its end (at most `seconds`) with the extra "NAME=value" settings on a
+    // display of `screen` ("WIDTHxHEIGHT"); its exit status, its output in `log`.
+    int run(const std::vector<std::string>& settings, unsigned seconds, std::string& log,
+            const std::string& screen = "1280x800");
 
 private:
     TestNetNamespace _ns;
