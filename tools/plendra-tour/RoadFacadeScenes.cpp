@@ -79,6 +79,12 @@ QWidget* FacadeRoad::areaList() {
         return list ? list : m_ui.find("AreaSelectorScreenPhone");
     };
     if (QWidget* list = shown()) return list;
+    // The phone's list is a popover under its button.
+    if (QWidget* open = control({"areaListButton"}); open && m_ui.click(open)) {
+        QWidget* list = nullptr;
+        m_ui.waitFor([&] { return (list = shown()) != nullptr; }, 2000);
+        return list;
+    }
     // Not shown on the first visit of the fixtures screen: the design screen and back again.
     if (!m_areaListMissed) {
         m_areaListMissed = true;

@@ -1077,22 +1077,28 @@ void FixtureArrangerViewController::tapMiniView() {
 void FixtureArrangerViewController::placeSelector(QWidget* container, int rows, double height) {
     // The height asked for is kept: a list squeezed under the minimap grows back after it.
     container->setProperty("wantedHeight", height);
-    // The phone's area list stands under the tool bar: in the middle of the narrow canvas it
-    // would split the part the fixtures have and lie on them.
-    const int y = m_phone && container == areaContainerView
-                      ? m_below + 8
-                      : int(CanvasPanels::selectorContainerY(
-                            LayerSelectorViewModel::sideTableViewContainerOriginalYPos, rows,
-                            LayerSelectorViewModel::sideTableViewCellHeight));
+    // The phone's list containers hold only the buttons that open the lists' popovers: at the
+    // right edge under the bars and the open minimap.
+    if (m_phone) {
+        int top = 0;
+        for (QWidget* bar :
+             {titleBar, fixtureArrangerToolbar, sceneSelectionContainerView, miniView})
+            if (bar->isVisibleTo(this)) top = std::max(top, bar->geometry().bottom() + 1);
+        const QSize button = container->sizeHint();
+        container->setGeometry(width() - button.width() - 8, top + 8, button.width(),
+                               button.height());
+        updateVisibleCanvasRect();
+        return;
+    }
+    const int y = int(
+        CanvasPanels::selectorContainerY(LayerSelectorViewModel::sideTableViewContainerOriginalYPos,
+                                         rows, LayerSelectorViewModel::sideTableViewCellHeight));
     // The layer list ends above the timeline, which may show under it, the area list (only
-    // on screens without the timeline) above the bottom bars; on the phone a list starts
-    // under the open minimap.
+    // on screens without the timeline) above the bottom bars.
     const int bottom =
         this->height() - 56 - 8 - (container == areaContainerView ? 0 : kTimelineHeight + 8);
-    const int top =
-        m_phone && miniView->isVisibleTo(this) ? std::max(y, miniView->geometry().bottom() + 8) : y;
-    container->setGeometry(container->x(), top, container->width(),
-                           std::max(0, std::min(int(height), bottom - top)));
+    container->setGeometry(container->x(), y, container->width(),
+                           std::max(0, std::min(int(height), bottom - y)));
     updateVisibleCanvasRect();
 }
 
@@ -1389,8 +1395,9 @@ void FixtureArrangerViewController::layOut() {
     // The tool bar is hidden while play and write shows. On the phone the side panels take
     // the width and end above the minimap, which sits low there.
     playAndWriteContainer->setGeometry(0, top, side, (m_phone ? miniTop(70) : H) - top);
-    areaContainerView->resize(kSelectorWidth, areaContainerView->height());
-    layerContainerView->resize(kSelectorWidth, layerContainerView->height());
+    if (!m_phone)
+        for (QWidget* list : {areaContainerView, layerContainerView})
+            list->resize(kSelectorWidth, list->height());
     // The tablet's area list was made before the canvas had its height: it shows as many
     // rows as this height holds. The phone's keeps its own count.
     if (!m_phone && m_shared.neighbours)

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "Controls/Views/PopoverPresentation.h"
 #include "Ground/LocalizedTexts.h"
+#include "Presentation/Views/PopoverWidget.h"
 #include "Scenes/Views/SceneViewsStyle.h"
 
 namespace Plendra {
@@ -56,6 +58,9 @@ void AreaSelectorScreenPhone::editArea(int row) {
 void AreaSelectorScreenPhone::addArea() {
     m_links.model.addNewArea(m_links.model.nextAreaName());
     resize(width(), sizeHint().height());
+    // The popover grows with its rows, up to the rows it shows.
+    updateGeometry();
+    if (PopoverWidget* popover = popoverOf(this)) popover->adjustSize();
 }
 
 void AreaSelectorScreenPhone::showEditAreaActions() {

@@ -15,6 +15,7 @@
 #include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/StoredFixtureViews.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Canvas/Views/PhoneListButton.h"
 #include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/AreaSelectorViewModel.h"
@@ -29,6 +30,7 @@
 #include "Effects/SceneSettingViewModel.h"
 #include "Effects/StoredLayerValues.h"
 #include "Effects/TimelineEditorTimeViewModel.h"
+#include "Ground/LocalizedTexts.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -225,6 +227,22 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectM
     return list;
 }
 
+// A phone list's button in its container, presenting the list through `segue`; what shuts the
+// list's popover.
+std::function<void()> listButton(FixtureArrangerViewController& canvas, QWidget* container,
+                                 QWidget* list, const char* name, const char* title,
+                                 const char* segue) {
+    auto* button =
+        new PhoneListButton(list, QString::fromLatin1(name),
+                            QString::fromStdString(localizedText(title)) + " ▾", container);
+    embed(container, button);
+    QPointer<FixtureArrangerViewController> self(&canvas);
+    button->present = [self, button, id = QString::fromLatin1(segue)](QPoint anchor) {
+        if (self && self->performSegue) self->performSegue(id, button, anchor);
+    };
+    return button->dismiss();
+}
+
 LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, EffectEngine& engine,
                                    ProjectManager& pm, bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
@@ -390,8 +408,19 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& en
                          ProjectManager& pm, bool phone) {
     linkScreens(canvas, engine, pm);
     linkFixtureProperties(engine, phone);
-    embed(canvas.areaContainerView, makeAreaList(canvas, pm, phone));
-    embed(canvas.layerContainerView, makeLayerList(canvas, engine, pm, phone));
+    if (phone) {
+        // The phone's lists are popovers under buttons of their own.
+        auto* areas = static_cast<AreaSelectorScreenPhone*>(makeAreaList(canvas, pm, true));
+        areas->dismissed = listButton(canvas, canvas.areaContainerView, areas, "areaListButton",
+                                      "Area", "AreaSelectorSegue");
+        auto* layers =
+            static_cast<LayerSelectorScreenPhone*>(makeLayerList(canvas, engine, pm, true));
+        layers->dismissed = listButton(canvas, canvas.layerContainerView, layers, "layerListButton",
+                                       "Effects", "LayerSelectorSegue");
+    } else {
+        embed(canvas.areaContainerView, makeAreaList(canvas, pm, false));
+        embed(canvas.layerContainerView, makeLayerList(canvas, engine, pm, false));
+    }
     auto* timeline = new TimelineScreen(engine.timelineViewModel, engine.timeViewModel);
     timeline->phone = phone;
     embed(canvas.timelineContainerView, timeline);

@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Canvas/Views/PhoneListButton.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
@@ -111,11 +112,19 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
                 if (phone) return new PatchScreenPhone(pm, patchNeighbours(engine), &presenter);
                 return new PatchScreen(pm, patchNeighbours(engine), &presenter);
             });
+    // The phone's area and layer lists, kept by their buttons between openings.
+    if (phone)
+        for (const char* id : {"AreaSelectorSegue", "LayerSelectorSegue"})
+            addOnce(presenter, id, Presenter::Style::Popover, [](QWidget* sender) -> QWidget* {
+                auto* button = qobject_cast<PhoneListButton*>(sender);
+                return button ? button->takeList() : nullptr;
+            });
     presenter.addPrepare([](const QString& id, QWidget* destination, QWidget* sender) {
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
             canvas->prepareForSegue(id, destination);
     });
     presenter.addPresented([](const QString& id, PopoverWidget* popover, QWidget* sender) {
+        if (auto* button = qobject_cast<PhoneListButton*>(sender)) button->listPresented(popover);
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
             canvas->popoverPresented(id, popover);
     });

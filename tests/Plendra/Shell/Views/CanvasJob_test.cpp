@@ -331,12 +331,18 @@ TEST(CanvasJob, ScreenSwitchesLeaveTheMatrixPictureFrameWhereItWas) {
 }
 
 // A project opened from its card lands on the fixtures screen: its area list shows with
-// its "+" at once, without a visit to the design screen first.
+// its "+" at once, without a visit to the design screen first (on the phone in the popover
+// of the area button, which shows at once).
 void theAreaListShowsOnTheFirstVisit(const Size& size) {
     ShellTest::CanvasApp app(ShellViewsTest::application(), size.phone, size.size);
     QWidget* list = app.canvas->areaContainerView;
     ASSERT_TRUE(list->isVisible());
     EXPECT_GT(list->height(), 0);
+    if (size.phone) {
+        app.click(app.canvas->findChild<QWidget*>("areaListButton"));
+        list = qobject_cast<QWidget*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(list);
+    }
     bool plus = false;
     for (auto* b : list->findChildren<QAbstractButton*>())
         plus = plus || (b->isVisible() && b->text() == "+");
@@ -529,17 +535,29 @@ void undoTakesAnAddAway(const Size& size) {
 
 TEST_P(CanvasJobAt, UndoTakesAnAddAway) { undoTakesAnAddAway(GetParam()); }
 
-// The area list beside the fixtures screen takes only the taps of its rows: on the phone a
-// fixture where the list stood in the middle of the canvas takes its tap; areas added through
-// the list's add row grow it over no fixture (they fit beside it again), and its rows choose
-// the area.
+// The area list beside the fixtures screen takes only the taps of its rows: on the phone,
+// whose list is the popover of its button, a fixture where the list stood in the middle of
+// the canvas takes its tap; areas added through the list's add row grow it over no fixture
+// (they fit beside it again, the phone's popover once shut), and its rows choose the area.
 void theAreaListLeavesTheCanvasItsTaps(const Size& size) {
     Job job(size);
     job.add("addMatrixButton", {{0, "RGB"}, {1, "8"}, {2, "4"}});
-    QWidget* list = job.canvas->areaContainerView;
-    ASSERT_TRUE(list->isVisible());
+    ASSERT_TRUE(job.canvas->areaContainerView->isVisible());
+    const auto openList = [&]() -> QWidget* {
+        if (!size.phone) return job.canvas->areaContainerView;
+        if (!job.presenter().presented())
+            job.click(job.canvas->findChild<QWidget*>("areaListButton"));
+        return job.presenter().presented();
+    };
+    const auto shutList = [&] {
+        if (size.phone && job.presenter().presented()) job.presenter().unwind();
+        job.settle();
+    };
+    QWidget* list = openList();
+    ASSERT_TRUE(list);
     auto rows = [&] { return list->findChild<QListWidget*>(); };
     ASSERT_TRUE(rows() && rows()->count() == 1);
+    shutList();
     expectAllReachable(job);
     if (size.phone) {
         // The middle of the list's old place: the right 300 points, one row and the add
@@ -558,23 +576,29 @@ void theAreaListLeavesTheCanvasItsTaps(const Size& size) {
     // Matrices down the canvas: fitted, they fill its height up to the list.
     for (int i = 0; i < 2; ++i) job.add("addMatrixButton", {{0, "RGB"}, {1, "8"}, {2, "4"}});
     job.click(job.canvas->resetZoomButton);
-    QAbstractButton* add = nullptr;
-    for (auto* b : list->findChildren<QAbstractButton*>())
-        if (b->isVisible() && b->text() == "+") add = b;
-    ASSERT_TRUE(add);
     for (int n = 2; n <= 4; ++n) {
+        list = openList();
+        ASSERT_TRUE(list);
+        QAbstractButton* add = nullptr;
+        for (auto* b : list->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->text() == "+") add = b;
+        ASSERT_TRUE(add);
         job.click(add);
         SCOPED_TRACE(std::to_string(n) + " areas");
         ASSERT_EQ(rows()->count(), n);
-        expectAllReachable(job);
         const QRect last = rows()->visualItemRect(rows()->item(n - 1));
         EXPECT_TRUE(rows()->viewport()->rect().contains(last)) << "the new row is cut";
+        shutList();
+        expectAllReachable(job);
     }
     auto& pm = job.store();
     for (int row : {2, 0}) {
+        list = openList();
+        ASSERT_TRUE(list);
         job.click(rows()->viewport(), rows()->visualItemRect(rows()->item(row)).center());
         ASSERT_EQ(pm.currentAreas.size(), 4u);
         EXPECT_EQ(pm.currentArea, pm.currentAreas[size_t(row)]) << "row " << row;
+        EXPECT_TRUE(!size.phone || !job.presenter().presented()) << "a chosen area left it open";
     }
 }
 

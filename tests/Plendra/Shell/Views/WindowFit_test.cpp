@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTest>
 #include <functional>
 #include <set>
@@ -36,6 +37,7 @@
 #include "Ground/EffectType.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Scenes/Views/LayerSelectorScreen.h"
 #include "Scenes/Views/WizardCells.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/Views/EditCalendarDateCell.h"
@@ -466,17 +468,28 @@ TEST_P(WindowFit, TheGroupButtonShowsAndMakesAGroup) {
     for (const auto& cut : PanelLayout::cutTexts(bar)) ADD_FAILURE() << cut;
 }
 
-// The phone's layer list notes "No effects in this scene" over an empty scene only.
-TEST(WindowFitPhone, TheLayerListNotesNoEffectsOnlyOverAnEmptyScene) {
+// The phone's layer list is a popover under its button, not a list over the canvas: it lies
+// inside the window, notes "No effects in this scene" over an empty scene only, and closes
+// once a layer is chosen.
+TEST(WindowFitPhone, TheLayerListIsAPopoverNotingOnlyAnEmptyScene) {
     App s(kPhone);
     addColourFixture(s);
     s.canvas->selectAllFixtures();
     s.menu(2);
+    EXPECT_FALSE(shownChild<LayerSelectorScreen>(s.canvas)) << "a layer list lies over the canvas";
+    auto* open = s.canvas->findChild<QAbstractButton*>("layerListButton");
+    ASSERT_TRUE(open && open->isVisible());
+    EXPECT_TRUE(globalRect(s.window()).contains(globalRect(open)));
     auto* note = qobject_cast<QLabel*>(s.canvas->findChild<QWidget*>("noEffectsLabel"));
     ASSERT_TRUE(note);
     EXPECT_EQ(note->text(), "No effects in this scene");
     EXPECT_EQ(s.stored(kSceneLayers), 0);
-    EXPECT_FALSE(note->isHidden()) << "an empty scene shows no note";
+    s.click(open);
+    ASSERT_TRUE(topPopover()) << "the button opens no layer list";
+    expectFits(topPopover(), s.window(), "empty layer list");
+    EXPECT_TRUE(note->isVisible()) << "an empty scene shows no note";
+    topPopover()->close();
+    s.settle();
     auto* chooser = dynamic_cast<EffectSelectionViewControllerPhone*>(openChooser(s));
     ASSERT_TRUE(chooser);
     s.click(chooser->cellAt(1, 0));
@@ -484,7 +497,16 @@ TEST(WindowFitPhone, TheLayerListNotesNoEffectsOnlyOverAnEmptyScene) {
     ASSERT_TRUE(editor);
     s.click(editor->saveButton);
     EXPECT_EQ(s.stored(kSceneLayers), 1);
+    ASSERT_TRUE(open->isVisible());
+    s.click(open);
+    auto* list = shownChild<LayerSelectorScreen>(topPopover());
+    ASSERT_TRUE(list);
+    expectFits(topPopover(), s.window(), "layer list");
     EXPECT_TRUE(note->isHidden()) << "the note shows over a scene with a layer";
+    QTableWidget* rows = list->layerTableView();
+    ASSERT_EQ(rows->rowCount(), 1);
+    s.click(rows->viewport(), rows->visualItemRect(rows->item(0, 0)).center());
+    EXPECT_FALSE(topPopover()) << "choosing a layer left the list open";
 }
 
 // The scene settings show each value the scene's settings hold at one right edge, whole.
@@ -512,13 +534,18 @@ TEST_P(WindowFit, TheSceneSettingsValuesLineUpAndAreTheStoredOnes) {
     EXPECT_EQ(rightEdges.size(), 1u) << "the values do not line up";
 }
 
-// The area list beside the fixtures screen shows its area row whole above its add row.
+// The area list beside the fixtures screen (on the phone in the popover its button opens)
+// shows its area row whole above its add row.
 TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
     App s(GetParam());
     s.menu(1);
-    auto* areas = s.canvas->findChild<QWidget*>("areaContainerView");
-    ASSERT_TRUE(areas);
-    if (!areas->isVisible()) GTEST_SKIP() << "no area list at this size";
+    QWidget* areas = s.canvas->findChild<QWidget*>("areaContainerView");
+    ASSERT_TRUE(areas && areas->isVisible());
+    if (GetParam().phone) {
+        s.click(s.canvas->findChild<QWidget*>("areaListButton"));
+        areas = topPopover();
+        ASSERT_TRUE(areas);
+    }
     auto* rows = shownChild<QListWidget>(areas);
     ASSERT_TRUE(rows && rows->count() == 1);
     const QRect row = rows->visualItemRect(rows->item(0));
@@ -533,6 +560,62 @@ TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
             EXPECT_TRUE(areas->rect().contains(QRect(b->mapTo(areas, QPoint(0, 0)), b->size())))
                 << "the add row is cut";
         }
+}
+
+// The phone's area list is a popover opened by its button, not a list over the canvas: it lies
+// inside the window with its rows whole, grows with an added area, closes once an area is
+// chosen (which becomes the current one), and leaves the canvas's taps to the canvas.
+TEST(WindowFitPhone, TheAreaListIsAPopoverThatLeavesTheCanvasItsTaps) {
+    App s(kPhone);
+    s.menu(1);
+    auto* areas = s.canvas->findChild<QWidget*>("areaContainerView");
+    ASSERT_TRUE(areas);
+    EXPECT_FALSE(shownChild<QListWidget>(s.canvas)) << "an area list lies over the canvas";
+    auto* open = s.canvas->findChild<QAbstractButton*>("areaListButton");
+    ASSERT_TRUE(open && open->isVisible());
+    EXPECT_TRUE(globalRect(s.window()).contains(globalRect(open)));
+    EXPECT_LE(areas->height(), 60) << "the area container is more than its button";
+    s.click(open);
+    PopoverWidget* popover = topPopover();
+    auto* rows = shownChild<QListWidget>(popover);
+    ASSERT_TRUE(rows) << "the button opens no area list";
+    expectFits(popover, s.window(), "area list");
+    ASSERT_EQ(rows->count(), 1);
+    EXPECT_TRUE(rows->viewport()->rect().contains(rows->visualItemRect(rows->item(0))));
+    const int before = popover->height();
+    QAbstractButton* add = nullptr;
+    for (auto* b : popover->findChildren<QAbstractButton*>())
+        if (b->isVisible() && b->text() == "+") add = b;
+    ASSERT_TRUE(add);
+    s.click(add);
+    EXPECT_EQ(s.stored("SELECT count(*) FROM TessaroArea"), 2);
+    ASSERT_EQ(topPopover(), popover) << "adding an area closed the list";
+    ASSERT_EQ(rows->count(), 2);
+    EXPECT_GT(popover->height(), before) << "the popover did not grow with its rows";
+    expectFits(popover, s.window(), "area list of two");
+    for (int r = 0; r < 2; ++r)
+        EXPECT_TRUE(rows->viewport()->rect().contains(rows->visualItemRect(rows->item(r))))
+            << "row " << r << " is cut";
+    const QPoint row = rows->visualItemRect(rows->item(1)).center();
+    const QPoint listMiddle = globalRect(popover).center();
+    s.click(rows->viewport(), row);
+    EXPECT_FALSE(topPopover()) << "choosing an area left the list open";
+    ASSERT_TRUE(ProjectManager::shared().currentArea);
+    s.store().saveContext();
+    const QString added = QString::fromStdString(StoreTest::sql(
+        s.store().storePath(), "SELECT name FROM TessaroArea ORDER BY id DESC LIMIT 1"));
+    EXPECT_EQ(ProjectManager::shared().currentArea->name().value_or(""),
+              added.trimmed().toStdString());
+    // Where the list stood the canvas takes the tap.
+    EXPECT_EQ(QApplication::widgetAt(listMiddle), s.canvas->canvas)
+        << "something over the canvas takes its taps";
+    // Opened again, the list still holds both areas.
+    s.click(open);
+    rows = shownChild<QListWidget>(topPopover());
+    ASSERT_TRUE(rows);
+    EXPECT_EQ(rows->count(), 2);
+    topPopover()->close();
+    s.settle();
 }
 
 // The scene wizard's tiles wrap into the panel's width (no sideways scrolling), and the

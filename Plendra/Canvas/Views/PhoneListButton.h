@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QPointer>
+#include <QToolButton>
+#include <functional>
+
+namespace Plendra {
+
+class PopoverWidget;
+
+// The phone's area and layer lists are popovers: this button over the canvas opens its list
+// and keeps it between openings, so that the list's action sheet and alerts outlive the
+// popover they close.
+class PhoneListButton : public QToolButton {
+    Q_OBJECT
+public:
+    PhoneListButton(QWidget* list, const QString& name, const QString& text, QWidget* parent);
+    QWidget* list() const { return m_list; }
+    // The list while no popover holds it (null while one does): what the segue shows.
+    QWidget* takeList();
+    // The popover that shows the list gives it back when it shuts.
+    void listPresented(PopoverWidget* popover);
+    // Performs the segue that presents the list, with the point under the button the popover
+    // opens at (in the button's coordinates).
+    std::function<void(QPoint anchor)> present;
+    // What shuts the popover: the list calls it when a choice closes it.
+    std::function<void()> dismiss();
+
+private:
+    QPointer<QWidget> m_list;
+    QWidget* m_home;
+};
+
+}  // namespace Plendra
