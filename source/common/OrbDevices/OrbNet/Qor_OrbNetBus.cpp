@@ -108,6 +108,9 @@ void Qor_OrbNetBus::destroyInstance() {
     Qor_MutexLocker locker(instanceMutex());
     Qor_OrbNetBus* bus = _instance.load();
     if (!bus) return;
+    // An enumeration or a search under way ends first: it takes the bus mutex again at its
+    // end. The lock is released by its destruction.
+    bus->_enumerationMutex.lock();
     if (!bus->isAboutToBeDestroyed()) bus->pAboutToBeDestroyed();
     delete bus;
     _instance = nullptr;

@@ -68,6 +68,17 @@ public:
         return true;
     }
 
+    // Whether an enumeration or a device search holds the bus's enumeration lock (tried from a
+    // thread of its own, the lock being recursive).
+    static bool enumerationUnderWay(Qor_OrbNetBus* bus) {
+        bool taken = false;
+        std::thread([&] {
+            taken = bus->enumerationLock().tryLock();
+            if (taken) bus->enumerationLock().unlock();
+        }).join();
+        return !taken;
+    }
+
     // The tests of the device base carry their frames on the Varn, Ek1 and Drune 1 families,
     // built as the plain test model while the fixture lives (a test model a derived fixture
     // registers still wins); a fixture of the families' own models passes false.

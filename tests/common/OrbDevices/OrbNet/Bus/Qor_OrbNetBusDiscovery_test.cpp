@@ -148,15 +148,7 @@ TEST_F(OrbNetBusDiscovery, AnEnumerationWaitingForRepliesLeavesTheBusMutexFree) 
     ASSERT_TRUE(library->enableBus(Qor_BusType_OrbNet));
     bus()->setEnumerationDelay(3000);
     ASSERT_TRUE(library->enumerateAssyncStart(false, false));
-    const auto enumerationHeld = [&] {
-        bool taken = false;
-        std::thread([&] {
-            taken = bus()->enumerationLock().tryLock();
-            if (taken) bus()->enumerationLock().unlock();
-        }).join();
-        return !taken;
-    };
-    ASSERT_TRUE(waitUntil(enumerationHeld, 2000));
+    ASSERT_TRUE(waitUntil([&] { return enumerationUnderWay(bus()); }, 2000));
     library->refreshNetworksList();
     EXPECT_TRUE(library->enumerateAssyncIsRunning());
     (void)bus()->getDevice(0u);

@@ -36,3 +36,14 @@ TEST_F(OrbNetBusFixture, DestroyingTheLibraryWithAnOpenDeviceIsPrompt) {
     EXPECT_TRUE(emulator->waitForRecord("close", {}, 1000));
     EXPECT_TRUE(emulator->records("keep-alive").empty());
 }
+
+// The bus destroyed (without the library) while an enumeration waits for replies: the
+// destruction waits for the enumeration's end, which still uses the bus (ASan sees a freed one).
+TEST_F(OrbNetBusFixture, DestroyingTheBusWaitsForAnEnumerationUnderWay) {
+    Qor_OrbNetBus* bus = this->bus();
+    bus->setEnumerationDelay(800);
+    std::thread enumeration([bus] { EXPECT_TRUE(bus->enumerate(false, false)); });
+    ASSERT_TRUE(waitUntil([bus] { return enumerationUnderWay(bus); }));
+    Qor_OrbNetBus::destroyInstance();
+    enumeration.join();
+}
