@@ -208,7 +208,8 @@ TEST_F(DesignerShowWrite, TheCardHoldsTheFramesTheDeviceTookWhileTheScenePlayed)
 
 // The written show's bytes stay as they are (the show map's time and id aside): three scenes,
 // a Rainbow over four RGB fixtures and a Chaser over a 17 x 10 RGB matrix each, on the test's
-// clock. Making the show faster must not change a byte of it.
+// clock. Making the show faster must not change a byte of it; a change meant to alter the
+// written show updates the digest, the failure listing each file's.
 TEST_F(DesignerShowWrite, TheWrittenShowsBytesStayPinned) {
     if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
     testClock = [] { return 900000000000.0; };
