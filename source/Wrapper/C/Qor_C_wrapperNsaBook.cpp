@@ -38,15 +38,14 @@ uint64_t Qor_CWrapperNsaBook::pPublish(Qor_ApiObject* object, Kind kind, void* p
         _entries[object] = entry;
         _parts[part] = object;
         if (alias) _parts[alias] = object;
+        if (holds(kind)) _holders[entry.showSerial].push_back(object);
     }
     object->addObjectDestroyedListener(this);
     // A part the book cannot watch would leave a dangling pointer in its holders.
     if (!object->hasDestroyedListenerManager()) {
         {
             std::lock_guard<std::mutex> lock(_mutex);
-            _entries.erase(object);
-            _parts.erase(part);
-            if (alias) _parts.erase(alias);
+            pErase(object, entry);
             // A rule made through its show is already in the show's list.
             pForget(entry);
         }
@@ -149,16 +148,29 @@ void Qor_CWrapperNsaBook::onDestroyedObject(Qor_ApiObject* object) {
     auto found = _entries.find(object);
     if (found == _entries.end()) return;
     const Entry gone = found->second;
-    _entries.erase(found);
-    _parts.erase(gone.part);
-    if (gone.alias) _parts.erase(gone.alias);
+    pErase(object, gone);
     pForget(gone);
+}
+
+void Qor_CWrapperNsaBook::pErase(Qor_ApiObject* object, const Entry& entry) {
+    _entries.erase(object);
+    _parts.erase(entry.part);
+    if (entry.alias) _parts.erase(entry.alias);
+    if (!holds(entry.kind)) return;
+    const auto holders = _holders.find(entry.showSerial);
+    if (holders == _holders.end()) return;
+    std::erase(holders->second, object);
+    if (holders->second.empty()) _holders.erase(holders);
 }
 
 // Only pointers are compared with the part that goes: every holder walked is alive.
 void Qor_CWrapperNsaBook::pForget(const Entry& gone) {
-    for (const auto& [object, entry] : _entries) {
-        if (entry.showSerial != gone.showSerial) continue;
+    const auto holders = _holders.find(gone.showSerial);
+    if (holders == _holders.end()) return;
+    for (Qor_ApiObject* object : holders->second) {
+        const auto found = _entries.find(object);
+        if (found == _entries.end()) continue;
+        const Entry& entry = found->second;
         if (entry.kind == Kind::Show) {
             auto* show = static_cast<Qor_NsaShow*>(entry.part);
             if (gone.kind == Kind::Scene) show->removeScene(static_cast<Qor_NsaScene*>(gone.part));

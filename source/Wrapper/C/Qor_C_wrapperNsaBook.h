@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 #include "Qor_ApiObject.h"
 
@@ -68,10 +69,19 @@ private:
     bool pUsable(bool alive);
     void pForget(const Entry& gone);
 
+    // Shows, scenes and rules hold other parts.
+    static bool holds(Kind kind) {
+        return kind == Kind::Show || kind == Kind::Scene || kind == Kind::Tca;
+    }
+    void pErase(Qor_ApiObject* object, const Entry& entry);
+
     mutable std::mutex _mutex;
     uint64_t _nextSerial = 1;
     std::unordered_map<Qor_ApiObject*, Entry> _entries;
     std::unordered_map<const void*, Qor_ApiObject*> _parts;
+    // The holders by the serial of the show they were made for: a part let go of is taken out
+    // of those alone, not looked for among every part of every show.
+    std::unordered_map<uint64_t, std::vector<Qor_ApiObject*>> _holders;
 };
 
 namespace Qor_CWrapper {
