@@ -49,10 +49,15 @@ void Qor_NsaScene::setAffectedZone(Qor_NsaZone& nsaZone) {
 }
 
 void Qor_NsaScene::deleteScene() {
-    if (_handle == 0) return;
+    releaseScene();
+    deleteSteps();
+}
+
+void Qor_NsaScene::releaseScene() { releaseNsaPart(_handle); }
+
+void Qor_NsaScene::deleteSteps() {
     for (const auto& step : _nsaStepList) step->deleteStep();
     _nsaStepList.clear();
-    releaseNsaPart(_handle);
 }
 
 }  // namespace Qorvane

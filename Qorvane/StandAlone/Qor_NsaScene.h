@@ -12,7 +12,8 @@ class Qor_NsaStep;
 class Qor_NsaZone;
 
 // A scene of an NSA show: steps one zone plays in turn. deleteScene() also deletes
-// the steps added to it, which the library scene does not own.
+// the steps added to it, which the library scene does not own, after the scene: a step let
+// go of is looked for in every scene of its show still alive.
 class Qor_NsaScene : public std::enable_shared_from_this<Qor_NsaScene> {
 public:
     explicit Qor_NsaScene(const Qor_NsaShow& show);
@@ -28,6 +29,9 @@ public:
     // Assigns the scene to the zone (added to the show first) and lists it there.
     void setAffectedZone(Qor_NsaZone& nsaZone);
     void deleteScene();
+    // Its two halves, for a zone that lets all its scenes go before any of their steps.
+    void releaseScene();
+    void deleteSteps();
 
     uint64_t getHandle() const { return _handle; }
     const std::vector<std::shared_ptr<Qor_NsaStep>>& getNsaStepList() const { return _nsaStepList; }

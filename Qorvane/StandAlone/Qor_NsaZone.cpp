@@ -29,8 +29,11 @@ void Qor_NsaZone::setStartScene(const Qor_NsaScene& nsaScene) {
 
 void Qor_NsaZone::deleteZone() {
     if (_handle == 0) return;
+    // Every scene before any step: a step let go of is looked for in each scene still alive.
     for (const auto& scene : nsaSceneList)
-        if (scene) scene->deleteScene();
+        if (scene) scene->releaseScene();
+    for (const auto& scene : nsaSceneList)
+        if (scene) scene->deleteSteps();
     nsaSceneList.clear();
     releaseNsaPart(_handle);
 }
