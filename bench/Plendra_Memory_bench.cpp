@@ -2,8 +2,9 @@
 // inside a namespace without a network (loopback alone, made by the benchmark as root): the
 // program's libraries linked (`start_MB`), the Qt application made, the first window painted,
 // the project list once the fixture libraries are in (`project_list_MB`, goal
-// `project_list_goal_MB`), the 59 matrices of 10 x 17 RGB cells loaded under four layers
-// (`project_open_MB`) and 10 s of their show played (`playing_MB`, goal `playing_goal_MB`).
+// `project_list_goal_MB`), a project opened onto the canvas, the 59 matrices of 10 x 17 RGB
+// cells loaded there under four layers (`project_open_MB`) and 10 s of their show played, the
+// canvas drawn as the frames ask (`playing_MB`, goal `playing_goal_MB`).
 // The counters named *_cost_MB are the differences between steps: what each part costs. The
 // program itself is started too and its resident set read once it has settled on the project
 // list (`program_project_list_MB`), with the number of Qt modules it maps and whether the web
@@ -25,8 +26,10 @@
 #include "Effects/Views/QtMatrixPainter.h"
 #include "Plendra_BenchAppProcess.h"
 #include "Plendra_EffectBenchScene.h"
+#include "Presentation/Views/Presenter.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/ShellApp.h"
+#include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 
 namespace {
@@ -52,6 +55,19 @@ void settle(int ms) {
     }
 }
 
+// The canvas shows one matrix view a fixture, its cells the views the effects colour, eight
+// matrices a row.
+void showMatricesOnTheCanvas(Plendra::EffectEngine& engine, PlendraBench::Scene& scene) {
+    const int cells = PlendraBench::kCellsPerFixture;
+    for (int f = 0; f < kCells / cells; ++f) {
+        auto matrix = Plendra::TessaroTouchMoveView::make(
+            Plendra::TessaroTouchMoveShape::Matrix,
+            {double((f % 8) * 240), double((f / 8) * 135), 238, 130});
+        matrix->setCells({scene.views.begin() + f * cells, scene.views.begin() + (f + 1) * cells});
+        engine.fixtureModel.fixturesDictionary.push_back({matrix, nullptr});
+    }
+}
+
 // The child: the program's start, then each step and its resident set, then its end at once.
 int memoryChild(int argc, char** argv) {
     tell("start");
@@ -66,21 +82,35 @@ int memoryChild(int argc, char** argv) {
     if (!app.assembly().files()->waitUntilLoaded(std::chrono::seconds(60))) return 1;
     settle(1000);
     tell("project-list");
+    // A project opened onto the canvas, as a tap on its card opens it. The DMX clock it starts
+    // is stopped: the frames are played here, on the window's thread, one at a time.
+    Plendra::ProjectManager& store = app.assembly().store();
+    store.createProject("Matrices");
+    store.projectPosition = 0;
+    if (!app.window()->presenter()->perform(QStringLiteral("FixtureArrangerSegue"), nullptr))
+        return 1;
+    Tarnwick::DMXTimer::stopTickTimer();
+    if (Tarnwick::DMXTimer::isStart()) Tarnwick::DMXTimer::stopThread();
+    settle(500);
+    tell("canvas-open");
     Plendra::EffectEngine& engine = app.assembly().engine();
     {
         PlendraBench::Scene scene(&engine, kCells, false, [](int64_t w, int64_t h) {
             return std::make_unique<Plendra::QtMatrixPainter>(w, h);
         });
+        showMatricesOnTheCanvas(engine, scene);
         scene.engine.runFrame();
-        settle(300);
+        settle(500);
         tell("project-open");
+        // 10 s of show at the clock's 25 frames a second, the canvas drawn as the frames ask.
         for (int frame = 0; frame < 250; ++frame) {
             scene.now += 40;
             scene.engine.runFrame();
-            if (frame % 25 == 0) QApplication::processEvents();
+            QApplication::processEvents();
         }
-        settle(300);
+        settle(500);
         tell("playing");
+        engine.fixtureModel.fixturesDictionary.clear();
     }
     std::fflush(stdout);
     _exit(0);
@@ -171,7 +201,8 @@ void BM_ResidentSetPerStep(benchmark::State& state) {
     c["qt_application_cost_MB"] = mb["application"] - mb["start"];
     c["window_cost_MB"] = mb["window"] - mb["application"];
     c["fixture_libraries_cost_MB"] = mb["project-list"] - mb["window"];
-    c["project_open_cost_MB"] = mb["project-open"] - mb["project-list"];
+    c["canvas_open_cost_MB"] = mb["canvas-open"] - mb["project-list"];
+    c["project_open_cost_MB"] = mb["project-open"] - mb["canvas-open"];
     c["playing_cost_MB"] = mb["playing"] - mb["project-open"];
     c["program_project_list_MB"] = double(programKb) / 1024.0;
     c["program_qt_modules"] = double(modules.size());
