@@ -13,8 +13,8 @@
 
 #include "Canvas/CanvasTouchController.h"
 #include "Canvas/Views/FixtureImageRenderer.h"
-#include "Effects/FixtureValuesHelper.h"
-#include "Effects/TessaroMatrixView.h"
+#include "Stage/FixtureValuesHelper.h"
+#include "Stage/TessaroMatrixView.h"
 
 namespace PlendraFuzz {
 

@@ -5,9 +5,9 @@
 
 #include "Canvas/DrawBoxViewModel.h"
 #include "Canvas/WarpViewModel.h"
-#include "Effects/FixturePainter.h"
-#include "Effects/FixtureSnapGridView.h"
-#include "Effects/ZoomViewModel.h"
+#include "Stage/FixturePainter.h"
+#include "Stage/FixtureSnapGridView.h"
+#include "Stage/ZoomViewModel.h"
 
 namespace Plendra {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "Effects/FixtureModel.h"
+#include "Stage/FixtureModel.h"
 
 namespace Plendra {
 

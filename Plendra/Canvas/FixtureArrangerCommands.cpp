@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Effects/FixtureValuesHelper.h"
+#include "Stage/FixtureValuesHelper.h"
 #include "Store/SortedQueries.h"
 #include "Store/TessaroGroup.h"
 #include "Store/TessaroGroupPosition.h"

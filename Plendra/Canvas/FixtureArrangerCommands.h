@@ -4,12 +4,12 @@
 #include <optional>
 #include <string>
 
+#include "Canvas/FixturePatternViewModel.h"
 #include "Canvas/WarpViewModel.h"
-#include "Effects/FixtureModel.h"
-#include "Effects/FixturePainter.h"
-#include "Effects/FixturePatternViewModel.h"
-#include "Effects/FixtureViewModel.h"
-#include "Effects/ZoomViewModel.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixturePainter.h"
+#include "Stage/FixtureViewModel.h"
+#include "Stage/ZoomViewModel.h"
 
 namespace Plendra {
 

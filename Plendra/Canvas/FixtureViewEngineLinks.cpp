@@ -2,8 +2,8 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/FixtureViewModel.h"
 #include "Effects/LightUpFixtureModel.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFileManager.h"

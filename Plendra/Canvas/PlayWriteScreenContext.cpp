@@ -1,13 +1,13 @@
 #include "Canvas/PlayWriteScreenContext.h"
 
-#include "Effects/EditCalendarTriggerViewModel.h"
 #include "Effects/EffectEngine.h"
-#include "Effects/FixtureViewModel.h"
-#include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

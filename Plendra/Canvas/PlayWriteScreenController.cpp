@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Effects/SceneSettingViewModel.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Effects/ZoomViewModel.h"
+#include "Stage/ZoomViewModel.h"
 
 namespace Plendra {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "Effects/FixtureModel.h"
-#include "Effects/FixtureViewModel.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixtureViewModel.h"
 
 namespace Plendra {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Effects/FixtureValuesHelper.h"
+#include "Stage/FixtureValuesHelper.h"
 
 namespace Plendra {
 

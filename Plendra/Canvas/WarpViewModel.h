@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Canvas/WarpManager.h"
-#include "Effects/FixtureModel.h"
+#include "Stage/FixtureModel.h"
 
 namespace Plendra {
 

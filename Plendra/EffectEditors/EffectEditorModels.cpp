@@ -1,7 +1,7 @@
 #include "EffectEditors/EffectEditorModels.h"
 
 #include "Effects/EffectEngine.h"
-#include "Effects/LayerSelectorViewModel.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "EffectEditors/EffectColorViewModel.h"
 #include "EffectEditors/EffectEditorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
-#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectSpeedTimeViewModel.h"
 
 namespace Plendra {

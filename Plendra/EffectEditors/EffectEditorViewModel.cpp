@@ -1,7 +1,7 @@
 #include "EffectEditors/EffectEditorViewModel.h"
 
+#include "EffectEditors/EffectColorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
-#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/TimeViewModel.h"

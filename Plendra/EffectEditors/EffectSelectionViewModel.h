@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "Effects/LayerSelectorViewModel.h"
 #include "Ground/EffectType.h"
 #include "Ground/WizardLayerCellVM.h"
+#include "Selection/LayerSelectorViewModel.h"
 
 namespace Plendra {
 

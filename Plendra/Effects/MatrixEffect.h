@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Effects/ColorEffect.h"
-#include "Effects/MatrixPainter.h"
 #include "Ground/CanvasGeometry.h"
+#include "Stage/MatrixPainter.h"
 
 namespace Plendra {
 

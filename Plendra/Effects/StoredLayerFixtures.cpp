@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Effects/FixtureModel.h"
+#include "Stage/FixtureModel.h"
 #include "Store/StoreEntities.h"
 
 namespace Plendra {

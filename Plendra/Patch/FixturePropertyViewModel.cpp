@@ -4,10 +4,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "Effects/AreaSelectorViewModel.h"
-#include "Effects/TessaroMatrixView.h"
 #include "Patch/PatchViewModel.h"
 #include "Patch/SizeType.h"
+#include "Selection/AreaSelectorViewModel.h"
+#include "Stage/TessaroMatrixView.h"
 
 namespace Plendra {
 

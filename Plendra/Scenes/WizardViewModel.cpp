@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Effects/AreaSelectorViewModel.h"
+#include "Selection/AreaSelectorViewModel.h"
 #include "Store/SortedQueries.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"

@@ -1,8 +1,8 @@
 #include "Selection/SelectedFixtureTexts.h"
 
-#include "Effects/FixtureModel.h"
-#include "Effects/FixtureValuesHelper.h"
-#include "Effects/FixtureViewModel.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixtureValuesHelper.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 

@@ -1,8 +1,8 @@
 #include "Timeline/CalendarTriggeringViewModel.h"
 
-#include "Effects/EditCalendarTriggerViewModel.h"
-#include "Effects/SceneSettingViewModel.h"
 #include "Ground/CalendarDates.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Store/ObjectContext.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroCalendarTrigger.h"

@@ -12,8 +12,8 @@
 #include <set>
 
 #include "Effects/EffectEngine.h"
-#include "Effects/FixtureModel.h"
-#include "Effects/FixtureViewModel.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/TessaroFixture.h"
 
 namespace PlendraRoad {

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Effects/FixtureValuesHelper.h"
+#include "Stage/FixtureValuesHelper.h"
 
 namespace Plendra {
 

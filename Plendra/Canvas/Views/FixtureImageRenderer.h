@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
-#include "Effects/FixtureModel.h"
-#include "Effects/FixtureSnapGridView.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixtureSnapGridView.h"
 
 class QPainter;
 

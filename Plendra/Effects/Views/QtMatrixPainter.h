@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "Effects/MatrixPainter.h"
+#include "Stage/MatrixPainter.h"
 
 namespace Plendra {
 

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "Effects/FixtureModel.h"
+#include "Stage/FixtureModel.h"
 
 namespace Plendra {
 

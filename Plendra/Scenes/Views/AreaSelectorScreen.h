@@ -9,10 +9,10 @@
 #include <QWidget>
 #include <functional>
 
-#include "Effects/AreaSelectorViewModel.h"
-#include "Effects/SceneSelectionViewModel.h"
 #include "Scenes/Views/AreaSelectorCell.h"
 #include "Scenes/Views/RowEditPopover.h"
+#include "Selection/AreaSelectorViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
 
 namespace Plendra {
 

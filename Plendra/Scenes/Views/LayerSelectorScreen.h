@@ -9,9 +9,9 @@
 #include <functional>
 #include <optional>
 
-#include "Effects/LayerSelectorViewModel.h"
 #include "Scenes/Views/LayerSelectorCell.h"
 #include "Scenes/Views/RowEditPopover.h"
+#include "Selection/LayerSelectorViewModel.h"
 
 namespace Plendra {
 

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <functional>
 
-#include "Effects/SceneSelectionViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
 
 namespace Plendra {
 

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "Effects/SceneSettingViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 
 namespace Plendra {
 

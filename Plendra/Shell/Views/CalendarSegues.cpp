@@ -4,11 +4,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Effects/EditCalendarTriggerViewModel.h"
 #include "Ground/CalendarDates.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Presentation/Views/Presenter.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Timeline/CalendarTriggeringViewModel.h"
 #include "Timeline/Views/CalendarTriggeringTableViewController.h"
 #include "Timeline/Views/EditCalendarTriggerViewController.h"

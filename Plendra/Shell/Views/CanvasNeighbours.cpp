@@ -1,9 +1,6 @@
 #include "Shell/Views/CanvasNeighbours.h"
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
-#include "Effects/FixtureModel.h"
-#include "Effects/FixtureValuesHelper.h"
-#include "Effects/FixtureViewModel.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
@@ -13,6 +10,9 @@
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
 #include "Selection/SelectedFixtureTexts.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixtureValuesHelper.h"
+#include "Stage/FixtureViewModel.h"
 
 namespace Plendra {
 

@@ -13,10 +13,10 @@
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/FixtureValuesHelper.h"
 #include "Patch/Views/PatchScreen.h"
 #include "Patch/Views/PatchScreenPhone.h"
 #include "Presentation/Views/Presenter.h"
+#include "Stage/FixtureValuesHelper.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {

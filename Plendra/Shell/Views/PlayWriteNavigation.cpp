@@ -4,11 +4,11 @@
 
 #include "Canvas/Views/PlayWriteScreen.h"
 #include "Canvas/Views/PlayWriteScreenPhone.h"
-#include "Effects/FixtureViewModel.h"
 #include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/MenuViewModel.h"
+#include "Stage/FixtureViewModel.h"
 
 namespace Plendra {
 

@@ -4,14 +4,14 @@
 
 #include "Canvas/Views/PlayWriteScreenBase.h"
 #include "Effects/EffectEngine.h"
-#include "Effects/SceneSelectionViewModel.h"
-#include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Shell/Views/CalendarSegues.h"
 #include "Store/ProjectManager.h"
 

@@ -10,8 +10,8 @@
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
-#include "Effects/EditCalendarTriggerViewModel.h"
 #include "Ground/TriggerDayType.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Timeline/CalendarTriggerTexts.h"
 #include "Timeline/Views/CalendarPicker.h"
 #include "Timeline/Views/EditCalendarDateCell.h"

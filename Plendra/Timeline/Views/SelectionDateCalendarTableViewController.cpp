@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "Effects/EditCalendarTriggerViewModel.h"
 #include "Ground/TriggerDayType.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Timeline/Views/CalendarPicker.h"
 
 namespace Plendra {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Effects/FixtureModel.h"
+#include "Stage/FixtureModel.h"
 
 namespace Plendra {
 

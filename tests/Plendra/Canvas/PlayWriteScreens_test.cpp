@@ -4,14 +4,14 @@
 #include <thread>
 
 #include "Canvas/PlayWriteScreenController.h"
-#include "Effects/SceneSelectionViewModel.h"
-#include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/CircularProgressGeometry.h"
 #include "HardwareLink/InfoDeviceViewModel.h"
 #include "HardwareLink/PlayWriteAreaCellController.h"
 #include "HardwareLink/PlayWriteCellLooks.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
 #include "Plendra/HardwareLink/PlayWriteFixture.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 
 using namespace Plendra;
 

@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 
+#include "EffectEditors/EffectColorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditorsTestSupport.h"
-#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectFactory.h"
 
 namespace PlendraTest {

@@ -10,8 +10,8 @@
 #include "Effects/EffectFactory.h"
 #include "Effects/KnightRiderMatrixEffect.h"
 #include "Effects/RandomFillMatrixEffect.h"
-#include "Effects/TessaroMatrixView.h"
 #include "MatrixTestPainter.h"
+#include "Stage/TessaroMatrixView.h"
 
 namespace PlendraTest {
 namespace {

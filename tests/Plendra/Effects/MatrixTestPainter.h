@@ -5,7 +5,7 @@
 
 #include "EffectTestSupport.h"
 #include "Effects/MatrixEffect.h"
-#include "Effects/MatrixPainter.h"
+#include "Stage/MatrixPainter.h"
 
 namespace PlendraTest {
 

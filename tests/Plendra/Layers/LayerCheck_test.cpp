@@ -95,7 +95,7 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
          "Patch/Views/A.cpp: #include \"Canvas/B.h\": Patch and Canvas stand side by side"},
         {"Controls/Views/A.cpp", "Patch/Views/B.h",
          "Controls/Views/A.cpp: #include \"Patch/Views/B.h\": Controls is below Patch; it "
-         "includes only its own folder and Ground, Presentation, Store, Writers, Effects, "
+         "includes only its own folder and Ground, Presentation, Store, Writers, Stage, Effects, "
          "HardwareLink"},
         {"Canvas/Views/A.cpp", "Shell/Views/B.h",
          "Canvas/Views/A.cpp: #include \"Shell/Views/B.h\": Canvas is below Shell"},
@@ -112,10 +112,11 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
          "Canvas/A.h: #include \"EffectEditors/B.h\": Canvas and EffectEditors stand side by side"},
         {"HardwareLink/A.h", "Patch/B.h",
          "HardwareLink/A.h: #include \"Patch/B.h\": HardwareLink is below Patch; "
-         "it includes only its own folder and Ground, Presentation, Store, Writers, Effects"},
+         "it includes only its own folder and Ground, Presentation, Store, Writers, Stage, "
+         "Effects"},
         {"Patch/A.h", "Shell/B.h",
          "Patch/A.h: #include \"Shell/B.h\": Patch is below Shell; it includes only its own "
-         "folder and Ground, Presentation, Store, Writers, Effects, HardwareLink, Controls, "
+         "folder and Ground, Presentation, Store, Writers, Stage, Effects, HardwareLink, Controls, "
          "Selection"},
         {"Canvas/A.cpp", "Canvas/Views/B.h",
          "Canvas/A.cpp: #include \"Canvas/Views/B.h\": a model never includes a view"},

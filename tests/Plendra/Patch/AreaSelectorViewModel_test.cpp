@@ -1,12 +1,12 @@
-#include "Effects/AreaSelectorViewModel.h"
+#include "Selection/AreaSelectorViewModel.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "Effects/SceneSelectionViewModel.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Selection/SceneSelectionViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"

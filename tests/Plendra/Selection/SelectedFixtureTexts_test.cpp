@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "Effects/FixtureModel.h"
-#include "Effects/FixtureViewModel.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/Channel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"

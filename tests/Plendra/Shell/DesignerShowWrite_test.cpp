@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "EffectEditors/EffectSelectionViewModel.h"
-#include "Effects/LayerSelectorViewModel.h"
 #include "Plendra/HardwareLink/NsaCardDecoding.h"
 #include "Plendra/Shell/DesignerPath.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Store/SortedQueries.h"
 #include "support/Nsa/NsaShowDecoder.h"
 #include "support/Nsa/PlayedSteps.h"

@@ -14,7 +14,7 @@
 
 #include "DesignerModels.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
-#include "Effects/LayerSelectorViewModel.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroLayer.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/Fixture.h"

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "CalendarTriggersFuzzOne.h"
-#include "Effects/EditCalendarTriggerViewModel.h"
-#include "Effects/SceneSelectionViewModel.h"
-#include "Effects/SceneSettingViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/CalendarTriggerTexts.h"

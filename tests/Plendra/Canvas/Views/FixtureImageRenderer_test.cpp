@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "CanvasViewsApp.h"
-#include "Effects/TessaroMatrixView.h"
+#include "Stage/TessaroMatrixView.h"
 
 namespace Plendra {
 namespace {

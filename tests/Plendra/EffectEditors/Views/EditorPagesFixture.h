@@ -5,9 +5,9 @@
 #include "EffectEditors/EffectEditorModels.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/EffectManager.h"
-#include "Effects/LayerSelectorViewModel.h"
 #include "Ground/EffectType.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "support/QtTestApplication.h"
 
 namespace PlendraTest {

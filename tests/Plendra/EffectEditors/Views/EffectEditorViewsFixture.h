@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "EffectEditors/EffectColorViewModel.h"
 #include "EffectEditors/EffectEditorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
-#include "Effects/EffectColorViewModel.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/EffectManager.h"
 #include "Effects/EffectSpeedTimeViewModel.h"

@@ -17,7 +17,6 @@
 #include "Canvas/Views/PlayWriteScreen.h"
 #include "Canvas/Views/PlayWriteScreenPhone.h"
 #include "Canvas/Views/PlayWriteSelectAreaPopover.h"
-#include "Effects/FixtureViewModel.h"
 #include "HardwareLink/Views/AreaColorDot.h"
 #include "HardwareLink/Views/CircularProgressBar.h"
 #include "HardwareLink/Views/InfoDevicePopover.h"
@@ -33,6 +32,7 @@
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuView.h"
 #include "Shell/Views/PlayWriteNavigation.h"
+#include "Stage/FixtureViewModel.h"
 
 using namespace Plendra;
 

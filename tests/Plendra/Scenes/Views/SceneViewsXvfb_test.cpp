@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "../WizardFixture.h"
-#include "Effects/AreaSelectorViewModel.h"
-#include "Effects/SceneSelectionViewModel.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/WizardScreen.h"
+#include "Selection/AreaSelectorViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
 #include "support/XvfbRun.h"
 
 using namespace Plendra;

@@ -17,8 +17,6 @@
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/FixtureValuesHelper.h"
-#include "Effects/TessaroMatrixView.h"
 #include "Patch/Views/AddFixtureScreen.h"
 #include "Patch/Views/CustomFixtureScreen.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
@@ -28,6 +26,8 @@
 #include "Projects/Views/ProjectPreview.h"
 #include "RoadUi.h"
 #include "Shell/AppLifecycle.h"
+#include "Stage/FixtureValuesHelper.h"
+#include "Stage/TessaroMatrixView.h"
 #include "Store/TessaroProject.h"
 #include "ViewsApp.h"
 

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Shell/Views/QtShell.h"
 #include "Store/TessaroScene.h"
 #include "ViewsApp.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
-#include "Effects/EditCalendarTriggerViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Store/StoreEntities.h"
 #include "Timeline/Views/CalendarPicker.h"
 #include "Timeline/Views/EditCalendarDateCell.h"

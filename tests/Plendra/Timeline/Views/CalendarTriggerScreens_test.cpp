@@ -10,13 +10,13 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "Effects/EditCalendarTriggerViewModel.h"
-#include "Effects/SceneSelectionViewModel.h"
-#include "Effects/SceneSettingViewModel.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Shell/Views/CalendarSegues.h"
 #include "Shell/Views/SceneSegues.h"
 #include "Store/ProjectManager.h"

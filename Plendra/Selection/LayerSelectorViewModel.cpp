@@ -1,0 +1,156 @@
+#include "Selection/LayerSelectorViewModel.h"
+
+#include <algorithm>
+
+#include "Ground/SlideStep.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
+#include "Store/TessaroScene.h"
+#include "Tarnwick/Fixture.h"
+
+namespace Plendra {
+
+LayerSelectorViewModel::LayerSelectorViewModel(ProjectManager& manager) : m_manager(manager) {}
+
+std::shared_ptr<LayerSelectorViewModel> LayerSelectorViewModel::make(ProjectManager& manager) {
+    auto model = std::make_shared<LayerSelectorViewModel>(manager);
+    model->installHandlers();
+    return model;
+}
+
+LayerSelectorViewModel& LayerSelectorViewModel::shared() {
+    static auto model = make(ProjectManager::shared());
+    return *model;
+}
+
+void LayerSelectorViewModel::installHandlers() {
+    std::weak_ptr<LayerSelectorViewModel> weak = shared_from_this();
+    m_manager.addLayerToTableView = [weak](const std::string& name) {
+        if (auto self = weak.lock()) self->insertCreatedLayerRow(name);
+    };
+    m_manager.loadSceneLayers = [weak] {
+        if (auto self = weak.lock()) self->reloadLayerCells();
+    };
+}
+
+void LayerSelectorViewModel::reload() const {
+    if (reloadLayerTableViewClosure) reloadLayerTableViewClosure();
+}
+
+void LayerSelectorViewModel::stopEffects() const {
+    if (neighbours.stopEffects) neighbours.stopEffects();
+}
+
+void LayerSelectorViewModel::insertCreatedLayerRow(const std::string& name) {
+    layerCellViewModels.insert(layerCellViewModels.begin(), {name});
+    reload();
+    currentlySelectedLayerRow = -1;
+    stopEffects();
+    reload();
+    if (addLayerClosure) addLayerClosure();
+}
+
+void LayerSelectorViewModel::reloadLayerCells() {
+    layerCellViewModels.clear();
+    for (auto* layer : m_manager.layersOfCurrentScene())
+        layerCellViewModels.push_back({layer->name().value_or("")});
+    reload();
+}
+
+std::vector<std::string> LayerSelectorViewModel::layerNames() const {
+    std::vector<std::string> names;
+    for (const auto& c : layerCellViewModels) names.push_back(c.layerName);
+    return names;
+}
+
+bool LayerSelectorViewModel::renameLayer(const std::string& name, int64_t row) {
+    if (row < 0 || size_t(row) >= m_manager.currentLayers.size()) return false;
+    auto* layer = m_manager.currentLayers[size_t(row)];
+    layer->setName(name);
+    layer->setIsFavorite(false);
+    m_manager.saveContext();
+    if (size_t(row) < layerCellViewModels.size()) layerCellViewModels[size_t(row)].layerName = name;
+    reload();
+    return true;
+}
+
+bool LayerSelectorViewModel::removeLayerFromScene(int64_t row) {
+    if (!m_manager.currentScene || row < 0 || size_t(row) >= m_manager.currentLayers.size())
+        return false;
+    m_manager.currentScene->removeLayersObject(m_manager.currentLayers[size_t(row)]);
+    m_manager.reloadCurrentLayers();
+    m_manager.saveContext();
+    if (size_t(row) < layerCellViewModels.size())
+        layerCellViewModels.erase(layerCellViewModels.begin() + row);
+    reload();
+    return true;
+}
+
+void LayerSelectorViewModel::createLayerForSelectedFixtures() {
+    m_manager.createLayer(EffectTypes::storedIndex(layerTypeCreated));
+    auto selected = neighbours.selectedFixtureViews ? neighbours.selectedFixtureViews()
+                                                    : std::vector<FixtureView>{};
+    // Positions run on from the previous fixture's last cell, so cells never share a number.
+    int64_t next = 1;
+    for (auto& s : selected) {
+        if (!s.fixture) continue;
+        if (m_manager.currentLayer) m_manager.currentLayer->addFixtureObject(s.fixture);
+        int64_t cells = std::max<int64_t>(int64_t(s.fixture->rows()) * s.fixture->columns(), 0);
+        if (next <= 32767) m_manager.addFixturePositions(int16_t(next), *s.fixture, true);
+        next += cells;
+    }
+    TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas.front();
+    bool firstIsCurrent = m_manager.currentArea && m_manager.currentArea == first;
+    bool scenesPlaying =
+        neighbours.playWriteHasSelectedScenes && neighbours.playWriteHasSelectedScenes();
+    auto all =
+        neighbours.allFixtureViews ? neighbours.allFixtureViews() : std::vector<FixtureView>{};
+    for (auto& v : all) {
+        if (!v.view) continue;
+        if (!firstIsCurrent && (!v.fixture || v.fixture->area() != m_manager.currentArea)) continue;
+        if (v.view->tessaroSelectedMode != TessaroSelectedMode::Unselected || scenesPlaying)
+            continue;
+        for (auto& e : v.view->effectViews()) e->fixtureFillColor = RgbaColor::black();
+    }
+    if (neighbours.propagateEditMode) neighbours.propagateEditMode();
+    Tarnwick::Fixture::deleteAll();
+    m_manager.setCurrentLayer(nullptr);
+    if (neighbours.newCurrentEffect) neighbours.newCurrentEffect();
+    currentlySelectedLayerRow = 0;
+    stopEffects();
+    reload();
+    m_manager.selectLayer(0);
+    if (m_manager.context().hasChanges()) m_manager.context().rollback();
+    if (neighbours.propagateEditMode) neighbours.propagateEditMode();
+    if (m_manager.context().hasChanges()) m_manager.context().rollback();
+    if (neighbours.resumeCurrentEffect) neighbours.resumeCurrentEffect();
+}
+
+void LayerSelectorViewModel::setSlideVelocity(double velocity) {
+    m_slideVelocity = velocity;
+    runSlideStep(
+        slideStepFor(velocity, layerIsSlidIn, m_sliding, swipeVelocityThreshhold),
+        [this] { slideOutLayers(); }, [this] { slideInLayers(); });
+}
+
+void LayerSelectorViewModel::slideOutLayers() {
+    layerIsSlidIn = false;
+    m_sliding = true;
+    if (slideOutLayerContainer) slideOutLayerContainer();
+    reload();
+}
+
+void LayerSelectorViewModel::slideInLayers() {
+    layerIsSlidIn = true;
+    m_sliding = true;
+    if (slideInLayerContainer) slideInLayerContainer();
+    reload();
+}
+
+int LayerSelectorViewModel::containerYPosition() const {
+    int rows = int(std::min<size_t>(layerCellViewModels.size(), 8));
+    return sideTableViewContainerOriginalYPos - rows * (sideTableViewCellHeight / 2);
+}
+
+}  // namespace Plendra

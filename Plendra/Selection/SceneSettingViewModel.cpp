@@ -1,0 +1,136 @@
+#include "Selection/SceneSettingViewModel.h"
+
+#include <algorithm>
+
+#include "Ground/LocalizedTexts.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroScene.h"
+
+namespace Plendra {
+
+SceneSettingViewModel& SceneSettingViewModel::shared() {
+    static auto* model =
+        new SceneSettingViewModel(ProjectManager::shared(), SceneSelectionViewModel::shared());
+    return *model;
+}
+
+std::vector<TessaroScene*> SceneSettingViewModel::areaScenes() const {
+    if (!areaIndex || *areaIndex < 0) return {};
+    return m_manager.scenesOfArea(size_t(*areaIndex));
+}
+
+void SceneSettingViewModel::reload() const {
+    if (reloadTableView) reloadTableView();
+}
+
+void SceneSettingViewModel::append(SceneSettingType type, std::string value, int64_t index) {
+    sceneSettingCellList.push_back({SceneSettingTypes::title(type), std::move(value), index});
+    reload();
+}
+
+void SceneSettingViewModel::loadSceneSettings() {
+    sceneSettingCellList.clear();
+    reload();
+    auto scenes = areaScenes();
+    sceneNameList = {localizedText("None")};
+    for (auto* s : scenes)
+        if (s != scene) sceneNameList.push_back(s->name().value_or(""));
+    if (!scene) return;
+    append(SceneSettingType::SceneName, scene->name().value_or(""), 0);
+    append(SceneSettingType::Loop, loopLabel(scene->loop()), scene->loop());
+    append(SceneSettingType::PortTrigger, portTriggerLabel(scene->port()), scene->port());
+    int64_t j = 0;
+    auto* target = scene->jumpToScene();
+    auto at = std::find(scenes.begin(), scenes.end(), target);
+    // A jump to itself, or to a scene outside the area, shows as "None".
+    if (target && target != scene && at != scenes.end()) {
+        int64_t c = at - scenes.begin();
+        j = c < sceneIndex.value_or(0) ? c + 1 : c;
+    }
+    if (j < 0 || size_t(j) >= sceneNameList.size()) j = 0;
+    append(SceneSettingType::JumpToScene, sceneNameList[size_t(j)], j);
+    append(SceneSettingType::CalendarTriggering, "", 0);
+}
+
+void SceneSettingViewModel::setSceneName(const std::string& name) {
+    if (sceneSettingCellList.empty()) return;
+    sceneSettingCellList[0].settingValue = name;
+    reload();
+}
+
+bool SceneSettingViewModel::selectSettingValue(int64_t v) {
+    int64_t r = indexSettingSelected;
+    if (r < 0 || size_t(r) >= sceneSettingCellList.size()) return false;
+    auto type = SceneSettingType(r);
+    std::string text;
+    switch (type) {
+        case SceneSettingType::Loop:
+            if (v < 0 || v >= SceneSettingTypes::kLoopValues) return false;
+            text = loopLabel(v);
+            break;
+        case SceneSettingType::PortTrigger:
+            if (v < 0 || v >= SceneSettingTypes::kPortValues) return false;
+            text = portTriggerLabel(v);
+            break;
+        case SceneSettingType::JumpToScene:
+            if (v < 0 || size_t(v) >= sceneNameList.size()) return false;
+            text = sceneNameList[size_t(v)];
+            break;
+        default:
+            return false;  // the name is typed, the calendar row has no value
+    }
+    auto& row = sceneSettingCellList[size_t(r)];
+    row.settingValueIndex = v;
+    reload();
+    row.settingValue = text;
+    reload();
+    if (type == SceneSettingType::Loop && v == 0 && sceneSettingCellList.size() > 3) {
+        auto& jump = sceneSettingCellList[3];
+        jump.settingValueIndex = 0;
+        reload();
+        jump.settingValue = sceneNameList.front();
+        reload();
+    }
+    return true;
+}
+
+bool SceneSettingViewModel::saveSceneSettings() {
+    sceneScettingIsShow = false;
+    if (!scene || !areaIndex || sceneSettingCellList.size() < 4) return false;
+    scene->setName(sceneSettingCellList[0].settingValue);
+    scene->setLoop(
+        int16_t(std::clamp<int64_t>(sceneSettingCellList[1].settingValueIndex, 0, 32767)));
+    scene->setPort(int32_t(std::clamp<int64_t>(sceneSettingCellList[2].settingValueIndex, 0, 263)));
+    auto& areas = m_manager.currentAreas;
+    bool current = *areaIndex >= 0 && size_t(*areaIndex) < areas.size() &&
+                   areas[size_t(*areaIndex)] == m_manager.currentArea;
+    int64_t s = sceneIndex.value_or(0);
+    if (current && m_selection.updateSceneName) m_selection.updateSceneName(s);
+    auto scenes = areaScenes();
+    int64_t j = sceneSettingCellList[3].settingValueIndex;
+    int64_t entry = j > s ? j : j - 1;
+    TessaroScene* target =
+        j > 0 && entry >= 0 && size_t(entry) < scenes.size() ? scenes[size_t(entry)] : nullptr;
+    scene->setJumpToScene(target == scene ? nullptr : target);
+    m_manager.saveContext();
+    if (loadCalendarTriggers) loadCalendarTriggers();
+    if (updateScene) updateScene(*areaIndex, s);
+    return true;
+}
+
+bool SceneSettingViewModel::deleteScene() {
+    sceneScettingIsShow = false;
+    auto scenes = m_manager.scenesOfCurrentArea();
+    int64_t s = sceneIndex.value_or(-1);
+    if (!m_manager.currentArea || s < 0 || size_t(s) >= scenes.size() || scenes.size() < 2)
+        return false;
+    m_manager.currentArea->removeScenesObject(scenes[size_t(s)]);
+    // Detached only, the row would stay in the store with no area.
+    m_manager.context().deleteObject(scenes[size_t(s)]);
+    m_manager.saveContext();
+    m_selection.sceneIndex = 0;
+    m_selection.loadSelectedScene();
+    return true;
+}
+
+}  // namespace Plendra

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ground/SceneSettingCellViewModel.h"
+#include "Ground/SceneSettingType.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Store/ProjectManager.h"
+
+namespace Plendra {
+
+// The scene being edited in the scene settings screen as five rows (name, loop,
+// port trigger, jump target, calendar), written back on save.
+class SceneSettingViewModel {
+public:
+    SceneSettingViewModel(ProjectManager& manager, SceneSelectionViewModel& selection)
+        : m_manager(manager), m_selection(selection) {}
+    static SceneSettingViewModel& shared();
+
+    TessaroScene* scene = nullptr;
+    std::optional<int64_t> areaIndex;
+    std::optional<int64_t> sceneIndex;
+    bool sceneScettingIsShow = false;
+    int64_t indexSettingSelected = 0;
+    std::vector<std::string> sceneNameList;
+    std::vector<SceneSettingCellViewModel> sceneSettingCellList;
+    std::function<void()> reloadTableView;
+    std::function<void(int64_t area, int64_t scene)> updateScene;
+    std::function<void()> loadCalendarTriggers;
+
+    void loadSceneSettings();
+    void setSceneName(const std::string& name);
+    // False (nothing changed) for a value the row does not offer.
+    bool selectSettingValue(int64_t value);
+    // False when there is no scene or area to write to.
+    bool saveSceneSettings();
+    // False when the current area would be left without a scene.
+    bool deleteScene();
+
+private:
+    std::vector<TessaroScene*> areaScenes() const;
+    void reload() const;
+    void append(SceneSettingType type, std::string value, int64_t index);
+
+    ProjectManager& m_manager;
+    SceneSelectionViewModel& m_selection;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,387 @@
+#include "Stage/FixtureViewModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Ground/MatrixArrangementType.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixturePainter.h"
+#include "Stage/FixtureValuesHelper.h"
+#include "Stage/TessaroMatrixView.h"
+#include "Stage/ZoomViewModel.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroLayer.h"
+#include "Store/TessaroProject.h"
+
+namespace Plendra {
+
+namespace {
+
+// Stored values of imported projects may hold anything: positions are kept
+// finite and on a canvas a view can be drawn on.
+double storedCoordinate(float v) {
+    constexpr double kLimit = 1e6;
+    if (!std::isfinite(v)) return 0;
+    return std::clamp(double(v), -kLimit, kLimit);
+}
+
+// A position no canvas can hold (NaN from an imported project) is put back in
+// range in the store too, so the next save does not fail on it.
+void boundStoredPosition(TessaroFixture& f) {
+    if (double x = storedCoordinate(f.xPosition()); x != double(f.xPosition()))
+        f.setXPosition(float(x));
+    if (double y = storedCoordinate(f.yPosition()); y != double(f.yPosition()))
+        f.setYPosition(float(y));
+}
+
+bool isRound(int16_t shape) { return shape == 1 || shape == 2 || shape == 5; }
+bool isMatrix(int16_t shape) { return shape == 3 || shape == 4; }
+
+}  // namespace
+
+RgbaColor FixtureViewModel::areaColor(int64_t color) {
+    const auto& colors = ProjectManager::areaColors();
+    const auto n = int64_t(colors.size());
+    const auto& c = colors[size_t(((color % n) + n) % n)];
+    return {c[0], c[1], c[2], 1};
+}
+
+TessaroTouchMoveView::Ref FixtureViewModel::makeCircleFixtureView(int count, int index,
+                                                                  RgbaColor color) const {
+    const double W = fixtureFrame.width, H = fixtureFrame.height;
+    const double z = links.zoomViewModel ? links.zoomViewModel->currentZoom : 1.0;
+    const int half = count / 2;
+    const double size = H / tessaroSizeDivisor(TessaroTouchMoveSize::M);
+    const double step = 2 * FixtureSnapGridView::baseGridUnit * z;
+    const double e = step - size;
+    const double x = W / 2 - e - double(half - index) * step;
+    const double y = addingFixtureLargestYValue - size / 2;
+    auto view = TessaroTouchMoveView::makeRound({x, y, size, size}, H);
+    view->selectedColor = color;
+    return view;
+}
+
+TessaroTouchMoveView::Ref FixtureViewModel::makeMatrixFixtureView(const TessaroFixture& fixture,
+                                                                  int count, int index,
+                                                                  RgbaColor color) const {
+    const double W = fixtureFrame.width, H = fixtureFrame.height;
+    const double rows = std::max<int16_t>(1, fixture.rows());
+    const double columns = std::max<int16_t>(1, fixture.columns());
+    // Spaced at the canvas's zoom, at which createFixtureViews sizes it.
+    const double z = links.zoomViewModel ? links.zoomViewModel->currentZoom : 1.0;
+    const double cell = H / tessaroSizeDivisor(TessaroTouchMoveSize::M) * z;
+    const double w = columns * cell, h = rows * cell;
+    const double step = w + gapBetweenFixtures;
+    const int half = count / 2;
+    const double x = W / 2 - step / 2 - double(half - index) * step;
+    const double y = addingFixtureLargestYValue + gapBetweenFixtures;
+    auto view = TessaroMatrixView::make({x, y, w, h}, rows, columns, H);
+    view->selectedColor = color;
+    view->shape = view->rows == 1 || view->columns == 1 ? TessaroTouchMoveShape::Bar
+                                                        : TessaroTouchMoveShape::Matrix;
+    return view;
+}
+
+TessaroTouchMoveView::Ref FixtureViewModel::applyFixtureSize(const TessaroFixture& fixture,
+                                                             TessaroTouchMoveView::Ref view) {
+    static constexpr TessaroTouchMoveSize kSizes[] = {
+        TessaroTouchMoveSize::XS, TessaroTouchMoveSize::S, TessaroTouchMoveSize::M,
+        TessaroTouchMoveSize::L, TessaroTouchMoveSize::XL};
+    const int16_t size = fixture.size();
+    if (size < 0 || size > 4) return view;
+    view->tessaroViewSize = kSizes[size];
+    view->applySize();
+    return view;
+}
+
+bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, int index,
+                                          bool addToModel) {
+    ProjectManager* pm = links.projectManager;
+    if (!pm || !pm->currentArea) return false;
+    TessaroArea* area = pm->currentArea;
+    const auto& areas = pm->currentAreas;
+    if (std::find(areas.begin(), areas.end(), area) == areas.end()) return false;
+    const int16_t shape = fixture.shape();
+    if (!isRound(shape) && !isMatrix(shape)) return false;
+    const RgbaColor color = areaColor(area->color());
+    boundStoredPosition(fixture);
+
+    // Made whole before anything is kept: a fixture that cannot have all its
+    // control objects leaves no view behind.
+    TessaroTouchMoveView::Ref view = isMatrix(shape)
+                                         ? makeMatrixFixtureView(fixture, count, index, color)
+                                         : makeCircleFixtureView(count, index, color);
+    if (shape == 5) {
+        view->shape = TessaroTouchMoveShape::Square;
+        view->fixtureFillColor = RgbaColor::white();
+    }
+    // Every view is drawn at the one zoom of the canvas, a new one as those already there.
+    view->currentZoom = links.zoomViewModel ? links.zoomViewModel->currentZoom : 1.0;
+    if (const int16_t size = fixture.size(); size >= 0 && size <= 4)
+        view = applyFixtureSize(fixture, view);
+    else
+        view->applySize();
+    if (auto* matrix = dynamic_cast<TessaroMatrixView*>(view.get()))
+        matrix->setArrangement(MatrixArrangements::fromStoredCode(fixture.arrangement())
+                                   .value_or(MatrixArrangementType::RIGHT_DOWN));
+    const int channels = int(fixture.channel().size());
+    const auto effectViews = view->effectViews();
+    TessaroArea* first = areas.front();
+    for (size_t k = 0; k < effectViews.size(); ++k) {
+        const bool made = links.attachControlObject &&
+                          links.attachControlObject(fixture, channels * int(k), effectViews[k],
+                                                    area, area == first ? nullptr : first);
+        if (!made) {
+            if (links.detachControlObject)
+                for (size_t j = 0; j < k; ++j) links.detachControlObject(*effectViews[j]);
+            return false;
+        }
+    }
+
+    fixtureView = view;
+    pm->saveContext();
+    if (addToModel && links.fixtureModel) {
+        links.fixtureModel->fixturesDictionary.push_back({view, handleOf(&fixture)});
+        view->setIsEnabled(true, sceneScreenShown());
+        area->addFixturesObject(&fixture);
+        pm->saveContext();
+    }
+    view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+    m_views.push_back(view);
+    viewsChanged();
+    if (links.lightUp) links.lightUp(*view, true);
+    view->setRotationAngle(fixture.rotationDegrees());
+    currentFixtures = pm->allFixturesOfCurrentAreas();
+    return true;
+}
+
+void FixtureViewModel::viewsChanged() {
+    if (links.refreshAreaCells) links.refreshAreaCells();
+    if (!m_views.empty())
+        fixtureView->updateEffectFixtureSelection = [this](TessaroTouchMoveView& v) {
+            updateEffectSelection(v);
+        };
+}
+
+void FixtureViewModel::updateEffectSelection(TessaroTouchMoveView& view) {
+    const bool selected = view.tessaroSelectedMode == TessaroSelectedMode::Selected;
+    if (links.currentLayerSelection) links.currentLayerSelection(view, selected);
+    if (links.lightUp) links.lightUp(view, selected);
+}
+
+void FixtureViewModel::loadProjectViews() {
+    ProjectManager* pm = links.projectManager;
+    if (!pm || !links.fixtureModel) return;
+    m_views.clear();
+    viewsChanged();
+    // Positions are stored at the base zoom: the project's views are made at it.
+    if (ZoomViewModel* zoom = links.zoomViewModel) zoom->currentZoom = zoom->baseZoom;
+    for (TessaroFixture* f : pm->allFixturesOfCurrentAreas()) boundStoredPosition(*f);
+    pm->reloadCurrentAreas();
+    for (TessaroFixture* f : pm->allFixturesOfCurrentAreas()) boundStoredPosition(*f);
+    // Only the fixtures that got a view are paired, so no view meets another
+    // view's fixture when one could not be made.
+    std::vector<TessaroFixture*> shown;
+    const auto areas = pm->currentAreas;
+    for (TessaroArea* area : areas) {
+        pm->setCurrentArea(area);
+        pm->reloadCurrentLayers();
+        pm->saveContext();
+        auto own = area->fixtures();
+        const int count = int(own.size()) - 1;
+        for (int i = 0; i < int(own.size()); ++i)
+            if (createFixtureViews(*own[size_t(i)], count, i, false))
+                shown.push_back(own[size_t(i)]);
+    }
+    auto& dictionary = links.fixtureModel->fixturesDictionary;
+    dictionary.clear();
+    for (size_t i = 0; i < std::min(m_views.size(), shown.size()); ++i)
+        dictionary.push_back({m_views[i], handleOf(shown[i])});
+    applyStoredPositions();
+    if (links.zoomViewModel) links.zoomViewModel->applyZoomToFixtureViews();
+    if (projectLoaded) projectLoaded();
+    pm->selectArea(0);
+}
+
+void FixtureViewModel::createViewsForCurrentArea() {
+    ProjectManager* pm = links.projectManager;
+    if (!pm || !pm->currentArea) return;
+    auto own = pm->currentArea->fixtures();
+    for (int i = 0; i < int(own.size()); ++i)
+        createFixtureViews(*own[size_t(i)], int(own.size()) - 1, i, false);
+}
+
+void FixtureViewModel::applyStoredPositions() {
+    if (!links.fixtureModel) return;
+    for (auto& e : links.fixtureModel->fixturesDictionary)
+        if (auto* f = storedFixtureOf(e.storedFixture))
+            e.view->setCenter({storedCoordinate(f->xPosition()), storedCoordinate(f->yPosition())});
+}
+
+void FixtureViewModel::storeFixturePositions() {
+    if (!links.fixtureModel) return;
+    // Each centre as it lies at the base zoom of 1 (scaled about the middle of the visible
+    // rectangle, as a reset scales), the zoom the stored sizes and a reopened project
+    // have: spacing and sizes stay in one scale whatever zoom the canvas showed. A view
+    // knows the zoom it is drawn at, also once the canvas has gone.
+    CanvasPoint middle;
+    if (const ZoomViewModel* zoom = links.zoomViewModel)
+        middle = {zoom->screenVisibleRect.width / 2, zoom->screenVisibleRect.height / 2};
+    bool moved = false;
+    for (auto& e : links.fixtureModel->fixturesDictionary) {
+        auto* f = storedFixtureOf(e.storedFixture);
+        if (!f) continue;
+        const double z = e.view->currentZoom;
+        const double r = std::isfinite(z) && z > 0 ? 1 / z : 1;
+        const CanvasPoint c = e.view->center();
+        const float x = float(middle.x + (c.x - middle.x) * r);
+        const float y = float(middle.y + (c.y - middle.y) * r);
+        const auto degrees =
+            int16_t(TessaroTouchMoveView::normalizedDegrees(e.view->rotationAngle));
+        if (x == f->xPosition() && y == f->yPosition() && degrees == f->rotationDegrees()) continue;
+        moved = true;
+        f->setXPosition(x);
+        f->setYPosition(y);
+        f->setRotationDegrees(degrees);
+    }
+    ProjectManager* pm = links.projectManager;
+    // The project list's picture of the project shows the old arrangement: it is drawn
+    // anew, also when the app ends on the canvas.
+    if (moved && pm && pm->currentProject) pm->currentProject->setProjectImage(std::nullopt);
+    if (pm && !pm->currentLayer) pm->saveContext();
+}
+
+void FixtureViewModel::updateEnabledFixtureViews() {
+    ProjectManager* pm = links.projectManager;
+    const bool all = !pm || pm->currentAreas.empty() ||
+                     (activatedArea && activatedArea == pm->currentAreas.front());
+    enableViews = all;
+    if (all) {
+        enableFixtureViewsForScreen();
+        return;
+    }
+    setFixtureViewsEnabled();
+    enableViewsOfActivatedArea();
+}
+
+void FixtureViewModel::enableFixtureViewsForScreen() {
+    if (!links.fixtureModel) return;
+    for (auto& e : links.fixtureModel->fixturesDictionary)
+        e.view->setIsEnabled(true, sceneScreenShown());
+}
+
+void FixtureViewModel::setFixtureViewsEnabled() {
+    if (!links.fixtureModel) return;
+    for (auto& e : links.fixtureModel->fixturesDictionary) e.view->setIsEnabled(false, false);
+}
+
+void FixtureViewModel::enableViewsOfActivatedArea() {
+    if (!links.fixtureModel) return;
+    for (auto& e : links.fixtureModel->fixturesDictionary) {
+        auto* f = storedFixtureOf(e.storedFixture);
+        TessaroArea* area = f ? f->area() : nullptr;
+        if (area != activatedArea) continue;
+        fixtureView = e.view;
+        e.view->setIsEnabled(true, sceneScreenShown());
+    }
+}
+
+void FixtureViewModel::propagateEditMode() {
+    if (!links.fixtureModel) return;
+    for (auto& e : links.fixtureModel->fixturesDictionary) e.view->editMode = editMode;
+}
+
+void FixtureViewModel::deleteSelectedFixtures() {
+    if (!links.fixtureModel) return;
+    deleteFixtureViews(FixtureValuesHelper::selectedFixtureViews(*links.fixtureModel));
+}
+
+void FixtureViewModel::deleteFixtureViews(const std::vector<TessaroTouchMoveView::Ref>& views) {
+    if (!links.fixtureModel) return;
+    FixtureModel& model = *links.fixtureModel;
+    for (const auto& v : views) {
+        if (links.lightUp) links.lightUp(*v, false);
+        if (const auto* entry = model.entryOf(v.get())) {
+            if (auto* f = storedFixtureOf(entry->storedFixture); f && links.projectManager) {
+                links.projectManager->deleteFixtureCells(*f, true);
+                links.projectManager->context().deleteObject(f);
+                links.projectManager->saveContext();
+            }
+            model.removeView(v.get());
+            // The control objects go from the area lists too: a deleted
+            // fixture keeps no output of its own.
+            if (links.detachControlObject)
+                for (const auto& ev : v->effectViews()) links.detachControlObject(*ev);
+        }
+        if (auto it = std::find(m_views.begin(), m_views.end(), v); it != m_views.end()) {
+            m_views.erase(it);
+            viewsChanged();
+        }
+    }
+    if (links.fixturePainter) links.fixturePainter->updateFixturesImage(false);
+}
+
+void FixtureViewModel::moveSelectedFixtures() {
+    if (!movingFixtures || sceneMode || !links.fixtureModel) return;
+    const CanvasPoint t = moveSelectedTouchPoint;
+    const auto selected = FixtureValuesHelper::selectedFixtureViews(*links.fixtureModel);
+    auto moveBy = [&](CanvasPoint d) {
+        for (const auto& v : selected) {
+            const CanvasRect& f = v->frame();
+            v->setFrame({f.x + d.x, f.y + d.y, f.width, f.height});
+        }
+    };
+    if (showSnapGrid) {
+        // Without a touched view there is nothing to put on the grid.
+        if (!fixtureViewSelected) return;
+        const FixtureSnapGridView& g = gridSnapView;
+        const double u = g.unit > 0 ? g.unit : 1;
+        const CanvasPoint r{std::fmod(g.minX, u), std::fmod(g.minY, u)};
+        const CanvasPoint snapped{std::round((t.x - r.x) / u) * u + r.x,
+                                  std::round((t.y - r.y) / u) * u + r.y};
+        const CanvasPoint c = fixtureViewSelected->center();
+        const CanvasPoint d{snapped.x - c.x, snapped.y - c.y};
+        lastTouchPoint = {};
+        moveBy(d);
+        lastTouchPoint = d;
+        return;
+    }
+    moveBy({t.x - lastTouchPoint.x, t.y - lastTouchPoint.y});
+    lastTouchPoint = t;
+}
+
+void FixtureViewModel::selectWithPencil() {
+    if (movingFixtures || !links.fixtureModel ||
+        links.fixtureModel->currentFixtureModeType != FixtureModeType::SELECT_SINGLE)
+        return;
+    for (auto& e : links.fixtureModel->fixturesDictionary) {
+        if (!e.view->isEnabled || !e.view->frame().contains(selectWithPencilTouchPoint)) continue;
+        e.view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+        if (updatePencilSelection) updatePencilSelection();
+    }
+}
+
+void FixtureViewModel::checkTouchOnFixture() {
+    if (!links.fixtureModel) return;
+    const double grow = links.zoomViewModel ? links.zoomViewModel->touchGrowth() : 0;
+    for (auto& e : links.fixtureModel->fixturesDictionary) {
+        if (!e.view->hitTest(initialTouchPoint, grow) || !e.view->isEnabled) continue;
+        movingFixtures = true;
+        touchedCanvas = false;
+        if (fixtureTouched) fixtureTouched();
+    }
+}
+
+void FixtureViewModel::drawLineSegment() {
+    if (!links.fixtureModel ||
+        links.fixtureModel->currentFixtureModeType != FixtureModeType::SELECT_SINGLE)
+        return;
+    if (movingFixtures) return;
+    const CanvasPoint from = lastTouchPoint;
+    lastTouchPoint = drawLinePoint;
+    if (drawLine) drawLine(from, drawLinePoint);
+}
+
+}  // namespace Plendra

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Ground/RgbaColor.h"
+#include "Ground/TessaroTouchMoveView.h"
+#include "Stage/FixtureSnapGridView.h"
+
+namespace Plendra {
+
+class FixtureModel;
+class FixturePainter;
+class ProjectManager;
+class TessaroArea;
+class TessaroFixture;
+class ZoomViewModel;
+
+// The canvas's shared state (screen flags, gesture points, callbacks to the
+// canvas screen) and the life of the fixture views: made for new and loaded
+// fixtures, enabled per area and screen, moved, pencil-selected and deleted.
+class FixtureViewModel {
+public:
+    // What this model works with; the app links the shared instances, tests
+    // their own. The effects engine is reached through the seams below.
+    struct Links {
+        ProjectManager* projectManager = nullptr;
+        FixtureModel* fixtureModel = nullptr;
+        FixturePainter* fixturePainter = nullptr;
+        ZoomViewModel* zoomViewModel = nullptr;
+        // Makes the control object of one effect view, patched at the stored
+        // fixture's address plus `offset`, and files it under the area (and the
+        // first area). False when none could be made: the view is not kept.
+        std::function<bool(const TessaroFixture&, int offset, const TessaroTouchMoveView::Ref&,
+                           TessaroArea* area, TessaroArea* firstArea)>
+            attachControlObject;
+        // Lets go of an effect view's control object, in every area list too.
+        std::function<void(const TessaroTouchMoveView&)> detachControlObject;
+        // The current layer gains or loses a view.
+        std::function<void(TessaroTouchMoveView&, bool selected)> currentLayerSelection;
+        // The real fixture of a view is lit up or switched back.
+        std::function<void(TessaroTouchMoveView&, bool lit)> lightUp;
+        std::function<void()> refreshAreaCells;
+    };
+
+    Links links;
+
+    // Screen flags; the effects read the first four from their own threads.
+    std::atomic<bool> editMode{false};
+    std::atomic<bool> showDesignScreen{true};
+    std::atomic<bool> showPlayAndWriteScreen{false};
+    std::atomic<bool> showEffectEditorViews{false};
+    bool showWizardScreen = false;
+    bool showLabel = false;
+    bool showSnapGrid = false;
+    bool showMiniView = false;
+    bool sceneMode = false;
+    bool macAllFixtureDragging = false;
+
+    // Callbacks to the canvas screen; a callback not set is skipped.
+    std::function<void()> addMiniViews, removeMiniViews;
+    std::function<void()> toggleDesignScreen, togglePlayAndWriteScreen, toggleWizardScreen;
+    std::function<void(bool)> showEffectEditViews;
+    std::function<void()> updatePaintedFixturesView;
+    std::function<void()> updateMiniPaintedFixturesView;
+    std::function<void()> showFixtureProperties;
+    std::function<void()> updatePencilSelection;
+    std::function<void(CanvasPoint from, CanvasPoint to)> drawLine;
+    std::function<void()> projectLoaded;
+    std::function<void()> fixtureTouched;
+
+    FixtureSnapGridView gridSnapView;
+    double selectorCellHeight = 78;
+    double gapBetweenFixtures = 10;
+    double addingFixtureLargestYValue = 0;
+    double macTopBarOffSet = 14;
+    CanvasRect fixtureFrame;
+    TessaroTouchMoveView::Ref fixtureView = TessaroTouchMoveView::make();
+    TessaroTouchMoveView::Ref fixtureViewSelected;
+    std::vector<TessaroFixture*> currentFixtures;
+    std::pair<int, int> patchStartAddress{0, 1};
+
+    // Gesture state of one touch.
+    bool touchedCanvas = true;
+    bool movingFixtures = false;
+    CanvasPoint lastTouchPoint, drawLinePoint, initialTouchPoint, moveSelectedTouchPoint,
+        moveAllTouchPoint, selectWithPencilTouchPoint;
+
+    bool enableViews = true;
+    TessaroArea* activatedArea = nullptr;
+
+    const std::vector<TessaroTouchMoveView::Ref>& arrayOfFixtureViews() const { return m_views; }
+
+    // Views for a stored fixture; false (and nothing kept) when the fixture
+    // cannot have one: unknown shape, no current area, no control object.
+    bool createFixtureViews(TessaroFixture& fixture, int count, int index, bool addToModel);
+    TessaroTouchMoveView::Ref makeCircleFixtureView(int count, int index, RgbaColor color) const;
+    TessaroTouchMoveView::Ref makeMatrixFixtureView(const TessaroFixture& fixture, int count,
+                                                    int index, RgbaColor color) const;
+    static TessaroTouchMoveView::Ref applyFixtureSize(const TessaroFixture& fixture,
+                                                      TessaroTouchMoveView::Ref view);
+
+    void loadProjectViews();
+    void createViewsForCurrentArea();
+    void applyStoredPositions();
+    // Every view's centre and rotation into its stored fixture; saved when no
+    // layer is current.
+    void storeFixturePositions();
+
+    void updateEnabledFixtureViews();
+    void enableViewsOfActivatedArea();
+    void enableFixtureViewsForScreen();
+    void setFixtureViewsEnabled();
+    void propagateEditMode();
+    void updateEffectSelection(TessaroTouchMoveView& view);
+
+    void deleteSelectedFixtures();
+    // Deletes these views' fixtures (each still on the canvas) from the canvas and the store.
+    void deleteFixtureViews(const std::vector<TessaroTouchMoveView::Ref>& views);
+    void moveSelectedFixtures();
+    void selectWithPencil();
+    void checkTouchOnFixture();
+    void drawLineSegment();
+
+    static TessaroFixture* storedFixtureOf(const std::shared_ptr<void>& handle) {
+        return static_cast<TessaroFixture*>(handle.get());
+    }
+    // A handle that refers to the stored fixture without owning it.
+    static std::shared_ptr<void> handleOf(TessaroFixture* fixture) {
+        return std::shared_ptr<void>(std::shared_ptr<void>(), fixture);
+    }
+    // The area colour numbered by `color`, wrapping round the table.
+    static RgbaColor areaColor(int64_t color);
+
+private:
+    void viewsChanged();
+    bool sceneScreenShown() const {
+        return showDesignScreen || showWizardScreen || showPlayAndWriteScreen;
+    }
+
+    std::vector<TessaroTouchMoveView::Ref> m_views;
+};
+
+}  // namespace Plendra

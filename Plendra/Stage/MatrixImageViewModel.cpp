@@ -1,0 +1,73 @@
+#include "Stage/MatrixImageViewModel.h"
+
+namespace Plendra {
+
+CanvasRect MatrixImageViewModel::frame() const {
+    std::lock_guard lock(m_mutex);
+    return m_frame;
+}
+
+void MatrixImageViewModel::setFrame(CanvasRect value) {
+    std::lock_guard lock(m_mutex);
+    m_frame = m_base = value;
+}
+
+std::shared_ptr<const MatrixImage> MatrixImageViewModel::image() const {
+    std::lock_guard lock(m_mutex);
+    return m_image;
+}
+
+void MatrixImageViewModel::setImage(std::shared_ptr<const MatrixImage> value) {
+    std::lock_guard lock(m_mutex);
+    m_image = std::move(value);
+}
+
+void MatrixImageViewModel::updateImage() {
+    if (updateImageOfMatrixImageView) updateImageOfMatrixImageView(image());
+}
+
+void MatrixImageViewModel::moveBy(double dx, double dy) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_frame.x += dx;
+        m_frame.y += dy;
+        m_base.x += dx;
+        m_base.y += dy;
+    }
+    if (updateSizeMatrixImageView) updateSizeMatrixImageView();
+}
+
+void MatrixImageViewModel::notifyFrameChanged(double ax, double ay, double bx, double by) {
+    moveBy(ax - bx, ay - by);
+}
+
+void MatrixImageViewModel::notifyImageFrame(double dx, double dy) { moveBy(-dx, -dy); }
+
+void MatrixImageViewModel::applyPinchZoom(const ZoomViewModel& zoom) {
+    const CanvasPoint p = zoom.pinchPoint;
+    const double k = zoom.relativeZoomScale;
+    {
+        std::lock_guard lock(m_mutex);
+        m_frame.x -= (k - 1) * (p.x - m_frame.x);
+        m_frame.y -= (k - 1) * (p.y - m_frame.y);
+        m_frame.width *= k;
+        m_frame.height *= k;
+    }
+    if (updateSizeMatrixImageView) updateSizeMatrixImageView();
+}
+
+void MatrixImageViewModel::updateForZoom(const ZoomViewModel& zoom) {
+    const double z = zoom.baseZoom / zoom.currentZoom;
+    const CanvasRect v = zoom.screenVisibleRect;
+    {
+        std::lock_guard lock(m_mutex);
+        // From the frame as the effect measured it: a screen switch resets the zoom each
+        // time, and scaling the last result again would grow the frame without end.
+        m_frame = {m_base.x + (z - 1) * (m_base.x - v.width / 2) - v.x,
+                   m_base.y + (z - 1) * (m_base.y - v.height / 2) - v.y, m_base.width * z,
+                   m_base.height * z};
+    }
+    if (updateSizeMatrixImageView) updateSizeMatrixImageView();
+}
+
+}  // namespace Plendra

@@ -1,0 +1,181 @@
+#include "Selection/LayerSelectorViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+#include "Store/TessaroFixturePosition.h"
+#include "Store/TessaroLayer.h"
+#include "Store/TessaroScene.h"
+
+using namespace Plendra;
+namespace E = EffectTypes;
+
+namespace {
+
+TEST(EffectType, FifteenKindsWithTheirNamesAndImages) {
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {0, "Basic", "basic"},        {1, "Rainbow", "rainbow"},   {2, "Chaser", "chaser"},
+        {3, "Curve", "curve"},        {4, "Sparkler", "sparkler"}, {5, "Sweep", "matrix"},
+        {6, "Burst", "matrix"},       {7, "Butterfly", "matrix"},  {8, "Knightrider", "matrix"},
+        {9, "Random Fill", "matrix"}, {10, "Rain", "matrix"},      {11, "Graph", "matrix"},
+        {12, "Bouncing", "matrix"},   {13, "Fire", "matrix"},      {14, "Matrix", "matrix"},
+    };
+    ASSERT_EQ(E::allTypes().size(), 15u);
+    for (auto [index, name, image] : cases) {
+        auto type = E::fromStored(index);
+        ASSERT_TRUE(type) << index;
+        EXPECT_EQ(E::name(*type), name);
+        EXPECT_EQ(E::fromName(name), type);
+        EXPECT_EQ(E::storedIndex(*type), index);
+        EXPECT_EQ(E::imageName(index), image);
+    }
+    for (const char* bad : {"basic", "Random fill", "", "Matrix "}) EXPECT_FALSE(E::fromName(bad));
+    for (int64_t bad : {-1, 15, 32767}) EXPECT_FALSE(E::fromStored(bad));
+    EXPECT_EQ(E::imageName(200), "matrix");
+}
+
+class LayerListTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    std::shared_ptr<LayerSelectorViewModel> model = LayerSelectorViewModel::make(pm);
+    std::vector<LayerSelectorViewModel::FixtureView> selected, all;
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        model->neighbours.selectedFixtureViews = [this] { return selected; };
+        model->neighbours.allFixtureViews = [this] { return all; };
+    }
+    LayerSelectorViewModel::FixtureView fixture(TessaroArea* area, int16_t rows, int16_t columns,
+                                                bool select) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setRows(rows), f->setColumns(columns);
+        area->addFixturesObject(f);
+        LayerSelectorViewModel::FixtureView v{TessaroTouchMoveView::make(), f};
+        v.view->fixtureFillColor = RgbaColor::white();
+        if (select) {
+            v.view->tessaroSelectedMode = TessaroSelectedMode::Selected;
+            selected.push_back(v);
+        }
+        all.push_back(v);
+        return v;
+    }
+    std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
+};
+
+TEST_F(LayerListTest, NewLayersComeOnTop) {
+    EXPECT_TRUE(model->layerCellViewModels.empty());
+    model->layerTypeCreated = EffectType::CHASER;
+    model->createLayerForSelectedFixtures();
+    EXPECT_EQ(model->layerNames(), (std::vector<std::string>{"Chaser"}));
+    EXPECT_EQ(model->currentlySelectedLayerRow, 0);
+    model->layerTypeCreated = EffectType::CHASER;
+    model->createLayerForSelectedFixtures();
+    model->layerTypeCreated = EffectType::FIRE_MATRIX;
+    model->createLayerForSelectedFixtures();
+    EXPECT_EQ(model->layerNames(), (std::vector<std::string>{"Fire", "Chaser", "Chaser"}));
+    EXPECT_EQ(pm.currentLayers.front()->type(), 13);
+    EXPECT_EQ(pm.currentLayer, pm.currentLayers.front());
+    model->layerCellViewModels.clear();
+    model->reloadLayerCells();
+    EXPECT_EQ(model->layerNames(), (std::vector<std::string>{"Fire", "Chaser", "Chaser"}));
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "3\n");
+    EXPECT_EQ(model->containerYPosition(), 364 - 3 * 24);
+}
+
+TEST_F(LayerListTest, PositionsFollowTheSelectionOrderAndNeverOverlap) {
+    auto a = fixture(pm.currentAreas[0], 2, 2, true);
+    auto b = fixture(pm.currentAreas[0], 2, 2, true);
+    auto c = fixture(pm.currentAreas[0], 1, 1, true);
+    model->createLayerForSelectedFixtures();
+    auto numbers = [](TessaroFixture* f) {
+        std::vector<int> n;
+        for (auto* p : f->fixturePosition()) n.push_back(p->fixturePosition());
+        std::sort(n.begin(), n.end());
+        return n;
+    };
+    EXPECT_EQ(numbers(a.fixture), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(numbers(b.fixture), (std::vector<int>{5, 6, 7, 8}));
+    EXPECT_EQ(numbers(c.fixture), (std::vector<int>{9}));
+    EXPECT_EQ(sql("SELECT count(DISTINCT fixturePosition) FROM TessaroFixturePosition"), "9\n");
+    EXPECT_EQ(pm.currentLayers.front()->fixture().size(), 3u);
+}
+
+TEST_F(LayerListTest, BlackoutCoversEveryAreaOnlyFromTheFirst) {
+    pm.addArea("Stage", 1);
+    auto* first = pm.currentAreas[0];
+    auto* stage = pm.currentAreas[1];
+    auto inFirst = fixture(first, 1, 1, false);
+    auto onStage = fixture(stage, 1, 1, false);
+    auto chosen = fixture(stage, 1, 1, true);
+    pm.setCurrentArea(stage);
+    model->createLayerForSelectedFixtures();
+    EXPECT_EQ(inFirst.view->fixtureFillColor, RgbaColor::white());
+    EXPECT_EQ(onStage.view->fixtureFillColor, RgbaColor::black());
+    EXPECT_EQ(chosen.view->fixtureFillColor, RgbaColor::white());
+    onStage.view->fixtureFillColor = RgbaColor::white();
+    pm.setCurrentArea(first);
+    model->createLayerForSelectedFixtures();
+    EXPECT_EQ(inFirst.view->fixtureFillColor, RgbaColor::black());
+    EXPECT_EQ(onStage.view->fixtureFillColor, RgbaColor::black());
+    // Nothing is blacked out while scenes play.
+    inFirst.view->fixtureFillColor = RgbaColor::white();
+    model->neighbours.playWriteHasSelectedScenes = [] { return true; };
+    model->createLayerForSelectedFixtures();
+    EXPECT_EQ(inFirst.view->fixtureFillColor, RgbaColor::white());
+}
+
+TEST_F(LayerListTest, RenameAndRemove) {
+    model->createLayerForSelectedFixtures();
+    model->createLayerForSelectedFixtures();
+    auto* top = pm.currentLayers[0];
+    top->setIsFavorite(true);
+    EXPECT_TRUE(model->renameLayer("Rainbow", 0));  // same name still clears the flag
+    EXPECT_FALSE(top->isFavorite());
+    EXPECT_TRUE(model->renameLayer("Ünï 灯\n", 1));
+    EXPECT_EQ(model->layerNames()[1], "Ünï 灯\n");
+    EXPECT_FALSE(model->renameLayer("x", 2));
+    EXPECT_FALSE(model->renameLayer("x", -1));
+
+    auto* other = pm.context().insert<TessaroScene>();
+    other->addLayersObject(top);
+    EXPECT_TRUE(model->removeLayerFromScene(0));
+    EXPECT_EQ(model->layerCellViewModels.size(), 1u);
+    EXPECT_EQ(pm.currentLayers.size(), 1u);
+    EXPECT_EQ(top->area(), pm.currentArea);  // stays in its area and the other scene
+    EXPECT_EQ(other->layers().size(), 1u);
+    EXPECT_FALSE(model->removeLayerFromScene(4));
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "2\n");
+}
+
+TEST_F(LayerListTest, HandlersHoldTheModelWeakly) {
+    model.reset();
+    pm.createLayer(0);  // the manager's closures do nothing once the model is gone
+    ASSERT_TRUE(pm.loadSceneLayers);
+    pm.loadSceneLayers();
+}
+
+TEST_F(LayerListTest, SlideRule) {
+    int outs = 0, ins = 0;
+    model->slideOutLayerContainer = [&] { ++outs; };
+    model->slideInLayerContainer = [&] { ++ins; };
+    model->setSlideVelocity(400);
+    model->setSlideVelocity(-400);
+    EXPECT_EQ(outs + ins, 0);
+    model->setSlideVelocity(400.5);
+    EXPECT_FALSE(model->layerIsSlidIn);
+    model->setSlideVelocity(-1000);  // the slide still runs
+    EXPECT_EQ(ins, 0);
+    model->slideAnimationEnded();
+    model->setSlideVelocity(500);  // already out
+    EXPECT_EQ(outs, 1);
+    model->setSlideVelocity(-401);
+    model->slideAnimationEnded();
+    model->setSlideVelocity(-401);
+    EXPECT_EQ(ins, 2);
+    EXPECT_TRUE(model->layerIsSlidIn);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "Selection/SceneSettingViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroScene.h"
+
+using namespace Plendra;
+using T = SceneSettingType;
+
+namespace {
+
+TEST(SceneSettingLabels, PortsAndLoops) {
+    const std::pair<int64_t, const char*> ports[] = {{0, "Not Set"},      {1, "Port1"},
+                                                     {8, "Port8"},        {9, "Address1"},
+                                                     {263, "Address255"}, {-1, "Not Set"}};
+    for (auto [port, text] : ports) EXPECT_EQ(portTriggerLabel(port), text) << port;
+    EXPECT_EQ(loopLabel(0), "Infinite");
+    EXPECT_EQ(loopLabel(99), "99");
+}
+
+class SceneSettingTest : public ::testing::Test {
+protected:
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    SceneSelectionViewModel selection{pm};
+    SceneSettingViewModel model{pm, selection};
+    std::vector<TessaroScene*> scenes;  // A, B, C
+
+    void SetUp() override {
+        pm.createProject("Hall");
+        pm.currentScene->setName("A");
+        pm.addScene("B");
+        pm.addScene("C");
+        scenes = pm.scenesOfCurrentArea();
+        ASSERT_EQ(scenes.size(), 3u);
+    }
+    void edit(size_t index) {
+        model.areaIndex = 0;
+        model.scene = scenes[index];
+        model.sceneIndex = int64_t(index);
+        model.sceneScettingIsShow = true;
+        model.loadSceneSettings();
+    }
+    void pick(T row, int64_t value) {
+        model.indexSettingSelected = int64_t(row);
+        model.selectSettingValue(value);
+    }
+    std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
+};
+
+TEST_F(SceneSettingTest, RowsOfAScene) {
+    scenes[1]->setLoop(0);
+    scenes[1]->setPort(9);
+    edit(1);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (auto& r : model.sceneSettingCellList) rows.push_back({r.settingTitle, r.settingValue});
+    EXPECT_EQ(rows,
+              (std::vector<std::pair<std::string, std::string>>{{"Scene name", "B"},
+                                                                {"Loop", "Infinite"},
+                                                                {"Port Trigger", "Address1"},
+                                                                {"Jump to scene", "None"},
+                                                                {"Calendar triggering", ""}}));
+    EXPECT_EQ(model.sceneNameList, (std::vector<std::string>{"None", "A", "C"}));
+}
+
+TEST_F(SceneSettingTest, JumpTargetsMapBothWays) {
+    struct Case {
+        size_t edited;
+        int64_t pickedIndex;
+        size_t storedTarget;
+    };
+    // B edited: 1 stores A, 2 stores C; A edited: 1 stores B, 2 stores C.
+    const Case cases[] = {{1, 1, 0}, {1, 2, 2}, {0, 1, 1}, {0, 2, 2}, {2, 1, 0}, {2, 2, 1}};
+    for (const auto& c : cases) {
+        edit(c.edited);
+        pick(T::Loop, 3);
+        pick(T::JumpToScene, c.pickedIndex);
+        ASSERT_TRUE(model.saveSceneSettings());
+        EXPECT_EQ(scenes[c.edited]->jumpToScene(), scenes[c.storedTarget])
+            << c.edited << c.pickedIndex;
+        edit(c.edited);  // and loads back as the same row
+        EXPECT_EQ(model.sceneSettingCellList[3].settingValueIndex, c.pickedIndex);
+    }
+    EXPECT_EQ(sql("SELECT s.name, t.name FROM TessaroScene s JOIN TessaroScene t ON s.jumpToScene "
+                  "= t.id "
+                  "ORDER BY s.name"),
+              "A|C\nB|C\nC|B\n");
+}
+
+TEST_F(SceneSettingTest, SelfAndForeignJumpsLoadAsNone) {
+    scenes[1]->setJumpToScene(scenes[1]);
+    edit(1);
+    EXPECT_EQ(model.sceneSettingCellList[3].settingValue, "None");
+    auto* elsewhere = pm.context().insert<TessaroScene>();
+    scenes[1]->setJumpToScene(elsewhere);
+    edit(1);
+    EXPECT_EQ(model.sceneSettingCellList[3].settingValueIndex, 0);
+    model.saveSceneSettings();
+    EXPECT_EQ(scenes[1]->jumpToScene(), nullptr);
+}
+
+TEST_F(SceneSettingTest, InfiniteLoopClearsTheJump) {
+    edit(0);
+    pick(T::Loop, 5);
+    pick(T::JumpToScene, 2);
+    pick(T::Loop, 0);
+    EXPECT_EQ(model.sceneSettingCellList[3].settingValue, "None");
+    model.saveSceneSettings();
+    EXPECT_EQ(scenes[0]->jumpToScene(), nullptr);
+    EXPECT_EQ(scenes[0]->loop(), 0);
+    EXPECT_FALSE(model.sceneScettingIsShow);
+}
+
+TEST_F(SceneSettingTest, ValuesOutsideTheListsAreRefused) {
+    edit(0);
+    struct Case {
+        T row;
+        int64_t value;
+    };
+    const Case bad[] = {{T::Loop, 100},      {T::Loop, -1},     {T::PortTrigger, 264},
+                        {T::JumpToScene, 3}, {T::SceneName, 0}, {T::CalendarTriggering, 0}};
+    for (auto c : bad) {
+        model.indexSettingSelected = int64_t(c.row);
+        EXPECT_FALSE(model.selectSettingValue(c.value)) << int(c.row) << " " << c.value;
+    }
+    model.indexSettingSelected = 9;
+    EXPECT_FALSE(model.selectSettingValue(0));
+}
+
+TEST_F(SceneSettingTest, SaveStoresTheRowsAndRetitlesOnlyTheCurrentArea) {
+    int64_t retitled = -1, updated = -1;
+    selection.updateSceneName = [&](int64_t i) { retitled = i; };
+    model.updateScene = [&](int64_t, int64_t s) { updated = s; };
+    edit(2);
+    model.setSceneName("Finale ✨ " + std::string(1000, 'f'));
+    pick(T::Loop, 99);
+    pick(T::PortTrigger, 263);
+    EXPECT_EQ(sql("SELECT loop FROM TessaroScene WHERE name = 'C'"), "0\n");  // nothing stored yet
+    model.saveSceneSettings();
+    EXPECT_EQ(retitled, 2);
+    EXPECT_EQ(updated, 2);
+    EXPECT_EQ(sql("SELECT length(name), loop, port FROM TessaroScene WHERE loop = 99"),
+              "1009|99|263\n");
+
+    pm.addArea("Stage", 1);
+    pm.reloadCurrentAreas();
+    pm.setCurrentArea(pm.currentAreas[1]);
+    retitled = -1;
+    edit(2);  // area 0 is no longer current
+    model.saveSceneSettings();
+    EXPECT_EQ(retitled, -1);
+}
+
+TEST_F(SceneSettingTest, DeleteLoadsTheOldestSceneAndDropsUnsavedEdits) {
+    scenes[0]->setName("edited, not saved");
+    pm.context().rollback();
+    model.sceneIndex = 1;
+    ASSERT_TRUE(model.deleteScene());
+    EXPECT_EQ(pm.scenesOfCurrentArea().size(), 2u);
+    // The row itself goes, not only its link to the area.
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroScene"), "2\n");
+    EXPECT_EQ(sql("SELECT count(*) FROM TessaroScene WHERE name = 'B'"), "0\n");
+    EXPECT_EQ(pm.currentScene, scenes[0]);
+    EXPECT_EQ(scenes[0]->name(), "A");
+    model.sceneIndex = 5;
+    EXPECT_FALSE(model.deleteScene());
+    model.sceneIndex = 0;
+    EXPECT_TRUE(model.deleteScene());
+    model.sceneIndex = 0;
+    EXPECT_FALSE(model.deleteScene());  // the last scene stays
+}
+
+TEST_F(SceneSettingTest, LoadingASceneRollsBackAndResets) {
+    bool stopped = false, layersReloaded = false;
+    selection.neighbours.stopEffects = [&] { stopped = true; };
+    pm.loadSceneLayers = [&] { layersReloaded = true; };
+    scenes[2]->setName("unsaved");
+    selection.sceneIndex = 2;
+    EXPECT_TRUE(selection.loadSelectedScene());
+    EXPECT_EQ(pm.currentScene, scenes[2]);
+    EXPECT_EQ(scenes[2]->name(), "C");
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(layersReloaded);
+    EXPECT_EQ(pm.currentLayer, nullptr);
+    selection.sceneIndex = 3;
+    EXPECT_FALSE(selection.loadSelectedScene());
+    EXPECT_EQ(pm.currentScene, scenes[2]);
+}
+
+}  // namespace

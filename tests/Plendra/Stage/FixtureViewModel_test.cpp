@@ -1,0 +1,202 @@
+#include "Stage/FixtureViewModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <map>
+#include <set>
+
+#include "../Store/StoreTestSupport.h"
+#include "Stage/FixtureModel.h"
+#include "Stage/FixturePainter.h"
+#include "Stage/TessaroMatrixView.h"
+#include "Stage/ZoomViewModel.h"
+#include "Store/Channel.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroArea.h"
+#include "Store/TessaroFixture.h"
+
+namespace Plendra {
+namespace {
+
+class FixtureViewModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pm.createProject("Hall");
+        vm.links.projectManager = &pm;
+        vm.links.fixtureModel = &model;
+        vm.links.fixturePainter = &painter;
+        vm.links.zoomViewModel = &zoom;
+        vm.links.attachControlObject = [this](const TessaroFixture& f, int offset,
+                                              const TessaroTouchMoveView::Ref& v, TessaroArea*,
+                                              TessaroArea*) {
+            if (refuseControlObjects) return false;
+            patched.push_back(f.address() + offset);
+            attached.insert(v.get());
+            return true;
+        };
+        vm.links.detachControlObject = [this](const TessaroTouchMoveView& v) {
+            attached.erase(&v);
+        };
+        vm.fixtureFrame = {0, 0, 1000, 700};
+        vm.addingFixtureLargestYValue = 300;
+        FixtureSnapGridView::baseGridUnit = 40;
+    }
+    TessaroFixture* fixture(int16_t shape, int16_t rows = 1, int16_t columns = 1, int channels = 3,
+                            int16_t address = 10) {
+        auto* f = pm.context().insert<TessaroFixture>();
+        f->setShape(shape);
+        f->setSize(2);
+        f->setRows(rows);
+        f->setColumns(columns);
+        f->setArrangement(1);
+        f->setAddress(address);
+        for (int i = 0; i < channels; ++i) f->addChannelObject(pm.context().insert<Channel>());
+        return f;
+    }
+
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    FixtureModel model;
+    FixturePainter painter;
+    ZoomViewModel zoom{model};
+    FixtureViewModel vm;
+    std::vector<int> patched;
+    std::set<const TessaroTouchMoveView*> attached;
+    bool refuseControlObjects = false;
+};
+
+TEST_F(FixtureViewModelTest, RowPlacementOfRoundAndMatrixFixtures) {
+    EXPECT_EQ(vm.makeCircleFixtureView(0, 0, {})->frame(), (CanvasRect{470, 275, 50, 50}));
+    for (auto [index, x] : {std::pair{0, 390.0}, {1, 470.0}, {2, 550.0}})
+        EXPECT_DOUBLE_EQ(vm.makeCircleFixtureView(2, index, {})->frame().x, x);
+    auto* grid = fixture(3, 2, 4);
+    EXPECT_EQ(vm.makeMatrixFixtureView(*grid, 0, 0, {})->frame(), (CanvasRect{395, 310, 200, 100}));
+    EXPECT_EQ(vm.makeMatrixFixtureView(*fixture(4, 1, 8), 0, 0, {})->shape,
+              TessaroTouchMoveShape::Bar);
+}
+
+TEST_F(FixtureViewModelTest, NewFixturesStartSelectedWithTheirControlObjects) {
+    ASSERT_TRUE(vm.createFixtureViews(*fixture(3, 2, 2, 3, 10), 0, 0, true));
+    EXPECT_EQ(patched, (std::vector<int>{10, 13, 16, 19}));  // one per cell, in cell order
+    auto* square = fixture(5);
+    ASSERT_TRUE(vm.createFixtureViews(*square, 0, 0, true));
+    ASSERT_EQ(model.fixturesDictionary.size(), 2u);
+    const auto& v = *model.fixturesDictionary[1].view;
+    EXPECT_EQ(v.shape, TessaroTouchMoveShape::Square);
+    EXPECT_EQ(v.tessaroSelectedMode, TessaroSelectedMode::Selected);
+    EXPECT_GT(v.timeSelected, 0);
+    EXPECT_EQ(square->area(), pm.currentArea);
+    EXPECT_EQ(vm.arrayOfFixtureViews().size(), 2u);
+}
+
+TEST_F(FixtureViewModelTest, FixturesThatCannotHaveAViewLeaveNothingBehind) {
+    // An unknown shape must not take the view made last; a missing control
+    // object keeps no half-made view and lets go of the ones made.
+    EXPECT_FALSE(vm.createFixtureViews(*fixture(9), 0, 0, true));
+    refuseControlObjects = true;
+    EXPECT_FALSE(vm.createFixtureViews(*fixture(1), 0, 0, true));
+    EXPECT_TRUE(model.fixturesDictionary.empty());
+    EXPECT_TRUE(vm.arrayOfFixtureViews().empty());
+    pm.currentArea = nullptr;
+    refuseControlObjects = false;
+    EXPECT_FALSE(vm.createFixtureViews(*fixture(1), 0, 0, true));
+}
+
+TEST_F(FixtureViewModelTest, LoadedViewsMeetTheirOwnFixturesAtTheirStoredPlaces) {
+    auto* a = fixture(1);
+    a->setXPosition(100);
+    a->setYPosition(200);
+    auto* odd = fixture(42);  // no view of its own
+    auto* b = fixture(3, 2, 2);
+    b->setRotationDegrees(-725);
+    for (auto* f : {a, odd, b}) pm.currentArea->addFixturesObject(f);
+    pm.saveContext();
+    // As an imported project may hold them.
+    b->setXPosition(std::numeric_limits<float>::quiet_NaN());
+    b->setYPosition(5e30f);
+    int loaded = 0;
+    vm.projectLoaded = [&] { ++loaded; };
+    vm.loadProjectViews();
+    ASSERT_EQ(model.fixturesDictionary.size(), 2u);
+    std::map<TessaroFixture*, TessaroTouchMoveView*> views;
+    for (auto& e : model.fixturesDictionary)
+        views[FixtureViewModel::storedFixtureOf(e.storedFixture)] = e.view.get();
+    ASSERT_TRUE(views.count(a) && views.count(b));
+    EXPECT_EQ(views[a]->center(), (CanvasPoint{100, 200}));
+    EXPECT_EQ(views[b]->shape, TessaroTouchMoveShape::Matrix);
+    EXPECT_TRUE(std::isfinite(views[b]->center().x));
+    EXPECT_LE(std::abs(views[b]->center().y), 1e6);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_TRUE(pm.saveContext());  // the bad position was put in range in the store too
+
+    // Positions go back into the store.
+    views[b]->setCenter({1, 2});
+    views[a]->setCenter({7, 8});
+    vm.storeFixturePositions();
+    EXPECT_FLOAT_EQ(a->xPosition(), 7);
+    EXPECT_FLOAT_EQ(a->yPosition(), 8);
+}
+
+TEST_F(FixtureViewModelTest, EnablingFollowsTheActivatedArea) {
+    ASSERT_TRUE(vm.createFixtureViews(*fixture(1), 0, 0, true));
+    pm.addArea("Stage", 1);
+    TessaroArea* second = pm.currentAreas.back();
+    pm.setCurrentArea(second);
+    ASSERT_TRUE(vm.createFixtureViews(*fixture(1), 0, 0, true));
+    auto& first = *model.fixturesDictionary[0].view;
+    auto& other = *model.fixturesDictionary[1].view;
+
+    vm.activatedArea = pm.currentAreas.front();
+    vm.updateEnabledFixtureViews();
+    EXPECT_TRUE(vm.enableViews);
+    EXPECT_TRUE(first.isEnabled && other.isEnabled);
+    vm.activatedArea = second;
+    vm.updateEnabledFixtureViews();
+    EXPECT_FALSE(vm.enableViews);
+    EXPECT_FALSE(first.isEnabled);
+    EXPECT_EQ(first.tessaroFillMode, TessaroFillMode::Disabled);
+    EXPECT_TRUE(other.isEnabled);
+}
+
+TEST_F(FixtureViewModelTest, DeletingLetsGoOfViewsFixturesAndControlObjects) {
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(vm.createFixtureViews(*fixture(1), 2, i, true));
+    model.fixturesDictionary[1].view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
+    const auto kept = model.fixturesDictionary[1].view;
+    const int64_t draws = painter.drawCount;
+    vm.deleteSelectedFixtures();
+    ASSERT_EQ(model.fixturesDictionary.size(), 1u);
+    EXPECT_EQ(model.fixturesDictionary[0].view, kept);
+    EXPECT_EQ(vm.arrayOfFixtureViews().size(), 1u);
+    EXPECT_EQ(attached, (std::set<const TessaroTouchMoveView*>{kept.get()}));
+    EXPECT_EQ(pm.allFixturesOfCurrentAreas().size(), 1u);
+    EXPECT_EQ(painter.drawCount, draws + 1);  // once for the whole deletion
+}
+
+TEST_F(FixtureViewModelTest, SnapMovePutsTheTouchedViewOnTheGrid) {
+    auto a = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {20, 20, 20, 20});
+    auto b = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {100, 100, 20, 20});
+    for (auto& v : {a, b}) {
+        v->tessaroSelectedMode = TessaroSelectedMode::Selected;
+        model.fixturesDictionary.push_back({v, nullptr});
+    }
+    vm.gridSnapView.unit = 20;
+    vm.gridSnapView.minX = vm.gridSnapView.minY = 5;
+    vm.showSnapGrid = true;
+    vm.movingFixtures = true;
+    vm.moveSelectedTouchPoint = {47, 31};
+    vm.moveSelectedFixtures();  // no touched view: nothing to snap
+    EXPECT_EQ(a->center(), (CanvasPoint{30, 30}));
+    vm.fixtureViewSelected = a;
+    vm.moveSelectedFixtures();
+    EXPECT_EQ(a->center(), (CanvasPoint{45, 25}));
+    EXPECT_EQ(b->center(), (CanvasPoint{125, 105}));
+    vm.sceneMode = true;  // moving is off in scene mode
+    vm.moveSelectedTouchPoint = {300, 300};
+    vm.moveSelectedFixtures();
+    EXPECT_EQ(a->center(), (CanvasPoint{45, 25}));
+}
+
+}  // namespace
+}  // namespace Plendra
