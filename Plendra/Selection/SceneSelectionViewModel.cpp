@@ -1,11 +1,17 @@
 #include "Selection/SceneSelectionViewModel.h"
 
+#include "Effects/ColorEffect.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {
 
-SceneSelectionViewModel::SceneSelectionViewModel(ProjectManager& manager) : m_manager(manager) {
+SceneSelectionViewModel::SceneSelectionViewModel(ProjectManager& manager,
+                                                 LayerSelectorViewModel& layers,
+                                                 EffectEngine& engine)
+    : m_manager(manager), m_layers(layers), m_engine(engine) {
     m_manager.neighbours.sceneIndex = [this] { return sceneIndex; };
     m_manager.neighbours.setSceneIndex = [this](int64_t index) { sceneIndex = index; };
     m_manager.neighbours.loadSelectedScene = [this] { loadSelectedScene(); };
@@ -18,13 +24,8 @@ SceneSelectionViewModel::~SceneSelectionViewModel() {
 }
 
 SceneSelectionViewModel& SceneSelectionViewModel::shared() {
-    static auto* model = [] {
-        auto* m = new SceneSelectionViewModel(ProjectManager::shared());
-        m->neighbours.clearLayerSelection = [] {
-            LayerSelectorViewModel::shared().currentlySelectedLayerRow = -1;
-        };
-        return m;
-    }();
+    static auto* model = new SceneSelectionViewModel(
+        ProjectManager::shared(), LayerSelectorViewModel::shared(), EffectEngine::shared());
     return *model;
 }
 
@@ -35,14 +36,14 @@ bool SceneSelectionViewModel::loadSelectedScene() {
     m_manager.scheduleLayers.clear();
     m_manager.currentScene = scenes[size_t(sceneIndex)];
     if (updateSceneName) updateSceneName(sceneIndex);
-    if (neighbours.clearLayerSelection) neighbours.clearLayerSelection();
-    if (neighbours.stopEffects) neighbours.stopEffects();
+    m_layers.currentlySelectedLayerRow = -1;
+    m_engine.manager().stopEffects();
     if (m_manager.context().hasChanges()) m_manager.context().rollback();
     Tarnwick::Fixture::deleteAll();
     m_manager.setCurrentLayer(nullptr);
-    if (neighbours.newCurrentEffect) neighbours.newCurrentEffect();
+    m_engine.manager().currentEffect = std::make_shared<ColorEffect>(m_engine);
     m_manager.ensureCurrentArea();
-    if (neighbours.stopPlayback) neighbours.stopPlayback();
+    m_engine.timeViewModel.stopPlayback();
     if (m_manager.loadSceneLayers) m_manager.loadSceneLayers();
     return true;
 }

@@ -7,25 +7,22 @@
 
 namespace Plendra {
 
+class EffectEngine;
+class LayerSelectorViewModel;
+
 // Which scene of the current area is shown, and loading it: unsaved edits are
 // thrown away and effects, layer selection and playback start clean.
 class SceneSelectionViewModel {
 public:
-    struct Neighbours {
-        std::function<void()> clearLayerSelection;
-        std::function<void()> stopEffects;
-        std::function<void()> newCurrentEffect;
-        std::function<void()> stopPlayback;
-    };
-
-    // Becomes the manager's scene index and scene loader.
-    explicit SceneSelectionViewModel(ProjectManager& manager);
+    // Becomes the manager's scene index and scene loader. A loaded scene clears the layer
+    // list's selected row and starts the engine's effects and clock clean.
+    SceneSelectionViewModel(ProjectManager& manager, LayerSelectorViewModel& layers,
+                            EffectEngine& engine);
     ~SceneSelectionViewModel();
     SceneSelectionViewModel(const SceneSelectionViewModel&) = delete;
     SceneSelectionViewModel& operator=(const SceneSelectionViewModel&) = delete;
     static SceneSelectionViewModel& shared();
 
-    Neighbours neighbours;
     int64_t sceneIndex = 0;
     std::function<void(int64_t)> updateSceneName;
 
@@ -34,6 +31,8 @@ public:
 
 private:
     ProjectManager& m_manager;
+    LayerSelectorViewModel& m_layers;
+    EffectEngine& m_engine;
 };
 
 }  // namespace Plendra

@@ -12,7 +12,6 @@
 #include "Scenes/WizardViewModel.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
-#include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/StoreLink.h"
 #include "Stage/FixtureValuesHelper.h"
@@ -63,15 +62,7 @@ void AppAssembly::linkPlayback() {
     // The clock reads the scene's length and the timeline its rows from the store.
     m_engine.timeViewModel.projectManager = &m_store;
     m_engine.timelineViewModel.projectManager = &m_store;
-    // Loading a scene starts clean: no effect running, a fresh plain one current,
-    // the clock back at zero.
-    auto& scenes = SceneSelectionViewModel::shared().neighbours;
     EffectEngine& engine = m_engine;
-    scenes.stopEffects = [&engine] { engine.manager().stopEffects(); };
-    scenes.newCurrentEffect = [&engine] {
-        engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
-    };
-    scenes.stopPlayback = [&engine] { engine.timeViewModel.stopPlayback(); };
     // While effects run the tick draws the canvas; other requests wait for it.
     engine.fixturePainter.effectsRunning = [&engine] { return engine.effectsWereRunning(); };
 }
@@ -214,10 +205,6 @@ void AppAssembly::registerCollaborators() {
     require("TimelineViewModel.timeViewModel",
             [&e] { return e.timelineViewModel.timeViewModel != nullptr; });
     requireHook("EffectEngine.matrixPainterFactory", e.matrixPainterFactory);
-    const auto& scenes = SceneSelectionViewModel::shared().neighbours;
-    requireHook("SceneSelectionViewModel.neighbours.stopEffects", scenes.stopEffects);
-    requireHook("SceneSelectionViewModel.neighbours.newCurrentEffect", scenes.newCurrentEffect);
-    requireHook("SceneSelectionViewModel.neighbours.stopPlayback", scenes.stopPlayback);
     const auto& layers = LayerSelectorViewModel::shared().neighbours;
     requireHook("LayerSelectorViewModel.neighbours.selectedFixtureViews",
                 layers.selectedFixtureViews);

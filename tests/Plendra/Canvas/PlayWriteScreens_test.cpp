@@ -4,12 +4,14 @@
 #include <thread>
 
 #include "Canvas/PlayWriteScreenController.h"
+#include "Effects/EffectEngine.h"
 #include "HardwareLink/CircularProgressGeometry.h"
 #include "HardwareLink/InfoDeviceViewModel.h"
 #include "HardwareLink/PlayWriteAreaCellController.h"
 #include "HardwareLink/PlayWriteCellLooks.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
 #include "Plendra/HardwareLink/PlayWriteFixture.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 
@@ -243,7 +245,9 @@ TEST_F(PlayWrite, ScreenChecksTheDeviceFirstAndKeepsPopoversWhileWriting) {
 }
 
 TEST_F(PlayWrite, SceneSettingsOpenOnTheEditedSceneOrTheFirst) {
-    SceneSelectionViewModel selection(pm);
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     SceneSettingViewModel settings(pm, selection);
     PlayWriteScreenController screen(model, pm, PlayWriteScreenController::Idiom::Tablet);
     screen.fillSceneSetting(settings);

@@ -4,8 +4,10 @@
 
 #include <cmath>
 
+#include "Effects/EffectEngine.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -153,7 +155,9 @@ TEST_F(AreaListTest, SelectedFixturesOfTheFirstAreaMoveIntoANewArea) {
 }
 
 TEST_F(AreaListTest, ANewAreaOpensOnItsFirstScene) {
-    SceneSelectionViewModel selection{pm};
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     selection.sceneIndex = 3;
     model.insertArea("Stage");
     EXPECT_EQ(selection.sceneIndex, 0);

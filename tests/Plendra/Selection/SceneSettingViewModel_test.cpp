@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroScene.h"
 
@@ -24,7 +27,9 @@ class SceneSettingTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    SceneSelectionViewModel selection{pm};
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     SceneSettingViewModel model{pm, selection};
     std::vector<TessaroScene*> scenes;  // A, B, C
 
@@ -173,15 +178,21 @@ TEST_F(SceneSettingTest, DeleteLoadsTheOldestSceneAndDropsUnsavedEdits) {
 }
 
 TEST_F(SceneSettingTest, LoadingASceneRollsBackAndResets) {
-    bool stopped = false, layersReloaded = false;
-    selection.neighbours.stopEffects = [&] { stopped = true; };
+    bool layersReloaded = false;
     pm.loadSceneLayers = [&] { layersReloaded = true; };
+    layers.currentlySelectedLayerRow = 1;
+    engine.timeViewModel.timeElapsed = 500;
+    const auto before = engine.manager().currentEffect;
     scenes[2]->setName("unsaved");
     selection.sceneIndex = 2;
     EXPECT_TRUE(selection.loadSelectedScene());
     EXPECT_EQ(pm.currentScene, scenes[2]);
     EXPECT_EQ(scenes[2]->name(), "C");
-    EXPECT_TRUE(stopped);
+    // No layer row selected, a fresh current effect and the clock back at zero.
+    EXPECT_EQ(layers.currentlySelectedLayerRow, -1);
+    ASSERT_TRUE(engine.manager().currentEffect);
+    EXPECT_NE(engine.manager().currentEffect, before);
+    EXPECT_EQ(engine.timeViewModel.timeElapsed, 0);
     EXPECT_TRUE(layersReloaded);
     EXPECT_EQ(pm.currentLayer, nullptr);
     selection.sceneIndex = 3;

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "CalendarTriggersFuzzOne.h"
+#include "Effects/EffectEngine.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Store/ProjectManager.h"
@@ -34,7 +36,9 @@ protected:
     UErrorCode status = U_ZERO_ERROR;
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    SceneSelectionViewModel selection{pm};
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     SceneSettingViewModel settings{pm, selection};
     EditCalendarTriggerViewModel editor;
     CalendarTriggeringViewModel list{{settings, editor, [this] { return &pm.context(); }}};

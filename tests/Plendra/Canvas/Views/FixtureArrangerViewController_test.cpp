@@ -7,6 +7,7 @@
 
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
+#include "Effects/EffectEngine.h"
 #include "Effects/TimeViewModel.h"
 #include "Presentation/TipsViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -458,7 +459,9 @@ namespace {
 // The scene settings open for the current area's current scene, counted among
 // the area's scenes oldest first; without a current area nothing opens.
 TEST_F(CanvasScreenTest, SceneSettingsOpenOnTheCurrentScene) {
-    SceneSelectionViewModel selection(pm);
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     SceneSettingViewModel settings(pm, selection);
     screen->sceneSettings = &settings;
     pm.addScene("Second");

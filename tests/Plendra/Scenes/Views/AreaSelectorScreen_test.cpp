@@ -4,10 +4,12 @@
 
 #include <QTest>
 
+#include "Effects/EffectEngine.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/AreaSelectorScreenPhone.h"
 #include "Scenes/Views/SceneViewsStyle.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
 
 using namespace Plendra;
@@ -19,7 +21,9 @@ protected:
     QApplication& app = SceneViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    SceneSelectionViewModel selection{pm};
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     AreaSelectorViewModel model{pm};
     QWidget canvas;
     std::vector<double> heights;

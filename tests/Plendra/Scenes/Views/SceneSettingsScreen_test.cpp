@@ -5,12 +5,14 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "Effects/EffectEngine.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/SceneOptionsBarPhone.h"
 #include "Scenes/Views/ScenePicker.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroScene.h"
 
@@ -26,7 +28,9 @@ protected:
     QApplication& app = SceneViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    SceneSelectionViewModel selection{pm};
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     SceneSettingViewModel model{pm, selection};
     std::vector<TessaroScene*> scenes;
     int dismissed = 0;

@@ -7,10 +7,12 @@
 #include <fstream>
 
 #include "../WizardFixture.h"
+#include "Effects/EffectEngine.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/WizardScreen.h"
 #include "Selection/AreaSelectorViewModel.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "support/XvfbRun.h"
 
@@ -43,7 +45,9 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     QTest::qWait(200);
     ASSERT_TRUE(wizard.screen()->grabWindow(wizard.winId()).save(QString(dir) + "/wizard.png"));
 
-    SceneSelectionViewModel selection(pm);
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     AreaSelectorViewModel areas(pm);
     areas.buildAreaCells();
     AreaSelectorScreen list({areas, pm, selection});

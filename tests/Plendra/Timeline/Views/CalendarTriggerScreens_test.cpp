@@ -10,11 +10,13 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
+#include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/Views/CalendarSegues.h"
@@ -39,7 +41,9 @@ TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
     icu::Locale::setDefault(icu::Locale("en_GB"), status);
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    SceneSelectionViewModel selection{pm};
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
     SceneSettingViewModel settings{pm, selection};
     settings.scene = pm.context().insert<TessaroScene>();
     EditCalendarTriggerViewModel editor;
