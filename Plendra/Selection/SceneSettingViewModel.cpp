@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "Ground/LocalizedTexts.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroScene.h"
 
 namespace Plendra {
 
 SceneSettingViewModel& SceneSettingViewModel::shared() {
-    static auto* model =
-        new SceneSettingViewModel(ProjectManager::shared(), SceneSelectionViewModel::shared());
+    static auto* model = new SceneSettingViewModel(
+        ProjectManager::shared(), SceneSelectionViewModel::shared(), CalendarViewModel::shared());
     return *model;
 }
 
@@ -113,7 +114,7 @@ bool SceneSettingViewModel::saveSceneSettings() {
         j > 0 && entry >= 0 && size_t(entry) < scenes.size() ? scenes[size_t(entry)] : nullptr;
     scene->setJumpToScene(target == scene ? nullptr : target);
     m_manager.saveContext();
-    if (loadCalendarTriggers) loadCalendarTriggers();
+    m_calendar.loadCalendarTriggers();
     if (updateScene) updateScene(*areaIndex, s);
     return true;
 }

@@ -12,12 +12,16 @@
 
 namespace Plendra {
 
+class CalendarViewModel;
+
 // The scene being edited in the scene settings screen as five rows (name, loop,
 // port trigger, jump target, calendar), written back on save.
 class SceneSettingViewModel {
 public:
-    SceneSettingViewModel(ProjectManager& manager, SceneSelectionViewModel& selection)
-        : m_manager(manager), m_selection(selection) {}
+    // A saved scene's triggers are shown again by the calendar.
+    SceneSettingViewModel(ProjectManager& manager, SceneSelectionViewModel& selection,
+                          CalendarViewModel& calendar)
+        : m_manager(manager), m_selection(selection), m_calendar(calendar) {}
     static SceneSettingViewModel& shared();
 
     TessaroScene* scene = nullptr;
@@ -29,7 +33,6 @@ public:
     std::vector<SceneSettingCellViewModel> sceneSettingCellList;
     std::function<void()> reloadTableView;
     std::function<void(int64_t area, int64_t scene)> updateScene;
-    std::function<void()> loadCalendarTriggers;
 
     void loadSceneSettings();
     void setSceneName(const std::string& name);
@@ -47,6 +50,7 @@ private:
 
     ProjectManager& m_manager;
     SceneSelectionViewModel& m_selection;
+    CalendarViewModel& m_calendar;
 };
 
 }  // namespace Plendra

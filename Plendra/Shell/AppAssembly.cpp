@@ -12,7 +12,6 @@
 #include "Scenes/WizardViewModel.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
-#include "Selection/SceneSettingViewModel.h"
 #include "Shell/StoreLink.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/ProjectManager.h"
@@ -117,10 +116,6 @@ void AppAssembly::linkScenes() {
     AreaSelectorViewModel::shared().neighbours.canvasFixtureCount = [&fixtures] {
         return int64_t(fixtures.fixturesDictionary.size());
     };
-    // A scene's triggers changed: the calendar shows them.
-    SceneSettingViewModel::shared().loadCalendarTriggers = [] {
-        CalendarViewModel::shared().loadCalendarTriggers();
-    };
 }
 
 void AppAssembly::linkCalendar() {
@@ -216,8 +211,6 @@ void AppAssembly::registerCollaborators() {
     requireHook("WizardViewModel.neighbours.activateArea", wizard.activateArea);
     requireHook("WizardViewModel.neighbours.removeLayerEffect", wizard.removeLayerEffect);
     requireHook("WizardViewModel.neighbours.closeWizard", wizard.closeWizard);
-    requireHook("SceneSettingViewModel.loadCalendarTriggers",
-                SceneSettingViewModel::shared().loadCalendarTriggers);
     auto& calendar = CalendarViewModel::shared();
     require("CalendarViewModel.projectManager",
             [&calendar] { return calendar.projectManager != nullptr; });

@@ -5,6 +5,7 @@
 
 #include "Canvas/PlayWriteScreenController.h"
 #include "Effects/EffectEngine.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/CircularProgressGeometry.h"
 #include "HardwareLink/InfoDeviceViewModel.h"
 #include "HardwareLink/PlayWriteAreaCellController.h"
@@ -248,7 +249,8 @@ TEST_F(PlayWrite, SceneSettingsOpenOnTheEditedSceneOrTheFirst) {
     EffectEngine engine;
     LayerSelectorViewModel layers{pm};
     SceneSelectionViewModel selection{pm, layers, engine};
-    SceneSettingViewModel settings(pm, selection);
+    CalendarViewModel calendar;
+    SceneSettingViewModel settings{pm, selection, calendar};
     PlayWriteScreenController screen(model, pm, PlayWriteScreenController::Idiom::Tablet);
     screen.fillSceneSetting(settings);
     EXPECT_EQ(settings.areaIndex, 0);

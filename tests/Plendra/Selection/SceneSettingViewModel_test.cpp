@@ -4,6 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
@@ -30,7 +31,8 @@ protected:
     EffectEngine engine;
     LayerSelectorViewModel layers{pm};
     SceneSelectionViewModel selection{pm, layers, engine};
-    SceneSettingViewModel model{pm, selection};
+    CalendarViewModel calendar;
+    SceneSettingViewModel model{pm, selection, calendar};
     std::vector<TessaroScene*> scenes;  // A, B, C
 
     void SetUp() override {
@@ -78,6 +80,8 @@ TEST_F(SceneSettingTest, JumpTargetsMapBothWays) {
     };
     // B edited: 1 stores A, 2 stores C; A edited: 1 stores B, 2 stores C.
     const Case cases[] = {{1, 1, 0}, {1, 2, 2}, {0, 1, 1}, {0, 2, 2}, {2, 1, 0}, {2, 2, 1}};
+    int calendarShown = 0;  // each save rebuilds the calendar's trigger lists
+    calendar.sendTriggersToView = [&] { ++calendarShown; };
     for (const auto& c : cases) {
         edit(c.edited);
         pick(T::Loop, 3);
@@ -88,6 +92,7 @@ TEST_F(SceneSettingTest, JumpTargetsMapBothWays) {
         edit(c.edited);  // and loads back as the same row
         EXPECT_EQ(model.sceneSettingCellList[3].settingValueIndex, c.pickedIndex);
     }
+    EXPECT_EQ(calendarShown, 6);
     EXPECT_EQ(sql("SELECT s.name, t.name FROM TessaroScene s JOIN TessaroScene t ON s.jumpToScene "
                   "= t.id "
                   "ORDER BY s.name"),

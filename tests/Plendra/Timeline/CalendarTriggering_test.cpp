@@ -6,6 +6,7 @@
 
 #include "CalendarTriggersFuzzOne.h"
 #include "Effects/EffectEngine.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -39,7 +40,8 @@ protected:
     EffectEngine engine;
     LayerSelectorViewModel layers{pm};
     SceneSelectionViewModel selection{pm, layers, engine};
-    SceneSettingViewModel settings{pm, selection};
+    CalendarViewModel calendar;
+    SceneSettingViewModel settings{pm, selection, calendar};
     EditCalendarTriggerViewModel editor;
     CalendarTriggeringViewModel list{{settings, editor, [this] { return &pm.context(); }}};
 };

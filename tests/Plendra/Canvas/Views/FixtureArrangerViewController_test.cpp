@@ -9,6 +9,7 @@
 #include "CanvasViewsApp.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/TimeViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Presentation/TipsViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -462,7 +463,8 @@ TEST_F(CanvasScreenTest, SceneSettingsOpenOnTheCurrentScene) {
     EffectEngine engine;
     LayerSelectorViewModel layers{pm};
     SceneSelectionViewModel selection{pm, layers, engine};
-    SceneSettingViewModel settings(pm, selection);
+    CalendarViewModel calendar;
+    SceneSettingViewModel settings{pm, selection, calendar};
     screen->sceneSettings = &settings;
     pm.addScene("Second");
     const auto scenes = pm.scenesOfArea(0);

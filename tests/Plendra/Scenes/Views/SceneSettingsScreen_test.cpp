@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "Effects/EffectEngine.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
@@ -31,7 +32,8 @@ protected:
     EffectEngine engine;
     LayerSelectorViewModel layers{pm};
     SceneSelectionViewModel selection{pm, layers, engine};
-    SceneSettingViewModel model{pm, selection};
+    CalendarViewModel calendar;
+    SceneSettingViewModel model{pm, selection, calendar};
     std::vector<TessaroScene*> scenes;
     int dismissed = 0;
 

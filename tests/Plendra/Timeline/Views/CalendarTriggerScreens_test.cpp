@@ -44,7 +44,8 @@ TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
     EffectEngine engine;
     LayerSelectorViewModel layers{pm};
     SceneSelectionViewModel selection{pm, layers, engine};
-    SceneSettingViewModel settings{pm, selection};
+    CalendarViewModel calendar;
+    SceneSettingViewModel settings{pm, selection, calendar};
     settings.scene = pm.context().insert<TessaroScene>();
     EditCalendarTriggerViewModel editor;
     CalendarTriggeringViewModel model{{settings, editor, [&] { return &pm.context(); }}};
