@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The README's speed table from one run of the benchmarks.
 
-Runs each benchmark program the table names once (--benchmark_format=json), in a network
+Runs each benchmark program the table names once (its report in JSON), in a network
 namespace of its own when run as root (the device benchmarks talk to emulators on loopback),
 and writes the table between the README's bench-table markers with the host's load during the
-run, said once. A program not built is left out of the run and its rows say "not run".
+run, said once. A program not built is left out of the run and its rows say "not run"; one that
+gives no figure is run again once.
 
   scripts/bench-table.py [--build build/release] [--debug-build build/test]
                          [--netns bench-table] [--json-dir DIR] [--dry-run] [--only NAME...]
@@ -19,6 +20,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BEGIN = "<!-- bench-table:begin -->"
@@ -109,7 +111,7 @@ def startWindow(r):
 
 def memory(r):
     name = "BM_ResidentSetPerStep"
-    return f"{r(name, 'project_list_MB'):.0f} MB / {r(name, 'playing_MB'):.0f} MB"
+    return f"{r(name, 'project_list_MB'):.1f} MB, {r(name, 'playing_MB'):.1f} MB"
 
 
 def dmxTick(r):
@@ -162,9 +164,9 @@ ROWS = [
     ("Plendra_CanvasPaint_bench", None, "release", "the 59-matrix canvas image, against the layer copied and the cells written",
      "1.5× the floor", canvasPaint),
     ("Plendra_StartWindow_bench", None, "release",
-     "start to the first window, with a network against without", "1.3×", startWindow),
-    ("Plendra_Memory_bench", None, "release", "resident set on the project list / playing",
-     "110 MB / 134 MB", memory),
+     "the first window with a network, against without one", "1.3×", startWindow),
+    ("Plendra_Memory_bench", None, "release",
+     "resident set on the project list, and playing the 59 matrices", "110 MB, 134 MB", memory),
     ("Plendra_Store_bench", None, "release", "first save, 15,000 rows", "40 ms", firstSave),
     ("Plendra_Store_bench", None, "release", "open, every relationship, close", "60 ms",
      openAll),
@@ -196,17 +198,21 @@ def loadAverage():
 
 
 def runProgram(path, cores, netns, environment):
-    command = [path, "--benchmark_format=json"]
-    if cores:
-        command = ["taskset", "-c", cores] + command
-    if netns:
-        command = ["ip", "netns", "exec", netns] + command
-    done = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                          cwd=ROOT, check=False, env=environment)
-    try:
-        return json.loads(done.stdout.decode("utf-8", "replace"))
-    except json.JSONDecodeError:
-        return {"benchmarks": []}
+    # The report goes to a file of its own: some programs log on standard output.
+    with tempfile.TemporaryDirectory(prefix="bench-table-") as folder:
+        out = os.path.join(folder, "report.json")
+        command = [path, f"--benchmark_out={out}", "--benchmark_out_format=json"]
+        if cores:
+            command = ["taskset", "-c", cores] + command
+        if netns:
+            command = ["ip", "netns", "exec", netns] + command
+        subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=ROOT,
+                       check=False, env=environment)
+        try:
+            with open(out, encoding="utf-8") as f:
+                return json.load(f)
+        except (OSError, json.JSONDecodeError):
+            return {"benchmarks": []}
 
 
 def makeNamespace(name):
@@ -287,8 +293,13 @@ def main():
             if not os.access(path, os.X_OK):
                 continue
             print(f"running {program}" + (f" on cores {cores}" if cores else ""), file=sys.stderr)
-            report = runProgram(path, cores,
-                                None if program in OWN_NAMESPACES else namespace, environment)
+            netns = None if program in OWN_NAMESPACES else namespace
+            report = runProgram(path, cores, netns, environment)
+            if not Run(report).byName:
+                # A device emulator that did not come up in time fails the whole program:
+                # it is run again once.
+                print(f"  no figure from {program}: running it again", file=sys.stderr)
+                report = runProgram(path, cores, netns, environment)
             loads.append(loadAverage())
             if options.json_dir:
                 os.makedirs(options.json_dir, exist_ok=True)
