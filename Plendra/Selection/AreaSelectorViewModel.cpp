@@ -2,18 +2,27 @@
 
 #include <algorithm>
 
+#include "Effects/EffectEngine.h"
 #include "Ground/LocalizedTexts.h"
 #include "Ground/SlideStep.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Selection/SelectedFixtureTexts.h"
+#include "Stage/FixtureModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroProject.h"
 
 namespace Plendra {
 
-AreaSelectorViewModel::AreaSelectorViewModel(ProjectManager& manager) : m_manager(manager) {}
+AreaSelectorViewModel::AreaSelectorViewModel(ProjectManager& manager,
+                                             SceneSelectionViewModel& scenes,
+                                             const FixtureModel& fixtures)
+    : m_manager(manager), m_scenes(scenes), m_fixtures(fixtures) {}
 
 AreaSelectorViewModel& AreaSelectorViewModel::shared() {
-    static auto* model = new AreaSelectorViewModel(ProjectManager::shared());
+    static auto* model =
+        new AreaSelectorViewModel(ProjectManager::shared(), SceneSelectionViewModel::shared(),
+                                  EffectEngine::shared().fixtureModel);
     return *model;
 }
 
@@ -49,12 +58,9 @@ std::string AreaSelectorViewModel::nextAreaName() const {
 void AreaSelectorViewModel::addNewArea(const std::string& name) {
     if (m_manager.selectedFixturesUsedInLayers()) {
         TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas[0];
-        auto selected = neighbours.selectedFixtures ? neighbours.selectedFixtures()
-                                                    : std::vector<TessaroFixture*>{};
-        for (auto* f : selected) {
-            if (first && f->area() == first) {
-                if (neighbours.showEffectsWillChangeMessage)
-                    neighbours.showEffectsWillChangeMessage(true);
+        for (auto* f : SelectedFixtureTexts::selectedFixtures(m_fixtures)) {
+            if (first && f && f->area() == first) {
+                if (showEffectsWillChangeMessage) showEffectsWillChangeMessage(true);
                 return;
             }
         }
@@ -71,19 +77,14 @@ void AreaSelectorViewModel::insertArea(const std::string& name) {
     appendAreaCell(name, m_manager.areaColorCount, 0);
     int64_t index = int64_t(areaCellViewModels.size()) - 1;
     m_manager.addArea(name, index);
-    // The scene selection, unless the canvas set its own.
-    auto setSceneIndex =
-        neighbours.setSceneIndex ? neighbours.setSceneIndex : m_manager.neighbours.setSceneIndex;
-    auto loadSelectedScene = neighbours.loadSelectedScene ? neighbours.loadSelectedScene
-                                                          : m_manager.neighbours.loadSelectedScene;
-    if (setSceneIndex) setSceneIndex(0);
-    if (loadSelectedScene) loadSelectedScene();
+    m_scenes.sceneIndex = 0;
+    m_scenes.loadSelectedScene();
     m_manager.selectArea(index);
     if (updateAreasContainerSize) updateAreasContainerSize();
 }
 
 int64_t AreaSelectorViewModel::fixtureCount(size_t areaIndex) const {
-    if (areaIndex == 0 && neighbours.canvasFixtureCount) return neighbours.canvasFixtureCount();
+    if (areaIndex == 0) return int64_t(m_fixtures.fixturesDictionary.size());
     return int64_t(m_manager.currentAreas[areaIndex]->fixtures().size());
 }
 

@@ -9,27 +9,24 @@
 
 namespace Plendra {
 
+class FixtureModel;
+class SceneSelectionViewModel;
+
 // The list of the current project's areas beside the canvas: one row per area with
 // its colour, name and fixture count; adding, renaming and deleting areas, and the
 // container's slide on a horizontal swipe.
 class AreaSelectorViewModel {
 public:
-    // What the canvas and its neighbours supply; each may be left unset.
-    struct Neighbours {
-        // Fixture views on the whole canvas: the first row counts them all.
-        std::function<int64_t()> canvasFixtureCount;
-        std::function<std::vector<TessaroFixture*>()> selectedFixtures;
-        std::function<void(bool)> showEffectsWillChangeMessage;
-        std::function<void(int64_t)> setSceneIndex;
-        std::function<void()> loadSelectedScene;
-    };
-
     static constexpr double swipeVelocityThreshhold = 400;
 
-    explicit AreaSelectorViewModel(ProjectManager& manager);
+    // The canvas's fixtures: the first row counts them all, and a new area takes the selected
+    // ones of the first area. A new area opens on its first scene through the scene selection.
+    AreaSelectorViewModel(ProjectManager& manager, SceneSelectionViewModel& scenes,
+                          const FixtureModel& fixtures);
     static AreaSelectorViewModel& shared();
 
-    Neighbours neighbours;
+    // The canvas's warning that the selected fixtures' effects will change (true: show it).
+    std::function<void(bool)> showEffectsWillChangeMessage;
     int64_t currentlySelectedCellRow = 0;
     bool areaIsSlidIn = true;
     std::function<void()> reloadAreaTableViewClosure;
@@ -67,6 +64,8 @@ private:
     void reload() const;
 
     ProjectManager& m_manager;
+    SceneSelectionViewModel& m_scenes;
+    const FixtureModel& m_fixtures;
     double m_slideVelocity = 0;
     bool m_sliding = false;
 };

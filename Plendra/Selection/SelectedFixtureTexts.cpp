@@ -8,8 +8,6 @@
 
 namespace Plendra::SelectedFixtureTexts {
 
-namespace {
-
 std::vector<TessaroFixture*> selectedFixtures(const FixtureModel& model) {
     std::vector<TessaroFixture*> out;
     for (const auto& v : FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model))
@@ -17,6 +15,8 @@ std::vector<TessaroFixture*> selectedFixtures(const FixtureModel& model) {
             out.push_back(FixtureViewModel::storedFixtureOf(e->storedFixture));
     return out;
 }
+
+namespace {
 
 template <class Value>
 bool allShare(const std::vector<TessaroFixture*>& fixtures, Value value) {

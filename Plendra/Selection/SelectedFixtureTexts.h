@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Store/ProjectManager.h"
 
@@ -12,6 +13,8 @@ class FixtureModel;
 // What the selected views' stored fixtures have in common, for the editors
 // a long press opens.
 namespace SelectedFixtureTexts {
+// The selected views' stored fixtures, earliest selected first.
+std::vector<TessaroFixture*> selectedFixtures(const FixtureModel& model);
 // The shared name, the empty text for a fixture without one, "Various" when they differ.
 std::string selectedFixturesName(const FixtureModel& model);
 // Every selected fixture's type holds an upper-case R, G or B (true when none is selected).

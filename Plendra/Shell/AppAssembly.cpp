@@ -10,7 +10,6 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Platform/Folders.h"
 #include "Scenes/WizardViewModel.h"
-#include "Selection/AreaSelectorViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Shell/StoreLink.h"
 #include "Stage/FixtureValuesHelper.h"
@@ -111,11 +110,6 @@ void AppAssembly::linkScenes() {
     };
     auto playing = [] { return !PlayWriteViewModel::shared().selectedScenes.empty(); };
     EffectEditorModels::shared().editor.playWriteHasSelectedScenes = playing;
-    // The first area counts the fixtures on the canvas.
-    const FixtureModel& fixtures = engine.fixtureModel;
-    AreaSelectorViewModel::shared().neighbours.canvasFixtureCount = [&fixtures] {
-        return int64_t(fixtures.fixturesDictionary.size());
-    };
 }
 
 void AppAssembly::linkCalendar() {

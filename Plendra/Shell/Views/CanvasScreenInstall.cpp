@@ -180,7 +180,7 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                 if (self) self->showAreaChangeWarning(newArea);
             };
             FixturePropertyViewModel::shared().showEffectsWillChangeMessage = warn;
-            AreaSelectorViewModel::shared().neighbours.showEffectsWillChangeMessage = warn;
+            AreaSelectorViewModel::shared().showEffectsWillChangeMessage = warn;
             AreaSelectorViewModel::shared().slideOutAreaContainer = [self] {
                 if (self) self->slideOutContainer(self->areaContainerView);
             };

@@ -9,6 +9,7 @@
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
@@ -21,16 +22,28 @@ class AreaListTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    AreaSelectorViewModel model{pm};
+    EffectEngine engine;
+    LayerSelectorViewModel layers{pm};
+    SceneSelectionViewModel selection{pm, layers, engine};
+    AreaSelectorViewModel model{pm, selection, engine.fixtureModel};
     std::vector<TessaroFixture*> selected;
     int reloads = 0;
 
     void SetUp() override {
         pm.createProject("Hall");
-        model.neighbours.selectedFixtures = [this] { return selected; };
         pm.neighbours.selectedFixtures = [this] { return selected; };
         model.reloadAreaTableViewClosure = [this] { ++reloads; };
         model.buildAreaCells();
+    }
+    // The canvas shows one selected view per fixture, selected in this order.
+    void select(const std::vector<TessaroFixture*>& fixtures) {
+        selected = fixtures;
+        engine.fixtureModel.fixturesDictionary.clear();
+        for (auto* f : fixtures) {
+            auto view = TessaroTouchMoveView::make();
+            view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
+            engine.fixtureModel.fixturesDictionary.push_back({view, FixtureViewModel::handleOf(f)});
+        }
     }
     std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
 };
@@ -98,7 +111,8 @@ TEST_F(AreaListTest, FirstRowCountsTheWholeCanvas) {
     model.insertArea("Stage");
     for (int i = 0; i < 3; ++i)
         pm.currentAreas[1]->addFixturesObject(pm.context().insert<TessaroFixture>());
-    model.neighbours.canvasFixtureCount = [] { return int64_t(7); };
+    for (int i = 0; i < 7; ++i)
+        engine.fixtureModel.fixturesDictionary.push_back({TessaroTouchMoveView::make(), nullptr});
     reloads = 0;
     model.refreshAreaCells();
     EXPECT_EQ(model.areaCellViewModels[0].numberFixtures, 7);
@@ -116,14 +130,14 @@ TEST_F(AreaListTest, AddingWarnsWhenLayersOutsideTheFirstHoldTheSelection) {
     layer->setArea(pm.currentAreas[1]);
     other->addLayerObject(layer);
     std::optional<bool> warned;
-    model.neighbours.showEffectsWillChangeMessage = [&](bool b) { warned = b; };
-    selected = {other, mine};
+    model.showEffectsWillChangeMessage = [&](bool b) { warned = b; };
+    select({other, mine});
     model.addNewArea("Bar");
     EXPECT_EQ(warned, true);
     EXPECT_EQ(pm.currentAreas.size(), 2u);
     // No selected fixture of the first area: added at once.
     warned.reset();
-    selected = {other};
+    select({other});
     model.addNewArea("Bar");
     EXPECT_FALSE(warned);
     EXPECT_EQ(pm.currentAreas.size(), 3u);
@@ -155,9 +169,6 @@ TEST_F(AreaListTest, SelectedFixturesOfTheFirstAreaMoveIntoANewArea) {
 }
 
 TEST_F(AreaListTest, ANewAreaOpensOnItsFirstScene) {
-    EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
-    SceneSelectionViewModel selection{pm, layers, engine};
     selection.sceneIndex = 3;
     model.insertArea("Stage");
     EXPECT_EQ(selection.sceneIndex, 0);

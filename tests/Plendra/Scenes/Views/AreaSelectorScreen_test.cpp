@@ -24,7 +24,7 @@ protected:
     EffectEngine engine;
     LayerSelectorViewModel layers{pm};
     SceneSelectionViewModel selection{pm, layers, engine};
-    AreaSelectorViewModel model{pm};
+    AreaSelectorViewModel model{pm, selection, engine.fixtureModel};
     QWidget canvas;
     std::vector<double> heights;
     std::vector<std::string> labels;

@@ -48,7 +48,7 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     EffectEngine engine;
     LayerSelectorViewModel layers{pm};
     SceneSelectionViewModel selection{pm, layers, engine};
-    AreaSelectorViewModel areas(pm);
+    AreaSelectorViewModel areas(pm, selection, engine.fixtureModel);
     areas.buildAreaCells();
     AreaSelectorScreen list({areas, pm, selection});
     list.resize(260, 300);
