@@ -18,9 +18,9 @@
 #include <thread>
 #include <vector>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
 #include "Plendra/Shell/DesignerModels.h"
 #include "Qor_BenchLoopbackVarn.h"
-#include "Qor_FileManagerInterface.h"
 #include "Qorvane/Qor_DeviceCache.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"

@@ -24,10 +24,10 @@
 #include "ArtNet/Qor_ArtNetBus.h"
 #include "ArtNet/Qor_ArtNetDevice.h"
 #include "ArtNet/Qor_VirtualArtNetDevice.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Network.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Network/Qor_Network.h"
+#include "Network/Qor_NetworksManager.h"
+#include "ObjectModel/Qor_Qorstack.h"
 
 namespace {
 

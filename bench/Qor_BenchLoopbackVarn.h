@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
-#include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_ToolRunner.h"

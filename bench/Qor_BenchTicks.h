@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_Qorstack.h"
+#include "ObjectModel/Qor_Qorstack.h"
 
 // The library lives for one benchmark: its pool and networks serve that benchmark's rig.
 struct BenchLibrary {

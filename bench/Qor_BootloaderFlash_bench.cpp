@@ -10,8 +10,8 @@
 
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MasterObject.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MasterObject.h"
 #include "support/Firmware/TestFirmwareImages.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Usb/ScriptedUsbTransfert.h"

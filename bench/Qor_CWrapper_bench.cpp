@@ -6,8 +6,8 @@
 #include <mutex>
 #include <set>
 
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxUniverse.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxUniverse.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

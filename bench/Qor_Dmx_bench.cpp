@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxUniverse.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxUniverse.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 
 namespace {

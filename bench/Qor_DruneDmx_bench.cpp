@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbNet/Drune1/Qor_Drune1Net.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
@@ -25,7 +26,6 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchTicks.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_FatImage.h"

@@ -12,11 +12,11 @@
 #include <cstring>
 #include <memory>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Qorstack.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 
 namespace {

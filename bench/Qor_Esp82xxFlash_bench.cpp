@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
 #include "support/Qor_ToolRunner.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <vector>
 
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"

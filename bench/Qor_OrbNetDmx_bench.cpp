@@ -13,11 +13,11 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Qorstack.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"

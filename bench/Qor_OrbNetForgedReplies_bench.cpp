@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "Network/Qor_NetworksManager.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "Qor_BenchLoopbackVarn.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Network/ForgedOrbNetReplies.h"
 #include "support/Network/TestNetNamespace.h"

@@ -15,12 +15,12 @@
 #include <thread>
 #include <vector>
 
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetPacketSizes.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
-#include "Qor_HostAddress.h"
-#include "Qor_TcpSocket.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
@@ -23,7 +24,6 @@
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchLoopbackVarn.h"
 #include "Qor_BenchTicks.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"
 #include "support/Qor_ToolRunner.h"

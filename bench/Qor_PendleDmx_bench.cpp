@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "Cryptography/Qor_Aes256.h"
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Usb/ScriptedUsbTransfert.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2A.h"
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "common/OrbDevices/OrbUsb/Drune2/Drune2Panel.h"
 
 namespace {

@@ -29,11 +29,11 @@
 
 #include "Cryptography/Qor_Ecc.h"
 #include "Cryptography/Qor_Sha256.h"
+#include "ObjectModel/Qor_ProductionSoftwareProfile.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionSession.h"
-#include "Qor_ProductionSoftwareProfile.h"
-#include "Qor_Qorstack.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_System.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 namespace {
 

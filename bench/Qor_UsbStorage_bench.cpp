@@ -14,7 +14,7 @@
 
 #include "FatFs/Qor_IoDiskInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Usb/TestHsFeatureModel.h"

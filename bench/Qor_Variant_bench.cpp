@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Qor_Variant.h"
+#include "ObjectModel/Qor_Variant.h"
 
 // Inline values (bools, integers) should cost no heap allocation; texts one per copy.
 static void BM_VariantIntCopyCompare(benchmark::State& state) {

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Qor_BenchLoopbackVarn.h"
-#include "Qor_DmxSecuredBuffer.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "Qor_BenchOrbNetRack.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxUniverse.h"
 #include "Qorvane/Interfaces/Qor_DmxFrameBatch.h"
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxSecurisedBuffer.h"

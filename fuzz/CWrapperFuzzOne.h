@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Device.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_Object.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "ObjectModel/Qor_Device.h"
+#include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/TestRemoteControl.h"

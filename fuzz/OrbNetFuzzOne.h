@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
@@ -22,7 +23,6 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
-#include "Qor_TcpSocket.h"
 
 // Entries of the OrbNet fuzz targets, shared with the test programs that run
 // them over generated inputs for a bounded count. A broken rule aborts.

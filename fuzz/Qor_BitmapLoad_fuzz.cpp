@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "Qor_Bitmap.h"
+#include "Graphics/Qor_Bitmap.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, unsigned long size) {
     static const bool limited = (Qor_Bitmap::setMaximumLoadPixelCount(1u << 20), true);

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "Interfaces/Qor_AtInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_AtInterface.h"
 
 // Entry of the AT-answer fuzz target, shared with the test program that runs it over
 // damaged answers: the bytes go into the reply channel in chunks, every parser reads them,

@@ -1,4 +1,4 @@
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 #include <time.h>
 

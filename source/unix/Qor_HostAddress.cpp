@@ -1,4 +1,4 @@
-#include "Qor_HostAddress.h"
+#include "Network/Qor_HostAddress.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -9,9 +9,9 @@
 #include <new>
 #include <ostream>
 
-#include "Qor_Debug.h"
 #include "Qor_HostAddressPlateform.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 // ::ffff:0.0.0.0, the mapped form of the IPv4 any-address.

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "Qor_Debug.h"
-#include "Qor_HttpConnection.h"
+#include "Http/Qor_HttpConnection.h"
+#include "Http/Qor_HttpRequestResult.h"
 #include "Qor_HttpConnectionPlatform.h"
-#include "Qor_HttpRequestResult.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_String.h"
 
 namespace {
 

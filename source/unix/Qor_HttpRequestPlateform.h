@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "Qor_Object.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_WString.h"
 
 class Qor_HttpRequest;
 class Qor_HttpRequestResult;

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "Qor_InterCom.h"
+#include "InterCom/Qor_InterCom.h"
+#include "Network/Qor_UdpSocket.h"
 #include "Qor_SocketPlateform.h"
-#include "Qor_UdpSocket.h"
 
 bool Qor_InterCom::pEnableDestinationInfo() {
     const int on = 1;

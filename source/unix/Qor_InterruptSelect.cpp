@@ -1,11 +1,11 @@
-#include "Qor_InterruptSelect.h"
+#include "Network/Qor_InterruptSelect.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 bool Qor_InterruptSelect::open() {
     int ends[2] = {0, 0};

@@ -1,11 +1,11 @@
-#include "Qor_Mutex.h"
+#include "Runtime/Qor_Mutex.h"
 
 #include <pthread.h>
 
 #include <cerrno>
 #include <ostream>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_MutexPlateform {
 public:

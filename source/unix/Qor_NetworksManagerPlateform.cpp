@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "Qor_NetworksManager.h"
+#include "Network/Qor_NetworksManager.h"
 
 namespace {
 std::string ipv6Text(const sockaddr* address) {

@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "Network/Qor_UdpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
-#include "Qor_Object.h"
 #include "Qor_SocketPlateform.h"
-#include "Qor_UdpSocket.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <pthread.h>
 
-#include "Qor_Mutex.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 // The system side of a Qor_Thread: the end-of-run notice, and who joins or
 // detaches the system thread. Both decisions are made under the mutex, so a

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 Qor_RandomGeneratorPlateformSpecific::Qor_RandomGeneratorPlateformSpecific(
     const std::string& devicePath) {

@@ -1,12 +1,12 @@
-#include "Qor_ReadWriteLock.h"
+#include "Runtime/Qor_ReadWriteLock.h"
 
 #include <pthread.h>
 
 #include <cerrno>
 #include <ostream>
 
-#include "Qor_Object.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_Thread.h"
 
 class Qor_ReadWriteLockPlateform {
 public:

@@ -1,4 +1,4 @@
-#include "Qor_Socket.h"
+#include "Network/Qor_Socket.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -13,14 +13,14 @@
 #include <new>
 #include <ostream>
 
-#include "Qor_Debug.h"
-#include "Qor_HighResolutionTimer.h"
+#include "Network/Qor_InterruptSelect.h"
+#include "Network/Qor_SocketFlag.h"
 #include "Qor_HostAddressPlateform.h"
-#include "Qor_InterruptSelect.h"
-#include "Qor_Mutex.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SocketFlag.h"
 #include "Qor_SocketPlateform.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 Qor_Mutex& useCountMutex() {

@@ -1,6 +1,6 @@
-#include "Qor_SocketFlag.h"
+#include "Network/Qor_SocketFlag.h"
 
-#include "Qor_Socket.h"
+#include "Network/Qor_Socket.h"
 #include "Qor_SocketPlateform.h"
 
 Qor_SocketFlag::Qor_SocketFlag(Qor_Socket* socket)

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "Qor_HostAddress.h"
-#include "Qor_Socket.h"
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_Socket.h"
 
 // The platform part of a socket: its descriptor, -1 when there is none.
 class Qor_SocketPlateform {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "Qor_System.h"
+#include "Runtime/Qor_System.h"
 
 Qor_String Qor_SystemPlateformSpecific::executablePath() {
     std::vector<char> buffer(4096);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 
 // What Qor_System asks of the operating system.
 class Qor_SystemPlateformSpecific {

@@ -1,4 +1,4 @@
-#include "Qor_TcpServer.h"
+#include "Network/Qor_TcpServer.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -6,9 +6,9 @@
 
 #include <ostream>
 
-#include "Qor_Debug.h"
+#include "Network/Qor_TcpSocket.h"
 #include "Qor_SocketPlateform.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_Debug.h"
 
 Qor_TcpServer::Qor_TcpServer()
     : Qor_Object("Qor_TcpServer"), Qor_Socket(Tcp, Qor_HostAddress::Ipv4) {}

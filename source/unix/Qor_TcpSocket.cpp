@@ -1,4 +1,4 @@
-#include "Qor_TcpSocket.h"
+#include "Network/Qor_TcpSocket.h"
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -9,9 +9,9 @@
 #include <cstring>
 #include <ostream>
 
-#include "Qor_Debug.h"
 #include "Qor_HostAddressPlateform.h"
 #include "Qor_SocketPlateform.h"
+#include "Runtime/Qor_Debug.h"
 
 namespace {
 

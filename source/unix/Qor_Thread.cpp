@@ -1,5 +1,5 @@
 // Qor_Thread on POSIX threads.
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -10,12 +10,12 @@
 #include <map>
 #include <mutex>
 
-#include "Qor_Debug.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
 #include "Qor_PThread.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_ReadWriteLock.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_ReadWriteLock.h"
 
 namespace {
 

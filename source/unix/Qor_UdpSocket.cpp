@@ -1,4 +1,4 @@
-#include "Qor_UdpSocket.h"
+#include "Network/Qor_UdpSocket.h"
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <ostream>
 
-#include "Qor_Debug.h"
-#include "Qor_Delayer.h"
-#include "Qor_Network.h"
+#include "Dmx/Qor_Delayer.h"
+#include "Network/Qor_Network.h"
 #include "Qor_SocketPlateform.h"
+#include "Runtime/Qor_Debug.h"
 
 namespace {
 

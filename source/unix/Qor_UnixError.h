@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qor_Error.h"
+#include "Runtime/Qor_Error.h"
 
 // The error table for POSIX errno values.
 class Qor_UnixError : public Qor_Error {

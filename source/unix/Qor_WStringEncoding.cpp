@@ -14,7 +14,7 @@
 #include <new>
 #include <ostream>
 
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 

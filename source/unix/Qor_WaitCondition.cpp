@@ -1,4 +1,4 @@
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 #include <pthread.h>
 #include <time.h>
@@ -8,8 +8,8 @@
 #include <cstring>
 #include <ostream>
 
-#include "Qor_Mutex.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_WaitConditionPrivate {
 public:

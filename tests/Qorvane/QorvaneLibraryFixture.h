@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Device.h"
-#include "Qor_Qorstack.h"
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"

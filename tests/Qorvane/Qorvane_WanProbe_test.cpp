@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_NetworksManager.h"
+#include "Network/Qor_NetworksManager.h"
 #include "Qorvane/Qor_NetworksManager_isWanAvailable.h"
 #include "support/Qor_ToolRunner.h"
 

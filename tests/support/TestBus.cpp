@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 TestBus::TestBus(Qor_BusType busType) : Qor_Object("TestBus"), _busType(busType) {}
 

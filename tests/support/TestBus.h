@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Bus.h"
-#include "Qor_BusConfiguration.h"
-#include "Qor_Device.h"
+#include "ObjectModel/Qor_Bus.h"
+#include "ObjectModel/Qor_BusConfiguration.h"
+#include "ObjectModel/Qor_Device.h"
 
 // A bus whose devices the test plugs in and pulls out: arrivals keep a device only
 // when a hot-plug listener wants it, departures drop it (deferred) when one asks, and

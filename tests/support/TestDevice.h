@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Device.h"
-#include "Qor_DmxIoInterface.h"
-#include "Qor_FileManagerInterface.h"
+#include "Dmx/Qor_DmxIoInterface.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "ObjectModel/Qor_Device.h"
 
 // A file store that is only a pointer for the device to hand out.
 class TestFileManager : public Qor_FileManagerInterface {

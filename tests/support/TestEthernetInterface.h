@@ -3,7 +3,7 @@
 #include <list>
 #include <vector>
 
-#include "Qor_EthernetInterface.h"
+#include "Interfaces/Qor_EthernetInterface.h"
 
 // The Ethernet face of a test device: the IP configuration is neither read nor
 // written; the test gives the MAC and the link check.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Qor_RtcInterface.h"
+#include "Interfaces/Qor_RtcInterface.h"
 
 // The clock face of a test device without summer-time rules or NTP; the test gives the
 // clock itself.

@@ -1,4 +1,4 @@
-#include "Qor_Mutex.h"
+#include "Runtime/Qor_Mutex.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,13 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_ReadWriteLock.h"
-#include "Qor_Thread.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_ReadWriteLock.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 namespace {
 

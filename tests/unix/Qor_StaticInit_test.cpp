@@ -5,9 +5,9 @@
 
 #include <sstream>
 
-#include "Qor_Debug.h"
-#include "Qor_System.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_System.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

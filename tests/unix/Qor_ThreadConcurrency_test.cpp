@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

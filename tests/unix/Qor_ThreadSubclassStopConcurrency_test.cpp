@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Mutex.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -6,9 +6,9 @@
 #include <atomic>
 #include <sstream>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Mutex.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "Cryptography/Qor_HmacSha256.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 
 namespace {
 

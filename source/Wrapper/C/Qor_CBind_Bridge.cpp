@@ -3,7 +3,7 @@
 #include <mutex>
 #include <unordered_set>
 
-#include "Qor_Device.h"
+#include "ObjectModel/Qor_Device.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
 namespace {

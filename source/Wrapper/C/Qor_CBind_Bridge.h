@@ -5,8 +5,8 @@
 #include <memory>
 #include <utility>
 
-#include "Qor_HandleManager.h"
-#include "Qor_Listener.h"
+#include "ObjectModel/Qor_HandleManager.h"
+#include "ObjectModel/Qor_Listener.h"
 
 class Qor_Device;
 

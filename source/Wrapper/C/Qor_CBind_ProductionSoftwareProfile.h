@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qor_ProductionSoftwareProfile.h"
+#include "ObjectModel/Qor_ProductionSoftwareProfile.h"
 #include "Wrapper/C/Qor_CBind_ProfileAnswers.h"
 
 // The production tool's partial profile with the standard profile's answers where it

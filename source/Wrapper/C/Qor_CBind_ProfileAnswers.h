@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qor_BusType.h"
+#include "ObjectModel/Qor_BusType.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 
 // A software profile answered by a caller's C record over Base: a null field answers as

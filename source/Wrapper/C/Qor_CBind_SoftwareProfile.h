@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qor_StandardSoftwareProfile.h"
+#include "ObjectModel/Qor_StandardSoftwareProfile.h"
 #include "Wrapper/C/Qor_CBind_ProfileAnswers.h"
 
 // A software profile answered by a caller's C record; a null field answers as

@@ -7,7 +7,7 @@
 #include <new>
 #include <vector>
 
-#include "Qor_Qorstack.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
 Qor_HandleManager* cWrapperHandleManger = nullptr;

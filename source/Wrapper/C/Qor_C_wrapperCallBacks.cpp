@@ -1,6 +1,6 @@
 // Enumeration and hot-plug listeners of the library.
 
-#include "Qor_Qorstack.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Wrapper/C/Qor_CBind_CallBackEnumerate.h"
 #include "Wrapper/C/Qor_CBind_CallBackHotPlug.h"
 #include "Wrapper/C/Qor_C_wrapper.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Firmware/Qor_BootloaderInterface.h"
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_DeviceTypeNames.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionGuard.h"
-#include "Qor_BootloaderInterface.h"
-#include "Qor_Device.h"
-#include "Qor_DeviceTypeNames.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_System.h"
 #include "Wrapper/C/Qor_CBind_DeviceStateChange.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"

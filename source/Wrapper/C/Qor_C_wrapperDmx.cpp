@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <new>
 
-#include "Qor_DmxIoInterface.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxTuning.h"
-#include "Qor_DmxUniverse.h"
+#include "Dmx/Qor_DmxIoInterface.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxTuning.h"
+#include "Dmx/Qor_DmxUniverse.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "Wrapper/C/Qor_C_wrapperSendPin.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxUniverse.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "Wrapper/C/Qor_C_wrapperSendPin.h"
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "Qor_Error.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MasterObject.h"
-#include "Qor_RemoteControlInterface.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_RemoteControlInterface.h"
+#include "Runtime/Qor_Error.h"
+#include "Runtime/Qor_MasterObject.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

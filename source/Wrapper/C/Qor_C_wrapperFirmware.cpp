@@ -1,8 +1,8 @@
 // Firmware-management and clock functions.
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Interfaces/Qor_RtcInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_RtcInterface.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

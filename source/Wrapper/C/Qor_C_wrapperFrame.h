@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "Qor_ErrorCode.h"
-#include "Qor_HandleManager.h"
-#include "Qor_InterfaceType.h"
-#include "Qor_Object.h"
+#include "Interfaces/Qor_InterfaceType.h"
+#include "ObjectModel/Qor_HandleManager.h"
+#include "Runtime/Qor_ErrorCode.h"
+#include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapperDeviceLock.h"
 
 class Qor_Qorstack;

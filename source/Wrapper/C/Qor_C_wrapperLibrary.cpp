@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <sstream>
 
-#include "Qor_BusConfiguration.h"
-#include "Qor_Device.h"
-#include "Qor_Qorstack.h"
-#include "Qor_RtcInterface.h"
+#include "Interfaces/Qor_RtcInterface.h"
+#include "ObjectModel/Qor_BusConfiguration.h"
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Wrapper/C/Qor_CBind_ProductionSoftwareProfile.h"
 #include "Wrapper/C/Qor_CBind_SoftwareProfile.h"
 #include "Wrapper/C/Qor_C_wrapper.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "Interfaces/Qor_EthernetInterface.h"
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_Network.h"
+#include "Network/Qor_NetworksManager.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
-#include "Qor_EthernetInterface.h"
-#include "Qor_HostAddress.h"
 #include "Qor_HostAddressPlateform.h"
-#include "Qor_Network.h"
-#include "Qor_NetworksManager.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Qor_CodedDay.h"
-#include "Qor_CodedHour.h"
+#include "ObjectModel/Qor_CodedDay.h"
+#include "ObjectModel/Qor_CodedHour.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"

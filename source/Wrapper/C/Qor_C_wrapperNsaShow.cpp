@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Qor_DmxUniverse.h"
+#include "Dmx/Qor_DmxUniverse.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
 namespace Qor_CWrapper {

@@ -7,13 +7,13 @@
 #include <list>
 #include <string>
 
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Variant.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

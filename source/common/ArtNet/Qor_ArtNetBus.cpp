@@ -6,15 +6,15 @@
 
 #include "ArtNet/Qor_ArtNetDevice.h"
 #include "ArtNet/Qor_VirtualArtNetDevice.h"
-#include "Qor_BusCreatorRegistry.h"
-#include "Qor_Debug.h"
-#include "Qor_LibraryServices.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Network.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_RandomGenerator.h"
-#include "Qor_UdpSocket.h"
+#include "Network/Qor_Network.h"
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_UdpSocket.h"
+#include "ObjectModel/Qor_BusCreatorRegistry.h"
+#include "ObjectModel/Qor_LibraryServices.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 namespace {
 

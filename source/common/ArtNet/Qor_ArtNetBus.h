@@ -8,12 +8,12 @@
 
 #include "ArtNet/Qor_ArtNetBusConfiguration.h"
 #include "ArtNet/Qor_ArtNetTypesAndConstants.h"
-#include "Qor_Bus.h"
-#include "Qor_Delayer.h"
-#include "Qor_HostAddress.h"
-#include "Qor_Qorstack.h"
-#include "Qor_ReadWriteLock.h"
-#include "Qor_Thread.h"
+#include "Dmx/Qor_Delayer.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_Bus.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_ReadWriteLock.h"
+#include "Runtime/Qor_Thread.h"
 
 class Qor_ArtNetDevice;
 class Qor_BasicArtNetDevice;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "Qor_BusConfiguration.h"
-#include "Qor_HostAddress.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_BusConfiguration.h"
 
 class Qor_Device;
 class Qor_Network;

@@ -1,10 +1,10 @@
 #include <new>
 
 #include "ArtNet/Qor_ArtNetBus.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_UdpSocket.h"
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_UdpSocket.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

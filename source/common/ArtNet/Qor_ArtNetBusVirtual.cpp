@@ -3,12 +3,12 @@
 
 #include "ArtNet/Qor_ArtNetBus.h"
 #include "ArtNet/Qor_VirtualArtNetDevice.h"
-#include "Qor_LibraryServices.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Network.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_SoftwareProfile.h"
+#include "Network/Qor_Network.h"
+#include "Network/Qor_NetworksManager.h"
+#include "ObjectModel/Qor_LibraryServices.h"
+#include "ObjectModel/Qor_SoftwareProfile.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
 
 namespace {
 

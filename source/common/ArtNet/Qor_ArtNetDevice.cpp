@@ -3,11 +3,11 @@
 #include <cstring>
 
 #include "ArtNet/Qor_ArtNetBus.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_RandomGenerator.h"
-#include "Qor_UdpSocket.h"
+#include "Network/Qor_UdpSocket.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ArtNet/Qor_BasicArtNetDevice.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_ReadWriteLock.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Runtime/Qor_ReadWriteLock.h"
 
 // An Art-Net node found on the network. Its description is the node's last ArtPollReply, kept
 // byte for byte; it is reconfigured with ArtAddress, ArtInput and ArtIpProg, takes in the

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
-#include "Qor_Debug.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
-#include "Qor_UdpSocket.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_UdpSocket.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_Debug.h"
 
 Qor_UdpSocket* Qor_ArtNetInterface::_udpSockForOldArtnet = nullptr;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "ArtNet/Qor_ArtNetTypesAndConstants.h"
-#include "Qor_Interface.h"
-#include "Qor_Listener.h"
+#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_Listener.h"
 
 class Qor_Device;
 class Qor_DmxSecuredBuffer;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Qor_Utf8Text.h"
+#include "Runtime/Qor_Utf8Text.h"
 
 const char* const Qor_ArtNetTypesAndConstants::ArtNetId = "Art-Net";
 

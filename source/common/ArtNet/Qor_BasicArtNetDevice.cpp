@@ -4,11 +4,11 @@
 #include <new>
 
 #include "ArtNet/Qor_ArtNetBus.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
-#include "Qor_ThreadPoolJob.h"
-#include "Qor_UdpSocket.h"
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_UdpSocket.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_ThreadPoolJob.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "ArtNet/Qor_ArtNetInterface.h"
-#include "Qor_Device.h"
-#include "Qor_DmxIoInterface.h"
-#include "Qor_DmxUniverse.h"
-#include "Qor_EthernetInterface.h"
-#include "Qor_HostAddress.h"
-#include "Qor_ListenerManager.h"
-#include "Qor_ThreadPool.h"
+#include "Dmx/Qor_DmxIoInterface.h"
+#include "Dmx/Qor_DmxUniverse.h"
+#include "Interfaces/Qor_EthernetInterface.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_ListenerManager.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 class Qor_ArtNetBus;
 class Qor_UdpSocket;

@@ -5,9 +5,9 @@
 #include <new>
 
 #include "ArtNet/Qor_MergerMode.h"
-#include "Qor_ApiObject.h"
-#include "Qor_DmxInEvent.h"
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxInEvent.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_ApiObject.h"
 
 class Qor_Device;
 template <typename Key>

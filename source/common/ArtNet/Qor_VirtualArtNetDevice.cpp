@@ -4,10 +4,10 @@
 #include <new>
 
 #include "ArtNet/Qor_ArtNetBus.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_UdpSocket.h"
+#include "Network/Qor_UdpSocket.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
 
 const std::string Qor_VirtualArtNetInterface::DefaultEsta = "ZQ";
 std::atomic<uint32_t> Qor_VirtualArtNetDevice::instanceCounter{0};

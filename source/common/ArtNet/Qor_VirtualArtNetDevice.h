@@ -9,7 +9,7 @@
 #include "ArtNet/Qor_BasicArtNetDevice.h"
 #include "ArtNet/Qor_MergerMode.h"
 #include "ArtNet/Qor_VirtualArtNetInterface.h"
-#include "Qor_ReadWriteLock.h"
+#include "Runtime/Qor_ReadWriteLock.h"
 
 // A node the library plays on one of the machine's networks, so controllers can send it DMX:
 // it answers ArtPoll (when asked to) with its own description, takes the ArtDmx sent to its

@@ -5,8 +5,8 @@
 
 #include "ArtNet/Qor_ArtNetInterface.h"
 #include "ArtNet/Qor_DmxMerger.h"
-#include "Qor_HostAddress.h"
-#include "Qor_ListenerManager.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_ListenerManager.h"
 
 class Qor_Device;
 

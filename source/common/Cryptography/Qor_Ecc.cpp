@@ -9,7 +9,7 @@
 
 #include "Qor_EccField.h"
 #include "Qor_EccMontgomery.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 using namespace Qor_EccField;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // Base of the device-link ciphers: packet builders only need encryptBuffer.
 // A device model inherits one concrete cipher and supplies its constants.

@@ -5,7 +5,7 @@
 
 #include "Cryptography/Qor_OrbKeystream.h"
 #include "Cryptography/Qor_SecretValue.h"
-#include "Qor_RandomGenerator.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 namespace {
 const char* const kPath = "source/common/Cryptography/Qor_OrbDhRsaCryptography";

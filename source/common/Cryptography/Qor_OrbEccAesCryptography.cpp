@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Cryptography/Qor_OrbEccKeyAgreement.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 const char* const kPath = "source/common/Cryptography/Qor_OrbEccAesCryptography";

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Cryptography/Qor_Ecc.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 // Wipes the private scalar on every way out.

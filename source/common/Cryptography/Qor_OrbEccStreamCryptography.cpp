@@ -4,8 +4,8 @@
 
 #include "Cryptography/Qor_OrbEccKeyAgreement.h"
 #include "Cryptography/Qor_OrbKeystream.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 const char* const kPath = "source/common/Cryptography/Qor_OrbEccStreamCryptography";

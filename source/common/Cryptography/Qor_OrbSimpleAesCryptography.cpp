@@ -1,6 +1,6 @@
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 const char* const kPath = "source/common/Cryptography/Qor_OrbSimpleAesCryptography";

@@ -5,7 +5,7 @@
 #include "Cryptography/Qor_Aes256.h"
 #include "Cryptography/Qor_OrbCryptography.h"
 #include "Cryptography/Qor_OrbCryptographyKeySize.h"
-#include "Qor_Mutex.h"
+#include "Runtime/Qor_Mutex.h"
 
 // Fixed-key link: AES-256 CBC under the model's key, every buffer from the
 // model's IV. No device state; the context is guarded by a recursive mutex.

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Qor_RandomGenerator.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "Cryptography/Qor_Secrets.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
 
 Qor_SecretValue::Qor_SecretValue(std::string name, size_t length, Form form)
     : _name(std::move(name)), _length(length), _form(form) {}

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Mutex.h"
+#include "Runtime/Qor_Mutex.h"
 
 // One provisioned value of the secrets file (Qor_Secrets), loaded on first use
 // and kept while the owner lives; a failed load is tried again next time.

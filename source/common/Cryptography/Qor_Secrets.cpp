@@ -11,7 +11,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 const char* const kPath = "source/common/Cryptography/Qor_Secrets";

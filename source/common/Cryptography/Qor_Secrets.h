@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ErrorCode.h"
+#include "Runtime/Qor_ErrorCode.h"
 
 // Device secrets the user provisions: per-model keys, IVs, moduli, DH constants
 // and the login key prefix. They come from one file of `name = hex value` lines,

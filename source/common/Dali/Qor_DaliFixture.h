@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../Qor_ApiObject.h"
+#include "ObjectModel/Qor_ApiObject.h"
 #include "Qor_DaliIndividualGroupBroadcast.h"
 
 // One control gear found on a line, with what the line read about it, its own

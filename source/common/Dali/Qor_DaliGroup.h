@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "../Qor_ApiObject.h"
+#include "ObjectModel/Qor_ApiObject.h"
 #include "Qor_DaliIndividualGroupBroadcast.h"
 
 class Qor_DaliFixture;

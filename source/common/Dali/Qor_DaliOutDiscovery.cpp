@@ -1,9 +1,9 @@
 #include <iostream>
 
-#include "../Qor_HighResolutionTimer.h"
-#include "../Qor_Object.h"
 #include "Qor_DaliFixture.h"
 #include "Qor_DaliOut.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 constexpr uint8_t CommandRecallMaxLevel = 5;

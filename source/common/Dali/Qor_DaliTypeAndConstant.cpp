@@ -1,6 +1,6 @@
 #include "Qor_DaliTypeAndConstant.h"
 
-#include "../Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 bool Qor_DaliTypeAndConstant::composeAddressByte(uint8_t addressForm, uint8_t address,
                                                  uint8_t& addressByte) {

@@ -4,8 +4,8 @@
 #include <map>
 
 #include "Qor_IoDiskInterface.h"
-#include "Qor_Mutex.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "Qor_FatFsWrapper.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 Qor_IoDiskInterface::Qor_IoDiskInterface() : Qor_Interface(Qor_InterfaceType_IoDisk) {
     _driveNumber = int32_t(Qor_FatFsWrapper::registerInterface(this));

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "FatFs/Qor_FatFsDiskIo.h"
-#include "Qor_ErrorCode.h"
-#include "Qor_Interface.h"
+#include "Interfaces/Qor_Interface.h"
+#include "Runtime/Qor_ErrorCode.h"
 
 // One raw disk of a device, as the FAT module sees it: sector reads and writes through
 // a sector cache, the disk status through a status cache, and control requests. Each

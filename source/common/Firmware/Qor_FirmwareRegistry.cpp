@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "Cryptography/Qor_Sha256.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

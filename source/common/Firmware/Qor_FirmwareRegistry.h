@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_DeviceTypeId.h"
+#include "ObjectModel/Qor_DeviceTypeId.h"
 
 // One firmware channel of a holder: what the library says it installs.
 struct Qor_FirmwareRegistryChannel {

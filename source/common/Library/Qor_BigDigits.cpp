@@ -5,7 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_Object.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Runtime/Qor_Object.h"
 
 // One firmware channel of a model's holder: version (BCD), date (seconds since 1970 UTC),
 // image size as released, the image's key and the image (null while the build carries none).

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 
-#include "Qor_Interface.h"
-#include "Qor_InterfaceType.h"
+#include "Interfaces/Qor_Interface.h"
+#include "Interfaces/Qor_InterfaceType.h"
 
 // A device model's interfaces as a table of rows, each a type and how the model answers it;
 // a type the table does not hold goes to the model's base. Rows are searched in order.

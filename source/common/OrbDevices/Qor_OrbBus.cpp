@@ -1,7 +1,7 @@
 #include "OrbDevices/Qor_OrbBus.h"
 
 #include "Cryptography/Qor_Secrets.h"
-#include "Qor_Device.h"
+#include "ObjectModel/Qor_Device.h"
 
 Qor_OrbBus::Qor_OrbBus() : Qor_Object("Qor_OrbBus") {}
 

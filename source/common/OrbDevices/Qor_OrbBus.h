@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Qor_Bus.h"
-#include "Qor_SupportState.h"
+#include "ObjectModel/Qor_Bus.h"
+#include "ObjectModel/Qor_SupportState.h"
 
 class Qor_Device;
 

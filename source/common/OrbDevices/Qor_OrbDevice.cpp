@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "Qor_Debug.h"
-#include "Qor_DeviceTypeNames.h"
-#include "Qor_InterCom.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_String.h"
-#include "Qor_ThreadPool.h"
+#include "InterCom/Qor_InterCom.h"
+#include "ObjectModel/Qor_DeviceTypeNames.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_String.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 namespace {
 

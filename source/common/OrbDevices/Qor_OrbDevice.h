@@ -9,12 +9,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_OldProductCodeConverter.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
-#include "Qor_Device.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_OldProductCodeConverter.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_Variant.h"
 
 class Qor_SettingItemChanger;
 

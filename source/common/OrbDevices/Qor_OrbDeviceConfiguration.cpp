@@ -1,9 +1,9 @@
 #include <cstring>
 
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_ByteHelpers.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
+#include "Runtime/Qor_ByteHelpers.h"
 
 const Qor_OrbDevice::LogFields Qor_OrbDevice::LogFields_Parvo11_100 = {143, 133, 274, 278};
 const Qor_OrbDevice::LogFields Qor_OrbDevice::LogFields_Varn1A = {127, 117, 160, 152};

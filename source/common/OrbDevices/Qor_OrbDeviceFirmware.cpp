@@ -3,10 +3,10 @@
 #include <ostream>
 
 #include "Cryptography/Qor_Sha256.h"
+#include "Interfaces/Qor_EthernetInterface.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
-#include "Qor_EthernetInterface.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

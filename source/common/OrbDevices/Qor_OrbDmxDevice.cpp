@@ -1,7 +1,7 @@
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 
-#include "Qor_DmxTuning.h"
-#include "Qor_RWLLocker.h"
+#include "Dmx/Qor_DmxTuning.h"
+#include "Runtime/Qor_RWLLocker.h"
 
 Qor_OrbDmxDevice::Qor_OrbDmxDevice() : Qor_Object("Qor_OrbDmxDevice") {}
 

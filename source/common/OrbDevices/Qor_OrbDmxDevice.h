@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Dmx/Qor_DmxIoInterface.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_DmxIoInterface.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_ReadWriteLock.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_ReadWriteLock.h"
 
 // The DMX side of every device of the maker: the DMX activity timer and the line timing of
 // each universe kept in the device configuration.

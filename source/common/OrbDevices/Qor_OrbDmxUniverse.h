@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Qor_DmxUniverse.h"
+#include "Dmx/Qor_DmxUniverse.h"
 
 class Qor_OrbDevice;
 

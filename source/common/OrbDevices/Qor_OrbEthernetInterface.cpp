@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

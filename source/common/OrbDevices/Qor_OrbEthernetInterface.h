@@ -4,9 +4,9 @@
 #include <list>
 #include <vector>
 
-#include "Qor_EthernetInterface.h"
-#include "Qor_Object.h"
-#include "Qor_Variant.h"
+#include "Interfaces/Qor_EthernetInterface.h"
+#include "ObjectModel/Qor_Variant.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbDevice;
 class Qor_OrbSettingsInterface;

@@ -7,15 +7,15 @@
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "FatFs/Qor_FatFsWrapper.h"
 #include "FatFs/Qor_IoDiskInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetIoDiskInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetMultiDiskInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbIoDiskInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbMultiDiskInterface.h"
-#include "Qor_Device.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RandomGenerator.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 namespace {
 const char* const SourcePosition = "source/common/OrbDevices/Qor_OrbFatFsFileManagerInterface";

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FatFs/Qor_FatFs.h"
-#include "Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
 
 class Qor_Device;
 class Qor_IoDiskInterface;

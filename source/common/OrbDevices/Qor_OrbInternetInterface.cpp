@@ -6,10 +6,10 @@
 
 #include "Cryptography/Qor_Ecc.h"
 #include "Cryptography/Qor_Sha256.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RandomGenerator.h"
-#include "Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 namespace {
 

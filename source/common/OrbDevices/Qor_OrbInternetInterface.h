@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Qor_InternetInterface.h"
-#include "Qor_Object.h"
-#include "Qor_Variant.h"
-#include "Qor_WString.h"
+#include "Interfaces/Qor_InternetInterface.h"
+#include "ObjectModel/Qor_Variant.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_WString.h"
 
 class Qor_OrbDevice;
 class Qor_OrbSettingsInterface;

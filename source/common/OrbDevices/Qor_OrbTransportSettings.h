@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
-#include "Qor_Variant.h"
 
 // The setting uids a model's transport answers over the model's record: the Wi-Fi module's
 // 11 to 16 and 27, the internet group's 17 to 24. The transport T is the device seen as its

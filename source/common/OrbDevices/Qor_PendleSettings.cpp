@@ -6,9 +6,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "ObjectModel/Qor_NamedVariant.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_NamedVariant.h"
 
 const char* const Qor_PendleSettings::IrFileName = "ir.ini";
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Qor_Variant.h"
+#include "ObjectModel/Qor_Variant.h"
 
 class Qor_OrbDevice;
 

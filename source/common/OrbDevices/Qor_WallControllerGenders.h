@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <set>
 
-#include "Qor_DmxUniverse.h"
+#include "Dmx/Qor_DmxUniverse.h"
 
 // The connectors of the wall controllers' two lines: header, terminal block and RJ45 on the
 // first, header and RJ45 on the second; unknown past them.

@@ -1,10 +1,10 @@
 #include "Production/Qor_Drune3AProducer.h"
 
+#include "Interfaces/Qor_EthernetInterface.h"
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_EthernetInterface.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Variant.h"
 
 namespace {
 // Units from this serial on have peripherals to write, and from the next the sensitive

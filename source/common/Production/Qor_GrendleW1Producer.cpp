@@ -1,8 +1,8 @@
 #include "Production/Qor_GrendleW1Producer.h"
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "Production/Qor_NewGenerationProducerModels.h"
-#include "Qor_Device.h"
-#include "Qor_FirmwareManagementInterface.h"
 
 std::vector<Qor_OrbDeviceProducerNewGeneration::ProductionStepUid>
 Qor_GrendleW1Producer::pGetProductionProfileSteps(ProductionProfile profile) const {

@@ -3,11 +3,11 @@
 #include <ctime>
 #include <ostream>
 
+#include "Firmware/Qor_BootloaderInterface.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_OldProductCodeConverter.h"
 #include "Production/Qor_ProductionInterfaceOf.h"
-#include "Qor_BootloaderInterface.h"
-#include "Qor_Device.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_OldProductCodeConverter.h"
 
 namespace {
 // Closes and deletes the devices this run made, never the caller's.

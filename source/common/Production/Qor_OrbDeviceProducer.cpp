@@ -4,12 +4,12 @@
 #include <memory>
 #include <new>
 
+#include "ObjectModel/Qor_DeviceTypeNames.h"
+#include "ObjectModel/Qor_OldProductCodeConverter.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Production/Qor_OrbDeviceProducerModels.h"
-#include "Qor_DeviceTypeNames.h"
-#include "Qor_Mutex.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_OldProductCodeConverter.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 struct Registration {

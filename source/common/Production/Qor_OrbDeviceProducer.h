@@ -4,14 +4,14 @@
 #include <map>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_BootloaderInterface.h"
-#include "Qor_DeviceTypeId.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_ListenerManager.h"
-#include "Qor_ProductCode.h"
-#include "Qor_String.h"
-#include "Qor_WString.h"
+#include "Firmware/Qor_BootloaderInterface.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_DeviceTypeId.h"
+#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_ProductCode.h"
+#include "Runtime/Qor_String.h"
+#include "Runtime/Qor_WString.h"
 
 class Qor_Device;
 class Qor_HttpConnection;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_IoPortInterface.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_Device.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_IoPortInterface.h"
-#include "Qor_MultiDriveInterface.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 
 namespace {
 constexpr uint64_t kPhaseMs = 20000;

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "Dmx/Qor_DmxIoInterface.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_Device.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_Device.h"
-#include "Qor_DmxIoInterface.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 
 namespace {
 constexpr uint32_t kChannels = 512;

@@ -1,8 +1,8 @@
 // The end of a device's production: the log to the server, the DHCP lease, the close.
+#include "Interfaces/Qor_EthernetInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionJson.h"
-#include "Qor_Device.h"
-#include "Qor_EthernetInterface.h"
 
 namespace {
 std::string step(int id, const char* name, int32_t code, const Qor_WString& text) {

@@ -2,9 +2,9 @@
 // checked token, or from a token the server makes for the device.
 #include <ostream>
 
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Qor_Device.h"
-#include "Qor_Qorstack.h"
 
 namespace {
 // The bootloader of a device: the device itself when it is in bootloader mode, else a

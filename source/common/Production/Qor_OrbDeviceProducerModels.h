@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qor_DeviceTypeId.h"
+#include "ObjectModel/Qor_DeviceTypeId.h"
 
 class Qor_OrbDeviceProducer;
 

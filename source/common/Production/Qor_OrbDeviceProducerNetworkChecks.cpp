@@ -1,9 +1,9 @@
 // The producers' Ethernet test and MAC address check.
+#include "Interfaces/Qor_EthernetInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_Device.h"
-#include "Qor_EthernetInterface.h"
 
 namespace {
 Qor_EthernetInterface* ethernetOf(Qor_Device* device) {

@@ -1,9 +1,9 @@
 #include "Production/Qor_OrbDeviceProducerNewGeneration.h"
 
+#include "ObjectModel/Qor_Device.h"
 #include "Production/Qor_ProductionJson.h"
 #include "Production/Qor_ProductionStep.h"
-#include "Qor_Device.h"
-#include "Qor_RWLLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
 
 Qor_OrbDeviceProducerNewGeneration::Qor_OrbDeviceProducerNewGeneration()
     : Qor_Object("Qor_OrbDeviceProducerNewGeneration") {}

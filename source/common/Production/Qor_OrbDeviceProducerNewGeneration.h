@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Qor_ReadWriteLock.h"
+#include "Runtime/Qor_ReadWriteLock.h"
 
 class Qor_ProductionStep;
 

@@ -1,9 +1,9 @@
 // The producers' switch of the device's NTP clock synchronisation.
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionInterfaceOf.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Variant.h"
 
 namespace {
 constexpr uint32_t kNtpEnableItem = 8;

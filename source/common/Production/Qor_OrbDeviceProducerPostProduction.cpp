@@ -1,10 +1,10 @@
 // The shared post-production actions of the producers.
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_RtcInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_Device.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_RtcInterface.h"
 
 namespace {
 template <typename Interface>

@@ -1,10 +1,10 @@
 #include "Production/Qor_OrbDeviceProducerProcedure.h"
 
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_Device.h"
-#include "Qor_Qorstack.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 namespace {

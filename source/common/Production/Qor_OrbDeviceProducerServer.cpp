@@ -11,19 +11,19 @@
 #include <utility>
 
 #include "Cryptography/Qor_Sha256.h"
+#include "Http/Qor_HttpConnection.h"
+#include "Http/Qor_HttpConnectionManager.h"
+#include "Http/Qor_HttpRequestResult.h"
+#include "ObjectModel/Qor_DeviceTypeNames.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionJson.h"
 #include "Production/Qor_ProductionReply.h"
 #include "Production/Qor_ProductionSession.h"
 #include "Production/Qor_ProductionXml.h"
-#include "Qor_DeviceTypeNames.h"
-#include "Qor_HttpConnection.h"
-#include "Qor_HttpConnectionManager.h"
-#include "Qor_HttpRequestResult.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
 #include "StandAlone/Qor_Show.h"
 
 namespace {

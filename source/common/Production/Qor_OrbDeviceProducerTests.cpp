@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <ostream>
 
+#include "Interfaces/Qor_RtcInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_Device.h"
-#include "Qor_RtcInterface.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 bool Qor_OrbDeviceProducer::testDeviceClock(Qor_Device* device) {

@@ -10,8 +10,8 @@
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
 #include "Production/Qor_ProductionSession.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
 
 namespace {
 constexpr size_t kLengthOffset = Qor_OrbDeviceProducer::Token::Size;

@@ -1,8 +1,8 @@
 // The post-production actions on the Wi-Fi module.
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionInterfaceOf.h"
-#include "Qor_Device.h"
 
 namespace {
 // The module's interface, 54 without it.

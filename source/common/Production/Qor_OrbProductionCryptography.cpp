@@ -6,7 +6,7 @@
 #include "Cryptography/Qor_OrbKeystream.h"
 #include "Production/Qor_OrbProductionEccCipher.h"
 #include "Production/Qor_OrbProductionRsaCipher.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 bool Qor_OrbProductionCryptography::encryptBuffer(void* data, uint32_t length) {
     if (!generateKey()) return false;

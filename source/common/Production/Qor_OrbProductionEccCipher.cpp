@@ -4,8 +4,8 @@
 
 #include "Cryptography/Qor_Ecc.h"
 #include "Cryptography/Qor_SecretValue.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 // Index: key id - 9; id 11 has no point.

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
-#include "Qor_RandomGenerator.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 namespace {
 const char* const kFamilies[] = {"parvo8",  "parvo9",  "parvo9b", "drune1b", "drune2a",

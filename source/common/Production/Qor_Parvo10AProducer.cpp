@@ -1,7 +1,7 @@
 #include "Production/Qor_Parvo10AProducer.h"
 
-#include "Qor_Device.h"
-#include "Qor_FirmwareManagementInterface.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "ObjectModel/Qor_Device.h"
 
 namespace {
 // Firmware before 0.10 has no clock to test or set.

@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 Qor_ProductionClock systemClock;

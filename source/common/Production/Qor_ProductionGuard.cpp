@@ -1,7 +1,7 @@
 #include "Production/Qor_ProductionGuard.h"
 
-#include "Qor_ProductionSoftwareProfile.h"
-#include "Qor_Qorstack.h"
+#include "ObjectModel/Qor_ProductionSoftwareProfile.h"
+#include "ObjectModel/Qor_Qorstack.h"
 
 bool Qor_ProductionGuard::isProductionProcess() {
     const Qor_Qorstack* library = Qor_Qorstack::pInstance();

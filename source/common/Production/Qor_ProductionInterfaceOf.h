@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qor_Device.h"
+#include "ObjectModel/Qor_Device.h"
 
 // The device's interface of that type, null when it has none.
 template <typename Interface>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Qor_Utf8Text.h"
+#include "Runtime/Qor_Utf8Text.h"
 
 std::string Qor_ProductionJsonEscaped(const std::string& text) {
     std::string out;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "Production/Qor_ProductionXml.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 constexpr int32_t kHighestErrorCode = Qor_Error_Qor_FindMeNotReady;

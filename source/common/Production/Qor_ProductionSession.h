@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Qor_Mutex.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_String.h"
 
 class Qor_HttpConnection;
 

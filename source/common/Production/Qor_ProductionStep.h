@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "Production/Qor_OrbDeviceProducerNewGeneration.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 
 class Qor_Device;
 

@@ -1,7 +1,7 @@
 #include "Production/Qor_ProductionStepCommon.h"
 
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 Qor_ProductionStepCommon::Qor_ProductionStepCommon(const wchar_t* text,
                                                    Producer::ProductionStepType type, bool blocking,

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
+#include "ObjectModel/Qor_Device.h"
 #include "Production/Qor_ProductionInterfaceOf.h"
 #include "Production/Qor_ProductionStep.h"
-#include "Qor_Device.h"
-#include "Qor_ErrorCode.h"
+#include "Runtime/Qor_ErrorCode.h"
 
 // What every step keeps: its outcome, its fixed facts and, when abortable, the flag the
 // wait loops read.

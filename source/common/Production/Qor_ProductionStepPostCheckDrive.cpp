@@ -3,9 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MultiDriveInterface.h"
 
 namespace {
 const std::array<unsigned char, Qor_ProductionStepPostCheckDrive::TestFileSize>& testPattern() {

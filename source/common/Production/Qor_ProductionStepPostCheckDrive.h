@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Production/Qor_ProductionStepCommon.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // The drive checks: wait for the operator to make a drive the current one, then check
 // it (format, or write and read back a test file).

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Production/Qor_ProductionStepCommon.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // Switches NTP off so the clock written for the tests stays.
 class Qor_ProductionStepPostNtpDisable : public Qor_ProductionStepCommon, public Qor_Object {

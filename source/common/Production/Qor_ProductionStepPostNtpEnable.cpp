@@ -1,8 +1,8 @@
 #include "Production/Qor_ProductionStepPostNtpEnable.h"
 
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Variant.h"
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_Variant.h"
 
 namespace {
 constexpr uint32_t kNtpEnableUid = 8;

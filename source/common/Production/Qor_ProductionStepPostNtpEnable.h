@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Production/Qor_ProductionStepCommon.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // Switches NTP on again at the end of production.
 class Qor_ProductionStepPostNtpEnable : public Qor_ProductionStepCommon, public Qor_Object {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Production/Qor_ProductionStepCommon.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // Opens the device when it is not open yet.
 class Qor_ProductionStepPostOpen : public Qor_ProductionStepCommon, public Qor_Object {

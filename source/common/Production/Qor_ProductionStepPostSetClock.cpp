@@ -1,7 +1,7 @@
 #include "Production/Qor_ProductionStepPostSetClock.h"
 
+#include "Interfaces/Qor_RtcInterface.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_RtcInterface.h"
 
 Qor_ProductionStepPostSetClock::Qor_ProductionStepPostSetClock()
     : Qor_ProductionStepCommon(L"Post Production Set Clock",

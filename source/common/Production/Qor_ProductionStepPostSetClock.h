@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Production/Qor_ProductionStepCommon.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // The device clock to the computer's local time.
 class Qor_ProductionStepPostSetClock : public Qor_ProductionStepCommon, public Qor_Object {

@@ -1,6 +1,6 @@
 #include "Production/Qor_ProductionStepPostUpdateBootloader.h"
 
-#include "Qor_FirmwareManagementInterface.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
 
 Qor_ProductionStepPostUpdateBootloader::Qor_ProductionStepPostUpdateBootloader()
     : Qor_ProductionStepCommon(L"Post Production Update Bootloader",

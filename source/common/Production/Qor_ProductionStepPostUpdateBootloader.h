@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Production/Qor_ProductionStepCommon.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // The library's bootloader into a device that has an older one, and the firmware after it where the
 // model asks.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Production/Qor_ProductionStepCommon.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // The demo show from the production server, or an erased show when there is none.
 class Qor_ProductionStepPostWriteShow : public Qor_ProductionStepCommon, public Qor_Object {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Qor_IoPortInterface.h"
+#include "Interfaces/Qor_IoPortInterface.h"
 
 Qor_ProductionStepTestButton::Qor_ProductionStepTestButton()
     : Qor_ProductionStepCommon(L"Test buttons", Producer::ProductionStepType_Test, false, true) {}

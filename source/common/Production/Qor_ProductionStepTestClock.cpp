@@ -1,7 +1,7 @@
 #include "Production/Qor_ProductionStepTestClock.h"
 
+#include "Interfaces/Qor_RtcInterface.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_RtcInterface.h"
 
 Qor_ProductionStepTestClock::Qor_ProductionStepTestClock()
     : Qor_ProductionStepCommon(L"Test Clock", Producer::ProductionStepType_Test, true, false) {}

@@ -1,7 +1,7 @@
 #include "Production/Qor_ProductionStepTestDmxInOut.h"
 
-#include "Qor_DmxIoInterface.h"
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxIoInterface.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 
 Qor_ProductionStepTestDmxInOut::Qor_ProductionStepTestDmxInOut()
     : Qor_ProductionStepCommon(L"Test DMX In Out", Producer::ProductionStepType_Test, false, true) {

@@ -1,7 +1,7 @@
 #include "Production/Qor_ProductionStepTestEthernet.h"
 
+#include "Interfaces/Qor_EthernetInterface.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_EthernetInterface.h"
 
 namespace {
 // The maker's prefix and the device number of the serial, written where it differs.

@@ -1,6 +1,6 @@
 #include "Production/Qor_ProductionStepTestRotarySwitch.h"
 
-#include "Qor_IoPortInterface.h"
+#include "Interfaces/Qor_IoPortInterface.h"
 
 Qor_ProductionStepTestRotarySwitch::Qor_ProductionStepTestRotarySwitch()
     : Qor_ProductionStepCommon(L"Test rotary", Producer::ProductionStepType_Test, false, true) {}

@@ -1,6 +1,6 @@
 #include "Production/Qor_ProductionStepTestSelfDmx.h"
 
-#include "Qor_DmxIoInterface.h"
+#include "Dmx/Qor_DmxIoInterface.h"
 
 Qor_ProductionStepTestSelfDmx::Qor_ProductionStepTestSelfDmx()
     : Qor_ProductionStepCommon(L"Test Self DMX", Producer::ProductionStepType_Test, true, false) {}

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Qor_ByteHelpers.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
 #include "Rdm/Qor_RdmFixture.h"
+#include "Runtime/Qor_ByteHelpers.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 constexpr size_t HeaderSize = 24;

@@ -5,13 +5,13 @@
 #include <map>
 #include <vector>
 
-#include "Qor_Listener.h"
-#include "Qor_ListenerManager.h"
-#include "Qor_Mutex.h"
-#include "Qor_Object.h"
-#include "Qor_WString.h"
-#include "Qor_WaitCondition.h"
+#include "ObjectModel/Qor_Listener.h"
+#include "ObjectModel/Qor_ListenerManager.h"
 #include "Rdm/Qor_RdmConstant.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_WString.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 class Qor_RdmFixture;
 

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "Qor_Variant.h"
+#include "ObjectModel/Qor_Variant.h"
 
 // The RDM vocabulary shared by the controller and its fixtures: the frame record, the
 // command classes, parameter ids and the read-only name and type tables.

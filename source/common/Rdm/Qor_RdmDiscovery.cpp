@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "Qor_MutexLocker.h"
 #include "Rdm/Qor_Rdm.h"
 #include "Rdm/Qor_RdmFixture.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 constexpr uint32_t ProgressTotal = 0x7FFFFFFF;

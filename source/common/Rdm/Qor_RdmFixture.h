@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_Variant.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "Rdm/Qor_RdmConstant.h"
 
 class Qor_Rdm;

@@ -1,6 +1,6 @@
-#include "Qor_ByteHelpers.h"
-#include "Qor_String.h"
 #include "Rdm/Qor_RdmFixture.h"
+#include "Runtime/Qor_ByteHelpers.h"
+#include "Runtime/Qor_String.h"
 
 namespace {
 uint16_t u16(const std::vector<uint8_t>& data, size_t offset) {

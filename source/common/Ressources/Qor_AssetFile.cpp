@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "Qor_MutexLocker.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
 
 namespace {
 Qor_Mutex& directoryMutex() {

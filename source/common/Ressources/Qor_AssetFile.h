@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Object.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_WString.h"
 
 // A read-only data file named by full path (fonts, module firmware, containers).
 // The owner closes it before destroying it.

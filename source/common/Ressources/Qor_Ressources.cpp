@@ -6,8 +6,8 @@
 
 #include "Cryptography/Qor_HmacSha256.h"
 #include "Qor_AssetFile.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_String.h"
 
 namespace {
 uint64_t littleEndian64(const unsigned char* bytes) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Mutex.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_AssetFile;
 

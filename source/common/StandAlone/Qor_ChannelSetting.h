@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <set>
 
-#include "Qor_ApiObject.h"
-#include "Qor_WString.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_WString.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Qor_XmlTools.h"
 #include "StandAlone/fyxChannelType.h"

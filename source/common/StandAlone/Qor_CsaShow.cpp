@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_CsaStep.h"
 #include "StandAlone/Qor_SceneIndex.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "Qor_Types.h"
+#include "Runtime/Qor_Types.h"
 #include "StandAlone/Qor_CsaScene.h"
 #include "StandAlone/Qor_Show.h"
 

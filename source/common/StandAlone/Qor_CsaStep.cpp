@@ -2,7 +2,7 @@
 
 #include <libxml/tree.h>
 
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_ShowXml.h"
 

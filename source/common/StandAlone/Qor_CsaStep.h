@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_Types.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_Types.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Qor_XmlTools.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 std::string lower(std::string text) {

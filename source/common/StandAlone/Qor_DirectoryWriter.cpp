@@ -5,7 +5,7 @@
 #include <istream>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 Qor_DirectoryWriter::Qor_DirectoryWriter(const std::string& directory) : _directory(directory) {}
 

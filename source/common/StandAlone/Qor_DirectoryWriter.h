@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Qor_Writer.h"
+#include "StandAlone/Qor_Writer.h"
 
 // A writer that stores each file in one folder. Names are single path components: a name
 // with a separator or ".." is refused, so nothing is written outside the folder.

@@ -3,8 +3,8 @@
 #include <istream>
 #include <iterator>
 
-#include "Qor_Object.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_String.h"
 
 Qor_MemoryWriter::Qor_MemoryWriter() = default;
 Qor_MemoryWriter::~Qor_MemoryWriter() = default;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Writer.h"
+#include "StandAlone/Qor_Writer.h"
 
 // A writer that keeps the files in memory (name to bytes) and records every progress report.
 class Qor_MemoryWriter : public Qor_Writer {

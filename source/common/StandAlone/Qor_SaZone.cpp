@@ -1,9 +1,9 @@
 #include "Qor_SaZone.h"
 
-#include "Qor_ByteHelpers.h"
-#include "Qor_Writer.h"
+#include "Runtime/Qor_ByteHelpers.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_ShowXml.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"
 
 Qor_SaZone::Qor_SaZone(const Qor_Show* show, bool all)

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_WString.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_WString.h"
 #include "StandAlone/Qor_XmlTools.h"
 
 class Qor_Show;

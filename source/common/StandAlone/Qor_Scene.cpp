@@ -5,9 +5,9 @@
 #include <iterator>
 #include <sstream>
 
-#include "Qor_Debug.h"
-#include "Qor_String.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_String.h"
+#include "Runtime/Qor_Thread.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaScene.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_WString.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_WString.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Qor_XmlTools.h"

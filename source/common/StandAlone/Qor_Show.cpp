@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Qor_ByteHelpers.h"
+#include "Runtime/Qor_ByteHelpers.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_Scene.h"

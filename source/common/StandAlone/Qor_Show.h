@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_System.h"
-#include "Qor_WString.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_System.h"
+#include "Runtime/Qor_WString.h"
 #include "StandAlone/Qor_ChannelSetting.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 #include "StandAlone/Qor_TimeTrigger.h"

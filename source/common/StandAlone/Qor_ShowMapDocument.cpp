@@ -2,12 +2,12 @@
 
 #include <istream>
 
-#include "Qor_Object.h"
-#include "Qor_StreamBuffer.h"
-#include "Qor_Writer.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_StreamBuffer.h"
 #include "StandAlone/Qor_Show.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Qor_CodedDay.h"
-#include "Qor_CodedHour.h"
-#include "Qor_Types.h"
+#include "ObjectModel/Qor_CodedDay.h"
+#include "ObjectModel/Qor_CodedHour.h"
+#include "Runtime/Qor_Types.h"
 #include "StandAlone/Qor_IoMode.h"
 
 class Qor_NsaScene;

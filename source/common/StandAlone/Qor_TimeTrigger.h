@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_CodedDay.h"
-#include "Qor_CodedHour.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_CodedDay.h"
+#include "ObjectModel/Qor_CodedHour.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"

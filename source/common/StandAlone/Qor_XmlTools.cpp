@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

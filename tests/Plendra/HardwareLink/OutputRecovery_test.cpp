@@ -9,7 +9,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/QorManager.h"
-#include "Qor_Qorstack.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"

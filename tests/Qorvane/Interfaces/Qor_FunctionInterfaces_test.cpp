@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_FirmwareManagementInterface.h"
 #include "Qorvane/Interfaces/Qor_ArtNetInterface.h"
 #include "Qorvane/Interfaces/Qor_DmxIoInterface.h"
 #include "Qorvane/Interfaces/Qor_EthernetInterface.h"

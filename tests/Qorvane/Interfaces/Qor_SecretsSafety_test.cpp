@@ -5,11 +5,11 @@
 #include <sstream>
 #include <string>
 
-#include "Qor_MasterObject.h"
-#include "Qor_Object.h"
 #include "Qorvane/Interfaces/Qor_OrbSettingsInterface.h"
 #include "Qorvane/Interfaces/Qor_WifiInterface.h"
 #include "Qorvane/Qor_Device.h"
+#include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "Wrapper/C/Qor_C_wrapperTestSupport.h"
 #include "support/OrbDevices/TestOrbDevice.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_Object.h"
+#include "ObjectModel/Qor_ApiObject.h"
 #include "Qorvane/StandAlone/Qor_NsaShow.h"
+#include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/Qor_FatImage.h"

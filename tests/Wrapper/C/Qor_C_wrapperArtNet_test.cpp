@@ -6,9 +6,9 @@
 
 #include "ArtNet/Qor_ArtNetBus.h"
 #include "ArtNet/Qor_VirtualArtNetDevice.h"
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_Network.h"
 #include "Qor_C_wrapperTestSupport.h"
-#include "Qor_HostAddress.h"
-#include "Qor_Network.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/Network/TestNetNamespace.h"
 

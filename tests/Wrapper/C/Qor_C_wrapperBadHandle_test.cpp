@@ -6,8 +6,8 @@
 #include <tuple>
 #include <vector>
 
+#include "ObjectModel/Qor_ApiObject.h"
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Qor_ApiObject.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Qor_C_wrapperTestSupport.h"
-#include "Qor_Qorstack.h"
 #include "Wrapper/C/Qor_CBind_CallBackOnProgress.h"
 #include "Wrapper/C/Qor_CBind_ConfigurationChangedListener.h"
 #include "Wrapper/C/Qor_CBind_SoftwareProfile.h"

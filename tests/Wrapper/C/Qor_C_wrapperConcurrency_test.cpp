@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Qor_C_wrapperTestSupport.h"
-#include "Qor_Qorstack.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 
 namespace {

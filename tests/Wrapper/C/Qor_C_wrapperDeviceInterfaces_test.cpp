@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Interfaces/Qor_RemoteControlInterface.h"
+#include "Interfaces/Qor_RtcInterface.h"
+#include "ObjectModel/Qor_BusConfiguration.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_BusConfiguration.h"
 #include "Qor_C_wrapperTestSupport.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_RemoteControlInterface.h"
-#include "Qor_RtcInterface.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Qor_FatImage.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Qor_ApiObject.h"
+#include "ObjectModel/Qor_ApiObject.h"
 #include "Qor_C_wrapperTestSupport.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_Network.h"
 #include "Qor_C_wrapperHeld.h"
 #include "Qor_C_wrapperTestSupport.h"
-#include "Qor_HostAddress.h"
-#include "Qor_Network.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/ToolRun.h"

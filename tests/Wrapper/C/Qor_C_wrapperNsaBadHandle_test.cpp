@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Qor_ApiObject.h"
+#include "ObjectModel/Qor_ApiObject.h"
 #include "Qor_C_wrapperTestSupport.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "Qor_C_wrapperHeld.h"
 #include "Qor_C_wrapperTestSupport.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Variant.h"
 #include "Wrapper/C/Qor_C_wrapperFrame.h"
 #include "common/OrbDevices/Drune1/Drune1TestLeaf.h"
 #include "support/OrbDevices/TestOrbDevice.h"

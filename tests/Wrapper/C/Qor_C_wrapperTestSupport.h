@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Qor_Interface.h"
-#include "Qor_Object.h"
+#include "Interfaces/Qor_Interface.h"
+#include "Runtime/Qor_Object.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "support/TestDevice.h"
 

@@ -18,9 +18,9 @@
 
 #include "ArtNet/Qor_ArtNetBus.h"
 #include "ArtNetPeers.h"
-#include "Qor_MasterObject.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
+#include "Network/Qor_NetworksManager.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_MasterObject.h"
 
 // The library and an Art-Net bus inside a namespace of the test's own (entered before the
 // library exists, so every library thread starts there): the host is 10.78.0.1 on a bridge,

@@ -9,9 +9,9 @@
 #include "ArtNet/Qor_ArtNetDevice.h"
 #include "ArtNet/Qor_VirtualArtNetDevice.h"
 #include "ArtNetBusFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_UdpSocket.h"
-#include "Qor_WString.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Network/Qor_UdpSocket.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "ArtNet/Qor_ArtNetDevice.h"
 #include "ArtNet/Qor_VirtualArtNetDevice.h"
 #include "ArtNetBusFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "ArtNet/Qor_ArtNetDevice.h"
 #include "ArtNet/Qor_VirtualArtNetDevice.h"
 #include "ArtNetBusFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Network.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Network/Qor_Network.h"
 
 namespace {
 

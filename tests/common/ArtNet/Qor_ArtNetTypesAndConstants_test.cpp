@@ -8,7 +8,7 @@
 
 #include "ArtNet/Qor_ArtNetBus.h"
 #include "ArtNet/Qor_ArtNetInterface.h"
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 
 using C = Qor_ArtNetTypesAndConstants;
 

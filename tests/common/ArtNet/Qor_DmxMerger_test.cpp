@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "Qor_DmxInEvent.h"
-#include "Qor_HostAddress.h"
+#include "Dmx/Qor_DmxInEvent.h"
+#include "Network/Qor_HostAddress.h"
 
 namespace {
 

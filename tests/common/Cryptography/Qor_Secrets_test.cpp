@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Cryptography/TestSecretsFile.h"
 
 namespace {

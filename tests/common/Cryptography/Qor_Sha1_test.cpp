@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Dali/Qor_Dali.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Dali/TestDaliTransport.h"
 
 namespace {

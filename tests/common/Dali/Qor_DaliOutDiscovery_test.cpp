@@ -5,7 +5,7 @@
 
 #include "Dali/Qor_DaliFixture.h"
 #include "Dali/Qor_DaliGroup.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Dali/TestDaliTransport.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"
 #include "support/Qor_ToolRunner.h"

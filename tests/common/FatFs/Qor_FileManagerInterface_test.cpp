@@ -1,9 +1,9 @@
 // What every file store shares: progress texts, availability and the in-memory writes.
-#include "Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
 
 #include <gtest/gtest.h>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

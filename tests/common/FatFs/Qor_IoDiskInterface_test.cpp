@@ -7,7 +7,7 @@
 
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "FatFs/Qor_FatFsWrapper.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"
 #include "support/Qor_ToolRunner.h"

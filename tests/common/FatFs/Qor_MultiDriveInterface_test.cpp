@@ -1,12 +1,12 @@
 // Drives of a device with several stores, and what a drive change does to them.
-#include "Qor_MultiDriveInterface.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"
 #include "support/Qor_ToolRunner.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <set>
 
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_MasterObject.h"
-#include "Qor_Object.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Firmware/TestFirmwareImages.h"
 #include "support/Qor_ToolRunner.h"
 

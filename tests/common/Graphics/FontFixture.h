@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "Qor_Font.h"
+#include "Graphics/Qor_Font.h"
 #include "Ressources/Qor_AssetFile.h"
 #include "support/Qor_ToolRunner.h"
 

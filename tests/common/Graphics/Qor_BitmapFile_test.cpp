@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "BmpFixture.h"
-#include "Qor_Bitmap.h"
+#include "Graphics/Qor_Bitmap.h"
 #include "support/Qor_ToolRunner.h"
 
 namespace {

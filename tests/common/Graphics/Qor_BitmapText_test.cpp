@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "FontFixture.h"
-#include "Qor_Bitmap.h"
-#include "Qor_Font.h"
+#include "Graphics/Qor_Bitmap.h"
+#include "Graphics/Qor_Font.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Qor_Bitmap.h"
+#include "Graphics/Qor_Bitmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Qor_Font.h"
+#include "Graphics/Qor_Font.h"
 
 #include <gtest/gtest.h>
 

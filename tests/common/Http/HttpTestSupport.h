@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 
 // Sets an environment variable for a scope and puts the old state back.
 class ScopedEnv {

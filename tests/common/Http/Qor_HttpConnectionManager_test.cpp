@@ -1,14 +1,14 @@
-#include "Qor_HttpConnectionManager.h"
+#include "Http/Qor_HttpConnectionManager.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "Http/Qor_HttpConnection.h"
+#include "Http/Qor_HttpRequestResult.h"
 #include "HttpTestSupport.h"
-#include "Qor_HttpConnection.h"
-#include "Qor_HttpRequestResult.h"
-#include "Qor_Qorstack.h"
-#include "Qor_StandardSoftwareProfile.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "ObjectModel/Qor_StandardSoftwareProfile.h"
 #include "support/Http/LoopbackHttpServer.h"
 #include "support/Singleton/QorstackFixture.h"
 

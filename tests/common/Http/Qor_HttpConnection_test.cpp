@@ -1,4 +1,4 @@
-#include "Qor_HttpConnection.h"
+#include "Http/Qor_HttpConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "Http/Qor_HttpRequestResult.h"
 #include "HttpTestSupport.h"
-#include "Qor_HttpRequestResult.h"
 #include "support/Http/LoopbackHttpServer.h"
 #include "support/Http/TlsTestServer.h"
 #include "support/Qor_ToolRunner.h"

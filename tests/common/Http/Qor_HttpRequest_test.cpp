@@ -1,8 +1,8 @@
-#include "Qor_HttpRequest.h"
+#include "Http/Qor_HttpRequest.h"
 
 #include <gtest/gtest.h>
 
-#include "Qor_HttpRequestResult.h"
+#include "Http/Qor_HttpRequestResult.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <thread>
 
+#include "Http/Qor_HttpConnectionManager.h"
 #include "HttpTestSupport.h"
-#include "Qor_HostAddress.h"
-#include "Qor_HttpConnectionManager.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
-#include "Qor_ThreadPool.h"
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_NetworksManager.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_ThreadPool.h"
 #include "support/Http/LoopbackHttpServer.h"
 #include "support/Singleton/QorstackFixture.h"
 

@@ -1,4 +1,4 @@
-#include "Qor_InterCom.h"
+#include "InterCom/Qor_InterCom.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -15,12 +15,12 @@
 #include <memory>
 #include <mutex>
 
+#include "ObjectModel/Qor_Qorstack.h"
+#include "ObjectModel/Qor_StandardSoftwareProfile.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Qorstack.h"
-#include "Qor_StandardSoftwareProfile.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Network/NamespaceProcess.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"

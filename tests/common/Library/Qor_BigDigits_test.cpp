@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Qor_ToolRunner.h"
 
 using namespace Qor_ToolRunner;

@@ -1,4 +1,4 @@
-#include "Qor_Network.h"
+#include "Network/Qor_Network.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Qor_NtpClient.h"
+#include "Network/Qor_NtpClient.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Network/ChronyServer.h"
 #include "support/Network/NtpResponder.h"
 #include "support/Network/TestNetNamespace.h"

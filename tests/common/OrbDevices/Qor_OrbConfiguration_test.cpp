@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbBus.h"
-#include "Qor_SettingItem.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Qor_ToolRunner.h"
 

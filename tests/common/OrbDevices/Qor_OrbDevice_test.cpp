@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "Qor_DeviceTypeNames.h"
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_DeviceTypeNames.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"

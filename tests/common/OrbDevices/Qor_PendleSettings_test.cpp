@@ -6,7 +6,7 @@
 #include <iterator>
 #include <map>
 
-#include "Qor_NamedVariant.h"
+#include "ObjectModel/Qor_NamedVariant.h"
 #include "support/OrbDevices/TestIrTable.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 #include "support/TestDevice.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "Production/Qor_OrbDeviceProducer.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/ProductionServer.h"

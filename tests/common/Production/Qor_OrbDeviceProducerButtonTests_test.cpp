@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "Interfaces/Qor_IoPortInterface.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_IoPortInterface.h"
-#include "Qor_MultiDriveInterface.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"

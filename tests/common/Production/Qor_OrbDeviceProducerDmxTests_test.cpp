@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestProducer.h"
 #include "support/TestDevice.h"

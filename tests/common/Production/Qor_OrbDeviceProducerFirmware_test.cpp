@@ -7,7 +7,7 @@
 
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "ProductionServerFixture.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_System.h"
 #include "support/ProductionServer/TestBootloaderDevice.h"
 #include "support/ProductionServer/TestProducer.h"
 

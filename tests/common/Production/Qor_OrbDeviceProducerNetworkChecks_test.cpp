@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
+#include "Interfaces/Qor_EthernetInterface.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_EthernetInterface.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestProducer.h"

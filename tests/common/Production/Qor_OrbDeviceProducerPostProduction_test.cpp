@@ -3,10 +3,10 @@
 
 #include <set>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Interfaces/Qor_RtcInterface.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_RtcInterface.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestClockDevice.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"

@@ -2,9 +2,9 @@
 // production server.
 #include <gtest/gtest.h>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "ProductionServerFixture.h"
-#include "Qor_SettingItem.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StepFixture.h"
 #include "common/StandAlone/Interfaces/MapSettings.h"

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Interfaces/Qor_RtcInterface.h"
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_RtcInterface.h"
 #include "common/StandAlone/Interfaces/MemoryCsaDevice.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestClockDevice.h"

@@ -10,7 +10,7 @@
 #include "Production/Qor_OrbDeviceProducer.h"
 #include "Production/Qor_ProductionClock.h"
 #include "ProductionServerFixture.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_System.h"
 
 using namespace Qor_ToolRunner;
 

@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
 #include "Production/Qor_ProductionStep.h"
 #include "Production/Qor_ProductionStepPostCheckDrive.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_MultiDriveInterface.h"
 #include "StepFixture.h"
 #include "support/ProductionServer/ProductionProcess.h"
 #include "support/ProductionServer/TestFirmwareInterface.h"

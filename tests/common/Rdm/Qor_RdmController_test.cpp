@@ -3,8 +3,8 @@
 #include <functional>
 #include <thread>
 
-#include "Qor_HighResolutionTimer.h"
 #include "RdmTestSupport.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

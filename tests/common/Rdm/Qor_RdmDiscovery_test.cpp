@@ -5,9 +5,9 @@
 #include <set>
 #include <thread>
 
-#include "Qor_HighResolutionTimer.h"
 #include "Rdm/Qor_RdmFixture.h"
 #include "RdmTestSupport.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 namespace {
 using Bytes = std::vector<uint8_t>;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Rdm/RdmTestLine.h"
 
 // Shared pieces of the RDM tests: a line, its controller and short request helpers.

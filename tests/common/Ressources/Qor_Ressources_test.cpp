@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <random>
 
-#include "Qor_Error.h"
 #include "Ressources/Qor_AssetFile.h"
+#include "Runtime/Qor_Error.h"
 #include "support/ResourceContainer.h"
 
 namespace {

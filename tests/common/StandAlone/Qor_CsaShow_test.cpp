@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CsaDecode.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_CsaStep.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "common/StandAlone/Qor_XmlHelper.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Qor_ToolRunner.h"
 
 // Owns a parsed document; parsing never loads a DTD or the network.

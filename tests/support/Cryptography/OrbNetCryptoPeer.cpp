@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "Qor_HostAddress.h"
+#include "Network/Qor_HostAddress.h"
 
 namespace {
 constexpr size_t HeadSize = 18;

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_TcpSocket.h"
+#include "Network/Qor_TcpSocket.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 
 // A scripted OrbNet device on the far end of a loopback TCP connection that

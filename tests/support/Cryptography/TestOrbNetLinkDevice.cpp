@@ -1,6 +1,6 @@
 #include "support/Cryptography/TestOrbNetLinkDevice.h"
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 TestOrbNetLinkDevice::TestOrbNetLinkDevice(Qor_PacketWaiters& dispatcher, Qor_TcpSocket* socket,
                                            Qor_OrbNetConstant::NetDeviceType type)

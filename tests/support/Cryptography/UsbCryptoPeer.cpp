@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // The real base with the stack readiness and the error handling observed.
 class UsbCryptoPeer::Leaf : public TestUsbModel {

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 Esp82xxFakeAt::Esp82xxFakeAt(ScriptedEsp8266& scripted)
     : Qor_AtInterface(nullptr), module(scripted) {}

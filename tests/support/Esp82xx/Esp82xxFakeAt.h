@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_AtInterface.h"
+#include "Interfaces/Qor_AtInterface.h"
 #include "support/Esp82xx/ScriptedEsp8266.h"
 
 // An AT interface whose serial line ends in a ScriptedEsp8266: commands reach the module,

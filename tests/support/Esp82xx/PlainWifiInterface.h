@@ -4,8 +4,8 @@
 #include <list>
 #include <vector>
 
+#include "Network/Qor_HostAddress.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
-#include "Qor_HostAddress.h"
 
 // A Wi-Fi interface with no module behind it: the Wi-Fi operations keep the interface's
 // own answers and the network view answers "not supported" (19).

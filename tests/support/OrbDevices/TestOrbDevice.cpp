@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "ObjectModel/Qor_ProductionSoftwareProfile.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Production/Qor_ProductionClock.h"
-#include "Qor_ProductionSoftwareProfile.h"
-#include "Qor_Qorstack.h"
 #include "support/Singleton/QorstackFixture.h"
 
 // The software profile of a test production tool.

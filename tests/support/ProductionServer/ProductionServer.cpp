@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "Qor_HttpConnection.h"
+#include "Http/Qor_HttpConnection.h"
 
 namespace {
 bool run(const std::string& command) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Qor_BootloaderInterface.h"
+#include "Firmware/Qor_BootloaderInterface.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 
 // A device in bootloader mode that records what production asks of it; its transfer

@@ -4,8 +4,8 @@
 #include <set>
 #include <vector>
 
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxUniverse.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxUniverse.h"
 
 // A universe of a test device: sends are kept, receives are what the test makes of them.
 class TestDmxUniverse : public Qor_DmxUniverse {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Qor_FirmwareManagementInterface.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
 
 // The firmware face of a test device: versions the test sets, a bootloader update that
 // brings the library's version, firmware writes counted.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_IoPortInterface.h"
+#include "Interfaces/Qor_IoPortInterface.h"
 #include "support/ProductionServer/TestInterfaceDevice.h"
 #include "support/ProductionServer/TestStepsProducer.h"
 #include "support/TestRtcInterface.h"

@@ -4,10 +4,10 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include "Qor_BusCreatorRegistry.h"
-#include "Qor_InterCom.h"
-#include "Qor_MasterObject.h"
-#include "Qor_Qorstack.h"
+#include "InterCom/Qor_InterCom.h"
+#include "ObjectModel/Qor_BusCreatorRegistry.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_MasterObject.h"
 
 namespace {
 

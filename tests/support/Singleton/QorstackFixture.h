@@ -9,7 +9,7 @@
 #include <sstream>
 #include <thread>
 
-#include "Qor_BusType.h"
+#include "ObjectModel/Qor_BusType.h"
 #include "support/Network/TestNetNamespace.h"
 #include "support/Singleton/ScriptedBus.h"
 

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "Interfaces/Qor_MultiDriveInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDali.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbScreenInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_MultiDriveInterface.h"
 #include "support/Usb/TestHsUsbModel.h"
 
 // The DALI transport with two lines and no line objects.

@@ -1,6 +1,6 @@
 #include "support/Usb/TestHsUsbModel.h"
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "support/Usb/TestUsbModel.h"
 
 TestHsUsbModel::TestHsUsbModel(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)

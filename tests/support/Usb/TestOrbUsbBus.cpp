@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 TestOrbUsbBus::TestOrbUsbBus(bool withHotPlug)
     : Qor_Object("TestOrbUsbBus"), hotPlug(withHotPlug) {}

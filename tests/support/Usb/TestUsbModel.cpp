@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 TestUsbModel::TestUsbModel(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_Object("TestUsbModel"), Qor_OrbUsbDevice(std::move(transfer), bus) {}

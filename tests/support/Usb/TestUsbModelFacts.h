@@ -4,9 +4,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "Interfaces/Qor_OrbRtc.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_OrbRtc.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "support/OrbDevices/TestOrbDevice.h"
 
 // The model facts a test USB model needs over any USB base: PID 0x650 (boot 0x640), a

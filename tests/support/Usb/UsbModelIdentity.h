@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 
 // A connection identity as a model reports it: the product id, the release number and the

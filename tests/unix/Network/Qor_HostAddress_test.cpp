@@ -1,4 +1,4 @@
-#include "Qor_HostAddress.h"
+#include "Network/Qor_HostAddress.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "Qor_HostAddressPlateform.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Network/TestNetNamespace.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "Qor_NetworksManager.h"
+#include "Network/Qor_NetworksManager.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@
 #include <set>
 #include <sstream>
 
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 #include "support/Network/PacketCapture.h"
 #include "support/Network/TestNetNamespace.h"
 

@@ -1,4 +1,4 @@
-#include "Qor_Socket.h"
+#include "Network/Qor_Socket.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -8,11 +8,11 @@
 #include <set>
 #include <thread>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_InterruptSelect.h"
-#include "Qor_SocketFlag.h"
+#include "Network/Qor_InterruptSelect.h"
+#include "Network/Qor_SocketFlag.h"
+#include "Network/Qor_TcpSocket.h"
 #include "Qor_SocketPlateform.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Qor_TcpSocket.h"
+#include "Network/Qor_TcpSocket.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,10 +10,10 @@
 #include <sstream>
 #include <thread>
 
-#include "Qor_HighResolutionTimer.h"
+#include "Network/Qor_TcpServer.h"
+#include "Network/Qor_UdpSocket.h"
 #include "Qor_SocketPlateform.h"
-#include "Qor_TcpServer.h"
-#include "Qor_UdpSocket.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Network/TestNetNamespace.h"
 
 namespace {

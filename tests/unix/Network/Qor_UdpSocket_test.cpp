@@ -1,4 +1,4 @@
-#include "Qor_UdpSocket.h"
+#include "Network/Qor_UdpSocket.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <list>
 #include <vector>
 
-#include "Qor_Delayer.h"
-#include "Qor_Network.h"
+#include "Dmx/Qor_Delayer.h"
+#include "Network/Qor_Network.h"
 #include "support/Network/PacketCapture.h"
 #include "support/Network/TestNetNamespace.h"
 

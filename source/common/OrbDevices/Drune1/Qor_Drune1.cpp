@@ -5,9 +5,9 @@
 #include <string>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <set>
 #include <vector>
 
+#include "Interfaces/Qor_OrbRtc.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "OrbDevices/Qor_PendleSettings.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_OrbRtc.h"
-#include "Qor_SettingItemChanger.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // After the device base it completes.
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"

@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Interfaces/Qor_OrbRtc.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_OrbRtc.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "Interfaces/Qor_OrbRtc.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_OrbRtc.h"
-#include "Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "OrbDevices/Qor_FirmwareChannelTable.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 
 // The channel names of the Drune 1 firmware holders. The holders give versions, dates and
 // sizes as released and no image: the images and the 1B's key blocks are provisioned data

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <iomanip>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_INTERFACE.h"
+#include "Network/Qor_DottedIpv4.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
-#include "Qor_DottedIpv4.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_HostAddress.h"
-#include "Qor_INTERFACE.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_StaticTest.h"
 
 #ifndef QOR_DEFAULT_NTP_SERVER
 #define QOR_DEFAULT_NTP_SERVER ""

@@ -1,9 +1,9 @@
 // The conf.ini record of the Drune3A: its default bytes and the setting behind each field.
 #include <cstring>
 
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Drune3/Qor_Drune3A.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
 
 namespace {
 

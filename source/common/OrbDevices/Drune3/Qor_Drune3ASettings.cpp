@@ -1,11 +1,11 @@
 // The Drune3A's setting catalogue: the named-value lists and the items, in the device's order.
 #include <list>
 
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Drune3/Qor_Drune3A.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
 
 namespace {
 

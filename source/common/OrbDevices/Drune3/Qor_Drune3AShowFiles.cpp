@@ -1,14 +1,14 @@
 // The files a Drune3A adds to a sampled show, and the NSA show's settings it takes over.
 #include <sstream>
 
+#include "Graphics/Qor_Bitmap.h"
+#include "Graphics/Qor_Font.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Drune3/Qor_Drune3A.h"
-#include "Qor_Bitmap.h"
-#include "Qor_Font.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Writer.h"
 #include "Ressources/Qor_Ressources.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "StandAlone/Ssa/Qor_SsaZone.h"

@@ -7,15 +7,15 @@
 #include <iomanip>
 #include <string>
 
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Drune4/Qor_Drune4PanelSettings.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_StaticTest.h"
 
 #ifndef QOR_DEFAULT_NTP_SERVER
 #define QOR_DEFAULT_NTP_SERVER ""

@@ -5,7 +5,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetAbstractPacketWaiter::Qor_OrbNetAbstractPacketWaiter(const std::string& className,
                                                                Type type,

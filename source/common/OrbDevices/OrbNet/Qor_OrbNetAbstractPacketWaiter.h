@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Mutex.h"
-#include "Qor_Object.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 class Qor_TcpSocket;
 class Qor_OrbNetWaiterDevice;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 
 Qor_OrbNetAckPacketWaiter::Qor_OrbNetAckPacketWaiter(uint16_t opCode, const void* expected,
                                                      size_t compareLength, size_t replyLength,

@@ -1,11 +1,11 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetAt.h"
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetServicePackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Interfaces/Qor_AtInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_AtInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbNetDevice;
 

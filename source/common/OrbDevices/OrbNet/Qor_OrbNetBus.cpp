@@ -3,20 +3,20 @@
 #include <cstring>
 #include <new>
 
+#include "Network/Qor_Network.h"
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_TcpSocket.h"
+#include "Network/Qor_UdpSocket.h"
+#include "ObjectModel/Qor_BusCreatorRegistry.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCandidateChecks.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_BusCreatorRegistry.h"
-#include "Qor_Debug.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Network.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
-#include "Qor_RandomGenerator.h"
-#include "Qor_System.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_UdpSocket.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RandomGenerator.h"
+#include "Runtime/Qor_System.h"
 
 std::atomic<Qor_OrbNetBus*> Qor_OrbNetBus::_instance{nullptr};
 

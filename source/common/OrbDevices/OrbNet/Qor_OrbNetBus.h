@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "Dmx/Qor_Delayer.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_Bus.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "ObjectModel/Qor_SupportState.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBusConfiguration.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSenderBudget.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
 #include "OrbDevices/Qor_OrbBus.h"
-#include "Qor_Bus.h"
-#include "Qor_Delayer.h"
-#include "Qor_HostAddress.h"
-#include "Qor_Mutex.h"
-#include "Qor_Qorstack.h"
-#include "Qor_ReadWriteLock.h"
-#include "Qor_SupportState.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_ReadWriteLock.h"
+#include "Runtime/Qor_Thread.h"
 
 class Qor_OrbNetCandidateChecks;
 class Qor_OrbNetDevice;

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 
 // Broadcasts the discovery polls again every 30 s while hot-plug listeners exist, so
 // that devices arrive and known devices are refreshed outside enumerations.

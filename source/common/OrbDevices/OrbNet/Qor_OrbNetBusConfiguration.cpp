@@ -1,6 +1,6 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBusConfiguration.h"
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 Qor_HostAddress Qor_OrbNetBusConfiguration::getPublicIpAddress() {
     // The Internet-address lookup of the networks manager is not part of this build.

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Qor_BusConfiguration.h"
-#include "Qor_DeviceTypeId.h"
-#include "Qor_HostAddress.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_BusConfiguration.h"
+#include "ObjectModel/Qor_DeviceTypeId.h"
 
 class Qor_Device;
 

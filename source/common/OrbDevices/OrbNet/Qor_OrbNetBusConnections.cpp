@@ -1,19 +1,19 @@
 #include <new>
 
+#include "Network/Qor_Network.h"
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_TcpServer.h"
+#include "Network/Qor_TcpSocket.h"
+#include "Network/Qor_UdpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_Error.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MasterObject.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Network.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_TcpServer.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_Thread.h"
-#include "Qor_UdpSocket.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_Error.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 #include <algorithm>
 #include <new>
 
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_TcpServer.h"
+#include "Network/Qor_TcpSocket.h"
+#include "Network/Qor_UdpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCandidateChecks.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_TcpServer.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_ThreadPool.h"
-#include "Qor_UdpSocket.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
 
 void Qor_OrbNetBus::pSearchLostDevice(uint32_t type, uint32_t serial) {
     if (isAboutToBeDestroyed()) return;

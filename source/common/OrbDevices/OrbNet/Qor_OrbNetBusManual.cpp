@@ -1,13 +1,13 @@
 #include <algorithm>
 
+#include "Network/Qor_TcpSocket.h"
+#include "ObjectModel/Qor_SoftwareProfile.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_SoftwareProfile.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
 
 namespace {
 

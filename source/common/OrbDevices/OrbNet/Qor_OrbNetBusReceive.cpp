@@ -1,14 +1,14 @@
 #include <new>
 
+#include "Network/Qor_NetworksManager.h"
+#include "Network/Qor_UdpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCandidateChecks.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_System.h"
-#include "Qor_ThreadPool.h"
-#include "Qor_UdpSocket.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_System.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
+#include "Runtime/Qor_Thread.h"
 
 class Qor_OrbNetCandidateChecks::Worker : public virtual Qor_Thread {
 public:

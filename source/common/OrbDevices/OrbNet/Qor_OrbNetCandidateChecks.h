@@ -9,8 +9,8 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSenderBudget.h"
-#include "Qor_Mutex.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 // The checks of newly discovered devices (an open and a close each, which may wait for a
 // connection): on workers of their own, side by side and under no bus lock, so that a list

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetServicePackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 

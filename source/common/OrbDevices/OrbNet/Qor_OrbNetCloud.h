@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
+#include "Interfaces/Qor_InternetInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_InternetInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbNetDevice;
 

@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_DeviceTypeId.h"
+#include "ObjectModel/Qor_DeviceTypeId.h"
 
 static_assert(std::endian::native == std::endian::little,
               "OrbNet packets are packed little-endian structs laid over the wire bytes");

@@ -4,10 +4,10 @@
 #include <iterator>
 
 #include "Cryptography/Qor_OrbCryptography.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RandomGenerator.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 Qor_OrbNetCryptDmxUniverse::Qor_OrbNetCryptDmxUniverse(uint32_t universe, Qor_OrbNetDevice* device,
                                                        Qor_OrbCryptography* cipher,

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 void Qor_OrbNetCsaDevice::pEmitProgress(bool write, uint32_t step, uint32_t steps,

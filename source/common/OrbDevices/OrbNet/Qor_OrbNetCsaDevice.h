@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 
 class Qor_OrbNetDevice;
 class Qor_TcpSocket;

@@ -3,14 +3,14 @@
 #include <ostream>
 
 #include "Cryptography/Qor_OrbCryptography.h"
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 Qor_OrbNetDali::Qor_OrbNetDali(Qor_OrbNetDevice* device, Qor_OrbCryptography* cipher)
     : Qor_Object("Qor_OrbNetDali"), _daliDevice(device), _daliCipher(cipher) {}

@@ -2,7 +2,7 @@
 
 #include "Dali/Qor_Dali.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbNetDevice;
 class Qor_OrbCryptography;

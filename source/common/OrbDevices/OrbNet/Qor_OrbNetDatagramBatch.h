@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Qor_ErrorCode.h"
-#include "Qor_HostAddress.h"
+#include "Network/Qor_HostAddress.h"
+#include "Runtime/Qor_ErrorCode.h"
 
 class Qor_UdpSocket;
 class Qor_OrbNetDmxUniverse;

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "Interfaces/Qor_InternetInterface.h"
+#include "Network/Qor_TcpSocket.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevicePeriodicAliveJob.h"
@@ -11,11 +14,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiters.h"
-#include "Qor_InternetInterface.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_System.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
 
 Qor_OrbNetDevice::Qor_OrbNetDevice(const Qor_HostAddress& address, const Qor_HostAddress& mask,
                                    uint16_t port, Qor_OrbNetBus* bus,

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_InterruptSelect.h"
+#include "ObjectModel/Qor_Version.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBusConfiguration.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkDevice.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
-#include "Qor_HostAddress.h"
-#include "Qor_InterruptSelect.h"
-#include "Qor_Mutex.h"
-#include "Qor_Version.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 class Qor_OrbNetBus;
 class Qor_PacketWaiters;

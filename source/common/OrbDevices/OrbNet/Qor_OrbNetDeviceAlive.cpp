@@ -1,19 +1,19 @@
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevicePeriodicAliveJob.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_Debug.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_System.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_Thread.h"
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 namespace {
 

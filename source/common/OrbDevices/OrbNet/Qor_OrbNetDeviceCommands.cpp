@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
@@ -10,9 +11,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

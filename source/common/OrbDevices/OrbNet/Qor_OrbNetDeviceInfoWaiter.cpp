@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetDeviceInfoWaiter::Qor_OrbNetDeviceInfoWaiter(Qor_OrbNetWaiterDevice* device)
     : Qor_OrbNetHeaderWaiter(OpPollReply, true, device), _info() {

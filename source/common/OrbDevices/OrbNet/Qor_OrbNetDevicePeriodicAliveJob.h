@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_Mutex.h"
-#include "Qor_ThreadPool.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_ThreadPool.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 // Shared by a device and its alive job. The device detaches itself before it is freed;
 // from then on the job ends without touching it.

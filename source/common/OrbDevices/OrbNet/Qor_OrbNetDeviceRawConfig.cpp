@@ -1,9 +1,9 @@
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_TcpSocket.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 void Qor_OrbNetDevice::catchNetworkError(Qor_ErrorCode code) {
     if (code == Qor_Error_NotSet) code = Qor_Object::getLastError();

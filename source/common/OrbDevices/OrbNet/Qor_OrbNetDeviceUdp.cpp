@@ -1,11 +1,11 @@
+#include "Network/Qor_UdpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
-#include "Qor_Debug.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_UdpSocket.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_UdpSocket* Qor_OrbNetDevice::pUdpSocketForSend() {
     Qor_UdpSocket* socket = _udpSocket;

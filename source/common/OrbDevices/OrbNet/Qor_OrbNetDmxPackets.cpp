@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Qor_Object.h"
-#include "Qor_RandomGenerator.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 
 #include <cstring>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_Debug.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetDmxUniverse::Qor_OrbNetDmxUniverse(uint32_t universe, Qor_OrbNetDevice* device,
                                              const DongleInfo& info)

@@ -6,7 +6,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 #include "OrbDevices/Qor_OrbDmxUniverse.h"
-#include "Qor_Mutex.h"
+#include "Runtime/Qor_Mutex.h"
 
 class Qor_OrbNetDevice;
 class Qor_OrbNetDatagramBatch;

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_TcpSocket.h"
 
 namespace {
 const char* const kPath = "source/common/OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography";

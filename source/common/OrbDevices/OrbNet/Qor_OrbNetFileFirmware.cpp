@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetFirmware.h"
-#include "Qor_FileManagerInterface.h"
 
 // Main firmware of a network device with a drive: the firmware file goes onto the drive
 // through the device's file manager, the device restarts (into its bootloader when the

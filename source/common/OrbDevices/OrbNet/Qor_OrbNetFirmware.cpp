@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetServicePackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedExchange.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetFirmware::Qor_OrbNetFirmware(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_OrbNetFirmware"), _netDevice(device) {}

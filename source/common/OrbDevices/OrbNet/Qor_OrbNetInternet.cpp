@@ -1,10 +1,10 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetInternet.h"
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetInternet::Qor_OrbNetInternet(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_OrbNetInternet"), Qor_OrbInternetInterface(device), _netDevice(device) {}

@@ -6,7 +6,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStorageChannel.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStoragePackets.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 constexpr uint8_t NotReady = STA_NOINIT | STA_NODISK;

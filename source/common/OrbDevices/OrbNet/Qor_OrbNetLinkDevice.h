@@ -4,7 +4,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
-#include "Qor_ErrorCode.h"
+#include "Runtime/Qor_ErrorCode.h"
 
 class Qor_TcpSocket;
 class Qor_OrbNetAbstractPacketWaiter;

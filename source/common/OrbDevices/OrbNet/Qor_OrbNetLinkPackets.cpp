@@ -4,8 +4,8 @@
 
 #include "Cryptography/Qor_HmacSha256.h"
 #include "Cryptography/Qor_Secrets.h"
-#include "Qor_HostAddress.h"
-#include "Qor_WString.h"
+#include "Network/Qor_HostAddress.h"
+#include "Runtime/Qor_WString.h"
 
 // Device-information conversions: widened fields, missing ones 0, adapter id
 // dropped, port 2431 for records without one.

@@ -9,7 +9,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStorageChannel.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStoragePackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FatFs/Qor_IoDiskInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbNetDevice;
 

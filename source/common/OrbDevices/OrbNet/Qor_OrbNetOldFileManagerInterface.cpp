@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
@@ -10,9 +11,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStorageChannel.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStoragePackets.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_FileManagerInterface.h"
 
 class Qor_OrbNetDevice;
 class Qor_OrbNetSsaDevice;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 
 Qor_OrbNetRawPacketWaiter::Qor_OrbNetRawPacketWaiter(const std::vector<uint8_t>& expected,
                                                      Qor_OrbNetWaiterDevice* device)

@@ -3,14 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "Network/Qor_TcpSocket.h"
+#include "Network/Qor_UdpSocket.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_UdpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetRemoteControl::Qor_OrbNetRemoteControl(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_OrbNetRemoteControl"), _device(device) {}

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_RemoteControlInterface.h"
+#include "Network/Qor_HostAddress.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_HostAddress.h"
-#include "Qor_Mutex.h"
-#include "Qor_Object.h"
-#include "Qor_RemoteControlInterface.h"
-#include "Qor_Thread.h"
-#include "Qor_ThreadPool.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_ThreadPool.h"
+#include "Runtime/Qor_WaitCondition.h"
 #include "StandAlone/Qor_XmlHelper.h"
 
 class Qor_OrbNetDevice;

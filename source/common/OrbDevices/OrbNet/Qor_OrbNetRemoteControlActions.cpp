@@ -1,18 +1,18 @@
 #include <cstring>
 #include <new>
 
+#include "Network/Qor_TcpSocket.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRemoteControl.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStoragePackets.h"
-#include "Qor_Debug.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_String.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_String.h"
+#include "Runtime/Qor_WString.h"
 
 // Login, file reads and the alive of the remote-control link.
 

@@ -1,13 +1,13 @@
 #include <cstring>
 #include <vector>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetLinkPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRemoteControl.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStoragePackets.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // The receiving thread of the TCP route: packets by their header, resynchronised byte by
 // byte on the family identifier.

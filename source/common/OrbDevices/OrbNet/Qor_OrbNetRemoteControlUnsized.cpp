@@ -4,8 +4,8 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetRemoteControlUnsized::Qor_OrbNetRemoteControlUnsized(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_OrbNetRemoteControlUnsized"), Qor_OrbNetRemoteControl(device) {}

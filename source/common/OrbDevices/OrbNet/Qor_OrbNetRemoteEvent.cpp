@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "Interfaces/Qor_RemoteControlInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RemoteControlInterface.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 std::vector<uint8_t> Qor_OrbNetRemoteEvent::request(const char* kemId, uint8_t id, uint8_t type,
                                                     unsigned short value) {

@@ -5,7 +5,7 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedExchange.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetRtc::Qor_OrbNetRtc(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_OrbNetRtc"), Qor_OrbRtc(device), _netDevice(device) {}

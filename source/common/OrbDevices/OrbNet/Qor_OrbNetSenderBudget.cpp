@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbNetSenderBudget::Qor_OrbNetSenderBudget(uint32_t perSecond, uint32_t burst,
                                                size_t maxSenders, uint32_t sharedPerSecond)

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "Qor_Mutex.h"
+#include "Runtime/Qor_Mutex.h"
 
 // How much each sender on the network may bring per second: a token bucket per IPv4
 // address in a table of bounded size, and one shared bucket for the senders the table

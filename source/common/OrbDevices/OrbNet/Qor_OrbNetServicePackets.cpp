@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "Qor_Object.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_String.h"
 
 Qor_OrbNetConstant::SetRtcRequest::SetRtcRequest(NetDeviceType type, uint16_t layoutVersion,
                                                  uint64_t stamp, const RtcRecord& record)

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 
-#include "Qor_Object.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_String.h"
 #include "StandAlone/Qor_XmlHelper.h"
 
 namespace {

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <memory>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_Debug.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 #include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
 
 Qor_FileManagerInterface* Qor_OrbNetSsaDevice::pFileManager() const {

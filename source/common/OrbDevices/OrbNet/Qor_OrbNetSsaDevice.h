@@ -4,7 +4,7 @@
 #include <istream>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 
 class Qor_OrbNetDevice;
 class Qor_FileManagerInterface;

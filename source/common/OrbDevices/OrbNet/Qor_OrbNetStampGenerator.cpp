@@ -1,7 +1,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStampGenerator.h"
 
-#include "Qor_MutexLocker.h"
-#include "Qor_System.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_System.h"
 
 uint64_t Qor_OrbNetStampGenerator::getStamp() {
     return getStamp(Qor_System::getElapsedMilliSeconds());

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Qor_Mutex.h"
+#include "Runtime/Qor_Mutex.h"
 
 // Stamps of OrbNet requests: milliseconds of the library clock, never the
 // same twice from one generator (a stamp taken in the same millisecond as the

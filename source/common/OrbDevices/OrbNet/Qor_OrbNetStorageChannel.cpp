@@ -1,8 +1,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetStorageChannel.h"
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAbstractPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_TcpSocket.h"
 
 Qor_OrbNetStorageChannel::Qor_OrbNetStorageChannel(Qor_OrbNetDevice* device,
                                                    uint32_t socketTimeOutMs)

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 bool Qor_OrbNetTestInterface::pResult(bool received, Qor_ErrorCode expected) const {
     if (received) {

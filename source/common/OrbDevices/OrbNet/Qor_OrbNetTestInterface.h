@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "Qor_ErrorCode.h"
-#include "Qor_Interface.h"
-#include "Qor_InterfaceType.h"
+#include "Interfaces/Qor_Interface.h"
+#include "Interfaces/Qor_InterfaceType.h"
+#include "Runtime/Qor_ErrorCode.h"
 
 class Qor_OrbNetDevice;
 

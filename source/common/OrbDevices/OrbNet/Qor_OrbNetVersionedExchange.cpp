@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_TcpSocket.h"
 
 bool Qor_OrbNetVersionedExchange::run(Qor_OrbNetDevice* device,
                                       const Qor_OrbNetConstant::VersionedStampedHeader& request,

@@ -4,7 +4,7 @@
 #include <list>
 #include <vector>
 
-#include "Qor_HostAddress.h"
+#include "Network/Qor_HostAddress.h"
 
 class Qor_OrbNetDevice;
 class Qor_WifiEsp82xx;

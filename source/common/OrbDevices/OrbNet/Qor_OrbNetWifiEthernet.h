@@ -4,10 +4,10 @@
 #include <list>
 #include <vector>
 
+#include "Network/Qor_HostAddress.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetEsp82xx.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWifiAdapters.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
-#include "Qor_HostAddress.h"
 
 class Qor_OrbNetDevice;
 

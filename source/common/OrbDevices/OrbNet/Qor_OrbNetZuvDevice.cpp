@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/OrbNet/Qor_UsbTranfertOverOrbNet.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_String.h"
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_String.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 Qor_OrbNetZuvDevice::Qor_OrbNetZuvDevice(const Qor_HostAddress& address,
                                          const Qor_HostAddress& mask, uint16_t port,

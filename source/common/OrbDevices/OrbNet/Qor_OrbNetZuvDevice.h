@@ -5,7 +5,7 @@
 #include <string>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 
 class Qor_UsbTranfertOverOrbNet;
 class Qor_UsbTransfert;

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAbstractPacketWaiter.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
 
 namespace {
 

@@ -5,15 +5,15 @@
 #include <map>
 #include <set>
 
+#include "Network/Qor_InterruptSelect.h"
+#include "Network/Qor_SocketFlag.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStreamBuffer.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_InterruptSelect.h"
-#include "Qor_Mutex.h"
-#include "Qor_ReadWriteLock.h"
-#include "Qor_SocketFlag.h"
-#include "Qor_Thread.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_ReadWriteLock.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 class Qor_TcpSocket;
 class Qor_OrbNetAbstractPacketWaiter;

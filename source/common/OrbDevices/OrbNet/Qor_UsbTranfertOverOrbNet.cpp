@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_UsbTranfertOverOrbNet::Qor_UsbTranfertOverOrbNet(Qor_OrbNetDevice* device)
     : Qor_Object("Qor_UsbTranfertOverOrbNet"), _device(device) {}

@@ -7,8 +7,8 @@
 
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
-#include "Qor_Mutex.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbNetDevice;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 // How often a wait with a keep-waiting check looks again.

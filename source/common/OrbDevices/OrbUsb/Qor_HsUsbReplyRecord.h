@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "Qor_Mutex.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 // The one outstanding request of a high-speed USB interface and its reply: the sender
 // clears and waits under the reply mutex, the completion thread stores and wakes under

@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 using Universe = Qor_OrbHsUsbZuvDevice::Qor_OrbHighSpeedDmxUniverse;
 

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "Cryptography/Qor_OrbCryptography.h"
-#include "Qor_AtInterface.h"
-#include "Qor_Debug.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_IoPortInterface.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Interfaces/Qor_AtInterface.h"
+#include "Interfaces/Qor_IoPortInterface.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 Qor_OrbHsUsbZuvDevice::Qor_OrbHsUsbZuvDevice(std::shared_ptr<Qor_UsbTransfert> transfer,
                                              Qor_OrbUsbBus* bus, Qor_OrbCryptography* cipher)

@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbZuvDevice.h"
 #include "OrbDevices/Qor_OrbDmxUniverse.h"
-#include "Qor_DmxSecuredBuffer.h"
 
 class Qor_OrbCryptography;
 

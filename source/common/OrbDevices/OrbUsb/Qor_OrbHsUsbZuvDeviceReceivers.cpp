@@ -1,12 +1,12 @@
 #include <cstring>
 
 #include "Dali/Qor_DaliInterface.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
+#include "Interfaces/Qor_ScreenInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbMultiDiskInterface.h"
-#include "Qor_Debug.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MultiDriveInterface.h"
-#include "Qor_ScreenInterface.h"
+#include "Runtime/Qor_Debug.h"
 
 namespace {
 template <typename T>

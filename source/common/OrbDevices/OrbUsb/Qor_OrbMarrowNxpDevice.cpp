@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"
 #include "StandAlone/Qor_SceneIndex.h"

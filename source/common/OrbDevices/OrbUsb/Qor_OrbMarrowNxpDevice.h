@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "OrbDevices/Qor_OrbDmxUniverse.h"
-#include "Qor_Variant.h"
 
 class Qor_DmxTuning;
 

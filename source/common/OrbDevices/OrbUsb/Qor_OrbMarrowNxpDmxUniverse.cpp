@@ -2,11 +2,11 @@
 #include <cstring>
 #include <new>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxTuning3StopBitsUart.h"
 #include "OrbDevices/OrbUsb/Qor_OrbMarrowNxpDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxTuning3StopBitsUart.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 using Universe = Qor_OrbMarrowNxpDevice::Qor_OrbMarrowNxpDmxUniverse;
 

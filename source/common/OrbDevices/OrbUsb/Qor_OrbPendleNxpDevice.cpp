@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 constexpr uint8_t RequestConfiguration = 0x02;

@@ -5,10 +5,10 @@
 #include <memory>
 #include <set>
 
+#include "Dmx/Qor_DmxUniverse.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
-#include "Qor_DmxUniverse.h"
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 class Qor_OrbCryptography;
 

@@ -3,11 +3,11 @@
 #include <new>
 
 #include "Cryptography/Qor_OrbCryptography.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbUsb/Qor_OrbPendleNxpDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RandomGenerator.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 using Universe = Qor_OrbPendleNxpDevice::Qor_OrbPendleNxpDmxUniverse;
 using Parvo7Universe = Qor_OrbPendleNxpDevice::Qor_Parvo7UsbDmxUniverse;

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 constexpr uint16_t IndexFlashMode = 0;

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "Interfaces/Qor_AtInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
-#include "Qor_AtInterface.h"
-#include "Qor_Mutex.h"
-#include "Qor_Object.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 class Qor_OrbUsbDevice;
 

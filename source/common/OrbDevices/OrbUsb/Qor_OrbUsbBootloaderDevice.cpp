@@ -4,9 +4,9 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 constexpr uint32_t MaxDeviceErrorCode = 197;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Firmware/Qor_BootloaderInterface.h"
+#include "Interfaces/Qor_UsbInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
-#include "Qor_BootloaderInterface.h"
-#include "Qor_Device.h"
-#include "Qor_Mutex.h"
-#include "Qor_UsbInterface.h"
+#include "Runtime/Qor_Mutex.h"
 
 class Qor_OrbUsbBus;
 

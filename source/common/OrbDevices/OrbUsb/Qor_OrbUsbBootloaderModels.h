@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Qor_DeviceTypeId.h"
+#include "ObjectModel/Qor_DeviceTypeId.h"
 
 // What tells one model's bootloader class from another: identity, firmware holder,
 // production key ids (below and from bootloader version 2.00) and its differences.

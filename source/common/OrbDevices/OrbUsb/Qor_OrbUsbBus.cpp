@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_LibraryServices.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "ObjectModel/Qor_SoftwareProfile.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
-#include "Qor_Device.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_LibraryServices.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_SoftwareProfile.h"
-#include "Qor_ThreadPool.h"
-#include "Qor_ThreadPoolJob.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_ThreadPool.h"
+#include "Runtime/Qor_ThreadPoolJob.h"
 
 class Qor_OrbUsbBus::AddUsbTransferJob : public Qor_ThreadPool::Job {
 public:

@@ -9,9 +9,9 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfertWaiter.h"
 #include "OrbDevices/Qor_OrbBus.h"
-#include "Qor_ExecutionQueue.h"
-#include "Qor_ReadWriteLock.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_ExecutionQueue.h"
+#include "Runtime/Qor_ReadWriteLock.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 class Qor_OrbUsbDevice;
 class Qor_ThreadPool;

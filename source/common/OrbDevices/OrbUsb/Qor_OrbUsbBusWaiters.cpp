@@ -6,10 +6,10 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_RWLLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 Qor_UsbTransfertWaiter* Qor_OrbUsbBus::prepareWaitFortUsbTransfertWith(unsigned vid, unsigned pid,
                                                                        const std::string& serial) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "Interfaces/Qor_InternetInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
-#include "Qor_InternetInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbUsbDevice;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Qor_RandomGenerator.h"
+#include "Runtime/Qor_RandomGenerator.h"
 
 std::atomic<uint32_t> Qor_OrbUsbConstantes::globalStamp{0};
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
 
 namespace Qor_OrbUsbCryptoRequests {
 

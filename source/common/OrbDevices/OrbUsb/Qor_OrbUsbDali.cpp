@@ -1,8 +1,8 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDali.h"
 
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbUsbDali::Qor_OrbUsbDali(Qor_OrbHsUsbZuvDevice* device)
     : Qor_Object("Qor_OrbUsbDali"), _daliDevice(device) {}

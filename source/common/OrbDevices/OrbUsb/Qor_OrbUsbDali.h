@@ -5,7 +5,7 @@
 #include "Dali/Qor_Dali.h"
 #include "OrbDevices/OrbUsb/Qor_HsUsbReplyRecord.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbHsUsbZuvDevice;
 

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "Dmx/Qor_DmxUniverse.h"
+#include "InterCom/Qor_InterCom.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
-#include "Qor_Debug.h"
-#include "Qor_DmxUniverse.h"
-#include "Qor_InterCom.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbUsbDevice::Qor_OrbUsbDevice(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_Object("Qor_OrbUsbDevice"), _bus(bus) {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "Firmware/Qor_BootloaderInterface.h"
+#include "Interfaces/Qor_UsbInterface.h"
+#include "ObjectModel/Qor_Version.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
-#include "Qor_BootloaderInterface.h"
-#include "Qor_UsbInterface.h"
-#include "Qor_Version.h"
 
 class Qor_OrbUsbBus;
 struct Qor_UsbTransfertWaiter;

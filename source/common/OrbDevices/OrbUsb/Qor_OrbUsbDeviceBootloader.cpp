@@ -1,7 +1,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 // The open bootloader device's interface; without one the device is deleted (54).

@@ -9,7 +9,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
 #include "OrbDevices/OrbUsb/Qor_UsbTransfert.h"
-#include "Qor_Debug.h"
+#include "Runtime/Qor_Debug.h"
 
 namespace {
 

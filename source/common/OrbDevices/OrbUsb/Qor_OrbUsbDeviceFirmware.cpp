@@ -1,10 +1,10 @@
 #include <cstring>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 constexpr uint8_t RequestCapsens = 0x46;

@@ -1,5 +1,5 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 constexpr uint8_t RequestModuleVersion = 0x67;

@@ -1,10 +1,10 @@
 #include <cstring>
 
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 constexpr uint8_t RequestLastError = 0x09;

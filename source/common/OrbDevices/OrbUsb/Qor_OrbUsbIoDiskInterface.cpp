@@ -5,7 +5,7 @@
 
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 constexpr uint8_t NotReady = STA_NOINIT | STA_NODISK;

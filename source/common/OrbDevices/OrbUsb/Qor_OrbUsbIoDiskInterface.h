@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "FatFs/Qor_IoDiskInterface.h"
-#include "Qor_ErrorCode.h"
+#include "Runtime/Qor_ErrorCode.h"
 
 class Qor_OrbUsbDevice;
 

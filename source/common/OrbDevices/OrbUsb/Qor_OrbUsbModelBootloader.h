@@ -9,9 +9,9 @@
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbAsyncCipherBootloaderDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderModels.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
 
 // One model's bootloader: the generic bootloader B joined to the model's firmware holder
 // (the registry's images from the firmware folder) and to its row of facts.

@@ -5,7 +5,7 @@
 
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_OrbUsbMultiDiskInterface::Qor_OrbUsbMultiDiskInterface(Qor_OrbHsUsbZuvDevice* device,
                                                            uint8_t driveIndex)

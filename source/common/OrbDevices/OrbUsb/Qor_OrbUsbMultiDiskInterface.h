@@ -6,7 +6,7 @@
 #include "FatFs/Qor_IoDiskInterface.h"
 #include "OrbDevices/OrbUsb/Qor_HsUsbReplyRecord.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbHsUsbZuvDevice;
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 constexpr size_t TouchCountOffset = 8;

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Interfaces/Qor_ScreenInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
-#include "Qor_Object.h"
-#include "Qor_ScreenInterface.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbHsUsbZuvDevice;
 

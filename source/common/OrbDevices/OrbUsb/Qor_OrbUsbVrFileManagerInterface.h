@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_FileManagerInterface.h"
-#include "Qor_Object.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_OrbUsbDevice;
 

@@ -1,7 +1,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrInternetInterface.h"
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 constexpr uint32_t RequestTimeoutMs = 5000;

@@ -1,9 +1,9 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbZuvDevice.h"
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Qorstack.h"
-#include "Qor_ThreadPool.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 namespace {
 constexpr uint8_t RequestStackReady = 0x26;

@@ -4,9 +4,9 @@
 #include <new>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
-#include "Qor_Types.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
+#include "Runtime/Qor_Types.h"
 
 namespace {
 constexpr uint32_t RequestTimeoutMs = 5000;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_IoPortStateDevice.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_IoPortStateDevice.h"
-#include "Qor_Qorstack.h"
-#include "Qor_ThreadPool.h"
-#include "Qor_ThreadPoolJob.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_ThreadPool.h"
+#include "Runtime/Qor_ThreadPoolJob.h"
 
 // The port interface of a USB device that keeps N state bytes and takes its outputs with
 // vendor request 0x08. A device that reports its state itself (high-speed packets) pushes

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_UsbPacedDmxUniverse::Qor_UsbPacedDmxUniverse(const DongleInfo& info, Qor_OrbUsbDevice* device,
                                                  uint32_t index, uint8_t outEndpoint,

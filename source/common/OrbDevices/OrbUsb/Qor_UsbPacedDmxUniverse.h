@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/Qor_OrbDmxUniverse.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 class Qor_Mutex;
 class Qor_OrbUsbDevice;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // A USB model B whose configuration record Conf lives in device memory: the library's copy,
 // read lazily under the device lock (so that concurrent callers read it once), an outside

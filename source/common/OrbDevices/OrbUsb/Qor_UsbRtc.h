@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Qor_OrbRtc.h"
+#include "Interfaces/Qor_OrbRtc.h"
 
 class Qor_OrbUsbDevice;
 

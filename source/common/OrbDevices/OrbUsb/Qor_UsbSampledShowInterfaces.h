@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Qor_DmxIoInterface.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_InterfaceType.h"
-#include "Qor_IoPortInterface.h"
-#include "Qor_RtcInterface.h"
+#include "Dmx/Qor_DmxIoInterface.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_InterfaceType.h"
+#include "Interfaces/Qor_IoPortInterface.h"
+#include "Interfaces/Qor_RtcInterface.h"
 #include "StandAlone/Interfaces/Qor_DmxSampledStandAloneInterface.h"
 
 // The interfaces every USB model with polled ports and sampled shows kept as files answers

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <sstream>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_UsbTransfert::Qor_UsbTransfert()
     : Qor_Object("Qor_UsbTransfert"), Qor_Mutex(Qor_Mutex::Recursive) {}

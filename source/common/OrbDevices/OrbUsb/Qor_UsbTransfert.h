@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "ObjectModel/Qor_Listener.h"
+#include "ObjectModel/Qor_ListenerManager.h"
 #include "OrbDevices/OrbUsb/Qor_DeviceDescriptor.h"
-#include "Qor_ErrorCode.h"
-#include "Qor_Listener.h"
-#include "Qor_ListenerManager.h"
-#include "Qor_Mutex.h"
-#include "Qor_Object.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_ErrorCode.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 // One USB connection of one physical device. It does no I/O itself: a concrete
 // transport supplies the transfers and the identity. Shared by the bus, the device

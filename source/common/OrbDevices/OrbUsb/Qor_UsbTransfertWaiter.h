@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Qor_Mutex.h"
-#include "Qor_WaitCondition.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 class Qor_UsbTransfert;
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // The show erase and memory formats of a USB model whose shows live as files on the device,
 // over its file-manager show class I (Qor_SsaForFileManagerDevices or

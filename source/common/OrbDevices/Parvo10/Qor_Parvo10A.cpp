@@ -5,11 +5,11 @@
 #include <cstring>
 #include <list>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 #ifndef QOR_DEFAULT_NTP_SERVER
 #define QOR_DEFAULT_NTP_SERVER ""

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_OrbRtc.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Parvo10/Qor_Parvo10A_Firmware.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Qor_OrbTransportSettings.h"
-#include "Qor_OrbRtc.h"
-#include "Qor_SettingItemChanger.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"

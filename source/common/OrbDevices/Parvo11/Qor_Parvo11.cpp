@@ -5,10 +5,10 @@
 #include <cstring>
 
 #include "Cryptography/Qor_SecretValue.h"
-#include "Qor_HostAddress.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

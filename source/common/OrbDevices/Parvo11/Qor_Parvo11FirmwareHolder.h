@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
 #include "OrbDevices/Qor_FirmwareChannelTable.h"
-#include "Qor_FirmwareManagementInterface.h"
 
 // What one Parvo 11 model's firmware holder tells about the images of a channel.
 struct Qor_Parvo11FirmwareEntry {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_IoPortInterface.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11FirmwareHolder.h"
-#include "Qor_IoPortInterface.h"
 #include "Ressources/Qor_Ressources.h"
 
 // What a Parvo 11 leaf answers from its model whatever the transport: the identity and

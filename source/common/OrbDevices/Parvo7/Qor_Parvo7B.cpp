@@ -4,12 +4,12 @@
 #include <cstring>
 #include <utility>
 
+#include "Interfaces/Qor_INTERFACE.h"
+#include "Interfaces/Qor_OrbRtc.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
-#include "Qor_INTERFACE.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_OrbRtc.h"
-#include "Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 

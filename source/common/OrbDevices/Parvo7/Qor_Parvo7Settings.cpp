@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_INTERFACE.h"
+#include "Interfaces/Qor_OrbRtc.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_INTERFACE.h"
-#include "Qor_OrbRtc.h"
-#include "Qor_SettingItem.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_PendleSettings.h"
-#include "Qor_SettingItemChanger.h"
 
 // What the Parvo 7 models share of their settings: the 13-byte "Show1\conf.ini" of
 // stand-alone start-up options, read lazily through the device's file manager, and the

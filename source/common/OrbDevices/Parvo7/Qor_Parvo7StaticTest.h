@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 
 // The Parvo 7 models' self-test: the stable image is not older than the oldest firmware
 // the model accepts, one line on the "STATIC_TEST" stream.

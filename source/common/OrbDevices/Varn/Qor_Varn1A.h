@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_IoPortInterface.h"
 #include "OrbDevices/Varn/Qor_VarnFirmwareHolder.h"
 #include "OrbDevices/Varn/Qor_VarnModel.h"
-#include "Qor_IoPortInterface.h"
 
 class Qor_Varn1A;
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MultiDriveInterface.h"
-#include "Qor_Object.h"
-#include "Qor_WString.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_WString.h"
 
 // The table lookups both transports share: drive and button names within their tables (an
 // index past them is refused with 23 and an empty name), and the default store: the SD card

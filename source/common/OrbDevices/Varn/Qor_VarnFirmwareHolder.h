@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
 #include "Firmware/Qor_FirmwareRegistry.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // A Varn controller's firmware holder: versions, dates and sizes per channel (STABLE, BETA,
 // TESTING and OLD KEYS) as constants of the registry's holder named Name; the images, keys

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
+#include "Interfaces/Qor_OrbRtc.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Qor_OrbDmxDevice.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Varn/Qor_VarnRecords.h"
-#include "Qor_HostAddress.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_OrbRtc.h"
-#include "Qor_SettingItem.h"
-#include "Qor_SettingItemChanger.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationTemplateForZuv.h"
 

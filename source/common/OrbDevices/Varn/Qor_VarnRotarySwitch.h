@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 // The Varn 2A's rotary switch as its only slider (index 0, positions 0 to 9, the state's
 // third byte); another index is refused with 23.

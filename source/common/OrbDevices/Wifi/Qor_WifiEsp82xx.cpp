@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cstdio>
 
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_Device.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

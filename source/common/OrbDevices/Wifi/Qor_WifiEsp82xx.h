@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_AtInterface.h"
+#include "Interfaces/Qor_EthernetInterface.h"
+#include "Interfaces/Qor_InternetInterface.h"
+#include "Network/Qor_HostAddress.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiInterface.h"
-#include "Qor_AtInterface.h"
-#include "Qor_ErrorCode.h"
-#include "Qor_EthernetInterface.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_HostAddress.h"
-#include "Qor_InternetInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_ErrorCode.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Object.h"
 
 class Qor_Device;
 class Qor_OrbDevice;

@@ -1,7 +1,7 @@
 // DHCP, addresses and MACs of both sides, and the module's own connections.
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_Device.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

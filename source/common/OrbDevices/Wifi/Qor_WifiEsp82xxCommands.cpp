@@ -1,11 +1,11 @@
 // Start-up, maintenance, Wi-Fi mode, station and access-point operations.
 #include <cstdio>
 
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_Device.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 #ifndef QOR_WIFI_AP_PREFIX
 #define QOR_WIFI_AP_PREFIX "QOR"

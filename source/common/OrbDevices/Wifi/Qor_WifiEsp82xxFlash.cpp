@@ -4,14 +4,14 @@
 #include <new>
 
 #include "Cryptography/Qor_Sha256.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_Debug.h"
-#include "Qor_Device.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
 #include "Ressources/Qor_AssetFile.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <regex>
 
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_StringTo.h"
+#include "Runtime/Qor_StringTo.h"
 
 namespace {
 

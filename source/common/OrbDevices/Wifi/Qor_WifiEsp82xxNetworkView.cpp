@@ -1,13 +1,13 @@
 // The module as a network device (station and access-point adapters), its UPnP view and
 // its settings items.
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/Qor_OrbDevice.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Variant.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

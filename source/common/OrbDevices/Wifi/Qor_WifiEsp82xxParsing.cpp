@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_StringTo.h"
+#include "Runtime/Qor_StringTo.h"
 
 namespace {
 

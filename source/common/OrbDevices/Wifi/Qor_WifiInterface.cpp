@@ -3,9 +3,9 @@
 #include <ctime>
 #include <limits>
 
-#include "Qor_Device.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
+#include "ObjectModel/Qor_Device.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
 
 // The default access point's password: eight digits provisioned with the build, never a
 // value of the source.

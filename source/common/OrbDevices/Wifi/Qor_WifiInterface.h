@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_EthernetInterface.h"
+#include "Interfaces/Qor_InterfaceType.h"
+#include "Network/Qor_HostAddress.h"
+#include "ObjectModel/Qor_Listener.h"
 #include "OrbDevices/Wifi/Qor_WifiInterfaceRoot.h"
-#include "Qor_EthernetInterface.h"
-#include "Qor_HostAddress.h"
-#include "Qor_InterfaceType.h"
-#include "Qor_Listener.h"
 
 class Qor_Device;
 

@@ -1,6 +1,6 @@
 #include "StandAlone/Interfaces/Qor_CallBackShowToFirmware.h"
 
-#include "Qor_FirmwareManagementInterface.h"
+#include "Firmware/Qor_FirmwareManagementInterface.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "Qor_Device.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_Object.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CallBackShowToFirmware.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_CsaShow.h"

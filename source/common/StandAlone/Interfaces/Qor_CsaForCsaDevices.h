@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "Qor_Types.h"
+#include "Runtime/Qor_Types.h"
 #include "StandAlone/Qor_StandAloneTypeAndConstants.h"
 
 class Qor_CsaShow;

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <new>
 
+#include "ObjectModel/Qor_ProductCode.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_ProductCode.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"
 #include "StandAlone/Qor_SimplestSceneIndex.h"

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "Qor_NamedVariant.h"
-#include "Qor_Object.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
 

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_Interface.h"
-#include "Qor_Listener.h"
-#include "Qor_ListenerManager.h"
-#include "Qor_Variant.h"
-#include "Qor_WString.h"
+#include "Interfaces/Qor_Interface.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "ObjectModel/Qor_Listener.h"
+#include "ObjectModel/Qor_ListenerManager.h"
+#include "ObjectModel/Qor_Variant.h"
+#include "Runtime/Qor_WString.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 
 class Qor_CsaShow;

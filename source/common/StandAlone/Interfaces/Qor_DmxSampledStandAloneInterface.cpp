@@ -7,7 +7,7 @@
 #include <memory>
 #include <ostream>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_System.h"
+#include "Runtime/Qor_System.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 

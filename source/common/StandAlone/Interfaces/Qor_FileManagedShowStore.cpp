@@ -2,15 +2,15 @@
 
 #include <ostream>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
+#include "ObjectModel/Qor_Device.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_Debug.h"
-#include "Qor_Device.h"
-#include "Qor_Error.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MasterObject.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_Error.h"
+#include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_Thread.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "StandAlone/Interfaces/Qor_ShowSizeWriter.h"
 

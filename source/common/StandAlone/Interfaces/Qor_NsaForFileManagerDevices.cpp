@@ -4,10 +4,10 @@
 #include <new>
 #include <ostream>
 
-#include "Qor_Debug.h"
-#include "Qor_Device.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "ObjectModel/Qor_Device.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaShow.h"
 

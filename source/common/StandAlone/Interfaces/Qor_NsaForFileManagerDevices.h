@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "Qor_FileManagerInterface.h"
-#include "Qor_Writer.h"
+#include "Interfaces/Qor_FileManagerInterface.h"
 #include "StandAlone/Interfaces/Qor_FileManagedShowStore.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
+#include "StandAlone/Qor_Writer.h"
 
 class Qor_Device;
 

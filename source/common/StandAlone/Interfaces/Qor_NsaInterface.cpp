@@ -3,10 +3,10 @@
 #include <memory>
 #include <ostream>
 
-#include "Qor_Debug.h"
-#include "Qor_Mutex.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_Mutex.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
 

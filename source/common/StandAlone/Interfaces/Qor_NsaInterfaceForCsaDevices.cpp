@@ -4,12 +4,12 @@
 #include <list>
 #include <memory>
 
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Object.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Thread.h"
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_Thread.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Qor_DeviceTypeId.h"
-#include "Qor_ProductCode.h"
+#include "ObjectModel/Qor_DeviceTypeId.h"
+#include "ObjectModel/Qor_ProductCode.h"
 
 class Qor_NsaSpecification;
 

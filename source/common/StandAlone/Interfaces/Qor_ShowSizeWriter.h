@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "Qor_Writer.h"
+#include "StandAlone/Qor_Writer.h"
 
 // Takes a show's files without storing them and adds up the room they take on a store
 // that allocates in units of `unit` bytes (a FAT volume's cluster), so that a show that

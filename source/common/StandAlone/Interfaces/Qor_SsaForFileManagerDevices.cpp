@@ -3,8 +3,8 @@
 #include <memory>
 #include <new>
 
-#include "Qor_Device.h"
-#include "Qor_MutexLocker.h"
+#include "ObjectModel/Qor_Device.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"

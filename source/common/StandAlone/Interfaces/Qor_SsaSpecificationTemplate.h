@@ -4,8 +4,8 @@
 #include <new>
 #include <set>
 
+#include "ObjectModel/Qor_ProductCode.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_ProductCode.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 #include "StandAlone/Qor_PageSceneIndex.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Dmx/Qor_DmxIoInterface.h"
+#include "Interfaces/Qor_INTERFACE.h"
 #include "OrbDevices/Qor_OrbDevice.h"
-#include "Qor_DmxIoInterface.h"
-#include "Qor_INTERFACE.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // Stand-alone playback of an Orb device as a show interface sees it: mode 3 plays the
 // stored show, mode 2 gives the DMX lines back. The lines' IO modes are kept across it.

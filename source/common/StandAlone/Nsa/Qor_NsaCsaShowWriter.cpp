@@ -3,7 +3,6 @@
 #include <memory>
 #include <new>
 
-#include "Qor_Writer.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecification.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForSsa.h"
@@ -11,6 +10,7 @@
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_SceneIndex.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 
 // The name fields of the NSA files: a Latin-1 and a UTF-8 copy, each at most 254 bytes
 // followed by a zero byte. A UTF-8 name is cut at a character boundary so that its length

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Qor_CodedHour.h"
+#include "ObjectModel/Qor_CodedHour.h"
 #include "StandAlone/Qor_CsaScene.h"
 
 class Qor_NsaShow;

@@ -2,12 +2,12 @@
 #include <limits>
 #include <new>
 
-#include "Qor_String.h"
-#include "Qor_Writer.h"
+#include "Runtime/Qor_String.h"
 #include "StandAlone/Nsa/Qor_NsaNameField.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaStep.h"
+#include "StandAlone/Qor_Writer.h"
 
 namespace {
 constexpr uint32_t kHeaderSize = 50;

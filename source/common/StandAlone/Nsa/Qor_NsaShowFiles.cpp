@@ -4,8 +4,7 @@
 #include <istream>
 #include <memory>
 
-#include "Qor_StreamBuffer.h"
-#include "Qor_Writer.h"
+#include "Runtime/Qor_StreamBuffer.h"
 #include "StandAlone/Nsa/Qor_NsaLegacyShowWriter.h"
 #include "StandAlone/Nsa/Qor_NsaNameField.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
@@ -17,6 +16,7 @@
 #include "StandAlone/Qor_ShowMapDocument.h"
 #include "StandAlone/Qor_ShowXml.h"
 #include "StandAlone/Qor_StandAloneIdentity.h"
+#include "StandAlone/Qor_Writer.h"
 
 namespace {
 using F = Qor_NsaNameField;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Types.h"
+#include "Runtime/Qor_Types.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaSpecification.h"

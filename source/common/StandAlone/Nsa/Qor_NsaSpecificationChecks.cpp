@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "Qor_Object.h"
-#include "Qor_String.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_String.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaSpecification.h"

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 Qor_NsaTcaSupport& noRules() {

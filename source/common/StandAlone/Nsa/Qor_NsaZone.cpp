@@ -1,6 +1,6 @@
 #include "Qor_NsaZone.h"
 
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 #include "StandAlone/Nsa/Qor_NsaNameField.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"

@@ -3,8 +3,8 @@
 #include <istream>
 #include <ostream>
 
-#include "Qor_Writer.h"
 #include "StandAlone/Qor_ShowXml.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Ssa/Qor_BufferStreamAbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "Qor_Object.h"
-#include "Qor_StreamBuffer.h"
+#include "Runtime/Qor_Object.h"
+#include "Runtime/Qor_StreamBuffer.h"
 
 class Qor_AbstractSsaScene;
 class Qor_SamplingCache;

@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "Qor_Writer.h"
 #include "StandAlone/Qor_ShowXml.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_WString.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_WString.h"
 #include "StandAlone/Qor_XmlHelper.h"
 
 class Qor_SsaShow;

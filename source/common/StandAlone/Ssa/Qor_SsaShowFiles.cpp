@@ -5,9 +5,9 @@
 #include <memory>
 #include <ostream>
 
-#include "Qor_Writer.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecification.h"
 #include "StandAlone/Qor_ShowMapDocument.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_AbstractSsaScene.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"

@@ -1,6 +1,6 @@
 #include "Qor_SsaZone.h"
 
-#include "Qor_ByteHelpers.h"
+#include "Runtime/Qor_ByteHelpers.h"
 #include "StandAlone/Ssa/Qor_SsaBytes.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 

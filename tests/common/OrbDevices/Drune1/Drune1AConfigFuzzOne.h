@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "common/OrbDevices/Drune1/Drune1TestLeaf.h"
 
 // Entry of the Drune 1A fuzz target, shared with the test program that runs it over damaged

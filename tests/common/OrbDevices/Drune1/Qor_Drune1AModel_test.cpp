@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "common/OrbDevices/Drune1/Drune1TestLeaf.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"

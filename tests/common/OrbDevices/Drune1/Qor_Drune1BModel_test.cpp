@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "common/OrbDevices/Drune1/Drune1TestLeaf.h"

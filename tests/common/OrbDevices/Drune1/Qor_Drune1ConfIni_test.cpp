@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_PendleSettings.h"
-#include "Qor_SettingItem.h"
 #include "common/OrbDevices/Drune1/Drune1TestLeaf.h"
 #include "support/OrbDevices/TestIrTable.h"
 

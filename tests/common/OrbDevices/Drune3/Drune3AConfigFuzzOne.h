@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "common/OrbDevices/Drune3/Drune3ATestLeaf.h"
 
 // Entry of the Drune3A fuzz target, shared with the test program that runs it over damaged

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
 #include "OrbDevices/Drune3/Qor_Drune3A.h"
 #include "OrbDevices/Qor_OrbEthernetInterface.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
-#include "Qor_FileManagerInterface.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "common/OrbDevices/OrbRecordTestLeaf.h"
 
 // The device's drive as a map of file names to bytes, with scripted failures.

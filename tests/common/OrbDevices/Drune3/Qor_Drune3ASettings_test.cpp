@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "common/OrbDevices/Drune3/Drune3ATestLeaf.h"
 
 namespace {

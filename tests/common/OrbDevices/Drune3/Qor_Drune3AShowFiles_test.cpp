@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "Ressources/Qor_AssetFile.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"

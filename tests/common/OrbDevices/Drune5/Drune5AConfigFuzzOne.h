@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "common/OrbDevices/Drune5/Drune5ATestLeaf.h"
 
 // Entry of the Drune5A record fuzz target, shared with the test program that runs it over

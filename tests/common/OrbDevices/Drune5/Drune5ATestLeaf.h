@@ -8,7 +8,7 @@
 
 #include "OrbDevices/Drune5/Qor_Drune5A.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "common/OrbDevices/OrbRecordTestLeaf.h"
 
 // A Drune5A over an in-memory device (header only, so that the fuzz target can take it too):

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "common/OrbDevices/Drune5/Drune5ATestLeaf.h"
 #include "support/Qor_ToolRunner.h"
 

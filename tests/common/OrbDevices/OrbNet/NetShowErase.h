@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Device.h"
+#include "ObjectModel/Qor_Device.h"
 #include "StandAlone/Interfaces/Qor_NsaInterface.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/OrbNetEmulator/OrbNetEmulatorProcess.h"

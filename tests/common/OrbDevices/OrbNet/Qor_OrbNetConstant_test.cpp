@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "OrbDevices/OrbNet/Qor_OrbNetStampGenerator.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"

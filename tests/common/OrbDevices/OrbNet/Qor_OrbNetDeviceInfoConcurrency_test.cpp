@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Drune3/Drune3ANetFixture.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <functional>
 
+#include "Network/Qor_HostAddress.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetConstant.h"
-#include "Qor_HostAddress.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetHeaderWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
-#include "Qor_TcpSocket.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 #include "common/OrbDevices/OrbNet/OrbNetFakeDevice.h"
 

@@ -12,6 +12,8 @@
 #include <cstring>
 #include <thread>
 
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAckPacketWaiterBugOpCode.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceInfoWaiter.h"
@@ -22,9 +24,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetWaiterDevice.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_HostAddress.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "common/OrbDevices/OrbNet/OrbNetBytes.h"
 #include "common/OrbDevices/OrbNet/OrbNetFakeDevice.h"
 

@@ -6,9 +6,9 @@
 #include <random>
 #include <thread>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbConstantes.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestHsUsbModel.h"
 

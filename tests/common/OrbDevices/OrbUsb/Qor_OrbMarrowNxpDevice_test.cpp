@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestMarrowModel.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <thread>
 
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Usb/ScriptedUsbLog.h"

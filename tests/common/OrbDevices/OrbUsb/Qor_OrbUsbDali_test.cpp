@@ -8,8 +8,8 @@
 #include <mutex>
 #include <thread>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "support/Usb/TestHsFeatureModel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbModelBootloader.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestOrbUsbBus.h"
 #include "support/Usb/TestPendleModel.h"

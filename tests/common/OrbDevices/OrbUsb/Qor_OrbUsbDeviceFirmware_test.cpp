@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestUsbModel.h"
 

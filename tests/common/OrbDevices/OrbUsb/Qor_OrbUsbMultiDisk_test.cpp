@@ -6,7 +6,7 @@
 
 #include "FatFs/Qor_FatFsDiskIo.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbMultiDiskInterface.h"
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Usb/TestHsFeatureModel.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <thread>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "common/OrbDevices/Parvo11/Parvo11TestLeaf.h"
 
 // Entry of the record fuzz target, shared with the test program that runs it over damaged

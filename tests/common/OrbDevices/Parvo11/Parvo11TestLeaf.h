@@ -8,7 +8,7 @@
 #include "OrbDevices/Parvo11/Qor_Parvo11A.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11B.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11D.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // A leaf of model M over an in-memory device (header only, so that the fuzz target can take
 // it too): the transport's part is a byte vector the

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "common/OrbDevices/Parvo11/Parvo11TestLeaf.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "OrbDevices/Varn/Qor_Varn1A.h"
 #include "OrbDevices/Varn/Qor_Varn2A.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // A leaf of model M over an in-memory device (header only, so that the fuzz target can take
 // it too): the transport's part is a byte vector the

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "Qor_Variant.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
 
 TEST(WifiSettingsConcurrency, RacingAddressWritesKeepBothValues) {

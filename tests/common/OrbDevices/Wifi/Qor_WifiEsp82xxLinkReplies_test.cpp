@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "fuzz/WifiAtFuzzOne.h"
 
 using W = Qor_WifiEsp82xx;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_AtInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_AtInterface.h"
 #include "fuzz/WifiAtFuzzOne.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "Qor_MasterObject.h"
+#include "Runtime/Qor_MasterObject.h"
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
 
 TEST(WifiSecrets, NeverLogged) {

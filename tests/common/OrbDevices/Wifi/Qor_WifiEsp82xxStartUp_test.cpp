@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_SettingItem.h"
-#include "Qor_Variant.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "support/Esp82xx/PlainWifiInterface.h"
 #include "support/Esp82xx/TestEsp82xxCarrier.h"
 

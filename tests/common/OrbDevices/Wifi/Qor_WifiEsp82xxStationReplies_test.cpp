@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_AtInterface.h"
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_AtInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "fuzz/WifiAtFuzzOne.h"
 
 using W = Qor_WifiEsp82xx;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "OrbDevices/Wifi/Qor_WifiEsp82xx.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 using W = Qor_WifiEsp82xx;
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "Qor_Qorstack.h"
-#include "Qor_StandardSoftwareProfile.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "ObjectModel/Qor_StandardSoftwareProfile.h"
 #include "Wrapper/C/Qor_C_wrapper.h"
 #include "support/ProductionServer/ProductionServer.h"
 #include "support/Singleton/QorstackFixture.h"

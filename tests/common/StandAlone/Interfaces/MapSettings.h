@@ -4,9 +4,9 @@
 #include <map>
 #include <string>
 
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
-#include "Qor_SettingItemChanger.h"
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 

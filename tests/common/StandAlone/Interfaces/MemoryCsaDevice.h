@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "common/StandAlone/CsaTestSpecification.h"
 

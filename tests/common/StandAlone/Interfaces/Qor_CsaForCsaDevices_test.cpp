@@ -7,10 +7,10 @@
 #include <tuple>
 #include <vector>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
 #include "MapSettings.h"
 #include "MemoryCsaDevice.h"
-#include "Qor_FirmwareManagementInterface.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CallBackShowToFirmware.h"
 #include "common/StandAlone/CsaTestSpecification.h"
 #include "common/StandAlone/ShowTestHelpers.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationLookup.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"

@@ -7,7 +7,7 @@
 
 #include "FatCardFiles.h"
 #include "NsaFatDevice.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "ShowFolderCheck.h"
 #include "support/Qor_FatImage.h"
 #include "support/Qor_FileDisk.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "NsaFatDevice.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForCsa.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"

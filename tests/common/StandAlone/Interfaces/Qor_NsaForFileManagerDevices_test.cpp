@@ -6,7 +6,7 @@
 
 #include "FatCardFiles.h"
 #include "NsaFatDevice.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "ShowFolderCheck.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_CsaStep.h"

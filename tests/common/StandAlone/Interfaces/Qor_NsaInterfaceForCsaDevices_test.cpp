@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Interfaces/Qor_OrbSettingsInterface.h"
 #include "MapSettings.h"
 #include "MemoryCsaDevice.h"
 #include "NsaFatDevice.h"
-#include "Qor_Object.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
-#include "Qor_SettingItemChanger.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
+#include "Runtime/Qor_Object.h"
 
 // An NSA show reaches a computed device through the adapter: checked, converted and written
 // as the device's image; other generations' shows and the show map are refused, and the

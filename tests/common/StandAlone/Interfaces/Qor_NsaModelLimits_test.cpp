@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "NsaFatDevice.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForSsa.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationLookup.h"
 #include "StandAlone/Qor_SceneIndex.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "NsaFatDevice.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaActionScene.h"

@@ -9,7 +9,7 @@
 
 #include "FatCardFiles.h"
 #include "NsaFatDevice.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "ShowFolderCheck.h"
 #include "SsaFatDevice.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForSsaDevices.h"

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "SsaTestScene.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../CsaTestSpecification.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "SsaTestDevice.h"
 #include "SsaTestScene.h"
 #include "StandAlone/Qor_MemoryWriter.h"

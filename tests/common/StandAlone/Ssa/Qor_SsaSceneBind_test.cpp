@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationForSsa.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecificationTemplate.h"
 #include "StandAlone/Nsa/Qor_NsaScene.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_Writer.h"
 #include "SsaTestScene.h"
+#include "StandAlone/Qor_Writer.h"
 #include "StandAlone/Ssa/Qor_SsaPage.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"
 #include "StandAlone/Ssa/Qor_SsaZone.h"

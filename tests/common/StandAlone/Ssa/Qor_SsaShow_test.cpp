@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../ShowTestHelpers.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "SsaTestScene.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Qor_SimpleSceneIndex.h"

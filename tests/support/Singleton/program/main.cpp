@@ -10,10 +10,10 @@
 #include <iostream>
 #include <string>
 
-#include "Qor_BusCreatorRegistry.h"
-#include "Qor_InterCom.h"
-#include "Qor_Qorstack.h"
-#include "Qor_Thread.h"
+#include "InterCom/Qor_InterCom.h"
+#include "ObjectModel/Qor_BusCreatorRegistry.h"
+#include "ObjectModel/Qor_Qorstack.h"
+#include "Runtime/Qor_Thread.h"
 #include "TestBus.h"
 #include "TestDevice.h"
 

@@ -9,11 +9,11 @@
 #include <iostream>
 #include <string>
 
+#include "InterCom/Qor_InterCom.h"
+#include "Network/Qor_NetworksManager.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "Qor_InterCom.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 #include "support/Singleton/SharedRecordDevice.h"
 
 namespace {

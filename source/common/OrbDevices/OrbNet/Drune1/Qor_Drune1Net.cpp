@@ -9,8 +9,8 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "Qor_Debug.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_Debug.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cstring>
 #include <new>
 
+#include "Interfaces/Qor_INTERFACE.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_Debug.h"
-#include "Qor_INTERFACE.h"
-#include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

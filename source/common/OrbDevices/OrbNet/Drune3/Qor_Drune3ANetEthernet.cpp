@@ -1,13 +1,13 @@
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetAbstractPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetServicePackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStampedHeaderPacketWaiter.h"
 #include "OrbDevices/OrbNet/Qor_PacketWaiterRemover.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

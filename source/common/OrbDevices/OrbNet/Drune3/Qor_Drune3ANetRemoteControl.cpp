@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRemoteEvent.h"
-#include "Qor_TcpSocket.h"
 
 const char* const Qor_Drune3ANetRemoteControl::RcEvents[EventCount] = {
     "Set",    "OnOff", "Right",  "Scene", "Speed", "Hand",

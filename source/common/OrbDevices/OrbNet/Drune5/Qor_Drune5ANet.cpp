@@ -9,9 +9,9 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbTransportSettings.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetRemoteEvent.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 const char* const Qor_Drune5ANetRemoteControl::RcEvents[EventCount] = {
     "On/Off", "Scene 1", "Scene 2", "Scene 3", "Scene 4", "Scene 5", "Scene 6",

@@ -4,14 +4,14 @@
 #include <cstring>
 #include <new>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetTestInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_RtcInterface.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_RtcInterface.h"
-#include "Qor_SettingItemChanger.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "StandAlone/Interfaces/Qor_CsaForCsaDevices.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1FrameWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 // The 62-byte configuration record, the clock and the IP configuration it carries.
 

@@ -2,12 +2,12 @@
 #include <cstring>
 #include <string>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1.h"
 #include "OrbDevices/OrbNet/Ek1/Qor_Ek1FrameWaiter.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetStoragePackets.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_TcpSocket.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // The stand-alone show in 1022-byte frames: 792 show bytes a block, one acknowledgement per
 // written block, one request per read block.

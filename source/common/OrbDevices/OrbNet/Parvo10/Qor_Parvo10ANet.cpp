@@ -7,9 +7,9 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDeviceTemplates.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_StaticTest.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_StaticTest.h"
 
 namespace {
 

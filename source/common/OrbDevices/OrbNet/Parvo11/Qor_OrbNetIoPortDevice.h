@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_IoPortStateDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxPackets.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetVersionedExchange.h"
-#include "Qor_IoPortStateDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 // The port interface of a network model whose device pushes its N state bytes on its
 // command channel and takes its panel outputs with an acknowledged request.

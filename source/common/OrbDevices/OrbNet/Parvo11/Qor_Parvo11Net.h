@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_MultiDriveInterface.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCloud.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetEccAesCryptography.h"
@@ -16,7 +17,6 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetZuvDevice.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
-#include "Qor_MultiDriveInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 class Qor_IoPortInterface;

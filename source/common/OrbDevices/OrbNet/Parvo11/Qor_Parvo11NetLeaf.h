@@ -9,7 +9,7 @@
 #include "OrbDevices/OrbNet/Parvo11/Qor_OrbNetIoPortDevice.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_Parvo11Net.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11Panel.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_NsaSpecificationTemplateForZuv.h"
 
 // A Parvo 11 network leaf: the transport joined with the model class M and the port mixin

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "Cryptography/Qor_Sha256.h"
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "Qor_TcpSocket.h"
 
 namespace {
 

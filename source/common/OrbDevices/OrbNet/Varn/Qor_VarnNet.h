@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "Firmware/Qor_FirmwareRegistry.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbNet/Parvo11/Qor_OrbNetIoPortDevice.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCloud.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
@@ -27,11 +29,9 @@
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbDevices/Varn/Qor_VarnDrives.h"
 #include "OrbDevices/Varn/Qor_VarnModel.h"
-#include "Qor_MultiDriveInterface.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
-#include "Qor_StaticTest.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 // The network transport of a Varn controller, model M, identity T (Name, NetType, KemId,

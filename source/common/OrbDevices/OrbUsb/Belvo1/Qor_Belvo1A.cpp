@@ -4,9 +4,9 @@
 #include <new>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_SettingItem.h"
 #include "Ressources/Qor_Ressources.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/Belvo1/Qor_Belvo1AConfiguration.h"
 #include "OrbDevices/Belvo1/Qor_Belvo1A_Firmware.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItemChanger.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_StaticTest.h"
 
 // The console's front picture, read once per process.
 std::string Qor_Belvo1AFrontPicture();

@@ -4,13 +4,13 @@
 #include <list>
 #include <new>
 
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1A1KUsb.h"
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_Drune1A1KUsb::Qor_Drune1A1KUsb(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_Object("Qor_Drune1A1KUsb"),

@@ -5,10 +5,10 @@
 #include <new>
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_StaticTest.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_StaticTest.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
+#include "Dmx/Qor_DmxTuningPendle.h"
 #include "OrbDevices/Drune1/Qor_Drune1B.h"
 #include "OrbDevices/Drune1/Qor_Drune1B_Firmware.h"
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1Usb.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
-#include "Qor_DmxTuningPendle.h"
 
 // A Drune 1B on USB (product 0x471, device type 33): its 104-byte record read whole and
 // written as one 256-byte block, two lines whose 64-byte blocks go under the model's fixed

@@ -11,7 +11,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 

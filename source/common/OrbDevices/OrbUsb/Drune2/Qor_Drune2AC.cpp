@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 
 const Qor_Drune2Panel::SharedUids Qor_Drune2AC::Shared{SUID_SceneMode,     SUID_SwitchOnMode,
                                                        SUID_SwitchOnScene, SUID_PowerUpMode,

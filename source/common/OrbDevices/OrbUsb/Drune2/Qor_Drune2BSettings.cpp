@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 
 const Qor_Drune2Panel::SharedUids Qor_Drune2BSettings::Shared{SUID_SceneMode,     SUID_SwitchOnMode,
                                                               SUID_SwitchOnScene, SUID_PowerUpMode,

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBus.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 bool Qor_Drune2Reenumeration::writeAndRebind(Qor_OrbUsbDevice& device,
                                              const std::function<bool()>& write, uint32_t settleMs,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 
 // One line per check of a panel's self-test on the "STATIC_TEST" stream; the first failed
 // check also names where it is and ends the test.

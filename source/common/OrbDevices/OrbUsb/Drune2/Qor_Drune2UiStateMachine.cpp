@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
-#include "Qor_NamedVariant.h"
-#include "Qor_Object.h"
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <list>
 
-#include "Qor_Variant.h"
+#include "ObjectModel/Qor_Variant.h"
 
 class Qor_SettingItem;
 

@@ -8,8 +8,8 @@
 #include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "OrbDevices/OrbUsb/Drune3/Qor_Drune3AUsb.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

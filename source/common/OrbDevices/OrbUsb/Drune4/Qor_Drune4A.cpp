@@ -7,8 +7,8 @@
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2StaticTest.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "Qor_HighResolutionTimer.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 namespace {
 

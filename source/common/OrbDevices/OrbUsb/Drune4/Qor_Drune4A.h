@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/OrbUsb/Drune4/Qor_Drune4AConfiguration.h"
 #include "OrbDevices/OrbUsb/Drune4/Qor_Drune4A_Capsens.h"
 #include "OrbDevices/OrbUsb/Drune4/Qor_Drune4A_Firmware.h"
@@ -18,7 +19,6 @@
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbOrbEccCryptography.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
-#include "Qor_SettingItemChanger.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 

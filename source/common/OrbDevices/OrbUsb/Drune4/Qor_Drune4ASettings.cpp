@@ -3,12 +3,12 @@
 #include <iterator>
 #include <string>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2Reenumeration.h"
 #include "OrbDevices/OrbUsb/Drune4/Qor_Drune4A.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <iterator>
 #include <string>
 
-#include "Qor_NamedVariant.h"
-#include "Qor_OrbSettingsInterface.h"
-#include "Qor_SettingItem.h"
+#include "Interfaces/Qor_OrbSettingsInterface.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "StandAlone/Interfaces/Qor_DmxComputedStandAloneInterface.h"
 
 namespace {

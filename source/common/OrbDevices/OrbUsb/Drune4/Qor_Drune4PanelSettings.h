@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <list>
 
-#include "Qor_Variant.h"
+#include "ObjectModel/Qor_Variant.h"
 
 class Qor_OrbSettingsInterface;
 class Qor_SettingItemChanger;

@@ -7,8 +7,8 @@
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbTransportSettings.h"
-#include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

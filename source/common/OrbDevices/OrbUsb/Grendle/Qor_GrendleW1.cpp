@@ -3,14 +3,14 @@
 #include <cstring>
 #include <new>
 
+#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
 #include "OrbDevices/Qor_OrbOwnRecord.h"
-#include "Qor_DmxTuning2StopBitsUart.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
-#include "Qor_WString.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_WString.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/OrbUsb/Grendle/Qor_GrendleW1_Firmware.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
@@ -15,7 +16,6 @@
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbConfigurationHeader.h"
-#include "Qor_SettingItemChanger.h"
 
 class Qor_DmxTuning;
 

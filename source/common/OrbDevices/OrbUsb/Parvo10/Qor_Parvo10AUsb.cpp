@@ -3,13 +3,13 @@
 #include <new>
 
 #include "Cryptography/Qor_Secrets.h"
+#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_DmxTuning2StopBitsUart.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

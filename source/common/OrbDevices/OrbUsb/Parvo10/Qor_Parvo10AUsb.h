@@ -18,7 +18,7 @@
 #include "OrbDevices/Parvo10/Qor_Parvo10A.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_OrbInternetInterface.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 
 class Qor_DmxTuning;

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
+#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
+#include "Interfaces/Qor_IoPortInterface.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_DmxTuning2StopBitsUart.h"
-#include "Qor_IoPortInterface.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 constexpr uint8_t RequestEraseShow = 0x05;

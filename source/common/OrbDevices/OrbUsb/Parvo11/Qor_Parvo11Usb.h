@@ -6,13 +6,13 @@
 #include <set>
 #include <vector>
 
+#include "Interfaces/Qor_MultiDriveInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbCloud.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrInternetInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbEthernetInterface.h"
 #include "OrbDevices/Parvo11/Qor_Parvo11.h"
-#include "Qor_MultiDriveInterface.h"
 #include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 class Qor_DmxTuning;

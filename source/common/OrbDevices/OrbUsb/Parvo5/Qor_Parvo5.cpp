@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 Qor_Parvo5::Qor_Parvo5(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_OrbUsbDevice(std::move(transfer), bus),

@@ -6,12 +6,12 @@
 #include <set>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbPacedDmxUniverse.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Thread.h"
 
 // The fifth-generation USB DMX interfaces: the configuration record in the device's EEPROM
 // (name, default mode, DMX in/out byte, serial from the configuration address on), the port

@@ -6,7 +6,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

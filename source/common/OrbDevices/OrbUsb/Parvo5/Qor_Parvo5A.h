@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Interfaces/Qor_FileManagerInterface.h"
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5Model.h"
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
-#include "Qor_FileManagerInterface.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 
 struct Qor_Parvo5ATraits {

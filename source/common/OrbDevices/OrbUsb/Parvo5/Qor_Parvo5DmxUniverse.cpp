@@ -5,8 +5,8 @@
 #include <string>
 
 #include "OrbDevices/OrbUsb/Parvo5/Qor_Parvo5.h"
-#include "Qor_Debug.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 using Universe = Qor_Parvo5::Qor_Parvo5DmxUniverse;
 

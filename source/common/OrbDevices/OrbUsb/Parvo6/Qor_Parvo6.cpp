@@ -3,8 +3,8 @@
 #include <cstring>
 #include <new>
 
-#include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 bool notSupported() {

@@ -4,8 +4,8 @@
 
 #include "OrbDevices/OrbUsb/Parvo6/Qor_Parvo6C.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "Interfaces/Qor_OrbRtc.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_OrbRtc.h"
-#include "Qor_Qorstack.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

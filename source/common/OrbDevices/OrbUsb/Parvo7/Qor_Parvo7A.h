@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
+#include "Dmx/Qor_DmxTuningPendle.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7A_Firmware.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbModel.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7Record.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
-#include "Qor_DmxTuningPendle.h"
 #include "StandAlone/Interfaces/Qor_SsaSpecificationTemplate.h"
 
 // The Parvo 7A on USB: three universes, a clock, three buttons on the second port byte,

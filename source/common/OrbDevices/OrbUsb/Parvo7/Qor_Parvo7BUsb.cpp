@@ -3,12 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "Interfaces/Qor_INTERFACE.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7StaticTest.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_Debug.h"
-#include "Qor_INTERFACE.h"
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 namespace {
 

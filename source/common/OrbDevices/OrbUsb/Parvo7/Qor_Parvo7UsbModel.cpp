@@ -3,11 +3,11 @@
 #include <cstring>
 #include <new>
 
+#include "Interfaces/Qor_INTERFACE.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
 #include "OrbDevices/OrbUsb/Qor_UsbSampledShowInterfaces.h"
-#include "Qor_INTERFACE.h"
-#include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_Parvo7UsbModel::Qor_Parvo7UsbModel(std::shared_ptr<Qor_UsbTransfert> transfer,
                                        Qor_OrbUsbBus* bus)

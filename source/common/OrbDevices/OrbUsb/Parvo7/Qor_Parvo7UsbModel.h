@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "Cryptography/Qor_OrbSimpleAesCryptography.h"
+#include "Dmx/Qor_DmxTuningPendle.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbUniverse.h"
 #include "OrbDevices/OrbUsb/Qor_OrbPendleNxpDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbXsaFileManagedDevice.h"
 #include "OrbDevices/Parvo7/Qor_Parvo7Settings.h"
-#include "Qor_DmxTuningPendle.h"
 #include "StandAlone/Interfaces/Qor_SsaForFileManagerDevices.h"
 #include "StandAlone/Interfaces/Qor_XsaDevice.h"
 

@@ -1,6 +1,6 @@
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7UsbUniverse.h"
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_Parvo7UsbUniverse::Qor_Parvo7UsbUniverse(const char* className, int index,
                                              Qor_OrbPendleNxpDevice* device, const DongleInfo* info,

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_Parvo8::Configuration Qor_Parvo8::defaultConfiguration(const std::string& password) {
     Configuration record{};

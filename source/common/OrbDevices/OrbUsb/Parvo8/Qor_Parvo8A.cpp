@@ -3,10 +3,10 @@
 #include <list>
 #include <new>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_SettingItem.h"
 #include "Ressources/Qor_Ressources.h"
 
 namespace {

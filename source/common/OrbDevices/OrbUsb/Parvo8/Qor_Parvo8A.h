@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8A_Firmware.h"
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRtc.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
-#include "Qor_SettingItemChanger.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8C_Firmware.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
-#include "Qor_SettingItemChanger.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 
 // The Parvo 8C: two DMX universes (input, event input, output), the name and the DMX1/DMX2
 // inversion as its only settings, no buttons, clock or show.

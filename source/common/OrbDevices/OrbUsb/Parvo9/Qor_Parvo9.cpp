@@ -1,6 +1,6 @@
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9.h"
 
-#include "Qor_MutexLocker.h"
+#include "Runtime/Qor_MutexLocker.h"
 
 Qor_Parvo9::Qor_Parvo9(std::shared_ptr<Qor_UsbTransfert> transfer, Qor_OrbUsbBus* bus)
     : Qor_OrbMarrowNxpDevice(std::move(transfer), bus) {}

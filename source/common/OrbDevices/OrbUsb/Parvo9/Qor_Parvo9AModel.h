@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9MConfiguration.h"
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
@@ -17,8 +19,6 @@
 #include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "Qor_SettingItem.h"
-#include "Qor_SettingItemChanger.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 

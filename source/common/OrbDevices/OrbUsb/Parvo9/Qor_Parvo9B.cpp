@@ -4,7 +4,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
 #include "OrbDevices/Qor_OrbDeviceTemplates.h"
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 
 namespace {
 

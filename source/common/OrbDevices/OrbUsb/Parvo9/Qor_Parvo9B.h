@@ -8,7 +8,7 @@
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9AModel.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9B_Firmware.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9MConfiguration.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 
 // The Parvo 9B: the Parvo 9A with four buttons, a computed show of 255 scenes and 28 KiB,
 // the 512-bit DH-RSA link ("parvo9b.rsa_n"), RDM from firmware 1.22, the 90-byte record

@@ -11,7 +11,7 @@
 #include "OrbDevices/OrbUsb/Qor_UsbOrbDhRsaCryptography.h"
 #include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_StaticTest.h"
 
 // The Parvo 9C: one universe (input, output, RDM) enciphered under the DH-RSA link keyed at
 // every full open from the provisioned modulus "parvo9c.rsa_n"; no settings of its own. Its

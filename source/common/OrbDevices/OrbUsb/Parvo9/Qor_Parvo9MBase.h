@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Cryptography/Qor_SecretValue.h"
+#include "ObjectModel/Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItemChanger.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9MConfiguration.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_UsbCsaDevice.h"
@@ -19,10 +21,8 @@
 #include "OrbDevices/OrbUsb/Qor_UsbRecordModel.h"
 #include "OrbDevices/Qor_FirmwareChannelModel.h"
 #include "OrbDevices/Qor_InterfaceTable.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_SettingItem.h"
-#include "Qor_SettingItemChanger.h"
-#include "Qor_StaticTest.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_StaticTest.h"
 #include "StandAlone/Interfaces/Qor_CsaSpecificationTemplate.h"
 #include "StandAlone/Interfaces/Qor_NsaInterfaceForCsaDevices.h"
 

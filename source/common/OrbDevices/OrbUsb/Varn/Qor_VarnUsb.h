@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "Dmx/Qor_DmxTuning2StopBitsUart.h"
 #include "Firmware/Qor_FirmwareRegistry.h"
+#include "Interfaces/Qor_MultiDriveInterface.h"
 #include "OrbDevices/OrbUsb/Qor_OrbHsUsbZuvDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbCloud.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbEccAesCryptography.h"
@@ -22,10 +24,8 @@
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
 #include "OrbDevices/Varn/Qor_VarnDrives.h"
 #include "OrbDevices/Varn/Qor_VarnModel.h"
-#include "Qor_DmxTuning2StopBitsUart.h"
-#include "Qor_MultiDriveInterface.h"
-#include "Qor_MutexLocker.h"
 #include "Ressources/Qor_Ressources.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "StandAlone/Interfaces/Qor_NsaForFileManagerDevices.h"
 
 // The USB transport of a Varn controller, model M, identity T (Name, UniverseName, Pid,

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Qor_ApiObject.h"
-#include "Qor_Uint24_t.h"
+#include "ObjectModel/Qor_ApiObject.h"
+#include "Runtime/Qor_Uint24_t.h"
 #include "StandAlone/Qor_XmlShowSpecification.h"
 #include "StandAlone/Qor_XmlTools.h"
 

@@ -2,7 +2,7 @@
 
 #include <libxml/tree.h>
 
-#include "Qor_String.h"
+#include "Runtime/Qor_String.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaSpecification.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaXml.h"
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaXml.h"
 
 class Qor_NsaTca;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Qor_CodedDay.h"
+#include "ObjectModel/Qor_CodedDay.h"
 
 // What rules ask of a device that plays NSA shows: the limits and kinds against
 // which a rule and its entries are checked. The device specification derives

@@ -1,6 +1,6 @@
 #include "Qor_NsaTcaTarget.h"
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaShowAccess.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Qor_NsaTcaVariable.h"
 
 #include "Qor_NsaTcaXml.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 const char* const ConstantTooLarge = "Constant must be max 1048575 (0x000FFFFF)";

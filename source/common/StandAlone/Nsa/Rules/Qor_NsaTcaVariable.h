@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Qor_Uint24_t.h"
+#include "Runtime/Qor_Uint24_t.h"
 
 // One 24-bit rule parameter that names a scene, a zone, an amount or a level:
 // a constant, or one of the device's run-time quantities (kinds 2 to 15, which

@@ -2,7 +2,7 @@
 
 #include <libxml/tree.h>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Qor_XmlHelper.h"
 
 xmlNode* Qor_NsaTcaXml::newElement(const char* name) {

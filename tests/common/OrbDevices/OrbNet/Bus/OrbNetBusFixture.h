@@ -13,13 +13,13 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Network/Qor_Network.h"
+#include "Network/Qor_NetworksManager.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_MasterObject.h"
-#include "Qor_Network.h"
-#include "Qor_NetworksManager.h"
-#include "Qor_Qorstack.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_Thread.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Network/TestNetNamespace.h"
 #include "support/OrbDevices/TestOrbNetModel.h"

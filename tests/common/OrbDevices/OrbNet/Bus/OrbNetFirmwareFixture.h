@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Firmware/Qor_FirmwareManagementInterface.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_FirmwareManagementInterface.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
 

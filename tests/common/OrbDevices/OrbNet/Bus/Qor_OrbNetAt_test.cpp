@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_TcpSocket.h"
 #include "support/OrbDevices/TestOrbNetCloudModel.h"
 #include "support/Qor_ToolRunner.h"
 

@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "OrbNetBusFixture.h"
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_Thread.h"
 
 namespace {
 

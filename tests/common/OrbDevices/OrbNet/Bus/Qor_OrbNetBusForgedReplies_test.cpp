@@ -3,8 +3,8 @@
 #include <chrono>
 #include <thread>
 
-#include "Qor_HighResolutionTimer.h"
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_ThreadPool.h"
 #include "common/OrbDevices/OrbNet/Varn/VarnNetFixture.h"
 #include "support/Network/ForgedOrbNetReplies.h"
 

@@ -1,5 +1,5 @@
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_Qorstack.h"
 
 // The bus singleton destroyed while the library holds it leaves the library too, so the
 // library's own teardown never touches a freed bus.

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "OrbNetBusFixture.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_WString.h"
 #include "support/OrbDevices/TestOrbNetCloudModel.h"
 #include "support/Qor_ToolRunner.h"
 

@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "Dali/Qor_DaliFixture.h"
+#include "ObjectModel/Qor_Device.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_Device.h"
-#include "Qor_HighResolutionTimer.h"
+#include "Runtime/Qor_HighResolutionTimer.h"
 #include "support/Dali/DaliGearSimulator.h"
 #include "support/OrbDevices/TestOrbNetDaliModel.h"
 #include "support/ToolRun.h"

@@ -6,7 +6,7 @@
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetSsaDevice.h"
 #include "OrbDevices/OrbNet/Qor_UsbTranfertOverOrbNet.h"
-#include "Qor_MasterObject.h"
+#include "Runtime/Qor_MasterObject.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "OrbNetBusFixture.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 #include "support/Qor_ToolRunner.h"
 
 using Qor_ToolRunner::Bytes;

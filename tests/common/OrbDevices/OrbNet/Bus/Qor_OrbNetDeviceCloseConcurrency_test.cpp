@@ -6,8 +6,8 @@
 #include <mutex>
 #include <thread>
 
+#include "ObjectModel/Qor_Device.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_Device.h"
 
 namespace {
 

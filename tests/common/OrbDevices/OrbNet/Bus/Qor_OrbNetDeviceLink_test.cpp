@@ -1,10 +1,10 @@
 #include <cstring>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDatagramBatch.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetDmxUniverse.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Thread.h"
 #include "support/Qor_ToolRunner.h"
 
 using Qor_ToolRunner::Bytes;

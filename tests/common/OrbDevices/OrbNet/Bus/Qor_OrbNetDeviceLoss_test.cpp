@@ -5,9 +5,9 @@
 #include <mutex>
 #include <optional>
 
+#include "ObjectModel/Qor_Device.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_Device.h"
-#include "Qor_Qorstack.h"
 
 namespace {
 

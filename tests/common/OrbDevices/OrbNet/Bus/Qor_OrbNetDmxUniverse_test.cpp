@@ -5,12 +5,12 @@
 #include <mutex>
 
 #include "Cryptography/Qor_OrbCryptography.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCryptDmxUniverse.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_Debug.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_MutexLocker.h"
-#include "Qor_Thread.h"
+#include "Runtime/Qor_Debug.h"
+#include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_Thread.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
 

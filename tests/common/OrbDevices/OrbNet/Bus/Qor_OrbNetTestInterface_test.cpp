@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbNetBusFixture.h"
-#include "Qor_Qorstack.h"
 #include "support/OrbDevices/TestOrbNetModel.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "common/OrbDevices/OrbNet/Varn/VarnNetFixture.h"
 
 // Live frames of a Varn 1A against slow commands and a close: the frames take their own lock,

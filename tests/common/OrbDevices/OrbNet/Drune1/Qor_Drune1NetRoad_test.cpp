@@ -4,10 +4,10 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune1NetFixture.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Variant.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"

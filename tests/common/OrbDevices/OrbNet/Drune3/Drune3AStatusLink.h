@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Drune3/Qor_Drune3ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "Qor_TcpSocket.h"
 
 // A loopback TCP link: the library's end reads what the test's end (peer) writes.
 struct Drune3AStatusLink {

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune3ANetFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Network/PacketCapture.h"

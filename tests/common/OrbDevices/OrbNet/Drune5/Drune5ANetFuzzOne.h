@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/OrbNet/Drune5/Qor_Drune5ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "Qor_Variant.h"
 #include "common/OrbDevices/OrbNet/Drune3/Drune3AStatusLink.h"
 
 // A Drune5A on the network that is never connected, at a firmware in decimal (100 is 1.00).

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "../Varn/VarnRemoteNotes.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune5ANetFuzzOne.h"
-#include "Qor_DmxSecuredBuffer.h"
 
 namespace {
 

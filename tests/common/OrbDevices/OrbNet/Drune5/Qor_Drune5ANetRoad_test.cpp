@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune5ANetFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Network/PacketCapture.h"
 

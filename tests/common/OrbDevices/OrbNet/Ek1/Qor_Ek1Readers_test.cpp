@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Ek1FuzzOne.h"
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 
 namespace {
 

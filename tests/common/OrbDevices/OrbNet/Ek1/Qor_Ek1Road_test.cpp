@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Ek1Fixture.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_OrbSettingsInterface.h"
+#include "Interfaces/Qor_OrbSettingsInterface.h"
 #include "support/Network/PacketCapture.h"
 #include "support/ToolRun.h"
 

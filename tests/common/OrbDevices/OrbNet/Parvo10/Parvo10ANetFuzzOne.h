@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/OrbNet/Parvo10/Qor_Parvo10ANet.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
-#include "Qor_Variant.h"
 
 // One input for what a Parvo 10A on the network takes from outside: a configuration record
 // from another library instance with the record getters over it, a datagram from the

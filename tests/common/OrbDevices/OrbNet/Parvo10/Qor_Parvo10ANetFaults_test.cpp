@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "Parvo10ANetFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_SettingItem.h"
 
 using Bytes = Qor_ToolRunner::Bytes;
 

@@ -5,9 +5,9 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "Parvo10ANetFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_SettingItem.h"
 #include "StandAlone/Qor_CsaScene.h"
 #include "StandAlone/Qor_CsaShow.h"
 #include "StandAlone/Qor_CsaStep.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Parvo11NetFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
 
 using Bytes = Qor_ToolRunner::Bytes;
 

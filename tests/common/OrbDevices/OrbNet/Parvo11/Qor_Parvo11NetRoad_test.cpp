@@ -5,11 +5,11 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSender.h"
+#include "ObjectModel/Qor_DeviceTypeNames.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "Parvo11NetFixture.h"
-#include "Qor_DeviceTypeNames.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxSender.h"
-#include "Qor_Qorstack.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Network/PacketCapture.h"

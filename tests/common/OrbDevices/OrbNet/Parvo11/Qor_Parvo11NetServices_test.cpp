@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Parvo11NetFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "common/OrbDevices/OrbNet/NetShowErase.h"
 
 using Bytes = Qor_ToolRunner::Bytes;

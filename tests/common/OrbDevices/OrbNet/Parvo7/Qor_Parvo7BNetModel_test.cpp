@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "Parvo7BNetFixture.h"
-#include "Qor_SettingItem.h"
 
 using Bytes = Qor_ToolRunner::Bytes;
 

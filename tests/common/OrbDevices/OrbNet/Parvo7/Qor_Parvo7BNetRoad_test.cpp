@@ -4,11 +4,11 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_DeviceTypeNames.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetOldFileManagerInterface.h"
 #include "Parvo7BNetFixture.h"
-#include "Qor_DeviceTypeNames.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_Qorstack.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Qor_MemoryWriter.h"
 #include "StandAlone/Ssa/Qor_SsaShow.h"

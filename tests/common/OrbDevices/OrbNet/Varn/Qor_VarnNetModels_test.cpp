@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "Firmware/Qor_FirmwareRegistry.h"
+#include "Interfaces/Qor_IoPortInterface.h"
+#include "Network/Qor_TcpSocket.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn1ANet.h"
 #include "OrbDevices/OrbNet/Varn/Qor_Varn2ANet.h"
-#include "Qor_IoPortInterface.h"
-#include "Qor_TcpSocket.h"
 #include "VarnRemoteNotes.h"
 #include "support/Qor_ToolRunner.h"
 

@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "Qor_DeviceTypeNames.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxSender.h"
-#include "Qor_Qorstack.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSender.h"
+#include "ObjectModel/Qor_DeviceTypeNames.h"
+#include "ObjectModel/Qor_Qorstack.h"
 #include "VarnNetFixture.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Network/PacketCapture.h"

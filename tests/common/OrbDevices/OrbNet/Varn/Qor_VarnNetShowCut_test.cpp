@@ -1,7 +1,7 @@
 #include <string>
 
+#include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_Qorstack.h"
 #include "VarnNetFixture.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "common/StandAlone/Interfaces/ShowFolderCheck.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1A.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ATransition.h"
 #include "OrbDevices/OrbUsb/Grendle/Qor_GrendleW1.h"
-#include "Qor_SettingItem.h"
 
 // Entry of the fuzz target over the consoles' outside record, shared with the test program
 // that runs it over damaged records: the bytes are loaded into each console model, then every

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "Cryptography/Qor_Issac.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Belvo1/Qor_Belvo1ATransition.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"
 #include "support/Cryptography/TestSecretsFile.h"

@@ -8,8 +8,8 @@
 
 #include "Firmware/Qor_FirmwareRegistry.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
-#include "Qor_MasterObject.h"
-#include "Qor_WString.h"
+#include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_WString.h"
 #include "support/Firmware/TestFirmwareImages.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/Usb/ScriptedUsbTransfert.h"

@@ -5,7 +5,7 @@
 
 #include "OrbDevices/OrbUsb/Qor_OrbUsbBootloaderClasses.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_MasterObject.h"
+#include "Runtime/Qor_MasterObject.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxTuning.h"
+#include "ObjectModel/Qor_Variant.h"
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1A1KUsb.h"
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1AUsb.h"
 #include "OrbDevices/OrbUsb/Drune1/Qor_Drune1BUsb.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxTuning.h"
-#include "Qor_Variant.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2A.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2B.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2C.h"
-#include "Qor_SettingItem.h"
 
 // Entry of the fuzz target over the second-generation panels' records, shared with the test
 // program that runs it over damaged records: the bytes are loaded as an outside record (its

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "Drune2Panel.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2A.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
 
 namespace {
 

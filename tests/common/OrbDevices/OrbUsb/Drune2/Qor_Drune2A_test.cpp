@@ -6,9 +6,9 @@
 #include <chrono>
 #include <thread>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune2Panel.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_ThreadPool.h"
 #include "support/Usb/TestOrbUsbBus.h"
 
 namespace {

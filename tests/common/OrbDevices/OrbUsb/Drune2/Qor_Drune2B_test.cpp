@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "Drune2Panel.h"
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_SettingItem.h"
 
 namespace {
 

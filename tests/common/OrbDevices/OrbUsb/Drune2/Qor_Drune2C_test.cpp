@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "Cryptography/Qor_Issac.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune2Panel.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2A.h"
-#include "Qor_DmxSecuredBuffer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "Drune2Panel.h"
 #include "OrbDevices/OrbUsb/Drune2/Qor_Drune2A.h"
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "Qor_NamedVariant.h"
+#include "ObjectModel/Qor_NamedVariant.h"
 
 namespace {
 

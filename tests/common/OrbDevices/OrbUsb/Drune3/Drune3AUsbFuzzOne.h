@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Drune3/Qor_Drune3AUsb.h"
-#include "Qor_SettingItem.h"
 
 // Entry of the fuzz target over the Drune3A USB model's outside record, shared with the test
 // program that runs it over damaged records: the bytes are loaded (a record shorter than 236

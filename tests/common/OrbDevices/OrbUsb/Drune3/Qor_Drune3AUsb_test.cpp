@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Cryptography/Qor_Issac.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune3AUsbDevice.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbVrFileManagerInterface.h"
 #include "OrbDevices/Qor_OrbFatFsFileManagerInterface.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "support/Usb/DhRsaRecordDevice.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Drune4/Qor_Drune4A.h"
-#include "Qor_SettingItem.h"
 
 // Entry of the fuzz target over the Drune4A's outside record, shared with the test program
 // that runs it over damaged records: the bytes are loaded, then every uid is read, directly

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Drune4APanel.h"
-#include "Qor_NamedVariant.h"
-#include "Qor_SettingItem.h"
+#include "ObjectModel/Qor_NamedVariant.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"
 

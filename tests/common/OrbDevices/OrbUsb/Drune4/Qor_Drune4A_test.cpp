@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "Drune4APanel.h"
 #include "Firmware/Qor_FirmwareRegistry.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "common/StandAlone/CsaDecode.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Cryptography/IsaacStreamClear.h"

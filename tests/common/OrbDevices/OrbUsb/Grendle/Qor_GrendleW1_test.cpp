@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"
 #include "support/Cryptography/TestSecretsFile.h"

@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxTuning.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxTuning.h"
 #include "support/Cryptography/EccLinkDeviceKeys.h"
 #include "support/Cryptography/IsaacStreamClear.h"
 #include "support/Cryptography/ScriptedEccLinkAnswer.h"

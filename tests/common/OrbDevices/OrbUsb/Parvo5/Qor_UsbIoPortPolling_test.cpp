@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Qor_UsbIoPortDevice.h"
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_ThreadPool.h"
 #include "support/Usb/ScriptedUsbLog.h"
 #include "support/Usb/ScriptedUsbTransfert.h"
 #include "support/Usb/TestUsbModel.h"

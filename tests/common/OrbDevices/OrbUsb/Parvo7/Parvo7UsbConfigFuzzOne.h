@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7A.h"
 #include "OrbDevices/OrbUsb/Parvo7/Qor_Parvo7BUsb.h"
-#include "Qor_SettingItem.h"
 
 // Entry of the fuzz target over what the USB Parvo 7 models take from outside, shared with the
 // test program that runs it over damaged inputs: the bytes as another instance's record (96

@@ -2,10 +2,10 @@
 
 #include <thread>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxTuning.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "Parvo7UsbFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxTuning.h"
-#include "Qor_SettingItem.h"
 #include "support/OrbDevices/TestIrTable.h"
 #include "support/ToolRun.h"
 

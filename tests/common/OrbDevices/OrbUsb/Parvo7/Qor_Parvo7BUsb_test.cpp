@@ -3,10 +3,10 @@
 #include <atomic>
 #include <thread>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxTuning.h"
+#include "ObjectModel/Qor_SettingItem.h"
 #include "Parvo7UsbFixture.h"
-#include "Qor_DmxSecuredBuffer.h"
-#include "Qor_DmxTuning.h"
-#include "Qor_SettingItem.h"
 #include "StandAlone/Nsa/Qor_NsaShow.h"
 #include "StandAlone/Nsa/Qor_NsaZone.h"
 #include "support/OrbDevices/TestIrTable.h"

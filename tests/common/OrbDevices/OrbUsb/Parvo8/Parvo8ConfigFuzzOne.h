@@ -8,12 +8,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8A.h"
 #include "OrbDevices/OrbUsb/Parvo8/Qor_Parvo8C.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9A.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9B.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9C.h"
-#include "Qor_SettingItem.h"
 
 // Entry of the fuzz target over the records of the Parvo 8 and 9 models (96 bytes; 90 for the
 // 9B), shared with the test program that runs it over damaged records: the bytes are loaded as

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "Cryptography/Qor_Issac.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbUsb/Qor_OrbUsbDeviceFactory.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Usb/DhRsaRecordDevice.h"
 #include "support/Usb/ScriptedUsbLog.h"

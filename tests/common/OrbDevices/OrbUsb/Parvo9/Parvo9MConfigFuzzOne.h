@@ -7,10 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include "ObjectModel/Qor_SettingItem.h"
 #include "OrbDevices/OrbUsb/Parvo10/Qor_Parvo10AUsb.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9M.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9S.h"
-#include "Qor_SettingItem.h"
 
 // Entry of the fuzz target over the records of the Parvo 9M and 9S (90 bytes) and the Parvo
 // 10A on USB (200 bytes), shared with the test program that runs it over damaged records: the

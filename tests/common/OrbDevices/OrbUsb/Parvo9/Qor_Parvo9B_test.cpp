@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Cryptography/Qor_Issac.h"
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Qor_ToolRunner.h"
 #include "support/ToolRun.h"

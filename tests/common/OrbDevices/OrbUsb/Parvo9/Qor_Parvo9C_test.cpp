@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Cryptography/Qor_Issac.h"
-#include "Qor_DmxSecuredBuffer.h"
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Usb/DhRsaRecordDevice.h"
 #include "support/Usb/ScriptedUsbLog.h"

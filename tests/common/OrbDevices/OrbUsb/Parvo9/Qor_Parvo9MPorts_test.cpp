@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9M.h"
-#include "Qor_ThreadPool.h"
+#include "Runtime/Qor_ThreadPool.h"
 #include "common/OrbDevices/OrbUsb/Parvo9/Parvo9MDevice.h"
 #include "support/Usb/ScriptedUsbLog.h"
 

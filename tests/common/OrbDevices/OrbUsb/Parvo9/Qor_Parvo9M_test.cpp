@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include "Dmx/Qor_DmxSecuredBuffer.h"
 #include "OrbDevices/OrbUsb/Parvo9/Qor_Parvo9S.h"
-#include "Qor_DmxSecuredBuffer.h"
 #include "common/OrbDevices/OrbUsb/Parvo9/Parvo9MDevice.h"
 #include "common/StandAlone/Interfaces/NsaFatDevice.h"
 #include "support/Cryptography/IsaacStreamClear.h"

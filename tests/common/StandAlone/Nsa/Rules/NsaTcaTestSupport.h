@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "Qor_Object.h"
+#include "Runtime/Qor_Object.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTca.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaShowAccess.h"
 #include "StandAlone/Nsa/Rules/Qor_NsaTcaSpecification.h"

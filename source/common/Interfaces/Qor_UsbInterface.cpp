@@ -1,0 +1,3 @@
+#include "Interfaces/Qor_UsbInterface.h"
+
+std::string Qor_UsbInterface::getInterfaceName() const { return "USB"; }

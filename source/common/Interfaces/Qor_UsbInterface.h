@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Interfaces/Qor_Interface.h"
+
+// USB identity of a device; the USB device classes answer every query.
+class Qor_UsbInterface : public Qor_Interface {
+public:
+    Qor_UsbInterface() : Qor_Interface(Qor_InterfaceType_Usb) {}
+    std::string getInterfaceName() const override;
+
+    virtual uint16_t getPid() const = 0;
+    virtual uint16_t getVid() const = 0;
+    virtual std::string getUsbDescriptorProductName() const = 0;
+    virtual std::string getUsbPath() const = 0;
+};

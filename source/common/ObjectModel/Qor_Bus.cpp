@@ -1,0 +1,201 @@
+#include "ObjectModel/Qor_Bus.h"
+
+#include <algorithm>
+
+#include "ObjectModel/Qor_Device.h"
+#include "Runtime/Qor_RWLLocker.h"
+
+const std::string Qor_Bus::BusName[4] = {"OrbUsb", "OrbUsb-Secondary", "OrbNet", "ArtNet"};
+
+Qor_Bus::Qor_Bus() : Qor_Object("Qor_Bus"), Qor_Mutex(Qor_Mutex::Recursive) {}
+
+Qor_Bus::~Qor_Bus() { purgeDevices(); }
+
+void Qor_Bus::pAboutToBeDestroyed() {
+    Qor_Mutex::lock();
+    {
+        Qor_RWLLocker locker(&_deferredDevicesLock);
+        for (Qor_Device* device : _deferredDevices) {
+            device->Qor_Mutex::lock();
+            device->pAboutToBeDestroyed();
+        }
+    }
+    Qor_Object::pAboutToBeDestroyed();
+}
+
+Qor_Device* Qor_Bus::getDevice(const std::string& uid) {
+    Qor_RWLLocker locker(&_uidMapLock);
+    if (!locker.isLocked()) return nullptr;
+    auto found = _uidMap.find(uid);
+    return found == _uidMap.end() ? nullptr : found->second;
+}
+
+void Qor_Bus::addCallBackOnDeviceFound(CallBackOnDeviceFound* listener) {
+    _deviceFoundListeners.addListener(listener);
+}
+
+void Qor_Bus::removeCallBackOnDeviceFound(CallBackOnDeviceFound* listener) {
+    _deviceFoundListeners.removeListener(listener);
+}
+
+void Qor_Bus::addCallBackHotPlug(CallBackHotPlug* listener) {
+    _hotPlugListeners.addListener(listener);
+}
+
+void Qor_Bus::removeCallBackHotPlug(CallBackHotPlug* listener) {
+    _hotPlugListeners.removeListener(listener);
+}
+
+bool Qor_Bus::hasCallBackHotPlug(const CallBackHotPlug* listener) {
+    return _hotPlugListeners.hasListener(listener);
+}
+
+void Qor_Bus::lockAll() {
+    if (_enumerationLock != this) _enumerationLock->lock();
+    Qor_Mutex::lock();
+    for (unsigned int index = 0; index < getDeviceCount(); ++index) {
+        if (Qor_Device* device = getDevice(index)) device->Qor_Mutex::lock();
+    }
+}
+
+bool Qor_Bus::tryLockAll() {
+    const bool own = _enumerationLock != this;
+    if (own && !_enumerationLock->tryLock()) return false;
+    if (!Qor_Mutex::tryLock()) {
+        if (own) _enumerationLock->unlock();
+        return false;
+    }
+    std::vector<Qor_Device*> locked;
+    bool complete = true;
+    for (unsigned int index = 0; index < getDeviceCount(); ++index) {
+        Qor_Device* device = getDevice(index);
+        if (!device) continue;
+        if (!device->Qor_Mutex::tryLock()) {
+            complete = false;
+            break;
+        }
+        locked.push_back(device);
+    }
+    if (complete) return true;
+    for (Qor_Device* device : locked) device->Qor_Mutex::unlock();
+    Qor_Mutex::unlock();
+    if (own) _enumerationLock->unlock();
+    return false;
+}
+
+void Qor_Bus::unlockAll() {
+    for (unsigned int index = 0; index < getDeviceCount(); ++index) {
+        if (Qor_Device* device = getDevice(index)) device->Qor_Mutex::unlock();
+    }
+    Qor_Mutex::unlock();
+    if (_enumerationLock != this) _enumerationLock->unlock();
+}
+
+void Qor_Bus::purgeDevices() {
+    Qor_RWLLocker locker(_deferredDevicesLock, Qor_ReadWriteLock::Write);
+    if (!locker.isLocked()) return;
+    for (Qor_Device*& device : _deferredDevices) Qor_Device::DeleteDeviceAndNull(device);
+    _deferredDevices.clear();
+}
+
+Qor_Device* Qor_Bus::getDeviceByPath(const std::string&) { return nullptr; }
+
+std::list<Qor_Device*> Qor_Bus::getDeviceByUid(const std::string& uid) {
+    // An enumeration writes the map: let it finish first, and never wait for it while
+    // holding the map's lock. A holder of the bus mutex does not wait for a lock of the
+    // enumeration's own: that enumeration may be waiting for the mutex.
+    if (_enumerationLock == this || !pHeldByThisThread()) {
+        if (_enumerationLock->lock()) _enumerationLock->unlock();
+    }
+    std::list<Qor_Device*> devices;
+    Qor_RWLLocker locker(&_uidMapLock);
+    if (!locker.isLocked()) return devices;
+    auto range = _uidMap.equal_range(uid);
+    for (auto it = range.first; it != range.second; ++it) devices.push_back(it->second);
+    return devices;
+}
+
+bool Qor_Bus::pHeldByThisThread() {
+    // The mutex is recursive: taken at once and held twice, it was held here already.
+    if (!Qor_Mutex::tryLock()) return false;
+    const bool held = getLockCount() > 1;
+    Qor_Mutex::unlock();
+    return held;
+}
+
+void Qor_Bus::deleteDevice(Qor_Device* device) {
+    if (!device) return;
+    Qor_RWLLocker locker(_deferredDevicesLock, Qor_ReadWriteLock::Write);
+    if (!locker.isLocked()) return;
+    if (std::find(_deferredDevices.begin(), _deferredDevices.end(), device) !=
+        _deferredDevices.end())
+        return;
+    device->setDeviceState(Qor_DeviceState_DeviceDestroyed);
+    _deferredDevices.push_back(device);
+}
+
+std::string Qor_Bus::getNameForBusType(Qor_BusType busType) {
+    const int32_t value = static_cast<int32_t>(busType);
+    if (value < 0 || value >= static_cast<int32_t>(std::size(BusName))) return "Unknown Bus";
+    return BusName[value];
+}
+
+bool Qor_Bus::checkFilter(const std::set<Qor_InterfaceType>& types, const Qor_Device& device) {
+    for (Qor_InterfaceType type : types) {
+        if (!device.isInterfaceSupported(type)) return false;
+    }
+    return true;
+}
+
+void Qor_Bus::recordDeviceUid(Qor_Device* device) {
+    if (!device) return;
+    const std::string uid = device->getUid();
+    Qor_RWLLocker locker(_uidMapLock, Qor_ReadWriteLock::Write);
+    if (locker.isLocked()) _uidMap.emplace(uid, device);
+}
+
+void Qor_Bus::removeDeviceUid(const Qor_Device* device) {
+    Qor_RWLLocker locker(_uidMapLock, Qor_ReadWriteLock::Write);
+    if (!locker.isLocked()) return;
+    for (auto it = _uidMap.begin(); it != _uidMap.end(); ++it) {
+        if (it->second == device) {
+            _uidMap.erase(it);
+            return;
+        }
+    }
+}
+
+void Qor_Bus::clearDevicesUIDs() {
+    Qor_RWLLocker locker(_uidMapLock, Qor_ReadWriteLock::Write);
+    if (locker.isLocked()) _uidMap.clear();
+}
+
+void Qor_Bus::emitOnBusDeviceFound(Qor_SupportState supportState, std::string title,
+                                   std::string description) {
+    _deviceFoundListeners.emitListener(&CallBackOnDeviceFound::onBusDeviceFound, getBusType(),
+                                       supportState, title, description);
+}
+
+bool Qor_Bus::emitOnDeviceArrival(Qor_Device* device, Qor_SupportState supportState,
+                                  const std::string& title, const std::string& description) {
+    return emitOnDeviceArrival(device, supportState, getBusType(), title, description);
+}
+
+bool Qor_Bus::emitOnDeviceArrival(Qor_Device* device, Qor_SupportState supportState,
+                                  const Qor_BusType& busType, const std::string& title,
+                                  const std::string& description) {
+    return _hotPlugListeners.emitOrListener(&CallBackHotPlug::onDeviceArrival, device, supportState,
+                                            busType, title, description);
+}
+
+bool Qor_Bus::emitOnDeviceLeft(Qor_Device* device) {
+    return emitOnDeviceLeft(device, getBusType());
+}
+
+bool Qor_Bus::emitOnDeviceLeft(Qor_Device* device, const Qor_BusType& busType) {
+    return _hotPlugListeners.emitOrListener(&CallBackHotPlug::onDeviceLeft, device, busType);
+}
+
+void Qor_Bus::emitOnDeviceListChanged() {
+    _hotPlugListeners.emitListener(&CallBackHotPlug::onDeviceListChanged);
+}

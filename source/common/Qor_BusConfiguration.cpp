@@ -1,5 +1,0 @@
-#include "Qor_BusConfiguration.h"
-
-Qor_BusConfiguration::Qor_BusConfiguration() : Qor_Object("Qor_BusConfiguration") {}
-
-Qor_BusConfiguration::~Qor_BusConfiguration() = default;

@@ -1,5 +1,0 @@
-#include "Qor_Hobrin2Profile.h"
-
-bool Qor_Hobrin2Profile::getBusSupport(Qor_BusType busType) const {
-    return busType == Qor_BusType_OrbUsb;
-}

@@ -1,8 +1,0 @@
-#include "Qor_Interface.h"
-
-#include "Qor_Object.h"
-
-bool Qor_Interface::pNotSupported() {
-    QOR_SET_ERROR(Qor_Error_Qor_NotSupported, std::string());
-    return false;
-}

@@ -1,3 +1,0 @@
-#include "Qor_UsbInterface.h"
-
-std::string Qor_UsbInterface::getInterfaceName() const { return "USB"; }
