@@ -1,9 +1,10 @@
 #pragma once
 
 // The app started as a process of its own inside a network namespace the benchmark makes (as
-// root; named h6-…, removed at the end): either loopback alone (no network) or a veth pair with
-// a default route, as scripts/run.sh sets one up. Broadcasts never leave the namespace. The
-// process writes lines on its standard output that the benchmark reads with a time-out.
+// root; named plendra-bench-… unless BENCH_NETNS_PREFIX says otherwise, removed at the end): either
+// loopback alone (no network) or a veth pair with a default route, as scripts/run.sh sets one up.
+// Broadcasts never leave the namespace. The process writes lines on its standard output that the
+// benchmark reads with a time-out.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -67,7 +68,7 @@ public:
     // tell theirs apart.
     static std::string prefix() {
         const char* set = std::getenv("BENCH_NETNS_PREFIX");
-        return set && *set ? set : "h6";
+        return set && *set ? set : "plendra-bench";
     }
 
     bool ready() const { return m_ready; }

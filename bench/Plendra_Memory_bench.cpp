@@ -156,7 +156,7 @@ void BM_ResidentSetPerStep(benchmark::State& state) {
     BenchNamespace ns("mem-lo", BenchNamespace::Kind::LoopbackOnly);
     if (!ns.ready()) return state.SkipWithError(ns.error().c_str());
     const std::string folder =
-        std::filesystem::temp_directory_path() / ("h6-memory-" + std::to_string(getpid()));
+        std::filesystem::temp_directory_path() / ("plendra-memory-" + std::to_string(getpid()));
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::map<std::string, double> mb;
     long programKb = 0, webLinkedKb = 0;

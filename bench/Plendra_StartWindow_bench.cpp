@@ -89,8 +89,8 @@ void BM_StartToFirstWindow(benchmark::State& state) {
     BenchNamespace with("sw-net", BenchNamespace::Kind::VethWithDefaultRoute);
     for (const BenchNamespace* ns : {&without, &with})
         if (!ns->ready()) return state.SkipWithError(ns->error().c_str());
-    const std::string folder =
-        std::filesystem::temp_directory_path() / ("h6-start-window-" + std::to_string(getpid()));
+    const std::string folder = std::filesystem::temp_directory_path() /
+                               ("plendra-start-window-" + std::to_string(getpid()));
     std::string error;
     Start start;
     // A first start installs the default fixture types: both cases are later starts.
