@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Effects/EffectEngine.h"
 #include "Scenes/WizardViewModel.h"
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroLayer.h"
@@ -36,7 +37,8 @@ struct Folder {
 struct Wizard {
     Folder folder;
     ProjectManager pm{(folder.path / "Tessaro.sqlite").string()};
-    WizardViewModel model{pm};
+    EffectEngine engine;
+    WizardViewModel model{pm, engine};
     std::vector<std::unique_ptr<StoreObject>> owned;
     Wizard() {
         pm.createProject("Hall");

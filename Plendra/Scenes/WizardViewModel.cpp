@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
 #include "Selection/AreaSelectorViewModel.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/SortedQueries.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"
@@ -24,7 +27,7 @@ WizardLayerCellVM cellOf(const ProjectManager& manager, const TessaroLayer& laye
 }  // namespace
 
 WizardViewModel& WizardViewModel::shared() {
-    static auto* model = new WizardViewModel(ProjectManager::shared());
+    static auto* model = new WizardViewModel(ProjectManager::shared(), EffectEngine::shared());
     return *model;
 }
 
@@ -67,11 +70,14 @@ void WizardViewModel::reloadWizardData() {
 
 void WizardViewModel::selectArea(int64_t index) {
     clearPreviewLayers();
-    if (neighbours.propagateEditMode) neighbours.propagateEditMode();
+    FixtureViewModel& canvas = m_engine.fixtureViewModel;
+    canvas.propagateEditMode();
     areaSelected = index;
     m_manager.selectArea(index);
-    if (neighbours.activateArea) neighbours.activateArea(m_manager.currentArea);
-    if (neighbours.stopEffects) neighbours.stopEffects();
+    // Only the chosen area's fixtures stay enabled while the wizard previews it.
+    canvas.activatedArea = m_manager.currentArea;
+    canvas.updateEnabledFixtureViews();
+    m_engine.manager().stopEffects();
 }
 
 bool WizardViewModel::selectLayer(int64_t index, bool starred) {
@@ -129,7 +135,7 @@ void WizardViewModel::addPreviewLayer(TessaroLayer& layer, int64_t index, bool s
     m_manager.saveContext();
     m_manager.currentLayers.push_back(copy);
     m_manager.selectLayer(m_manager.currentLayers.size() - 1);
-    if (neighbours.resumeCurrentEffect) neighbours.resumeCurrentEffect();
+    if (const auto effect = m_engine.manager().currentEffect) effect->setPaused(false);
 }
 
 void WizardViewModel::removePreviewLayer(TessaroLayer* layer) {
@@ -143,7 +149,7 @@ void WizardViewModel::removePreviewLayer(TessaroLayer* layer) {
         if (j < effects.size()) effects.erase(effects.begin() + long(j));
     }
     // Its effect goes whether the store scheduled it or not: the preview leaves the device too.
-    if (neighbours.removeLayerEffect) neighbours.removeLayerEffect(layer);
+    m_engine.manager().dropStoredLayer(layer);
     auto& current = m_manager.currentLayers;
     current.erase(std::remove(current.begin(), current.end(), layer), current.end());
     if (m_manager.currentLayer == layer) m_manager.setCurrentLayer(nullptr);
@@ -180,7 +186,7 @@ void WizardViewModel::generateScenes() {
     }
     setLayerSelectedNumbers(0);
     if (sceneHaveBeenGenerated) sceneHaveBeenGenerated();
-    if (neighbours.closeWizard) neighbours.closeWizard();
+    if (closeWizard) closeWizard();
 }
 
 }  // namespace Plendra

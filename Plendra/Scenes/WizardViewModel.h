@@ -9,25 +9,20 @@
 
 namespace Plendra {
 
+class EffectEngine;
+
 // The scene wizard: per area, picks among the pre-programmed and starred layers,
 // each previewed live, then turned into one scene per pick.
 class WizardViewModel {
 public:
-    struct Neighbours {
-        std::function<void()> propagateEditMode;
-        // Only the current area's fixtures stay enabled on the canvas.
-        std::function<void(TessaroArea*)> activateArea;
-        std::function<void()> stopEffects;
-        // A preview layer's effect leaves the engine.
-        std::function<void(TessaroLayer*)> removeLayerEffect;
-        std::function<void()> resumeCurrentEffect;
-        std::function<void()> closeWizard;
-    };
-
-    explicit WizardViewModel(ProjectManager& manager) : m_manager(manager) {}
+    // The engine previews the picked layers on the canvas, where only the chosen area's
+    // fixtures stay enabled.
+    WizardViewModel(ProjectManager& manager, EffectEngine& engine)
+        : m_manager(manager), m_engine(engine) {}
     static WizardViewModel& shared();
 
-    Neighbours neighbours;
+    // The scenes are made: the canvas closes the wizard.
+    std::function<void()> closeWizard;
     std::function<void()> reloadView;
     std::function<void()> updateButton;
     std::function<void(bool)> enableGenerateButtonPhone;
@@ -59,6 +54,7 @@ private:
     WizardAreaCellVM* currentAreaCell();
 
     ProjectManager& m_manager;
+    EffectEngine& m_engine;
     int64_t m_layerSelectedNumbers = 0;
 };
 

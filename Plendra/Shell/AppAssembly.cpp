@@ -92,22 +92,6 @@ void AppAssembly::linkLayers() {
 }
 
 void AppAssembly::linkScenes() {
-    EffectEngine& engine = m_engine;
-    FixtureViewModel& canvas = engine.fixtureViewModel;
-    auto& wizard = WizardViewModel::shared().neighbours;
-    wizard.propagateEditMode = [&canvas] { canvas.propagateEditMode(); };
-    // Only the chosen area's fixtures stay enabled while the wizard previews it.
-    wizard.activateArea = [&canvas](TessaroArea* area) {
-        canvas.activatedArea = area;
-        canvas.updateEnabledFixtureViews();
-    };
-    wizard.stopEffects = [&engine] { engine.manager().stopEffects(); };
-    wizard.removeLayerEffect = [&engine](TessaroLayer* layer) {
-        engine.manager().dropStoredLayer(layer);
-    };
-    wizard.resumeCurrentEffect = [&engine] {
-        if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
-    };
     auto playing = [] { return !PlayWriteViewModel::shared().selectedScenes.empty(); };
     EffectEditorModels::shared().editor.playWriteHasSelectedScenes = playing;
 }
@@ -201,10 +185,7 @@ void AppAssembly::registerCollaborators() {
     requireHook("LayerSelectorViewModel.neighbours.playWriteHasSelectedScenes",
                 layers.playWriteHasSelectedScenes);
     requireHook("LayerSelectorViewModel.neighbours.newCurrentEffect", layers.newCurrentEffect);
-    const auto& wizard = WizardViewModel::shared().neighbours;
-    requireHook("WizardViewModel.neighbours.activateArea", wizard.activateArea);
-    requireHook("WizardViewModel.neighbours.removeLayerEffect", wizard.removeLayerEffect);
-    requireHook("WizardViewModel.neighbours.closeWizard", wizard.closeWizard);
+    requireHook("WizardViewModel.closeWizard", WizardViewModel::shared().closeWizard);
     auto& calendar = CalendarViewModel::shared();
     require("CalendarViewModel.projectManager",
             [&calendar] { return calendar.projectManager != nullptr; });

@@ -259,7 +259,7 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                 };
             });
     // The wizard's scenes are made: back to the design screen.
-    WizardViewModel::shared().neighbours.closeWizard = [screen] {
+    WizardViewModel::shared().closeWizard = [screen] {
         if (*screen) (*screen)->closeWizard();
     };
     menu.hooks.resetCanvasZoom = [screen] {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Effects/EffectEngine.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Scenes/WizardViewModel.h"
 #include "Store/TessaroArea.h"
@@ -19,7 +20,8 @@ class WizardTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    WizardViewModel model{pm};
+    EffectEngine engine;
+    WizardViewModel model{pm, engine};
     std::vector<std::unique_ptr<TessaroLayer>> builtIn;
     std::vector<std::unique_ptr<TessaroColorMix>> mixes;
     std::vector<bool> buttons;

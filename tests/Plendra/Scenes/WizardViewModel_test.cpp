@@ -96,7 +96,7 @@ TEST_F(WizardTest, GeneratingMakesOneScenePerPickAreaByArea) {
     model.selectArea(0);
     model.selectLayer(0, false);
     bool closed = false;
-    model.neighbours.closeWizard = [&] { closed = true; };
+    model.closeWizard = [&] { closed = true; };
     model.generateScenes();
     EXPECT_TRUE(closed);
     EXPECT_EQ(model.layerSelectedNumbers(), 0);
@@ -128,16 +128,12 @@ TEST_F(WizardTest, ReopeningRemovesPreviewsLeftFromTheLastRun) {
 // The previews play in the engine as the canvas loads a layer; Generate withdraws every one of
 // them from the engine, scheduled by the store or not, so none keeps going to the device.
 TEST_F(WizardTest, GenerateTakesThePreviewsOutOfTheEngine) {
-    EffectEngine engine;
     engine.logSink = [](const std::string&) {};
     pm.neighbours.editLayerEffect = [&](int16_t type, int16_t position) {
         engine.currentLayer =
             pm.currentLayer ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
                             : nullptr;
         engine.manager().editLayerEffect(type, position);
-    };
-    model.neighbours.removeLayerEffect = [&](TessaroLayer* layer) {
-        engine.manager().dropStoredLayer(layer);
     };
     model.selectLayer(0, false);
     model.selectLayer(1, true);

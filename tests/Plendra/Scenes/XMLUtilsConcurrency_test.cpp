@@ -4,6 +4,7 @@
 #include <set>
 #include <thread>
 
+#include "Effects/EffectEngine.h"
 #include "Plendra/Writers/ReaderTestSupport.h"
 #include "Scenes/WizardViewModel.h"
 #include "Store/TessaroScene.h"
@@ -200,7 +201,8 @@ TEST_F(XMLUtilsConcurrency, TheShippedPresetsOfferEveryEffectTypeToTheWizard) {
 
     // The wizard offers them, and a pick becomes a scene of the preset's name.
     pm.createProject("Hall");
-    WizardViewModel wizard(pm);
+    EffectEngine engine;
+    WizardViewModel wizard(pm, engine);
     wizard.reloadWizardData();
     ASSERT_EQ(wizard.preProgrammedLayersCellViewModels.size(), presets.size());
     EXPECT_EQ(wizard.preProgrammedLayersCellViewModels[0].name, *presets[0]->name());

@@ -66,7 +66,7 @@ struct Assembled {
         menu.hooks.canvasOnTop = [] { return false; };
         app->files()->hideLoadingOverlay = [] {};
         app->store().saveFailed = [](const std::string&) {};
-        WizardViewModel::shared().neighbours.closeWizard = [] {};
+        WizardViewModel::shared().closeWizard = [] {};
         auto& lifecycle = app->lifecycle();
         lifecycle.launch.showLoadingOverlay = lifecycle.launch.configureWindowScenes = [] {};
         lifecycle.termination.canvasHoldsFixtures = [] { return false; };
@@ -79,7 +79,7 @@ TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftUnset) {
     EXPECT_EQ(
         a.app->missingCollaborators(),
         (std::vector<std::string>{
-            "EffectEngine.matrixPainterFactory", "WizardViewModel.neighbours.closeWizard",
+            "EffectEngine.matrixPainterFactory", "WizardViewModel.closeWizard",
             "MenuViewModel.hooks.clearPlayWriteSelection", "MenuViewModel.hooks.canvasOnTop",
             "MenuViewModel.hooks.backToProjects", "MenuViewModel.hooks.resetCanvasZoom",
             "MenuViewModel.closeMenu", "MenuViewModel.togglePlayAndWriteScreen",
