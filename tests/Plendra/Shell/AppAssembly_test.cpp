@@ -13,6 +13,7 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "OwnProcess.h"
 #include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
 #include "Scenes/WizardViewModel.h"
@@ -31,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Each test runs in a process of its own (CTest), so the shared models are made
+// Each test runs in a process of its own (OWN_PROCESS_TEST), so the shared models are made
 // here for the first time, over a data folder of the test's own.
 struct Assembled {
     StoreTest::TempFolder data;
@@ -73,7 +74,7 @@ struct Assembled {
     }
 };
 
-TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftUnset) {
+OWN_PROCESS_TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftUnset) {
     Assembled a;
     // Only what the views own is missing from the models' own assembly, by name.
     EXPECT_EQ(
@@ -97,7 +98,7 @@ TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftUnset) {
     EXPECT_EQ(a.app->check(), "LayerSelectorViewModel.neighbours.selectedFixtureViews is not set");
 }
 
-TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsProfile) {
+OWN_PROCESS_TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsProfile) {
     Assembled a;
     a.setViewCollaborators();
     ASSERT_EQ(a.app->check(), "");
@@ -115,7 +116,7 @@ TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsPr
     a.app->files()->waitUntilLoaded(std::chrono::seconds(20));
 }
 
-TEST(AppAssembly, ANewLayerHoldsTheFixturesSelectedOnTheCanvas) {
+OWN_PROCESS_TEST(AppAssembly, ANewLayerHoldsTheFixturesSelectedOnTheCanvas) {
     Assembled a;
     ProjectManager& pm = a.openHall();
     ASSERT_FALSE(pm.currentAreas.empty());
@@ -143,7 +144,7 @@ TEST(AppAssembly, ANewLayerHoldsTheFixturesSelectedOnTheCanvas) {
     canvas.fixturesDictionary.clear();
 }
 
-TEST(AppAssembly, TheClockAndTimelineReadTheStoreAndAScenesLoadStopsPlayback) {
+OWN_PROCESS_TEST(AppAssembly, TheClockAndTimelineReadTheStoreAndAScenesLoadStopsPlayback) {
     Assembled a;
     ProjectManager& pm = a.openHall();
     EffectEngine& engine = a.app->engine();
@@ -174,7 +175,8 @@ TEST(AppAssembly, TheClockAndTimelineReadTheStoreAndAScenesLoadStopsPlayback) {
     engine.timeViewModel.invalidateTimer();
 }
 
-TEST(AppAssembly, LeavingTheCanvasDatesTheProjectClearsItsPreviewAndSyncsOnlyWhenSignedIn) {
+OWN_PROCESS_TEST(AppAssembly,
+                 LeavingTheCanvasDatesTheProjectClearsItsPreviewAndSyncsOnlyWhenSignedIn) {
     Assembled a;
     ProjectManager& pm = a.openHall();
     TessaroProject& project = *pm.currentProject;
@@ -198,7 +200,7 @@ TEST(AppAssembly, LeavingTheCanvasDatesTheProjectClearsItsPreviewAndSyncsOnlyWhe
     cloud.cloud.accessToken = nullptr;
 }
 
-TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
+OWN_PROCESS_TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
     Assembled a;
     auto& calendar = CalendarViewModel::shared();
     EXPECT_EQ(calendar.projectManager, &a.app->store());
@@ -225,7 +227,7 @@ TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
 
 // The live output's device gone while open reaches the side menu as its notice, and its
 // return redraws the menu's rows.
-TEST(AppAssembly, TheOutputsDeviceGoneReachesTheMenuAsItsNotice) {
+OWN_PROCESS_TEST(AppAssembly, TheOutputsDeviceGoneReachesTheMenuAsItsNotice) {
     Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
     Assembled a;
     ASSERT_TRUE(a.library->outputLost && a.library->outputBack);

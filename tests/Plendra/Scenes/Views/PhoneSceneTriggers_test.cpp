@@ -7,6 +7,7 @@
 #include <QWindow>
 #include <functional>
 
+#include "../../Shell/OwnProcess.h"
 #include "../../Shell/Views/CanvasApp.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
@@ -85,8 +86,8 @@ void addTriggerFromTheSettings(const std::function<void(PhoneApp&)>& openSetting
               "1\n");
 }
 
-// Each in a process of its own: the program's store is made once per process.
-TEST(PhoneSceneTriggers, FromAPlayAndWriteRowAreSaved) {
+// Each in a process of its own (OWN_PROCESS_TEST): the store is made once in a process.
+OWN_PROCESS_TEST(PhoneSceneTriggers, FromAPlayAndWriteRowAreSaved) {
     addTriggerFromTheSettings([](PhoneApp& a) {
         a.menu(3);
         a.tap(a.button(QStringLiteral("settingsButton")));
@@ -94,7 +95,7 @@ TEST(PhoneSceneTriggers, FromAPlayAndWriteRowAreSaved) {
     });
 }
 
-TEST(PhoneSceneTriggers, FromTheDesignScreenAreSaved) {
+OWN_PROCESS_TEST(PhoneSceneTriggers, FromTheDesignScreenAreSaved) {
     addTriggerFromTheSettings([](PhoneApp& a) {
         a.menu(2);
         a.tap(a.canvas->settingDesignViewButton);

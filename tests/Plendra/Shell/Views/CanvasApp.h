@@ -19,8 +19,9 @@
 namespace ShellTest {
 
 // The program's assembly at one size and idiom with a project open on its canvas, over an
-// empty data folder and the build's resources; each test runs in a process of its own, so
-// the idiom is read fresh. `application` is the test program's one application object.
+// empty data folder and the build's resources; each test runs in a process of its own
+// (OWN_PROCESS_TEST), so the idiom is read fresh. `application` is the test program's one
+// application object.
 struct CanvasApp {
     StoreTest::TempFolder data;
     std::shared_ptr<FakeLibrary> library = std::make_shared<FakeLibrary>();

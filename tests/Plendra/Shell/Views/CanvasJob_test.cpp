@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../../Store/StoreTestSupport.h"
+#include "../OwnProcess.h"
 #include "CanvasApp.h"
 #include "Controls/Views/TessaroImageButton.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
@@ -283,13 +284,13 @@ void selectionAndWarpFollowTheFinger(const Size& size) {
     EXPECT_FALSE(job.canvas->warpBoxView->isVisible());
 }
 
-TEST_P(CanvasJobAt, SelectionAndWarpFollowTheFinger) {
-    selectionAndWarpFollowTheFinger(GetParam());
+OWN_PROCESS_TEST_P(CanvasJobAt, SelectionAndWarpFollowTheFinger) {
+    selectionAndWarpFollowTheFinger(param);
 }
 
 // The tablet's properties popover of a selection: its number row counts the selected
 // fixtures, and it closes when the side menu switches to Design Scene.
-TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTheDesign) {
+OWN_PROCESS_TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTheDesign) {
     Job job(kSizes[0]);
     job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
     const auto views = job.views();
@@ -312,7 +313,7 @@ TEST(CanvasJob, ThePropertiesPopoverCountsTheSelectionAndClosesForTheDesign) {
 // Screen switches reset the canvas's zoom each time: the matrix effect's picture frame
 // follows that reset from the frame the effect set, so round trips between the fixtures and
 // design screens leave it where the first one put it instead of scaling it again.
-TEST(CanvasJob, ScreenSwitchesLeaveTheMatrixPictureFrameWhereItWas) {
+OWN_PROCESS_TEST(CanvasJob, ScreenSwitchesLeaveTheMatrixPictureFrameWhereItWas) {
     Job job(kSizes[0]);
     job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
     auto& matrix = job.app->assembly().engine().matrixImageViewModel;
@@ -349,14 +350,14 @@ void theAreaListShowsOnTheFirstVisit(const Size& size) {
     EXPECT_TRUE(plus);
 }
 
-TEST_P(CanvasJobAt, TheAreaListShowsOnTheFirstVisit) {
-    theAreaListShowsOnTheFirstVisit(GetParam());
+OWN_PROCESS_TEST_P(CanvasJobAt, TheAreaListShowsOnTheFirstVisit) {
+    theAreaListShowsOnTheFirstVisit(param);
 }
 
 // A matrix's arrangement chosen in its properties: the cells' library fixtures, which the
 // DMX clock writes, take the addresses of the new wiring order at once (cell n at the
 // fixture's address + (n - 1) x 3), as the project reopened would place them.
-TEST(CanvasJob, AMatrixArrangementRewiresTheLiveCells) {
+OWN_PROCESS_TEST(CanvasJob, AMatrixArrangementRewiresTheLiveCells) {
     Job job(kSizes[0]);
     job.add("addMatrixButton", {{0, "RGB"}, {1, "4"}, {2, "2"}});
     auto* matrix = dynamic_cast<TessaroMatrixView*>(job.views().front().get());
@@ -435,14 +436,14 @@ void addScreensAreTitledAndACustomFixtureIsStoredAsOne(const Size& size) {
     EXPECT_EQ(job.sql("SELECT group_concat(shape) FROM TessaroFixture ORDER BY id"), "5,1\n");
 }
 
-TEST_P(CanvasJobAt, AddScreensAreTitledAndACustomFixtureIsStoredAsOne) {
-    addScreensAreTitledAndACustomFixtureIsStoredAsOne(GetParam());
+OWN_PROCESS_TEST_P(CanvasJobAt, AddScreensAreTitledAndACustomFixtureIsStoredAsOne) {
+    addScreensAreTitledAndACustomFixtureIsStoredAsOne(param);
 }
 
 // The app ends on the canvas after fixtures were added to a project whose card picture was
 // drawn while it was empty: the store keeps no stale picture, so the list draws the
 // project's fixtures on its card at the next start.
-TEST(CanvasJob, EndingOnTheCanvasLeavesTheCardToBeDrawnAnew) {
+OWN_PROCESS_TEST(CanvasJob, EndingOnTheCanvasLeavesTheCardToBeDrawnAnew) {
     Job job(kSizes[0]);
     auto& store = job.store();
     store.currentProject->setProjectImage(StoreBytes{0x89, 'P', 'N', 'G'});
@@ -461,13 +462,13 @@ TEST(CanvasJob, EndingOnTheCanvasLeavesTheCardToBeDrawnAnew) {
             << "the circles keep their spacing";
 }
 
-TEST_P(CanvasJobAt, AddedFixturesAreReachableAtOneSize) {
-    addedFixturesAreReachableAtOneSize(GetParam());
+OWN_PROCESS_TEST_P(CanvasJobAt, AddedFixturesAreReachableAtOneSize) {
+    addedFixturesAreReachableAtOneSize(param);
 }
 
 // The Rainbow's parameters on the tablet's narrow editor: the Direction control shows its
 // four segments whole inside the page, and every column keeps its place in it.
-TEST(CanvasJob, TheRainbowsFourDirectionsShowWhole) {
+OWN_PROCESS_TEST(CanvasJob, TheRainbowsFourDirectionsShowWhole) {
     Job job(kSizes[0]);
     job.add("addColourButton", {{0, "4"}, {1, "RGB"}});
     job.menu(2);
@@ -533,7 +534,7 @@ void undoTakesAnAddAway(const Size& size) {
     EXPECT_FALSE(job.canvas->fixtureOptionButton->isEnabled());
 }
 
-TEST_P(CanvasJobAt, UndoTakesAnAddAway) { undoTakesAnAddAway(GetParam()); }
+OWN_PROCESS_TEST_P(CanvasJobAt, UndoTakesAnAddAway) { undoTakesAnAddAway(param); }
 
 // The area list beside the fixtures screen takes only the taps of its rows: on the phone,
 // whose list is the popover of its button, a fixture where the list stood in the middle of
@@ -602,8 +603,8 @@ void theAreaListLeavesTheCanvasItsTaps(const Size& size) {
     }
 }
 
-TEST_P(CanvasJobAt, TheAreaListLeavesTheCanvasItsTaps) {
-    theAreaListLeavesTheCanvasItsTaps(GetParam());
+OWN_PROCESS_TEST_P(CanvasJobAt, TheAreaListLeavesTheCanvasItsTaps) {
+    theAreaListLeavesTheCanvasItsTaps(param);
 }
 
 std::string sizeName(const ::testing::TestParamInfo<Size>& info) { return info.param.name; }

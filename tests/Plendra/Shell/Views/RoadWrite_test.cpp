@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include "../OwnProcess.h"
 #include "CanvasApp.h"
 #include "ViewsApp.h"
 
@@ -14,7 +15,7 @@ namespace {
 // open, so the program answers the tap with its alert before the tour first looks, as a
 // short write's end message does on a loaded machine: the tour reads that answer and does
 // not take its Ok for a confirmation and click it away.
-TEST(RoadWrite, AnAnswerShownBeforeTheTourLooksIsTheEndItReads) {
+OWN_PROCESS_TEST(RoadWrite, AnAnswerShownBeforeTheTourLooksIsTheEndItReads) {
     ShellTest::CanvasApp s(ShellViewsTest::application(), true, {390, 844});
     s.menu(3);  // Play & Write
     PlendraRoad::RoadUi ui(s.app->window(), {});

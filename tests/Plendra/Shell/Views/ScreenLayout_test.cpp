@@ -9,6 +9,7 @@
 #include <functional>
 #include <span>
 
+#include "../OwnProcess.h"
 #include "CanvasApp.h"
 #include "EffectEditors/Views/EffectSelectionViewController.h"
 #include "EffectEditors/Views/EffectSelectionViewControllerPhone.h"
@@ -217,13 +218,13 @@ int menuButtons(QWidget* window) {
     return n;
 }
 
-TEST(ScreenLayout, CanvasScreensWithTheirContainers) { walk(kCanvasScreens); }
-TEST(ScreenLayout, EffectEditor) { walk(kEffectEditorScreens); }
-TEST(ScreenLayout, PlayAndWrite) { walk(kPlayWriteScreens); }
-TEST(ScreenLayout, Calendar) { walk(kCalendarScreens); }
-TEST(ScreenLayout, Patch) { walk(kPatchScreens); }
+OWN_PROCESS_TEST(ScreenLayout, CanvasScreensWithTheirContainers) { walk(kCanvasScreens); }
+OWN_PROCESS_TEST(ScreenLayout, EffectEditor) { walk(kEffectEditorScreens); }
+OWN_PROCESS_TEST(ScreenLayout, PlayAndWrite) { walk(kPlayWriteScreens); }
+OWN_PROCESS_TEST(ScreenLayout, Calendar) { walk(kCalendarScreens); }
+OWN_PROCESS_TEST(ScreenLayout, Patch) { walk(kPatchScreens); }
 
-TEST(ScreenLayout, OneMenuButtonOnEachScreen) {
+OWN_PROCESS_TEST(ScreenLayout, OneMenuButtonOnEachScreen) {
     for (const Size& size : kSizes) {
         SCOPED_TRACE(size.name);
         {

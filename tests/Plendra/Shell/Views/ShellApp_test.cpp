@@ -14,6 +14,7 @@
 
 #include "../../Store/StoreTestSupport.h"
 #include "../FakeShellLibrary.h"
+#include "../OwnProcess.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Canvas/Views/PlayWriteScreen.h"
 #include "Effects/EffectEngine.h"
@@ -78,7 +79,7 @@ private:
 // Ticks that read the window, left running alone as after a write: the app stops them
 // before the window goes, whether it quits (its termination) or is destroyed (the
 // sanitizers see a tick that reads a gone window).
-TEST(ShellApp, EndingTheAppStopsTheDMXClockBeforeTheWindowGoes) {
+OWN_PROCESS_TEST(ShellApp, EndingTheAppStopsTheDMXClockBeforeTheWindowGoes) {
     for (const bool quit : {true, false}) {
         SCOPED_TRACE(quit);
         App a;
@@ -99,7 +100,7 @@ TEST(ShellApp, EndingTheAppStopsTheDMXClockBeforeTheWindowGoes) {
     }
 }
 
-TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
+OWN_PROCESS_TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
     App a;
     a.app->assembly().engine().timelineViewModel.projectManager = nullptr;
     EXPECT_FALSE(a.app->start());
@@ -110,7 +111,7 @@ TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
 
 // A store file the app refuses ends the start with the cause in a window, before
 // any screen: no crash, the file as it was.
-TEST(ShellApp, ADamagedStoreIsShownInAWindowAndTheAppEnds) {
+OWN_PROCESS_TEST(ShellApp, ADamagedStoreIsShownInAWindowAndTheAppEnds) {
     StoreTest::TempFolder data;
     setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
     const std::string path = data.file("data") + "/Plendra/Tessaro.sqlite";
@@ -151,7 +152,7 @@ TEST(ShellApp, ADamagedStoreIsShownInAWindowAndTheAppEnds) {
     EXPECT_EQ(library->enumerations, 0);  // nothing was launched
 }
 
-TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
+OWN_PROCESS_TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
     App a;
     ASSERT_TRUE(a.app->start()) << a.app->startError();
     ProjectManager& pm = a.app->assembly().store();
@@ -164,7 +165,8 @@ TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
 
 // The network refresh runs off the main thread, held here as a slow network holds it: the
 // window is up before it ends, and the local network alert comes after it, only without one.
-TEST(ShellApp, TheWindowShowsBeforeTheNetworkRefreshEndsAndTheAlertOnlyWithoutANetwork) {
+OWN_PROCESS_TEST(ShellApp,
+                 TheWindowShowsBeforeTheNetworkRefreshEndsAndTheAlertOnlyWithoutANetwork) {
     for (const bool lan : {true, false}) {
         SCOPED_TRACE(lan);
         App a(lan);
@@ -196,7 +198,7 @@ TEST(ShellApp, TheWindowShowsBeforeTheNetworkRefreshEndsAndTheAlertOnlyWithoutAN
 // The first start, as the program runs it: default fixture types installed, a
 // project opened onto the canvas with live output running, the patch screen and the
 // calendar reached from their buttons, then back to the project list.
-TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatchAndCalendar) {
+OWN_PROCESS_TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatchAndCalendar) {
     App a;
     ASSERT_TRUE(a.app->start()) << a.app->startError();
     auto files = a.app->assembly().files();
@@ -280,7 +282,7 @@ TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatchAndCalendar)
 
 // The live output's device gone while the designer works (told on a library thread): the
 // window shows the side menu's notice.
-TEST(ShellApp, TheOutputsDeviceGoneIsShownInTheWindow) {
+OWN_PROCESS_TEST(ShellApp, TheOutputsDeviceGoneIsShownInTheWindow) {
     App a;
     ASSERT_TRUE(a.app->start()) << a.app->startError();
     ASSERT_TRUE(a.library->outputLost);

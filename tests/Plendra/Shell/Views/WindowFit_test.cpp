@@ -20,6 +20,7 @@
 #include <set>
 
 #include "../../Store/StoreTestSupport.h"
+#include "../OwnProcess.h"
 #include "CanvasApp.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/TessaroSegmentedControl.h"
@@ -151,8 +152,8 @@ void slideToEnd(TessaroSlider* slider, bool right) {
     ShellTest::CanvasApp::settle();
 }
 
-// The shared store is made once in a process: each size is a test of its own (ctest runs
-// each in a process of its own).
+// The shared store is made once in a process: each size is a test of its own (each in a
+// process of its own: OWN_PROCESS_TEST_P).
 struct WindowFit : ::testing::TestWithParam<Size> {};
 std::string sizeName(const ::testing::TestParamInfo<Size>& info) { return info.param.name; }
 
@@ -167,9 +168,9 @@ QListWidget* openSceneSettings(App& s) {
 // The scene settings' calendar row opens the trigger list; its add button the editor of a
 // new trigger, whose hour field opens the slider popover. Each fits the window, and the hour
 // slid to either end is the stored hour.
-TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
+OWN_PROCESS_TEST_P(WindowFit, ATriggersHourIsSetInItsPopoverAndStored) {
     {
-        App s(GetParam());
+        App s(param);
         auto* rows = openSceneSettings(s);
         ASSERT_TRUE(rows);
         s.click(rows->viewport(), rows->visualItemRect(rows->item(rows->count() - 1)).center());
@@ -290,8 +291,8 @@ EffectEditorViewController* openRainbowEditor(App& s) {
     return shownChild<EffectEditorViewController>(s.top());
 }
 
-TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore) {
-    App s(GetParam());
+OWN_PROCESS_TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore) {
+    App s(param);
     addColourFixture(s);
     const long added = s.stored(kFixtures);
     ASSERT_GT(added, 0);
@@ -331,8 +332,8 @@ TEST_P(WindowFit, DeleteFixturesAsksAndOnlyOkDeletesThemFromTheStore) {
 // "Favorite" in the editor keeps a copy; the chooser offers it again (the tablet through its
 // Favorites button and list, the phone in its favourites section) and a tap puts it in the
 // scene as a new layer.
-TEST_P(WindowFit, AFavouriteIsOfferedAgainByTheChooser) {
-    App s(GetParam());
+OWN_PROCESS_TEST_P(WindowFit, AFavouriteIsOfferedAgainByTheChooser) {
+    App s(param);
     addColourFixture(s);
     s.canvas->selectAllFixtures();
     auto* chooser = openChooser(s);
@@ -373,7 +374,7 @@ TEST_P(WindowFit, AFavouriteIsOfferedAgainByTheChooser) {
 
 // Every effect of the phone's chooser is a cell whole inside the window; a tap makes a layer
 // of that effect.
-TEST(WindowFitPhone, TheChooserShowsEveryEffectInsideTheWindow) {
+OWN_PROCESS_TEST(WindowFitPhone, TheChooserShowsEveryEffectInsideTheWindow) {
     App s(kPhone);
     addColourFixture(s);
     s.canvas->selectAllFixtures();
@@ -400,7 +401,7 @@ TEST(WindowFitPhone, TheChooserShowsEveryEffectInsideTheWindow) {
 }
 
 // A colour step's Delete and Mix popover opens inside the phone's window, not above it.
-TEST(WindowFitPhone, AColourStepsPopoverOpensInsideTheWindow) {
+OWN_PROCESS_TEST(WindowFitPhone, AColourStepsPopoverOpensInsideTheWindow) {
     App s(kPhone);
     auto* editor = openRainbowEditor(s);
     ASSERT_TRUE(editor);
@@ -413,8 +414,8 @@ TEST(WindowFitPhone, AColourStepsPopoverOpensInsideTheWindow) {
 
 // "Play & Write" chosen in the side menu over the project list opens the last project's
 // canvas on its play-and-write screen, with its menu button; over an empty list nothing opens.
-TEST_P(WindowFit, PlayAndWriteChosenOnTheProjectListOpensTheCanvas) {
-    App s(GetParam(), false);
+OWN_PROCESS_TEST_P(WindowFit, PlayAndWriteChosenOnTheProjectListOpensTheCanvas) {
+    App s(param, false);
     s.menu(3);
     EXPECT_EQ(s.app->window()->navigation()->count(), 1) << "no project, no canvas";
     s.store().createProject("Hall");
@@ -436,8 +437,8 @@ TEST_P(WindowFit, PlayAndWriteChosenOnTheProjectListOpensTheCanvas) {
 
 // The design screen's add-group button is drawn where it is clicked (not dark on the dark
 // canvas), and a click with fixtures selected makes a group whose name reads whole.
-TEST_P(WindowFit, TheGroupButtonShowsAndMakesAGroup) {
-    App s(GetParam());
+OWN_PROCESS_TEST_P(WindowFit, TheGroupButtonShowsAndMakesAGroup) {
+    App s(param);
     addColourFixture(s);
     addColourFixture(s);
     ASSERT_GE(s.stored(kFixtures), 2);
@@ -471,7 +472,7 @@ TEST_P(WindowFit, TheGroupButtonShowsAndMakesAGroup) {
 // The phone's layer list is a popover under its button, not a list over the canvas: it lies
 // inside the window, notes "No effects in this scene" over an empty scene only, and closes
 // once a layer is chosen.
-TEST(WindowFitPhone, TheLayerListIsAPopoverNotingOnlyAnEmptyScene) {
+OWN_PROCESS_TEST(WindowFitPhone, TheLayerListIsAPopoverNotingOnlyAnEmptyScene) {
     App s(kPhone);
     addColourFixture(s);
     s.canvas->selectAllFixtures();
@@ -510,8 +511,8 @@ TEST(WindowFitPhone, TheLayerListIsAPopoverNotingOnlyAnEmptyScene) {
 }
 
 // The scene settings show each value the scene's settings hold at one right edge, whole.
-TEST_P(WindowFit, TheSceneSettingsValuesLineUpAndAreTheStoredOnes) {
-    App s(GetParam());
+OWN_PROCESS_TEST_P(WindowFit, TheSceneSettingsValuesLineUpAndAreTheStoredOnes) {
+    App s(param);
     auto* rows = openSceneSettings(s);
     ASSERT_TRUE(rows);
     const auto& cells = SceneSettingViewModel::shared().sceneSettingCellList;
@@ -536,12 +537,12 @@ TEST_P(WindowFit, TheSceneSettingsValuesLineUpAndAreTheStoredOnes) {
 
 // The area list beside the fixtures screen (on the phone in the popover its button opens)
 // shows its area row whole above its add row.
-TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
-    App s(GetParam());
+OWN_PROCESS_TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
+    App s(param);
     s.menu(1);
     QWidget* areas = s.canvas->findChild<QWidget*>("areaContainerView");
     ASSERT_TRUE(areas && areas->isVisible());
-    if (GetParam().phone) {
+    if (param.phone) {
         s.click(s.canvas->findChild<QWidget*>("areaListButton"));
         areas = topPopover();
         ASSERT_TRUE(areas);
@@ -565,7 +566,7 @@ TEST_P(WindowFit, TheAreaListShowsItsRowsWhole) {
 // The phone's area list is a popover opened by its button, not a list over the canvas: it lies
 // inside the window with its rows whole, grows with an added area, closes once an area is
 // chosen (which becomes the current one), and leaves the canvas's taps to the canvas.
-TEST(WindowFitPhone, TheAreaListIsAPopoverThatLeavesTheCanvasItsTaps) {
+OWN_PROCESS_TEST(WindowFitPhone, TheAreaListIsAPopoverThatLeavesTheCanvasItsTaps) {
     App s(kPhone);
     s.menu(1);
     auto* areas = s.canvas->findChild<QWidget*>("areaContainerView");
@@ -621,8 +622,8 @@ TEST(WindowFitPhone, TheAreaListIsAPopoverThatLeavesTheCanvasItsTaps) {
 // The scene wizard's tiles wrap into the panel's width (no sideways scrolling), and the
 // minimap of a project with a fixture leaves the wizard uncovered, also once the window has
 // been laid out again while the wizard shows.
-TEST_P(WindowFit, TheWizardsTilesFitItsPanel) {
-    App s(GetParam());
+OWN_PROCESS_TEST_P(WindowFit, TheWizardsTilesFitItsPanel) {
+    App s(param);
     addColourFixture(s);
     s.menu(2);
     s.click(s.canvas->wizardButton);
@@ -665,8 +666,8 @@ TEST_P(WindowFit, TheWizardsTilesFitItsPanel) {
 // A Rainbow's percentages as the editor's parameter page edits them: the tablet through the
 // slider popover each row opens, the phone through the row's own slider. The popover fits the
 // window and holds its slider; the row shows the value the layer stores.
-TEST_P(WindowFit, AnEffectsPercentagesAreSetAndStored) {
-    App s(GetParam());
+OWN_PROCESS_TEST_P(WindowFit, AnEffectsPercentagesAreSetAndStored) {
+    App s(param);
     auto* editor = openRainbowEditor(s);
     ASSERT_TRUE(editor);
     // The middle segment: the parameters.
@@ -683,7 +684,7 @@ TEST_P(WindowFit, AnEffectsPercentagesAreSetAndStored) {
         ASSERT_TRUE(cell);
         TessaroSliderView* slider = cell->sliderView;
         const bool inPopover = !slider || !slider->isVisible();
-        EXPECT_EQ(inPopover, !GetParam().phone);
+        EXPECT_EQ(inPopover, !param.phone);
         if (inPopover) {
             s.click(cell);
             auto* popover = topPopover();
@@ -708,8 +709,8 @@ TEST_P(WindowFit, AnEffectsPercentagesAreSetAndStored) {
 // The speed and time page: the time row's hours field opens the slider popover, which fits
 // the window; the hours slid to either end are what the layer stores as its length (kept in
 // hundredths of a second).
-TEST_P(WindowFit, AnEffectsHoursAreSetInThePopoverAndStored) {
-    App s(GetParam());
+OWN_PROCESS_TEST_P(WindowFit, AnEffectsHoursAreSetInThePopoverAndStored) {
+    App s(param);
     auto* editor = openRainbowEditor(s);
     ASSERT_TRUE(editor);
     QWidget* segments = editor->toggleView;
@@ -732,7 +733,7 @@ TEST_P(WindowFit, AnEffectsHoursAreSetInThePopoverAndStored) {
 
 // Every popover a control of these screens opens lies inside the window and holds its
 // content, at both sizes.
-TEST_P(WindowFit, EveryPopoverTheControlsOpenFitsTheWindow) {
+OWN_PROCESS_TEST_P(WindowFit, EveryPopoverTheControlsOpenFitsTheWindow) {
     const struct {
         const char* name;
         std::function<QWidget*(App&)> control;  // reached on its screen; null: not at this size
@@ -788,7 +789,7 @@ TEST_P(WindowFit, EveryPopoverTheControlsOpenFitsTheWindow) {
              return s.canvas->settingDesignViewButton;
          }},
     };
-    App s(GetParam());
+    App s(param);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget* control = c.control(s);
