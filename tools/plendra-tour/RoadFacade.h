@@ -99,6 +99,7 @@ private:
     long m_favouriteFade = -1;
     bool m_usedFavourite = false;
     bool m_areaListMissed = false;
+    bool m_areaPopoverSaved = false;  // the phone's area popover pictured once
     // Per scene name: the live frames recorded while it played from its tap.
     std::map<std::string, std::vector<DmxFrame>> m_played;
     size_t m_scenesShown = 0;

@@ -83,6 +83,7 @@ QWidget* FacadeRoad::areaList() {
     if (QWidget* open = control({"areaListButton"}); open && m_ui.click(open)) {
         QWidget* list = nullptr;
         m_ui.waitFor([&] { return (list = shown()) != nullptr; }, 2000);
+        if (list && !m_areaPopoverSaved) m_areaPopoverSaved = m_ui.save("f13-area-popover");
         return list;
     }
     // Not shown on the first visit of the fixtures screen: the design screen and back again.

@@ -41,6 +41,10 @@ void PopoverWidget::showAt(QPoint anchor) {
     // Never larger than the window it opens over: its content is squeezed, not cut off.
     if (area.isValid()) setMaximumSize(area.size());
     adjustSize();
+    // adjustSize also keeps a window within two thirds of the screen, which on a phone's
+    // screen squeezes a popover the window has room for: it takes what its content asks.
+    if (area.isValid())
+        resize(size().expandedTo(sizeHint().expandedTo(minimumSizeHint()).boundedTo(area.size())));
     QPoint topLeft(anchor.x(), anchor.y() - height() / 2);
     if (area.isValid()) {
         topLeft.setX(std::clamp(topLeft.x(), area.left(),

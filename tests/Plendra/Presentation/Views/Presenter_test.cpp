@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -153,4 +154,37 @@ TEST(PopoverWidget, PopoverStaysWhileShouldDismissSaysNo) {
     popover->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(gone.isNull());
+}
+
+// A popover takes the size its content asks for, bounded by the window it opens over only
+// (not by a share of the screen, which on a phone's screen cut it short), and lies inside it.
+TEST(PopoverWidget, TakesWhatItsContentAsksUpToItsWindow) {
+    PresentationViewsTest::application();
+    struct Asking : QWidget {
+        QSize hint;
+        QSize sizeHint() const override { return hint; }
+    };
+    // The content as asked for with the popover's frame around it, or the whole window.
+    const struct {
+        QSize asked;
+        bool wholeWindow;
+    } cases[] = {{{700, 500}, false}, {{1200, 900}, true}, {{120, 60}, false}};
+    for (const auto& c : cases) {
+        QWidget window;
+        window.resize(1000, 800);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto* popover = new PopoverWidget(&window);
+        popover->layout()->setContentsMargins(0, 0, 0, 0);
+        auto* content = new Asking;
+        content->hint = c.asked;
+        popover->setContent(content);
+        popover->showAt(window.mapToGlobal(QPoint(500, 400)));
+        const int frame = 2 * popover->frameWidth();
+        EXPECT_EQ(popover->size(), c.wholeWindow ? window.size() : c.asked + QSize(frame, frame))
+            << c.asked.width() << "x" << c.asked.height();
+        EXPECT_TRUE(QRect(window.mapToGlobal(QPoint(0, 0)), window.size())
+                        .contains(QRect(popover->pos(), popover->size())));
+        popover->close();
+    }
 }
