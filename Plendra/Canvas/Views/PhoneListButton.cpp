@@ -34,6 +34,13 @@ QWidget* PhoneListButton::takeList() {
 }
 
 void PhoneListButton::listPresented(PopoverWidget* popover) {
+    // Sized now: its top right just under the button's bottom right, while it stays inside the
+    // window.
+    const QPoint under = mapToGlobal(QPoint(width(), height() + 4));
+    const QWidget* host = PopoverWidget::appWindowOf(this);
+    const QRect area = host ? QRect(host->mapToGlobal(QPoint(0, 0)), host->size()) : QRect();
+    const QRect wanted(QPoint(under.x() - popover->width(), under.y()), popover->size());
+    if (area.isValid() && area.contains(wanted)) popover->move(wanted.topLeft());
     QPointer<PhoneListButton> self(this);
     connect(popover, &PopoverWidget::dismissed, this, [self] {
         if (self && self->m_list) self->m_list->setParent(self->m_home);

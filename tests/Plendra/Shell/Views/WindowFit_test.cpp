@@ -581,6 +581,7 @@ OWN_PROCESS_TEST(WindowFitPhone, TheAreaListIsAPopoverThatLeavesTheCanvasItsTaps
     auto* rows = shownChild<QListWidget>(popover);
     ASSERT_TRUE(rows) << "the button opens no area list";
     expectFits(popover, s.window(), "area list");
+    EXPECT_FALSE(globalRect(popover).intersects(globalRect(open))) << "the list covers its button";
     EXPECT_FALSE(rows->horizontalScrollBar()->isVisible()) << "the area rows scroll sideways";
     ASSERT_EQ(rows->count(), 1);
     EXPECT_TRUE(rows->viewport()->rect().contains(rows->visualItemRect(rows->item(0))));
