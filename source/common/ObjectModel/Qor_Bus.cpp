@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ObjectModel/Qor_Device.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_RWLLocker.h"
 
 const std::string Qor_Bus::BusName[4] = {"OrbUsb", "OrbUsb-Secondary", "OrbNet", "ArtNet"};
@@ -13,12 +14,16 @@ Qor_Bus::~Qor_Bus() { purgeDevices(); }
 
 void Qor_Bus::pAboutToBeDestroyed() {
     Qor_Mutex::lock();
+    // The devices stay listed for the destructor's purge; their mutexes are taken after the
+    // list's lock is let go.
+    std::vector<Qor_Device*> deferred;
     {
         Qor_RWLLocker locker(&_deferredDevicesLock);
-        for (Qor_Device* device : _deferredDevices) {
-            device->Qor_Mutex::lock();
-            device->pAboutToBeDestroyed();
-        }
+        if (locker.isLocked()) deferred = _deferredDevices;
+    }
+    for (Qor_Device* device : deferred) {
+        device->Qor_Mutex::lock();
+        device->pAboutToBeDestroyed();
     }
     Qor_Object::pAboutToBeDestroyed();
 }
@@ -92,10 +97,15 @@ void Qor_Bus::unlockAll() {
 }
 
 void Qor_Bus::purgeDevices() {
-    Qor_RWLLocker locker(_deferredDevicesLock, Qor_ReadWriteLock::Write);
-    if (!locker.isLocked()) return;
-    for (Qor_Device*& device : _deferredDevices) Qor_Device::DeleteDeviceAndNull(device);
-    _deferredDevices.clear();
+    // Taken off the list first: deleting a device takes its mutex, which comes before the
+    // list's lock.
+    std::vector<Qor_Device*> deferred;
+    {
+        Qor_RWLLocker locker(_deferredDevicesLock, Qor_ReadWriteLock::Write);
+        if (!locker.isLocked()) return;
+        deferred.swap(_deferredDevices);
+    }
+    for (Qor_Device*& device : deferred) Qor_Device::DeleteDeviceAndNull(device);
 }
 
 Qor_Device* Qor_Bus::getDeviceByPath(const std::string&) { return nullptr; }
@@ -124,14 +134,21 @@ bool Qor_Bus::pHeldByThisThread() {
 }
 
 void Qor_Bus::deleteDevice(Qor_Device* device) {
-    if (!device) return;
-    Qor_RWLLocker locker(_deferredDevicesLock, Qor_ReadWriteLock::Write);
-    if (!locker.isLocked()) return;
-    if (std::find(_deferredDevices.begin(), _deferredDevices.end(), device) !=
-        _deferredDevices.end())
-        return;
+    // A listed device belongs to purgeDevices: it is not touched again.
+    if (!device || pIsDeferred(device)) return;
+    // Marked under its own mutex, before the list's lock: two callers of the same device
+    // take turns on that mutex, so it is marked and listed once.
+    Qor_MutexLocker deviceLocker(static_cast<Qor_Mutex*>(device));
+    if (pIsDeferred(device)) return;
     device->setDeviceState(Qor_DeviceState_DeviceDestroyed);
-    _deferredDevices.push_back(device);
+    Qor_RWLLocker locker(_deferredDevicesLock, Qor_ReadWriteLock::Write);
+    if (locker.isLocked()) _deferredDevices.push_back(device);
+}
+
+bool Qor_Bus::pIsDeferred(const Qor_Device* device) const {
+    Qor_RWLLocker locker(&_deferredDevicesLock);
+    return locker.isLocked() && std::find(_deferredDevices.begin(), _deferredDevices.end(),
+                                          device) != _deferredDevices.end();
 }
 
 std::string Qor_Bus::getNameForBusType(Qor_BusType busType) {

@@ -125,7 +125,11 @@ protected:
 
 private:
     bool pHeldByThisThread();
+    bool pIsDeferred(const Qor_Device* device) const;
 
+    // Lock order, outermost first: the enumeration lock, the bus mutex, device mutexes (by
+    // index), then the deferred list's lock or the uid map's lock, under which no other lock
+    // is taken. A holder of the bus mutex never waits for an enumeration lock of its own.
     Qor_Mutex* _enumerationLock = this;
     std::vector<Qor_Device*> _deferredDevices;
     Qor_ReadWriteLock _deferredDevicesLock;

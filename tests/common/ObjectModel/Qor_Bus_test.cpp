@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -303,6 +305,31 @@ TEST_F(QorBusConcurrency, TryLockAllUndoesItsPartialLocking) {
     ASSERT_TRUE(bus.tryLockAll());
     EXPECT_FALSE(freeForOthers(*devices[2]));
     bus.unlockAll();
+}
+
+// A deletion waiting for a device's mutex (held by that device's own work, or by lockAll)
+// leaves the deferred list free: had it held the list meanwhile, a holder deleting another
+// device would deadlock.
+TEST_F(QorBusConcurrency, DeletionWaitingForAHeldDeviceLeavesTheListFree) {
+    DestroyedFlag destroyed;
+    TestDevice* held = new TestDevice("ORB:Parvo11A:30");
+    TestDevice* other = new TestDevice("ORB:Parvo11A:31");
+    held->addObjectDestroyedListener(&destroyed);
+    other->addObjectDestroyedListener(&destroyed);
+    held->Qor_Mutex::lock();
+    std::thread deleter([&] { bus.deleteDevice(held); });
+    Qor_Thread::msleep(50);
+    auto otherDeleted = std::async(std::launch::async, [&] { bus.deleteDevice(other); });
+    const bool listFree =
+        otherDeleted.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    held->Qor_Mutex::unlock();
+    deleter.join();
+    otherDeleted.get();
+    EXPECT_TRUE(listFree);
+    EXPECT_EQ(held->getDeviceState(), Qor_DeviceState_DeviceDestroyed);
+    EXPECT_EQ(other->getDeviceState(), Qor_DeviceState_DeviceDestroyed);
+    bus.purgeDevices();
+    EXPECT_EQ(destroyed.count, 2);
 }
 
 TEST_F(QorBusConcurrency, UidLookUpWaitsForARunningEnumeration) {

@@ -267,7 +267,13 @@ TEST_F(OrbNetDali, LateReplyAfterATimeOutNeverAnswersTheNextRequest) {
     }
     std::thread lateSender([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(5400));
-        responder->send(late);
+        // The rule wrote it on the responder's thread, under the responder's lock.
+        Bytes reply;
+        {
+            auto lock = responder->hold();
+            reply = late;
+        }
+        responder->send(reply);
     });
 
     uint8_t answer = 0x99;
