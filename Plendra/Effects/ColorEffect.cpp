@@ -26,6 +26,13 @@ double clampUnit(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 // How many cells ahead the output asks for what it reads of a cell.
 constexpr size_t kAhead = 8;
 
+// Room for all the effect's views at once when a per-view list first fills: a matrix's lists
+// are then as long as its views, not up to twice that. Past the views they grow as usual.
+template <class List>
+void roomForViews(List& list, size_t views) {
+    if (list.size() == list.capacity() && list.size() < views) list.reserve(views);
+}
+
 }  // namespace
 
 uint8_t channelByte(double value) {
@@ -220,7 +227,10 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
 }
 
 const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::Fixture& fixture) {
-    if (i >= m_fixturePatches.size()) m_fixturePatches.resize(i + 1);
+    if (i >= m_fixturePatches.size()) {
+        roomForViews(m_fixturePatches, tessaroFixtureViews.size());
+        m_fixturePatches.resize(i + 1);
+    }
     // Fixtures are written in their order and their entries lie apart: the entry a few
     // fixtures on is asked for from memory now, so it is there when its turn comes.
     if (i + kAhead < m_fixturePatches.size())
@@ -232,12 +242,18 @@ const FixturePatchCache::Patch& ColorEffect::patchAt(size_t i, const Tarnwick::F
 
 ColorEffect::ViewCache& ColorEffect::newViewCache(size_t i, const TessaroTouchMoveView* view) {
     if (i >= m_viewCaches.size()) {
+        roomForViews(m_viewCaches, tessaroFixtureViews.size());
+        roomForViews(m_outputCaches, tessaroFixtureViews.size());
         m_viewCaches.resize(i + 1);
         m_outputCaches.resize(i + 1);
     }
     auto& known = m_viewCaches[i];
+    if (m_colourSlots.empty()) m_colourSlots.reserve(tessaroFixtureViews.size());
     auto [slot, fresh] = m_colourSlots.try_emplace(view, uint32_t(m_colours.size()));
-    if (fresh) m_colours.emplace_back();
+    if (fresh) {
+        roomForViews(m_colours, tessaroFixtureViews.size());
+        m_colours.emplace_back();
+    }
     known = {view, nullptr, 0, slot->second};
     m_outputCaches[i] = {};
     return known;
