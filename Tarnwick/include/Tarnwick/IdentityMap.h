@@ -29,6 +29,9 @@ public:
     // The value under the key, made empty first when missing.
     Value& operator[](const Key& key) {
         if (Value* value = find(key)) return *value;
+        // One entry more at a time: with a handful of keys, doubling would leave a fixture's
+        // and each of its controllers' maps a quarter empty, for thousands of fixtures.
+        if (m_entries.size() == m_entries.capacity()) m_entries.reserve(m_entries.size() + 1);
         m_entries.emplace_back(key, Value{});
         return m_entries.back().second;
     }
