@@ -92,6 +92,7 @@ Fixture::Ref Fixture::make(std::string name, const FYXLibraryRef& fyxLibrary, in
 void Fixture::resetRecords(int64_t mode) {
     int64_t count = m_fyxLibrary->countChannel(mode);
     m_DMXDatas.clear();
+    m_DMXDatas.reserve(size_t(std::max<int64_t>(count, 0)));
     for (int64_t i = 0; i < count; ++i)
         m_DMXDatas.push_back(std::make_shared<DMXTriplet>(0, -1, 0));
 }

@@ -161,6 +161,11 @@ void Fixture::parseFYX() {
         return m_listControllerByType[kind];
     };
 
+    {
+        // A mode's channels are known: no room left over in thousands of fixtures.
+        std::lock_guard<std::mutex> lock(m_partsMutex);
+        m_listChannel.reserve(m_listChannel.size() + libraryChannels.size());
+    }
     for (const auto& library : libraryChannels) {
         debug({"---- Channel : ", library->getName(), "(", std::to_string(library->getAddress()),
                ")"});
