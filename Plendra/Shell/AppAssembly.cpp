@@ -37,7 +37,8 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library)
       m_store(ProjectManager::shared()),
       m_files(TessaroFileManager::shared()),
       m_engine(EffectEngine::shared()),
-      m_menu(std::make_unique<MenuViewModel>(m_library)),
+      m_menuServices(m_store, m_engine, TessaroWayfernProjectManager::shared()),
+      m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices)),
       m_lifecycle(AppLifecycle::real(m_library)) {
     linkStore();
     linkPlayback();
@@ -110,38 +111,6 @@ void AppAssembly::linkCalendar() {
 }
 
 void AppAssembly::linkMenu() {
-    MenuHooks& hooks = m_menu->hooks;
-    ProjectManager& store = m_store;
-    EffectEngine& engine = m_engine;
-    hooks.saveStore = [&store] { store.saveContext(); };
-    hooks.clearProjectSelection = &clearProjectSelection;
-    // Sunrise and sunset follow the place of the chosen device's clock.
-    hooks.readDeviceLocation = [] { CalendarViewModel::shared().readDeviceLocation(); };
-    hooks.rewindClock = [&engine] {
-        TimeViewModel& clock = engine.timeViewModel;
-        clock.timeElapsed = 0;
-        if (clock.updateHeadTimeView) clock.updateHeadTimeView();
-    };
-    // The project list draws a fresh preview of a project left.
-    hooks.clearProjectImage = [&store] {
-        if (store.currentProject) store.currentProject->setProjectImage(std::nullopt);
-    };
-    auto& cloud = TessaroWayfernProjectManager::shared();
-    hooks.isSignedIn = [&cloud] {
-        return cloud.cloud.accessToken && !cloud.cloud.accessToken().empty();
-    };
-    hooks.currentProjectCloudId = [&store] {
-        return store.currentProject ? store.currentProject->orbuid().value_or("") : std::string();
-    };
-    hooks.updateProjectInCloud = [&store, &cloud] {
-        if (store.currentProject) cloud.updateProject(*store.currentProject, true);
-    };
-    hooks.uploadProjectToCloud = [&store, &cloud] {
-        if (store.currentProject) cloud.uploadProject(*store.currentProject);
-    };
-    hooks.touchProjectDate = [&store] {
-        if (store.currentProject) store.currentProject->setDate(store.now());
-    };
     // Told on the output's thread, which may outlive the menu.
     auto life = m_menu->lifeline();
     m_library->setOutputDeviceNotices(
@@ -192,13 +161,6 @@ void AppAssembly::registerCollaborators() {
     requireHook("CalendarViewModel.startTriggeredScene", calendar.startTriggeredScene);
     requireHook("CalendarViewModel.stopPlayingScenes", calendar.stopPlayingScenes);
     const MenuHooks& h = m_menu->hooks;
-    requireHook("MenuViewModel.hooks.saveStore", h.saveStore);
-    requireHook("MenuViewModel.hooks.rewindClock", h.rewindClock);
-    requireHook("MenuViewModel.hooks.clearProjectImage", h.clearProjectImage);
-    requireHook("MenuViewModel.hooks.clearProjectSelection", h.clearProjectSelection);
-    requireHook("MenuViewModel.hooks.updateProjectInCloud", h.updateProjectInCloud);
-    requireHook("MenuViewModel.hooks.uploadProjectToCloud", h.uploadProjectToCloud);
-    requireHook("MenuViewModel.hooks.touchProjectDate", h.touchProjectDate);
     // Set by the views: the canvas, the play and write row and the window.
     requireHook("MenuViewModel.hooks.clearPlayWriteSelection", h.clearPlayWriteSelection);
     requireHook("MenuViewModel.hooks.canvasOnTop", h.canvasOnTop);

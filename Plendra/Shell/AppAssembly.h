@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Shell/AppLifecycle.h"
+#include "Shell/AppMenuServices.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/ShellLibrary.h"
 
@@ -41,6 +42,7 @@ public:
     EffectEngine& engine() { return m_engine; }
     const std::shared_ptr<TessaroFileManager>& files() const { return m_files; }
     MenuViewModel& menu() { return *m_menu; }
+    MenuServices& menuServices() { return m_menuServices; }
     AppLifecycle& lifecycle() { return m_lifecycle; }
 
     // Registers a collaborator the program cannot do without.
@@ -72,6 +74,7 @@ private:
     ProjectManager& m_store;
     std::shared_ptr<TessaroFileManager> m_files;
     EffectEngine& m_engine;
+    AppMenuServices m_menuServices;
     std::unique_ptr<MenuViewModel> m_menu;
     AppLifecycle m_lifecycle;
     std::vector<Collaborator> m_required;

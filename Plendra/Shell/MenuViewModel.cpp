@@ -11,8 +11,12 @@ namespace {
 constexpr int64_t kParvo7BTypeId = 14;
 }
 
-MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, Queue main, Queue background)
-    : m_library(std::move(library)), m_main(std::move(main)), m_background(std::move(background)) {
+MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services,
+                             Queue main, Queue background)
+    : m_library(std::move(library)),
+      m_services(services),
+      m_main(std::move(main)),
+      m_background(std::move(background)) {
     if (!m_main)
         m_main = [](std::function<void()> w) { Platform::DispatchQueue::main()->async(w); };
     if (!m_background)
@@ -78,7 +82,7 @@ MenuRow MenuViewModel::row(int section, int index) const {
 
 void MenuViewModel::commonSelection() {
     call(hooks.clearPlayWriteSelection);
-    call(hooks.rewindClock);
+    m_services.rewindClock();
 }
 
 bool MenuViewModel::select(int section, int index) {
@@ -154,8 +158,8 @@ void MenuViewModel::selectNavigation(int index) {
 void MenuViewModel::leaveCanvas() {
     showSnapGrid = false;
     showLabel = false;
-    call(hooks.clearProjectImage);
-    call(hooks.saveStore);
+    m_services.clearProjectImage();
+    m_services.saveStore();
     showDesignScreen = false;
     call(toggleDesignScreen);
     showPlayAndWriteScreen = false;
@@ -166,7 +170,7 @@ void MenuViewModel::leaveCanvas() {
     call(hooks.resetCanvasZoom);
     if (hooks.canvasOnTop && hooks.canvasOnTop()) {
         call(hooks.backToProjects);
-        call(hooks.clearProjectSelection);
+        m_services.clearProjectSelection();
         syncCurrentProjectToCloud();
     }
     tipsSelected = false;
@@ -174,12 +178,14 @@ void MenuViewModel::leaveCanvas() {
 
 void MenuViewModel::syncCurrentProjectToCloud() {
     // Nothing leaves the machine unless the user signed in.
-    if (hooks.isSignedIn && hooks.isSignedIn()) {
-        const std::string id = hooks.currentProjectCloudId ? hooks.currentProjectCloudId() : "";
-        call(id.empty() ? hooks.uploadProjectToCloud : hooks.updateProjectInCloud);
+    if (m_services.isSignedIn()) {
+        if (m_services.currentProjectCloudId().empty())
+            m_services.uploadProjectToCloud();
+        else
+            m_services.updateProjectInCloud();
     }
-    call(hooks.touchProjectDate);
-    call(hooks.saveStore);
+    m_services.touchProjectDate();
+    m_services.saveStore();
 }
 
 std::string MenuViewModel::toggleTips() {
@@ -252,7 +258,7 @@ void MenuViewModel::selectDevice(int64_t index, bool toggle) {
             connectDevice(chosen);
         }
     }
-    call(hooks.readDeviceLocation);
+    m_services.readDeviceLocation();
 }
 
 void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device) {
@@ -261,7 +267,7 @@ void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device)
         device->close();
         life->with([](MenuViewModel& menu) {
             menu.onMain([&menu] {
-                call(menu.hooks.readDeviceLocation);
+                menu.m_services.readDeviceLocation();
                 call(menu.reloadTable);
             });
         });
@@ -280,7 +286,7 @@ void MenuViewModel::connectDevice(const std::shared_ptr<ShellDevice>& device) {
 void MenuViewModel::openEnded(const std::shared_ptr<ShellDevice>& device, bool opened) {
     if (opened) {
         onMain([this] {
-            call(hooks.readDeviceLocation);
+            m_services.readDeviceLocation();
             call(reloadTable);
         });
         return;

@@ -8,6 +8,7 @@
 
 #include "Ground/ShellSettings.h"
 #include "Shell/MenuLifeline.h"
+#include "Shell/MenuServices.h"
 #include "Shell/ShellLibrary.h"
 
 namespace Plendra {
@@ -42,12 +43,9 @@ struct MenuRow {
     int64_t deviceIndex = -1;
 };
 
-// What the canvas and the other screens let the menu do; unset ones are skipped.
+// What the canvas and the window let the menu do; unset ones are skipped.
 struct MenuHooks {
     std::function<void()> clearPlayWriteSelection;  // deselect scenes, reload areas
-    std::function<void()> rewindClock;
-    std::function<void()> clearProjectImage;
-    std::function<void()> saveStore;
     std::function<void()> resetSnapGrid;
     // Reset and fit the zoom and store the positions, when the canvas holds fixtures.
     std::function<void()> resetCanvasZoom;
@@ -55,15 +53,7 @@ struct MenuHooks {
     std::function<void()> backToProjects;  // the unwind to the project list
     // From the project list: opens the last chosen project's canvas; false when there is none.
     std::function<bool()> openCanvas;
-    std::function<void()> clearProjectSelection;  // no current layer, area 0
     std::function<void()> propagateEditMode;
-    std::function<void()> readDeviceLocation;
-    // Cloud copy of the current project: only while signed in.
-    std::function<bool()> isSignedIn;
-    std::function<std::string()> currentProjectCloudId;
-    std::function<void()> updateProjectInCloud;
-    std::function<void()> uploadProjectToCloud;
-    std::function<void()> touchProjectDate;
 };
 
 // The side menu: its navigation rows, the device list with opening and closing,
@@ -73,9 +63,9 @@ class MenuViewModel {
 public:
     using Queue = std::function<void(std::function<void()>)>;
 
-    // Main and background queues default to the platform's.
-    explicit MenuViewModel(std::shared_ptr<ShellLibrary> library, Queue main = {},
-                           Queue background = {});
+    // Main and background queues default to the platform's; `services` outlives the menu.
+    MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services, Queue main = {},
+                  Queue background = {});
     ~MenuViewModel();
     MenuViewModel(const MenuViewModel&) = delete;
     MenuViewModel& operator=(const MenuViewModel&) = delete;
@@ -161,6 +151,7 @@ private:
     }
 
     std::shared_ptr<ShellLibrary> m_library;
+    MenuServices& m_services;
     Queue m_main;
     Queue m_background;
     bool m_firstEnumerate = true;

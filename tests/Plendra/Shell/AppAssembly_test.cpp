@@ -168,7 +168,7 @@ OWN_PROCESS_TEST(AppAssembly, TheClockAndTimelineReadTheStoreAndAScenesLoadStops
     int heads = 0;
     engine.timeViewModel.updateHeadTimeView = [&] { ++heads; };
     engine.timeViewModel.timeElapsed = 700;
-    a.app->menu().hooks.rewindClock();
+    a.app->menuServices().rewindClock();
     EXPECT_EQ(engine.timeViewModel.timeElapsed, 0);
     EXPECT_EQ(heads, 1);
     engine.timeViewModel.updateHeadTimeView = nullptr;
@@ -193,10 +193,11 @@ OWN_PROCESS_TEST(AppAssembly,
     EXPECT_FALSE(pm.context().hasChanges());
     // Signed in only with a token; a project without a cloud id is uploaded, not updated.
     auto& cloud = TessaroWayfernProjectManager::shared();
-    EXPECT_FALSE(menu.hooks.isSignedIn());
+    MenuServices& services = a.app->menuServices();
+    EXPECT_FALSE(services.isSignedIn());
     cloud.cloud.accessToken = [] { return std::string("t"); };
-    EXPECT_TRUE(menu.hooks.isSignedIn());
-    EXPECT_EQ(menu.hooks.currentProjectCloudId(), "");
+    EXPECT_TRUE(services.isSignedIn());
+    EXPECT_EQ(services.currentProjectCloudId(), "");
     cloud.cloud.accessToken = nullptr;
 }
 

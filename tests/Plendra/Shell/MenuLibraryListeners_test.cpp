@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "FakeMenuServices.h"
 #include "FakeShellLibrary.h"
 #include "Shell/MenuViewModel.h"
 
@@ -44,7 +45,9 @@ struct LockedQueue {
 TEST(MenuListenersConcurrency, SearchEndingAndListChangingWhileTheMenuGoesReachNoFreedMenu) {
     auto library = std::make_shared<FakeLibrary>();
     LockedQueue main;
-    auto menu = std::make_unique<MenuViewModel>(library, main.queue(), [](auto w) { w(); });
+    ShellTest::FakeMenuServices services;
+    auto menu =
+        std::make_unique<MenuViewModel>(library, services, main.queue(), [](auto w) { w(); });
     int reloads = 0;
     menu->reloadTable = [&reloads] { ++reloads; };
     const MenuListeners listeners = menuListeners(*menu);
@@ -74,7 +77,9 @@ TEST(MenuListenersConcurrency, SearchEndingAndListChangingWhileTheMenuGoesReachN
 TEST(MenuListeners, OpenAndCloseEndingAfterTheMenuGoesReachNoFreedMenu) {
     auto library = std::make_shared<FakeLibrary>();
     LockedQueue main, background;
-    auto menu = std::make_unique<MenuViewModel>(library, main.queue(), background.queue());
+    ShellTest::FakeMenuServices services;
+    auto menu =
+        std::make_unique<MenuViewModel>(library, services, main.queue(), background.queue());
     int reloads = 0;
     menu->reloadTable = [&reloads] { ++reloads; };
     auto device = std::make_shared<FakeDevice>("Parvo", 28);

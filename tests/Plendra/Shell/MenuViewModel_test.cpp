@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "FakeMenuServices.h"
 #include "FakeShellLibrary.h"
 #include "Presentation/TipsViewModel.h"
 
 using namespace Plendra;
 using ShellTest::FakeDevice;
 using ShellTest::FakeLibrary;
+using ShellTest::FakeMenuServices;
 using ShellTest::ManualQueue;
 
 namespace {
@@ -15,8 +17,9 @@ namespace {
 struct MenuFixture : ::testing::Test {
     std::shared_ptr<FakeLibrary> library = std::make_shared<FakeLibrary>();
     ManualQueue main, background;
-    MenuViewModel menu{library, main.queue(), background.queue()};
     std::vector<std::string> events;
+    FakeMenuServices services;
+    MenuViewModel menu{library, services, main.queue(), background.queue()};
 
     void SetUp() override {
         menu.reloadTable = [this] { events.push_back("reload"); };
@@ -173,7 +176,7 @@ TEST_F(MenuFixture, ACanvasScreenChosenOnTheProjectListOpensTheCanvasFirst) {
 
 TEST_F(MenuFixture, EverySelectionClearsPlayWriteAndRewindsTheClockFirst) {
     menu.hooks.clearPlayWriteSelection = [this] { events.push_back("clear scenes"); };
-    menu.hooks.rewindClock = [this] { events.push_back("rewind"); };
+    services.log = &events;
     menu.select(1, 0);
     menu.select(0, 3);
     EXPECT_EQ(events, (std::vector<std::string>{"clear scenes", "rewind", "clear scenes", "rewind",
@@ -181,15 +184,10 @@ TEST_F(MenuFixture, EverySelectionClearsPlayWriteAndRewindsTheClockFirst) {
 }
 
 TEST_F(MenuFixture, MyProjectsLeavesTheCanvasAndUploadsOnlyWhenSignedIn) {
-    bool signedIn = false;
-    std::string cloudId;
+    services.log = &events;
     bool onTop = true;
     menu.hooks.canvasOnTop = [&] { return onTop; };
     menu.hooks.backToProjects = [this] { events.push_back("unwind"); };
-    menu.hooks.isSignedIn = [&] { return signedIn; };
-    menu.hooks.currentProjectCloudId = [&] { return cloudId; };
-    menu.hooks.uploadProjectToCloud = [this] { events.push_back("upload"); };
-    menu.hooks.updateProjectInCloud = [this] { events.push_back("update"); };
     auto cloudEvents = [this] {
         std::vector<std::string> picked;
         for (const auto& e : events)
@@ -199,10 +197,10 @@ TEST_F(MenuFixture, MyProjectsLeavesTheCanvasAndUploadsOnlyWhenSignedIn) {
     };
     menu.select(0, 0);
     EXPECT_EQ(cloudEvents(), std::vector<std::string>{"unwind"});
-    signedIn = true;
+    services.signedIn = true;
     menu.select(0, 0);  // an empty cloud id is a new cloud file
     EXPECT_EQ(cloudEvents(), (std::vector<std::string>{"unwind", "upload"}));
-    cloudId = "abc";
+    services.cloudId = "abc";
     menu.select(0, 0);
     EXPECT_EQ(cloudEvents(), (std::vector<std::string>{"unwind", "update"}));
     onTop = false;

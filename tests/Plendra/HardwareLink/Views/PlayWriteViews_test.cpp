@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../../Shell/FakeMenuServices.h"
 #include "../../Shell/FakeShellLibrary.h"
 #include "../PlayWriteFixture.h"
 #include "Canvas/Views/PlayWriteScreen.h"
@@ -459,7 +460,8 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
     everySceneLasts(100);
     auto library = std::make_shared<ShellTest::FakeLibrary>();
     auto inline_ = [](std::function<void()> w) { w(); };
-    MenuViewModel menu(library, inline_, inline_);
+    ShellTest::FakeMenuServices services;
+    MenuViewModel menu(library, services, inline_, inline_);
     QWidget window;
     auto* stack = new NavigationStack(&window);
     stack->push(new QLabel("projects"));
@@ -529,7 +531,8 @@ TEST(DeviceInfoViews, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     library->listed = {std::make_shared<ShellTest::FakeDevice>("Stage"),
                        std::make_shared<ShellTest::FakeDevice>("Foyer")};
     auto inline_ = [](std::function<void()> w) { w(); };
-    MenuViewModel menu(library, inline_, inline_);
+    ShellTest::FakeMenuServices services;
+    MenuViewModel menu(library, services, inline_, inline_);
     MainWindow window(menu, ShellSettings{}, {}, [] { return new QLabel("projects"); });
     window.show();
     window.menuView()->reload();

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "../../Store/StoreTestSupport.h"
+#include "../FakeMenuServices.h"
 #include "../FakeShellLibrary.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/Views/ColorMixingViewController.h"
@@ -56,7 +57,8 @@ struct InstalledCanvas {
     QWidget window;
     NavigationStack* stack;
     Presenter presenter;
-    MenuViewModel menu{std::make_shared<ShellTest::FakeLibrary>()};
+    ShellTest::FakeMenuServices services;
+    MenuViewModel menu{std::make_shared<ShellTest::FakeLibrary>(), services};
 
     InstalledCanvas()
         : pm((setenv("XDG_DATA_HOME", dir.path.c_str(), 1), ShellViewsTest::application(),

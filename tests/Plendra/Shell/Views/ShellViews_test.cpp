@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTranslator>
 
+#include "../FakeMenuServices.h"
 #include "../FakeShellLibrary.h"
 #include "../LoopbackHttp.h"
 #include "../RunCommand.h"
@@ -56,7 +57,8 @@ TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
     device->opened = true;
     library->listed = {device, std::make_shared<ShellTest::FakeDevice>("Other")};
     auto inline_ = [](std::function<void()> w) { w(); };
-    MenuViewModel model(library, inline_, inline_);
+    ShellTest::FakeMenuServices services;
+    MenuViewModel model(library, services, inline_, inline_);
     MenuView view(model, Idiom::Tablet);
     view.resize(320, 700);
     view.show();
@@ -76,7 +78,8 @@ TEST_F(Views, MenuRowsAndTheTipsSwitchShowTheirPictures) {
     auto library = std::make_shared<ShellTest::FakeLibrary>();
     library->listed = {std::make_shared<ShellTest::FakeDevice>("Parvo")};
     auto inline_ = [](std::function<void()> w) { w(); };
-    MenuViewModel model(library, inline_, inline_);
+    ShellTest::FakeMenuServices services;
+    MenuViewModel model(library, services, inline_, inline_);
     MenuView view(model, Idiom::Tablet);
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(view.cell(0, row)->titleIcon->pixmap().isNull()) << row;
@@ -212,7 +215,8 @@ TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
         library->listed.push_back(
             std::make_shared<ShellTest::FakeDevice>(std::string("D").append(std::to_string(i))));
     auto inline_ = [](std::function<void()> w) { w(); };
-    MenuViewModel model(library, inline_, inline_);
+    ShellTest::FakeMenuServices services;
+    MenuViewModel model(library, services, inline_, inline_);
     MenuView view(model, Idiom::Tablet);
     view.resize(320, 500);
     view.show();

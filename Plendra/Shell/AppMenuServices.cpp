@@ -1,0 +1,50 @@
+#include "Shell/AppMenuServices.h"
+
+#include "Effects/EffectEngine.h"
+#include "HardwareLink/CalendarViewModel.h"
+#include "Shell/StoreLink.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroProject.h"
+#include "Store/TessaroWayfernProjectManager.h"
+
+namespace Plendra {
+
+void AppMenuServices::rewindClock() {
+    TimeViewModel& clock = m_engine.timeViewModel;
+    clock.timeElapsed = 0;
+    if (clock.updateHeadTimeView) clock.updateHeadTimeView();
+}
+
+// The project list draws a fresh preview of a project left.
+void AppMenuServices::clearProjectImage() {
+    if (m_store.currentProject) m_store.currentProject->setProjectImage(std::nullopt);
+}
+
+void AppMenuServices::saveStore() { m_store.saveContext(); }
+
+void AppMenuServices::clearProjectSelection() { Plendra::clearProjectSelection(); }
+
+// Sunrise and sunset follow the place of the chosen device's clock.
+void AppMenuServices::readDeviceLocation() { CalendarViewModel::shared().readDeviceLocation(); }
+
+bool AppMenuServices::isSignedIn() const {
+    return m_cloud.cloud.accessToken && !m_cloud.cloud.accessToken().empty();
+}
+
+std::string AppMenuServices::currentProjectCloudId() const {
+    return m_store.currentProject ? m_store.currentProject->orbuid().value_or("") : std::string();
+}
+
+void AppMenuServices::updateProjectInCloud() {
+    if (m_store.currentProject) m_cloud.updateProject(*m_store.currentProject, true);
+}
+
+void AppMenuServices::uploadProjectToCloud() {
+    if (m_store.currentProject) m_cloud.uploadProject(*m_store.currentProject);
+}
+
+void AppMenuServices::touchProjectDate() {
+    if (m_store.currentProject) m_store.currentProject->setDate(m_store.now());
+}
+
+}  // namespace Plendra
