@@ -10,7 +10,7 @@ GenericController::GenericController(const std::shared_ptr<Fixture>& fixture,
                                      ControllerType::Ref controllerType, LibraryType fyxType)
     : m_associatedType(std::move(fyxType)), m_fixture(fixture) {
     if (!controllerType) controllerType = ControllerType::CONTROLLER_NO_TYPE();
-    m_name = controllerType->getName();
+    m_name = std::shared_ptr<const std::string>(controllerType, &controllerType->getName());
     m_controllerType = std::move(controllerType);
 }
 

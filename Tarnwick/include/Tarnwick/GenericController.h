@@ -51,8 +51,8 @@ public:
     // Called once the fixture has built all its controllers.
     virtual void onParseFinished() {}
 
-    const std::string& getName() const { return m_name; }
-    void setName(const std::string& name) { m_name = name; }
+    const std::string& getName() const { return *m_name; }
+    void setName(const std::string& name) { m_name = std::make_shared<const std::string>(name); }
     void setChannelList(const ChannelMap& channels);
     // Appends unless already listed under that type.
     void addChannel(const LibraryType& type, const Channel::Ref& channel);
@@ -114,7 +114,9 @@ private:
     ChannelMap m_listChannel;
     PresetMap m_listPreset;
     std::weak_ptr<Fixture> m_fixture;  // the fixture owns its controllers
-    std::string m_name = "No name";
+    // The name of the type the controller was made with, shared with that type until set:
+    // thousands of fixtures' controllers then keep no copy of it.
+    std::shared_ptr<const std::string> m_name;
     ControllerType::Ref m_controllerType = ControllerType::CONTROLLER_NO_TYPE();
     std::atomic<int64_t> m_beam{-1};
     std::atomic<int64_t> m_valueController{FULL};
