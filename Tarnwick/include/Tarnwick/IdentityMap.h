@@ -29,9 +29,11 @@ public:
     // The value under the key, made empty first when missing.
     Value& operator[](const Key& key) {
         if (Value* value = find(key)) return *value;
-        // One entry more at a time: with a handful of keys, doubling would leave a fixture's
-        // and each of its controllers' maps a quarter empty, for thousands of fixtures.
-        if (m_entries.size() == m_entries.capacity()) m_entries.reserve(m_entries.size() + 1);
+        // One entry more at a time while small: with a handful of keys, doubling would leave a
+        // fixture's and each of its controllers' maps a quarter empty, for thousands of
+        // fixtures. A large map (the registry's) doubles, so filling it moves each entry once.
+        if (const std::size_t n = m_entries.size(); n == m_entries.capacity())
+            m_entries.reserve(n < 16 ? n + 1 : n * 2);
         m_entries.emplace_back(key, Value{});
         return m_entries.back().second;
     }
