@@ -33,8 +33,14 @@ float FireMatrixEffect::randomAge() {
 }
 
 void FireMatrixEffect::setParameter(EffectParameterName name, int value) {
+    const float flamesBefore = numberOfFlames, widthBefore = width;
+    const int startUpBefore = startUp;
     ColorEffect::setParameter(name, value);
     m_engine.effectLock.syncOrInline([&] {
+        // The chooser gives a new fire its flames after it is playing: a warm-up already run
+        // with the flames it had is run again with these, or the fire starts cold.
+        if (numberOfFlames != flamesBefore || width != widthBefore || startUp != startUpBefore)
+            firstTick = true;
         // Flames and width as the editors give them, 0..100: 5 to 40 flames of 2 to 20 columns.
         flameProportion = std::clamp(numberOfFlames / 100, 0.0f, 1.0f);
         widthProportion = std::clamp(width / 100, 0.0f, 1.0f);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <set>
 
@@ -317,6 +318,31 @@ TEST_F(MatrixKindsTest, BouncingBalls) {
     EXPECT_EQ(balls[0].args, (std::vector<double>{12.5, 22.5, 0, 2.5}));
     EXPECT_NEAR(balls[0].locations[0], 0.7, 1e-9);
     EXPECT_FLOAT_EQ(bounce.items[0].x, 12);
+}
+
+// The chooser gives a new fire its flames while the frames already run it: the fire warmed
+// with its first flames still burns to the top once given the chooser's.
+TEST_F(MatrixKindsTest, FireGivenItsFlamesAfterItsFirstFrameBurnsWarm) {
+    std::map<bool, long> topHeat;
+    for (bool late : {false, true}) {
+        FireMatrixEffect fire(*engine);
+        fire.setColors({kA, kB, kC, kD});
+        const auto chooserValues = [&] {
+            fire.setParameter(EffectParameterName::Flames, 50);
+            fire.setParameter(EffectParameterName::Width, 70);
+            fire.setParameter(EffectParameterName::StartUp, 0);
+        };
+        if (!late) chooserValues();
+        fire.drawFrame(1000, 0);
+        if (late) chooserValues();
+        for (int k = 1; k <= 75; ++k) fire.drawFrame(1000 + 40.0f * float(k), 0);
+        // The top third of the fire, where fixtures above a matrix take their colours.
+        for (int64_t r = 0; r < FireMatrixEffect::fireBitsArrayHeight / 3; ++r)
+            for (int64_t c = 0; c < FireMatrixEffect::fireBitsArrayWidth; ++c)
+                topHeat[late] += fire.heat(r, c);
+    }
+    EXPECT_GT(topHeat[false], 0);
+    EXPECT_GT(topHeat[true], topHeat[false] / 4);
 }
 
 }  // namespace
