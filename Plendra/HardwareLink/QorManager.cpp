@@ -245,22 +245,28 @@ void QorManager::sendFrames() {
     }
     // Asked once a tick: only devices open now get frames, and only they wake a worker.
     m_tickSenders.clear();
+    size_t widest = 0;
     for (const DeviceRef& device : m_tickDevices)
         if (device->isOpen())
-            if (const int64_t universes = device->universeCount(); universes > 0)
-                m_tickSenders.push_back({device.get(), std::min(buffers, size_t(universes))});
-    // Each device's sender reads the universes as it sends them, so no sender waits for
-    // another. The effects write the buffers after the sends, on this thread: every device
-    // gets the same frame, except a value another thread sets meanwhile, which may reach one
-    // device a tick before another.
-    m_sends.run(m_tickSenders.size(), [this](size_t k) {
-        const auto [device, count] = m_tickSenders[k];
-        LinkedDevice::Frame frame;
-        for (size_t i = 0; i < count; ++i)
-            if (auto buffer = m_engine.dmxBuffers.buffer(i)) {
-                frame = buffer->snapshot();
-                device->send(int64_t(i), frame);
+            if (const int64_t universes = device->universeCount(); universes > 0) {
+                const size_t count = std::min(buffers, size_t(universes));
+                m_tickSenders.push_back({device.get(), count});
+                widest = std::max(widest, count);
             }
+    // One read of the tick's universes for every device: a value another thread sets
+    // meanwhile reaches all of them in the same tick, never one device before another.
+    if (m_tickFrames.size() < widest) m_tickFrames.resize(widest);
+    size_t read = 0;
+    if (!m_tickSenders.empty())
+        for (; read < widest; ++read) {
+            const auto buffer = m_engine.dmxBuffers.buffer(read);
+            if (!buffer) break;
+            m_tickFrames[read] = buffer->snapshot();
+        }
+    m_sends.run(m_tickSenders.size(), [this, read](size_t k) {
+        const auto [device, count] = m_tickSenders[k];
+        for (size_t i = 0; i < std::min(count, read); ++i)
+            device->send(int64_t(i), m_tickFrames[i]);
         device->flush();
     });
     // A device removed from the list is not kept alive by the tick.

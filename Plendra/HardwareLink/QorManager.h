@@ -122,6 +122,8 @@ private:
     std::vector<DeviceRef> m_tickDevices;
     // The open devices and how many universes each takes.
     std::vector<std::pair<LinkedDevice*, size_t>> m_tickSenders;
+    // The tick's universes as read once for all its devices.
+    std::vector<LinkedDevice::Frame> m_tickFrames;
     // Devices beyond the first send on these, side by side with the tick's thread.
     SideBySideSends m_sends{7};
     // Last: its beats use the members above.

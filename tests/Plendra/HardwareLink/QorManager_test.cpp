@@ -96,6 +96,48 @@ TEST_F(QorManagerTest, ATickSendsEachBufferInOrderToTheOpenDevicesThatHaveItsUni
     EXPECT_TRUE(wide->takeSent().empty());
 }
 
+// A value set while a tick sends (here by the first device's flush, standing for another
+// thread) reaches no device of that tick, or all of them: one tick, one frame. The second
+// device's sends wait for that write when they run beside the first's.
+TEST_F(QorManagerTest, ConcurrencyTheDevicesOfOneTickGetTheSameFrame) {
+    struct Writing : FakeLinkedDevice {
+        Writing(EffectEngine& engine, std::atomic<bool>& written)
+            : FakeLinkedDevice(2), engine(engine), written(written) {}
+        void flush() override {
+            FakeLinkedDevice::flush();
+            engine.dmxBuffers.setValue(1, 3, 77);
+            written = true;
+        }
+        EffectEngine& engine;
+        std::atomic<bool>& written;
+    };
+    struct Waiting : FakeLinkedDevice {
+        explicit Waiting(std::atomic<bool>& written) : FakeLinkedDevice(2), written(written) {}
+        void send(int64_t universe, const Frame& values) override {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (!written && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+            FakeLinkedDevice::send(universe, values);
+        }
+        std::atomic<bool>& written;
+    };
+    std::atomic<bool> written{false};
+    auto first = std::make_shared<Writing>(engine, written);
+    auto second = std::make_shared<Waiting>(written);
+    link.deviceBecameOpen(first);
+    link.deviceBecameOpen(second);
+    link.onTimerTick();
+    const auto a = first->takeSent(), b = second->takeSent();
+    ASSERT_EQ(universesOf(a), (std::vector<int64_t>{0, 1}));
+    ASSERT_EQ(universesOf(b), (std::vector<int64_t>{0, 1}));
+    EXPECT_EQ(a[1].second, b[1].second);
+    EXPECT_EQ(b[1].second[3], 0);
+    // The next tick carries it to both.
+    written = false;
+    link.onTimerTick();
+    EXPECT_EQ(first->takeSent()[1].second[3], 77);
+    EXPECT_EQ(second->takeSent()[1].second[3], 77);
+}
+
 TEST_F(QorManagerTest, EnumerationsDoNotOverlapAndRunOffTheCaller) {
     std::promise<void> release;
     std::shared_future<void> gate = release.get_future().share();
