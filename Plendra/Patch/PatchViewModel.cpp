@@ -20,10 +20,12 @@ void mark(std::bitset<N>& bits, const std::vector<int64_t>& channels) {
 
 }  // namespace
 
-PatchViewModel::PatchViewModel(ProjectManager& manager) : m_manager(manager) {}
+PatchViewModel::PatchViewModel(ProjectManager& manager, Neighbours neighbours)
+    : m_manager(manager), m_neighbours(std::move(neighbours)) {}
 
 std::vector<PatchViewModel::Selected> PatchViewModel::selected() const {
-    return neighbours.selectedFixtures ? neighbours.selectedFixtures() : std::vector<Selected>{};
+    return m_neighbours.selectedFixtures ? m_neighbours.selectedFixtures()
+                                         : std::vector<Selected>{};
 }
 
 void PatchViewModel::marksChanged() {
@@ -176,7 +178,7 @@ void PatchViewModel::storeNewAddresses() {
     for (const auto& s : selected()) {
         if (s.fixture) {
             placeLibraryFixtures(s.view ? *s.view : *noView, *s.fixture,
-                                 neighbours.libraryFixtureOf, s.sdkFixture);
+                                 m_neighbours.libraryFixtureOf, s.sdkFixture);
         } else if (s.sdkFixture) {
             s.sdkFixture->setPatched(true);
             s.sdkFixture->setAddress(0);
@@ -184,7 +186,7 @@ void PatchViewModel::storeNewAddresses() {
         }
     }
     m_manager.saveContext();
-    if (neighbours.redraw) neighbours.redraw();
+    if (m_neighbours.redraw) m_neighbours.redraw();
 }
 
 void PatchViewModel::discardChanges() {

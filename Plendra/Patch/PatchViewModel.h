@@ -39,9 +39,10 @@ public:
     };
     enum class CellState { Default, Free, HeldByOthers, Selected };
 
-    explicit PatchViewModel(ProjectManager& manager);
+    // What the canvas supplies, given once; an unset member reads as no selection, no
+    // redraw, no library fixture.
+    PatchViewModel(ProjectManager& manager, Neighbours neighbours);
 
-    Neighbours neighbours;
     std::function<void()> reloadGrid;
     std::function<void(bool)> showClearPatchButton;
 
@@ -89,6 +90,7 @@ private:
     void marksChanged();
 
     ProjectManager& m_manager;
+    const Neighbours m_neighbours;
     std::bitset<size_t(kPatchAddressCount)> m_free, m_held, m_selected;
 };
 

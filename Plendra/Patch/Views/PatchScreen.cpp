@@ -32,7 +32,7 @@ PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
                          PatchViewModel::Neighbours neighbours, Presenter* presenter,
                          QWidget* parent)
     : QWidget(parent),
-      m_model(manager),
+      m_model(manager, std::move(neighbours)),
       m_presenter(presenter ? presenter : new Presenter(nullptr, this)),
       m_side(layout == Layout::Phone ? 35 : 40),
       m_backSegue(layout == Layout::Phone ? QStringLiteral("BackToFixtureEditSegue")
@@ -98,7 +98,6 @@ PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
     connect(patchCollectionView, &QListView::clicked, this,
             [this](const QModelIndex& index) { m_model.tapRow(index.row()); });
 
-    m_model.neighbours = std::move(neighbours);
     m_model.reloadGrid = [this] {
         refreshTitles();
         gridModel->reload();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <vector>
 
 #include "Patch/PatchViewModel.h"
@@ -19,15 +20,21 @@ class PatchScreen : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     Plendra::ProjectManager pm{dir.file("Tessaro.sqlite")};
-    Plendra::PatchViewModel model{pm};
     std::vector<Plendra::PatchViewModel::Selected> selection;
     int redraws = 0;
+    // The library fixture of each effect view; none for the rest.
+    std::map<const Plendra::TessaroTouchMoveView*, Tarnwick::Fixture::Ref> library;
+    Plendra::PatchViewModel::Neighbours neighbours{
+        [this] { return selection; }, [this] { ++redraws; },
+        [this](const Plendra::TessaroTouchMoveView& v) {
+            auto at = library.find(&v);
+            return at == library.end() ? nullptr : at->second;
+        }};
+    Plendra::PatchViewModel model{pm, neighbours};
 
     void SetUp() override {
         pm.createProject("Hall");
         pm.reloadCurrentAreas();
-        model.neighbours.selectedFixtures = [this] { return selection; };
-        model.neighbours.redraw = [this] { ++redraws; };
     }
     void TearDown() override { Tarnwick::Fixture::deleteAll(); }
 

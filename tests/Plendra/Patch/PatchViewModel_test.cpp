@@ -84,16 +84,12 @@ TEST_F(PatchViewModelTest, EveryCellOfAPatchedMatrixFollowsItsBlock) {
     matrix->setRows(2), matrix->setColumns(2);
     auto view = TessaroTouchMoveView::make(TessaroTouchMoveShape::Matrix);
     std::vector<TessaroTouchMoveView::Ref> cells;
-    std::map<const TessaroTouchMoveView*, Tarnwick::Fixture::Ref> library;
     for (int k = 0; k < 4; ++k) {
         cells.push_back(TessaroTouchMoveView::make(TessaroTouchMoveShape::Square));
         library[cells.back().get()] = Tarnwick::Fixture::createFixture(nullptr);
     }
     view->setCells(cells);
     selection.push_back({view, matrix, nullptr});  // the matrix itself has no library fixture
-    model.neighbours.libraryFixtureOf = [&](const TessaroTouchMoveView& v) {
-        return library.count(&v) ? library[&v] : nullptr;
-    };
     model.load();
     model.universeSelected(2);
     ASSERT_TRUE(model.tapRow(500));  // universe 2's last 12 channels

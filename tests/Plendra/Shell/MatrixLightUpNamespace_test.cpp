@@ -165,14 +165,14 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
 
     // Patched on universe 2's row 501 (of 512): its last 12 channels. Each cell's library
     // fixture moves with the block.
-    PatchViewModel patch(pm);
-    patch.neighbours.selectedFixtures = [&] {
-        return std::vector<PatchViewModel::Selected>{
-            {view, matrix, engine.manager().sdkFixtureOfView(view.get())}};
-    };
-    patch.neighbours.libraryFixtureOf = [&engine](const TessaroTouchMoveView& v) {
-        return engine.manager().sdkFixtureOfView(&v);
-    };
+    const PatchViewModel::LibraryFixtureOf libraryFixtureOf =
+        [&engine](const TessaroTouchMoveView& v) { return engine.manager().sdkFixtureOfView(&v); };
+    PatchViewModel patch(pm,
+                         {[&] {
+                              return std::vector<PatchViewModel::Selected>{
+                                  {view, matrix, engine.manager().sdkFixtureOfView(view.get())}};
+                          },
+                          nullptr, libraryFixtureOf});
     patch.load();
     patch.universeSelected(2);
     ASSERT_TRUE(patch.tapRow(500));
@@ -185,7 +185,7 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     properties.neighbours.selectedFixtures = [&] {
         return std::vector<FixturePropertyViewModel::Selected>{{view, matrix}};
     };
-    properties.neighbours.libraryFixtureOf = patch.neighbours.libraryFixtureOf;
+    properties.neighbours.libraryFixtureOf = libraryFixtureOf;
     properties.neighbours.lightUp = [&](const TessaroTouchMoveView::Ref& v) {
         if (v) lightUpFixtureView(light, vm, *v, true);
     };

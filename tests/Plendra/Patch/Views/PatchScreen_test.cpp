@@ -36,13 +36,11 @@ protected:
         presenter = std::make_unique<Presenter>(nullptr, &window);
     }
     void open(bool phone) {
-        PatchViewModel::Neighbours n;
-        n.selectedFixtures = [this] { return selection; };
-        n.redraw = [this] { ++redraws; };
         if (phone)
-            screen = std::make_unique<PatchScreenPhone>(pm, n, presenter.get(), &window);
+            screen = std::make_unique<PatchScreenPhone>(pm, neighbours, presenter.get(), &window);
         else
-            screen = std::make_unique<Plendra::PatchScreen>(pm, n, presenter.get(), &window);
+            screen =
+                std::make_unique<Plendra::PatchScreen>(pm, neighbours, presenter.get(), &window);
         screen->leave = [this](const QString& segue) { leaves.push_back(segue); };
         window.resize(phone ? 375 : 1024, phone ? 667 : 700);
         screen->resize(window.size());
