@@ -7,7 +7,8 @@
 
 namespace Plendra {
 
-SideBySideSends::SideBySideSends(size_t maxWorkers) : m_maxWorkers(maxWorkers) {}
+SideBySideSends::SideBySideSends(size_t maxWorkers, std::chrono::milliseconds coresRefresh)
+    : m_maxWorkers(maxWorkers), m_coresRefresh(coresRefresh) {}
 
 SideBySideSends::~SideBySideSends() {
     {
@@ -43,11 +44,16 @@ void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) 
 }
 
 size_t SideBySideSends::coresBesideCaller() {
+    const auto now = std::chrono::steady_clock::now();
+    const std::thread::id caller = std::this_thread::get_id();
+    if (m_coresOf == caller && now - m_coresAsked < m_coresRefresh) return m_cores;
+    m_coresOf = caller;
+    m_coresAsked = now;
     cpu_set_t cores;
     CPU_ZERO(&cores);
-    if (sched_getaffinity(0, sizeof(cores), &cores) != 0) return 1;
+    if (sched_getaffinity(0, sizeof(cores), &cores) != 0) return m_cores = 1;
     const int count = CPU_COUNT(&cores);
-    return count > 1 ? size_t(count - 1) : 0;
+    return m_cores = count > 1 ? size_t(count - 1) : 0;
 }
 
 void SideBySideSends::share() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -15,10 +16,13 @@ namespace Plendra {
 // the sum of them. Workers start on first need (one device needs none) and sleep between
 // ticks; they are named "plendra-send". No more of them run than there are cores beside the
 // caller's (those the calling thread may run on): a worker without a core of its own only
-// waits for one, and wakes another thread's sends off theirs.
+// waits for one, and wakes another thread's sends off theirs. The caller's cores are asked
+// again once `coresRefresh` has passed or another thread calls, not every run (a system call
+// each tick).
 class SideBySideSends {
 public:
-    explicit SideBySideSends(size_t maxWorkers);
+    explicit SideBySideSends(size_t maxWorkers,
+                             std::chrono::milliseconds coresRefresh = std::chrono::seconds(2));
     ~SideBySideSends();
     SideBySideSends(const SideBySideSends&) = delete;
     SideBySideSends& operator=(const SideBySideSends&) = delete;
@@ -31,10 +35,15 @@ public:
 private:
     void work();
     void share();
-    // The cores the calling thread may run on, less its own.
-    static size_t coresBesideCaller();
+    // The cores the calling thread may run on, less its own, as last asked.
+    size_t coresBesideCaller();
 
     const size_t m_maxWorkers;
+    const std::chrono::milliseconds m_coresRefresh;
+    // Only run() reads and sets these, one run at a time.
+    size_t m_cores = 0;
+    std::chrono::steady_clock::time_point m_coresAsked;
+    std::thread::id m_coresOf;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;

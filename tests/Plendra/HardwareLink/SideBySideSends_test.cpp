@@ -22,6 +22,29 @@ size_t coresOfThisThread() {
     return size_t(CPU_COUNT(&cores));
 }
 
+// The calling thread pinned to the first `count` of two cores it may run on; false when it
+// has fewer than two.
+class TwoCores {
+public:
+    TwoCores() {
+        cpu_set_t all;
+        CPU_ZERO(&all);
+        sched_getaffinity(0, sizeof(all), &all);
+        for (int c = 0; c < CPU_SETSIZE && m_cores.size() < 2; ++c)
+            if (CPU_ISSET(c, &all)) m_cores.push_back(c);
+    }
+    bool available() const { return m_cores.size() == 2; }
+    bool pin(size_t count) const {
+        cpu_set_t mine;
+        CPU_ZERO(&mine);
+        for (size_t i = 0; i < count; ++i) CPU_SET(m_cores[i], &mine);
+        return sched_setaffinity(0, sizeof(mine), &mine) == 0;
+    }
+
+private:
+    std::vector<int> m_cores;
+};
+
 // Every job runs once, whatever the count; one job or none starts no worker, and no more
 // workers start than asked for.
 TEST(SideBySideSends, RunsEachJobOnceAndStartsWorkersOnlyForMoreThanOne) {
@@ -44,23 +67,15 @@ TEST(SideBySideSends, RunsEachJobOnceAndStartsWorkersOnlyForMoreThanOne) {
 // No more workers than cores beside the caller's: on two cores one worker, on one core the
 // caller runs every job itself; each job still runs once.
 TEST(SideBySideSends, WorkersAreBoundByTheCallersCores) {
-    cpu_set_t all;
-    CPU_ZERO(&all);
-    ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
-    std::vector<int> cores;
-    for (int c = 0; c < CPU_SETSIZE && cores.size() < 2; ++c)
-        if (CPU_ISSET(c, &all)) cores.push_back(c);
-    if (cores.size() < 2) GTEST_SKIP() << "needs two cores";
+    const TwoCores cores;
+    if (!cores.available()) GTEST_SKIP() << "needs two cores";
     struct Case {
         size_t cores;
         size_t workers;
     };
     for (const Case& c : {Case{2, 1}, Case{1, 0}}) {
         std::thread caller([&] {
-            cpu_set_t mine;
-            CPU_ZERO(&mine);
-            for (size_t i = 0; i < c.cores; ++i) CPU_SET(cores[i], &mine);
-            ASSERT_EQ(sched_setaffinity(0, sizeof(mine), &mine), 0);
+            ASSERT_TRUE(cores.pin(c.cores));
             SideBySideSends sends(7);
             std::vector<std::atomic<int>> runs(4);
             std::mutex mutex;
@@ -76,6 +91,25 @@ TEST(SideBySideSends, WorkersAreBoundByTheCallersCores) {
         });
         caller.join();
     }
+}
+
+// The caller's cores are kept between runs and asked again after the refresh: a caller
+// narrowed to one core runs every job itself from then on, its worker left asleep.
+TEST(SideBySideSends, ACallerNarrowedToOneCoreRunsAloneOnceTheCoresAreAskedAgain) {
+    const TwoCores cores;
+    if (!cores.available()) GTEST_SKIP() << "needs two cores";
+    std::thread caller([&] {
+        ASSERT_TRUE(cores.pin(2));
+        SideBySideSends sends(7, std::chrono::milliseconds(30));
+        sends.run(4, [](size_t) {});
+        EXPECT_EQ(sends.workerCount(), 1u);
+        ASSERT_TRUE(cores.pin(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        std::vector<std::thread::id> where(4);
+        sends.run(4, [&](size_t i) { where[i] = std::this_thread::get_id(); });
+        EXPECT_EQ(where, std::vector<std::thread::id>(4, std::this_thread::get_id()));
+    });
+    caller.join();
 }
 
 // Jobs run at the same time: each of four waits until all four have started, which only
