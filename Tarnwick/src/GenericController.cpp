@@ -14,6 +14,22 @@ GenericController::GenericController(const std::shared_ptr<Fixture>& fixture,
     m_controllerType = std::move(controllerType);
 }
 
+std::string GenericController::getName() const {
+    std::shared_ptr<const std::string> name;
+    {
+        std::lock_guard<std::mutex> lock(m_nameLock);
+        name = m_name;
+    }
+    return *name;
+}
+
+void GenericController::setName(const std::string& name) {
+    auto renamed = std::make_shared<const std::string>(name);
+    // The old name is let go outside the lock.
+    std::lock_guard<std::mutex> lock(m_nameLock);
+    m_name.swap(renamed);
+}
+
 int64_t GenericController::coarseByte(int64_t value) {
     // From 65280 up the plain rule would give 256, which no slot takes.
     return std::min<int64_t>(((value >> 8) & 255) + 1, 255);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include "FixtureTestSupport.h"
 #include "Tarnwick/ColorManager.h"
 #include "Tarnwick/DimmerController.h"
@@ -33,6 +36,32 @@ TEST_F(ControllerBase, ANewControllerTakesItsKindsName) {
               ManagerType::MANAGER_DIMMER_CHANNELS);
     EXPECT_EQ(ControllerType::CONTROLLER_BLADE_CHANNELS()->getManager(),
               ManagerType::MANAGER_NO_TYPE);
+}
+
+// A name read before a rename stays whole: a reader keeps what it read, and one thread reads
+// while another renames (the rename drops the old name).
+TEST_F(ControllerBase, ConcurrencyARenameLeavesNamesReadBeforeItWhole) {
+    auto fixture = make("F", rgb());
+    GenericController zoom(fixture, ControllerType::CONTROLLER_ZOOM_CHANNELS(),
+                           FYXChannelType::FYX_CH_ZOOM());
+    zoom.setName(std::string(64, 'a'));
+    const std::string& held = zoom.getName();
+    zoom.setName("renamed");
+    EXPECT_EQ(held, std::string(64, 'a'));
+    EXPECT_EQ(zoom.getName(), "renamed");
+
+    std::atomic<bool> done{false};
+    std::thread renamer([&] {
+        for (int i = 0; i < 2000; ++i) zoom.setName(std::string(32 + i % 7, char('b' + i % 3)));
+        done = true;
+    });
+    size_t reads = 0;
+    while (!done.load() || reads == 0) {
+        const std::string name = zoom.getName();
+        EXPECT_TRUE(name == "renamed" || name.size() >= 32u) << name;
+        ++reads;
+    }
+    renamer.join();
 }
 
 TEST_F(ControllerBase, LevelsBecomeCoarseAndFineBytes) {

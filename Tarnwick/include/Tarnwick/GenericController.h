@@ -51,8 +51,9 @@ public:
     // Called once the fixture has built all its controllers.
     virtual void onParseFinished() {}
 
-    const std::string& getName() const { return *m_name; }
-    void setName(const std::string& name) { m_name = std::make_shared<const std::string>(name); }
+    // A copy: a rename (on another thread too) never pulls the name from under its reader.
+    std::string getName() const;
+    void setName(const std::string& name);
     void setChannelList(const ChannelMap& channels);
     // Appends unless already listed under that type.
     void addChannel(const LibraryType& type, const Channel::Ref& channel);
@@ -117,6 +118,7 @@ private:
     // The name of the type the controller was made with, shared with that type until set:
     // thousands of fixtures' controllers then keep no copy of it.
     std::shared_ptr<const std::string> m_name;
+    mutable std::mutex m_nameLock;
     ControllerType::Ref m_controllerType = ControllerType::CONTROLLER_NO_TYPE();
     std::atomic<int64_t> m_beam{-1};
     std::atomic<int64_t> m_valueController{FULL};
