@@ -12,7 +12,14 @@ Qor_Bus::Qor_Bus() : Qor_Object("Qor_Bus"), Qor_Mutex(Qor_Mutex::Recursive) {}
 
 Qor_Bus::~Qor_Bus() { purgeDevices(); }
 
+void Qor_Bus::pUseOwnEnumerationLock() {
+    if (_ownEnumerationLock) return;
+    _ownEnumerationLock = std::make_shared<Qor_EnumerationLock>();
+    _enumerationLock = _ownEnumerationLock.get();
+}
+
 void Qor_Bus::pAboutToBeDestroyed() {
+    if (_ownEnumerationLock) _ownEnumerationLock->retire();
     Qor_Mutex::lock();
     // The devices stay listed for the destructor's purge; their mutexes are taken after the
     // list's lock is let go.
@@ -114,8 +121,13 @@ std::list<Qor_Device*> Qor_Bus::getDeviceByUid(const std::string& uid) {
     // An enumeration writes the map: let it finish first, and never wait for it while
     // holding the map's lock. A holder of the bus mutex does not wait for a lock of the
     // enumeration's own: that enumeration may be waiting for the mutex.
-    if (_enumerationLock == this || !pHeldByThisThread()) {
+    if (_enumerationLock == this) {
         if (_enumerationLock->lock()) _enumerationLock->unlock();
+    } else if (!pHeldByThisThread()) {
+        // Kept alive through the wait: the bus may be deleted as the enumeration ends.
+        const std::shared_ptr<Qor_EnumerationLock> lock = _ownEnumerationLock;
+        if (!lock->lockLive()) return {};
+        lock->unlock();
     }
     std::list<Qor_Device*> devices;
     Qor_RWLLocker locker(&_uidMapLock);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "Interfaces/Qor_InterfaceType.h"
 #include "ObjectModel/Qor_ApiObject.h"
 #include "ObjectModel/Qor_BusType.h"
+#include "ObjectModel/Qor_EnumerationLock.h"
 #include "ObjectModel/Qor_ListenerManager.h"
 #include "ObjectModel/Qor_SupportState.h"
 #include "Runtime/Qor_Mutex.h"
@@ -57,7 +59,8 @@ public:
     ~Qor_Bus() override;
 
     // Leaves the bus mutex and the deferred devices' mutexes locked: from then on
-    // only the destroying thread uses them.
+    // only the destroying thread uses them. Called with the enumeration lock held, it
+    // retires the bus's own lock: a thread still waiting for it leaves the bus alone.
     void pAboutToBeDestroyed() override;
     virtual bool enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecent) = 0;
     virtual unsigned int getDeviceCount() = 0;
@@ -88,6 +91,11 @@ public:
     // What one enumeration holds from its start to its report: the bus mutex, unless the
     // subclass has a lock of its own for it (lockAll then takes that one first).
     Qor_Mutex& enumerationLock() { return *_enumerationLock; }
+    // The bus's own enumeration lock, for a thread that may wait for it while the bus is
+    // deleted (null when the bus mutex is the enumeration lock).
+    std::shared_ptr<Qor_EnumerationLock> sharedEnumerationLock() const {
+        return _ownEnumerationLock;
+    }
 
     unsigned int getCallBackHotPlugCount() const { return _hotPlugListeners.getListenerCount(); }
 
@@ -121,7 +129,7 @@ protected:
     bool emitOnDeviceLeft(Qor_Device* device, const Qor_BusType& busType);
     // For a bus whose enumeration waits for replies: its other users then wait for the bus
     // mutex only through the enumeration's short steps, not through the wait.
-    void pSetEnumerationLock(Qor_Mutex& lock) { _enumerationLock = &lock; }
+    void pUseOwnEnumerationLock();
 
 private:
     bool pHeldByThisThread();
@@ -131,6 +139,7 @@ private:
     // index), then the deferred list's lock or the uid map's lock, under which no other lock
     // is taken. A holder of the bus mutex never waits for an enumeration lock of its own.
     Qor_Mutex* _enumerationLock = this;
+    std::shared_ptr<Qor_EnumerationLock> _ownEnumerationLock;
     std::vector<Qor_Device*> _deferredDevices;
     Qor_ReadWriteLock _deferredDevicesLock;
     Qor_ListenerManager<CallBackOnDeviceFound> _deviceFoundListeners;

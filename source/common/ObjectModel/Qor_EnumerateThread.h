@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "ObjectModel/Qor_BusType.h"
+#include "ObjectModel/Qor_EnumerationLock.h"
 #include "Runtime/Qor_ErrorCode.h"
 #include "Runtime/Qor_Thread.h"
 
@@ -31,4 +34,6 @@ private:
     bool _result = false;
     Qor_ErrorCode _errorCode = Qor_Error_NoError;
     Qor_BusType _busType;
+    // Taken while the bus is alive: the thread may wait for it while the bus is deleted.
+    std::shared_ptr<Qor_EnumerationLock> _ownLock;
 };

@@ -85,7 +85,7 @@ Qor_OrbNetBus::ManualModelCreator Qor_OrbNetBus::manualCreator(NetDeviceType typ
 
 Qor_OrbNetBus::Qor_OrbNetBus() : Qor_Object("Qor_OrbNetBus"), Qor_Thread("Qor_OrbNetBus") {
     (void)kRegistered;
-    pSetEnumerationLock(_enumerationMutex);
+    pUseOwnEnumerationLock();
     _candidateChecks = new (std::nothrow) Qor_OrbNetCandidateChecks(this);
     _aliveThread = new (std::nothrow) OrbNetAlive(this);
     if (_aliveThread) _aliveThread->start();
@@ -109,11 +109,14 @@ void Qor_OrbNetBus::destroyInstance() {
     Qor_OrbNetBus* bus = _instance.load();
     if (!bus) return;
     // An enumeration or a search under way ends first: it takes the bus mutex again at its
-    // end. The lock is released by its destruction.
-    bus->_enumerationMutex.lock();
+    // end. The lock outlives the bus and is given back once the bus is gone: a thread waiting
+    // for it then finds it retired and leaves the bus alone.
+    const std::shared_ptr<Qor_EnumerationLock> enumeration = bus->sharedEnumerationLock();
+    enumeration->lock();
     if (!bus->isAboutToBeDestroyed()) bus->pAboutToBeDestroyed();
     delete bus;
     _instance = nullptr;
+    enumeration->unlock();
 }
 
 uint64_t Qor_OrbNetBus::getStamp() {

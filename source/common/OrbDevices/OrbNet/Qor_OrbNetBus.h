@@ -32,7 +32,7 @@ class Qor_OrbNetAbstractPacketWaiter;
 // keeps devices alive and reports the lost ones, and builds the TCP connections of its
 // devices (reverse through its own TCP server, or direct with a login).
 //
-// Lock order: the enumeration mutex (held by one enumeration or device search at a time,
+// Lock order: the enumeration lock (held by one enumeration or device search at a time,
 // and by the library's teardown), the bus mutex, the check-list mutex, the device-list mutex, the
 // manual lock, a device's mutex; the known-list, refused-list, lost-search, UDP-socket and
 // TCP-server mutexes are innermost. deviceDisconnected is never called with the device-list mutex
@@ -228,6 +228,9 @@ private:
     void pCancelConnects();
     void pRemoveManual(Qor_OrbNetDevice* device, int index);
     void pCloseUdpSocket();
+    // The end of an enumeration's or a search's wait, under the bus mutex: true when a network
+    // refresh came meanwhile and its poll is due now.
+    bool pEndEnumerationWait();
     // Takes the last queued discovery reply; false when none waits.
     bool pPopCheckReference(DeviceReference& reference);
     // Waits for the device's connection on the server, keeping connections of other
@@ -261,6 +264,8 @@ private:
     uint16_t _tcpPort = 0;
     std::atomic<bool> _enumerating{false};
     std::atomic<bool> _collectForCheck{false};
+    // Under the bus mutex: a network refresh came while an enumeration waited.
+    bool _refreshDeferred = false;
     Qor_TcpServer* _tcpServer = nullptr;
     std::vector<std::pair<uint32_t, Qor_TcpSocket*>> _parkedConnections;
     Qor_Mutex _tcpMutex{Qor_Mutex::Recursive};
@@ -280,7 +285,6 @@ private:
     std::atomic<uint32_t> _echoCounter{0};
     // Enumerations, network refreshes and the alive thread broadcast side by side.
     std::atomic<uint32_t> _lastEcho{0};
-    Qor_Mutex _enumerationMutex{Qor_Mutex::Recursive};
     std::vector<Qor_OrbNetDevice*> _manualDevices;
     mutable Qor_ReadWriteLock _manualLock;
     std::atomic<uint32_t> _enumerationDelay{DefaultEnumerationDelayMs};

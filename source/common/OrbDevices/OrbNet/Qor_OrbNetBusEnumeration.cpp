@@ -5,6 +5,7 @@
 #include "Network/Qor_TcpServer.h"
 #include "Network/Qor_TcpSocket.h"
 #include "Network/Qor_UdpSocket.h"
+#include "ObjectModel/Qor_EnumerationLocker.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBusAlive.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetCandidateChecks.h"
@@ -61,7 +62,8 @@ bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecen
     // The enumeration lock is held throughout; the bus mutex only before and after the
     // replies' delay, so that the bus's other users (the UI thread's among them) never
     // wait for the network.
-    Qor_MutexLocker enumeration(_enumerationMutex);
+    const Qor_EnumerationLocker enumeration(sharedEnumerationLock());
+    if (!enumeration.isLocked()) return false;
     CheckDeviceThread* check = nullptr;
     {
         Qor_MutexLocker bus(this);
@@ -85,20 +87,29 @@ bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecen
     sendBroadcastPool();
     enumerateManualDevice();
     if (check) check->waitFor();
-    Qor_MutexLocker bus(this);
+    bool poll = false;
     {
-        Qor_MutexLocker locker(_checkMutex);
-        for (const DeviceReference& reference : _checkList) addDevice(reference);
-        _checkList.clear();
-    }
-    delete check;
-    _collectForCheck = false;
-    _enumerating = false;
-    {
+        Qor_MutexLocker bus(this);
+        {
+            Qor_MutexLocker locker(_checkMutex);
+            for (const DeviceReference& reference : _checkList) addDevice(reference);
+            _checkList.clear();
+        }
+        delete check;
+        _collectForCheck = false;
+        poll = pEndEnumerationWait();
         Qor_MutexLocker locker(_knownMutex);
         _known.clear();
     }
+    if (poll) pollOnPool(this);
     return true;
+}
+
+bool Qor_OrbNetBus::pEndEnumerationWait() {
+    _enumerating = false;
+    const bool deferred = _refreshDeferred;
+    _refreshDeferred = false;
+    return deferred;
 }
 
 bool Qor_OrbNetBus::pPopCheckReference(DeviceReference& reference) {
@@ -182,23 +193,29 @@ bool Qor_OrbNetBus::isValidDevice(const Qor_Device* device) const {
 bool Qor_OrbNetBus::findDevice(uint32_t serial, uint64_t* replyTimeUs) {
     if (!lanAvailable()) return false;
     // As an enumeration: the bus mutex is not held through the wait for the reply.
-    Qor_MutexLocker enumeration(_enumerationMutex);
+    const Qor_EnumerationLocker enumeration(sharedEnumerationLock());
+    if (!enumeration.isLocked()) return false;
     {
         Qor_MutexLocker bus(this);
         if (!getUdpSocket()) return false;
+        _enumerating = true;
     }
-    _enumerating = true;
     _collectForCheck = true;
     FindDeviceThread finder(this, serial);
     finder.start();
     sendBroadcastPool();
     finder.waitFor();
     _collectForCheck = false;
-    _enumerating = false;
+    bool poll = false;
+    {
+        Qor_MutexLocker bus(this);
+        poll = pEndEnumerationWait();
+    }
     {
         Qor_MutexLocker locker(_checkMutex);
         _checkList.clear();
     }
+    if (poll) pollOnPool(this);
     if (finder.isFound()) {
         if (replyTimeUs) *replyTimeUs = finder.getReplyTime();
         return true;
@@ -300,33 +317,41 @@ void Qor_OrbNetBus::reportDisconnected(Qor_OrbNetDevice*& device, bool report, b
 
 bool Qor_OrbNetBus::refreshDeviceList(DeviceListChangeCause cause) {
     bool changed = false;
-    if (cause == DeviceListChangeCause_NetworksRefreshed) {
+    bool poll = true;
+    {
         Qor_MutexLocker bus(this);
-        Qor_MutexLocker locker(_deviceListMutex);
-        Qor_NetworksManager* manager = networks();
-        for (size_t index = 0; index < _devices.size();) {
-            Qor_OrbNetDevice* device = _devices[index];
-            if (isManualDevice(device) ||
-                (manager && manager->haveReachableNetworks(device->getLocalNetworkAddress()))) {
-                ++index;
-                continue;
+        if (cause == DeviceListChangeCause_NetworksRefreshed) {
+            Qor_MutexLocker locker(_deviceListMutex);
+            Qor_NetworksManager* manager = networks();
+            for (size_t index = 0; index < _devices.size();) {
+                Qor_OrbNetDevice* device = _devices[index];
+                if (isManualDevice(device) ||
+                    (manager && manager->haveReachableNetworks(device->getLocalNetworkAddress()))) {
+                    ++index;
+                    continue;
+                }
+                changed = true;
+                bool removed = true;
+                Qor_OrbNetDevice* lost = device;
+                // The bus mutex is held already, so the list may be walked here.
+                deviceDisconnected(lost, false, &removed);
+                if (removed)
+                    _devices.erase(_devices.begin() + static_cast<long>(index));
+                else
+                    ++index;
             }
-            changed = true;
-            bool removed = true;
-            Qor_OrbNetDevice* lost = device;
-            // The bus mutex is held already, so the list may be walked here.
-            deviceDisconnected(lost, false, &removed);
-            if (removed)
-                _devices.erase(_devices.begin() + static_cast<long>(index));
-            else
-                ++index;
+        }
+        if (_enumerating.load()) {
+            // An enumeration (or a search) waits for its replies: the replies it saw stay, and
+            // its end polls for this refresh.
+            _refreshDeferred = true;
+            poll = false;
+        } else {
+            Qor_MutexLocker locker(_knownMutex);
+            _known.clear();
         }
     }
-    {
-        Qor_MutexLocker locker(_knownMutex);
-        _known.clear();
-    }
-    pollOnPool(this);
+    if (poll) pollOnPool(this);
     if (changed) emitOnDeviceListChanged();
     return true;
 }

@@ -162,6 +162,32 @@ TEST_F(OrbNetBusDiscovery, AnEnumerationWaitingForRepliesLeavesTheBusMutexFree) 
     EXPECT_EQ(1u, bus()->getDeviceCount()) << errorLines();
 }
 
+// A network refresh while an enumeration waits for its replies leaves the replies that
+// enumeration saw (a device that answered is not checked again) and polls only once the
+// enumeration has ended.
+TEST_F(OrbNetBusDiscovery, ARefreshDuringAnEnumerationsWaitPollsAtItsEnd) {
+    Qor_OrbNetBus* bus = this->bus();
+    bus->setEnumerationDelay(1500);
+    std::thread enumeration([bus] { EXPECT_TRUE(bus->enumerate(false, false)); });
+    ASSERT_TRUE(waitUntil([bus] { return enumerationUnderWay(bus); }));
+    Qor_OrbNetBus::DeviceReference seen;
+    seen.type = Qor_OrbNetConstant::NetDevice_Varn1A;
+    seen.address = Qor_HostAddress(10, 77, 0, 50);
+    EXPECT_FALSE(bus->checkKnowAndAddToKnowList(seen));
+    // The enumeration's own polls come back first.
+    ASSERT_TRUE(waitUntil([bus] { return bus->getEchoCount() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    const uint32_t echoes = bus->getEchoCount();
+    EXPECT_TRUE(bus->refreshDeviceList(Qor_Bus::DeviceListChangeCause_NetworksRefreshed));
+    EXPECT_TRUE(bus->checkKnowAndAddToKnowList(seen));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_TRUE(enumerationUnderWay(bus));
+    EXPECT_EQ(echoes, bus->getEchoCount());
+    enumeration.join();
+    EXPECT_TRUE(waitUntil([&] { return bus->getEchoCount() > echoes; }));
+    EXPECT_FALSE(bus->checkKnowAndAddToKnowList(seen));
+}
+
 TEST_F(OrbNetBusDiscovery, RecordAddressOfAnotherHostDoesNotMoveAListedDevice) {
     auto five = startDevice(5, {{"family", "Varn__1A"}});
     ASSERT_EQ(1u, enumerateQuickly(500));

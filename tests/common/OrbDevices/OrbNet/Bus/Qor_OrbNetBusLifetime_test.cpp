@@ -1,3 +1,5 @@
+#include <list>
+
 #include "ObjectModel/Qor_Qorstack.h"
 #include "OrbNetBusFixture.h"
 
@@ -46,4 +48,31 @@ TEST_F(OrbNetBusFixture, DestroyingTheBusWaitsForAnEnumerationUnderWay) {
     ASSERT_TRUE(waitUntil([bus] { return enumerationUnderWay(bus); }));
     Qor_OrbNetBus::destroyInstance();
     enumeration.join();
+}
+
+// Threads waiting for the enumeration lock as the bus is destroyed (the test's thread holds it,
+// as an enumeration at its end would) wake to a lock that is still there, marked retired, and
+// leave the gone bus alone: no lookup, no enumeration (ASan sees a freed lock or bus used).
+TEST_F(OrbNetBusFixture, ThreadsWaitingForTheEnumerationLockOutliveTheBus) {
+    Qor_OrbNetBus* bus = this->bus();
+    const std::shared_ptr<Qor_EnumerationLock> lock = bus->sharedEnumerationLock();
+    ASSERT_TRUE(lock);
+    ASSERT_TRUE(lock->lock());
+    std::list<Qor_Device*> found{nullptr};
+    bool enumerated = true;
+    bool searched = true;
+    std::thread lookup([&] { found = bus->getDeviceByUid("ORB:none"); });
+    std::thread enumeration([&] { enumerated = bus->enumerate(false, false); });
+    std::thread search([&] { searched = bus->findDevice(1234); });
+    // Until all three wait for the lock.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    Qor_OrbNetBus::destroyInstance();
+    EXPECT_TRUE(lock->isRetired());
+    lock->unlock();
+    lookup.join();
+    enumeration.join();
+    search.join();
+    EXPECT_TRUE(found.empty());
+    EXPECT_FALSE(enumerated);
+    EXPECT_FALSE(searched);
 }
