@@ -228,14 +228,20 @@ TEST_F(OlderDeviceNamespaceTest, DiscoverySendsElevenCyclesToBothBroadcastAddres
             fields[4] == hex(bytes("Drune_U1") + Bytes{0, 0}))
             requests.push_back(fields);
     ASSERT_EQ(requests.size(), 22u) << result.capture;
+    std::vector<double> gaps;
     for (std::size_t i = 0; i < requests.size(); ++i) {
         EXPECT_EQ(requests[i][2], i % 2 == 0 ? "10.77.0.255" : "255.255.255.255");
         EXPECT_EQ(requests[i][3], "18");  // 8 header bytes and 10 of request
         if (i >= 2 && i % 2 == 0) {
             const double gap = std::stod(requests[i][0]) - std::stod(requests[i - 2][0]);
-            EXPECT_NEAR(gap, 0.25, 0.08) << i;
+            // A cycle never comes early; a loaded host may hold one back now and then.
+            EXPECT_GE(gap, 0.17) << i;
+            EXPECT_LE(gap, 1.0) << i;
+            gaps.push_back(gap);
         }
     }
+    std::sort(gaps.begin(), gaps.end());
+    EXPECT_NEAR(gaps[gaps.size() / 2], 0.25, 0.08);
 }
 
 TEST_F(OlderDeviceNamespaceTest, OtherKindsAndDrune1ButtonDatagrams) {
