@@ -1,6 +1,8 @@
 #include "Shell/Views/SignInModule.h"
 
 #include <QLibrary>
+#include <filesystem>
+#include <system_error>
 
 #include "Projects/Views/ProjectViewController.h"
 
@@ -22,6 +24,19 @@ void useSignInModule(std::string path) {
         }();
         return make ? make(container) : nullptr;
     };
+}
+
+std::string signInModulePath(const std::string& programPath, const std::string& relative) {
+    const std::filesystem::path module(relative);
+    if (module.is_absolute()) return module.lexically_normal().string();
+    if (programPath.empty()) return {};
+    return (std::filesystem::path(programPath).parent_path() / module).lexically_normal().string();
+}
+
+std::string runningProgramPath() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : program.string();
 }
 
 }  // namespace Plendra

@@ -1,9 +1,13 @@
 #include "Shell/Views/SignInModule.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QLibrary>
 #include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "Projects/Views/ProjectViewController.h"
 #include "ViewsApp.h"
@@ -23,4 +27,33 @@ TEST(SignInModule, TheProgramsModuleMakesTheViewAndAMissingOneGivesNone) {
     EXPECT_EQ(ProjectViewController::defaultSignInView(&container), nullptr);
     EXPECT_EQ(ProjectViewController::defaultSignInView(&container), nullptr);
     ProjectViewController::defaultSignInView = nullptr;
+}
+
+// The program finds the module from its own folder: in the build tree, in an installed tree
+// made by the install rule (in a folder of the test's own), wherever that tree is moved; a
+// path given whole is kept.
+TEST(SignInModule, TheModuleIsFoundFromTheProgramsFolderBuiltOrInstalled) {
+    namespace fs = std::filesystem;
+    const std::string relative = std::string(QOR_SIGN_IN_MODULE_RELATIVE) + "/" +
+                                 fs::path(QOR_SIGN_IN_MODULE).filename().string();
+    EXPECT_EQ(fs::path(signInModulePath(QOR_PLENDRA_PROGRAM, relative)),
+              fs::path(QOR_SIGN_IN_MODULE).lexically_normal());
+    EXPECT_EQ(signInModulePath("", relative), "");
+    EXPECT_EQ(signInModulePath("/opt/x/bin/Plendra", "/usr/lib/m.so"), "/usr/lib/m.so");
+    EXPECT_FALSE(runningProgramPath().empty());
+
+    const fs::path root =
+        fs::temp_directory_path() / ("plendra-install-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    const std::string command = std::string(QOR_CMAKE_COMMAND) + " --install " + QOR_BUILD_DIR +
+                                " --component PlendraSignIn --prefix " + (root / "a").string() +
+                                " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    fs::create_directories(root / "b");
+    fs::rename(root / "a", root / "b" / "moved");
+    const std::string found = signInModulePath((root / "b/moved/bin/Plendra").string(), relative);
+    EXPECT_EQ(fs::path(found).parent_path().parent_path().parent_path(), root / "b/moved") << found;
+    EXPECT_TRUE(fs::is_regular_file(found)) << found;
+    EXPECT_EQ(fs::file_size(found), fs::file_size(QOR_SIGN_IN_MODULE));
+    fs::remove_all(root);
 }
