@@ -1,18 +1,20 @@
 #include "EffectEditors/EffectEditorModels.h"
 
 #include "Effects/EffectEngine.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
 
 EffectEditorModels::EffectEditorModels(EffectEngine& e, ProjectManager& pm,
-                                       LayerSelectorViewModel& layers)
+                                       LayerSelectorViewModel& layers,
+                                       const PlayedScenes& playWrite)
     : engine(e),
       projectManager(pm),
       colors(&pm, &e),
       parameters(e, &pm),
-      editor(e, pm, colors, parameters),
+      editor(e, pm, colors, parameters, playWrite),
       selection(e, pm, layers) {
     speedTime.projectManager = &pm;
     speedTime.engine = &e;
@@ -26,8 +28,9 @@ EffectEditorModels::~EffectEditorModels() {
 
 EffectEditorModels& EffectEditorModels::shared() {
     // Never destroyed: the engine and the screens keep pointing at it until exit.
-    static auto* models = new EffectEditorModels(EffectEngine::shared(), ProjectManager::shared(),
-                                                 LayerSelectorViewModel::shared());
+    static auto* models =
+        new EffectEditorModels(EffectEngine::shared(), ProjectManager::shared(),
+                               LayerSelectorViewModel::shared(), PlayWriteViewModel::shared());
     return *models;
 }
 

@@ -10,6 +10,7 @@ namespace Plendra {
 
 class EffectEngine;
 class LayerSelectorViewModel;
+class PlayedScenes;
 class ProjectManager;
 
 // The effect editors' process-wide models, made together on first use and
@@ -18,7 +19,7 @@ class ProjectManager;
 class EffectEditorModels {
 public:
     EffectEditorModels(EffectEngine& engine, ProjectManager& projectManager,
-                       LayerSelectorViewModel& layers);
+                       LayerSelectorViewModel& layers, const PlayedScenes& playWrite);
     ~EffectEditorModels();
     EffectEditorModels(const EffectEditorModels&) = delete;
     EffectEditorModels& operator=(const EffectEditorModels&) = delete;

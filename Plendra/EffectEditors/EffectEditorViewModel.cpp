@@ -4,6 +4,7 @@
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/PlayedScenes.h"
 #include "Effects/TimeViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
@@ -14,11 +15,13 @@ namespace Plendra {
 
 EffectEditorViewModel::EffectEditorViewModel(EffectEngine& engine, ProjectManager& projectManager,
                                              EffectColorViewModel& colors,
-                                             EffectParameterEditorViewModel& parameters)
+                                             EffectParameterEditorViewModel& parameters,
+                                             const PlayedScenes& playWrite)
     : m_engine(engine),
       m_projectManager(projectManager),
       m_colors(colors),
-      m_parameters(parameters) {}
+      m_parameters(parameters),
+      m_playWrite(playWrite) {}
 
 void EffectEditorViewModel::setIndexViewIsShowing(int index) {
     m_indexViewIsShowing = index;
@@ -31,7 +34,7 @@ void EffectEditorViewModel::closeEffectEditor() {
     auto& pm = m_projectManager;
     const bool global =
         pm.currentArea && !pm.currentAreas.empty() && pm.currentArea == pm.currentAreas.front();
-    const bool scenesChosen = playWriteHasSelectedScenes && playWriteHasSelectedScenes();
+    const bool scenesChosen = !m_playWrite.selectedScenes.empty();
     for (const auto& e : m_engine.fixtureModel.fixturesDictionary) {
         auto& view = e.view;
         if (!view) continue;

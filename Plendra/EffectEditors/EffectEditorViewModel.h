@@ -9,6 +9,7 @@ namespace Plendra {
 class EffectColorViewModel;
 class EffectEngine;
 class EffectParameterEditorViewModel;
+class PlayedScenes;
 class ProjectManager;
 class TimeViewModel;
 
@@ -18,12 +19,11 @@ class TimeViewModel;
 class EffectEditorViewModel {
 public:
     EffectEditorViewModel(EffectEngine& engine, ProjectManager& projectManager,
-                          EffectColorViewModel& colors, EffectParameterEditorViewModel& parameters);
+                          EffectColorViewModel& colors, EffectParameterEditorViewModel& parameters,
+                          const PlayedScenes& playWrite);
 
     TimeViewModel* timeViewModel = nullptr;
     std::function<void()> showColorEditorView, showAddFavoriteEffectToast;
-    // Whether a scene is chosen for playing or writing: views then keep their colours.
-    std::function<bool()> playWriteHasSelectedScenes;
     bool saveEffectModification = false;
     std::optional<int64_t> indexEffectCurrent;
 
@@ -45,6 +45,8 @@ private:
     ProjectManager& m_projectManager;
     EffectColorViewModel& m_colors;
     EffectParameterEditorViewModel& m_parameters;
+    // A scene chosen for playing or writing keeps the views' colours.
+    const PlayedScenes& m_playWrite;
     int m_indexViewIsShowing = 0;
 };
 

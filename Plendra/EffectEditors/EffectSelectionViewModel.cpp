@@ -97,8 +97,7 @@ void EffectSelectionViewModel::blackOutUnselected() {
     auto& pm = m_projectManager;
     const bool global =
         pm.currentArea && !pm.currentAreas.empty() && pm.currentArea == pm.currentAreas.front();
-    const auto& n = m_layers.neighbours;
-    if (n.playWriteHasSelectedScenes && n.playWriteHasSelectedScenes()) return;
+    if (m_layers.playWriteHasSelectedScenes()) return;
     for (const auto& e : m_engine.fixtureModel.fixturesDictionary) {
         const auto* fixture = FixtureViewModel::storedFixtureOf(e.storedFixture);
         const TessaroArea* area = fixture ? fixture->area() : nullptr;

@@ -2,7 +2,14 @@
 
 #include <algorithm>
 
+#include "Effects/ColorEffect.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Effects/PlayedScenes.h"
 #include "Ground/SlideStep.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "Stage/FixtureValuesHelper.h"
+#include "Stage/StoredFixtureViews.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroLayer.h"
@@ -11,16 +18,20 @@
 
 namespace Plendra {
 
-LayerSelectorViewModel::LayerSelectorViewModel(ProjectManager& manager) : m_manager(manager) {}
+LayerSelectorViewModel::LayerSelectorViewModel(ProjectManager& manager, EffectEngine& engine,
+                                               const PlayedScenes& playWrite)
+    : m_manager(manager), m_engine(engine), m_playWrite(playWrite) {}
 
-std::shared_ptr<LayerSelectorViewModel> LayerSelectorViewModel::make(ProjectManager& manager) {
-    auto model = std::make_shared<LayerSelectorViewModel>(manager);
+std::shared_ptr<LayerSelectorViewModel> LayerSelectorViewModel::make(
+    ProjectManager& manager, EffectEngine& engine, const PlayedScenes& playWrite) {
+    auto model = std::make_shared<LayerSelectorViewModel>(manager, engine, playWrite);
     model->installHandlers();
     return model;
 }
 
 LayerSelectorViewModel& LayerSelectorViewModel::shared() {
-    static auto model = make(ProjectManager::shared());
+    static auto model =
+        make(ProjectManager::shared(), EffectEngine::shared(), PlayWriteViewModel::shared());
     return *model;
 }
 
@@ -38,8 +49,21 @@ void LayerSelectorViewModel::reload() const {
     if (reloadLayerTableViewClosure) reloadLayerTableViewClosure();
 }
 
-void LayerSelectorViewModel::stopEffects() const {
-    if (neighbours.stopEffects) neighbours.stopEffects();
+void LayerSelectorViewModel::stopEffects() const { m_engine.manager().stopEffects(); }
+
+std::vector<LayerSelectorViewModel::FixtureView> LayerSelectorViewModel::selectedFixtureViews()
+    const {
+    const FixtureModel& fixtures = m_engine.fixtureModel;
+    return storedFixtureViews<FixtureView>(
+        fixtures, FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(fixtures));
+}
+
+std::vector<LayerSelectorViewModel::FixtureView> LayerSelectorViewModel::allFixtureViews() const {
+    return storedFixtureViews<FixtureView>(m_engine.fixtureModel, m_engine.fixtureModel.views());
+}
+
+bool LayerSelectorViewModel::playWriteHasSelectedScenes() const {
+    return !m_playWrite.selectedScenes.empty();
 }
 
 void LayerSelectorViewModel::insertCreatedLayerRow(const std::string& name) {
@@ -89,8 +113,7 @@ bool LayerSelectorViewModel::removeLayerFromScene(int64_t row) {
 
 void LayerSelectorViewModel::createLayerForSelectedFixtures() {
     m_manager.createLayer(EffectTypes::storedIndex(layerTypeCreated));
-    auto selected = neighbours.selectedFixtureViews ? neighbours.selectedFixtureViews()
-                                                    : std::vector<FixtureView>{};
+    auto selected = selectedFixtureViews();
     // Positions run on from the previous fixture's last cell, so cells never share a number.
     int64_t next = 1;
     for (auto& s : selected) {
@@ -102,29 +125,27 @@ void LayerSelectorViewModel::createLayerForSelectedFixtures() {
     }
     TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas.front();
     bool firstIsCurrent = m_manager.currentArea && m_manager.currentArea == first;
-    bool scenesPlaying =
-        neighbours.playWriteHasSelectedScenes && neighbours.playWriteHasSelectedScenes();
-    auto all =
-        neighbours.allFixtureViews ? neighbours.allFixtureViews() : std::vector<FixtureView>{};
-    for (auto& v : all) {
+    bool scenesPlaying = playWriteHasSelectedScenes();
+    for (auto& v : allFixtureViews()) {
         if (!v.view) continue;
         if (!firstIsCurrent && (!v.fixture || v.fixture->area() != m_manager.currentArea)) continue;
         if (v.view->tessaroSelectedMode != TessaroSelectedMode::Unselected || scenesPlaying)
             continue;
         for (auto& e : v.view->effectViews()) e->fixtureFillColor = RgbaColor::black();
     }
-    if (neighbours.propagateEditMode) neighbours.propagateEditMode();
+    m_engine.fixtureViewModel.propagateEditMode();
     Tarnwick::Fixture::deleteAll();
     m_manager.setCurrentLayer(nullptr);
-    if (neighbours.newCurrentEffect) neighbours.newCurrentEffect();
+    // A fresh plain colour effect as the current one, paused flag cleared at the end.
+    m_engine.manager().currentEffect = std::make_shared<ColorEffect>(m_engine);
     currentlySelectedLayerRow = 0;
     stopEffects();
     reload();
     m_manager.selectLayer(0);
     if (m_manager.context().hasChanges()) m_manager.context().rollback();
-    if (neighbours.propagateEditMode) neighbours.propagateEditMode();
+    m_engine.fixtureViewModel.propagateEditMode();
     if (m_manager.context().hasChanges()) m_manager.context().rollback();
-    if (neighbours.resumeCurrentEffect) neighbours.resumeCurrentEffect();
+    if (const auto effect = m_engine.manager().currentEffect) effect->setPaused(false);
 }
 
 void LayerSelectorViewModel::setSlideVelocity(double velocity) {

@@ -12,6 +12,9 @@
 
 namespace Plendra {
 
+class EffectEngine;
+class PlayedScenes;
+
 // The layer list beside the canvas: one row per layer of the current area in the
 // current scene, top layer first; the highlighted row, the container's slide, and
 // the creation of a new layer on the fixtures selected on the canvas.
@@ -21,28 +24,18 @@ public:
         TessaroTouchMoveView::Ref view;
         TessaroFixture* fixture = nullptr;
     };
-    // What the canvas, the effects engine and the play/write model supply.
-    struct Neighbours {
-        // Selected views, earliest selected first.
-        std::function<std::vector<FixtureView>()> selectedFixtureViews;
-        std::function<std::vector<FixtureView>()> allFixtureViews;
-        std::function<bool()> playWriteHasSelectedScenes;
-        std::function<void()> stopEffects;
-        std::function<void()> propagateEditMode;
-        // A fresh plain colour effect as the current one, paused flag cleared at the end.
-        std::function<void()> newCurrentEffect;
-        std::function<void()> resumeCurrentEffect;
-    };
 
     static constexpr double swipeVelocityThreshhold = 400;
     static constexpr int sideTableViewCellHeight = 48;
     static constexpr int sideTableViewContainerOriginalYPos = 364;
 
-    // Made shared so the handlers it installs in the manager hold it weakly.
-    static std::shared_ptr<LayerSelectorViewModel> make(ProjectManager& manager);
+    // Made shared so the handlers it installs in the manager hold it weakly. The engine's
+    // canvas models give the fixture views; the play and write model the scenes chosen.
+    static std::shared_ptr<LayerSelectorViewModel> make(ProjectManager& manager,
+                                                        EffectEngine& engine,
+                                                        const PlayedScenes& playWrite);
     static LayerSelectorViewModel& shared();
 
-    Neighbours neighbours;
     std::function<void()> slideOutLayerContainer;
     std::function<void()> slideInLayerContainer;
     std::function<void()> reloadLayerTableViewClosure;
@@ -58,6 +51,8 @@ public:
     bool renameLayer(const std::string& name, int64_t row);
     bool removeLayerFromScene(int64_t row);
     void createLayerForSelectedFixtures();
+    // Whether a scene is chosen for playing or writing: views then keep their colours.
+    bool playWriteHasSelectedScenes() const;
 
     double slideVelocity() const { return m_slideVelocity; }
     void setSlideVelocity(double velocity);
@@ -67,14 +62,20 @@ public:
     // The container's y on the canvas for the current rows.
     int containerYPosition() const;
 
-    explicit LayerSelectorViewModel(ProjectManager& manager);
+    LayerSelectorViewModel(ProjectManager& manager, EffectEngine& engine,
+                           const PlayedScenes& playWrite);
 
 private:
     void installHandlers();
     void reload() const;
     void stopEffects() const;
+    // Selected views, earliest selected first.
+    std::vector<FixtureView> selectedFixtureViews() const;
+    std::vector<FixtureView> allFixtureViews() const;
 
     ProjectManager& m_manager;
+    EffectEngine& m_engine;
+    const PlayedScenes& m_playWrite;
     double m_slideVelocity = 0;
     bool m_sliding = false;
 };

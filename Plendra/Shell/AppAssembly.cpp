@@ -1,10 +1,7 @@
 #include "Shell/AppAssembly.h"
 
-#include "Canvas/StoredFixtureViews.h"
 #include "EffectEditors/EffectEditorModels.h"
-#include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
-#include "Effects/EffectManager.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
@@ -12,7 +9,6 @@
 #include "Scenes/WizardViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Shell/StoreLink.h"
-#include "Stage/FixtureValuesHelper.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
@@ -42,8 +38,7 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library)
       m_lifecycle(AppLifecycle::real(m_library)) {
     linkStore();
     linkPlayback();
-    linkLayers();
-    linkScenes();
+    makeSharedModels();
     linkCalendar();
     linkMenu();
     linkLifecycle();
@@ -66,35 +61,11 @@ void AppAssembly::linkPlayback() {
     engine.fixturePainter.effectsRunning = [&engine] { return engine.effectsWereRunning(); };
 }
 
-void AppAssembly::linkLayers() {
-    using FixtureView = LayerSelectorViewModel::FixtureView;
-    auto& n = LayerSelectorViewModel::shared().neighbours;
-    EffectEngine& engine = m_engine;
-    const FixtureModel& fixtures = engine.fixtureModel;
-    // A new layer holds the fixtures selected on the canvas, earliest selected first.
-    n.selectedFixtureViews = [&fixtures] {
-        return storedFixtureViews<FixtureView>(
-            fixtures, FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(fixtures));
-    };
-    n.allFixtureViews = [&fixtures] {
-        return storedFixtureViews<FixtureView>(fixtures, fixtures.views());
-    };
-    n.playWriteHasSelectedScenes = [] {
-        return !PlayWriteViewModel::shared().selectedScenes.empty();
-    };
-    n.stopEffects = [&engine] { engine.manager().stopEffects(); };
-    n.propagateEditMode = [&engine] { engine.fixtureViewModel.propagateEditMode(); };
-    n.newCurrentEffect = [&engine] {
-        engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
-    };
-    n.resumeCurrentEffect = [&engine] {
-        if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
-    };
-}
-
-void AppAssembly::linkScenes() {
-    auto playing = [] { return !PlayWriteViewModel::shared().selectedScenes.empty(); };
-    EffectEditorModels::shared().editor.playWriteHasSelectedScenes = playing;
+void AppAssembly::makeSharedModels() {
+    // Made now: the layer list's handlers in the store and the speed and time page in the
+    // engine are in place before a project opens.
+    LayerSelectorViewModel::shared();
+    EffectEditorModels::shared();
 }
 
 void AppAssembly::linkCalendar() {
@@ -147,13 +118,6 @@ void AppAssembly::registerCollaborators() {
     require("TimelineViewModel.timeViewModel",
             [&e] { return e.timelineViewModel.timeViewModel != nullptr; });
     requireHook("EffectEngine.matrixPainterFactory", e.matrixPainterFactory);
-    const auto& layers = LayerSelectorViewModel::shared().neighbours;
-    requireHook("LayerSelectorViewModel.neighbours.selectedFixtureViews",
-                layers.selectedFixtureViews);
-    requireHook("LayerSelectorViewModel.neighbours.allFixtureViews", layers.allFixtureViews);
-    requireHook("LayerSelectorViewModel.neighbours.playWriteHasSelectedScenes",
-                layers.playWriteHasSelectedScenes);
-    requireHook("LayerSelectorViewModel.neighbours.newCurrentEffect", layers.newCurrentEffect);
     requireHook("WizardViewModel.closeWizard", WizardViewModel::shared().closeWizard);
     auto& calendar = CalendarViewModel::shared();
     require("CalendarViewModel.projectManager",

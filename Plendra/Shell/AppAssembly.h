@@ -62,8 +62,7 @@ public:
 private:
     void linkStore();
     void linkPlayback();
-    void linkLayers();
-    void linkScenes();
+    void makeSharedModels();
     void linkCalendar();
     void linkMenu();
     void linkLifecycle();

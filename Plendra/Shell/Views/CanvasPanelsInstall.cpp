@@ -13,7 +13,6 @@
 
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/PlayWriteScreenContext.h"
-#include "Canvas/StoredFixtureViews.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Canvas/Views/PhoneListButton.h"
 #include "EffectEditors/EffectEditorModels.h"
@@ -49,6 +48,7 @@
 #include "Shell/Views/PatchSegues.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/MatrixImageViewModel.h"
+#include "Stage/StoredFixtureViews.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"

@@ -11,6 +11,7 @@
 #include "HardwareLink/PlayWriteAreaCellController.h"
 #include "HardwareLink/PlayWriteCellLooks.h"
 #include "HardwareLink/WritingProgressionViewModel.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/HardwareLink/PlayWriteFixture.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -247,7 +248,8 @@ TEST_F(PlayWrite, ScreenChecksTheDeviceFirstAndKeepsPopoversWhileWriting) {
 
 TEST_F(PlayWrite, SceneSettingsOpenOnTheEditedSceneOrTheFirst) {
     EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
     CalendarViewModel calendar;
     SceneSettingViewModel settings{pm, selection, calendar};

@@ -29,7 +29,8 @@ protected:
         manager().currentEffect = makeEffect(*engine, 2);
         colors = std::make_unique<EffectColorViewModel>(&pm, engine.get());
         parameters = std::make_unique<EffectParameterEditorViewModel>(*engine, &pm);
-        editor = std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters);
+        editor =
+            std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters, playWrite);
         engine->fixtureViewModel.showEffectEditViews = [this](bool s) { shown.push_back(s); };
     }
     void TearDown() override {
@@ -112,6 +113,24 @@ TEST_F(EffectEditor, ClosingRestoresTheViewsOfTheEditedArea) {
     pm.currentAreas = {area, other};
     editor->closeEffectEditor();
     EXPECT_EQ(theirs.view->tessaroSelectedMode, TessaroSelectedMode::Unselected);
+}
+
+// A scene-filled view in edit mode goes dark on closing, unless a scene is chosen for
+// playing or writing.
+TEST_F(EffectEditor, ClosingDarkensEditedSceneViewsOnlyWhileNoSceneIsChosen) {
+    auto placed = storedFixture(area, "scene");
+    placed.view->tessaroFillMode = TessaroFillMode::Scene;
+    placed.view->editMode = true;
+    const RgbaColor white{1, 1, 1, 1};
+    for (bool chosen : {true, false}) {
+        if (chosen)
+            playWrite.choose();
+        else
+            playWrite.selectedScenes.clear();
+        placed.view->fixtureFillColor = white;
+        editor->closeEffectEditor();
+        EXPECT_EQ(placed.view->fixtureFillColor, chosen ? white : RgbaColor::black()) << chosen;
+    }
 }
 
 TEST_F(EffectEditor, PagesAndFavourites) {

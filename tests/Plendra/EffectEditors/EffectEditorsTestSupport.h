@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Plendra/Effects/EffectTestSupport.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -21,8 +22,8 @@ public:
     std::vector<std::pair<EffectParameterName, int>> calls;
 };
 
-// An engine bound to a store of its own with one area and scene, and stored
-// fixtures with canvas views the tests select.
+// An engine bound to a store of its own with one area and scene, stored fixtures
+// with canvas views the tests select, and no scene chosen for playing.
 class EditorTest : public EffectTest {
 protected:
     void SetUp() override {
@@ -59,6 +60,7 @@ protected:
 
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
+    FakePlayedScenes playWrite;
     TessaroArea* area = nullptr;
     TessaroScene* scene = nullptr;
 };

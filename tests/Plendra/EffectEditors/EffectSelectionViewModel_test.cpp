@@ -17,14 +17,7 @@ class EffectSelection : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        layers = LayerSelectorViewModel::make(pm);
-        layers->neighbours.selectedFixtureViews = [this] {
-            std::vector<LayerSelectorViewModel::FixtureView> out;
-            for (auto& e : engine->fixtureModel.fixturesDictionary)
-                if (e.view->tessaroSelectedMode == TessaroSelectedMode::Selected)
-                    out.push_back({e.view, FixtureViewModel::storedFixtureOf(e.storedFixture)});
-            return out;
-        };
+        layers = LayerSelectorViewModel::make(pm, *engine, playWrite);
         engine->fixtureViewModel.showEffectEditViews = [this](bool show) { shown.push_back(show); };
         selection = std::make_unique<EffectSelectionViewModel>(*engine, pm, *layers);
     }
@@ -83,7 +76,13 @@ TEST_F(EffectSelection, ChoosingMakesASavedLayerOnTheSelectionAndShowsTheEditor)
     auto a = storedFixture(area, "A");
     a.view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
     pm.saveContext();
+    // The new layer is opened for editing as the canvas opens it: its effect becomes current.
+    pm.neighbours.editLayerEffect = [this](int16_t type, int16_t position) {
+        engine->currentLayer = std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer));
+        manager().editLayerEffect(type, position);
+    };
     selection->chooseEffect(EffectType::BASIC);
+    pm.neighbours.editLayerEffect = nullptr;
     auto* basic = dynamic_cast<BasicEffect*>(manager().currentEffect.get());
     ASSERT_NE(basic, nullptr);
     EXPECT_EQ(basic->pattern, 1);
@@ -197,7 +196,7 @@ TEST_F(EffectSelection, ApplyingAFavouriteNumbersFixturesInSelectionOrder) {
 
 TEST_F(EffectSelection, FavouriteWhileAScenePlaysKeepsFillColours) {
     favourite("Fav", {0});
-    layers->neighbours.playWriteHasSelectedScenes = [] { return true; };
+    playWrite.choose();
     auto idle = storedFixture(area, "idle");
     idle.view->fixtureFillColor = RgbaColor{1, 1, 1, 1};
     pm.saveContext();

@@ -6,6 +6,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Patch/FixturePropertyViewModel.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -23,7 +24,8 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
     AreaSelectorViewModel model{pm, selection, engine.fixtureModel};
     std::vector<TessaroFixture*> selected;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "Effects/ColorEffect.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroFixturePosition.h"
@@ -36,30 +41,32 @@ TEST(EffectType, FifteenKindsWithTheirNamesAndImages) {
     EXPECT_EQ(E::imageName(200), "matrix");
 }
 
+// The canvas's fixtures are the engine's; selected ones are taken in the order they were
+// selected, which the tests set apart from the canvas's order.
 class LayerListTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    std::shared_ptr<LayerSelectorViewModel> model = LayerSelectorViewModel::make(pm);
-    std::vector<LayerSelectorViewModel::FixtureView> selected, all;
+    EffectEngine engine;
+    PlendraTest::FakePlayedScenes playWrite;
+    std::shared_ptr<LayerSelectorViewModel> model =
+        LayerSelectorViewModel::make(pm, engine, playWrite);
 
-    void SetUp() override {
-        pm.createProject("Hall");
-        model->neighbours.selectedFixtureViews = [this] { return selected; };
-        model->neighbours.allFixtureViews = [this] { return all; };
-    }
+    void SetUp() override { pm.createProject("Hall"); }
+    void TearDown() override { engine.fixtureModel.fixturesDictionary.clear(); }
+    // Selected at `selectedAt` when it is above 0.
     LayerSelectorViewModel::FixtureView fixture(TessaroArea* area, int16_t rows, int16_t columns,
-                                                bool select) {
+                                                double selectedAt) {
         auto* f = pm.context().insert<TessaroFixture>();
         f->setRows(rows), f->setColumns(columns);
         area->addFixturesObject(f);
         LayerSelectorViewModel::FixtureView v{TessaroTouchMoveView::make(), f};
         v.view->fixtureFillColor = RgbaColor::white();
-        if (select) {
+        if (selectedAt > 0) {
             v.view->tessaroSelectedMode = TessaroSelectedMode::Selected;
-            selected.push_back(v);
+            v.view->timeSelected = selectedAt;
         }
-        all.push_back(v);
+        engine.fixtureModel.fixturesDictionary.push_back({v.view, FixtureViewModel::handleOf(f)});
         return v;
     }
     std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
@@ -67,10 +74,17 @@ protected:
 
 TEST_F(LayerListTest, NewLayersComeOnTop) {
     EXPECT_TRUE(model->layerCellViewModels.empty());
+    auto& effects = engine.manager();
+    const auto before = std::make_shared<ColorEffect>(engine);
+    effects.currentEffect = before;
     model->layerTypeCreated = EffectType::CHASER;
     model->createLayerForSelectedFixtures();
     EXPECT_EQ(model->layerNames(), (std::vector<std::string>{"Chaser"}));
     EXPECT_EQ(model->currentlySelectedLayerRow, 0);
+    // The engine's current effect is a fresh plain colour, running.
+    ASSERT_NE(effects.currentEffect, nullptr);
+    EXPECT_NE(effects.currentEffect, before);
+    EXPECT_FALSE(effects.currentEffect->paused());
     model->layerTypeCreated = EffectType::CHASER;
     model->createLayerForSelectedFixtures();
     model->layerTypeCreated = EffectType::FIRE_MATRIX;
@@ -86,9 +100,10 @@ TEST_F(LayerListTest, NewLayersComeOnTop) {
 }
 
 TEST_F(LayerListTest, PositionsFollowTheSelectionOrderAndNeverOverlap) {
-    auto a = fixture(pm.currentAreas[0], 2, 2, true);
-    auto b = fixture(pm.currentAreas[0], 2, 2, true);
-    auto c = fixture(pm.currentAreas[0], 1, 1, true);
+    auto c = fixture(pm.currentAreas[0], 1, 1, 30);
+    auto a = fixture(pm.currentAreas[0], 2, 2, 10);
+    auto unselected = fixture(pm.currentAreas[0], 1, 1, 0);
+    auto b = fixture(pm.currentAreas[0], 2, 2, 20);
     model->createLayerForSelectedFixtures();
     auto numbers = [](TessaroFixture* f) {
         std::vector<int> n;
@@ -101,15 +116,16 @@ TEST_F(LayerListTest, PositionsFollowTheSelectionOrderAndNeverOverlap) {
     EXPECT_EQ(numbers(c.fixture), (std::vector<int>{9}));
     EXPECT_EQ(sql("SELECT count(DISTINCT fixturePosition) FROM TessaroFixturePosition"), "9\n");
     EXPECT_EQ(pm.currentLayers.front()->fixture().size(), 3u);
+    EXPECT_TRUE(unselected.fixture->fixturePosition().empty());
 }
 
 TEST_F(LayerListTest, BlackoutCoversEveryAreaOnlyFromTheFirst) {
     pm.addArea("Stage", 1);
     auto* first = pm.currentAreas[0];
     auto* stage = pm.currentAreas[1];
-    auto inFirst = fixture(first, 1, 1, false);
-    auto onStage = fixture(stage, 1, 1, false);
-    auto chosen = fixture(stage, 1, 1, true);
+    auto inFirst = fixture(first, 1, 1, 0);
+    auto onStage = fixture(stage, 1, 1, 0);
+    auto chosen = fixture(stage, 1, 1, 1);
     pm.setCurrentArea(stage);
     model->createLayerForSelectedFixtures();
     EXPECT_EQ(inFirst.view->fixtureFillColor, RgbaColor::white());
@@ -122,7 +138,7 @@ TEST_F(LayerListTest, BlackoutCoversEveryAreaOnlyFromTheFirst) {
     EXPECT_EQ(onStage.view->fixtureFillColor, RgbaColor::black());
     // Nothing is blacked out while scenes play.
     inFirst.view->fixtureFillColor = RgbaColor::white();
-    model->neighbours.playWriteHasSelectedScenes = [] { return true; };
+    playWrite.choose();
     model->createLayerForSelectedFixtures();
     EXPECT_EQ(inFirst.view->fixtureFillColor, RgbaColor::white());
 }

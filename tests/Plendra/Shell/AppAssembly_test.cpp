@@ -94,8 +94,6 @@ OWN_PROCESS_TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftU
     a.app->engine().timeViewModel.projectManager = nullptr;
     EXPECT_EQ(a.app->check(), "TimeViewModel.projectManager is not set");
     a.app->engine().timeViewModel.projectManager = &a.app->store();
-    LayerSelectorViewModel::shared().neighbours.selectedFixtureViews = nullptr;
-    EXPECT_EQ(a.app->check(), "LayerSelectorViewModel.neighbours.selectedFixtureViews is not set");
 }
 
 OWN_PROCESS_TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsProfile) {

@@ -139,7 +139,7 @@ TEST_F(DesignerShowWrite, TheCardHoldsTheFramesTheDeviceTookWhileTheScenePlayed)
     if (HasFatalFailure()) return;
     addFixtures(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE}, 4);
     ASSERT_TRUE(waitForAdds(1));
-    auto layers = std::make_shared<LayerSelectorViewModel>(pm);
+    auto layers = std::make_shared<LayerSelectorViewModel>(pm, engine, model);
     main->sync([&] {
         newLayer(EffectTypes::storedIndex(EffectType::CHASER), pm.allFixturesOfCurrentAreas());
         EffectSelectionViewModel(engine, pm, *layers).applyDefaultParameters(EffectType::CHASER);

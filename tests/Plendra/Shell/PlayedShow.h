@@ -204,7 +204,7 @@ protected:
     uint64_t seed = 7;
     std::string canvasMismatch;
     std::shared_ptr<LayerSelectorViewModel> layerList =
-        std::make_shared<LayerSelectorViewModel>(pm);
+        std::make_shared<LayerSelectorViewModel>(pm, engine, model);
     std::atomic<int> addsFinished{0};
     std::vector<Key> scenes;
     std::map<Key, std::string> names;

@@ -7,6 +7,7 @@
 #include "CalendarTriggersFuzzOne.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -38,7 +39,8 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
     CalendarViewModel calendar;
     SceneSettingViewModel settings{pm, selection, calendar};

@@ -10,6 +10,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/TimeViewModel.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Presentation/TipsViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -461,7 +462,8 @@ namespace {
 // the area's scenes oldest first; without a current area nothing opens.
 TEST_F(CanvasScreenTest, SceneSettingsOpenOnTheCurrentScene) {
     EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
     CalendarViewModel calendar;
     SceneSettingViewModel settings{pm, selection, calendar};

@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         QtTestApplication::shared();
-        layers = LayerSelectorViewModel::make(pm);
-        models = std::make_unique<EffectEditorModels>(*engine, pm, *layers);
+        layers = LayerSelectorViewModel::make(pm, *engine, playWrite);
+        models = std::make_unique<EffectEditorModels>(*engine, pm, *layers, playWrite);
         layer = pm.context().insert<TessaroLayer>();
         area->addLayersObject(layer);
         scene->addLayersObject(layer);

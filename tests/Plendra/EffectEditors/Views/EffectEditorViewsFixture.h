@@ -35,7 +35,8 @@ protected:
         manager().currentEffect = makeEffect(*engine, 2);
         colors = std::make_unique<EffectColorViewModel>(&pm, engine.get());
         parameters = std::make_unique<EffectParameterEditorViewModel>(*engine, &pm);
-        editor = std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters);
+        editor =
+            std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters, playWrite);
         speedTime.projectManager = &pm;
         speedTime.engine = engine.get();
         colors->reloadColorCells();

@@ -27,7 +27,7 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         QtTestApplication::shared();
-        layers = LayerSelectorViewModel::make(pm);
+        layers = LayerSelectorViewModel::make(pm, *engine, playWrite);
         model = std::make_unique<EffectSelectionViewModel>(*engine, pm, *layers);
     }
     void favourites(int n) {

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "Effects/EffectEngine.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/AreaSelectorScreenPhone.h"
@@ -22,7 +23,8 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
     AreaSelectorViewModel model{pm, selection, engine.fixtureModel};
     QWidget canvas;

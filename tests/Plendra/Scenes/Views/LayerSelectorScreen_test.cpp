@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "Effects/EffectEngine.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Reorderkit/Reorderkit.h"
 #include "SceneViewsApp.h"
@@ -26,7 +28,10 @@ protected:
     QApplication& app = SceneViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    std::shared_ptr<LayerSelectorViewModel> model = LayerSelectorViewModel::make(pm);
+    EffectEngine engine;
+    PlendraTest::FakePlayedScenes playWrite;
+    std::shared_ptr<LayerSelectorViewModel> model =
+        LayerSelectorViewModel::make(pm, engine, playWrite);
     QWidget canvas;
     bool editing = false;
     std::vector<double> heights;

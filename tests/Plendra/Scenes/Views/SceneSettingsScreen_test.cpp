@@ -7,6 +7,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
@@ -30,7 +31,8 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
     CalendarViewModel calendar;
     SceneSettingViewModel model{pm, selection, calendar};

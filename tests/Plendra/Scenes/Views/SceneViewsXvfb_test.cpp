@@ -8,6 +8,7 @@
 
 #include "../WizardFixture.h"
 #include "Effects/EffectEngine.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "SceneViewsApp.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/WizardScreen.h"
@@ -46,7 +47,8 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     ASSERT_TRUE(wizard.screen()->grabWindow(wizard.winId()).save(QString(dir) + "/wizard.png"));
 
     EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
     AreaSelectorViewModel areas(pm, selection, engine.fixtureModel);
     areas.buildAreaCells();

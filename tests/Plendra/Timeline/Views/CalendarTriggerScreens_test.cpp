@@ -12,6 +12,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
@@ -42,7 +43,8 @@ TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine;
-    LayerSelectorViewModel layers{pm};
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
     CalendarViewModel calendar;
     SceneSettingViewModel settings{pm, selection, calendar};
