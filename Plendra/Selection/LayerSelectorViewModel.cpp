@@ -62,6 +62,11 @@ std::vector<LayerSelectorViewModel::FixtureView> LayerSelectorViewModel::allFixt
     return storedFixtureViews<FixtureView>(m_engine.fixtureModel, m_engine.fixtureModel.views());
 }
 
+void LayerSelectorViewModel::editFixtureViews() const {
+    m_engine.fixtureViewModel.editMode = true;
+    m_engine.fixtureViewModel.propagateEditMode();
+}
+
 bool LayerSelectorViewModel::playWriteHasSelectedScenes() const {
     return !m_playWrite.selectedScenes.empty();
 }
@@ -133,7 +138,7 @@ void LayerSelectorViewModel::createLayerForSelectedFixtures() {
             continue;
         for (auto& e : v.view->effectViews()) e->fixtureFillColor = RgbaColor::black();
     }
-    m_engine.fixtureViewModel.propagateEditMode();
+    editFixtureViews();
     Tarnwick::Fixture::deleteAll();
     m_manager.setCurrentLayer(nullptr);
     // A fresh plain colour effect as the current one, paused flag cleared at the end.
@@ -143,7 +148,8 @@ void LayerSelectorViewModel::createLayerForSelectedFixtures() {
     reload();
     m_manager.selectLayer(0);
     if (m_manager.context().hasChanges()) m_manager.context().rollback();
-    m_engine.fixtureViewModel.propagateEditMode();
+    // Opening the layer's effect left edit mode; the new layer is edited on.
+    editFixtureViews();
     if (m_manager.context().hasChanges()) m_manager.context().rollback();
     if (const auto effect = m_engine.manager().currentEffect) effect->setPaused(false);
 }

@@ -69,6 +69,8 @@ private:
     void installHandlers();
     void reload() const;
     void stopEffects() const;
+    // The canvas's model and views in edit mode.
+    void editFixtureViews() const;
     // Selected views, earliest selected first.
     std::vector<FixtureView> selectedFixtureViews() const;
     std::vector<FixtureView> allFixtureViews() const;

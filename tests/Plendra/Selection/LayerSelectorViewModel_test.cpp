@@ -52,7 +52,10 @@ protected:
     std::shared_ptr<LayerSelectorViewModel> model =
         LayerSelectorViewModel::make(pm, engine, playWrite);
 
-    void SetUp() override { pm.createProject("Hall"); }
+    void SetUp() override {
+        pm.createProject("Hall");
+        engine.fixtureViewModel.links.fixtureModel = &engine.fixtureModel;
+    }
     void TearDown() override { engine.fixtureModel.fixturesDictionary.clear(); }
     // Selected at `selectedAt` when it is above 0.
     LayerSelectorViewModel::FixtureView fixture(TessaroArea* area, int16_t rows, int16_t columns,
@@ -97,6 +100,18 @@ TEST_F(LayerListTest, NewLayersComeOnTop) {
     EXPECT_EQ(model->layerNames(), (std::vector<std::string>{"Fire", "Chaser", "Chaser"}));
     EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "3\n");
     EXPECT_EQ(model->containerYPosition(), 364 - 3 * 24);
+}
+
+// The new layer is edited on: the canvas's model and every view end in edit mode.
+TEST_F(LayerListTest, TheNewLayerIsLeftInEditMode) {
+    auto chosen = fixture(pm.currentAreas[0], 1, 1, 1);
+    auto other = fixture(pm.currentAreas[0], 1, 1, 0);
+    auto& canvas = engine.fixtureViewModel;
+    canvas.editMode = false;
+    model->createLayerForSelectedFixtures();
+    EXPECT_TRUE(canvas.editMode);
+    EXPECT_TRUE(chosen.view->editMode);
+    EXPECT_TRUE(other.view->editMode);
 }
 
 TEST_F(LayerListTest, PositionsFollowTheSelectionOrderAndNeverOverlap) {
