@@ -18,6 +18,11 @@ void Qor_Bus::pUseOwnEnumerationLock() {
     _enumerationLock = _ownEnumerationLock.get();
 }
 
+void Qor_Bus::pMarkAboutToBeDestroyed() {
+    if (_ownEnumerationLock) _ownEnumerationLock->retire();
+    Qor_Object::pAboutToBeDestroyed();
+}
+
 void Qor_Bus::pAboutToBeDestroyed() {
     if (_ownEnumerationLock) _ownEnumerationLock->retire();
     Qor_Mutex::lock();
@@ -62,12 +67,23 @@ bool Qor_Bus::hasCallBackHotPlug(const CallBackHotPlug* listener) {
     return _hotPlugListeners.hasListener(listener);
 }
 
+std::vector<Qor_Device*> Qor_Bus::pListedDevices() {
+    std::vector<Qor_Device*> devices;
+    const unsigned int count = getDeviceCount();
+    devices.reserve(count);
+    for (unsigned int index = 0; index < count; ++index) {
+        if (Qor_Device* device = getDevice(index)) devices.push_back(device);
+    }
+    return devices;
+}
+
 void Qor_Bus::lockAll() {
     if (_enumerationLock != this) _enumerationLock->lock();
     Qor_Mutex::lock();
-    for (unsigned int index = 0; index < getDeviceCount(); ++index) {
-        if (Qor_Device* device = getDevice(index)) device->Qor_Mutex::lock();
-    }
+    // Listed before any device is locked: a bus's list lock comes before device mutexes.
+    std::vector<Qor_Device*> devices = pListedDevices();
+    for (Qor_Device* device : devices) device->Qor_Mutex::lock();
+    _lockedByAll.push_back(std::move(devices));
 }
 
 bool Qor_Bus::tryLockAll() {
@@ -77,27 +93,23 @@ bool Qor_Bus::tryLockAll() {
         if (own) _enumerationLock->unlock();
         return false;
     }
-    std::vector<Qor_Device*> locked;
-    bool complete = true;
-    for (unsigned int index = 0; index < getDeviceCount(); ++index) {
-        Qor_Device* device = getDevice(index);
-        if (!device) continue;
-        if (!device->Qor_Mutex::tryLock()) {
-            complete = false;
-            break;
-        }
-        locked.push_back(device);
+    std::vector<Qor_Device*> devices = pListedDevices();
+    size_t locked = 0;
+    while (locked < devices.size() && devices[locked]->Qor_Mutex::tryLock()) ++locked;
+    if (locked == devices.size()) {
+        _lockedByAll.push_back(std::move(devices));
+        return true;
     }
-    if (complete) return true;
-    for (Qor_Device* device : locked) device->Qor_Mutex::unlock();
+    for (size_t index = 0; index < locked; ++index) devices[index]->Qor_Mutex::unlock();
     Qor_Mutex::unlock();
     if (own) _enumerationLock->unlock();
     return false;
 }
 
 void Qor_Bus::unlockAll() {
-    for (unsigned int index = 0; index < getDeviceCount(); ++index) {
-        if (Qor_Device* device = getDevice(index)) device->Qor_Mutex::unlock();
+    if (!_lockedByAll.empty()) {
+        for (Qor_Device* device : _lockedByAll.back()) device->Qor_Mutex::unlock();
+        _lockedByAll.pop_back();
     }
     Qor_Mutex::unlock();
     if (_enumerationLock != this) _enumerationLock->unlock();

@@ -74,7 +74,8 @@ public:
     virtual void addCallBackHotPlug(CallBackHotPlug* listener);
     virtual void removeCallBackHotPlug(CallBackHotPlug* listener);
     virtual bool hasCallBackHotPlug(const CallBackHotPlug* listener);
-    // The bus mutex, then every device mutex by index.
+    // The bus mutex, then every device mutex by index (the devices listed before any is
+    // locked); unlockAll lets go of the devices the matching lockAll took.
     virtual void lockAll();
     // Never blocks; on failure undoes its partial locking.
     virtual bool tryLockAll();
@@ -130,9 +131,14 @@ protected:
     // For a bus whose enumeration waits for replies: its other users then wait for the bus
     // mutex only through the enumeration's short steps, not through the wait.
     void pUseOwnEnumerationLock();
+    // The first part of pAboutToBeDestroyed, which takes no lock: the bus's own enumeration
+    // lock retired and the bus marked. For a subclass whose workers and device list must be
+    // let go before the base locks the deferred devices for good.
+    void pMarkAboutToBeDestroyed();
 
 private:
     bool pHeldByThisThread();
+    std::vector<Qor_Device*> pListedDevices();
     bool pIsDeferred(const Qor_Device* device) const;
 
     // Lock order, outermost first: the enumeration lock, the bus mutex, device mutexes (by
@@ -140,6 +146,8 @@ private:
     // is taken. A holder of the bus mutex never waits for an enumeration lock of its own.
     Qor_Mutex* _enumerationLock = this;
     std::shared_ptr<Qor_EnumerationLock> _ownEnumerationLock;
+    // The devices each lockAll or tryLockAll under way holds, under the bus mutex.
+    std::vector<std::vector<Qor_Device*>> _lockedByAll;
     std::vector<Qor_Device*> _deferredDevices;
     Qor_ReadWriteLock _deferredDevicesLock;
     Qor_ListenerManager<CallBackOnDeviceFound> _deviceFoundListeners;

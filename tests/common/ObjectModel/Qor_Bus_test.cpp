@@ -285,6 +285,24 @@ TEST_F(QorBusConcurrency, LockAllHoldsTheWholeTree) {
     for (TestDevice* device : devices) EXPECT_TRUE(freeForOthers(*device));
 }
 
+// unlockAll lets go of the devices its lockAll took, whatever the list became meanwhile: one
+// pulled out under the hold is free again, one added under it was never locked.
+TEST_F(QorBusConcurrency, UnlockAllLetsGoOfWhatLockAllTook) {
+    HotPlugRecorder listener(true);
+    bus.addCallBackHotPlug(&listener);
+    bus.lockAll();
+    TestDevice* added = new TestDevice("ORB:Parvo11A:29");
+    bus.addDevice(added);
+    ASSERT_TRUE(bus.pullOut(devices[0]));
+    EXPECT_FALSE(freeForOthers(*devices[0]));
+    bus.unlockAll();
+    EXPECT_TRUE(freeForOthers(bus));
+    EXPECT_TRUE(freeForOthers(*devices[0]));
+    EXPECT_TRUE(freeForOthers(*added));
+    EXPECT_EQ(added->getLockCount(), 0u);
+    bus.removeCallBackHotPlug(&listener);
+}
+
 TEST_F(QorBusConcurrency, TryLockAllUndoesItsPartialLocking) {
     std::atomic<bool> held{false}, release{false};
     std::thread holder([&] {

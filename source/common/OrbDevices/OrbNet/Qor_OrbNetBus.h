@@ -228,6 +228,8 @@ private:
     void pCancelConnects();
     void pRemoveManual(Qor_OrbNetDevice* device, int index);
     void pCloseUdpSocket();
+    // The teardown's step for the listed and the manual devices, in the list's lock order.
+    void pDevicesAboutToBeDestroyed();
     // The end of an enumeration's or a search's wait, under the bus mutex: true when a network
     // refresh came meanwhile and its poll is due now.
     bool pEndEnumerationWait();

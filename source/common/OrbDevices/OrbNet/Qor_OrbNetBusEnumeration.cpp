@@ -295,11 +295,16 @@ void Qor_OrbNetBus::reportDisconnected(Qor_OrbNetDevice*& device, bool report, b
     if (!device || isManualDevice(device)) return;
     const uint32_t type = static_cast<uint32_t>(device->getOrbNetDeviceType());
     const uint32_t serial = device->getSerialNumber();
-    // A bus being torn down holds its own mutex for good: the caller (an alive job the
-    // teardown waits for) must not wait for it.
+    // A bus being torn down holds its own mutex (the library's lockAll, then the end of its
+    // destructor): the caller (an alive job the teardown waits for) must not wait for it.
     while (!tryLock()) {
         if (isAboutToBeDestroyed()) return;
         Qor_Thread::msleep(5);
+    }
+    // Nor is a departure reported once the teardown began (its destructor lists the device).
+    if (isAboutToBeDestroyed()) {
+        unlock();
+        return;
     }
     Qor_MutexLocker bus(this);
     unlock();
@@ -398,24 +403,17 @@ void* Qor_OrbNetBus::OrbNetAlive::run() {
 }
 
 void Qor_OrbNetBus::pAboutToBeDestroyed() {
-    Qor_Bus::pAboutToBeDestroyed();
+    // The library calls this with the bus and every listed device locked (lockAll): nothing
+    // here takes the list's locks or waits for a thread. The destructor lets the check workers
+    // and the devices go, in the bus's lock order, before the base locks the deferred devices.
+    {
+        // Marked under the bus mutex: a thread that takes it next sees the mark.
+        Qor_MutexLocker bus(this);
+        pMarkAboutToBeDestroyed();
+    }
     // No check starts now, and the connections being made are cut: exit waits for none.
     if (_candidateChecks) _candidateChecks->refuseMore();
     pCancelConnects();
-    {
-        Qor_MutexLocker locker(_deviceListMutex);
-        for (Qor_OrbNetDevice* device : _devices) {
-            Qor_MutexLocker deviceLock(device);
-            device->pAboutToBeDestroyed();
-        }
-    }
-    {
-        Qor_RWLLocker manual(&_manualLock);
-        for (Qor_OrbNetDevice* device : _manualDevices) {
-            Qor_MutexLocker deviceLock(device);
-            if (!device->isAboutToBeDestroyed()) device->pAboutToBeDestroyed();
-        }
-    }
     terminate();
     interrupSleep();
     {
@@ -434,15 +432,37 @@ void Qor_OrbNetBus::pAboutToBeDestroyed() {
     _packetWaiters.interrupSleep();
 }
 
+void Qor_OrbNetBus::pDevicesAboutToBeDestroyed() {
+    {
+        Qor_MutexLocker locker(_deviceListMutex);
+        for (Qor_OrbNetDevice* device : _devices) {
+            Qor_MutexLocker deviceLock(device);
+            if (!device->isAboutToBeDestroyed()) device->pAboutToBeDestroyed();
+        }
+    }
+    Qor_RWLLocker manual(&_manualLock);
+    for (Qor_OrbNetDevice* device : _manualDevices) {
+        Qor_MutexLocker deviceLock(device);
+        if (!device->isAboutToBeDestroyed()) device->pAboutToBeDestroyed();
+    }
+}
+
 Qor_OrbNetBus::~Qor_OrbNetBus() {
     if (!isAboutToBeDestroyed()) pAboutToBeDestroyed();
+    // The check workers stop first, with no bus or device lock held: their checks open devices.
+    // Their connections were cut, so the checks still running end at once.
+    if (_candidateChecks) _candidateChecks->stop();
+    {
+        // The devices' connections and alive jobs end before the threads are waited for; a
+        // departure waits meanwhile (the bus mutex).
+        Qor_MutexLocker bus(this);
+        pDevicesAboutToBeDestroyed();
+    }
     // The receive thread queues datagram jobs: it stops before the jobs are withdrawn.
     terminateWaitThenCancel(kThreadStopMs);
     Qor_Qorstack* library = Qor_Qorstack::pInstance();
     if (library && library->getThreadPool())
         library->getThreadPool()->removePendingAndWaitRunningJobUsingObject(this);
-    // Their connections were cut: the checks still running end at once.
-    if (_candidateChecks) _candidateChecks->stop();
     SafeDeleteAndNull(_candidateChecks);
     if (_aliveThread) _aliveThread->terminateWaitThenCancel(kThreadStopMs);
     _packetWaiters.terminateWaitThenCancel(kThreadStopMs);
@@ -453,6 +473,9 @@ Qor_OrbNetBus::~Qor_OrbNetBus() {
     for (auto& parked : _parkedConnections) delete parked.second;
     _parkedConnections.clear();
     SafeDeleteAndNull(_aliveThread);
+    // The base's part last, once no other lock is taken and no thread is waited for: the bus
+    // mutex and the devices left for the purge stay locked until they are deleted.
+    Qor_Bus::pAboutToBeDestroyed();
     Qor_OrbNetBus* self = this;
     _instance.compare_exchange_strong(self, nullptr);
 }

@@ -48,6 +48,9 @@ Qor_UdpSocket* Qor_OrbNetBus::getUdpSocket() {
 
 void Qor_OrbNetBus::pCloseUdpSocket() {
     Qor_MutexLocker locker(_udpMutex);
+    // The teardown shut the socket down (its sends fail then) and closes it once the receive
+    // thread has stopped: a sender never closes or renews it under that thread's receive.
+    if (isAboutToBeDestroyed()) return;
     if (_udpSocket) _udpSocket->close();
 }
 

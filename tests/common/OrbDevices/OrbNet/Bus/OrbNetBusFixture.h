@@ -18,7 +18,9 @@
 #include "Network/Qor_NetworksManager.h"
 #include "ObjectModel/Qor_Qorstack.h"
 #include "OrbDevices/OrbNet/Qor_OrbNetBus.h"
+#include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_MasterObject.h"
+#include "Runtime/Qor_MutexLocker.h"
 #include "Runtime/Qor_Thread.h"
 #include "support/Cryptography/TestSecretsFile.h"
 #include "support/Network/TestNetNamespace.h"
@@ -128,7 +130,11 @@ protected:
     TestOrbNetModel* listed(const std::string& address);
     // Enumerates with a short collection time and returns the number of listed devices.
     unsigned enumerateQuickly(uint32_t delayMs = 800);
-    std::string errorLines() const { return _errors.str(); }
+    // Read under the lock the library writes its lines under.
+    std::string errorLines() const {
+        Qor_MutexLocker locker(Qor_Debug::streamMutex());
+        return _errors.str();
+    }
 
     // Registered threads before the library existed.
     size_t threadsBefore = 0;

@@ -170,13 +170,13 @@ TEST_F(OrbNetBusDiscovery, ARefreshDuringAnEnumerationsWaitPollsAtItsEnd) {
     bus->setEnumerationDelay(1500);
     std::thread enumeration([bus] { EXPECT_TRUE(bus->enumerate(false, false)); });
     ASSERT_TRUE(waitUntil([bus] { return enumerationUnderWay(bus); }));
+    // The enumeration's own polls come back first (it forgot the replies seen before them).
+    ASSERT_TRUE(waitUntil([bus] { return bus->getEchoCount() > 0; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     Qor_OrbNetBus::DeviceReference seen;
     seen.type = Qor_OrbNetConstant::NetDevice_Varn1A;
     seen.address = Qor_HostAddress(10, 77, 0, 50);
     EXPECT_FALSE(bus->checkKnowAndAddToKnowList(seen));
-    // The enumeration's own polls come back first.
-    ASSERT_TRUE(waitUntil([bus] { return bus->getEchoCount() > 0; }));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
     const uint32_t echoes = bus->getEchoCount();
     EXPECT_TRUE(bus->refreshDeviceList(Qor_Bus::DeviceListChangeCause_NetworksRefreshed));
     EXPECT_TRUE(bus->checkKnowAndAddToKnowList(seen));
