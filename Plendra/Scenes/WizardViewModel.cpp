@@ -186,7 +186,7 @@ void WizardViewModel::generateScenes() {
     }
     setLayerSelectedNumbers(0);
     if (sceneHaveBeenGenerated) sceneHaveBeenGenerated();
-    if (closeWizard) closeWizard();
+    m_engine.fixtureViewModel.closeWizardScreen();
 }
 
 }  // namespace Plendra

@@ -21,8 +21,6 @@ public:
         : m_manager(manager), m_engine(engine) {}
     static WizardViewModel& shared();
 
-    // The scenes are made: the canvas closes the wizard.
-    std::function<void()> closeWizard;
     std::function<void()> reloadView;
     std::function<void()> updateButton;
     std::function<void(bool)> enableGenerateButtonPhone;

@@ -6,7 +6,6 @@
 #include "HardwareLink/PlayWriteSelection.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Platform/Folders.h"
-#include "Scenes/WizardViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Shell/StoreLink.h"
 #include "Store/ProjectManager.h"
@@ -27,21 +26,21 @@ std::string withFixtureResources(std::string resources) {
 
 }  // namespace
 
-AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library)
+AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
+                         LifecycleWindow& window)
     : m_resources(withFixtureResources(std::move(resources))),
       m_library(library()),
       m_store(ProjectManager::shared()),
       m_files(TessaroFileManager::shared()),
       m_engine(EffectEngine::shared()),
       m_menuServices(m_store, m_engine, TessaroWayfernProjectManager::shared()),
-      m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices)),
-      m_lifecycle(AppLifecycle::real(m_library)) {
+      m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
+      m_lifecycle(m_library, m_engine, window) {
     linkStore();
     linkPlayback();
     makeSharedModels();
     linkCalendar();
     linkMenu();
-    linkLifecycle();
     registerCollaborators();
 }
 
@@ -91,18 +90,6 @@ void AppAssembly::linkMenu() {
         [life] { life->with([](MenuViewModel& menu) { menu.outputDeviceBack(); }); });
 }
 
-void AppAssembly::linkLifecycle() {
-    EffectEngine& engine = m_engine;
-    AppLifecycle& lifecycle = m_lifecycle;
-    // Positions are stored at the zoom that fits every fixture; the canvas adds the zoom.
-    lifecycle.termination.storeFixturePositions = [&engine] {
-        engine.fixtureViewModel.storeFixturePositions();
-    };
-    lifecycle.scene.updateFixturesImage = [&engine] {
-        engine.fixturePainter.updateFixturesImage(false);
-    };
-}
-
 void AppAssembly::require(std::string name, std::function<bool()> isSet) {
     m_required.push_back({std::move(name), std::move(isSet)});
 }
@@ -118,26 +105,13 @@ void AppAssembly::registerCollaborators() {
     require("TimelineViewModel.timeViewModel",
             [&e] { return e.timelineViewModel.timeViewModel != nullptr; });
     requireHook("EffectEngine.matrixPainterFactory", e.matrixPainterFactory);
-    requireHook("WizardViewModel.closeWizard", WizardViewModel::shared().closeWizard);
     auto& calendar = CalendarViewModel::shared();
     require("CalendarViewModel.projectManager",
             [&calendar] { return calendar.projectManager != nullptr; });
     requireHook("CalendarViewModel.startTriggeredScene", calendar.startTriggeredScene);
     requireHook("CalendarViewModel.stopPlayingScenes", calendar.stopPlayingScenes);
-    const MenuHooks& h = m_menu->hooks;
-    // Set by the views: the canvas, the play and write row and the window.
-    requireHook("MenuViewModel.hooks.clearPlayWriteSelection", h.clearPlayWriteSelection);
-    requireHook("MenuViewModel.hooks.canvasOnTop", h.canvasOnTop);
-    requireHook("MenuViewModel.hooks.backToProjects", h.backToProjects);
-    requireHook("MenuViewModel.hooks.resetCanvasZoom", h.resetCanvasZoom);
-    requireHook("MenuViewModel.closeMenu", m_menu->closeMenu);
-    requireHook("MenuViewModel.togglePlayAndWriteScreen", m_menu->togglePlayAndWriteScreen);
     requireHook("TessaroFileManager.hideLoadingOverlay", m_files->hideLoadingOverlay);
     requireHook("ProjectManager.saveFailed", m_store.saveFailed);
-    const AppLifecycle& l = m_lifecycle;
-    requireHook("AppLifecycle.launch.showLoadingOverlay", l.launch.showLoadingOverlay);
-    requireHook("AppLifecycle.launch.configureWindowScenes", l.launch.configureWindowScenes);
-    requireHook("AppLifecycle.termination.canvasHoldsFixtures", l.termination.canvasHoldsFixtures);
 }
 
 std::vector<std::string> AppAssembly::missingCollaborators() const {

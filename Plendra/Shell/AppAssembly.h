@@ -31,8 +31,10 @@ public:
     using LibraryFactory = std::function<std::shared_ptr<ShellLibrary>()>;
 
     // `resources` holds QorResources/, FYXLibrary/ and fonts.conf; the library link
-    // is made once the resources are set.
-    AppAssembly(std::string resources, const LibraryFactory& library);
+    // is made once the resources are set. The menu's views and the window outlive the
+    // assembly.
+    AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
+                LifecycleWindow& window);
     AppAssembly(const AppAssembly&) = delete;
     AppAssembly& operator=(const AppAssembly&) = delete;
 
@@ -65,7 +67,6 @@ private:
     void makeSharedModels();
     void linkCalendar();
     void linkMenu();
-    void linkLifecycle();
     void registerCollaborators();
 
     std::string m_resources;

@@ -1,5 +1,6 @@
 #include "Shell/AppLifecycle.h"
 
+#include "Effects/EffectEngine.h"
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
@@ -18,13 +19,13 @@ SceneRect AppLifecycle::visibleCanvasRect(const SceneRect& b) {
     return {b.x + 40, b.y + 75, b.width - 140, b.height - 230};
 }
 
-AppLifecycle AppLifecycle::real(std::shared_ptr<ShellLibrary> library) {
-    AppLifecycle app;
-    app.library = library;
-    app.background = [](std::function<void()> work) {
+AppLifecycle::AppLifecycle(std::shared_ptr<ShellLibrary> shellLibrary, EffectEngine& engine,
+                           LifecycleWindow& window)
+    : library(std::move(shellLibrary)) {
+    background = [](std::function<void()> work) {
         Platform::DispatchQueue::globalBackground()->async(std::move(work));
     };
-    auto& steps = app.launch;
+    auto& steps = launch;
     steps.setSoftware = [] {
         Qorvane::Qor::libQRV().setSoftware(static_cast<Qorvane::Qor_SoftwareCode>(3), "Tessaro",
                                            std::make_shared<CustomSoftwareProfile>());
@@ -32,7 +33,7 @@ AppLifecycle AppLifecycle::real(std::shared_ptr<ShellLibrary> library) {
     steps.setResourcesPath = [](const std::string& path) {
         Qorvane::Qor::libQRV().setResourcesPath(path);
     };
-    steps.startEnumeration = [library] { library->startEnumeration(); };
+    steps.startEnumeration = [library = library] { library->startEnumeration(); };
     steps.createLibraryFolder = [] {
         auto files = TessaroFileManager::shared();
         files->createDirectoryIfNeeded(files->fyxLibraryPath);
@@ -40,8 +41,17 @@ AppLifecycle AppLifecycle::real(std::shared_ptr<ShellLibrary> library) {
     steps.loadDefaultLibraries = [] { TessaroFileManager::shared()->installDefaultLibraryFiles(); };
     // The file manager's chain loads every library file and retries a silent one itself.
     steps.loadUserLibraries = [] { TessaroFileManager::shared()->startLoading(); };
-    app.termination.saveContext = [] { ProjectManager::shared().saveContext(); };
-    return app;
+    steps.showLoadingOverlay = [&window] { window.showLoadingOverlay(); };
+    steps.configureWindowScenes = [this, &window] { updateSceneGeometry(window.windowBounds()); };
+    termination.canvasHoldsFixtures = [&window] { return window.canvasHoldsFixtures(); };
+    termination.resetZoom = [&window] { window.resetZoom(); };
+    termination.fitFixturesInView = [&window] { window.fitFixturesInView(); };
+    // Positions are stored at the zoom that fits every fixture; the canvas adds the zoom.
+    termination.storeFixturePositions = [&engine] {
+        engine.fixtureViewModel.storeFixturePositions();
+    };
+    termination.saveContext = [] { ProjectManager::shared().saveContext(); };
+    scene.updateFixturesImage = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
 }
 
 bool AppLifecycle::didFinishLaunching(const std::string& resources) {

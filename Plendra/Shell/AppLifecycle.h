@@ -4,19 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "Shell/LifecycleWindow.h"
+#include "Shell/SceneRect.h"
 #include "Shell/ShellLibrary.h"
 
 namespace Plendra {
 
-struct SceneRect {
-    double x = 0, y = 0, width = 0, height = 0;
-    bool operator==(const SceneRect&) const = default;
-};
+class EffectEngine;
 
 // The app's start, its return to the foreground and its end. Each step is a
-// hook so the order can be checked; real() wires them to the library, the store
-// and the file manager. Crash reports are set up at the program's entry, before
-// the application object exists, so a crash during launch is reported too; the
+// hook so the order can be checked; the program's lifecycle is made with the
+// library, the engine and the window its steps reach. Crash reports are set up at the program's
+// entry, before the application object exists, so a crash during launch is reported too; the
 // desktop window keeps the system's title bar.
 class AppLifecycle {
 public:
@@ -52,8 +51,15 @@ public:
     // place.
     std::function<void(std::function<void()>)> background;
 
-    // The steps as the program runs them.
-    static AppLifecycle real(std::shared_ptr<ShellLibrary> library);
+    // Steps the caller sets; an unset one is skipped.
+    AppLifecycle() = default;
+    // The steps as the program runs them, over the store and the file manager too; the
+    // engine and the window outlive the lifecycle.
+    AppLifecycle(std::shared_ptr<ShellLibrary> library, EffectEngine& engine,
+                 LifecycleWindow& window);
+    // The program's steps reach the lifecycle itself.
+    AppLifecycle(const AppLifecycle&) = delete;
+    AppLifecycle& operator=(const AppLifecycle&) = delete;
 
     // "<resources>/QorResources/", always with one final slash.
     static std::string qorResourcesPath(const std::string& resources);

@@ -12,9 +12,10 @@ constexpr int64_t kParvo7BTypeId = 14;
 }
 
 MenuViewModel::MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services,
-                             Queue main, Queue background)
+                             MenuViews& views, Queue main, Queue background)
     : m_library(std::move(library)),
       m_services(services),
+      m_views(views),
       m_main(std::move(main)),
       m_background(std::move(background)) {
     if (!m_main)
@@ -81,7 +82,7 @@ MenuRow MenuViewModel::row(int section, int index) const {
 }
 
 void MenuViewModel::commonSelection() {
-    call(hooks.clearPlayWriteSelection);
+    m_views.clearPlayWriteSelection();
     m_services.rewindClock();
 }
 
@@ -116,9 +117,8 @@ bool MenuViewModel::select(int section, int index) {
 void MenuViewModel::selectNavigation(int index) {
     // The canvas screens need a canvas: from the project list its project opens first; without
     // one the list stays.
-    if (index >= 1 && index <= 3 && hooks.canvasOnTop && !hooks.canvasOnTop() &&
-        !(hooks.openCanvas && hooks.openCanvas())) {
-        call(closeMenu);
+    if (index >= 1 && index <= 3 && !m_views.canvasOnTop() && !m_views.openCanvas()) {
+        m_views.closeMenu();
         return;
     }
     switch (index) {
@@ -128,31 +128,31 @@ void MenuViewModel::selectNavigation(int index) {
         case 1:
             if (showPlayAndWriteScreen) {
                 showPlayAndWriteScreen = false;
-                call(togglePlayAndWriteScreen);
+                m_views.togglePlayAndWriteScreen();
             }
             showDesignScreen = false;
-            call(toggleDesignScreen);
+            m_views.toggleDesignScreen();
             editMode = false;
-            call(hooks.propagateEditMode);
+            m_views.propagateEditMode();
             break;
         case 2:
             if (showPlayAndWriteScreen) {
                 showPlayAndWriteScreen = false;
-                call(togglePlayAndWriteScreen);
+                m_views.togglePlayAndWriteScreen();
             }
             showDesignScreen = true;
-            call(toggleDesignScreen);
+            m_views.toggleDesignScreen();
             break;
         case 3:
             if (!showPlayAndWriteScreen) {
                 showPlayAndWriteScreen = true;
-                call(togglePlayAndWriteScreen);
+                m_views.togglePlayAndWriteScreen();
             }
             break;
         default:
             break;
     }
-    call(closeMenu);
+    m_views.closeMenu();
 }
 
 void MenuViewModel::leaveCanvas() {
@@ -161,15 +161,15 @@ void MenuViewModel::leaveCanvas() {
     m_services.clearProjectImage();
     m_services.saveStore();
     showDesignScreen = false;
-    call(toggleDesignScreen);
+    m_views.toggleDesignScreen();
     showPlayAndWriteScreen = false;
-    call(togglePlayAndWriteScreen);
+    m_views.togglePlayAndWriteScreen();
     showWizardScreen = false;
-    call(toggleWizardScreen);
-    call(hooks.resetSnapGrid);
-    call(hooks.resetCanvasZoom);
-    if (hooks.canvasOnTop && hooks.canvasOnTop()) {
-        call(hooks.backToProjects);
+    m_views.toggleWizardScreen();
+    m_views.resetSnapGrid();
+    m_views.resetCanvasZoom();
+    if (m_views.canvasOnTop()) {
+        m_views.backToProjects();
         m_services.clearProjectSelection();
         syncCurrentProjectToCloud();
     }

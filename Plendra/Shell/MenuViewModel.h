@@ -9,6 +9,7 @@
 #include "Ground/ShellSettings.h"
 #include "Shell/MenuLifeline.h"
 #include "Shell/MenuServices.h"
+#include "Shell/MenuViews.h"
 #include "Shell/ShellLibrary.h"
 
 namespace Plendra {
@@ -43,19 +44,6 @@ struct MenuRow {
     int64_t deviceIndex = -1;
 };
 
-// What the canvas and the window let the menu do; unset ones are skipped.
-struct MenuHooks {
-    std::function<void()> clearPlayWriteSelection;  // deselect scenes, reload areas
-    std::function<void()> resetSnapGrid;
-    // Reset and fit the zoom and store the positions, when the canvas holds fixtures.
-    std::function<void()> resetCanvasZoom;
-    std::function<bool()> canvasOnTop;
-    std::function<void()> backToProjects;  // the unwind to the project list
-    // From the project list: opens the last chosen project's canvas; false when there is none.
-    std::function<bool()> openCanvas;
-    std::function<void()> propagateEditMode;
-};
-
 // The side menu: its navigation rows, the device list with opening and closing,
 // the version labels and the tips switch. UI consequences of library threads and
 // background jobs reach the view only through the main queue.
@@ -63,17 +51,17 @@ class MenuViewModel {
 public:
     using Queue = std::function<void(std::function<void()>)>;
 
-    // Main and background queues default to the platform's; `services` outlives the menu.
-    MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services, Queue main = {},
-                  Queue background = {});
+    // Main and background queues default to the platform's; `services` and `views` outlive
+    // the menu.
+    MenuViewModel(std::shared_ptr<ShellLibrary> library, MenuServices& services, MenuViews& views,
+                  Queue main = {}, Queue background = {});
     ~MenuViewModel();
     MenuViewModel(const MenuViewModel&) = delete;
     MenuViewModel& operator=(const MenuViewModel&) = delete;
     // How library threads reach the menu; cut before the menu goes.
     const std::shared_ptr<MenuLifeline>& lifeline() const { return m_lifeline; }
 
-    MenuHooks hooks;
-    // Screen flags the canvas reads, and the callbacks it installs.
+    // Screen flags the canvas reads when the views are told of a switch.
     bool showDesignScreen = false;
     bool showPlayAndWriteScreen = false;
     bool showWizardScreen = false;
@@ -81,13 +69,9 @@ public:
     bool showSnapGrid = false;
     bool showLabel = false;
     bool macAllFixtureDragging = false;
-    std::function<void()> toggleDesignScreen;
-    std::function<void()> togglePlayAndWriteScreen;
-    std::function<void()> toggleWizardScreen;
 
     // The view's side, called on the main queue.
     std::function<void()> reloadTable;
-    std::function<void()> closeMenu;
     std::function<void(const std::string& title, const std::string& message)> presentErrorAlert;
     std::function<void(std::shared_ptr<ShellDevice>)> askDevicePassword;
     std::function<void()> showFirmwareTooOld;
@@ -152,6 +136,7 @@ private:
 
     std::shared_ptr<ShellLibrary> m_library;
     MenuServices& m_services;
+    MenuViews& m_views;
     Queue m_main;
     Queue m_background;
     bool m_firstEnumerate = true;

@@ -288,6 +288,13 @@ void FixtureViewModel::enableViewsOfActivatedArea() {
     }
 }
 
+void FixtureViewModel::closeWizardScreen() {
+    showWizardScreen = false;
+    if (toggleWizardScreen) toggleWizardScreen();
+    showDesignScreen = true;
+    if (toggleDesignScreen) toggleDesignScreen();
+}
+
 void FixtureViewModel::propagateEditMode() {
     if (!links.fixtureModel) return;
     for (auto& e : links.fixtureModel->fixturesDictionary) e.view->editMode = editMode;

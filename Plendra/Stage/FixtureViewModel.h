@@ -116,6 +116,8 @@ public:
     void enableFixtureViewsForScreen();
     void setFixtureViewsEnabled();
     void propagateEditMode();
+    // From the wizard back to the design screen: each flag set, then its switch told.
+    void closeWizardScreen();
     void updateEffectSelection(TessaroTouchMoveView& view);
 
     void deleteSelectedFixtures();

@@ -370,13 +370,7 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
     }
 }
 
-void FixtureArrangerViewController::closeWizard() {
-    auto& vm = m_shared.viewModel;
-    vm.showWizardScreen = false;
-    if (vm.toggleWizardScreen) vm.toggleWizardScreen();
-    vm.showDesignScreen = true;
-    if (vm.toggleDesignScreen) vm.toggleDesignScreen();
-}
+void FixtureArrangerViewController::closeWizard() { m_shared.viewModel.closeWizardScreen(); }
 
 std::vector<std::string> FixtureArrangerViewController::missingCollaborators() const {
     const std::pair<const char*, bool> needed[] = {

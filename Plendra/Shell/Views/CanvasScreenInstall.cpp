@@ -19,12 +19,10 @@
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/SceneOptionsBarPhone.h"
-#include "Scenes/WizardViewModel.h"
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
-#include "Shell/MenuViewModel.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Shell/Views/CanvasPanelsInstall.h"
 #include "Shell/Views/CanvasSegues.h"
@@ -129,8 +127,7 @@ void linkPhoneSceneBar(FixtureArrangerViewController& canvas) {
 
 }  // namespace
 
-void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
-                         std::function<void()> openLeftMenu) {
+CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu) {
     installPatchSegues(presenter);
     // The fixture edit screen's delete puts the canvas back to its selection tools.
     setShowSelectFixtureMode([](QWidget* sender) {
@@ -232,23 +229,6 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
             return canvas;
         });
 
-    // The menu's screen flags reach the canvas's shared model.
-    auto copy = [&menu] {
-        FixtureViewModel& vm = EffectEngine::shared().fixtureViewModel;
-        vm.showDesignScreen = menu.showDesignScreen;
-        vm.showPlayAndWriteScreen = menu.showPlayAndWriteScreen;
-        vm.showWizardScreen = menu.showWizardScreen;
-        return &vm;
-    };
-    menu.toggleDesignScreen = [copy] {
-        if (auto* vm = copy(); vm->toggleDesignScreen) vm->toggleDesignScreen();
-    };
-    menu.togglePlayAndWriteScreen = [copy] {
-        if (auto* vm = copy(); vm->togglePlayAndWriteScreen) vm->togglePlayAndWriteScreen();
-    };
-    menu.toggleWizardScreen = [copy] {
-        if (auto* vm = copy(); vm->toggleWizardScreen) vm->toggleWizardScreen();
-    };
     // The advanced colour screen; opened from a fixture, closing it ends the editing.
     if (!presenter.hasSegue(QStringLiteral("AdvancedColorSegue")))
         ColorMixingViewController::addSegue(
@@ -258,23 +238,7 @@ void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
                     if (*screen) (*screen)->finishEffectEditing();
                 };
             });
-    // The wizard's scenes are made: back to the design screen.
-    WizardViewModel::shared().closeWizard = [screen] {
-        if (*screen) (*screen)->closeWizard();
-    };
-    menu.hooks.resetCanvasZoom = [screen] {
-        if (*screen) (*screen)->commands->resetZoom();
-    };
-    menu.hooks.resetSnapGrid = [] {
-        auto& grid = EffectEngine::shared().fixtureViewModel.gridSnapView;
-        grid.gridUnit = FixtureSnapGridView::baseGridUnit;
-        grid.minX = grid.minY = 0;
-    };
-    menu.hooks.propagateEditMode = [&menu] {
-        FixtureViewModel& vm = EffectEngine::shared().fixtureViewModel;
-        vm.editMode = menu.editMode;
-        vm.propagateEditMode();
-    };
+    return screen;
 }
 
 }  // namespace Plendra

@@ -1,16 +1,20 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
+#include <memory>
 
 namespace Plendra {
 
-class MenuViewModel;
+class FixtureArrangerViewController;
 class Presenter;
 
+// The canvas screen made last, null once it is gone.
+using CanvasScreenSlot = std::shared_ptr<QPointer<FixtureArrangerViewController>>;
+
 // Makes the canvas screen what the app pushes for an open project
-// ("FixtureArrangerSegue"), on the process's shared models, and lets the side
-// menu switch its screens, reset its zoom and snap grid and carry its flags.
-void installCanvasScreen(Presenter& presenter, MenuViewModel& menu,
-                         std::function<void()> openLeftMenu);
+// ("FixtureArrangerSegue"), on the process's shared models; answers where the
+// screen it makes is found.
+CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu);
 
 }  // namespace Plendra

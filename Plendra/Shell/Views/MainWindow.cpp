@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/Views/InfoDevicePopover.h"
 #include "Presentation/Views/Presenter.h"
@@ -37,11 +38,10 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     m_menuView->tessaroVersion->setText(
         QString::fromStdString(MenuViewModel::appVersionText(versions.app, versions.build)));
     m_container->setLeftMenu(m_menuView, menuWidth);
-    menu.closeMenu = [this] { m_container->closeMenu(); };
 
     m_presenter = new Presenter(m_stack, this);
     // An open project shows the canvas screen.
-    installCanvasScreen(*m_presenter, menu, [this] { m_container->toggleMenu(); });
+    m_canvas = installCanvasScreen(*m_presenter, [this] { m_container->toggleMenu(); });
     m_menuView->presenter = m_presenter;
     m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
                           [](QWidget*) { return new InfoDevicePopover; });
@@ -63,5 +63,7 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     };
     resize(1280, 800);
 }
+
+FixtureArrangerViewController* MainWindow::canvasScreen() const { return *m_canvas; }
 
 }  // namespace Plendra

@@ -5,6 +5,7 @@
 
 #include "Ground/ShellSettings.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/Views/CanvasScreenInstall.h"
 
 namespace Plendra {
 
@@ -31,6 +32,8 @@ public:
     NavigationStack* navigation() const { return m_stack; }
     Presenter* presenter() const { return m_presenter; }
     QWidget* projectList() const { return m_projects; }
+    // The canvas screen made last, null before the first and once it is gone.
+    FixtureArrangerViewController* canvasScreen() const;
 
 private:
     SideMenuContainer* m_container;
@@ -38,6 +41,7 @@ private:
     MenuView* m_menuView;
     Presenter* m_presenter;
     QWidget* m_projects;
+    CanvasScreenSlot m_canvas;
 };
 
 }  // namespace Plendra

@@ -24,17 +24,7 @@ PlayWriteNavigation::PlayWriteNavigation(MenuViewModel& menu, NavigationStack* s
 PlayWriteNavigation* PlayWriteNavigation::install(MenuViewModel& menu, NavigationStack* stack,
                                                   Presenter* presenter, Idiom idiom,
                                                   ContextSource context) {
-    auto* navigation = new PlayWriteNavigation(menu, stack, presenter, idiom, std::move(context));
-    // The canvas listens to the same switch: both are told, the canvas first.
-    menu.togglePlayAndWriteScreen = [navigation, before = menu.togglePlayAndWriteScreen] {
-        if (before) before();
-        navigation->toggle();
-    };
-    menu.hooks.clearPlayWriteSelection = [navigation, before = menu.hooks.clearPlayWriteSelection] {
-        if (before) before();
-        navigation->clearSelection();
-    };
-    return navigation;
+    return new PlayWriteNavigation(menu, stack, presenter, idiom, std::move(context));
 }
 
 void PlayWriteNavigation::toggle() {

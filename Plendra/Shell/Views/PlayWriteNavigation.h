@@ -16,7 +16,8 @@ class Presenter;
 
 // The side menu's play and write row: the screen of the idiom goes into the
 // canvas's play and write panel (pushed on its own without a canvas) when the
-// menu shows it, and is taken away when the menu leaves it.
+// menu shows it, and is taken away when the menu leaves it. The shell tells it
+// of the menu's switch and of the menu's selection clearing.
 class PlayWriteNavigation : public QObject {
     Q_OBJECT
 public:
@@ -26,12 +27,13 @@ public:
                                         Presenter* presenter, Idiom idiom,
                                         ContextSource context = &PlayWriteScreenContext::shared);
     PlayWriteScreenBase* screen() const { return m_screen; }
+    // Follows the menu's play and write flag.
+    void toggle();
+    void clearSelection();
 
 private:
     PlayWriteNavigation(MenuViewModel& menu, NavigationStack* stack, Presenter* presenter,
                         Idiom idiom, ContextSource context);
-    void toggle();
-    void clearSelection();
 
     MenuViewModel& m_menu;
     NavigationStack* m_stack;

@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QUrl>
 
-#include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainter.h"
 #include "Ground/LocalizedTexts.h"
@@ -54,7 +53,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
       m_settings(ShellSettings::fromEnvironment()),
       m_assembly(std::make_unique<AppAssembly>(
           m_resources.toStdString(),
-          library ? library : AppAssembly::LibraryFactory(&makeQorShellLibrary))) {
+          library ? library : AppAssembly::LibraryFactory(&makeQorShellLibrary), m_links,
+          m_links)) {
     EffectEngine& engine = m_assembly->engine();
     // Matrix layers draw through Qt; without it their fixtures would stay dark.
     installQtMatrixPainter(engine);
@@ -77,7 +77,7 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
     linkMenu();
     linkProjectList();
     linkStoreAlerts();
-    linkLifecycle();
+    linkWindow();
 }
 
 ShellApp::~ShellApp() { stopDMXClock(); }
@@ -85,17 +85,6 @@ ShellApp::~ShellApp() { stopDMXClock(); }
 void ShellApp::linkMenu() {
     MenuViewModel& m = menu();
     m.diagnostic = [](const std::string& line) { qWarning("%s", line.c_str()); };
-    // The canvas is the only screen above the project list.
-    m.hooks.canvasOnTop = [this] { return m_window && m_window->navigation()->count() > 1; };
-    m.hooks.backToProjects = [this] { m_window->presenter()->unwind(); };
-    // A canvas screen chosen on the project list opens the last chosen project's canvas.
-    m.hooks.openCanvas = [this] {
-        auto* list = qobject_cast<ProjectViewController*>(m_window->projectList());
-        return list && list->openLastProject() && m_window->navigation()->count() > 1;
-    };
-    // The menu's play and write row shows the screen of this idiom.
-    PlayWriteNavigation::install(m, m_window->navigation(), m_window->presenter(),
-                                 m_settings.idiom);
 }
 
 void ShellApp::linkStoreAlerts() {
@@ -120,24 +109,7 @@ void ShellApp::linkProjectList() {
     if (QScreen* screen = QGuiApplication::primaryScreen()) list->screenSize = screen->size();
 }
 
-void ShellApp::linkLifecycle() {
-    AppLifecycle& lifecycle = m_assembly->lifecycle();
-    // The canvas on top, when it is.
-    auto canvas = [this]() -> FixtureArrangerViewController* {
-        return m_window
-                   ? dynamic_cast<FixtureArrangerViewController*>(m_window->navigation()->top())
-                   : nullptr;
-    };
-    EffectEngine& engine = m_assembly->engine();
-    lifecycle.termination.canvasHoldsFixtures = [canvas, &engine] {
-        return canvas() && !engine.fixtureModel.fixturesDictionary.empty();
-    };
-    lifecycle.termination.resetZoom = [canvas] {
-        if (auto* c = canvas()) c->canvas->zoom.resetZoom();
-    };
-    lifecycle.termination.fitFixturesInView = [canvas] {
-        if (auto* c = canvas()) c->canvas->zoom.fitFixturesInView();
-    };
+void ShellApp::linkWindow() {
     // The loading overlay covers the window until the fixture libraries are in.
     auto* overlay = new QProgressBar(m_window.get());
     overlay->setObjectName(QStringLiteral("LoadingOverlay"));
@@ -148,16 +120,10 @@ void ShellApp::linkLifecycle() {
     m_assembly->files()->hideLoadingOverlay = [watched] {
         if (watched) watched->hide();
     };
-    lifecycle.launch.showLoadingOverlay = [this, watched] {
-        if (!watched) return;
-        watched->setGeometry(m_window->width() / 2 - 100, m_window->height() / 2 - 10, 200, 20);
-        watched->show();
-        watched->raise();
-    };
-    lifecycle.launch.configureWindowScenes = [this, &lifecycle] {
-        const QSize size = m_window->size();
-        lifecycle.updateSceneGeometry({0, 0, double(size.width()), double(size.height())});
-    };
+    // The menu's play and write row shows the screen of this idiom.
+    auto* playWrite = PlayWriteNavigation::install(menu(), m_window->navigation(),
+                                                   m_window->presenter(), m_settings.idiom);
+    m_links.attach({menu(), m_assembly->engine(), *m_window, *playWrite, overlay});
 }
 
 bool ShellApp::start() {

@@ -9,6 +9,7 @@
 #include "Shell/AppAssembly.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/MainWindow.h"
+#include "Shell/Views/ShellWindowLinks.h"
 
 namespace Plendra {
 
@@ -40,12 +41,14 @@ private:
     void linkMenu();
     void linkProjectList();
     void linkStoreAlerts();
-    void linkLifecycle();
+    void linkWindow();
     bool refuseStore();
     void refreshNetworksAfterShow();
 
     QString m_resources;
     ShellSettings m_settings;
+    // Before the assembly: the menu and the lifecycle are made with it.
+    ShellWindowLinks m_links;
     std::unique_ptr<AppAssembly> m_assembly;
     std::unique_ptr<MainWindow> m_window;
     std::string m_startError;

@@ -95,10 +95,19 @@ TEST_F(WizardTest, GeneratingMakesOneScenePerPickAreaByArea) {
     model.selectLayer(1, true);
     model.selectArea(0);
     model.selectLayer(0, false);
-    bool closed = false;
-    model.closeWizard = [&] { closed = true; };
+    // Then the wizard closes onto the design screen: each switch reads its flag already set.
+    FixtureViewModel& screens = engine.fixtureViewModel;
+    screens.showWizardScreen = true;
+    std::vector<std::string> switched;
+    screens.toggleWizardScreen = [&] {
+        switched.push_back(screens.showWizardScreen ? "wizard on" : "wizard off");
+    };
+    screens.toggleDesignScreen = [&] {
+        switched.push_back(screens.showDesignScreen ? "design on" : "design off");
+    };
     model.generateScenes();
-    EXPECT_TRUE(closed);
+    EXPECT_EQ(switched, (std::vector<std::string>{"wizard off", "design on"}));
+    screens.toggleWizardScreen = screens.toggleDesignScreen = nullptr;
     EXPECT_EQ(model.layerSelectedNumbers(), 0);
     for (auto& a : model.areasCellsViewModels) {
         EXPECT_EQ(a.numberLayerSelected, 0);

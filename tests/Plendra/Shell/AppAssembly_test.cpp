@@ -9,6 +9,7 @@
 #include "../Store/StoreTestSupport.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "FakeMenuViews.h"
 #include "FakeShellLibrary.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/CustomSoftwareProfile.h"
@@ -16,7 +17,6 @@
 #include "OwnProcess.h"
 #include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
-#include "Scenes/WizardViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Store/ProjectManager.h"
@@ -32,12 +32,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// No window: nothing to cover, no canvas.
+struct NoWindow final : LifecycleWindow {
+    void showLoadingOverlay() override {}
+    SceneRect windowBounds() const override { return {}; }
+    bool canvasHoldsFixtures() const override { return false; }
+    void resetZoom() override {}
+    void fitFixturesInView() override {}
+};
+
 // Each test runs in a process of its own (OWN_PROCESS_TEST), so the shared models are made
 // here for the first time, over a data folder of the test's own.
 struct Assembled {
     StoreTest::TempFolder data;
     std::string resources = data.file("resources");
     std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
+    ShellTest::FakeMenuViews views;
+    NoWindow window;
     std::unique_ptr<AppAssembly> app;
 
     Assembled() {
@@ -45,7 +56,8 @@ struct Assembled {
         fs::create_directories(resources + "/FYXLibrary/Generic");
         for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
             std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
-        app = std::make_unique<AppAssembly>(resources, [this] { return library; });
+        app = std::make_unique<AppAssembly>(
+            resources, [this] { return library; }, views, window);
     }
     // The project "Hall" made and open, as the project list leaves it.
     ProjectManager& openHall() {
@@ -61,32 +73,18 @@ struct Assembled {
         engine.matrixPainterFactory = [](int64_t w, int64_t h) {
             return std::make_unique<BlankMatrixPainter>(w, h);
         };
-        MenuViewModel& menu = app->menu();
-        menu.hooks.clearPlayWriteSelection = menu.hooks.backToProjects =
-            menu.hooks.resetCanvasZoom = menu.closeMenu = menu.togglePlayAndWriteScreen = [] {};
-        menu.hooks.canvasOnTop = [] { return false; };
         app->files()->hideLoadingOverlay = [] {};
         app->store().saveFailed = [](const std::string&) {};
-        WizardViewModel::shared().closeWizard = [] {};
-        auto& lifecycle = app->lifecycle();
-        lifecycle.launch.showLoadingOverlay = lifecycle.launch.configureWindowScenes = [] {};
-        lifecycle.termination.canvasHoldsFixtures = [] { return false; };
     }
 };
 
 OWN_PROCESS_TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftUnset) {
     Assembled a;
     // Only what the views own is missing from the models' own assembly, by name.
-    EXPECT_EQ(
-        a.app->missingCollaborators(),
-        (std::vector<std::string>{
-            "EffectEngine.matrixPainterFactory", "WizardViewModel.closeWizard",
-            "MenuViewModel.hooks.clearPlayWriteSelection", "MenuViewModel.hooks.canvasOnTop",
-            "MenuViewModel.hooks.backToProjects", "MenuViewModel.hooks.resetCanvasZoom",
-            "MenuViewModel.closeMenu", "MenuViewModel.togglePlayAndWriteScreen",
-            "TessaroFileManager.hideLoadingOverlay", "ProjectManager.saveFailed",
-            "AppLifecycle.launch.showLoadingOverlay", "AppLifecycle.launch.configureWindowScenes",
-            "AppLifecycle.termination.canvasHoldsFixtures"}));
+    EXPECT_EQ(a.app->missingCollaborators(),
+              (std::vector<std::string>{"EffectEngine.matrixPainterFactory",
+                                        "TessaroFileManager.hideLoadingOverlay",
+                                        "ProjectManager.saveFailed"}));
     EXPECT_EQ(a.app->check(), "EffectEngine.matrixPainterFactory is not set");
     a.setViewCollaborators();
     EXPECT_EQ(a.app->check(), "");
@@ -182,9 +180,6 @@ OWN_PROCESS_TEST(AppAssembly,
     project.setDate(10);
     pm.saveContext();
     MenuViewModel& menu = a.app->menu();
-    bool onTop = true;
-    menu.hooks.canvasOnTop = [&] { return onTop; };
-    menu.hooks.backToProjects = [&] { onTop = false; };
     menu.select(0, 0);
     EXPECT_FALSE(project.projectImage());
     EXPECT_GT(project.date().value_or(0), 10);

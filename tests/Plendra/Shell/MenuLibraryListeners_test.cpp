@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "FakeMenuServices.h"
+#include "FakeMenuViews.h"
 #include "FakeShellLibrary.h"
 #include "Shell/MenuViewModel.h"
 
@@ -46,8 +47,9 @@ TEST(MenuListenersConcurrency, SearchEndingAndListChangingWhileTheMenuGoesReachN
     auto library = std::make_shared<FakeLibrary>();
     LockedQueue main;
     ShellTest::FakeMenuServices services;
-    auto menu =
-        std::make_unique<MenuViewModel>(library, services, main.queue(), [](auto w) { w(); });
+    ShellTest::FakeMenuViews views;
+    auto menu = std::make_unique<MenuViewModel>(library, services, views, main.queue(),
+                                                [](auto w) { w(); });
     int reloads = 0;
     menu->reloadTable = [&reloads] { ++reloads; };
     const MenuListeners listeners = menuListeners(*menu);
@@ -78,8 +80,9 @@ TEST(MenuListeners, OpenAndCloseEndingAfterTheMenuGoesReachNoFreedMenu) {
     auto library = std::make_shared<FakeLibrary>();
     LockedQueue main, background;
     ShellTest::FakeMenuServices services;
+    ShellTest::FakeMenuViews views;
     auto menu =
-        std::make_unique<MenuViewModel>(library, services, main.queue(), background.queue());
+        std::make_unique<MenuViewModel>(library, services, views, main.queue(), background.queue());
     int reloads = 0;
     menu->reloadTable = [&reloads] { ++reloads; };
     auto device = std::make_shared<FakeDevice>("Parvo", 28);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeMenuServices.h"
+#include "FakeMenuViews.h"
 #include "FakeShellLibrary.h"
 #include "Presentation/TipsViewModel.h"
 
@@ -10,6 +11,7 @@ using namespace Plendra;
 using ShellTest::FakeDevice;
 using ShellTest::FakeLibrary;
 using ShellTest::FakeMenuServices;
+using ShellTest::FakeMenuViews;
 using ShellTest::ManualQueue;
 
 namespace {
@@ -19,11 +21,12 @@ struct MenuFixture : ::testing::Test {
     ManualQueue main, background;
     std::vector<std::string> events;
     FakeMenuServices services;
-    MenuViewModel menu{library, services, main.queue(), background.queue()};
+    FakeMenuViews views;
+    MenuViewModel menu{library, services, views, main.queue(), background.queue()};
 
     void SetUp() override {
+        views.log = &events;
         menu.reloadTable = [this] { events.push_back("reload"); };
-        menu.closeMenu = [this] { events.push_back("close"); };
         menu.presentErrorAlert = [this](const std::string& t, const std::string& m) {
             events.push_back("alert " + t + " / " + m);
         };
@@ -32,9 +35,6 @@ struct MenuFixture : ::testing::Test {
             events.push_back("password " + d->name());
         };
         menu.showLocalNetworkAlert = [this] { events.push_back("local network"); };
-        menu.toggleDesignScreen = [this] { events.push_back("toggle design"); };
-        menu.togglePlayAndWriteScreen = [this] { events.push_back("toggle play"); };
-        menu.toggleWizardScreen = [this] { events.push_back("toggle wizard"); };
     }
     std::shared_ptr<FakeDevice> found(const std::string& name, int64_t type = 28) {
         auto d = std::make_shared<FakeDevice>(name, type);
@@ -140,19 +140,12 @@ TEST_F(MenuFixture, NavigationRowsSetFlagsAndCallToggles) {
 // On the project list a canvas screen first opens the project's canvas; with no project to
 // open the menu only closes and the screens' flags stay.
 TEST_F(MenuFixture, ACanvasScreenChosenOnTheProjectListOpensTheCanvasFirst) {
-    bool onTop = false, opens = true;
-    menu.hooks.canvasOnTop = [&] { return onTop; };
-    menu.hooks.openCanvas = [&] {
-        events.push_back("open canvas");
-        onTop = opens;
-        return opens;
-    };
     for (int row : {1, 2, 3}) {
         SCOPED_TRACE(row);
         for (bool canOpen : {false, true}) {
             events.clear();
-            onTop = false;
-            opens = canOpen;
+            views.onTop = false;
+            views.opens = canOpen;
             menu.showPlayAndWriteScreen = false;
             menu.showDesignScreen = false;
             menu.select(0, row);
@@ -168,14 +161,14 @@ TEST_F(MenuFixture, ACanvasScreenChosenOnTheProjectListOpensTheCanvasFirst) {
     }
     // With the canvas on top nothing opens again.
     events.clear();
-    onTop = true;
+    views.onTop = true;
     menu.showPlayAndWriteScreen = false;
     menu.select(0, 2);
     EXPECT_EQ(events, (std::vector<std::string>{"toggle design", "close"}));
 }
 
 TEST_F(MenuFixture, EverySelectionClearsPlayWriteAndRewindsTheClockFirst) {
-    menu.hooks.clearPlayWriteSelection = [this] { events.push_back("clear scenes"); };
+    views.heard.insert("clear scenes");
     services.log = &events;
     menu.select(1, 0);
     menu.select(0, 3);
@@ -185,9 +178,6 @@ TEST_F(MenuFixture, EverySelectionClearsPlayWriteAndRewindsTheClockFirst) {
 
 TEST_F(MenuFixture, MyProjectsLeavesTheCanvasAndUploadsOnlyWhenSignedIn) {
     services.log = &events;
-    bool onTop = true;
-    menu.hooks.canvasOnTop = [&] { return onTop; };
-    menu.hooks.backToProjects = [this] { events.push_back("unwind"); };
     auto cloudEvents = [this] {
         std::vector<std::string> picked;
         for (const auto& e : events)
@@ -203,7 +193,7 @@ TEST_F(MenuFixture, MyProjectsLeavesTheCanvasAndUploadsOnlyWhenSignedIn) {
     services.cloudId = "abc";
     menu.select(0, 0);
     EXPECT_EQ(cloudEvents(), (std::vector<std::string>{"unwind", "update"}));
-    onTop = false;
+    views.onTop = false;
     menu.select(0, 0);
     EXPECT_TRUE(cloudEvents().empty());
 }

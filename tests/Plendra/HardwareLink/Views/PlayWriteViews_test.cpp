@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../../Shell/FakeMenuServices.h"
+#include "../../Shell/FakeMenuViews.h"
 #include "../../Shell/FakeShellLibrary.h"
 #include "../PlayWriteFixture.h"
 #include "Canvas/Views/PlayWriteScreen.h"
@@ -461,48 +462,51 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
     auto library = std::make_shared<ShellTest::FakeLibrary>();
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
-    MenuViewModel menu(library, services, inline_, inline_);
+    ShellTest::FakeMenuViews views;
+    MenuViewModel menu(library, services, views, inline_, inline_);
     QWidget window;
     auto* stack = new NavigationStack(&window);
     stack->push(new QLabel("projects"));
     Presenter presenter(stack, &window);
     FixtureViewModel screens;
-    int canvasToggles = 0;
-    menu.togglePlayAndWriteScreen = [&] { ++canvasToggles; };
     PlayWriteNavigation* navigation =
         PlayWriteNavigation::install(menu, stack, &presenter, Idiom::Phone, [&] {
             PlayWriteScreenContext c = context();
             c.screens = &screens;
             return c;
         });
-    menu.select(0, 3);
+    // The menu's switch, as the shell tells the row of it.
+    auto show = [&](bool on) {
+        menu.showPlayAndWriteScreen = on;
+        navigation->toggle();
+    };
+    show(true);
     ASSERT_TRUE(navigation->screen());
     EXPECT_EQ(stack->top(), navigation->screen());
     EXPECT_TRUE(qobject_cast<PlayWriteScreenPhone*>(navigation->screen()));
     EXPECT_TRUE(screens.showPlayAndWriteScreen);
     EXPECT_EQ(model.areaCellViewModels.size(), 2u) << "the screen opened the model";
-    menu.select(0, 3);  // shown already: the same screen
+    show(true);  // shown already: the same screen
     EXPECT_EQ(stack->count(), 2);
     // The menu's selection clearing stops what plays.
     model.selectScene(0, 0, false);
-    menu.hooks.clearPlayWriteSelection();
+    navigation->clearSelection();
     EXPECT_FALSE(model.areaCellViewModels[0].scenes[0].isSelected);
-    menu.select(0, 2);
+    show(false);
     EXPECT_FALSE(navigation->screen());
     EXPECT_EQ(stack->count(), 1);
     EXPECT_FALSE(screens.showPlayAndWriteScreen);
-    EXPECT_EQ(canvasToggles, 2) << "the canvas's own switch is still told";
 
     // Over a canvas the screen sits in the canvas's panel.
     auto* canvas = new QWidget;
     auto* panel = new QWidget(canvas);
     panel->setObjectName("playAndWriteContainer");
     stack->push(canvas);
-    menu.select(0, 3);
+    show(true);
     ASSERT_TRUE(navigation->screen());
     EXPECT_EQ(navigation->screen()->parentWidget(), panel);
     EXPECT_EQ(stack->count(), 2);
-    menu.select(0, 1);
+    show(false);
     EXPECT_FALSE(navigation->screen());
     EXPECT_EQ(stack->top(), canvas);
 }
@@ -532,7 +536,8 @@ TEST(DeviceInfoViews, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
                        std::make_shared<ShellTest::FakeDevice>("Foyer")};
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
-    MenuViewModel menu(library, services, inline_, inline_);
+    ShellTest::FakeMenuViews views;
+    MenuViewModel menu(library, services, views, inline_, inline_);
     MainWindow window(menu, ShellSettings{}, {}, [] { return new QLabel("projects"); });
     window.show();
     window.menuView()->reload();

@@ -10,8 +10,6 @@
 #include <ctime>
 
 #include "../../Store/StoreTestSupport.h"
-#include "../FakeMenuServices.h"
-#include "../FakeShellLibrary.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
@@ -38,8 +36,8 @@
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/WizardScreen.h"
 #include "Selection/AreaSelectorViewModel.h"
-#include "Shell/MenuViewModel.h"
 #include "Shell/Views/CanvasNeighbours.h"
+#include "Stage/FixtureViewModel.h"
 #include "Stage/MatrixImageViewModel.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Timeline/Views/SelectYearCalendarViewController.h"
@@ -57,8 +55,8 @@ struct InstalledCanvas {
     QWidget window;
     NavigationStack* stack;
     Presenter presenter;
-    ShellTest::FakeMenuServices services;
-    MenuViewModel menu{std::make_shared<ShellTest::FakeLibrary>(), services};
+    // The switches the side menu reaches through the shell.
+    FixtureViewModel& screens = EffectEngine::shared().fixtureViewModel;
 
     InstalledCanvas()
         : pm((setenv("XDG_DATA_HOME", dir.path.c_str(), 1), ShellViewsTest::application(),
@@ -68,18 +66,18 @@ struct InstalledCanvas {
         pm.createProject("Hall");
         pm.projectPosition = 0;
         stack->push(new QWidget);
-        installCanvasScreen(presenter, menu, [] {});
+        installCanvasScreen(presenter, [] {});
     }
 };
 
 // The app's road to the canvas: the project list performs the segue for the
-// selected project, and the side menu's screen switch reaches the screen.
+// selected project, and the screen switch the side menu reaches shows its screens.
 TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreens) {
     InstalledCanvas installed;
     ProjectManager& pm = installed.pm;
     NavigationStack* stack = installed.stack;
     Presenter& presenter = installed.presenter;
-    MenuViewModel& menu = installed.menu;
+    FixtureViewModel& screens = installed.screens;
     ASSERT_TRUE(presenter.hasSegue(QStringLiteral("FixtureArrangerSegue")));
     auto* canvas =
         qobject_cast<QWidget*>(presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
@@ -89,8 +87,8 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_EQ(stack->top(), screen);
     EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
 
-    menu.showDesignScreen = true;
-    menu.toggleDesignScreen();
+    screens.showDesignScreen = true;
+    screens.toggleDesignScreen();
     EXPECT_TRUE(EffectEngine::shared().fixtureViewModel.sceneMode);
     EXPECT_FALSE(screen->createFixtureView->isVisibleTo(screen));
 
@@ -252,12 +250,12 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    menu.showPlayAndWriteScreen = true;
-    menu.togglePlayAndWriteScreen();
+    screens.showPlayAndWriteScreen = true;
+    screens.togglePlayAndWriteScreen();
     EXPECT_EQ(CalendarViewModel::shared().currentYear, local.tm_year + 1900);
     EXPECT_TRUE(QorStandAloneManager::shared().settingChannelArray.empty());  // no fixtures
-    menu.showPlayAndWriteScreen = false;
-    menu.togglePlayAndWriteScreen();
+    screens.showPlayAndWriteScreen = false;
+    screens.togglePlayAndWriteScreen();
 
     // Fixtures added through the add screen reset the canvas's zoom; the edit screen's
     // delete puts the canvas back to its selection tools.
@@ -330,12 +328,12 @@ TEST(CanvasScreenInstall, OnThePhoneTheSceneBarOpensTheSceneAndAreaPickers) {
     InstalledCanvas installed;
     ProjectManager& pm = installed.pm;
     Presenter& presenter = installed.presenter;
-    MenuViewModel& menu = installed.menu;
+    FixtureViewModel& screens = installed.screens;
     auto* screen = dynamic_cast<FixtureArrangerViewController*>(
         presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
     ASSERT_TRUE(screen);
-    menu.showDesignScreen = true;
-    menu.toggleDesignScreen();
+    screens.showDesignScreen = true;
+    screens.toggleDesignScreen();
     auto* bar = screen->sceneSelectionContainerView->findChild<SceneOptionsBarPhone*>();
     ASSERT_TRUE(bar);
     ASSERT_FALSE(pm.scenesOfCurrentArea().empty());

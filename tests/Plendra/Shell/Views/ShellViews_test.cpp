@@ -8,6 +8,7 @@
 #include <QTranslator>
 
 #include "../FakeMenuServices.h"
+#include "../FakeMenuViews.h"
 #include "../FakeShellLibrary.h"
 #include "../LoopbackHttp.h"
 #include "../RunCommand.h"
@@ -58,7 +59,8 @@ TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
     library->listed = {device, std::make_shared<ShellTest::FakeDevice>("Other")};
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
-    MenuViewModel model(library, services, inline_, inline_);
+    ShellTest::FakeMenuViews views;
+    MenuViewModel model(library, services, views, inline_, inline_);
     MenuView view(model, Idiom::Tablet);
     view.resize(320, 700);
     view.show();
@@ -79,7 +81,8 @@ TEST_F(Views, MenuRowsAndTheTipsSwitchShowTheirPictures) {
     library->listed = {std::make_shared<ShellTest::FakeDevice>("Parvo")};
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
-    MenuViewModel model(library, services, inline_, inline_);
+    ShellTest::FakeMenuViews views;
+    MenuViewModel model(library, services, views, inline_, inline_);
     MenuView view(model, Idiom::Tablet);
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(view.cell(0, row)->titleIcon->pixmap().isNull()) << row;
@@ -216,7 +219,8 @@ TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
             std::make_shared<ShellTest::FakeDevice>(std::string("D").append(std::to_string(i))));
     auto inline_ = [](std::function<void()> w) { w(); };
     ShellTest::FakeMenuServices services;
-    MenuViewModel model(library, services, inline_, inline_);
+    ShellTest::FakeMenuViews views;
+    MenuViewModel model(library, services, views, inline_, inline_);
     MenuView view(model, Idiom::Tablet);
     view.resize(320, 500);
     view.show();

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Shell/SceneRect.h"
+
+namespace Plendra {
+
+// What the app's start and end ask of the window and its canvas; the shell implements it and
+// hands it to the lifecycle when the lifecycle is made. Before the window exists each call
+// does nothing (and the canvas holds no fixtures).
+class LifecycleWindow {
+public:
+    virtual ~LifecycleWindow() = default;
+    // Covers the window until the fixture libraries are in.
+    virtual void showLoadingOverlay() = 0;
+    virtual SceneRect windowBounds() const = 0;
+    // The canvas is on top and holds fixtures.
+    virtual bool canvasHoldsFixtures() const = 0;
+    virtual void resetZoom() = 0;
+    virtual void fitFixturesInView() = 0;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace Plendra {
+
+// What the side menu asks of the window, the canvas and the play and write screen; the shell
+// implements it and hands it to the menu when the menu is made. Before the window exists
+// each call does nothing (and the canvas is not on top).
+class MenuViews {
+public:
+    virtual ~MenuViews() = default;
+    virtual void clearPlayWriteSelection() = 0;  // deselect scenes, reload areas
+    virtual void resetSnapGrid() = 0;
+    // Reset and fit the zoom and store the positions, when the canvas holds fixtures.
+    virtual void resetCanvasZoom() = 0;
+    virtual bool canvasOnTop() const = 0;
+    virtual void backToProjects() = 0;  // the unwind to the project list
+    // From the project list: opens the last chosen project's canvas; false when there is none.
+    virtual bool openCanvas() = 0;
+    virtual void propagateEditMode() = 0;
+    virtual void closeMenu() = 0;
+    // The menu's screen flags changed: the canvas and the play and write screen follow them.
+    virtual void toggleDesignScreen() = 0;
+    virtual void togglePlayAndWriteScreen() = 0;
+    virtual void toggleWizardScreen() = 0;
+};
+
+}  // namespace Plendra
