@@ -3,13 +3,45 @@
 // (cached, whatever the number of triggers); the same load with a sun that
 // costs nothing shows how much of it is the walk over each trigger's days.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "HardwareLink/NSADataCreator.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/QorStandAloneManager.h"
+#include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
+#include "Store/ProjectManager.h"
 
 namespace {
+
+using namespace Plendra;
+
+// The calendar over a store in a folder of its own and a play and write model it never plays.
+struct Calendar {
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            std::string pattern = std::filesystem::temp_directory_path() / "plendra-bench-XXXXXX";
+            path = mkdtemp(pattern.data());
+        }
+        ~Folder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    } folder;
+    ProjectManager pm{(folder.path / "Tessaro.sqlite").string()};
+    EffectEngine engine;
+    QorStandAloneManager writer;
+    NSADataCreator creator{engine, writer, Platform::DispatchQueue::makeSerial("bench-main")};
+    PlayWriteViewModel playWrite{pm, engine, creator, writer};
+    CalendarViewModel model{pm, playWrite, engine.timeViewModel};
+};
 
 std::vector<Plendra::CalendarViewModel::SceneTriggers> fiftySunriseTriggers() {
     Plendra::CalendarViewModel::SceneTriggers scene;
@@ -36,14 +68,15 @@ void loadYears(benchmark::State& state, Plendra::CalendarViewModel& model) {
 }
 
 void BM_CalendarLoad(benchmark::State& state) {
-    Plendra::CalendarViewModel model;
-    loadYears(state, model);
+    Calendar calendar;
+    loadYears(state, calendar.model);
 }
 BENCHMARK(BM_CalendarLoad);
 
 // The same load, the sun answered at once.
 void BM_CalendarLoadNoSun(benchmark::State& state) {
-    Plendra::CalendarViewModel model;
+    Calendar calendar;
+    CalendarViewModel& model = calendar.model;
     model.sunTimes = [](int32_t, int32_t, int32_t, double, double, int32_t) {
         return std::pair<int64_t, int64_t>{21'600'000, 64'800'000};
     };

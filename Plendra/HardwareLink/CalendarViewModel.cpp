@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "Effects/EffectEngine.h"
 #include "Ground/CalendarDates.h"
+#include "HardwareLink/PlayWriteSelection.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
@@ -13,12 +16,17 @@
 
 namespace Plendra {
 
-CalendarViewModel::CalendarViewModel() : sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos) {}
+CalendarViewModel::CalendarViewModel(ProjectManager& store, PlayWriteViewModel& playWrite,
+                                     TimeViewModel& clock)
+    : sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos),
+      m_store(store),
+      m_playWrite(playWrite),
+      m_clock(clock) {}
 
 CalendarViewModel& CalendarViewModel::shared() {
     static auto* model = [] {
-        auto* made = new CalendarViewModel;
-        made->projectManager = &ProjectManager::shared();
+        auto* made = new CalendarViewModel(ProjectManager::shared(), PlayWriteViewModel::shared(),
+                                           EffectEngine::shared().timeViewModel);
         made->device = [] { return QorManager::shared().currentDevice(); };
         return made;
     }();
@@ -63,7 +71,11 @@ void CalendarViewModel::refreshForSelectedScenes(int64_t year, int64_t month, in
 }
 
 void CalendarViewModel::stopScenes() {
-    if (stopPlayingScenes) stopPlayingScenes();
+    if (!m_playWrite.selectedScenes.empty()) stopPlayingScenes(m_playWrite);
+}
+
+void CalendarViewModel::startScene(SceneAddress at) {
+    startTriggeredScene(m_playWrite, at.areaIndex, at.sceneIndex, &m_clock);
 }
 
 void CalendarViewModel::setLocation(
@@ -91,9 +103,8 @@ void CalendarViewModel::readDeviceLocation() {
 std::vector<CalendarViewModel::SceneTriggers> CalendarViewModel::collectTriggers() const {
     if (triggerSource) return triggerSource();
     std::vector<SceneTriggers> out;
-    if (!projectManager) return out;
-    for (size_t a = 0; a < projectManager->currentAreas.size(); ++a) {
-        const auto scenes = projectManager->scenesOfArea(a);
+    for (size_t a = 0; a < m_store.currentAreas.size(); ++a) {
+        const auto scenes = m_store.scenesOfArea(a);
         for (size_t s = 0; s < scenes.size(); ++s) {
             if (!scenes[s]) continue;
             SceneTriggers entry{{int64_t(a), int64_t(s)}, {}};
@@ -175,7 +186,7 @@ void CalendarViewModel::addOccurrence(SceneAddress address, const CalendarTrigge
 void CalendarViewModel::setTime(int64_t time, bool moving) {
     const auto at = timeTriggerArray.find(time);
     if (at != timeTriggerArray.end() && !moving) {
-        if (startTriggeredScene) startTriggeredScene(at->second);
+        startScene(at->second);
         lastTime = time;
     } else if (time < lastTime - 1'800'000 || !moving) {
         stopScenes();
@@ -193,8 +204,7 @@ void CalendarViewModel::playTriggers(int64_t from, int64_t to) {
     // Only whole minutes after `from` are looked at, and only those the map holds.
     for (auto it = timeTriggerArray.lower_bound(from);
          it != timeTriggerArray.end() && it->first < to; ++it)
-        if ((it->first - from) % 60'000 == 0 && startTriggeredScene)
-            startTriggeredScene(it->second);
+        if ((it->first - from) % 60'000 == 0) startScene(it->second);
 }
 
 }  // namespace Plendra

@@ -17,7 +17,9 @@ class Qor_Device;
 
 namespace Plendra {
 
+class PlayWriteViewModel;
 class ProjectManager;
+class TimeViewModel;
 
 // What the calendar shows for one year: months and days that hold a trigger,
 // and the times of the shown day at which a trigger starts a scene. Moving the
@@ -42,8 +44,10 @@ public:
                                                                int32_t day, double longitude,
                                                                double latitude, int32_t timeZone)>;
 
-    CalendarViewModel();
-    // The process's calendar, over the shared project store.
+    // Triggers come from the store's areas and scenes and play on the play and write model,
+    // at the playback clock's position; the three outlive the calendar.
+    CalendarViewModel(ProjectManager& store, PlayWriteViewModel& playWrite, TimeViewModel& clock);
+    // The process's calendar, over the shared store, play and write model and clock.
     static CalendarViewModel& shared();
 
     int64_t currentYear = 2020;
@@ -61,13 +65,9 @@ public:
     std::function<void()> updateYearCalendarButton;
     std::function<void()> sendTriggersToView;
     std::function<void()> sendDateTime;
-    // The play and write screen's side of playing the calendar.
-    std::function<void(SceneAddress)> startTriggeredScene;
-    std::function<void()> stopPlayingScenes;
 
     // Where the triggers come from: the project's areas and scenes unless set.
     std::function<std::vector<SceneTriggers>()> triggerSource;
-    ProjectManager* projectManager = nullptr;
     SunTimes sunTimes;
 
     void setYear(int64_t year);
@@ -89,7 +89,12 @@ private:
     void addOccurrence(SceneAddress address, const CalendarTriggerRule& rule, int month, int day);
     std::pair<int64_t, int64_t> sunOn(int month, int day);
     void playTriggers(int64_t from, int64_t to);
+    void startScene(SceneAddress address);
     void stopScenes();
+
+    ProjectManager& m_store;
+    PlayWriteViewModel& m_playWrite;
+    TimeViewModel& m_clock;
 
     std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> m_sunCache;  // shown year
     int64_t m_sunCacheYear = 0;

@@ -2,9 +2,6 @@
 
 #include "EffectEditors/EffectEditorModels.h"
 #include "Effects/EffectEngine.h"
-#include "HardwareLink/CalendarViewModel.h"
-#include "HardwareLink/PlayWriteSelection.h"
-#include "HardwareLink/PlayWriteViewModel.h"
 #include "Platform/Folders.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Shell/StoreLink.h"
@@ -39,7 +36,6 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
     linkStore();
     linkPlayback();
     makeSharedModels();
-    linkCalendar();
     linkMenu();
     registerCollaborators();
 }
@@ -67,19 +63,6 @@ void AppAssembly::makeSharedModels() {
     EffectEditorModels::shared();
 }
 
-void AppAssembly::linkCalendar() {
-    auto& calendar = CalendarViewModel::shared();
-    calendar.projectManager = &m_store;
-    // Playing the calendar plays and stops the scenes of the play and write screen.
-    calendar.startTriggeredScene = [](CalendarViewModel::SceneAddress at) {
-        startTriggeredScene(PlayWriteViewModel::shared(), at.areaIndex, at.sceneIndex);
-    };
-    calendar.stopPlayingScenes = [] {
-        auto& model = PlayWriteViewModel::shared();
-        if (!model.selectedScenes.empty()) stopPlayingScenes(model);
-    };
-}
-
 void AppAssembly::linkMenu() {
     // Told on the output's thread, which may outlive the menu.
     auto life = m_menu->lifeline();
@@ -105,11 +88,6 @@ void AppAssembly::registerCollaborators() {
     require("TimelineViewModel.timeViewModel",
             [&e] { return e.timelineViewModel.timeViewModel != nullptr; });
     requireHook("EffectEngine.matrixPainterFactory", e.matrixPainterFactory);
-    auto& calendar = CalendarViewModel::shared();
-    require("CalendarViewModel.projectManager",
-            [&calendar] { return calendar.projectManager != nullptr; });
-    requireHook("CalendarViewModel.startTriggeredScene", calendar.startTriggeredScene);
-    requireHook("CalendarViewModel.stopPlayingScenes", calendar.stopPlayingScenes);
     requireHook("TessaroFileManager.hideLoadingOverlay", m_files->hideLoadingOverlay);
     requireHook("ProjectManager.saveFailed", m_store.saveFailed);
 }

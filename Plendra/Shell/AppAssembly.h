@@ -65,7 +65,6 @@ private:
     void linkStore();
     void linkPlayback();
     void makeSharedModels();
-    void linkCalendar();
     void linkMenu();
     void registerCollaborators();
 

@@ -251,7 +251,7 @@ TEST_F(PlayWrite, SceneSettingsOpenOnTheEditedSceneOrTheFirst) {
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarViewModel calendar;
+    CalendarViewModel calendar{pm, model, PlayWrite::engine.timeViewModel};
     SceneSettingViewModel settings{pm, selection, calendar};
     PlayWriteScreenController screen(model, pm, PlayWriteScreenController::Idiom::Tablet);
     screen.fillSceneSetting(settings);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../HardwareLink/CalendarPlayWrite.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/CalendarViewModel.h"
@@ -33,7 +34,8 @@ protected:
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarViewModel calendar;
+    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
+    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
     SceneSettingViewModel model{pm, selection, calendar};
     std::vector<TessaroScene*> scenes;  // A, B, C
 

@@ -197,7 +197,12 @@ OWN_PROCESS_TEST(AppAssembly,
 OWN_PROCESS_TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
     Assembled a;
     auto& calendar = CalendarViewModel::shared();
-    EXPECT_EQ(calendar.projectManager, &a.app->store());
+    calendar.triggerSource = [] {
+        CalendarTriggerRule tenOClock;
+        tenOClock.triggerTime = 10 * 3'600'000;
+        return std::vector<CalendarViewModel::SceneTriggers>{{{1, 0}, {tenOClock}}};
+    };
+    calendar.sunTimes = [](auto...) { return std::pair<int64_t, int64_t>{0, 0}; };
     auto& model = PlayWriteViewModel::shared();
     std::vector<int64_t> reloaded;
     model.reloadArea = [&](int64_t area) { reloaded.push_back(area); };
@@ -205,18 +210,21 @@ OWN_PROCESS_TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
     for (int64_t i = 0; i < 2; ++i) model.areaCellViewModels[size_t(i)].index = i;
     model.lastPrioritylayer = 3;
     // No scene playing: nothing to stop.
-    calendar.stopPlayingScenes();
+    calendar.refreshForSelectedScenes(2026, 3, 4);
     EXPECT_TRUE(reloaded.empty());
     model.selectedScenes.push_back(std::make_shared<SelectedScene>());
-    calendar.stopPlayingScenes();
+    calendar.refreshForSelectedScenes(2026, 3, 4);
     EXPECT_EQ(reloaded, (std::vector<int64_t>{0, 1}));
     EXPECT_TRUE(model.selectedScenes.empty());
     EXPECT_EQ(model.lastPrioritylayer, 0);
     reloaded.clear();
-    calendar.startTriggeredScene({1, 0});
+    // A tap on the trigger's time starts its scene.
+    ASSERT_EQ(calendar.timeTriggerArray.size(), 1u);
+    calendar.setTime(10 * 3'600'000, false);
     EXPECT_EQ(reloaded, (std::vector<int64_t>{1}));
     model.reloadArea = nullptr;
     model.areaCellViewModels.clear();
+    calendar.triggerSource = nullptr;
 }
 
 // The live output's device gone while open reaches the side menu as its notice, and its

@@ -3,7 +3,6 @@
 #include <set>
 
 #include "HardwareLink/CalendarViewModel.h"
-#include "HardwareLink/PlayWriteSelection.h"
 
 using namespace Plendra;
 using namespace Plendra::DesignerPathTest;
@@ -161,17 +160,13 @@ TEST_F(WrittenShowIsPlayedShow, ReplaysAndTheCalendarPlayTheWrittenScenes) {
         EXPECT_TRUE(result.equal) << "after " << names.at(before) << ": " << result.difference;
     }
 
-    CalendarViewModel calendar;
+    CalendarViewModel calendar{pm, model, engine.timeViewModel};
     CalendarTriggerRule tenOClock;
     tenOClock.triggerTime = 10 * 3'600'000;
     calendar.triggerSource = [&] {
         return std::vector<CalendarViewModel::SceneTriggers>{
             {{zoneRainbow.first, zoneRainbow.second}, {tenOClock}}};
     };
-    calendar.startTriggeredScene = [&](CalendarViewModel::SceneAddress at) {
-        startTriggeredScene(model, at.areaIndex, at.sceneIndex, &engine.timeViewModel);
-    };
-    calendar.stopPlayingScenes = [&] { stopPlayingScenes(model); };
     playLive(scenes[0], 20);
     engine.random.seed(++seed);
     main->sync([&] {

@@ -9,7 +9,6 @@
 #include "../HardwareLink/PlayWriteClockFixture.h"
 #include "Effects/SelectedScene.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "HardwareLink/PlayWriteSelection.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"
 
@@ -27,15 +26,7 @@ protected:
         // Every day: "Scene 2" of the first area at 08:00, the second area's scene at 08:30.
         trigger(pm.scenesOfArea(0)[1], 8 * hour);
         trigger(pm.scenesOfArea(1)[0], 8 * hour + 30 * minute);
-        calendar.projectManager = &pm;
         calendar.sunTimes = [](auto...) { return std::pair<int64_t, int64_t>{0, 0}; };
-        // As the program's assembly sets them, with the play-and-write clock.
-        calendar.startTriggeredScene = [this](CalendarViewModel::SceneAddress at) {
-            startTriggeredScene(model, at.areaIndex, at.sceneIndex, &clock);
-        };
-        calendar.stopPlayingScenes = [this] {
-            if (!model.selectedScenes.empty()) stopPlayingScenes(model);
-        };
         calendar.refreshForSelectedScenes(2024, 5, 5);
     }
     void trigger(TessaroScene* scene, int64_t time) {
@@ -57,7 +48,7 @@ protected:
         return out;
     }
 
-    CalendarViewModel calendar;
+    CalendarViewModel calendar{pm, model, clock};
 };
 
 TEST_F(CalendarPlay, PassedTriggersStartTheirScenesAtTheClockAndTheStopRuleStopsThem) {

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "../HardwareLink/CalendarPlayWrite.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "support/EphemSun.h"
 #include "support/Qor_ToolRunner.h"
@@ -33,7 +34,8 @@ TEST(CalendarSun, SunriseAndSunsetTriggersAtThreeLatitudes) {
             ephemSunriseSunset(dir, 2024, p.month, p.day, p.latitude, p.longitude, p.zone);
         ASSERT_TRUE(expected);
         for (int64_t timeType : {1, 2}) {
-            CalendarViewModel calendar;
+            CalendarRig::OwnCalendar own;
+            CalendarViewModel& calendar = own.calendar;
             calendar.triggerSource = [&] {
                 CalendarTriggerRule rule;
                 rule.dayType = 1;

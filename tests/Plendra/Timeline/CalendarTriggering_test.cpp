@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "../HardwareLink/CalendarPlayWrite.h"
 #include "CalendarTriggersFuzzOne.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
@@ -42,7 +43,8 @@ protected:
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarViewModel calendar;
+    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
+    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
     SceneSettingViewModel settings{pm, selection, calendar};
     EditCalendarTriggerViewModel editor;
     CalendarTriggeringViewModel list{{settings, editor, [this] { return &pm.context(); }}};

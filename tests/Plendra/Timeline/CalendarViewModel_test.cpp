@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "../HardwareLink/CalendarPlayWrite.h"
+
 namespace {
 
 using namespace Plendra;
@@ -90,8 +92,6 @@ protected:
             (void)day;
             return std::pair<int64_t, int64_t>{6 * 3'600'000, 20 * 3'600'000};
         };
-        calendar.startTriggeredScene = [this](Address a) { started.push_back(a); };
-        calendar.stopPlayingScenes = [this] { ++stops; };
     }
     void TearDown() override {
         if (hadZone)
@@ -112,10 +112,10 @@ protected:
     std::string savedZone;
     bool hadZone = false;
     std::vector<CalendarViewModel::SceneTriggers> scenes;
-    std::vector<Address> started;
-    int stops = 0;
     int sunCalls = 0;
-    CalendarViewModel calendar;
+    CalendarRig::NotedCalendar noted;
+    CalendarRig::NotedPlayWrite& playWrite = noted.playWrite;
+    CalendarViewModel& calendar = noted.calendar;
 };
 
 TEST_F(CalendarTest, NoTriggersMarkNothing) {
@@ -184,30 +184,37 @@ TEST_F(CalendarTest, TheCursorPlaysPassedTriggersAndStopsOnJumps) {
     const int64_t hour = 3'600'000, minute = 60'000;
     scenes = {{{0, 0}, {at(rule(0), 0, 10 * hour + 30 * minute)}},
               {{0, 1}, {at(rule(0), 0, 11 * hour + 15 * minute)}}};
+    playWrite.cells(1, 2);
     show(2024, 5, 5);
+    playWrite.selectScene(1, 0, false);
     calendar.setTime(10 * hour, false);  // a tap away from a trigger time stops
-    EXPECT_EQ(stops, 2);
+    EXPECT_TRUE(playWrite.playing().empty());
+    playWrite.started.clear();
     for (int64_t t = 10 * hour + minute; t <= 12 * hour; t += minute) calendar.setTime(t, true);
-    EXPECT_EQ(started, (std::vector<Address>{{0, 0}, {0, 1}}));
+    EXPECT_EQ(playWrite.started, (std::vector<Address>{{0, 0}, {0, 1}}));
+    // One scene of an area plays at a time: the later trigger's took over.
+    EXPECT_EQ(playWrite.playing(), (std::vector<Address>{{0, 1}}));
 
     // Back by 20 minutes: nothing; then forward again from where the cursor is.
     calendar.setTime(11 * hour + 40 * minute, true);
-    EXPECT_EQ(stops, 2);
+    EXPECT_EQ(playWrite.playing(), (std::vector<Address>{{0, 1}}));
     calendar.setTime(11 * hour + 41 * minute, true);
-    EXPECT_EQ(started.size(), 2u);
+    EXPECT_EQ(playWrite.started.size(), 2u);
 
     calendar.setTime(9 * hour, true);  // more than 30 minutes back
-    EXPECT_EQ(stops, 3);
+    EXPECT_TRUE(playWrite.playing().empty());
     calendar.setTime(10 * hour + 30 * minute, false);  // a tap on a trigger time
-    EXPECT_EQ(started.back(), (Address{0, 0}));
+    EXPECT_EQ(playWrite.started.back(), (Address{0, 0}));
 }
 
 TEST_F(CalendarTest, ChangingTheYearLeavesScenesPlaying) {
+    playWrite.cells(1, 1);
+    playWrite.selectScene(0, 0, false);
     calendar.setYear(2031);
-    EXPECT_EQ(stops, 0);
+    EXPECT_EQ(playWrite.playing(), (std::vector<Address>{{0, 0}}));
     EXPECT_EQ(calendar.currentMonth, 1);
     calendar.setMonth(4);
-    EXPECT_EQ(stops, 1);
+    EXPECT_TRUE(playWrite.playing().empty());
     calendar.setLocation(std::nullopt);
     EXPECT_DOUBLE_EQ(calendar.latitude, 50.820576);
     EXPECT_DOUBLE_EQ(calendar.longitude, -0.136448);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTest>
 
+#include "../../HardwareLink/CalendarPlayWrite.h"
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
 #include "Effects/EffectEngine.h"
@@ -465,7 +466,8 @@ TEST_F(CanvasScreenTest, SceneSettingsOpenOnTheCurrentScene) {
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarViewModel calendar;
+    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
+    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
     SceneSettingViewModel settings{pm, selection, calendar};
     screen->sceneSettings = &settings;
     pm.addScene("Second");

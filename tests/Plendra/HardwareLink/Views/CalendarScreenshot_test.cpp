@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "../CalendarPlayWrite.h"
 #include "CalendarFixture.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/Views/CalendarViewController.h"
@@ -20,7 +21,8 @@ using namespace Plendra;
 TEST(CalendarShots, DrawnInsideXvfb) {
     if (!std::getenv("PLENDRA_CALENDAR_SHOTS")) GTEST_SKIP() << "run by CalendarShots.UnderXvfb";
     HardwareLinkViewsTest::application();
-    CalendarViewModel model;
+    CalendarRig::OwnCalendar own;
+    CalendarViewModel& model = own.calendar;
     CalendarViewTest::prepare(model);
     // One trigger on 5 March: a dot on the month band at March.
     model.triggerSource = [] {

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "../CalendarPlayWrite.h"
 #include "CalendarFixture.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/Views/CalendarViewController.h"
@@ -91,7 +92,9 @@ TEST_F(CalendarViewTaps, OnlyThumbsDragAndDragsNeverSnap) {
 
 TEST(CalendarScreenTest, TheModelFillsTheViewAndTheViewDrivesTheModel) {
     HardwareLinkViewsTest::application();
-    CalendarViewModel model;
+    CalendarRig::NotedCalendar noted;
+    CalendarViewModel& model = noted.calendar;
+    noted.playWrite.cells(1, 1);
     CalendarViewTest::prepare(model);
     auto rule = [](int64_t t) {
         CalendarTriggerRule r;
@@ -102,8 +105,6 @@ TEST(CalendarScreenTest, TheModelFillsTheViewAndTheViewDrivesTheModel) {
         return std::vector<CalendarViewModel::SceneTriggers>{
             {{0, 0}, {rule(64'800'000), rule(21'600'000), rule(43'200'000)}}};
     };
-    std::vector<CalendarViewModel::SceneAddress> started;
-    model.startTriggeredScene = [&](CalendarViewModel::SceneAddress a) { started.push_back(a); };
     auto screen = std::make_unique<CalendarViewController>(model);
     screen->resize(1300, 240);
     model.setMonth(4);
@@ -119,7 +120,7 @@ TEST(CalendarScreenTest, TheModelFillsTheViewAndTheViewDrivesTheModel) {
     EXPECT_EQ(view.currentDayNumber, 12);
     view.delegate->didSelectTime(43'200'000, false);
     EXPECT_EQ(view.currentMillisecondOfDay, 43'200'000);
-    EXPECT_EQ(started.size(), 1u);
+    EXPECT_EQ(noted.playWrite.started, (std::vector<CalendarViewModel::SceneAddress>{{0, 0}}));
 
     // Gone: the model still works, its callbacks do nothing.
     screen.reset();

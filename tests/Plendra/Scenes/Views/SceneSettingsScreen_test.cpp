@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "../../HardwareLink/CalendarPlayWrite.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
@@ -34,7 +35,8 @@ protected:
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarViewModel calendar;
+    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
+    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
     SceneSettingViewModel model{pm, selection, calendar};
     std::vector<TessaroScene*> scenes;
     int dismissed = 0;

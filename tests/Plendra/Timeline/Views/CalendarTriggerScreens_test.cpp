@@ -10,6 +10,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "../../HardwareLink/CalendarPlayWrite.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
@@ -46,7 +47,8 @@ TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarViewModel calendar;
+    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
+    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
     SceneSettingViewModel settings{pm, selection, calendar};
     settings.scene = pm.context().insert<TessaroScene>();
     EditCalendarTriggerViewModel editor;
@@ -98,7 +100,8 @@ TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
 
 TEST(YearListTest, ElevenYearsFromTheCurrentOne) {
     QtTestApplication::shared();
-    CalendarViewModel calendar;
+    CalendarRig::OwnCalendar own;
+    CalendarViewModel& calendar = own.calendar;
     calendar.triggerSource = [] { return std::vector<CalendarViewModel::SceneTriggers>{}; };
     SelectYearCalendarViewController years(calendar, 2031);
     int shut = 0;
