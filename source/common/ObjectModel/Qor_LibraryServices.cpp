@@ -5,6 +5,7 @@
 #include "ObjectModel/Qor_Device.h"
 #include "ObjectModel/Qor_StandardSoftwareProfile.h"
 #include "Runtime/Qor_RWLLocker.h"
+#include "Runtime/Qor_ThreadPool.h"
 
 namespace {
 
@@ -84,3 +85,10 @@ Qor_Device* Qor_LibraryServices::getDeviceByPathUid(const std::string& pathUid) 
 }
 
 void Qor_LibraryServices::pOnDuplicatePathUid(const Qor_Device*, Qor_Device*) {}
+
+Qor_ThreadPool* Qor_LibraryServices::getJobPool() const { return nullptr; }
+
+void Qor_LibraryServices::withdrawJobsUsing(const Qor_Object* object) const {
+    if (Qor_ThreadPool* pool = getJobPool())
+        pool->removePendingAndWaitRunningJobUsingObject(object);
+}

@@ -8,6 +8,8 @@
 #include "Runtime/Qor_ReadWriteLock.h"
 
 class Qor_Device;
+class Qor_Object;
+class Qor_ThreadPool;
 class Qor_SoftwareProfile;
 
 // What devices and buses need of the library object: the software profile, the
@@ -37,6 +39,13 @@ public:
     virtual std::string getOtherInstanceSoftwareName(uint64_t instanceId);
     // Asks the other instances to close the device; false when that cannot be sent.
     virtual bool askCloseDeviceInOtherInstance(const std::string& uid);
+
+    // The pool that buses and devices queue their jobs on; null stand-alone. The library
+    // gives it until it deletes it, also while it is torn down and no longer published, so
+    // that a bus or device deleted then still withdraws its jobs.
+    virtual Qor_ThreadPool* getJobPool() const;
+    // The pool's jobs registered with the object are dropped, and those running waited for.
+    void withdrawJobsUsing(const Qor_Object* object) const;
 
     // A path uid already mapped keeps its first device; the new one is not recorded.
     void recordDevicePathUid(Qor_Device* device);

@@ -221,6 +221,7 @@ public:
     // Library services for devices and buses.
     const Qor_SoftwareProfile& getSoftwareProfileOrStandard() const override;
     bool sendNewDeviceStatus(const std::string& uid, Qor_DeviceState state) override;
+    Qor_ThreadPool* getJobPool() const override { return _threadPool; }
     std::string getOtherInstanceSoftwareName(uint64_t instanceId) override;
     bool askCloseDeviceInOtherInstance(const std::string& uid) override;
 

@@ -26,10 +26,7 @@ Qor_OrbDevice::Qor_OrbDevice() : Qor_Object("Qor_OrbDevice") {}
 
 Qor_OrbDevice::~Qor_OrbDevice() {
     // Pool jobs still queued for this device must not run on a half-destroyed object.
-    if (Qor_Qorstack* library = Qor_Qorstack::pInstance()) {
-        if (Qor_ThreadPool* pool = library->getThreadPool())
-            pool->removePendingAndWaitRunningJobUsingObject(this);
-    }
+    Qor_LibraryServices::get().withdrawJobsUsing(this);
 }
 
 std::string Qor_OrbDevice::generateUID(Qor_DeviceTypeId typeId, uint32_t serial) {

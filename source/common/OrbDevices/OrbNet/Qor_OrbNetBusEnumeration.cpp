@@ -37,15 +37,18 @@ public:
         : Qor_Object("Qor_OrbNetBus::RefreshPollJob"), Qor_ThreadPool::Job(true), _bus(bus) {
         registerObject(bus);
     }
-    void run() override { _bus->sendBroadcastPool(); }
+    void run() override {
+        if (!_bus->isAboutToBeDestroyed()) _bus->sendBroadcastPool();
+    }
 
 private:
     Qor_OrbNetBus* _bus;
 };
 
 void pollOnPool(Qor_OrbNetBus* bus) {
-    Qor_Qorstack* library = Qor_Qorstack::pInstance();
-    Qor_ThreadPool* pool = library ? library->getThreadPool() : nullptr;
+    if (bus->isAboutToBeDestroyed()) return;
+    // The pool the bus's teardown withdraws its jobs from.
+    Qor_ThreadPool* pool = Qor_LibraryServices::get().getJobPool();
     auto* job = pool ? new (std::nothrow) RefreshPollJob(bus) : nullptr;
     // Without the pool (or when it refuses the job, which it then deletes) the polls go here.
     if (!job || !pool->addJob(job)) bus->sendBroadcastPool();
@@ -460,9 +463,8 @@ Qor_OrbNetBus::~Qor_OrbNetBus() {
     }
     // The receive thread queues datagram jobs: it stops before the jobs are withdrawn.
     terminateWaitThenCancel(kThreadStopMs);
-    Qor_Qorstack* library = Qor_Qorstack::pInstance();
-    if (library && library->getThreadPool())
-        library->getThreadPool()->removePendingAndWaitRunningJobUsingObject(this);
+    // Through the services: the library being torn down is no longer published.
+    Qor_LibraryServices::get().withdrawJobsUsing(this);
     SafeDeleteAndNull(_candidateChecks);
     if (_aliveThread) _aliveThread->terminateWaitThenCancel(kThreadStopMs);
     _packetWaiters.terminateWaitThenCancel(kThreadStopMs);

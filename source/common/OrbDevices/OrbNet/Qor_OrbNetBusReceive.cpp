@@ -190,8 +190,8 @@ bool Qor_OrbNetBus::dispatchDatagramWithThreadPool(const std::vector<uint8_t>& d
         std::vector<uint8_t> _bytes;
         Qor_HostAddress _sender;
     };
-    Qor_Qorstack* library = Qor_Qorstack::pInstance();
-    Qor_ThreadPool* pool = library ? library->getThreadPool() : nullptr;
+    // The pool the bus's teardown withdraws its jobs from.
+    Qor_ThreadPool* pool = Qor_LibraryServices::get().getJobPool();
     if (!pool) {
         // Without the library's pool the datagram is handled here, on the receive thread.
         dispatchDatagram(datagram, sender);

@@ -28,9 +28,7 @@ Qor_OrbNetZuvDevice::~Qor_OrbNetZuvDevice() {
     // A reference kept elsewhere must not reach this device any more.
     _usb->detachDevice();
     _usb.reset();
-    Qor_Qorstack* library = Qor_Qorstack::pInstance();
-    if (library && library->getThreadPool())
-        library->getThreadPool()->removePendingAndWaitRunningJobUsingObject(this);
+    Qor_LibraryServices::get().withdrawJobsUsing(this);
 }
 
 bool Qor_OrbNetZuvDevice::initialize(bool full) {

@@ -14,11 +14,7 @@ Qor_OrbUsbZuvDevice::Qor_OrbUsbZuvDevice(std::shared_ptr<Qor_UsbTransfert> trans
                                          Qor_OrbUsbBus* bus)
     : Qor_Object("Qor_OrbUsbZuvDevice"), Qor_OrbMarrowNxpDevice(std::move(transfer), bus) {}
 
-Qor_OrbUsbZuvDevice::~Qor_OrbUsbZuvDevice() {
-    Qor_Qorstack* library = Qor_Qorstack::pInstance();
-    if (library && library->getThreadPool())
-        library->getThreadPool()->removePendingAndWaitRunningJobUsingObject(this);
-}
+Qor_OrbUsbZuvDevice::~Qor_OrbUsbZuvDevice() { Qor_LibraryServices::get().withdrawJobsUsing(this); }
 
 bool Qor_OrbUsbZuvDevice::isUsbStackReady() {
     if (!Qor_Device::isCommunicationOpen()) return false;

@@ -2,6 +2,22 @@
 
 #include "ObjectModel/Qor_Qorstack.h"
 #include "OrbNetBusFixture.h"
+#include "Runtime/Qor_ThreadPool.h"
+
+namespace {
+
+// Holds a worker of the pool until the library is gone from view and its teardown has had
+// the time to delete its buses.
+class WorkerHeldPastTeardown : public Qor_ThreadPool::Job {
+public:
+    WorkerHeldPastTeardown() : Qor_Object("WorkerHeldPastTeardown"), Qor_ThreadPool::Job(true) {}
+    void run() override {
+        while (Qor_Qorstack::pInstance()) Qor_Thread::msleep(5);
+        Qor_Thread::msleep(500);
+    }
+};
+
+}  // namespace
 
 // The bus singleton destroyed while the library holds it leaves the library too, so the
 // library's own teardown never touches a freed bus.
@@ -75,4 +91,22 @@ TEST_F(OrbNetBusFixture, ThreadsWaitingForTheEnumerationLockOutliveTheBus) {
     EXPECT_TRUE(found.empty());
     EXPECT_FALSE(enumerated);
     EXPECT_FALSE(searched);
+}
+
+// A discovery poll still waiting in the library's pool (a network refresh's) as the library is
+// destroyed leaves with the bus: it never runs later on the freed bus and socket (ASan).
+TEST_F(OrbNetBusFixture, APollWaitingInThePoolLeavesWithTheLibrarysBus) {
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    ASSERT_TRUE(library->enableBus(Qor_BusType_OrbNet));
+    ASSERT_NE(bus()->getUdpSocket(), nullptr);
+    Qor_ThreadPool* pool = library->getThreadPool();
+    ASSERT_NE(pool, nullptr);
+    const uint32_t workers = pool->getMaxThreadsCount();
+    for (uint32_t i = 0; i < workers; ++i) ASSERT_TRUE(pool->addJob(new WorkerHeldPastTeardown));
+    ASSERT_TRUE(waitUntil([&] { return pool->getRunningJobsCount() == workers; }));
+    const uint32_t before = pool->getPendingJobsCount();
+    EXPECT_TRUE(bus()->refreshDeviceList(Qor_Bus::DeviceListChangeCause_NetworksRefreshed));
+    EXPECT_GT(pool->getPendingJobsCount(), before);
+    Qor_Qorstack::destroyInstance();
+    EXPECT_EQ(Qor_Qorstack::pInstance(), nullptr);
 }
