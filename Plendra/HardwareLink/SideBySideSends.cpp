@@ -7,16 +7,22 @@
 
 namespace Plendra {
 
+namespace {
+constexpr uint32_t kStop = 0xffffffffu;
+constexpr uint32_t kClosed = 0x8000u;
+constexpr uint32_t kInside = 0x7fffu;
+constexpr uint32_t roundOf(uint32_t entry) { return entry >> 16; }
+}  // namespace
+
 SideBySideSends::SideBySideSends(size_t maxWorkers, std::chrono::milliseconds coresRefresh)
-    : m_maxWorkers(maxWorkers), m_coresRefresh(coresRefresh) {}
+    : m_maxWorkers(std::min<size_t>(maxWorkers, kInside)), m_coresRefresh(coresRefresh) {}
 
 SideBySideSends::~SideBySideSends() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
+    for (auto& w : m_workers) {
+        w->call.store(kStop, std::memory_order_release);
+        w->call.notify_one();
     }
-    m_wake.notify_all();
-    for (std::thread& t : m_threads) t.join();
+    for (auto& w : m_workers) w->thread.join();
 }
 
 void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) {
@@ -26,20 +32,28 @@ void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) 
         for (size_t i = 0; i < count; ++i) job(i);
         return;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        while (m_threads.size() < wanted) m_threads.emplace_back([this] { work(); });
-        m_job = &job;
-        m_count = count;
-        m_next.store(0, std::memory_order_relaxed);
-        ++m_round;
+    while (m_workers.size() < wanted) {
+        auto& w = *m_workers.emplace_back(std::make_unique<Worker>());
+        w.thread = std::thread([this, &w] { work(w); });
     }
+    m_job = &job;
+    m_count = count;
+    m_next.store(0, std::memory_order_relaxed);
+    // Round 0 is the one no worker has been called to; kStop's round is never used.
+    m_round = m_round % 0xfffeu + 1;
+    m_entry.store(m_round << 16, std::memory_order_release);
     // Workers made when more cores were free stay asleep.
-    for (size_t i = 0; i < wanted; ++i) m_wake.notify_one();
+    for (size_t i = 0; i < wanted; ++i) {
+        m_workers[i]->call.store(m_round, std::memory_order_release);
+        m_workers[i]->call.notify_one();
+    }
     share();
-    // Every job is taken now; the workers inside one finish it before the job goes.
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [this] { return m_active == 0; });
+    // Every job is taken now: close the run, then wait for the workers inside one.
+    uint32_t entry = m_entry.fetch_or(kClosed, std::memory_order_acq_rel) | kClosed;
+    while (entry & kInside) {
+        m_entry.wait(entry, std::memory_order_acquire);
+        entry = m_entry.load(std::memory_order_acquire);
+    }
     m_job = nullptr;
 }
 
@@ -60,21 +74,24 @@ void SideBySideSends::share() {
     for (size_t i = m_next.fetch_add(1); i < m_count; i = m_next.fetch_add(1)) (*m_job)(i);
 }
 
-void SideBySideSends::work() {
+void SideBySideSends::work(Worker& self) {
     pthread_setname_np(pthread_self(), "plendra-send");
-    unsigned long seen = 0;
-    std::unique_lock<std::mutex> lock(m_mutex);
+    uint32_t seen = 0;
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stop || m_round != seen; });
-        if (m_stop) return;
-        seen = m_round;
-        // A worker waking after its round ended finds no job and sleeps again.
-        if (!m_job) continue;
-        ++m_active;
-        lock.unlock();
+        self.call.wait(seen, std::memory_order_acquire);
+        const uint32_t round = self.call.load(std::memory_order_acquire);
+        if (round == kStop) return;
+        seen = round;
+        // A worker waking after its run was closed (or a later one opened) stays out of it.
+        uint32_t entry = m_entry.load(std::memory_order_acquire);
+        bool entered = false;
+        while (!entered && roundOf(entry) == round && !(entry & kClosed))
+            entered = m_entry.compare_exchange_weak(entry, entry + 1, std::memory_order_acq_rel);
+        if (!entered) continue;
         share();
-        lock.lock();
-        if (--m_active == 0) m_done.notify_all();
+        // The caller waits once the run is closed; the last one out wakes it.
+        const uint32_t left = m_entry.fetch_sub(1, std::memory_order_acq_rel) - 1;
+        if ((left & kClosed) && !(left & kInside)) m_entry.notify_one();
     }
 }
 

@@ -2,10 +2,10 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -18,7 +18,9 @@ namespace Plendra {
 // caller's (those the calling thread may run on): a worker without a core of its own only
 // waits for one, and wakes another thread's sends off theirs. The caller's cores are asked
 // again once `coresRefresh` has passed or another thread calls, not every run (a system call
-// each tick).
+// each tick). A run wakes each worker it wants once, with no lock between them: a woken worker
+// never sleeps again on one the others hold, and one that wakes after the caller has ended
+// the run does not hold it up.
 class SideBySideSends {
 public:
     explicit SideBySideSends(size_t maxWorkers,
@@ -30,10 +32,15 @@ public:
     // Runs job(0) … job(count - 1), each once, on the caller and the workers; returns when all
     // have returned. One run at a time (the tick's lock).
     void run(size_t count, const std::function<void(size_t)>& job);
-    size_t workerCount() const { return m_threads.size(); }
+    size_t workerCount() const { return m_workers.size(); }
 
 private:
-    void work();
+    struct Worker {
+        // The run it is called to, or kStop.
+        std::atomic<uint32_t> call{0};
+        std::thread thread;
+    };
+    void work(Worker& self);
     void share();
     // The cores the calling thread may run on, less its own, as last asked.
     size_t coresBesideCaller();
@@ -44,16 +51,14 @@ private:
     size_t m_cores = 0;
     std::chrono::steady_clock::time_point m_coresAsked;
     std::thread::id m_coresOf;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::vector<std::thread> m_threads;
+    std::vector<std::unique_ptr<Worker>> m_workers;
     const std::function<void(size_t)>* m_job = nullptr;
     size_t m_count = 0;
     std::atomic<size_t> m_next{0};
-    size_t m_active = 0;
-    unsigned long m_round = 0;
-    bool m_stop = false;
+    uint32_t m_round = 0;
+    // The run's round (high half), whether the caller has closed it, and how many workers
+    // are inside it; a worker enters only while it is open.
+    std::atomic<uint32_t> m_entry{0};
 };
 
 }  // namespace Plendra
