@@ -12,6 +12,15 @@ constexpr uint32_t kStop = 0xffffffffu;
 constexpr uint32_t kClosed = 0x8000u;
 constexpr uint32_t kInside = 0x7fffu;
 constexpr uint32_t roundOf(uint32_t entry) { return entry >> 16; }
+// About a worker's wake-up and a device's send on a loaded host.
+constexpr auto kSpin = std::chrono::microseconds(300);
+inline void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 }  // namespace
 
 SideBySideSends::SideBySideSends(size_t maxWorkers, std::chrono::milliseconds coresRefresh)
@@ -48,10 +57,19 @@ void SideBySideSends::run(size_t count, const std::function<void(size_t)>& job) 
         m_workers[i]->call.notify_one();
     }
     share();
-    // Every job is taken now: close the run, then wait for the workers inside one.
+    // Every job is taken now: close the run, then wait for the workers inside one. They
+    // started a wake-up later and end about that much later: with a core to spare beside the
+    // workers' the wait spins a while, since a thread woken after a short sleep has earned no
+    // turn and may wait out another's slice; without one it would keep them off a core.
     uint32_t entry = m_entry.fetch_or(kClosed, std::memory_order_acq_rel) | kClosed;
-    while (entry & kInside) {
-        m_entry.wait(entry, std::memory_order_acquire);
+    const auto spinUntil = std::chrono::steady_clock::now() +
+                           (m_cores > wanted ? kSpin : std::chrono::microseconds(0));
+    for (unsigned spins = 0; entry & kInside; ++spins) {
+        if (spins % 64 != 63 || std::chrono::steady_clock::now() < spinUntil) {
+            pause();
+        } else {
+            m_entry.wait(entry, std::memory_order_acquire);
+        }
         entry = m_entry.load(std::memory_order_acquire);
     }
     m_job = nullptr;
