@@ -45,13 +45,17 @@ private:
     Qor_OrbNetBus* _bus;
 };
 
-void pollOnPool(Qor_OrbNetBus* bus) {
+void pollOnPool(Qor_OrbNetBus* bus, bool orHere = true) {
     if (bus->isAboutToBeDestroyed()) return;
     // The pool the bus's teardown withdraws its jobs from.
     Qor_ThreadPool* pool = Qor_LibraryServices::get().getJobPool();
+    // A poll an enumeration's end owes a refresh is not sent while the library goes away (or is
+    // no longer published): its networks may be gone already.
+    Qor_Qorstack* library = Qor_Qorstack::pInstance();
+    if (!orHere && (!pool || !library || library->isAboutToBeDestroyed())) return;
     auto* job = pool ? new (std::nothrow) RefreshPollJob(bus) : nullptr;
     // Without the pool (or when it refuses the job, which it then deletes) the polls go here.
-    if (!job || !pool->addJob(job)) bus->sendBroadcastPool();
+    if ((!job || !pool->addJob(job)) && orHere) bus->sendBroadcastPool();
 }
 
 }  // namespace
@@ -104,7 +108,7 @@ bool Qor_OrbNetBus::enumerate(bool keepFirmwareTooOld, bool keepFirmwareTooRecen
         Qor_MutexLocker locker(_knownMutex);
         _known.clear();
     }
-    if (poll) pollOnPool(this);
+    if (poll) pollOnPool(this, false);
     return true;
 }
 
@@ -218,7 +222,7 @@ bool Qor_OrbNetBus::findDevice(uint32_t serial, uint64_t* replyTimeUs) {
         Qor_MutexLocker locker(_checkMutex);
         _checkList.clear();
     }
-    if (poll) pollOnPool(this);
+    if (poll) pollOnPool(this, false);
     if (finder.isFound()) {
         if (replyTimeUs) *replyTimeUs = finder.getReplyTime();
         return true;
