@@ -107,8 +107,12 @@ QString tint(bool on) {
 
 }  // namespace
 
-FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWidget* parent)
-    : QWidget(parent), m_shared(shared) {
+FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Links links,
+                                                             QWidget* parent)
+    : QWidget(parent),
+      cloudVersion{links.cloudHost, links.cloud},
+      m_shared(shared),
+      m_links(std::move(links)) {
     setObjectName(QStringLiteral("FixtureArrangerViewController"));
     canvas = new FixtureArrangerCanvas(shared.model, shared.painter, this,
                                        &shared.viewModel.gridSnapView);
@@ -116,6 +120,13 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     canvas->visibleRect = [this] { return visibleCanvasRect(); };
     commands = std::make_unique<FixtureArrangerCommands>(
         shared.model, shared.viewModel, canvas->zoom, canvas->warp, shared.painter, shared.undo);
+    commands->updateMatrixImageForZoom = [this] {
+        if (m_links.updateMatrixImageForZoom) m_links.updateMatrixImageForZoom(canvas->zoom);
+    };
+    commands->notifyImageFrame = m_links.notifyImageFrame;
+    cloudVersion.cloud.openProjectWithOrbuid = [this](const std::string& cloudId) {
+        openProjectWithOrbuid(cloudId);
+    };
 
     // The phone's scene buttons take the title bar's second row (see setPhoneIdiom).
     std::tie(m_titleBar, m_sceneRow) = twoRowBar(this, "titleBar", titleBar, 4);
@@ -201,9 +212,9 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
     effects->addWidget(addEffectButton);
     addFixtureGroupView->hide();
     connect(addEffectButton, &QToolButton::clicked, this, [this] {
-        if (performSegue)
-            performSegue(QStringLiteral("EffectSelectionSegue"), addEffectButton,
-                         QPoint(addEffectButton->width() / 2, 0));
+        if (m_links.performSegue)
+            m_links.performSegue(QStringLiteral("EffectSelectionSegue"), addEffectButton,
+                                 QPoint(addEffectButton->width() / 2, 0));
     });
     for (QToolButton* b :
          {addMonoButton, addColourButton, addMatrixButton, addStripButton, addCustomButton}) {
@@ -295,37 +306,40 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, QWid
             [this] { sceneSettingButtonAction(); });
     // The selection's editor: a popover beside the button, the edit screen on a phone.
     connect(fixtureOptionButton, &QToolButton::clicked, this, [this] {
-        if (performSegue)
-            performSegue(m_phone ? QStringLiteral("EditFixtureSegue")
-                                 : QStringLiteral("FixturePropertyViewSegue"),
-                         this,
-                         fixtureOptionButton->mapTo(this, QPoint(fixtureOptionButton->width() / 2,
-                                                                 fixtureOptionButton->height())));
+        if (m_links.performSegue)
+            m_links.performSegue(
+                m_phone ? QStringLiteral("EditFixtureSegue")
+                        : QStringLiteral("FixturePropertyViewSegue"),
+                this,
+                fixtureOptionButton->mapTo(
+                    this, QPoint(fixtureOptionButton->width() / 2, fixtureOptionButton->height())));
     });
     // The selection modes and select-all, in a popover under the mode button.
     connect(selectionModeButton, &QToolButton::clicked, this, [this] {
-        if (performSegue)
-            performSegue(QStringLiteral("SelectFixtureModeSegue"), this,
-                         selectionModeButton->mapTo(this, QPoint(selectionModeButton->width() / 2,
-                                                                 selectionModeButton->height())));
+        if (m_links.performSegue)
+            m_links.performSegue(
+                QStringLiteral("SelectFixtureModeSegue"), this,
+                selectionModeButton->mapTo(
+                    this, QPoint(selectionModeButton->width() / 2, selectionModeButton->height())));
     });
     // The scene button lists the current area's scenes.
     connect(sceneSelector, &QToolButton::clicked, this, [this] {
-        if (performSegue)
-            performSegue(QStringLiteral("SceneSelectionSegue"), sceneSelector,
-                         QPoint(sceneSelector->width() / 2, sceneSelector->height()));
+        if (m_links.performSegue)
+            m_links.performSegue(QStringLiteral("SceneSelectionSegue"), sceneSelector,
+                                 QPoint(sceneSelector->width() / 2, sceneSelector->height()));
     });
     // The patch screen places the selected fixtures on the DMX grid.
     connect(patchButton, &QToolButton::clicked, this, [this] {
-        if (performSegue) performSegue(QStringLiteral("PatchSegue"), this, {});
+        if (m_links.performSegue) m_links.performSegue(QStringLiteral("PatchSegue"), this, {});
     });
     connect(yearCalendarButton, &QToolButton::clicked, this, [this] {
-        if (performSegue)
-            performSegue(QStringLiteral("SelectYearCalendarSegue"), yearCalendarButton,
-                         QPoint(yearCalendarButton->width() / 2, yearCalendarButton->height()));
+        if (m_links.performSegue)
+            m_links.performSegue(
+                QStringLiteral("SelectYearCalendarSegue"), yearCalendarButton,
+                QPoint(yearCalendarButton->width() / 2, yearCalendarButton->height()));
     });
     connect(menuButton, &QToolButton::clicked, this, [this] {
-        if (openLeftMenu) openLeftMenu();
+        if (m_links.openLeftMenu) m_links.openLeftMenu();
     });
     connect(wizardButton, &QToolButton::clicked, this, [this] {
         auto& vm = m_shared.viewModel;
@@ -352,8 +366,7 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
     // The shared models outlive the screen: none of its callbacks may stay.
     auto& vm = m_shared.viewModel;
     vm.toggleDesignScreen = vm.togglePlayAndWriteScreen = vm.toggleWizardScreen = nullptr;
-    if (TimeViewModel* time = m_shared.time)
-        time->updatePlayTime = time->updatePlayPauseImage = nullptr;
+    m_shared.time.updatePlayTime = m_shared.time.updatePlayPauseImage = nullptr;
     vm.addMiniViews = vm.removeMiniViews = vm.projectLoaded = vm.fixtureTouched = nullptr;
     vm.showFixtureProperties = vm.updatePencilSelection = nullptr;
     vm.updatePaintedFixturesView = vm.updateMiniPaintedFixturesView = nullptr;
@@ -363,55 +376,35 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
     if (vm.links.zoomViewModel == &canvas->zoom) vm.links.zoomViewModel = nullptr;
     m_shared.model.updateMode = nullptr;
     m_shared.undo.canvas = {};
-    if (m_shared.projectManager) {
-        m_shared.projectManager->loadProjectViews = nullptr;
-        m_shared.projectManager->editedAreaName = nullptr;
-        m_shared.projectManager->updateArea = nullptr;
-    }
+    m_shared.projectManager.loadProjectViews = nullptr;
+    m_shared.projectManager.editedAreaName = nullptr;
+    m_shared.projectManager.updateArea = nullptr;
 }
 
 void FixtureArrangerViewController::closeWizard() { m_shared.viewModel.closeWizardScreen(); }
 
-std::vector<std::string> FixtureArrangerViewController::missingCollaborators() const {
-    const std::pair<const char*, bool> needed[] = {
-        {"performSegue", bool(performSegue)},
-        {"openLeftMenu", bool(openLeftMenu)},
-        {"startLiveOutput", bool(startLiveOutput)},
-        {"rebuildAreaList", bool(rebuildAreaList)},
-        {"playPause", bool(playPause)},
-        {"endEffectEditing", bool(endEffectEditing)},
-        {"useBasicEffect", bool(useBasicEffect)},
-        {"createLayerForSelectedFixtures", bool(createLayerForSelectedFixtures)},
-        {"insertNewArea", bool(insertNewArea)},
-        {"changeArea", bool(changeArea)},
-        {"dismissPresented", bool(dismissPresented)},
-        {"showCalendar", bool(showCalendar)},
-        {"sceneSettingIsShown", bool(sceneSettingIsShown)},
-        {"endCalendarEditing", bool(endCalendarEditing)},
-        {"screens.enterPlayWrite", bool(screens.enterPlayWrite)},
-        {"screens.reloadLayerEffects", bool(screens.reloadLayerEffects)},
-        {"colorMixing", colorMixing != nullptr},
-        {"sceneSettings", sceneSettings != nullptr},
-        {"projectManager", m_shared.projectManager != nullptr},
-        {"timeline", m_shared.timeline != nullptr},
-        {"time", m_shared.time != nullptr},
-    };
-    std::vector<std::string> missing;
-    for (const auto& [name, set] : needed)
-        if (!set) missing.emplace_back(name);
-    return missing;
+void FixtureArrangerViewController::openProjectWithOrbuid(const std::string& cloudId) {
+    commands->resetZoom();
+    ProjectManager& pm = m_shared.projectManager;
+    const auto projects = pm.projectsInOrder();
+    for (size_t i = 0; i < projects.size(); ++i)
+        if (projects[i]->orbuid() == cloudId) {
+            pm.projectPosition = int64_t(i);
+            setUpCanvas();
+            return;
+        }
 }
 
 void FixtureArrangerViewController::setUpCanvas() {
-    ProjectManager* pm = m_shared.projectManager;
+    ProjectManager& pm = m_shared.projectManager;
     FixtureViewModel& vm = m_shared.viewModel;
-    if (pm) pm->makeRGBChannels();
+    pm.makeRGBChannels();
     vm.fixtureFrame = {0, 0, double(width()), double(height())};
     bindViewModelCallbacks();
-    if (pm) pm->openSelectedProject();
+    pm.openSelectedProject();
     setUpCanvasOverlays();
-    if (startLiveOutput) startLiveOutput();
-    if (rebuildAreaList) rebuildAreaList();
+    if (m_links.startLiveOutput) m_links.startLiveOutput();
+    if (m_links.rebuildAreaList) m_links.rebuildAreaList();
     if (!vm.touchedCanvas || vm.editMode) {
     } else {
         canvas->touch.deselectAll();
@@ -421,8 +414,8 @@ void FixtureArrangerViewController::setUpCanvas() {
     grid.minX = grid.minY = 0;
     commands->resetZoom();
     commands->modeChanged(Mode::SelectBox);
-    areaTitleLabel->setText(pm && pm->currentProject
-                                ? QString::fromStdString(pm->currentProject->name().value_or(""))
+    areaTitleLabel->setText(pm.currentProject
+                                ? QString::fromStdString(pm.currentProject->name().value_or(""))
                                 : QString());
 }
 
@@ -442,7 +435,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     vm.links.fixtureModel = &model;
     vm.links.fixturePainter = &m_shared.painter;
     vm.links.zoomViewModel = &canvas->zoom;
-    vm.links.projectManager = m_shared.projectManager;
+    vm.links.projectManager = &m_shared.projectManager;
     commands->bindUndo();
     canvas->touch.registerUndo = [this](const auto& before, const auto& after) {
         m_shared.undo.registerUndo(framesOf(before), framesOf(after));
@@ -505,22 +498,22 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     vm.addMiniViews = [this] { m_paintMiniView = true; };
     vm.removeMiniViews = [this] {
         m_paintMiniView = false;
-        if (m_shared.timeline) m_shared.timeline->paintMiniView = false;
+        m_shared.timeline.paintMiniView = false;
     };
-    if (ProjectManager* pm = m_shared.projectManager) {
-        pm->loadProjectViews = [&vm] { vm.loadProjectViews(); };
-        pm->neighbours.createFixtureViews = [&vm](TessaroFixture* f, int64_t count, int64_t index,
-                                                  bool addToModel) {
-            if (f) vm.createFixtureViews(*f, int(count), int(index), addToModel);
-        };
-        pm->editedAreaName = [this, pm] {
-            areaTitleLabel->setText(
-                pm->currentArea ? QString::fromStdString(pm->currentArea->name().value_or(""))
-                                : QString());
-        };
-        pm->updateArea = [this](int64_t index) { applyAreaChange(index); };
-    }
-    if (TimeViewModel* time = m_shared.time) {
+    ProjectManager& pm = m_shared.projectManager;
+    pm.loadProjectViews = [&vm] { vm.loadProjectViews(); };
+    pm.neighbours.createFixtureViews = [&vm](TessaroFixture* f, int64_t count, int64_t index,
+                                             bool addToModel) {
+        if (f) vm.createFixtureViews(*f, int(count), int(index), addToModel);
+    };
+    pm.editedAreaName = [this, &pm] {
+        areaTitleLabel->setText(pm.currentArea
+                                    ? QString::fromStdString(pm.currentArea->name().value_or(""))
+                                    : QString());
+    };
+    pm.updateArea = [this](int64_t index) { applyAreaChange(index); };
+    {
+        TimeViewModel* time = &m_shared.time;
         time->updatePlayTime = [this, time] {
             // The middle part lighter, as the clock shows it.
             timeLabel->setText(QStringLiteral("<span style='font-weight:500'>%1<span "
@@ -600,15 +593,16 @@ void FixtureArrangerViewController::addFixturePopUp(QToolButton* sender) {
         {AddFixtureType::MONO, "Add Monochrome Fixture"}};
     addFixtureTitle = lookUpText(kTitles.at(addFixtureType));
     commands->prepareAddFixture(canvas->height());
-    if (performSegue)
-        performSegue(QStringLiteral("AddFixtureSegue"), this,
-                     QPoint(width() / 2 - 200, height() / 2));
+    if (m_links.performSegue)
+        m_links.performSegue(QStringLiteral("AddFixtureSegue"), this,
+                             QPoint(width() / 2 - 200, height() / 2));
 }
 
 void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
     timelineToggleValue = segment;
     timelineContainerView->setVisible(segment != 0);
-    if (TimelineViewModel* timeline = m_shared.timeline) {
+    {
+        TimelineViewModel* timeline = &m_shared.timeline;
         timeline->timelineToggleValue = segment;
         if (segment == 1) {
             timeline->reloadTimeline();
@@ -637,8 +631,9 @@ void FixtureArrangerViewController::placeSideLists() {
     const bool mini = miniView->isVisibleTo(this);
     const int x = width() - kSelectorWidth - (mini && !m_phone ? miniView->width() - 10 + 8 : 0);
     for (QWidget* list : {areaContainerView, layerContainerView}) list->move(x, list->y());
-    placeSelector(areaContainerView, areaRows ? areaRows() : 0, wantedHeight(areaContainerView));
-    placeSelector(layerContainerView, layerRows ? layerRows() : 0,
+    placeSelector(areaContainerView, m_links.areaRows ? m_links.areaRows() : 0,
+                  wantedHeight(areaContainerView));
+    placeSelector(layerContainerView, m_links.layerRows ? m_links.layerRows() : 0,
                   wantedHeight(layerContainerView));
 }
 
@@ -655,25 +650,22 @@ void FixtureArrangerViewController::setMiniViewShown(bool shown) {
 }
 
 void FixtureArrangerViewController::playPauseScene() {
-    ProjectManager* pm = m_shared.projectManager;
-    if (!pm || pm->currentLayers.empty()) {
+    ProjectManager& pm = m_shared.projectManager;
+    if (pm.currentLayers.empty()) {
         AlertPresenter::showAlert("Empty Scene", "Add an effect to play the scene", this);
         return;
     }
-    if (playPause) playPause();
+    if (m_links.playPause) m_links.playPause();
     // The timeline's sliders are off while the clock plays.
-    if (TimelineViewModel* timeline = m_shared.timeline; timeline && m_shared.time) {
-        timeline->effectsArePlayed = m_shared.time->playMode == PlayMode::PLAYING;
-        if (timeline->disabledSliders) timeline->disabledSliders();
-    }
+    TimelineViewModel& timeline = m_shared.timeline;
+    timeline.effectsArePlayed = m_shared.time.playMode == PlayMode::PLAYING;
+    if (timeline.disabledSliders) timeline.disabledSliders();
 }
 
 void FixtureArrangerViewController::finishEffectEditing() {
-    if (ProjectManager* pm = m_shared.projectManager) {
-        pm->saveContext();
-        pm->setCurrentLayer(nullptr);
-    }
-    if (endEffectEditing) endEffectEditing();
+    m_shared.projectManager.saveContext();
+    m_shared.projectManager.setCurrentLayer(nullptr);
+    if (m_links.endEffectEditing) m_links.endEffectEditing();
     FixtureViewModel& vm = m_shared.viewModel;
     vm.showEffectEditorViews = false;
     if (vm.showEffectEditViews) vm.showEffectEditViews(false);
@@ -712,15 +704,15 @@ void FixtureArrangerViewController::longTap(QPoint at) {
         if (!v->frame().contains(p)) continue;
         anchorColorSlider = QPoint(int(v->center().x), int(v->center().y));
         const int kind = SelectedFixtureTexts::selectedFixturesChannelKind(m_shared.model);
-        if (performSegue)
-            performSegue(QString::fromLatin1(SelectedFixtureTexts::colorEditorSegue(kind)), this,
-                         anchorColorSlider);
-        if (useBasicEffect) useBasicEffect();
+        if (m_links.performSegue)
+            m_links.performSegue(QString::fromLatin1(SelectedFixtureTexts::colorEditorSegue(kind)),
+                                 this, anchorColorSlider);
+        if (m_links.useBasicEffect) m_links.useBasicEffect();
         // A selection whose shared name has no R starts from plain red channels.
         const std::string name = SelectedFixtureTexts::selectedFixturesName(m_shared.model);
-        if (name.find('R') == std::string::npos && m_shared.projectManager)
-            m_shared.projectManager->defaultColorMix = ColorMix{};
-        if (createLayerForSelectedFixtures) createLayerForSelectedFixtures();
+        if (name.find('R') == std::string::npos)
+            m_shared.projectManager.defaultColorMix = ColorMix{};
+        if (m_links.createLayerForSelectedFixtures) m_links.createLayerForSelectedFixtures();
     }
 }
 
@@ -759,7 +751,7 @@ void FixtureArrangerViewController::setHidden(std::initializer_list<QWidget*> wi
 }
 
 void FixtureArrangerViewController::setCanUpdateLighting(bool on) {
-    if (screens.setCanUpdateLighting) screens.setCanUpdateLighting(on);
+    if (m_links.screens.setCanUpdateLighting) m_links.screens.setCanUpdateLighting(on);
 }
 
 void FixtureArrangerViewController::showTip(std::function<void()> TipsViewModel::*tip) {
@@ -769,7 +761,7 @@ void FixtureArrangerViewController::showTip(std::function<void()> TipsViewModel:
 
 void FixtureArrangerViewController::applyDesignScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
-    ProjectManager* pm = m_shared.projectManager;
+    ProjectManager& pm = m_shared.projectManager;
     const bool d = vm.showDesignScreen;
     // The fixtures' properties belong to the fixtures screen: they close with it.
     if (d && m_shared.neighbours) m_shared.neighbours->designScreenShown();
@@ -783,7 +775,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
                layerContainerView, timelineButton, sceneSelectionContainerView},
               !d);
     timelineToggleValue = 0;
-    if (m_shared.timeline) m_shared.timeline->timelineToggleValue = 0;
+    m_shared.timeline.timelineToggleValue = 0;
     setHidden({settingDesignViewButton, wizardButton}, !d);
     setHidden({timelineContainerView, wizardTitleLabel, backFromTimelineButton}, true);
     // The label toggle sits above the design screen's bottom bar, else beside the grid.
@@ -806,18 +798,18 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     vm.updateEnabledFixtureViews();
     if (d) {
         setCanUpdateLighting(false);
-        if (m_shared.time) m_shared.time->stopPlayback();
-        if (screens.updateSceneName) screens.updateSceneName();
+        m_shared.time.stopPlayback();
+        if (m_links.screens.updateSceneName) m_links.screens.updateSceneName();
         showTip(&TipsViewModel::showDesignTip);
-        if (pm && pm->currentArea) {
-            pm->setCurrentArea(pm->currentArea);
-            pm->reloadCurrentAreas();
+        if (pm.currentArea) {
+            pm.setCurrentArea(pm.currentArea);
+            pm.reloadCurrentAreas();
         }
-        if (m_shared.timeline) m_shared.timeline->reloadTimeline();
-        if (screens.selectFirstScene) screens.selectFirstScene();
+        m_shared.timeline.reloadTimeline();
+        if (m_links.screens.selectFirstScene) m_links.screens.selectFirstScene();
     } else {
-        if (screens.deselectLayer) screens.deselectLayer();
-        if (pm) pm->setCurrentLayer(nullptr);
+        if (m_links.screens.deselectLayer) m_links.screens.deselectLayer();
+        pm.setCurrentLayer(nullptr);
         miniView->hide();
         showTip(&TipsViewModel::showFixtureTip);
     }
@@ -825,7 +817,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     if (!vm.editMode) canvas->touch.deselectAll();
     if (!d) {
         setCanUpdateLighting(true);
-        if (screens.reloadLayerTable) screens.reloadLayerTable();
+        if (m_links.screens.reloadLayerTable) m_links.screens.reloadLayerTable();
     }
     m_shared.painter.updateFixturesImage(false);
     // The bars of the new screen may leave the canvas another visible part: fit into it.
@@ -836,7 +828,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
 
 void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
-    ProjectManager* pm = m_shared.projectManager;
+    ProjectManager& pm = m_shared.projectManager;
     const bool p = vm.showPlayAndWriteScreen;
     m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
     if (m_shared.model.updateMode) m_shared.model.updateMode();
@@ -849,7 +841,7 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     setVisible(playAndWriteContainer, p);
     vm.editMode = p;
     vm.propagateEditMode();
-    if (pm) pm->selectArea(0);
+    pm.selectArea(0);
     setHidden({createFixtureView}, p);
     setHidden({wizardContainer, wizardTitleLabel}, true);
     setHidden({areaTitleLabel}, !p);
@@ -862,8 +854,8 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     snapFixtureButton->setStyleSheet(tint(false));
     if (p) {
         if (m_phone) moveMiniView(70);
-        if (screens.enterPlayWrite) screens.enterPlayWrite();
-        if (screens.stopScheduledEffects) screens.stopScheduledEffects();
+        if (m_links.screens.enterPlayWrite) m_links.screens.enterPlayWrite();
+        if (m_links.screens.stopScheduledEffects) m_links.screens.stopScheduledEffects();
         vm.sceneMode = true;
         sceneFillPass();
         showSceneFillOnFixtureViews(m_shared.model.fixturesDictionary);
@@ -871,8 +863,8 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     } else {
         vm.touchedCanvas = true;
         canvas->touch.deselectAll();
-        if (pm) pm->ensureCurrentArea();
-        if (screens.leavePlayWrite) screens.leavePlayWrite();
+        pm.ensureCurrentArea();
+        if (m_links.screens.leavePlayWrite) m_links.screens.leavePlayWrite();
         if (calendarButton->isChecked()) calendarButtonAction();  // closes the calendar
     }
     m_shared.painter.updateFixturesImage(false);
@@ -894,17 +886,15 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
     setVisible(backFromWizardButton, w);
     if (w) {
         if (m_phone) moveMiniView(100);
-        if (screens.reloadWizardData) screens.reloadWizardData();
-        if (screens.stopScheduledEffects) screens.stopScheduledEffects();
+        if (m_links.screens.reloadWizardData) m_links.screens.reloadWizardData();
+        if (m_links.screens.stopScheduledEffects) m_links.screens.stopScheduledEffects();
         vm.sceneMode = true;
         sceneFillPass();
         showSceneFillOnFixtureViews(m_shared.model.fixturesDictionary);
         showTip(&TipsViewModel::showWizardTip);
     } else {
-        if (ProjectManager* pm = m_shared.projectManager) {
-            pm->currentLayers.clear();
-            pm->selectArea(0);
-        }
+        m_shared.projectManager.currentLayers.clear();
+        m_shared.projectManager.selectArea(0);
         vm.editMode = false;
         vm.propagateEditMode();
     }
@@ -921,27 +911,26 @@ void FixtureArrangerViewController::applyEffectEditViews(bool show) {
     setHidden({effectTitleLabel, sceneEditContainerView}, !show);
     // The phone's editor takes the width: the layer list waits behind it.
     if (m_phone) setVisible(layerContainerView, !show && m_shared.viewModel.showDesignScreen);
-    ProjectManager* pm = m_shared.projectManager;
-    effectTitleLabel->setText(pm && pm->currentLayer
-                                  ? QString::fromStdString(pm->currentLayer->name().value_or(""))
-                                  : QString());
+    ProjectManager& pm = m_shared.projectManager;
+    effectTitleLabel->setText(
+        pm.currentLayer ? QString::fromStdString(pm.currentLayer->name().value_or("")) : QString());
     timelineButton->setEnabled(!show);
     matrixEffectView->hide();
-    if (screens.currentEffectIsMatrix && screens.currentEffectIsMatrix())
+    if (m_links.screens.currentEffectIsMatrix && m_links.screens.currentEffectIsMatrix())
         matrixEffectView->setVisible(show);
     if (!show) {
-        if (screens.deselectLayer) screens.deselectLayer();
-        if (screens.reloadLayerTable) screens.reloadLayerTable();
+        if (m_links.screens.deselectLayer) m_links.screens.deselectLayer();
+        if (m_links.screens.reloadLayerTable) m_links.screens.reloadLayerTable();
     }
     m_shared.painter.updateFixturesImage(false);
     placeTitleBar();
 }
 
 void FixtureArrangerViewController::applyAreaChange(int64_t index) {
-    ProjectManager* pm = m_shared.projectManager;
-    if (!pm || index < 0 || size_t(index) >= pm->currentAreas.size()) return;
-    if (screens.areaSelected) screens.areaSelected(index);
-    TessaroArea* area = pm->currentAreas[size_t(index)];
+    ProjectManager& pm = m_shared.projectManager;
+    if (index < 0 || size_t(index) >= pm.currentAreas.size()) return;
+    if (m_links.screens.areaSelected) m_links.screens.areaSelected(index);
+    TessaroArea* area = pm.currentAreas[size_t(index)];
     FixtureViewModel& vm = m_shared.viewModel;
     vm.activatedArea = area;
     vm.updateEnabledFixtureViews();
@@ -961,8 +950,8 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
             for (const auto& cell : e.view->effectViews())
                 cell->fixtureFillColor = RgbaColor::black();
     }
-    if (screens.deselectLayer) screens.deselectLayer();
-    if (screens.reloadLayerEffects) screens.reloadLayerEffects();
+    if (m_links.screens.deselectLayer) m_links.screens.deselectLayer();
+    if (m_links.screens.reloadLayerEffects) m_links.screens.reloadLayerEffects();
     canvas->touch.deselectAll();
     m_shared.painter.updateFixturesImage(false);
 }
@@ -971,7 +960,7 @@ void FixtureArrangerViewController::calendarButtonAction() {
     if (m_phone) return;  // there is no calendar on the phone
     const bool on = !calendarButton->isChecked();
     calendarButton->setChecked(on);
-    if (showCalendar) showCalendar(on);
+    if (m_links.showCalendar) m_links.showCalendar(on);
     yearCalendarButton->setVisible(on);
     calendarButton->setStyleSheet(
         on ? QStringLiteral("background: rgb(51,51,51); color: white;")
@@ -989,20 +978,20 @@ QMessageBox* FixtureArrangerViewController::showAreaChangeWarning(bool newArea) 
     QPointer<FixtureArrangerViewController> self(this);
     connect(box, &QMessageBox::finished, this, [self, box, go, newArea] {
         if (!self || box->clickedButton() != go) return;
-        const auto& act = newArea ? self->insertNewArea : self->changeArea;
+        const auto& act = newArea ? self->m_links.insertNewArea : self->m_links.changeArea;
         if (act) act();
     });
     // For a move to a listed area the property popover closes first.
-    if (!newArea && dismissPresented)
-        dismissPresented([box] { box->open(); });
+    if (!newArea && m_links.dismissPresented)
+        m_links.dismissPresented([box] { box->open(); });
     else
         box->open();
     return box;
 }
 
 bool FixtureArrangerViewController::popoverShouldDismiss() {
-    if (sceneSettingIsShown && sceneSettingIsShown()) {
-        if (endCalendarEditing) endCalendarEditing();
+    if (m_links.sceneSettingIsShown && m_links.sceneSettingIsShown()) {
+        if (m_links.endCalendarEditing) m_links.endCalendarEditing();
         return false;
     }
     return true;
@@ -1097,11 +1086,11 @@ void FixtureArrangerViewController::placeSelector(QWidget* container, int rows, 
 }
 
 void FixtureArrangerViewController::resizeLayerContainer(double height) {
-    placeSelector(layerContainerView, layerRows ? layerRows() : 0, height);
+    placeSelector(layerContainerView, m_links.layerRows ? m_links.layerRows() : 0, height);
 }
 
 void FixtureArrangerViewController::layoutSelectorViews(double height) {
-    placeSelector(areaContainerView, areaRows ? areaRows() : 0, height);
+    placeSelector(areaContainerView, m_links.areaRows ? m_links.areaRows() : 0, height);
     // A list grown by an area may come over fixtures: they fit beside it again.
     if (!areaContainerView->isVisibleTo(this)) return;
     const QRect g = areaContainerView->geometry();
@@ -1120,8 +1109,8 @@ void FixtureArrangerViewController::selectGroupFixtures(const TessaroGroup& grou
 }
 
 void FixtureArrangerViewController::selectAllFixtures() {
-    ProjectManager* pm = m_shared.projectManager;
-    TessaroArea* current = pm ? pm->currentArea : nullptr;
+    ProjectManager& pm = m_shared.projectManager;
+    TessaroArea* current = pm.currentArea;
     const bool global = current && current->name().value_or("") == "Global";
     std::vector<const FixtureModel::Entry*> entries;
     for (const auto& e : m_shared.model.fixturesDictionary) entries.push_back(&e);
@@ -1150,9 +1139,9 @@ void FixtureArrangerViewController::selectAllFixtures() {
 }
 
 void FixtureArrangerViewController::updateSceneName(int64_t index) {
-    ProjectManager* pm = m_shared.projectManager;
-    if (!pm || index < 0) return;
-    const auto scenes = pm->scenesOfCurrentArea();
+    ProjectManager& pm = m_shared.projectManager;
+    if (index < 0) return;
+    const auto scenes = pm.scenesOfCurrentArea();
     if (size_t(index) >= scenes.size()) return;
     const auto* scene = scenes[size_t(index)];
     const std::string name = scene ? scene->name().value_or("") : "";
@@ -1170,25 +1159,27 @@ void FixtureArrangerViewController::showAddedToFavoritesToast() {
 }
 
 void FixtureArrangerViewController::sceneSettingButtonAction() {
-    ProjectManager* pm = m_shared.projectManager;
-    if (!pm || !sceneSettings) return;
-    sceneSettings->sceneScettingIsShow = true;
+    ProjectManager& pm = m_shared.projectManager;
+    SceneSettingViewModel& sceneSettings = m_shared.sceneSettings;
+    sceneSettings.sceneScettingIsShow = true;
     const QPoint anchor(width() / 2 - 200, height() / 2);
-    for (size_t i = 0; i < pm->currentAreas.size(); ++i) {
-        if (!pm->currentArea || pm->currentAreas[i] != pm->currentArea) continue;
-        sceneSettings->areaIndex = int64_t(i);
-        sceneSettings->scene = pm->currentScene;
-        const auto scenes = pm->scenesOfArea(i);
+    for (size_t i = 0; i < pm.currentAreas.size(); ++i) {
+        if (!pm.currentArea || pm.currentAreas[i] != pm.currentArea) continue;
+        sceneSettings.areaIndex = int64_t(i);
+        sceneSettings.scene = pm.currentScene;
+        const auto scenes = pm.scenesOfArea(i);
         for (size_t k = 0; k < scenes.size(); ++k)
-            if (scenes[k] == sceneSettings->scene) sceneSettings->sceneIndex = int64_t(k);
-        if (performSegue) performSegue(QStringLiteral("SceneSettingSegue"), this, anchor);
+            if (scenes[k] == sceneSettings.scene) sceneSettings.sceneIndex = int64_t(k);
+        if (m_links.performSegue)
+            m_links.performSegue(QStringLiteral("SceneSettingSegue"), this, anchor);
     }
 }
 
 void FixtureArrangerViewController::parameterValueChanged(int value) {
-    if (screens.applyColorMixesToCurrentEffect) screens.applyColorMixesToCurrentEffect();
-    if (screens.setChannelValue)
-        screens.setChannelValue(CanvasPanels::channelValueFromPercent(value));
+    if (m_links.screens.applyColorMixesToCurrentEffect)
+        m_links.screens.applyColorMixesToCurrentEffect();
+    if (m_links.screens.setChannelValue)
+        m_links.screens.setChannelValue(CanvasPanels::channelValueFromPercent(value));
 }
 
 void FixtureArrangerViewController::slideViewDown() { move(x(), int(height() / -1.9)); }
@@ -1196,8 +1187,9 @@ void FixtureArrangerViewController::slideViewDown() { move(x(), int(height() / -
 void FixtureArrangerViewController::slideViewUp() { move(x(), 0); }
 
 void FixtureArrangerViewController::selectedColorChanged(const ColorMix& color) {
-    if (screens.updateColorMix) screens.updateColorMix(color);
-    if (screens.applyColorMixesToCurrentEffect) screens.applyColorMixesToCurrentEffect();
+    if (m_links.screens.updateColorMix) m_links.screens.updateColorMix(color);
+    if (m_links.screens.applyColorMixesToCurrentEffect)
+        m_links.screens.applyColorMixesToCurrentEffect();
 }
 
 ColorMix FixtureArrangerViewController::defaultColorMix() {
@@ -1228,10 +1220,9 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
             popUp->isDeleteButtonHidden = true;
     } else if (id == QLatin1String("SingleChannelSliderSegue")) {
         if (auto* slider = dynamic_cast<EditParameterEffectPopoverViewController*>(destination)) {
-            if (colorMixing) {
-                colorMixing->currentColorMix = defaultColorMix();
-                if (colorMixing->updateCurrentColor) colorMixing->updateCurrentColor();
-            }
+            ColorMixingViewModel& colorMixing = m_shared.colorMixing;
+            colorMixing.currentColorMix = defaultColorMix();
+            if (colorMixing.updateCurrentColor) colorMixing.updateCurrentColor();
             slider->selectColorDelegate = this;
             QPointer<FixtureArrangerViewController> self(this);
             slider->popoverValueChanged = [self](int value) {
@@ -1398,8 +1389,9 @@ void FixtureArrangerViewController::layOut() {
         m_shared.neighbours->areaListFits(
             areaContainerView,
             CanvasPanels::visibleSelectorRows(H, m_shared.viewModel.selectorCellHeight));
-    placeSelector(areaContainerView, areaRows ? areaRows() : 0, wantedHeight(areaContainerView));
-    placeSelector(layerContainerView, layerRows ? layerRows() : 0,
+    placeSelector(areaContainerView, m_links.areaRows ? m_links.areaRows() : 0,
+                  wantedHeight(areaContainerView));
+    placeSelector(layerContainerView, m_links.layerRows ? m_links.layerRows() : 0,
                   wantedHeight(layerContainerView));
     miniView->setGeometry(int(CanvasPanels::miniViewOpenCenterX(W, 350) - 175),
                           m_phone ? phoneMiniViewY() : below, 350, kMiniViewHeight);

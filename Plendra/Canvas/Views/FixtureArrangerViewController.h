@@ -45,20 +45,78 @@ public:
         FixtureViewModel& viewModel;
         FixturePainter& painter;
         UndoModel& undo;
-        ProjectManager* projectManager = nullptr;
-        TimelineViewModel* timeline = nullptr;
-        TimeViewModel* time = nullptr;
-        // The other screens' views that follow the canvas; none in a canvas shown alone.
-        CanvasNeighbourViews* neighbours = nullptr;
+        ProjectManager& projectManager;
+        TimelineViewModel& timeline;
+        TimeViewModel& time;
+        // The scene settings opened for the current scene.
+        SceneSettingViewModel& sceneSettings;
+        // The colour the colour editors start from.
+        ColorMixingViewModel& colorMixing;
+        // The other screens' views that follow the canvas; null in a canvas shown alone.
+        CanvasNeighbourViews* neighbours;
     };
-    explicit FixtureArrangerViewController(Shared shared, QWidget* parent = nullptr);
+    // What the screen switches reach in the neighbouring models.
+    struct ScreenLinks {
+        std::function<void(bool)> setCanUpdateLighting;
+        // The scene name shown for the current scene index; then the first scene loaded.
+        std::function<void()> updateSceneName, selectFirstScene;
+        // The layer list: no row selected and its effects stopped; its rows drawn again.
+        std::function<void()> deselectLayer, reloadLayerTable;
+        // Scheduled effects and layers emptied and the effects stopped.
+        std::function<void()> stopScheduledEffects;
+        // Play and write: show channels, write buttons, area cells, calendar year and
+        // setting channels on entering; the show data reset on leaving.
+        std::function<void()> enterPlayWrite, leavePlayWrite;
+        std::function<void()> reloadWizardData;
+        std::function<bool()> currentEffectIsMatrix;
+        // The area list marks the area chosen elsewhere.
+        std::function<void(int64_t index)> areaSelected;
+        // Each current layer's effect loaded again and scheduled.
+        std::function<void()> reloadLayerEffects;
+        // The colour editors report: the mix into the current layer's first colour,
+        // the mixes into the running effect, the slider's channel value.
+        std::function<void(const ColorMix&)> updateColorMix;
+        std::function<void()> applyColorMixesToCurrentEffect;
+        std::function<void(int value)> setChannelValue;
+    };
+    // The callbacks the screen does its job with, every one given (designated
+    // initializers: a missing one is a compile warning, an error in checked builds).
+    struct Links {
+        // Segues: the editors are other screens'; a name with no editor does nothing.
+        std::function<void(const QString& id, QWidget* sender, QPoint anchor)> performSegue;
+        // Opens the side menu; nothing when the screen is in none.
+        std::function<void()> openLeftMenu;
+        // Starts live DMX output unless it runs; rebuilds the area list.
+        std::function<void()> startLiveOutput, rebuildAreaList;
+        // Plays or pauses the scene's effects; ends effect editing in the engine.
+        std::function<void()> playPause, endEffectEditing;
+        // A long press on the selection: the effect becomes a basic one and a
+        // layer is made for the selected fixtures.
+        std::function<void()> useBasicEffect, createLayerForSelectedFixtures;
+        // The area change after "Continue": a new area, or the one the property list chose.
+        std::function<void()> insertNewArea, changeArea;
+        // Shuts the property popover, then runs what follows.
+        std::function<void(std::function<void()>)> dismissPresented;
+        std::function<void(bool)> showCalendar;
+        std::function<bool()> sceneSettingIsShown;
+        std::function<void()> endCalendarEditing;
+        // Rows of the area and layer lists, which set their containers' height.
+        std::function<int()> areaRows, layerRows;
+        ScreenLinks screens;
+        // The newer-cloud-version alert's host and cloud; opening the downloaded
+        // project is the screen's own (its `openProjectWithOrbuid` is not used).
+        std::string cloudHost;
+        CloudVersionAlertModel::Cloud cloud;
+        // The running matrix effect's picture follows the canvas's zoom and moves.
+        std::function<void(const ZoomViewModel& zoom)> updateMatrixImageForZoom;
+        std::function<void(double dx, double dy)> notifyImageFrame;
+    };
+    FixtureArrangerViewController(Shared shared, Links links, QWidget* parent = nullptr);
     ~FixtureArrangerViewController() override;
 
     // Loads the selected project onto the canvas; again when another is chosen.
-    // Whoever makes the screen calls it once every collaborator is set.
+    // Whoever makes the screen calls it once.
     void setUpCanvas();
-    // The callbacks the screen needs to do its job that are still unset, by name.
-    std::vector<std::string> missingCollaborators() const;
     void bindViewModelCallbacks();
     void setUpCanvasOverlays();
 
@@ -85,42 +143,12 @@ public:
     static std::vector<TessaroTouchMoveView::Ref> showSceneFillOnFixtureViews(
         const std::vector<FixtureModel::Entry>& fixtures);
 
-    // What the screen switches reach in the neighbouring models; each may be unset.
-    struct ScreenLinks {
-        std::function<void(bool)> setCanUpdateLighting;
-        // The scene name shown for the current scene index; then the first scene loaded.
-        std::function<void()> updateSceneName, selectFirstScene;
-        // The layer list: no row selected and its effects stopped; its rows drawn again.
-        std::function<void()> deselectLayer, reloadLayerTable;
-        // Scheduled effects and layers emptied and the effects stopped.
-        std::function<void()> stopScheduledEffects;
-        // Play and write: show channels, write buttons, area cells, calendar year and
-        // setting channels on entering; the show data reset on leaving.
-        std::function<void()> enterPlayWrite, leavePlayWrite;
-        std::function<void()> reloadWizardData;
-        std::function<bool()> currentEffectIsMatrix;
-        // The area list marks the area chosen elsewhere.
-        std::function<void(int64_t index)> areaSelected;
-        // Each current layer's effect loaded again and scheduled.
-        std::function<void()> reloadLayerEffects;
-        // The colour editors report: the mix into the current layer's first colour,
-        // the mixes into the running effect, the slider's channel value.
-        std::function<void(const ColorMix&)> updateColorMix;
-        std::function<void()> applyColorMixesToCurrentEffect;
-        std::function<void(int value)> setChannelValue;
-    };
-    ScreenLinks screens;
-    // Rows of the area and layer lists, which set their containers' height.
-    std::function<int()> areaRows, layerRows;
-    SceneSettingViewModel* sceneSettings = nullptr;
-
     // What the screen hands an editor before it shows, and how it answers its popover.
     void prepareForSegue(const QString& id, QWidget* destination);
     // The area and layer lists' rows the screen's height holds.
     int visibleSelectorRows() const;
     CanvasNeighbourViews* neighbours() const { return m_shared.neighbours; }
     void popoverPresented(const QString& id, PopoverWidget* popover);
-    ColorMixingViewModel* colorMixing = nullptr;
 
     // Selector containers rise half a row per row (at most 8) from one base.
     void resizeLayerContainer(double height);
@@ -196,27 +224,9 @@ public:
     QWidget *boxView, *warpBoxView;
     GridLineView* gridLineView;
 
-    // Segues: the editors are other screens'; a name with no editor does nothing.
-    std::function<void(const QString& id, QWidget* sender, QPoint anchor)> performSegue;
-    // Opens the side menu; nothing when the screen is in none.
-    std::function<void()> openLeftMenu;
-    // Starts live DMX output unless it runs; rebuilds the area list.
-    std::function<void()> startLiveOutput, rebuildAreaList;
-    // Plays or pauses the scene's effects; ends effect editing in the engine.
-    std::function<void()> playPause, endEffectEditing;
-    // A long press on the selection: the effect becomes a basic one and a
-    // layer is made for the selected fixtures.
-    std::function<void()> useBasicEffect, createLayerForSelectedFixtures;
     QPoint anchorColorSlider;
-    // The area change after "Continue": a new area, or the one the property list chose.
-    std::function<void()> insertNewArea, changeArea;
-    // Shuts the property popover, then runs what follows.
-    std::function<void(std::function<void()>)> dismissPresented;
 
     CloudVersionAlertModel cloudVersion;
-    std::function<void(bool)> showCalendar;
-    std::function<bool()> sceneSettingIsShown;
-    std::function<void()> endCalendarEditing;
     QPointer<QWidget> presentedPopover;
 
     AddFixtureType addFixtureType = AddFixtureType::COLOUR;
@@ -246,7 +256,11 @@ private:
     void refreshPaintedImage(const QImage& image);
     FixtureFrames framesOf(const CanvasTouchController::Frames& frames) const;
 
+    // The downloaded newer cloud version replaces the open project on the canvas.
+    void openProjectWithOrbuid(const std::string& cloudId);
+
     Shared m_shared;
+    Links m_links;
     std::map<QToolButton*, FixtureArrangerCommands::ModeButton> m_modeButtons;
     QImage m_lastImage;
     bool m_paintMiniView = false;

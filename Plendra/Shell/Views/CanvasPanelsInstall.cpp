@@ -32,6 +32,7 @@
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/AreaSelectorScreenPhone.h"
@@ -43,7 +44,6 @@
 #include "Selection/AreaSelectorViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
-#include "Selection/SceneSettingViewModel.h"
 #include "Selection/SelectedFixtureTexts.h"
 #include "Shell/Views/PatchSegues.h"
 #include "Stage/FixtureValuesHelper.h"
@@ -107,93 +107,104 @@ void embed(QWidget* container, QWidget* screen) {
     layout->addWidget(screen);
 }
 
-void linkScreens(FixtureArrangerViewController& canvas, EffectEngine& engine, ProjectManager& pm) {
-    linkLayerEffects(engine, pm);
-    FixtureViewModel& vm = engine.fixtureViewModel;
-    auto& s = canvas.screens;
-    s.setCanUpdateLighting = [](bool on) { LightUpFixtureModel::shared().canUpdateLighting = on; };
-    s.updateSceneName = [] {
-        auto& scenes = SceneSelectionViewModel::shared();
-        if (scenes.updateSceneName) scenes.updateSceneName(scenes.sceneIndex);
+}  // namespace
+
+FixtureArrangerViewController::ScreenLinks canvasScreenLinks(EffectEngine& engine,
+                                                             ProjectManager& pm) {
+    return {
+        .setCanUpdateLighting =
+            [](bool on) { LightUpFixtureModel::shared().canUpdateLighting = on; },
+        .updateSceneName =
+            [] {
+                auto& scenes = SceneSelectionViewModel::shared();
+                if (scenes.updateSceneName) scenes.updateSceneName(scenes.sceneIndex);
+            },
+        .selectFirstScene =
+            [] {
+                auto& scenes = SceneSelectionViewModel::shared();
+                scenes.sceneIndex = 0;
+                scenes.loadSelectedScene();
+            },
+        .deselectLayer =
+            [&engine] {
+                LayerSelectorViewModel::shared().currentlySelectedLayerRow = -1;
+                engine.manager().stopEffects();
+            },
+        .reloadLayerTable =
+            [] {
+                auto& layers = LayerSelectorViewModel::shared();
+                if (layers.reloadLayerTableViewClosure) layers.reloadLayerTableViewClosure();
+            },
+        .stopScheduledEffects =
+            [&engine, &pm] {
+                pm.scheduleEffects.clear();
+                pm.scheduleLayers.clear();
+                engine.manager().stopEffects();
+            },
+        .enterPlayWrite =
+            [&pm] {
+                NSADataCreator::shared().showData.currentTotalShowChannels =
+                    pm.endOfPatchedAddresses();
+                auto& model = PlayWriteViewModel::shared();
+                model.numberScenesToWrite = 0;
+                if (model.updateWriteButtons) model.updateWriteButtons();
+                model.areaCellViewModels.clear();
+                const auto areas = pm.currentAreas;
+                for (size_t i = 0; i < areas.size(); ++i)
+                    if (areas[i]) model.buildAreaCellViewModels(*areas[i], int64_t(i));
+                if (model.updateCollection) model.updateCollection();
+                for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
+                    if (model.reloadArea) model.reloadArea(int64_t(i));
+                const PlayWriteScreenContext context = PlayWriteScreenContext::shared();
+                if (context.calendar) context.calendar->setYear(currentLocalYear());
+                context.writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
+            },
+        .leavePlayWrite = [] { NSADataCreator::shared().showData.clear(); },
+        .reloadWizardData = [] { WizardViewModel::shared().reloadWizardData(); },
+        .currentEffectIsMatrix =
+            [&engine] {
+                const auto effect = engine.manager().currentEffect;
+                return effect && isMatrixEffect(*effect);
+            },
+        .areaSelected =
+            [](int64_t index) {
+                auto& areas = AreaSelectorViewModel::shared();
+                areas.currentlySelectedCellRow = index;
+                if (areas.reloadAreaTableViewClosure) areas.reloadAreaTableViewClosure();
+            },
+        // Every layer of the scene loads its effect again; the schedule is what then runs.
+        .reloadLayerEffects =
+            [&engine, &pm] {
+                const auto layers = pm.currentLayers;
+                for (TessaroLayer* layer : layers)
+                    if (layer) pm.loadLayerEffect(*layer);
+                EffectManager& manager = engine.manager();
+                pm.scheduleLayers = layers;
+                pm.scheduleEffects.clear();
+                manager.scheduleEffects = manager.runningEffects();
+                manager.scheduleLayers = manager.runningLayers();
+                for (const auto& effect : manager.scheduleEffects)
+                    pm.scheduleEffects.push_back(
+                        std::make_shared<ScheduledColorEffect>(engine, effect));
+            },
+        .updateColorMix = [&pm](const ColorMix& mix) { pm.updateColorMix(mix, 0); },
+        .applyColorMixesToCurrentEffect =
+            [&engine] { engine.manager().applyColorMixesToCurrentEffect(); },
+        .setChannelValue =
+            [&engine](int value) {
+                auto& colors = EffectEditorModels::shared().colors;
+                colors.setChannelValue(
+                    0, SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(engine.fixtureModel),
+                    value);
+                if (colors.colorCellViewModelList.empty()) return;
+                auto& mixing = ColorMixingViewModel::shared();
+                mixing.currentColorMix = colors.colorCellViewModelList.front().colorMix;
+                if (mixing.updateCurrentColor) mixing.updateCurrentColor();
+            },
     };
-    s.selectFirstScene = [] {
-        auto& scenes = SceneSelectionViewModel::shared();
-        scenes.sceneIndex = 0;
-        scenes.loadSelectedScene();
-    };
-    s.deselectLayer = [&engine] {
-        LayerSelectorViewModel::shared().currentlySelectedLayerRow = -1;
-        engine.manager().stopEffects();
-    };
-    s.reloadLayerTable = [] {
-        auto& layers = LayerSelectorViewModel::shared();
-        if (layers.reloadLayerTableViewClosure) layers.reloadLayerTableViewClosure();
-    };
-    s.stopScheduledEffects = [&engine, &pm] {
-        pm.scheduleEffects.clear();
-        pm.scheduleLayers.clear();
-        engine.manager().stopEffects();
-    };
-    s.enterPlayWrite = [&pm] {
-        NSADataCreator::shared().showData.currentTotalShowChannels = pm.endOfPatchedAddresses();
-        auto& model = PlayWriteViewModel::shared();
-        model.numberScenesToWrite = 0;
-        if (model.updateWriteButtons) model.updateWriteButtons();
-        model.areaCellViewModels.clear();
-        const auto areas = pm.currentAreas;
-        for (size_t i = 0; i < areas.size(); ++i)
-            if (areas[i]) model.buildAreaCellViewModels(*areas[i], int64_t(i));
-        if (model.updateCollection) model.updateCollection();
-        for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
-            if (model.reloadArea) model.reloadArea(int64_t(i));
-        const PlayWriteScreenContext context = PlayWriteScreenContext::shared();
-        if (context.calendar) context.calendar->setYear(currentLocalYear());
-        context.writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
-    };
-    // Every layer of the scene loads its effect again; the schedule is what then runs.
-    s.reloadLayerEffects = [&engine, &pm] {
-        const auto layers = pm.currentLayers;
-        for (TessaroLayer* layer : layers)
-            if (layer) pm.loadLayerEffect(*layer);
-        EffectManager& manager = engine.manager();
-        pm.scheduleLayers = layers;
-        pm.scheduleEffects.clear();
-        manager.scheduleEffects = manager.runningEffects();
-        manager.scheduleLayers = manager.runningLayers();
-        for (const auto& effect : manager.scheduleEffects)
-            pm.scheduleEffects.push_back(std::make_shared<ScheduledColorEffect>(engine, effect));
-    };
-    s.areaSelected = [](int64_t index) {
-        auto& areas = AreaSelectorViewModel::shared();
-        areas.currentlySelectedCellRow = index;
-        if (areas.reloadAreaTableViewClosure) areas.reloadAreaTableViewClosure();
-    };
-    s.leavePlayWrite = [] { NSADataCreator::shared().showData.clear(); };
-    s.reloadWizardData = [] { WizardViewModel::shared().reloadWizardData(); };
-    s.currentEffectIsMatrix = [&engine] {
-        const auto effect = engine.manager().currentEffect;
-        return effect && isMatrixEffect(*effect);
-    };
-    s.setChannelValue = [&engine](int value) {
-        auto& colors = EffectEditorModels::shared().colors;
-        colors.setChannelValue(
-            0, SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(engine.fixtureModel), value);
-        if (colors.colorCellViewModelList.empty()) return;
-        auto& mixing = ColorMixingViewModel::shared();
-        mixing.currentColorMix = colors.colorCellViewModelList.front().colorMix;
-        if (mixing.updateCurrentColor) mixing.updateCurrentColor();
-    };
-    s.updateColorMix = [&pm](const ColorMix& mix) { pm.updateColorMix(mix, 0); };
-    s.applyColorMixesToCurrentEffect = [&engine] {
-        engine.manager().applyColorMixesToCurrentEffect();
-    };
-    canvas.areaRows = [] { return int(AreaSelectorViewModel::shared().areaCellViewModels.size()); };
-    canvas.layerRows = [] {
-        return int(LayerSelectorViewModel::shared().layerCellViewModels.size());
-    };
-    canvas.sceneSettings = &SceneSettingViewModel::shared();
-    (void)vm;
 }
+
+namespace {
 
 AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectManager& pm,
                                  bool phone) {
@@ -229,16 +240,16 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectM
 
 // A phone list's button in its container, presenting the list through `segue`; what shuts the
 // list's popover.
-std::function<void()> listButton(FixtureArrangerViewController& canvas, QWidget* container,
-                                 QWidget* list, const char* name, const char* title,
-                                 const char* segue) {
+std::function<void()> listButton(FixtureArrangerViewController& canvas, Presenter& presenter,
+                                 QWidget* container, QWidget* list, const char* name,
+                                 const char* title, const char* segue) {
     auto* button =
         new PhoneListButton(list, QString::fromLatin1(name),
                             QString::fromStdString(localizedText(title)) + " ▾", container);
     embed(container, button);
     QPointer<FixtureArrangerViewController> self(&canvas);
-    button->present = [self, button, id = QString::fromLatin1(segue)](QPoint anchor) {
-        if (self && self->performSegue) self->performSegue(id, button, anchor);
+    button->present = [self, button, id = QString::fromLatin1(segue), &presenter](QPoint anchor) {
+        if (self && presenter.hasSegue(id)) presenter.perform(id, button, anchor);
     };
     return button->dismiss();
 }
@@ -404,19 +415,19 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
 
 }  // namespace
 
-void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& engine,
-                         ProjectManager& pm, bool phone) {
-    linkScreens(canvas, engine, pm);
+void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
+                         EffectEngine& engine, ProjectManager& pm, bool phone) {
+    linkLayerEffects(engine, pm);
     linkFixtureProperties(engine, phone);
     if (phone) {
         // The phone's lists are popovers under buttons of their own.
         auto* areas = static_cast<AreaSelectorScreenPhone*>(makeAreaList(canvas, pm, true));
-        areas->dismissed = listButton(canvas, canvas.areaContainerView, areas, "areaListButton",
-                                      "Area", "AreaSelectorSegue");
+        areas->dismissed = listButton(canvas, presenter, canvas.areaContainerView, areas,
+                                      "areaListButton", "Area", "AreaSelectorSegue");
         auto* layers =
             static_cast<LayerSelectorScreenPhone*>(makeLayerList(canvas, engine, pm, true));
-        layers->dismissed = listButton(canvas, canvas.layerContainerView, layers, "layerListButton",
-                                       "Effects", "LayerSelectorSegue");
+        layers->dismissed = listButton(canvas, presenter, canvas.layerContainerView, layers,
+                                       "layerListButton", "Effects", "LayerSelectorSegue");
     } else {
         embed(canvas.areaContainerView, makeAreaList(canvas, pm, false));
         embed(canvas.layerContainerView, makeLayerList(canvas, engine, pm, false));

@@ -1,16 +1,24 @@
 #pragma once
 
+#include "Canvas/Views/FixtureArrangerViewController.h"
+
 namespace Plendra {
 
 class EffectEngine;
-class FixtureArrangerViewController;
+class Presenter;
 class ProjectManager;
+
+// What the canvas screen's switches reach in the process's shared models: the layer and
+// area lists, the scenes, play and write, the wizard and the colour editors.
+FixtureArrangerViewController::ScreenLinks canvasScreenLinks(EffectEngine& engine,
+                                                             ProjectManager& manager);
 
 // Puts the area list, the layer list, the timeline and the scene wizard into
 // the canvas screen's containers, over the process's shared models, and links
-// the screen switches and the list callbacks to those models: a deleted area's
-// fixtures move to the first area, a tapped layer opens its effect, and so on.
-void installCanvasPanels(FixtureArrangerViewController& canvas, EffectEngine& engine,
-                         ProjectManager& manager, bool phone);
+// the list callbacks to those models: a deleted area's fixtures move to the
+// first area, a tapped layer opens its effect, and so on. The phone's lists
+// open through `presenter`.
+void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
+                         EffectEngine& engine, ProjectManager& manager, bool phone);
 
 }  // namespace Plendra

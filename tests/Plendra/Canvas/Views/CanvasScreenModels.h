@@ -2,17 +2,27 @@
 
 #include <memory>
 
+#include "../../HardwareLink/CalendarPlayWrite.h"
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
+#include "Effects/EffectEngine.h"
+#include "Effects/TimeViewModel.h"
 #include "Effects/TimelineViewModel.h"
+#include "HardwareLink/CalendarViewModel.h"
+#include "Plendra/Effects/FakePlayedScenes.h"
+#include "Selection/LayerSelectorViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Store/Channel.h"
+#include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
 
 namespace Plendra {
 
 // The shared models of one canvas screen over a store of its own holding the
-// project "Hall"; the screen opens it when made.
+// project "Hall"; the screen opens it when made. The screen's links call the
+// fixture's `links`, which a test sets (or leaves empty) at any time.
 struct CanvasScreenModels {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
@@ -21,6 +31,16 @@ struct CanvasScreenModels {
     FixturePainter painter;
     UndoModel undo;
     TimelineViewModel timeline;
+    TimeViewModel time;
+    EffectEngine engine;
+    PlendraTest::FakePlayedScenes playWrite;
+    LayerSelectorViewModel layers{pm, engine, playWrite};
+    SceneSelectionViewModel selection{pm, layers, engine};
+    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
+    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
+    SceneSettingViewModel sceneSettings{pm, selection, calendar};
+    ColorMixingViewModel colorMixing;
+    FixtureArrangerViewController::Links links{};
     std::unique_ptr<FixtureArrangerViewController> screen;
 
     CanvasScreenModels() {
@@ -41,13 +61,75 @@ struct CanvasScreenModels {
         pm.saveContext();
         viewModel.links.attachControlObject = [](auto&&...) { return true; };
     }
+    // A screen of its own, the one before gone first (it lets go of the shared callbacks).
+    FixtureArrangerViewController& make(CanvasNeighbourViews* neighbours = nullptr) {
+        screen.reset();
+        screen = std::make_unique<FixtureArrangerViewController>(
+            FixtureArrangerViewController::Shared{model, viewModel, painter, undo, pm, timeline,
+                                                  time, sceneSettings, colorMixing, neighbours},
+            linksToFixture());
+        return *screen;
+    }
     FixtureArrangerViewController& open(CanvasNeighbourViews* neighbours = nullptr) {
-        screen =
-            std::make_unique<FixtureArrangerViewController>(FixtureArrangerViewController::Shared{
-                model, viewModel, painter, undo, &pm, &timeline, nullptr, neighbours});
+        make(neighbours);
         screen->setUpCanvas();
         screen->show();
         return *screen;
+    }
+
+private:
+    // A callback that calls the fixture's one of the moment, if any.
+    template <class R, class... A>
+    static std::function<R(A...)> call(std::function<R(A...)>& to) {
+        return [&to](A... a) -> R {
+            if (to) return to(std::forward<A>(a)...);
+            return R();
+        };
+    }
+    FixtureArrangerViewController::Links linksToFixture() {
+        auto& l = links;
+        auto& s = links.screens;
+        return {
+            .performSegue = call(l.performSegue),
+            .openLeftMenu = call(l.openLeftMenu),
+            .startLiveOutput = call(l.startLiveOutput),
+            .rebuildAreaList = call(l.rebuildAreaList),
+            .playPause = call(l.playPause),
+            .endEffectEditing = call(l.endEffectEditing),
+            .useBasicEffect = call(l.useBasicEffect),
+            .createLayerForSelectedFixtures = call(l.createLayerForSelectedFixtures),
+            .insertNewArea = call(l.insertNewArea),
+            .changeArea = call(l.changeArea),
+            .dismissPresented = call(l.dismissPresented),
+            .showCalendar = call(l.showCalendar),
+            .sceneSettingIsShown = call(l.sceneSettingIsShown),
+            .endCalendarEditing = call(l.endCalendarEditing),
+            .areaRows = call(l.areaRows),
+            .layerRows = call(l.layerRows),
+            .screens =
+                {
+                    .setCanUpdateLighting = call(s.setCanUpdateLighting),
+                    .updateSceneName = call(s.updateSceneName),
+                    .selectFirstScene = call(s.selectFirstScene),
+                    .deselectLayer = call(s.deselectLayer),
+                    .reloadLayerTable = call(s.reloadLayerTable),
+                    .stopScheduledEffects = call(s.stopScheduledEffects),
+                    .enterPlayWrite = call(s.enterPlayWrite),
+                    .leavePlayWrite = call(s.leavePlayWrite),
+                    .reloadWizardData = call(s.reloadWizardData),
+                    .currentEffectIsMatrix = call(s.currentEffectIsMatrix),
+                    .areaSelected = call(s.areaSelected),
+                    .reloadLayerEffects = call(s.reloadLayerEffects),
+                    .updateColorMix = call(s.updateColorMix),
+                    .applyColorMixesToCurrentEffect = call(s.applyColorMixesToCurrentEffect),
+                    .setChannelValue = call(s.setChannelValue),
+                },
+            // Read when the screen is made.
+            .cloudHost = l.cloudHost,
+            .cloud = l.cloud,
+            .updateMatrixImageForZoom = call(l.updateMatrixImageForZoom),
+            .notifyImageFrame = call(l.notifyImageFrame),
+        };
     }
 };
 

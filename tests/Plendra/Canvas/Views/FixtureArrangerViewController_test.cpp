@@ -5,13 +5,11 @@
 #include <QMessageBox>
 #include <QTest>
 
-#include "../../HardwareLink/CalendarPlayWrite.h"
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/TimeViewModel.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Presentation/TipsViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -30,7 +28,8 @@ protected:
     void SetUp() override {
         canvasViewsApplication();
         addTwoFixtures();
-        open().performSegue = [this](const QString& id, QWidget*, QPoint) { segues.push_back(id); };
+        links.performSegue = [this](const QString& id, QWidget*, QPoint) { segues.push_back(id); };
+        open();
     }
 
     std::vector<QString> segues;
@@ -127,15 +126,13 @@ TEST_F(CanvasScreenTest, TheOptionButtonEditsASelectionOnlyOnTheFixturesScreen) 
 }
 
 TEST_F(CanvasScreenTest, PlayPauseTellsTheTimelineWhetherTheClockPlays) {
-    TimeViewModel time;
-    screen = std::make_unique<FixtureArrangerViewController>(FixtureArrangerViewController::Shared{
-        model, viewModel, painter, undo, &pm, &timeline, &time});
+    make();
     pm.currentLayers.push_back(pm.context().insert<TessaroLayer>());
     int sliderUpdates = 0;
     timeline.disabledSliders = [&] { ++sliderUpdates; };
     for (PlayMode after :
          {PlayMode::PLAYING, PlayMode::PAUSED, PlayMode::PLAYING, PlayMode::STOPPED}) {
-        screen->playPause = [&time, after] { time.playMode = after; };
+        links.playPause = [this, after] { time.playMode = after; };
         screen->playPauseScene();
         EXPECT_EQ(timeline.effectsArePlayed, after == PlayMode::PLAYING);
     }
@@ -147,7 +144,7 @@ TEST_F(CanvasScreenTest, PlayPauseTellsTheTimelineWhetherTheClockPlays) {
 
 TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
     bool played = false;
-    screen->playPause = [&] { played = true; };
+    links.playPause = [&] { played = true; };
     screen->playPauseScene();
     QMessageBox* box = screen->findChild<QMessageBox*>();
     ASSERT_TRUE(box);
@@ -180,8 +177,8 @@ TEST_F(CanvasScreenTest, AreaChangeDeselectsAndNamesTheArea) {
     EXPECT_EQ(model.fixturesDictionary[0].view->tessaroSelectedMode, TessaroSelectedMode::Selected);
     std::vector<int64_t> marked;
     int layersLeft = 0;
-    screen->screens.areaSelected = [&](int64_t i) { marked.push_back(i); };
-    screen->screens.deselectLayer = [&] { ++layersLeft; };
+    links.screens.areaSelected = [&](int64_t i) { marked.push_back(i); };
+    links.screens.deselectLayer = [&] { ++layersLeft; };
     screen->applyAreaChange(int64_t(pm.currentAreas.size() - 1));
     EXPECT_EQ(marked, std::vector<int64_t>{int64_t(pm.currentAreas.size() - 1)});
     EXPECT_EQ(layersLeft, 1);
@@ -203,7 +200,7 @@ TEST_F(CanvasScreenTest, LongPressOnTheSelectionOpensItsChannelEditor) {
     view->tessaroSelectedMode = TessaroSelectedMode::Selected;
     model.fixturesDictionary[1].view->tessaroSelectedMode = TessaroSelectedMode::Unselected;
     int layers = 0;
-    screen->createLayerForSelectedFixtures = [&] { ++layers; };
+    links.createLayerForSelectedFixtures = [&] { ++layers; };
     pm.defaultColorMix.red = 200;
     const QPoint on(int(view->center().x), int(view->center().y));
     screen->longTap(on);  // outside scene mode: nothing
@@ -219,10 +216,10 @@ TEST_F(CanvasScreenTest, LongPressOnTheSelectionOpensItsChannelEditor) {
 
 TEST_F(CanvasScreenTest, AreaChangeWarningWaitsForThePopoverAndAsks) {
     std::vector<std::string> done;
-    screen->insertNewArea = [&] { done.push_back("new"); };
-    screen->changeArea = [&] { done.push_back("change"); };
+    links.insertNewArea = [&] { done.push_back("new"); };
+    links.changeArea = [&] { done.push_back("change"); };
     std::function<void()> afterDismiss;
-    screen->dismissPresented = [&](std::function<void()> then) { afterDismiss = then; };
+    links.dismissPresented = [&](std::function<void()> then) { afterDismiss = then; };
     auto press = [](QMessageBox* box, const QString& title) {
         for (QAbstractButton* b : box->buttons())
             if (b->text() == title) b->click();
@@ -240,7 +237,7 @@ TEST_F(CanvasScreenTest, AreaChangeWarningWaitsForThePopoverAndAsks) {
 
 TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
     std::vector<bool> calendar;
-    screen->showCalendar = [&](bool on) { calendar.push_back(on); };
+    links.showCalendar = [&](bool on) { calendar.push_back(on); };
     screen->calendarButtonAction();
     EXPECT_TRUE(screen->yearCalendarButton->isVisibleTo(screen.get()));
     screen->calendarButtonAction();
@@ -250,8 +247,8 @@ TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
 
     // While the scene settings show, a tap outside ends the trigger editing only.
     bool settings = true, ended = false;
-    screen->sceneSettingIsShown = [&] { return settings; };
-    screen->endCalendarEditing = [&] { ended = true; };
+    links.sceneSettingIsShown = [&] { return settings; };
+    links.endCalendarEditing = [&] { ended = true; };
     EXPECT_FALSE(screen->popoverShouldDismiss());
     EXPECT_TRUE(ended);
     settings = false;
@@ -267,14 +264,14 @@ TEST_F(CanvasScreenTest, CalendarPopoversAndTheCloudVersionAlert) {
     // Duplicate: the local project keeps its cloud identity until the download worked.
     std::vector<std::string> loaded;
     std::optional<std::string> orbuid = "local";
-    auto& cloud = screen->cloudVersion;
-    cloud.cloudHost = "cloud.example.test";
-    cloud.cloud.accessToken = [] { return "token"; };
-    cloud.cloud.loadFile = [&](const std::string&, const std::string& url, auto done) {
+    links.cloudHost = "cloud.example.test";
+    links.cloud.accessToken = [] { return "token"; };
+    links.cloud.loadFile = [&](const std::string&, const std::string& url, auto done) {
         loaded.push_back(url);
         done(false, "");
     };
-    cloud.cloud.setCurrentOrbuid = [&](std::optional<std::string> id) { orbuid = id; };
+    links.cloud.setCurrentOrbuid = [&](std::optional<std::string> id) { orbuid = id; };
+    open();
     QMessageBox* box =
         screen->showCloudProjectFoundAlert("https://cloud.example.test/f/1", "Hall", "uid-1");
     EXPECT_EQ(box->windowTitle().isEmpty() ? box->text() : box->windowTitle(),
@@ -298,7 +295,7 @@ namespace {
 // hides the arranging ones, and back; the timeline and wizard title stay hidden.
 TEST_F(CanvasScreenTest, DesignToggleSwitchesToolsAndNeighbours) {
     std::vector<std::string> calls;
-    auto& s = screen->screens;
+    auto& s = links.screens;
     s.setCanUpdateLighting = [&](bool on) { calls.push_back(on ? "light on" : "light off"); };
     s.selectFirstScene = [&] { calls.push_back("first scene"); };
     s.deselectLayer = [&] { calls.push_back("no layer"); };
@@ -348,13 +345,13 @@ TEST_F(CanvasScreenTest, DesignToggleSwitchesToolsAndNeighbours) {
 // on leaving; on a phone the mini canvas ends 70 points above the bottom (100 for the wizard).
 TEST_F(CanvasScreenTest, PlayWriteAndWizardMoveTheMiniCanvasAndCloseTheCalendar) {
     std::vector<std::string> calls;
-    auto& s = screen->screens;
+    auto& s = links.screens;
     s.enterPlayWrite = [&] { calls.push_back("enter"); };
     s.leavePlayWrite = [&] { calls.push_back("leave"); };
     s.stopScheduledEffects = [&] { calls.push_back("stop"); };
     s.reloadWizardData = [&] { calls.push_back("wizard"); };
     std::vector<bool> calendar;
-    screen->showCalendar = [&](bool on) { calendar.push_back(on); };
+    links.showCalendar = [&](bool on) { calendar.push_back(on); };
     screen->setPhoneIdiom(true);
     const int bottom = screen->height();
     viewModel.showPlayAndWriteScreen = true;
@@ -401,7 +398,7 @@ TEST_F(CanvasScreenTest, EffectEditingShowsTheLayerNameAndTheMatrixViewOnlyForMa
     layer->setName("Wave");
     pm.currentLayer = layer;
     bool matrix = false;
-    screen->screens.currentEffectIsMatrix = [&] { return matrix; };
+    links.screens.currentEffectIsMatrix = [&] { return matrix; };
     for (const bool m : {false, true}) {
         matrix = m;
         screen->applyEffectEditViews(true);
@@ -423,8 +420,8 @@ TEST_F(CanvasScreenTest, EffectEditingShowsTheLayerNameAndTheMatrixViewOnlyForMa
 TEST_F(CanvasScreenTest, EditorCallbacksOfTheCanvas) {
     std::vector<int> values;
     int applied = 0;
-    screen->screens.setChannelValue = [&](int v) { values.push_back(v); };
-    screen->screens.applyColorMixesToCurrentEffect = [&] { ++applied; };
+    links.screens.setChannelValue = [&](int v) { values.push_back(v); };
+    links.screens.applyColorMixesToCurrentEffect = [&] { ++applied; };
     for (int percent : {100, 50, 1, 0}) screen->parameterValueChanged(percent);
     EXPECT_EQ(values, (std::vector<int>{255, 127, 2, 0}));
     EXPECT_EQ(applied, 4);
@@ -435,8 +432,8 @@ TEST_F(CanvasScreenTest, EditorCallbacksOfTheCanvas) {
     EXPECT_EQ(screen->y(), 0);
 
     int rows = 12;
-    screen->layerRows = [&] { return rows; };
-    screen->areaRows = [&] { return 3; };
+    links.layerRows = [&] { return rows; };
+    links.areaRows = [&] { return 3; };
     const int base = LayerSelectorViewModel::sideTableViewContainerOriginalYPos;
     const int half = LayerSelectorViewModel::sideTableViewCellHeight / 2;
     screen->resizeLayerContainer(240);
@@ -462,14 +459,7 @@ namespace {
 // The scene settings open for the current area's current scene, counted among
 // the area's scenes oldest first; without a current area nothing opens.
 TEST_F(CanvasScreenTest, SceneSettingsOpenOnTheCurrentScene) {
-    EffectEngine engine;
-    PlendraTest::FakePlayedScenes playWrite;
-    LayerSelectorViewModel layers{pm, engine, playWrite};
-    SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
-    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
-    SceneSettingViewModel settings{pm, selection, calendar};
-    screen->sceneSettings = &settings;
+    SceneSettingViewModel& settings = sceneSettings;
     pm.addScene("Second");
     const auto scenes = pm.scenesOfArea(0);
     ASSERT_GE(scenes.size(), 2u);

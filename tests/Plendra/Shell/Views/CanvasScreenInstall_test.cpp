@@ -83,7 +83,6 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
         qobject_cast<QWidget*>(presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
     auto* screen = dynamic_cast<FixtureArrangerViewController*>(canvas);
     ASSERT_TRUE(screen);
-    EXPECT_EQ(screen->missingCollaborators(), std::vector<std::string>{});
     EXPECT_EQ(stack->top(), screen);
     EXPECT_EQ(screen->areaTitleLabel->text(), QStringLiteral("Hall"));
 

@@ -215,7 +215,6 @@ OWN_PROCESS_TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatch
     auto* canvas = dynamic_cast<FixtureArrangerViewController*>(
         presenter->perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
     ASSERT_TRUE(canvas);
-    EXPECT_EQ(canvas->missingCollaborators(), std::vector<std::string>{});
     // Live output is set before the project opens, so the DMX clock runs with the canvas.
     EXPECT_TRUE(Tarnwick::DMXTimer::isStart());
     EXPECT_EQ(canvas->areaTitleLabel->text(), QStringLiteral("Hall"));
