@@ -285,27 +285,29 @@ void Qor_HostAddress::loadEaiError(int eaiError) {
     }
 }
 
+// Never destroyed: buses and devices still send while the statics go away at exit (the
+// library is torn down after them).
 const Qor_HostAddress& Qor_HostAddress::NoAddress() {
-    static const Qor_HostAddress address;
-    return address;
+    static const Qor_HostAddress* const address = new Qor_HostAddress();
+    return *address;
 }
 const Qor_HostAddress& Qor_HostAddress::Ipv4BroadcastAddress() {
-    static const Qor_HostAddress address(0xFFFFFFFFu);
-    return address;
+    static const Qor_HostAddress* const address = new Qor_HostAddress(0xFFFFFFFFu);
+    return *address;
 }
 const Qor_HostAddress& Qor_HostAddress::Ipv4LoopBackAddress() {
-    static const Qor_HostAddress address(127, 0, 0, 1);
-    return address;
+    static const Qor_HostAddress* const address = new Qor_HostAddress(127, 0, 0, 1);
+    return *address;
 }
 const Qor_HostAddress& Qor_HostAddress::Ipv4AnyAddress() {
-    static const Qor_HostAddress address(0u);
-    return address;
+    static const Qor_HostAddress* const address = new Qor_HostAddress(0u);
+    return *address;
 }
 const Qor_HostAddress& Qor_HostAddress::Ipv6AnyAddress() {
-    static const Qor_HostAddress address(0, 0, 0, 0, 0, 0, 0, 0);
-    return address;
+    static const Qor_HostAddress* const address = new Qor_HostAddress(0, 0, 0, 0, 0, 0, 0, 0);
+    return *address;
 }
 const Qor_HostAddress& Qor_HostAddress::Ipv6LoopbackAddress() {
-    static const Qor_HostAddress address(0, 0, 0, 0, 0, 0, 0, 1);
-    return address;
+    static const Qor_HostAddress* const address = new Qor_HostAddress(0, 0, 0, 0, 0, 0, 0, 1);
+    return *address;
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <utility>
 
+#include "Network/Qor_HostAddress.h"
 #include "Network/Qor_Network.h"
 
 namespace {
@@ -71,3 +74,26 @@ TEST(QorNetwork, DefaultCopyAndLoopBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Made before the first use of the broadcast address, so destroyed after it at exit (as the
+// library's session is): it tells by its exit code whether the address was still there.
+struct LaterAtExit {
+    ~LaterAtExit() { _exit(Qor_HostAddress::Ipv4BroadcastAddress().isValid() ? 0 : 3); }
+};
+
+}  // namespace
+
+// A library torn down at exit, after the statics made since its start are gone, still
+// broadcasts: the named addresses are never destroyed.
+TEST(QorHostAddress, NamedAddressesOutliveTheStaticsAtExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static LaterAtExit later;
+            EXPECT_TRUE(Qor_HostAddress::Ipv4BroadcastAddress().isValid());
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
