@@ -10,13 +10,13 @@
 #include "Effects/ColorEffectAltType.h"
 #include "Effects/DmxUniverseBuffer.h"
 #include "Effects/Effect.h"
-#include "Effects/EffectArea.h"
 #include "Effects/FixturePatchCache.h"
 #include "Effects/ShownColorMemo.h"
 #include "Effects/ViewBlendPlan.h"
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
 #include "Ground/TessaroTouchMoveView.h"
+#include "Playback/EffectArea.h"
 
 namespace Plendra {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "Effects/EffectLayerValues.h"
 #include "Effects/Signal.h"
 #include "Effects/SignalProtocol.h"
+#include "Playback/EffectLayerValues.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {

@@ -124,4 +124,52 @@ void EffectEngine::log(const std::string& line) const {
         std::printf("%s\n", line.c_str());
 }
 
+void EffectEngine::setScenePosition(double position) { m_manager->scenePosition = position; }
+
+bool EffectEngine::playAndWriteScreenShown() const {
+    return fixtureViewModel.showPlayAndWriteScreen;
+}
+
+void EffectEngine::seekScheduledEffects() { m_manager->seekScheduledEffects(); }
+
+void EffectEngine::advanceRunningEffects() { m_manager->advanceRunningEffects(); }
+
+void EffectEngine::startScheduledEffects() { m_manager->startScheduledEffects(); }
+
+void EffectEngine::restartEffectsStartingAtZero() {
+    const auto effects = m_manager->runningEffects();
+    const auto layers = m_manager->runningLayers();
+    for (size_t i = 0; i < effects.size() && i < layers.size(); ++i)
+        if (effects[i] && layers[i] && layers[i]->startTime == 0) effects[i]->start();
+}
+
+void EffectEngine::restartEffectsOfLayers(const Layers& layers) {
+    const auto effects = m_manager->runningEffects();
+    const auto running = m_manager->runningLayers();
+    for (size_t i = 0; i < effects.size() && i < running.size(); ++i)
+        if (effects[i] && std::find(layers.begin(), layers.end(), running[i]) != layers.end())
+            effects[i]->start();
+}
+
+void EffectEngine::positionRunningEffects(double position) {
+    for (const auto& effect : m_manager->runningEffects())
+        m_manager->positionEffect(effect, position);
+}
+
+void EffectEngine::retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
+                                      float duration) {
+    const auto effects = m_manager->runningEffects();
+    const auto layers = m_manager->runningLayers();
+    m_manager->currentEffect = row < effects.size() ? effects[row] : nullptr;
+    if (row < layers.size() && layers[row]) {
+        layers[row]->startTime = startTime;
+        layers[row]->endTime = endTime;
+        layers[row]->duration = duration;
+    }
+}
+
+void EffectEngine::setCurrentEffectParameter(EffectParameterName name, int value) {
+    if (const auto effect = m_manager->currentEffect) effect->setParameter(name, value);
+}
+
 }  // namespace Plendra

@@ -8,13 +8,14 @@
 
 #include "Effects/DmxBufferList.h"
 #include "Effects/Effect.h"
-#include "Effects/EffectLayerValues.h"
 #include "Effects/EffectRandom.h"
 #include "Effects/FixturePatchCache.h"
 #include "Effects/SerialLock.h"
 #include "Effects/ShowDataSink.h"
-#include "Effects/TimeViewModel.h"
-#include "Effects/TimelineViewModel.h"
+#include "Playback/ClockEffects.h"
+#include "Playback/EffectLayerValues.h"
+#include "Playback/TimeViewModel.h"
+#include "Playback/TimelineViewModel.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixturePainter.h"
 #include "Stage/FixtureViewModel.h"
@@ -31,12 +32,12 @@ class ProjectManager;
 // What all effects share: the registered effects, the frame clock, the
 // engine's three locks, and the models the effects read and write. The
 // process has one (shared()); tests make their own with a clock and a seed.
-class EffectEngine {
+class EffectEngine : public ClockEffects {
 public:
     using Clock = std::function<double()>;
 
     EffectEngine();
-    ~EffectEngine();
+    ~EffectEngine() override;
     EffectEngine(const EffectEngine&) = delete;
     EffectEngine& operator=(const EffectEngine&) = delete;
 
@@ -118,6 +119,19 @@ public:
 
 private:
     void updateAll(double t);
+
+    // The clock's and the timeline's side, on the effect manager.
+    void setScenePosition(double position) override;
+    bool playAndWriteScreenShown() const override;
+    void seekScheduledEffects() override;
+    void advanceRunningEffects() override;
+    void startScheduledEffects() override;
+    void restartEffectsStartingAtZero() override;
+    void restartEffectsOfLayers(const Layers& layers) override;
+    void positionRunningEffects(double position) override;
+    void retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
+                            float duration) override;
+    void setCurrentEffectParameter(EffectParameterName name, int value) override;
 
     std::vector<Effect::Ref> m_activeEffects;
     double m_effectClock = 0;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Effects/ColorEffect.h"
-#include "Effects/EffectArea.h"
-#include "Effects/EffectLayerValues.h"
 #include "Ground/ColorMix.h"
 #include "Ground/TessaroTouchMoveView.h"
+#include "Playback/EffectArea.h"
+#include "Playback/EffectLayerValues.h"
 #include "Tarnwick/Fixture.h"
 
 namespace Plendra {

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "Effects/ColorEffect.h"
-#include "Effects/EffectArea.h"
 #include "Ground/TessaroTouchMoveView.h"
+#include "Playback/EffectArea.h"
 
 namespace Plendra {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Effects/EffectLayerValues.h"
+#include "Playback/EffectLayerValues.h"
 
 namespace Plendra {
 

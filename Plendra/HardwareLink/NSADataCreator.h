@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "Effects/EffectLayerValues.h"
 #include "HardwareLink/NSAShowData.h"
 #include "HardwareLink/SceneRules.h"
+#include "Playback/EffectLayerValues.h"
 
 namespace Platform {
 class DispatchQueue;

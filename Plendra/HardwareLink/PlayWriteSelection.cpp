@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "Effects/SelectedScene.h"
-#include "Effects/TimeViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "Playback/SelectedScene.h"
+#include "Playback/TimeViewModel.h"
 
 namespace Plendra {
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "Effects/EffectArea.h"
-#include "Effects/EffectLayerValues.h"
-#include "Effects/PlayedScenes.h"
-#include "Effects/SelectedScene.h"
 #include "HardwareLink/PlayWriteCells.h"
 #include "HardwareLink/SceneRules.h"
+#include "Playback/EffectArea.h"
+#include "Playback/EffectLayerValues.h"
+#include "Playback/PlayedScenes.h"
+#include "Playback/SelectedScene.h"
 
 namespace Qorvane {
 class Qor_Device;

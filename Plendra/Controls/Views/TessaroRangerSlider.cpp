@@ -4,7 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "Effects/TimeViewModel.h"
+#include "Playback/TimeViewModel.h"
 
 namespace Plendra {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "Effects/TimelineEditorTimeViewModel.h"
+#include "Playback/TimelineEditorTimeViewModel.h"
 #include "Timeline/TimelineAxisScale.h"
 #include "Timeline/TimelineNavigation.h"
 #include "Timeline/Views/TimelineEffectCell.h"

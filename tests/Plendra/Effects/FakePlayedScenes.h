@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Effects/PlayedScenes.h"
+#include "Playback/PlayedScenes.h"
 
 namespace PlendraTest {
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "../Timeline/HeldQueue.h"
-#include "Effects/TimeViewModel.h"
 #include "PlayWriteFixture.h"
+#include "Playback/TimeViewModel.h"
 
 namespace Plendra::PlayWriteTest {
 

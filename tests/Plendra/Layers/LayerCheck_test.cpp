@@ -95,8 +95,8 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
          "Patch/Views/A.cpp: #include \"Canvas/B.h\": Patch and Canvas stand side by side"},
         {"Controls/Views/A.cpp", "Patch/Views/B.h",
          "Controls/Views/A.cpp: #include \"Patch/Views/B.h\": Controls is below Patch; it "
-         "includes only its own folder and Ground, Presentation, Store, Writers, Stage, Effects, "
-         "HardwareLink"},
+         "includes only its own folder and Ground, Presentation, Store, Writers, Stage, Playback, "
+         "Effects, HardwareLink"},
         {"Canvas/Views/A.cpp", "Shell/Views/B.h",
          "Canvas/Views/A.cpp: #include \"Shell/Views/B.h\": Canvas is below Shell"},
         {"Attic/Views/A.h", "Ground/B.h", "Attic/Views/A.h: its folder Attic is not a layer"},
@@ -113,11 +113,16 @@ TEST_F(LayerCheck, JudgesEachIncludeByTheAreasOfBothFiles) {
         {"HardwareLink/A.h", "Patch/B.h",
          "HardwareLink/A.h: #include \"Patch/B.h\": HardwareLink is below Patch; "
          "it includes only its own folder and Ground, Presentation, Store, Writers, Stage, "
-         "Effects"},
+         "Playback, Effects"},
+        // The clock sits below the effects it steers: it reaches them through its interface.
+        {"Playback/A.cpp", "Effects/B.h",
+         "Playback/A.cpp: #include \"Effects/B.h\": Playback is below Effects; it includes "
+         "only its own folder and Ground, Presentation, Store, Writers, Stage"},
+        {"Effects/A.cpp", "Playback/B.h", ""},
         {"Patch/A.h", "Shell/B.h",
          "Patch/A.h: #include \"Shell/B.h\": Patch is below Shell; it includes only its own "
-         "folder and Ground, Presentation, Store, Writers, Stage, Effects, HardwareLink, Controls, "
-         "Selection"},
+         "folder and Ground, Presentation, Store, Writers, Stage, Playback, Effects, HardwareLink, "
+         "Controls, Selection"},
         {"Canvas/A.cpp", "Canvas/Views/B.h",
          "Canvas/A.cpp: #include \"Canvas/Views/B.h\": a model never includes a view"},
         {"Attic/A.h", "Ground/B.h", "Attic/A.h: its folder Attic is not a layer"},

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "../HardwareLink/PlayWriteClockFixture.h"
-#include "Effects/SelectedScene.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Store/TessaroScene.h"

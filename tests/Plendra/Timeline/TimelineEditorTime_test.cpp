@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Effects/TimeViewModel.h"
-#include "Effects/TimelineEditorTimeViewModel.h"
-#include "Effects/TimelineViewModel.h"
 #include "HeldQueue.h"
+#include "Playback/TimeViewModel.h"
+#include "Playback/TimelineEditorTimeViewModel.h"
+#include "Playback/TimelineViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"

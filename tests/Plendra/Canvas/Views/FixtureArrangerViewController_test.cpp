@@ -8,7 +8,6 @@
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
 #include "Effects/EffectEngine.h"
-#include "Effects/TimeViewModel.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Presentation/TipsViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"

@@ -9,7 +9,7 @@
 #include "Controls/Views/TessaroSlider.h"
 #include "Controls/Views/TessaroSliderView.h"
 #include "ControlsViewsApp.h"
-#include "Effects/TimeViewModel.h"
+#include "Playback/TimeViewModel.h"
 
 using namespace Plendra;
 

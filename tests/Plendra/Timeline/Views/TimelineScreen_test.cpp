@@ -9,8 +9,8 @@
 
 #include "../HeldQueue.h"
 #include "Controls/Views/TessaroRangerSlider.h"
-#include "Effects/TimeViewModel.h"
-#include "Effects/TimelineViewModel.h"
+#include "Playback/TimeViewModel.h"
+#include "Playback/TimelineViewModel.h"
 #include "Plendra/Store/FakeScheduledEffect.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/PopoverWidget.h"

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "Effects/EffectLayerValues.h"
-#include "Effects/SelectedScene.h"
+#include "Playback/EffectLayerValues.h"
+#include "Playback/SelectedScene.h"
 
 namespace Plendra {
 

@@ -17,7 +17,7 @@ class DispatchTimer;
 
 namespace Plendra {
 
-class EffectEngine;
+class ClockEffects;
 class PlayedScenes;
 class ProjectManager;
 class SelectedScene;
@@ -66,7 +66,7 @@ public:
     WallClock wallClock;
     // Where the ticks run; the app's main queue unless set before the first start.
     std::shared_ptr<Platform::DispatchQueue> timerQueue;
-    EffectEngine* engine = nullptr;
+    ClockEffects* engine = nullptr;
     ProjectManager* projectManager = nullptr;
     // The show generation's flag: no timer runs while it is set.
     std::function<bool()> generatingShowData;

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "Effects/EffectArea.h"
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
+#include "Playback/EffectArea.h"
 
 namespace Plendra {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Effects/EffectLayerValues.h"
+#include "Playback/EffectLayerValues.h"
 
 namespace Plendra {
 

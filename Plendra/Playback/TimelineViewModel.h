@@ -11,7 +11,7 @@
 
 namespace Plendra {
 
-class EffectEngine;
+class ClockEffects;
 class ProjectManager;
 class TessaroLayer;
 class TimeViewModel;
@@ -47,7 +47,7 @@ public:
 
     ProjectManager* projectManager = nullptr;
     TimeViewModel* timeViewModel = nullptr;
-    EffectEngine* engine = nullptr;
+    ClockEffects* engine = nullptr;
     // The time editor under the rows: it shows the selected row's times and
     // follows every retiming of that row.
     TimelineEditorTimeViewModel* timelineEditorTimeViewModel = nullptr;

@@ -1,4 +1,4 @@
-#include "Effects/EffectLayerValues.h"
+#include "Playback/EffectLayerValues.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
-#include "Effects/TimelineViewModel.h"
+#include "Playback/TimelineViewModel.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "Effects/TimeViewModel.h"
-#include "Effects/TimelineEditorTimeViewModel.h"
+#include "Playback/TimeViewModel.h"
+#include "Playback/TimelineEditorTimeViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Plendra/Timeline/HeldQueue.h"
 #include "Store/ProjectManager.h"

@@ -1,12 +1,11 @@
-#include "Effects/TimelineViewModel.h"
+#include "Playback/TimelineViewModel.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "Effects/EffectEngine.h"
-#include "Effects/EffectManager.h"
-#include "Effects/TimeViewModel.h"
-#include "Effects/TimelineEditorTimeViewModel.h"
+#include "Playback/ClockEffects.h"
+#include "Playback/TimeViewModel.h"
+#include "Playback/TimelineEditorTimeViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroColorMix.h"
 #include "Store/TessaroLayer.h"
@@ -66,27 +65,18 @@ void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
 void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
     const float duration = float(layer.endTime() - layer.startTime()) * 10;
     layer.setDuration(duration);
-    ColorEffect::Ref effect;
     if (engine) {
-        auto& manager = engine->manager();
-        const auto effects = manager.runningEffects();
-        const auto layers = manager.runningLayers();
-        if (row < effects.size()) effect = effects[row];
-        manager.currentEffect = effect;
-        if (row < layers.size() && layers[row]) {
-            layers[row]->startTime = layer.startTime();
-            layers[row]->endTime = layer.endTime();
-            layers[row]->duration = duration;
-        }
-        if (timeViewModel) manager.scenePosition = timeViewModel->timeElapsed;
+        engine->retimeRunningLayer(row, layer.startTime(), layer.endTime(), duration);
+        if (timeViewModel) engine->setScenePosition(timeViewModel->timeElapsed);
     }
     if (timeViewModel) {
         timeViewModel->playMode = PlayMode::MOVING;
         timeViewModel->applyPlayMode();
     }
-    if (engine) engine->manager().advanceRunningEffects();
+    if (engine) engine->advanceRunningEffects();
     save();
-    if (effect) effect->setParameter(EffectParameterName::Duration, layer.speedPercent());
+    if (engine)
+        engine->setCurrentEffectParameter(EffectParameterName::Duration, layer.speedPercent());
 }
 
 void TimelineViewModel::setStartTime(size_t row, int64_t value) {

@@ -1,8 +1,8 @@
-#include "Effects/TimelineEditorTimeViewModel.h"
+#include "Playback/TimelineEditorTimeViewModel.h"
 
 #include <algorithm>
 
-#include "Effects/TimelineViewModel.h"
+#include "Playback/TimelineViewModel.h"
 
 namespace Plendra {
 

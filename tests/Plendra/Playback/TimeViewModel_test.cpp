@@ -1,4 +1,4 @@
-#include "Effects/TimeViewModel.h"
+#include "Playback/TimeViewModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,14 @@
-#include "Effects/TimeViewModel.h"
+#include "Playback/TimeViewModel.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 
-#include "Effects/EffectEngine.h"
-#include "Effects/EffectManager.h"
-#include "Effects/PlayedScenes.h"
 #include "Ground/ClockText.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/DispatchTimer.h"
+#include "Playback/ClockEffects.h"
+#include "Playback/PlayedScenes.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroLayer.h"
 #include "Store/TessaroScene.h"
@@ -89,7 +88,7 @@ void TimeViewModel::invalidateTimer() {
 bool TimeViewModel::isTimerRunning() const { return m_timer && m_timer->isScheduled(); }
 
 void TimeViewModel::setScenePosition(double position) {
-    if (engine) engine->manager().scenePosition = position;
+    if (engine) engine->setScenePosition(position);
 }
 
 void TimeViewModel::updateTime() {
@@ -97,8 +96,8 @@ void TimeViewModel::updateTime() {
     timeElapsed = nowHundredths() - effectStartTime + pausedTime;
     // A scene the clock has passed the end of loops first: sought before, its layers would stop
     // for a tick, a dark frame the card does not hold.
-    if (engine && engine->fixtureViewModel.showPlayAndWriteScreen) loopSelectedScenes();
-    if (engine) engine->manager().seekScheduledEffects();
+    if (engine && engine->playAndWriteScreenShown()) loopSelectedScenes();
+    if (engine) engine->seekScheduledEffects();
     if (updateHeadTimeView) updateHeadTimeView();
     setScenePosition(timeElapsed);
     updateTimeParts();
@@ -115,7 +114,7 @@ void TimeViewModel::updateTimeParts() {
     timePart2 = std::string(".").append(twoDigitHundredths(std::fmod(timeElapsed, 100.0)));
     if (updatePlayTime) updatePlayTime();
 
-    if (engine && engine->fixtureViewModel.showPlayAndWriteScreen) {
+    if (engine && engine->playAndWriteScreenShown()) {
         loopSelectedScenes();
         return;
     }
@@ -133,33 +132,26 @@ int64_t TimeViewModel::latestEndTime() const {
 }
 
 void TimeViewModel::restartEffectsStartingAtZero() {
-    if (!engine) return;
-    auto& manager = engine->manager();
-    const auto effects = manager.runningEffects();
-    const auto layers = manager.runningLayers();
-    for (size_t i = 0; i < effects.size() && i < layers.size(); ++i)
-        if (effects[i] && layers[i] && layers[i]->startTime == 0) effects[i]->start();
+    if (engine) engine->restartEffectsStartingAtZero();
 }
 
 void TimeViewModel::stopPlayback() {
     setScenePosition(0);
-    if (engine) engine->manager().advanceRunningEffects();
+    if (engine) engine->advanceRunningEffects();
     pausedTime = 0;
     timeElapsed = 0;
     if (updateHeadTimeView) updateHeadTimeView();
     resetTimeParts();
 
     if (playMode != PlayMode::PLAYING) {
-        if (engine) engine->manager().startScheduledEffects();
+        if (engine) engine->startScheduledEffects();
         // The image follows the mode, also where the reload leaves it alone.
         playPauseImageName = "play";
         if (updatePlayPauseImage) updatePlayPauseImage();
         return;
     }
     restartEffectsStartingAtZero();
-    if (engine)
-        for (const auto& effect : engine->manager().runningEffects())
-            engine->manager().positionEffect(effect, timeElapsed);
+    if (engine) engine->positionRunningEffects(timeElapsed);
     playMode = PlayMode::PLAYING;
     applyPlayMode();
 }
@@ -190,7 +182,7 @@ void TimeViewModel::moveToTime(double position) {
     setScenePosition(position);
     playMode = PlayMode::MOVING;
     applyPlayMode();
-    if (engine) engine->manager().advanceRunningEffects();
+    if (engine) engine->advanceRunningEffects();
 }
 
 void TimeViewModel::loopSelectedScenes() {
@@ -226,13 +218,7 @@ void TimeViewModel::shiftLayerTimes(const std::vector<std::shared_ptr<EffectLaye
         l->startTime += delta;
         l->endTime += delta;
     }
-    if (!engine) return;
-    auto& manager = engine->manager();
-    const auto effects = manager.runningEffects();
-    const auto running = manager.runningLayers();
-    for (size_t i = 0; i < effects.size() && i < running.size(); ++i)
-        if (effects[i] && std::find(layers.begin(), layers.end(), running[i]) != layers.end())
-            effects[i]->start();
+    if (engine) engine->restartEffectsOfLayers(layers);
 }
 
 std::optional<int64_t> TimeViewModel::jumpTarget(const SelectedScene& s) const {

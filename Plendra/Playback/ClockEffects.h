@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Ground/EffectParameterName.h"
+#include "Playback/EffectLayerValues.h"
+
+namespace Plendra {
+
+// The running effects as the playback clock and the timeline steer them. The effects engine,
+// a level above, answers it.
+class ClockEffects {
+public:
+    using Layers = std::vector<std::shared_ptr<EffectLayerValues>>;
+
+    virtual ~ClockEffects() = default;
+
+    // Where the scene plays, in hundredths of a second.
+    virtual void setScenePosition(double position) = 0;
+    virtual bool playAndWriteScreenShown() const = 0;
+    virtual void seekScheduledEffects() = 0;
+    virtual void advanceRunningEffects() = 0;
+    virtual void startScheduledEffects() = 0;
+    // Every running effect whose layer starts at zero starts again.
+    virtual void restartEffectsStartingAtZero() = 0;
+    // Every running effect of one of these layers starts again.
+    virtual void restartEffectsOfLayers(const Layers& layers) = 0;
+    virtual void positionRunningEffects(double position) = 0;
+    // A timeline row retimed: its running effect becomes the current one (none past the
+    // running ones) and its running layer takes the new times.
+    virtual void retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
+                                    float duration) = 0;
+    virtual void setCurrentEffectParameter(EffectParameterName name, int value) = 0;
+};
+
+}  // namespace Plendra
