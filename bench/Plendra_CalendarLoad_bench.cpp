@@ -36,7 +36,7 @@ struct Calendar {
         }
     } folder;
     ProjectManager pm{(folder.path / "Tessaro.sqlite").string()};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     QorStandAloneManager writer;
     NSADataCreator creator{engine, writer, Platform::DispatchQueue::makeSerial("bench-main")};
     PlayWriteViewModel playWrite{pm, engine, creator, writer};

@@ -3,6 +3,7 @@
 // The scene the effects benchmarks play: RGB cells patched 170 to a universe,
 // each with a canvas view, and four stacked layers over all of them.
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -12,6 +13,7 @@
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Store/ProjectManager.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/FYXLibrary.h"
 #include "Tarnwick/Fixture.h"
@@ -45,7 +47,7 @@ struct Scene {
     explicit Scene(int cells, bool generation = false, PainterFactory painter = {})
         : Scene(nullptr, cells, generation, std::move(painter)) {}
     Scene(EffectEngine* shared, int cells, bool generation = false, PainterFactory painter = {})
-        : owned(shared ? nullptr : std::make_unique<EffectEngine>()),
+        : owned(shared ? nullptr : std::make_unique<EffectEngine>(store)),
           engine(shared ? *shared : *owned) {
         Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
         engine.matrixPainterFactory = std::move(painter);
@@ -104,6 +106,9 @@ struct Scene {
     }
 
     double now = 1e9;
+    // The own engine's store, not opened: the frames read nothing of it.
+    ProjectManager store{
+        (std::filesystem::temp_directory_path() / "plendra-bench" / "Tessaro.sqlite").string()};
     std::unique_ptr<EffectEngine> owned;
     EffectEngine& engine;
     std::vector<Tarnwick::Fixture::Ref> fixtures;

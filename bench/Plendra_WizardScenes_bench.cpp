@@ -37,7 +37,7 @@ struct Folder {
 struct Wizard {
     Folder folder;
     ProjectManager pm{(folder.path / "Tessaro.sqlite").string()};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     WizardViewModel model{pm, engine};
     std::vector<std::unique_ptr<StoreObject>> owned;
     Wizard() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <pugixml.hpp>
 #include <set>
@@ -18,6 +19,7 @@
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Store/ProjectManager.h"
 #include "Tarnwick/DMXTimer.h"
 #include "Tarnwick/FYXLibrary.h"
 #include "Tarnwick/Fixture.h"
@@ -80,8 +82,11 @@ inline void effectFrameOne(const uint8_t* data, size_t size) {
     if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
 
     double now = 5e8;
+    // Not opened: the frames read nothing of the store.
+    static ProjectManager store{
+        (std::filesystem::temp_directory_path() / "plendra-fuzz" / "Tessaro.sqlite").string()};
     {
-        EffectEngine engine;
+        EffectEngine engine{store};
         engine.clock = [&now] { return now; };
         engine.random.seed(in.u16());
         engine.logSink = [](const std::string&) {};

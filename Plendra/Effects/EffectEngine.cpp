@@ -5,21 +5,22 @@
 
 #include "Effects/EffectClock.h"
 #include "Effects/EffectManager.h"
+#include "Store/ProjectManager.h"
 
 namespace Plendra {
 
-EffectEngine::EffectEngine()
-    : clock(&EffectClock::nowMs), m_manager(std::make_unique<EffectManager>(*this)) {
-    // The playback clock and the timeline steer this engine's effects.
-    timeViewModel.engine = this;
-    timelineViewModel.timeViewModel = &timeViewModel;
-    timelineViewModel.engine = this;
-}
+// The playback clock and the timeline steer this engine's effects.
+EffectEngine::EffectEngine(ProjectManager& projectManager)
+    : clock(&EffectClock::nowMs),
+      timeViewModel(*this, projectManager),
+      timelineViewModel(*this, projectManager, timeViewModel),
+      projectManager(projectManager),
+      m_manager(std::make_unique<EffectManager>(*this)) {}
 
 EffectEngine::~EffectEngine() = default;
 
 EffectEngine& EffectEngine::shared() {
-    static EffectEngine* engine = new EffectEngine();  // lives for the process
+    static EffectEngine* engine = new EffectEngine(ProjectManager::shared());  // lives for the process
     return *engine;
 }
 

@@ -31,12 +31,13 @@ class ProjectManager;
 
 // What all effects share: the registered effects, the frame clock, the
 // engine's three locks, and the models the effects read and write. The
-// process has one (shared()); tests make their own with a clock and a seed.
+// process has one (shared(), over the shared store); tests make their own with
+// a store, a clock and a seed.
 class EffectEngine : public ClockEffects {
 public:
     using Clock = std::function<double()>;
 
-    EffectEngine();
+    explicit EffectEngine(ProjectManager& projectManager);
     ~EffectEngine() override;
     EffectEngine(const EffectEngine&) = delete;
     EffectEngine& operator=(const EffectEngine&) = delete;
@@ -107,9 +108,9 @@ public:
     DmxBufferList dmxBuffers;
     ShowDataSink showData;
     std::shared_ptr<EffectLayerValues> currentLayer;
-    // Where the app has them: the store whose current layer is edited (its fixture
-    // positions, its unsaved changes) and the speed and time page of the effect editor.
-    ProjectManager* projectManager = nullptr;
+    // The store whose current layer is edited (its fixture positions, its unsaved changes).
+    ProjectManager& projectManager;
+    // The speed and time page of the effect editor while it is open.
     EffectSpeedTimeViewModel* speedTimeEditor = nullptr;
     std::function<void()> colorChangeHandler;
     // Set where the app starts (the raster painter lives with the views).

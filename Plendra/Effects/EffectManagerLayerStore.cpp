@@ -18,8 +18,8 @@ namespace {
 // write screen's scenes): those layers come with fixtures of their own, and what their effects
 // pick up must not land in whichever layer the store has current (a later save would keep it).
 ProjectManager* storeOfEditedLayer(const EffectEngine& engine) {
-    auto* store = engine.projectManager;
-    if (!store || !store->currentLayer || engine.showData.generatingNSAData) return nullptr;
+    auto* store = &engine.projectManager;
+    if (!store->currentLayer || engine.showData.generatingNSAData) return nullptr;
     const auto& played = engine.currentLayer;
     if (played && played->storedLayer && played->storedLayer != store->currentLayer) return nullptr;
     return store;
@@ -37,11 +37,11 @@ void EffectManager::configureSpeedTimeEditor(int typeIndex) {
 }
 
 TessaroFixture* EffectManager::storedFixtureOf(const TessaroTouchMoveView& view) const {
-    auto* store = m_engine.projectManager;
+    auto& store = m_engine.projectManager;
     const auto* entry = m_engine.fixtureModel.entryOf(&view);
-    if (!store || !entry || !entry->storedFixture) return nullptr;
+    if (!entry || !entry->storedFixture) return nullptr;
     // The canvas's handle points at the store's fixture; only a fixture of the store matches.
-    for (auto* fixture : store->allFixturesOfCurrentAreas())
+    for (auto* fixture : store.allFixturesOfCurrentAreas())
         if (static_cast<void*>(fixture) == entry->storedFixture.get()) return fixture;
     return nullptr;
 }
@@ -62,12 +62,12 @@ bool EffectManager::storedLayerFixtures(std::vector<std::shared_ptr<void>>& hand
 }
 
 void EffectManager::rollBackUnsavedEdits() {
-    auto* store = m_engine.projectManager;
+    auto& store = m_engine.projectManager;
     // The generator's loads leave the store as the play and write model set it up.
-    if (!store || m_engine.showData.generatingNSAData || !store->context().hasChanges()) return;
-    store->context().rollback();
+    if (m_engine.showData.generatingNSAData || !store.context().hasChanges()) return;
+    store.context().rollback();
     // The positions list must not keep positions the rollback dropped.
-    store->reloadCurrentFixturePositions();
+    store.reloadCurrentFixturePositions();
 }
 
 void EffectManager::addFixturePositionForView(const TessaroTouchMoveView& view) {

@@ -24,11 +24,13 @@ int64_t wholePart(double value) {
 
 }  // namespace
 
-TimeViewModel::TimeViewModel()
+TimeViewModel::TimeViewModel(ClockEffects& engine, ProjectManager& projectManager)
     : wallClock([] {
           using namespace std::chrono;
           return duration<double>(system_clock::now().time_since_epoch()).count();
-      }) {}
+      }),
+      m_engine(engine),
+      m_projectManager(projectManager) {}
 
 TimeViewModel::~TimeViewModel() = default;
 
@@ -87,17 +89,15 @@ void TimeViewModel::invalidateTimer() {
 
 bool TimeViewModel::isTimerRunning() const { return m_timer && m_timer->isScheduled(); }
 
-void TimeViewModel::setScenePosition(double position) {
-    if (engine) engine->setScenePosition(position);
-}
+void TimeViewModel::setScenePosition(double position) { m_engine.setScenePosition(position); }
 
 void TimeViewModel::updateTime() {
     // The position first: the layers start and stop where the clock is, not a tick behind.
     timeElapsed = nowHundredths() - effectStartTime + pausedTime;
     // A scene the clock has passed the end of loops first: sought before, its layers would stop
     // for a tick, a dark frame the card does not hold.
-    if (engine && engine->playAndWriteScreenShown()) loopSelectedScenes();
-    if (engine) engine->seekScheduledEffects();
+    if (m_engine.playAndWriteScreenShown()) loopSelectedScenes();
+    m_engine.seekScheduledEffects();
     if (updateHeadTimeView) updateHeadTimeView();
     setScenePosition(timeElapsed);
     updateTimeParts();
@@ -114,7 +114,7 @@ void TimeViewModel::updateTimeParts() {
     timePart2 = std::string(".").append(twoDigitHundredths(std::fmod(timeElapsed, 100.0)));
     if (updatePlayTime) updatePlayTime();
 
-    if (engine && engine->playAndWriteScreenShown()) {
+    if (m_engine.playAndWriteScreenShown()) {
         loopSelectedScenes();
         return;
     }
@@ -125,33 +125,30 @@ void TimeViewModel::updateTimeParts() {
 
 int64_t TimeViewModel::latestEndTime() const {
     int64_t end = 0;
-    if (projectManager)
-        for (const auto* layer : projectManager->currentLayers)
-            if (layer) end = std::max(end, layer->endTime());
+    for (const auto* layer : m_projectManager.currentLayers)
+        if (layer) end = std::max(end, layer->endTime());
     return end;
 }
 
-void TimeViewModel::restartEffectsStartingAtZero() {
-    if (engine) engine->restartEffectsStartingAtZero();
-}
+void TimeViewModel::restartEffectsStartingAtZero() { m_engine.restartEffectsStartingAtZero(); }
 
 void TimeViewModel::stopPlayback() {
     setScenePosition(0);
-    if (engine) engine->advanceRunningEffects();
+    m_engine.advanceRunningEffects();
     pausedTime = 0;
     timeElapsed = 0;
     if (updateHeadTimeView) updateHeadTimeView();
     resetTimeParts();
 
     if (playMode != PlayMode::PLAYING) {
-        if (engine) engine->startScheduledEffects();
+        m_engine.startScheduledEffects();
         // The image follows the mode, also where the reload leaves it alone.
         playPauseImageName = "play";
         if (updatePlayPauseImage) updatePlayPauseImage();
         return;
     }
     restartEffectsStartingAtZero();
-    if (engine) engine->positionRunningEffects(timeElapsed);
+    m_engine.positionRunningEffects(timeElapsed);
     playMode = PlayMode::PLAYING;
     applyPlayMode();
 }
@@ -182,7 +179,7 @@ void TimeViewModel::moveToTime(double position) {
     setScenePosition(position);
     playMode = PlayMode::MOVING;
     applyPlayMode();
-    if (engine) engine->advanceRunningEffects();
+    m_engine.advanceRunningEffects();
 }
 
 void TimeViewModel::loopSelectedScenes() {
@@ -218,15 +215,15 @@ void TimeViewModel::shiftLayerTimes(const std::vector<std::shared_ptr<EffectLaye
         l->startTime += delta;
         l->endTime += delta;
     }
-    if (engine) engine->restartEffectsOfLayers(layers);
+    m_engine.restartEffectsOfLayers(layers);
 }
 
 std::optional<int64_t> TimeViewModel::jumpTarget(const SelectedScene& s) const {
-    if (!s.scene || !projectManager || s.areaIndex < 0) return std::nullopt;
+    if (!s.scene || s.areaIndex < 0) return std::nullopt;
     const TessaroScene* jump = s.scene->jumpToScene();
     if (!jump) return std::nullopt;
     if (auto name = jump->name(); name && name->empty()) return std::nullopt;
-    const auto scenes = projectManager->scenesOfArea(size_t(s.areaIndex));
+    const auto scenes = m_projectManager.scenesOfArea(size_t(s.areaIndex));
     const auto at = std::find(scenes.begin(), scenes.end(), jump);
     return at == scenes.end() ? 0 : int64_t(at - scenes.begin());
 }

@@ -25,8 +25,8 @@ struct EffectLayerValues;
 
 // The one playback clock of every preview. Its position counts hundredths of a
 // second from the wall clock, never by adding up ticks, so late ticks never
-// make it drift. The collaborators it steers are optional: without an engine
-// only the clock's own state and texts change.
+// make it drift. It steers the engine's running effects and reads the scene's
+// length from the store.
 class TimeViewModel {
 public:
     // Seconds on the wall clock; at least hundredth-of-a-second resolution.
@@ -35,7 +35,7 @@ public:
     static constexpr const char* defaultHoursMinAndSeconds = "00:00:00";
     static constexpr const char* defaultCentiSeconds = ".00";
 
-    TimeViewModel();
+    TimeViewModel(ClockEffects& engine, ProjectManager& projectManager);
     ~TimeViewModel();
     TimeViewModel(const TimeViewModel&) = delete;
     TimeViewModel& operator=(const TimeViewModel&) = delete;
@@ -66,8 +66,6 @@ public:
     WallClock wallClock;
     // Where the ticks run; the app's main queue unless set before the first start.
     std::shared_ptr<Platform::DispatchQueue> timerQueue;
-    ClockEffects* engine = nullptr;
-    ProjectManager* projectManager = nullptr;
     // The show generation's flag: no timer runs while it is set.
     std::function<bool()> generatingShowData;
     // The play-and-write model whose selected scenes loop; it sets itself here.
@@ -115,6 +113,8 @@ private:
     std::optional<int64_t> jumpTarget(const SelectedScene& scene) const;
 
     std::unique_ptr<Platform::DispatchTimer> m_timer;
+    ClockEffects& m_engine;
+    ProjectManager& m_projectManager;
 };
 
 }  // namespace Plendra

@@ -12,14 +12,16 @@
 
 namespace Plendra {
 
+TimelineViewModel::TimelineViewModel(ClockEffects& engine, ProjectManager& projectManager,
+                                     TimeViewModel& timeViewModel)
+    : m_engine(engine), m_projectManager(projectManager), m_timeViewModel(timeViewModel) {}
+
 TessaroLayer* TimelineViewModel::layerAt(size_t row) const {
-    if (!projectManager || row >= projectManager->currentLayers.size()) return nullptr;
-    return projectManager->currentLayers[row];
+    if (row >= m_projectManager.currentLayers.size()) return nullptr;
+    return m_projectManager.currentLayers[row];
 }
 
-void TimelineViewModel::save() {
-    if (projectManager) projectManager->saveContext();
-}
+void TimelineViewModel::save() { m_projectManager.saveContext(); }
 
 void TimelineViewModel::showEditor(bool shown) {
     if (!timelineEditorTimeViewModel) return;
@@ -39,9 +41,8 @@ void TimelineViewModel::reloadTimeline() {
     selectedEffectIndex.reset();
     showEditor(false);
     timelineCellVMs.clear();
-    if (projectManager)
-        for (const auto* layer : projectManager->currentLayers)
-            if (layer) addCellViewModel(*layer);
+    for (const auto* layer : m_projectManager.currentLayers)
+        if (layer) addCellViewModel(*layer);
     if (reinitView) reinitView();
 }
 
@@ -56,7 +57,7 @@ void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
     auto mixes = layer.colorMixes();
     std::stable_sort(mixes.begin(), mixes.end(),
                      [](const auto* a, const auto* b) { return a->position() > b->position(); });
-    if (projectManager && !mixes.empty()) row.gradientColors = projectManager->colorValues(mixes);
+    if (!mixes.empty()) row.gradientColors = m_projectManager.colorValues(mixes);
     timelineCellVMs.push_back(std::move(row));
 }
 
@@ -65,18 +66,13 @@ void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
 void TimelineViewModel::retimed(size_t row, TessaroLayer& layer) {
     const float duration = float(layer.endTime() - layer.startTime()) * 10;
     layer.setDuration(duration);
-    if (engine) {
-        engine->retimeRunningLayer(row, layer.startTime(), layer.endTime(), duration);
-        if (timeViewModel) engine->setScenePosition(timeViewModel->timeElapsed);
-    }
-    if (timeViewModel) {
-        timeViewModel->playMode = PlayMode::MOVING;
-        timeViewModel->applyPlayMode();
-    }
-    if (engine) engine->advanceRunningEffects();
+    m_engine.retimeRunningLayer(row, layer.startTime(), layer.endTime(), duration);
+    m_engine.setScenePosition(m_timeViewModel.timeElapsed);
+    m_timeViewModel.playMode = PlayMode::MOVING;
+    m_timeViewModel.applyPlayMode();
+    m_engine.advanceRunningEffects();
     save();
-    if (engine)
-        engine->setCurrentEffectParameter(EffectParameterName::Duration, layer.speedPercent());
+    m_engine.setCurrentEffectParameter(EffectParameterName::Duration, layer.speedPercent());
 }
 
 void TimelineViewModel::setStartTime(size_t row, int64_t value) {
@@ -94,10 +90,8 @@ void TimelineViewModel::setEndTime(size_t row, int64_t value) {
     if (!layer || row >= timelineCellVMs.size()) return;
     timelineCellVMs[row].endTimeEffect = value;
     layer->setEndTime(value);
-    if (timeViewModel) {
-        timeViewModel->updateTotalTimeParts();
-        if (timeViewModel->updatePlayTime) timeViewModel->updatePlayTime();
-    }
+    m_timeViewModel.updateTotalTimeParts();
+    if (m_timeViewModel.updatePlayTime) m_timeViewModel.updatePlayTime();
     setEditorRow(row, TimelineEditorTimeViewModel::End, value);
     retimed(row, *layer);
 }
@@ -127,19 +121,17 @@ int64_t TimelineViewModel::latestCellEndTime() const {
 
 void TimelineViewModel::moveCursor(int64_t milliseconds, bool) {
     const int64_t position = milliseconds / 10;
-    if (timeViewModel) {
-        timeViewModel->moveToTime(double(position));
-        // A drag that starts at zero runs with the clock stopped.
-        if (lastTime == 0) {
-            timeViewModel->invalidateTimer();
-            timeViewModel->pausedTime = timeViewModel->timeElapsed;
-        }
+    m_timeViewModel.moveToTime(double(position));
+    // A drag that starts at zero runs with the clock stopped.
+    if (lastTime == 0) {
+        m_timeViewModel.invalidateTimer();
+        m_timeViewModel.pausedTime = m_timeViewModel.timeElapsed;
     }
     lastTime = position;
 }
 
 int64_t TimelineViewModel::currentCursorTime() {
-    const double t = timeViewModel ? timeViewModel->timeElapsed : 0;
+    const double t = m_timeViewModel.timeElapsed;
     lastTime = std::isfinite(t) ? int64_t(std::clamp(t, -9.0e15, 9.0e15)) : 0;
     return lastTime;
 }
@@ -164,14 +156,19 @@ void TimelineViewModel::selectEffect(size_t row) {
 void TimelineViewModel::moveEffect(size_t from, size_t to) {
     if (from >= timelineCellVMs.size()) return;
     const auto moved = timelineCellVMs[from];
-    if (projectManager) projectManager->moveLayer(from, to);
+    m_projectManager.moveLayer(from, to);
     timelineCellVMs.erase(timelineCellVMs.begin() + std::ptrdiff_t(from));
     to = std::min(to, timelineCellVMs.size());
     timelineCellVMs.insert(timelineCellVMs.begin() + std::ptrdiff_t(to), moved);
     // The moved row becomes the selected one, its times in the editor.
     selectEffect(to);
-    if (timeViewModel) timeViewModel->stopPlayback();
+    m_timeViewModel.stopPlayback();
     if (reloadTimelineTableView) reloadTimelineTableView();
+}
+
+void TimelineViewModel::makeLayerCurrent(size_t row) {
+    auto& layers = m_projectManager.currentLayers;
+    if (row < layers.size()) m_projectManager.setCurrentLayer(layers[row]);
 }
 
 }  // namespace Plendra

@@ -34,6 +34,9 @@ struct TimelineEffectCellViewModel {
 // layers; one outside the rows changes nothing.
 class TimelineViewModel {
 public:
+    TimelineViewModel(ClockEffects& engine, ProjectManager& projectManager,
+                      TimeViewModel& timeViewModel);
+
     std::atomic<int> timelineToggleValue{0};  // 1 while the timeline is shown
     std::atomic<bool> effectsArePlayed{false};
     bool paintMiniView = false;
@@ -45,9 +48,6 @@ public:
     std::function<void()> reloadTimelineTableView, updateCellSelectedValues, disabledSliders,
         reinitView;
 
-    ProjectManager* projectManager = nullptr;
-    TimeViewModel* timeViewModel = nullptr;
-    ClockEffects* engine = nullptr;
     // The time editor under the rows: it shows the selected row's times and
     // follows every retiming of that row.
     TimelineEditorTimeViewModel* timelineEditorTimeViewModel = nullptr;
@@ -64,6 +64,8 @@ public:
     int64_t currentCursorTime();
     void selectEffect(size_t row);
     void moveEffect(size_t from, size_t to);
+    // The row's layer becomes the store's current one.
+    void makeLayerCurrent(size_t row);
 
 private:
     TessaroLayer* layerAt(size_t row) const;
@@ -71,6 +73,10 @@ private:
     void setEditorRow(size_t row, size_t editorRow, int64_t value);
     void retimed(size_t row, TessaroLayer& layer);
     void save();
+
+    ClockEffects& m_engine;
+    ProjectManager& m_projectManager;
+    TimeViewModel& m_timeViewModel;
 };
 
 }  // namespace Plendra

@@ -43,14 +43,9 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
 void AppAssembly::linkStore() {
     // Duplicating a project goes through the project document.
     linkProjectDocuments();
-    // Layer edits reach the stored layers through the engine.
-    m_engine.projectManager = &m_store;
 }
 
 void AppAssembly::linkPlayback() {
-    // The clock reads the scene's length and the timeline its rows from the store.
-    m_engine.timeViewModel.projectManager = &m_store;
-    m_engine.timelineViewModel.projectManager = &m_store;
     EffectEngine& engine = m_engine;
     // While effects run the tick draws the canvas; other requests wait for it.
     engine.fixturePainter.effectsRunning = [&engine] { return engine.effectsWereRunning(); };
@@ -79,14 +74,6 @@ void AppAssembly::require(std::string name, std::function<bool()> isSet) {
 
 void AppAssembly::registerCollaborators() {
     EffectEngine& e = m_engine;
-    require("EffectEngine.projectManager", [&e] { return e.projectManager != nullptr; });
-    require("TimeViewModel.projectManager",
-            [&e] { return e.timeViewModel.projectManager != nullptr; });
-    require("TimeViewModel.engine", [&e] { return e.timeViewModel.engine != nullptr; });
-    require("TimelineViewModel.projectManager",
-            [&e] { return e.timelineViewModel.projectManager != nullptr; });
-    require("TimelineViewModel.timeViewModel",
-            [&e] { return e.timelineViewModel.timeViewModel != nullptr; });
     requireHook("EffectEngine.matrixPainterFactory", e.matrixPainterFactory);
     requireHook("TessaroFileManager.hideLoadingOverlay", m_files->hideLoadingOverlay);
     requireHook("ProjectManager.saveFailed", m_store.saveFailed);

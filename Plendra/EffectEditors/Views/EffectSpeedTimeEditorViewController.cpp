@@ -36,7 +36,7 @@ EffectSpeedTimeEditorViewController::EffectSpeedTimeEditorViewController(
     // Opening a layer for editing fills this page's rows.
     if (!engine.speedTimeEditor) engine.speedTimeEditor = &model;
     if (!model.engine) model.engine = &engine;
-    if (!model.projectManager) model.projectManager = engine.projectManager;
+    if (!model.projectManager) model.projectManager = &engine.projectManager;
 }
 
 EffectSpeedTimeEditorViewController::~EffectSpeedTimeEditorViewController() {

@@ -351,9 +351,7 @@ void TimelineScreen::effectCellTouchEnded(TimelineEffectCell& cell) {
 }
 
 void TimelineScreen::effectCellTouchDown(int row) {
-    auto* pm = m_timeline.projectManager;
-    if (pm && row >= 0 && size_t(row) < pm->currentLayers.size())
-        pm->setCurrentLayer(pm->currentLayers[size_t(row)]);
+    if (row >= 0) m_timeline.makeLayerCurrent(size_t(row));
     selectRow(row);
 }
 

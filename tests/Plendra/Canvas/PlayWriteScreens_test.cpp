@@ -247,7 +247,7 @@ TEST_F(PlayWrite, ScreenChecksTheDeviceFirstAndKeepsPopoversWhileWriting) {
 }
 
 TEST_F(PlayWrite, SceneSettingsOpenOnTheEditedSceneOrTheFirst) {
-    EffectEngine engine;
+    EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};

@@ -28,7 +28,6 @@ class EditorTest : public EffectTest {
 protected:
     void SetUp() override {
         EffectTest::SetUp();
-        engine->projectManager = &pm;
         area = pm.context().insert<TessaroArea>();
         scene = pm.context().insert<TessaroScene>();
         area->addScenesObject(scene);
@@ -36,10 +35,6 @@ protected:
         pm.currentArea = area;
         pm.currentScene = scene;
         pm.saveContext();
-    }
-    void TearDown() override {
-        engine->projectManager = nullptr;
-        EffectTest::TearDown();
     }
 
     struct Placed {
@@ -58,8 +53,6 @@ protected:
         return {view, stored};
     }
 
-    StoreTest::TempFolder dir;
-    ProjectManager pm{dir.file("Tessaro.sqlite")};
     FakePlayedScenes playWrite;
     TessaroArea* area = nullptr;
     TessaroScene* scene = nullptr;

@@ -9,6 +9,8 @@
 #include "Effects/ColorEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Plendra/Store/StoreTestSupport.h"
+#include "Store/ProjectManager.h"
 #include "Tarnwick/FixtureTestSupport.h"
 
 namespace PlendraTest {
@@ -23,13 +25,13 @@ inline Tarnwick::FYXLibraryRef rgbLibrary() {
     return TarnwickTest::library({{channel(25, "Red"), channel(26, "Green"), channel(27, "Blue")}});
 }
 
-// An engine of its own with a clock the test sets, two universe buffers, the
-// diagnostic lines kept, and helpers to put fixtures on the canvas and play layers.
+// An engine of its own over a store of its own, with a clock the test sets, two universe
+// buffers, the diagnostic lines kept, and helpers to put fixtures on the canvas and play layers.
 class EffectTest : public TarnwickTest::FixtureTest {
 protected:
     void SetUp() override {
         FixtureTest::SetUp();
-        engine = std::make_unique<EffectEngine>();
+        engine = std::make_unique<EffectEngine>(pm);
         engine->clock = [this] { return nowMs; };
         engine->random.seed(42);
         engine->dmxBuffers.resize(2);
@@ -99,6 +101,8 @@ protected:
     }
 
     double nowMs = 100000;
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
     std::unique_ptr<EffectEngine> engine;
     std::vector<std::string> logs;
     std::vector<TessaroTouchMoveView::Ref> views;

@@ -22,14 +22,12 @@ protected:
         storedLayer = pm.context().insert<TessaroLayer>();
         storedLayer->setEndTime(6150);
         pm.setCurrentLayer(storedLayer);
-        engine->projectManager = &pm;
         engine->speedTimeEditor = &speedTime;
         speedTime.projectManager = &pm;
         speedTime.reloadCollectionView = [this] { ++reloads; };
         speedTime.updateContainerView = [this] { ++containerUpdates; };
     }
     void TearDown() override {
-        engine->projectManager = nullptr;
         engine->speedTimeEditor = nullptr;
         EffectTest::TearDown();
     }
@@ -81,8 +79,6 @@ protected:
         return out;
     }
 
-    StoreTest::TempFolder dir;
-    ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectSpeedTimeViewModel speedTime;
     TessaroArea* area = nullptr;
     TessaroLayer* storedLayer = nullptr;

@@ -31,7 +31,7 @@ struct PlayWriteOf {
 struct OwnCalendar {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     PlayWriteOf playWrite{pm, engine};
     CalendarViewModel calendar{pm, playWrite.model, engine.timeViewModel};
 };
@@ -87,7 +87,7 @@ private:
 struct NotedCalendar {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     QorStandAloneManager writer;
     NSADataCreator creator{engine, writer, Platform::DispatchQueue::makeSerial("calendar-main")};
     NotedPlayWrite playWrite{pm, engine, creator, writer};

@@ -8,6 +8,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/QorManager.h"
+#include "Plendra/Store/StoreTestSupport.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
 #include "Qorvane/Qor_Listeners.h"
@@ -67,7 +68,8 @@ TEST_F(LiveOutput, AnOpenedDeviceGetsOneDatagramPerUniversePerTickAndAListedOneN
     listed = wrapper("10.77.0.6");
     ASSERT_TRUE(opened && listed);
 
-    EffectEngine engine;
+    StoreTest::TempStore store;
+    EffectEngine engine{store.manager};
     QorManager link(engine);
     link.logSink = [](const std::string&) {};
     // As the side menu does after an enumeration: both listed, the link told of their states.

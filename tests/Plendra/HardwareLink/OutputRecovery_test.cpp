@@ -10,6 +10,7 @@
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/QorManager.h"
 #include "ObjectModel/Qor_Qorstack.h"
+#include "Plendra/Store/StoreTestSupport.h"
 #include "Qorvane/Qor.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
@@ -115,7 +116,8 @@ protected:
         return -1;
     }
 
-    EffectEngine engine;
+    StoreTest::TempStore store;
+    EffectEngine engine{store.manager};
     std::unique_ptr<TestNetNamespace> deviceSide;
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
     std::shared_ptr<MenuHotPlug> menu = std::make_shared<MenuHotPlug>();

@@ -35,7 +35,7 @@ TEST(PlayKill, ChildPlaysUntilKilled) {
     pm.projectPosition = 0;
     pm.openSelectedProject();
     ASSERT_EQ(pm.currentAreas.size(), 2u);
-    EffectEngine engine;
+    EffectEngine engine{pm};
     QorStandAloneManager writer;
     NSADataCreator creator{engine, writer, Platform::DispatchQueue::makeSerial("kill-main")};
     creator.switchTimers = [](bool) {};

@@ -16,7 +16,6 @@ protected:
         PlayWrite::SetUp();
         clock.wallClock = [this] { return now; };
         clock.timerQueue = std::make_shared<TimelineTest::HeldQueue>();
-        clock.projectManager = &pm;
         engine.fixtureViewModel.showPlayAndWriteScreen = true;
     }
     // The clock's tick `hundredths` later.

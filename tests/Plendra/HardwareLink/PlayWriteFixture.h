@@ -100,7 +100,7 @@ protected:
 
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     QorStandAloneManager writer;
     std::shared_ptr<Platform::DispatchQueue> main = mainQueueFactory()();
     NSADataCreator creator{engine, writer, main};

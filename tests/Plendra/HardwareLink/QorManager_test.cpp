@@ -12,6 +12,7 @@
 #include "FakeLinkedDevice.h"
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "HardwareLink/DMXManager.h"
+#include "Plendra/Store/StoreTestSupport.h"
 #include "Tarnwick/DMXTimer.h"
 
 using namespace Plendra;
@@ -20,7 +21,8 @@ namespace {
 
 class QorManagerTest : public ::testing::Test {
 protected:
-    EffectEngine engine;
+    StoreTest::TempStore store;
+    EffectEngine engine{store.manager};
     QorManager link{engine};
     std::vector<std::string> lines;
 

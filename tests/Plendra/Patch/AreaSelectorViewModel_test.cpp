@@ -23,7 +23,7 @@ class AreaListTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "ClockEffectsLog.h"
+#include "Plendra/Store/StoreTestSupport.h"
 #include "Plendra/Timeline/HeldQueue.h"
 
 namespace {
@@ -28,7 +30,9 @@ protected:
 
     double now = 1000;  // seconds
     int imageCalls = 0;
-    TimeViewModel clock;
+    PlaybackTest::ClockEffectsLog effects;
+    StoreTest::TempStore store;
+    TimeViewModel clock{effects, store.manager};
 };
 
 TEST(PlayModeRaw, ValuesOutsideTheModesGiveNone) {
@@ -127,6 +131,19 @@ TEST_F(ClockTest, ASceneWithoutLayersRewindsOnEveryTick) {
     EXPECT_EQ(clock.timeElapsed, 0);
     EXPECT_EQ(clock.playMode, PlayMode::PLAYING);
     EXPECT_TRUE(clock.isTimerRunning());
+    // The effects are sought where the clock is, then rewound with it and restarted.
+    EXPECT_EQ(effects.calls, (std::vector<std::string>{"seek", "scene position", "restart at zero",
+                                                       "scene position", "advance",
+                                                       "restart at zero", "position"}));
+    EXPECT_EQ(effects.scenePosition, 0);
+
+    // The play and write screen's scenes loop on their own: the clock runs on past its end.
+    effects.calls.clear();
+    effects.playAndWrite = true;
+    now += 3;
+    clock.updateTime();
+    EXPECT_NEAR(clock.timeElapsed, 300, 1e-6);
+    EXPECT_EQ(effects.calls, (std::vector<std::string>{"seek", "scene position"}));
 }
 
 TEST_F(ClockTest, RewindWhilePausedStaysPausedWithThePlayImage) {

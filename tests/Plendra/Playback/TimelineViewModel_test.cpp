@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "ClockEffectsLog.h"
 #include "Playback/TimeViewModel.h"
 #include "Playback/TimelineEditorTimeViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
@@ -23,9 +24,6 @@ protected:
     void SetUp() override {
         clock.wallClock = [] { return 50.0; };
         clock.timerQueue = std::make_shared<HeldQueue>();
-        timeline.projectManager = &pm;
-        clock.projectManager = &pm;
-        timeline.timeViewModel = &clock;
         for (int i = 0; i < 3; ++i) {
             auto* layer = pm.context().insert<TessaroLayer>();
             layer->setEndTime(2000);
@@ -37,8 +35,9 @@ protected:
 
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    TimeViewModel clock;
-    TimelineViewModel timeline;
+    PlaybackTest::ClockEffectsLog effects;
+    TimeViewModel clock{effects, pm};
+    TimelineViewModel timeline{effects, pm, clock};
 };
 
 TEST_F(TimelineTest, RowsCopyTheirLayers) {
@@ -46,8 +45,15 @@ TEST_F(TimelineTest, RowsCopyTheirLayers) {
     EXPECT_EQ(timeline.timelineCellVMs[0].name, "");
     EXPECT_EQ(timeline.timelineCellVMs[2].name, "layer 2");
     EXPECT_EQ(timeline.latestCellEndTime(), 2000);
-    TimelineViewModel empty;
+    StoreTest::TempStore emptyStore;
+    TimelineViewModel empty{effects, emptyStore.manager, clock};
     EXPECT_EQ(empty.latestCellEndTime(), 0);
+
+    // A touched row's layer becomes the current one; a row past them changes nothing.
+    timeline.makeLayerCurrent(2);
+    EXPECT_EQ(pm.currentLayer, pm.currentLayers[2]);
+    timeline.makeLayerCurrent(3);
+    EXPECT_EQ(pm.currentLayer, pm.currentLayers[2]);
 }
 
 TEST_F(TimelineTest, ANewStartRetimesOnlyTheRowsLayer) {
@@ -57,6 +63,11 @@ TEST_F(TimelineTest, ANewStartRetimesOnlyTheRowsLayer) {
     EXPECT_FLOAT_EQ(pm.currentLayers[0]->duration(), 15000);
     EXPECT_EQ(pm.currentLayers[1]->startTime(), 0);
     EXPECT_EQ(clock.playMode, PlayMode::MOVING);
+    // The row's running effect takes the times where the clock is, then its new length.
+    EXPECT_EQ(effects.calls,
+              (std::vector<std::string>{
+                  "retime 0", "scene position", "advance",
+                  "parameter " + std::to_string(pm.currentLayers[0]->speedPercent())}));
 
     timeline.setEndTime(2, 3000);
     EXPECT_EQ(pm.currentLayers[2]->endTime(), 3000);

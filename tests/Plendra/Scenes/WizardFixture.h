@@ -20,7 +20,7 @@ class WizardTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     WizardViewModel model{pm, engine};
     std::vector<std::unique_ptr<TessaroLayer>> builtIn;
     std::vector<std::unique_ptr<TessaroColorMix>> mixes;

@@ -201,7 +201,7 @@ TEST_F(XMLUtilsConcurrency, TheShippedPresetsOfferEveryEffectTypeToTheWizard) {
 
     // The wizard offers them, and a pick becomes a scene of the preset's name.
     pm.createProject("Hall");
-    EffectEngine engine;
+    EffectEngine engine{pm};
     WizardViewModel wizard(pm, engine);
     wizard.reloadWizardData();
     ASSERT_EQ(wizard.preProgrammedLayersCellViewModels.size(), presets.size());

@@ -47,7 +47,7 @@ class LayerListTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
     std::shared_ptr<LayerSelectorViewModel> model =
         LayerSelectorViewModel::make(pm, engine, playWrite);

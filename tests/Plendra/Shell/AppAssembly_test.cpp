@@ -89,9 +89,9 @@ OWN_PROCESS_TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftU
     a.setViewCollaborators();
     EXPECT_EQ(a.app->check(), "");
     // One collaborator taken away fails the start with its name.
-    a.app->engine().timeViewModel.projectManager = nullptr;
-    EXPECT_EQ(a.app->check(), "TimeViewModel.projectManager is not set");
-    a.app->engine().timeViewModel.projectManager = &a.app->store();
+    a.app->store().saveFailed = nullptr;
+    EXPECT_EQ(a.app->check(), "ProjectManager.saveFailed is not set");
+    a.app->store().saveFailed = [](const std::string&) {};
 }
 
 OWN_PROCESS_TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsProfile) {

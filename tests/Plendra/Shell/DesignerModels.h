@@ -38,7 +38,6 @@ struct DesignerModels {
             [queue = main](Platform::DispatchQueue::Work w) { queue->async(std::move(w)); });
         std::filesystem::create_directories(dir.file("Documents"));
         files->createDirectoryIfNeeded(files->fyxLibraryPath);
-        engine.projectManager = &pm;
         engine.logSink = writer.logSink = creator.logSink = [](const std::string&) {};
         auto& vm = engine.fixtureViewModel;
         vm.links.projectManager = &pm;
@@ -117,7 +116,7 @@ struct DesignerModels {
     // The engine's clock in ms, the real one unless a test sets its own; set before the
     // generator takes the engine's clock as the live one.
     std::function<double()> testClock;
-    EffectEngine engine;
+    EffectEngine engine{pm};
     bool clockInstalled = [this] {
         engine.clock = [this] { return testClock ? testClock() : EffectClock::nowMs(); };
         return true;

@@ -116,7 +116,8 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
         Qor_CWrapper::handleFor(static_cast<Qor_Device*>(listed)));
     ASSERT_TRUE(device);
 
-    EffectEngine engine;
+    StoreTest::TempStore store;
+    EffectEngine engine{store.manager};
     QorManager link(engine);
     link.logSink = [](const std::string&) {};
     link.addDevice(device);

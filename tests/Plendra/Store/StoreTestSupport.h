@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Store/ObjectContext.h"
+#include "Store/ProjectManager.h"
 
 namespace StoreTest {
 
@@ -25,6 +26,12 @@ struct TempFolder {
         std::filesystem::remove_all(path, ec);
     }
     std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+// A store in a folder of its own, for a model that needs one where the test reads none.
+struct TempStore {
+    TempFolder folder;
+    Plendra::ProjectManager manager{folder.file("Tessaro.sqlite")};
 };
 
 // Output of a shell command (our own fixed text and a temporary path only).

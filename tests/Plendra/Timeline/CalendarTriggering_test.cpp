@@ -39,7 +39,7 @@ protected:
     UErrorCode status = U_ZERO_ERROR;
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};

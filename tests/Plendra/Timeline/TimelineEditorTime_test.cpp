@@ -4,6 +4,7 @@
 #include "Playback/TimeViewModel.h"
 #include "Playback/TimelineEditorTimeViewModel.h"
 #include "Playback/TimelineViewModel.h"
+#include "Plendra/Playback/ClockEffectsLog.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -19,9 +20,6 @@ protected:
     void SetUp() override {
         clock.wallClock = [] { return 50.0; };
         clock.timerQueue = std::make_shared<TimelineTest::HeldQueue>();
-        timeline.projectManager = &pm;
-        timeline.timeViewModel = &clock;
-        clock.projectManager = &pm;
         layer = pm.context().insert<TessaroLayer>();
         pm.currentLayers.push_back(layer);
         timeline.reloadTimeline();
@@ -43,8 +41,9 @@ protected:
 
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    TimeViewModel clock;
-    TimelineViewModel timeline;
+    PlaybackTest::ClockEffectsLog effects;
+    TimeViewModel clock{effects, pm};
+    TimelineViewModel timeline{effects, pm, clock};
     TimelineEditorTimeViewModel editor;
     TessaroLayer* layer = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "../../HardwareLink/CalendarPlayWrite.h"
+#include "../../Playback/ClockEffectsLog.h"
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Effects/EffectEngine.h"
@@ -30,9 +31,10 @@ struct CanvasScreenModels {
     FixtureViewModel viewModel;
     FixturePainter painter;
     UndoModel undo;
-    TimelineViewModel timeline;
-    TimeViewModel time;
-    EffectEngine engine;
+    PlaybackTest::ClockEffectsLog effects;
+    TimeViewModel time{effects, pm};
+    TimelineViewModel timeline{effects, pm, time};
+    EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};

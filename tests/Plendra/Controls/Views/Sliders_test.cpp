@@ -10,6 +10,8 @@
 #include "Controls/Views/TessaroSliderView.h"
 #include "ControlsViewsApp.h"
 #include "Playback/TimeViewModel.h"
+#include "Plendra/Playback/ClockEffectsLog.h"
+#include "Plendra/Store/StoreTestSupport.h"
 
 using namespace Plendra;
 
@@ -111,7 +113,9 @@ TEST_F(SliderViews, PlainSliderKeepsTheUnitRange) {
 
 struct RangeFixture : SliderViews {
     TessaroRangerSlider slider;
-    TimeViewModel clock;
+    PlaybackTest::ClockEffectsLog effects;
+    StoreTest::TempStore store;
+    TimeViewModel clock{effects, store.manager};
     void SetUp() override {
         slider.resize(300, 40);
         slider.setTimeViewModel(&clock);

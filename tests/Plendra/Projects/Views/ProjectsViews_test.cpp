@@ -337,7 +337,7 @@ TEST_F(StoreScreens, NoLocalNetworkAlertsOnceWhenAskedAtLaunch) {
 }
 
 TEST_F(StoreScreens, OpeningReadiesTheCanvasEvenWhenTheTapIsIgnored) {
-    EffectEngine engine;
+    EffectEngine engine{pm};
     LightUpFixtureModel light(engine);
     FixtureViewModel canvas;
     project("Hall", kDate);

@@ -28,7 +28,7 @@ protected:
     QApplication& app = SceneViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
     std::shared_ptr<LayerSelectorViewModel> model =
         LayerSelectorViewModel::make(pm, engine, playWrite);

@@ -46,7 +46,7 @@ TEST_F(SceneViewsShots, DrawnInsideXvfb) {
     QTest::qWait(200);
     ASSERT_TRUE(wizard.screen()->grabWindow(wizard.winId()).save(QString(dir) + "/wizard.png"));
 
-    EffectEngine engine;
+    EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};

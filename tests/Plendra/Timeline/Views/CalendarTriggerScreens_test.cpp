@@ -43,7 +43,7 @@ TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
     icu::Locale::setDefault(icu::Locale("en_GB"), status);
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    EffectEngine engine;
+    EffectEngine engine{pm};
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};

@@ -11,6 +11,7 @@
 #include "Controls/Views/TessaroRangerSlider.h"
 #include "Playback/TimeViewModel.h"
 #include "Playback/TimelineViewModel.h"
+#include "Plendra/Playback/ClockEffectsLog.h"
 #include "Plendra/Store/FakeScheduledEffect.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/PopoverWidget.h"
@@ -32,9 +33,6 @@ protected:
         QtTestApplication::shared();
         clock.wallClock = [] { return 50.0; };
         clock.timerQueue = std::make_shared<TimelineTest::HeldQueue>();
-        clock.projectManager = &pm;
-        timeline.projectManager = &pm;
-        timeline.timeViewModel = &clock;
         for (int i = 0; i < 3; ++i) {
             auto* layer = pm.context().insert<TessaroLayer>();
             layer->setStartTime(100 * i);
@@ -58,8 +56,9 @@ protected:
 
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    TimeViewModel clock;
-    TimelineViewModel timeline;
+    PlaybackTest::ClockEffectsLog effects;
+    TimeViewModel clock{effects, pm};
+    TimelineViewModel timeline{effects, pm, clock};
     TessaroTimeWindow window;
     std::unique_ptr<TimelineScreen> screen;
 };

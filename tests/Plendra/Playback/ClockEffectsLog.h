@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Playback/ClockEffects.h"
+
+namespace PlaybackTest {
+
+// The engine's side of the clock and the timeline, keeping what it was asked in order.
+class ClockEffectsLog : public Plendra::ClockEffects {
+public:
+    std::vector<std::string> calls;
+    double scenePosition = -1;
+    bool playAndWrite = false;
+
+    void setScenePosition(double position) override {
+        scenePosition = position;
+        calls.push_back("scene position");
+    }
+    bool playAndWriteScreenShown() const override { return playAndWrite; }
+    void seekScheduledEffects() override { calls.push_back("seek"); }
+    void advanceRunningEffects() override { calls.push_back("advance"); }
+    void startScheduledEffects() override { calls.push_back("start scheduled"); }
+    void restartEffectsStartingAtZero() override { calls.push_back("restart at zero"); }
+    void restartEffectsOfLayers(const Layers&) override { calls.push_back("restart layers"); }
+    void positionRunningEffects(double) override { calls.push_back("position"); }
+    void retimeRunningLayer(size_t row, int64_t, int64_t, float) override {
+        calls.push_back("retime " + std::to_string(row));
+    }
+    void setCurrentEffectParameter(Plendra::EffectParameterName, int value) override {
+        calls.push_back("parameter " + std::to_string(value));
+    }
+};
+
+}  // namespace PlaybackTest
