@@ -2,7 +2,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/LightUpFixtureModel.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"

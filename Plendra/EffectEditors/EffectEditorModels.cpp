@@ -12,12 +12,11 @@ EffectEditorModels::EffectEditorModels(EffectEngine& e, ProjectManager& pm,
                                        const PlayedScenes& playWrite)
     : engine(e),
       projectManager(pm),
+      speedTime(e, pm),
       colors(&pm, &e),
       parameters(e, &pm),
       editor(e, pm, colors, parameters, playWrite),
       selection(e, pm, layers) {
-    speedTime.projectManager = &pm;
-    speedTime.engine = &e;
     engine.speedTimeEditor = &speedTime;
     editor.timeViewModel = &engine.timeViewModel;
 }

@@ -4,7 +4,7 @@
 #include "EffectEditors/EffectEditorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
-#include "Effects/EffectSpeedTimeViewModel.h"
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 
 namespace Plendra {
 

@@ -26,7 +26,7 @@
 namespace Plendra {
 
 class EffectManager;
-class EffectSpeedTimeViewModel;
+class SpeedTimeEditor;
 class ProjectManager;
 
 // What all effects share: the registered effects, the frame clock, the
@@ -111,7 +111,7 @@ public:
     // The store whose current layer is edited (its fixture positions, its unsaved changes).
     ProjectManager& projectManager;
     // The speed and time page of the effect editor while it is open.
-    EffectSpeedTimeViewModel* speedTimeEditor = nullptr;
+    SpeedTimeEditor* speedTimeEditor = nullptr;
     std::function<void()> colorChangeHandler;
     // Set where the app starts (the raster painter lives with the views).
     std::function<std::unique_ptr<MatrixPainter>(int64_t, int64_t)> matrixPainterFactory;

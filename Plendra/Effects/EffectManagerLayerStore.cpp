@@ -4,7 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/EffectSpeedTimeViewModel.h"
+#include "Effects/SpeedTimeEditor.h"
 #include "Effects/StoredLayerFixtures.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"

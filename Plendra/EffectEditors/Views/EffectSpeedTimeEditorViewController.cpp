@@ -6,12 +6,12 @@
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectSpeedCell.h"
 #include "EffectEditors/Views/EffectTimeCell.h"
 #include "EffectEditors/Views/EffectTimeFields.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/EffectSpeedTimeViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroLayer.h"
 
@@ -35,8 +35,6 @@ EffectSpeedTimeEditorViewController::EffectSpeedTimeEditorViewController(
     sliderAnchor->setGeometry(0, 0, 1, 1);
     // Opening a layer for editing fills this page's rows.
     if (!engine.speedTimeEditor) engine.speedTimeEditor = &model;
-    if (!model.engine) model.engine = &engine;
-    if (!model.projectManager) model.projectManager = &engine.projectManager;
 }
 
 EffectSpeedTimeEditorViewController::~EffectSpeedTimeEditorViewController() {

@@ -1,10 +1,10 @@
 #include "EffectEditors/Views/EffectSpeedTimeEditorViewControllerPhone.h"
 
 #include "Controls/Views/TessaroSliderView.h"
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectSpeedCell.h"
 #include "EffectEditors/Views/EffectTimeFields.h"
 #include "EffectEditors/Views/EffectTimeTableViewCell.h"
-#include "Effects/EffectSpeedTimeViewModel.h"
 
 namespace Plendra {
 

@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectTimeFields.h"
-#include "Effects/EffectSpeedTimeViewModel.h"
 
 namespace Plendra {
 

@@ -16,7 +16,7 @@
 
 #include "Controls/Views/AppPictures.h"
 #include "Effects/EffectEngine.h"
-#include "Effects/LightUpFixtureModel.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "Presentation/Views/AlertPresenter.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"

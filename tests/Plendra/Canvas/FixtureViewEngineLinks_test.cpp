@@ -2,7 +2,7 @@
 
 #include "../Effects/EffectTestSupport.h"
 #include "../Store/StoreTestSupport.h"
-#include "Effects/LightUpFixtureModel.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"

@@ -10,7 +10,7 @@
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/LightUpFixtureModel.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "HardwareLink/QorManager.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Patch/PatchViewModel.h"

@@ -77,7 +77,7 @@ TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
     panel->toggleView->setSelectedSegmentIndex(1);
     panel->toggleIndexChanged();
     EXPECT_FALSE(panel->favoriteButton->isEnabled());  // switching pages is no change
-    speedTime.speedChanged(150);
+    speedTime->speedChanged(150);
     EXPECT_TRUE(panel->favoriteButton->isEnabled());
 
     panel->show();
@@ -94,14 +94,14 @@ TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
 
 TEST_F(EditorPanelTest, ThePhonePanelHoldsThePhonePages) {
     panel.reset();
-    EffectEditorViewController phone({*engine, *editor, *colors, *parameters, speedTime, nullptr},
+    EffectEditorViewController phone({*engine, *editor, *colors, *parameters, *speedTime, nullptr},
                                      Idiom::Phone);
     EXPECT_NE(dynamic_cast<EffectParameterEditorViewControllerPhone*>(phone.parameterPage),
               nullptr);
     EXPECT_NE(dynamic_cast<EffectSpeedTimeEditorViewControllerPhone*>(phone.speedTimePage),
               nullptr);
     // The speed and time page the panel holds is the one the engine fills.
-    EXPECT_EQ(engine->speedTimeEditor, &speedTime);
+    EXPECT_EQ(engine->speedTimeEditor, speedTime.get());
     EXPECT_EQ(editor->timeViewModel, &engine->timeViewModel);
 }
 

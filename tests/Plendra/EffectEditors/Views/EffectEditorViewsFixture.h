@@ -5,10 +5,10 @@
 #include "EffectEditors/EffectColorViewModel.h"
 #include "EffectEditors/EffectEditorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectFactory.h"
 #include "Effects/EffectManager.h"
-#include "Effects/EffectSpeedTimeViewModel.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
 #include "support/QtTestApplication.h"
 
@@ -37,12 +37,11 @@ protected:
         parameters = std::make_unique<EffectParameterEditorViewModel>(*engine, &pm);
         editor =
             std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters, playWrite);
-        speedTime.projectManager = &pm;
-        speedTime.engine = engine.get();
+        speedTime = std::make_unique<EffectSpeedTimeViewModel>(*engine, pm);
         colors->reloadColorCells();
-        speedTime.fill({EffectParameterName::Time, EffectParameterName::Speed});
+        speedTime->fill({EffectParameterName::Time, EffectParameterName::Speed});
         panel = std::make_unique<EffectEditorViewController>(
-            EffectEditorViewController::Models{*engine, *editor, *colors, *parameters, speedTime});
+            EffectEditorViewController::Models{*engine, *editor, *colors, *parameters, *speedTime});
     }
     void TearDown() override {
         panel.reset();
@@ -53,7 +52,7 @@ protected:
     std::unique_ptr<EffectColorViewModel> colors;
     std::unique_ptr<EffectParameterEditorViewModel> parameters;
     std::unique_ptr<EffectEditorViewModel> editor;
-    EffectSpeedTimeViewModel speedTime;
+    std::unique_ptr<EffectSpeedTimeViewModel> speedTime;
     std::unique_ptr<EffectEditorViewController> panel;
 };
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "Effects/SpeedTimeEditor.h"
 #include "Ground/CanvasGeometry.h"
 #include "Ground/EffectParameterName.h"
 #include "Ground/TimeProperty.h"
@@ -17,11 +18,11 @@ class ProjectManager;
 // The speed and time page of the effect editor: one time per row, edited field
 // by field, and the speed, each written at once into the current layer (and the
 // speed into the running effect). Saving is the effect editor's.
-class EffectSpeedTimeViewModel {
+class EffectSpeedTimeViewModel : public SpeedTimeEditor {
 public:
+    EffectSpeedTimeViewModel(EffectEngine& engine, ProjectManager& projectManager);
+
     std::function<void()> showSlider, updateContainerView, reloadCollectionView;
-    ProjectManager* projectManager = nullptr;
-    EffectEngine* engine = nullptr;
 
     std::vector<TimeFields> timePropertyValues{
         {4, 0, 5, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
@@ -35,7 +36,7 @@ public:
     CanvasPoint tappedViewCentre;
 
     // The rows of an opened effect, each showing the length of the current layer.
-    void fill(const std::vector<EffectParameterName>& properties);
+    void fill(const std::vector<EffectParameterName>& properties) override;
     int64_t currentTimeFieldValue() const;
     void timePropertyValueChanged();
     void applyTimeToLayer();
@@ -44,6 +45,9 @@ public:
 private:
     bool tappedRowExists() const;
     void reload();
+
+    EffectEngine& m_engine;
+    ProjectManager& m_projectManager;
 };
 
 }  // namespace Plendra

@@ -1,4 +1,4 @@
-#include "Effects/LightUpFixtureModel.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 
 #include <algorithm>
 #include <cmath>

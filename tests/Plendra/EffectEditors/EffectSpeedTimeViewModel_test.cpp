@@ -1,7 +1,8 @@
-#include "Effects/EffectSpeedTimeViewModel.h"
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 
 #include <gtest/gtest.h>
 
+#include "Effects/EffectEngine.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -27,7 +28,6 @@ protected:
         layer->setStartTime(1000);
         layer->setEndTime(1500);
         pm.currentLayer = layer;
-        model.projectManager = &pm;
         model.fill({EffectParameterName::Time, EffectParameterName::Speed});
     }
     void edit(int64_t row, TimeProperty field, int64_t value) {
@@ -40,7 +40,8 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     TessaroLayer* layer = nullptr;
-    EffectSpeedTimeViewModel model;
+    EffectEngine engine{pm};
+    EffectSpeedTimeViewModel model{engine, pm};
 };
 
 TEST_F(SpeedTimeTest, RowsShowTheLengthAndEditsSetTheEnd) {

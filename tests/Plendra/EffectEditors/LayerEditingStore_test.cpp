@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <map>
 
-#include "EffectTestSupport.h"
-#include "Effects/EffectSpeedTimeViewModel.h"
+#include "../Effects/EffectTestSupport.h"
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -22,10 +22,10 @@ protected:
         storedLayer = pm.context().insert<TessaroLayer>();
         storedLayer->setEndTime(6150);
         pm.setCurrentLayer(storedLayer);
-        engine->speedTimeEditor = &speedTime;
-        speedTime.projectManager = &pm;
-        speedTime.reloadCollectionView = [this] { ++reloads; };
-        speedTime.updateContainerView = [this] { ++containerUpdates; };
+        speedTime = std::make_unique<EffectSpeedTimeViewModel>(*engine, pm);
+        engine->speedTimeEditor = speedTime.get();
+        speedTime->reloadCollectionView = [this] { ++reloads; };
+        speedTime->updateContainerView = [this] { ++containerUpdates; };
     }
     void TearDown() override {
         engine->speedTimeEditor = nullptr;
@@ -79,7 +79,7 @@ protected:
         return out;
     }
 
-    EffectSpeedTimeViewModel speedTime;
+    std::unique_ptr<EffectSpeedTimeViewModel> speedTime;
     TessaroArea* area = nullptr;
     TessaroLayer* storedLayer = nullptr;
     std::map<const TessaroTouchMoveView*, TessaroFixture*> storedOf;
@@ -110,15 +110,15 @@ TEST_F(LayerEditingStore, LoadingFollowsThePositionsFillsTheSpeedPageAndDropsUns
     EXPECT_EQ(positionNumbers(), (std::vector<int>{1, 2, 3}));
     // "Time" and "Speed", each showing the layer's 61.5 s.
     EXPECT_EQ(
-        speedTime.currentProperties,
+        speedTime->currentProperties,
         (std::vector<EffectParameterName>{EffectParameterName::Time, EffectParameterName::Speed}));
-    EXPECT_EQ(speedTime.timePropertyValues,
+    EXPECT_EQ(speedTime->timePropertyValues,
               (std::vector<TimeFields>{{0, 1, 1, 50}, {0, 1, 1, 50}}));
     EXPECT_EQ(reloads, 3);
     EXPECT_EQ(containerUpdates, 1);
 
     load(0);
-    EXPECT_EQ(speedTime.currentProperties,
+    EXPECT_EQ(speedTime->currentProperties,
               std::vector<EffectParameterName>{EffectParameterName::Time});
 
     // Generation loads layers of its own and leaves the store's edits alone.

@@ -1,6 +1,6 @@
-#include "Effects/LightUpFixtureModel.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 
-#include "EffectTestSupport.h"
+#include "../Effects/EffectTestSupport.h"
 
 namespace PlendraTest {
 namespace {

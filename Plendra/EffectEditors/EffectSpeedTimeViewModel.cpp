@@ -1,4 +1,4 @@
-#include "Effects/EffectSpeedTimeViewModel.h"
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 
 #include <algorithm>
 
@@ -9,6 +9,10 @@
 #include "Store/TessaroLayer.h"
 
 namespace Plendra {
+
+EffectSpeedTimeViewModel::EffectSpeedTimeViewModel(EffectEngine& engine,
+                                                   ProjectManager& projectManager)
+    : m_engine(engine), m_projectManager(projectManager) {}
 
 void EffectSpeedTimeViewModel::reload() {
     if (reloadCollectionView) reloadCollectionView();
@@ -24,7 +28,7 @@ void EffectSpeedTimeViewModel::fill(const std::vector<EffectParameterName>& prop
     currentProperties = properties;
     if (updateContainerView) updateContainerView();
     // Rows show the layer's length, so a layer starting later reads as it is edited.
-    const auto* layer = projectManager ? projectManager->currentLayer : nullptr;
+    const auto* layer = m_projectManager.currentLayer;
     const int64_t length = layer ? std::max<int64_t>(layer->endTime() - layer->startTime(), 0) : 0;
     for (size_t i = 0; i < currentProperties.size(); ++i) {
         timePropertyValues.push_back(timeComponents(length));
@@ -48,7 +52,7 @@ void EffectSpeedTimeViewModel::timePropertyValueChanged() {
 }
 
 void EffectSpeedTimeViewModel::applyTimeToLayer() {
-    auto* layer = projectManager ? projectManager->currentLayer : nullptr;
+    auto* layer = m_projectManager.currentLayer;
     if (!layer || !tappedRowExists()) return;
     const int64_t total = joinTime(timePropertyValues[size_t(cellIndexTapped)]);
     layer->setEndTime(layer->startTime() + total);
@@ -57,10 +61,9 @@ void EffectSpeedTimeViewModel::applyTimeToLayer() {
 }
 
 void EffectSpeedTimeViewModel::speedChanged(int64_t speed) {
-    if (engine)
-        setStoredParameter(*engine, projectManager, EffectParameterName::Speed,
-                           int(std::clamp<int64_t>(speed, -1000, 1000)));
-    auto* layer = projectManager ? projectManager->currentLayer : nullptr;
+    setStoredParameter(m_engine, &m_projectManager, EffectParameterName::Speed,
+                       int(std::clamp<int64_t>(speed, -1000, 1000)));
+    auto* layer = m_projectManager.currentLayer;
     if (layer && layer->isFavorite()) layer->setIsFavorite(false);
 }
 
