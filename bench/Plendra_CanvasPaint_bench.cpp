@@ -83,7 +83,7 @@ void BM_MoveHundredOfThousand(benchmark::State& state) {
     Scene scene;
     ZoomViewModel zoom{scene.model};
     WarpViewModel warp{scene.model};
-    FixturePainter painter;
+    FixturePainter painter{[] { return false; }};
     CanvasTouchController touch{scene.model, zoom, warp, painter, scene.grid};
     for (auto& e : scene.model.fixturesDictionary)
         e.view->tessaroSelectedMode = TessaroSelectedMode::Unselected;

@@ -74,7 +74,7 @@ inline void canvasViewsOne(const uint8_t* data, size_t size) {
     ZoomViewModel zoom{model};
     zoom.screenVisibleRect = {0, 0, 320, 200};
     WarpViewModel warp{model};
-    FixturePainter painter;
+    FixturePainter painter{[] { return false; }};
     FixtureSnapGridView grid{320, 200};
     CanvasTouchController touch{model, zoom, warp, painter, grid};
     touch.showSnapGrid = in.byte() & 1;

@@ -14,13 +14,16 @@ EffectEngine::EffectEngine(ProjectManager& projectManager)
     : clock(&EffectClock::nowMs),
       timeViewModel(*this, projectManager),
       timelineViewModel(*this, projectManager, timeViewModel),
+      // While effects run the tick draws the canvas; other requests wait for it.
+      fixturePainter([this] { return effectsWereRunning(); }),
       projectManager(projectManager),
       m_manager(std::make_unique<EffectManager>(*this)) {}
 
 EffectEngine::~EffectEngine() = default;
 
 EffectEngine& EffectEngine::shared() {
-    static EffectEngine* engine = new EffectEngine(ProjectManager::shared());  // lives for the process
+    static EffectEngine* engine =
+        new EffectEngine(ProjectManager::shared());  // lives for the process
     return *engine;
 }
 

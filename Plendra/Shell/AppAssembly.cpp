@@ -34,7 +34,6 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
       m_lifecycle(m_library, m_engine, window) {
     linkStore();
-    linkPlayback();
     makeSharedModels();
     linkMenu();
     registerCollaborators();
@@ -43,12 +42,6 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
 void AppAssembly::linkStore() {
     // Duplicating a project goes through the project document.
     linkProjectDocuments();
-}
-
-void AppAssembly::linkPlayback() {
-    EffectEngine& engine = m_engine;
-    // While effects run the tick draws the canvas; other requests wait for it.
-    engine.fixturePainter.effectsRunning = [&engine] { return engine.effectsWereRunning(); };
 }
 
 void AppAssembly::makeSharedModels() {

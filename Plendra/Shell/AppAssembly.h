@@ -63,7 +63,6 @@ public:
 
 private:
     void linkStore();
-    void linkPlayback();
     void makeSharedModels();
     void linkMenu();
     void registerCollaborators();

@@ -4,7 +4,10 @@
 
 namespace Plendra {
 
-FixturePainter::FixturePainter() : m_link(std::make_shared<Link>()) { m_link->painter = this; }
+FixturePainter::FixturePainter(EffectsRunning effectsRunning)
+    : m_effectsRunning(std::move(effectsRunning)), m_link(std::make_shared<Link>()) {
+    m_link->painter = this;
+}
 
 FixturePainter::~FixturePainter() {
     std::lock_guard lock(m_link->mutex);
@@ -27,7 +30,7 @@ void FixturePainter::updateFixturesImage(bool force) {
     const int factor = dragSwipeFactor > 0 ? dragSwipeFactor : 1;
     if (isDraggingOrSwiping && count % factor != 0) return;
     if (!force) {
-        if (effectsRunning && effectsRunning()) return;
+        if (m_effectsRunning && m_effectsRunning()) return;
         draw();
         return;
     }

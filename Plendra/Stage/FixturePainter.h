@@ -18,7 +18,9 @@ namespace Plendra {
 // folded into one pending draw there, so the painter needs no lock.
 class FixturePainter {
 public:
-    FixturePainter();
+    // Whether any registered effect runs; unforced requests then wait for the tick.
+    using EffectsRunning = std::function<bool()>;
+    explicit FixturePainter(EffectsRunning effectsRunning);
 
     void updateFixturesImage(bool force);
     // The effects engine's request; the same as updateFixturesImage.
@@ -30,8 +32,6 @@ public:
     std::atomic<int64_t> dragSwipeCount{0};
     int dragSwipeFactor = 2;
 
-    // Whether any registered effect runs; unforced requests then wait for the tick.
-    std::function<bool()> effectsRunning;
     // Draws one image of the canvas; main thread only.
     std::function<void()> render;
 
@@ -41,6 +41,8 @@ public:
 
 private:
     void draw();
+
+    EffectsRunning m_effectsRunning;
 
     // Outlives the painter for a draw still queued on the main queue.
     struct Link {

@@ -70,7 +70,7 @@ QWidget* EffectSpeedTimeEditorViewController::cellAt(size_t section) const {
 }
 
 int64_t EffectSpeedTimeEditorViewController::layerSpeedPercent() const {
-    const auto* layer = m_model.projectManager ? m_model.projectManager->currentLayer : nullptr;
+    const auto* layer = m_engine.projectManager.currentLayer;
     return layer ? layer->speedPercent() : 20;
 }
 

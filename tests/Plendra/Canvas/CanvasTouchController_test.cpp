@@ -21,7 +21,7 @@ protected:
     FixtureModel model;
     ZoomViewModel zoom{model};
     WarpViewModel warp{model};
-    FixturePainter painter;
+    FixturePainter painter{[] { return false; }};
     FixtureSnapGridView grid{1280, 800};
     CanvasTouchController touch{model, zoom, warp, painter, grid};
     std::vector<std::pair<CanvasTouchController::Frames, CanvasTouchController::Frames>> undoSteps;

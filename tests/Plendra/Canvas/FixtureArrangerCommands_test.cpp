@@ -44,7 +44,7 @@ protected:
     FixtureViewModel viewModel;
     ZoomViewModel zoom{model};
     WarpViewModel warp{model};
-    FixturePainter painter;
+    FixturePainter painter{[] { return false; }};
     UndoModel undo;
     C commands{model, viewModel, zoom, warp, painter, undo};
     bool warpHidden = false;

@@ -147,7 +147,7 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     files->onLibraryLoaded(rgbLibrary(), 0);
     ASSERT_TRUE(waitUntil([&] { return files->fyxLibraries().size() == 1; }));
     FixtureModel model;
-    FixturePainter painter;
+    FixturePainter painter{[] { return false; }};
     ZoomViewModel zoom{model};
     FixtureViewModel vm;
     vm.links.projectManager = &pm;

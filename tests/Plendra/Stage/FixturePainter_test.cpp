@@ -48,11 +48,10 @@ private:
 
 TEST(FixturePainter, ThrottleAndRunningEffects) {
     PumpedMain main;
-    FixturePainter p;
+    bool running = false;
+    FixturePainter p{[&] { return running; }};
     int images = 0;
     p.render = [&] { ++images; };
-    bool running = false;
-    p.effectsRunning = [&] { return running; };
 
     struct Step {
         bool dragging, running, force;
@@ -78,7 +77,7 @@ TEST(FixturePainter, ThrottleAndRunningEffects) {
 
 TEST(FixturePainter, ForcedRequestsFoldIntoOneDrawOnTheMainQueue) {
     PumpedMain main;
-    FixturePainter p;
+    FixturePainter p{[] { return false; }};
     const auto mainThread = std::this_thread::get_id();
     int images = 0;
     bool offMain = false;
@@ -97,7 +96,7 @@ TEST(FixturePainter, ForcedRequestsFoldIntoOneDrawOnTheMainQueue) {
     EXPECT_EQ(p.forcedRedrawCount, 10);
 
     // A draw still queued when the painter goes does nothing.
-    auto gone = std::make_unique<FixturePainter>();
+    auto gone = std::make_unique<FixturePainter>([] { return false; });
     gone->render = [&] { ++images; };
     gone->redraw(true);
     gone.reset();
@@ -114,7 +113,7 @@ TEST(FixturePainterConcurrency, TickRedrawsWhileViewsMove) {
         model.fixturesDictionary.push_back(
             {TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {i * 10.0, 0, 8, 8}),
              nullptr});
-    FixturePainter p;
+    FixturePainter p{[] { return false; }};
     double sum = 0;
     p.render = [&] {
         for (const auto& v : model.views()) sum += v->corners()[0].x + v->fixtureFillColor.red;

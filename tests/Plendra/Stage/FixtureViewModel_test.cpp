@@ -59,7 +59,7 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     FixtureModel model;
-    FixturePainter painter;
+    FixturePainter painter{[] { return false; }};
     ZoomViewModel zoom{model};
     FixtureViewModel vm;
     std::vector<int> patched;

@@ -29,7 +29,7 @@ struct CanvasScreenModels {
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     FixtureModel model;
     FixtureViewModel viewModel;
-    FixturePainter painter;
+    FixturePainter painter{[] { return false; }};
     UndoModel undo;
     PlaybackTest::ClockEffectsLog effects;
     TimeViewModel time{effects, pm};

@@ -29,7 +29,7 @@ protected:
     }
 
     FixtureModel model;
-    FixturePainter painter;
+    FixturePainter painter{[] { return false; }};
     std::unique_ptr<FixtureArrangerCanvas> canvas;
     TessaroTouchMoveView::Ref view;
 };
