@@ -96,11 +96,13 @@ void TimeViewModel::updateTime() {
     timeElapsed = nowHundredths() - effectStartTime + pausedTime;
     // A scene the clock has passed the end of loops first: sought before, its layers would stop
     // for a tick, a dark frame the card does not hold.
-    if (m_engine.playAndWriteScreenShown()) loopSelectedScenes();
+    if (playAndWriteScreen()) loopSelectedScenes();
     m_engine.seekScheduledEffects();
     if (updateHeadTimeView) updateHeadTimeView();
     setScenePosition(timeElapsed);
-    updateTimeParts();
+    // The scenes have looped above: once a tick, or a late tick would loop a short scene twice.
+    updateTimeTexts();
+    if (!playAndWriteScreen()) stopAtTheEnd();
 }
 
 double TimeViewModel::positionNow() const {
@@ -110,14 +112,22 @@ double TimeViewModel::positionNow() const {
 }
 
 void TimeViewModel::updateTimeParts() {
+    updateTimeTexts();
+    if (playAndWriteScreen())
+        loopSelectedScenes();
+    else
+        stopAtTheEnd();
+}
+
+void TimeViewModel::updateTimeTexts() {
     timePart1 = clockHoursMinutesSeconds(wholePart(timeElapsed * 10));
     timePart2 = std::string(".").append(twoDigitHundredths(std::fmod(timeElapsed, 100.0)));
     if (updatePlayTime) updatePlayTime();
+}
 
-    if (m_engine.playAndWriteScreenShown()) {
-        loopSelectedScenes();
-        return;
-    }
+bool TimeViewModel::playAndWriteScreen() const { return m_engine.playAndWriteScreenShown(); }
+
+void TimeViewModel::stopAtTheEnd() {
     if (wholePart(timeElapsed) < latestEndTime() || playMode != PlayMode::PLAYING) return;
     restartEffectsStartingAtZero();
     stopPlayback();

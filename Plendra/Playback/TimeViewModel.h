@@ -106,6 +106,11 @@ private:
     double nowHundredths() const;
     bool generating() const { return generatingShowData && generatingShowData(); }
     void restartEffectsStartingAtZero();
+    // The clock's texts; then the play-and-write screen loops its scenes, any other screen
+    // stops (or plays again from zero) past the last layer's end.
+    void updateTimeTexts();
+    bool playAndWriteScreen() const;
+    void stopAtTheEnd();
     void setScenePosition(double position);
     void shiftLayerTimes(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
                          int64_t delta);

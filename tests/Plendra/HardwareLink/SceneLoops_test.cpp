@@ -140,6 +140,18 @@ TEST_F(SceneLoops, WhereAFinishedSceneGoes) {
     EXPECT_TRUE(model.selectedScenes.empty());
 }
 
+TEST_F(SceneLoops, ALateTickLoopsASceneOncePerTick) {
+    layer(0, 0, 1, 0, 100);
+    build();
+    model.selectScene(0, 0, false);
+    tickAfter(250);  // more than two passes late
+    EXPECT_EQ(playing(), (std::vector<std::vector<int64_t>>{{0, 100, 200, 1}}));
+    tickAfter(0);
+    EXPECT_EQ(playing(), (std::vector<std::vector<int64_t>>{{0, 200, 300, 2}}));
+    tickAfter(0);
+    EXPECT_EQ(playing(), (std::vector<std::vector<int64_t>>{{0, 200, 300, 2}}));
+}
+
 TEST_F(SceneLoops, AligningASceneRestartsItAtTheClock) {
     layer(0, 0, 1, 0, 100);
     build();
