@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "Effects/EffectEngine.h"
@@ -181,15 +182,14 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
     }
     TessaroTouchMoveView* view = tessaroFixtureViews[i].get();
     ViewCache& cache = viewCache(i, view);
-    ColorMix& own = m_colours[cache.colour];
-    own = color;
+    m_colours[cache.colour].store(color);
     const auto* effects = viewEffects(cache, m_engine.manager().viewIndexStamp());
     const ListPlan* plan = listPlan(effects, m_engine.framePass());
     if ((plan ? plan->top : EffectManager::topRunningEffect(effects)) != this) return;
     if (m_engine.timeViewModel.playMode != PlayMode::STOPPED) {
         ColorMix blended =
-            plan ? EffectManager::blendedColor(plan->blend, view, this, &own)
-                 : EffectManager::blendedColor(view, effects, priorityNumber, this, &own);
+            plan ? EffectManager::blendedColor(plan->blend, view, this, &color)
+                 : EffectManager::blendedColor(view, effects, priorityNumber, this, &color);
         if (blended.position != -1) {
             outputColor(blended, i, view, false);
             return;
@@ -221,8 +221,13 @@ void ColorEffect::outputColor(const ColorMix& color, size_t i, TessaroTouchMoveV
         shown = m_shownColor.of(color, fixture ? patchAt(i, *fixture).letters : noName,
                                 m_engine.colorMixing);
     }
-    view->effectColor = shown;
-    view->applyEffectColor();
+    // A view already showing the colour is left alone: its lines stay clean for the canvas,
+    // which reads them on another core.
+    if (std::memcmp(&view->effectColor, &shown, sizeof shown) != 0 ||
+        std::memcmp(&view->fixtureFillColor, &shown, sizeof shown) != 0) {
+        view->effectColor = shown;
+        view->applyEffectColor();
+    }
     m_engine.manager().markOutputWritten(outputSlot(i, view));
 }
 
@@ -313,18 +318,44 @@ void ColorEffect::writeDMXValues(const ColorMix& color, size_t i) {
     const auto& patch = patchAt(i, *mFixtures[i]);
     DmxUniverseBuffer* buffer = universeBuffer(patch.universe);
     if (!buffer) return;
+    const size_t count = patch.channels.size();
+    // A channel no colour value reaches keeps its value (-1).
+    const auto valueAt = [&](size_t k) -> int16_t {
+        const auto value = patch.channels[k];
+        if (!patch.patched) return 0;
+        return value ? channelByte(color.*value) : -1;
+    };
+    const bool ownPass = m_engine.passEffect() == this;
+    if (!ownPass || m_held.buffer.get() != buffer ||
+        patch.address != m_held.first + int64_t(m_held.count) ||
+        count > std::size(m_held.values) - m_held.count) {
+        writeHeldValues();
+        // Only in its own pass, whose end writes them, and at a channel of the universe.
+        if (ownPass && patch.address >= 0 && patch.address < DmxUniverseBuffer::kSize &&
+            count <= std::size(m_held.values)) {
+            m_held.buffer = m_keptBuffer.buffer;
+            m_held.first = patch.address;
+        }
+    }
+    if (m_held.buffer) {
+        for (size_t k = 0; k < count; ++k) m_held.values[m_held.count + k] = valueAt(k);
+        m_held.count += count;
+        return;
+    }
     // In runs of a few channels, each under one hold of the universe's lock.
     constexpr size_t kRun = 32;
     int16_t run[kRun];
-    const size_t count = patch.channels.size();
     for (size_t from = 0; from < count; from += kRun) {
         const size_t n = std::min(kRun, count - from);
-        for (size_t k = 0; k < n; ++k) {
-            const auto value = patch.channels[from + k];
-            run[k] = !patch.patched ? 0 : value ? channelByte(color.*value) : -1;
-        }
+        for (size_t k = 0; k < n; ++k) run[k] = valueAt(from + k);
         buffer->setValues(patch.address + int64_t(from), run, n);
     }
+}
+
+void ColorEffect::writeHeldValues() {
+    if (m_held.buffer) m_held.buffer->setValues(m_held.first, m_held.values, m_held.count);
+    m_held.buffer.reset();
+    m_held.count = 0;
 }
 
 DmxUniverseBuffer* ColorEffect::universeBuffer(int64_t universe) {

@@ -52,6 +52,7 @@ public:
     void outputColor(const ColorMix& color, size_t index, TessaroTouchMoveView* view, bool white);
     void recordShowValues(const ColorMix& color, size_t index);
     void writeDMXValues(const ColorMix& color, size_t index);
+    void endFramePass() override { writeHeldValues(); }
 
     virtual void setDirection(int value);
     virtual void setChangeDirection(int value);
@@ -109,8 +110,25 @@ public:
     ColorEffectAltType colorEffectAltType = ColorEffectAltType::ALTERNATE;
     double numberOfLoops = 1.0;
     bool skip = false;
+    // What a blend reads of the colour this effect gave a view: the nine channel values
+    // only, so a frame writes 72 bytes per view and effect, not a whole colour record.
+    struct ViewColour {
+        double red = 0, green = 0, blue = 0, white = 0, coldWhite = 0, warmWhite = 0, amber = 0,
+               colorTemperature = 0, dimmer = 0;
+        void store(const ColorMix& c) {
+            red = c.red;
+            green = c.green;
+            blue = c.blue;
+            white = c.white;
+            coldWhite = c.coldWhite;
+            warmWhite = c.warmWhite;
+            amber = c.amber;
+            colorTemperature = c.colorTemperature;
+            dimmer = c.dimmer;
+        }
+    };
     // The colour this effect last gave a view (null: none).
-    const ColorMix* currentViewColor(const TessaroTouchMoveView* view) const {
+    const ViewColour* currentViewColor(const TessaroTouchMoveView* view) const {
         auto it = m_colourSlots.find(view);
         return it == m_colourSlots.end() ? nullptr : &m_colours[it->second];
     }
@@ -230,9 +248,20 @@ private:
         std::shared_ptr<DmxUniverseBuffer> buffer;
     };
     KeptBuffer m_keptBuffer;
+    // Within a frame's pass, the values of fixtures patched one after another in a universe
+    // are written together, under one hold of its lock instead of one per fixture: the
+    // lock's atomic steps would otherwise hold up every store around them.
+    struct HeldValues {
+        std::shared_ptr<DmxUniverseBuffer> buffer;
+        int64_t first = 0;
+        size_t count = 0;
+        int16_t values[DmxUniverseBuffer::kSize];
+    };
+    HeldValues m_held;
+    void writeHeldValues();
     // Each view's colour, in slots side by side in the order the views were first met.
     std::unordered_map<const TessaroTouchMoveView*, uint32_t> m_colourSlots;
-    std::vector<ColorMix> m_colours;
+    std::vector<ViewColour> m_colours;
 };
 
 // Channel values as bytes: clamped to 0..255, not-a-number 0.

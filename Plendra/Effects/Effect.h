@@ -30,6 +30,8 @@ public:
     virtual void setSize(float) {}
     virtual void setFade(float) {}
     virtual void updateFixtures(double) {}
+    // After updateFixtures() in a frame: what the pass held back goes out.
+    virtual void endFramePass() {}
     virtual void advanceColorIndex(Signal&, double) {}
     virtual void updateTime(double) {}
 

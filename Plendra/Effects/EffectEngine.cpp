@@ -77,7 +77,10 @@ void EffectEngine::updateAll(double t) {
             if (signal.mListener) signal.mListener->signalPeriodEnded(signal, t);
         }
         ++m_pass;
+        m_passEffect = effect.get();
         effect->updateFixtures(t);
+        effect->endFramePass();
+        m_passEffect = nullptr;
     }
     m_manager->endSdkOutputs();
 }

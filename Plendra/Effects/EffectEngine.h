@@ -63,6 +63,8 @@ public:
     // Within a frame, the number of the effect pass under way (each effect's pass has its
     // own); 0 outside a frame.
     uint64_t framePass() const { return m_inFrame ? m_pass : 0; }
+    // The effect whose pass is under way (null outside a frame's passes).
+    const Effect* passEffect() const { return m_inFrame ? m_passEffect : nullptr; }
     bool effectsWereRunning() const { return m_effectsWereRunning; }
     void setEffectsWereRunning(bool value) { m_effectsWereRunning = value; }
 
@@ -141,6 +143,7 @@ private:
     FixturePatchCache m_patches;
     bool m_inFrame = false;
     uint64_t m_pass = 0;
+    const Effect* m_passEffect = nullptr;
 };
 
 }  // namespace Plendra

@@ -477,11 +477,7 @@ ColorMix EffectManager::blendedColor(const ViewBlendPlan& plan, const TessaroTou
         return result;
     }
     result.position = result.index = 0;
-    for (const auto& [effect, w] : plan.parts) {
-        const ColorMix* found = selfColour && effect == self ? selfColour : nullptr;
-        if (!found) found = effect->currentViewColor(view);
-        if (!found) continue;
-        const ColorMix& c = *found;
+    const auto add = [&result](const auto& c, double w) {
         result.red += c.red * w;
         result.green += c.green * w;
         result.blue += c.blue * w;
@@ -491,6 +487,12 @@ ColorMix EffectManager::blendedColor(const ViewBlendPlan& plan, const TessaroTou
         result.amber += c.amber * w;
         result.colorTemperature += c.colorTemperature * w;
         result.dimmer += c.dimmer * w;
+    };
+    for (const auto& [effect, w] : plan.parts) {
+        if (selfColour && effect == self)
+            add(*selfColour, w);
+        else if (const auto* c = effect->currentViewColor(view))
+            add(*c, w);
     }
     return result;
 }

@@ -29,6 +29,33 @@ TEST_F(ColorEffectTest, FirstToLastBasicSpreadsRedToBlueOverFiveFixtures) {
         EXPECT_EQ(rgbAt(int64_t(i) * 3), expected[i]) << "fixture " << i;
 }
 
+// A frame writes its fixtures' channels a universe at a time; whatever the patch (runs, gaps,
+// going back, overlapping, another universe, past a universe's end), each channel ends as the
+// fixtures written one by one in order leave it.
+TEST_F(ColorEffectTest, AFramesWritesEndAsTheFixturesOneByOne) {
+    const std::vector<std::pair<int64_t, size_t>> patches = {
+        {0, 0}, {3, 0}, {10, 0}, {4, 0}, {510, 1}};
+    std::vector<TessaroTouchMoveView::Ref> on;
+    for (auto [address, universe] : patches) on.push_back(addFixture(address, int64_t(universe)));
+    auto l = layer(0, 1, {rgb(200, 0, 0), rgb(0, 0, 200)});
+    l->pattern = 1;
+    l->fade = 100;
+    play(l, on);
+    frameAt(nowMs + 40);
+    // Red to blue over five fixtures, by 50 a step.
+    std::vector<std::vector<int>> bytes(2, std::vector<int>(512, 0));
+    for (size_t i = 0; i < patches.size(); ++i) {
+        const auto [address, universe] = patches[i];
+        const int step = int(i) * 50;
+        const int rgb[3] = {200 - step, 0, step};
+        for (int64_t k = 0; k < 3; ++k)
+            if (address + k < 512) bytes[universe][size_t(address + k)] = rgb[k];
+    }
+    for (size_t u = 0; u < 2; ++u)
+        for (int64_t k = 0; k < 512; ++k)
+            EXPECT_EQ(dmx(k, u), bytes[u][size_t(k)]) << u << ":" << k;
+}
+
 // Fade-in 2 s, fade-out 1 s of a 10 s layer: weights 0.25, 1, 0.5, 0 scale the red byte.
 TEST_F(ColorEffectTest, LayerFadesWeightTheOutput) {
     auto view = addFixture(0);
