@@ -115,16 +115,21 @@ public:
     struct ViewColour {
         double red = 0, green = 0, blue = 0, white = 0, coldWhite = 0, warmWhite = 0, amber = 0,
                colorTemperature = 0, dimmer = 0;
+        // The colour was mostly just made, field by field: it is read so too, as a read
+        // spanning two fields would wait for both of their stores to reach the cache.
         void store(const ColorMix& c) {
-            red = c.red;
-            green = c.green;
-            blue = c.blue;
-            white = c.white;
-            coldWhite = c.coldWhite;
-            warmWhite = c.warmWhite;
-            amber = c.amber;
-            colorTemperature = c.colorTemperature;
-            dimmer = c.dimmer;
+            const auto read = [](const double& v) {
+                return static_cast<const volatile double&>(v);
+            };
+            red = read(c.red);
+            green = read(c.green);
+            blue = read(c.blue);
+            white = read(c.white);
+            coldWhite = read(c.coldWhite);
+            warmWhite = read(c.warmWhite);
+            amber = read(c.amber);
+            colorTemperature = read(c.colorTemperature);
+            dimmer = read(c.dimmer);
         }
     };
     // The colour this effect last gave a view (null: none).

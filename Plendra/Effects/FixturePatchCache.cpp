@@ -30,7 +30,7 @@ void FixturePatchCache::Channels::push_back(Value value) {
 }
 
 const FixturePatchCache::Patch& FixturePatchCache::patchOf(const Tarnwick::Fixture& fixture) {
-    if (m_lastFixture == &fixture && m_lastPatch->frame == m_frame) return *m_lastPatch;
+    if (m_lastFixture == &fixture) return refreshed(*m_lastPatch, fixture);
     Patch& patch = entryOf(fixture);
     m_lastFixture = &fixture;
     m_lastPatch = &patch;  // entries keep their place

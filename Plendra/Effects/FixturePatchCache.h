@@ -75,7 +75,10 @@ public:
         return *it->second;
     }
     const Patch& refreshed(Patch& patch, const Tarnwick::Fixture& fixture) {
-        return patch.frame == m_frame ? patch : reread(patch, fixture);
+        // An entry checked under the frame's generation still holds, and is not written to:
+        // a steady frame leaves the entries' lines clean.
+        if (patch.frame == m_frame || patch.generation == m_generation) return patch;
+        return reread(patch, fixture);
     }
 
 private:

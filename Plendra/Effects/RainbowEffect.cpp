@@ -66,9 +66,9 @@ void RainbowEffect::updateFixtures(double t) {
             if (c >= n) c = 0;
             const ColorMix& a = mColors[size_t(c)];
             const ColorMix& b = mColors[size_t(c + 1 < n ? c + 1 : 0)];
-            ColorMix colour = interpolateColorMix(a, b, std::fabs(double(v)));
             const size_t target = direction == 0 ? count - 1 - i : i;
-            applyInterpolatedColor(colour, target);
+            // Made in place of the argument, not copied into it.
+            applyInterpolatedColor(interpolateColorMix(a, b, std::fabs(double(v))), target);
         }
         countPreviewPass();
     });
