@@ -68,8 +68,6 @@ void AppAssembly::require(std::string name, std::function<bool()> isSet) {
 void AppAssembly::registerCollaborators() {
     EffectEngine& e = m_engine;
     requireHook("EffectEngine.matrixPainterFactory", e.matrixPainterFactory);
-    requireHook("TessaroFileManager.hideLoadingOverlay", m_files->hideLoadingOverlay);
-    requireHook("ProjectManager.saveFailed", m_store.saveFailed);
 }
 
 std::vector<std::string> AppAssembly::missingCollaborators() const {

@@ -90,7 +90,7 @@ public:
     std::function<void()> loadProjectViews;
     std::function<void()> loadSceneLayers;
     std::function<void(int64_t)> updateArea;
-    // Told when a save fails; the changes stay pending for the next save.
+    // Told when a save fails, if set; the changes stay pending for the next save.
     std::function<void(const std::string&)> saveFailed;
 
     // Why the store file was refused: what, why, and both with the path.

@@ -73,8 +73,6 @@ struct Assembled {
         engine.matrixPainterFactory = [](int64_t w, int64_t h) {
             return std::make_unique<BlankMatrixPainter>(w, h);
         };
-        app->files()->hideLoadingOverlay = [] {};
-        app->store().saveFailed = [](const std::string&) {};
     }
 };
 
@@ -82,9 +80,7 @@ OWN_PROCESS_TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftU
     Assembled a;
     // Only what the views own is missing from the models' own assembly, by name.
     EXPECT_EQ(a.app->missingCollaborators(),
-              (std::vector<std::string>{"EffectEngine.matrixPainterFactory",
-                                        "TessaroFileManager.hideLoadingOverlay",
-                                        "ProjectManager.saveFailed"}));
+              (std::vector<std::string>{"EffectEngine.matrixPainterFactory"}));
     EXPECT_EQ(a.app->check(), "EffectEngine.matrixPainterFactory is not set");
     a.setViewCollaborators();
     EXPECT_EQ(a.app->check(), "");

@@ -163,6 +163,18 @@ OWN_PROCESS_TEST(ShellApp, AFailedSaveIsToldOnceWhileItsAlertIsOpen) {
     a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
 }
 
+// The overlay the launch shows goes once the fixture libraries are in.
+OWN_PROCESS_TEST(ShellApp, TheLoadingOverlayGoesOnceTheFixtureLibrariesAreIn) {
+    App a;
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    auto* overlay = a.app->window()->findChild<QWidget*>(QStringLiteral("LoadingOverlay"));
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->isHidden());
+    ASSERT_TRUE(a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20)));
+    for (int i = 0; i < 200 && !overlay->isHidden(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(overlay->isHidden());
+}
+
 // The network refresh runs off the main thread, held here as a slow network holds it: the
 // window is up before it ends, and the local network alert comes after it, only without one.
 OWN_PROCESS_TEST(ShellApp,
