@@ -6,7 +6,6 @@
 
 #include "Patch/PatchViewModel.h"
 #include "Patch/SizeType.h"
-#include "Selection/AreaSelectorViewModel.h"
 #include "Stage/TessaroMatrixView.h"
 
 namespace Plendra {
@@ -30,7 +29,8 @@ void reselect(TessaroTouchMoveView& view) {
 
 }  // namespace
 
-FixturePropertyViewModel::FixturePropertyViewModel(ProjectManager& manager) : m_manager(manager) {
+FixturePropertyViewModel::FixturePropertyViewModel(ProjectManager& manager, Neighbours neighbours)
+    : m_manager(manager), m_neighbours(std::move(neighbours)) {
     m_manager.neighbours.newArea = [this] { newArea = true; };
     m_manager.neighbours.moveSelectedFixturesToArea = [this](TessaroArea* area) {
         selectedFixturesArea = area;
@@ -43,21 +43,20 @@ FixturePropertyViewModel::~FixturePropertyViewModel() {
     m_manager.neighbours.moveSelectedFixturesToArea = nullptr;
 }
 
-FixturePropertyViewModel& FixturePropertyViewModel::shared() {
-    static auto* model = [] {
-        auto* m = new FixturePropertyViewModel(ProjectManager::shared());
-        m->neighbours.refreshAreaCells = [] { AreaSelectorViewModel::shared().refreshAreaCells(); };
-        return m;
-    }();
-    return *model;
+std::vector<FixturePropertyViewModel::Selected> FixturePropertyViewModel::selected() const {
+    return m_neighbours.selectedFixtures ? m_neighbours.selectedFixtures()
+                                         : std::vector<Selected>{};
 }
 
-std::vector<FixturePropertyViewModel::Selected> FixturePropertyViewModel::selected() const {
-    return neighbours.selectedFixtures ? neighbours.selectedFixtures() : std::vector<Selected>{};
+std::vector<TessaroFixture*> FixturePropertyViewModel::selectedStoredFixtures() const {
+    std::vector<TessaroFixture*> fixtures;
+    for (const auto& s : selected())
+        if (s.fixture) fixtures.push_back(s.fixture);
+    return fixtures;
 }
 
 void FixturePropertyViewModel::redraw() const {
-    if (neighbours.redraw) neighbours.redraw();
+    if (m_neighbours.redraw) m_neighbours.redraw();
 }
 
 void FixturePropertyViewModel::setChangingProperty(AddFixtureSelectionType property) {
@@ -82,7 +81,7 @@ void FixturePropertyViewModel::applyChangedProperty() {
             }
             break;
         case AddFixtureSelectionType::AREA:
-            if (m_manager.selectedFixturesUsedInLayers()) {
+            if (m_manager.selectedFixturesUsedInLayers(selectedStoredFixtures())) {
                 if (showEffectsWillChangeMessage) showEffectsWillChangeMessage(false);
             } else {
                 changeArea();
@@ -156,7 +155,7 @@ void FixturePropertyViewModel::changeMatrixArrangement() {
             // fixtures of the cells follow it at once, as a reopened project makes them.
             matrix->setArrangement(matrixArrangement);
             if (s.fixture)
-                PatchViewModel::placeLibraryFixtures(v, *s.fixture, neighbours.libraryFixtureOf);
+                PatchViewModel::placeLibraryFixtures(v, *s.fixture, m_neighbours.libraryFixtureOf);
         } else if (v.shape == TessaroTouchMoveShape::Matrix ||
                    v.shape == TessaroTouchMoveShape::Bar) {
             v.arrangementType = int(matrixArrangement);
@@ -168,7 +167,7 @@ void FixturePropertyViewModel::changeMatrixArrangement() {
             s.fixture->setArrangement(MatrixArrangements::storedCode(matrixArrangement));
             m_manager.saveContext();
         }
-        if (neighbours.lightUp) neighbours.lightUp(s.view);
+        if (m_neighbours.lightUp) m_neighbours.lightUp(s.view);
     }
     if (updateMatrixImage) updateMatrixImage(MatrixArrangements::storedCode(matrixArrangement));
     redraw();
@@ -189,7 +188,7 @@ void FixturePropertyViewModel::moveSelectedFixturesToArea() {
         if (!s.fixture || !target) continue;
         TessaroArea* old = s.fixture->area();
         if ((old != first || !old) && newArea) continue;  // a new area takes only the first's
-        if (neighbours.moveEffectFixtures) neighbours.moveEffectFixtures(*s.view, old, target);
+        if (m_neighbours.moveEffectFixtures) m_neighbours.moveEffectFixtures(*s.view, old, target);
         s.fixture->setArea(target);
         RgbaColor colour = areaColour(m_manager, target);
         for (auto& v : s.view->effectViews()) {
@@ -210,8 +209,8 @@ void FixturePropertyViewModel::moveSelectedFixturesToArea() {
     }
     newArea = false;
     redraw();
-    if (neighbours.refreshAreaCells) neighbours.refreshAreaCells();
-    if (neighbours.isTablet && neighbours.isTablet()) m_manager.ensureCurrentArea();
+    if (m_neighbours.refreshAreaCells) m_neighbours.refreshAreaCells();
+    if (m_neighbours.isTablet && m_neighbours.isTablet()) m_manager.ensureCurrentArea();
 }
 
 void FixturePropertyViewModel::reassignFixturesOfDeletedArea() {
@@ -221,7 +220,7 @@ void FixturePropertyViewModel::reassignFixturesOfDeletedArea() {
     TessaroArea* first = areas.front();
     if (deleted == first) return;  // the first area is never deleted
     const auto& c = ProjectManager::areaColors()[0];
-    auto all = neighbours.allFixtures ? neighbours.allFixtures() : std::vector<Selected>{};
+    auto all = m_neighbours.allFixtures ? m_neighbours.allFixtures() : std::vector<Selected>{};
     for (auto& s : all) {
         if (!s.fixture || s.fixture->area() != deleted) continue;
         s.fixture->setArea(first);

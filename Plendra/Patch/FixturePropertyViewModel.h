@@ -21,7 +21,7 @@ public:
         TessaroTouchMoveView::Ref view;
         TessaroFixture* fixture = nullptr;  // none when the view has no stored fixture
     };
-    // What the canvas and the effects engine supply; each may be left unset.
+    // What the canvas and the effects engine supply; an unset member does nothing.
     struct Neighbours {
         std::function<std::vector<Selected>()> selectedFixtures;
         std::function<std::vector<Selected>()> allFixtures;
@@ -37,13 +37,11 @@ public:
     };
 
     // Becomes the manager's mover of the selection into a new area.
-    explicit FixturePropertyViewModel(ProjectManager& manager);
+    FixturePropertyViewModel(ProjectManager& manager, Neighbours neighbours);
     ~FixturePropertyViewModel();
     FixturePropertyViewModel(const FixturePropertyViewModel&) = delete;
     FixturePropertyViewModel& operator=(const FixturePropertyViewModel&) = delete;
-    static FixturePropertyViewModel& shared();
 
-    Neighbours neighbours;
     std::vector<std::string> selectionData;
     std::function<void(const std::string&)> updateAreaLabel;
     std::function<void(int64_t)> updateSizeLabel;
@@ -81,9 +79,11 @@ public:
 
 private:
     std::vector<Selected> selected() const;
+    std::vector<TessaroFixture*> selectedStoredFixtures() const;
     void redraw() const;
 
     ProjectManager& m_manager;
+    const Neighbours m_neighbours;
     AddFixtureSelectionType m_changingProperty = AddFixtureSelectionType::FIXTURE_TYPE;
 };
 

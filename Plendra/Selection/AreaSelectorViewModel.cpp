@@ -56,9 +56,10 @@ std::string AreaSelectorViewModel::nextAreaName() const {
 }
 
 void AreaSelectorViewModel::addNewArea(const std::string& name) {
-    if (m_manager.selectedFixturesUsedInLayers()) {
+    const auto selected = SelectedFixtureTexts::selectedFixtures(m_fixtures);
+    if (m_manager.selectedFixturesUsedInLayers(selected)) {
         TessaroArea* first = m_manager.currentAreas.empty() ? nullptr : m_manager.currentAreas[0];
-        for (auto* f : SelectedFixtureTexts::selectedFixtures(m_fixtures)) {
+        for (auto* f : selected) {
             if (first && f && f->area() == first) {
                 if (showEffectsWillChangeMessage) showEffectsWillChangeMessage(true);
                 return;

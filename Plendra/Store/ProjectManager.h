@@ -68,7 +68,6 @@ public:
         std::function<void(TessaroFixture*, int64_t lastIndex, int64_t index, bool flag)>
             createFixtureViews;
         std::function<void()> showFixtureProperties;
-        std::function<std::vector<TessaroFixture*>()> selectedFixtures;
         // The effect manager.
         std::function<void(int16_t type, int16_t position)> editLayerEffect;
         std::function<void(size_t from, size_t to)> moveRunningEffects;
@@ -162,7 +161,9 @@ public:
     std::vector<int64_t> usedAddresses(size_t areaIndex) const;
     std::vector<Channel*> channelTypesInCurrentAreas() const;
     void deleteFixtureCells(TessaroFixture& fixture, bool allAreas);
-    bool selectedFixturesUsedInLayers() const;
+    // True when one of the canvas's selected fixtures is in a layer outside the first area
+    // (or in one of no area).
+    bool selectedFixturesUsedInLayers(const std::vector<TessaroFixture*>& selected) const;
     bool isFixtureTypeUsed(const std::string& type) const;
     int64_t endOfPatchedAddresses() const;
 

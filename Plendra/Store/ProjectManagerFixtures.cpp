@@ -162,12 +162,14 @@ void ProjectManager::deleteFixtureCells(TessaroFixture& fixture, bool allAreas) 
     }
 }
 
-bool ProjectManager::selectedFixturesUsedInLayers() const {
-    if (!neighbours.selectedFixtures) return false;
+bool ProjectManager::selectedFixturesUsedInLayers(
+    const std::vector<TessaroFixture*>& selected) const {
     TessaroArea* first = currentAreas.empty() ? nullptr : currentAreas.front();
-    for (auto* f : neighbours.selectedFixtures())
+    for (auto* f : selected) {
+        if (!f) continue;
         for (auto* l : f->layer())
             if (!l->area() || l->area() != first) return true;
+    }
     return false;
 }
 

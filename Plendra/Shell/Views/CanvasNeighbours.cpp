@@ -2,7 +2,6 @@
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
-#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/Views/PopoverClose.h"
@@ -10,6 +9,7 @@
 #include "Scenes/Views/AreaSelectorScreen.h"
 #include "Scenes/Views/LayerSelectorScreen.h"
 #include "Selection/SelectedFixtureTexts.h"
+#include "Shell/SharedFixtureProperties.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/FixtureViewModel.h"
@@ -69,7 +69,7 @@ void CanvasNeighbours::updateFixtureProperties() {
     const FixtureModel& model = m_model;
     const auto selected = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model);
     if (selected.empty()) return;
-    auto& shared = FixturePropertyViewModel::shared();
+    auto& shared = sharedFixtureProperties();
     if (shared.updateMatrixImage)
         shared.updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(model));
     FixturePropertiesPopover* popover = properties.data();

@@ -45,6 +45,7 @@
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SelectedFixtureTexts.h"
+#include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/PatchSegues.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Stage/MatrixImageViewModel.h"
@@ -84,10 +85,6 @@ private:
     EffectEngine& m_engine;
     ColorEffect::Ref m_effect;
 };
-
-EffectArea effectAreaOf(const TessaroArea* area) {
-    return area ? EffectArea(EffectArea(), static_cast<const void*>(area)) : EffectArea();
-}
 
 // Opening a stored layer plays its effect: the engine edits the layer's values,
 // which carry the layer's own area.
@@ -224,7 +221,7 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectM
         if (phone) SceneOptionsViewModelPhone::shared().setAreaName(name);
     };
     links.reassignFixturesOfDeletedArea = [](int64_t area) {
-        auto& properties = FixturePropertyViewModel::shared();
+        auto& properties = sharedFixtureProperties();
         properties.deletedFixturesArea = area;
         properties.reassignFixturesOfDeletedArea();
     };
@@ -317,37 +314,6 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
     return list;
 }
 
-// The fixture property lists act on the canvas's selection and views.
-void linkFixtureProperties(EffectEngine& engine, bool phone) {
-    using Selected = FixturePropertyViewModel::Selected;
-    auto& n = FixturePropertyViewModel::shared().neighbours;
-    FixtureModel& model = engine.fixtureModel;
-    n.selectedFixtures = [&model] {
-        return storedFixtureViews<Selected>(
-            model, FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model));
-    };
-    n.allFixtures = [&model] { return storedFixtureViews<Selected>(model, model.views()); };
-    n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
-    n.moveEffectFixtures = [&engine](const TessaroTouchMoveView& view, TessaroArea* from,
-                                     TessaroArea* to) {
-        EffectManager& manager = engine.manager();
-        for (const auto& cell : view.effectViews())
-            if (auto control = manager.sdkFixtureOfView(cell.get())) {
-                manager.removeFixturesFromPlayWriteArea(effectAreaOf(from), {control});
-                manager.addFixturesToPlayWriteArea(effectAreaOf(to), {control});
-            }
-    };
-    n.lightUp = [&engine](const TessaroTouchMoveView::Ref& view) {
-        if (view)
-            lightUpFixtureView(LightUpFixtureModel::shared(), engine.fixtureViewModel, *view, true);
-    };
-    n.refreshAreaCells = [] { AreaSelectorViewModel::shared().refreshAreaCells(); };
-    n.libraryFixtureOf = [&engine](const TessaroTouchMoveView& v) {
-        return engine.manager().sdkFixtureOfView(&v);
-    };
-    n.isTablet = [phone] { return !phone; };
-}
-
 // The shared models' callbacks the canvas answers once its panels exist.
 void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& engine) {
     QPointer<FixtureArrangerViewController> self(&canvas);
@@ -418,7 +384,8 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
 void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
                          EffectEngine& engine, ProjectManager& pm, bool phone) {
     linkLayerEffects(engine, pm);
-    linkFixtureProperties(engine, phone);
+    // The property lists act on the canvas's selection and views.
+    sharedFixtureProperties();
     if (phone) {
         // The phone's lists are popovers under buttons of their own.
         auto* areas = static_cast<AreaSelectorScreenPhone*>(makeAreaList(canvas, pm, true));

@@ -15,7 +15,6 @@
 #include "HardwareLink/DMXManager.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/AddFixtureViewModel.h"
-#include "Patch/FixturePropertyViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/SceneOptionsBarPhone.h"
@@ -23,6 +22,7 @@
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
+#include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Shell/Views/CanvasPanelsInstall.h"
 #include "Shell/Views/CanvasSegues.h"
@@ -157,7 +157,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                         auto& areas = AreaSelectorViewModel::shared();
                         areas.insertArea(areas.nextAreaName());
                     },
-                .changeArea = [] { FixturePropertyViewModel::shared().changeArea(); },
+                .changeArea = [] { sharedFixtureProperties().changeArea(); },
                 .dismissPresented =
                     [&presenter](std::function<void()> then) {
                         if (presenter.presented()) presenter.unwind();
@@ -206,7 +206,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             auto warn = [self](bool newArea) {
                 if (self) self->showAreaChangeWarning(newArea);
             };
-            FixturePropertyViewModel::shared().showEffectsWillChangeMessage = warn;
+            sharedFixtureProperties().showEffectsWillChangeMessage = warn;
             AreaSelectorViewModel::shared().showEffectsWillChangeMessage = warn;
             AreaSelectorViewModel::shared().slideOutAreaContainer = [self] {
                 if (self) self->slideOutContainer(self->areaContainerView);

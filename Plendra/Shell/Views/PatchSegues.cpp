@@ -11,7 +11,6 @@
 #include "Effects/EffectEngine.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/AddFixtureViewModel.h"
-#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/AddFixtureScreen.h"
 #include "Patch/Views/CustomFixtureScreen.h"
 #include "Patch/Views/FixtureEditScreen.h"
@@ -21,6 +20,7 @@
 #include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/Views/Presenter.h"
 #include "Selection/SelectedFixtureTexts.h"
+#include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Stage/FixtureValuesHelper.h"
 #include "Store/TessaroArea.h"
@@ -42,7 +42,7 @@ std::vector<Selected> selectedOnCanvas(FixtureModel& model) {
 }
 
 // The canvas links the shared property model to its selection when it is made.
-FixturePropertyViewModel& linkedPropertyModel() { return FixturePropertyViewModel::shared(); }
+FixturePropertyViewModel& linkedPropertyModel() { return sharedFixtureProperties(); }
 
 Idiom idiom() { return ShellSettings::fromEnvironment().idiom; }
 

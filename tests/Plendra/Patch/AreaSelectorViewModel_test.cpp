@@ -33,7 +33,6 @@ protected:
 
     void SetUp() override {
         pm.createProject("Hall");
-        pm.neighbours.selectedFixtures = [this] { return selected; };
         model.reloadAreaTableViewClosure = [this] { ++reloads; };
         model.buildAreaCells();
     }
@@ -147,18 +146,21 @@ TEST_F(AreaListTest, AddingWarnsWhenLayersOutsideTheFirstHoldTheSelection) {
 }
 
 TEST_F(AreaListTest, SelectedFixturesOfTheFirstAreaMoveIntoANewArea) {
-    FixturePropertyViewModel properties{pm};
+    std::vector<TessaroFixture*> chosen;
+    FixturePropertyViewModel::Neighbours canvas;
+    canvas.selectedFixtures = [&] {
+        std::vector<FixturePropertyViewModel::Selected> s;
+        for (auto* f : chosen) s.push_back({TessaroTouchMoveView::make(), f});
+        return s;
+    };
+    FixturePropertyViewModel properties{pm, canvas};
     model.insertArea("Stage");
     auto* mine = pm.context().insert<TessaroFixture>();
     pm.currentAreas[0]->addFixturesObject(mine);
     auto* theirs = pm.context().insert<TessaroFixture>();
     pm.currentAreas[1]->addFixturesObject(theirs);
     auto* loose = pm.context().insert<TessaroFixture>();
-    properties.neighbours.selectedFixtures = [&] {
-        std::vector<FixturePropertyViewModel::Selected> s;
-        for (auto* f : {mine, theirs, loose}) s.push_back({TessaroTouchMoveView::make(), f});
-        return s;
-    };
+    chosen = {mine, theirs, loose};
     model.insertArea("Bar");
     EXPECT_EQ(mine->area(), pm.currentAreas[2]);
     EXPECT_EQ(theirs->area(), pm.currentAreas[1]);

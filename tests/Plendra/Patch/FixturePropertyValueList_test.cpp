@@ -23,10 +23,11 @@ TEST(FixturePropertyValueList, PickingSizesAndFillers) {
     pm.createProject("Hall");
     auto* f = pm.context().insert<TessaroFixture>();
     pm.currentArea->addFixturesObject(f);
-    FixturePropertyViewModel model{pm};
-    model.neighbours.selectedFixtures = [&] {
+    FixturePropertyViewModel::Neighbours canvas;
+    canvas.selectedFixtures = [&] {
         return std::vector<FixturePropertyViewModel::Selected>{{TessaroTouchMoveView::make(), f}};
     };
+    FixturePropertyViewModel model{pm, canvas};
     int64_t shown = -1;
     model.updateSizeLabel = [&](int64_t i) { shown = i; };
     model.setChangingProperty(AddFixtureSelectionType::SIZE);

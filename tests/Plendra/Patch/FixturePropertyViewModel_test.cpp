@@ -17,23 +17,27 @@ class FixturePropertyTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    FixturePropertyViewModel model{pm};
     std::vector<FixturePropertyViewModel::Selected> selection, all;
-    int redraws = 0;
+    int redraws = 0, lit = 0;
+    std::vector<std::pair<TessaroArea*, TessaroArea*>> effectMoves;
+    FixturePropertyViewModel model{pm, neighbours()};
 
     void SetUp() override {
         pm.createProject("Hall");
         pm.addArea("Stage", 1);
         pm.addArea("Bar", 2);
         pm.reloadCurrentAreas();
-        model.neighbours.selectedFixtures = [this] { return selection; };
-        model.neighbours.allFixtures = [this] { return all; };
-        model.neighbours.redraw = [this] { ++redraws; };
-        pm.neighbours.selectedFixtures = [this] {
-            std::vector<TessaroFixture*> f;
-            for (auto& s : selection) f.push_back(s.fixture);
-            return f;
+    }
+    FixturePropertyViewModel::Neighbours neighbours() {
+        FixturePropertyViewModel::Neighbours n;
+        n.selectedFixtures = [this] { return selection; };
+        n.allFixtures = [this] { return all; };
+        n.redraw = [this] { ++redraws; };
+        n.moveEffectFixtures = [this](auto&, TessaroArea* from, TessaroArea* to) {
+            effectMoves.push_back({from, to});
         };
+        n.lightUp = [this](auto&) { ++lit; };
+        return n;
     }
     TessaroArea* area(size_t i) { return pm.currentAreas.at(i); }
     FixturePropertyViewModel::Selected add(int16_t shapeCode, Shape shape, TessaroArea* in,
@@ -135,9 +139,7 @@ TEST_F(FixturePropertyTest, NameRotationAndArrangementAreStored) {
     EXPECT_NEAR(m.view->angleToMove, 1.5707963, 1e-6);
 
     int64_t image = 0;
-    int lit = 0;
     model.updateMatrixImage = [&](int64_t code) { image = code; };
-    model.neighbours.lightUp = [&](auto&) { ++lit; };
     model.matrixArrangement = MatrixArrangementType::UP_LEFT_ALT;
     model.changeMatrixArrangement();
     EXPECT_EQ(m.fixture->arrangement(), 16);
@@ -157,10 +159,6 @@ TEST_F(FixturePropertyTest, AreaMovesAskFirstWhenEffectsWouldChange) {
     auto* layer = pm.context().insert<TessaroLayer>();
     layer->setArea(area(1));
     f.fixture->addLayerObject(layer);
-    std::vector<std::pair<TessaroArea*, TessaroArea*>> moves;
-    model.neighbours.moveEffectFixtures = [&](auto&, TessaroArea* a, TessaroArea* b) {
-        moves.push_back({a, b});
-    };
     std::optional<bool> asked;
     model.showEffectsWillChangeMessage = [&](bool b) { asked = b; };
     model.setChangingProperty(S::AREA);
@@ -175,8 +173,8 @@ TEST_F(FixturePropertyTest, AreaMovesAskFirstWhenEffectsWouldChange) {
     EXPECT_EQ(f.fixture->area(), area(2));
     EXPECT_EQ(label, "Bar");
     EXPECT_TRUE(f.fixture->layer().empty());
-    ASSERT_EQ(moves.size(), 1u);
-    EXPECT_EQ(moves[0], std::make_pair(area(1), area(2)));
+    ASSERT_EQ(effectMoves.size(), 1u);
+    EXPECT_EQ(effectMoves[0], std::make_pair(area(1), area(2)));
     // Layers of the first area keep the fixture, and the move needs no answer.
     auto* global = pm.context().insert<TessaroLayer>();
     global->setArea(area(0));

@@ -182,14 +182,15 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     EXPECT_EQ(matrix->universe(), 2);
 
     // The arrangement list's choice, through the property model, as the canvas links it.
-    FixturePropertyViewModel properties(pm);
-    properties.neighbours.selectedFixtures = [&] {
+    FixturePropertyViewModel::Neighbours canvas;
+    canvas.selectedFixtures = [&] {
         return std::vector<FixturePropertyViewModel::Selected>{{view, matrix}};
     };
-    properties.neighbours.libraryFixtureOf = libraryFixtureOf;
-    properties.neighbours.lightUp = [&](const TessaroTouchMoveView::Ref& v) {
+    canvas.libraryFixtureOf = libraryFixtureOf;
+    canvas.lightUp = [&](const TessaroTouchMoveView::Ref& v) {
         if (v) lightUpFixtureView(light, vm, *v, true);
     };
+    FixturePropertyViewModel properties(pm, canvas);
     // Wired left to right first: the top-left cell is the first, at the block's start.
     auto* cellsByRow = dynamic_cast<TessaroMatrixView*>(view.get());
     ASSERT_TRUE(cellsByRow);

@@ -346,15 +346,14 @@ TEST_F(ProjectManagerTest, FixtureCellsLeaveTheLayersOfOtherAreas) {
     pm.createLayer(0);
     pm.addFixturePositions(1, *f, true);
     pm.currentLayer->addFixtureObject(f);
-    std::vector<TessaroFixture*> selected{f};
-    pm.neighbours.selectedFixtures = [&] { return selected; };
-    EXPECT_FALSE(pm.selectedFixturesUsedInLayers());
+    const std::vector<TessaroFixture*> selected{f, nullptr};
+    EXPECT_FALSE(pm.selectedFixturesUsedInLayers(selected));
 
     pm.addArea("Stage", 0);
     pm.createLayer(0);
     pm.addFixturePositions(1, *f, true);
     pm.currentLayer->addFixtureObject(f);
-    EXPECT_TRUE(pm.selectedFixturesUsedInLayers());
+    EXPECT_TRUE(pm.selectedFixturesUsedInLayers(selected));
     ASSERT_EQ(f->fixturePosition().size(), 2u);
 
     pm.deleteFixtureCells(*f, false);  // moved: keeps its cells of the first area

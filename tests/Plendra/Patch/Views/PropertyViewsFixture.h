@@ -19,13 +19,17 @@ protected:
     QApplication& app = QtTestApplication::shared();
     StoreTest::TempFolder dir;
     Plendra::ProjectManager pm{dir.file("Tessaro.sqlite")};
-    Plendra::FixturePropertyViewModel model{pm};
     std::vector<Plendra::FixturePropertyViewModel::Selected> selection;
+    Plendra::FixturePropertyViewModel model{pm, canvas()};
 
     void SetUp() override {
         pm.createProject("Hall");
         pm.reloadCurrentAreas();
-        model.neighbours.selectedFixtures = [this] { return selection; };
+    }
+    Plendra::FixturePropertyViewModel::Neighbours canvas() {
+        Plendra::FixturePropertyViewModel::Neighbours n;
+        n.selectedFixtures = [this] { return selection; };
+        return n;
     }
     Plendra::TessaroFixture* add(int16_t shapeCode, Plendra::TessaroTouchMoveShape shape) {
         auto* f = pm.context().insert<Plendra::TessaroFixture>();

@@ -7,8 +7,8 @@
 #include "../../Canvas/Views/CanvasScreenModels.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
-#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
+#include "Shell/SharedFixtureProperties.h"
 #include "ViewsApp.h"
 
 namespace Plendra {
@@ -46,7 +46,7 @@ TEST_F(CanvasNeighboursTest, SelectionChangesReachTheGroupEditorAndTheOpenProper
     stored(1)->setName(std::string("Right"));
     view(0)->tessaroViewSize = TessaroTouchMoveSize::S;
     view(1)->tessaroViewSize = TessaroTouchMoveSize::L;
-    auto& properties = FixturePropertyViewModel::shared();
+    auto& properties = sharedFixtureProperties();
     auto* popover = new FixturePropertiesPopover(properties, {});
     screen->prepareForSegue(QStringLiteral("FixturePropertyViewSegue"), popover);
     EXPECT_EQ(neighbours.properties.data(), popover);

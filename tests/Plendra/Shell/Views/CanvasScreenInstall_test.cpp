@@ -22,7 +22,6 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/AddFixtureViewModel.h"
-#include "Patch/FixturePropertyViewModel.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
@@ -36,6 +35,7 @@
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/WizardScreen.h"
 #include "Selection/AreaSelectorViewModel.h"
+#include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Stage/FixtureViewModel.h"
 #include "Stage/MatrixImageViewModel.h"
@@ -129,9 +129,9 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     pm.selectArea(1);
     auto* list = screen->areaContainerView->findChild<AreaSelectorScreen*>();
     list->currentEditAreaIndex = 1;
-    FixturePropertyViewModel::shared().deletedFixturesArea = 0;
+    sharedFixtureProperties().deletedFixturesArea = 0;
     list->deleteEditedArea();
-    EXPECT_EQ(FixturePropertyViewModel::shared().deletedFixturesArea, 1);
+    EXPECT_EQ(sharedFixtureProperties().deletedFixturesArea, 1);
     EXPECT_EQ(pm.currentArea, pm.currentAreas.front());
 
     // The colour picker opens over the canvas with the canvas's colours.
@@ -276,7 +276,7 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
             view->tessaroSelectedMode = TessaroSelectedMode::Selected;
             fixtures.fixturesDictionary.push_back({view, nullptr});
         }
-        auto& properties = FixturePropertyViewModel::shared();
+        auto& properties = sharedFixtureProperties();
         for (auto [second, shown] :
              {std::pair{TessaroTouchMoveSize::L, TessaroTouchMoveSize::Various},
               std::pair{TessaroTouchMoveSize::S, TessaroTouchMoveSize::S}}) {
