@@ -412,7 +412,7 @@ void PlayWriteViewModel::removeScene() {
     editScene.reset();
     updateAreaWriteState(areaIndex);
     if (reloadArea) reloadArea(areaIndex);
-    if (m_store.neighbours.setSceneIndex) m_store.neighbours.setSceneIndex(0);
+    m_store.sceneIndex = 0;
     if (m_store.neighbours.loadSelectedScene) m_store.neighbours.loadSelectedScene();
 }
 

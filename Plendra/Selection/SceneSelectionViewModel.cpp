@@ -11,15 +11,11 @@ namespace Plendra {
 SceneSelectionViewModel::SceneSelectionViewModel(ProjectManager& manager,
                                                  LayerSelectorViewModel& layers,
                                                  EffectEngine& engine)
-    : m_manager(manager), m_layers(layers), m_engine(engine) {
-    m_manager.neighbours.sceneIndex = [this] { return sceneIndex; };
-    m_manager.neighbours.setSceneIndex = [this](int64_t index) { sceneIndex = index; };
+    : sceneIndex(manager.sceneIndex), m_manager(manager), m_layers(layers), m_engine(engine) {
     m_manager.neighbours.loadSelectedScene = [this] { loadSelectedScene(); };
 }
 
 SceneSelectionViewModel::~SceneSelectionViewModel() {
-    m_manager.neighbours.sceneIndex = nullptr;
-    m_manager.neighbours.setSceneIndex = nullptr;
     m_manager.neighbours.loadSelectedScene = nullptr;
 }
 

@@ -14,7 +14,7 @@ class LayerSelectorViewModel;
 // thrown away and effects, layer selection and playback start clean.
 class SceneSelectionViewModel {
 public:
-    // Becomes the manager's scene index and scene loader. A loaded scene clears the layer
+    // Becomes the manager's scene loader. A loaded scene clears the layer
     // list's selected row and starts the engine's effects and clock clean.
     SceneSelectionViewModel(ProjectManager& manager, LayerSelectorViewModel& layers,
                             EffectEngine& engine);
@@ -23,7 +23,8 @@ public:
     SceneSelectionViewModel& operator=(const SceneSelectionViewModel&) = delete;
     static SceneSelectionViewModel& shared();
 
-    int64_t sceneIndex = 0;
+    // The store's: the index the store re-applies when the current area is set again.
+    int64_t& sceneIndex;
     std::function<void(int64_t)> updateSceneName;
 
     // False (nothing loaded) when `sceneIndex` names no scene of the current area.

@@ -133,7 +133,7 @@ void ProjectManager::createProject(const std::string& name) {
     reloadCurrentAreas();
     saveContext();
     addArea("Global", 0);
-    if (neighbours.setSceneIndex) neighbours.setSceneIndex(0);
+    sceneIndex = 0;
     if (neighbours.loadSelectedScene) neighbours.loadSelectedScene();
 }
 
@@ -215,7 +215,6 @@ void ProjectManager::setCurrentArea(TessaroArea* area) {
     currentArea = area;
     auto scenes = area ? scenesInOrder(*area) : std::vector<TessaroScene*>{};
     if (area == previous) {
-        int64_t sceneIndex = neighbours.sceneIndex ? neighbours.sceneIndex() : 0;
         if (sceneIndex < 0 || size_t(sceneIndex) >= scenes.size()) {
             if (!scenes.empty()) currentScene = scenes.front();
             return;

@@ -58,8 +58,7 @@ class ProjectManager {
 public:
     // What the neighbouring screens and models supply; each may be left unset.
     struct Neighbours {
-        std::function<int64_t()> sceneIndex;
-        std::function<void(int64_t)> setSceneIndex;
+        // The scene selection loads the scene at `sceneIndex`.
         std::function<void()> loadSelectedScene;
         // The fixture-property model: a new area exists, and the selected
         // fixtures move into it.
@@ -132,6 +131,9 @@ public:
     static const std::array<std::array<double, 3>, kAreaColorCount>& areaColors();
     TessaroArea* currentArea = nullptr;
     TessaroScene* currentScene = nullptr;
+    // The index, in scene order, of the scene chosen in the current area: the scene
+    // selection's `sceneIndex`.
+    int64_t sceneIndex = 0;
     std::vector<TessaroArea*> currentAreas;
 
     void setCurrentArea(TessaroArea* area);

@@ -39,8 +39,7 @@ protected:
 };
 
 TEST_F(ProjectManagerTest, ANewProjectHasItsGlobalAreaAndFirstScene) {
-    int64_t shownScene = -1;
-    pm.neighbours.setSceneIndex = [&](int64_t i) { shownScene = i; };
+    pm.sceneIndex = 4;
     pm.createProject("Hall");
     ASSERT_EQ(pm.currentAreas.size(), 1u);
     EXPECT_EQ(pm.currentArea, pm.currentAreas[0]);
@@ -50,7 +49,7 @@ TEST_F(ProjectManagerTest, ANewProjectHasItsGlobalAreaAndFirstScene) {
     EXPECT_EQ(pm.currentScene->name(), "Scene 1");
     EXPECT_TRUE(pm.currentScene->writeToStandAlone());
     EXPECT_EQ(pm.areaColorCount, 0);
-    EXPECT_EQ(shownScene, 0);
+    EXPECT_EQ(pm.sceneIndex, 0);
     EXPECT_FALSE(pm.context().hasChanges());
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT name FROM TessaroScene"), "Scene 1\n");
 }
@@ -168,7 +167,7 @@ TEST_F(ProjectManagerTest, AreasAndScenesFollowTheRules) {
     pm.updateArea = [&](int64_t) { ++updates; };
     pm.addScene("Two");
     pm.addScene("Three");
-    pm.neighbours.sceneIndex = [] { return int64_t{5}; };
+    pm.sceneIndex = 5;
     pm.setCurrentArea(global);  // same area, index past the scenes
     EXPECT_EQ(pm.currentScene->name(), "Scene 1");
     EXPECT_EQ(updates, 0);
