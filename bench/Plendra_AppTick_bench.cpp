@@ -34,7 +34,9 @@
 
 #include "HardwareLink/QorManager.h"
 #include "Platform/DispatchQueue.h"
+#include "Plendra/Shell/FakeMenuViews.h"
 #include "Plendra/Shell/FakeShellLibrary.h"
+#include "Plendra/Shell/NoWindow.h"
 #include "Plendra_EffectBenchScene.h"
 #include "Qor_BenchFloor.h"
 #include "Qor_BenchOrbNetRack.h"
@@ -147,8 +149,9 @@ private:
 // scene loaded into the shared engine and the canvas drawn by the views' renderer.
 struct App {
     App()
-        : assembly(prepared(data.path()),
-                   [] { return std::make_shared<ShellTest::FakeLibrary>(); }),
+        : assembly(
+              prepared(data.path()), [] { return std::make_shared<ShellTest::FakeLibrary>(); },
+              views, window),
           scene(&assembly.engine(), Cells, false,
                 [](int64_t w, int64_t h) { return std::make_unique<QtMatrixPainter>(w, h); }),
           renderer(assembly.engine().fixtureModel) {
@@ -201,6 +204,8 @@ struct App {
     }
 
     Qor_ToolRunner::TempDir data;
+    ShellTest::FakeMenuViews views;
+    ShellTest::NoWindow window;
     AppAssembly assembly;
     PlendraBench::Scene scene;
     FixtureImageRenderer renderer;

@@ -14,6 +14,7 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/CustomSoftwareProfile.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "NoWindow.h"
 #include "OwnProcess.h"
 #include "Platform/DispatchQueue.h"
 #include "Qorvane/Qor.h"
@@ -32,15 +33,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// No window: nothing to cover, no canvas.
-struct NoWindow final : LifecycleWindow {
-    void showLoadingOverlay() override {}
-    SceneRect windowBounds() const override { return {}; }
-    bool canvasHoldsFixtures() const override { return false; }
-    void resetZoom() override {}
-    void fitFixturesInView() override {}
-};
-
 // Each test runs in a process of its own (OWN_PROCESS_TEST), so the shared models are made
 // here for the first time, over a data folder of the test's own.
 struct Assembled {
@@ -48,7 +40,7 @@ struct Assembled {
     std::string resources = data.file("resources");
     std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
     ShellTest::FakeMenuViews views;
-    NoWindow window;
+    ShellTest::NoWindow window;
     std::unique_ptr<AppAssembly> app;
 
     Assembled() {
@@ -84,10 +76,9 @@ OWN_PROCESS_TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftU
     EXPECT_EQ(a.app->check(), "EffectEngine.matrixPainterFactory is not set");
     a.setViewCollaborators();
     EXPECT_EQ(a.app->check(), "");
-    // One collaborator taken away fails the start with its name.
-    a.app->store().saveFailed = nullptr;
-    EXPECT_EQ(a.app->check(), "ProjectManager.saveFailed is not set");
-    a.app->store().saveFailed = [](const std::string&) {};
+    // Taken away again, it fails the start with its name.
+    a.app->engine().matrixPainterFactory = nullptr;
+    EXPECT_EQ(a.app->check(), "EffectEngine.matrixPainterFactory is not set");
 }
 
 OWN_PROCESS_TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsProfile) {

@@ -102,9 +102,9 @@ OWN_PROCESS_TEST(ShellApp, EndingTheAppStopsTheDMXClockBeforeTheWindowGoes) {
 
 OWN_PROCESS_TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
     App a;
-    a.app->assembly().store().saveFailed = nullptr;
+    a.app->assembly().engine().matrixPainterFactory = nullptr;
     EXPECT_FALSE(a.app->start());
-    EXPECT_EQ(a.app->startError(), "ProjectManager.saveFailed is not set");
+    EXPECT_EQ(a.app->startError(), "EffectEngine.matrixPainterFactory is not set");
     EXPECT_FALSE(a.app->window()->isVisible());
     EXPECT_EQ(a.library->enumerations, 0);
 }
