@@ -16,9 +16,7 @@ PhoneListButton::PhoneListButton(QWidget* list, const QString& name, const QStri
     list->setParent(m_home);
     connect(this, &QToolButton::clicked, this, [this] {
         if (!present || !m_list || m_list->isVisible()) return;
-        // The popover's top right under the button's bottom right, its left middle the anchor.
-        const QSize size = m_list->sizeHint() + QSize(16, 16);
-        present(QPoint(width() - size.width(), height() + 4 + size.height() / 2));
+        present(QPoint(width(), height() + 4));
     });
 }
 
@@ -34,13 +32,6 @@ QWidget* PhoneListButton::takeList() {
 }
 
 void PhoneListButton::listPresented(PopoverWidget* popover) {
-    // Sized now: its top right just under the button's bottom right, while it stays inside the
-    // window.
-    const QPoint under = mapToGlobal(QPoint(width(), height() + 4));
-    const QWidget* host = PopoverWidget::appWindowOf(this);
-    const QRect area = host ? QRect(host->mapToGlobal(QPoint(0, 0)), host->size()) : QRect();
-    const QRect wanted(QPoint(under.x() - popover->width(), under.y()), popover->size());
-    if (area.isValid() && area.contains(wanted)) popover->move(wanted.topLeft());
     QPointer<PhoneListButton> self(this);
     connect(popover, &PopoverWidget::dismissed, this, [self] {
         if (self && self->m_list) self->m_list->setParent(self->m_home);

@@ -20,8 +20,9 @@ public:
     QWidget* takeList();
     // The popover that shows the list gives it back when it shuts.
     void listPresented(PopoverWidget* popover);
-    // Performs the segue that presents the list, with the point under the button the popover
-    // opens at (in the button's coordinates).
+    // Performs the segue that presents the list, with the point just under the button's bottom
+    // right (in the button's coordinates) where the popover's top right goes, while it stays
+    // inside the window.
     std::function<void(QPoint anchor)> present;
     // What shuts the popover: the list calls it when a choice closes it.
     std::function<void()> dismiss();

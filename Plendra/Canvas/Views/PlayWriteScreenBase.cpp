@@ -41,20 +41,6 @@ PlayWriteScreenBase::PlayWriteScreenBase(PlayWriteScreenContext context,
     };
     connect(writeAllButton, &QPushButton::clicked, this, [this] { controller.writeAll(); });
     connect(writeSelButton, &QPushButton::clicked, this, [this] { controller.writeSelection(); });
-    // The progress popover is built by the screen that asks for it.
-    if (!m_presenter->hasSegue(QStringLiteral("WritingProgressionSegue")))
-        m_presenter->addSegue(QStringLiteral("WritingProgressionSegue"), Presenter::Style::Popover,
-                              [](QWidget* sender) -> QWidget* {
-                                  auto* screen = qobject_cast<PlayWriteScreenBase*>(sender);
-                                  if (!screen) return nullptr;
-                                  auto* popover = new WritingProgressionPopover;
-                                  popover->colorAreaArray =
-                                      WritingProgressionViewModel::writtenAreaColors(
-                                          screen->m_context.model.areaCellViewModels);
-                                  popover->load(screen->m_context.store, screen->m_context.writer);
-                                  screen->progressPopover = popover;
-                                  return popover;
-                              });
 }
 
 PlayWriteScreenBase::~PlayWriteScreenBase() = default;

@@ -34,6 +34,8 @@ public:
     PlayWriteScreenController controller;
 
     Presenter* presenter() const { return m_presenter; }
+    // What the screen works with; the shell's popovers show it too.
+    const PlayWriteScreenContext& context() const { return m_context; }
     // The alert shown last, while it is open.
     QMessageBox* lastAlert() const { return m_lastAlert; }
     QPointer<WritingProgressionPopover> progressPopover;

@@ -5,7 +5,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "Canvas/Views/PlayWriteSelectAreaPopover.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/Views/AreaColorDot.h"
@@ -74,14 +73,6 @@ PlayWriteScreenPhone::PlayWriteScreenPhone(PlayWriteScreenContext context, Prese
     });
     // The header's area button opens the area list.
     connect(areaButton, &QPushButton::clicked, this, [this] { showSelectAreaPopover(); });
-    if (!this->presenter()->hasSegue(QStringLiteral("PlayWriteSelectAreaSegue")))
-        this->presenter()->addSegue(QStringLiteral("PlayWriteSelectAreaSegue"),
-                                    Presenter::Style::Popover, [](QWidget* sender) -> QWidget* {
-                                        auto* screen = qobject_cast<PlayWriteScreenPhone*>(sender);
-                                        if (!screen) return nullptr;
-                                        return new PlayWriteSelectAreaPopover(
-                                            screen->m_context.model, screen->controller);
-                                    });
 
     auto& model = m_context.model;
     model.updateCollection = guarded([this] { showSelectedArea(); });

@@ -6,8 +6,6 @@
 #include "Ground/LocalizedTexts.h"
 #include "Patch/Views/PatchCellDelegate.h"
 #include "Patch/Views/PatchGridModel.h"
-#include "Patch/Views/PatchSelectionPopover.h"
-#include "Patch/Views/UniverseSelectionPopover.h"
 #include "Presentation/Views/Presenter.h"
 
 namespace Plendra {
@@ -15,12 +13,6 @@ namespace Plendra {
 namespace {
 
 QString text(const char* key) { return QString::fromStdString(localizedText(key)); }
-
-PatchScreen* screenOf(QWidget* sender) {
-    for (QWidget* w = sender; w; w = w->parentWidget())
-        if (auto* screen = qobject_cast<PatchScreen*>(w)) return screen;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -105,28 +97,6 @@ PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
     };
     m_model.showClearPatchButton = [this](bool shown) { clearPatchButton->setVisible(shown); };
 
-    if (!m_presenter->hasSegue(QStringLiteral("PatchSelectionSegue")))
-        m_presenter->addSegue(QStringLiteral("PatchSelectionSegue"), Presenter::Style::Popover,
-                              [](QWidget* sender) -> QWidget* {
-                                  auto* screen = screenOf(sender);
-                                  if (!screen) return nullptr;
-                                  auto* popover = new PatchSelectionPopover;
-                                  popover->patchTypeSelected = [screen](PatchType type) {
-                                      screen->model().patchTypeSelected(type);
-                                  };
-                                  return popover;
-                              });
-    if (!m_presenter->hasSegue(QStringLiteral("UniverseSelectionSegue")))
-        m_presenter->addSegue(QStringLiteral("UniverseSelectionSegue"), Presenter::Style::Popover,
-                              [](QWidget* sender) -> QWidget* {
-                                  auto* screen = screenOf(sender);
-                                  if (!screen) return nullptr;
-                                  auto* popover = new UniverseSelectionPopover;
-                                  popover->universeSelected = [screen](int64_t n) {
-                                      screen->model().universeSelected(n);
-                                  };
-                                  return popover;
-                              });
     m_model.load();
     refreshTitles();
 }

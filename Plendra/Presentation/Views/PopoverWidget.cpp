@@ -36,7 +36,7 @@ QRect PopoverWidget::allowedArea(QPoint anchor) const {
     return {};
 }
 
-void PopoverWidget::showAt(QPoint anchor) {
+void PopoverWidget::showAt(QPoint anchor, Corner corner) {
     const QRect area = allowedArea(anchor);
     // Never larger than the window it opens over: its content is squeezed, not cut off.
     if (area.isValid()) setMaximumSize(area.size());
@@ -45,7 +45,8 @@ void PopoverWidget::showAt(QPoint anchor) {
     // screen squeezes a popover the window has room for: it takes what its content asks.
     if (area.isValid())
         resize(size().expandedTo(sizeHint().expandedTo(minimumSizeHint()).boundedTo(area.size())));
-    QPoint topLeft(anchor.x(), anchor.y() - height() / 2);
+    QPoint topLeft = corner == Corner::TopRight ? QPoint(anchor.x() - width(), anchor.y())
+                                                : QPoint(anchor.x(), anchor.y() - height() / 2);
     if (area.isValid()) {
         topLeft.setX(std::clamp(topLeft.x(), area.left(),
                                 std::max(area.left(), area.left() + area.width() - width())));

@@ -15,9 +15,11 @@ public:
     explicit PopoverWidget(QWidget* parent = nullptr);
     void setContent(QWidget* content);
     QWidget* content() const { return m_content; }
-    // Places the popup's left middle at the anchor, kept whole inside the app's window (the
+    // The point of the popup that goes to the anchor.
+    enum class Corner { LeftMiddle, TopRight };
+    // Places the popup's `corner` at the anchor, kept whole inside the app's window (the
     // anchor's screen without one).
-    void showAt(QPoint globalAnchor);
+    void showAt(QPoint globalAnchor, Corner corner = Corner::LeftMiddle);
     std::function<bool()> shouldDismiss;
     // The window below every popup holding `w` (w's own window when it lies in none).
     static QWidget* appWindowOf(QWidget* w);

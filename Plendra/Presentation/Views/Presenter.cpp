@@ -25,7 +25,8 @@ void Presenter::addSegue(const QString& id, Style style, Factory factory) {
     m_segues[id] = {style, std::move(factory)};
 }
 
-QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
+QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
+                            PopoverWidget::Corner corner) {
     const auto found = m_segues.find(id);
     if (found == m_segues.end() || !found->second.factory) return nullptr;
     QWidget* destination = found->second.factory(sender);
@@ -44,7 +45,8 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor) {
             // Always a popover, whatever the window's size.
             auto* popover = new PopoverWidget(m_window);
             popover->setContent(destination);
-            popover->showAt(sender ? sender->mapToGlobal(anchor) : m_window->mapToGlobal(anchor));
+            popover->showAt(sender ? sender->mapToGlobal(anchor) : m_window->mapToGlobal(anchor),
+                            corner);
             m_presented.push_back({popover});
             for (const auto& hook : m_presentedHooks) hook(id, popover, sender);
             return destination;

@@ -9,9 +9,9 @@
 #include <map>
 #include <vector>
 
-namespace Plendra {
+#include "Presentation/Views/PopoverWidget.h"
 
-class PopoverWidget;
+namespace Plendra {
 
 // The app's navigation stack: screens pushed on top of each other, the first at the bottom.
 class NavigationStack : public QStackedWidget {
@@ -45,9 +45,10 @@ public:
     using Presented = std::function<void(const QString& id, PopoverWidget*, QWidget* sender)>;
     void addPresented(Presented hook) { m_presentedHooks.push_back(std::move(hook)); }
 
-    // Popovers open at `anchor`, given in the sender's coordinates. Answers the
-    // shown widget, or null for an unknown id.
-    QWidget* perform(const QString& id, QWidget* sender, QPoint anchor = {});
+    // Popovers open with their `corner` at `anchor`, given in the sender's coordinates.
+    // Answers the shown widget, or null for an unknown id.
+    QWidget* perform(const QString& id, QWidget* sender, QPoint anchor = {},
+                     PopoverWidget::Corner corner = PopoverWidget::Corner::LeftMiddle);
     // Back to the screen below the top one (push) or shut the top popover or modal; false
     // when nothing is left to pop or the top popover refused to shut (it stays presented).
     bool unwind();

@@ -7,6 +7,11 @@ namespace Plendra {
 
 using namespace SceneViews;
 
+namespace {
+// As wide as the phone's area list.
+constexpr int kListWidth = 320;
+}  // namespace
+
 LayerSelectorScreenPhone::LayerSelectorScreenPhone(Links links, QWidget* parent)
     : LayerSelectorScreen(links, parent, false),
       m_noEffects(new QLabel(qs(localizedText("No effects in this scene")), this)) {
@@ -14,9 +19,12 @@ LayerSelectorScreenPhone::LayerSelectorScreenPhone(Links links, QWidget* parent)
     setStyleSheet("LayerSelectorScreenPhone { background: white; }");
     m_noEffects->setObjectName("noEffectsLabel");
     m_noEffects->setAlignment(Qt::AlignCenter);
-    m_noEffects->setGeometry(0, 30, 320, 40);
+    m_noEffects->setGeometry(0, 30, kListWidth, 40);
     numberOfVisibleRows = 7;
     preferredHeight = 44;
+    // A new window's default width would make its popover span the whole window, away from
+    // its button.
+    resize(kListWidth, height());
     rebuildRows();
     refreshSize();
 }
@@ -25,7 +33,7 @@ LayerSelectorCell* LayerSelectorScreenPhone::makeCell() { return new LayerSelect
 
 QSize LayerSelectorScreenPhone::sizeHint() const {
     const double h = double(m_links.model.layerCellViewModels.size()) * preferredHeight;
-    const int w = width() > 0 ? width() : 320;
+    const int w = width() > 0 ? width() : kListWidth;
     // An empty list and one past the visible rows both take 100 points; the table scrolls.
     if (h != 0 && h < preferredHeight * numberOfVisibleRows) return QSize(w, int(h));
     return QSize(w, 100);

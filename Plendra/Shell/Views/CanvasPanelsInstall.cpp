@@ -246,7 +246,8 @@ std::function<void()> listButton(FixtureArrangerViewController& canvas, Presente
     embed(container, button);
     QPointer<FixtureArrangerViewController> self(&canvas);
     button->present = [self, button, id = QString::fromLatin1(segue), &presenter](QPoint anchor) {
-        if (self && presenter.hasSegue(id)) presenter.perform(id, button, anchor);
+        if (self && presenter.hasSegue(id))
+            presenter.perform(id, button, anchor, PopoverWidget::Corner::TopRight);
     };
     return button->dismiss();
 }

@@ -28,6 +28,7 @@
 #include "Shell/Views/CanvasSegues.h"
 #include "Shell/Views/PatchSegues.h"
 #include "Shell/Views/SceneSegues.h"
+#include "Shell/Views/ScreenPopovers.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
@@ -102,6 +103,7 @@ void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& present
 
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu) {
     installPatchSegues(presenter);
+    installPatchScreenPopovers(presenter);
     // The fixture edit screen's delete puts the canvas back to its selection tools.
     setShowSelectFixtureMode([](QWidget* sender) {
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))

@@ -8,6 +8,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/Views/ScreenPopovers.h"
 #include "Stage/FixtureViewModel.h"
 
 namespace Plendra {
@@ -24,6 +25,7 @@ PlayWriteNavigation::PlayWriteNavigation(MenuViewModel& menu, NavigationStack* s
 PlayWriteNavigation* PlayWriteNavigation::install(MenuViewModel& menu, NavigationStack* stack,
                                                   Presenter* presenter, Idiom idiom,
                                                   ContextSource context) {
+    if (presenter) installPlayWriteScreenPopovers(*presenter);
     return new PlayWriteNavigation(menu, stack, presenter, idiom, std::move(context));
 }
 

@@ -34,6 +34,7 @@
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuView.h"
 #include "Shell/Views/PlayWriteNavigation.h"
+#include "Shell/Views/ScreenPopovers.h"
 #include "Stage/FixtureViewModel.h"
 
 using namespace Plendra;
@@ -107,6 +108,7 @@ TEST(WriteProgressViews, TheRingDrawsNothingUntilToldThenAQuarterArcFromTheTop) 
 
 TEST_F(Views, TheProgressPopoverShowsTheWrittenAreasAndClosesAt99Only) {
     PlayWriteScreen screen(context());
+    installPlayWriteScreenPopovers(*screen.presenter());
     screen.resize(1000, 700);
     screen.show();
     model.setSceneWrite(0, 1, false);  // area 1 not written: one dot
@@ -150,6 +152,7 @@ TEST_F(Views, CapacityAlertCancelStartsNothingAndForceWrites) {
             screen = std::make_unique<PlayWriteScreenPhone>(context());
         else
             screen = std::make_unique<PlayWriteScreen>(context());
+        installPlayWriteScreenPopovers(*screen->presenter());
         screen->resize(c.phone ? 375 : 1000, 700);
         screen->show();
         timerSwitches.clear();
@@ -225,6 +228,7 @@ TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
     everySceneLasts(8);
     leaveFree(4096);
     PlayWriteScreen screen(context());
+    installPlayWriteScreenPopovers(*screen.presenter());
     screen.resize(1000, 700);
     screen.show();
     QTest::mouseClick(screen.writeAllButton, Qt::LeftButton);
@@ -415,6 +419,7 @@ TEST_F(Views, PhoneShowsOneAreaChangedBySwipeKeysAndTheAreaList) {
     pm.addArea("Side", 1);
     build();
     PlayWriteScreenPhone phone(context());
+    installPlayWriteScreenPopovers(*phone.presenter());
     phone.resize(375, 667);
     phone.show();
     QTest::qWait(10);

@@ -13,6 +13,7 @@
 #include "Patch/Views/UniverseSelectionPopover.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
+#include "Shell/Views/ScreenPopovers.h"
 #include "support/QtTestApplication.h"
 
 // The font library keeps its parsed configuration until exit.
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         PatchTest::PatchScreen::SetUp();
         presenter = std::make_unique<Presenter>(nullptr, &window);
+        installPatchScreenPopovers(*presenter);
     }
     void open(bool phone) {
         if (phone)

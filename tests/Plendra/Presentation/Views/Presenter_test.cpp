@@ -188,3 +188,33 @@ TEST(PopoverWidget, TakesWhatItsContentAsksUpToItsWindow) {
         popover->close();
     }
 }
+
+// The anchor takes the popover's left middle or its top right; near the window's edges the
+// popover moves in so as to lie whole inside the window.
+TEST(PopoverWidget, ItsCornerGoesToTheAnchorWhileItFitsTheWindow) {
+    PresentationViewsTest::application();
+    using Corner = PopoverWidget::Corner;
+    const struct {
+        Corner corner;
+        QPoint anchor, topLeft;
+    } cases[] = {{Corner::LeftMiddle, {500, 400}, {500, 300}},
+                 {Corner::TopRight, {500, 400}, {300, 400}},
+                 {Corner::TopRight, {100, 700}, {0, 600}},
+                 {Corner::LeftMiddle, {900, 50}, {800, 0}}};
+    QWidget window;
+    window.resize(1000, 800);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const auto& c : cases) {
+        auto* popover = new PopoverWidget(&window);
+        popover->layout()->setContentsMargins(0, 0, 0, 0);
+        popover->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget;
+        content->setFixedSize(200, 200);
+        popover->setContent(content);
+        popover->showAt(window.mapToGlobal(c.anchor), c.corner);
+        EXPECT_EQ(window.mapFromGlobal(popover->pos()), c.topLeft)
+            << c.anchor.x() << "," << c.anchor.y();
+        popover->close();
+    }
+}

@@ -503,6 +503,8 @@ OWN_PROCESS_TEST(WindowFitPhone, TheLayerListIsAPopoverNotingOnlyAnEmptyScene) {
     auto* list = shownChild<LayerSelectorScreen>(topPopover());
     ASSERT_TRUE(list);
     expectFits(topPopover(), s.window(), "layer list");
+    EXPECT_EQ(globalRect(topPopover()).topRight(), globalRect(open).bottomRight() + QPoint(0, 5))
+        << "the list is not just under its button's right end";
     EXPECT_TRUE(note->isHidden()) << "the note shows over a scene with a layer";
     QTableWidget* rows = list->layerTableView();
     ASSERT_EQ(rows->rowCount(), 1);
@@ -582,6 +584,8 @@ OWN_PROCESS_TEST(WindowFitPhone, TheAreaListIsAPopoverThatLeavesTheCanvasItsTaps
     ASSERT_TRUE(rows) << "the button opens no area list";
     expectFits(popover, s.window(), "area list");
     EXPECT_FALSE(globalRect(popover).intersects(globalRect(open))) << "the list covers its button";
+    EXPECT_EQ(globalRect(popover).topRight(), globalRect(open).bottomRight() + QPoint(0, 5))
+        << "the list is not just under its button's right end";
     EXPECT_FALSE(rows->horizontalScrollBar()->isVisible()) << "the area rows scroll sideways";
     ASSERT_EQ(rows->count(), 1);
     EXPECT_TRUE(rows->viewport()->rect().contains(rows->visualItemRect(rows->item(0))));

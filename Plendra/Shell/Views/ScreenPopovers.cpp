@@ -1,0 +1,70 @@
+#include "Shell/Views/ScreenPopovers.h"
+
+#include "Canvas/Views/PlayWriteScreenPhone.h"
+#include "Canvas/Views/PlayWriteSelectAreaPopover.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/Views/WritingProgressionPopover.h"
+#include "HardwareLink/WritingProgressionViewModel.h"
+#include "Patch/Views/PatchScreen.h"
+#include "Patch/Views/PatchSelectionPopover.h"
+#include "Patch/Views/UniverseSelectionPopover.h"
+#include "Presentation/Views/Presenter.h"
+
+namespace Plendra {
+
+namespace {
+
+void addOnce(Presenter& presenter, const char* id, Presenter::Factory factory) {
+    const QString name = QString::fromLatin1(id);
+    if (!presenter.hasSegue(name))
+        presenter.addSegue(name, Presenter::Style::Popover, std::move(factory));
+}
+
+// The patch screen holding the button that asked.
+PatchScreen* patchScreenOf(QWidget* sender) {
+    for (QWidget* w = sender; w; w = w->parentWidget())
+        if (auto* screen = qobject_cast<PatchScreen*>(w)) return screen;
+    return nullptr;
+}
+
+}  // namespace
+
+void installPatchScreenPopovers(Presenter& presenter) {
+    addOnce(presenter, "PatchSelectionSegue", [](QWidget* sender) -> QWidget* {
+        auto* screen = patchScreenOf(sender);
+        if (!screen) return nullptr;
+        auto* popover = new PatchSelectionPopover;
+        popover->patchTypeSelected = [screen](PatchType type) {
+            screen->model().patchTypeSelected(type);
+        };
+        return popover;
+    });
+    addOnce(presenter, "UniverseSelectionSegue", [](QWidget* sender) -> QWidget* {
+        auto* screen = patchScreenOf(sender);
+        if (!screen) return nullptr;
+        auto* popover = new UniverseSelectionPopover;
+        popover->universeSelected = [screen](int64_t n) { screen->model().universeSelected(n); };
+        return popover;
+    });
+}
+
+void installPlayWriteScreenPopovers(Presenter& presenter) {
+    addOnce(presenter, "WritingProgressionSegue", [](QWidget* sender) -> QWidget* {
+        auto* screen = qobject_cast<PlayWriteScreenBase*>(sender);
+        if (!screen) return nullptr;
+        const PlayWriteScreenContext& context = screen->context();
+        auto* popover = new WritingProgressionPopover;
+        popover->colorAreaArray =
+            WritingProgressionViewModel::writtenAreaColors(context.model.areaCellViewModels);
+        popover->load(context.store, context.writer);
+        screen->progressPopover = popover;
+        return popover;
+    });
+    addOnce(presenter, "PlayWriteSelectAreaSegue", [](QWidget* sender) -> QWidget* {
+        auto* screen = qobject_cast<PlayWriteScreenPhone*>(sender);
+        if (!screen) return nullptr;
+        return new PlayWriteSelectAreaPopover(screen->context().model, screen->controller);
+    });
+}
+
+}  // namespace Plendra
