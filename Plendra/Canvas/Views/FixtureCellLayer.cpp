@@ -23,6 +23,9 @@ uint32_t byteMul(uint32_t x, uint32_t a) {
     return x | t;
 }
 
+// How many cells ahead compose asks for the lines it writes.
+constexpr size_t kWriteAhead = 2;
+
 double clampedPart(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
 // A part as QColor keeps it from a float (16 bits, rounded) and gives it back (8 bits).
@@ -143,6 +146,16 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
     std::vector<uint32_t> blended(m_mostOvers);
     const auto stride = size_t(image.bytesPerLine()) / 4;
     for (size_t i = 0; i < m_cells.size(); ++i) {
+        // Writes to memory not in cache wait for its lines: the lines of a cell a few on are
+        // asked for now, as the writes of one cell alone keep too few of them on the way.
+        if (i + kWriteAhead < m_cells.size()) {
+            const QRect& ahead = m_cells[i + kWriteAhead].pixels;
+            const uint32_t* at = out + size_t(ahead.y()) * stride + size_t(ahead.x());
+            for (int y = 0; y < ahead.height(); ++y, at += stride) {
+                __builtin_prefetch(at, 1);
+                __builtin_prefetch(at + ahead.width() - 1, 1);
+            }
+        }
         const uint32_t fill = m_colours[i];
         if (held[i] == fill) continue;
         held[i] = fill;

@@ -99,19 +99,48 @@ void clearPixels(QPainter& p, const QRect& pixels, qreal ratio) {
     p.restore();
 }
 
-template <typename T>
-void note(std::vector<uint64_t>& look, T value) {
-    if constexpr (std::is_floating_point_v<T>)
-        look.push_back(std::bit_cast<uint64_t>(double(value)));
-    else if constexpr (std::is_pointer_v<T>)
-        look.push_back(uint64_t(reinterpret_cast<uintptr_t>(value)));
-    else
-        look.push_back(uint64_t(value));
-}
+// Notes a look over the one kept: while each note equals the kept one nothing is written, and
+// from the first that differs on the kept look is the new one. A steady frame thus reads the
+// kept look once instead of writing it anew and comparing the two.
+class LookNotes {
+public:
+    explicit LookNotes(std::vector<uint64_t>& kept) : m_kept(kept) {}
+    template <typename T>
+    void operator()(T value) {
+        uint64_t v;
+        if constexpr (std::is_floating_point_v<T>)
+            v = std::bit_cast<uint64_t>(double(value));
+        else if constexpr (std::is_pointer_v<T>)
+            v = uint64_t(reinterpret_cast<uintptr_t>(value));
+        else
+            v = uint64_t(value);
+        if (m_same) {
+            if (m_at < m_kept.size() && m_kept[m_at] == v) {
+                ++m_at;
+                return;
+            }
+            m_same = false;
+            m_kept.resize(m_at);
+        }
+        m_kept.push_back(v);
+    }
+    void rect(const CanvasRect& r) {
+        for (double v : {r.x, r.y, r.width, r.height}) (*this)(v);
+    }
+    // Whether the look differs from the kept one, which from now on is this look.
+    bool changed() {
+        if (m_same && m_at != m_kept.size()) {
+            m_same = false;
+            m_kept.resize(m_at);
+        }
+        return !m_same;
+    }
 
-void noteRect(std::vector<uint64_t>& look, const CanvasRect& r) {
-    for (double v : {r.x, r.y, r.width, r.height}) note(look, v);
-}
+private:
+    std::vector<uint64_t>& m_kept;
+    size_t m_at = 0;
+    bool m_same = true;
+};
 
 }  // namespace
 
@@ -139,8 +168,7 @@ void FixtureImageRenderer::updateFixturesImage() {
     }
     image.setDevicePixelRatio(m_ratio);
     takeLook();
-    if (useCellLayer && (m_look != m_layerLook || m_labels != m_layerLabels)) {
-        m_layerLook = m_look;
+    if (useCellLayer && (m_lookChanged || m_labels != m_layerLabels)) {
         m_layerLabels = m_labels;
         m_layerUsable = buildLayer();
     }
@@ -182,44 +210,46 @@ void FixtureImageRenderer::takeLook() {
                            QString::fromStdString(label.name)};
         }
     }
-    m_look.clear();
+    m_lookChanged = false;
     if (!useCellLayer) return;
-    for (int v : {m_size.width(), m_size.height()}) note(m_look, v);
-    for (double v : {m_ratio, currentZoom, fixtureFrameHeight}) note(m_look, v);
-    for (bool v : {showSnapGrid, showMiniView, m_labelsShown}) note(m_look, v);
-    note(m_look, grid);
+    LookNotes note(m_layerLook);
+    for (int v : {m_size.width(), m_size.height()}) note(v);
+    for (double v : {m_ratio, currentZoom, fixtureFrameHeight}) note(v);
+    for (bool v : {showSnapGrid, showMiniView, m_labelsShown}) note(v);
+    note(grid);
     if (grid) {
         const FixtureSnapGridView& g = *grid;
         for (double v :
              {g.unit, g.partyallyVisibleUnit, g.minX, g.minY, g.alpha, g.viewWidth, g.viewHeight})
-            note(m_look, v);
-        for (long v : {g.firstLine, g.firstColumn, g.numberLine, g.numberColumn}) note(m_look, v);
+            note(v);
+        for (long v : {g.firstLine, g.firstColumn, g.numberLine, g.numberColumn}) note(v);
     }
-    note(m_look, entries.size());
+    note(entries.size());
     // Everything the painter reads of a view but the cells' and round views' fill colours.
     for (const auto& e : entries) {
         const TessaroTouchMoveView* v = e.view.get();
-        note(m_look, v);
+        note(v);
         if (!v) continue;
-        note(m_look, int(v->shape));
-        noteRect(m_look, v->frame());
-        note(m_look, v->rotationAngle);
+        note(int(v->shape));
+        note.rect(v->frame());
+        note(v->rotationAngle);
         const RgbaColor& s = v->selectedColor;
-        for (double part : {s.red, s.green, s.blue, s.alpha}) note(m_look, part);
-        note(m_look, int(v->tessaroSelectedMode));
-        note(m_look, v->isEnabled);
+        for (double part : {s.red, s.green, s.blue, s.alpha}) note(part);
+        note(int(v->tessaroSelectedMode));
+        note(v->isEnabled);
         const auto& cells = v->cells();
-        note(m_look, cells.size());
+        note(cells.size());
         for (size_t k = 0; k < cells.size(); ++k) {
             // The cells lie apart in memory: the frame a few cells on is asked for now.
             constexpr size_t kAhead = 8;
             if (k + kAhead < cells.size() && cells[k + kAhead])
                 __builtin_prefetch(&cells[k + kAhead]->frame());
             const TessaroTouchMoveView* cell = cells[k].get();
-            note(m_look, cell);
-            if (cell) noteRect(m_look, cell->frame());
+            note(cell);
+            if (cell) note.rect(cell->frame());
         }
     }
+    m_lookChanged = note.changed();
 }
 
 bool FixtureImageRenderer::buildLayer() {

@@ -92,8 +92,10 @@ private:
                           double h, float alpha) const;
 
     FixtureModel& m_model;
-    // What the layer was painted from: the views' places and looks, and the labels.
-    std::vector<uint64_t> m_look, m_layerLook;
+    // What the layer was painted from: the views' places and looks, and the labels; and
+    // whether this frame's look differs from it (the kept look is then this frame's).
+    std::vector<uint64_t> m_layerLook;
+    bool m_lookChanged = false;
     std::vector<FrameLabel> m_labels, m_layerLabels;
     bool m_labelsShown = false;
     std::vector<Plan> m_plan;

@@ -307,6 +307,28 @@ TEST_F(LayerTest, TheLayerIsPaintedAgainAfterAMoveOrAZoomOnly) {
     EXPECT_EQ(differenceFromPainter(), 0);
 }
 
+// The look is compared as it is taken: a change at its very end, and a shorter look, are
+// changes; the same look after a frame painted whole is none.
+TEST_F(LayerTest, TheLastCellMovedOrTheLastViewGoneIsANewLayer) {
+    matrix({100, 100, 80, 60});
+    auto last = matrix({300, 100, 80, 60});
+    colour(0);
+    renderer.updateFixturesImage();
+    const auto builds = renderer.layerBuilds();
+    const auto& cell = last->matrixSubViews().back();
+    const CanvasRect f = cell->frame();
+    cell->setFrame({f.x, f.y + 1, f.width, f.height});
+    EXPECT_LE(differenceFromPainter(), 1);
+    EXPECT_EQ(renderer.layerBuilds(), builds + 1);
+    colour(1);
+    renderer.updateFixturesImage();
+    EXPECT_EQ(renderer.layerBuilds(), builds + 1);
+    model.fixturesDictionary.pop_back();
+    EXPECT_LE(differenceFromPainter(), 1);
+    EXPECT_EQ(renderer.layerBuilds(), builds + 2);
+    EXPECT_EQ(at(310, 110).alpha(), 0);
+}
+
 TEST_F(RendererTest, BadViewsPaintWithoutHarm) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     add(TessaroTouchMoveShape::Circle, {nan, nan, nan, nan});
