@@ -49,7 +49,7 @@
 #include <QGuiApplication>
 
 #include "Canvas/Views/FixtureImageRenderer.h"
-#include "Effects/Views/QtMatrixPainter.h"
+#include "Effects/Views/QtMatrixPainterFactory.h"
 
 namespace {
 
@@ -151,9 +151,8 @@ struct App {
     App()
         : assembly(
               prepared(data.path()), [] { return std::make_shared<ShellTest::FakeLibrary>(); },
-              views, window),
-          scene(&assembly.engine(), Cells, false,
-                [](int64_t w, int64_t h) { return std::make_unique<QtMatrixPainter>(w, h); }),
+              views, window, QtMatrixPainterFactory::shared()),
+          scene(&assembly.engine(), Cells, false),
           renderer(assembly.engine().fixtureModel) {
         EffectEngine& engine = assembly.engine();
         engine.logSink = [](const std::string&) {};

@@ -42,15 +42,16 @@ Tarnwick::FYXLibraryRef rgbLibrary() {
 // The canvas and four playing layers over the given number of cells, in an engine of the
 // scene's own or in the one given (the assembled program's).
 struct Scene {
-    using PainterFactory = std::function<std::unique_ptr<MatrixPainter>(int64_t, int64_t)>;
-    // A painter factory makes the matrix layer paint (without one it draws nothing).
-    explicit Scene(int cells, bool generation = false, PainterFactory painter = {})
-        : Scene(nullptr, cells, generation, std::move(painter)) {}
-    Scene(EffectEngine* shared, int cells, bool generation = false, PainterFactory painter = {})
-        : owned(shared ? nullptr : std::make_unique<EffectEngine>(store)),
+    // The matrix layer paints with the engine's painters: the given ones in an engine of its
+    // own (which outlive the scene), the shared engine's own in that one.
+    explicit Scene(int cells, bool generation = false,
+                   const MatrixPainterFactory& painters = MatrixPainterFactory::blank())
+        : Scene(nullptr, cells, generation, painters) {}
+    Scene(EffectEngine* shared, int cells, bool generation = false,
+          const MatrixPainterFactory& painters = MatrixPainterFactory::blank())
+        : owned(shared ? nullptr : std::make_unique<EffectEngine>(store, painters)),
           engine(shared ? *shared : *owned) {
         Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
-        engine.matrixPainterFactory = std::move(painter);
         if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
         engine.clock = [this] { return now; };
         engine.random.seed(1);

@@ -23,7 +23,6 @@
 #include <string>
 #include <thread>
 
-#include "Effects/Views/QtMatrixPainter.h"
 #include "Plendra_BenchAppProcess.h"
 #include "Plendra_EffectBenchScene.h"
 #include "Presentation/Views/Presenter.h"
@@ -95,9 +94,7 @@ int memoryChild(int argc, char** argv) {
     tell("canvas-open");
     Plendra::EffectEngine& engine = app.assembly().engine();
     {
-        PlendraBench::Scene scene(&engine, kCells, false, [](int64_t w, int64_t h) {
-            return std::make_unique<Plendra::QtMatrixPainter>(w, h);
-        });
+        PlendraBench::Scene scene(&engine, kCells, false);
         showMatricesOnTheCanvas(engine, scene);
         scene.engine.runFrame();
         settle(500);

@@ -1,7 +1,10 @@
 #include "Effects/EffectEngine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <stdexcept>
 
 #include "Effects/EffectClock.h"
 #include "Effects/EffectManager.h"
@@ -10,20 +13,47 @@
 namespace Plendra {
 
 // The playback clock and the timeline steer this engine's effects.
-EffectEngine::EffectEngine(ProjectManager& projectManager)
+EffectEngine::EffectEngine(ProjectManager& projectManager, const MatrixPainterFactory& painters)
     : clock(&EffectClock::nowMs),
       timeViewModel(*this, projectManager),
       timelineViewModel(*this, projectManager, timeViewModel),
       // While effects run the tick draws the canvas; other requests wait for it.
       fixturePainter([this] { return effectsWereRunning(); }),
       projectManager(projectManager),
+      m_painters(painters),
       m_manager(std::make_unique<EffectManager>(*this)) {}
 
 EffectEngine::~EffectEngine() = default;
 
+namespace {
+
+std::atomic<EffectEngine*> sharedEngine{nullptr};
+
+}  // namespace
+
 EffectEngine& EffectEngine::shared() {
-    static EffectEngine* engine =
-        new EffectEngine(ProjectManager::shared());  // lives for the process
+    if (EffectEngine* engine = sharedEngine.load(std::memory_order_acquire)) return *engine;
+    return makeShared(nullptr);
+}
+
+EffectEngine& EffectEngine::makeShared(const MatrixPainterFactory& painters) {
+    return makeShared(&painters);
+}
+
+// Null painters: whichever the engine has, blank ones when it is made now.
+EffectEngine& EffectEngine::makeShared(const MatrixPainterFactory* painters) {
+    static std::mutex making;
+    std::lock_guard<std::mutex> lock(making);
+    EffectEngine* engine = sharedEngine.load(std::memory_order_acquire);
+    if (!engine) {
+        // Lives for the process.
+        engine = new EffectEngine(ProjectManager::shared(),
+                                  painters ? *painters : MatrixPainterFactory::blank());
+        sharedEngine.store(engine, std::memory_order_release);
+    } else if (painters && &engine->m_painters != painters) {
+        throw std::logic_error(
+            "The shared effect engine was made before its matrix painters were given");
+    }
     return *engine;
 }
 

@@ -10,6 +10,7 @@
 #include "Effects/Effect.h"
 #include "Effects/EffectRandom.h"
 #include "Effects/FixturePatchCache.h"
+#include "Effects/MatrixPainterFactory.h"
 #include "Effects/SerialLock.h"
 #include "Effects/ShowDataSink.h"
 #include "Playback/ClockEffects.h"
@@ -31,18 +32,26 @@ class ProjectManager;
 
 // What all effects share: the registered effects, the frame clock, the
 // engine's three locks, and the models the effects read and write. The
-// process has one (shared(), over the shared store); tests make their own with
-// a store, a clock and a seed.
+// process has one (shared(), over the shared store), made by the assembly with the views'
+// matrix painters; tests make their own with a store, a clock and a seed.
 class EffectEngine : public ClockEffects {
 public:
     using Clock = std::function<double()>;
 
-    explicit EffectEngine(ProjectManager& projectManager);
+    // The painter factory outlives the engine.
+    explicit EffectEngine(ProjectManager& projectManager,
+                          const MatrixPainterFactory& painters = MatrixPainterFactory::blank());
     ~EffectEngine() override;
     EffectEngine(const EffectEngine&) = delete;
     EffectEngine& operator=(const EffectEngine&) = delete;
 
+    // The process's engine, made at the first call with painters that draw nothing unless
+    // makeShared made it before.
     static EffectEngine& shared();
+    // Makes the process's engine with these painters, or returns it when it was made with
+    // them; throws std::logic_error when it was already made with others (a use before the
+    // assembly would otherwise leave the program's matrices dark).
+    static EffectEngine& makeShared(const MatrixPainterFactory& painters);
 
     // One tick: computes a frame unless playback is paused without a
     // preview, and once more after the last running effect paused.
@@ -76,11 +85,11 @@ public:
     void log(const std::string& line) const;
 
     EffectManager& manager() { return *m_manager; }
-    // A matrix effect's painter: the installed raster painter, or one that draws nothing.
+    // A matrix effect's painter, from the factory the engine was made with.
     std::unique_ptr<MatrixPainter> makeMatrixPainter(int64_t width, int64_t height) const {
-        if (matrixPainterFactory) return matrixPainterFactory(width, height);
-        return std::make_unique<BlankMatrixPainter>(width, height);
+        return m_painters.make(width, height);
     }
+    const MatrixPainterFactory& painters() const { return m_painters; }
     // A fixture's patch as read in this frame, or read now outside a frame (on the effect lock).
     const FixturePatchCache::Patch& patchOf(const Tarnwick::Fixture& fixture) {
         if (!m_inFrame) m_patches.nextFrame();
@@ -115,12 +124,11 @@ public:
     // The speed and time page of the effect editor while it is open.
     SpeedTimeEditor* speedTimeEditor = nullptr;
     std::function<void()> colorChangeHandler;
-    // Set where the app starts (the raster painter lives with the views).
-    std::function<std::unique_ptr<MatrixPainter>(int64_t, int64_t)> matrixPainterFactory;
     MatrixImageViewModel matrixImageViewModel;
     std::function<void(const std::string&)> logSink;
 
 private:
+    static EffectEngine& makeShared(const MatrixPainterFactory* painters);
     void updateAll(double t);
 
     // The clock's and the timeline's side, on the effect manager.
@@ -136,6 +144,7 @@ private:
                             float duration) override;
     void setCurrentEffectParameter(EffectParameterName name, int value) override;
 
+    const MatrixPainterFactory& m_painters;
     std::vector<Effect::Ref> m_activeEffects;
     double m_effectClock = 0;
     std::atomic<bool> m_effectsWereRunning{false};

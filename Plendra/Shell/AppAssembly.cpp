@@ -24,19 +24,18 @@ std::string withFixtureResources(std::string resources) {
 }  // namespace
 
 AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
-                         LifecycleWindow& window)
+                         LifecycleWindow& window, const MatrixPainterFactory& painters)
     : m_resources(withFixtureResources(std::move(resources))),
       m_library(library()),
       m_store(ProjectManager::shared()),
       m_files(TessaroFileManager::shared()),
-      m_engine(EffectEngine::shared()),
+      m_engine(EffectEngine::makeShared(painters)),
       m_menuServices(m_store, m_engine, TessaroWayfernProjectManager::shared()),
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
       m_lifecycle(m_library, m_engine, window) {
     linkStore();
     makeSharedModels();
     linkMenu();
-    registerCollaborators();
 }
 
 void AppAssembly::linkStore() {
@@ -59,27 +58,6 @@ void AppAssembly::linkMenu() {
             life->with([&name](MenuViewModel& menu) { menu.outputDeviceLost(name); });
         },
         [life] { life->with([](MenuViewModel& menu) { menu.outputDeviceBack(); }); });
-}
-
-void AppAssembly::require(std::string name, std::function<bool()> isSet) {
-    m_required.push_back({std::move(name), std::move(isSet)});
-}
-
-void AppAssembly::registerCollaborators() {
-    EffectEngine& e = m_engine;
-    requireHook("EffectEngine.matrixPainterFactory", e.matrixPainterFactory);
-}
-
-std::vector<std::string> AppAssembly::missingCollaborators() const {
-    std::vector<std::string> missing;
-    for (const auto& c : m_required)
-        if (!c.isSet || !c.isSet()) missing.push_back(c.name);
-    return missing;
-}
-
-std::string AppAssembly::check() const {
-    const auto missing = missingCollaborators();
-    return missing.empty() ? std::string() : missing.front() + " is not set";
 }
 
 bool AppAssembly::launch() { return m_lifecycle.didFinishLaunching(m_resources); }

@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "Shell/AppLifecycle.h"
 #include "Shell/AppMenuServices.h"
@@ -13,28 +12,23 @@
 namespace Plendra {
 
 class EffectEngine;
+class MatrixPainterFactory;
 class ProjectManager;
 class TessaroFileManager;
 
 // The program put together: the one place that makes each shared model once and
 // hands every model the collaborators it works with, in start-up order (fixture
-// resources first, so the shared file manager sees them). Every collaborator the
-// program needs is registered by name; `check` fails the start naming one left
-// unset. The views (ShellApp) add theirs on top of the same registry.
+// resources first, so the shared file manager sees them). The shared engine is made here,
+// with the matrix painters the views give.
 class AppAssembly {
 public:
-    struct Collaborator {
-        std::string name;  // "Model.member"
-        std::function<bool()> isSet;
-    };
-
     using LibraryFactory = std::function<std::shared_ptr<ShellLibrary>()>;
 
     // `resources` holds QorResources/, FYXLibrary/ and fonts.conf; the library link
-    // is made once the resources are set. The menu's views and the window outlive the
-    // assembly.
+    // is made once the resources are set. The menu's views, the window and the painter
+    // factory outlive the assembly.
     AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
-                LifecycleWindow& window);
+                LifecycleWindow& window, const MatrixPainterFactory& painters);
     AppAssembly(const AppAssembly&) = delete;
     AppAssembly& operator=(const AppAssembly&) = delete;
 
@@ -47,25 +41,13 @@ public:
     MenuServices& menuServices() { return m_menuServices; }
     AppLifecycle& lifecycle() { return m_lifecycle; }
 
-    // Registers a collaborator the program cannot do without.
-    void require(std::string name, std::function<bool()> isSet);
-    template <class Hook>
-    void requireHook(std::string name, const Hook& hook) {
-        require(std::move(name), [&hook] { return bool(hook); });
-    }
-    const std::vector<Collaborator>& collaborators() const { return m_required; }
-    std::vector<std::string> missingCollaborators() const;
-    // Empty when every collaborator is set, else "<name> is not set" for the first missing.
-    std::string check() const;
-
-    // Launch steps, once `check` passed.
+    // The launch steps.
     bool launch();
 
 private:
     void linkStore();
     void makeSharedModels();
     void linkMenu();
-    void registerCollaborators();
 
     std::string m_resources;
     std::shared_ptr<ShellLibrary> m_library;
@@ -75,7 +57,6 @@ private:
     AppMenuServices m_menuServices;
     std::unique_ptr<MenuViewModel> m_menu;
     AppLifecycle m_lifecycle;
-    std::vector<Collaborator> m_required;
 };
 
 }  // namespace Plendra

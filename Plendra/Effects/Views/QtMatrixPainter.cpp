@@ -6,8 +6,6 @@
 #include <QRadialGradient>
 #include <cmath>
 
-#include "Effects/EffectEngine.h"
-
 namespace Plendra {
 
 namespace {
@@ -172,12 +170,6 @@ RgbaColor QtMatrixPainter::loadedPixel(int64_t x, int64_t y) const {
     // As stored: premultiplied.
     const QRgb px = m_loaded.pixels[y * m_loaded.stride + x];
     return {qRed(px) / 255.0, qGreen(px) / 255.0, qBlue(px) / 255.0, qAlpha(px) / 255.0};
-}
-
-void installQtMatrixPainter(EffectEngine& engine) {
-    engine.matrixPainterFactory = [](int64_t w, int64_t h) {
-        return std::make_unique<QtMatrixPainter>(w, h);
-    };
 }
 
 }  // namespace Plendra

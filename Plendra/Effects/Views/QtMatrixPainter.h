@@ -6,8 +6,6 @@
 
 namespace Plendra {
 
-class EffectEngine;
-
 // The matrix picture as a premultiplied ARGB image painted in place with
 // antialiasing. Gradients never extend beyond their ends: each is clipped to
 // its band or ring.
@@ -42,8 +40,5 @@ private:
         int64_t width = 0, height = 0, stride = 0;
     } m_loaded;
 };
-
-// Makes every matrix effect of the engine paint with Qt.
-void installQtMatrixPainter(EffectEngine& engine);
 
 }  // namespace Plendra

@@ -10,7 +10,7 @@
 #include <QUrl>
 
 #include "Effects/EffectEngine.h"
-#include "Effects/Views/QtMatrixPainter.h"
+#include "Effects/Views/QtMatrixPainterFactory.h"
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/AlertPresenter.h"
@@ -54,10 +54,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
       m_assembly(std::make_unique<AppAssembly>(
           m_resources.toStdString(),
           library ? library : AppAssembly::LibraryFactory(&makeQorShellLibrary), m_links,
-          m_links)) {
-    EffectEngine& engine = m_assembly->engine();
-    // Matrix layers draw through Qt; without it their fixtures would stay dark.
-    installQtMatrixPainter(engine);
+          // Matrix layers draw through Qt; without it their fixtures would stay dark.
+          m_links, QtMatrixPainterFactory::shared())) {
     versions.libraryName = m_assembly->library()->versionName();
     // Sign-in and sign-out pages open in the system's browser.
     Wayfernlink::WayfernManager::urlOpener = [](const std::string& url) {
@@ -128,8 +126,6 @@ void ShellApp::linkWindow() {
 
 bool ShellApp::start() {
     if (!m_window) return refuseStore();
-    m_startError = m_assembly->check();
-    if (!m_startError.empty()) return false;
     // The menu listens before the first enumeration can end.
     registerMenuListeners(menu());
     m_assembly->launch();

@@ -25,8 +25,7 @@ public:
              AppAssembly::LibraryFactory library = {});
     ~ShellApp() override;
 
-    // Checks that every collaborator is set, then the launch steps and the window.
-    // False, with startError() naming the collaborator left unset, starts nothing.
+    // The launch steps and the window.
     // A refused store file is shown in a window of its own first, then false with
     // the store's message: the app ends with its file untouched.
     bool start();

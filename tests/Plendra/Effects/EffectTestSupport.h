@@ -31,7 +31,7 @@ class EffectTest : public TarnwickTest::FixtureTest {
 protected:
     void SetUp() override {
         FixtureTest::SetUp();
-        engine = std::make_unique<EffectEngine>(pm);
+        engine = std::make_unique<EffectEngine>(pm, painters());
         engine->clock = [this] { return nowMs; };
         engine->random.seed(42);
         engine->dmxBuffers.resize(2);
@@ -45,6 +45,8 @@ protected:
     }
 
     EffectManager& manager() { return engine->manager(); }
+    // What the engine's matrix effects paint with.
+    virtual const MatrixPainterFactory& painters() const { return MatrixPainterFactory::blank(); }
 
     // A patched fixture with a canvas view, known to the manager.
     TessaroTouchMoveView::Ref addFixture(int64_t address, int64_t universe = 0,

@@ -75,19 +75,24 @@ protected:
     }
 };
 
+class MatrixTestPainterFactory : public Plendra::MatrixPainterFactory {
+public:
+    std::unique_ptr<Plendra::MatrixPainter> make(int64_t w, int64_t h) const override {
+        return std::make_unique<MatrixTestPainter>(w, h);
+    }
+};
+
 // An effect test whose matrix effects paint with the recording painter.
 class MatrixEffectTest : public EffectTest {
 protected:
-    void SetUp() override {
-        EffectTest::SetUp();
-        engine->matrixPainterFactory = [](int64_t w, int64_t h) {
-            return std::make_unique<MatrixTestPainter>(w, h);
-        };
-    }
+    const Plendra::MatrixPainterFactory& painters() const override { return m_painters; }
 
     static MatrixTestPainter& painterOf(Plendra::MatrixEffect& e) {
         return static_cast<MatrixTestPainter&>(e.painter());
     }
+
+private:
+    MatrixTestPainterFactory m_painters;
 };
 
 }  // namespace PlendraTest

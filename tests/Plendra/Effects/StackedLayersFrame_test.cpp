@@ -25,8 +25,8 @@ void digest(PlendraBench::Scene& scene, uint64_t& h) {
 // curve and a painting sweep stacked): the frames' bytes and canvas colours as the
 // engine wrote them before it was made faster. A faster frame must keep every one.
 TEST(StackedLayersFrame, AFrameRunWritesTheSameBytesAndColours) {
-    PlendraBench::Scene scene(
-        340, false, [](int64_t w, int64_t h) { return std::make_unique<MatrixTestPainter>(w, h); });
+    const MatrixTestPainterFactory painters;
+    PlendraBench::Scene scene(340, false, painters);
     uint64_t h = 0xcbf29ce484222325ull;
     // Frames 40 ms apart through the fade-in, then jumps across periods and a late frame.
     for (int i = 0; i < 40; ++i) {

@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "../Store/StoreTestSupport.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Effects/MatrixPainterFactory.h"
 #include "FakeMenuViews.h"
 #include "FakeShellLibrary.h"
 #include "HardwareLink/CalendarViewModel.h"
@@ -33,6 +36,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Matrix painters that draw nothing and are counted; lives for the process, as the shared
+// engine that keeps them.
+struct CountedPainters : MatrixPainterFactory {
+    std::unique_ptr<MatrixPainter> make(int64_t w, int64_t h) const override {
+        ++made;
+        return MatrixPainterFactory::make(w, h);
+    }
+    static CountedPainters& shared() {
+        static CountedPainters painters;
+        return painters;
+    }
+    mutable std::atomic<int> made{0};
+};
+
 // Each test runs in a process of its own (OWN_PROCESS_TEST), so the shared models are made
 // here for the first time, over a data folder of the test's own.
 struct Assembled {
@@ -43,13 +60,15 @@ struct Assembled {
     ShellTest::NoWindow window;
     std::unique_ptr<AppAssembly> app;
 
-    Assembled() {
+    // With `engineUsedFirst`, something asks for the shared engine before the assembly.
+    explicit Assembled(bool engineUsedFirst = false) {
         setenv("XDG_DATA_HOME", data.file("data").c_str(), 1);
         fs::create_directories(resources + "/FYXLibrary/Generic");
         for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
             std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
+        if (engineUsedFirst) EffectEngine::shared();
         app = std::make_unique<AppAssembly>(
-            resources, [this] { return library; }, views, window);
+            resources, [this] { return library; }, views, window, CountedPainters::shared());
     }
     // The project "Hall" made and open, as the project list leaves it.
     ProjectManager& openHall() {
@@ -59,32 +78,27 @@ struct Assembled {
         pm.openSelectedProject();
         return pm;
     }
-    // What the window and the canvas set on top of the models.
-    void setViewCollaborators() {
-        EffectEngine& engine = app->engine();
-        engine.matrixPainterFactory = [](int64_t w, int64_t h) {
-            return std::make_unique<BlankMatrixPainter>(w, h);
-        };
-    }
 };
 
-OWN_PROCESS_TEST(AppAssembly, TheModelsAreWiredAndTheStartNamesWhatTheViewsLeftUnset) {
+OWN_PROCESS_TEST(AppAssembly, TheSharedEngineIsTheAssemblysAndPaintsWithThePaintersItWasGiven) {
     Assembled a;
-    // Only what the views own is missing from the models' own assembly, by name.
-    EXPECT_EQ(a.app->missingCollaborators(),
-              (std::vector<std::string>{"EffectEngine.matrixPainterFactory"}));
-    EXPECT_EQ(a.app->check(), "EffectEngine.matrixPainterFactory is not set");
-    a.setViewCollaborators();
-    EXPECT_EQ(a.app->check(), "");
-    // Taken away again, it fails the start with its name.
-    a.app->engine().matrixPainterFactory = nullptr;
-    EXPECT_EQ(a.app->check(), "EffectEngine.matrixPainterFactory is not set");
+    EXPECT_EQ(&EffectEngine::shared(), &a.app->engine());
+    EXPECT_EQ(&a.app->engine().painters(), &CountedPainters::shared());
+    a.app->engine().makeMatrixPainter(4, 4);
+    EXPECT_EQ(CountedPainters::shared().made, 1);
+    // Made again with the same painters it is the same engine; with others it fails.
+    EXPECT_EQ(&EffectEngine::makeShared(CountedPainters::shared()), &a.app->engine());
+    EXPECT_THROW(EffectEngine::makeShared(MatrixPainterFactory::blank()), std::logic_error);
+}
+
+// Used before the assembly, the engine was made with blank painters: the assembly fails
+// rather than leave the program's matrices dark.
+OWN_PROCESS_TEST(AppAssembly, AnEngineMadeBeforeTheAssemblyFailsIt) {
+    EXPECT_THROW(Assembled(true), std::logic_error);
 }
 
 OWN_PROCESS_TEST(AppAssembly, AFirstStartInstallsTheDefaultFixtureTypesAndRegistersTheAppsProfile) {
     Assembled a;
-    a.setViewCollaborators();
-    ASSERT_EQ(a.app->check(), "");
     EXPECT_TRUE(a.app->launch());
     for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
         EXPECT_TRUE(fs::is_regular_file(a.app->files()->libraryFilePath(name))) << name;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Effects/MatrixEffect.h"
-#include "Effects/Views/QtMatrixPainter.h"
+#include "Effects/Views/QtMatrixPainterFactory.h"
 #include "Plendra/Effects/EffectTestSupport.h"
 
 namespace PlendraTest {
@@ -12,12 +12,15 @@ class MatrixEffectsQtTest : public EffectTest {
 protected:
     void SetUp() override {
         EffectTest::SetUp();
-        installQtMatrixPainter(*engine);
         for (int i = 0; i < 5; ++i) {
             auto v = addFixture(i * 3);
             v->setFrame({double(i) * 20, 0, 20, 20});
             row.push_back(v);
         }
+    }
+
+    const MatrixPainterFactory& painters() const override {
+        return QtMatrixPainterFactory::shared();
     }
 
     std::vector<TessaroTouchMoveView::Ref> row;

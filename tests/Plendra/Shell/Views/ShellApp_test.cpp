@@ -18,6 +18,7 @@
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Canvas/Views/PlayWriteScreen.h"
 #include "Effects/EffectEngine.h"
+#include "Effects/Views/QtMatrixPainter.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/Views/PatchScreen.h"
 #include "Presentation/Views/Presenter.h"
@@ -100,13 +101,18 @@ OWN_PROCESS_TEST(ShellApp, EndingTheAppStopsTheDMXClockBeforeTheWindowGoes) {
     }
 }
 
-OWN_PROCESS_TEST(ShellApp, AStartWithACollaboratorLeftUnsetFailsNamingItAndShowsNothing) {
+// The start shows the window over the launched library; the shared engine is the
+// assembly's, its matrix layers painted with Qt.
+OWN_PROCESS_TEST(ShellApp, TheStartShowsTheWindowAndMatrixLayersPaintWithQt) {
     App a;
-    a.app->assembly().engine().matrixPainterFactory = nullptr;
-    EXPECT_FALSE(a.app->start());
-    EXPECT_EQ(a.app->startError(), "EffectEngine.matrixPainterFactory is not set");
     EXPECT_FALSE(a.app->window()->isVisible());
-    EXPECT_EQ(a.library->enumerations, 0);
+    ASSERT_TRUE(a.app->start()) << a.app->startError();
+    EXPECT_TRUE(a.app->window()->isVisible());
+    EXPECT_EQ(a.library->enumerations, 1);
+    EffectEngine& engine = a.app->assembly().engine();
+    EXPECT_EQ(&EffectEngine::shared(), &engine);
+    EXPECT_TRUE(dynamic_cast<QtMatrixPainter*>(engine.makeMatrixPainter(4, 4).get()));
+    a.app->assembly().files()->waitUntilLoaded(std::chrono::seconds(20));
 }
 
 // A store file the app refuses ends the start with the cause in a window, before
