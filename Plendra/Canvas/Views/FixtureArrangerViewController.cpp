@@ -123,7 +123,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     commands->updateMatrixImageForZoom = [this] {
         if (m_links.updateMatrixImageForZoom) m_links.updateMatrixImageForZoom(canvas->zoom);
     };
-    commands->notifyImageFrame = m_links.notifyImageFrame;
+    commands->notifyImageFrame = m_links.notifyImageFrame.value();
     cloudVersion.cloud.openProjectWithOrbuid = [this](const std::string& cloudId) {
         openProjectWithOrbuid(cloudId);
     };

@@ -17,6 +17,7 @@ class QHBoxLayout;
 #include "Canvas/Views/FixtureArrangerCanvas.h"
 #include "Canvas/Views/GridLineView.h"
 #include "Controls/SelectColorDelegate.h"
+#include "Ground/Required.h"
 #include "Store/ProjectManager.h"
 #include "Store/UndoModel.h"
 
@@ -55,61 +56,63 @@ public:
         // The other screens' views that follow the canvas; null in a canvas shown alone.
         CanvasNeighbourViews* neighbours;
     };
+    template <class F>
+    using Call = Required<std::function<F>>;
     // What the screen switches reach in the neighbouring models.
     struct ScreenLinks {
-        std::function<void(bool)> setCanUpdateLighting;
+        Call<void(bool)> setCanUpdateLighting;
         // The scene name shown for the current scene index; then the first scene loaded.
-        std::function<void()> updateSceneName, selectFirstScene;
+        Call<void()> updateSceneName, selectFirstScene;
         // The layer list: no row selected and its effects stopped; its rows drawn again.
-        std::function<void()> deselectLayer, reloadLayerTable;
+        Call<void()> deselectLayer, reloadLayerTable;
         // Scheduled effects and layers emptied and the effects stopped.
-        std::function<void()> stopScheduledEffects;
+        Call<void()> stopScheduledEffects;
         // Play and write: show channels, write buttons, area cells, calendar year and
         // setting channels on entering; the show data reset on leaving.
-        std::function<void()> enterPlayWrite, leavePlayWrite;
-        std::function<void()> reloadWizardData;
-        std::function<bool()> currentEffectIsMatrix;
+        Call<void()> enterPlayWrite, leavePlayWrite;
+        Call<void()> reloadWizardData;
+        Call<bool()> currentEffectIsMatrix;
         // The area list marks the area chosen elsewhere.
-        std::function<void(int64_t index)> areaSelected;
+        Call<void(int64_t index)> areaSelected;
         // Each current layer's effect loaded again and scheduled.
-        std::function<void()> reloadLayerEffects;
+        Call<void()> reloadLayerEffects;
         // The colour editors report: the mix into the current layer's first colour,
         // the mixes into the running effect, the slider's channel value.
-        std::function<void(const ColorMix&)> updateColorMix;
-        std::function<void()> applyColorMixesToCurrentEffect;
-        std::function<void(int value)> setChannelValue;
+        Call<void(const ColorMix&)> updateColorMix;
+        Call<void()> applyColorMixesToCurrentEffect;
+        Call<void(int value)> setChannelValue;
     };
-    // The callbacks the screen does its job with, every one given (designated
-    // initializers: a missing one is a compile warning, an error in checked builds).
+    // The callbacks the screen does its job with, every one given: a list that leaves one out
+    // does not compile.
     struct Links {
         // Segues: the editors are other screens'; a name with no editor does nothing.
-        std::function<void(const QString& id, QWidget* sender, QPoint anchor)> performSegue;
+        Call<void(const QString& id, QWidget* sender, QPoint anchor)> performSegue;
         // Opens the side menu; nothing when the screen is in none.
-        std::function<void()> openLeftMenu;
+        Call<void()> openLeftMenu;
         // Starts live DMX output unless it runs; rebuilds the area list.
-        std::function<void()> startLiveOutput, rebuildAreaList;
+        Call<void()> startLiveOutput, rebuildAreaList;
         // Plays or pauses the scene's effects; ends effect editing in the engine.
-        std::function<void()> playPause, endEffectEditing;
+        Call<void()> playPause, endEffectEditing;
         // A long press on the selection: the effect becomes a basic one and a
         // layer is made for the selected fixtures.
-        std::function<void()> useBasicEffect, createLayerForSelectedFixtures;
+        Call<void()> useBasicEffect, createLayerForSelectedFixtures;
         // The area change after "Continue": a new area, or the one the property list chose.
-        std::function<void()> insertNewArea, changeArea;
+        Call<void()> insertNewArea, changeArea;
         // Shuts the property popover, then runs what follows.
-        std::function<void(std::function<void()>)> dismissPresented;
-        std::function<void(bool)> showCalendar;
-        std::function<bool()> sceneSettingIsShown;
-        std::function<void()> endCalendarEditing;
+        Call<void(std::function<void()>)> dismissPresented;
+        Call<void(bool)> showCalendar;
+        Call<bool()> sceneSettingIsShown;
+        Call<void()> endCalendarEditing;
         // Rows of the area and layer lists, which set their containers' height.
-        std::function<int()> areaRows, layerRows;
+        Call<int()> areaRows, layerRows;
         ScreenLinks screens;
         // The newer-cloud-version alert's host and cloud; opening the downloaded
         // project is the screen's own (its `openProjectWithOrbuid` is not used).
-        std::string cloudHost;
-        CloudVersionAlertModel::Cloud cloud;
+        Required<std::string> cloudHost;
+        Required<CloudVersionAlertModel::Cloud> cloud;
         // The running matrix effect's picture follows the canvas's zoom and moves.
-        std::function<void(const ZoomViewModel& zoom)> updateMatrixImageForZoom;
-        std::function<void(double dx, double dy)> notifyImageFrame;
+        Call<void(const ZoomViewModel& zoom)> updateMatrixImageForZoom;
+        Call<void(double dx, double dy)> notifyImageFrame;
     };
     FixtureArrangerViewController(Shared shared, Links links, QWidget* parent = nullptr);
     ~FixtureArrangerViewController() override;

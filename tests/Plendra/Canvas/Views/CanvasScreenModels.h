@@ -23,7 +23,7 @@ namespace Plendra {
 
 // The shared models of one canvas screen over a store of its own holding the
 // project "Hall"; the screen opens it when made. The screen's links call the
-// fixture's `links`, which a test sets (or leaves empty) at any time.
+// fixture's `links`, which a test sets (or leaves unset) at any time.
 struct CanvasScreenModels {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
@@ -42,7 +42,7 @@ struct CanvasScreenModels {
     CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
     SceneSettingViewModel sceneSettings{pm, selection, calendar};
     ColorMixingViewModel colorMixing;
-    FixtureArrangerViewController::Links links{};
+    FixtureArrangerViewController::Links links = unsetLinks();
     std::unique_ptr<FixtureArrangerViewController> screen;
 
     CanvasScreenModels() {
@@ -80,6 +80,49 @@ struct CanvasScreenModels {
     }
 
 private:
+    // None set: the screen's calls do nothing and answer a default.
+    static FixtureArrangerViewController::Links unsetLinks() {
+        return {
+            .performSegue = nullptr,
+            .openLeftMenu = nullptr,
+            .startLiveOutput = nullptr,
+            .rebuildAreaList = nullptr,
+            .playPause = nullptr,
+            .endEffectEditing = nullptr,
+            .useBasicEffect = nullptr,
+            .createLayerForSelectedFixtures = nullptr,
+            .insertNewArea = nullptr,
+            .changeArea = nullptr,
+            .dismissPresented = nullptr,
+            .showCalendar = nullptr,
+            .sceneSettingIsShown = nullptr,
+            .endCalendarEditing = nullptr,
+            .areaRows = nullptr,
+            .layerRows = nullptr,
+            .screens =
+                {
+                    .setCanUpdateLighting = nullptr,
+                    .updateSceneName = nullptr,
+                    .selectFirstScene = nullptr,
+                    .deselectLayer = nullptr,
+                    .reloadLayerTable = nullptr,
+                    .stopScheduledEffects = nullptr,
+                    .enterPlayWrite = nullptr,
+                    .leavePlayWrite = nullptr,
+                    .reloadWizardData = nullptr,
+                    .currentEffectIsMatrix = nullptr,
+                    .areaSelected = nullptr,
+                    .reloadLayerEffects = nullptr,
+                    .updateColorMix = nullptr,
+                    .applyColorMixesToCurrentEffect = nullptr,
+                    .setChannelValue = nullptr,
+                },
+            .cloudHost = std::string(),
+            .cloud = CloudVersionAlertModel::Cloud{},
+            .updateMatrixImageForZoom = nullptr,
+            .notifyImageFrame = nullptr,
+        };
+    }
     // A callback that calls the fixture's one of the moment, if any.
     template <class R, class... A>
     static std::function<R(A...)> call(std::function<R(A...)>& to) {

@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QTest>
+#include <type_traits>
 
 #include "CanvasScreenModels.h"
 #include "CanvasViewsApp.h"
@@ -21,6 +22,10 @@
 
 namespace Plendra {
 namespace {
+
+// The screen's links are all given: none is left to a default.
+static_assert(!std::is_default_constructible_v<FixtureArrangerViewController::Links>);
+static_assert(!std::is_default_constructible_v<FixtureArrangerViewController::ScreenLinks>);
 
 class CanvasScreenTest : public ::testing::Test, protected CanvasScreenModels {
 protected:
