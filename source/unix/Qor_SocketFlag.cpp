@@ -5,4 +5,5 @@
 
 Qor_SocketFlag::Qor_SocketFlag(Qor_Socket* socket)
     : _socket(socket),
-      _descriptor(socket && socket->getPlateform() ? socket->getPlateform()->descriptor : -1) {}
+      _descriptor(socket && socket->getPlateform() ? socket->getPlateform()->descriptor.load()
+                                                   : -1) {}

@@ -2,19 +2,21 @@
 
 #include <sys/socket.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "Network/Qor_HostAddress.h"
 #include "Network/Qor_Socket.h"
 
-// The platform part of a socket: its descriptor, -1 when there is none.
+// The platform part of a socket: its descriptor, -1 when there is none. Atomic: senders read
+// it while the owner opens or closes the socket.
 class Qor_SocketPlateform {
 public:
     Qor_SocketPlateform(Qor_Socket::Protocol protocol, Qor_HostAddress::IpVersion ipVersion)
         : protocol(protocol), ipVersion(ipVersion) {}
     virtual ~Qor_SocketPlateform() = default;
 
-    int descriptor = -1;
+    std::atomic<int> descriptor{-1};
     Qor_Socket::Protocol protocol;
     Qor_HostAddress::IpVersion ipVersion;
 };
@@ -24,7 +26,7 @@ public:
 constexpr int Qor_SendFlags = MSG_NOSIGNAL;
 
 inline int Qor_SocketDescriptor(const Qor_Socket& socket) {
-    return socket.getPlateform() ? socket.getPlateform()->descriptor : -1;
+    return socket.getPlateform() ? socket.getPlateform()->descriptor.load() : -1;
 }
 
 inline void Qor_LoadErrno() { QOR_LOAD_SYSTEM_ERROR(uint32_t(errno)); }

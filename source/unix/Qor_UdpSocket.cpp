@@ -1,7 +1,9 @@
 #include "Network/Qor_UdpSocket.h"
 
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <ostream>
@@ -33,8 +35,31 @@ bool Qor_UdpSocket::bind(uint16_t port, const Qor_HostAddress& address, bool reu
         QOR_SET_ERROR(Qor_Error_InvalidArgument, "");
         return false;
     }
-    if (!pOpenDescriptor(version, "[Qor_UdpSocket::bind]socket creation error")) return false;
-    const int fd = getPlateform()->descriptor;
+    if (!getPlateform()) {
+        QOR_SET_ERROR(Qor_Error_System_OutOfMemory, "");
+        return false;
+    }
+    // A client descriptor (openClient) is bound in place.
+    const bool fresh = !isValidSocket();
+    const int fd =
+        fresh ? ::socket(version == Qor_HostAddress::Ipv6 ? AF_INET6 : AF_INET, SOCK_DGRAM, 0)
+              : Qor_SocketDescriptor(*this);
+    if (fd == -1) {
+        Qor_Debug::writeErrorLine(this, "", "[Qor_UdpSocket::bind]socket creation error");
+        Qor_LoadErrno();
+        return false;
+    }
+    if (!pBindDescriptor(fd, port, address, reuse)) {
+        if (fresh) ::close(fd);
+        return false;
+    }
+    if (fresh) getPlateform()->descriptor = fd;
+    setNoSigPipe();
+    return true;
+}
+
+bool Qor_UdpSocket::pBindDescriptor(int fd, uint16_t port, const Qor_HostAddress& address,
+                                    bool reuse) {
     if (reuse) {
         if (!setOption(fd, SO_REUSEADDR)) {
             Qor_Debug::writeErrorLine(this, "", "[error][Qor_UdpSocket::bind]reuseaddr error");
@@ -55,7 +80,29 @@ bool Qor_UdpSocket::bind(uint16_t port, const Qor_HostAddress& address, bool reu
         Qor_LoadErrno();
         return false;
     }
-    setNoSigPipe();
+    return true;
+}
+
+bool Qor_UdpSocket::renew(uint16_t port, bool reuse, bool broadcast) {
+    if (!isValidSocket()) return bind(port, reuse) && (!broadcast || enableBroadcast());
+    Qor_UdpSocket fresh(getIpVersion());
+    if (!fresh.bind(port, reuse) || (broadcast && !fresh.enableBroadcast()) ||
+        (getTimeOut() != 0 && !fresh.setTimeOut(getTimeOut())))
+        return false;
+    const int number = Qor_SocketDescriptor(*this);
+    // A second hold of the old socket, to wake its receive once the number is the new one's.
+    const int old = ::fcntl(number, F_DUPFD_CLOEXEC, 0);
+    if (::dup2(Qor_SocketDescriptor(fresh), number) == -1) {
+        Qor_LoadErrno();
+        if (old != -1) ::close(old);
+        return false;
+    }
+    if (old != -1) {
+        // The read side only: a send still running on the old socket must not fail.
+        ::shutdown(old, SHUT_RD);
+        ::close(old);
+    }
+    // The fresh object closes its own number; the socket lives on under this one's.
     return true;
 }
 

@@ -68,6 +68,9 @@ public:
 
     // Socket and thread guard.
     Qor_UdpSocket* getUdpSocket();
+    // After a socket error: a new socket on the port under the same object and descriptor
+    // number, safe beside sends and the receive. Refused (null) once the teardown began.
+    Qor_UdpSocket* renewUdpSocket();
     bool checkDeviceUsage(const Qor_BasicArtNetDevice* device, bool force) const;
 
     // Receive thread and dispatch.
@@ -126,7 +129,7 @@ private:
     // A listed node with this MAC whose reply names its sender as its own address moves there.
     void pFollowMovedNode(const DeviceReference& reference);
     bool pUpdateOnManualChange() const;
-    void pHandleReceiveError(Qor_UdpSocket* socket);
+    void pHandleReceiveError();
 
     std::atomic<Qor_UdpSocket*> _udpSocket{nullptr};
     // Guards making and binding the socket. Innermost: a node sends with its own mutex held,

@@ -41,6 +41,21 @@ Qor_UdpSocket* Qor_ArtNetBus::getUdpSocket() {
     return socket;
 }
 
+Qor_UdpSocket* Qor_ArtNetBus::renewUdpSocket() {
+    {
+        Qor_MutexLocker locker(_socketMutex);
+        // The teardown shut the socket down; the object goes with the bus.
+        if (isAboutToBeDestroyed()) {
+            QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, std::string());
+            return nullptr;
+        }
+        Qor_UdpSocket* socket = _udpSocket.load();
+        if (socket && socket->isValidSocket())
+            return socket->renew(UdpPort, true, true) ? socket : nullptr;
+    }
+    return getUdpSocket();
+}
+
 bool Qor_ArtNetBus::checkDeviceUsage(const Qor_BasicArtNetDevice*, bool force) const {
     if (force || !isSameThread()) return true;
     QOR_SET_ERROR(Qor_Error_Qor_OperationCannotBePerformedFromThisThread, std::string());
@@ -54,7 +69,7 @@ void* Qor_ArtNetBus::run() {
         {
             Qor_MutexLocker locker(_socketMutex);
             socket = _udpSocket.load();
-            // A socket a failed send closed is bound again here.
+            // A socket whose bind failed is bound again here.
             if (!socket || !socket->isValidSocket()) socket = getUdpSocket();
         }
         if (!socket) break;
@@ -62,12 +77,12 @@ void* Qor_ArtNetBus::run() {
             dispatchDatagram(_receiveBuffer.data(), _receiveBuffer.size(), _sender);
             continue;
         }
-        pHandleReceiveError(socket);
+        pHandleReceiveError();
     }
     return nullptr;
 }
 
-void Qor_ArtNetBus::pHandleReceiveError(Qor_UdpSocket* socket) {
+void Qor_ArtNetBus::pHandleReceiveError() {
     const Qor_ErrorCode error = Qor_Object::getLastError();
     switch (error) {
         case Qor_Error_System_Network_TimeOut:
@@ -76,12 +91,7 @@ void Qor_ArtNetBus::pHandleReceiveError(Qor_UdpSocket* socket) {
             break;
         case Qor_Error_System_BadFileNumber:
         case Qor_Error_System_Network_ConnectionResetByPeer:
-            if (isTerminating()) break;
-            {
-                Qor_MutexLocker locker(_socketMutex);
-                socket->close();
-            }
-            getUdpSocket();
+            if (!isTerminating()) renewUdpSocket();
             break;
         default:
             if (isTerminating()) break;

@@ -160,7 +160,8 @@ bool Qor_BasicArtNetDevice::sendUdp(const void* data, uint32_t size) {
                           ? socket->sendBroadcast(data, size, UdpPort, usedNetworks(), nullptr)
                           : socket->sendTo(data, size, getLocalNetworkAddress(), UdpPort);
     if (!sent && Qor_Object::getLastError() == Qor_Error_System_BrokenPipe) {
-        socket->close();
+        // Renewed in place, never closed under the other senders and the receive thread.
+        if (_bus) _bus->renewUdpSocket();
         QOR_SET_ERROR(Qor_Error_TryAgain, std::string());
     }
     return sent;

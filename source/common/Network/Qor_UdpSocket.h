@@ -21,8 +21,15 @@ public:
     // The base receive stays visible beside the datagram form.
     using Qor_Socket::receive;
 
+    // A socket without a descriptor gets one only once it is bound: a thread that finds the
+    // socket valid never sends from an unbound descriptor. A failed bind leaves none.
     bool bind(uint16_t port, const Qor_HostAddress& address, bool reuse);
     bool bind(uint16_t port, bool reuse);
+    // Puts a newly bound socket (the port on every address, the time-out, broadcast when asked)
+    // in place of the current one under the same descriptor number: a send running meanwhile
+    // goes out through the old socket or the new one, never through a closed or reused number.
+    // A receive blocked on the old socket is woken. Callers serialise renewals and close.
+    bool renew(uint16_t port, bool reuse, bool broadcast);
     bool openClient();
     bool enableBroadcast();
     bool sendTo(const void* data, unsigned length, const Qor_HostAddress& address, uint16_t port);
@@ -39,5 +46,7 @@ public:
     static constexpr unsigned RecvBufferSize = 1022;
 
 private:
+    bool pBindDescriptor(int fd, uint16_t port, const Qor_HostAddress& address, bool reuse);
+
     uint8_t* _recvBuffer = nullptr;
 };

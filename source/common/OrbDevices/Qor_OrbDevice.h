@@ -77,7 +77,7 @@ public:
 
     // Identity.
     uint32_t getSerialNumber() const { return _serialNumber; }
-    bool isSerialNumberValid() const { return _serialNumber != InvalidSerialNumber; }
+    bool isSerialNumberValid() const { return _serialNumber.load() != InvalidSerialNumber; }
     static std::string generateUID(Qor_DeviceTypeId typeId, uint32_t serial);
     std::string getUid() const override;
     Qor_WString getDeviceName() override;
@@ -252,7 +252,8 @@ protected:
 
     uint32_t _firmwareVersion = 0;
     bool _firmwareVersionKnown = false;
-    uint32_t _serialNumber = InvalidSerialNumber;
+    // Read by the bus's discovery replies (no device lock) while a record read sets it.
+    std::atomic<uint32_t> _serialNumber{InvalidSerialNumber};
     uint32_t _hwProductCode = 0;
     uint32_t _headerWord = 0;
     char _name[10] = {};

@@ -20,7 +20,7 @@ bool fits(uint32_t size, uint32_t offset, uint32_t length) {
 }  // namespace
 
 bool Qor_OrbDevice::pWriteHeaderChecked(Qor_OrbConfigurationHeader& header) const {
-    if (header.serialNumber != _serialNumber || header.productCode != _hwProductCode) {
+    if (header.serialNumber != _serialNumber.load() || header.productCode != _hwProductCode) {
         QOR_SET_ERROR(Qor_Error_OperationNotPermitted, std::string());
         return false;
     }

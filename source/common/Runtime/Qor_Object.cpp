@@ -33,7 +33,7 @@ Qor_Object& Qor_Object::operator=(const Qor_Object& other) {
 }
 
 Qor_Object::~Qor_Object() {
-    _aboutToBeDestroyed = true;
+    _aboutToBeDestroyed.store(true, std::memory_order_release);
     if (Qor_OwnerObjects* owned = _ownedObjects) {
         _ownedObjects = nullptr;
         {
@@ -54,12 +54,14 @@ std::string Qor_Object::getClassName() const {
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
-void Qor_Object::pAboutToBeDestroyed() { _aboutToBeDestroyed = true; }
+void Qor_Object::pAboutToBeDestroyed() {
+    _aboutToBeDestroyed.store(true, std::memory_order_release);
+}
 
 void Qor_Object::takeOwnerShip(Qor_Object* object) {
     if (!object) return;
     if (!_ownedObjects) {
-        if (_aboutToBeDestroyed) return;
+        if (isAboutToBeDestroyed()) return;
         _ownedObjects = new Qor_OwnerObjects();
     }
     Qor_RWLLocker locker(_ownedObjects->lock, Qor_ReadWriteLock::Write);

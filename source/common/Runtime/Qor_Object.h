@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -20,7 +21,9 @@ public:
 
     virtual std::string getClassName() const;
     virtual void pAboutToBeDestroyed();
-    bool isAboutToBeDestroyed() const { return _aboutToBeDestroyed; }
+    bool isAboutToBeDestroyed() const {
+        return _aboutToBeDestroyed.load(std::memory_order_acquire);
+    }
     bool isCreatedAfterMasterObject() const { return _createdAfterMasterObject; }
 
     // Ownership: owned objects are deleted with this object, in address order.
@@ -73,7 +76,8 @@ protected:
 private:
     std::string _className;
     Qor_OwnerObjects* _ownedObjects = nullptr;
-    bool _aboutToBeDestroyed = false;
+    // Set by the thread that tears the object down, read by its workers and callers.
+    std::atomic<bool> _aboutToBeDestroyed{false};
     bool _createdAfterMasterObject = false;
 };
 

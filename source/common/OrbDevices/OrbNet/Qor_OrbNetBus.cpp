@@ -153,8 +153,7 @@ bool Qor_OrbNetBus::sendBroadcastPool() {
             if (result) continue;
             switch (Qor_Object::getLastError()) {
                 case Qor_Error_System_BrokenPipe:
-                    pCloseUdpSocket();
-                    socket = getUdpSocket();
+                    socket = renewUdpSocket();
                     if (!socket) stop = true;
                     break;
                 case Qor_Error_System_Network_is_unreachable:

@@ -111,6 +111,9 @@ public:
     bool sendBroadcastPool();
     void delay() override;
     Qor_UdpSocket* getUdpSocket();
+    // After a socket error: a new socket on the port under the same object and descriptor
+    // number, safe beside sends and the receive. Refused (null) once the teardown began.
+    Qor_UdpSocket* renewUdpSocket();
     uint32_t getEchoCount() const { return _echoCounter.load(); }
     // Datagrams the receive thread dropped: malformed, unasked, over a sender's budget or
     // over the queue's bound.
@@ -227,7 +230,6 @@ private:
     void pEndConnect(Qor_TcpSocket* socket);
     void pCancelConnects();
     void pRemoveManual(Qor_OrbNetDevice* device, int index);
-    void pCloseUdpSocket();
     // The teardown's step for the listed and the manual devices, in the list's lock order.
     void pDevicesAboutToBeDestroyed();
     // The end of an enumeration's or a search's wait, under the bus mutex: true when a network

@@ -433,8 +433,10 @@ void Qor_OrbNetBus::pAboutToBeDestroyed() {
         _aliveThread->terminate();
         _aliveThread->interrupSleep();
     }
-    _packetWaiters.interruptSelect();
+    // Asked to end before its select is woken: woken first, it could look, go on and select
+    // again with no wake left, until the destructor's limit cancels it.
     _packetWaiters.terminate();
+    _packetWaiters.interruptSelect();
     _packetWaiters.wakeUp();
     _packetWaiters.interrupSleep();
 }

@@ -46,12 +46,18 @@ Qor_UdpSocket* Qor_OrbNetBus::getUdpSocket() {
     return _udpSocket;
 }
 
-void Qor_OrbNetBus::pCloseUdpSocket() {
-    Qor_MutexLocker locker(_udpMutex);
-    // The teardown shut the socket down (its sends fail then) and closes it once the receive
-    // thread has stopped: a sender never closes or renews it under that thread's receive.
-    if (isAboutToBeDestroyed()) return;
-    if (_udpSocket) _udpSocket->close();
+Qor_UdpSocket* Qor_OrbNetBus::renewUdpSocket() {
+    {
+        Qor_MutexLocker locker(_udpMutex);
+        // The teardown shut the socket down and closes it once the receive thread has stopped.
+        if (isAboutToBeDestroyed()) {
+            QOR_SET_ERROR(Qor_Error_Qor_Network_InvalidSocket, std::string());
+            return nullptr;
+        }
+        if (_udpSocket && _udpSocket->isValidSocket())
+            return _udpSocket->renew(BusPort, true, true) ? _udpSocket : nullptr;
+    }
+    return getUdpSocket();
 }
 
 bool Qor_OrbNetBus::isReceiveThread() const { return isSameThread(); }
@@ -88,10 +94,7 @@ void* Qor_OrbNetBus::run() {
                 break;
             case Qor_Error_System_BadFileNumber:
             case Qor_Error_System_Network_ConnectionResetByPeer:
-                if (!isTerminating()) {
-                    pCloseUdpSocket();
-                    getUdpSocket();
-                }
+                if (!isTerminating()) renewUdpSocket();
                 break;
             default:
                 QOR_ERROR_LINE(this, " Error " << static_cast<int>(error));

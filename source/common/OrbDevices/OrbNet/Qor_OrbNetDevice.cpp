@@ -214,7 +214,7 @@ void Qor_OrbNetDevice::updateNetworkAddress(const Qor_HostAddress& address,
 
 bool Qor_OrbNetDevice::isSameDeviceAdapter(NetDeviceType type, const DeviceInfo4& record) const {
     return record.serialNumber == getSerialNumber() && type == getOrbNetDeviceType() &&
-           record.adapterId == _adapterId;
+           record.adapterId == _adapterId.load();
 }
 
 uint64_t Qor_OrbNetDevice::getStamp() {

@@ -237,7 +237,8 @@ protected:
     Qor_HostAddress _address;
     mutable Qor_Mutex _addressLock{Qor_Mutex::Plain};
     Qor_HostAddress _mask;
-    uint8_t _adapterId = 0;
+    // Compared by the bus's discovery replies (no device lock) while a record read sets it.
+    std::atomic<uint8_t> _adapterId{0};
     Qor_UdpSocket* _udpSocket = nullptr;
     Qor_OrbNetBus* _bus;
     Qor_PacketWaiters* _packetWaiters = nullptr;
