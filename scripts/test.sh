@@ -84,10 +84,14 @@ echo "time: the build and every test took $SECONDS s"
 wait "$second_pid" || { tail -n 80 "$root/build/second-builds.log"; echo "the second builds failed"; exit 1; }
 echo "time: the second builds done at $SECONDS s"
 
-# Locks, threads and the pool once more under ThreadSanitizer.
+# Locks, threads and the pool once more under ThreadSanitizer, and the OrbNet bus's suite.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp"
 ctest --test-dir "$root/build/tsan" -j "$test_jobs" --output-on-failure --timeout 300 -R 'Concurrency' --no-tests=error \
   --repeat until-pass:2
+# The OrbNet bus suite whole (QOR_TSAN_WHOLE_DIRS in tests/CMakeLists.txt): its devices' records,
+# sockets and teardown are shared by the API, the receive thread and the pool.
+ctest --test-dir "$root/build/tsan" -j "$test_jobs" --output-on-failure --timeout 300 \
+  -L '^common/OrbDevices/OrbNet/Bus$' -E 'Concurrency' --no-tests=error --repeat until-pass:2
 echo "time: ThreadSanitizer done at $SECONDS s"
 
 # The C clients under valgrind's memcheck, against a library built without sanitizers:
