@@ -188,7 +188,7 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
     if ((plan ? plan->top : EffectManager::topRunningEffect(effects)) != this) return;
     if (m_engine.timeViewModel.playMode != PlayMode::STOPPED) {
         ColorMix blended =
-            plan ? EffectManager::blendedColor(plan->blend, view, this, &color)
+            plan ? EffectManager::blendedColor(plan->blend, view, this, &color, i)
                  : EffectManager::blendedColor(view, effects, priorityNumber, this, &color);
         if (blended.position != -1) {
             outputColor(blended, i, view, false);

@@ -132,8 +132,13 @@ public:
             dimmer = read(c.dimmer);
         }
     };
-    // The colour this effect last gave a view (null: none).
-    const ViewColour* currentViewColor(const TessaroTouchMoveView* view) const {
+    // The colour this effect last gave a view (null: none). `at` is where the view may lie in
+    // this effect's views: effects over the same views list them alike, so a blend finds the
+    // others' colours there without a look-up.
+    const ViewColour* currentViewColor(const TessaroTouchMoveView* view,
+                                       size_t at = size_t(-1)) const {
+        if (at < m_viewCaches.size() && m_viewCaches[at].view == view)
+            return &m_colours[m_viewCaches[at].colour];
         auto it = m_colourSlots.find(view);
         return it == m_colourSlots.end() ? nullptr : &m_colours[it->second];
     }

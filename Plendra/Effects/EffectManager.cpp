@@ -469,7 +469,8 @@ void EffectManager::planBlend(const ViewEffects* effects, int priority, ViewBlen
 }
 
 ColorMix EffectManager::blendedColor(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
-                                     const ColorEffect* self, const ColorMix* selfColour) {
+                                     const ColorEffect* self, const ColorMix* selfColour,
+                                     size_t at) {
     ColorMix result;
     if (!plan.any) {
         result.position = -1;
@@ -491,7 +492,7 @@ ColorMix EffectManager::blendedColor(const ViewBlendPlan& plan, const TessaroTou
     for (const auto& [effect, w] : plan.parts) {
         if (selfColour && effect == self)
             add(*selfColour, w);
-        else if (const auto* c = effect->currentViewColor(view))
+        else if (const auto* c = effect->currentViewColor(view, at))
             add(*c, w);
     }
     return result;

@@ -72,8 +72,10 @@ public:
                                  const ColorMix* selfColour = nullptr);
     // The same in two steps: the plan of a list for a priority, then a view's colour by it.
     static void planBlend(const ViewEffects* effects, int priority, ViewBlendPlan& plan);
+    // `at`: where the view lies in `self`'s views, and likely in the others'.
     static ColorMix blendedColor(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
-                                 const ColorEffect* self, const ColorMix* selfColour);
+                                 const ColorEffect* self, const ColorMix* selfColour,
+                                 size_t at = size_t(-1));
     void countPreviewPass();
 
     // Snapshots of the running lists.

@@ -103,6 +103,29 @@ TEST_F(EffectManagerTest, CompositionByFadeWeights) {
     EXPECT_EQ(none.red + none.green + none.blue + none.dimmer, 0);
 }
 
+// A frame's blend finds the lower effect's colour of a view where the writing effect lists
+// the view, when the lower one lists it there too, and else by the view.
+TEST_F(EffectManagerTest, AFadingTopBlendsEachViewsOwnLowerColourInAnyOrder) {
+    auto a = addFixture(0), b = addFixture(3), c = addFixture(6);
+    auto low = layer(1, 3, {rgb(255, 0, 0), rgb(0, 0, 255), rgb(0, 255, 0)});
+    low->phasing = 80;
+    play(low, {a, b, c});
+    auto top = layer(0, 5, {rgb(0, 100, 0)});
+    top->fadeIn = 100;
+    auto upper = play(top, {c, b, a});
+    frameAt(nowMs + 500);
+    ASSERT_GT(upper->tessaroEffectFadeWeight, 0);
+    ASSERT_LT(upper->tessaroEffectFadeWeight, 1);
+    for (int64_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const ColorMix blended = manager().blendedViewColor(views[size_t(k)].get(), 5);
+        EXPECT_EQ(rgbAt(k * 3),
+                  (std::vector<int>{channelByte(blended.red), channelByte(blended.green),
+                                    channelByte(blended.blue)}));
+    }
+    EXPECT_NE(rgbAt(0), rgbAt(6));
+}
+
 // The fault mended: resuming an effect positionEffect cannot place keeps the
 // time it had into the layer when paused.
 TEST_F(EffectManagerTest, ResumeKeepsTheElapsedTimeOfAnEffectThatCannotBePlaced) {
