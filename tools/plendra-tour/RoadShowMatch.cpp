@@ -7,23 +7,39 @@
 
 namespace PlendraRoad {
 
+namespace {
+constexpr double kTickMs = 40;
+}  // namespace
+
 LiveTicks liveTicks(const std::vector<DmxFrame>& frames) {
-    std::vector<std::vector<const DmxFrame*>> byUniverse;
+    // Two universes of 512 channels are all a Varn 1A drives.
+    constexpr size_t kUniverses = 2;
+    // Frames of one tick leave within a few milliseconds; the next tick is 40 ms on.
+    constexpr uint64_t kSameTickMs = 20;
+    LiveTicks out;
+    uint64_t start = 0;
     for (const DmxFrame& f : frames) {
-        // Two universes of 512 channels are all a Varn 1A drives.
-        if (f.universe < 0 || f.universe > 1) continue;
-        if (byUniverse.size() <= size_t(f.universe)) byUniverse.resize(size_t(f.universe) + 1);
-        byUniverse[size_t(f.universe)].push_back(&f);
-    }
-    size_t ticks = 0;
-    for (const auto& u : byUniverse) ticks = std::max(ticks, u.size());
-    LiveTicks out(ticks, std::vector<uint8_t>(byUniverse.size() * 512, 0));
-    for (size_t u = 0; u < byUniverse.size(); ++u)
-        for (size_t k = 0; k < byUniverse[u].size(); ++k) {
-            const auto& values = byUniverse[u][k]->values;
-            std::copy_n(values.begin(), std::min<size_t>(values.size(), 512),
-                        out[k].begin() + long(u * 512));
+        if (f.universe < 0 || size_t(f.universe) >= kUniverses) continue;
+        const size_t u = size_t(f.universe);
+        if (out.empty() || out.back().present[u] || f.stamp >= start + kSameTickMs) {
+            LiveTick tick;
+            tick.values.assign(kUniverses * 512, 0);
+            tick.present.assign(kUniverses, false);
+            // The send time for now; made the computing time below.
+            tick.ms = double(f.stamp);
+            out.push_back(std::move(tick));
+            start = f.stamp;
         }
+        LiveTick& tick = out.back();
+        tick.present[u] = true;
+        std::copy_n(f.values.begin(), std::min<size_t>(f.values.size(), 512),
+                    tick.values.begin() + long(u * 512));
+    }
+    for (size_t k = out.size(); k-- > 0;) {
+        const double sentMs = out[k].ms;
+        out[k].earliestMs = k > 0 ? out[k - 1].ms : sentMs - kTickMs;
+        out[k].ms = std::max(out[k].earliestMs, sentMs - kTickMs);
+    }
     return out;
 }
 
@@ -51,8 +67,6 @@ uint8_t cardValue(const NsaShowDecoder::Scene& scene, size_t channel, double ms)
 
 namespace {
 
-constexpr double kTickMs = 40;
-
 // The card's values at each 40 ms tick of one cycle, as the device plays them.
 PlayedSteps::Between cardTicks(const NsaShowDecoder::Scene& scene) {
     const size_t range = scene.steps.empty() ? 0 : scene.steps[0].values.size();
@@ -65,25 +79,31 @@ PlayedSteps::Between cardTicks(const NsaShowDecoder::Scene& scene) {
     return PlayedSteps::Between(values);
 }
 
-// Whether live tick `k` agrees with the card within one 40 ms step of its time: the tick was
-// taken at some moment from the card's tick k to tick k + 1, late or early by up to a step.
-// The first channel that does not.
+// Whether a live tick computed `fromMs` to `toMs` after the start agrees with the card within
+// one 40 ms step of that time: taken at some moment from the card's tick k to tick k + 1, late
+// or early by up to a step. The first channel that does not.
 bool agrees(const NsaShowDecoder::Scene& scene, const PlayedSteps::Between& card,
-            const std::vector<uint8_t>& tick, const std::vector<bool>& owned, long k, int base,
-            int tolerance, std::string* why) {
+            const LiveTick& tick, const std::vector<bool>& owned, double fromMs, double toMs,
+            int base, int tolerance, std::string* why) {
+    const long first = std::lround(fromMs / kTickMs) - 1, last = std::lround(toMs / kTickMs) + 1;
     for (size_t c = 0; c < card.channels(); ++c) {
         const long live = long(scene.firstChannel) + long(c) - base;
         if (!owned.empty() && (live < 0 || size_t(live) >= owned.size() || !owned[size_t(live)]))
             continue;
-        const int seen = live >= 0 && size_t(live) < tick.size() ? tick[size_t(live)] : 0;
+        // A universe the device got no frame of in this tick says nothing.
+        if (live >= 0 && size_t(live / 512) < tick.present.size() &&
+            !tick.present[size_t(live / 512)])
+            continue;
+        const int seen =
+            live >= 0 && size_t(live) < tick.values.size() ? tick.values[size_t(live)] : 0;
         int lo = 255, hi = 0;
-        for (long j = k - 1; j <= k + 1; ++j)
+        for (long j = first; j <= last; ++j)
             lo = std::min(lo, card.lowest(j, c)), hi = std::max(hi, card.highest(j, c));
         if (seen >= lo - tolerance && seen <= hi + tolerance) continue;
         if (why)
             *why =
                 std::string("at ")
-                    .append(std::to_string(long(double(k) * kTickMs)))
+                    .append(std::to_string(std::lround(toMs)))
                     .append(" ms channel ")
                     .append(std::to_string(scene.firstChannel + c))
                     .append(" was ")
@@ -106,7 +126,9 @@ SceneMatch compare(const NsaShowDecoder::Scene& scene, const PlayedSteps::Betwee
     for (size_t k = size_t(offset); k < live.size() && m.frames < limit; ++k) {
         ++m.frames;
         std::string why;
-        if (agrees(scene, card, live[k], owned, long(k - size_t(offset)), base, tolerance, &why))
+        const double start = live[size_t(offset)].ms;
+        if (agrees(scene, card, live[k], owned, live[k].earliestMs - start, live[k].ms - start,
+                   base, tolerance, &why))
             ++m.matching;
         else if (m.firstMismatch.empty())
             m.firstMismatch = why;

@@ -22,9 +22,21 @@ struct SceneMatch {
     double share() const { return frames ? double(matching) / double(frames) : 0; }
 };
 
-// The device's frames of every universe side by side, one entry per 40 ms tick: universe u's
-// channel i (0-based) at u * 512 + i. Universes without a frame in a tick read 0.
-using LiveTicks = std::vector<std::vector<uint8_t>>;
+// One tick of the device's frames, every universe side by side: universe u's channel i
+// (0-based) at u * 512 + i. A universe without a frame in the tick reads 0 and is not compared.
+// When the tick's values were computed, on the sender's clock, from `earliestMs` to `ms`: a
+// tick sends the frame computed after the tick before went out. After a gap the device cannot
+// tell beats the sender skipped (computed at the last tick it got) from frames it missed
+// (computed one step before this one), so both ends are allowed.
+struct LiveTick {
+    std::vector<uint8_t> values;
+    std::vector<bool> present;
+    double earliestMs = 0, ms = 0;
+};
+// The frames grouped by tick: a tick holds at most one frame per universe, sent back to back.
+// Placed by their stamps, not counted: a tick the sender skipped under load, or a frame the
+// device missed, moves none of the later ticks.
+using LiveTicks = std::vector<LiveTick>;
 LiveTicks liveTicks(const std::vector<DmxFrame>& frames);
 
 // A card scene's channel values at `ms` from its start, its steps looping: each step fades

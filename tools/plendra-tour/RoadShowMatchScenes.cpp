@@ -60,7 +60,7 @@ std::string drawnDifferences(const NsaShowDecoder::Scene& scene, const SceneChan
     for (const auto& [first, count] : channels.drawn) {
         bool live = false, card = false;
         for (size_t k = size_t(std::max(0L, match.offset)); k < ticks.size() && !live; ++k)
-            live = litIn(ticks[k], first, count);
+            live = litIn(ticks[k].values, first, count);
         // The card's channel c is live channel c - base.
         const long onCard = first + match.base - long(scene.firstChannel);
         for (const auto& step : scene.steps)

@@ -91,7 +91,9 @@ std::vector<DmxFrame> RoadWitness::frames() const {
         if (line.rfind("dmx op=25 ", 0) != 0 || field(line, "decrypted") != "1") continue;
         DmxFrame frame;
         const std::string u = field(line, "universe"), hex = field(line, "data");
+        const std::string stamp = field(line, "stamp");
         std::from_chars(u.data(), u.data() + u.size(), frame.universe);
+        std::from_chars(stamp.data(), stamp.data() + stamp.size(), frame.stamp);
         for (size_t i = 0; i + 1 < hex.size(); i += 2) {
             uint8_t v = 0;
             std::from_chars(hex.data() + i, hex.data() + i + 2, v, 16);

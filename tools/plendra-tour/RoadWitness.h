@@ -11,6 +11,8 @@ namespace PlendraRoad {
 // One live DMX frame as the emulated device recorded it.
 struct DmxFrame {
     int universe = -1;
+    // The sender's millisecond clock when the frame left (the datagram's stamp).
+    uint64_t stamp = 0;
     std::vector<uint8_t> values;
     bool anyLit() const;
 };
