@@ -23,4 +23,16 @@ struct Required : T {
     const T& value() const { return *this; }
 };
 
+// A pointer no brace list can leave out; null only when given so.
+template <class T>
+struct Required<T*> {
+    Required(T* value) : m_value(value) {}
+    operator T*() const { return m_value; }
+    T* operator->() const { return m_value; }
+    T* value() const { return m_value; }
+
+private:
+    T* m_value;
+};
+
 }  // namespace Plendra

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <functional>
 
+#include "Ground/Required.h"
 #include "Selection/SceneSelectionViewModel.h"
 
 namespace Plendra {
@@ -17,7 +18,7 @@ public:
     struct Links {
         SceneSelectionViewModel& selection;
         ProjectManager& manager;
-        std::function<void()> reloadTimeline;
+        Required<std::function<void()>> reloadTimeline;
     };
     AreaPicker(Links links, QWidget* parent = nullptr);
     QSize sizeHint() const override { return m_size; }

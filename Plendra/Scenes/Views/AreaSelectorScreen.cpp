@@ -51,7 +51,10 @@ AreaSelectorScreen::~AreaSelectorScreen() {
     if (m_popover) m_popover->window()->close();
 }
 
-QWidget* AreaSelectorScreen::alertParent() { return m_links.canvas ? m_links.canvas : window(); }
+QWidget* AreaSelectorScreen::alertParent() {
+    QWidget* canvas = m_links.canvas;
+    return canvas ? canvas : window();
+}
 
 AreaSelectorCell* AreaSelectorScreen::makeCell() { return new AreaSelectorCell(m_tablet); }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "Ground/Required.h"
 #include "Scenes/Views/AreaSelectorCell.h"
 #include "Scenes/Views/RowEditPopover.h"
 #include "Selection/AreaSelectorViewModel.h"
@@ -26,13 +27,13 @@ public:
         AreaSelectorViewModel& model;
         ProjectManager& manager;
         SceneSelectionViewModel& selection;
-        std::function<void(double height)> layoutSelectorViews = {};
-        std::function<void(bool)> setCanUpdateLighting = {};
-        std::function<void(const std::string&)> updateAreaLabel = {};
+        Required<std::function<void(double height)>> layoutSelectorViews;
+        Required<std::function<void(bool)>> setCanUpdateLighting;
+        Required<std::function<void(const std::string&)>> updateAreaLabel;
         // Moves the fixtures of the deleted area into the first one and saves.
-        std::function<void(int64_t area)> reassignFixturesOfDeletedArea = {};
+        Required<std::function<void(int64_t area)>> reassignFixturesOfDeletedArea;
         // Presenter of the empty-name alert and the phone's action sheet.
-        QWidget* canvas = nullptr;
+        Required<QWidget*> canvas;
     };
     explicit AreaSelectorScreen(Links links, QWidget* parent = nullptr, bool tablet = true);
     ~AreaSelectorScreen() override;

@@ -47,7 +47,10 @@ LayerSelectorScreen::~LayerSelectorScreen() {
 }
 
 LayerSelectorCell* LayerSelectorScreen::makeCell() { return new LayerSelectorCell(m_tablet); }
-QWidget* LayerSelectorScreen::alertParent() { return m_links.canvas ? m_links.canvas : window(); }
+QWidget* LayerSelectorScreen::alertParent() {
+    QWidget* canvas = m_links.canvas;
+    return canvas ? canvas : window();
+}
 
 LayerSelectorCell* LayerSelectorScreen::cell(int row) const {
     return qobject_cast<LayerSelectorCell*>(m_table->cellWidget(row, 0));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "Ground/Required.h"
 #include "Scenes/Views/LayerSelectorCell.h"
 #include "Scenes/Views/RowEditPopover.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -26,21 +27,21 @@ public:
     struct Links {
         LayerSelectorViewModel& model;
         ProjectManager& manager;
-        std::function<void(double height)> resizeLayerContainer = {};
-        std::function<bool()> editMode = {};
+        Required<std::function<void(double height)>> resizeLayerContainer;
+        Required<std::function<bool()>> editMode;
         // Canvas steps before the layer is selected: edit mode, fresh effect, playback stopped.
-        std::function<void()> prepareOpenLayer = {};
+        Required<std::function<void()>> prepareOpenLayer;
         // Canvas steps after: the effect editor shown on row `row`, edit mode again, effect
         // resumed.
-        std::function<void(int64_t row)> showLayerEditor = {};
-        std::function<void()> stopEffects = {};
+        Required<std::function<void(int64_t row)>> showLayerEditor;
+        Required<std::function<void()>> stopEffects;
         // The running effect of the layer taken out, found by the layer itself.
-        std::function<void(TessaroLayer*)> removeRunningEffect = {};
+        Required<std::function<void(TessaroLayer*)>> removeRunningEffect;
         // Effect editor hidden and edit mode left.
-        std::function<void()> hideEffectEditor = {};
-        std::function<void()> stopPlayback = {};
-        std::function<void()> redrawCanvas = {};
-        QWidget* canvas = nullptr;
+        Required<std::function<void()>> hideEffectEditor;
+        Required<std::function<void()>> stopPlayback;
+        Required<std::function<void()>> redrawCanvas;
+        Required<QWidget*> canvas;
     };
     explicit LayerSelectorScreen(Links links, QWidget* parent = nullptr, bool tablet = true);
     ~LayerSelectorScreen() override;

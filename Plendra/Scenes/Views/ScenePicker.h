@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <functional>
 
+#include "Ground/Required.h"
 #include "Selection/SceneSelectionViewModel.h"
 
 namespace Plendra {
@@ -17,8 +18,8 @@ public:
     struct Links {
         SceneSelectionViewModel& selection;
         ProjectManager& manager;
-        std::function<void()> reloadTimeline;
-        std::function<void()> redrawCanvas;
+        Required<std::function<void()>> reloadTimeline;
+        Required<std::function<void()>> redrawCanvas;
     };
     ScenePicker(Links links, QWidget* parent = nullptr);
     QSize sizeHint() const override { return m_size; }

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "Ground/Required.h"
 #include "Selection/SceneSettingViewModel.h"
 
 namespace Plendra {
@@ -24,8 +25,8 @@ public:
         SceneSettingViewModel& model;
         ProjectManager& manager;
         // Opened from the play/write screen: no delete button.
-        bool fromPlayWrite = false;
-        std::function<void()> openCalendarTriggers;
+        bool fromPlayWrite;
+        Required<std::function<void()>> openCalendarTriggers;
     };
     SceneSettingsScreen(Links links, QWidget* parent = nullptr);
 

@@ -206,26 +206,31 @@ namespace {
 AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectManager& pm,
                                  bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
-    AreaSelectorScreen::Links links{AreaSelectorViewModel::shared(), pm,
-                                    SceneSelectionViewModel::shared()};
-    links.layoutSelectorViews = [self](double height) {
-        if (self) self->layoutSelectorViews(height);
+    const AreaSelectorScreen::Links links{
+        .model = AreaSelectorViewModel::shared(),
+        .manager = pm,
+        .selection = SceneSelectionViewModel::shared(),
+        .layoutSelectorViews =
+            [self](double height) {
+                if (self) self->layoutSelectorViews(height);
+            },
+        .setCanUpdateLighting =
+            [](bool on) { LightUpFixtureModel::shared().canUpdateLighting = on; },
+        .updateAreaLabel =
+            [self, phone](const std::string& name) {
+                if (self)
+                    self->areaTitleLabel->setText(
+                        QString::fromStdString(CanvasPanels::areaSelectorTitle(name)));
+                if (phone) SceneOptionsViewModelPhone::shared().setAreaName(name);
+            },
+        .reassignFixturesOfDeletedArea =
+            [](int64_t area) {
+                auto& properties = sharedFixtureProperties();
+                properties.deletedFixturesArea = area;
+                properties.reassignFixturesOfDeletedArea();
+            },
+        .canvas = &canvas,
     };
-    links.setCanUpdateLighting = [](bool on) {
-        LightUpFixtureModel::shared().canUpdateLighting = on;
-    };
-    links.updateAreaLabel = [self, phone](const std::string& name) {
-        if (self)
-            self->areaTitleLabel->setText(
-                QString::fromStdString(CanvasPanels::areaSelectorTitle(name)));
-        if (phone) SceneOptionsViewModelPhone::shared().setAreaName(name);
-    };
-    links.reassignFixturesOfDeletedArea = [](int64_t area) {
-        auto& properties = sharedFixtureProperties();
-        properties.deletedFixturesArea = area;
-        properties.reassignFixturesOfDeletedArea();
-    };
-    links.canvas = &canvas;
     AreaSelectorScreen* list =
         phone ? new AreaSelectorScreenPhone(links) : new AreaSelectorScreen(links, nullptr, true);
     // The phone's list keeps its own count of rows.
@@ -256,58 +261,66 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
                                    ProjectManager& pm, bool phone) {
     QPointer<FixtureArrangerViewController> self(&canvas);
     FixtureViewModel& vm = engine.fixtureViewModel;
-    LayerSelectorScreen::Links links{LayerSelectorViewModel::shared(), pm};
-    links.resizeLayerContainer = [self](double height) {
-        if (self) self->resizeLayerContainer(height);
+    const LayerSelectorScreen::Links links{
+        .model = LayerSelectorViewModel::shared(),
+        .manager = pm,
+        .resizeLayerContainer =
+            [self](double height) {
+                if (self) self->resizeLayerContainer(height);
+            },
+        .editMode = [&vm] { return vm.editMode.load(); },
+        .prepareOpenLayer =
+            [&vm, &engine, &pm] {
+                vm.editMode = true;
+                vm.propagateEditMode();
+                Tarnwick::Fixture::deleteAll();
+                pm.setCurrentLayer(nullptr);
+                engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
+                engine.timeViewModel.playMode = PlayMode::STOPPED;
+                engine.timeViewModel.applyPlayMode();
+            },
+        .showLayerEditor =
+            [&vm, &engine, &pm](int64_t row) {
+                vm.showEffectEditorViews = true;
+                if (vm.showEffectEditViews) vm.showEffectEditViews(true);
+                auto& editors = EffectEditorModels::shared();
+                editors.editor.indexEffectCurrent = row;
+                editors.editor.setIndexViewIsShowing(0);
+                editors.colors.reloadColorCells();
+                if (editors.parameters.reloadCollectionViewClosure)
+                    editors.parameters.reloadCollectionViewClosure();
+                if (editors.editor.showColorEditorView) editors.editor.showColorEditorView();
+                auto& context = pm.context();
+                if (context.hasChanges()) context.rollback();
+                vm.editMode = true;
+                vm.propagateEditMode();
+                if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
+            },
+        .stopEffects = [&engine] { engine.manager().stopEffects(); },
+        // The deleted layer's effect goes wherever it runs, scheduled by the store or not.
+        .removeRunningEffect =
+            [&engine, &pm](TessaroLayer* layer) {
+                auto& layers = pm.scheduleLayers;
+                for (size_t i = 0; i < layers.size(); ++i)
+                    if (layers[i] == layer) {
+                        layers.erase(layers.begin() + long(i));
+                        if (i < pm.scheduleEffects.size())
+                            pm.scheduleEffects.erase(pm.scheduleEffects.begin() + long(i));
+                        break;
+                    }
+                engine.manager().dropStoredLayer(layer);
+            },
+        .hideEffectEditor =
+            [&vm] {
+                vm.showEffectEditorViews = false;
+                if (vm.showEffectEditViews) vm.showEffectEditViews(false);
+                vm.editMode = false;
+                vm.propagateEditMode();
+            },
+        .stopPlayback = [&engine] { engine.timeViewModel.stopPlayback(); },
+        .redrawCanvas = [&engine] { engine.fixturePainter.updateFixturesImage(false); },
+        .canvas = &canvas,
     };
-    links.editMode = [&vm] { return vm.editMode.load(); };
-    links.prepareOpenLayer = [&vm, &engine, &pm] {
-        vm.editMode = true;
-        vm.propagateEditMode();
-        Tarnwick::Fixture::deleteAll();
-        pm.setCurrentLayer(nullptr);
-        engine.manager().currentEffect = std::make_shared<ColorEffect>(engine);
-        engine.timeViewModel.playMode = PlayMode::STOPPED;
-        engine.timeViewModel.applyPlayMode();
-    };
-    links.showLayerEditor = [&vm, &engine, &pm](int64_t row) {
-        vm.showEffectEditorViews = true;
-        if (vm.showEffectEditViews) vm.showEffectEditViews(true);
-        auto& editors = EffectEditorModels::shared();
-        editors.editor.indexEffectCurrent = row;
-        editors.editor.setIndexViewIsShowing(0);
-        editors.colors.reloadColorCells();
-        if (editors.parameters.reloadCollectionViewClosure)
-            editors.parameters.reloadCollectionViewClosure();
-        if (editors.editor.showColorEditorView) editors.editor.showColorEditorView();
-        auto& context = pm.context();
-        if (context.hasChanges()) context.rollback();
-        vm.editMode = true;
-        vm.propagateEditMode();
-        if (const auto effect = engine.manager().currentEffect) effect->setPaused(false);
-    };
-    links.stopEffects = [&engine] { engine.manager().stopEffects(); };
-    // The deleted layer's effect goes wherever it runs, scheduled by the store or not.
-    links.removeRunningEffect = [&engine, &pm](TessaroLayer* layer) {
-        auto& layers = pm.scheduleLayers;
-        for (size_t i = 0; i < layers.size(); ++i)
-            if (layers[i] == layer) {
-                layers.erase(layers.begin() + long(i));
-                if (i < pm.scheduleEffects.size())
-                    pm.scheduleEffects.erase(pm.scheduleEffects.begin() + long(i));
-                break;
-            }
-        engine.manager().dropStoredLayer(layer);
-    };
-    links.hideEffectEditor = [&vm] {
-        vm.showEffectEditorViews = false;
-        if (vm.showEffectEditViews) vm.showEffectEditViews(false);
-        vm.editMode = false;
-        vm.propagateEditMode();
-    };
-    links.stopPlayback = [&engine] { engine.timeViewModel.stopPlayback(); };
-    links.redrawCanvas = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
-    links.canvas = &canvas;
     LayerSelectorScreen* list =
         phone ? new LayerSelectorScreenPhone(links) : new LayerSelectorScreen(links, nullptr, true);
     list->numberOfVisibleRows =

@@ -48,14 +48,20 @@ protected:
         model->currentlySelectedLayerRow = 0;
     }
     LayerSelectorScreen::Links links() {
-        LayerSelectorScreen::Links l{*model, pm};
-        l.resizeLayerContainer = [this](double h) { heights.push_back(h); };
-        l.editMode = [this] { return editing; };
-        l.showLayerEditor = [this](int64_t r) { opened.push_back(r); };
-        l.stopEffects = [this] { ++stops; };
-        l.removeRunningEffect = [this](TessaroLayer* layer) { removedEffects.push_back(layer); };
-        l.canvas = &canvas;
-        return l;
+        return {
+            .model = *model,
+            .manager = pm,
+            .resizeLayerContainer = [this](double h) { heights.push_back(h); },
+            .editMode = [this] { return editing; },
+            .prepareOpenLayer = nullptr,
+            .showLayerEditor = [this](int64_t r) { opened.push_back(r); },
+            .stopEffects = [this] { ++stops; },
+            .removeRunningEffect = [this](TessaroLayer* layer) { removedEffects.push_back(layer); },
+            .hideEffectEditor = nullptr,
+            .stopPlayback = nullptr,
+            .redrawCanvas = nullptr,
+            .canvas = &canvas,
+        };
     }
     void press(QWidget* box, const char* text) {
         for (auto* b : box->findChildren<QAbstractButton*>())
