@@ -54,7 +54,7 @@ public:
         // The colour the colour editors start from.
         ColorMixingViewModel& colorMixing;
         // The other screens' views that follow the canvas; null in a canvas shown alone.
-        CanvasNeighbourViews* neighbours;
+        Required<CanvasNeighbourViews*> neighbours;
     };
     template <class F>
     using Call = Required<std::function<F>>;
