@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Ground/Required.h"
+
 namespace Platform {
 class DispatchQueue;
 class DispatchTimer;
@@ -28,12 +30,12 @@ public:
 
     struct Links {
         // The library's devices as they stand.
-        std::function<std::vector<Device>()> listed;
+        Required<std::function<std::vector<Device>()>> listed;
         // Opens the device found again in place of the lost one; false when it did not open.
-        std::function<bool(const Device& found, const Device& lost)> reopen;
+        Required<std::function<bool(const Device& found, const Device& lost)>> reopen;
         // The designer's side: the device is gone, it is back.
-        std::function<void(const std::string& name)> lost;
-        std::function<void()> back;
+        Required<std::function<void(const std::string& name)>> lost;
+        Required<std::function<void()>> back;
     };
 
     static constexpr int kBeatMs = 1000;

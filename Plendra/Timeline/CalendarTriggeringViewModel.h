@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "Ground/Required.h"
+
 namespace Plendra {
 
 class EditCalendarTriggerViewModel;
@@ -20,7 +22,7 @@ public:
         SceneSettingViewModel& sceneSettings;
         EditCalendarTriggerViewModel& editor;
         // The store the new triggers go into.
-        std::function<ObjectContext*()> context;
+        Required<std::function<ObjectContext*()>> context;
     };
     struct RowTexts {
         std::string dateLine;   // time text, two spaces, day text

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/QorManager.h"
@@ -22,6 +23,12 @@
 using namespace Plendra;
 
 namespace {
+
+// Every link is given: `{}` or a list without the designer's side does not compile.
+using RecoveryLinks = OutputRecovery::Links;
+static_assert(!std::is_default_constructible_v<RecoveryLinks>);
+static_assert(!std::is_constructible_v<RecoveryLinks, decltype(RecoveryLinks::listed),
+                                       decltype(RecoveryLinks::reopen)>);
 
 using Clock = std::chrono::steady_clock;
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "../HardwareLink/CalendarPlayWrite.h"
 #include "CalendarTriggersFuzzOne.h"
@@ -22,6 +23,10 @@
 namespace {
 
 using namespace Plendra;
+
+// The store's context is given too: a list without it does not compile.
+static_assert(!std::is_constructible_v<CalendarTriggeringViewModel::Links, SceneSettingViewModel&,
+                                       EditCalendarTriggerViewModel&>);
 
 class TriggerListTest : public ::testing::Test {
 protected:
