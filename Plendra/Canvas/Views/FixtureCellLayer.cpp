@@ -147,9 +147,10 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
     const auto stride = size_t(image.bytesPerLine()) / 4;
     for (size_t i = 0; i < m_cells.size(); ++i) {
         // Writes to memory not in cache wait for its lines: the lines of a cell a few on are
-        // asked for now, as the writes of one cell alone keep too few of them on the way.
-        if (i + kWriteAhead < m_cells.size()) {
-            const QRect& ahead = m_cells[i + kWriteAhead].pixels;
+        // asked for now, as the writes of one cell alone keep too few of them on the way; only
+        // a cell that will be written, as reading the others' lines would be for nothing.
+        if (const size_t j = i + kWriteAhead; j < m_cells.size() && held[j] != m_colours[j]) {
+            const QRect& ahead = m_cells[j].pixels;
             const uint32_t* at = out + size_t(ahead.y()) * stride + size_t(ahead.x());
             for (int y = 0; y < ahead.height(); ++y, at += stride) {
                 __builtin_prefetch(at, 1);
