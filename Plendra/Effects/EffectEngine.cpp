@@ -8,6 +8,8 @@
 
 #include "Effects/EffectClock.h"
 #include "Effects/EffectManager.h"
+#include "Effects/ScheduledColorEffect.h"
+#include "Effects/StoredLayerValues.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -21,7 +23,8 @@ EffectEngine::EffectEngine(ProjectManager& projectManager, const MatrixPainterFa
       fixturePainter([this] { return effectsWereRunning(); }),
       projectManager(projectManager),
       m_painters(painters),
-      m_manager(std::make_unique<EffectManager>(*this)) {}
+      m_manager(std::make_unique<EffectManager>(*this)),
+      m_storeLink(projectManager.attach(static_cast<RunningEffects&>(*this))) {}
 
 EffectEngine::~EffectEngine() = default;
 
@@ -207,6 +210,24 @@ void EffectEngine::retimeRunningLayer(size_t row, int64_t startTime, int64_t end
 
 void EffectEngine::setCurrentEffectParameter(EffectParameterName name, int value) {
     if (const auto effect = m_manager->currentEffect) effect->setParameter(name, value);
+}
+
+// The effect edits the layer's values, which carry the layer's own area.
+void EffectEngine::editLayerEffect(int16_t type, int16_t position) {
+    currentLayer =
+        projectManager.currentLayer
+            ? std::make_shared<EffectLayerValues>(layerValuesOf(*projectManager.currentLayer))
+            : nullptr;
+    m_manager->editLayerEffect(type, position);
+}
+
+void EffectEngine::moveRunningEffects(size_t from, size_t to) {
+    m_manager->moveRunningEffect(from, to);
+}
+
+std::shared_ptr<ScheduledEffect> EffectEngine::currentEffect() {
+    const auto effect = m_manager->currentEffect;
+    return effect ? std::make_shared<ScheduledColorEffect>(*this, effect) : nullptr;
 }
 
 }  // namespace Plendra

@@ -23,6 +23,8 @@
 #include "Stage/MatrixImageViewModel.h"
 #include "Stage/MatrixPainter.h"
 #include "Store/ColorMixingViewModel.h"
+#include "Store/ListenerSlot.h"
+#include "Store/RunningEffects.h"
 
 namespace Plendra {
 
@@ -33,8 +35,9 @@ class ProjectManager;
 // What all effects share: the registered effects, the frame clock, the
 // engine's three locks, and the models the effects read and write. The
 // process has one (shared(), over the shared store), made by the assembly with the views'
-// matrix painters; tests make their own with a store, a clock and a seed.
-class EffectEngine : public ClockEffects {
+// matrix painters; tests make their own with a store, a clock and a seed. It is the store's
+// running effects while it exists.
+class EffectEngine : public ClockEffects, private RunningEffects {
 public:
     using Clock = std::function<double()>;
 
@@ -144,6 +147,11 @@ private:
                             float duration) override;
     void setCurrentEffectParameter(EffectParameterName name, int value) override;
 
+    // The store's side: the current layer's effect edited, the running effects moved.
+    void editLayerEffect(int16_t type, int16_t position) override;
+    void moveRunningEffects(size_t from, size_t to) override;
+    std::shared_ptr<ScheduledEffect> currentEffect() override;
+
     const MatrixPainterFactory& m_painters;
     std::vector<Effect::Ref> m_activeEffects;
     double m_effectClock = 0;
@@ -153,6 +161,8 @@ private:
     bool m_inFrame = false;
     uint64_t m_pass = 0;
     const Effect* m_passEffect = nullptr;
+    // Last: the store stops calling before anything else goes.
+    ListenerSlot<RunningEffects>::Registration m_storeLink;
 };
 
 }  // namespace Plendra

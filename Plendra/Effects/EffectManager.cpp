@@ -115,6 +115,42 @@ void EffectManager::removeRunningEffect(size_t k) {
     darkenIfIdle();
 }
 
+namespace {
+
+// The pair at `from` goes to `to`; then the first of n gets priority and position n, the last 1.
+// False (nothing moved) for lists of fewer than two pairs or indexes outside them.
+bool movePair(std::vector<ColorEffect::Ref>& effects, std::vector<EffectManager::LayerRef>& layers,
+              size_t from, size_t to) {
+    const size_t n = effects.size();
+    if (n < 2 || layers.size() != n || from >= n || to >= n) return false;
+    auto effect = effects[from];
+    effects.erase(effects.begin() + static_cast<ptrdiff_t>(from));
+    effects.insert(effects.begin() + static_cast<ptrdiff_t>(to), effect);
+    auto layer = layers[from];
+    layers.erase(layers.begin() + static_cast<ptrdiff_t>(from));
+    layers.insert(layers.begin() + static_cast<ptrdiff_t>(to), layer);
+    for (size_t i = 0; i < n; ++i) {
+        if (effects[i]) effects[i]->priorityNumber = int(n - i);
+        if (layers[i]) layers[i]->position = static_cast<int16_t>(n - i);
+    }
+    return true;
+}
+
+}  // namespace
+
+void EffectManager::moveRunningEffect(size_t from, size_t to) {
+    // The schedule follows, so the next start plays the new order.
+    movePair(scheduleEffects, scheduleLayers, from, to);
+    if (runningEffects().size() < 2) return;
+    auto& clock = m_engine.timeViewModel;
+    clock.invalidateTimer();
+    clock.pausedTime = clock.timeElapsed;
+    m_engine.effectLock.sync([&] {
+        if (movePair(m_runningEffects, m_runningLayers, from, to)) m_viewIndexDirty = true;
+    });
+    clock.pausedTime = clock.timeElapsed;
+}
+
 void EffectManager::startScheduledEffects() {
     if (!m_engine.fixtureViewModel.showDesignScreen) return;
     auto& clock = m_engine.timeViewModel;

@@ -37,6 +37,11 @@ public:
     void createEffect(int typeIndex, int priority);
     void stopEffects();
     void removeRunningEffect(size_t index);
+    // A layer dragged in the scene's list: the effect and layer at `from` go to `to` in the
+    // schedule and, with more than one effect running (the clock holding its place meanwhile),
+    // in the running lists; each moved list is numbered again from the end (the first gets
+    // the count).
+    void moveRunningEffect(size_t from, size_t to);
     void startScheduledEffects();
     void playPause();
     void advanceRunningEffects();

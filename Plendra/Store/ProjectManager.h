@@ -12,7 +12,10 @@
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
 #include "Ground/RgbaColor.h"
+#include "Store/ListenerSlot.h"
 #include "Store/ObjectContext.h"
+#include "Store/RunningEffects.h"
+#include "Store/ScheduledEffect.h"
 #include "Store/StoreEntities.h"
 
 namespace Plendra {
@@ -43,15 +46,6 @@ std::string fixtureTypeDisplayString(const std::vector<CHANNEL_TYPE>& channels);
 ColorMix colorOf(const TessaroColorMix& mix);
 std::vector<ColorMix> colorMixValues(const std::vector<TessaroColorMix*>& mixes);
 
-// An effect as the schedule knows it.
-class ScheduledEffect {
-public:
-    virtual ~ScheduledEffect() = default;
-    virtual int64_t priorityNumber() const = 0;
-    virtual void setPriorityNumber(int64_t priority) = 0;
-    virtual void setSpeedPercent(int16_t percent) = 0;
-};
-
 // The one owner of the project store and of the editing state every screen
 // shares: projects, the open one, the current area, scene and layer.
 class ProjectManager {
@@ -67,10 +61,6 @@ public:
         std::function<void(TessaroFixture*, int64_t lastIndex, int64_t index, bool flag)>
             createFixtureViews;
         std::function<void()> showFixtureProperties;
-        // The effect manager.
-        std::function<void(int16_t type, int16_t position)> editLayerEffect;
-        std::function<void(size_t from, size_t to)> moveRunningEffects;
-        std::function<std::shared_ptr<ScheduledEffect>()> currentEffect;
         // The project file writer and reader.
         std::function<std::optional<std::string>(TessaroProject&)> generateProjectXML;
         std::function<TessaroProject*(const std::string& xml, const std::string& name, double date)>
@@ -83,6 +73,10 @@ public:
     static ProjectManager& shared();
 
     Neighbours neighbours;
+    // The effects engine attaches itself while it exists.
+    [[nodiscard]] ListenerSlot<RunningEffects>::Registration attach(RunningEffects& effects) {
+        return {m_runningEffects, effects};
+    }
     std::function<void(const std::string&)> addLayerToTableView;
     std::function<void()> editedAreaName;
     std::function<void()> loadProjectViews;
@@ -228,6 +222,7 @@ private:
     std::string m_storePath;
     std::unique_ptr<ObjectContext> m_context;
     StoreRefusal m_refusal;
+    ListenerSlot<RunningEffects> m_runningEffects;
     double m_lastNow = 0;
 };
 

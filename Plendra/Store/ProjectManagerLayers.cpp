@@ -162,13 +162,15 @@ void ProjectManager::selectLayer(size_t index) {
     if (index >= currentLayers.size()) return;
     auto* layer = currentLayers[index];
     setCurrentLayer(layer);
-    if (neighbours.editLayerEffect) neighbours.editLayerEffect(layer->type(), layer->position());
+    if (auto* effects = m_runningEffects.get())
+        effects->editLayerEffect(layer->type(), layer->position());
 }
 
 void ProjectManager::loadLayerEffect(TessaroLayer& layer) {
     // The layer's effect takes the layer's own area with its values.
     setCurrentLayer(&layer);
-    if (neighbours.editLayerEffect) neighbours.editLayerEffect(layer.type(), layer.position());
+    if (auto* effects = m_runningEffects.get())
+        effects->editLayerEffect(layer.type(), layer.position());
 }
 
 void ProjectManager::reloadCurrentLayers() { currentLayers = layersOfCurrentScene(); }
@@ -230,7 +232,7 @@ void ProjectManager::removeFixturePosition(size_t index) {
 }
 
 void ProjectManager::moveLayer(size_t from, size_t to) {
-    if (neighbours.moveRunningEffects) neighbours.moveRunningEffects(from, to);
+    if (auto* effects = m_runningEffects.get()) effects->moveRunningEffects(from, to);
     if (scheduleLayers.size() > 1 && from < scheduleEffects.size() && to < scheduleEffects.size()) {
         moveLayerInList(currentLayers, from, to);
         moveLayerInList(scheduleLayers, from, to);
@@ -245,7 +247,8 @@ void ProjectManager::moveLayer(size_t from, size_t to) {
 }
 
 void ProjectManager::scheduleCurrentEffect() {
-    auto effect = neighbours.currentEffect ? neighbours.currentEffect() : nullptr;
+    auto* effects = m_runningEffects.get();
+    auto effect = effects ? effects->currentEffect() : nullptr;
     if (!effect || !currentLayer) return;
     effect->setSpeedPercent(currentLayer->speedPercent());
     size_t at = 0;

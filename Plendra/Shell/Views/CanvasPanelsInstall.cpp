@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <climits>
 #include <cmath>
 #include <ctime>
 
@@ -20,7 +19,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "Effects/MatrixEffect.h"
-#include "Effects/StoredLayerValues.h"
+#include "Effects/ScheduledColorEffect.h"
 #include "Ground/LocalizedTexts.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/LightUpFixtureModel.h"
@@ -65,36 +64,6 @@ int64_t currentLocalYear() {
     std::tm local{};
     localtime_r(&now, &local);
     return int64_t(local.tm_year) + 1900;
-}
-
-// A running colour effect as the store's schedule knows it; the frame reads the
-// priority, so it changes on the effect lock.
-class ScheduledColorEffect : public ScheduledEffect {
-public:
-    ScheduledColorEffect(EffectEngine& engine, ColorEffect::Ref effect)
-        : m_engine(engine), m_effect(std::move(effect)) {}
-    int64_t priorityNumber() const override { return m_effect->priorityNumber; }
-    void setPriorityNumber(int64_t priority) override {
-        m_engine.effectLock.syncOrInline([&] {
-            m_effect->priorityNumber = int(std::clamp<int64_t>(priority, INT_MIN, INT_MAX));
-        });
-    }
-    void setSpeedPercent(int16_t percent) override { m_effect->setSpeedPercent(percent); }
-
-private:
-    EffectEngine& m_engine;
-    ColorEffect::Ref m_effect;
-};
-
-// Opening a stored layer plays its effect: the engine edits the layer's values,
-// which carry the layer's own area.
-void linkLayerEffects(EffectEngine& engine, ProjectManager& pm) {
-    pm.neighbours.editLayerEffect = [&engine, &pm](int16_t type, int16_t position) {
-        engine.currentLayer =
-            pm.currentLayer ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
-                            : nullptr;
-        engine.manager().editLayerEffect(type, position);
-    };
 }
 
 // The screen fills its container, which keeps its own place on the canvas.
@@ -397,7 +366,6 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
 
 void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& presenter,
                          EffectEngine& engine, ProjectManager& pm, bool phone) {
-    linkLayerEffects(engine, pm);
     // The property lists act on the canvas's selection and views.
     sharedFixtureProperties();
     if (phone) {

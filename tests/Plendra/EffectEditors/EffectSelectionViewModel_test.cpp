@@ -6,7 +6,6 @@
 
 #include "EffectEditorsTestSupport.h"
 #include "Effects/BasicEffect.h"
-#include "Effects/StoredLayerValues.h"
 
 namespace PlendraTest {
 namespace {
@@ -76,13 +75,8 @@ TEST_F(EffectSelection, ChoosingMakesASavedLayerOnTheSelectionAndShowsTheEditor)
     auto a = storedFixture(area, "A");
     a.view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
     pm.saveContext();
-    // The new layer is opened for editing as the canvas opens it: its effect becomes current.
-    pm.neighbours.editLayerEffect = [this](int16_t type, int16_t position) {
-        engine->currentLayer = std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer));
-        manager().editLayerEffect(type, position);
-    };
+    // The new layer is opened for editing by the engine: its effect becomes current.
     selection->chooseEffect(EffectType::BASIC);
-    pm.neighbours.editLayerEffect = nullptr;
     auto* basic = dynamic_cast<BasicEffect*>(manager().currentEffect.get());
     ASSERT_NE(basic, nullptr);
     EXPECT_EQ(basic->pattern, 1);
@@ -95,13 +89,11 @@ TEST_F(EffectSelection, ChoosingMakesASavedLayerOnTheSelectionAndShowsTheEditor)
     EXPECT_FALSE(pm.context().hasChanges());
 }
 
-// A new effect's starting values land in the saved layer, whether or not the engine holds a
-// copy of the layer being edited (the canvas hands one when it opens the layer): what the
-// editor shows is what plays and is written.
+// A new effect's starting values land in the saved layer, which the engine edits through its
+// copy of the layer: what the editor shows is what plays and is written.
 TEST_F(EffectSelection, StartingParametersAreStoredInTheNewLayer) {
     struct Case {
         EffectType type;
-        bool engineCopy;
         const char* columns;
         const char* stored;
     };
@@ -109,29 +101,20 @@ TEST_F(EffectSelection, StartingParametersAreStoredInTheNewLayer) {
     a.view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
     pm.saveContext();
     for (const Case& c : {
-             Case{EffectType::RAINBOW, true, "fade, phasing, direction", "100|35|1"},
-             Case{EffectType::RAINBOW, false, "fade, phasing, direction", "100|35|1"},
-             Case{EffectType::CHASER, true, "size, feather", "30|100"},
-             Case{EffectType::SPARKLER, true, "effectFadeIn, effectFadeOut", "10|100"},
-             Case{EffectType::GRAPH_MATRIX, true,
-                  "phasing, width, height, pitch, amplitude, offset", "25|10|50|10|50|50"},
+             Case{EffectType::RAINBOW, "fade, phasing, direction", "100|35|1"},
+             Case{EffectType::CHASER, "size, feather", "30|100"},
+             Case{EffectType::SPARKLER, "effectFadeIn, effectFadeOut", "10|100"},
+             Case{EffectType::GRAPH_MATRIX, "phasing, width, height, pitch, amplitude, offset",
+                  "25|10|50|10|50|50"},
          }) {
-        pm.neighbours.editLayerEffect = [&](int16_t type, int16_t position) {
-            engine->currentLayer =
-                c.engineCopy && pm.currentLayer
-                    ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
-                    : nullptr;
-            manager().editLayerEffect(type, position);
-        };
         selection->chooseEffect(c.type);
         ASSERT_NE(pm.currentLayer, nullptr);
         EXPECT_FALSE(pm.context().hasChanges());
         EXPECT_EQ(StoreTest::sql(pm.storePath(), std::string("SELECT ") + c.columns +
                                                      " FROM TessaroLayer ORDER BY id DESC LIMIT 1"),
                   std::string(c.stored) + "\n")
-            << EffectTypes::name(c.type) << (c.engineCopy ? " with" : " without") << " a copy";
+            << EffectTypes::name(c.type);
     }
-    pm.neighbours.editLayerEffect = nullptr;
 }
 
 TEST_F(EffectSelection, FavouriteRecordsShowColoursHighestPositionFirst) {

@@ -4,7 +4,6 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/StoredLayerValues.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"
@@ -138,12 +137,6 @@ TEST_F(WizardTest, ReopeningRemovesPreviewsLeftFromTheLastRun) {
 // them from the engine, scheduled by the store or not, so none keeps going to the device.
 TEST_F(WizardTest, GenerateTakesThePreviewsOutOfTheEngine) {
     engine.logSink = [](const std::string&) {};
-    pm.neighbours.editLayerEffect = [&](int16_t type, int16_t position) {
-        engine.currentLayer =
-            pm.currentLayer ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
-                            : nullptr;
-        engine.manager().editLayerEffect(type, position);
-    };
     model.selectLayer(0, false);
     model.selectLayer(1, true);
     EXPECT_EQ(engine.registeredCount(), 2u);
@@ -151,7 +144,6 @@ TEST_F(WizardTest, GenerateTakesThePreviewsOutOfTheEngine) {
     EXPECT_EQ(engine.registeredCount(), 0u);
     EXPECT_TRUE(engine.manager().runningEffects().empty());
     EXPECT_TRUE(engine.manager().scheduleEffects.empty());
-    pm.neighbours.editLayerEffect = nullptr;
 }
 
 }  // namespace

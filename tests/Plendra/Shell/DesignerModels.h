@@ -10,7 +10,6 @@
 #include "Effects/EffectClock.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/StoredLayerValues.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
@@ -50,13 +49,6 @@ struct DesignerModels {
         pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t count, int64_t index,
                                                   bool add) {
             if (f) engine.fixtureViewModel.createFixtureViews(*f, int(count), int(index), add);
-        };
-        pm.neighbours.editLayerEffect = [this](int16_t type, int16_t position) {
-            engine.currentLayer =
-                pm.currentLayer
-                    ? std::make_shared<EffectLayerValues>(layerValuesOf(*pm.currentLayer))
-                    : nullptr;
-            engine.manager().editLayerEffect(type, position);
         };
         creator.switchTimers = [](bool) {};
         writer.targetDevice = [this] { return targetDevice ? targetDevice() : nullptr; };

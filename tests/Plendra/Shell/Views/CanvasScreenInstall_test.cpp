@@ -15,6 +15,7 @@
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/MultipleChannelTypePopUp.h"
 #include "Controls/Views/SelectColorViewController.h"
+#include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectEngine.h"
@@ -318,6 +319,70 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_FALSE(screen->selectWarpButton->isEnabled());
     if (presenter.presented()) presenter.unwind();
     Tarnwick::DMXTimer::stopThread();  // the canvas started live output
+}
+
+// Dragging a layer in the list while its scene plays moves its running effect with it, in the
+// engine's schedule too; saving an edited layer puts its effect, at the layer's speed, into the
+// store's schedule, whose priority changes then reach it.
+TEST(CanvasScreenInstall, AMovedLayerTakesItsRunningEffectAndASavedEditIsScheduled) {
+    InstalledCanvas installed;
+    ProjectManager& pm = installed.pm;
+    auto* screen = dynamic_cast<FixtureArrangerViewController*>(
+        installed.presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
+    ASSERT_TRUE(screen);
+    EffectEngine& engine = EffectEngine::shared();
+    EffectManager& manager = engine.manager();
+    for (int16_t type : {0, 1, 2}) pm.createLayer(type);
+    ASSERT_EQ(pm.currentLayers.size(), 3u);
+    screen->applyAreaChange(0);
+    manager.playPause();
+    ASSERT_EQ(engine.timeViewModel.playMode, PlayMode::PLAYING);
+    auto order = [](const std::vector<EffectManager::LayerRef>& layers) {
+        std::vector<const void*> stored;
+        for (const auto& l : layers) stored.push_back(l ? l->storedLayer : nullptr);
+        return stored;
+    };
+    auto current = [&pm] {
+        return std::vector<const void*>(pm.currentLayers.begin(), pm.currentLayers.end());
+    };
+    ASSERT_EQ(order(manager.runningLayers()), current());
+    const TessaroLayer* top = pm.currentLayers[0];
+
+    auto* layers = screen->layerContainerView->findChild<LayerSelectorScreen*>();
+    ASSERT_TRUE(layers);
+    layers->dragCellFrom(0, 2);
+    layers->endDragCellTo(std::nullopt);
+    EXPECT_EQ(pm.currentLayers[2], top);
+    EXPECT_EQ(order(manager.runningLayers()), current());
+    EXPECT_EQ(order(manager.scheduleLayers), current());
+    const auto running = manager.runningEffects();
+    ASSERT_EQ(running.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(running[i]->priorityNumber, int(3 - i));
+        EXPECT_EQ(manager.runningLayers()[i]->position, int16_t(3 - i));
+        EXPECT_EQ(pm.currentLayers[i]->position(), int16_t(3 - i));
+    }
+    EXPECT_EQ(engine.timeViewModel.playMode, PlayMode::PLAYING);
+    manager.playPause();
+
+    // The layer opened, its speed changed and the edit saved.
+    layers->openLayer(1);
+    ASSERT_TRUE(manager.currentEffect);
+    pm.currentLayer->setSpeedPercent(60);
+    auto& editor = EffectEditorModels::shared().editor;
+    editor.save();
+    EXPECT_DOUBLE_EQ(manager.currentEffect->speedProportion, 0.6);
+    const auto scheduled =
+        std::find_if(pm.scheduleEffects.begin(), pm.scheduleEffects.end(), [&](const auto& e) {
+            return e->priorityNumber() == manager.currentEffect->priorityNumber;
+        });
+    ASSERT_NE(scheduled, pm.scheduleEffects.end());
+    EXPECT_NE(std::find(pm.scheduleLayers.begin(), pm.scheduleLayers.end(), pm.currentLayers[1]),
+              pm.scheduleLayers.end());
+    (*scheduled)->setPriorityNumber(9);
+    EXPECT_EQ(manager.currentEffect->priorityNumber, 9);
+    manager.stopEffects();
+    Tarnwick::DMXTimer::stopThread();
 }
 
 // On the phone the scene and area buttons above the canvas open their pickers, and
