@@ -24,7 +24,8 @@ EffectEngine::EffectEngine(ProjectManager& projectManager, const MatrixPainterFa
       projectManager(projectManager),
       m_painters(painters),
       m_manager(std::make_unique<EffectManager>(*this)),
-      m_storeLink(projectManager.attach(static_cast<RunningEffects&>(*this))) {}
+      m_storeLink(projectManager.attach(static_cast<RunningEffects&>(*this))),
+      m_fixtureViewsLink(projectManager.attach(static_cast<FixtureViewMaker&>(*this))) {}
 
 EffectEngine::~EffectEngine() = default;
 
@@ -223,6 +224,15 @@ void EffectEngine::editLayerEffect(int16_t type, int16_t position) {
 
 void EffectEngine::moveRunningEffects(size_t from, size_t to) {
     m_manager->moveRunningEffect(from, to);
+}
+
+void EffectEngine::createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,
+                                      bool flag) {
+    if (fixture) fixtureViewModel.createFixtureViews(*fixture, int(lastIndex), int(index), flag);
+}
+
+void EffectEngine::showFixtureProperties() {
+    if (fixtureViewModel.showFixtureProperties) fixtureViewModel.showFixtureProperties();
 }
 
 std::shared_ptr<ScheduledEffect> EffectEngine::currentEffect() {

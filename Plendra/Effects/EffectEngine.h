@@ -23,6 +23,7 @@
 #include "Stage/MatrixImageViewModel.h"
 #include "Stage/MatrixPainter.h"
 #include "Store/ColorMixingViewModel.h"
+#include "Store/FixtureViewMaker.h"
 #include "Store/ListenerSlot.h"
 #include "Store/RunningEffects.h"
 
@@ -37,7 +38,7 @@ class ProjectManager;
 // process has one (shared(), over the shared store), made by the assembly with the views'
 // matrix painters; tests make their own with a store, a clock and a seed. It is the store's
 // running effects while it exists.
-class EffectEngine : public ClockEffects, private RunningEffects {
+class EffectEngine : public ClockEffects, private RunningEffects, private FixtureViewMaker {
 public:
     using Clock = std::function<double()>;
 
@@ -151,6 +152,10 @@ private:
     void editLayerEffect(int16_t type, int16_t position) override;
     void moveRunningEffects(size_t from, size_t to) override;
     std::shared_ptr<ScheduledEffect> currentEffect() override;
+    // The store's new fixtures get their views on the canvas's view model.
+    void createFixtureViews(TessaroFixture* fixture, int64_t lastIndex, int64_t index,
+                            bool flag) override;
+    void showFixtureProperties() override;
 
     const MatrixPainterFactory& m_painters;
     std::vector<Effect::Ref> m_activeEffects;
@@ -163,6 +168,7 @@ private:
     const Effect* m_passEffect = nullptr;
     // Last: the store stops calling before anything else goes.
     ListenerSlot<RunningEffects>::Registration m_storeLink;
+    ListenerSlot<FixtureViewMaker>::Registration m_fixtureViewsLink;
 };
 
 }  // namespace Plendra

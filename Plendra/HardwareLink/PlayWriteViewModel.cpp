@@ -413,7 +413,7 @@ void PlayWriteViewModel::removeScene() {
     updateAreaWriteState(areaIndex);
     if (reloadArea) reloadArea(areaIndex);
     m_store.sceneIndex = 0;
-    if (m_store.neighbours.loadSelectedScene) m_store.neighbours.loadSelectedScene();
+    m_store.loadSelectedScene();
 }
 
 std::pair<std::string, std::string> PlayWriteViewModel::capacityAlertTexts(

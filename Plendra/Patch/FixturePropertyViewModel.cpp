@@ -30,17 +30,15 @@ void reselect(TessaroTouchMoveView& view) {
 }  // namespace
 
 FixturePropertyViewModel::FixturePropertyViewModel(ProjectManager& manager, Neighbours neighbours)
-    : m_manager(manager), m_neighbours(std::move(neighbours)) {
-    m_manager.neighbours.newArea = [this] { newArea = true; };
-    m_manager.neighbours.moveSelectedFixturesToArea = [this](TessaroArea* area) {
-        selectedFixturesArea = area;
-        moveSelectedFixturesToArea();
-    };
-}
+    : m_manager(manager),
+      m_neighbours(std::move(neighbours)),
+      m_areaMoverLink(manager.attach(m_areaMover)) {}
 
-FixturePropertyViewModel::~FixturePropertyViewModel() {
-    m_manager.neighbours.newArea = nullptr;
-    m_manager.neighbours.moveSelectedFixturesToArea = nullptr;
+FixturePropertyViewModel::~FixturePropertyViewModel() = default;
+
+void FixturePropertyViewModel::AreaMover::moveSelectedFixturesToArea(TessaroArea* area) {
+    model.selectedFixturesArea = area;
+    model.moveSelectedFixturesToArea();
 }
 
 std::vector<FixturePropertyViewModel::Selected> FixturePropertyViewModel::selected() const {

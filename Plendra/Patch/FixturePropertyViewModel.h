@@ -82,9 +82,19 @@ private:
     std::vector<TessaroFixture*> selectedStoredFixtures() const;
     void redraw() const;
 
+    // The store's side: a new area is flagged and the selection moves into it.
+    struct AreaMover : AreaFixtureMover {
+        explicit AreaMover(FixturePropertyViewModel& model) : model(model) {}
+        void newArea() override { model.newArea = true; }
+        void moveSelectedFixturesToArea(TessaroArea* area) override;
+        FixturePropertyViewModel& model;
+    };
+
     ProjectManager& m_manager;
     const Neighbours m_neighbours;
+    AreaMover m_areaMover{*this};
     AddFixtureSelectionType m_changingProperty = AddFixtureSelectionType::FIXTURE_TYPE;
+    ListenerSlot<AreaFixtureMover>::Registration m_areaMoverLink;
 };
 
 }  // namespace Plendra

@@ -11,13 +11,13 @@ namespace Plendra {
 SceneSelectionViewModel::SceneSelectionViewModel(ProjectManager& manager,
                                                  LayerSelectorViewModel& layers,
                                                  EffectEngine& engine)
-    : sceneIndex(manager.sceneIndex), m_manager(manager), m_layers(layers), m_engine(engine) {
-    m_manager.neighbours.loadSelectedScene = [this] { loadSelectedScene(); };
-}
+    : sceneIndex(manager.sceneIndex),
+      m_manager(manager),
+      m_layers(layers),
+      m_engine(engine),
+      m_storeLink(manager.attach(*this)) {}
 
-SceneSelectionViewModel::~SceneSelectionViewModel() {
-    m_manager.neighbours.loadSelectedScene = nullptr;
-}
+SceneSelectionViewModel::~SceneSelectionViewModel() = default;
 
 SceneSelectionViewModel& SceneSelectionViewModel::shared() {
     static auto* model = new SceneSelectionViewModel(

@@ -1,7 +1,7 @@
 #include "Shell/StoreLink.h"
 
 #include "Store/ProjectManager.h"
-#include "Writers/XMLUtils.h"
+#include "Writers/ProjectXMLDocuments.h"
 
 namespace Plendra {
 
@@ -11,6 +11,10 @@ void clearProjectSelection() {
     projects.selectArea(0);
 }
 
-void linkProjectDocuments() { installProjectXmlNeighbours(ProjectManager::shared()); }
+void linkProjectDocuments() {
+    // Once for the process, over the shared store.
+    static auto* documents = new ProjectXMLDocuments(ProjectManager::shared());
+    (void)documents;
+}
 
 }  // namespace Plendra

@@ -134,7 +134,7 @@ void ProjectManager::createProject(const std::string& name) {
     saveContext();
     addArea("Global", 0);
     sceneIndex = 0;
-    if (neighbours.loadSelectedScene) neighbours.loadSelectedScene();
+    loadSelectedScene();
 }
 
 void ProjectManager::openSelectedProject() {
@@ -195,12 +195,12 @@ void ProjectManager::deleteProject(size_t index) {
 
 void ProjectManager::copyProject(size_t index) {
     auto order = projectsInOrder();
-    if (index >= order.size() || !neighbours.generateProjectXML || !neighbours.createProjectFromXML)
-        return;
+    auto* documents = m_projectDocuments.get();
+    if (index >= order.size() || !documents) return;
     auto* source = order[index];
-    auto xml = neighbours.generateProjectXML(*source);
+    auto xml = documents->generateProjectXML(*source);
     if (!xml) return;
-    auto* copy = neighbours.createProjectFromXML(
+    auto* copy = documents->createProjectFromXML(
         *xml, uniqueProjectName(source->name().value_or("")), now());
     if (!copy) return;
     copy->setProjectImage(source->projectImage());
@@ -209,6 +209,10 @@ void ProjectManager::copyProject(size_t index) {
 }
 
 // Areas and scenes.
+
+void ProjectManager::loadSelectedScene() {
+    if (auto* loader = m_sceneLoader.get()) loader->loadSelectedScene();
+}
 
 void ProjectManager::setCurrentArea(TessaroArea* area) {
     TessaroArea* previous = currentArea;
@@ -259,10 +263,10 @@ void ProjectManager::addArea(const std::string& name, int64_t areaIndex) {
     if (currentProject) currentProject->addAreasObject(area);
     saveContext();
     reloadCurrentAreas();
-    if (neighbours.newArea) neighbours.newArea();
-    if (areaIndex > 0 && size_t(areaIndex) < currentAreas.size() &&
-        neighbours.moveSelectedFixturesToArea)
-        neighbours.moveSelectedFixturesToArea(currentAreas[size_t(areaIndex)]);
+    auto* mover = m_areaFixtureMover.get();
+    if (mover) mover->newArea();
+    if (areaIndex > 0 && size_t(areaIndex) < currentAreas.size() && mover)
+        mover->moveSelectedFixturesToArea(currentAreas[size_t(areaIndex)]);
     setCurrentArea(area);
     addScene("Scene 1");
 }

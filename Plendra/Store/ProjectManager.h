@@ -12,9 +12,13 @@
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
 #include "Ground/RgbaColor.h"
+#include "Store/AreaFixtureMover.h"
+#include "Store/FixtureViewMaker.h"
 #include "Store/ListenerSlot.h"
 #include "Store/ObjectContext.h"
+#include "Store/ProjectDocuments.h"
 #include "Store/RunningEffects.h"
+#include "Store/SceneLoader.h"
 #include "Store/ScheduledEffect.h"
 #include "Store/StoreEntities.h"
 
@@ -50,32 +54,28 @@ std::vector<ColorMix> colorMixValues(const std::vector<TessaroColorMix*>& mixes)
 // shares: projects, the open one, the current area, scene and layer.
 class ProjectManager {
 public:
-    // What the neighbouring screens and models supply; each may be left unset.
-    struct Neighbours {
-        // The scene selection loads the scene at `sceneIndex`.
-        std::function<void()> loadSelectedScene;
-        // The fixture-property model: a new area exists, and the selected
-        // fixtures move into it.
-        std::function<void()> newArea;
-        std::function<void(TessaroArea*)> moveSelectedFixturesToArea;
-        std::function<void(TessaroFixture*, int64_t lastIndex, int64_t index, bool flag)>
-            createFixtureViews;
-        std::function<void()> showFixtureProperties;
-        // The project file writer and reader.
-        std::function<std::optional<std::string>(TessaroProject&)> generateProjectXML;
-        std::function<TessaroProject*(const std::string& xml, const std::string& name, double date)>
-            createProjectFromXML;
-    };
-
     // The store file: $XDG_DATA_HOME/Plendra/Tessaro.sqlite unless set.
     static std::string defaultStorePath();
     explicit ProjectManager(std::string storePath = defaultStorePath());
     static ProjectManager& shared();
 
-    Neighbours neighbours;
-    // The effects engine attaches itself while it exists.
+    // The models above the store that it calls attach themselves while they exist: the
+    // scene selection, the fixture properties, the canvas's fixture views (the engine's),
+    // the effects engine and the project file writer and reader.
+    [[nodiscard]] ListenerSlot<SceneLoader>::Registration attach(SceneLoader& loader) {
+        return {m_sceneLoader, loader};
+    }
+    [[nodiscard]] ListenerSlot<AreaFixtureMover>::Registration attach(AreaFixtureMover& mover) {
+        return {m_areaFixtureMover, mover};
+    }
+    [[nodiscard]] ListenerSlot<FixtureViewMaker>::Registration attach(FixtureViewMaker& views) {
+        return {m_fixtureViewMaker, views};
+    }
     [[nodiscard]] ListenerSlot<RunningEffects>::Registration attach(RunningEffects& effects) {
         return {m_runningEffects, effects};
+    }
+    [[nodiscard]] ListenerSlot<ProjectDocuments>::Registration attach(ProjectDocuments& documents) {
+        return {m_projectDocuments, documents};
     }
     std::function<void(const std::string&)> addLayerToTableView;
     std::function<void()> editedAreaName;
@@ -128,6 +128,8 @@ public:
     // The index, in scene order, of the scene chosen in the current area: the scene
     // selection's `sceneIndex`.
     int64_t sceneIndex = 0;
+    // The scene selection loads the scene at `sceneIndex`, when there is one.
+    void loadSelectedScene();
     std::vector<TessaroArea*> currentAreas;
 
     void setCurrentArea(TessaroArea* area);
@@ -222,7 +224,11 @@ private:
     std::string m_storePath;
     std::unique_ptr<ObjectContext> m_context;
     StoreRefusal m_refusal;
+    ListenerSlot<SceneLoader> m_sceneLoader;
+    ListenerSlot<AreaFixtureMover> m_areaFixtureMover;
+    ListenerSlot<FixtureViewMaker> m_fixtureViewMaker;
     ListenerSlot<RunningEffects> m_runningEffects;
+    ListenerSlot<ProjectDocuments> m_projectDocuments;
     double m_lastNow = 0;
 };
 

@@ -86,10 +86,11 @@ void ProjectManager::createFixture(const std::vector<CHANNEL_TYPE>& channelTypes
     fixture->setAddress(0);
     for (auto* c : fixtureChannels) fixture->addChannelObject(c);
     assignPatchAddress(channelCount, rows, columns, *fixture);
-    if (neighbours.createFixtureViews)
-        neighbours.createFixtureViews(fixture, lastIndex, index, flag);
+    auto* views = m_fixtureViewMaker.get();
+    if (views) views->createFixtureViews(fixture, lastIndex, index, flag);
     saveContext();
-    if (neighbours.showFixtureProperties) neighbours.showFixtureProperties();
+    // Looked up again: the save may have told the canvas to go.
+    if ((views = m_fixtureViewMaker.get())) views->showFixtureProperties();
 }
 
 // The free-slot table is made for the new block itself: every slot of every

@@ -178,24 +178,4 @@ void XMLUtils::readPresets(pugi::xml_node root) {
     Platform::DispatchQueue::main()->async([manager] { manager->saveContext(); });
 }
 
-void installProjectXmlNeighbours(ProjectManager& manager) {
-    installProjectXmlNeighbours(manager, TessaroFileManager::shared());
-}
-
-void installProjectXmlNeighbours(ProjectManager& manager,
-                                 std::shared_ptr<TessaroFileManager> files) {
-    ProjectManager* pm = &manager;
-    manager.neighbours.generateProjectXML = [pm](TessaroProject& project) {
-        return std::optional<std::string>(ProjectXMLGenerator::generateProjectText(project, *pm));
-    };
-    manager.neighbours.createProjectFromXML = [pm, files](const std::string& xml,
-                                                          const std::string& name,
-                                                          double date) -> TessaroProject* {
-        auto document = Tarnwick::XMLParserExecutor::parse(xml, ProjectDocumentLimits::text());
-        if (!document) return nullptr;
-        auto reader = std::make_shared<XMLUtils>(*pm, files);
-        return reader->createProject(document->document_element(), name, date, std::nullopt);
-    };
-}
-
 }  // namespace Plendra

@@ -64,10 +64,4 @@ private:
     std::string m_refusal;
 };
 
-// Project duplication through the manager: the writer's document goes to the
-// reader in memory; custom fixture files go to the files manager's folder.
-void installProjectXmlNeighbours(ProjectManager& manager);
-void installProjectXmlNeighbours(ProjectManager& manager,
-                                 std::shared_ptr<TessaroFileManager> files);
-
 }  // namespace Plendra

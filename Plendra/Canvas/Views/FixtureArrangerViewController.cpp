@@ -502,9 +502,11 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     };
     ProjectManager& pm = m_shared.projectManager;
     pm.loadProjectViews = [&vm] { vm.loadProjectViews(); };
-    pm.neighbours.createFixtureViews = [&vm](TessaroFixture* f, int64_t count, int64_t index,
-                                             bool addToModel) {
-        if (f) vm.createFixtureViews(*f, int(count), int(index), addToModel);
+    // A fixture the store made: the tools and properties of the selection.
+    vm.showFixtureProperties = [this] {
+        if (canvas->touch.selectionChanged)
+            canvas->touch.selectionChanged(
+                !FixtureValuesHelper::selectedFixtureViews(m_shared.model).empty());
     };
     pm.editedAreaName = [this, &pm] {
         areaTitleLabel->setText(pm.currentArea

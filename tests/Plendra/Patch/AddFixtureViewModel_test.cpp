@@ -6,6 +6,7 @@
 
 #include "Patch/PatchAddressing.h"
 #include "Platform/DispatchQueue.h"
+#include "Plendra/Store/StoreStandIns.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroFixture.h"
 
@@ -19,6 +20,7 @@ class AddFixtureTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
+    std::optional<StoreTest::FixtureViewsStandIn> views;
     std::vector<std::string> files{"RGB", "RGBA", "RGBD", "RGBW"};
     std::vector<std::string> loaded;
     struct Write {
@@ -52,11 +54,10 @@ protected:
         Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
         pm.createProject("Hall");
         // What the canvas does with each new fixture.
-        pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t last, int64_t i,
-                                                  bool) {
+        views.emplace(pm, [this](TessaroFixture* f, int64_t last, int64_t i, bool) {
             pm.currentArea->addFixturesObject(f);
             made.push_back({f, last, i});
-        };
+        });
     }
 
     void choose(AddFixtureType kind, std::vector<C> type) {

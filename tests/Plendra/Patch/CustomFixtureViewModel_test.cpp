@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "Platform/DispatchQueue.h"
+#include "Plendra/Store/StoreStandIns.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroFixture.h"
 
@@ -17,6 +18,7 @@ class CustomFixtureTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
+    std::optional<StoreTest::FixtureViewsStandIn> views;
     std::vector<std::string> files{"RGB", "WRGB"};
     std::vector<TessaroFixture*> made;
     AddFixtureViewModel add{pm, library()};
@@ -35,10 +37,10 @@ protected:
     void SetUp() override {
         Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
         pm.createProject("Hall");
-        pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t, int64_t, bool) {
+        views.emplace(pm, [this](TessaroFixture* f, int64_t, int64_t, bool) {
             pm.currentArea->addFixturesObject(f);
             made.push_back(f);
-        };
+        });
         add.addFixtureType = AddFixtureType::CUSTOM;
         editor.load(650);  // rows 50 high, popover at most 455
     }

@@ -46,10 +46,6 @@ struct DesignerModels {
         vm.fixtureFrame = {0, 0, 2000, 1400};
         linkFixtureViewsToEngine(vm, engine, *files);
         vm.links.lightUp = nullptr;
-        pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t count, int64_t index,
-                                                  bool add) {
-            if (f) engine.fixtureViewModel.createFixtureViews(*f, int(count), int(index), add);
-        };
         creator.switchTimers = [](bool) {};
         writer.targetDevice = [this] { return targetDevice ? targetDevice() : nullptr; };
         model.deviceOpen = [this] {

@@ -4,6 +4,7 @@
 
 #include "ScriptedCloud.h"
 #include "Store/StoreEntities.h"
+#include "StoreStandIns.h"
 #include "StoreTestSupport.h"
 
 using namespace Plendra;
@@ -159,9 +160,9 @@ TEST_F(ProjectListTest, RenamingRefusesEmptyAndUsedNamesAndRenamesTheCloudCopy) 
 
 TEST_F(ProjectListTest, DuplicateIsNewestAndNotInTheCloud) {
     auto* p = project("Hall", kDate, "h");
-    pm.neighbours.generateProjectXML = [](TessaroProject&) { return std::string("doc"); };
-    pm.neighbours.createProjectFromXML = [this](const std::string&, const std::string& name,
-                                                double date) {
+    StoreTest::DocumentsStandIn documents{pm};
+    documents.generate = [](TessaroProject&) { return std::string("doc"); };
+    documents.create = [this](const std::string&, const std::string& name, double date) {
         auto* copy = pm.context().insert<TessaroProject>();
         copy->setName(name);
         copy->setDate(date);

@@ -4,6 +4,7 @@
 
 #include "FakeScheduledEffect.h"
 #include "Store/SortedQueries.h"
+#include "StoreStandIns.h"
 #include "StoreTestSupport.h"
 
 using namespace Plendra;
@@ -113,14 +114,15 @@ TEST_F(ProjectManagerTest, AStoreThatCannotBeOpenedStopsWithTheMessage) {
 
 TEST_F(ProjectManagerTest, ACopyWhoseFileCannotBeReadAddsNothing) {
     pm.createProject("Hall");
-    pm.neighbours.generateProjectXML = [](TessaroProject&) { return std::string("<broken"); };
-    pm.neighbours.createProjectFromXML = [](const std::string&, const std::string&, double) {
+    StoreTest::DocumentsStandIn documents{pm};
+    documents.generate = [](TessaroProject&) { return std::string("<broken"); };
+    documents.create = [](const std::string&, const std::string&, double) {
         return static_cast<TessaroProject*>(nullptr);
     };
     pm.copyProject(0);
     EXPECT_EQ(pm.tessaroProjects.size(), 1u);
     std::string named;
-    pm.neighbours.createProjectFromXML = [&](const std::string&, const std::string& name, double) {
+    documents.create = [&](const std::string&, const std::string& name, double) {
         named = name;
         return pm.context().insert<TessaroProject>();
     };
@@ -257,15 +259,16 @@ TEST_F(ProjectManagerTest, FixturesGetChannelsAndWholeFreeBlocks) {
 
     // New fixtures find blocks around it, never across a universe's end.
     std::vector<TessaroFixture*> made;
-    pm.neighbours.createFixtureViews = [&](TessaroFixture* f, int64_t, int64_t, bool) {
-        pm.currentArea->addFixturesObject(f);
-        made.push_back(f);
-    };
+    StoreTest::FixtureViewsStandIn views{pm, [&](TessaroFixture* f, int64_t, int64_t, bool) {
+                                             pm.currentArea->addFixturesObject(f);
+                                             made.push_back(f);
+                                         }};
     pm.patchStartAddress = 14;
     for (int i = 0; i < 3; ++i)
         pm.createFixture({CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE},
                          AddFixtureType::COLOUR, 1, 1, true, 3, 2, i, true);
     ASSERT_EQ(made.size(), 3u);
+    EXPECT_EQ(views.propertiesShown, 3);
     EXPECT_EQ(made[0]->address(), 14);
     EXPECT_EQ(made[1]->address(), 17);
     EXPECT_EQ(made[2]->address(), 32);  // 20..31 is the matrix

@@ -4,6 +4,7 @@
 
 #include "ProjectSamples.h"
 #include "ReaderTestSupport.h"
+#include "Writers/ProjectXMLDocuments.h"
 #include "Writers/ProjectXMLGenerator.h"
 #include "Writers/XMLGenerator.h"
 
@@ -57,7 +58,7 @@ TEST_F(ProjectXmlRoundTrip, WriteReadWriteGivesTheSameDocument) {
 
 TEST_F(ProjectXmlRoundTrip, DuplicationThroughTheManager) {
     expectedLoads = 3;
-    installProjectXmlNeighbours(pm, files);
+    ProjectXMLDocuments documents{pm, files};
     ProjectBuilder build{pm};
     auto* original = build.roundTripProject();
     ASSERT_TRUE(pm.saveContext());

@@ -10,6 +10,7 @@
 #include "Patch/Views/AddFixtureRowsModel.h"
 #include "Patch/Views/FixtureOptionList.h"
 #include "Platform/DispatchQueue.h"
+#include "Plendra/Store/StoreStandIns.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
@@ -26,6 +27,7 @@ protected:
     QApplication& app = QtTestApplication::shared();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
+    std::optional<StoreTest::FixtureViewsStandIn> views;
     std::vector<std::string> files{"RGB", "RGBA", "RGBD", "RGBW", "RGBWA", "DRGB"};
     std::vector<std::string> deleted;
     AddFixtureViewModel model{pm, library()};
@@ -46,9 +48,9 @@ protected:
     void SetUp() override {
         Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
         pm.createProject("Hall");
-        pm.neighbours.createFixtureViews = [this](TessaroFixture* f, int64_t, int64_t, bool) {
+        views.emplace(pm, [this](TessaroFixture* f, int64_t, int64_t, bool) {
             pm.currentArea->addFixturesObject(f);
-        };
+        });
     }
     void open(AddFixtureType kind, std::vector<C> type, int rows) {
         model.addFixtureType = kind;

@@ -385,6 +385,20 @@ TEST(CanvasScreenInstall, AMovedLayerTakesItsRunningEffectAndASavedEditIsSchedul
     Tarnwick::DMXTimer::stopThread();
 }
 
+// A fixture the store makes shows the canvas's tools of the selection (nothing is selected
+// here; without the fixture library the view itself is not kept).
+TEST(CanvasScreenInstall, AStoredNewFixtureShowsTheToolsOfTheSelection) {
+    InstalledCanvas installed;
+    auto* screen = dynamic_cast<FixtureArrangerViewController*>(
+        installed.presenter.perform(QStringLiteral("FixtureArrangerSegue"), nullptr));
+    ASSERT_TRUE(screen);
+    screen->fixtureOptionButton->setEnabled(true);
+    installed.pm.createFixture({CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE},
+                               AddFixtureType::COLOUR, 1, 1, true, 3, 0, 0, true);
+    EXPECT_FALSE(screen->fixtureOptionButton->isEnabled());
+    Tarnwick::DMXTimer::stopThread();
+}
+
 // On the phone the scene and area buttons above the canvas open their pickers, and
 // the scene button names the loaded scene.
 TEST(CanvasScreenInstall, OnThePhoneTheSceneBarOpensTheSceneAndAreaPickers) {

@@ -7,6 +7,7 @@
 #include "Store/StoreEntities.h"
 #include "Store/TessaroArea.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
+#include "Writers/ProjectXMLDocuments.h"
 #include "Writers/XMLUtils.h"
 
 using namespace Plendra;
@@ -43,7 +44,7 @@ protected:
 
 TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
     ProjectManager first(dir.file("first.sqlite"));
-    installProjectXmlNeighbours(first);
+    ProjectXMLDocuments firstDocuments{first};
     TessaroWayfernProjectManager firstCloud(first);
     installCloudProjects(firstCloud, first);
     EXPECT_EQ(firstCloud.cloudOrigin, cloud().server.base());
@@ -65,7 +66,7 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
     EXPECT_EQ(requests.back()["json"]["type"], "tessaro_project");
 
     ProjectManager second(dir.file("second.sqlite"));
-    installProjectXmlNeighbours(second);
+    ProjectXMLDocuments secondDocuments{second};
     TessaroWayfernProjectManager secondCloud(second);
     installCloudProjects(secondCloud, second);
     secondCloud.log = [](const std::string&) {};
@@ -92,7 +93,7 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
 // and a project changed here after its cloud copy survives the copy's deletion.
 TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
     ProjectManager store(dir.file("store.sqlite"));
-    installProjectXmlNeighbours(store);
+    ProjectXMLDocuments storeDocuments{store};
     TessaroWayfernProjectManager sync(store);
     installCloudProjects(sync, store);
     sync.log = [](const std::string&) {};

@@ -1,0 +1,30 @@
+#include "Writers/ProjectXMLDocuments.h"
+
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
+#include "Writers/ProjectImport.h"
+#include "Writers/ProjectXMLGenerator.h"
+#include "Writers/XMLUtils.h"
+
+namespace Plendra {
+
+ProjectXMLDocuments::ProjectXMLDocuments(ProjectManager& manager)
+    : ProjectXMLDocuments(manager, TessaroFileManager::shared()) {}
+
+ProjectXMLDocuments::ProjectXMLDocuments(ProjectManager& manager,
+                                         std::shared_ptr<TessaroFileManager> files)
+    : m_manager(manager), m_files(std::move(files)), m_link(manager.attach(*this)) {}
+
+std::optional<std::string> ProjectXMLDocuments::generateProjectXML(TessaroProject& project) {
+    return ProjectXMLGenerator::generateProjectText(project, m_manager);
+}
+
+TessaroProject* ProjectXMLDocuments::createProjectFromXML(const std::string& xml,
+                                                          const std::string& name, double date) {
+    auto document = Tarnwick::XMLParserExecutor::parse(xml, ProjectDocumentLimits::text());
+    if (!document) return nullptr;
+    auto reader = std::make_shared<XMLUtils>(m_manager, m_files);
+    return reader->createProject(document->document_element(), name, date, std::nullopt);
+}
+
+}  // namespace Plendra

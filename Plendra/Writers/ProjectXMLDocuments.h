@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "Store/ListenerSlot.h"
+#include "Store/ProjectDocuments.h"
+
+namespace Plendra {
+
+class ProjectManager;
+class TessaroFileManager;
+
+// Project duplication through the store: the writer's document goes to the reader
+// in memory; custom fixture files go to the files manager's folder. The store's
+// documents while it exists.
+class ProjectXMLDocuments : public ProjectDocuments {
+public:
+    explicit ProjectXMLDocuments(ProjectManager& manager);
+    ProjectXMLDocuments(ProjectManager& manager, std::shared_ptr<TessaroFileManager> files);
+
+    std::optional<std::string> generateProjectXML(TessaroProject& project) override;
+    TessaroProject* createProjectFromXML(const std::string& xml, const std::string& name,
+                                         double date) override;
+
+private:
+    ProjectManager& m_manager;
+    std::shared_ptr<TessaroFileManager> m_files;
+    ListenerSlot<ProjectDocuments>::Registration m_link;
+};
+
+}  // namespace Plendra

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "Store/FixtureViewMaker.h"
+#include "Store/ProjectDocuments.h"
+#include "Store/ProjectManager.h"
+
+namespace StoreTest {
+
+// Stands for the canvas while it exists: each new fixture goes to `make` (unset: nothing);
+// the fixture properties' showings are counted.
+struct FixtureViewsStandIn : Plendra::FixtureViewMaker {
+    using Make =
+        std::function<void(Plendra::TessaroFixture*, int64_t lastIndex, int64_t index, bool flag)>;
+    FixtureViewsStandIn(Plendra::ProjectManager& pm, Make make)
+        : make(std::move(make)), link(pm.attach(*this)) {}
+    void createFixtureViews(Plendra::TessaroFixture* fixture, int64_t lastIndex, int64_t index,
+                            bool flag) override {
+        if (make) make(fixture, lastIndex, index, flag);
+    }
+    void showFixtureProperties() override { ++propertiesShown; }
+
+    Make make;
+    int propertiesShown = 0;
+    Plendra::ListenerSlot<Plendra::FixtureViewMaker>::Registration link;
+};
+
+// Stands for the project file writer and reader while it exists.
+struct DocumentsStandIn : Plendra::ProjectDocuments {
+    explicit DocumentsStandIn(Plendra::ProjectManager& pm) : link(pm.attach(*this)) {}
+    std::optional<std::string> generateProjectXML(Plendra::TessaroProject& project) override {
+        return generate ? generate(project) : std::nullopt;
+    }
+    Plendra::TessaroProject* createProjectFromXML(const std::string& xml, const std::string& name,
+                                                  double date) override {
+        return create ? create(xml, name, date) : nullptr;
+    }
+
+    std::function<std::optional<std::string>(Plendra::TessaroProject&)> generate;
+    std::function<Plendra::TessaroProject*(const std::string&, const std::string&, double)> create;
+    Plendra::ListenerSlot<Plendra::ProjectDocuments>::Registration link;
+};
+
+}  // namespace StoreTest
