@@ -112,6 +112,30 @@ TEST_F(ProjectManagerTest, AStoreThatCannotBeOpenedStopsWithTheMessage) {
     EXPECT_EQ(StoreTest::sha256(path), sum);
 }
 
+// The model attached last answers; once it goes the one before it answers again, and once
+// every one has gone the store calls nothing.
+TEST_F(ProjectManagerTest, TheLatestAttachedListenerAnswersUntilItGoes) {
+    pm.createProject("Hall");
+    std::vector<std::string> calls;
+    auto make = [&](const char* who) {
+        return [&calls, who](TessaroFixture*, int64_t, int64_t, bool) { calls.push_back(who); };
+    };
+    auto create = [&] {
+        pm.createFixture({CHANNEL_TYPE::DIMMER}, AddFixtureType::MONO, 1, 1, false, 1, 0, 0, true);
+    };
+    {
+        StoreTest::FixtureViewsStandIn first{pm, make("first")};
+        {
+            StoreTest::FixtureViewsStandIn second{pm, make("second")};
+            create();
+        }
+        create();
+        EXPECT_EQ(first.propertiesShown, 1);
+    }
+    create();
+    EXPECT_EQ(calls, (std::vector<std::string>{"second", "first"}));
+}
+
 TEST_F(ProjectManagerTest, ACopyWhoseFileCannotBeReadAddsNothing) {
     pm.createProject("Hall");
     StoreTest::DocumentsStandIn documents{pm};
