@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Ground/ColorMix.h"
-#include "Store/ColorMixingViewModel.h"
+#include "Ground/ColorTints.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ std::vector<Plendra::ColorMix> mixes() {
 
 void BM_UiColor(benchmark::State& state) {
     const auto input = mixes();
-    const Plendra::ColorMixingViewModel model;
+    const Plendra::ColorTints model;
     long allocations = 0;
     for (auto _ : state) {
         const long before = g_allocations.load();

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "Controls/CrossColorSliderModel.h"
 #include "Controls/RangeSliderModel.h"
 #include "Ground/ColorMix.h"
 #include "Store/ColorMixingViewModel.h"
+#include "Store/ProjectManager.h"
 
 namespace PlendraFuzz {
 
@@ -40,7 +42,10 @@ inline void controlsCheck(bool ok, int line = __builtin_LINE()) {
 
 inline void controlsOne(const uint8_t* data, size_t size) {
     ControlsReader in{data, size};
-    static Plendra::ColorMixingViewModel model;
+    // Not opened: the colours read nothing of the store.
+    static Plendra::ProjectManager store{
+        (std::filesystem::temp_directory_path() / "plendra-fuzz" / "Tessaro.sqlite").string()};
+    static Plendra::ColorMixingViewModel model{store};
     // Display colours of any channel values stay finite.
     Plendra::ColorMix mix;
     for (double* v : {&mix.red, &mix.green, &mix.blue, &mix.white, &mix.coldWhite, &mix.warmWhite,

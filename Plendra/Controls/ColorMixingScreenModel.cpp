@@ -7,9 +7,7 @@ namespace Plendra {
 
 ColorMixingScreenModel::ColorMixingScreenModel(ColorMixingViewModel& model,
                                                ProjectManager& projects)
-    : m_model(model), m_projects(projects) {
-    m_model.projectManager = &projects;
-}
+    : m_model(model), m_projects(projects) {}
 
 void ColorMixingScreenModel::loaded() { m_model.buildColorMixChannelCellModels(); }
 

@@ -18,7 +18,6 @@ EffectEditorModels::EffectEditorModels(EffectEngine& e, ProjectManager& pm,
       editor(e, pm, colors, parameters, playWrite),
       selection(e, pm, layers) {
     engine.speedTimeEditor = &speedTime;
-    editor.timeViewModel = &engine.timeViewModel;
 }
 
 EffectEditorModels::~EffectEditorModels() {

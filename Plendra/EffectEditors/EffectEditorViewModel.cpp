@@ -72,7 +72,7 @@ void EffectEditorViewModel::save() {
     leaveEditMode();
     saveEffectModification = true;
     closeEffectEditor();
-    if (timeViewModel) timeViewModel->stopPlayback();
+    m_engine.timeViewModel.stopPlayback();
 }
 
 void EffectEditorViewModel::cancel() {
@@ -83,7 +83,7 @@ void EffectEditorViewModel::cancel() {
     // layer made here would be left behind in the project at the next save.
     const auto* layer = m_projectManager.currentLayer;
     m_engine.manager().editLayerEffect(layer ? layer->type() : 0, layer ? layer->position() : 0);
-    if (timeViewModel) timeViewModel->stopPlayback();
+    m_engine.timeViewModel.stopPlayback();
 }
 
 bool EffectEditorViewModel::addToFavorites() {

@@ -11,7 +11,6 @@ class EffectEngine;
 class EffectParameterEditorViewModel;
 class PlayedScenes;
 class ProjectManager;
-class TimeViewModel;
 
 // The editing around the effect editor's three pages: which page shows, and
 // ending the editing by saving or rolling back the stored project, restoring
@@ -22,7 +21,6 @@ public:
                           EffectColorViewModel& colors, EffectParameterEditorViewModel& parameters,
                           const PlayedScenes& playWrite);
 
-    TimeViewModel* timeViewModel = nullptr;
     std::function<void()> showColorEditorView, showAddFavoriteEffectToast;
     bool saveEffectModification = false;
     std::optional<int64_t> indexEffectCurrent;

@@ -6,6 +6,15 @@
 
 namespace Plendra {
 
+TimelineEditorTimeViewModel::TimelineEditorTimeViewModel(TimelineViewModel& timeline)
+    : m_timeline(timeline) {
+    timeline.m_timeEditor = this;
+}
+
+TimelineEditorTimeViewModel::~TimelineEditorTimeViewModel() {
+    if (m_timeline.m_timeEditor == this) m_timeline.m_timeEditor = nullptr;
+}
+
 void TimelineEditorTimeViewModel::setRowValues(size_t row, const TimeFields& time) {
     if (row > FadeOut) return;
     timePropertyValues[row] = time;
@@ -37,7 +46,7 @@ void TimelineEditorTimeViewModel::setSelectedPropertyValue(int64_t value) {
     const int64_t old = total(row);
     timePropertyValues[row][field()] = std::max<int64_t>(0, value);
     reload();
-    auto* tl = timelineViewModel;
+    TimelineViewModel& tl = m_timeline;
     switch (row) {
         case Start:
             startChanged(old);
@@ -46,15 +55,13 @@ void TimelineEditorTimeViewModel::setSelectedPropertyValue(int64_t value) {
             endChanged();
             break;
         case FadeIn:
-            if (tl && tl->selectedEffectIndex)
-                tl->setFadeIn(*tl->selectedEffectIndex, total(FadeIn));
+            if (tl.selectedEffectIndex) tl.setFadeIn(*tl.selectedEffectIndex, total(FadeIn));
             break;
         default:
-            if (tl && tl->selectedEffectIndex)
-                tl->setFadeOut(*tl->selectedEffectIndex, total(FadeOut));
+            if (tl.selectedEffectIndex) tl.setFadeOut(*tl.selectedEffectIndex, total(FadeOut));
     }
     clampFades();
-    if (tl && tl->updateCellSelectedValues) tl->updateCellSelectedValues();
+    if (tl.updateCellSelectedValues) tl.updateCellSelectedValues();
     updateFadeMaxima();
 }
 
@@ -65,12 +72,12 @@ void TimelineEditorTimeViewModel::startChanged(int64_t oldStart) {
     }
     int64_t end = total(Start) + (total(End) - oldStart);
     if (end * 10 >= dayHundredths * 10) end = dayHundredths;
-    auto* tl = timelineViewModel;
-    const bool row = tl && tl->selectedEffectIndex;
-    if (row) tl->setEndTime(*tl->selectedEffectIndex, end);
+    TimelineViewModel& tl = m_timeline;
+    const bool row = tl.selectedEffectIndex.has_value();
+    if (row) tl.setEndTime(*tl.selectedEffectIndex, end);
     timePropertyValues[End] = timeComponents(end);
     reload();
-    if (row) tl->setStartTime(*tl->selectedEffectIndex, total(Start));
+    if (row) tl.setStartTime(*tl.selectedEffectIndex, total(Start));
 }
 
 void TimelineEditorTimeViewModel::endChanged() {
@@ -83,8 +90,8 @@ void TimelineEditorTimeViewModel::endChanged() {
         timePropertyValues[End] = timeComponents(dayHundredths);
         reload();
     }
-    auto* tl = timelineViewModel;
-    if (tl && tl->selectedEffectIndex) tl->setEndTime(*tl->selectedEffectIndex, total(End));
+    TimelineViewModel& tl = m_timeline;
+    if (tl.selectedEffectIndex) tl.setEndTime(*tl.selectedEffectIndex, total(End));
 }
 
 void TimelineEditorTimeViewModel::clampFades() {
@@ -92,10 +99,10 @@ void TimelineEditorTimeViewModel::clampFades() {
     for (size_t row : {size_t(FadeIn), size_t(FadeOut)})
         if (joinTime(timePropertyValues[row]) >= joinTime(length)) timePropertyValues[row] = length;
     reload();
-    auto* tl = timelineViewModel;
-    if (tl && tl->selectedEffectIndex) {
-        tl->setFadeIn(*tl->selectedEffectIndex, total(FadeIn));
-        tl->setFadeOut(*tl->selectedEffectIndex, total(FadeOut));
+    TimelineViewModel& tl = m_timeline;
+    if (tl.selectedEffectIndex) {
+        tl.setFadeIn(*tl.selectedEffectIndex, total(FadeIn));
+        tl.setFadeOut(*tl.selectedEffectIndex, total(FadeOut));
     }
 }
 

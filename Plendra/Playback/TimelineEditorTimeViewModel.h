@@ -14,13 +14,18 @@ class TimelineViewModel;
 
 // The selected layer's Start, End, Fade In and Fade Out typed field by field.
 // The four rows stay consistent: the end after the start and within a day, the
-// fades no longer than the layer. Every change goes to the timeline model.
+// fades no longer than the layer. Every change goes to the timeline model, which
+// shows its selected row in the newest editor while that one lives.
 class TimelineEditorTimeViewModel {
 public:
     enum Row : size_t { Start = 0, End = 1, FadeIn = 2, FadeOut = 3 };
     static constexpr int64_t dayHundredths = 8'640'000;
 
-    TimelineViewModel* timelineViewModel = nullptr;
+    explicit TimelineEditorTimeViewModel(TimelineViewModel& timeline);
+    ~TimelineEditorTimeViewModel();
+    TimelineEditorTimeViewModel(const TimelineEditorTimeViewModel&) = delete;
+    TimelineEditorTimeViewModel& operator=(const TimelineEditorTimeViewModel&) = delete;
+
     std::array<TimeFields, 4> timePropertyValues{};
     std::array<TimeFields, 4> maxSliderValue{
         TimeFields{23, 59, 59, 99}, {24, 59, 59, 99}, {23, 59, 59, 99}, {23, 59, 59, 99}};
@@ -43,6 +48,8 @@ public:
     int64_t total(size_t row) const { return joinTime(timePropertyValues[row]); }
 
 private:
+    TimelineViewModel& m_timeline;
+
     size_t field() const { return size_t(timeProperty.value_or(TimeProperty::HOURS)); }
     void startChanged(int64_t oldStart);
     void endChanged();

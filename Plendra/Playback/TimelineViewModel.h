@@ -48,9 +48,9 @@ public:
     std::function<void()> reloadTimelineTableView, updateCellSelectedValues, disabledSliders,
         reinitView;
 
-    // The time editor under the rows: it shows the selected row's times and
-    // follows every retiming of that row.
-    TimelineEditorTimeViewModel* timelineEditorTimeViewModel = nullptr;
+    // The time editor under the rows while one lives: it shows the selected row's times
+    // and follows every retiming of that row.
+    TimelineEditorTimeViewModel* timelineEditorTimeViewModel() const { return m_timeEditor; }
 
     void reloadTimeline();
     void addCellViewModel(const TessaroLayer& layer);
@@ -68,6 +68,8 @@ public:
     void makeLayerCurrent(size_t row);
 
 private:
+    friend class TimelineEditorTimeViewModel;
+    TimelineEditorTimeViewModel* m_timeEditor = nullptr;
     TessaroLayer* layerAt(size_t row) const;
     void showEditor(bool shown);
     void setEditorRow(size_t row, size_t editorRow, int64_t value);

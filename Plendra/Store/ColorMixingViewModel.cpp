@@ -8,7 +8,7 @@
 namespace Plendra {
 
 ColorMixingViewModel& ColorMixingViewModel::shared() {
-    static ColorMixingViewModel model;
+    static ColorMixingViewModel model(ProjectManager::shared());
     return model;
 }
 
@@ -16,11 +16,6 @@ ColorMix ColorMixingViewModel::mixingBlank() {
     ColorMix mix;
     mix.dimmer = 255;
     return mix;
-}
-
-ProjectManager& ColorMixingViewModel::projects() {
-    if (!projectManager) projectManager = &ProjectManager::shared();
-    return *projectManager;
 }
 
 void ColorMixingViewModel::buildColorMixChannelCellModels() {

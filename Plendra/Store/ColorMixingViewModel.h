@@ -19,6 +19,12 @@ class ProjectManager;
 // Main thread only, except the tints (ColorTints), which uiColor reads anywhere.
 class ColorMixingViewModel : public ColorTints {
 public:
+    // The store's channels and palette are the ones shown; it outlives the model.
+    explicit ColorMixingViewModel(ProjectManager& projects) : m_projects(projects) {}
+    ColorMixingViewModel(const ColorMixingViewModel&) = delete;
+    ColorMixingViewModel& operator=(const ColorMixingViewModel&) = delete;
+
+    // Over the shared store.
     static ColorMixingViewModel& shared();
 
     // The stored palette in slot order, then the blank place for a new colour.
@@ -34,9 +40,6 @@ public:
     std::function<void()> reloadColorMixTableView;
     bool longTapAdvancedColor = false;
 
-    // The shared one unless set.
-    ProjectManager* projectManager = nullptr;
-
     // Dimmer 255, every other channel 0.
     static ColorMix mixingBlank();
     ColorMix currentColorMix = mixingBlank();
@@ -48,9 +51,11 @@ public:
     void applyPaletteColor();
     void updateCurrentColorMixFromCells();
 
-    ProjectManager& projects();
+    ProjectManager& projects() { return m_projects; }
 
 private:
+    ProjectManager& m_projects;
+
     static void run(const std::function<void()>& callback) {
         if (callback) callback();
     }

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <iostream>
 
-#include "Store/ColorMixingViewModel.h"
+#include "Ground/ColorTints.h"
 #include "Store/ProjectManager.h"
 #include "Store/SortedQueries.h"
 
@@ -308,8 +308,7 @@ void ProjectManager::removeColorMix(size_t index) {
 std::vector<RgbaColor> ProjectManager::colorValues(
     const std::vector<TessaroColorMix*>& mixes) const {
     std::vector<RgbaColor> colors;
-    for (const auto& c : colorMixValues(mixes))
-        colors.push_back(c.uiColor(ColorMixingViewModel::shared()));
+    for (const auto& c : colorMixValues(mixes)) colors.push_back(c.uiColor(ColorTints{}));
     return colors;
 }
 

@@ -611,7 +611,7 @@ void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
         } else {
             // Back on the design: no timeline row stays selected or edited.
             timeline->selectedEffectIndex.reset();
-            if (auto* editor = timeline->timelineEditorTimeViewModel) {
+            if (auto* editor = timeline->timelineEditorTimeViewModel()) {
                 editor->showCollectionView = false;
                 editor->resetTimeScale();
             }

@@ -93,8 +93,6 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
     m_models.engine.colorChangeHandler = [self] {
         if (self) self->favoriteButton->setEnabled(true);
     };
-    if (!m_models.editor.timeViewModel)
-        m_models.editor.timeViewModel = &models.engine.timeViewModel;
     toggleView->setSelectedSegmentIndex(m_models.editor.indexViewIsShowing());
     updateVisibleEditor();
 }

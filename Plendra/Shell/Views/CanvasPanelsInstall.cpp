@@ -324,7 +324,7 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
     SceneSelectionViewModel::shared().updateSceneName = [self](int64_t index) {
         if (self) self->updateSceneName(index);
     };
-    if (auto* editor = engine.timelineViewModel.timelineEditorTimeViewModel)
+    if (auto* editor = engine.timelineViewModel.timelineEditorTimeViewModel())
         editor->moveMiniView = [self](double offset) {
             if (self) self->moveMiniView(offset);
         };

@@ -124,13 +124,12 @@ void TimelineEditorTimeView::timeFieldTapped(size_t row, TimeProperty field) {
 TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock, QWidget* parent,
                                TessaroTimeWindow& window)
     : QWidget(parent),
+      editorModel(timeline),
       navigation(window),
       axisScale(window),
       m_timeline(timeline),
       m_clock(clock),
       m_window(window) {
-    editorModel.timelineViewModel = &timeline;
-    timeline.timelineEditorTimeViewModel = &editorModel;
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -231,8 +230,6 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
 }
 
 TimelineScreen::~TimelineScreen() {
-    if (m_timeline.timelineEditorTimeViewModel == &editorModel)
-        m_timeline.timelineEditorTimeViewModel = nullptr;
     *m_alive = false;
     m_alive.reset();
 }

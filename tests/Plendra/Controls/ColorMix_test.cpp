@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "Ground/ColorMixChannel.h"
+#include "Ground/ColorTints.h"
 #include "Ground/HsbColor.h"
-#include "Store/ColorMixingViewModel.h"
 #include "support/ToolRun.h"
 
 using namespace Plendra;
@@ -21,7 +21,7 @@ struct Whole {
 };
 
 Whole wholeOf(const ColorMix& mix) {
-    ColorMixingViewModel model;
+    const ColorTints model;
     RgbaColor c = mix.uiColor(model);
     EXPECT_EQ(c.alpha, 1);
     return {std::round(c.red * 255), std::round(c.green * 255), std::round(c.blue * 255)};
@@ -96,7 +96,7 @@ TEST(ColorMix, BadValuesGiveAFiniteColour) {
                       {C::AMBER, inf},
                       {C::DIMMER, 255},
                       {C::WARM_WHITE, 1e300}});
-    ColorMixingViewModel model;
+    const ColorTints model;
     RgbaColor c = m.uiColor(model);
     EXPECT_TRUE(std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue));
     EXPECT_GE(c.green * 255, 255);

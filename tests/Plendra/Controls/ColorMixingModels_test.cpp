@@ -16,11 +16,10 @@ namespace {
 struct MixingFixture : ::testing::Test {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    ColorMixingViewModel model;
+    ColorMixingViewModel model{pm};
     TessaroLayer* layer = nullptr;
 
     void SetUp() override {
-        model.projectManager = &pm;
         auto* area = pm.context().insert<TessaroArea>();
         auto* fixture = pm.context().insert<TessaroFixture>();
         for (const char* name : {"Red", "Green", "amber"}) {
@@ -83,8 +82,7 @@ TEST_F(MixingFixture, PaletteInSlotOrderThenTheBlank) {
     EXPECT_TRUE(model.colorsMixesCreated[3] == ColorMix{});
     // The palette belongs to the store, not to a project.
     pm.currentAreas.clear();
-    ColorMixingViewModel other;
-    other.projectManager = &pm;
+    ColorMixingViewModel other{pm};
     other.loadPaletteColors();
     EXPECT_EQ(other.colorsMixesCreated.size(), 4u);
 }

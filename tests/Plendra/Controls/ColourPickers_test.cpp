@@ -3,10 +3,12 @@
 #include <cmath>
 #include <sstream>
 
+#include "../Store/StoreTestSupport.h"
 #include "Controls/ColorSliderScale.h"
 #include "Controls/CrossColorSliderModel.h"
 #include "Ground/HsbColor.h"
 #include "Store/ColorMixingViewModel.h"
+#include "Store/ProjectManager.h"
 #include "support/ToolRun.h"
 
 using namespace Plendra;
@@ -15,7 +17,9 @@ namespace {
 
 // A 100 × 220 slider: hue bar 220 high, shade bar 50 wide, thumb 20.
 struct Cross : ::testing::Test {
-    ColorMixingViewModel model;
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    ColorMixingViewModel model{pm};
     CrossColorSliderModel slider{model};
     int told = 0;
     void SetUp() override {

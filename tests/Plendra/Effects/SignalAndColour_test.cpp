@@ -150,7 +150,7 @@ TEST(SparkleOrderTableTest, IsAFixedPermutationWithTheKnownStart) {
 // does, each part read back as a whole number of 255 and the sums not limited.
 TEST(ColorMixTest, UiColorTintsAgainstColorsys) {
     if (!toolAvailable("python3")) GTEST_SKIP() << "no python3";
-    ColorMixingViewModel model;
+    const ColorTints model;
     ColorMix c = rgb(40, 80, 0);
     c.white = 20;
     c.dimmer = 200;

@@ -100,9 +100,7 @@ TEST_F(TimelineTest, AMovedRowStaysSelectedAndTheClockRewinds) {
 }
 
 TEST_F(TimelineTest, TheEditorFollowsTheSelectedRowOnly) {
-    TimelineEditorTimeViewModel editor;
-    editor.timelineViewModel = &timeline;
-    timeline.timelineEditorTimeViewModel = &editor;
+    TimelineEditorTimeViewModel editor{timeline};
     pm.currentLayers[1]->setFadeIn(300);
     pm.currentLayers[0]->setFadeIn(700);
     timeline.reloadTimeline();
@@ -129,6 +127,26 @@ TEST_F(TimelineTest, TheEditorFollowsTheSelectedRowOnly) {
               (TimeFields{0, 0, 1, 0}));
     timeline.reloadTimeline();
     EXPECT_FALSE(editor.showCollectionView);
+}
+
+// A screen's editor is the timeline's while it lives; one that goes before a newer one leaves
+// the newer in place, and the rows' changes reach no gone editor.
+TEST_F(TimelineTest, TheNewestLivingEditorIsTheTimelines) {
+    EXPECT_EQ(timeline.timelineEditorTimeViewModel(), nullptr);
+    auto first = std::make_unique<TimelineEditorTimeViewModel>(timeline);
+    EXPECT_EQ(timeline.timelineEditorTimeViewModel(), first.get());
+    {
+        TimelineEditorTimeViewModel second{timeline};
+        EXPECT_EQ(timeline.timelineEditorTimeViewModel(), &second);
+        first.reset();
+        EXPECT_EQ(timeline.timelineEditorTimeViewModel(), &second);
+        timeline.selectEffect(1);
+        EXPECT_TRUE(second.showCollectionView);
+    }
+    EXPECT_EQ(timeline.timelineEditorTimeViewModel(), nullptr);
+    timeline.selectEffect(0);
+    timeline.setStartTime(0, 200);
+    EXPECT_EQ(pm.currentLayers[0]->startTime(), 200);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ protected:
         pm.currentLayers.push_back(layer);
         timeline.reloadTimeline();
         timeline.selectedEffectIndex = 0;
-        editor.timelineViewModel = &timeline;
     }
     // Puts a layer's times into the editor as the timeline does on selection.
     void show(int64_t start, int64_t end, int64_t fadeIn = 0, int64_t fadeOut = 0) {
@@ -44,7 +43,7 @@ protected:
     PlaybackTest::ClockEffectsLog effects;
     TimeViewModel clock{effects, pm};
     TimelineViewModel timeline{effects, pm, clock};
-    TimelineEditorTimeViewModel editor;
+    TimelineEditorTimeViewModel editor{timeline};
     TessaroLayer* layer = nullptr;
 };
 

@@ -41,7 +41,7 @@ struct CanvasScreenModels {
     CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
     CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
     SceneSettingViewModel sceneSettings{pm, selection, calendar};
-    ColorMixingViewModel colorMixing;
+    ColorMixingViewModel colorMixing{pm};
     FixtureArrangerViewController::Links links = unsetLinks();
     std::unique_ptr<FixtureArrangerViewController> screen;
 

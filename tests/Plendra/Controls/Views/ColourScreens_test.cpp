@@ -30,7 +30,7 @@ namespace {
 struct MixingScreen : ::testing::Test {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    ColorMixingViewModel model;
+    ColorMixingViewModel model{pm};
     void SetUp() override {
         ControlsViewsTest::application();
         auto* layer = pm.context().insert<TessaroLayer>();
@@ -136,7 +136,9 @@ struct AppFirst {
 };
 
 struct Popover : ::testing::Test, AppFirst {
-    ColorMixingViewModel model;
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    ColorMixingViewModel model{pm};
     QWidget presenter;
     Recorder recorder;
     void SetUp() override {

@@ -62,10 +62,10 @@ TEST(ColourScreenshotChild, Shoot) {
     ProjectManager pm(std::getenv("PLENDRA_COLOUR_STORE"));
     pm.addColorMix(ColorMix::rgb(0, 0, 255), 0, true);
     pm.addColorMix(ColorMix::rgb(0, 255, 0), 1, true);
-    ColorMixingViewModel mixing;
+    ColorMixingViewModel mixing(pm);
     mixing.currentColorMix = ColorMix::rgb(200, 40, 0);
     mixing.currentColorMix.warmWhite = 20;
-    ColorMixingViewModel picking;
+    ColorMixingViewModel picking(pm);
 
     QWidget window;
     window.resize(1000, 900);

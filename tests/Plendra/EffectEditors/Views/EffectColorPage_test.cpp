@@ -35,7 +35,7 @@ protected:
         return qobject_cast<SelectColorViewController*>(page->presentedPopover.data());
     }
 
-    ColorMixingViewModel mixing;
+    ColorMixingViewModel mixing{pm};
     std::unique_ptr<EffectColorViewController> page;
 };
 

@@ -102,7 +102,6 @@ TEST_F(EditorPanelTest, ThePhonePanelHoldsThePhonePages) {
               nullptr);
     // The speed and time page the panel holds is the one the engine fills.
     EXPECT_EQ(engine->speedTimeEditor, speedTime.get());
-    EXPECT_EQ(editor->timeViewModel, &engine->timeViewModel);
 }
 
 }  // namespace
