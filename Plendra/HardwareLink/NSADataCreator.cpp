@@ -40,8 +40,6 @@ NSADataCreator::NSADataCreator(EffectEngine& engine, QorStandAloneManager& write
     m_engine.clock = [this] {
         return m_generating.load() ? m_time.load() : (m_liveClock ? m_liveClock() : 0.0);
     };
-    // Nor does the playback clock start its timer meanwhile.
-    m_engine.timeViewModel.generatingShowData = [this] { return m_generating.load(); };
     m_timer = std::make_unique<Platform::DispatchTimer>(m_queue, [this] { tick(); });
     m_timer->suspend();
     m_timer->scheduleRepeating(std::chrono::microseconds(100), std::chrono::microseconds(0));
@@ -54,7 +52,7 @@ NSADataCreator::~NSADataCreator() {
     m_loadRetry->cancel();
     m_queue->sync([] {});
     m_engine.clock = m_liveClock;
-    m_engine.timeViewModel.generatingShowData = nullptr;
+    if (m_generating) m_engine.timeViewModel.generatingShowData = false;
 }
 
 NSADataCreator& NSADataCreator::shared() {
@@ -78,6 +76,8 @@ bool NSADataCreator::startGeneration() {
     if (!(m_origin > 0)) m_origin = kStepMs;
     m_time = m_origin;
     m_generating = true;
+    // Nor does the playback clock start its timer meanwhile.
+    m_engine.timeViewModel.generatingShowData = true;
     if (switchTimers) switchTimers(false);
     const auto channels = std::clamp<int64_t>(showData.currentTotalShowChannels, 0, 65535);
     m_engine.effectLock.sync([&] {
@@ -253,6 +253,7 @@ void NSADataCreator::fail(const std::string& why) {
 void NSADataCreator::endGeneration() {
     bool was = true;
     if (!m_generating.compare_exchange_strong(was, false)) return;
+    m_engine.timeViewModel.generatingShowData = false;
     m_stepping = false;
     m_engine.showData.generatingNSAData = false;
     if (switchTimers) switchTimers(true);

@@ -35,7 +35,11 @@ bool valid(const std::vector<PlayWriteAreaCellViewModel>& areas, int64_t area) {
 
 PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engine,
                                        NSADataCreator& creator, QorStandAloneManager& writer)
-    : m_store(store), m_engine(engine), m_creator(creator), m_writer(writer) {
+    : PlayedScenes(engine.timeViewModel),
+      m_store(store),
+      m_engine(engine),
+      m_creator(creator),
+      m_writer(writer) {
     // The layer's fixtures go with its values: while show data is generated the effect finds
     // its fixtures only there.
     effectLayerOf = [this](TessaroLayer& layer) {
@@ -73,14 +77,9 @@ PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engi
     m_writer.showMessageAlert = [this](const std::string& title, const std::string& text) {
         message(title, text);
     };
-    // The clock loops the scenes this model plays.
-    m_engine.timeViewModel.playWriteModel = this;
 }
 
-PlayWriteViewModel::~PlayWriteViewModel() {
-    if (m_engine.timeViewModel.playWriteModel == this)
-        m_engine.timeViewModel.playWriteModel = nullptr;
-}
+PlayWriteViewModel::~PlayWriteViewModel() = default;
 
 PlayWriteViewModel& PlayWriteViewModel::shared() {
     static PlayWriteViewModel& model = []() -> PlayWriteViewModel& {

@@ -10,12 +10,20 @@
 
 namespace Plendra {
 
+class TimeViewModel;
+
 // The scenes being played, as the playback clock walks them: it plays the scene
 // a finished one jumps to and deselects one whose loops are used up. The play
 // and write model is the app's; the clock knows it only through this.
 class PlayedScenes {
 public:
-    virtual ~PlayedScenes() = default;
+    // Played on no clock.
+    PlayedScenes() = default;
+    // The clock loops these scenes while they live (the newest of several); it outlives them.
+    explicit PlayedScenes(TimeViewModel& clock);
+    virtual ~PlayedScenes();
+    PlayedScenes(const PlayedScenes&) = delete;
+    PlayedScenes& operator=(const PlayedScenes&) = delete;
 
     std::function<void(int64_t area)> reloadArea;
     std::vector<std::shared_ptr<SelectedScene>> selectedScenes;
@@ -27,6 +35,9 @@ public:
                                                                         int64_t areaIndex,
                                                                         bool generation) = 0;
     virtual void deselectScene(int64_t sceneIndex, int64_t areaIndex) = 0;
+
+private:
+    TimeViewModel* m_clock = nullptr;
 };
 
 }  // namespace Plendra

@@ -66,10 +66,8 @@ public:
     WallClock wallClock;
     // Where the ticks run; the app's main queue unless set before the first start.
     std::shared_ptr<Platform::DispatchQueue> timerQueue;
-    // The show generation's flag: no timer runs while it is set.
-    std::function<bool()> generatingShowData;
-    // The play-and-write model whose selected scenes loop; it sets itself here.
-    PlayedScenes* playWriteModel = nullptr;
+    // Set by the show generation while it runs: no timer runs meanwhile.
+    std::atomic<bool> generatingShowData{false};
 
     // The entry actions of the current mode.
     void applyPlayMode();
@@ -103,8 +101,12 @@ public:
                             SelectedScene& scene);
 
 private:
+    // The play-and-write model whose selected scenes loop: the newest living one.
+    friend class PlayedScenes;
+    PlayedScenes* m_playWriteModel = nullptr;
+
     double nowHundredths() const;
-    bool generating() const { return generatingShowData && generatingShowData(); }
+    bool generating() const { return generatingShowData.load(); }
     void restartEffectsStartingAtZero();
     // The clock's texts; then the play-and-write screen loops its scenes, any other screen
     // stops (or plays again from zero) past the last layer's end.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ClockEffectsLog.h"
+#include "Playback/PlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Plendra/Timeline/HeldQueue.h"
 
@@ -114,8 +115,35 @@ TEST_F(ClockTest, AStartReplacesTheRunningTimer) {
     EXPECT_FALSE(clock.isTimerRunning());
 }
 
+// Played scenes made on the clock are the ones it loops while they live, the newest of several;
+// a gone one is looped no more.
+TEST_F(ClockTest, TheNewestLivingPlayedScenesAreLooped) {
+    struct Played : PlayedScenes {
+        explicit Played(TimeViewModel& clock) : PlayedScenes(clock) {
+            selectedScenes.push_back(std::make_shared<SelectedScene>());
+        }
+        std::vector<std::shared_ptr<EffectLayerValues>> selectScene(int64_t, int64_t,
+                                                                    bool) override {
+            return {};
+        }
+        void deselectScene(int64_t, int64_t) override {}
+    };
+    clock.playMode = PlayMode::PLAYING;
+    auto older = std::make_unique<Played>(clock);
+    {
+        Played newer(clock);
+        older.reset();
+        clock.loopSelectedScenes();
+        // The newer one's scene, without layers, restarts the effects starting at zero.
+        EXPECT_EQ(effects.calls, (std::vector<std::string>{"restart at zero"}));
+    }
+    effects.calls.clear();
+    clock.loopSelectedScenes();
+    EXPECT_TRUE(effects.calls.empty());
+}
+
 TEST_F(ClockTest, NoTimerWhileShowDataIsGenerated) {
-    clock.generatingShowData = [] { return true; };
+    clock.generatingShowData = true;
     clock.timeElapsed = 77;
     clock.pausedTime = 77;
     play(PlayMode::PLAYING);
