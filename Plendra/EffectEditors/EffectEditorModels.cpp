@@ -16,13 +16,9 @@ EffectEditorModels::EffectEditorModels(EffectEngine& e, ProjectManager& pm,
       colors(&pm, &e),
       parameters(e, &pm),
       editor(e, pm, colors, parameters, playWrite),
-      selection(e, pm, layers) {
-    engine.speedTimeEditor = &speedTime;
-}
+      selection(e, pm, layers) {}
 
-EffectEditorModels::~EffectEditorModels() {
-    if (engine.speedTimeEditor == &speedTime) engine.speedTimeEditor = nullptr;
-}
+EffectEditorModels::~EffectEditorModels() = default;
 
 EffectEditorModels& EffectEditorModels::shared() {
     // Never destroyed: the engine and the screens keep pointing at it until exit.

@@ -14,8 +14,8 @@ class PlayedScenes;
 class ProjectManager;
 
 // The effect editors' process-wide models, made together on first use and
-// bound to one engine and store. The speed and time page is made the engine's,
-// so opening a layer for editing fills its rows.
+// bound to one engine and store. The speed and time page is the engine's while it
+// exists, so opening a layer for editing fills its rows.
 class EffectEditorModels {
 public:
     EffectEditorModels(EffectEngine& engine, ProjectManager& projectManager,

@@ -12,7 +12,7 @@ namespace Plendra {
 
 EffectSpeedTimeViewModel::EffectSpeedTimeViewModel(EffectEngine& engine,
                                                    ProjectManager& projectManager)
-    : m_engine(engine), m_projectManager(projectManager) {}
+    : m_engine(engine), m_projectManager(projectManager), m_engineLink(engine.attach(*this)) {}
 
 void EffectSpeedTimeViewModel::reload() {
     if (reloadCollectionView) reloadCollectionView();

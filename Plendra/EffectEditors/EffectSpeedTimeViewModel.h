@@ -9,6 +9,7 @@
 #include "Ground/CanvasGeometry.h"
 #include "Ground/EffectParameterName.h"
 #include "Ground/TimeProperty.h"
+#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 
@@ -17,10 +18,13 @@ class ProjectManager;
 
 // The speed and time page of the effect editor: one time per row, edited field
 // by field, and the speed, each written at once into the current layer (and the
-// speed into the running effect). Saving is the effect editor's.
+// speed into the running effect). Saving is the effect editor's. While it exists it is the
+// engine's speed and time editor (the one made last of several).
 class EffectSpeedTimeViewModel : public SpeedTimeEditor {
 public:
     EffectSpeedTimeViewModel(EffectEngine& engine, ProjectManager& projectManager);
+    EffectSpeedTimeViewModel(const EffectSpeedTimeViewModel&) = delete;
+    EffectSpeedTimeViewModel& operator=(const EffectSpeedTimeViewModel&) = delete;
 
     std::function<void()> showSlider, updateContainerView, reloadCollectionView;
 
@@ -48,6 +52,7 @@ private:
 
     EffectEngine& m_engine;
     ProjectManager& m_projectManager;
+    ListenerSlot<SpeedTimeEditor>::Registration m_engineLink;
 };
 
 }  // namespace Plendra

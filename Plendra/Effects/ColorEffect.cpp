@@ -549,7 +549,7 @@ int ColorEffect::computeNumberOfLoops() {
 }
 
 void ColorEffect::setParameter(EffectParameterName name, int v) {
-    if (m_engine.colorChangeHandler) m_engine.colorChangeHandler();
+    m_engine.runColorChangeHandler();
     // On the effect lock: the frame reads these fields.
     m_engine.effectLock.syncOrInline([&] { routeParameter(name, v); });
 }

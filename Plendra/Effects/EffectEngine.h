@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Effects/ColorChangeHandler.h"
 #include "Effects/DmxBufferList.h"
 #include "Effects/Effect.h"
 #include "Effects/EffectRandom.h"
@@ -13,6 +14,7 @@
 #include "Effects/MatrixPainterFactory.h"
 #include "Effects/SerialLock.h"
 #include "Effects/ShowDataSink.h"
+#include "Effects/SpeedTimeEditor.h"
 #include "Playback/ClockEffects.h"
 #include "Playback/EffectLayerValues.h"
 #include "Playback/TimeViewModel.h"
@@ -30,7 +32,6 @@
 namespace Plendra {
 
 class EffectManager;
-class SpeedTimeEditor;
 class ProjectManager;
 
 // What all effects share: the registered effects, the frame clock, the
@@ -85,6 +86,22 @@ public:
     // without a current layer, 0 otherwise.
     int16_t currentLayerParameterValue(EffectParameterName name) const;
 
+    // The editors above the engine attach themselves while they exist (on the main thread);
+    // the one attached last answers.
+    [[nodiscard]] ListenerSlot<SpeedTimeEditor>::Registration attach(SpeedTimeEditor& editor) {
+        return {m_speedTimeEditors, editor};
+    }
+    [[nodiscard]] ListenerSlot<ColorChangeHandler>::Registration attach(
+        ColorChangeHandler& handler) {
+        return {m_colorChangeHandlers, handler};
+    }
+    // The speed and time page that opening a layer fills (null: none).
+    SpeedTimeEditor* speedTimeEditor() const { return m_speedTimeEditors.get(); }
+    // Before a colour effect's parameters or colours change (main thread).
+    void runColorChangeHandler() const {
+        if (auto* handler = m_colorChangeHandlers.get()) handler->colorWillChange();
+    }
+
     // A diagnostic line (standard output unless a sink is set).
     void log(const std::string& line) const;
 
@@ -125,9 +142,6 @@ public:
     std::shared_ptr<EffectLayerValues> currentLayer;
     // The store whose current layer is edited (its fixture positions, its unsaved changes).
     ProjectManager& projectManager;
-    // The speed and time page of the effect editor while it is open.
-    SpeedTimeEditor* speedTimeEditor = nullptr;
-    std::function<void()> colorChangeHandler;
     MatrixImageViewModel matrixImageViewModel;
     std::function<void(const std::string&)> logSink;
 
@@ -166,6 +180,8 @@ private:
     bool m_inFrame = false;
     uint64_t m_pass = 0;
     const Effect* m_passEffect = nullptr;
+    ListenerSlot<SpeedTimeEditor> m_speedTimeEditors;
+    ListenerSlot<ColorChangeHandler> m_colorChangeHandlers;
     // Last: the store stops calling before anything else goes.
     ListenerSlot<RunningEffects>::Registration m_storeLink;
     ListenerSlot<FixtureViewMaker>::Registration m_fixtureViewsLink;

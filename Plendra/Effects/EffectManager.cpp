@@ -816,7 +816,7 @@ int EffectManager::parameterStyle(EffectParameterName name) const {
 }
 
 void EffectManager::applyColorMixesToCurrentEffect() {
-    if (m_engine.colorChangeHandler) m_engine.colorChangeHandler();
+    m_engine.runColorChangeHandler();
     auto layer = m_engine.currentLayer;
     currentEffect->setColors(layer ? layer->colorMixes : std::vector<ColorMix>{});
 }

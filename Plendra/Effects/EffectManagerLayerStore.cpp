@@ -28,7 +28,7 @@ ProjectManager* storeOfEditedLayer(const EffectEngine& engine) {
 }  // namespace
 
 void EffectManager::configureSpeedTimeEditor(int typeIndex) {
-    auto* editor = m_engine.speedTimeEditor;
+    auto* editor = m_engine.speedTimeEditor();
     if (!editor) return;
     if (typeIndex == 0)
         editor->fill({EffectParameterName::Time});

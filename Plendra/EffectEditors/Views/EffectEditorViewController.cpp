@@ -31,7 +31,9 @@ QWidget* container(QWidget* parent, QWidget* page) {
 }  // namespace
 
 EffectEditorViewController::EffectEditorViewController(Models models, Idiom idiom, QWidget* parent)
-    : QWidget(parent), m_models(models) {
+    : QWidget(parent),
+      m_models(models),
+      m_colorChangeLink(models.engine.attach(static_cast<ColorChangeHandler&>(*this))) {
     setObjectName(QStringLiteral("EffectEditorViewController"));
     auto& mixing = models.mixing ? *models.mixing : ColorMixingViewModel::shared();
     auto* outer = new QVBoxLayout(this);
@@ -83,15 +85,12 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
     connect(favoriteButton, &QPushButton::clicked, this,
             &EffectEditorViewController::favoriteButtonPressed);
 
-    // Closures hold the panel weakly; the panel loaded last owns the engine's slot.
+    // Closures hold the panel weakly.
     QPointer<EffectEditorViewController> self(this);
     m_models.editor.showColorEditorView = [self] {
         if (!self) return;
         self->toggleView->setSelectedSegmentIndex(0);
         self->updateVisibleEditor();
-    };
-    m_models.engine.colorChangeHandler = [self] {
-        if (self) self->favoriteButton->setEnabled(true);
     };
     toggleView->setSelectedSegmentIndex(m_models.editor.indexViewIsShowing());
     updateVisibleEditor();
@@ -105,8 +104,12 @@ EffectEditorViewController* EffectEditorViewController::make(EffectEditorModels&
 }
 
 EffectEditorViewController::~EffectEditorViewController() {
-    m_models.engine.colorChangeHandler = nullptr;
     m_models.editor.showColorEditorView = nullptr;
+}
+
+void EffectEditorViewController::colorWillChange() {
+    // Also while the panel is being built, before its buttons exist.
+    if (favoriteButton) favoriteButton->setEnabled(true);
 }
 
 void EffectEditorViewController::toggleIndexChanged() {

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 
+#include "Effects/ColorChangeHandler.h"
 #include "Ground/ShellSettings.h"
+#include "Store/ListenerSlot.h"
 
 class QPushButton;
 
@@ -22,8 +24,9 @@ class TessaroSegmentedControl;
 
 // The effect editor panel: the colour steps, parameter and speed and time pages
 // chosen with a segmented control, and save, cancel and add to favourites.
-// Every page writes straight into the edited layer and its running effect.
-class EffectEditorViewController : public QWidget {
+// Every page writes straight into the edited layer and its running effect. While it
+// exists it is the engine's colour change handler (the panel made last of several).
+class EffectEditorViewController : public QWidget, private ColorChangeHandler {
 public:
     struct Models {
         EffectEngine& engine;
@@ -43,7 +46,7 @@ public:
     ~EffectEditorViewController() override;
 
     TessaroSegmentedControl* toggleView;
-    QPushButton *cancelButton, *saveButton, *favoriteButton;
+    QPushButton *cancelButton = nullptr, *saveButton = nullptr, *favoriteButton = nullptr;
     QWidget* backgroundView;
     // The containers of the three pages.
     QWidget *colorView, *parameterView, *speedTimeView;
@@ -58,8 +61,11 @@ private:
     void saveButtonPressed();
     void cancelButtonPressed();
     void favoriteButtonPressed();
+    // A change of the effect offers the favourite button again.
+    void colorWillChange() override;
 
     Models m_models;
+    ListenerSlot<ColorChangeHandler>::Registration m_colorChangeLink;
 };
 
 }  // namespace Plendra

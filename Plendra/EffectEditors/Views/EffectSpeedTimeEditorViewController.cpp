@@ -33,8 +33,6 @@ EffectSpeedTimeEditorViewController::EffectSpeedTimeEditorViewController(
     sliderAnchor = new QWidget(this);
     sliderAnchor->setObjectName(QStringLiteral("sliderAnchor"));
     sliderAnchor->setGeometry(0, 0, 1, 1);
-    // Opening a layer for editing fills this page's rows.
-    if (!engine.speedTimeEditor) engine.speedTimeEditor = &model;
 }
 
 EffectSpeedTimeEditorViewController::~EffectSpeedTimeEditorViewController() {

@@ -110,19 +110,18 @@ TEST_F(ParameterEditor, ABasicFadeSwitchReadsBackWhatItStores) {
 
 TEST_F(ParameterEditor, AnEditClearsTheFavouriteMarkAndTellsTheEditor) {
     use(EffectType::CHASER);
-    int reloads = 0, modified = 0;
+    int reloads = 0;
     model->reloadCollectionViewClosure = [&] { ++reloads; };
-    engine->colorChangeHandler = [&] { ++modified; };
+    CountedColorChanges modified(*engine);
     pm.currentLayer->setIsFavorite(true);
     model->updateParameter(5, 10);  // past the list: nothing at all
     EXPECT_TRUE(pm.currentLayer->isFavorite());
-    EXPECT_EQ(reloads + modified, 0);
+    EXPECT_EQ(reloads + modified.count, 0);
     model->updateParameter(0, 40);
     EXPECT_EQ(model->shownText(0), "40%");
     EXPECT_FALSE(pm.currentLayer->isFavorite());
     EXPECT_EQ(reloads, 1);
-    EXPECT_EQ(modified, 1);
-    engine->colorChangeHandler = nullptr;
+    EXPECT_EQ(modified.count, 1);
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "Effects/EffectEngine.h"
+#include "Effects/EffectManager.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
@@ -19,6 +22,29 @@ TEST(TimeFields, SplitAndJoin) {
     EXPECT_EQ(timeComponents(-7), (Fields{0, 0, 0, 0}));
     EXPECT_EQ(timePropertyFromRaw(3), TimeProperty::HUNDRETHS);
     EXPECT_FALSE(timePropertyFromRaw(4));
+}
+
+// Opening a layer fills the model made last while it lives, then the one before it again;
+// once both are gone it fills none (and reaches no freed model).
+TEST(SpeedTimeEditorLink, TheEngineFillsTheNewestModelWhileItLives) {
+    using N = EffectParameterName;
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
+    EffectEngine engine{pm};
+    auto& manager = engine.manager();
+    std::optional<EffectSpeedTimeViewModel> older;
+    older.emplace(engine, pm);
+    {
+        EffectSpeedTimeViewModel newer{engine, pm};
+        manager.configureSpeedTimeEditor(0);
+        EXPECT_EQ(newer.currentProperties, std::vector<N>{N::Time});
+        EXPECT_TRUE(older->currentProperties.empty());
+    }
+    manager.configureSpeedTimeEditor(1);
+    EXPECT_EQ(older->currentProperties, (std::vector<N>{N::Time, N::Speed}));
+    older.reset();
+    EXPECT_EQ(engine.speedTimeEditor(), nullptr);
+    manager.configureSpeedTimeEditor(1);
 }
 
 class SpeedTimeTest : public ::testing::Test {

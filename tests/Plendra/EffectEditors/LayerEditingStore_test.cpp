@@ -23,12 +23,11 @@ protected:
         storedLayer->setEndTime(6150);
         pm.setCurrentLayer(storedLayer);
         speedTime = std::make_unique<EffectSpeedTimeViewModel>(*engine, pm);
-        engine->speedTimeEditor = speedTime.get();
         speedTime->reloadCollectionView = [this] { ++reloads; };
         speedTime->updateContainerView = [this] { ++containerUpdates; };
     }
     void TearDown() override {
-        engine->speedTimeEditor = nullptr;
+        speedTime.reset();  // before the engine it is attached to
         EffectTest::TearDown();
     }
 

@@ -43,11 +43,10 @@ TEST_F(EffectParametersTest, TimeChangesNothingButRunsTheHandler) {
     auto l = layer(2, 1, {});
     engine->currentLayer = l;
     ColorEffect effect(*engine);
-    int handled = 0;
-    engine->colorChangeHandler = [&] { ++handled; };
+    CountedColorChanges handled(*engine);
     const auto before = *l;
     effect.setParameter(EffectParameterName::Time, 77);
-    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(handled.count, 1);
     EXPECT_EQ(l->speedPercent, before.speedPercent);
     EXPECT_EQ(l->size, before.size);
 }

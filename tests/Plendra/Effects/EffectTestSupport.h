@@ -25,6 +25,14 @@ inline Tarnwick::FYXLibraryRef rgbLibrary() {
     return TarnwickTest::library({{channel(25, "Red"), channel(26, "Green"), channel(27, "Blue")}});
 }
 
+// Counts the engine's colour change calls while it is attached (the last attached answers).
+struct CountedColorChanges : ColorChangeHandler {
+    explicit CountedColorChanges(EffectEngine& engine) : link(engine.attach(*this)) {}
+    void colorWillChange() override { ++count; }
+    int count = 0;
+    ListenerSlot<ColorChangeHandler>::Registration link;
+};
+
 // An engine of its own over a store of its own, with a clock the test sets, two universe
 // buffers, the diagnostic lines kept, and helpers to put fixtures on the canvas and play layers.
 class EffectTest : public TarnwickTest::FixtureTest {

@@ -92,6 +92,24 @@ TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
     EXPECT_FALSE(engine->fixtureViewModel.showEffectEditorViews);
 }
 
+// A change offers the favourite button of the panel made last, then of the one before it
+// once that goes; with no panel left the effects still change, telling no one.
+TEST_F(EditorPanelTest, AChangeOffersTheFavouriteOfTheNewestPanelWhileItLives) {
+    auto effect = manager().currentEffect;
+    auto second = std::make_unique<EffectEditorViewController>(
+        EffectEditorViewController::Models{*engine, *editor, *colors, *parameters, *speedTime});
+    for (auto* p : {panel.get(), second.get()}) p->favoriteButton->setEnabled(false);
+    manager().applyColorMixesToCurrentEffect();
+    EXPECT_TRUE(second->favoriteButton->isEnabled());
+    EXPECT_FALSE(panel->favoriteButton->isEnabled());
+    second.reset();
+    effect->setParameter(EffectParameterName::Bounce, 1);
+    EXPECT_TRUE(panel->favoriteButton->isEnabled());
+    panel.reset();
+    effect->setParameter(EffectParameterName::Bounce, 0);
+    manager().applyColorMixesToCurrentEffect();
+}
+
 TEST_F(EditorPanelTest, ThePhonePanelHoldsThePhonePages) {
     panel.reset();
     EffectEditorViewController phone({*engine, *editor, *colors, *parameters, *speedTime, nullptr},
@@ -101,7 +119,7 @@ TEST_F(EditorPanelTest, ThePhonePanelHoldsThePhonePages) {
     EXPECT_NE(dynamic_cast<EffectSpeedTimeEditorViewControllerPhone*>(phone.speedTimePage),
               nullptr);
     // The speed and time page the panel holds is the one the engine fills.
-    EXPECT_EQ(engine->speedTimeEditor, speedTime.get());
+    EXPECT_EQ(engine->speedTimeEditor(), speedTime.get());
 }
 
 }  // namespace

@@ -45,6 +45,7 @@ protected:
     }
     void TearDown() override {
         panel.reset();
+        speedTime.reset();  // before the engine it is attached to
         EditorTest::TearDown();
     }
 

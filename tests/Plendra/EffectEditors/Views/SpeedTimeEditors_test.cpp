@@ -28,7 +28,7 @@ protected:
 
 TEST_F(SpeedTimePages, OpeningALayerFillsTheRowsOfTheEngineEditor) {
     // The models the app makes are the engine's speed and time editor.
-    EXPECT_EQ(engine->speedTimeEditor, &models->speedTime);
+    EXPECT_EQ(engine->speedTimeEditor(), &models->speedTime);
     layer->setStartTime(0);
     layer->setEndTime(1 * 360'000 + 2 * 6'000 + 3 * 100 + 45);
     EffectSpeedTimeEditorViewController page(*engine, models->speedTime);
