@@ -104,6 +104,15 @@ void FixtureCellLayer::finish() {
         m_overs.insert(m_overs.end(), overs.begin(), overs.end());
         m_mostOvers = std::max(m_mostOvers, overs.size());
     }
+    std::vector<bool> covered(size_t(m_layer.width()) * size_t(m_layer.height()));
+    m_overlapping = false;
+    for (const Cell& c : m_cells)
+        for (int y = c.pixels.top(); y <= c.pixels.bottom() && !m_overlapping; ++y)
+            for (int x = c.pixels.left(); x <= c.pixels.right(); ++x) {
+                const size_t at = size_t(y) * size_t(m_layer.width()) + size_t(x);
+                m_overlapping = m_overlapping || covered[at];
+                covered[at] = true;
+            }
     m_colours.assign(m_cells.size(), 0);
     m_read.assign(m_cells.size(), RgbaColor{});
     ++m_generation;
@@ -116,6 +125,7 @@ void FixtureCellLayer::clear() {
     m_edges.clear();
     m_overs.clear();
     m_mostOvers = 0;
+    m_overlapping = false;
     m_ready = false;
 }
 
@@ -149,7 +159,8 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         // Writes to memory not in cache wait for its lines: the lines of a cell a few on are
         // asked for now, as the writes of one cell alone keep too few of them on the way; only
         // a cell that will be written, as reading the others' lines would be for nothing.
-        if (const size_t j = i + kWriteAhead; j < m_cells.size() && held[j] != m_colours[j]) {
+        if (const size_t j = i + kWriteAhead;
+            j < m_cells.size() && (m_overlapping || held[j] != m_colours[j])) {
             const QRect& ahead = m_cells[j].pixels;
             const uint32_t* at = out + size_t(ahead.y()) * stride + size_t(ahead.x());
             for (int y = 0; y < ahead.height(); ++y, at += stride) {
@@ -158,7 +169,7 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
             }
         }
         const uint32_t fill = m_colours[i];
-        if (held[i] == fill) continue;
+        if (held[i] == fill && !m_overlapping) continue;
         held[i] = fill;
         const Cell& c = m_cells[i];
         uint32_t* corner = out + size_t(c.pixels.y()) * stride + size_t(c.pixels.x());

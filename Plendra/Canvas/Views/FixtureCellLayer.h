@@ -72,6 +72,9 @@ private:
     std::vector<Edge> m_edges;
     std::vector<uint32_t> m_overs;
     size_t m_mostOvers = 0;  // of one shape
+    // Some cells cover others' pixels: every cell is written each frame, in order, as a cell
+    // left alone would otherwise lie under a changed one written after it.
+    bool m_overlapping = false;
     std::vector<uint32_t> m_colours;
     std::vector<RgbaColor> m_read;  // the views' colours m_colours were made from
     uint64_t m_generation = 0;

@@ -307,6 +307,20 @@ TEST_F(LayerTest, TheLayerIsPaintedAgainAfterAMoveOrAZoomOnly) {
     EXPECT_EQ(differenceFromPainter(), 0);
 }
 
+// Cells of a later view over an earlier one's: a frame that changes only the earlier cells
+// still leaves the later ones on top, in each of the two images the frames take in turn.
+TEST_F(LayerTest, ACellChangedUnderALaterOneStaysUnderIt) {
+    auto under = matrix({100, 100, 80, 60});
+    matrix({120, 120, 80, 60});
+    colour(0);
+    renderer.updateFixturesImage();
+    renderer.updateFixturesImage();
+    const auto builds = renderer.layerBuilds();
+    for (const auto& cell : under->matrixSubViews()) cell->fixtureFillColor = {0.9, 0.1, 0.3, 1};
+    EXPECT_LE(differenceFromPainter(), 1);
+    EXPECT_EQ(renderer.layerBuilds(), builds);
+}
+
 // The look is compared as it is taken: a change at its very end, and a shorter look, are
 // changes; the same look after a frame painted whole is none.
 TEST_F(LayerTest, TheLastCellMovedOrTheLastViewGoneIsANewLayer) {
