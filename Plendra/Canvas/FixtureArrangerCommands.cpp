@@ -14,15 +14,13 @@ namespace Plendra {
 FixtureArrangerCommands::FixtureArrangerCommands(FixtureModel& model, FixtureViewModel& viewModel,
                                                  ZoomViewModel& zoom, WarpViewModel& warp,
                                                  FixturePainter& painter, UndoModel& undo)
-    : pattern(model),
+    : pattern(model, painter),
       m_model(model),
       m_viewModel(viewModel),
       m_zoom(zoom),
       m_warp(warp),
       m_painter(painter),
-      m_undo(undo) {
-    pattern.fixturePainter = &painter;
-}
+      m_undo(undo) {}
 
 void FixtureArrangerCommands::bindUndo() {
     auto& canvas = m_undo.canvas;

@@ -13,7 +13,8 @@ enum class PatternType { CIRCLE = 0, X_LINE = 1, Y_LINE = 2, HORIZONTAL = 3, VER
 // line or on one centre line. One per canvas screen.
 class FixturePatternViewModel {
 public:
-    explicit FixturePatternViewModel(FixtureModel& model) : m_model(model) {}
+    FixturePatternViewModel(FixtureModel& model, FixturePainter& painter)
+        : fixturePainter(painter), m_model(model) {}
 
     void arrangeFixturesInACircle();
     void arrangeFixturesInAHorizontalLine();
@@ -23,7 +24,8 @@ public:
 
     PatternType patternType = PatternType::CIRCLE;
     std::function<void()> updatePattern;
-    FixturePainter* fixturePainter = nullptr;
+    // The shared painter the canvas redraws with.
+    FixturePainter& fixturePainter;
     // The canvas zoom the line gaps scale with.
     double currentZoom = 1.0;
 

@@ -22,12 +22,12 @@ EffectArea effectAreaOf(const TessaroArea* area) {
 void lightUpFixtureView(LightUpFixtureModel& light, const FixtureViewModel& viewModel,
                         TessaroTouchMoveView& view, bool lit) {
     if (!light.canUpdateLighting) return;
-    const ProjectManager* pm = viewModel.links.projectManager;
-    const FixtureModel* model = viewModel.links.fixtureModel;
-    TessaroArea* current = pm ? pm->currentArea : nullptr;
+    const ProjectManager& pm = viewModel.projectManager();
+    const FixtureModel* model = &viewModel.fixtureModel();
+    TessaroArea* current = pm.currentArea;
     // The first current area's view covers every fixture: it lets any view through.
     const bool coversAll =
-        current && !pm->currentAreas.empty() && pm->currentAreas.front() == current;
+        current && !pm.currentAreas.empty() && pm.currentAreas.front() == current;
     light.currentArea = effectAreaOf(current);
     light.areaOfView = [model, coversAll, current](const TessaroTouchMoveView& v) {
         if (coversAll) return effectAreaOf(current);
@@ -53,38 +53,46 @@ void lightUpFixtureView(LightUpFixtureModel& light, const FixtureViewModel& view
     light.areaOfView = nullptr;
 }
 
-void linkFixtureViewsToEngine(FixtureViewModel& viewModel, EffectEngine& engine,
-                              const TessaroFileManager& files) {
-    auto& links = viewModel.links;
-    links.attachControlObject = [&engine, &files](const TessaroFixture& fixture, int offset,
-                                                  const TessaroTouchMoveView::Ref& view,
-                                                  TessaroArea* area, TessaroArea* firstArea) {
-        auto control = files.makeLibraryFixture(fixture, int16_t(offset));
-        if (!control) return false;
-        EffectManager& manager = engine.manager();
-        manager.setSdkFixture(view, control);
-        manager.addFixturesToPlayWriteArea(effectAreaOf(area), {control});
-        if (firstArea) manager.addFixturesToPlayWriteArea(effectAreaOf(firstArea), {control});
-        return true;
-    };
-    links.detachControlObject = [&engine](const TessaroTouchMoveView& view) {
-        EffectManager& manager = engine.manager();
-        auto control = manager.sdkFixtureOfView(&view);
-        manager.removeSdkFixture(&view);
-        if (!control) return;
-        std::vector<EffectArea> areas;
-        for (const auto& [area, list] : manager.areaPlayWriteFixtures) areas.push_back(area);
-        for (const auto& area : areas) manager.removeFixturesFromPlayWriteArea(area, {control});
-    };
-    links.lightUp = [&viewModel](TessaroTouchMoveView& view, bool lit) {
-        lightUpFixtureView(LightUpFixtureModel::shared(), viewModel, view, lit);
-    };
-    links.currentLayerSelection = [&engine](TessaroTouchMoveView& view, bool selected) {
-        if (selected)
-            engine.manager().addFixtureToCurrentLayer(view);
-        else
-            engine.manager().removeFixtureFromCurrentLayer(view);
-    };
+FixtureViewEngineLinks::FixtureViewEngineLinks(FixtureViewModel& viewModel, EffectEngine& engine,
+                                               const TessaroFileManager& files,
+                                               LightUpFixtureModel& light)
+    : m_viewModel(viewModel),
+      m_engine(engine),
+      m_files(files),
+      m_light(light),
+      m_link(viewModel.attach(*this)) {}
+
+bool FixtureViewEngineLinks::attachControlObject(const TessaroFixture& fixture, int offset,
+                                                 const TessaroTouchMoveView::Ref& view,
+                                                 TessaroArea* area, TessaroArea* firstArea) {
+    auto control = m_files.makeLibraryFixture(fixture, int16_t(offset));
+    if (!control) return false;
+    EffectManager& manager = m_engine.manager();
+    manager.setSdkFixture(view, control);
+    manager.addFixturesToPlayWriteArea(effectAreaOf(area), {control});
+    if (firstArea) manager.addFixturesToPlayWriteArea(effectAreaOf(firstArea), {control});
+    return true;
+}
+
+void FixtureViewEngineLinks::detachControlObject(const TessaroTouchMoveView& view) {
+    EffectManager& manager = m_engine.manager();
+    auto control = manager.sdkFixtureOfView(&view);
+    manager.removeSdkFixture(&view);
+    if (!control) return;
+    std::vector<EffectArea> areas;
+    for (const auto& [area, list] : manager.areaPlayWriteFixtures) areas.push_back(area);
+    for (const auto& area : areas) manager.removeFixturesFromPlayWriteArea(area, {control});
+}
+
+void FixtureViewEngineLinks::lightUp(TessaroTouchMoveView& view, bool lit) {
+    lightUpFixtureView(m_light, m_viewModel, view, lit);
+}
+
+void FixtureViewEngineLinks::currentLayerSelection(TessaroTouchMoveView& view, bool selected) {
+    if (selected)
+        m_engine.manager().addFixtureToCurrentLayer(view);
+    else
+        m_engine.manager().removeFixtureFromCurrentLayer(view);
 }
 
 }  // namespace Plendra

@@ -21,6 +21,7 @@ EffectEngine::EffectEngine(ProjectManager& projectManager, const MatrixPainterFa
       timelineViewModel(*this, projectManager, timeViewModel),
       // While effects run the tick draws the canvas; other requests wait for it.
       fixturePainter([this] { return effectsWereRunning(); }),
+      fixtureViewModel(projectManager, fixtureModel, fixturePainter),
       colorMixing(projectManager),
       projectManager(projectManager),
       m_painters(painters),

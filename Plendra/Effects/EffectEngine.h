@@ -133,9 +133,10 @@ public:
     EffectRandom random;
     TimeViewModel timeViewModel;
     TimelineViewModel timelineViewModel;
-    FixtureViewModel fixtureViewModel;
     FixtureModel fixtureModel;
     FixturePainter fixturePainter;
+    // The canvas's; the canvas screen links its zoom and the shell the engine's side.
+    FixtureViewModel fixtureViewModel;
     ColorMixingViewModel colorMixing;
     DmxBufferList dmxBuffers;
     ShowDataSink showData;

@@ -51,7 +51,8 @@ RgbaColor FixtureViewModel::areaColor(int64_t color) {
 TessaroTouchMoveView::Ref FixtureViewModel::makeCircleFixtureView(int count, int index,
                                                                   RgbaColor color) const {
     const double W = fixtureFrame.width, H = fixtureFrame.height;
-    const double z = links.zoomViewModel ? links.zoomViewModel->currentZoom : 1.0;
+    const ZoomViewModel* zoom = m_zoom.get();
+    const double z = zoom ? zoom->currentZoom : 1.0;
     const int half = count / 2;
     const double size = H / tessaroSizeDivisor(TessaroTouchMoveSize::M);
     const double step = 2 * FixtureSnapGridView::baseGridUnit * z;
@@ -70,7 +71,8 @@ TessaroTouchMoveView::Ref FixtureViewModel::makeMatrixFixtureView(const TessaroF
     const double rows = std::max<int16_t>(1, fixture.rows());
     const double columns = std::max<int16_t>(1, fixture.columns());
     // Spaced at the canvas's zoom, at which createFixtureViews sizes it.
-    const double z = links.zoomViewModel ? links.zoomViewModel->currentZoom : 1.0;
+    const ZoomViewModel* zoom = m_zoom.get();
+    const double z = zoom ? zoom->currentZoom : 1.0;
     const double cell = H / tessaroSizeDivisor(TessaroTouchMoveSize::M) * z;
     const double w = columns * cell, h = rows * cell;
     const double step = w + gapBetweenFixtures;
@@ -98,8 +100,8 @@ TessaroTouchMoveView::Ref FixtureViewModel::applyFixtureSize(const TessaroFixtur
 
 bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, int index,
                                           bool addToModel) {
-    ProjectManager* pm = links.projectManager;
-    if (!pm || !pm->currentArea) return false;
+    ProjectManager* pm = &m_projectManager;
+    if (!pm->currentArea) return false;
     TessaroArea* area = pm->currentArea;
     const auto& areas = pm->currentAreas;
     if (std::find(areas.begin(), areas.end(), area) == areas.end()) return false;
@@ -118,7 +120,8 @@ bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, in
         view->fixtureFillColor = RgbaColor::white();
     }
     // Every view is drawn at the one zoom of the canvas, a new one as those already there.
-    view->currentZoom = links.zoomViewModel ? links.zoomViewModel->currentZoom : 1.0;
+    const ZoomViewModel* zoom = m_zoom.get();
+    view->currentZoom = zoom ? zoom->currentZoom : 1.0;
     if (const int16_t size = fixture.size(); size >= 0 && size <= 4)
         view = applyFixtureSize(fixture, view);
     else
@@ -129,21 +132,22 @@ bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, in
     const int channels = int(fixture.channel().size());
     const auto effectViews = view->effectViews();
     TessaroArea* first = areas.front();
+    FixtureViewControls* controls = m_controls.get();
     for (size_t k = 0; k < effectViews.size(); ++k) {
-        const bool made = links.attachControlObject &&
-                          links.attachControlObject(fixture, channels * int(k), effectViews[k],
-                                                    area, area == first ? nullptr : first);
+        const bool made =
+            controls && controls->attachControlObject(fixture, channels * int(k), effectViews[k],
+                                                      area, area == first ? nullptr : first);
         if (!made) {
-            if (links.detachControlObject)
-                for (size_t j = 0; j < k; ++j) links.detachControlObject(*effectViews[j]);
+            if (controls)
+                for (size_t j = 0; j < k; ++j) controls->detachControlObject(*effectViews[j]);
             return false;
         }
     }
 
     fixtureView = view;
     pm->saveContext();
-    if (addToModel && links.fixtureModel) {
-        links.fixtureModel->fixturesDictionary.push_back({view, handleOf(&fixture)});
+    if (addToModel) {
+        m_fixtureModel.fixturesDictionary.push_back({view, handleOf(&fixture)});
         view->setIsEnabled(true, sceneScreenShown());
         area->addFixturesObject(&fixture);
         pm->saveContext();
@@ -151,14 +155,14 @@ bool FixtureViewModel::createFixtureViews(TessaroFixture& fixture, int count, in
     view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
     m_views.push_back(view);
     viewsChanged();
-    if (links.lightUp) links.lightUp(*view, true);
+    if (controls) controls->lightUp(*view, true);
     view->setRotationAngle(fixture.rotationDegrees());
     currentFixtures = pm->allFixturesOfCurrentAreas();
     return true;
 }
 
 void FixtureViewModel::viewsChanged() {
-    if (links.refreshAreaCells) links.refreshAreaCells();
+    if (FixtureViewControls* controls = m_controls.get()) controls->refreshAreaCells();
     if (!m_views.empty())
         fixtureView->updateEffectFixtureSelection = [this](TessaroTouchMoveView& v) {
             updateEffectSelection(v);
@@ -167,17 +171,18 @@ void FixtureViewModel::viewsChanged() {
 
 void FixtureViewModel::updateEffectSelection(TessaroTouchMoveView& view) {
     const bool selected = view.tessaroSelectedMode == TessaroSelectedMode::Selected;
-    if (links.currentLayerSelection) links.currentLayerSelection(view, selected);
-    if (links.lightUp) links.lightUp(view, selected);
+    FixtureViewControls* controls = m_controls.get();
+    if (!controls) return;
+    controls->currentLayerSelection(view, selected);
+    controls->lightUp(view, selected);
 }
 
 void FixtureViewModel::loadProjectViews() {
-    ProjectManager* pm = links.projectManager;
-    if (!pm || !links.fixtureModel) return;
+    ProjectManager* pm = &m_projectManager;
     m_views.clear();
     viewsChanged();
     // Positions are stored at the base zoom: the project's views are made at it.
-    if (ZoomViewModel* zoom = links.zoomViewModel) zoom->currentZoom = zoom->baseZoom;
+    if (ZoomViewModel* zoom = m_zoom.get()) zoom->currentZoom = zoom->baseZoom;
     for (TessaroFixture* f : pm->allFixturesOfCurrentAreas()) boundStoredPosition(*f);
     pm->reloadCurrentAreas();
     for (TessaroFixture* f : pm->allFixturesOfCurrentAreas()) boundStoredPosition(*f);
@@ -195,42 +200,40 @@ void FixtureViewModel::loadProjectViews() {
             if (createFixtureViews(*own[size_t(i)], count, i, false))
                 shown.push_back(own[size_t(i)]);
     }
-    auto& dictionary = links.fixtureModel->fixturesDictionary;
+    auto& dictionary = m_fixtureModel.fixturesDictionary;
     dictionary.clear();
     for (size_t i = 0; i < std::min(m_views.size(), shown.size()); ++i)
         dictionary.push_back({m_views[i], handleOf(shown[i])});
     applyStoredPositions();
-    if (links.zoomViewModel) links.zoomViewModel->applyZoomToFixtureViews();
+    if (ZoomViewModel* zoom = m_zoom.get()) zoom->applyZoomToFixtureViews();
     if (projectLoaded) projectLoaded();
     pm->selectArea(0);
 }
 
 void FixtureViewModel::createViewsForCurrentArea() {
-    ProjectManager* pm = links.projectManager;
-    if (!pm || !pm->currentArea) return;
+    ProjectManager* pm = &m_projectManager;
+    if (!pm->currentArea) return;
     auto own = pm->currentArea->fixtures();
     for (int i = 0; i < int(own.size()); ++i)
         createFixtureViews(*own[size_t(i)], int(own.size()) - 1, i, false);
 }
 
 void FixtureViewModel::applyStoredPositions() {
-    if (!links.fixtureModel) return;
-    for (auto& e : links.fixtureModel->fixturesDictionary)
+    for (auto& e : m_fixtureModel.fixturesDictionary)
         if (auto* f = storedFixtureOf(e.storedFixture))
             e.view->setCenter({storedCoordinate(f->xPosition()), storedCoordinate(f->yPosition())});
 }
 
 void FixtureViewModel::storeFixturePositions() {
-    if (!links.fixtureModel) return;
     // Each centre as it lies at the base zoom of 1 (scaled about the middle of the visible
     // rectangle, as a reset scales), the zoom the stored sizes and a reopened project
     // have: spacing and sizes stay in one scale whatever zoom the canvas showed. A view
     // knows the zoom it is drawn at, also once the canvas has gone.
     CanvasPoint middle;
-    if (const ZoomViewModel* zoom = links.zoomViewModel)
+    if (const ZoomViewModel* zoom = m_zoom.get())
         middle = {zoom->screenVisibleRect.width / 2, zoom->screenVisibleRect.height / 2};
     bool moved = false;
-    for (auto& e : links.fixtureModel->fixturesDictionary) {
+    for (auto& e : m_fixtureModel.fixturesDictionary) {
         auto* f = storedFixtureOf(e.storedFixture);
         if (!f) continue;
         const double z = e.view->currentZoom;
@@ -246,17 +249,17 @@ void FixtureViewModel::storeFixturePositions() {
         f->setYPosition(y);
         f->setRotationDegrees(degrees);
     }
-    ProjectManager* pm = links.projectManager;
+    ProjectManager* pm = &m_projectManager;
     // The project list's picture of the project shows the old arrangement: it is drawn
     // anew, also when the app ends on the canvas.
-    if (moved && pm && pm->currentProject) pm->currentProject->setProjectImage(std::nullopt);
-    if (pm && !pm->currentLayer) pm->saveContext();
+    if (moved && pm->currentProject) pm->currentProject->setProjectImage(std::nullopt);
+    if (!pm->currentLayer) pm->saveContext();
 }
 
 void FixtureViewModel::updateEnabledFixtureViews() {
-    ProjectManager* pm = links.projectManager;
-    const bool all = !pm || pm->currentAreas.empty() ||
-                     (activatedArea && activatedArea == pm->currentAreas.front());
+    ProjectManager* pm = &m_projectManager;
+    const bool all =
+        pm->currentAreas.empty() || (activatedArea && activatedArea == pm->currentAreas.front());
     enableViews = all;
     if (all) {
         enableFixtureViewsForScreen();
@@ -267,19 +270,16 @@ void FixtureViewModel::updateEnabledFixtureViews() {
 }
 
 void FixtureViewModel::enableFixtureViewsForScreen() {
-    if (!links.fixtureModel) return;
-    for (auto& e : links.fixtureModel->fixturesDictionary)
+    for (auto& e : m_fixtureModel.fixturesDictionary)
         e.view->setIsEnabled(true, sceneScreenShown());
 }
 
 void FixtureViewModel::setFixtureViewsEnabled() {
-    if (!links.fixtureModel) return;
-    for (auto& e : links.fixtureModel->fixturesDictionary) e.view->setIsEnabled(false, false);
+    for (auto& e : m_fixtureModel.fixturesDictionary) e.view->setIsEnabled(false, false);
 }
 
 void FixtureViewModel::enableViewsOfActivatedArea() {
-    if (!links.fixtureModel) return;
-    for (auto& e : links.fixtureModel->fixturesDictionary) {
+    for (auto& e : m_fixtureModel.fixturesDictionary) {
         auto* f = storedFixtureOf(e.storedFixture);
         TessaroArea* area = f ? f->area() : nullptr;
         if (area != activatedArea) continue;
@@ -296,44 +296,42 @@ void FixtureViewModel::closeWizardScreen() {
 }
 
 void FixtureViewModel::propagateEditMode() {
-    if (!links.fixtureModel) return;
-    for (auto& e : links.fixtureModel->fixturesDictionary) e.view->editMode = editMode;
+    for (auto& e : m_fixtureModel.fixturesDictionary) e.view->editMode = editMode;
 }
 
 void FixtureViewModel::deleteSelectedFixtures() {
-    if (!links.fixtureModel) return;
-    deleteFixtureViews(FixtureValuesHelper::selectedFixtureViews(*links.fixtureModel));
+    deleteFixtureViews(FixtureValuesHelper::selectedFixtureViews(m_fixtureModel));
 }
 
 void FixtureViewModel::deleteFixtureViews(const std::vector<TessaroTouchMoveView::Ref>& views) {
-    if (!links.fixtureModel) return;
-    FixtureModel& model = *links.fixtureModel;
+    FixtureModel& model = m_fixtureModel;
+    FixtureViewControls* controls = m_controls.get();
     for (const auto& v : views) {
-        if (links.lightUp) links.lightUp(*v, false);
+        if (controls) controls->lightUp(*v, false);
         if (const auto* entry = model.entryOf(v.get())) {
-            if (auto* f = storedFixtureOf(entry->storedFixture); f && links.projectManager) {
-                links.projectManager->deleteFixtureCells(*f, true);
-                links.projectManager->context().deleteObject(f);
-                links.projectManager->saveContext();
+            if (auto* f = storedFixtureOf(entry->storedFixture)) {
+                m_projectManager.deleteFixtureCells(*f, true);
+                m_projectManager.context().deleteObject(f);
+                m_projectManager.saveContext();
             }
             model.removeView(v.get());
             // The control objects go from the area lists too: a deleted
             // fixture keeps no output of its own.
-            if (links.detachControlObject)
-                for (const auto& ev : v->effectViews()) links.detachControlObject(*ev);
+            if (controls)
+                for (const auto& ev : v->effectViews()) controls->detachControlObject(*ev);
         }
         if (auto it = std::find(m_views.begin(), m_views.end(), v); it != m_views.end()) {
             m_views.erase(it);
             viewsChanged();
         }
     }
-    if (links.fixturePainter) links.fixturePainter->updateFixturesImage(false);
+    m_fixturePainter.updateFixturesImage(false);
 }
 
 void FixtureViewModel::moveSelectedFixtures() {
-    if (!movingFixtures || sceneMode || !links.fixtureModel) return;
+    if (!movingFixtures || sceneMode) return;
     const CanvasPoint t = moveSelectedTouchPoint;
-    const auto selected = FixtureValuesHelper::selectedFixtureViews(*links.fixtureModel);
+    const auto selected = FixtureValuesHelper::selectedFixtureViews(m_fixtureModel);
     auto moveBy = [&](CanvasPoint d) {
         for (const auto& v : selected) {
             const CanvasRect& f = v->frame();
@@ -360,10 +358,9 @@ void FixtureViewModel::moveSelectedFixtures() {
 }
 
 void FixtureViewModel::selectWithPencil() {
-    if (movingFixtures || !links.fixtureModel ||
-        links.fixtureModel->currentFixtureModeType != FixtureModeType::SELECT_SINGLE)
+    if (movingFixtures || m_fixtureModel.currentFixtureModeType != FixtureModeType::SELECT_SINGLE)
         return;
-    for (auto& e : links.fixtureModel->fixturesDictionary) {
+    for (auto& e : m_fixtureModel.fixturesDictionary) {
         if (!e.view->isEnabled || !e.view->frame().contains(selectWithPencilTouchPoint)) continue;
         e.view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
         if (updatePencilSelection) updatePencilSelection();
@@ -371,9 +368,9 @@ void FixtureViewModel::selectWithPencil() {
 }
 
 void FixtureViewModel::checkTouchOnFixture() {
-    if (!links.fixtureModel) return;
-    const double grow = links.zoomViewModel ? links.zoomViewModel->touchGrowth() : 0;
-    for (auto& e : links.fixtureModel->fixturesDictionary) {
+    const ZoomViewModel* zoom = m_zoom.get();
+    const double grow = zoom ? zoom->touchGrowth() : 0;
+    for (auto& e : m_fixtureModel.fixturesDictionary) {
         if (!e.view->hitTest(initialTouchPoint, grow) || !e.view->isEnabled) continue;
         movingFixtures = true;
         touchedCanvas = false;
@@ -382,9 +379,7 @@ void FixtureViewModel::checkTouchOnFixture() {
 }
 
 void FixtureViewModel::drawLineSegment() {
-    if (!links.fixtureModel ||
-        links.fixtureModel->currentFixtureModeType != FixtureModeType::SELECT_SINGLE)
-        return;
+    if (m_fixtureModel.currentFixtureModeType != FixtureModeType::SELECT_SINGLE) return;
     if (movingFixtures) return;
     const CanvasPoint from = lastTouchPoint;
     lastTouchPoint = drawLinePoint;

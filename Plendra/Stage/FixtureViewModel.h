@@ -10,6 +10,8 @@
 #include "Ground/RgbaColor.h"
 #include "Ground/TessaroTouchMoveView.h"
 #include "Stage/FixtureSnapGridView.h"
+#include "Stage/FixtureViewControls.h"
+#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 
@@ -25,29 +27,27 @@ class ZoomViewModel;
 // fixtures, enabled per area and screen, moved, pencil-selected and deleted.
 class FixtureViewModel {
 public:
-    // What this model works with; the app links the shared instances, tests
-    // their own. The effects engine is reached through the seams below.
-    struct Links {
-        ProjectManager* projectManager = nullptr;
-        FixtureModel* fixtureModel = nullptr;
-        FixturePainter* fixturePainter = nullptr;
-        ZoomViewModel* zoomViewModel = nullptr;
-        // Makes the control object of one effect view, patched at the stored
-        // fixture's address plus `offset`, and files it under the area (and the
-        // first area). False when none could be made: the view is not kept.
-        std::function<bool(const TessaroFixture&, int offset, const TessaroTouchMoveView::Ref&,
-                           TessaroArea* area, TessaroArea* firstArea)>
-            attachControlObject;
-        // Lets go of an effect view's control object, in every area list too.
-        std::function<void(const TessaroTouchMoveView&)> detachControlObject;
-        // The current layer gains or loses a view.
-        std::function<void(TessaroTouchMoveView&, bool selected)> currentLayerSelection;
-        // The real fixture of a view is lit up or switched back.
-        std::function<void(TessaroTouchMoveView&, bool lit)> lightUp;
-        std::function<void()> refreshAreaCells;
-    };
+    // The store, the canvas's list of views and its painter; the engine's side and the
+    // canvas's zoom are attached by their owners (attach).
+    FixtureViewModel(ProjectManager& projectManager, FixtureModel& fixtureModel,
+                     FixturePainter& fixturePainter)
+        : m_projectManager(projectManager),
+          m_fixtureModel(fixtureModel),
+          m_fixturePainter(fixturePainter) {}
+    FixtureViewModel(const FixtureViewModel&) = delete;
+    FixtureViewModel& operator=(const FixtureViewModel&) = delete;
 
-    Links links;
+    // The engine's side while the registration lives; the one attached last answers.
+    [[nodiscard]] ListenerSlot<FixtureViewControls>::Registration attach(
+        FixtureViewControls& controls) {
+        return {m_controls, controls};
+    }
+    // The zoom of the canvas shown, while it lives; without one views are made at zoom 1.
+    [[nodiscard]] ListenerSlot<ZoomViewModel>::Registration attach(ZoomViewModel& zoom) {
+        return {m_zoom, zoom};
+    }
+    ProjectManager& projectManager() const { return m_projectManager; }
+    FixtureModel& fixtureModel() const { return m_fixtureModel; }
 
     // Screen flags; the effects read the first four from their own threads.
     std::atomic<bool> editMode{false};
@@ -144,6 +144,11 @@ private:
         return showDesignScreen || showWizardScreen || showPlayAndWriteScreen;
     }
 
+    ProjectManager& m_projectManager;
+    FixtureModel& m_fixtureModel;
+    FixturePainter& m_fixturePainter;
+    ListenerSlot<FixtureViewControls> m_controls;
+    ListenerSlot<ZoomViewModel> m_zoom;
     std::vector<TessaroTouchMoveView::Ref> m_views;
 };
 

@@ -373,7 +373,7 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
     vm.showEffectEditViews = nullptr;
     vm.drawLine = nullptr;
     // The zoom is the canvas's own.
-    if (vm.links.zoomViewModel == &canvas->zoom) vm.links.zoomViewModel = nullptr;
+    m_zoomLink.reset();
     m_shared.model.updateMode = nullptr;
     m_shared.undo.canvas = {};
     m_shared.projectManager.loadProjectViews = nullptr;
@@ -432,10 +432,8 @@ FixtureFrames FixtureArrangerViewController::framesOf(
 void FixtureArrangerViewController::bindViewModelCallbacks() {
     FixtureViewModel& vm = m_shared.viewModel;
     FixtureModel& model = m_shared.model;
-    vm.links.fixtureModel = &model;
-    vm.links.fixturePainter = &m_shared.painter;
-    vm.links.zoomViewModel = &canvas->zoom;
-    vm.links.projectManager = &m_shared.projectManager;
+    // Made in place: a registration does not move.
+    m_zoomLink.reset(new ListenerSlot<ZoomViewModel>::Registration(vm.attach(canvas->zoom)));
     commands->bindUndo();
     canvas->touch.registerUndo = [this](const auto& before, const auto& after) {
         m_shared.undo.registerUndo(framesOf(before), framesOf(after));

@@ -264,6 +264,8 @@ private:
 
     Shared m_shared;
     Links m_links;
+    // The canvas's zoom is the view model's from the canvas's set-up while the screen lives.
+    std::unique_ptr<ListenerSlot<ZoomViewModel>::Registration> m_zoomLink;
     std::map<QToolButton*, FixtureArrangerCommands::ModeButton> m_modeButtons;
     QImage m_lastImage;
     bool m_paintMiniView = false;

@@ -13,6 +13,7 @@
 #include "Effects/EffectManager.h"
 #include "Ground/ShellSettings.h"
 #include "HardwareLink/DMXManager.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Presentation/Views/Presenter.h"
@@ -99,6 +100,14 @@ void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& present
     bar->openAreaPicker = [open, bar] { open("SceneAreaSegue", bar->areaSelector()); };
 }
 
+// The canvas's fixture views in the process's engine and library; the area list counts
+// them again.
+class CanvasFixtureViewLinks final : public FixtureViewEngineLinks {
+public:
+    using FixtureViewEngineLinks::FixtureViewEngineLinks;
+    void refreshAreaCells() override { AreaSelectorViewModel::shared().refreshAreaCells(); }
+};
+
 }  // namespace
 
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu) {
@@ -118,7 +127,9 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             EffectEngine& engine = EffectEngine::shared();
             ProjectManager& pm = ProjectManager::shared();
             static const auto files = TessaroFileManager::shared();
-            linkFixtureViewsToEngine(engine.fixtureViewModel, engine, *files);
+            // Linked at the first canvas, for the process's life.
+            static CanvasFixtureViewLinks fixtureViewLinks(engine.fixtureViewModel, engine, *files,
+                                                           LightUpFixtureModel::shared());
             auto& matrix = engine.matrixImageViewModel;
             auto& cloud = TessaroWayfernProjectManager::shared();
             const auto api = Wayfernlink::Url::parse(Wayfernlink::Endpoints::shared().apiServer());
@@ -198,9 +209,6 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                  SceneSettingViewModel::shared(), ColorMixingViewModel::shared(), neighbours},
                 std::move(links));
             neighbours->setParent(canvas);
-            engine.fixtureViewModel.links.refreshAreaCells = [] {
-                AreaSelectorViewModel::shared().refreshAreaCells();
-            };
             QPointer<FixtureArrangerViewController> self(canvas);
             AddFixtureViewModel::shared().zoomDelegate = [self] {
                 if (self) self->commands->resetZoom();

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <memory>
 
+#include "../Store/StoreTestSupport.h"
 #include "Canvas/ScrollWheelZoom.h"
+#include "Store/ProjectManager.h"
 #include "Store/TessaroFixture.h"
 #include "Store/TessaroGroup.h"
 #include "Store/TessaroGroupPosition.h"
@@ -40,11 +42,13 @@ protected:
     }
 
     std::vector<std::unique_ptr<TessaroFixture>> fixtures;
+    StoreTest::TempFolder dir;
+    ProjectManager pm{dir.file("Tessaro.sqlite")};
     FixtureModel model;
-    FixtureViewModel viewModel;
+    FixturePainter painter{[] { return false; }};
+    FixtureViewModel viewModel{pm, model, painter};
     ZoomViewModel zoom{model};
     WarpViewModel warp{model};
-    FixturePainter painter{[] { return false; }};
     UndoModel undo;
     C commands{model, viewModel, zoom, warp, painter, undo};
     bool warpHidden = false;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "Stage/FixtureModel.h"
+#include "Stage/FixturePainter.h"
 #include "Stage/FixtureSnapGridView.h"
 
 namespace {
@@ -23,7 +24,8 @@ protected:
         return view;
     }
     FixtureModel model;
-    FixturePatternViewModel pattern{model};
+    FixturePainter painter{[] { return false; }};
+    FixturePatternViewModel pattern{model, painter};
 };
 
 TEST_F(Pattern, CircleRunsCounterClockwiseFromTheTopInSelectionOrder) {

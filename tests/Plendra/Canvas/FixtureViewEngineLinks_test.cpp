@@ -18,9 +18,7 @@ TEST_F(EffectTest, PickedFixturesLightUpInTheirAreaOnly) {
     pm.createProject("Hall");
     pm.addArea("Balcony", 1);
     ASSERT_EQ(pm.currentAreas.size(), 2u);
-    FixtureViewModel vm;
-    vm.links.projectManager = &pm;
-    vm.links.fixtureModel = &engine->fixtureModel;
+    FixtureViewModel vm{pm, engine->fixtureModel, engine->fixturePainter};
     LightUpFixtureModel light(*engine);
 
     auto view = addFixture(0);

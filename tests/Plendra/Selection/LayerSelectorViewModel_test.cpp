@@ -52,10 +52,7 @@ protected:
     std::shared_ptr<LayerSelectorViewModel> model =
         LayerSelectorViewModel::make(pm, engine, playWrite);
 
-    void SetUp() override {
-        pm.createProject("Hall");
-        engine.fixtureViewModel.links.fixtureModel = &engine.fixtureModel;
-    }
+    void SetUp() override { pm.createProject("Hall"); }
     void TearDown() override { engine.fixtureModel.fixturesDictionary.clear(); }
     // Selected at `selectedAt` when it is above 0.
     LayerSelectorViewModel::FixtureView fixture(TessaroArea* area, int16_t rows, int16_t columns,

@@ -10,6 +10,7 @@
 #include "Effects/EffectClock.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
@@ -38,14 +39,8 @@ struct DesignerModels {
         std::filesystem::create_directories(dir.file("Documents"));
         files->createDirectoryIfNeeded(files->fyxLibraryPath);
         engine.logSink = writer.logSink = creator.logSink = [](const std::string&) {};
-        auto& vm = engine.fixtureViewModel;
-        vm.links.projectManager = &pm;
-        vm.links.fixtureModel = &engine.fixtureModel;
-        vm.links.fixturePainter = &engine.fixturePainter;
-        vm.links.zoomViewModel = &zoom;
-        vm.fixtureFrame = {0, 0, 2000, 1400};
-        linkFixtureViewsToEngine(vm, engine, *files);
-        vm.links.lightUp = nullptr;
+        engine.fixtureViewModel.fixtureFrame = {0, 0, 2000, 1400};
+        light.canUpdateLighting = false;
         creator.switchTimers = [](bool) {};
         writer.targetDevice = [this] { return targetDevice ? targetDevice() : nullptr; };
         model.deviceOpen = [this] {
@@ -112,6 +107,13 @@ struct DesignerModels {
     ZoomViewModel zoom{engine.fixtureModel};
     std::shared_ptr<TessaroFileManager> files =
         std::make_shared<TessaroFileManager>(dir.file("Documents"), dir.file("Resources"));
+    ListenerSlot<ZoomViewModel>::Registration zoomLink = engine.fixtureViewModel.attach(zoom);
+    // Nothing lights up in these sessions, and there is no area list.
+    LightUpFixtureModel light{engine};
+    struct FixtureViews final : FixtureViewEngineLinks {
+        using FixtureViewEngineLinks::FixtureViewEngineLinks;
+        void refreshAreaCells() override {}
+    } fixtureViews{engine.fixtureViewModel, engine, *files, light};
     AddFixtureViewModel* addPtr = &add;
     AddFixtureViewModel add{pm, AddFixtureViewModel::libraryOf(files, &addPtr)};
     QorStandAloneManager writer;

@@ -149,17 +149,14 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     FixtureModel model;
     FixturePainter painter{[] { return false; }};
     ZoomViewModel zoom{model};
-    FixtureViewModel vm;
-    vm.links.projectManager = &pm;
-    vm.links.fixtureModel = &model;
-    vm.links.fixturePainter = &painter;
-    vm.links.zoomViewModel = &zoom;
+    FixtureViewModel vm{pm, model, painter};
+    auto zoomLink = vm.attach(zoom);
     vm.fixtureFrame = {0, 0, 1000, 700};
-    linkFixtureViewsToEngine(vm, engine, *files);
     LightUpFixtureModel light(engine);
-    vm.links.lightUp = [&](TessaroTouchMoveView& v, bool lit) {
-        lightUpFixtureView(light, vm, v, lit);
-    };
+    struct FixtureViews final : FixtureViewEngineLinks {
+        using FixtureViewEngineLinks::FixtureViewEngineLinks;
+        void refreshAreaCells() override {}
+    } fixtureViews{vm, engine, *files, light};
     ASSERT_TRUE(vm.createFixtureViews(*matrix, 0, 0, true));
     TessaroTouchMoveView::Ref view = vm.fixtureView;
     ASSERT_EQ(view->effectViews().size(), 4u);

@@ -20,29 +20,29 @@
 namespace Plendra {
 namespace {
 
-class FixtureViewModelTest : public ::testing::Test {
+// The engine's side as the test sees it: the control objects made are recorded.
+class FixtureViewModelTest : public ::testing::Test, public FixtureViewControls {
 protected:
     void SetUp() override {
         pm.createProject("Hall");
-        vm.links.projectManager = &pm;
-        vm.links.fixtureModel = &model;
-        vm.links.fixturePainter = &painter;
-        vm.links.zoomViewModel = &zoom;
-        vm.links.attachControlObject = [this](const TessaroFixture& f, int offset,
-                                              const TessaroTouchMoveView::Ref& v, TessaroArea*,
-                                              TessaroArea*) {
-            if (refuseControlObjects) return false;
-            patched.push_back(f.address() + offset);
-            attached.insert(v.get());
-            return true;
-        };
-        vm.links.detachControlObject = [this](const TessaroTouchMoveView& v) {
-            attached.erase(&v);
-        };
         vm.fixtureFrame = {0, 0, 1000, 700};
         vm.addingFixtureLargestYValue = 300;
         FixtureSnapGridView::baseGridUnit = 40;
     }
+    bool attachControlObject(const TessaroFixture& f, int offset,
+                             const TessaroTouchMoveView::Ref& v, TessaroArea*,
+                             TessaroArea*) override {
+        if (refuseControlObjects) return false;
+        patched.push_back(f.address() + offset);
+        attached.insert(v.get());
+        return true;
+    }
+    void detachControlObject(const TessaroTouchMoveView& v) override { attached.erase(&v); }
+    void currentLayerSelection(TessaroTouchMoveView& v, bool selected) override {
+        layerSelections.push_back({&v, selected});
+    }
+    void lightUp(TessaroTouchMoveView&, bool) override {}
+    void refreshAreaCells() override { ++areaRefreshes; }
     TessaroFixture* fixture(int16_t shape, int16_t rows = 1, int16_t columns = 1, int channels = 3,
                             int16_t address = 10) {
         auto* f = pm.context().insert<TessaroFixture>();
@@ -61,9 +61,13 @@ protected:
     FixtureModel model;
     FixturePainter painter{[] { return false; }};
     ZoomViewModel zoom{model};
-    FixtureViewModel vm;
+    FixtureViewModel vm{pm, model, painter};
+    ListenerSlot<ZoomViewModel>::Registration zoomLink = vm.attach(zoom);
+    ListenerSlot<FixtureViewControls>::Registration controlsLink = vm.attach(*this);
     std::vector<int> patched;
     std::set<const TessaroTouchMoveView*> attached;
+    std::vector<std::pair<const TessaroTouchMoveView*, bool>> layerSelections;
+    int areaRefreshes = 0;
     bool refuseControlObjects = false;
 };
 
@@ -102,6 +106,25 @@ TEST_F(FixtureViewModelTest, FixturesThatCannotHaveAViewLeaveNothingBehind) {
     pm.currentArea = nullptr;
     refuseControlObjects = false;
     EXPECT_FALSE(vm.createFixtureViews(*fixture(1), 0, 0, true));
+}
+
+TEST_F(FixtureViewModelTest, TheEngineSideIsAskedOnlyWhileAttached) {
+    FixtureViewModel other{pm, model, painter};
+    EXPECT_FALSE(other.createFixtureViews(*fixture(1), 0, 0, true));
+    EXPECT_TRUE(model.fixturesDictionary.empty());
+    {
+        auto link = other.attach(*this);
+        ASSERT_TRUE(other.createFixtureViews(*fixture(1), 0, 0, true));
+        EXPECT_EQ(areaRefreshes, 1);
+        TessaroTouchMoveView& view = *other.fixtureView;
+        view.tessaroSelectedMode = TessaroSelectedMode::Unselected;
+        other.updateEffectSelection(view);
+        EXPECT_EQ(layerSelections, (decltype(layerSelections){{&view, false}}));
+    }
+    EXPECT_FALSE(other.createFixtureViews(*fixture(1), 0, 0, true));
+    other.updateEffectSelection(*other.fixtureView);
+    EXPECT_EQ(layerSelections.size(), 1u);
+    EXPECT_EQ(model.fixturesDictionary.size(), 1u);
 }
 
 TEST_F(FixtureViewModelTest, LoadedViewsMeetTheirOwnFixturesAtTheirStoredPlaces) {

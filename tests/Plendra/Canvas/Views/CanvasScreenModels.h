@@ -28,8 +28,21 @@ struct CanvasScreenModels {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     FixtureModel model;
-    FixtureViewModel viewModel;
     FixturePainter painter{[] { return false; }};
+    FixtureViewModel viewModel{pm, model, painter};
+    // The engine's side: control objects are made once a test has fixtures that take them.
+    struct Controls final : FixtureViewControls {
+        bool attachControlObject(const TessaroFixture&, int, const TessaroTouchMoveView::Ref&,
+                                 TessaroArea*, TessaroArea*) override {
+            return accept;
+        }
+        void detachControlObject(const TessaroTouchMoveView&) override {}
+        void currentLayerSelection(TessaroTouchMoveView&, bool) override {}
+        void lightUp(TessaroTouchMoveView&, bool) override {}
+        void refreshAreaCells() override {}
+        bool accept = false;
+    } controls;
+    ListenerSlot<FixtureViewControls>::Registration controlsLink = viewModel.attach(controls);
     UndoModel undo;
     PlaybackTest::ClockEffectsLog effects;
     TimeViewModel time{effects, pm};
@@ -61,7 +74,7 @@ struct CanvasScreenModels {
             pm.currentArea->addFixturesObject(f);
         }
         pm.saveContext();
-        viewModel.links.attachControlObject = [](auto&&...) { return true; };
+        controls.accept = true;
     }
     // A screen of its own, the one before gone first (it lets go of the shared callbacks).
     FixtureArrangerViewController& make(CanvasNeighbourViews* neighbours = nullptr) {

@@ -473,7 +473,7 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
     auto* stack = new NavigationStack(&window);
     stack->push(new QLabel("projects"));
     Presenter presenter(stack, &window);
-    FixtureViewModel screens;
+    FixtureViewModel screens{pm, engine.fixtureModel, engine.fixturePainter};
     PlayWriteNavigation* navigation =
         PlayWriteNavigation::install(menu, stack, &presenter, Idiom::Phone, [&] {
             PlayWriteScreenContext c = context();

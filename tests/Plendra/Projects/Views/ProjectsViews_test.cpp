@@ -339,7 +339,7 @@ TEST_F(StoreScreens, NoLocalNetworkAlertsOnceWhenAskedAtLaunch) {
 TEST_F(StoreScreens, OpeningReadiesTheCanvasEvenWhenTheTapIsIgnored) {
     EffectEngine engine{pm};
     LightUpFixtureModel light(engine);
-    FixtureViewModel canvas;
+    FixtureViewModel canvas{pm, engine.fixtureModel, engine.fixturePainter};
     project("Hall", kDate);
     auto s = screen();
     s->fixtureViewModel = &canvas;
