@@ -108,23 +108,28 @@ TEST_F(FixtureViewModelTest, FixturesThatCannotHaveAViewLeaveNothingBehind) {
     EXPECT_FALSE(vm.createFixtureViews(*fixture(1), 0, 0, true));
 }
 
-TEST_F(FixtureViewModelTest, TheEngineSideIsAskedOnlyWhileAttached) {
+TEST_F(FixtureViewModelTest, TheEngineSideAndTheZoomAreAskedOnlyWhileAttached) {
     FixtureViewModel other{pm, model, painter};
+    zoom.currentZoom = 2;
     EXPECT_FALSE(other.createFixtureViews(*fixture(1), 0, 0, true));
     EXPECT_TRUE(model.fixturesDictionary.empty());
     {
         auto link = other.attach(*this);
         ASSERT_TRUE(other.createFixtureViews(*fixture(1), 0, 0, true));
+        EXPECT_EQ(other.fixtureView->currentZoom, 1);  // no canvas zoom yet
         EXPECT_EQ(areaRefreshes, 1);
         TessaroTouchMoveView& view = *other.fixtureView;
         view.tessaroSelectedMode = TessaroSelectedMode::Unselected;
         other.updateEffectSelection(view);
         EXPECT_EQ(layerSelections, (decltype(layerSelections){{&view, false}}));
+        auto zoomLink = other.attach(zoom);
+        ASSERT_TRUE(other.createFixtureViews(*fixture(1), 0, 0, true));
+        EXPECT_EQ(other.fixtureView->currentZoom, 2);
     }
     EXPECT_FALSE(other.createFixtureViews(*fixture(1), 0, 0, true));
     other.updateEffectSelection(*other.fixtureView);
     EXPECT_EQ(layerSelections.size(), 1u);
-    EXPECT_EQ(model.fixturesDictionary.size(), 1u);
+    EXPECT_EQ(model.fixturesDictionary.size(), 2u);
 }
 
 TEST_F(FixtureViewModelTest, LoadedViewsMeetTheirOwnFixturesAtTheirStoredPlaces) {
