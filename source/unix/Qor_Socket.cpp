@@ -17,6 +17,7 @@
 #include "Network/Qor_SocketFlag.h"
 #include "Qor_HostAddressPlateform.h"
 #include "Qor_SocketPlateform.h"
+#include "Runtime/Qor_CancellationPoint.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_Mutex.h"
@@ -245,7 +246,9 @@ bool Qor_Socket::setNoSigPipe() {
 }
 
 bool Qor_Socket::receive(void* buffer, unsigned size, unsigned& received, int flags) {
+    Qor_CancellationPoint point;
     const ssize_t count = ::recv(Qor_SocketDescriptor(*this), buffer, size, flags);
+    point.passed();
     if (count >= 0) {
         received = unsigned(count);
         return true;
@@ -297,8 +300,10 @@ bool Qor_Socket::poll(unsigned milliseconds, bool read, bool write) {
     pollfd entry{};
     entry.fd = Qor_SocketDescriptor(*this);
     entry.events = short((read ? POLLIN : 0) | (write ? POLLOUT : 0));
+    Qor_CancellationPoint point;
     const int result =
         ::poll(&entry, 1, milliseconds > unsigned(INT_MAX) ? INT_MAX : int(milliseconds));
+    point.passed();
     if (result < 0) {
         Qor_LoadErrno();
         return false;
@@ -342,7 +347,9 @@ bool Qor_Socket::select(std::set<Qor_SocketFlag>& read, std::set<Qor_SocketFlag>
     const int timeOut = milliseconds == InfiniteTimeOut    ? -1
                         : milliseconds > unsigned(INT_MAX) ? INT_MAX
                                                            : int(milliseconds);
+    Qor_CancellationPoint point;
     const int result = ::poll(entries.data(), nfds_t(entries.size()), timeOut);
+    point.passed();
     if (result == 0) {
         QOR_SET_ERROR(Qor_Error_Qor_TimeOut, "");
         return false;

@@ -11,6 +11,7 @@
 
 #include "Qor_HostAddressPlateform.h"
 #include "Qor_SocketPlateform.h"
+#include "Runtime/Qor_CancellationPoint.h"
 #include "Runtime/Qor_Debug.h"
 
 namespace {
@@ -142,8 +143,10 @@ bool Qor_TcpSocket::receiveAll(void* buffer, unsigned size, int flags) {
     uint8_t* position = static_cast<uint8_t*>(buffer);
     unsigned done = 0;
     while (done < size) {
+        Qor_CancellationPoint point;
         const ssize_t count =
             ::recv(Qor_SocketDescriptor(*this), position + done, size - done, flags);
+        point.passed();
         if (count < 0) {
             Qor_LoadReceiveError(errno, getTimeOut() != 0);
             return false;

@@ -6,11 +6,12 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <map>
-#include <mutex>
 
 #include "Qor_PThread.h"
+#include "Runtime/Qor_CancellationPoint.h"
 #include "Runtime/Qor_Debug.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_MutexLocker.h"
@@ -40,37 +41,25 @@ void setCancelSignalBlocked(bool blocked) {
     pthread_sigmask(blocked ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
 }
 
-void* exitAtOnce(void*) { pthread_exit(nullptr); }
-
-// pthread_exit loads the unwinder on its first use; do that once here rather
-// than inside the signal handler, where loading a library is not safe.
-void preloadUnwinder() {
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, exitAtOnce, nullptr) == 0) pthread_join(thread, nullptr);
+// Cancellation is deferred and enabled only while run() executes: a cancelled body
+// ends at its next cancellation point (a wait, a sleep, a blocking call), never
+// inside malloc or a lock of the runtime, and the end-of-run steps are never cut.
+void setCancellable(bool cancellable) {
+    int previous = 0;
+    pthread_setcancelstate(cancellable ? PTHREAD_CANCEL_ENABLE : PTHREAD_CANCEL_DISABLE, &previous);
 }
+
+// How long a cancelled body gets to reach a cancellation point before it is reported.
+constexpr uint64_t kCancelGraceMs = 1000;
 
 }  // namespace
 
-extern "C" void thread_exit_handler(int sig) {
-    // Only async-signal-safe calls here: the text is built by hand.
-    char text[48] = "Thread exit with sig:";
-    size_t length = sizeof("Thread exit with sig:") - 1;
-    char digits[12];
-    int count = 0;
-    unsigned int value = static_cast<unsigned int>(sig);
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value && count < 11);
-    while (count) text[length++] = digits[--count];
-    text[length++] = '\n';
-    [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, text, length);
-    // Unwinds the thread's stack: the body's end-of-run guard still runs.
-    if (sig == SIGUSR1) pthread_exit(nullptr);
-}
+// Does nothing: the signal only breaks a blocking call of the body (installed without
+// SA_RESTART); the thread ends by its deferred cancellation, never inside a handler.
+extern "C" void thread_exit_handler(int) {}
 
-// Runs the end-of-run steps when the body returns and when a cancelled thread
-// unwinds out of it.
+// Runs the end-of-run steps when the body returns and when a cancelled body
+// unwinds out of its cancellation point.
 class Qor_Thread::EndOfRunGuard {
 public:
     EndOfRunGuard(Qor_Thread* thread, void** result) : _thread(thread), _result(result) {}
@@ -151,7 +140,11 @@ void Qor_Thread::pWaitForEnd() {
     const pthread_t thread = _handle->thread;
     _handle->joinable = false;
     _handle->mutex.unlock();
+    // Not cancellable here: the locker would unlock the handle's mutex given up for the join.
+    int state = 0;
+    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &state);
     pthread_join(thread, nullptr);
+    pthread_setcancelstate(state, &state);
     _handle->mutex.lock();
 }
 
@@ -164,8 +157,6 @@ bool Qor_Thread::start() {
     _startRequested = true;
     _joinRequested = false;
 
-    static std::once_flag unwinderLoaded;
-    std::call_once(unwinderLoaded, preloadUnwinder);
     struct sigaction action {};
     action.sa_handler = thread_exit_handler;
     sigemptyset(&action.sa_mask);
@@ -203,6 +194,7 @@ bool Qor_Thread::start() {
 }
 
 void* Qor_Thread::staticStart(void* object) {
+    setCancellable(false);
     auto* self = static_cast<Qor_Thread*>(object);
     self->_runMutex.lock();
     const unsigned long id = static_cast<unsigned long>(callingThreadID());
@@ -217,7 +209,9 @@ void* Qor_Thread::staticStart(void* object) {
     {
         EndOfRunGuard guard(self, &result);
         setCancelSignalBlocked(false);
+        setCancellable(true);
         result = self->run();
+        setCancellable(false);
         setCancelSignalBlocked(true);
     }
     return result;
@@ -225,6 +219,7 @@ void* Qor_Thread::staticStart(void* object) {
 
 void Qor_Thread::pEndOfRun(void* result) {
     // A cancel arriving from now on stays pending and dies with the thread.
+    setCancellable(false);
     setCancelSignalBlocked(true);
     const unsigned long id = static_cast<unsigned long>(callingThreadID());
     _running = false;
@@ -282,7 +277,16 @@ void Qor_Thread::terminateWaitThenCancel(uint64_t timeoutMs) {
     terminate();
     if (waitFor(timeoutMs, false)) return;
     if (getLastError() != Qor_Error_Qor_TimeOut) return;
-    if (isRunning()) cancel();
+    if (isRunning() && cancel()) {
+        // A body busy without a cancellation point is not killed: callers free what it
+        // uses once this returns, so it is reported and waited for.
+        const uint64_t graceMs = std::max(timeoutMs, kCancelGraceMs);
+        if (!waitFor(graceMs, false) && getLastError() == Qor_Error_Qor_TimeOut)
+            Qor_Debug::writeErrorLine(this, "Qor_Thread::terminateWaitThenCancel",
+                                      "thread " + getThreadName() +
+                                          " reached no cancellation point within " +
+                                          std::to_string(graceMs) + " ms; waiting for its end");
+    }
     waitFor(false);
 }
 
@@ -291,13 +295,17 @@ bool Qor_Thread::cancel() {
     {
         // While the run is active the thread has not detached, so its id is valid.
         Qor_MutexLocker locker(_handle->mutex);
-        if (_handle->active && _threadId != 0)
-            result = pthread_kill(_handle->thread, SIGUSR1);
-        else
+        if (_handle->active && _threadId != 0) {
+            result = pthread_cancel(_handle->thread);
+            // Breaks a blocking call that is no cancellation point.
+            if (result == 0) pthread_kill(_handle->thread, SIGUSR1);
+        } else {
             result = -1;
+        }
     }
     if (result == 0) {
-        _threadId = 0;
+        const std::string notice = "Thread exit with sig:" + std::to_string(SIGUSR1) + "\n";
+        [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, notice.data(), notice.size());
         return true;
     }
     if (result == -1) {
@@ -373,8 +381,12 @@ bool Qor_Thread::msleep(uint64_t ms, bool busy) {
         return true;
     }
     timespec request{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-    if (nanosleep(&request, nullptr) != 0) {
-        Qor_Object::Qor_LoadSystemErrorD(__FILE__, __LINE__, false, static_cast<uint32_t>(errno));
+    Qor_CancellationPoint point;
+    // clock_nanosleep, not nanosleep: ThreadSanitizer's nanosleep cannot be left by a cancel.
+    const int slept = clock_nanosleep(CLOCK_MONOTONIC, 0, &request, nullptr);
+    point.passed();
+    if (slept != 0) {
+        Qor_Object::Qor_LoadSystemErrorD(__FILE__, __LINE__, false, static_cast<uint32_t>(slept));
         return false;
     }
     return true;

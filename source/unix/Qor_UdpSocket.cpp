@@ -11,6 +11,7 @@
 #include "Dmx/Qor_Delayer.h"
 #include "Network/Qor_Network.h"
 #include "Qor_SocketPlateform.h"
+#include "Runtime/Qor_CancellationPoint.h"
 #include "Runtime/Qor_Debug.h"
 
 namespace {
@@ -185,8 +186,10 @@ bool Qor_UdpSocket::receive(std::vector<uint8_t>& datagram, Qor_HostAddress& sen
     uint8_t* buffer = getRecvBuffer();
     sockaddr_storage from{};
     socklen_t fromLength = sizeof from;
+    Qor_CancellationPoint point;
     const ssize_t count = ::recvfrom(Qor_SocketDescriptor(*this), buffer, RecvBufferSize, 0,
                                      reinterpret_cast<sockaddr*>(&from), &fromLength);
+    point.passed();
     if (count < 0) {
         Qor_LoadReceiveError(errno, getTimeOut() != 0);
         datagram.clear();

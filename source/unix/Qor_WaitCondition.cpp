@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "Runtime/Qor_CancellationPoint.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_Object.h"
 
@@ -83,8 +84,8 @@ bool Qor_WaitCondition::pWait(Qor_Mutex* mutex, const uint64_t* timeoutMs) {
     report_error(pthread_mutex_lock(&_d->mutex), "Qor_WaitCondition::wait()", "mutex lock");
     ++_d->waiters;
     mutex->unlock();
-    // A thread ended by a signal while it waits leaves by unwinding, after the
-    // platform's cleanup has taken _d->mutex back: undo the bookkeeping and hold
+    // A thread cancelled while it waits leaves by unwinding, after the platform's
+    // cleanup has taken _d->mutex back: undo the bookkeeping and hold
     // the caller's mutex again, as a return would, so that no lock stays taken.
     struct UnwindGuard {
         Qor_WaitConditionPrivate* d;
@@ -92,6 +93,7 @@ bool Qor_WaitCondition::pWait(Qor_Mutex* mutex, const uint64_t* timeoutMs) {
         bool armed = true;
         ~UnwindGuard() {
             if (!armed) return;
+            Qor_CancellationPoint::unwinding();
             --d->waiters;
             pthread_mutex_unlock(&d->mutex);
             mutex->lock();

@@ -19,10 +19,7 @@ enum class Body { ReturnsAtOnce, SleepsUntilTerminated, WaitsOnOwnCondition, Ign
 class OwnMembersThread : public Qor_Thread {
 public:
     OwnMembersThread(Body body, std::atomic<int>* ends, uint64_t stopMs)
-        : Qor_Thread("own members"), _body(body), _ends(ends), _stopMs(stopMs) {
-        // A cancelled body's end-of-run steps run in a signal handler: no allocation there.
-        _log.reserve(4);
-    }
+        : Qor_Thread("own members"), _body(body), _ends(ends), _stopMs(stopMs) {}
     ~OwnMembersThread() override {
         pStopBeforeDestruction(
             [this] {
@@ -114,9 +111,8 @@ TEST(QorThreadSubclassStopConcurrency, DestroyedRightAfterStartAndWhileRunning) 
 }
 
 // A body that never looks at terminate is cancelled once the stop's time is over;
-// its end-of-run steps still find the members. (Not under ThreadSanitizer: the
-// cancelled thread's end-of-run steps run from a signal handler.)
-TEST(QorThreadSubclassStop, BodyIgnoringTerminateIsCancelledBeforeMembersGo) {
+// its end-of-run steps still find the members.
+TEST(QorThreadSubclassStopConcurrency, BodyIgnoringTerminateIsCancelledBeforeMembersGo) {
     testing::internal::CaptureStdout();
     destroyRightAfterStartAndWhileRunning({Body::IgnoresTerminate, 30, 4});
     EXPECT_NE(testing::internal::GetCapturedStdout().find("Thread exit with sig:10"),

@@ -2,13 +2,21 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <mutex>
 #include <sstream>
+#include <streambuf>
+#include <thread>
+#include <vector>
 
+#include "Network/Qor_HostAddress.h"
+#include "Network/Qor_UdpSocket.h"
 #include "Runtime/Qor_HighResolutionTimer.h"
 #include "Runtime/Qor_Mutex.h"
 #include "Runtime/Qor_MutexLocker.h"
+#include "Runtime/Qor_WaitCondition.h"
 
 namespace {
 
@@ -32,6 +40,8 @@ public:
     std::atomic<int> terminations{0};
     std::atomic<void*> terminateResult{reinterpret_cast<void*>(1)};
     std::atomic<bool> flag{false};
+    std::atomic<bool> released{false};
+    std::atomic<bool> completed{false};
     std::string seenName;
     Qor_Mutex held{Qor_Mutex::Plain};
 
@@ -41,18 +51,71 @@ private:
 
 void* returnSelf(TestThread* t) { return t; }
 
-void* spinForever(TestThread* t) {
-    t->flag = true;
-    for (;;) {
-    }
-    return nullptr;
-}
-
+// Bodies that ignore terminate, each blocked in another kind of wait with a lock of
+// its own held.
 void* holdLockAndSleep(TestThread* t) {
     Qor_MutexLocker locker(t->held);
     t->flag = true;
     for (;;) Qor_Thread::msleep(1000);
     return nullptr;
+}
+
+void* holdLockAndWaitOnCondition(TestThread* t) {
+    Qor_MutexLocker locker(t->held);
+    Qor_WaitCondition never;
+    t->flag = true;
+    for (;;) never.wait(&t->held);
+    return nullptr;
+}
+
+void* holdLockAndWaitTimed(TestThread* t) {
+    Qor_MutexLocker locker(t->held);
+    Qor_WaitCondition never;
+    t->flag = true;
+    for (;;) never.wait(&t->held, 100000);
+    return nullptr;
+}
+
+void* holdLockAndSleepInterruptably(TestThread* t) {
+    Qor_MutexLocker locker(t->held);
+    t->flag = true;
+    for (;;) t->interruptableSleep(100000);
+    return nullptr;
+}
+
+void* holdLockAndRead(TestThread* t) {
+    Qor_MutexLocker locker(t->held);
+    int ends[2];
+    if (pipe(ends) != 0) return nullptr;
+    struct Closer {
+        int* ends;
+        ~Closer() { close(ends[0]), close(ends[1]); }
+    } closer{ends};
+    t->flag = true;
+    char byte = 0;
+    for (;;)
+        if (read(ends[0], &byte, 1) > 0) break;
+    return nullptr;
+}
+
+void* holdLockAndReceive(TestThread* t) {
+    Qor_MutexLocker locker(t->held);
+    Qor_UdpSocket socket;
+    if (!socket.bind(0, Qor_HostAddress{127, 0, 0, 1}, false)) return nullptr;
+    std::vector<uint8_t> datagram;
+    Qor_HostAddress sender;
+    t->flag = true;
+    for (;;) socket.receive(datagram, sender);
+    return nullptr;
+}
+
+// Busy until released, without a single cancellation point.
+void* spinUntilReleased(TestThread* t) {
+    t->flag = true;
+    while (!t->released) {
+    }
+    t->completed = true;
+    return t;
 }
 
 void* sleepInterruptablyForever(TestThread* t) {
@@ -162,37 +225,99 @@ void expectCleanEnd(TestThread& thread, size_t registered) {
     EXPECT_TRUE(thread.waitFor(100, false));
 }
 
-TEST(QorThreadCancel, SpinningBodyIsCancelledAfterTimeout) {
-    const size_t registered = Qor_Thread::getRegisteredThreadCount();
-    auto* thread = new TestThread(spinForever);
-    ASSERT_TRUE(thread->start());
-    ASSERT_TRUE(waitUntil(thread->flag));
-    testing::internal::CaptureStdout();
-    Qor_HighResolutionTimer timer;
-    thread->terminateWaitThenCancel(100);
-    const uint64_t elapsed = timer.getElapsedMilliSeconds();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Thread exit with sig:10\n");
-    EXPECT_GE(elapsed, 100u);
-    EXPECT_LT(elapsed, 3000u);
-    expectCleanEnd(*thread, registered);
-    delete thread;
+// Whatever the body is blocked in, it ends at the limit by unwinding from there: its
+// scoped lock is free again and its end-of-run steps ran.
+TEST(QorThreadCancelConcurrency, BlockedBodyEndsAtTheLimitAndReleasesItsLocks) {
+    const struct {
+        const char* wait;
+        TestThread::Body body;
+    } cases[] = {{"sleep", holdLockAndSleep},
+                 {"condition", holdLockAndWaitOnCondition},
+                 {"timed condition", holdLockAndWaitTimed},
+                 {"interruptable sleep", holdLockAndSleepInterruptably},
+                 {"read", holdLockAndRead},
+                 {"socket", holdLockAndReceive}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.wait);
+        const size_t registered = Qor_Thread::getRegisteredThreadCount();
+        auto* thread = new TestThread(c.body);
+        ASSERT_TRUE(thread->start());
+        ASSERT_TRUE(waitUntil(thread->flag));
+        // A condition wait gives the lock back while it waits.
+        Qor_Thread::msleep(20);
+        testing::internal::CaptureStdout();
+        Qor_HighResolutionTimer timer;
+        thread->terminateWaitThenCancel(50);
+        const uint64_t elapsed = timer.getElapsedMilliSeconds();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Thread exit with sig:10\n");
+        EXPECT_GE(elapsed, 50u);
+        EXPECT_LT(elapsed, 900u);
+        expectCleanEnd(*thread, registered);
+        EXPECT_TRUE(thread->held.tryLock());
+        thread->held.unlock();
+        delete thread;
+    }
 }
 
-TEST(QorThreadCancel, BodyBlockedInSleepReleasesItsLocks) {
-    const size_t registered = Qor_Thread::getRegisteredThreadCount();
-    TestThread thread(holdLockAndSleep);
+// Text written from several threads, read while they write.
+class SharedText : public std::streambuf {
+public:
+    std::string text() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _text;
+    }
+
+protected:
+    int overflow(int c) override {
+        std::lock_guard<std::mutex> lock(_mutex);
+        if (c != EOF) _text.push_back(char(c));
+        return c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _text.append(s, size_t(n));
+        return n;
+    }
+
+private:
+    std::mutex _mutex;
+    std::string _text;
+};
+
+// A body busy without cancellation points is not cut short wherever it is: the stop
+// reports it, then waits for its own end.
+TEST(QorThreadCancelConcurrency, BusyBodyIsReportedAndWaitedFor) {
+    SharedText errors;
+    std::ostream stream(&errors);
+    Qor_Object::setClassErrorStream(&stream);
+    TestThread thread(spinUntilReleased, "busy");
     ASSERT_TRUE(thread.start());
     ASSERT_TRUE(waitUntil(thread.flag));
-    EXPECT_FALSE(thread.held.tryLock());
     testing::internal::CaptureStdout();
-    thread.terminateWaitThenCancel(50);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Thread exit with sig:10\n");
-    expectCleanEnd(thread, registered);
-    ASSERT_TRUE(thread.held.tryLock());
-    thread.held.unlock();
+    std::atomic<bool> stopped{false};
+    std::thread stopper([&] {
+        thread.terminateWaitThenCancel(50);
+        stopped = true;
+    });
+    const std::string report =
+        "[Qor_Thread::terminateWaitThenCancel] thread busy reached no cancellation point within "
+        "1000 ms; waiting for its end";
+    Qor_HighResolutionTimer timer;
+    while (errors.text().find(report) == std::string::npos && timer.getElapsedSeconds() < 20)
+        Qor_Thread::msleep(10);
+    EXPECT_NE(errors.text().find(report), std::string::npos) << errors.text();
+    EXPECT_TRUE(thread.isRunning());
+    EXPECT_FALSE(stopped);
+    thread.released = true;
+    stopper.join();
+    testing::internal::GetCapturedStdout();
+    Qor_Object::setClassErrorStream(nullptr);
+    EXPECT_TRUE(thread.completed);
+    EXPECT_EQ(thread.terminateResult.load(), &thread);
+    EXPECT_FALSE(thread.isRunning());
 }
 
-TEST(QorThreadCancel, BodyInInterruptableSleepLeavesSleepLocksFree) {
+TEST(QorThreadCancelConcurrency, CancelledInInterruptableSleepRunsAgain) {
     TestThread thread(sleepInterruptablyForever);
     ASSERT_TRUE(thread.start());
     ASSERT_TRUE(waitUntil(thread.flag));

@@ -40,11 +40,16 @@ public:
     void waitFor(bool waitForStart = false);
     bool waitFor(uint64_t timeoutMs, bool waitForStart);
     // Asks the body to end, waits timeoutMs, then cancels it and waits for its end.
+    // A cancelled body that reaches no cancellation point within the longer of
+    // timeoutMs and a second is reported on the error stream and still waited for.
     void terminateWaitThenCancel(uint64_t timeoutMs);
-    // Ends the thread by SIGUSR1. Its end-of-run steps still run: it leaves the
+    // Asks for the body's end at its next cancellation point (a wait, a sleep, a
+    // blocking call; deferred, never in the middle of other code) and sends SIGUSR1
+    // to break a blocking call that is none. The body unwinds from there, so its
+    // scoped locks are released; its end-of-run steps still run: it leaves the
     // registry, releases its run mutex and gives its end notice; onTerminate gets
-    // null. Locks of the body are released when it is ended inside a call (a
-    // sleep, a wait); a body spinning without calls must hold no lock of its own.
+    // null. A body must not swallow the unwind (catch (...) without rethrow) nor
+    // reach a cancellation point inside a noexcept function (a destructor too).
     bool cancel();
     void setDestroyedWhenFinished(bool value) { _destroyedWhenFinished = value; }
     bool getDestroyedWhenFinished() const { return _destroyedWhenFinished.load(); }
