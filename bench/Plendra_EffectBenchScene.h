@@ -40,7 +40,8 @@ Tarnwick::FYXLibraryRef rgbLibrary() {
 }
 
 // The canvas and four playing layers over the given number of cells, in an engine of the
-// scene's own or in the one given (the assembled program's).
+// scene's own on the scene's clock (now), or in the one given (the assembled program's, on the
+// program's clock).
 struct Scene {
     // The matrix layer paints with the engine's painters: the given ones in an engine of its
     // own (which outlive the scene), the shared engine's own in that one.
@@ -49,11 +50,11 @@ struct Scene {
         : Scene(nullptr, cells, generation, painters) {}
     Scene(EffectEngine* shared, int cells, bool generation = false,
           const MatrixPainterFactory& painters = MatrixPainterFactory::blank())
-        : owned(shared ? nullptr : std::make_unique<EffectEngine>(store, painters)),
+        : owned(shared ? nullptr
+                       : std::make_unique<EffectEngine>(store, painters, [this] { return now; })),
           engine(shared ? *shared : *owned) {
         Tarnwick::Tarnwick::setDebugSink([](const std::string&) {});
         if (Tarnwick::DMXTimer::countUnivers() == 0) Tarnwick::DMXTimer::addUnivers();
-        engine.clock = [this] { return now; };
         engine.random.seed(1);
         engine.timeViewModel.playMode = PlayMode::PLAYING;
         engine.showData.generatingNSAData = generation;

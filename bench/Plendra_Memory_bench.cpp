@@ -99,9 +99,11 @@ int memoryChild(int argc, char** argv) {
         scene.engine.runFrame();
         settle(500);
         tell("project-open");
-        // 10 s of show at the clock's 25 frames a second, the canvas drawn as the frames ask.
+        // 10 s of show at the clock's 25 frames a second, on the program's own clock, the
+        // canvas drawn as the frames ask.
+        const auto started = std::chrono::steady_clock::now();
         for (int frame = 0; frame < 250; ++frame) {
-            scene.now += 40;
+            std::this_thread::sleep_until(started + std::chrono::milliseconds(40 * (frame + 1)));
             scene.engine.runFrame();
             QApplication::processEvents();
         }

@@ -86,8 +86,7 @@ inline void effectFrameOne(const uint8_t* data, size_t size) {
     static ProjectManager store{
         (std::filesystem::temp_directory_path() / "plendra-fuzz" / "Tessaro.sqlite").string()};
     {
-        EffectEngine engine{store};
-        engine.clock = [&now] { return now; };
+        EffectEngine engine{store, MatrixPainterFactory::blank(), [&now] { return now; }};
         engine.random.seed(in.u16());
         engine.logSink = [](const std::string&) {};
         engine.dmxBuffers.resize(2);

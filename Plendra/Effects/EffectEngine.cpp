@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <mutex>
 #include <stdexcept>
+#include <utility>
 
 #include "Effects/EffectClock.h"
 #include "Effects/EffectManager.h"
@@ -15,8 +16,9 @@
 namespace Plendra {
 
 // The playback clock and the timeline steer this engine's effects.
-EffectEngine::EffectEngine(ProjectManager& projectManager, const MatrixPainterFactory& painters)
-    : clock(&EffectClock::nowMs),
+EffectEngine::EffectEngine(ProjectManager& projectManager, const MatrixPainterFactory& painters,
+                           Clock liveClock)
+    : m_liveClock(liveClock ? std::move(liveClock) : Clock(&EffectClock::nowMs)),
       timeViewModel(*this, projectManager),
       timelineViewModel(*this, projectManager, timeViewModel),
       // While effects run the tick draws the canvas; other requests wait for it.
@@ -64,6 +66,7 @@ EffectEngine& EffectEngine::makeShared(const MatrixPainterFactory* painters) {
 }
 
 void EffectEngine::run() {
+    if (m_followsGenerationClock) return;
     if (timeViewModel.playMode == PlayMode::PAUSED && !m_manager->effectPreview) return;
     // Read on the lock: the main thread registers and unregisters meanwhile.
     const bool anyRunning = effectLock.sync([&] {

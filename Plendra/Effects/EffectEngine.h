@@ -43,9 +43,11 @@ class EffectEngine : public ClockEffects, private RunningEffects, private Fixtur
 public:
     using Clock = std::function<double()>;
 
-    // The painter factory outlives the engine.
+    // The painter factory outlives the engine. The live clock (ms) is the one the effects
+    // read unless a show is being generated; the monotonic one unless given.
     explicit EffectEngine(ProjectManager& projectManager,
-                          const MatrixPainterFactory& painters = MatrixPainterFactory::blank());
+                          const MatrixPainterFactory& painters = MatrixPainterFactory::blank(),
+                          Clock liveClock = nullptr);
     ~EffectEngine() override;
     EffectEngine(const EffectEngine&) = delete;
     EffectEngine& operator=(const EffectEngine&) = delete;
@@ -59,7 +61,8 @@ public:
     static EffectEngine& makeShared(const MatrixPainterFactory& painters);
 
     // One tick: computes a frame unless playback is paused without a
-    // preview, and once more after the last running effect paused.
+    // preview, and once more after the last running effect paused. Nothing while the
+    // generation clock is followed: the generation computes its frames itself.
     void run();
     // Stamps the frame clock and computes every registered effect.
     void runFrame();
@@ -72,7 +75,16 @@ public:
     bool isRegistered(const Effect* effect);
     size_t registeredCount();
 
-    double now() const { return clock(); }
+    // What the effects read as the time (ms): the generation's while it is followed, else
+    // the live clock.
+    double now() const {
+        return m_followsGenerationClock.load() ? m_generationTime.load() : m_liveClock();
+    }
+    double liveNow() const { return m_liveClock(); }
+    // The show generation's side: while followed, the effects read the time of the step
+    // being computed, as the generation sets it (from any thread).
+    void followGenerationClock(bool follow) { m_followsGenerationClock = follow; }
+    void setGenerationTime(double ms) { m_generationTime = ms; }
     double effectClock() const { return m_effectClock; }
     // Within a frame, the number of the effect pass under way (each effect's pass has its
     // own); 0 outside a frame.
@@ -125,11 +137,17 @@ public:
         return m_patches.refreshed(*entry, fixture);
     }
 
+private:
+    // First: the models below may read the time as they are made.
+    const Clock m_liveClock;
+    std::atomic<bool> m_followsGenerationClock{false};
+    std::atomic<double> m_generationTime{0};
+
+public:
     SerialLock effectLock{"com.hemburyworks.effect-lock", 1};
     SerialLock controllersLock{"com.hemburyworks.controllers-lock", 2};
     SerialLock fixtureAreasLock{"com.hemburyworks.lockFixtureAreas", 3};
 
-    Clock clock;
     EffectRandom random;
     TimeViewModel timeViewModel;
     TimelineViewModel timelineViewModel;

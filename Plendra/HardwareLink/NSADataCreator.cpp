@@ -35,11 +35,6 @@ NSADataCreator::NSADataCreator(EffectEngine& engine, QorStandAloneManager& write
             Tarnwick::DMXTimer::stopTickTimer();
         }
     };
-    // While generating, the effects read the generation clock.
-    m_liveClock = m_engine.clock;
-    m_engine.clock = [this] {
-        return m_generating.load() ? m_time.load() : (m_liveClock ? m_liveClock() : 0.0);
-    };
     m_timer = std::make_unique<Platform::DispatchTimer>(m_queue, [this] { tick(); });
     m_timer->suspend();
     m_timer->scheduleRepeating(std::chrono::microseconds(100), std::chrono::microseconds(0));
@@ -51,13 +46,13 @@ NSADataCreator::~NSADataCreator() {
     m_timer->cancel();
     m_loadRetry->cancel();
     m_queue->sync([] {});
-    m_engine.clock = m_liveClock;
-    if (m_generating) m_engine.timeViewModel.generatingShowData = false;
+    if (!m_generating) return;
+    m_engine.followGenerationClock(false);
+    m_engine.timeViewModel.generatingShowData = false;
 }
 
 NSADataCreator& NSADataCreator::shared() {
-    // Never destroyed: the shared engine's clock calls into it from the DMX clock's thread
-    // until the process is gone.
+    // Never destroyed: the writer tells it the end of every write until the process is gone.
     static auto* creator = new NSADataCreator(
         EffectEngine::shared(), QorStandAloneManager::shared(), Platform::DispatchQueue::main());
     return *creator;
@@ -72,10 +67,12 @@ bool NSADataCreator::startGeneration() {
     // The scenes play on a clock that reads as the live one did when the write began: an
     // effect started there is set up as a tapped scene's is (a clock at 0 would read as
     // "not started" to the effects' period clock).
-    m_origin = m_liveClock ? m_liveClock() : 0;
+    m_origin = m_engine.liveNow();
     if (!(m_origin > 0)) m_origin = kStepMs;
-    m_time = m_origin;
+    setTime(m_origin);
     m_generating = true;
+    // While generating, the effects read the generation clock.
+    m_engine.followGenerationClock(true);
     // Nor does the playback clock start its timer meanwhile.
     m_engine.timeViewModel.generatingShowData = true;
     if (switchTimers) switchTimers(false);
@@ -171,13 +168,18 @@ void NSADataCreator::sceneLoaded() {
     for (const auto& layer : m_layers) end = std::max(end, layer->endTime);
     m_sceneEnd = 10.0 * double(end);
     // Every effect from the scene's start; each starts again when its layer begins.
-    m_time = m_origin;
+    setTime(m_origin);
     for (const auto& effect : m_engine.manager().runningEffects()) {
         effect->start();
         effect->setPaused(true);
     }
     m_stepping = true;
     m_timer->resume();
+}
+
+void NSADataCreator::setTime(double ms) {
+    m_time = ms;
+    m_engine.setGenerationTime(ms);
 }
 
 void NSADataCreator::tick() {
@@ -192,7 +194,7 @@ void NSADataCreator::tick() {
 bool NSADataCreator::step() {
     if (!m_stepping) return false;
     const double t = m_stepCounter * kStepMs;
-    m_time = m_origin + t;
+    setTime(m_origin + t);
     m_engine.manager().seekScheduledEffectsForGeneration(t / 10);
     if (t >= m_sceneEnd) {
         m_writer.addProgress(showData.progressIncrement);
@@ -253,6 +255,7 @@ void NSADataCreator::fail(const std::string& why) {
 void NSADataCreator::endGeneration() {
     bool was = true;
     if (!m_generating.compare_exchange_strong(was, false)) return;
+    m_engine.followGenerationClock(false);
     m_engine.timeViewModel.generatingShowData = false;
     m_stepping = false;
     m_engine.showData.generatingNSAData = false;

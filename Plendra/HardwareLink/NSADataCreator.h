@@ -75,6 +75,8 @@ private:
     void loadScene();
     void checkLoaded(std::chrono::steady_clock::time_point deadline);
     void sceneLoaded();
+    // The clock of the step being computed, the one the engine's effects follow meanwhile.
+    void setTime(double ms);
     void tick();
     // One step of the scene; false once it is finished or stepping stopped.
     bool step();
@@ -103,7 +105,6 @@ private:
     double m_stepCounter = 0;
     double m_sceneEnd = 0;
     std::vector<NSAScene::Step> m_steps;
-    std::function<double()> m_liveClock;
 };
 
 }  // namespace Plendra

@@ -11,10 +11,11 @@ class EffectConcurrencyTest : public EffectTest {};
 // Frames run on a tick thread while this thread creates, recolours, re-views,
 // pauses and removes effects and rewires fixtures and play/write areas.
 TEST_F(EffectConcurrencyTest, MainThreadChangesEffectsDuringFrames) {
+    // Read on both threads: the tick's clock moves on while this thread starts effects.
+    std::atomic<double> clock{nowMs};
+    makeEngine([&clock] { return clock.load(); });
     std::vector<TessaroTouchMoveView::Ref> on;
     for (int i = 0; i < 8; ++i) on.push_back(addFixture(i * 3));
-    std::atomic<double> clock{nowMs};
-    engine->clock = [&clock] { return clock.load(); };
     std::atomic<bool> stop{false};
     std::atomic<int> frames{0};
     std::thread tick([&] {

@@ -33,14 +33,19 @@ struct CountedColorChanges : ColorChangeHandler {
     ListenerSlot<ColorChangeHandler>::Registration link;
 };
 
-// An engine of its own over a store of its own, with a clock the test sets, two universe
+// An engine of its own over a store of its own, with a clock the test sets (nowMs), two universe
 // buffers, the diagnostic lines kept, and helpers to put fixtures on the canvas and play layers.
 class EffectTest : public TarnwickTest::FixtureTest {
 protected:
     void SetUp() override {
         FixtureTest::SetUp();
-        engine = std::make_unique<EffectEngine>(pm, painters());
-        engine->clock = [this] { return nowMs; };
+        makeEngine([this] { return nowMs; });
+    }
+
+    // A fresh engine reading this clock, made before the test puts anything on it.
+    void makeEngine(EffectEngine::Clock clock) {
+        engine.reset();
+        engine = std::make_unique<EffectEngine>(pm, painters(), std::move(clock));
         engine->random.seed(42);
         engine->dmxBuffers.resize(2);
         engine->logSink = [this](const std::string& line) { logs.push_back(line); };

@@ -13,13 +13,14 @@ class MatrixEffectConcurrencyTest : public EffectTest {};
 // changes their colours, parameters and views, and removes them: drops, balls,
 // blocks, flames and the box are rebuilt while pictures are drawn.
 TEST_F(MatrixEffectConcurrencyTest, MainThreadChangesMatrixEffectsDuringFrames) {
+    // Read on both threads: the tick's clock moves on while this thread starts effects.
+    std::atomic<double> clock{nowMs};
+    makeEngine([&clock] { return clock.load(); });
     std::vector<TessaroTouchMoveView::Ref> on;
     for (int i = 0; i < 6; ++i) {
         on.push_back(addFixture(i * 3));
         on.back()->setFrame({double(i) * 10, 0, 10, 10});
     }
-    std::atomic<double> clock{nowMs};
-    engine->clock = [&clock] { return clock.load(); };
     engine->fixtureViewModel.showEffectEditorViews = true;
     std::atomic<bool> stop{false};
     std::atomic<int> frames{0};

@@ -155,6 +155,29 @@ TEST_F(Generation, ThePlaybackClockStartsNoTimerWhileGenerating) {
     });
 }
 
+// While a show is generated the effects read its clock, which starts where the live one
+// stood; a live tick meanwhile computes no frame on it. Afterwards the live clock again.
+TEST_F(Generation, TheEffectsFollowTheGenerationClockAndNoLiveTickComputesOnIt) {
+    nowMs = 500000;
+    double during = 0, stampedByLiveTick = -1;
+    creator->scenes.select = [&](int64_t, int64_t) {
+        nowMs = 900000;  // the live clock moves on
+        during = engine->now();
+        play(layer(0, 1, {PlendraTest::rgb(255, 0, 0)}), {red});
+        const double stamped = engine->effectClock();
+        engine->run();
+        stampedByLiveTick = engine->effectClock() - stamped;
+        manager().stopEffects();
+        return std::vector<std::shared_ptr<EffectLayerValues>>{};
+    };
+    mark(0, 0, 40, {});
+    ASSERT_TRUE(run());
+    EXPECT_EQ(during, 500000);
+    EXPECT_EQ(stampedByLiveTick, 0);
+    EXPECT_EQ(engine->now(), 900000);
+    EXPECT_EQ(engine->liveNow(), 900000);
+}
+
 TEST_F(Generation, AScenesLayersWithoutFixturesLoadAtOnceAndOnesThatNeverLoadFailInTime) {
     auto empty = layer(0, 1, {PlendraTest::rgb(9, 9, 9)});
     empty->endTime = 8;

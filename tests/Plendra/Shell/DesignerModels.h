@@ -96,14 +96,10 @@ struct DesignerModels {
     StoreTest::TempFolder dir;
     std::shared_ptr<Platform::DispatchQueue> main = Platform::DispatchQueue::makeSerial("main");
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    // The engine's clock in ms, the real one unless a test sets its own; set before the
-    // generator takes the engine's clock as the live one.
+    // The engine's live clock in ms, the real one unless a test sets its own.
     std::function<double()> testClock;
-    EffectEngine engine{pm};
-    bool clockInstalled = [this] {
-        engine.clock = [this] { return testClock ? testClock() : EffectClock::nowMs(); };
-        return true;
-    }();
+    EffectEngine engine{pm, MatrixPainterFactory::blank(),
+                        [this] { return testClock ? testClock() : EffectClock::nowMs(); }};
     ZoomViewModel zoom{engine.fixtureModel};
     std::shared_ptr<TessaroFileManager> files =
         std::make_shared<TessaroFileManager>(dir.file("Documents"), dir.file("Resources"));
