@@ -1,31 +1,13 @@
 #include "Canvas/PlayWriteScreenContext.h"
 
-#include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
-#include "HardwareLink/QorManager.h"
-#include "HardwareLink/QorStandAloneManager.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Stage/FixtureViewModel.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
-
-PlayWriteScreenContext PlayWriteScreenContext::shared() {
-    return {PlayWriteViewModel::shared(),
-            ProjectManager::shared(),
-            QorStandAloneManager::shared(),
-            &SceneSettingViewModel::shared(),
-            &EffectEngine::shared().fixtureViewModel,
-            &CalendarViewModel::shared(),
-            &EditCalendarTriggerViewModel::shared(),
-            [] {
-                for (const auto& d : QorManager::shared().devices())
-                    if (d && d->isOpen()) return true;
-                return false;
-            }};
-}
 
 bool PlayWriteScreenContext::sceneSettingsShown() const {
     return sceneSettings && sceneSettings->sceneScettingIsShow;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "Ground/Required.h"
+
 namespace Plendra {
 
 class CalendarViewModel;
@@ -14,19 +16,18 @@ class QorStandAloneManager;
 class SceneSettingViewModel;
 
 // What a play and write screen works with, and the few questions it asks of
-// the neighbouring models; shared() gives the process's.
+// the neighbouring models; the assembly gives the process's. Every member is given: a
+// neighbour is null only where it is given so (a screen tried on its own).
 struct PlayWriteScreenContext {
     PlayWriteViewModel& model;
     ProjectManager& store;
     QorStandAloneManager& writer;
-    SceneSettingViewModel* sceneSettings = nullptr;
-    FixtureViewModel* screens = nullptr;
-    CalendarViewModel* calendar = nullptr;
-    EditCalendarTriggerViewModel* editCalendar = nullptr;
+    Required<SceneSettingViewModel*> sceneSettings;
+    Required<FixtureViewModel*> screens;
+    Required<CalendarViewModel*> calendar;
+    Required<EditCalendarTriggerViewModel*> editCalendar;
     // Whether a device of the link's list is open.
-    std::function<bool()> anyDeviceOpen;
-
-    static PlayWriteScreenContext shared();
+    Required<std::function<bool()>> anyDeviceOpen;
 
     bool sceneSettingsShown() const;
     void setSceneSettingsShown(bool shown) const;

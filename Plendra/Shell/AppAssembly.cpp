@@ -2,8 +2,14 @@
 
 #include "EffectEditors/EffectEditorModels.h"
 #include "Effects/EffectEngine.h"
+#include "HardwareLink/CalendarViewModel.h"
+#include "HardwareLink/PlayWriteViewModel.h"
+#include "HardwareLink/QorManager.h"
+#include "HardwareLink/QorStandAloneManager.h"
 #include "Platform/Folders.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Shell/StoreLink.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
@@ -58,6 +64,21 @@ void AppAssembly::linkMenu() {
             life->with([&name](MenuViewModel& menu) { menu.outputDeviceLost(name); });
         },
         [life] { life->with([](MenuViewModel& menu) { menu.outputDeviceBack(); }); });
+}
+
+PlayWriteScreenContext AppAssembly::playWriteScreenContext() {
+    return {.model = PlayWriteViewModel::shared(),
+            .store = m_store,
+            .writer = QorStandAloneManager::shared(),
+            .sceneSettings = &SceneSettingViewModel::shared(),
+            .screens = &m_engine.fixtureViewModel,
+            .calendar = &CalendarViewModel::shared(),
+            .editCalendar = &EditCalendarTriggerViewModel::shared(),
+            .anyDeviceOpen = [] {
+                for (const auto& d : QorManager::shared().devices())
+                    if (d && d->isOpen()) return true;
+                return false;
+            }};
 }
 
 bool AppAssembly::launch() { return m_lifecycle.didFinishLaunching(m_resources); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "Canvas/PlayWriteScreenContext.h"
 #include "Shell/AppLifecycle.h"
 #include "Shell/AppMenuServices.h"
 #include "Shell/MenuViewModel.h"
@@ -40,6 +41,8 @@ public:
     MenuViewModel& menu() { return *m_menu; }
     MenuServices& menuServices() { return m_menuServices; }
     AppLifecycle& lifecycle() { return m_lifecycle; }
+    // What the play and write screens work with: the process's models.
+    PlayWriteScreenContext playWriteScreenContext();
 
     // The launch steps.
     bool launch();

@@ -35,7 +35,7 @@ PlayWriteScreenBase::PlayWriteScreenBase(PlayWriteScreenContext context,
     popoverAnchor->setObjectName(QStringLiteral("popoverAnchor"));
     popoverAnchor->setFixedSize(1, 1);
     popoverAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
-    controller.anyDeviceOpen = m_context.anyDeviceOpen;
+    controller.anyDeviceOpen = m_context.anyDeviceOpen.value();
     controller.showAlert = [this](const char* title, const char* message) {
         m_lastAlert = AlertPresenter::showAlert(title, message, this);
     };

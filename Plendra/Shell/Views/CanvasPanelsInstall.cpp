@@ -11,7 +11,6 @@
 #include <ctime>
 
 #include "Canvas/FixtureViewEngineLinks.h"
-#include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Canvas/Views/PhoneListButton.h"
 #include "EffectEditors/EffectEditorModels.h"
@@ -121,9 +120,9 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(EffectEngine& engin
                 if (model.updateCollection) model.updateCollection();
                 for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
                     if (model.reloadArea) model.reloadArea(int64_t(i));
-                const PlayWriteScreenContext context = PlayWriteScreenContext::shared();
-                if (context.calendar) context.calendar->setYear(currentLocalYear());
-                context.writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
+                CalendarViewModel::shared().setYear(currentLocalYear());
+                QorStandAloneManager::shared().buildSettingChannelArray(
+                    pm.allFixturesOfCurrentAreas());
             },
         .leavePlayWrite = [] { NSADataCreator::shared().showData.clear(); },
         .reloadWizardData = [] { WizardViewModel::shared().reloadWizardData(); },

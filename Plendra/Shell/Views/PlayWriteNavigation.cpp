@@ -14,7 +14,8 @@
 namespace Plendra {
 
 PlayWriteNavigation::PlayWriteNavigation(MenuViewModel& menu, NavigationStack* stack,
-                                         Presenter* presenter, Idiom idiom, ContextSource context)
+                                         Presenter* presenter, Idiom idiom,
+                                         PlayWriteScreenContext context)
     : QObject(stack),
       m_menu(menu),
       m_stack(stack),
@@ -24,13 +25,13 @@ PlayWriteNavigation::PlayWriteNavigation(MenuViewModel& menu, NavigationStack* s
 
 PlayWriteNavigation* PlayWriteNavigation::install(MenuViewModel& menu, NavigationStack* stack,
                                                   Presenter* presenter, Idiom idiom,
-                                                  ContextSource context) {
+                                                  PlayWriteScreenContext context) {
     if (presenter) installPlayWriteScreenPopovers(*presenter);
     return new PlayWriteNavigation(menu, stack, presenter, idiom, std::move(context));
 }
 
 void PlayWriteNavigation::toggle() {
-    PlayWriteScreenContext context = m_context();
+    const PlayWriteScreenContext& context = m_context;
     if (m_menu.showPlayAndWriteScreen && !m_screen) {
         if (context.screens) context.screens->showPlayAndWriteScreen = true;
         if (m_idiom == Idiom::Phone)
@@ -63,6 +64,6 @@ void PlayWriteNavigation::toggle() {
     }
 }
 
-void PlayWriteNavigation::clearSelection() { stopPlayingScenes(m_context().model); }
+void PlayWriteNavigation::clearSelection() { stopPlayingScenes(m_context.model); }
 
 }  // namespace Plendra

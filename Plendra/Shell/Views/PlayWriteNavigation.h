@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <functional>
 
 #include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/Views/PlayWriteScreenBase.h"
@@ -17,15 +16,14 @@ class Presenter;
 // The side menu's play and write row: the screen of the idiom goes into the
 // canvas's play and write panel (pushed on its own without a canvas) when the
 // menu shows it, and is taken away when the menu leaves it. The shell tells it
-// of the menu's switch and of the menu's selection clearing.
+// of the menu's switch and of the menu's selection clearing. Each screen it shows works
+// with the context it was installed with.
 class PlayWriteNavigation : public QObject {
     Q_OBJECT
 public:
-    using ContextSource = std::function<PlayWriteScreenContext()>;
-
     static PlayWriteNavigation* install(MenuViewModel& menu, NavigationStack* stack,
                                         Presenter* presenter, Idiom idiom,
-                                        ContextSource context = &PlayWriteScreenContext::shared);
+                                        PlayWriteScreenContext context);
     PlayWriteScreenBase* screen() const { return m_screen; }
     // Follows the menu's play and write flag.
     void toggle();
@@ -33,13 +31,13 @@ public:
 
 private:
     PlayWriteNavigation(MenuViewModel& menu, NavigationStack* stack, Presenter* presenter,
-                        Idiom idiom, ContextSource context);
+                        Idiom idiom, PlayWriteScreenContext context);
 
     MenuViewModel& m_menu;
     NavigationStack* m_stack;
     Presenter* m_presenter;
     Idiom m_idiom;
-    ContextSource m_context;
+    PlayWriteScreenContext m_context;
     QPointer<PlayWriteScreenBase> m_screen;
 };
 

@@ -119,8 +119,9 @@ void ShellApp::linkWindow() {
         if (watched) watched->hide();
     };
     // The menu's play and write row shows the screen of this idiom.
-    auto* playWrite = PlayWriteNavigation::install(menu(), m_window->navigation(),
-                                                   m_window->presenter(), m_settings.idiom);
+    auto* playWrite =
+        PlayWriteNavigation::install(menu(), m_window->navigation(), m_window->presenter(),
+                                     m_settings.idiom, m_assembly->playWriteScreenContext());
     m_links.attach({menu(), m_assembly->engine(), *m_window, *playWrite, overlay});
 }
 

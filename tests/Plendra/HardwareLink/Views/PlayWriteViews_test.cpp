@@ -474,12 +474,10 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
     stack->push(new QLabel("projects"));
     Presenter presenter(stack, &window);
     FixtureViewModel screens{pm, engine.fixtureModel, engine.fixturePainter};
+    PlayWriteScreenContext withScreens = context();
+    withScreens.screens = &screens;
     PlayWriteNavigation* navigation =
-        PlayWriteNavigation::install(menu, stack, &presenter, Idiom::Phone, [&] {
-            PlayWriteScreenContext c = context();
-            c.screens = &screens;
-            return c;
-        });
+        PlayWriteNavigation::install(menu, stack, &presenter, Idiom::Phone, withScreens);
     // The menu's switch, as the shell tells the row of it.
     auto show = [&](bool on) {
         menu.showPlayAndWriteScreen = on;
