@@ -3,6 +3,9 @@
 // beside a plain loop writing the same bytes into the same buffers.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "Plendra_EffectBenchScene.h"
 
 namespace {
@@ -31,6 +34,34 @@ void BM_EffectFrame(benchmark::State& state) {
     state.counters["redraws"] = double(scene.engine.fixturePainter.forcedRedrawCount);
 }
 BENCHMARK(BM_EffectFrame)->Arg(10)->Arg(100)->Arg(1000)->Arg(10030)->Unit(benchmark::kMillisecond);
+
+// The same steady frame with its data cold, as a frame 40 ms after the last one finds it on a
+// busy host: 64 MB read and written between frames, untimed, push the frame's data out of the
+// caches.
+void BM_EffectFrameColdData(benchmark::State& state) {
+    Scene scene(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 30; ++i) {
+        scene.now += 40;
+        scene.engine.runFrame();
+    }
+    std::vector<uint8_t> other(64u << 20);
+    uint8_t level = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Read and written a line at a time: a large fill may bypass the caches.
+        ++level;
+        for (size_t k = 0; k < other.size(); k += 64) other[k] = uint8_t(other[k] + level);
+        benchmark::DoNotOptimize(other.data());
+        benchmark::ClobberMemory();
+        state.ResumeTiming();
+        scene.now += 40;
+        scene.engine.runFrame();
+    }
+    state.counters["ns_per_cell"] =
+        benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EffectFrameColdData)->Arg(10030)->Unit(benchmark::kMillisecond);
 
 // The first frame after the scene was built, a new scene each time.
 void BM_FirstEffectFrame(benchmark::State& state) {
