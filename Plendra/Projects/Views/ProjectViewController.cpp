@@ -15,7 +15,6 @@
 #include <algorithm>
 
 #include "Controls/Views/AppPictures.h"
-#include "Effects/EffectEngine.h"
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "Presentation/Views/AlertPresenter.h"
 #include "Presentation/Views/PopoverWidget.h"
@@ -26,6 +25,7 @@
 #include "Projects/Views/ProjectListModel.h"
 #include "Projects/Views/ProjectPreview.h"
 #include "Projects/Views/StoreAlerts.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/SortedQueries.h"
 #include "Store/TessaroFileManager.h"
 #include "Tarnwick/File.h"
@@ -44,10 +44,13 @@ ProjectViewController::SignInViewFactory ProjectViewController::defaultSignInVie
 std::function<bool()> ProjectViewController::localNetworkAvailable;
 
 ProjectViewController::ProjectViewController(
-    ProjectManager& projects, TessaroWayfernProjectManager& cloud,
-    std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> signIn, QWidget* parent)
+    ProjectManager& projects, TessaroWayfernProjectManager& cloud, FixtureViewModel& canvas,
+    LightUpFixtureModel& lightUp, std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> signIn,
+    QWidget* parent)
     : QWidget(parent),
       m_projects(projects),
+      m_canvas(canvas),
+      m_lightUp(lightUp),
       m_signIn(signIn ? std::move(signIn) : Wayfernlink::WayfernWebLoginViewModel::instance()),
       m_list(projects, cloud) {
     setObjectName(QStringLiteral("ProjectList"));
@@ -140,13 +143,9 @@ void ProjectViewController::viewDidLoad() {
     m_list.librariesLoading = [] { return fyxLoadingInProgress.load(); };
     m_list.localNetworkAvailable = localNetworkAvailable;
     m_list.prepareCanvas = [this] {
-        LightUpFixtureModel& light =
-            lightUpFixtureModel ? *lightUpFixtureModel : LightUpFixtureModel::shared();
-        light.canUpdateLighting = true;
-        FixtureViewModel& canvas =
-            fixtureViewModel ? *fixtureViewModel : EffectEngine::shared().fixtureViewModel;
-        canvas.editMode = false;
-        canvas.propagateEditMode();
+        m_lightUp.canUpdateLighting = true;
+        m_canvas.editMode = false;
+        m_canvas.propagateEditMode();
     };
     m_list.load();
     auto signIn = m_signIn;

@@ -38,7 +38,9 @@ public:
     static inline const QColor kSignedOutBackground{226, 226, 226};
     static inline const QColor kSignedOutTint{87, 87, 87};
 
+    // The canvas models are the ones a project opens into.
     ProjectViewController(ProjectManager& projects, TessaroWayfernProjectManager& cloud,
+                          FixtureViewModel& canvas, LightUpFixtureModel& lightUp,
                           std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> signIn,
                           QWidget* parent = nullptr);
     ~ProjectViewController() override;
@@ -67,9 +69,6 @@ public:
     static SignInViewFactory defaultSignInView;
     // Asked once at load; the program installs the hardware library's answer.
     static std::function<bool()> localNetworkAvailable;
-    // The canvas models a project opens into; the shared ones when null.
-    FixtureViewModel* fixtureViewModel = nullptr;
-    LightUpFixtureModel* lightUpFixtureModel = nullptr;
     SignInViewFactory makeSignInView = defaultSignInView;
 
     ProjectListViewModel& viewModel() { return m_list; }
@@ -118,6 +117,8 @@ private:
     QWidget* alertParent();
 
     ProjectManager& m_projects;
+    FixtureViewModel& m_canvas;
+    LightUpFixtureModel& m_lightUp;
     std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> m_signIn;
     ProjectListViewModel m_list;
     ProjectListModel* m_model;

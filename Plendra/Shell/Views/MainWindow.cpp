@@ -31,7 +31,8 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     m_container->setMainContent(main);
 
     const int menuWidth = settings.idiom == Idiom::Phone ? 280 : 320;
-    m_menuView = new MenuView(menu, settings.idiom);
+    m_presenter = new Presenter(m_stack, this);
+    m_menuView = new MenuView(menu, *m_presenter, settings.idiom);
     m_menuView->companionPage = QString::fromStdString(settings.companionPage);
     m_menuView->qorVersion->setText(
         QString::fromStdString(MenuViewModel::libraryVersionText(versions.libraryName)));
@@ -39,10 +40,8 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
         QString::fromStdString(MenuViewModel::appVersionText(versions.app, versions.build)));
     m_container->setLeftMenu(m_menuView, menuWidth);
 
-    m_presenter = new Presenter(m_stack, this);
     // An open project shows the canvas screen.
     m_canvas = installCanvasScreen(*m_presenter, [this] { m_container->toggleMenu(); });
-    m_menuView->presenter = m_presenter;
     m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
                           [](QWidget*) { return new InfoDevicePopover; });
     // The information popover shows the device the info button belongs to.

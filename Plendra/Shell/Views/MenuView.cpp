@@ -14,8 +14,8 @@
 
 namespace Plendra {
 
-MenuView::MenuView(MenuViewModel& model, Idiom idiom, QWidget* parent)
-    : QWidget(parent), m_model(model), m_idiom(idiom) {
+MenuView::MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QWidget* parent)
+    : QWidget(parent), m_model(model), m_presenter(presenter), m_idiom(idiom) {
     setObjectName(QStringLiteral("LeftMenu"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
@@ -133,9 +133,8 @@ void MenuView::showDeviceInfo(int deviceIndex) {
         {double(row.x()), double(row.y()), double(row.width()), double(row.height())},
         {double(info.x()), double(info.y()), double(info.width()), double(info.height())});
     popoverAnchor->move(int(anchor.x), int(anchor.y));
-    if (presenter)
-        presenter->perform(QStringLiteral("InfoDeviceSegue"), this,
-                           QPoint(int(anchor.x), int(anchor.y)));
+    m_presenter.perform(QStringLiteral("InfoDeviceSegue"), this,
+                        QPoint(int(anchor.x), int(anchor.y)));
 }
 
 void MenuView::keyPressEvent(QKeyEvent* event) {

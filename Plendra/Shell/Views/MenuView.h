@@ -18,7 +18,8 @@ class Presenter;
 class MenuView : public QWidget {
     Q_OBJECT
 public:
-    MenuView(MenuViewModel& model, Idiom idiom, QWidget* parent = nullptr);
+    // The device information popover opens through the presenter.
+    MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QWidget* parent = nullptr);
 
     QTableWidget* menuTableView;
     QPushButton* showTipsButton;
@@ -26,8 +27,6 @@ public:
     QLabel* tessaroVersion;
     QWidget* popoverAnchor;
 
-    // The device information popover opens through it.
-    Presenter* presenter = nullptr;
     // What the firmware prompt needs: the page its "Yes" opens ("" gives the advice and "OK").
     QString companionPage;
 
@@ -44,6 +43,7 @@ protected:
 private:
     void selectTableRow(int tableRow);
     MenuViewModel& m_model;
+    Presenter& m_presenter;
     Idiom m_idiom;
 };
 

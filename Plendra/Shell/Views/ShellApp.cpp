@@ -12,6 +12,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/Views/QtMatrixPainterFactory.h"
 #include "Ground/LocalizedTexts.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "Platform/DispatchQueue.h"
 #include "Presentation/Views/AlertPresenter.h"
 #include "Presentation/Views/Presenter.h"
@@ -69,8 +70,9 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
         return library->isLanAvailable();
     };
     m_window = std::make_unique<MainWindow>(menu(), m_settings, versions, [this] {
-        return new ProjectViewController(m_assembly->store(),
-                                         TessaroWayfernProjectManager::shared(), nullptr);
+        return new ProjectViewController(
+            m_assembly->store(), TessaroWayfernProjectManager::shared(),
+            m_assembly->engine().fixtureViewModel, LightUpFixtureModel::shared(), nullptr);
     });
     linkMenu();
     linkProjectList();

@@ -65,8 +65,9 @@ void TimelineAxisView::paintEvent(QPaintEvent*) {
     }
 }
 
-TimelineEditorTimeView::TimelineEditorTimeView(TimelineEditorTimeViewModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model) {
+TimelineEditorTimeView::TimelineEditorTimeView(TimelineEditorTimeViewModel& model,
+                                               TimeViewModel& clock, QWidget* parent)
+    : QWidget(parent), m_model(model), m_clock(clock) {
     auto* grid = new QGridLayout(this);
     for (size_t row = 0; row < 4; ++row) {
         m_titles[row] = new QLabel(QString::fromStdString(model.titleProperty[row]), this);
@@ -111,10 +112,8 @@ void TimelineEditorTimeView::timeFieldTapped(size_t row, TimeProperty field) {
             [this](int v) { m_model.setSelectedPropertyValue(v); });
     m_popover->setContent(slider);
     m_popover->shouldDismiss = [this] {
-        if (clock) {
-            clock->playMode = clock->previousPlayMode;
-            clock->applyPlayMode();
-        }
+        m_clock.playMode = m_clock.previousPlayMode;
+        m_clock.applyPlayMode();
         return true;
     };
     auto* b = fieldButton(row, field);
@@ -167,8 +166,7 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
     timelineTableView->viewport()->installEventFilter(this);
     setAttribute(Qt::WA_AcceptTouchEvents);
     layout->addWidget(timelineTableView, 1);
-    editorView = new TimelineEditorTimeView(editorModel, this);
-    editorView->clock = &clock;
+    editorView = new TimelineEditorTimeView(editorModel, clock, this);
     layout->addWidget(editorView);
 
     indicatorValueView = new QLabel(this);

@@ -42,7 +42,8 @@ private:
 class TimelineEditorTimeView : public QWidget {
     Q_OBJECT
 public:
-    TimelineEditorTimeView(TimelineEditorTimeViewModel& model, QWidget* parent = nullptr);
+    TimelineEditorTimeView(TimelineEditorTimeViewModel& model, TimeViewModel& clock,
+                           QWidget* parent = nullptr);
     void reload();
     // A tap on a field: it becomes the edited one and its slider opens.
     void timeFieldTapped(size_t row, TimeProperty field);
@@ -50,11 +51,11 @@ public:
         return m_fields[row][size_t(field)];
     }
     PopoverWidget* popover() const { return m_popover; }
-    // Closing the slider hands the clock its previous mode back.
-    TimeViewModel* clock = nullptr;
 
 private:
     TimelineEditorTimeViewModel& m_model;
+    // Closing the slider hands the clock its previous mode back.
+    TimeViewModel& m_clock;
     std::array<std::array<QToolButton*, 4>, 4> m_fields{};
     std::array<QLabel*, 4> m_titles{};
     QPointer<PopoverWidget> m_popover;

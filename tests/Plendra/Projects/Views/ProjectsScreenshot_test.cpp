@@ -9,8 +9,11 @@
 #include <fstream>
 
 #include "../../Store/StoreTestSupport.h"
+#include "Effects/EffectEngine.h"
+#include "HardwareLink/LightUpFixtureModel.h"
 #include "Projects/Views/ProjectViewController.h"
 #include "ProjectsViewsApp.h"
+#include "Stage/FixtureViewModel.h"
 #include "Store/StoreEntities.h"
 #include "Wayfernlink/WayfernWebLoginViewModel.h"
 
@@ -59,6 +62,9 @@ TEST(StoreScreenshotChild, Shoot) {
     StoreTest::TempFolder dir;
     ProjectManager pm(dir.file("Tessaro.sqlite"));
     TessaroWayfernProjectManager cloud(pm);
+    EffectEngine engine(pm);
+    LightUpFixtureModel light(engine);
+    FixtureViewModel canvas(pm, engine.fixtureModel, engine.fixturePainter);
     for (int i = 0; i < 3; ++i) {
         auto* p = pm.context().insert<TessaroProject>();
         p->setName("Project " + std::to_string(i + 1));
@@ -80,7 +86,7 @@ TEST(StoreScreenshotChild, Shoot) {
         }
     }
     pm.saveContext();
-    ProjectViewController screen(pm, cloud,
+    ProjectViewController screen(pm, cloud, canvas, light,
                                  std::make_shared<Wayfernlink::WayfernWebLoginViewModel>());
     screen.makeSignInView = {};
     screen.resize(900, 600);

@@ -54,6 +54,9 @@ protected:
     TessaroWayfernProjectManager cloud{pm};
     StoreTest::ScriptedCloud sc;
     std::shared_ptr<FakeSignIn> signIn = std::make_shared<FakeSignIn>();
+    EffectEngine engine{pm};
+    LightUpFixtureModel light{engine};
+    FixtureViewModel canvas{pm, engine.fixtureModel, engine.fixturePainter};
 
     void SetUp() override { sc.install(cloud, pm); }
     TessaroProject* project(const std::string& name, double date, int areas = 0, int fixtures = 0) {
@@ -80,7 +83,7 @@ protected:
         return p;
     }
     std::unique_ptr<ProjectViewController> screen() {
-        auto s = std::make_unique<ProjectViewController>(pm, cloud, signIn);
+        auto s = std::make_unique<ProjectViewController>(pm, cloud, canvas, light, signIn);
         s->makeSignInView = [](QWidget* container) { return new QWidget(container); };
         s->resize(900, 600);
         return s;
@@ -337,13 +340,8 @@ TEST_F(StoreScreens, NoLocalNetworkAlertsOnceWhenAskedAtLaunch) {
 }
 
 TEST_F(StoreScreens, OpeningReadiesTheCanvasEvenWhenTheTapIsIgnored) {
-    EffectEngine engine{pm};
-    LightUpFixtureModel light(engine);
-    FixtureViewModel canvas{pm, engine.fixtureModel, engine.fixturePainter};
     project("Hall", kDate);
     auto s = screen();
-    s->fixtureViewModel = &canvas;
-    s->lightUpFixtureModel = &light;
     std::vector<int> opened;
     QObject::connect(s.get(), &ProjectViewController::projectOpened,
                      [&](int position) { opened.push_back(position); });

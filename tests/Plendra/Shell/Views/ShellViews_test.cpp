@@ -14,6 +14,7 @@
 #include "../RunCommand.h"
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
+#include "Presentation/Views/Presenter.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
 #include "Shell/Views/MenuNavigationCell.h"
@@ -61,7 +62,8 @@ TEST_F(Views, OpenDeviceRowIsGreyWithAGreenDot) {
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
-    MenuView view(model, Idiom::Tablet);
+    Presenter presenter(nullptr, nullptr);
+    MenuView view(model, presenter, Idiom::Tablet);
     view.resize(320, 700);
     view.show();
     ASSERT_EQ(view.menuTableView->rowCount(), 8);
@@ -83,7 +85,8 @@ TEST_F(Views, MenuRowsAndTheTipsSwitchShowTheirPictures) {
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
-    MenuView view(model, Idiom::Tablet);
+    Presenter presenter(nullptr, nullptr);
+    MenuView view(model, presenter, Idiom::Tablet);
     for (int row = 0; row < 4; ++row)
         EXPECT_FALSE(view.cell(0, row)->titleIcon->pixmap().isNull()) << row;
     EXPECT_FALSE(view.cell(1, 1)->titleIcon->pixmap().isNull());  // Refresh
@@ -221,7 +224,8 @@ TEST_F(Views, InfoPopoverAnchorFollowsTheRowWhenTheTableIsScrolled) {
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
     MenuViewModel model(library, services, views, inline_, inline_);
-    MenuView view(model, Idiom::Tablet);
+    Presenter presenter(nullptr, nullptr);
+    MenuView view(model, presenter, Idiom::Tablet);
     view.resize(320, 500);
     view.show();
     QTest::qWait(20);
