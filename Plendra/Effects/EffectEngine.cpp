@@ -189,12 +189,22 @@ void EffectEngine::restartEffectsStartingAtZero() {
         if (effects[i] && layers[i] && layers[i]->startTime == 0) effects[i]->start();
 }
 
-void EffectEngine::restartEffectsOfLayers(const Layers& layers) {
+void EffectEngine::restartEffectsOfLayers(const Layers& layers, double loopMs) {
     const auto effects = m_manager->runningEffects();
     const auto running = m_manager->runningLayers();
     for (size_t i = 0; i < effects.size() && i < running.size(); ++i)
-        if (effects[i] && std::find(layers.begin(), layers.end(), running[i]) != layers.end())
-            effects[i]->start();
+        if (effects[i] && std::find(layers.begin(), layers.end(), running[i]) != layers.end()) {
+            ColorEffect& effect = *effects[i];
+            const double looped =
+                effectLock.syncOrInline([&] { return effect.startingTime; }) + loopMs;
+            effect.start();
+            // A start far from now is none this effect made: it starts now.
+            if (loopMs > 0 && std::abs(now() - looped) < loopMs)
+                effectLock.syncOrInline([&] {
+                    effect.startingTime = looped;
+                    effect.mSignal->mStartEffectTime = looped;
+                });
+        }
 }
 
 void EffectEngine::positionRunningEffects(double position) {

@@ -175,7 +175,7 @@ private:
     void advanceRunningEffects() override;
     void startScheduledEffects() override;
     void restartEffectsStartingAtZero() override;
-    void restartEffectsOfLayers(const Layers& layers) override;
+    void restartEffectsOfLayers(const Layers& layers, double loopMs) override;
     void positionRunningEffects(double position) override;
     void retimeRunningLayer(size_t row, int64_t startTime, int64_t endTime,
                             float duration) override;

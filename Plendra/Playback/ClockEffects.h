@@ -26,8 +26,9 @@ public:
     virtual void startScheduledEffects() = 0;
     // Every running effect whose layer starts at zero starts again.
     virtual void restartEffectsStartingAtZero() = 0;
-    // Every running effect of one of these layers starts again.
-    virtual void restartEffectsOfLayers(const Layers& layers) = 0;
+    // Every running effect of one of these layers starts again: now, or with loopMs, loopMs
+    // after it last started, where the clock passed the loop however late the tick that saw it.
+    virtual void restartEffectsOfLayers(const Layers& layers, double loopMs) = 0;
     virtual void positionRunningEffects(double position) = 0;
     // A timeline row retimed: its running effect becomes the current one (none past the
     // running ones) and its running layer takes the new times.

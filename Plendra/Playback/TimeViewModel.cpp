@@ -210,7 +210,8 @@ void TimeViewModel::advanceSceneLoop(SelectedScene& s) {
     for (const auto& l : s.layers)
         if (l) end = std::max(end, l->endTime);
     const int64_t pass = end - s.startTime;
-    shiftLayerTimes(s.layers, pass);
+    // Its effects begin again one pass after they began, not at this tick.
+    shiftLayerTimes(s.layers, pass, double(pass) * 10);
     s.startTime = s.endTime;
     s.endTime += pass;
     if (s.loopNumber < INT16_MAX) ++s.loopNumber;
@@ -219,13 +220,13 @@ void TimeViewModel::advanceSceneLoop(SelectedScene& s) {
 }
 
 void TimeViewModel::shiftLayerTimes(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
-                                    int64_t delta) {
+                                    int64_t delta, double loopMs) {
     for (const auto& l : layers) {
         if (!l) continue;
         l->startTime += delta;
         l->endTime += delta;
     }
-    m_engine.restartEffectsOfLayers(layers);
+    m_engine.restartEffectsOfLayers(layers, loopMs);
 }
 
 std::optional<int64_t> TimeViewModel::jumpTarget(const SelectedScene& s) const {
@@ -269,7 +270,8 @@ void TimeViewModel::finishSceneIfDone(SelectedScene& s) {
 int64_t TimeViewModel::alignSceneToNow(
     const std::vector<std::shared_ptr<EffectLayerValues>>& layers, SelectedScene& s) {
     const int64_t delta = wholePart(timeElapsed) - s.startTime;
-    shiftLayerTimes(layers, delta);
+    // Its effects start at the tap.
+    shiftLayerTimes(layers, delta, 0);
     const int64_t duration = s.endTime - s.startTime;
     s.startTime += delta;
     s.endTime = s.startTime + duration;

@@ -115,7 +115,7 @@ private:
     void stopAtTheEnd();
     void setScenePosition(double position);
     void shiftLayerTimes(const std::vector<std::shared_ptr<EffectLayerValues>>& layers,
-                         int64_t delta);
+                         int64_t delta, double loopMs);
     // Where a finished scene jumps to in its area, if anywhere.
     std::optional<int64_t> jumpTarget(const SelectedScene& scene) const;
 

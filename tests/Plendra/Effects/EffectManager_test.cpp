@@ -78,6 +78,34 @@ TEST_F(EffectManagerTest, ALateFrameKeepsItsPhase) {
     EXPECT_EQ(effect->mIndexColor1, 1);
 }
 
+// A scene looped late starts its layers' effects again one pass after they started: their
+// period and their fade count from the loop, not from the late restart. Asked to start now,
+// or with a last start no loop away, they start now.
+TEST_F(EffectManagerTest, ALayerLoopedLateCountsFromTheLoop) {
+    auto view = addFixture(0);
+    auto effect = play(layer(1, 1, {rgb(1, 0, 0), rgb(2, 0, 0)}), {view});
+    auto other = solid(2, rgb(9, 9, 9), {view});
+    const auto layers = manager().runningLayers();
+    const auto effects = manager().runningEffects();
+    ASSERT_EQ(effects.size(), 2u);
+    const ClockEffects::Layers mine = {layers[effects[0] == effect ? 0 : 1]};
+    const double started = effect->startingTime;
+    // As the playback clock asks it.
+    ClockEffects& clockSide = *engine;
+    frameAt(started + 5000 + 300);
+    const double otherStart = other->mSignal->mStartEffectTime;
+    clockSide.restartEffectsOfLayers(mine, 5000);
+    EXPECT_DOUBLE_EQ(effect->startingTime, started + 5000);
+    EXPECT_DOUBLE_EQ(effect->mSignal->mStartEffectTime, started + 5000);
+    EXPECT_DOUBLE_EQ(other->mSignal->mStartEffectTime, otherStart);
+    for (const double loopMs : {0.0, 100.0}) {
+        frameAt(nowMs + 1000);
+        clockSide.restartEffectsOfLayers(mine, loopMs);
+        EXPECT_DOUBLE_EQ(effect->startingTime, nowMs) << loopMs;
+        EXPECT_DOUBLE_EQ(effect->mSignal->mStartEffectTime, nowMs) << loopMs;
+    }
+}
+
 TEST_F(EffectManagerTest, CompositionByFadeWeights) {
     auto view = addFixture(0);
     auto lower = solid(3, rgb(200, 0, 0), {view});

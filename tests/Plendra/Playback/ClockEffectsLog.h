@@ -13,6 +13,7 @@ public:
     std::vector<std::string> calls;
     double scenePosition = -1;
     bool playAndWrite = false;
+    double restartLoopMs = -1;
 
     void setScenePosition(double position) override {
         scenePosition = position;
@@ -23,7 +24,10 @@ public:
     void advanceRunningEffects() override { calls.push_back("advance"); }
     void startScheduledEffects() override { calls.push_back("start scheduled"); }
     void restartEffectsStartingAtZero() override { calls.push_back("restart at zero"); }
-    void restartEffectsOfLayers(const Layers&) override { calls.push_back("restart layers"); }
+    void restartEffectsOfLayers(const Layers&, double loopMs) override {
+        calls.push_back("restart layers");
+        restartLoopMs = loopMs;
+    }
     void positionRunningEffects(double) override { calls.push_back("position"); }
     void retimeRunningLayer(size_t row, int64_t, int64_t, float) override {
         calls.push_back("retime " + std::to_string(row));

@@ -142,6 +142,37 @@ TEST_F(ClockTest, TheNewestLivingPlayedScenesAreLooped) {
     EXPECT_TRUE(effects.calls.empty());
 }
 
+// A tick that sees a scene's end late loops it from where the clock passed the end: its effects
+// start again one pass after they started, so the replay keeps the written scene's steps.
+TEST_F(ClockTest, ALateTickLoopsASceneFromItsEnd) {
+    struct Played : PlayedScenes {
+        explicit Played(TimeViewModel& clock) : PlayedScenes(clock) {
+            auto scene = std::make_shared<SelectedScene>();
+            scene->endTime = 500;
+            scene->layers.push_back(layer);
+            layer->endTime = 500;
+            selectedScenes.push_back(scene);
+        }
+        std::vector<std::shared_ptr<EffectLayerValues>> selectScene(int64_t, int64_t,
+                                                                    bool) override {
+            return {};
+        }
+        void deselectScene(int64_t, int64_t) override {}
+        std::shared_ptr<EffectLayerValues> layer = std::make_shared<EffectLayerValues>();
+    } played(clock);
+    clock.playMode = PlayMode::PLAYING;
+    for (const double elapsed : {530.0, 1000.0}) {
+        effects.calls.clear();
+        clock.timeElapsed = elapsed;
+        clock.loopSelectedScenes();
+        EXPECT_EQ(effects.calls, (std::vector<std::string>{"restart layers"})) << elapsed;
+        EXPECT_EQ(effects.restartLoopMs, 5000) << elapsed;
+    }
+    EXPECT_EQ(played.layer->startTime, 1000);
+    EXPECT_EQ(played.layer->endTime, 1500);
+    EXPECT_EQ(played.selectedScenes[0]->startTime, 1000);
+}
+
 TEST_F(ClockTest, NoTimerWhileShowDataIsGenerated) {
     clock.generatingShowData = true;
     clock.timeElapsed = 77;
