@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "../HardwareLink/CalendarPlayWrite.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
+#include "SceneSettingsRig.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroScene.h"
@@ -31,12 +30,11 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine{pm};
-    PlendraTest::FakePlayedScenes playWrite;
-    LayerSelectorViewModel layers{pm, engine, playWrite};
-    SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
-    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
-    SceneSettingViewModel model{pm, selection, calendar};
+    SelectionRig::SceneSettingsOf rig{pm, engine};
+    LayerSelectorViewModel& layers = rig.layers;
+    SceneSelectionViewModel& selection = rig.selection;
+    CalendarViewModel& calendar = rig.calendar;
+    SceneSettingViewModel& model = rig.settings;
     std::vector<TessaroScene*> scenes;  // A, B, C
 
     void SetUp() override {

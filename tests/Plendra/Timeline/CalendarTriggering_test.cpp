@@ -5,11 +5,10 @@
 #include <string>
 #include <type_traits>
 
-#include "../HardwareLink/CalendarPlayWrite.h"
+#include "../Selection/SceneSettingsRig.h"
 #include "CalendarTriggersFuzzOne.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -45,12 +44,8 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine{pm};
-    PlendraTest::FakePlayedScenes playWrite;
-    LayerSelectorViewModel layers{pm, engine, playWrite};
-    SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
-    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
-    SceneSettingViewModel settings{pm, selection, calendar};
+    SelectionRig::SceneSettingsOf rig{pm, engine};
+    SceneSettingViewModel& settings = rig.settings;
     EditCalendarTriggerViewModel editor;
     CalendarTriggeringViewModel list{{settings, editor, [this] { return &pm.context(); }}};
 };

@@ -2,15 +2,14 @@
 
 #include <memory>
 
-#include "../../HardwareLink/CalendarPlayWrite.h"
 #include "../../Playback/ClockEffectsLog.h"
+#include "../../Selection/SceneSettingsRig.h"
 #include "../../Store/StoreTestSupport.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
 #include "Playback/TimeViewModel.h"
 #include "Playback/TimelineViewModel.h"
-#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -48,12 +47,8 @@ struct CanvasScreenModels {
     TimeViewModel time{effects, pm};
     TimelineViewModel timeline{effects, pm, time};
     EffectEngine engine{pm};
-    PlendraTest::FakePlayedScenes playWrite;
-    LayerSelectorViewModel layers{pm, engine, playWrite};
-    SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
-    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
-    SceneSettingViewModel sceneSettings{pm, selection, calendar};
+    SelectionRig::SceneSettingsOf rig{pm, engine};
+    SceneSettingViewModel& sceneSettings = rig.settings;
     ColorMixingViewModel colorMixing{pm};
     FixtureArrangerViewController::Links links = unsetLinks();
     std::unique_ptr<FixtureArrangerViewController> screen;

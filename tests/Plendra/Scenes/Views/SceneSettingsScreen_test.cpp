@@ -5,10 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "../../HardwareLink/CalendarPlayWrite.h"
+#include "../../Selection/SceneSettingsRig.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneViewsApp.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
@@ -32,12 +31,9 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine{pm};
-    PlendraTest::FakePlayedScenes playWrite;
-    LayerSelectorViewModel layers{pm, engine, playWrite};
-    SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
-    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
-    SceneSettingViewModel model{pm, selection, calendar};
+    SelectionRig::SceneSettingsOf rig{pm, engine};
+    SceneSelectionViewModel& selection = rig.selection;
+    SceneSettingViewModel& model = rig.settings;
     std::vector<TessaroScene*> scenes;
     int dismissed = 0;
 

@@ -10,10 +10,9 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "../../HardwareLink/CalendarPlayWrite.h"
+#include "../../Selection/SceneSettingsRig.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
@@ -44,12 +43,8 @@ TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine{pm};
-    PlendraTest::FakePlayedScenes playWrite;
-    LayerSelectorViewModel layers{pm, engine, playWrite};
-    SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarRig::PlayWriteOf calendarPlayWrite{pm, engine};
-    CalendarViewModel calendar{pm, calendarPlayWrite.model, engine.timeViewModel};
-    SceneSettingViewModel settings{pm, selection, calendar};
+    SelectionRig::SceneSettingsOf rig{pm, engine};
+    SceneSettingViewModel& settings = rig.settings;
     settings.scene = pm.context().insert<TessaroScene>();
     EditCalendarTriggerViewModel editor;
     CalendarTriggeringViewModel model{{settings, editor, [&] { return &pm.context(); }}};
