@@ -332,10 +332,7 @@ void EffectColorViewController::colorSelectionClosed() {
 }
 
 void EffectColorViewController::advancedColorSegue() {
-    if (presenter && presenter->hasSegue(QLatin1String(advancedColorSegueId)))
-        presenter->perform(QLatin1String(advancedColorSegueId), this);
-    else if (openAdvancedColor)
-        openAdvancedColor();
+    m_models.presenter.perform(QLatin1String(advancedColorSegueId), this);
 }
 
 }  // namespace Plendra

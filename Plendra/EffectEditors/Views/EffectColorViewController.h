@@ -39,6 +39,8 @@ public:
         EffectEngine& engine;
         EffectColorViewModel& colors;
         ColorMixingViewModel& mixing;
+        // Where "AdvancedColorSegue" is performed.
+        Presenter& presenter;
     };
 
     explicit EffectColorViewController(Models models, Idiom idiom = Idiom::Tablet,
@@ -48,9 +50,6 @@ public:
     QWidget* colorCollectionView;
     QPushButton* anchorPopover;
     std::optional<size_t> selectedColorCellIndex;
-    // Where "AdvancedColorSegue" is performed; without one, `openAdvancedColor` runs.
-    Presenter* presenter = nullptr;
-    std::function<void()> openAdvancedColor;
     // The popover shown for the selected step.
     QPointer<QWidget> presentedPopover;
 

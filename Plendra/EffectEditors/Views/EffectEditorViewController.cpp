@@ -35,7 +35,6 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
       m_models(models),
       m_colorChangeLink(models.engine.attach(static_cast<ColorChangeHandler&>(*this))) {
     setObjectName(QStringLiteral("EffectEditorViewController"));
-    auto& mixing = models.mixing ? *models.mixing : ColorMixingViewModel::shared();
     auto* outer = new QVBoxLayout(this);
     backgroundView = new QWidget(this);
     backgroundView->setObjectName(QStringLiteral("backgroundView"));
@@ -61,7 +60,8 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
     layout->addWidget(toggleView);
 
     const bool phone = idiom == Idiom::Phone;
-    colorPage = new EffectColorViewController({models.engine, models.colors, mixing}, idiom);
+    colorPage = new EffectColorViewController(
+        {models.engine, models.colors, models.mixing, models.presenter}, idiom);
     parameterPage =
         phone ? new EffectParameterEditorViewControllerPhone(models.engine, models.parameters)
               : new EffectParameterEditorViewController(models.engine, models.parameters);
@@ -97,10 +97,12 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
 }
 
 EffectEditorViewController* EffectEditorViewController::make(EffectEditorModels& models,
-                                                             Idiom idiom, QWidget* parent) {
-    return new EffectEditorViewController(
-        {models.engine, models.editor, models.colors, models.parameters, models.speedTime, nullptr},
-        idiom, parent);
+                                                             ColorMixingViewModel& mixing,
+                                                             Presenter& presenter, Idiom idiom,
+                                                             QWidget* parent) {
+    return new EffectEditorViewController({models.engine, models.editor, models.colors,
+                                           models.parameters, models.speedTime, mixing, presenter},
+                                          idiom, parent);
 }
 
 EffectEditorViewController::~EffectEditorViewController() {

@@ -11,6 +11,7 @@ class QPushButton;
 namespace Plendra {
 
 class ColorMixingViewModel;
+class Presenter;
 class EffectColorViewController;
 class EffectColorViewModel;
 class EffectEditorModels;
@@ -34,15 +35,17 @@ public:
         EffectColorViewModel& colors;
         EffectParameterEditorViewModel& parameters;
         EffectSpeedTimeViewModel& speedTime;
-        // The shared one when absent.
-        ColorMixingViewModel* mixing = nullptr;
+        ColorMixingViewModel& mixing;
+        // Where the colour page opens the advanced colour screen.
+        Presenter& presenter;
     };
 
     explicit EffectEditorViewController(Models models, Idiom idiom = Idiom::Tablet,
                                         QWidget* parent = nullptr);
     // The panel over the process-wide editor models.
-    static EffectEditorViewController* make(EffectEditorModels& models, Idiom idiom,
-                                            QWidget* parent = nullptr);
+    static EffectEditorViewController* make(EffectEditorModels& models,
+                                            ColorMixingViewModel& mixing, Presenter& presenter,
+                                            Idiom idiom, QWidget* parent = nullptr);
     ~EffectEditorViewController() override;
 
     TessaroSegmentedControl* toggleView;

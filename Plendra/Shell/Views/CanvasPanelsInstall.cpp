@@ -389,6 +389,7 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
     embed(canvas.wizardContainer, wizard);
     embed(canvas.sceneEditContainerView,
           EffectEditorViewController::make(EffectEditorModels::shared(),
+                                           ColorMixingViewModel::shared(), presenter,
                                            phone ? Idiom::Phone : Idiom::Tablet));
     bindPanelCallbacks(canvas, engine);
     // The design screen's bottom bar: the fixture groups before the add-effect button.

@@ -7,7 +7,6 @@
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Controls/Views/ColorMixingViewController.h"
-#include "EffectEditors/Views/EffectColorViewController.h"
 #include "Effects/BasicEffect.h"
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
@@ -232,10 +231,6 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             canvas->setPhoneIdiom(phone);
             installCanvasPanels(*canvas, presenter, engine, pm, phone);
             if (phone) linkPhoneSceneBar(*canvas, presenter);
-            // The effect colour editor opens the advanced colour screen by name.
-            for (QWidget* child : canvas->findChildren<QWidget*>())
-                if (auto* colors = dynamic_cast<EffectColorViewController*>(child))
-                    colors->presenter = &presenter;
             *screen = canvas;
             canvas->setUpCanvas();
             return canvas;

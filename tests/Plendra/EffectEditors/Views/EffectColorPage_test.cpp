@@ -13,6 +13,7 @@
 #include "EffectEditors/Views/EffectColorCell.h"
 #include "EffectEditors/Views/EffectColorViewController.h"
 #include "Presentation/Views/PopoverWidget.h"
+#include "Presentation/Views/Presenter.h"
 #include "Store/ColorMixingViewModel.h"
 
 namespace PlendraTest {
@@ -23,7 +24,7 @@ protected:
     void SetUp() override {
         EditorPagesTest::SetUp();
         page = std::make_unique<EffectColorViewController>(
-            EffectColorViewController::Models{*engine, models->colors, mixing});
+            EffectColorViewController::Models{*engine, models->colors, mixing, presenter});
         page->resize(700, 120);
     }
     void TearDown() override {
@@ -36,6 +37,7 @@ protected:
     }
 
     ColorMixingViewModel mixing{pm};
+    Presenter presenter{nullptr, nullptr};
     std::unique_ptr<EffectColorViewController> page;
 };
 
@@ -150,7 +152,11 @@ TEST_F(ColourPage, TheAddCellAddsSelectsAndOpensTheNewStep) {
 TEST_F(ColourPage, TheAdvancedColourNotificationOpensTheColourMixingScreen) {
     open(EffectType::CHASER, {ColorMix::rgb(255, 0, 0), ColorMix::rgb(0, 0, 255)});
     int opened = 0;
-    page->openAdvancedColor = [&] { ++opened; };
+    presenter.addSegue(QString::fromLatin1(EffectColorViewController::advancedColorSegueId),
+                       Presenter::Style::Modal, [&](QWidget*) -> QWidget* {
+                           ++opened;
+                           return nullptr;
+                       });
     page->didSelectItem(0);
     ASSERT_NE(selection(), nullptr);
     QPointer<PopoverWidget> shown = popoverOf(selection());

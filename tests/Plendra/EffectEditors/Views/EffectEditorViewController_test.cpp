@@ -96,8 +96,8 @@ TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
 // once that goes; with no panel left the effects still change, telling no one.
 TEST_F(EditorPanelTest, AChangeOffersTheFavouriteOfTheNewestPanelWhileItLives) {
     auto effect = manager().currentEffect;
-    auto second = std::make_unique<EffectEditorViewController>(
-        EffectEditorViewController::Models{*engine, *editor, *colors, *parameters, *speedTime});
+    auto second = std::make_unique<EffectEditorViewController>(EffectEditorViewController::Models{
+        *engine, *editor, *colors, *parameters, *speedTime, mixing, presenter});
     for (auto* p : {panel.get(), second.get()}) p->favoriteButton->setEnabled(false);
     manager().applyColorMixesToCurrentEffect();
     EXPECT_TRUE(second->favoriteButton->isEnabled());
@@ -112,8 +112,8 @@ TEST_F(EditorPanelTest, AChangeOffersTheFavouriteOfTheNewestPanelWhileItLives) {
 
 TEST_F(EditorPanelTest, ThePhonePanelHoldsThePhonePages) {
     panel.reset();
-    EffectEditorViewController phone({*engine, *editor, *colors, *parameters, *speedTime, nullptr},
-                                     Idiom::Phone);
+    EffectEditorViewController phone(
+        {*engine, *editor, *colors, *parameters, *speedTime, mixing, presenter}, Idiom::Phone);
     EXPECT_NE(dynamic_cast<EffectParameterEditorViewControllerPhone*>(phone.parameterPage),
               nullptr);
     EXPECT_NE(dynamic_cast<EffectSpeedTimeEditorViewControllerPhone*>(phone.speedTimePage),

@@ -10,6 +10,8 @@
 #include "Effects/EffectFactory.h"
 #include "Effects/EffectManager.h"
 #include "Plendra/EffectEditors/EffectEditorsTestSupport.h"
+#include "Presentation/Views/Presenter.h"
+#include "Store/ColorMixingViewModel.h"
 #include "support/QtTestApplication.h"
 
 namespace PlendraTest {
@@ -40,8 +42,8 @@ protected:
         speedTime = std::make_unique<EffectSpeedTimeViewModel>(*engine, pm);
         colors->reloadColorCells();
         speedTime->fill({EffectParameterName::Time, EffectParameterName::Speed});
-        panel = std::make_unique<EffectEditorViewController>(
-            EffectEditorViewController::Models{*engine, *editor, *colors, *parameters, *speedTime});
+        panel = std::make_unique<EffectEditorViewController>(EffectEditorViewController::Models{
+            *engine, *editor, *colors, *parameters, *speedTime, mixing, presenter});
     }
     void TearDown() override {
         panel.reset();
@@ -50,6 +52,8 @@ protected:
     }
 
     TessaroLayer* layer = nullptr;
+    ColorMixingViewModel mixing{pm};
+    Presenter presenter{nullptr, nullptr};
     std::unique_ptr<EffectColorViewModel> colors;
     std::unique_ptr<EffectParameterEditorViewModel> parameters;
     std::unique_ptr<EffectEditorViewModel> editor;
