@@ -10,7 +10,6 @@
 
 #include "Platform/Folders.h"
 #include "Store/SortedQueries.h"
-#include "Store/UndoModel.h"
 
 namespace Plendra {
 
@@ -128,7 +127,7 @@ void ProjectManager::createProject(const std::string& name) {
     project->setDate(now());
     tessaroProjects.push_back(project);
     currentProject = project;
-    UndoModel::shared().projectOpened();
+    m_undoModel.projectOpened();
     if (loadProjectViews) loadProjectViews();
     reloadCurrentAreas();
     saveContext();
@@ -141,7 +140,7 @@ void ProjectManager::openSelectedProject() {
     auto order = projectsInOrder();
     if (projectPosition < 0 || size_t(projectPosition) >= order.size()) return;
     currentProject = order[size_t(projectPosition)];
-    UndoModel::shared().projectOpened();
+    m_undoModel.projectOpened();
     if (loadProjectViews) loadProjectViews();
     reloadCurrentAreas();
     int64_t areas = currentProject ? int64_t(currentProject->areas().size()) : 0;

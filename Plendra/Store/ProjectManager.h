@@ -21,6 +21,7 @@
 #include "Store/SceneLoader.h"
 #include "Store/ScheduledEffect.h"
 #include "Store/StoreEntities.h"
+#include "Store/UndoModel.h"
 
 namespace Plendra {
 
@@ -101,6 +102,9 @@ public:
     const std::string& storePath() const { return m_storePath; }
     // Saves when there are changes; false (reported) when the save failed.
     bool saveContext();
+
+    // The canvas's undo history; opening a project clears it.
+    UndoModel& undoModel() { return m_undoModel; }
 
     // Projects (indexes are places in the project order, newest first).
     std::vector<TessaroProject*> tessaroProjects;
@@ -224,6 +228,7 @@ private:
     std::string m_storePath;
     std::unique_ptr<ObjectContext> m_context;
     StoreRefusal m_refusal;
+    UndoModel m_undoModel;
     ListenerSlot<SceneLoader> m_sceneLoader;
     ListenerSlot<AreaFixtureMover> m_areaFixtureMover;
     ListenerSlot<FixtureViewMaker> m_fixtureViewMaker;

@@ -4,11 +4,6 @@
 
 namespace Plendra {
 
-UndoModel& UndoModel::shared() {
-    static auto* model = new UndoModel();
-    return *model;
-}
-
 FixtureFrames UndoModel::fixtureViewFrames(const std::vector<TessaroFixture*>& fixtures) const {
     FixtureFrames frames;
     for (auto* f : fixtures)

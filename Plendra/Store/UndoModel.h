@@ -32,8 +32,6 @@ public:
         std::function<void()> storeFixturePositions;
     };
 
-    static UndoModel& shared();
-
     Canvas canvas;
     Platform::UndoManager undoManager;
     FixtureFrames originalFrames;

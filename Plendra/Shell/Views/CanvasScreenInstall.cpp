@@ -204,7 +204,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             auto* neighbours = new CanvasNeighbours(engine.fixtureModel);
             auto* canvas = new FixtureArrangerViewController(
                 {engine.fixtureModel, engine.fixtureViewModel, engine.fixturePainter,
-                 UndoModel::shared(), pm, engine.timelineViewModel, engine.timeViewModel,
+                 pm.undoModel(), pm, engine.timelineViewModel, engine.timeViewModel,
                  SceneSettingViewModel::shared(), ColorMixingViewModel::shared(), neighbours},
                 std::move(links));
             neighbours->setParent(canvas);

@@ -148,7 +148,7 @@ void installPatchSegues(Presenter& presenter) {
                         if (std::find(before->begin(), before->end(), v.get()) == before->end())
                             added.push_back(v);
                     if (!added.empty())
-                        UndoModel::shared().registerOneWay([added] {
+                        ProjectManager::shared().undoModel().registerOneWay([added] {
                             auto& engine = EffectEngine::shared();
                             std::vector<TessaroTouchMoveView::Ref> still;
                             for (const auto& w : added)

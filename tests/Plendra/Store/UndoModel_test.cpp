@@ -82,17 +82,17 @@ TEST(UndoModel, MovesUndoAndRedoByFixtureAndReachTheStore) {
     EXPECT_EQ(canvas.frames[a].x, 50);
 }
 
-TEST(UndoModel, OpeningAProjectClearsTheSharedHistory) {
+TEST(UndoModel, OpeningAProjectClearsTheStoresHistory) {
     StoreTest::TempFolder dir;
     ProjectManager pm(dir.file("Tessaro.sqlite"));
     pm.createProject("First");
-    UndoModel::shared().undoManager.registerUndo([] {});
+    pm.undoModel().undoManager.registerUndo([] {});
     pm.createProject("Second");
-    EXPECT_FALSE(UndoModel::shared().undoManager.canUndo());
-    UndoModel::shared().undoManager.registerUndo([] {});
+    EXPECT_FALSE(pm.undoModel().undoManager.canUndo());
+    pm.undoModel().undoManager.registerUndo([] {});
     pm.projectPosition = 1;
     pm.openSelectedProject();
-    EXPECT_FALSE(UndoModel::shared().undoManager.canUndo());
+    EXPECT_FALSE(pm.undoModel().undoManager.canUndo());
 }
 
 }  // namespace
