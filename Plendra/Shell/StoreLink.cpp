@@ -1,6 +1,7 @@
 #include "Shell/StoreLink.h"
 
 #include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
 #include "Writers/ProjectXMLDocuments.h"
 
 namespace Plendra {
@@ -13,7 +14,8 @@ void clearProjectSelection() {
 
 void linkProjectDocuments() {
     // Once for the process, over the shared store.
-    static auto* documents = new ProjectXMLDocuments(ProjectManager::shared());
+    static auto* documents =
+        new ProjectXMLDocuments(ProjectManager::shared(), TessaroFileManager::shared());
     (void)documents;
 }
 

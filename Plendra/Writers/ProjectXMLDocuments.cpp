@@ -8,9 +8,6 @@
 
 namespace Plendra {
 
-ProjectXMLDocuments::ProjectXMLDocuments(ProjectManager& manager)
-    : ProjectXMLDocuments(manager, TessaroFileManager::shared()) {}
-
 ProjectXMLDocuments::ProjectXMLDocuments(ProjectManager& manager,
                                          std::shared_ptr<TessaroFileManager> files)
     : m_manager(manager), m_files(std::move(files)), m_link(manager.attach(*this)) {}

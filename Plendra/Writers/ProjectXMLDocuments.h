@@ -15,7 +15,6 @@ class TessaroFileManager;
 // documents while it exists.
 class ProjectXMLDocuments : public ProjectDocuments {
 public:
-    explicit ProjectXMLDocuments(ProjectManager& manager);
     ProjectXMLDocuments(ProjectManager& manager, std::shared_ptr<TessaroFileManager> files);
 
     std::optional<std::string> generateProjectXML(TessaroProject& project) override;

@@ -94,10 +94,6 @@ std::string ProjectXMLGenerator::areaColorText(int64_t color) {
     return text;
 }
 
-Tarnwick::XmlElement ProjectXMLGenerator::generateProjectXML(TessaroProject& project) {
-    return generateProjectXML(project, ProjectManager::shared());
-}
-
 Tarnwick::XmlElement ProjectXMLGenerator::generateProjectXML(TessaroProject& project,
                                                              ProjectManager& manager) {
     auto root = makeRootElement();

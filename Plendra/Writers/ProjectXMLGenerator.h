@@ -15,7 +15,6 @@ namespace Plendra {
 // the end. Each maker appends its element to the parent it is given.
 class ProjectXMLGenerator {
 public:
-    static Tarnwick::XmlElement generateProjectXML(TessaroProject& project);
     static Tarnwick::XmlElement generateProjectXML(TessaroProject& project,
                                                    ProjectManager& manager);
     // The declaration followed by the document's text.

@@ -111,20 +111,11 @@ pugi::xml_node XMLGenerator::makeChannelElement(pugi::xml_node parent, CHANNEL_T
     return channel;
 }
 
-bool XMLGenerator::customFixtureFileExists(const std::string& type) {
-    return customFixtureFileExists(type, *TessaroFileManager::shared());
-}
-
 bool XMLGenerator::customFixtureFileExists(const std::string& type,
                                            const TessaroFileManager& manager) {
     std::error_code ec;
     return std::filesystem::exists(
         std::filesystem::symlink_status(manager.libraryFilePath(type), ec));
-}
-
-void XMLGenerator::writeCustomFixtureFile(const std::string& text, const std::string& type,
-                                          Completion completion) {
-    writeCustomFixtureFile(text, type, std::move(completion), TessaroFileManager::shared());
 }
 
 void XMLGenerator::writeCustomFixtureFile(const std::string& text, const std::string& type,

@@ -45,12 +45,9 @@ public:
     static pugi::xml_node makeModeElement(pugi::xml_node parent, size_t channelCount);
     static pugi::xml_node makeChannelElement(pugi::xml_node parent, CHANNEL_TYPE type);
 
-    static bool customFixtureFileExists(const std::string& type);
     static bool customFixtureFileExists(const std::string& type, const TessaroFileManager& manager);
     // Hands the text to the encoder for the type's file. A refused request
     // (empty text, a name that would leave the folder) is told at once.
-    static void writeCustomFixtureFile(const std::string& text, const std::string& type,
-                                       Completion completion = {});
     static void writeCustomFixtureFile(const std::string& text, const std::string& type,
                                        Completion completion,
                                        std::shared_ptr<TessaroFileManager> manager);

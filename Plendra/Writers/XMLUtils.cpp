@@ -50,8 +50,6 @@ size_t XMLUtils::retainedPresetCount(const ProjectManager& manager) {
     return ownedPresets(manager).size();
 }
 
-XMLUtils::XMLUtils() : XMLUtils(ProjectManager::shared(), TessaroFileManager::shared()) {}
-
 XMLUtils::XMLUtils(ProjectManager& manager, std::shared_ptr<TessaroFileManager> files)
     : dateProject(currentTime()), m_manager(manager), m_files(std::move(files)) {}
 

@@ -26,7 +26,6 @@ public:
     static constexpr const char* kErrorDuringParsing = "Error during parsing";
     static constexpr const char* kUnknownVersion = "Unknow project XML version";
 
-    XMLUtils();
     XMLUtils(ProjectManager& manager, std::shared_ptr<TessaroFileManager> files);
 
     std::string fileName;
