@@ -24,7 +24,7 @@ public:
         bool labelled;  // negative times get a divider but no label
     };
 
-    explicit TimelineAxisScale(TessaroTimeWindow& window = TessaroTimeWindow::shared());
+    explicit TimelineAxisScale(TessaroTimeWindow& window);
 
     int64_t unit = 1000;
     int64_t fullyVisibleUnit = 1000;

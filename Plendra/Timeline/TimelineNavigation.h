@@ -24,8 +24,7 @@ public:
         double buttonsRight = 0;  // right edge of the buttons area
     };
 
-    explicit TimelineNavigation(TessaroTimeWindow& window = TessaroTimeWindow::shared())
-        : m_window(window) {}
+    explicit TimelineNavigation(TessaroTimeWindow& window) : m_window(window) {}
 
     Geometry geometry;
     double originZeroPosition = 0;  // O

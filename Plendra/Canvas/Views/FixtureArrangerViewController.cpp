@@ -234,7 +234,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     sceneSelectionContainerView = panel(this, "sceneSelectionContainerView");
     tipsContainerView = new PassThroughView(this);
     tipsContainerView->setObjectName(QStringLiteral("tipsContainerView"));
-    tips = new TipsViewController(tipsContainerView);
+    tips = new TipsViewController(TipsViewModel::shared(), tipsContainerView);
     tipsContainerView->hide();  // until the side menu's tips switch shows them
     matrixEffectView = new QLabel(this);
     matrixEffectView->setObjectName(QStringLiteral("matrixEffectView"));

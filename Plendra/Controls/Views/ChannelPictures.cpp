@@ -10,7 +10,7 @@
 #include "Controls/Views/PictureStrokes.h"
 #include "Ground/ColorMix.h"
 #include "Ground/ColorMixChannel.h"
-#include "Store/ColorMixingViewModel.h"
+#include "Ground/ColorTints.h"
 
 namespace Plendra {
 
@@ -24,7 +24,7 @@ QColor fullColour(C channel) {
     ColorMix mix;
     mix.*ColorMixChannels::field(channel) = 255;
     mix.dimmer = 255;
-    const RgbaColor c = mix.uiColor(ColorMixingViewModel::shared());
+    const RgbaColor c = mix.uiColor(ColorTints{});
     auto part = [](double v) { return float(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 1.0)); };
     return QColor::fromRgbF(part(c.red), part(c.green), part(c.blue));
 }

@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
@@ -58,10 +57,7 @@ void EditParameterEffectPopoverViewController::deleteColorAction() {
 
 void EditParameterEffectPopoverViewController::advancedColorSegue() {
     dismissPopover(this);
-    if (postNotification)
-        postNotification(advancedColorSegueNotification);
-    else
-        NotificationHelper::shared().post(advancedColorSegueNotification);
+    if (postNotification) postNotification(advancedColorSegueNotification);
 }
 
 }  // namespace Plendra

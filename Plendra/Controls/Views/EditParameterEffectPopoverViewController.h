@@ -27,7 +27,7 @@ public:
     bool isDeleteButtonHidden = true;
     std::function<void(int)> popoverValueChanged;
     SelectColorDelegate* selectColorDelegate = nullptr;
-    // The shared notification helper when absent.
+    // Where the advanced colour request goes; without one the button only closes.
     std::function<void(const char*)> postNotification;
 
     TessaroSliderView* sliderView;

@@ -17,15 +17,17 @@
 namespace Plendra {
 
 SelectColorViewController::SelectColorViewController(QWidget* anchorView, QPointF sourcePoint,
-                                                     ColorMixingViewModel* model)
+                                                     ColorMixingViewModel& model,
+                                                     NotificationHelper& notifications)
     : QWidget(anchorView),
-      m_model(model ? *model : ColorMixingViewModel::shared()),
+      m_model(model),
+      m_notifications(notifications),
       m_anchor(anchorView),
       m_source(sourcePoint),
       m_box(new QWidget(this)),
       m_grey(new QWidget(m_box)),
       m_arrow(new QWidget(m_box)),
-      m_slider(new TessaroCrossColorSlider(m_grey, &m_model)),
+      m_slider(new TessaroCrossColorSlider(m_model, m_grey)),
       m_delete(new TessaroButton(m_grey)),
       m_mix(new TessaroButton(m_grey)) {
     if (anchorView) setGeometry(anchorView->rect());
@@ -116,7 +118,7 @@ void SelectColorViewController::deleteColorAction() {
 void SelectColorViewController::advancedColorSegue() {
     dismissPopover(this);
     emit advancedColorSegueNotification();
-    NotificationHelper::shared().post(NotificationHelper::advancedColorSegueNotification);
+    m_notifications.post(NotificationHelper::advancedColorSegueNotification);
 }
 
 void SelectColorViewController::mousePressEvent(QMouseEvent* e) {

@@ -9,6 +9,7 @@
 namespace Plendra {
 
 class ColorMixingViewModel;
+class NotificationHelper;
 class SelectColorDelegate;
 class TessaroButton;
 class TessaroCrossColorSlider;
@@ -21,8 +22,9 @@ class TessaroCrossColorSlider;
 class SelectColorViewController : public QWidget {
     Q_OBJECT
 public:
-    SelectColorViewController(QWidget* anchorView, QPointF sourcePoint,
-                              ColorMixingViewModel* model = nullptr);
+    // The advanced colour request is posted on `notifications`.
+    SelectColorViewController(QWidget* anchorView, QPointF sourcePoint, ColorMixingViewModel& model,
+                              NotificationHelper& notifications);
 
     SelectColorDelegate* selectColorDelegate = nullptr;
     ColorMix colorMix = initialColorMix();
@@ -58,6 +60,7 @@ private:
     void closeSelection();
 
     ColorMixingViewModel& m_model;
+    NotificationHelper& m_notifications;
     QPointer<QWidget> m_anchor;
     QPointF m_source;
     QWidget* m_box;

@@ -14,8 +14,8 @@ QRectF qt(const CanvasRect& r) { return {r.x, r.y, r.width, r.height}; }
 CanvasPoint at(QMouseEvent* e) { return {e->position().x(), e->position().y()}; }
 }  // namespace
 
-TessaroCrossColorSlider::TessaroCrossColorSlider(QWidget* parent, ColorMixingViewModel* model)
-    : QWidget(parent), m_model(model ? *model : ColorMixingViewModel::shared()) {
+TessaroCrossColorSlider::TessaroCrossColorSlider(ColorMixingViewModel& model, QWidget* parent)
+    : QWidget(parent), m_model(model) {
     m_model.didChange = [this](const ColorMix& mix) {
         update();
         emit crossColorSliderDidChange(mix);

@@ -14,8 +14,7 @@ class TessaroCrossColorSlider : public QWidget {
     Q_PROPERTY(double trackWidth READ trackWidth WRITE setTrackWidth)
     Q_PROPERTY(double thumbSize READ thumbSize WRITE setThumbSize)
 public:
-    explicit TessaroCrossColorSlider(QWidget* parent = nullptr,
-                                     ColorMixingViewModel* model = nullptr);
+    explicit TessaroCrossColorSlider(ColorMixingViewModel& model, QWidget* parent = nullptr);
 
     CrossColorSliderModel& model() { return m_model; }
     double trackWidth() const { return m_model.trackWidth; }

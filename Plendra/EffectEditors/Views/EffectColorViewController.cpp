@@ -88,8 +88,8 @@ EffectColorViewController::EffectColorViewController(Models models, Idiom idiom,
     m_models.mixing.updateCurrentEffectColor = [self] {
         if (self) self->applyToSelected(self->m_models.mixing.currentColorMix);
     };
-    m_advancedObservation = NotificationHelper::shared().observe(
-        NotificationHelper::advancedColorSegueNotification, [self] {
+    m_advancedObservation =
+        m_models.notifications.observe(NotificationHelper::advancedColorSegueNotification, [self] {
             if (self) self->advancedColorSegue();
         });
     reloadData();
@@ -221,7 +221,8 @@ QWidget* EffectColorViewController::performSegue(const char* id) {
     if (presentedPopover) dismissPopover(presentedPopover);
     const QPoint at(0, 0);
     if (std::strcmp(id, selectColorSegue) == 0) {
-        auto* popover = new SelectColorViewController(this, anchorPopover->pos(), &m_models.mixing);
+        auto* popover = new SelectColorViewController(this, anchorPopover->pos(), m_models.mixing,
+                                                      m_models.notifications);
         prepareSelectColor(*popover);
         presentPopover(popover, anchorPopover, at);
         popover->viewDidLoad();
@@ -265,6 +266,9 @@ void EffectColorViewController::prepareSingleChannelSlider(
         if (self) self->popoverValueChanged(value);
     };
     destination.hideButtons = false;
+    destination.postNotification = [&notifications = m_models.notifications](const char* name) {
+        notifications.post(name);
+    };
     const auto kind =
         SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(m_models.engine.fixtureModel);
     destination.value = int(std::trunc(channelValue(mix, kind) / 255 * 100));
@@ -281,8 +285,8 @@ void EffectColorViewController::prepareMultipleChannelTypePopUp(
     destination.anchorView = this;
     destination.sourcePoint = anchorPopover->pos();
     destination.isDeleteButtonHidden = stepCount() < 2;
-    destination.postNotification = [](const char* name) {
-        NotificationHelper::shared().post(name);
+    destination.postNotification = [&notifications = m_models.notifications](const char* name) {
+        notifications.post(name);
     };
 }
 

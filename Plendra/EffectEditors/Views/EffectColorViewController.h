@@ -41,6 +41,8 @@ public:
         ColorMixingViewModel& mixing;
         // Where "AdvancedColorSegue" is performed.
         Presenter& presenter;
+        // Where the popovers' advanced colour request is posted and heard.
+        NotificationHelper& notifications;
     };
 
     explicit EffectColorViewController(Models models, Idiom idiom = Idiom::Tablet,

@@ -61,7 +61,8 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
 
     const bool phone = idiom == Idiom::Phone;
     colorPage = new EffectColorViewController(
-        {models.engine, models.colors, models.mixing, models.presenter}, idiom);
+        {models.engine, models.colors, models.mixing, models.presenter, models.notifications},
+        idiom);
     parameterPage =
         phone ? new EffectParameterEditorViewControllerPhone(models.engine, models.parameters)
               : new EffectParameterEditorViewController(models.engine, models.parameters);
@@ -98,11 +99,13 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
 
 EffectEditorViewController* EffectEditorViewController::make(EffectEditorModels& models,
                                                              ColorMixingViewModel& mixing,
-                                                             Presenter& presenter, Idiom idiom,
-                                                             QWidget* parent) {
-    return new EffectEditorViewController({models.engine, models.editor, models.colors,
-                                           models.parameters, models.speedTime, mixing, presenter},
-                                          idiom, parent);
+                                                             Presenter& presenter,
+                                                             NotificationHelper& notifications,
+                                                             Idiom idiom, QWidget* parent) {
+    return new EffectEditorViewController(
+        {models.engine, models.editor, models.colors, models.parameters, models.speedTime, mixing,
+         presenter, notifications},
+        idiom, parent);
 }
 
 EffectEditorViewController::~EffectEditorViewController() {

@@ -12,6 +12,7 @@ namespace Plendra {
 
 class ColorMixingViewModel;
 class Presenter;
+class NotificationHelper;
 class EffectColorViewController;
 class EffectColorViewModel;
 class EffectEditorModels;
@@ -38,6 +39,7 @@ public:
         ColorMixingViewModel& mixing;
         // Where the colour page opens the advanced colour screen.
         Presenter& presenter;
+        NotificationHelper& notifications;
     };
 
     explicit EffectEditorViewController(Models models, Idiom idiom = Idiom::Tablet,
@@ -45,7 +47,8 @@ public:
     // The panel over the process-wide editor models.
     static EffectEditorViewController* make(EffectEditorModels& models,
                                             ColorMixingViewModel& mixing, Presenter& presenter,
-                                            Idiom idiom, QWidget* parent = nullptr);
+                                            NotificationHelper& notifications, Idiom idiom,
+                                            QWidget* parent = nullptr);
     ~EffectEditorViewController() override;
 
     TessaroSegmentedControl* toggleView;

@@ -64,7 +64,7 @@ TipSize measured(const QString& text, const QFont& font, double width) {
 
 }  // namespace
 
-TipsView::TipsView(QWidget* parent, TipsViewModel& manager)
+TipsView::TipsView(TipsViewModel& manager, QWidget* parent)
     : QWidget(parent),
       m_manager(manager),
       m_arrow(new TipArrow(this, *this)),

@@ -18,7 +18,7 @@ namespace Plendra {
 class TipsView : public QWidget, public TipHandle {
     Q_OBJECT
 public:
-    explicit TipsView(QWidget* parent = nullptr, TipsViewModel& manager = TipsViewModel::shared());
+    explicit TipsView(TipsViewModel& manager, QWidget* parent = nullptr);
 
     QImage imageReduce, imageExpanded;
     QColor imagetint = Qt::white;

@@ -2,7 +2,7 @@
 
 namespace Plendra {
 
-TipsViewController::TipsViewController(QWidget* parent, TipsViewModel& model)
+TipsViewController::TipsViewController(TipsViewModel& model, QWidget* parent)
     : PassThroughView(parent), m_model(model) {
     setObjectName(QStringLiteral("TipsViewController"));
     using D = TipArrowDirection;
@@ -54,7 +54,7 @@ TipsViewController::~TipsViewController() {
 
 TipsView* TipsViewController::tip(const char* name, const char* title, const char* text,
                                   TipArrowDirection arrow) {
-    auto* t = new TipsView(this, m_model);
+    auto* t = new TipsView(m_model, this);
     t->setObjectName(QString::fromLatin1(name));
     t->title = title;
     t->text = text;

@@ -15,8 +15,7 @@ namespace Plendra {
 class TipsViewController : public PassThroughView {
     Q_OBJECT
 public:
-    explicit TipsViewController(QWidget* parent = nullptr,
-                                TipsViewModel& model = TipsViewModel::shared());
+    explicit TipsViewController(TipsViewModel& model, QWidget* parent = nullptr);
     ~TipsViewController() override;
 
     TipsView *mainMenuTip, *fixtureSelectionTip, *fixAlignmentTip, *areaTabsTip, *addFixtureTip,

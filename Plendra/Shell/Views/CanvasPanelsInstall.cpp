@@ -13,6 +13,7 @@
 #include "Canvas/FixtureViewEngineLinks.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Canvas/Views/PhoneListButton.h"
+#include "Controls/NotificationHelper.h"
 #include "EffectEditors/EffectEditorModels.h"
 #include "EffectEditors/Views/EffectEditorViewController.h"
 #include "Effects/EffectEngine.h"
@@ -52,6 +53,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroLayer.h"
+#include "Timeline/TessaroTimeWindow.h"
 #include "Timeline/Views/TimelineScreen.h"
 
 namespace Plendra {
@@ -380,7 +382,8 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
         embed(canvas.areaContainerView, makeAreaList(canvas, pm, false));
         embed(canvas.layerContainerView, makeLayerList(canvas, engine, pm, false));
     }
-    auto* timeline = new TimelineScreen(engine.timelineViewModel, engine.timeViewModel);
+    auto* timeline = new TimelineScreen(engine.timelineViewModel, engine.timeViewModel,
+                                        TessaroTimeWindow::shared());
     timeline->phone = phone;
     embed(canvas.timelineContainerView, timeline);
     QWidget* wizard = phone
@@ -388,9 +391,9 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
                           : new WizardScreen(WizardViewModel::shared());
     embed(canvas.wizardContainer, wizard);
     embed(canvas.sceneEditContainerView,
-          EffectEditorViewController::make(EffectEditorModels::shared(),
-                                           ColorMixingViewModel::shared(), presenter,
-                                           phone ? Idiom::Phone : Idiom::Tablet));
+          EffectEditorViewController::make(
+              EffectEditorModels::shared(), ColorMixingViewModel::shared(), presenter,
+              NotificationHelper::shared(), phone ? Idiom::Phone : Idiom::Tablet));
     bindPanelCallbacks(canvas, engine);
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))

@@ -5,6 +5,7 @@
 
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Canvas/Views/PhoneListButton.h"
+#include "Controls/NotificationHelper.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/SelectColorViewController.h"
@@ -77,13 +78,19 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
                 auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
                 if (!sender) return nullptr;
                 const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
-                auto* picker =
-                    new SelectColorViewController(sender, at, &ColorMixingViewModel::shared());
+                auto* picker = new SelectColorViewController(
+                    sender, at, ColorMixingViewModel::shared(), NotificationHelper::shared());
                 picker->setGeometry(sender->rect());
                 return picker;
             });
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
-            [](QWidget*) -> QWidget* { return new EditParameterEffectPopoverViewController; });
+            [](QWidget*) -> QWidget* {
+                auto* slider = new EditParameterEffectPopoverViewController;
+                slider->postNotification = [](const char* name) {
+                    NotificationHelper::shared().post(name);
+                };
+                return slider;
+            });
     addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
             [phone](QWidget* sender) -> QWidget* {
                 auto& model = EffectEditorModels::shared().selection;

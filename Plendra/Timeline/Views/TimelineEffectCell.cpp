@@ -31,7 +31,7 @@ void setAlpha(QWidget* w, double alpha) {
 }
 }  // namespace
 
-TimelineEffectCell::TimelineEffectCell(QWidget* parent, TessaroTimeWindow& window)
+TimelineEffectCell::TimelineEffectCell(TessaroTimeWindow& window, QWidget* parent)
     : QWidget(parent), m_window(window) {
     setFixedHeight(56);
     auto* layout = new QHBoxLayout(this);

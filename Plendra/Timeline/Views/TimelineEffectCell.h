@@ -31,8 +31,7 @@ class TimelineEffectCell : public QWidget {
 public:
     static constexpr double dayMillis = 86'400'000;
 
-    explicit TimelineEffectCell(QWidget* parent = nullptr,
-                                TessaroTimeWindow& window = TessaroTimeWindow::shared());
+    explicit TimelineEffectCell(TessaroTimeWindow& window, QWidget* parent = nullptr);
     ~TimelineEffectCell() override;
 
     TessaroGradientView* gradientView;

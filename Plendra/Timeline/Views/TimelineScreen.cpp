@@ -120,8 +120,8 @@ void TimelineEditorTimeView::timeFieldTapped(size_t row, TimeProperty field) {
     m_popover->showAt(b->mapToGlobal(QPoint(b->width(), b->height() / 2)));
 }
 
-TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock, QWidget* parent,
-                               TessaroTimeWindow& window)
+TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock,
+                               TessaroTimeWindow& window, QWidget* parent)
     : QWidget(parent),
       editorModel(timeline),
       navigation(window),
@@ -248,7 +248,7 @@ void TimelineScreen::reloadRows() {
 
 void TimelineScreen::configure(int row) {
     const auto& vm = m_timeline.timelineCellVMs[size_t(row)];
-    auto* cell = new TimelineEffectCell(nullptr, m_window);
+    auto* cell = new TimelineEffectCell(m_window);
     cell->delegate = this;
     cell->tag = row;
     cell->nameEffectLabel->setText(QString::fromStdString(vm.name));

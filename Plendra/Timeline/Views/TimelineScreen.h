@@ -67,8 +67,8 @@ private:
 class TimelineScreen : public QWidget, public TimelineEffectCellDelegate {
     Q_OBJECT
 public:
-    TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock, QWidget* parent = nullptr,
-                   TessaroTimeWindow& window = TessaroTimeWindow::shared());
+    TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock, TessaroTimeWindow& window,
+                   QWidget* parent = nullptr);
     ~TimelineScreen() override;
 
     QTableView* timelineTableView;

@@ -139,6 +139,7 @@ struct Popover : ::testing::Test, AppFirst {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     ColorMixingViewModel model{pm};
+    NotificationHelper notifications;
     QWidget presenter;
     Recorder recorder;
     void SetUp() override {
@@ -146,7 +147,7 @@ struct Popover : ::testing::Test, AppFirst {
         presenter.show();
     }
     SelectColorViewController* open(QPointF at) {
-        auto* popover = new SelectColorViewController(&presenter, at, &model);
+        auto* popover = new SelectColorViewController(&presenter, at, model, notifications);
         popover->selectColorDelegate = &recorder;
         popover->viewDidLoad();
         popover->show();
@@ -219,7 +220,7 @@ TEST_F(Popover, CrossSliderColoursReachTheDelegate) {
 // Shown through the shell's popover the box is the content, and a click
 // outside the popover closes the selection as the clear area does.
 TEST_F(Popover, InTheShellsPopoverTheBoxIsTheContent) {
-    auto* p = new SelectColorViewController(&presenter, {200, 400}, &model);
+    auto* p = new SelectColorViewController(&presenter, {200, 400}, model, notifications);
     p->selectColorDelegate = &recorder;
     QPointer<PopoverWidget> shown = presentPopover(p, &presenter, {200, 400});
     p->viewDidLoad();
@@ -232,10 +233,10 @@ TEST_F(Popover, InTheShellsPopoverTheBoxIsTheContent) {
 
     // Delete and the advanced button shut the popover without closing the selection.
     int advanced = 0;
-    auto heard = NotificationHelper::shared().observe(
-        NotificationHelper::advancedColorSegueNotification, [&] { ++advanced; });
+    auto heard = notifications.observe(NotificationHelper::advancedColorSegueNotification,
+                                       [&] { ++advanced; });
     for (bool remove : {true, false}) {
-        auto* q = new SelectColorViewController(&presenter, {200, 400}, &model);
+        auto* q = new SelectColorViewController(&presenter, {200, 400}, model, notifications);
         q->selectColorDelegate = &recorder;
         QPointer<PopoverWidget> popover = presentPopover(q, &presenter, {200, 400});
         q->viewDidLoad();

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "../../Store/StoreTestSupport.h"
+#include "Controls/NotificationHelper.h"
 #include "Controls/Views/ColorMixingViewController.h"
 #include "Controls/Views/SelectColorViewController.h"
 #include "ControlsViewsApp.h"
@@ -66,6 +67,7 @@ TEST(ColourScreenshotChild, Shoot) {
     mixing.currentColorMix = ColorMix::rgb(200, 40, 0);
     mixing.currentColorMix.warmWhite = 20;
     ColorMixingViewModel picking(pm);
+    NotificationHelper notifications;
 
     QWidget window;
     window.resize(1000, 900);
@@ -78,7 +80,8 @@ TEST(ColourScreenshotChild, Shoot) {
     row->addWidget(presenter);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto* popover = new SelectColorViewController(presenter, QPointF(150, 500), &picking);
+    auto* popover =
+        new SelectColorViewController(presenter, QPointF(150, 500), picking, notifications);
     popover->colorMix = ColorMix::rgb(255, 0, 255);
     popover->viewDidLoad();
     popover->show();

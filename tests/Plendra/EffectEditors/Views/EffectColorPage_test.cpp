@@ -23,8 +23,8 @@ class ColourPage : public EditorPagesTest {
 protected:
     void SetUp() override {
         EditorPagesTest::SetUp();
-        page = std::make_unique<EffectColorViewController>(
-            EffectColorViewController::Models{*engine, models->colors, mixing, presenter});
+        page = std::make_unique<EffectColorViewController>(EffectColorViewController::Models{
+            *engine, models->colors, mixing, presenter, notifications});
         page->resize(700, 120);
     }
     void TearDown() override {
@@ -38,6 +38,7 @@ protected:
 
     ColorMixingViewModel mixing{pm};
     Presenter presenter{nullptr, nullptr};
+    NotificationHelper notifications;
     std::unique_ptr<EffectColorViewController> page;
 };
 
@@ -167,12 +168,10 @@ TEST_F(ColourPage, TheAdvancedColourNotificationOpensTheColourMixingScreen) {
     ASSERT_NE(shown, nullptr);
     EXPECT_FALSE(shown->isVisible());
     // Any popover's advanced button is heard; a page that is gone hears nothing.
-    NotificationHelper::shared().post(NotificationHelper::advancedColorSegueNotification);
+    notifications.post(NotificationHelper::advancedColorSegueNotification);
     EXPECT_EQ(opened, 2);
     page.reset();
-    EXPECT_EQ(NotificationHelper::shared().observerCount(
-                  NotificationHelper::advancedColorSegueNotification),
-              0u);
+    EXPECT_EQ(notifications.observerCount(NotificationHelper::advancedColorSegueNotification), 0u);
 }
 
 }  // namespace

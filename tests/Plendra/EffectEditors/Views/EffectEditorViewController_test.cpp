@@ -97,7 +97,7 @@ TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
 TEST_F(EditorPanelTest, AChangeOffersTheFavouriteOfTheNewestPanelWhileItLives) {
     auto effect = manager().currentEffect;
     auto second = std::make_unique<EffectEditorViewController>(EffectEditorViewController::Models{
-        *engine, *editor, *colors, *parameters, *speedTime, mixing, presenter});
+        *engine, *editor, *colors, *parameters, *speedTime, mixing, presenter, notifications});
     for (auto* p : {panel.get(), second.get()}) p->favoriteButton->setEnabled(false);
     manager().applyColorMixesToCurrentEffect();
     EXPECT_TRUE(second->favoriteButton->isEnabled());
@@ -113,7 +113,8 @@ TEST_F(EditorPanelTest, AChangeOffersTheFavouriteOfTheNewestPanelWhileItLives) {
 TEST_F(EditorPanelTest, ThePhonePanelHoldsThePhonePages) {
     panel.reset();
     EffectEditorViewController phone(
-        {*engine, *editor, *colors, *parameters, *speedTime, mixing, presenter}, Idiom::Phone);
+        {*engine, *editor, *colors, *parameters, *speedTime, mixing, presenter, notifications},
+        Idiom::Phone);
     EXPECT_NE(dynamic_cast<EffectParameterEditorViewControllerPhone*>(phone.parameterPage),
               nullptr);
     EXPECT_NE(dynamic_cast<EffectSpeedTimeEditorViewControllerPhone*>(phone.speedTimePage),

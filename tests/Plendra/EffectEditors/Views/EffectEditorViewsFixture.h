@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Controls/NotificationHelper.h"
 #include "EffectEditors/EffectColorViewModel.h"
 #include "EffectEditors/EffectEditorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
@@ -43,7 +44,7 @@ protected:
         colors->reloadColorCells();
         speedTime->fill({EffectParameterName::Time, EffectParameterName::Speed});
         panel = std::make_unique<EffectEditorViewController>(EffectEditorViewController::Models{
-            *engine, *editor, *colors, *parameters, *speedTime, mixing, presenter});
+            *engine, *editor, *colors, *parameters, *speedTime, mixing, presenter, notifications});
     }
     void TearDown() override {
         panel.reset();
@@ -58,6 +59,7 @@ protected:
     std::unique_ptr<EffectParameterEditorViewModel> parameters;
     std::unique_ptr<EffectEditorViewModel> editor;
     std::unique_ptr<EffectSpeedTimeViewModel> speedTime;
+    NotificationHelper notifications;
     std::unique_ptr<EffectEditorViewController> panel;
 };
 

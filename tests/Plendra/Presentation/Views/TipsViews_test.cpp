@@ -17,7 +17,7 @@ struct Overlay {
     TipsViewController* tips;
     Overlay() {
         window.resize(1280, 800);
-        tips = new TipsViewController(&window, model);
+        tips = new TipsViewController(model, &window);
         tips->setGeometry(0, 0, 1280, 800);
         window.show();
     }
@@ -80,7 +80,7 @@ TEST(TipsViews, EachScreenShowsItsGroup) {
     // Touches beside the tips reach what lies below.
     EXPECT_FALSE(o.tips->claims(QPoint(640, 300)));
 
-    TipsView loose;
+    TipsView loose(o.model);
     loose.setArrowDirectionInteger(7);
     EXPECT_EQ(loose.arrowDirection, TipArrowDirection::Up);
     loose.setArrowDirectionInteger(3);

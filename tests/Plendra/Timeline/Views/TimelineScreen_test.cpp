@@ -40,7 +40,7 @@ protected:
             layer->setName("layer " + std::to_string(i));
             pm.currentLayers.push_back(layer);
         }
-        screen = std::make_unique<TimelineScreen>(timeline, clock, nullptr, window);
+        screen = std::make_unique<TimelineScreen>(timeline, clock, window);
         timeline.reloadTimeline();
         screen->resize(1200, 500);
         screen->show();
