@@ -16,7 +16,8 @@ namespace Plendra {
 using Wayfernlink::WayfernManager;
 using Wayfernlink::WayfernUserDefaultsManager;
 
-void installCloudProjects(TessaroWayfernProjectManager& cloud, ProjectManager& projects) {
+void installCloudProjects(TessaroWayfernProjectManager& cloud, ProjectManager& projects,
+                          std::shared_ptr<TessaroFileManager> files) {
     auto& c = cloud.cloud;
     c.accessToken = [] { return WayfernUserDefaultsManager().getAccessToken(); };
     c.accountId = [] {
@@ -48,12 +49,11 @@ void installCloudProjects(TessaroWayfernProjectManager& cloud, ProjectManager& p
         return std::optional<std::string>(
             ProjectXMLGenerator::generateProjectText(project, projects));
     };
-    cloud.documents.parseProject = [&projects](const std::string& xml, double date,
-                                               const std::string& name, const std::string& uid,
-                                               auto done) {
+    cloud.documents.parseProject = [&projects, files](const std::string& xml, double date,
+                                                      const std::string& name,
+                                                      const std::string& uid, auto done) {
         // The reader keeps itself alive while it parses.
-        std::make_shared<XMLUtils>(projects, TessaroFileManager::shared())
-            ->parseProject(xml, date, name, uid, done);
+        std::make_shared<XMLUtils>(projects, files)->parseProject(xml, date, name, uid, done);
     };
     cloud.cloudOrigin = Wayfernlink::Endpoints::shared().apiServer();
     cloud.linksFile =

@@ -234,9 +234,10 @@ void ProjectViewController::installHandlers() {
     };
 }
 
-void ProjectViewController::loadEffectPresets(const QString& file) {
+void ProjectViewController::loadEffectPresets(const QString& file,
+                                              std::shared_ptr<TessaroFileManager> files) {
     if (!m_projects.tessaroPreProgrammedLayers.empty() || !QFileInfo(file).isFile()) return;
-    std::make_shared<XMLUtils>(m_projects, TessaroFileManager::shared())
+    std::make_shared<XMLUtils>(m_projects, std::move(files))
         ->parseEffectsFile(std::make_shared<Tarnwick::File>(file.toStdString()));
 }
 

@@ -25,6 +25,7 @@ class LightUpFixtureModel;
 class Presenter;
 class ProjectCell;
 class ProjectListModel;
+class TessaroFileManager;
 
 // The project list: every stored project as a card, newest first; adds and
 // opens projects, opens a card's options, and keeps the list in step with the
@@ -79,7 +80,7 @@ public:
 
     void reloadData();
     // The app's effect presets, read once when the preset list is still empty.
-    void loadEffectPresets(const QString& file);
+    void loadEffectPresets(const QString& file, std::shared_ptr<TessaroFileManager> files);
     // The local-network alert, only when the library finds no local network; asked
     // once the library has started, not while the screen is being made.
     void checkLocalNetwork() { m_list.checkLocalNetwork(); }

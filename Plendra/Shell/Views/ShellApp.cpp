@@ -62,7 +62,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
     Wayfernlink::WayfernManager::urlOpener = [](const std::string& url) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
     };
-    installCloudProjects(TessaroWayfernProjectManager::shared(), m_assembly->store());
+    installCloudProjects(TessaroWayfernProjectManager::shared(), m_assembly->store(),
+                         m_assembly->files());
     // A store file that is refused ends the app at start, told in a window of its own:
     // no screen is built over a store that is not there.
     if (!m_assembly->store().openStore()) return;
@@ -104,7 +105,8 @@ void ShellApp::linkProjectList() {
     auto* list = qobject_cast<ProjectViewController*>(m_window->projectList());
     if (!list) return;
     list->presenter = m_window->presenter();
-    list->loadEffectPresets(m_resources + QStringLiteral("/tessaro_effects.xml"));
+    list->loadEffectPresets(m_resources + QStringLiteral("/tessaro_effects.xml"),
+                            m_assembly->files());
     list->openLeftMenu = [this] { m_window->container()->toggleMenu(); };
     if (QScreen* screen = QGuiApplication::primaryScreen()) list->screenSize = screen->size();
 }

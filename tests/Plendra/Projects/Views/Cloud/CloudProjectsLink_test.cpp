@@ -6,6 +6,7 @@
 #include "../../../Store/StoreTestSupport.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroArea.h"
+#include "Store/TessaroFileManager.h"
 #include "Wayfernlink/WayfernUserDefaultsManager.h"
 #include "Writers/ProjectXMLDocuments.h"
 #include "Writers/XMLUtils.h"
@@ -19,6 +20,8 @@ namespace {
 class CloudProjectsLink : public WayfernTest {
 protected:
     StoreTest::TempFolder dir;
+    std::shared_ptr<TessaroFileManager> fixtureFiles =
+        std::make_shared<TessaroFileManager>(dir.path.string(), dir.path.string());
 
     void SetUp() override {
         WayfernTest::SetUp();
@@ -44,9 +47,9 @@ protected:
 
 TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
     ProjectManager first(dir.file("first.sqlite"));
-    ProjectXMLDocuments firstDocuments{first};
+    ProjectXMLDocuments firstDocuments{first, fixtureFiles};
     TessaroWayfernProjectManager firstCloud(first);
-    installCloudProjects(firstCloud, first);
+    installCloudProjects(firstCloud, first, fixtureFiles);
     EXPECT_EQ(firstCloud.cloudOrigin, cloud().server.base());
     firstCloud.log = [](const std::string&) {};
     first.createProject("Hall");
@@ -66,9 +69,9 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
     EXPECT_EQ(requests.back()["json"]["type"], "tessaro_project");
 
     ProjectManager second(dir.file("second.sqlite"));
-    ProjectXMLDocuments secondDocuments{second};
+    ProjectXMLDocuments secondDocuments{second, fixtureFiles};
     TessaroWayfernProjectManager secondCloud(second);
-    installCloudProjects(secondCloud, second);
+    installCloudProjects(secondCloud, second, fixtureFiles);
     secondCloud.log = [](const std::string&) {};
     std::vector<bool> reloads;
     secondCloud.reloadProjectList = [&](bool c) { reloads.push_back(c); };
@@ -93,9 +96,9 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
 // and a project changed here after its cloud copy survives the copy's deletion.
 TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
     ProjectManager store(dir.file("store.sqlite"));
-    ProjectXMLDocuments storeDocuments{store};
+    ProjectXMLDocuments storeDocuments{store, fixtureFiles};
     TessaroWayfernProjectManager sync(store);
-    installCloudProjects(sync, store);
+    installCloudProjects(sync, store, fixtureFiles);
     sync.log = [](const std::string&) {};
     std::vector<bool> reloads;
     sync.reloadProjectList = [&](bool c) { reloads.push_back(c); };
