@@ -48,6 +48,7 @@ public:
     }
     ProjectManager& projectManager() const { return m_projectManager; }
     FixtureModel& fixtureModel() const { return m_fixtureModel; }
+    FixturePainter& fixturePainter() const { return m_fixturePainter; }
 
     // Screen flags; the effects read the first four from their own threads.
     std::atomic<bool> editMode{false};

@@ -114,12 +114,12 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
       m_shared(shared),
       m_links(std::move(links)) {
     setObjectName(QStringLiteral("FixtureArrangerViewController"));
-    canvas = new FixtureArrangerCanvas(shared.model, shared.painter, this,
-                                       &shared.viewModel.gridSnapView);
+    canvas =
+        new FixtureArrangerCanvas(fixtureModel(), painter(), this, &shared.viewModel.gridSnapView);
     canvas->setObjectName(QStringLiteral("paintedFixturesView"));
     canvas->visibleRect = [this] { return visibleCanvasRect(); };
     commands = std::make_unique<FixtureArrangerCommands>(
-        shared.model, shared.viewModel, canvas->zoom, canvas->warp, shared.painter, shared.undo);
+        fixtureModel(), shared.viewModel, canvas->zoom, canvas->warp, painter(), shared.undo);
     commands->updateMatrixImageForZoom = [this] {
         if (m_links.updateMatrixImageForZoom) m_links.updateMatrixImageForZoom(canvas->zoom);
     };
@@ -280,7 +280,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     auto afterHistory = [this] {
         if (canvas->touch.selectionChanged)
             canvas->touch.selectionChanged(
-                !FixtureValuesHelper::selectedFixtureViews(m_shared.model).empty());
+                !FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty());
     };
     connect(undoButton, &QToolButton::clicked, this, [this, afterHistory] {
         commands->undo();
@@ -374,18 +374,18 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
     vm.drawLine = nullptr;
     // The zoom is the canvas's own.
     m_zoomLink.reset();
-    m_shared.model.updateMode = nullptr;
+    fixtureModel().updateMode = nullptr;
     m_shared.undo.canvas = {};
-    m_shared.projectManager.loadProjectViews = nullptr;
-    m_shared.projectManager.editedAreaName = nullptr;
-    m_shared.projectManager.updateArea = nullptr;
+    projects().loadProjectViews = nullptr;
+    projects().editedAreaName = nullptr;
+    projects().updateArea = nullptr;
 }
 
 void FixtureArrangerViewController::closeWizard() { m_shared.viewModel.closeWizardScreen(); }
 
 void FixtureArrangerViewController::openProjectWithOrbuid(const std::string& cloudId) {
     commands->resetZoom();
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     const auto projects = pm.projectsInOrder();
     for (size_t i = 0; i < projects.size(); ++i)
         if (projects[i]->orbuid() == cloudId) {
@@ -396,7 +396,7 @@ void FixtureArrangerViewController::openProjectWithOrbuid(const std::string& clo
 }
 
 void FixtureArrangerViewController::setUpCanvas() {
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     FixtureViewModel& vm = m_shared.viewModel;
     pm.makeRGBChannels();
     vm.fixtureFrame = {0, 0, double(width()), double(height())};
@@ -422,7 +422,7 @@ void FixtureArrangerViewController::setUpCanvas() {
 FixtureFrames FixtureArrangerViewController::framesOf(
     const CanvasTouchController::Frames& frames) const {
     FixtureFrames out;
-    const auto& entries = m_shared.model.fixturesDictionary;
+    const auto& entries = fixtureModel().fixturesDictionary;
     for (size_t i = 0; i < entries.size() && i < frames.size(); ++i)
         if (auto* f = FixtureViewModel::storedFixtureOf(entries[i].storedFixture))
             out.push_back({f, {frames[i].x, frames[i].y, frames[i].width, frames[i].height}});
@@ -431,7 +431,7 @@ FixtureFrames FixtureArrangerViewController::framesOf(
 
 void FixtureArrangerViewController::bindViewModelCallbacks() {
     FixtureViewModel& vm = m_shared.viewModel;
-    FixtureModel& model = m_shared.model;
+    FixtureModel& model = fixtureModel();
     // Made in place: a registration does not move.
     m_zoomLink.reset(new ListenerSlot<ZoomViewModel>::Registration(vm.attach(canvas->zoom)));
     commands->bindUndo();
@@ -452,7 +452,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         boxView->show();
     };
     canvas->warp.showHideWarp = [this](bool hide, CanvasRect r) {
-        if (FixtureValuesHelper::selectedFixtureViews(m_shared.model).empty()) return;
+        if (FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty()) return;
         const QRect frame = QRectF(r.x, r.y, r.width, r.height).toRect();
         warpBoxView->setGeometry(frame);
         gridLineView->setGeometry(frame);
@@ -475,7 +475,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     commands->showModeButtons = [this](std::optional<Mode>, const std::string& image) {
         for (auto [b, mode] : m_modeButtons)
             b->setChecked(FixtureArrangerCommands::modeOf(mode) ==
-                          m_shared.model.currentFixtureModeType);
+                          fixtureModel().currentFixtureModeType);
         selectionModeButton->setText(QString::fromStdString(image));
         AppPictures::decorate(selectionModeButton, image);
     };
@@ -484,7 +484,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         canvas->zoomGesturesEnabled = !shown;
     };
     model.updateMode = [this] { commands->updateModeButtons(); };
-    vm.projectLoaded = [this] { m_shared.painter.updateFixturesImage(false); };
+    vm.projectLoaded = [this] { painter().updateFixturesImage(false); };
     QPointer<FixtureArrangerViewController> self(this);
     TipsViewModel::shared().showTips = [self](bool on) {
         if (self) self->tipsContainerView->setVisible(on);
@@ -498,13 +498,13 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         m_paintMiniView = false;
         m_shared.timeline.paintMiniView = false;
     };
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     pm.loadProjectViews = [&vm] { vm.loadProjectViews(); };
     // A fixture the store made: the tools and properties of the selection.
     vm.showFixtureProperties = [this] {
         if (canvas->touch.selectionChanged)
             canvas->touch.selectionChanged(
-                !FixtureValuesHelper::selectedFixtureViews(m_shared.model).empty());
+                !FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty());
     };
     pm.editedAreaName = [this, &pm] {
         areaTitleLabel->setText(pm.currentArea
@@ -539,7 +539,7 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         }
         return label;
     };
-    m_shared.painter.render = [this] {
+    painter().render = [this] {
         auto& r = canvas->renderer;
         r.showLabel = m_shared.viewModel.showLabel;
         r.showSnapGrid = m_shared.viewModel.showSnapGrid;
@@ -622,7 +622,7 @@ void FixtureArrangerViewController::toogleTimeLineDesignView(int segment) {
     placeTitleBar();
     // On the phone the minimap opens under the scene bar, wherever the bars end.
     if (m_phone && segment == 1) miniView->move(miniView->x(), m_below + 52);
-    m_shared.painter.updateFixturesImage(false);
+    painter().updateFixturesImage(false);
 }
 
 void FixtureArrangerViewController::placeSideLists() {
@@ -645,12 +645,12 @@ void FixtureArrangerViewController::setMiniViewShown(bool shown) {
                            miniView->width() / 2.0),
                        miniView->y());
         miniView->raise();
-        m_shared.painter.updateFixturesImage(false);
+        painter().updateFixturesImage(false);
     }
 }
 
 void FixtureArrangerViewController::playPauseScene() {
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     if (pm.currentLayers.empty()) {
         AlertPresenter::showAlert("Empty Scene", "Add an effect to play the scene", this);
         return;
@@ -663,8 +663,8 @@ void FixtureArrangerViewController::playPauseScene() {
 }
 
 void FixtureArrangerViewController::finishEffectEditing() {
-    m_shared.projectManager.saveContext();
-    m_shared.projectManager.setCurrentLayer(nullptr);
+    projects().saveContext();
+    projects().setCurrentLayer(nullptr);
     if (m_links.endEffectEditing) m_links.endEffectEditing();
     FixtureViewModel& vm = m_shared.viewModel;
     vm.showEffectEditorViews = false;
@@ -700,18 +700,17 @@ void FixtureArrangerViewController::longTap(QPoint at) {
     FixtureViewModel& vm = m_shared.viewModel;
     if (!vm.sceneMode || vm.showEffectEditorViews) return;
     const CanvasPoint p{double(at.x()), double(at.y())};
-    for (const auto& v : FixtureValuesHelper::selectedFixtureViews(m_shared.model)) {
+    for (const auto& v : FixtureValuesHelper::selectedFixtureViews(fixtureModel())) {
         if (!v->frame().contains(p)) continue;
         anchorColorSlider = QPoint(int(v->center().x), int(v->center().y));
-        const int kind = SelectedFixtureTexts::selectedFixturesChannelKind(m_shared.model);
+        const int kind = SelectedFixtureTexts::selectedFixturesChannelKind(fixtureModel());
         if (m_links.performSegue)
             m_links.performSegue(QString::fromLatin1(SelectedFixtureTexts::colorEditorSegue(kind)),
                                  this, anchorColorSlider);
         if (m_links.useBasicEffect) m_links.useBasicEffect();
         // A selection whose shared name has no R starts from plain red channels.
-        const std::string name = SelectedFixtureTexts::selectedFixturesName(m_shared.model);
-        if (name.find('R') == std::string::npos)
-            m_shared.projectManager.defaultColorMix = ColorMix{};
+        const std::string name = SelectedFixtureTexts::selectedFixturesName(fixtureModel());
+        if (name.find('R') == std::string::npos) projects().defaultColorMix = ColorMix{};
         if (m_links.createLayerForSelectedFixtures) m_links.createLayerForSelectedFixtures();
     }
 }
@@ -739,7 +738,7 @@ std::vector<TessaroTouchMoveView::Ref> FixtureArrangerViewController::showSceneF
 
 void FixtureArrangerViewController::sceneFillPass() {
     // Oldest selection first, so the fresh stamps keep the selection order.
-    auto views = m_shared.model.views();
+    auto views = fixtureModel().views();
     FixtureValuesHelper::sortFixtureViewsByTimeSelected(views);
     for (const auto& v : views)
         if (m_shared.viewModel.sceneMode) showSceneFill(*v);
@@ -761,12 +760,12 @@ void FixtureArrangerViewController::showTip(std::function<void()> TipsViewModel:
 
 void FixtureArrangerViewController::applyDesignScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     const bool d = vm.showDesignScreen;
     // The fixtures' properties belong to the fixtures screen: they close with it.
     if (d && m_shared.neighbours) m_shared.neighbours->designScreenShown();
-    m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
-    if (m_shared.model.updateMode) m_shared.model.updateMode();
+    fixtureModel().currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    if (fixtureModel().updateMode) fixtureModel().updateMode();
     commands->modeChanged(Mode::SelectBox);
     commands->resetZoom();
     vm.sceneMode = d;
@@ -819,7 +818,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
         setCanUpdateLighting(true);
         if (m_links.screens.reloadLayerTable) m_links.screens.reloadLayerTable();
     }
-    m_shared.painter.updateFixturesImage(false);
+    painter().updateFixturesImage(false);
     // The bars of the new screen may leave the canvas another visible part: fit into it.
     const CanvasRect before = canvas->zoom.screenVisibleRect;
     placeTitleBar();
@@ -828,10 +827,10 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
 
 void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     const bool p = vm.showPlayAndWriteScreen;
-    m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
-    if (m_shared.model.updateMode) m_shared.model.updateMode();
+    fixtureModel().currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    if (fixtureModel().updateMode) fixtureModel().updateMode();
     setCanUpdateLighting(false);
     setMiniViewShown(p);
     setHidden({fixtureArrangerToolbar, areaContainerView}, p);
@@ -858,7 +857,7 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
         if (m_links.screens.stopScheduledEffects) m_links.screens.stopScheduledEffects();
         vm.sceneMode = true;
         sceneFillPass();
-        showSceneFillOnFixtureViews(m_shared.model.fixturesDictionary);
+        showSceneFillOnFixtureViews(fixtureModel().fixturesDictionary);
         showTip(&TipsViewModel::showPlayWriteTip);
     } else {
         vm.touchedCanvas = true;
@@ -867,7 +866,7 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
         if (m_links.screens.leavePlayWrite) m_links.screens.leavePlayWrite();
         if (calendarButton->isChecked()) calendarButtonAction();  // closes the calendar
     }
-    m_shared.painter.updateFixturesImage(false);
+    painter().updateFixturesImage(false);
     placeTitleBar();
 }
 
@@ -875,8 +874,8 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
     FixtureViewModel& vm = m_shared.viewModel;
     const bool w = vm.showWizardScreen;
     // Every screen switch leaves the canvas in box selection.
-    m_shared.model.currentFixtureModeType = FixtureModeType::SELECT_BOX;
-    if (m_shared.model.updateMode) m_shared.model.updateMode();
+    fixtureModel().currentFixtureModeType = FixtureModeType::SELECT_BOX;
+    if (fixtureModel().updateMode) fixtureModel().updateMode();
     setCanUpdateLighting(false);
     setHidden({createFixtureView}, w);
     setVisible(wizardContainer, w);
@@ -890,17 +889,17 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
         if (m_links.screens.stopScheduledEffects) m_links.screens.stopScheduledEffects();
         vm.sceneMode = true;
         sceneFillPass();
-        showSceneFillOnFixtureViews(m_shared.model.fixturesDictionary);
+        showSceneFillOnFixtureViews(fixtureModel().fixturesDictionary);
         showTip(&TipsViewModel::showWizardTip);
     } else {
-        m_shared.projectManager.currentLayers.clear();
-        m_shared.projectManager.selectArea(0);
+        projects().currentLayers.clear();
+        projects().selectArea(0);
         vm.editMode = false;
         vm.propagateEditMode();
     }
     setVisible(wizardTitleLabel, w);
     setVisible(areaTitleLabel, !w);
-    m_shared.painter.updateFixturesImage(false);
+    painter().updateFixturesImage(false);
     placeTitleBar();
 }
 
@@ -911,7 +910,7 @@ void FixtureArrangerViewController::applyEffectEditViews(bool show) {
     setHidden({effectTitleLabel, sceneEditContainerView}, !show);
     // The phone's editor takes the width: the layer list waits behind it.
     if (m_phone) setVisible(layerContainerView, !show && m_shared.viewModel.showDesignScreen);
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     effectTitleLabel->setText(
         pm.currentLayer ? QString::fromStdString(pm.currentLayer->name().value_or("")) : QString());
     timelineButton->setEnabled(!show);
@@ -922,12 +921,12 @@ void FixtureArrangerViewController::applyEffectEditViews(bool show) {
         if (m_links.screens.deselectLayer) m_links.screens.deselectLayer();
         if (m_links.screens.reloadLayerTable) m_links.screens.reloadLayerTable();
     }
-    m_shared.painter.updateFixturesImage(false);
+    painter().updateFixturesImage(false);
     placeTitleBar();
 }
 
 void FixtureArrangerViewController::applyAreaChange(int64_t index) {
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     if (index < 0 || size_t(index) >= pm.currentAreas.size()) return;
     if (m_links.screens.areaSelected) m_links.screens.areaSelected(index);
     TessaroArea* area = pm.currentAreas[size_t(index)];
@@ -943,7 +942,7 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
                                 .arg(int(c.red * 255))
                                 .arg(int(c.green * 255))
                                 .arg(int(c.blue * 255)));
-    for (auto& e : m_shared.model.fixturesDictionary) {
+    for (auto& e : fixtureModel().fixturesDictionary) {
         e.view->setTessaroSelectedMode(TessaroSelectedMode::Unselected);
         e.view->tag = 0;
         if (e.view->tessaroFillMode == TessaroFillMode::Scene)
@@ -953,7 +952,7 @@ void FixtureArrangerViewController::applyAreaChange(int64_t index) {
     if (m_links.screens.deselectLayer) m_links.screens.deselectLayer();
     if (m_links.screens.reloadLayerEffects) m_links.screens.reloadLayerEffects();
     canvas->touch.deselectAll();
-    m_shared.painter.updateFixturesImage(false);
+    painter().updateFixturesImage(false);
 }
 
 void FixtureArrangerViewController::calendarButtonAction() {
@@ -1094,7 +1093,7 @@ void FixtureArrangerViewController::layoutSelectorViews(double height) {
     // A list grown by an area may come over fixtures: they fit beside it again.
     if (!areaContainerView->isVisibleTo(this)) return;
     const QRect g = areaContainerView->geometry();
-    for (const auto& v : m_shared.model.views()) {
+    for (const auto& v : fixtureModel().views()) {
         const CanvasRect b = v->rotatedBoundingBox();
         if (g.intersects(QRectF(b.x, b.y, b.width, b.height).toAlignedRect())) {
             commands->resetZoom();
@@ -1109,11 +1108,11 @@ void FixtureArrangerViewController::selectGroupFixtures(const TessaroGroup& grou
 }
 
 void FixtureArrangerViewController::selectAllFixtures() {
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     TessaroArea* current = pm.currentArea;
     const bool global = current && current->name().value_or("") == "Global";
     std::vector<const FixtureModel::Entry*> entries;
-    for (const auto& e : m_shared.model.fixturesDictionary) entries.push_back(&e);
+    for (const auto& e : fixtureModel().fixturesDictionary) entries.push_back(&e);
     auto stored = [](const FixtureModel::Entry* e) {
         return FixtureViewModel::storedFixtureOf(e->storedFixture);
     };
@@ -1133,13 +1132,13 @@ void FixtureArrangerViewController::selectAllFixtures() {
     }
     if (canvas->touch.selectionChanged)
         canvas->touch.selectionChanged(
-            !FixtureValuesHelper::selectedFixtureViews(m_shared.model).empty());
+            !FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty());
     canvas->warp.refitWarpBox();
-    m_shared.painter.updateFixturesImage(false);
+    painter().updateFixturesImage(false);
 }
 
 void FixtureArrangerViewController::updateSceneName(int64_t index) {
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     if (index < 0) return;
     const auto scenes = pm.scenesOfCurrentArea();
     if (size_t(index) >= scenes.size()) return;
@@ -1159,7 +1158,7 @@ void FixtureArrangerViewController::showAddedToFavoritesToast() {
 }
 
 void FixtureArrangerViewController::sceneSettingButtonAction() {
-    ProjectManager& pm = m_shared.projectManager;
+    ProjectManager& pm = projects();
     SceneSettingViewModel& sceneSettings = m_shared.sceneSettings;
     sceneSettings.sceneScettingIsShow = true;
     const QPoint anchor(width() / 2 - 200, height() / 2);

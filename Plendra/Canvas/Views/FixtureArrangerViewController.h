@@ -41,12 +41,10 @@ class UndoModel;
 // callbacks (prepareForSegue).
 class FixtureArrangerViewController : public QWidget, public SelectColorDelegate {
 public:
+    // The fixture model, painter and store are the view model's, so they cannot disagree.
     struct Shared {
-        FixtureModel& model;
         FixtureViewModel& viewModel;
-        FixturePainter& painter;
         UndoModel& undo;
-        ProjectManager& projectManager;
         TimelineViewModel& timeline;
         TimeViewModel& time;
         // The scene settings opened for the current scene.
@@ -261,6 +259,10 @@ private:
 
     // The downloaded newer cloud version replaces the open project on the canvas.
     void openProjectWithOrbuid(const std::string& cloudId);
+
+    FixtureModel& fixtureModel() const { return m_shared.viewModel.fixtureModel(); }
+    FixturePainter& painter() const { return m_shared.viewModel.fixturePainter(); }
+    ProjectManager& projects() const { return m_shared.viewModel.projectManager(); }
 
     Shared m_shared;
     Links m_links;

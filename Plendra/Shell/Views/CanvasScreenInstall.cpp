@@ -203,9 +203,9 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             };
             auto* neighbours = new CanvasNeighbours(engine.fixtureModel);
             auto* canvas = new FixtureArrangerViewController(
-                {engine.fixtureModel, engine.fixtureViewModel, engine.fixturePainter,
-                 pm.undoModel(), pm, engine.timelineViewModel, engine.timeViewModel,
-                 SceneSettingViewModel::shared(), ColorMixingViewModel::shared(), neighbours},
+                {engine.fixtureViewModel, pm.undoModel(), engine.timelineViewModel,
+                 engine.timeViewModel, SceneSettingViewModel::shared(),
+                 ColorMixingViewModel::shared(), neighbours},
                 std::move(links));
             neighbours->setParent(canvas);
             QPointer<FixtureArrangerViewController> self(canvas);

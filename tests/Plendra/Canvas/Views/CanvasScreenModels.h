@@ -75,8 +75,8 @@ struct CanvasScreenModels {
     FixtureArrangerViewController& make(CanvasNeighbourViews* neighbours = nullptr) {
         screen.reset();
         screen = std::make_unique<FixtureArrangerViewController>(
-            FixtureArrangerViewController::Shared{model, viewModel, painter, undo, pm, timeline,
-                                                  time, sceneSettings, colorMixing, neighbours},
+            FixtureArrangerViewController::Shared{viewModel, undo, timeline, time, sceneSettings,
+                                                  colorMixing, neighbours},
             linksToFixture());
         return *screen;
     }

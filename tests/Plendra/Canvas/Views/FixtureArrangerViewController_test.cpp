@@ -26,9 +26,8 @@ namespace {
 // The screen's links are all given: none is left to a default.
 static_assert(!std::is_default_constructible_v<FixtureArrangerViewController::Links>);
 static_assert(!std::is_default_constructible_v<FixtureArrangerViewController::ScreenLinks>);
-static_assert(!std::is_constructible_v<FixtureArrangerViewController::Shared, FixtureModel&,
-                                       FixtureViewModel&, FixturePainter&, UndoModel&,
-                                       ProjectManager&, TimelineViewModel&, TimeViewModel&,
+static_assert(!std::is_constructible_v<FixtureArrangerViewController::Shared, FixtureViewModel&,
+                                       UndoModel&, TimelineViewModel&, TimeViewModel&,
                                        SceneSettingViewModel&, ColorMixingViewModel&>,
               "the neighbours are given, null in a canvas shown alone");
 
