@@ -198,8 +198,10 @@ void EffectEngine::restartEffectsOfLayers(const Layers& layers, double loopMs) {
             const double looped =
                 effectLock.syncOrInline([&] { return effect.startingTime; }) + loopMs;
             effect.start();
-            // A start far from now is none this effect made: it starts now.
-            if (loopMs > 0 && std::abs(now() - looped) < loopMs)
+            // A start far from now is none this effect made, and one still ahead would leave it
+            // dark until then: it starts now.
+            const double at = now();
+            if (loopMs > 0 && looped <= at && at - looped < loopMs)
                 effectLock.syncOrInline([&] {
                     effect.startingTime = looped;
                     effect.mSignal->mStartEffectTime = looped;

@@ -98,6 +98,12 @@ TEST_F(EffectManagerTest, ALayerLoopedLateCountsFromTheLoop) {
     EXPECT_DOUBLE_EQ(effect->startingTime, started + 5000);
     EXPECT_DOUBLE_EQ(effect->mSignal->mStartEffectTime, started + 5000);
     EXPECT_DOUBLE_EQ(other->mSignal->mStartEffectTime, otherStart);
+    // Seen by the clock before the engine's own pass has ended: not started ahead of now, where
+    // its frames would be skipped until then.
+    frameAt(effect->startingTime + 5000 - 30);
+    clockSide.restartEffectsOfLayers(mine, 5000);
+    EXPECT_DOUBLE_EQ(effect->startingTime, nowMs);
+    EXPECT_DOUBLE_EQ(effect->mSignal->mStartEffectTime, nowMs);
     for (const double loopMs : {0.0, 100.0}) {
         frameAt(nowMs + 1000);
         clockSide.restartEffectsOfLayers(mine, loopMs);
