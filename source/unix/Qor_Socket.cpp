@@ -16,6 +16,7 @@
 #include "Network/Qor_InterruptSelect.h"
 #include "Network/Qor_SocketFlag.h"
 #include "Qor_HostAddressPlateform.h"
+#include "Qor_NoCancel.h"
 #include "Qor_SocketPlateform.h"
 #include "Runtime/Qor_CancellationPoint.h"
 #include "Runtime/Qor_Debug.h"
@@ -76,6 +77,8 @@ bool Qor_Socket::close() {
         return false;
     }
     bool closed = false;
+    // Closed from destructors too, and a cancel in the middle would leave the descriptor open.
+    const Qor_NoCancel noCancel;
     for (;;) {
         if (::close(_platform->descriptor) == 0) {
             closed = true;

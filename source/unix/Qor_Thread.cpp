@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <map>
 
+#include "Qor_NoCancel.h"
 #include "Qor_PThread.h"
 #include "Runtime/Qor_CancellationPoint.h"
 #include "Runtime/Qor_Debug.h"
@@ -84,6 +85,8 @@ Qor_Thread::~Qor_Thread() {
 
 void Qor_Thread::pStopBeforeDestruction(const std::function<void()>& wake, uint64_t timeoutMs) {
     if (isSameThread()) return;
+    // Reached from destructors: a body cancelled while it destroys a thread of its own waits on.
+    const Qor_NoCancel noCancel;
     bool active = false;
     {
         Qor_MutexLocker locker(_handle->mutex);
@@ -140,11 +143,11 @@ void Qor_Thread::pWaitForEnd() {
     const pthread_t thread = _handle->thread;
     _handle->joinable = false;
     _handle->mutex.unlock();
-    // Not cancellable here: the locker would unlock the handle's mutex given up for the join.
-    int state = 0;
-    pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &state);
-    pthread_join(thread, nullptr);
-    pthread_setcancelstate(state, &state);
+    {
+        // Not cancellable here: the locker would unlock the handle's mutex given up for the join.
+        const Qor_NoCancel noCancel;
+        pthread_join(thread, nullptr);
+    }
     _handle->mutex.lock();
 }
 

@@ -118,6 +118,18 @@ void* spinUntilReleased(TestThread* t) {
     return t;
 }
 
+// Closes sockets (each close a system cancellation point, inside a destructor) until released,
+// then sleeps.
+void* closeSocketsUntilReleased(TestThread* t) {
+    t->flag = true;
+    while (!t->released) {
+        Qor_UdpSocket socket;
+        socket.bind(0, Qor_HostAddress{127, 0, 0, 1}, false);
+    }
+    for (;;) Qor_Thread::msleep(1000);
+    return nullptr;
+}
+
 void* sleepInterruptablyForever(TestThread* t) {
     t->flag = true;
     for (;;) t->interruptableSleep(100000);
@@ -315,6 +327,23 @@ TEST(QorThreadCancelConcurrency, BusyBodyIsReportedAndWaitedFor) {
     EXPECT_TRUE(thread.completed);
     EXPECT_EQ(thread.terminateResult.load(), &thread);
     EXPECT_FALSE(thread.isRunning());
+}
+
+// A cancel pending while the body destroys a socket does not act inside that destructor (an
+// unwind out of it ends the process): it waits for the body's next cancellation point.
+TEST(QorThreadCancelConcurrency, APendingCancelNeverActsInsideTheLibrarysDestructors) {
+    const size_t registered = Qor_Thread::getRegisteredThreadCount();
+    TestThread thread(closeSocketsUntilReleased, "closer");
+    ASSERT_TRUE(thread.start());
+    ASSERT_TRUE(waitUntil(thread.flag));
+    testing::internal::CaptureStdout();
+    std::thread stopper([&] { thread.terminateWaitThenCancel(50); });
+    Qor_Thread::msleep(300);
+    EXPECT_TRUE(thread.isRunning());
+    thread.released = true;
+    stopper.join();
+    testing::internal::GetCapturedStdout();
+    expectCleanEnd(thread, registered);
 }
 
 TEST(QorThreadCancelConcurrency, CancelledInInterruptableSleepRunsAgain) {

@@ -1,6 +1,15 @@
 #pragma once
 
+// gcc names AddressSanitizer one way, clang another.
 #if defined(__SANITIZE_ADDRESS__)
+#define QOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QOR_ASAN 1
+#endif
+#endif
+
+#if defined(QOR_ASAN)
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -19,7 +28,7 @@ public:
     void passed() { _passed = true; }
     // Called by a cleanup that runs only when the thread unwinds.
     static void unwinding() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(QOR_ASAN)
         __asan_handle_no_return();
 #endif
     }
