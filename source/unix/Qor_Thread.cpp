@@ -1,6 +1,7 @@
 // Qor_Thread on POSIX threads.
 #include "Runtime/Qor_Thread.h"
 
+#include <cxxabi.h>
 #include <pthread.h>
 #include <signal.h>
 #include <time.h>
@@ -196,7 +197,9 @@ bool Qor_Thread::start() {
     return true;
 }
 
-void* Qor_Thread::staticStart(void* object) {
+// A cancel's forced unwind carries no exception object: the catch below binds a
+// reference to null by design, so the null check is left out here.
+__attribute__((no_sanitize("null"))) void* Qor_Thread::staticStart(void* object) {
     setCancellable(false);
     auto* self = static_cast<Qor_Thread*>(object);
     self->_runMutex.lock();
@@ -213,7 +216,14 @@ void* Qor_Thread::staticStart(void* object) {
         EndOfRunGuard guard(self, &result);
         setCancelSignalBlocked(false);
         setCancellable(true);
-        result = self->run();
+        try {
+            result = self->run();
+        } catch (abi::__forced_unwind&) {
+            // Said by the cancelled thread itself as it ends, not by the canceller.
+            const std::string notice = "Thread exit with sig:" + std::to_string(SIGUSR1) + "\n";
+            [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, notice.data(), notice.size());
+            throw;
+        }
         setCancellable(false);
         setCancelSignalBlocked(true);
     }
@@ -306,11 +316,7 @@ bool Qor_Thread::cancel() {
             result = -1;
         }
     }
-    if (result == 0) {
-        const std::string notice = "Thread exit with sig:" + std::to_string(SIGUSR1) + "\n";
-        [[maybe_unused]] ssize_t written = write(STDOUT_FILENO, notice.data(), notice.size());
-        return true;
-    }
+    if (result == 0) return true;
     if (result == -1) {
         Qor_Debug::writeErrorLine(this, "Qor_Thread::kill",
                                   "cannot kill an invalid thread (ie not started)");

@@ -322,7 +322,8 @@ TEST(QorThreadCancelConcurrency, BusyBodyIsReportedAndWaitedFor) {
     EXPECT_FALSE(stopped);
     thread.released = true;
     stopper.join();
-    testing::internal::GetCapturedStdout();
+    // It ended by returning, not by the cancel: no exit notice.
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     Qor_Object::setClassErrorStream(nullptr);
     EXPECT_TRUE(thread.completed);
     EXPECT_EQ(thread.terminateResult.load(), &thread);
