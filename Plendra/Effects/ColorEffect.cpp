@@ -76,15 +76,15 @@ const std::vector<EffectParameterName>& ColorEffect::parameterNames() const {
     return none;
 }
 
-void ColorEffect::start() {
-    const double started = m_engine.now();
-    const double signalStart = m_engine.now();
+void ColorEffect::start() { start(m_engine.now()); }
+
+void ColorEffect::start(double at) {
     m_engine.effectLock.syncOrInline([&] {
-        startingTime = started;
+        startingTime = at;
         runningFadeTime = 0;
         timeIntoEffect = 0;
         mIndexColor1 = 0;
-        mSignal->mStartEffectTime = signalStart;
+        mSignal->mStartEffectTime = at;
     });
 }
 

@@ -33,7 +33,10 @@ public:
 
     explicit ColorEffect(EffectEngine& engine);
 
-    void start() override;
+    // Starts at the engine's time.
+    void start() final;
+    // Starts as if at this time (ms), in one step a frame cannot see half done.
+    virtual void start(double at);
     void setSize(float value) override;
     void setFade(float value) override;
     void updateTime(double t) override;

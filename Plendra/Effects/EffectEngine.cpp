@@ -41,26 +41,31 @@ std::atomic<EffectEngine*> sharedEngine{nullptr};
 
 EffectEngine& EffectEngine::shared() {
     if (EffectEngine* engine = sharedEngine.load(std::memory_order_acquire)) return *engine;
-    return makeShared(nullptr);
+    return makeShared(nullptr, nullptr);
 }
 
-EffectEngine& EffectEngine::makeShared(const MatrixPainterFactory& painters) {
-    return makeShared(&painters);
+EffectEngine& EffectEngine::makeShared(ProjectManager& projectManager,
+                                       const MatrixPainterFactory& painters) {
+    return makeShared(&projectManager, &painters);
 }
 
-// Null painters: whichever the engine has, blank ones when it is made now.
-EffectEngine& EffectEngine::makeShared(const MatrixPainterFactory* painters) {
+// Null store or painters: whichever the engine has, the shared store and blank painters when
+// it is made now.
+EffectEngine& EffectEngine::makeShared(ProjectManager* projectManager,
+                                       const MatrixPainterFactory* painters) {
     static std::mutex making;
     std::lock_guard<std::mutex> lock(making);
     EffectEngine* engine = sharedEngine.load(std::memory_order_acquire);
     if (!engine) {
         // Lives for the process.
-        engine = new EffectEngine(ProjectManager::shared(),
+        engine = new EffectEngine(projectManager ? *projectManager : ProjectManager::shared(),
                                   painters ? *painters : MatrixPainterFactory::blank());
         sharedEngine.store(engine, std::memory_order_release);
     } else if (painters && &engine->m_painters != painters) {
         throw std::logic_error(
             "The shared effect engine was made before its matrix painters were given");
+    } else if (projectManager && &engine->projectManager != projectManager) {
+        throw std::logic_error("The shared effect engine was made over another store");
     }
     return *engine;
 }
@@ -197,15 +202,10 @@ void EffectEngine::restartEffectsOfLayers(const Layers& layers, double loopMs) {
             ColorEffect& effect = *effects[i];
             const double looped =
                 effectLock.syncOrInline([&] { return effect.startingTime; }) + loopMs;
-            effect.start();
             // A start far from now is none this effect made, and one still ahead would leave it
             // dark until then: it starts now.
             const double at = now();
-            if (loopMs > 0 && looped <= at && at - looped < loopMs)
-                effectLock.syncOrInline([&] {
-                    effect.startingTime = looped;
-                    effect.mSignal->mStartEffectTime = looped;
-                });
+            effect.start(loopMs > 0 && looped <= at && at - looped < loopMs ? looped : at);
         }
 }
 

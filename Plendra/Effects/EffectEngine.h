@@ -12,6 +12,7 @@
 #include "Effects/EffectRandom.h"
 #include "Effects/FixturePatchCache.h"
 #include "Effects/MatrixPainterFactory.h"
+#include "Effects/RotationHelper.h"
 #include "Effects/SerialLock.h"
 #include "Effects/ShowDataSink.h"
 #include "Effects/SpeedTimeEditor.h"
@@ -52,13 +53,14 @@ public:
     EffectEngine(const EffectEngine&) = delete;
     EffectEngine& operator=(const EffectEngine&) = delete;
 
-    // The process's engine, made at the first call with painters that draw nothing unless
-    // makeShared made it before.
+    // The process's engine, made at the first call over the shared store with painters that
+    // draw nothing unless makeShared made it before.
     static EffectEngine& shared();
-    // Makes the process's engine with these painters, or returns it when it was made with
-    // them; throws std::logic_error when it was already made with others (a use before the
-    // assembly would otherwise leave the program's matrices dark).
-    static EffectEngine& makeShared(const MatrixPainterFactory& painters);
+    // Makes the process's engine over this store with these painters, or returns it when it
+    // was made with them; throws std::logic_error when it was already made with others (a use
+    // before the assembly would otherwise leave the program's matrices dark).
+    static EffectEngine& makeShared(ProjectManager& projectManager,
+                                    const MatrixPainterFactory& painters);
 
     // One tick: computes a frame unless playback is paused without a
     // preview, and once more after the last running effect paused. Nothing while the
@@ -81,9 +83,13 @@ public:
         return m_followsGenerationClock.load() ? m_generationTime.load() : m_liveClock();
     }
     double liveNow() const { return m_liveClock(); }
-    // The show generation's side: while followed, the effects read the time of the step
-    // being computed, as the generation sets it (from any thread).
-    void followGenerationClock(bool follow) { m_followsGenerationClock = follow; }
+    // The show generation's side: while generating, the effects read the time of the step
+    // being computed, as the generation sets it (from any thread), and the playback clock
+    // starts no timer.
+    void setGenerating(bool generating) {
+        m_followsGenerationClock = generating;
+        timeViewModel.generatingShowData = generating;
+    }
     void setGenerationTime(double ms) { m_generationTime = ms; }
     double effectClock() const { return m_effectClock; }
     // Within a frame, the number of the effect pass under way (each effect's pass has its
@@ -163,9 +169,12 @@ public:
     ProjectManager& projectManager;
     MatrixImageViewModel matrixImageViewModel;
     std::function<void(const std::string&)> logSink;
+    // Written just before each use by the matrix effects turning their fixtures' cells.
+    RotationHelper rotationHelper;
 
 private:
-    static EffectEngine& makeShared(const MatrixPainterFactory* painters);
+    static EffectEngine& makeShared(ProjectManager* projectManager,
+                                    const MatrixPainterFactory* painters);
     void updateAll(double t);
 
     // The clock's and the timeline's side, on the effect manager.

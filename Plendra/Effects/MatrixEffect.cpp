@@ -7,7 +7,6 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
-#include "Effects/RotationHelper.h"
 #include "Ground/MathsHelper.h"
 
 namespace Plendra {
@@ -39,11 +38,11 @@ MatrixEffect::MatrixEffect(EffectEngine& engine) : ColorEffect(engine) {
     // 65 % of a logarithmic scale from 100 to 10000 ms.
     mSignal->setDuration(static_cast<float>(
         std::expm1(std::log1p(100.0) + (std::log1p(10000.0) - std::log1p(100.0)) * 6435 / 9900)));
-    MatrixEffect::start();
+    MatrixEffect::start(engine.now());
 }
 
-void MatrixEffect::start() {
-    ColorEffect::start();
+void MatrixEffect::start(double at) {
+    ColorEffect::start(at);
     computeMatrixBounds();
 }
 
@@ -68,7 +67,7 @@ void MatrixEffect::setLoopDuration(float ms) { loopDuration = ms > 0 ? ms : 1; }
 
 CanvasPoint MatrixEffect::rotateFixtureView(const TessaroTouchMoveView& v) {
     if (v.angleToMove == 0) return {v.viewFrame.x, v.viewFrame.y};
-    auto& helper = RotationHelper::shared();
+    auto& helper = m_engine.rotationHelper;
     helper.cosRotation = std::cos(v.angleToMove);
     helper.sinRotation = std::sin(v.angleToMove);
     // A cell's centre turns about its fixture's centre; its turned corners

@@ -28,7 +28,8 @@ public:
 
     explicit MatrixEffect(EffectEngine& engine);
 
-    void start() override;
+    using ColorEffect::start;
+    void start(double at) override;
     void updateFixtures(double time) override;
     void setFixtureViews(std::vector<ViewRef> views) override;
     void removeFixtureView(const ViewRef& view) override;

@@ -2,11 +2,9 @@
 
 namespace Plendra {
 
-// The cosine and sine of the rotation being applied on the canvas.
+// The cosine and sine of the rotation being applied on the canvas (the engine's).
 class RotationHelper {
 public:
-    static RotationHelper& shared();
-
     double cosRotation = 1.0;
     double sinRotation = 0.0;
 };

@@ -16,8 +16,8 @@ SparkleEffect::SparkleEffect(EffectEngine& engine) : ColorEffect(engine) {
     prepareSparkles();
 }
 
-void SparkleEffect::start() {
-    ColorEffect::start();
+void SparkleEffect::start(double at) {
+    ColorEffect::start(at);
     m_engine.effectLock.syncOrInline([&] { fixturesColor2Factor.clear(); });
 }
 

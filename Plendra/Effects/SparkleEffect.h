@@ -19,7 +19,8 @@ public:
 
     // Each start (a tap, a scene's next loop, the written show's scene) sparkles afresh: no
     // fade carries over from the pass before, so every loop is the written one.
-    void start() override;
+    using ColorEffect::start;
+    void start(double at) override;
     void setSize(float value) override;
     void updateFixtures(double t) override;
     const std::vector<EffectParameterName>& parameterNames() const override;

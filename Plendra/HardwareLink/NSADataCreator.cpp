@@ -47,8 +47,7 @@ NSADataCreator::~NSADataCreator() {
     m_loadRetry->cancel();
     m_queue->sync([] {});
     if (!m_generating) return;
-    m_engine.followGenerationClock(false);
-    m_engine.timeViewModel.generatingShowData = false;
+    m_engine.setGenerating(false);
 }
 
 NSADataCreator& NSADataCreator::shared() {
@@ -71,10 +70,9 @@ bool NSADataCreator::startGeneration() {
     if (!(m_origin > 0)) m_origin = kStepMs;
     setTime(m_origin);
     m_generating = true;
-    // While generating, the effects read the generation clock.
-    m_engine.followGenerationClock(true);
-    // Nor does the playback clock start its timer meanwhile.
-    m_engine.timeViewModel.generatingShowData = true;
+    // While generating, the effects read the generation clock; nor does the playback clock
+    // start its timer meanwhile.
+    m_engine.setGenerating(true);
     if (switchTimers) switchTimers(false);
     const auto channels = std::clamp<int64_t>(showData.currentTotalShowChannels, 0, 65535);
     m_engine.effectLock.sync([&] {
@@ -255,8 +253,7 @@ void NSADataCreator::fail(const std::string& why) {
 void NSADataCreator::endGeneration() {
     bool was = true;
     if (!m_generating.compare_exchange_strong(was, false)) return;
-    m_engine.followGenerationClock(false);
-    m_engine.timeViewModel.generatingShowData = false;
+    m_engine.setGenerating(false);
     m_stepping = false;
     m_engine.showData.generatingNSAData = false;
     if (switchTimers) switchTimers(true);

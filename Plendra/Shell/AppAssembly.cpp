@@ -35,7 +35,7 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
       m_library(library()),
       m_store(ProjectManager::shared()),
       m_files(TessaroFileManager::shared()),
-      m_engine(EffectEngine::makeShared(painters)),
+      m_engine(EffectEngine::makeShared(m_store, painters)),
       m_menuServices(m_store, m_engine, TessaroWayfernProjectManager::shared()),
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
       m_lifecycle(m_library, m_engine, window) {

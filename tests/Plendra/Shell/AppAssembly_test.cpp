@@ -86,9 +86,12 @@ OWN_PROCESS_TEST(AppAssembly, TheSharedEngineIsTheAssemblysAndPaintsWithThePaint
     EXPECT_EQ(&a.app->engine().painters(), &CountedPainters::shared());
     a.app->engine().makeMatrixPainter(4, 4);
     EXPECT_EQ(CountedPainters::shared().made, 1);
-    // Made again with the same painters it is the same engine; with others it fails.
-    EXPECT_EQ(&EffectEngine::makeShared(CountedPainters::shared()), &a.app->engine());
-    EXPECT_THROW(EffectEngine::makeShared(MatrixPainterFactory::blank()), std::logic_error);
+    // Made again over the same store with the same painters it is the same engine; with others
+    // it fails.
+    EXPECT_EQ(&EffectEngine::makeShared(ProjectManager::shared(), CountedPainters::shared()),
+              &a.app->engine());
+    EXPECT_THROW(EffectEngine::makeShared(ProjectManager::shared(), MatrixPainterFactory::blank()),
+                 std::logic_error);
 }
 
 // Used before the assembly, the engine was made with blank painters: the assembly fails
