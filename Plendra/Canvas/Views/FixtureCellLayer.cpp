@@ -104,15 +104,7 @@ void FixtureCellLayer::finish() {
         m_overs.insert(m_overs.end(), overs.begin(), overs.end());
         m_mostOvers = std::max(m_mostOvers, overs.size());
     }
-    std::vector<bool> covered(size_t(m_layer.width()) * size_t(m_layer.height()));
-    m_overlapping = false;
-    for (const Cell& c : m_cells)
-        for (int y = c.pixels.top(); y <= c.pixels.bottom() && !m_overlapping; ++y)
-            for (int x = c.pixels.left(); x <= c.pixels.right(); ++x) {
-                const size_t at = size_t(y) * size_t(m_layer.width()) + size_t(x);
-                m_overlapping = m_overlapping || covered[at];
-                covered[at] = true;
-            }
+    markOverlaps();
     m_colours.assign(m_cells.size(), 0);
     m_read.assign(m_cells.size(), RgbaColor{});
     ++m_generation;
@@ -125,8 +117,31 @@ void FixtureCellLayer::clear() {
     m_edges.clear();
     m_overs.clear();
     m_mostOvers = 0;
-    m_overlapping = false;
     m_ready = false;
+}
+
+void FixtureCellLayer::markOverlaps() {
+    // Pixels one cell covers, then those a second one covers too: the cells on any of the
+    // latter overlap.
+    const auto width = size_t(m_layer.width());
+    std::vector<bool> covered(width * size_t(m_layer.height()));
+    std::vector<bool> shared(covered.size());
+    bool any = false;
+    const auto pixelsOf = [width](const Cell& c, auto&& each) {
+        for (int y = c.pixels.top(); y <= c.pixels.bottom(); ++y)
+            for (int x = c.pixels.left(); x <= c.pixels.right(); ++x)
+                if (each(size_t(y) * width + size_t(x))) return;
+    };
+    for (const Cell& c : m_cells)
+        pixelsOf(c, [&](size_t at) {
+            if (covered[at]) shared[at] = any = true;
+            covered[at] = true;
+            return false;
+        });
+    for (Cell& c : m_cells) {
+        c.overlaps = false;
+        if (any) pixelsOf(c, [&](size_t at) { return c.overlaps = shared[at]; });
+    }
 }
 
 bool FixtureCellLayer::takeColours() {
@@ -160,7 +175,7 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         // asked for now, as the writes of one cell alone keep too few of them on the way; only
         // a cell that will be written, as reading the others' lines would be for nothing.
         if (const size_t j = i + kWriteAhead;
-            j < m_cells.size() && (m_overlapping || held[j] != m_colours[j])) {
+            j < m_cells.size() && (m_cells[j].overlaps || held[j] != m_colours[j])) {
             const QRect& ahead = m_cells[j].pixels;
             const uint32_t* at = out + size_t(ahead.y()) * stride + size_t(ahead.x());
             for (int y = 0; y < ahead.height(); ++y, at += stride) {
@@ -168,10 +183,10 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
                 __builtin_prefetch(at + ahead.width() - 1, 1);
             }
         }
-        const uint32_t fill = m_colours[i];
-        if (held[i] == fill && !m_overlapping) continue;
-        held[i] = fill;
         const Cell& c = m_cells[i];
+        const uint32_t fill = m_colours[i];
+        if (held[i] == fill && !c.overlaps) continue;
+        held[i] = fill;
         uint32_t* corner = out + size_t(c.pixels.y()) * stride + size_t(c.pixels.x());
         uint32_t* row = corner;
         for (int y = 0; y < c.pixels.height(); ++y, row += stride)

@@ -50,6 +50,9 @@ private:
         QRect pixels;
         // The layer's look over the cell, shared with every cell the layer covers alike.
         uint32_t shape = 0;
+        // Some other cell covers part of its pixels: written each frame, in drawing order, as
+        // a cell left alone would otherwise lie under a changed one written after it.
+        bool overlaps = false;
     };
     // Pixels along a row of a cell that the layer paints over alike, from the cell's corner,
     // and which of its shape's layer pixels lies there.
@@ -66,15 +69,15 @@ private:
         uint32_t oversBegin, oversEnd;
     };
 
+    // Sets each cell's `overlaps`.
+    void markOverlaps();
+
     QImage m_layer;
     std::vector<Cell> m_cells;
     std::vector<Shape> m_shapes;
     std::vector<Edge> m_edges;
     std::vector<uint32_t> m_overs;
     size_t m_mostOvers = 0;  // of one shape
-    // Some cells cover others' pixels: every cell is written each frame, in order, as a cell
-    // left alone would otherwise lie under a changed one written after it.
-    bool m_overlapping = false;
     std::vector<uint32_t> m_colours;
     std::vector<RgbaColor> m_read;  // the views' colours m_colours were made from
     uint64_t m_generation = 0;

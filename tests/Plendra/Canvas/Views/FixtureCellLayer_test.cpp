@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "Ground/TessaroTouchMoveView.h"
+
 namespace Plendra {
 namespace {
 
@@ -34,6 +36,45 @@ TEST(FixtureCellLayer, TheOpaquePixelIsThePaintersColour) {
         const bool opaque = FixtureCellLayer::colourOf(translucent).alpha() == 255;
         EXPECT_EQ(FixtureCellLayer::opaquePixelOf(translucent) != 0, opaque) << "alpha " << part;
     }
+}
+
+// A pair of overlapping cells is written each frame in drawing order, so the later stays on top
+// when only the earlier changes; an unchanged cell apart from them is still left alone.
+TEST(FixtureCellLayer, OnlyOverlappingCellsAreWrittenAgainUnchanged) {
+    const auto view = [](RgbaColor c) {
+        auto v = TessaroTouchMoveView::make(TessaroTouchMoveShape::Square, {0, 0, 1, 1});
+        v->fixtureFillColor = c;
+        return v;
+    };
+    const auto under = view({1, 0, 0, 1}), over = view({0, 1, 0, 1}), apart = view({0, 0, 1, 1});
+    const auto pixelOf = [](const TessaroTouchMoveView::Ref& v) {
+        return FixtureCellLayer::opaquePixelOf(v->fixtureFillColor);
+    };
+    FixtureCellLayer layer;
+    layer.begin({40, 20}, 1);
+    layer.addCell(under.get(), {0, 0, 10, 10});
+    layer.addCell(over.get(), {5, 5, 10, 10});
+    layer.addCell(apart.get(), {25, 0, 10, 10});
+    layer.finish();
+    QImage image(40, 20, QImage::Format_ARGB32_Premultiplied);
+    std::vector<uint32_t> held;
+    const auto frame = [&](bool holdsLayer) {
+        ASSERT_TRUE(layer.takeColours());
+        layer.compose(image, holdsLayer, held);
+    };
+    frame(false);
+    EXPECT_EQ(image.pixel(7, 7), pixelOf(over));
+    EXPECT_EQ(image.pixel(30, 5), pixelOf(apart));
+    // What a frame leaves alone keeps what was put there.
+    const QRgb mark = 0xff123456;
+    image.setPixel(30, 5, mark);
+    frame(true);
+    EXPECT_EQ(image.pixel(30, 5), mark);
+    under->fixtureFillColor = {1, 1, 0, 1};
+    frame(true);
+    EXPECT_EQ(image.pixel(2, 2), pixelOf(under));
+    EXPECT_EQ(image.pixel(7, 7), pixelOf(over));
+    EXPECT_EQ(image.pixel(30, 5), mark);
 }
 
 }  // namespace
