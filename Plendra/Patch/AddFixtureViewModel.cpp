@@ -28,16 +28,17 @@ AddFixtureViewModel::AddFixtureViewModel(ProjectManager& manager, Library librar
 
 AddFixtureViewModel::Library AddFixtureViewModel::libraryOf(
     const std::shared_ptr<TessaroFileManager>& files, AddFixtureViewModel** model) {
-    Library library;
-    library.fileNames = [files] { return files->libraryFileNames(); };
-    library.fileExists = [files](const std::string& type) {
-        return XMLGenerator::customFixtureFileExists(type, *files);
-    };
-    library.write = [files](const std::string& xml, const std::string& type, auto done) {
-        XMLGenerator::writeCustomFixtureFile(xml, type, done, files);
-    };
-    library.isLoaded = [files](const std::string& type) {
-        return files->loadedLibrary(type) != nullptr;
+    Library library{
+        .fileNames = [files] { return files->libraryFileNames(); },
+        .fileExists =
+            [files](const std::string& type) {
+                return XMLGenerator::customFixtureFileExists(type, *files);
+            },
+        .write = [files](
+                     const std::string& xml, const std::string& type,
+                     auto done) { XMLGenerator::writeCustomFixtureFile(xml, type, done, files); },
+        .isLoaded =
+            [files](const std::string& type) { return files->loadedLibrary(type) != nullptr; },
     };
     auto before = files->libraryAdded;
     files->libraryAdded = [before, model] {

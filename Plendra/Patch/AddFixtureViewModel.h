@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Ground/Required.h"
 #include "Patch/AddFixtureCellViewModel.h"
 #include "Patch/AddFixtureSelectionType.h"
 #include "Store/ProjectManager.h"
@@ -19,17 +20,18 @@ class TessaroFileManager;
 // DMX space check and the creation of the fixtures through the store.
 class AddFixtureViewModel {
 public:
-    // The fixture-library folder as this model uses it.
+    // The fixture-library folder as this model uses it, every member given (nullptr: no
+    // files, none written, none loaded).
     struct Library {
-        std::function<std::vector<std::string>()> fileNames;
-        std::function<bool(const std::string& type)> fileExists;
+        Required<std::function<std::vector<std::string>()>> fileNames;
+        Required<std::function<bool(const std::string& type)>> fileExists;
         // Stores the document text as the type's file; `done(ok, message)` may run on
         // any thread.
-        std::function<void(const std::string& text, const std::string& type,
-                           std::function<void(bool, const std::string&)> done)>
+        Required<std::function<void(const std::string& text, const std::string& type,
+                                    std::function<void(bool, const std::string&)> done)>>
             write;
         // The type's file has been loaded into the fixture library.
-        std::function<bool(const std::string& type)> isLoaded;
+        Required<std::function<bool(const std::string& type)>> isLoaded;
     };
 
     explicit AddFixtureViewModel(ProjectManager& manager, Library library);

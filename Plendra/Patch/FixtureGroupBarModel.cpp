@@ -8,7 +8,8 @@
 
 namespace Plendra {
 
-FixtureGroupBarModel::FixtureGroupBarModel(ProjectManager& manager) : m_manager(manager) {}
+FixtureGroupBarModel::FixtureGroupBarModel(ProjectManager& manager, Canvas canvas)
+    : m_manager(manager), m_canvas(std::move(canvas)) {}
 
 FixtureGroupBarModel::Layout FixtureGroupBarModel::layout(size_t groups, const Bar& bar) {
     Layout out;
@@ -50,11 +51,11 @@ std::string FixtureGroupBarModel::nextGroupName() const {
 }
 
 std::vector<TessaroFixture*> FixtureGroupBarModel::selection() const {
-    return canvas.selectedFixtures ? canvas.selectedFixtures() : std::vector<TessaroFixture*>{};
+    return m_canvas.selectedFixtures ? m_canvas.selectedFixtures() : std::vector<TessaroFixture*>{};
 }
 
 bool FixtureGroupBarModel::addGroup() {
-    if (!canvas.selectedFixtures) return false;
+    if (!m_canvas.selectedFixtures) return false;
     if (!m_manager.createGroupFromSelection(selection(), nextGroupName())) return false;
     ++groupNumber;
     return true;
@@ -62,8 +63,8 @@ bool FixtureGroupBarModel::addGroup() {
 
 void FixtureGroupBarModel::selectGroup(int64_t index) {
     const auto groups = m_manager.groupsOfCurrentArea();
-    if (!canvas.selectGroupFixtures || index < 0 || size_t(index) >= groups.size()) return;
-    canvas.selectGroupFixtures(*groups[size_t(index)]);
+    if (!m_canvas.selectGroupFixtures || index < 0 || size_t(index) >= groups.size()) return;
+    m_canvas.selectGroupFixtures(*groups[size_t(index)]);
 }
 
 bool FixtureGroupBarModel::editGroupAt(std::optional<int64_t> index) {

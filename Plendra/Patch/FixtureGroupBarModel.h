@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Ground/Required.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -43,21 +44,22 @@ public:
 
     enum class Rename { Renamed, NameExists, Empty, NoGroup };
 
-    // What the canvas supplies; each may be left unset.
+    // What the canvas supplies, both given (nullptr: no canvas to ask or select on).
     struct Canvas {
         // The selected fixtures in the order they were selected.
-        std::function<std::vector<TessaroFixture*>()> selectedFixtures;
-        std::function<void(const TessaroGroup&)> selectGroupFixtures;
+        Required<std::function<std::vector<TessaroFixture*>()>> selectedFixtures;
+        Required<std::function<void(const TessaroGroup&)>> selectGroupFixtures;
     };
 
-    explicit FixtureGroupBarModel(ProjectManager& manager);
+    FixtureGroupBarModel(ProjectManager& manager, Canvas canvas);
 
-    Canvas canvas;
     int64_t groupNumber = 0;
     int64_t currentGroupIndex = 0;
 
     std::vector<std::string> buttonTitles() const;
     std::string nextGroupName() const;
+    // A canvas to ask for the selection.
+    bool hasCanvas() const { return bool(m_canvas.selectedFixtures); }
     // False, making nothing, without a canvas or with nothing selected.
     bool addGroup();
     void selectGroup(int64_t index);
@@ -78,6 +80,7 @@ private:
     std::vector<TessaroFixture*> selection() const;
 
     ProjectManager& m_manager;
+    const Canvas m_canvas;
 };
 
 }  // namespace Plendra

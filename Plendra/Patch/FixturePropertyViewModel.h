@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Ground/MatrixArrangementType.h"
+#include "Ground/Required.h"
 #include "Ground/TessaroTouchMoveView.h"
 #include "Patch/AddFixtureSelectionType.h"
 #include "Store/ProjectManager.h"
@@ -21,19 +22,22 @@ public:
         TessaroTouchMoveView::Ref view;
         TessaroFixture* fixture = nullptr;  // none when the view has no stored fixture
     };
-    // What the canvas and the effects engine supply; an unset member does nothing.
+    // What the canvas and the effects engine supply, every member given (nullptr: nothing
+    // happens, no fixtures).
     struct Neighbours {
-        std::function<std::vector<Selected>()> selectedFixtures;
-        std::function<std::vector<Selected>()> allFixtures;
-        std::function<void()> redraw;
+        Required<std::function<std::vector<Selected>()>> selectedFixtures;
+        Required<std::function<std::vector<Selected>()>> allFixtures;
+        Required<std::function<void()>> redraw;
         // The view's effect cells leave the play/write list of `from` for that of `to`.
-        std::function<void(const TessaroTouchMoveView&, TessaroArea* from, TessaroArea* to)>
+        Required<
+            std::function<void(const TessaroTouchMoveView&, TessaroArea* from, TessaroArea* to)>>
             moveEffectFixtures;
-        std::function<void(const TessaroTouchMoveView::Ref&)> lightUp;
+        Required<std::function<void(const TessaroTouchMoveView::Ref&)>> lightUp;
         // The library fixture a view (a matrix cell) drives: the live output's.
-        std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)> libraryFixtureOf;
-        std::function<void()> refreshAreaCells;
-        std::function<bool()> isTablet;
+        Required<std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)>>
+            libraryFixtureOf;
+        Required<std::function<void()>> refreshAreaCells;
+        Required<std::function<bool()>> isTablet;
     };
 
     // Becomes the manager's mover of the selection into a new area.

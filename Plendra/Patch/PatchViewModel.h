@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Ground/Required.h"
 #include "Ground/TessaroTouchMoveView.h"
 #include "Patch/PatchAddressing.h"
 #include "Patch/PatchType.h"
@@ -30,17 +31,18 @@ public:
         TessaroFixture* fixture = nullptr;
         Tarnwick::Fixture::Ref sdkFixture;
     };
+    // Every member given (nullptr: no selection, no redraw, no library fixture).
     struct Neighbours {
         // In the order they were selected.
-        std::function<std::vector<Selected>()> selectedFixtures;
-        std::function<void()> redraw;
+        Required<std::function<std::vector<Selected>()>> selectedFixtures;
+        Required<std::function<void()>> redraw;
         // The library fixture of one effect view (a matrix cell has its own).
-        std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)> libraryFixtureOf;
+        Required<std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)>>
+            libraryFixtureOf;
     };
     enum class CellState { Default, Free, HeldByOthers, Selected };
 
-    // What the canvas supplies, given once; an unset member reads as no selection, no
-    // redraw, no library fixture.
+    // What the canvas supplies, given once.
     PatchViewModel(ProjectManager& manager, Neighbours neighbours);
 
     std::function<void()> reloadGrid;

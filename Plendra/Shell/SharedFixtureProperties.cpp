@@ -21,34 +21,38 @@ EffectArea effectAreaOf(const TessaroArea* area) {
 
 FixturePropertyViewModel::Neighbours fixturePropertyNeighbours(EffectEngine& engine) {
     using Selected = FixturePropertyViewModel::Selected;
-    FixturePropertyViewModel::Neighbours n;
     FixtureModel& model = engine.fixtureModel;
-    n.selectedFixtures = [&model] {
-        return storedFixtureViews<Selected>(
-            model, FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model));
+    return {
+        .selectedFixtures =
+            [&model] {
+                return storedFixtureViews<Selected>(
+                    model, FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model));
+            },
+        .allFixtures = [&model] { return storedFixtureViews<Selected>(model, model.views()); },
+        .redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); },
+        .moveEffectFixtures =
+            [&engine](const TessaroTouchMoveView& view, TessaroArea* from, TessaroArea* to) {
+                EffectManager& manager = engine.manager();
+                for (const auto& cell : view.effectViews())
+                    if (auto control = manager.sdkFixtureOfView(cell.get())) {
+                        manager.removeFixturesFromPlayWriteArea(effectAreaOf(from), {control});
+                        manager.addFixturesToPlayWriteArea(effectAreaOf(to), {control});
+                    }
+            },
+        .lightUp =
+            [&engine](const TessaroTouchMoveView::Ref& view) {
+                if (view)
+                    lightUpFixtureView(LightUpFixtureModel::shared(), engine.fixtureViewModel,
+                                       *view, true);
+            },
+        .libraryFixtureOf =
+            [&engine](const TessaroTouchMoveView& v) {
+                return engine.manager().sdkFixtureOfView(&v);
+            },
+        .refreshAreaCells = [] { AreaSelectorViewModel::shared().refreshAreaCells(); },
+        // The canvas takes the idiom of the settings as it opens.
+        .isTablet = [] { return ShellSettings::fromEnvironment().idiom != Idiom::Phone; },
     };
-    n.allFixtures = [&model] { return storedFixtureViews<Selected>(model, model.views()); };
-    n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
-    n.moveEffectFixtures = [&engine](const TessaroTouchMoveView& view, TessaroArea* from,
-                                     TessaroArea* to) {
-        EffectManager& manager = engine.manager();
-        for (const auto& cell : view.effectViews())
-            if (auto control = manager.sdkFixtureOfView(cell.get())) {
-                manager.removeFixturesFromPlayWriteArea(effectAreaOf(from), {control});
-                manager.addFixturesToPlayWriteArea(effectAreaOf(to), {control});
-            }
-    };
-    n.lightUp = [&engine](const TessaroTouchMoveView::Ref& view) {
-        if (view)
-            lightUpFixtureView(LightUpFixtureModel::shared(), engine.fixtureViewModel, *view, true);
-    };
-    n.libraryFixtureOf = [&engine](const TessaroTouchMoveView& v) {
-        return engine.manager().sdkFixtureOfView(&v);
-    };
-    n.refreshAreaCells = [] { AreaSelectorViewModel::shared().refreshAreaCells(); };
-    // The canvas takes the idiom of the settings as it opens.
-    n.isTablet = [] { return ShellSettings::fromEnvironment().idiom != Idiom::Phone; };
-    return n;
 }
 
 FixturePropertyViewModel& sharedFixtureProperties() {

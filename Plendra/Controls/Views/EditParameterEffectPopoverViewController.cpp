@@ -4,14 +4,16 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/PopoverPresentation.h"
 #include "Controls/Views/TessaroSliderView.h"
 
 namespace Plendra {
 
-EditParameterEffectPopoverViewController::EditParameterEffectPopoverViewController(QWidget* parent)
-    : QWidget(parent) {
+EditParameterEffectPopoverViewController::EditParameterEffectPopoverViewController(
+    NotificationHelper* notifications, QWidget* parent)
+    : QWidget(parent), m_notifications(notifications) {
     setObjectName(QStringLiteral("EditParameterEffectPopover"));
     setStyleSheet(QStringLiteral("#EditParameterEffectPopover { background: rgb(51, 51, 51); }"));
     setAttribute(Qt::WA_StyledBackground);
@@ -56,8 +58,9 @@ void EditParameterEffectPopoverViewController::deleteColorAction() {
 }
 
 void EditParameterEffectPopoverViewController::advancedColorSegue() {
+    NotificationHelper* const notifications = m_notifications;
     dismissPopover(this);
-    if (postNotification) postNotification(advancedColorSegueNotification);
+    if (notifications) notifications->post(advancedColorSegueNotification);
 }
 
 }  // namespace Plendra

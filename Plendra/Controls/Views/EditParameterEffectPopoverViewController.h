@@ -8,6 +8,7 @@ class QPushButton;
 
 namespace Plendra {
 
+class NotificationHelper;
 class SelectColorDelegate;
 class TessaroSliderView;
 
@@ -19,7 +20,10 @@ public:
     // Posted when the advanced colour editor is asked for.
     static constexpr const char* advancedColorSegueNotification = "AdvancedColorSegueNotification";
 
-    explicit EditParameterEffectPopoverViewController(QWidget* parent = nullptr);
+    // The advanced colour request is posted on `notifications`; without one (nullptr) the
+    // button only closes.
+    explicit EditParameterEffectPopoverViewController(NotificationHelper* notifications,
+                                                      QWidget* parent = nullptr);
 
     int value = 0;
     std::optional<int> maxValue;
@@ -27,8 +31,6 @@ public:
     bool isDeleteButtonHidden = true;
     std::function<void(int)> popoverValueChanged;
     SelectColorDelegate* selectColorDelegate = nullptr;
-    // Where the advanced colour request goes; without one the button only closes.
-    std::function<void(const char*)> postNotification;
 
     TessaroSliderView* sliderView;
     QPushButton *deleteColorButton, *advancedColorButton;
@@ -36,6 +38,9 @@ public:
     void load();
     void deleteColorAction();
     void advancedColorSegue();
+
+private:
+    NotificationHelper* const m_notifications;
 };
 
 }  // namespace Plendra

@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/TessaroButton.h"
 #include "Ground/LocalizedTexts.h"
@@ -9,7 +10,9 @@
 
 namespace Plendra {
 
-MultipleChannelTypePopUp::MultipleChannelTypePopUp(QWidget* parent) : QWidget(parent) {
+MultipleChannelTypePopUp::MultipleChannelTypePopUp(NotificationHelper& notifications,
+                                                   QWidget* parent)
+    : QWidget(parent), m_notifications(notifications) {
     setObjectName(QStringLiteral("MultipleChannelTypePopUp"));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -37,12 +40,7 @@ void MultipleChannelTypePopUp::showEvent(QShowEvent* event) {
     deleteColorButton->setVisible(!isDeleteButtonHidden);
 }
 
-void MultipleChannelTypePopUp::close() {
-    if (dismissed)
-        dismissed();
-    else
-        closeEnclosingPopover(this);
-}
+void MultipleChannelTypePopUp::close() { closeEnclosingPopover(this); }
 
 void MultipleChannelTypePopUp::deleteColorAction() {
     if (selectColorDelegate) selectColorDelegate->deleteSelectedColor();
@@ -50,9 +48,9 @@ void MultipleChannelTypePopUp::deleteColorAction() {
 }
 
 void MultipleChannelTypePopUp::advancedColorSegue() {
-    const auto post = postNotification;
+    NotificationHelper& notifications = m_notifications;
     close();
-    if (post) post(advancedColorSegueNotification);
+    notifications.post(advancedColorSegueNotification);
 }
 
 }  // namespace Plendra

@@ -8,6 +8,7 @@
 
 namespace Plendra {
 
+class NotificationHelper;
 class SelectColorDelegate;
 class TessaroButton;
 
@@ -18,7 +19,8 @@ class MultipleChannelTypePopUp : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* advancedColorSegueNotification = "AdvancedColorSegueNotification";
-    explicit MultipleChannelTypePopUp(QWidget* parent = nullptr);
+    // The advanced colour request is posted on `notifications`.
+    explicit MultipleChannelTypePopUp(NotificationHelper& notifications, QWidget* parent = nullptr);
 
     TessaroButton* deleteColorButton;
     QPushButton* advancedColorButton;
@@ -26,10 +28,6 @@ public:
     std::optional<QPoint> sourcePoint;
     SelectColorDelegate* selectColorDelegate = nullptr;
     bool isDeleteButtonHidden = false;
-    // Posts a notification by name; the effect colour editor observes the advanced one.
-    std::function<void(const char* name)> postNotification;
-    // Closes the popover; shown alone the popup closes itself.
-    std::function<void()> dismissed;
 
     void deleteColorAction();
     void advancedColorSegue();
@@ -39,6 +37,8 @@ protected:
 
 private:
     void close();
+
+    NotificationHelper& m_notifications;
 };
 
 }  // namespace Plendra

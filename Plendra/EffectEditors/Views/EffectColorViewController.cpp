@@ -228,13 +228,13 @@ QWidget* EffectColorViewController::performSegue(const char* id) {
         popover->viewDidLoad();
         presentedPopover = popover;
     } else if (std::strcmp(id, singleChannelSliderSegue) == 0) {
-        auto* popover = new EditParameterEffectPopoverViewController;
+        auto* popover = new EditParameterEffectPopoverViewController(&m_models.notifications);
         prepareSingleChannelSlider(*popover);
         popover->load();
         presentPopover(popover, anchorPopover, at, closesSelection());
         presentedPopover = popover;
     } else if (std::strcmp(id, multipleChannelTypePopUpSegue) == 0) {
-        auto* popover = new MultipleChannelTypePopUp;
+        auto* popover = new MultipleChannelTypePopUp(m_models.notifications);
         prepareMultipleChannelTypePopUp(*popover);
         presentPopover(popover, anchorPopover, at, closesSelection());
         presentedPopover = popover;
@@ -266,9 +266,6 @@ void EffectColorViewController::prepareSingleChannelSlider(
         if (self) self->popoverValueChanged(value);
     };
     destination.hideButtons = false;
-    destination.postNotification = [&notifications = m_models.notifications](const char* name) {
-        notifications.post(name);
-    };
     const auto kind =
         SelectedFixtureTexts::channelTypeOfFirstSelectedFixture(m_models.engine.fixtureModel);
     destination.value = int(std::trunc(channelValue(mix, kind) / 255 * 100));
@@ -285,9 +282,6 @@ void EffectColorViewController::prepareMultipleChannelTypePopUp(
     destination.anchorView = this;
     destination.sourcePoint = anchorPopover->pos();
     destination.isDeleteButtonHidden = stepCount() < 2;
-    destination.postNotification = [&notifications = m_models.notifications](const char* name) {
-        notifications.post(name);
-    };
 }
 
 void EffectColorViewController::paintStep(size_t step, const ColorMix& color) {

@@ -158,7 +158,7 @@ void EffectParameterEditorViewController::didSelectItem(size_t position) {
         selectedParameterIndex = position;
         percentPopOver->setGeometry(x, y, 1, 1);
         if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
-        auto* popover = new EditParameterEffectPopoverViewController;
+        auto* popover = new EditParameterEffectPopoverViewController(nullptr);
         prepareEditParameterEffectSegue(*popover);
         popover->load();
         QPointer<EffectParameterEditorViewController> self(this);

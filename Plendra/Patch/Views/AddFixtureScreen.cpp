@@ -112,8 +112,7 @@ void AddFixtureScreen::pushOptionList() {
     // Only a matrix has a height row, so only other kinds start it again from 1 (a string
     // assigned whole: gcc 12 at -O3 takes a literal copied in place for an overlap).
     if (m_model.addFixtureType != AddFixtureType::MATRIX) m_model.currentHeight = std::string("1");
-    auto* list = new FixtureOptionList(m_model, m_library);
-    list->openCustomFixtureEditor = m_canvas.openCustomFixtureEditor;
+    auto* list = new FixtureOptionList(m_model, m_library, m_canvas.openCustomFixtureEditor);
     optionList = list;
     if (auto* stack = qobject_cast<NavigationStack*>(parentWidget()))
         stack->push(list);

@@ -22,13 +22,13 @@ class NavigationStack;
 class AddFixtureScreen : public QWidget {
     Q_OBJECT
 public:
-    // What the canvas does around an add; each may be left unset.
+    // What the canvas does around an add, every member given (nullptr: nothing).
     struct Canvas {
         // Snap grid, zoom to fit and the line the new fixtures go on.
-        std::function<void()> prepareAdd;
+        Required<std::function<void()>> prepareAdd;
         // After the fixtures exist, also when this screen has gone.
-        std::function<void()> finishedAdding;
-        std::function<void()> openCustomFixtureEditor;
+        Required<std::function<void()>> finishedAdding;
+        Required<std::function<void()>> openCustomFixtureEditor;
     };
     // `rows`: 3, or 4 for matrices.
     AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas, FixtureOptionList::Library library,

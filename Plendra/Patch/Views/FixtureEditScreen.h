@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "Ground/Required.h"
 #include "Ground/ShellSettings.h"
 #include "Patch/FixturePropertyViewModel.h"
 
@@ -27,18 +28,19 @@ class TessaroButton;
 class FixtureEditScreen : public QWidget {
     Q_OBJECT
 public:
-    // What the canvas answers and does; each may be left unset.
+    // What the canvas answers and does, every member given (nullptr: "Various", no
+    // rotation or shared shape, nothing done).
     struct Canvas {
         // The area the selection shares, or "Various".
-        std::function<std::string()> areaName;
+        Required<std::function<std::string()>> areaName;
         // The common rotation text of the selection.
-        std::function<std::string()> commonRotation;
+        Required<std::function<std::string()>> commonRotation;
         // The shape segment the selection shares, none when the shapes differ.
-        std::function<std::optional<int>()> sharedShapeSegment;
-        std::function<void(int segment, int segments)> shapeTypeChanged;
-        std::function<void()> deleteSelectedFixtures;
-        std::function<void()> showSelectFixtureMode;
-        std::function<void()> ensureCurrentArea;
+        Required<std::function<std::optional<int>()>> sharedShapeSegment;
+        Required<std::function<void(int segment, int segments)>> shapeTypeChanged;
+        Required<std::function<void()>> deleteSelectedFixtures;
+        Required<std::function<void()>> showSelectFixtureMode;
+        Required<std::function<void()>> ensureCurrentArea;
     };
     static constexpr int rowHeight = 65;
 

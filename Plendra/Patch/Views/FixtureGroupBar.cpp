@@ -23,8 +23,11 @@ QRect qRect(const FixtureGroupBarModel::Rect& r) {
 
 }  // namespace
 
-FixtureGroupBar::FixtureGroupBar(ProjectManager& manager, QWidget* parent)
-    : QWidget(parent), model(manager) {
+FixtureGroupBar::FixtureGroupBar(ProjectManager& manager, FixtureGroupBarModel::Canvas canvas,
+                                 QWidget* fixtureArrangerViewController, QWidget* parent)
+    : QWidget(parent),
+      model(manager, std::move(canvas)),
+      fixtureArrangerViewController(fixtureArrangerViewController) {
     setObjectName(QStringLiteral("FixtureGroupViewController"));
     setMinimumHeight(40);
     groupButtonScrollView = new QScrollArea(this);
@@ -122,7 +125,7 @@ void FixtureGroupBar::layoutAddGroupButton() {
 }
 
 void FixtureGroupBar::addGroupPressed() {
-    if (!model.canvas.selectedFixtures) return;
+    if (!model.hasCanvas()) return;
     if (!model.addGroup()) {
         showCreateGroupAlert();
         return;

@@ -23,15 +23,17 @@ class TessaroGroupButton;
 class FixtureGroupBar : public QWidget, public FixtureGroupEditingDelegate {
     Q_OBJECT
 public:
-    explicit FixtureGroupBar(ProjectManager& manager, QWidget* parent = nullptr);
+    // Rename alerts show over `fixtureArrangerViewController`, over the bar's own window
+    // when null.
+    FixtureGroupBar(ProjectManager& manager, FixtureGroupBarModel::Canvas canvas,
+                    QWidget* fixtureArrangerViewController, QWidget* parent = nullptr);
 
     FixtureGroupBarModel model;
     TessaroButton* addGroupButton;
     QPushButton* editGroupAnchor;
     QScrollArea* groupButtonScrollView;
     std::vector<TessaroGroupButton*> groupButtons() const;
-    // Where the rename alerts show; the bar's own window when unset.
-    QPointer<QWidget> fixtureArrangerViewController;
+    const QPointer<QWidget> fixtureArrangerViewController;
     QPointer<PopoverWidget> groupPopover;
     QMessageBox* lastAlert() const { return m_alert; }
     QInputDialog* renameAlert() const { return m_rename; }

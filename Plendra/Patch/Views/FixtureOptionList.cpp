@@ -10,8 +10,12 @@
 
 namespace Plendra {
 
-FixtureOptionList::FixtureOptionList(AddFixtureViewModel& model, Library library, QWidget* parent)
-    : QWidget(parent), m_model(model), m_library(std::move(library)) {
+FixtureOptionList::FixtureOptionList(AddFixtureViewModel& model, Library library,
+                                     std::function<void()> openCustomFixtureEditor, QWidget* parent)
+    : QWidget(parent),
+      m_model(model),
+      m_library(std::move(library)),
+      m_openCustomFixtureEditor(std::move(openCustomFixtureEditor)) {
     setObjectName(QStringLiteral("FixtureOptionList"));
     setMinimumSize(360, 330);
     QStringList rows;
@@ -45,7 +49,7 @@ void FixtureOptionList::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_customShortcutDone || m_model.addFixtureType != AddFixtureType::CUSTOM) return;
     m_customShortcutDone = true;
-    if (openCustomFixtureEditor) openCustomFixtureEditor();
+    if (m_openCustomFixtureEditor) m_openCustomFixtureEditor();
     m_model.addFixtureType = AddFixtureType::COLOUR;
     m_model.customFixture = true;
     m_model.reloadSelectionCells();

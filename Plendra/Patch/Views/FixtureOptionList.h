@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "Ground/Required.h"
 #include "Patch/AddFixtureViewModel.h"
 
 namespace Plendra {
@@ -16,17 +17,18 @@ namespace Plendra {
 class FixtureOptionList : public QWidget {
     Q_OBJECT
 public:
+    // Both given (nullptr: nothing is deleted).
     struct Library {
         // Removes the type's file from the fixture-library folder only; false when refused.
-        std::function<bool(const std::string& type)> deleteFile;
-        std::function<bool(const std::string& type)> isUsed;
+        Required<std::function<bool(const std::string& type)>> deleteFile;
+        Required<std::function<bool(const std::string& type)>> isUsed;
     };
-    FixtureOptionList(AddFixtureViewModel& model, Library library, QWidget* parent = nullptr);
+    // The custom kind goes straight on to `openCustomFixtureEditor` (nullptr: back only).
+    FixtureOptionList(AddFixtureViewModel& model, Library library,
+                      std::function<void()> openCustomFixtureEditor, QWidget* parent = nullptr);
 
     QListView* customFixturesTableView;
     QStringListModel* options;
-    // The custom kind goes straight on to the custom fixture editor.
-    std::function<void()> openCustomFixtureEditor;
 
     void choose(int row);
     // False, keeping the row, for a default or used type or any other list.
@@ -39,6 +41,7 @@ private:
     void goBack();
     AddFixtureViewModel& m_model;
     Library m_library;
+    std::function<void()> m_openCustomFixtureEditor;
     bool m_customShortcutDone = false;
 };
 

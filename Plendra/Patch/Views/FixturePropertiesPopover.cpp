@@ -103,7 +103,7 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     connect(rotationPopUpButton, &QPushButton::clicked, this,
             &FixturePropertiesPopover::openRotationSlider);
     connect(matrixPopUpButton, &QPushButton::clicked, this, [this] {
-        if (openMatrixArrangements) openMatrixArrangements();
+        if (m_canvas.openMatrixArrangements) m_canvas.openMatrixArrangements(matrixPopUpButton);
     });
     connect(nameTextField, &QLineEdit::editingFinished, this,
             &FixturePropertiesPopover::nameEdited);
@@ -255,7 +255,7 @@ void FixturePropertiesPopover::openPropertyList(AddFixtureSelectionType property
 }
 
 void FixturePropertiesPopover::openRotationSlider() {
-    auto* slider = new EditParameterEffectPopoverViewController;
+    auto* slider = new EditParameterEffectPopoverViewController(nullptr);  // no colour to edit
     slider->value = int(rotationSliderStart());
     std::weak_ptr<int> alive = m_alive;
     slider->popoverValueChanged = [this, alive](int value) {

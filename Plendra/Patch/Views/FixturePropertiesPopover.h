@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "Ground/Required.h"
 #include "Patch/FixturePropertyViewModel.h"
 
 namespace Plendra {
@@ -21,14 +22,17 @@ namespace Plendra {
 class FixturePropertiesPopover : public QWidget {
     Q_OBJECT
 public:
-    // What the canvas answers and does; each may be left unset.
+    // What the canvas answers and does, every member given (nullptr: a grey area, no
+    // common rotation, nothing done).
     struct Canvas {
-        std::function<QColor()> areaColor;
-        std::function<void(bool round)> shapeTypeChanged;
-        std::function<void()> deleteSelectedFixtures;
+        Required<std::function<QColor()>> areaColor;
+        Required<std::function<void(bool round)>> shapeTypeChanged;
+        Required<std::function<void()>> deleteSelectedFixtures;
         // The common rotation text of the selection ("" or not a number when they differ).
-        std::function<std::string()> commonRotation;
-        std::function<void()> slideViewUp;
+        Required<std::function<std::string()>> commonRotation;
+        Required<std::function<void()>> slideViewUp;
+        // The matrix button opens the arrangement list over `anchor`.
+        Required<std::function<void(QWidget* anchor)>> openMatrixArrangements;
     };
     FixturePropertiesPopover(FixturePropertyViewModel& model, Canvas canvas,
                              QWidget* parent = nullptr);
@@ -68,8 +72,6 @@ public:
     void openPropertyList(AddFixtureSelectionType property);
     void openRotationSlider();
     QPointer<QWidget> valueList() const { return m_valueList; }
-    // The matrix button opens the arrangement list; nothing when unset.
-    std::function<void()> openMatrixArrangements;
     // The image name the arrangement button shows, "" when the matrices differ.
     QString matrixImageName;
     QMessageBox* lastAlert() const { return m_lastAlert; }

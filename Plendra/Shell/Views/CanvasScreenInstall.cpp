@@ -110,13 +110,12 @@ public:
 }  // namespace
 
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu) {
-    installPatchSegues(presenter);
-    installPatchScreenPopovers(presenter);
     // The fixture edit screen's delete puts the canvas back to its selection tools.
-    setShowSelectFixtureMode([](QWidget* sender) {
+    installPatchSegues(presenter, [](QWidget* sender) {
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
             canvas->showSelectFixtureMode();
     });
+    installPatchScreenPopovers(presenter);
     installSceneSegues(presenter);
     installCanvasSegues(presenter, ShellSettings::fromEnvironment().idiom == Idiom::Phone);
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();

@@ -52,21 +52,24 @@ QWidget* findCanvasScreen(QWidget* w) {
 }
 
 PatchViewModel::Neighbours patchNeighbours(EffectEngine& engine) {
-    PatchViewModel::Neighbours n;
     FixtureModel& model = engine.fixtureModel;
-    n.selectedFixtures = [&model, &engine] {
-        std::vector<PatchViewModel::Selected> out;
-        for (const auto& v : FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model))
-            if (const auto* e = model.entryOf(v.get()))
-                out.push_back({v, FixtureViewModel::storedFixtureOf(e->storedFixture),
-                               engine.manager().sdkFixtureOfView(v.get())});
-        return out;
+    return {
+        .selectedFixtures =
+            [&model, &engine] {
+                std::vector<PatchViewModel::Selected> out;
+                for (const auto& v :
+                     FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model))
+                    if (const auto* e = model.entryOf(v.get()))
+                        out.push_back({v, FixtureViewModel::storedFixtureOf(e->storedFixture),
+                                       engine.manager().sdkFixtureOfView(v.get())});
+                return out;
+            },
+        .redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); },
+        .libraryFixtureOf =
+            [&engine](const TessaroTouchMoveView& v) {
+                return engine.manager().sdkFixtureOfView(&v);
+            },
     };
-    n.redraw = [&engine] { engine.fixturePainter.updateFixturesImage(false); };
-    n.libraryFixtureOf = [&engine](const TessaroTouchMoveView& v) {
-        return engine.manager().sdkFixtureOfView(&v);
-    };
-    return n;
 }
 
 }  // namespace
@@ -85,11 +88,7 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
             });
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
             [](QWidget*) -> QWidget* {
-                auto* slider = new EditParameterEffectPopoverViewController;
-                slider->postNotification = [](const char* name) {
-                    NotificationHelper::shared().post(name);
-                };
-                return slider;
+                return new EditParameterEffectPopoverViewController(&NotificationHelper::shared());
             });
     addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
             [phone](QWidget* sender) -> QWidget* {

@@ -73,45 +73,43 @@ void changeShape(int segment, int segments) {
 }  // namespace
 
 FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas) {
-    auto* bar = new FixtureGroupBar(ProjectManager::shared(), container);
-    bar->fixtureArrangerViewController = canvas;
+    auto& engine = EffectEngine::shared();
+    auto* bar = new FixtureGroupBar(
+        ProjectManager::shared(),
+        {
+            .selectedFixtures =
+                [&engine] {
+                    std::vector<TessaroFixture*> out;
+                    for (const auto& s : selectedOnCanvas(engine.fixtureModel))
+                        if (s.fixture) out.push_back(s.fixture);
+                    return out;
+                },
+            .selectGroupFixtures =
+                [target = QPointer<QWidget>(canvas)](const TessaroGroup& group) {
+                    if (auto* c = dynamic_cast<FixtureArrangerViewController*>(target.data());
+                        c && c->commands)
+                        c->commands->selectGroupFixtures(group);
+                },
+        },
+        canvas, container);
     if (auto* c = dynamic_cast<FixtureArrangerViewController*>(canvas))
         if (auto* neighbours = dynamic_cast<CanvasNeighbours*>(c->neighbours()))
             neighbours->groupEditor = bar;
-    auto& engine = EffectEngine::shared();
-    bar->model.canvas.selectedFixtures = [&engine] {
-        std::vector<TessaroFixture*> out;
-        for (const auto& s : selectedOnCanvas(engine.fixtureModel))
-            if (s.fixture) out.push_back(s.fixture);
-        return out;
-    };
-    QPointer<QWidget> target(canvas);
-    bar->model.canvas.selectGroupFixtures = [target](const TessaroGroup& group) {
-        if (auto* c = dynamic_cast<FixtureArrangerViewController*>(target.data()); c && c->commands)
-            c->commands->selectGroupFixtures(group);
-    };
     return bar;
 }
 
 namespace {
-std::function<void(QWidget*)>& showSelectFixtureModeHook() {
-    static std::function<void(QWidget*)> show;
-    return show;
-}
+using ShowSelectFixtureMode = std::function<void(QWidget* canvas)>;
 
 // The canvas that opened a screen, back to its selection tools once it is gone.
-std::function<void()> showSelectFixtureModeOf(QWidget* sender) {
-    return [canvasWidget = QPointer<QWidget>(sender)] {
-        if (canvasWidget && showSelectFixtureModeHook()) showSelectFixtureModeHook()(canvasWidget);
+std::function<void()> showSelectFixtureModeOf(const ShowSelectFixtureMode& show, QWidget* sender) {
+    return [show, canvasWidget = QPointer<QWidget>(sender)] {
+        if (canvasWidget && show) show(canvasWidget);
     };
 }
 }  // namespace
 
-void setShowSelectFixtureMode(std::function<void(QWidget* canvas)> show) {
-    showSelectFixtureModeHook() = std::move(show);
-}
-
-void installPatchSegues(Presenter& presenter) {
+void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFixtureMode) {
     if (!presenter.hasSegue(QStringLiteral("AddFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("AddFixtureSegue"), Presenter::Style::Popover,
@@ -125,42 +123,52 @@ void installPatchSegues(Presenter& presenter) {
                 }
                 // A custom type is made anew by the editor this add opens.
                 model.customFixture = false;
-                FixtureOptionList::Library library;
-                library.deleteFile = [](const std::string& type) {
-                    return TessaroFileManager::shared()->deleteLibraryFile(type);
-                };
-                library.isUsed = [](const std::string& type) {
-                    return ProjectManager::shared().isFixtureTypeUsed(type);
+                const FixtureOptionList::Library library{
+                    .deleteFile =
+                        [](const std::string& type) {
+                            return TessaroFileManager::shared()->deleteLibraryFile(type);
+                        },
+                    .isUsed =
+                        [](const std::string& type) {
+                            return ProjectManager::shared().isFixtureTypeUsed(type);
+                        },
                 };
                 // The custom kind's editor is pushed inside the add popover's own stack.
                 auto self = std::make_shared<QPointer<QWidget>>();
-                AddFixtureScreen::Canvas links;
                 // One undo step takes the added fixtures away again.
                 auto before = std::make_shared<std::vector<TessaroTouchMoveView*>>();
-                links.prepareAdd = [before] {
-                    before->clear();
-                    for (const auto& v : EffectEngine::shared().fixtureModel.views())
-                        before->push_back(v.get());
-                };
-                links.finishedAdding = [&model, before] {
-                    std::vector<std::weak_ptr<TessaroTouchMoveView>> added;
-                    for (const auto& v : EffectEngine::shared().fixtureModel.views())
-                        if (std::find(before->begin(), before->end(), v.get()) == before->end())
-                            added.push_back(v);
-                    if (!added.empty())
-                        ProjectManager::shared().undoModel().registerOneWay([added] {
-                            auto& engine = EffectEngine::shared();
-                            std::vector<TessaroTouchMoveView::Ref> still;
-                            for (const auto& w : added)
-                                if (auto v = w.lock(); v && engine.fixtureModel.entryOf(v.get()))
-                                    still.push_back(v);
-                            engine.fixtureViewModel.deleteFixtureViews(still);
-                        });
-                    if (model.zoomDelegate) model.zoomDelegate();
-                };
-                links.openCustomFixtureEditor = [self, &model] {
-                    if (*self)
-                        CustomFixtureScreen::pushOnto(*self, model, ProjectManager::shared());
+                const AddFixtureScreen::Canvas links{
+                    .prepareAdd =
+                        [before] {
+                            before->clear();
+                            for (const auto& v : EffectEngine::shared().fixtureModel.views())
+                                before->push_back(v.get());
+                        },
+                    .finishedAdding =
+                        [&model, before] {
+                            std::vector<std::weak_ptr<TessaroTouchMoveView>> added;
+                            for (const auto& v : EffectEngine::shared().fixtureModel.views())
+                                if (std::find(before->begin(), before->end(), v.get()) ==
+                                    before->end())
+                                    added.push_back(v);
+                            if (!added.empty())
+                                ProjectManager::shared().undoModel().registerOneWay([added] {
+                                    auto& engine = EffectEngine::shared();
+                                    std::vector<TessaroTouchMoveView::Ref> still;
+                                    for (const auto& w : added)
+                                        if (auto v = w.lock();
+                                            v && engine.fixtureModel.entryOf(v.get()))
+                                            still.push_back(v);
+                                    engine.fixtureViewModel.deleteFixtureViews(still);
+                                });
+                            if (model.zoomDelegate) model.zoomDelegate();
+                        },
+                    .openCustomFixtureEditor =
+                        [self, &model] {
+                            if (*self)
+                                CustomFixtureScreen::pushOnto(*self, model,
+                                                              ProjectManager::shared());
+                        },
                 };
                 auto* screen = new AddFixtureScreen(
                     model, links, library, model.addFixtureType == AddFixtureType::MATRIX ? 4 : 3);
@@ -179,65 +187,74 @@ void installPatchSegues(Presenter& presenter) {
     if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("EditFixtureSegue"), Presenter::Style::Popover,
-            [](QWidget* sender) -> QWidget* {
+            [showSelectFixtureMode](QWidget* sender) -> QWidget* {
                 auto& model = linkedPropertyModel();
                 fillFromSelection(model);
                 auto& engine = EffectEngine::shared();
                 FixtureModel& canvas = engine.fixtureModel;
-                FixtureEditScreen::Canvas links;
-                links.areaName = [&canvas] {
-                    return SelectedFixtureTexts::selectedFixturesAreaName(canvas);
+                const FixtureEditScreen::Canvas links{
+                    .areaName =
+                        [&canvas] {
+                            return SelectedFixtureTexts::selectedFixturesAreaName(canvas);
+                        },
+                    .commonRotation =
+                        [&canvas] {
+                            return SelectedFixtureTexts::commonRotationOfSelectedFixtures(canvas);
+                        },
+                    .sharedShapeSegment = [&canvas]() -> std::optional<int> {
+                        if (!SelectedFixtureTexts::selectedFixturesShareShape(canvas))
+                            return std::nullopt;
+                        return SelectedFixtureTexts::selectedFixturesShape(canvas);
+                    },
+                    .shapeTypeChanged = changeShape,
+                    .deleteSelectedFixtures =
+                        [&engine] { engine.fixtureViewModel.deleteSelectedFixtures(); },
+                    .showSelectFixtureMode = showSelectFixtureModeOf(showSelectFixtureMode, sender),
+                    .ensureCurrentArea = [] { ProjectManager::shared().ensureCurrentArea(); },
                 };
-                links.commonRotation = [&canvas] {
-                    return SelectedFixtureTexts::commonRotationOfSelectedFixtures(canvas);
-                };
-                links.sharedShapeSegment = [&canvas]() -> std::optional<int> {
-                    if (!SelectedFixtureTexts::selectedFixturesShareShape(canvas))
-                        return std::nullopt;
-                    return SelectedFixtureTexts::selectedFixturesShape(canvas);
-                };
-                links.shapeTypeChanged = changeShape;
-                links.deleteSelectedFixtures = [&engine] {
-                    engine.fixtureViewModel.deleteSelectedFixtures();
-                };
-                links.showSelectFixtureMode = showSelectFixtureModeOf(sender);
-                links.ensureCurrentArea = [] { ProjectManager::shared().ensureCurrentArea(); };
                 auto* screen = new FixtureEditScreen(model, links, idiom());
                 return FixtureEditScreen::inNavigationStack(screen);
             });
     if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
         presenter.addSegue(
             QStringLiteral("FixturePropertyViewSegue"), Presenter::Style::Popover,
-            [&presenter](QWidget* sender) -> QWidget* {
+            [&presenter, showSelectFixtureMode](QWidget* sender) -> QWidget* {
                 auto& model = linkedPropertyModel();
                 auto& engine = EffectEngine::shared();
-                FixturePropertiesPopover::Canvas links;
-                links.areaColor = [&model] {
-                    if (!model.selectedFixturesArea) return QColor(Qt::gray);
-                    const RgbaColor c =
-                        FixtureViewModel::areaColor(model.selectedFixturesArea->color());
-                    return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue),
-                                            float(c.alpha));
-                };
-                links.shapeTypeChanged = [](bool round) { changeShape(round ? 0 : 1, 2); };
-                links.slideViewUp = [canvasWidget = QPointer<QWidget>(sender)] {
-                    if (auto* c = dynamic_cast<FixtureArrangerViewController*>(canvasWidget.data()))
-                        c->slideViewUp();
-                };
-                links.deleteSelectedFixtures = [&engine,
-                                                showSelection = showSelectFixtureModeOf(sender)] {
-                    engine.fixtureViewModel.deleteSelectedFixtures();
-                    showSelection();
-                };
-                links.commonRotation = [&engine] {
-                    return SelectedFixtureTexts::commonRotationOfSelectedFixtures(
-                        engine.fixtureModel);
+                const FixturePropertiesPopover::Canvas links{
+                    .areaColor =
+                        [&model] {
+                            if (!model.selectedFixturesArea) return QColor(Qt::gray);
+                            const RgbaColor c =
+                                FixtureViewModel::areaColor(model.selectedFixturesArea->color());
+                            return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue),
+                                                    float(c.alpha));
+                        },
+                    .shapeTypeChanged = [](bool round) { changeShape(round ? 0 : 1, 2); },
+                    .deleteSelectedFixtures =
+                        [&engine,
+                         showSelection = showSelectFixtureModeOf(showSelectFixtureMode, sender)] {
+                            engine.fixtureViewModel.deleteSelectedFixtures();
+                            showSelection();
+                        },
+                    .commonRotation =
+                        [&engine] {
+                            return SelectedFixtureTexts::commonRotationOfSelectedFixtures(
+                                engine.fixtureModel);
+                        },
+                    .slideViewUp =
+                        [canvasWidget = QPointer<QWidget>(sender)] {
+                            if (auto* c = dynamic_cast<FixtureArrangerViewController*>(
+                                    canvasWidget.data()))
+                                c->slideViewUp();
+                        },
+                    .openMatrixArrangements =
+                        [&presenter](QWidget* anchor) {
+                            presenter.perform(QStringLiteral("MatrixArrangementPropertySegue"),
+                                              anchor);
+                        },
                 };
                 auto* popover = new FixturePropertiesPopover(model, links);
-                popover->openMatrixArrangements = [&presenter, popover] {
-                    presenter.perform(QStringLiteral("MatrixArrangementPropertySegue"),
-                                      popover->matrixPopUpButton);
-                };
                 fillFromSelection(model);
                 return popover;
             });
@@ -249,13 +266,11 @@ void installPatchSegues(Presenter& presenter) {
     if (!presenter.hasSegue(QStringLiteral("MultipleChannelTypePopUpSegue")))
         presenter.addSegue(QStringLiteral("MultipleChannelTypePopUpSegue"),
                            Presenter::Style::Popover, [](QWidget* sender) -> QWidget* {
-                               auto* popup = new MultipleChannelTypePopUp;
+                               auto* popup =
+                                   new MultipleChannelTypePopUp(NotificationHelper::shared());
                                // The canvas has no colour being edited to delete.
                                popup->isDeleteButtonHidden =
                                    dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;
-                               popup->postNotification = [](const char* name) {
-                                   NotificationHelper::shared().post(name);
-                               };
                                return popup;
                            });
 }

@@ -36,18 +36,21 @@ protected:
     AddFixtureViewModel model{pm, library()};
 
     AddFixtureViewModel::Library library() {
-        AddFixtureViewModel::Library l;
-        l.fileNames = [this] { return files; };
-        l.fileExists = [this](const std::string& t) {
-            return std::find(files.begin(), files.end(), t) != files.end();
+        return {
+            .fileNames = [this] { return files; },
+            .fileExists =
+                [this](const std::string& t) {
+                    return std::find(files.begin(), files.end(), t) != files.end();
+                },
+            .write =
+                [this](const std::string& xml, const std::string& type, auto done) {
+                    writes.push_back({xml, type, done});
+                },
+            .isLoaded =
+                [this](const std::string& t) {
+                    return std::find(loaded.begin(), loaded.end(), t) != loaded.end();
+                },
         };
-        l.write = [this](const std::string& xml, const std::string& type, auto done) {
-            writes.push_back({xml, type, done});
-        };
-        l.isLoaded = [this](const std::string& t) {
-            return std::find(loaded.begin(), loaded.end(), t) != loaded.end();
-        };
-        return l;
     }
 
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include "Effects/EffectEngine.h"
 #include "Patch/FixturePropertyViewModel.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
+#include "Plendra/Patch/PropertyNeighbours.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -147,13 +148,12 @@ TEST_F(AreaListTest, AddingWarnsWhenLayersOutsideTheFirstHoldTheSelection) {
 
 TEST_F(AreaListTest, SelectedFixturesOfTheFirstAreaMoveIntoANewArea) {
     std::vector<TessaroFixture*> chosen;
-    FixturePropertyViewModel::Neighbours canvas;
-    canvas.selectedFixtures = [&] {
-        std::vector<FixturePropertyViewModel::Selected> s;
-        for (auto* f : chosen) s.push_back({TessaroTouchMoveView::make(), f});
-        return s;
-    };
-    FixturePropertyViewModel properties{pm, canvas};
+    FixturePropertyViewModel properties{pm, PatchTest::selectionOnly([&] {
+                                            std::vector<FixturePropertyViewModel::Selected> s;
+                                            for (auto* f : chosen)
+                                                s.push_back({TessaroTouchMoveView::make(), f});
+                                            return s;
+                                        })};
     model.insertArea("Stage");
     auto* mine = pm.context().insert<TessaroFixture>();
     pm.currentAreas[0]->addFixturesObject(mine);

@@ -25,14 +25,15 @@ protected:
     CustomFixtureViewModel editor{add, pm};
 
     AddFixtureViewModel::Library library() {
-        AddFixtureViewModel::Library l;
-        l.fileNames = [this] { return files; };
-        l.fileExists = [this](const std::string& t) {
-            return std::find(files.begin(), files.end(), t) != files.end();
+        return {
+            .fileNames = [this] { return files; },
+            .fileExists =
+                [this](const std::string& t) {
+                    return std::find(files.begin(), files.end(), t) != files.end();
+                },
+            .write = [](const std::string&, const std::string&, auto done) { done(false, "no"); },
+            .isLoaded = [](const std::string&) { return true; },
         };
-        l.write = [](const std::string&, const std::string&, auto done) { done(false, "no"); };
-        l.isLoaded = [](const std::string&) { return true; };
-        return l;
     }
     void SetUp() override {
         Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });

@@ -17,7 +17,20 @@ class GroupBarTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    FixtureGroupBarModel bar{pm};
+    FixtureGroupBarModel bar{
+        pm,
+        {
+            .selectedFixtures = [this] { return selected; },
+            .selectGroupFixtures =
+                [this](const TessaroGroup& g) {
+                    auto positions = g.groupPositions();
+                    std::sort(positions.begin(), positions.end(),
+                              [](auto* a, auto* b) { return a->position() < b->position(); });
+                    selectedNames.clear();
+                    for (auto* p : positions)
+                        selectedNames.push_back(p->fixture()->name().value_or(""));
+                },
+        }};
     std::vector<TessaroFixture*> fixtures;  // A, B, C
     std::vector<TessaroFixture*> selected;
     std::vector<std::string> selectedNames;
@@ -31,14 +44,6 @@ protected:
             fixtures.push_back(f);
         }
         pm.saveContext();
-        bar.canvas.selectedFixtures = [this] { return selected; };
-        bar.canvas.selectGroupFixtures = [this](const TessaroGroup& g) {
-            auto positions = g.groupPositions();
-            std::sort(positions.begin(), positions.end(),
-                      [](auto* a, auto* b) { return a->position() < b->position(); });
-            selectedNames.clear();
-            for (auto* p : positions) selectedNames.push_back(p->fixture()->name().value_or(""));
-        };
         bar.rebuilt();
     }
     std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
@@ -60,9 +65,10 @@ TEST_F(GroupBarTest, NamesFollowTheButtonCountAndAvoidATakenName) {
     // An unnamed group's button shows its place.
     pm.groupsOfCurrentArea()[0]->setName(std::string());
     EXPECT_EQ(bar.buttonTitles(), (std::vector<std::string>{"Group 1", "Group 3"}));
-    bar.canvas.selectedFixtures = nullptr;
+    FixtureGroupBarModel alone{pm, {.selectedFixtures = nullptr, .selectGroupFixtures = nullptr}};
     selected = {fixtures[0]};
-    EXPECT_FALSE(bar.addGroup());  // no canvas
+    EXPECT_FALSE(alone.addGroup());  // no canvas
+    alone.selectGroup(0);
 }
 
 TEST_F(GroupBarTest, AGroupSelectsItsFixturesInTheOrderTheyWereSelected) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Patch/FixturePropertyViewModel.h"
+#include "Plendra/Patch/PropertyNeighbours.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroFixture.h"
 
@@ -23,11 +24,10 @@ TEST(FixturePropertyValueList, PickingSizesAndFillers) {
     pm.createProject("Hall");
     auto* f = pm.context().insert<TessaroFixture>();
     pm.currentArea->addFixturesObject(f);
-    FixturePropertyViewModel::Neighbours canvas;
-    canvas.selectedFixtures = [&] {
-        return std::vector<FixturePropertyViewModel::Selected>{{TessaroTouchMoveView::make(), f}};
-    };
-    FixturePropertyViewModel model{pm, canvas};
+    FixturePropertyViewModel model{pm, PatchTest::selectionOnly([&] {
+                                       return std::vector<FixturePropertyViewModel::Selected>{
+                                           {TessaroTouchMoveView::make(), f}};
+                                   })};
     int64_t shown = -1;
     model.updateSizeLabel = [&](int64_t i) { shown = i; };
     model.setChangingProperty(AddFixtureSelectionType::SIZE);

@@ -29,15 +29,19 @@ protected:
         pm.reloadCurrentAreas();
     }
     FixturePropertyViewModel::Neighbours neighbours() {
-        FixturePropertyViewModel::Neighbours n;
-        n.selectedFixtures = [this] { return selection; };
-        n.allFixtures = [this] { return all; };
-        n.redraw = [this] { ++redraws; };
-        n.moveEffectFixtures = [this](auto&, TessaroArea* from, TessaroArea* to) {
-            effectMoves.push_back({from, to});
+        return {
+            .selectedFixtures = [this] { return selection; },
+            .allFixtures = [this] { return all; },
+            .redraw = [this] { ++redraws; },
+            .moveEffectFixtures =
+                [this](auto&, TessaroArea* from, TessaroArea* to) {
+                    effectMoves.push_back({from, to});
+                },
+            .lightUp = [this](auto&) { ++lit; },
+            .libraryFixtureOf = nullptr,
+            .refreshAreaCells = nullptr,
+            .isTablet = nullptr,
         };
-        n.lightUp = [this](auto&) { ++lit; };
-        return n;
     }
     TessaroArea* area(size_t i) { return pm.currentAreas.at(i); }
     FixturePropertyViewModel::Selected add(int16_t shapeCode, Shape shape, TessaroArea* in,

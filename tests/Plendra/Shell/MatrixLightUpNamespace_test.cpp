@@ -179,15 +179,23 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
     EXPECT_EQ(matrix->universe(), 2);
 
     // The arrangement list's choice, through the property model, as the canvas links it.
-    FixturePropertyViewModel::Neighbours canvas;
-    canvas.selectedFixtures = [&] {
-        return std::vector<FixturePropertyViewModel::Selected>{{view, matrix}};
-    };
-    canvas.libraryFixtureOf = libraryFixtureOf;
-    canvas.lightUp = [&](const TessaroTouchMoveView::Ref& v) {
-        if (v) lightUpFixtureView(light, vm, *v, true);
-    };
-    FixturePropertyViewModel properties(pm, canvas);
+    FixturePropertyViewModel properties(
+        pm, {
+                .selectedFixtures =
+                    [&] {
+                        return std::vector<FixturePropertyViewModel::Selected>{{view, matrix}};
+                    },
+                .allFixtures = nullptr,
+                .redraw = nullptr,
+                .moveEffectFixtures = nullptr,
+                .lightUp =
+                    [&](const TessaroTouchMoveView::Ref& v) {
+                        if (v) lightUpFixtureView(light, vm, *v, true);
+                    },
+                .libraryFixtureOf = libraryFixtureOf,
+                .refreshAreaCells = nullptr,
+                .isTablet = nullptr,
+            });
     // Wired left to right first: the top-left cell is the first, at the block's start.
     auto* cellsByRow = dynamic_cast<TessaroMatrixView*>(view.get());
     ASSERT_TRUE(cellsByRow);

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <vector>
 
+#include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
 #include "Controls/Views/TessaroSlider.h"
@@ -23,7 +24,7 @@ struct Deletes : SelectColorDelegate {
 
 TEST(EditParameterPopover, StartsAtItsValueAndReportsWholeNumbersWhileDragging) {
     ControlsViewsTest::application();
-    EditParameterEffectPopoverViewController popover;
+    EditParameterEffectPopoverViewController popover{nullptr};
     popover.value = 35;
     std::vector<int> told;
     popover.popoverValueChanged = [&](int v) { told.push_back(v); };
@@ -52,14 +53,14 @@ TEST(EditParameterPopover, ButtonsAndTheirActions) {
     };
     for (const Case& c : {Case{true, true, false, false}, Case{false, true, true, false},
                           Case{false, false, true, true}, Case{true, false, false, true}}) {
-        EditParameterEffectPopoverViewController popover;
+        EditParameterEffectPopoverViewController popover{nullptr};
         popover.hideButtons = c.hideButtons;
         popover.isDeleteButtonHidden = c.deleteHidden;
         popover.load();
         EXPECT_EQ(!popover.advancedColorButton->isHidden(), c.advancedShown);
         EXPECT_EQ(!popover.deleteColorButton->isHidden(), c.deleteShown);
     }
-    EditParameterEffectPopoverViewController popover;
+    EditParameterEffectPopoverViewController popover{nullptr};
     popover.maxValue = 59;
     popover.value = 80;
     popover.load();
@@ -69,10 +70,14 @@ TEST(EditParameterPopover, ButtonsAndTheirActions) {
     popover.selectColorDelegate = &d;
     popover.deleteColorAction();
     EXPECT_EQ(d.deleted, 1);
-    std::string posted;
-    popover.postNotification = [&](const char* name) { posted = name; };
-    popover.advancedColorSegue();
-    EXPECT_EQ(posted, "AdvancedColorSegueNotification");
+    popover.advancedColorSegue();  // no notification centre: only closes
+    NotificationHelper notifications;
+    int posted = 0;
+    const auto watching =
+        notifications.observe("AdvancedColorSegueNotification", [&] { ++posted; });
+    EditParameterEffectPopoverViewController colours{&notifications};
+    colours.advancedColorSegue();
+    EXPECT_EQ(posted, 1);
 }
 
 }  // namespace

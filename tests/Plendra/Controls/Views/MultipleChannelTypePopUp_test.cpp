@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/TessaroButton.h"
 #include "ControlsViewsApp.h"
@@ -24,12 +25,15 @@ struct ColorDelegate : SelectColorDelegate {
 
 TEST(MultipleChannelTypePopUpViews, DeleteIsThePresentersChoiceAndAdvancedPostsItsName) {
     ControlsViewsTest::application();
+    NotificationHelper notifications;
     {
         PopoverWidget shown;
-        auto* popup = new MultipleChannelTypePopUp;
+        auto* popup = new MultipleChannelTypePopUp(notifications);
         popup->isDeleteButtonHidden = true;  // as the canvas opens it
         std::vector<std::string> posted;
-        popup->postNotification = [&](const char* name) { posted.push_back(name); };
+        const auto watching = notifications.observe("AdvancedColorSegueNotification", [&] {
+            posted.push_back("AdvancedColorSegueNotification");
+        });
         shown.setContent(popup);
         shown.showAt(QPoint(10, 10));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
@@ -40,7 +44,7 @@ TEST(MultipleChannelTypePopUpViews, DeleteIsThePresentersChoiceAndAdvancedPostsI
         EXPECT_EQ(posted, std::vector<std::string>{"AdvancedColorSegueNotification"});
     }
     PopoverWidget shown;
-    auto* popup = new MultipleChannelTypePopUp;
+    auto* popup = new MultipleChannelTypePopUp(notifications);
     ColorDelegate editor;
     popup->selectColorDelegate = &editor;  // an effect of two colours
     shown.setContent(popup);

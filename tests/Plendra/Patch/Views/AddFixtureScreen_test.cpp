@@ -37,13 +37,15 @@ protected:
     int prepared = 0, finished = 0, editors = 0;
 
     AddFixtureViewModel::Library library() {
-        AddFixtureViewModel::Library l;
-        l.fileNames = [this] { return files; };
-        l.fileExists = [this](const std::string& t) {
-            return std::find(files.begin(), files.end(), t) != files.end();
+        return {
+            .fileNames = [this] { return files; },
+            .fileExists =
+                [this](const std::string& t) {
+                    return std::find(files.begin(), files.end(), t) != files.end();
+                },
+            .write = nullptr,
+            .isLoaded = [](const std::string&) { return true; },
         };
-        l.isLoaded = [](const std::string&) { return true; };
-        return l;
     }
     void SetUp() override {
         Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
@@ -56,17 +58,22 @@ protected:
         model.addFixtureType = kind;
         model.currentFixtureType = std::move(type);
         model.reloadSelectionCells();
-        AddFixtureScreen::Canvas canvas;
-        canvas.prepareAdd = [this] { ++prepared; };
-        canvas.finishedAdding = [this] { ++finished; };
-        canvas.openCustomFixtureEditor = [this] { ++editors; };
-        FixtureOptionList::Library lib;
-        lib.deleteFile = [this](const std::string& t) {
-            deleted.push_back(t);
-            return true;
-        };
-        lib.isUsed = [this](const std::string& t) { return pm.isFixtureTypeUsed(t); };
-        screen = new AddFixtureScreen(model, canvas, lib, rows);
+        screen = new AddFixtureScreen(
+            model,
+            {
+                .prepareAdd = [this] { ++prepared; },
+                .finishedAdding = [this] { ++finished; },
+                .openCustomFixtureEditor = [this] { ++editors; },
+            },
+            {
+                .deleteFile =
+                    [this](const std::string& t) {
+                        deleted.push_back(t);
+                        return true;
+                    },
+                .isUsed = [this](const std::string& t) { return pm.isFixtureTypeUsed(t); },
+            },
+            rows);
         stack = AddFixtureScreen::inNavigationStack(screen);
         popover.setContent(stack);
         popover.showAt(QPoint(100, 100));

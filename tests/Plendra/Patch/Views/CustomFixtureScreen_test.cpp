@@ -25,7 +25,8 @@ protected:
     QApplication& app = QtTestApplication::shared();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    AddFixtureViewModel model{pm, {}};
+    AddFixtureViewModel model{
+        pm, {.fileNames = nullptr, .fileExists = nullptr, .write = nullptr, .isLoaded = nullptr}};
     QPointer<PopoverWidget> popover;
     bool shown() const { return popover && popover->isVisible(); }
     NavigationStack* stack = nullptr;
@@ -36,11 +37,15 @@ protected:
     void SetUp() override {
         pm.createProject("Hall");
         model.addFixtureType = AddFixtureType::CUSTOM;
-        AddFixtureScreen::Canvas canvas;
-        canvas.openCustomFixtureEditor = [this] {
-            editor = CustomFixtureScreen::pushOnto(root, model, pm);
-        };
-        root = new AddFixtureScreen(model, canvas, {}, 3);
+        root = new AddFixtureScreen(
+            model,
+            {
+                .prepareAdd = nullptr,
+                .finishedAdding = nullptr,
+                .openCustomFixtureEditor =
+                    [this] { editor = CustomFixtureScreen::pushOnto(root, model, pm); },
+            },
+            {.deleteFile = nullptr, .isUsed = nullptr}, 3);
         stack = AddFixtureScreen::inNavigationStack(root);
         popover = new PopoverWidget;
         popover->setContent(stack);

@@ -36,15 +36,20 @@ protected:
     FixtureEditScreen* screen = nullptr;
 
     void open(Idiom idiom = Idiom::Tablet) {
-        FixtureEditScreen::Canvas canvas;
-        canvas.areaName = [this] { return areaName; };
-        canvas.commonRotation = [this] { return rotation; };
-        canvas.sharedShapeSegment = [this] { return sharedShape; };
-        canvas.shapeTypeChanged = [this](int s, int n) { shapes.push_back({s, n}); };
-        canvas.deleteSelectedFixtures = [this] { ++deletes; };
-        canvas.showSelectFixtureMode = [this] { ++selectModes; };
-        canvas.ensureCurrentArea = [this] { ++ensured; };
-        screen = new FixtureEditScreen(model, canvas, idiom);
+        screen = new FixtureEditScreen(model,
+                                       {
+                                           .areaName = [this] { return areaName; },
+                                           .commonRotation = [this] { return rotation; },
+                                           .sharedShapeSegment = [this] { return sharedShape; },
+                                           .shapeTypeChanged =
+                                               [this](int s, int n) {
+                                                   shapes.push_back({s, n});
+                                               },
+                                           .deleteSelectedFixtures = [this] { ++deletes; },
+                                           .showSelectFixtureMode = [this] { ++selectModes; },
+                                           .ensureCurrentArea = [this] { ++ensured; },
+                                       },
+                                       idiom);
         stack = FixtureEditScreen::inNavigationStack(screen);
         popover = new PopoverWidget;
         popover->setContent(stack);

@@ -36,13 +36,15 @@ protected:
             fixtures.push_back(f);
         }
         canvas.resize(800, 120);
-        bar = new FixtureGroupBar(pm, &canvas);
+        bar = new FixtureGroupBar(
+            pm,
+            {
+                .selectedFixtures = [this] { return selected; },
+                .selectGroupFixtures =
+                    [this](const TessaroGroup& g) { selectedGroups.push_back(&g); },
+            },
+            &canvas, &canvas);
         bar->setGeometry(0, 40, 800, 40);
-        bar->fixtureArrangerViewController = &canvas;
-        bar->model.canvas.selectedFixtures = [this] { return selected; };
-        bar->model.canvas.selectGroupFixtures = [this](const TessaroGroup& g) {
-            selectedGroups.push_back(&g);
-        };
         canvas.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
     }

@@ -23,10 +23,14 @@ protected:
 
     void SetUp() override {
         PropertyViews::SetUp();
-        P::Canvas canvas;
-        canvas.commonRotation = [this] { return rotation; };
-        canvas.deleteSelectedFixtures = [this] { ++deletes; };
-        popover = std::make_unique<P>(model, canvas);
+        popover = std::make_unique<P>(model, P::Canvas{
+                                                 .areaColor = nullptr,
+                                                 .shapeTypeChanged = nullptr,
+                                                 .deleteSelectedFixtures = [this] { ++deletes; },
+                                                 .commonRotation = [this] { return rotation; },
+                                                 .slideViewUp = nullptr,
+                                                 .openMatrixArrangements = nullptr,
+                                             });
         popover->show();
     }
 };

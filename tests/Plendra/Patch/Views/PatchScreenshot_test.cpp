@@ -53,8 +53,11 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
     if (!std::getenv("PLENDRA_PATCH_SHOTS"))
         GTEST_SKIP() << "run by PatchShots.BothLayoutsUnderXvfb";
     QtTestApplication::shared();
-    PatchViewModel::Neighbours n;
-    n.selectedFixtures = [this] { return selection; };
+    const PatchViewModel::Neighbours n{
+        .selectedFixtures = [this] { return selection; },
+        .redraw = nullptr,
+        .libraryFixtureOf = nullptr,
+    };
     std::ofstream cells(std::string(std::getenv("PLENDRA_PATCH_SHOTS")) + "/cells.txt");
     Plendra::PatchScreen tablet(pm, n);
     shoot(tablet, {1024, 700}, "tablet", cells);
@@ -62,7 +65,8 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
     shoot(phone, {375, 667}, "phone", cells);
 
     // The custom fixture editor: a warm white row with its two swatches, a red row without.
-    AddFixtureViewModel add(pm, {});
+    AddFixtureViewModel add(
+        pm, {.fileNames = nullptr, .fileExists = nullptr, .write = nullptr, .isLoaded = nullptr});
     CustomFixtureScreen editor(add, pm, 700);
     editor.addChannel(editor.warmWhiteChannelButton);
     editor.addChannel(editor.redChannelButton);

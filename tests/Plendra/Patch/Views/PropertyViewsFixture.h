@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Patch/FixturePropertyViewModel.h"
+#include "Plendra/Patch/PropertyNeighbours.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -27,9 +28,7 @@ protected:
         pm.reloadCurrentAreas();
     }
     Plendra::FixturePropertyViewModel::Neighbours canvas() {
-        Plendra::FixturePropertyViewModel::Neighbours n;
-        n.selectedFixtures = [this] { return selection; };
-        return n;
+        return PatchTest::selectionOnly([this] { return selection; });
     }
     Plendra::TessaroFixture* add(int16_t shapeCode, Plendra::TessaroTouchMoveShape shape) {
         auto* f = pm.context().insert<Plendra::TessaroFixture>();

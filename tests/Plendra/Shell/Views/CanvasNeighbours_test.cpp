@@ -47,7 +47,14 @@ TEST_F(CanvasNeighboursTest, SelectionChangesReachTheGroupEditorAndTheOpenProper
     view(0)->tessaroViewSize = TessaroTouchMoveSize::S;
     view(1)->tessaroViewSize = TessaroTouchMoveSize::L;
     auto& properties = sharedFixtureProperties();
-    auto* popover = new FixturePropertiesPopover(properties, {});
+    auto* popover = new FixturePropertiesPopover(properties, {
+                                                                 .areaColor = nullptr,
+                                                                 .shapeTypeChanged = nullptr,
+                                                                 .deleteSelectedFixtures = nullptr,
+                                                                 .commonRotation = nullptr,
+                                                                 .slideViewUp = nullptr,
+                                                                 .openMatrixArrangements = nullptr,
+                                                             });
     screen->prepareForSegue(QStringLiteral("FixturePropertyViewSegue"), popover);
     EXPECT_EQ(neighbours.properties.data(), popover);
 

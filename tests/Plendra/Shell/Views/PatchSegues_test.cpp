@@ -8,6 +8,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "Controls/NotificationHelper.h"
 #include "Controls/Views/MultipleChannelTypePopUp.h"
 #include "Effects/EffectEngine.h"
 #include "Patch/AddFixtureViewModel.h"
@@ -35,7 +36,8 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     QWidget window;
     NavigationStack stack(&window);
     Presenter presenter(&stack, &window);
-    installPatchSegues(presenter);
+    std::vector<QWidget*> selectionTools;
+    installPatchSegues(presenter, [&](QWidget* canvas) { selectionTools.push_back(canvas); });
     window.show();
     auto* add = presenter.perform(QStringLiteral("AddFixtureSegue"), &window);
     auto* navigation = qobject_cast<NavigationStack*>(add);
@@ -65,8 +67,6 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     ASSERT_NE(editScreen, nullptr);
     // Deleting the selection sends the canvas that opened the screen back to its selection
     // tools; cancelling does not.
-    std::vector<QWidget*> selectionTools;
-    setShowSelectFixtureMode([&](QWidget* canvas) { selectionTools.push_back(canvas); });
     for (const char* answer : {"Cancel", "Ok"}) {
         editScreen->showDeleteFixturesPopUp();
         ASSERT_NE(editScreen->lastAlert(), nullptr);
@@ -75,16 +75,6 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
         QApplication::processEvents();
     }
     EXPECT_EQ(selectionTools, std::vector<QWidget*>{&window});
-    setShowSelectFixtureMode(nullptr);
-    presenter.unwind();
-    edit = qobject_cast<NavigationStack*>(
-        presenter.perform(QStringLiteral("EditFixtureSegue"), &window));
-    ASSERT_NE(edit, nullptr);
-    editScreen = qobject_cast<FixtureEditScreen*>(edit->top());
-    editScreen->showDeleteFixturesPopUp();
-    for (auto* b : editScreen->lastAlert()->buttons())
-        if (b->text() == "Ok") b->click();  // no canvas hook: nothing more
-    QApplication::processEvents();
     presenter.unwind();
     auto* properties = qobject_cast<FixturePropertiesPopover*>(
         presenter.perform(QStringLiteral("FixturePropertyViewSegue"), &window));
@@ -101,11 +91,16 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
         presenter.perform(QStringLiteral("MultipleChannelTypePopUpSegue"), &window));
     ASSERT_NE(colours, nullptr);
     EXPECT_FALSE(colours->isDeleteButtonHidden);
-    EXPECT_TRUE(colours->postNotification);
+    // Its advanced request reaches the app's notification centre.
+    int advanced = 0;
+    const auto watching = NotificationHelper::shared().observe(
+        MultipleChannelTypePopUp::advancedColorSegueNotification, [&] { ++advanced; });
+    colours->advancedColorSegue();
+    EXPECT_EQ(advanced, 1);
     presenter.unwind();
 
     QWidget container;
     auto* bar = embedFixtureGroupBar(&container, &window);
     EXPECT_EQ(bar->parentWidget(), &container);
-    EXPECT_TRUE(bar->model.canvas.selectedFixtures().empty());
+    EXPECT_FALSE(bar->model.addGroup());  // the shared canvas has nothing selected
 }
