@@ -55,7 +55,10 @@ inline void controlsOne(const uint8_t* data, size_t size) {
     controlsCheck(std::isfinite(c.red) && std::isfinite(c.green) && std::isfinite(c.blue));
 
     // A valid range slider stays ordered and in bounds through any drag.
-    Plendra::RangeSliderModel range;
+    Plendra::RangeSliderModel range({.touchDown = nullptr,
+                                     .valueChanged = nullptr,
+                                     .touchUpInside = nullptr,
+                                     .restorePlayMode = nullptr});
     range.width = 100 + in.byte() * 8;
     range.height = 40;
     range.maximumValue = 2 + in.byte() * 50;
@@ -64,7 +67,7 @@ inline void controlsOne(const uint8_t* data, size_t size) {
     range.range = 1 + in.byte() % 20;
     range.isMoveByRange = in.byte() & 1;
     // A cross slider keeps its shade in range whatever the touches.
-    Plendra::CrossColorSliderModel cross(model);
+    Plendra::CrossColorSliderModel cross(model, nullptr);
     cross.layout(40 + in.byte(), 60 + in.byte());
     while (in.more()) {
         const uint8_t op = in.byte();

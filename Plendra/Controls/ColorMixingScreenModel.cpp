@@ -6,8 +6,11 @@
 namespace Plendra {
 
 ColorMixingScreenModel::ColorMixingScreenModel(ColorMixingViewModel& model,
-                                               ProjectManager& projects)
-    : m_model(model), m_projects(projects) {}
+                                               ProjectManager& projects,
+                                               std::function<void()> applyColorMixesToCurrentEffect)
+    : m_model(model),
+      m_projects(projects),
+      m_applyColorMixesToCurrentEffect(std::move(applyColorMixesToCurrentEffect)) {}
 
 void ColorMixingScreenModel::loaded() { m_model.buildColorMixChannelCellModels(); }
 
@@ -56,7 +59,7 @@ void ColorMixingScreenModel::storeCurrentColor(size_t row) {
 
 void ColorMixingScreenModel::save() {
     m_projects.updateColorMix(m_model.currentColorMix, selectedColorStep);
-    if (applyColorMixesToCurrentEffect) applyColorMixesToCurrentEffect();
+    if (m_applyColorMixesToCurrentEffect) m_applyColorMixesToCurrentEffect();
     if (m_model.updateSliderColor) m_model.updateSliderColor();
 }
 

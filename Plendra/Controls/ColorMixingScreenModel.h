@@ -14,14 +14,15 @@ class ProjectManager;
 // widgets: channel moves, palette picks and stores, save and close.
 class ColorMixingScreenModel {
 public:
-    ColorMixingScreenModel(ColorMixingViewModel& model, ProjectManager& projects);
+    // `applyColorMixesToCurrentEffect` hands the layer's colour steps to the running effect
+    // after a save (nullptr: no effect to hand them to).
+    ColorMixingScreenModel(ColorMixingViewModel& model, ProjectManager& projects,
+                           std::function<void()> applyColorMixesToCurrentEffect);
 
     int maximumNumberOfPalletteColors = 30;
     bool changesMade = false;
     // The colour step the effect colour editor has selected: where Save writes.
     size_t selectedColorStep = 0;
-    // Hands the layer's colour steps to the running effect after a save.
-    std::function<void()> applyColorMixesToCurrentEffect;
 
     void loaded();
     void willAppear(Idiom idiom);
@@ -43,6 +44,7 @@ public:
 private:
     ColorMixingViewModel& m_model;
     ProjectManager& m_projects;
+    const std::function<void()> m_applyColorMixesToCurrentEffect;
 };
 
 }  // namespace Plendra

@@ -18,7 +18,9 @@ double unitClamped(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0)
 
 }  // namespace
 
-CrossColorSliderModel::CrossColorSliderModel(ColorMixingViewModel& model) : m_model(model) {}
+CrossColorSliderModel::CrossColorSliderModel(ColorMixingViewModel& model,
+                                             std::function<void(const ColorMix&)> didChange)
+    : m_model(model), m_didChange(std::move(didChange)) {}
 
 ColorMix CrossColorSliderModel::initialColorMix() {
     ColorMix mix;
@@ -110,7 +112,7 @@ void CrossColorSliderModel::publishColor() {
 }
 
 void CrossColorSliderModel::tell() {
-    if (didChange) didChange(colorMix);
+    if (m_didChange) m_didChange(colorMix);
 }
 
 void CrossColorSliderModel::touchBegan(CanvasPoint p) {

@@ -17,7 +17,9 @@ class ColorMixingViewModel;
 // (left) or pale (right) the colour is.
 class CrossColorSliderModel {
 public:
-    explicit CrossColorSliderModel(ColorMixingViewModel& model);
+    // `didChange` is told each colour the user makes (nullptr: nobody).
+    CrossColorSliderModel(ColorMixingViewModel& model,
+                          std::function<void(const ColorMix&)> didChange);
 
     double trackWidth = 1;
     double thumbSize = 20;
@@ -26,8 +28,6 @@ public:
     bool isThumbTouched = false;
     bool isSaturationSliderTouched = false;
     std::optional<CanvasPoint> lastPosition;
-    // Told each colour the user makes.
-    std::function<void(const ColorMix&)> didChange;
 
     static ColorMix initialColorMix();
 
@@ -62,6 +62,7 @@ private:
     void tell();
 
     ColorMixingViewModel& m_model;
+    std::function<void(const ColorMix&)> m_didChange;
     double m_width = 0;
     double m_height = 0;
     CanvasRect m_hueBar;

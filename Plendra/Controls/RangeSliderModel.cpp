@@ -84,11 +84,11 @@ void RangeSliderModel::handleTouch(CanvasPoint p) {
         upperSelected = true;
     } else {
         if (selectedTrackFrame().contains(p)) trackSelected = true;
-        send(touchDown);
+        send(m_events.touchDown);
         return;
     }
     trackHighlight = true;
-    send(touchDown);
+    send(m_events.touchDown);
 }
 
 void RangeSliderModel::panBegan(CanvasPoint p) {
@@ -111,8 +111,8 @@ void RangeSliderModel::panEnded() {
     previousLocation.reset();
     m_carry = 0;
     if (isDisable) return;
-    send(restorePlayMode);
-    send(touchUpInside);
+    send(m_events.restorePlayMode);
+    send(m_events.touchUpInside);
 }
 
 void RangeSliderModel::dragByDelta(double x) {
@@ -132,7 +132,7 @@ void RangeSliderModel::dragByDelta(double x) {
         m_carry = 0;
         return;
     }
-    send(valueChanged);
+    send(m_events.valueChanged);
 }
 
 void RangeSliderModel::moveRange(int64_t d) {
@@ -161,7 +161,7 @@ void RangeSliderModel::dragToStep(double x) {
         lastRangeValue = s;
         return;
     }
-    send(valueChanged);
+    send(m_events.valueChanged);
     lastRangeValue = s;
 }
 

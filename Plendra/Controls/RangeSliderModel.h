@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "Ground/CanvasGeometry.h"
+#include "Ground/Required.h"
 
 namespace Plendra {
 
@@ -14,6 +16,16 @@ namespace Plendra {
 // Widths may be logical (a day of milliseconds); only the values are whole.
 class RangeSliderModel {
 public:
+    // Control events and the clock hand-back at the end of a drag, every one given
+    // (nullptr: nobody told).
+    struct Events {
+        Required<std::function<void()>> touchDown;
+        Required<std::function<void()>> valueChanged;
+        Required<std::function<void()>> touchUpInside;
+        Required<std::function<void()>> restorePlayMode;
+    };
+    explicit RangeSliderModel(Events events) : m_events(std::move(events)) {}
+
     int64_t minimumValue = 0;
     int64_t maximumValue = 100;
     int64_t fadeInValue = 0;
@@ -32,12 +44,6 @@ public:
     bool trackHighlight = false;
     bool fadeBarHidden = false;
     std::optional<CanvasPoint> previousLocation;
-
-    // Control events and the clock hand-back at the end of a drag.
-    std::function<void()> touchDown;
-    std::function<void()> valueChanged;
-    std::function<void()> touchUpInside;
-    std::function<void()> restorePlayMode;
 
     int64_t lowerValue() const { return m_lower; }
     int64_t upperValue() const { return m_upper; }
@@ -73,6 +79,7 @@ private:
         if (event) event();
     }
 
+    Events m_events;
     int64_t m_lower = 10;
     int64_t m_upper = 50;
     // Value units moved but not yet whole: carried to the next event.

@@ -17,11 +17,12 @@
 namespace Plendra {
 
 ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model,
-                                                     ProjectManager& projects, Idiom idiom,
-                                                     QWidget* parent)
+                                                     ProjectManager& projects, Links links,
+                                                     Idiom idiom, QWidget* parent)
     : QWidget(parent),
       m_model(model),
-      m_screen(model, projects),
+      m_screen(model, projects, links.applyColorMixesToCurrentEffect.value()),
+      m_endEffectEditing(links.endEffectEditing.value()),
       m_idiom(idiom),
       m_paletteView(new QWidget(this)),
       m_dot(new TessaroCircleShadowView(this)),
@@ -130,7 +131,7 @@ void ColorMixingViewController::showEvent(QShowEvent* e) {
 void ColorMixingViewController::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     if (!m_model.longTapAdvancedColor) return;
-    if (endEffectEditing) endEffectEditing();
+    if (m_endEffectEditing) m_endEffectEditing();
     m_model.longTapAdvancedColor = false;
 }
 
@@ -166,13 +167,10 @@ void ColorMixingViewController::dismissColorMixing() {
 }
 
 void ColorMixingViewController::addSegue(Presenter& presenter, ColorMixingViewModel& model,
-                                         ProjectManager& projects, Idiom idiom,
-                                         std::function<void(ColorMixingViewController*)> prepared) {
+                                         ProjectManager& projects, Idiom idiom, Links links) {
     presenter.addSegue(QStringLiteral("AdvancedColorSegue"), Presenter::Style::Modal,
-                       [&model, &projects, idiom, prepared](QWidget*) {
-                           auto* screen = new ColorMixingViewController(model, projects, idiom);
-                           if (prepared) prepared(screen);
-                           return screen;
+                       [&model, &projects, idiom, links](QWidget*) {
+                           return new ColorMixingViewController(model, projects, links, idiom);
                        });
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Controls/ColorMixingScreenModel.h"
+#include "Ground/Required.h"
 
 namespace Plendra {
 
@@ -23,12 +24,17 @@ class Presenter;
 class ColorMixingViewController : public QWidget {
     Q_OBJECT
 public:
-    ColorMixingViewController(ColorMixingViewModel& model, ProjectManager& projects,
+    // What the effects side does, both given (nullptr: nothing).
+    struct Links {
+        // Hands the layer's colour steps to the running effect after a save.
+        Required<std::function<void()>> applyColorMixesToCurrentEffect;
+        // Ends the effect editing when the screen was opened from a fixture on the canvas.
+        Required<std::function<void()>> endEffectEditing;
+    };
+    ColorMixingViewController(ColorMixingViewModel& model, ProjectManager& projects, Links links,
                               Idiom idiom = Idiom::Tablet, QWidget* parent = nullptr);
 
     ColorMixingScreenModel& screenModel() { return m_screen; }
-    // Ends the effect editing when the screen was opened from a fixture on the canvas.
-    std::function<void()> endEffectEditing;
 
     const std::vector<ColorMixChannelCell*>& channelCells() const { return m_cells; }
     const std::vector<UserPalletteCell*>& paletteCells() const { return m_palette; }
@@ -42,8 +48,7 @@ public:
 
     // The "AdvancedColorSegue" on the shell's presenter, shown modal.
     static void addSegue(Presenter& presenter, ColorMixingViewModel& model,
-                         ProjectManager& projects, Idiom idiom,
-                         std::function<void(ColorMixingViewController*)> prepared = {});
+                         ProjectManager& projects, Idiom idiom, Links links);
 
 signals:
     void dismissed();
@@ -62,6 +67,7 @@ private:
 
     ColorMixingViewModel& m_model;
     ColorMixingScreenModel m_screen;
+    const std::function<void()> m_endEffectEditing;
     Idiom m_idiom;
     std::vector<ColorMixChannelCell*> m_cells;
     std::vector<UserPalletteCell*> m_palette;

@@ -15,11 +15,10 @@ CanvasPoint at(QMouseEvent* e) { return {e->position().x(), e->position().y()}; 
 }  // namespace
 
 TessaroCrossColorSlider::TessaroCrossColorSlider(ColorMixingViewModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model) {
-    m_model.didChange = [this](const ColorMix& mix) {
-        update();
-        emit crossColorSliderDidChange(mix);
-    };
+    : QWidget(parent), m_model(model, [this](const ColorMix& mix) {
+          update();
+          emit crossColorSliderDidChange(mix);
+      }) {
     m_model.layout(width(), height());
 }
 

@@ -12,18 +12,23 @@ namespace {
 QRectF qt(const CanvasRect& r) { return {r.x, r.y, r.width, r.height}; }
 }  // namespace
 
-TessaroRangerSlider::TessaroRangerSlider(QWidget* parent) : QWidget(parent) {
-    m_model.touchDown = [this] { emit touchDown(); };
-    m_model.valueChanged = [this] {
-        update();
-        emit valueChanged();
-    };
-    m_model.touchUpInside = [this] { emit touchUpInside(); };
-    m_model.restorePlayMode = [this] {
-        if (!m_clock) return;
-        m_clock->playMode = m_clock->previousPlayMode;
-        m_clock->applyPlayMode();
-    };
+TessaroRangerSlider::TessaroRangerSlider(TimeViewModel& clock, QWidget* parent)
+    : QWidget(parent),
+      m_clock(clock),
+      m_model({
+          .touchDown = [this] { emit touchDown(); },
+          .valueChanged =
+              [this] {
+                  update();
+                  emit valueChanged();
+              },
+          .touchUpInside = [this] { emit touchUpInside(); },
+          .restorePlayMode =
+              [this] {
+                  m_clock.playMode = m_clock.previousPlayMode;
+                  m_clock.applyPlayMode();
+              },
+      }) {
     updateLayerFrames();
 }
 

@@ -24,11 +24,11 @@ class TessaroRangerSlider : public QWidget {
     Q_PROPERTY(QColor trackHightlightBorderColor MEMBER m_highlightBorder WRITE
                    setTrackHightlightBorderColor)
 public:
-    explicit TessaroRangerSlider(QWidget* parent = nullptr);
+    // Ending a drag hands `clock` its previous play mode back.
+    explicit TessaroRangerSlider(TimeViewModel& clock, QWidget* parent = nullptr);
 
     RangeSliderModel& model() { return m_model; }
     const RangeSliderModel& model() const { return m_model; }
-    void setTimeViewModel(TimeViewModel* clock) { m_clock = clock; }
 
     qint64 lowerValue() const { return m_model.lowerValue(); }
     qint64 upperValue() const { return m_model.upperValue(); }
@@ -73,8 +73,8 @@ private:
     void updateLayerFrames();
     CanvasPoint logical(QPointF p) const;
 
+    TimeViewModel& m_clock;
     RangeSliderModel m_model;
-    TimeViewModel* m_clock = nullptr;
     QColor m_trackTint;
     QColor m_between = QColor::fromRgbF(0.3922674f, 0.9227256f, 1.0f);
     QColor m_highlight = QColor(218, 64, 122);

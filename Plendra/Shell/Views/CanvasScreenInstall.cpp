@@ -239,10 +239,14 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
     if (!presenter.hasSegue(QStringLiteral("AdvancedColorSegue")))
         ColorMixingViewController::addSegue(
             presenter, ColorMixingViewModel::shared(), ProjectManager::shared(),
-            ShellSettings::fromEnvironment().idiom, [screen](ColorMixingViewController* colors) {
-                colors->endEffectEditing = [screen] {
-                    if (*screen) (*screen)->finishEffectEditing();
-                };
+            ShellSettings::fromEnvironment().idiom,
+            {
+                .applyColorMixesToCurrentEffect =
+                    [] { EffectEngine::shared().manager().applyColorMixesToCurrentEffect(); },
+                .endEffectEditing =
+                    [screen] {
+                        if (*screen) (*screen)->finishEffectEditing();
+                    },
             });
     return screen;
 }

@@ -31,7 +31,8 @@ void setAlpha(QWidget* w, double alpha) {
 }
 }  // namespace
 
-TimelineEffectCell::TimelineEffectCell(TessaroTimeWindow& window, QWidget* parent)
+TimelineEffectCell::TimelineEffectCell(TessaroTimeWindow& window, TimeViewModel& clock,
+                                       QWidget* parent)
     : QWidget(parent), m_window(window) {
     setFixedHeight(56);
     auto* layout = new QHBoxLayout(this);
@@ -53,7 +54,7 @@ TimelineEffectCell::TimelineEffectCell(TessaroTimeWindow& window, QWidget* paren
     sliderContainerView = new QWidget(this);
     sliderContainerView->setObjectName(QStringLiteral("sliderContainerView"));
     layout->addWidget(sliderContainerView, 1);
-    slider = new TessaroRangerSlider(sliderContainerView);
+    slider = new TessaroRangerSlider(clock, sliderContainerView);
     slider->setMinimumValue(0);
     slider->setMaximumValue(8'640'000);
     leftArrowButton = new QToolButton(sliderContainerView);

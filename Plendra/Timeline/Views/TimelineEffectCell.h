@@ -11,6 +11,7 @@ namespace Plendra {
 
 class TessaroGradientView;
 class TessaroRangerSlider;
+class TimeViewModel;
 class TimelineEffectCell;
 
 class TimelineEffectCellDelegate {
@@ -31,7 +32,8 @@ class TimelineEffectCell : public QWidget {
 public:
     static constexpr double dayMillis = 86'400'000;
 
-    explicit TimelineEffectCell(TessaroTimeWindow& window, QWidget* parent = nullptr);
+    // The slider's drags hand `clock` its previous play mode back.
+    TimelineEffectCell(TessaroTimeWindow& window, TimeViewModel& clock, QWidget* parent = nullptr);
     ~TimelineEffectCell() override;
 
     TessaroGradientView* gradientView;

@@ -248,14 +248,13 @@ void TimelineScreen::reloadRows() {
 
 void TimelineScreen::configure(int row) {
     const auto& vm = m_timeline.timelineCellVMs[size_t(row)];
-    auto* cell = new TimelineEffectCell(m_window);
+    auto* cell = new TimelineEffectCell(m_window, m_clock);
     cell->delegate = this;
     cell->tag = row;
     cell->nameEffectLabel->setText(QString::fromStdString(vm.name));
     cell->effectImageView->setText(iconName(vm.type));
     AppPictures::show(cell->effectImageView, iconName(vm.type).toStdString());
     if (!vm.gradientColors.empty()) cell->gradientView->setGradientColors(vm.gradientColors);
-    cell->slider->setTimeViewModel(&m_clock);
     cell->slider->setLowerValue(std::max<int64_t>(vm.startTimeEffect, 0));
     cell->slider->setUpperValue(std::min<int64_t>(vm.endTimeEffect, 8'640'000));
     cell->slider->setFadeValues(vm.fadeIn, vm.fadeOut);

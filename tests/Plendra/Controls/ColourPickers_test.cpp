@@ -20,11 +20,10 @@ struct Cross : ::testing::Test {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     ColorMixingViewModel model{pm};
-    CrossColorSliderModel slider{model};
     int told = 0;
+    CrossColorSliderModel slider{model, [this](const ColorMix&) { ++told; }};
     void SetUp() override {
         slider.trackWidth = 8;
-        slider.didChange = [this](const ColorMix&) { ++told; };
         slider.layout(100, 220);
     }
     CanvasPoint thumb() const { return slider.thumb().center(); }

@@ -45,15 +45,16 @@ TEST(SliderGeometry, TrackAndBar) {
 }
 
 struct Range : ::testing::Test {
-    RangeSliderModel s;
     std::vector<std::string> events;
+    RangeSliderModel s{{
+        .touchDown = [this] { events.push_back("down"); },
+        .valueChanged = [this] { events.push_back("changed"); },
+        .touchUpInside = [this] { events.push_back("up"); },
+        .restorePlayMode = [this] { events.push_back("clock"); },
+    }};
     void SetUp() override {
         s.width = 300;
         s.height = 40;
-        s.touchDown = [this] { events.push_back("down"); };
-        s.valueChanged = [this] { events.push_back("changed"); };
-        s.touchUpInside = [this] { events.push_back("up"); };
-        s.restorePlayMode = [this] { events.push_back("clock"); };
     }
     void drag(CanvasPoint from, std::initializer_list<double> xs) {
         s.panBegan(from);

@@ -54,7 +54,10 @@ struct MixingScreen : ::testing::Test {
 };
 
 TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
-    ColorMixingViewController screen(model, pm);
+    int applied = 0;
+    ColorMixingViewController screen(
+        model, pm,
+        {.applyColorMixesToCurrentEffect = [&] { ++applied; }, .endEffectEditing = nullptr});
     int effectUpdates = 0;
     model.updateCurrentEffectColor = [&] { ++effectUpdates; };
     screen.resize(700, 900);
@@ -80,13 +83,16 @@ TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
     EXPECT_TRUE(screen.isVisible());
     EXPECT_EQ(model.currentColorMix.red, 255);
 
+    EXPECT_EQ(applied, 0);
     QTest::mouseClick(screen.saveButton(), Qt::LeftButton);
     EXPECT_EQ(dismissed.count(), 1);
     EXPECT_EQ(pm.colorMixesOfCurrentLayer()[0]->red(), 255);
+    EXPECT_EQ(applied, 1);  // the running effect takes the saved colour
 }
 
 TEST_F(MixingScreen, PaletteCellsStoreAndPick) {
-    ColorMixingViewController screen(model, pm);
+    ColorMixingViewController screen(
+        model, pm, {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = nullptr});
     screen.resize(700, 900);
     screen.show();
     ASSERT_EQ(screen.paletteCells().size(), 1u);
@@ -110,9 +116,10 @@ TEST_F(MixingScreen, PaletteCellsStoreAndPick) {
 }
 
 TEST_F(MixingScreen, LeavingAfterACanvasLongPressEndsTheEditing) {
-    ColorMixingViewController screen(model, pm);
     int ended = 0;
-    screen.endEffectEditing = [&] { ++ended; };
+    ColorMixingViewController screen(
+        model, pm,
+        {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = [&] { ++ended; }});
     model.longTapAdvancedColor = true;
     screen.show();
     screen.hide();

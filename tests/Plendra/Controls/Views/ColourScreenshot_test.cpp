@@ -73,7 +73,9 @@ TEST(ColourScreenshotChild, Shoot) {
     window.resize(1000, 900);
     auto* row = new QHBoxLayout(&window);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* screen = new ColorMixingViewController(mixing, pm, Idiom::Tablet, &window);
+    auto* screen = new ColorMixingViewController(
+        mixing, pm, {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = nullptr},
+        Idiom::Tablet, &window);
     auto* presenter = new QWidget(&window);
     presenter->setFixedWidth(300);
     row->addWidget(screen, 1);

@@ -112,13 +112,12 @@ TEST_F(SliderViews, PlainSliderKeepsTheUnitRange) {
 }
 
 struct RangeFixture : SliderViews {
-    TessaroRangerSlider slider;
     PlaybackTest::ClockEffectsLog effects;
     StoreTest::TempStore store;
     TimeViewModel clock{effects, store.manager};
+    TessaroRangerSlider slider{clock};
     void SetUp() override {
         slider.resize(300, 40);
-        slider.setTimeViewModel(&clock);
         slider.show();
     }
 };
