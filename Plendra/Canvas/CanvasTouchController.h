@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "Canvas/DrawBoxViewModel.h"
 #include "Canvas/WarpViewModel.h"
+#include "Ground/Required.h"
 #include "Stage/FixturePainter.h"
 #include "Stage/FixtureSnapGridView.h"
 #include "Stage/ZoomViewModel.h"
@@ -18,14 +20,46 @@ class CanvasTouchController {
 public:
     using Frames = std::vector<CanvasRect>;
 
+    template <class F>
+    using Call = Required<std::function<F>>;
+    // What a touch tells the screen, every one given (null where nothing listens).
+    struct Links {
+        Call<void(const Frames& before, const Frames& after)> registerUndo;
+        Call<void(bool anySelected)> selectionChanged;
+        // A pencil stroke's segment, shown for a moment.
+        Call<void(CanvasPoint from, CanvasPoint to)> drawLine;
+        // The box drawn under the touch, as it grows (the box model's updateBox).
+        Call<void(CanvasRect)> updateBox;
+        // The touch is over (ended or cancelled): the box drawn under it goes.
+        Call<void()> hideBox;
+        // A tap on empty canvas in warp mode goes back to box selection through the tool
+        // bar's box button; null: only the mode changes.
+        Call<void()> leaveWarp;
+    };
+
     CanvasTouchController(FixtureModel& model, ZoomViewModel& zoom, WarpViewModel& warp,
-                          FixturePainter& painter, FixtureSnapGridView& grid)
-        : box(model),
+                          FixturePainter& painter, FixtureSnapGridView& grid, Links links)
+        : box(model, links.updateBox.value()),
+          registerUndo(links.registerUndo.value()),
+          selectionChanged(links.selectionChanged.value()),
+          drawLine(links.drawLine.value()),
+          hideBox(links.hideBox.value()),
+          leaveWarp(links.leaveWarp.value()),
           m_model(model),
           m_zoom(zoom),
           m_warp(warp),
           m_painter(painter),
           m_grid(grid) {}
+    // A touch nothing listens to: only the views, the zoom, the warp and the grid change.
+    CanvasTouchController(FixtureModel& model, ZoomViewModel& zoom, WarpViewModel& warp,
+                          FixturePainter& painter, FixtureSnapGridView& grid)
+        : CanvasTouchController(model, zoom, warp, painter, grid,
+                                {.registerUndo = nullptr,
+                                 .selectionChanged = nullptr,
+                                 .drawLine = nullptr,
+                                 .updateBox = nullptr,
+                                 .hideBox = nullptr,
+                                 .leaveWarp = nullptr}) {}
 
     void touchesBegan(CanvasPoint p, int touches);
     void touchesMoved(CanvasPoint p);
@@ -46,15 +80,11 @@ public:
     bool editMode = false;
     int simultaneousTouches = 0;
     DrawBoxViewModel box;
-    std::function<void(const Frames& before, const Frames& after)> registerUndo;
-    std::function<void(bool anySelected)> selectionChanged;
-    // A pencil stroke's segment, shown for a moment.
-    std::function<void(CanvasPoint from, CanvasPoint to)> drawLine;
-    // The touch is over (ended or cancelled): the box drawn under it goes.
-    std::function<void()> hideBox;
-    // A tap on empty canvas in warp mode goes back to box selection through the tool
-    // bar's box button; without it only the mode changes.
-    std::function<void()> leaveWarp;
+    const std::function<void(const Frames& before, const Frames& after)> registerUndo;
+    const std::function<void(bool anySelected)> selectionChanged;
+    const std::function<void(CanvasPoint from, CanvasPoint to)> drawLine;
+    const std::function<void()> hideBox;
+    const std::function<void()> leaveWarp;
 
 private:
     void moveSelected(CanvasPoint p);

@@ -14,7 +14,7 @@ std::string lower(std::string s) {
 }  // namespace
 
 bool CloudVersionAlertModel::mayReceiveToken(const std::string& url) const {
-    if (cloudHost.empty()) return false;
+    if (m_cloudHost.empty()) return false;
     const std::string scheme = "https://";
     if (lower(url.substr(0, scheme.size())) != scheme) return false;
     const std::string rest = url.substr(scheme.size());
@@ -26,24 +26,24 @@ bool CloudVersionAlertModel::mayReceiveToken(const std::string& url) const {
         authority.find(':') == std::string::npos ? "" : authority.substr(authority.rfind(':') + 1);
     if (!std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
         return false;
-    return lower(host) == lower(cloudHost);
+    return lower(host) == lower(m_cloudHost);
 }
 
 bool CloudVersionAlertModel::download(const std::string& url, const std::string& secondText,
                                       const std::string& cloudId, Continuation then) {
-    if (!mayReceiveToken(url) || !cloud.accessToken || !cloud.loadFile) return false;
-    auto parse = cloud.parseDownloadedProject;
-    cloud.loadFile(cloud.accessToken(), url,
-                   [parse, secondText, cloudId, then](bool ok, const std::string& text) {
-                       if (parse) parse(ok, text, secondText, cloudId, then);
-                   });
+    if (!mayReceiveToken(url) || !m_cloud.accessToken || !m_cloud.loadFile) return false;
+    auto parse = m_cloud.parseDownloadedProject;
+    m_cloud.loadFile(m_cloud.accessToken(), url,
+                     [parse, secondText, cloudId, then](bool ok, const std::string& text) {
+                         if (parse) parse(ok, text, secondText, cloudId, then);
+                     });
     return true;
 }
 
 bool CloudVersionAlertModel::discardLocalChanges(const std::string& url,
                                                  const std::string& secondText,
                                                  const std::string& cloudId) {
-    auto open = cloud.openProjectWithOrbuid;
+    auto open = m_cloud.openProjectWithOrbuid;
     return download(url, secondText, cloudId, [open, cloudId] {
         if (open) open(cloudId);
     });
@@ -54,7 +54,7 @@ bool CloudVersionAlertModel::duplicateLocalProject(const std::string& url,
                                                    const std::string& cloudId) {
     // The local project keeps its cloud identity until the cloud version is
     // safely in: a failed download must not cut it loose.
-    Cloud c = cloud;
+    Cloud c = m_cloud;
     return download(url, secondText, cloudId, [c, cloudId] {
         if (c.setCurrentOrbuid) c.setCurrentOrbuid(std::nullopt);
         if (c.renameProjectWithOrbuid) c.renameProjectWithOrbuid(cloudId);

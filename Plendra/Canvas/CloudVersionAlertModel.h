@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Plendra {
 
@@ -32,8 +33,8 @@ public:
     };
 
     // The cloud host the token may go to; empty sends nothing anywhere.
-    std::string cloudHost;
-    Cloud cloud;
+    CloudVersionAlertModel(std::string cloudHost, Cloud cloud)
+        : m_cloudHost(std::move(cloudHost)), m_cloud(std::move(cloud)) {}
 
     bool discardLocalChanges(const std::string& url, const std::string& secondText,
                              const std::string& cloudId);
@@ -43,6 +44,9 @@ public:
     bool mayReceiveToken(const std::string& url) const;
 
 private:
+    const std::string m_cloudHost;
+    const Cloud m_cloud;
+
     bool download(const std::string& url, const std::string& secondText, const std::string& cloudId,
                   Continuation then);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "Stage/FixtureModel.h"
 
@@ -10,7 +11,9 @@ namespace Plendra {
 // it leaves go back to how they were before the box.
 class DrawBoxViewModel {
 public:
-    explicit DrawBoxViewModel(FixtureModel& model) : m_model(model) {}
+    // updateBox shows the box as it is drawn (null: nowhere).
+    DrawBoxViewModel(FixtureModel& model, std::function<void(CanvasRect)> updateBox)
+        : updateBox(std::move(updateBox)), m_model(model) {}
 
     void updateSelection(TessaroTouchMoveView& view);
     void applyBoxMode(TessaroTouchMoveView& view);
@@ -19,7 +22,7 @@ public:
     CanvasRect standardizedBox() const;
 
     CanvasRect boxFrame;  // its size may be negative
-    std::function<void(CanvasRect)> updateBox;
+    const std::function<void(CanvasRect)> updateBox;
 
 private:
     FixtureModel& m_model;

@@ -13,14 +13,16 @@ namespace Plendra {
 
 FixtureArrangerCommands::FixtureArrangerCommands(FixtureModel& model, FixtureViewModel& viewModel,
                                                  ZoomViewModel& zoom, WarpViewModel& warp,
-                                                 FixturePainter& painter, UndoModel& undo)
-    : pattern(model, painter),
+                                                 FixturePainter& painter, UndoModel& undo,
+                                                 Links links)
+    : pattern(model, painter, links.updatePattern.value()),
       m_model(model),
       m_viewModel(viewModel),
       m_zoom(zoom),
       m_warp(warp),
       m_painter(painter),
-      m_undo(undo) {}
+      m_undo(undo),
+      m_links(std::move(links)) {}
 
 void FixtureArrangerCommands::bindUndo() {
     auto& canvas = m_undo.canvas;
@@ -48,28 +50,34 @@ void FixtureArrangerCommands::bindUndo() {
     canvas.storeFixturePositions = [this] { m_viewModel.storeFixturePositions(); };
 }
 
-void FixtureArrangerCommands::bindZoomCallbacks() {
-    // Panning: every view and the grid's origin move the other way.
-    m_zoom.animateZoom = [this](double dx, double dy) {
-        for (auto& e : m_model.fixturesDictionary) {
-            const CanvasRect& f = e.view->frame();
-            e.view->setFrame({f.x - dx, f.y - dy, f.width, f.height});
-        }
-        if (notifyImageFrame) notifyImageFrame(dx, dy);
-        auto& grid = m_viewModel.gridSnapView;
-        grid.minX -= dx;
-        grid.minY -= dy;
-        grid.updateLineCounts();
-    };
-    m_zoom.warpZoom = [this] {
-        m_warp.warpScaleFactor = m_warp.currentWarpScale * m_zoom.relativeZoomScale;
-        m_warp.scaleSelectedFixtures();
-        if (m_warp.updateWarpBox) m_warp.updateWarpBox();
-        redraw();
-    };
-    m_zoom.pinchZoom = [this](double) {
-        m_zoom.scaleFixtureViews(m_zoom.relativeZoomScale);
-        m_viewModel.gridSnapView.updateForPinch(m_zoom.pinchPoint, m_zoom.relativeZoomScale);
+ZoomViewModel::Links FixtureArrangerCommands::zoomLinks() {
+    return {
+        // Panning: every view and the grid's origin move the other way.
+        .animateZoom =
+            [this](double dx, double dy) {
+                for (auto& e : m_model.fixturesDictionary) {
+                    const CanvasRect& f = e.view->frame();
+                    e.view->setFrame({f.x - dx, f.y - dy, f.width, f.height});
+                }
+                if (m_links.notifyImageFrame) m_links.notifyImageFrame(dx, dy);
+                auto& grid = m_viewModel.gridSnapView;
+                grid.minX -= dx;
+                grid.minY -= dy;
+                grid.updateLineCounts();
+            },
+        .warpZoom =
+            [this] {
+                m_warp.warpScaleFactor = m_warp.currentWarpScale * m_zoom.relativeZoomScale;
+                m_warp.scaleSelectedFixtures();
+                if (m_warp.updateWarpBox) m_warp.updateWarpBox();
+                redraw();
+            },
+        .pinchZoom =
+            [this](double) {
+                m_zoom.scaleFixtureViews(m_zoom.relativeZoomScale);
+                m_viewModel.gridSnapView.updateForPinch(m_zoom.pinchPoint,
+                                                        m_zoom.relativeZoomScale);
+            },
     };
 }
 
@@ -97,14 +105,15 @@ void FixtureArrangerCommands::modeChanged(std::optional<ModeButton> sender) {
         m_model.currentFixtureModeType = *mode;
         updateModeButtons();
     }
-    if (showModeButtons)
-        showModeButtons(sender, std::string(fixtureModeTypeText(m_model.currentFixtureModeType)));
+    if (m_links.showModeButtons)
+        m_links.showModeButtons(sender,
+                                std::string(fixtureModeTypeText(m_model.currentFixtureModeType)));
 }
 
 void FixtureArrangerCommands::updateModeButtons() {
-    if (showModeButtons)
-        showModeButtons(std::nullopt,
-                        std::string(fixtureModeTypeText(m_model.currentFixtureModeType)));
+    if (m_links.showModeButtons)
+        m_links.showModeButtons(std::nullopt,
+                                std::string(fixtureModeTypeText(m_model.currentFixtureModeType)));
     m_warp.refitWarpBox();
     m_warp.hideWarp = m_model.currentFixtureModeType != FixtureModeType::WARP;
     if (m_warp.showHideWarp) m_warp.showHideWarp(m_warp.hideWarp, m_warp.warpBoxFrame);
@@ -158,7 +167,7 @@ void FixtureArrangerCommands::pinchZoom(double scale, CanvasPoint location, Gest
 
 void FixtureArrangerCommands::resetZoom() {
     m_viewModel.gridSnapView.updateForZoom(m_zoom);
-    if (updateMatrixImageForZoom) updateMatrixImageForZoom();
+    if (m_links.updateMatrixImageForZoom) m_links.updateMatrixImageForZoom();
     const bool any = !m_model.fixturesDictionary.empty();
     if (any) {
         m_zoom.resetZoom();
@@ -245,7 +254,7 @@ std::optional<int> FixtureArrangerCommands::shapeForSegment(int segment, int seg
 void FixtureArrangerCommands::setMiniViewShown(bool shown) {
     zoomGesturesEnabled = !shown;
     m_viewModel.showMiniView = shown;
-    if (showMiniView) showMiniView(shown);
+    if (m_links.showMiniView) m_links.showMiniView(shown);
     if (!shown) {
         resetZoom();
         if (m_viewModel.removeMiniViews) m_viewModel.removeMiniViews();

@@ -6,6 +6,7 @@
 
 #include "Canvas/FixturePatternViewModel.h"
 #include "Canvas/WarpViewModel.h"
+#include "Ground/Required.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixturePainter.h"
 #include "Stage/FixtureViewModel.h"
@@ -27,11 +28,26 @@ public:
     enum class ArrangeButton { X, Y, Vertical, Horizontal, Circle, Other };
     enum class GestureState { Began, Changed, Ended };
 
-    FixtureArrangerCommands(FixtureModel& model, FixtureViewModel& viewModel, ZoomViewModel& zoom,
-                            WarpViewModel& warp, FixturePainter& painter, UndoModel& undo);
+    template <class F>
+    using Call = Required<std::function<F>>;
+    // What the screen answers the commands with, every one given (null where it shows nothing).
+    struct Links {
+        // The toolbar button widgets, as the screen shows them.
+        Call<void(std::optional<ModeButton> selected, const std::string& modeImage)>
+            showModeButtons;
+        Call<void(bool shown)> showMiniView;
+        Call<void()> updateMatrixImageForZoom;
+        Call<void(double dx, double dy)> notifyImageFrame;
+        // After an arrangement (the pattern model's).
+        Call<void()> updatePattern;
+    };
 
-    // The zoom model's pan, warp and pinch callbacks, on the views and the grid.
-    void bindZoomCallbacks();
+    FixtureArrangerCommands(FixtureModel& model, FixtureViewModel& viewModel, ZoomViewModel& zoom,
+                            WarpViewModel& warp, FixturePainter& painter, UndoModel& undo,
+                            Links links);
+
+    // Answers for a zoom's pan, warp and pinch, on the views, the matrix picture and the grid.
+    ZoomViewModel::Links zoomLinks();
     // The undo model reaches the views of the stored fixtures through these.
     void bindUndo();
     // A missing sender leaves SELECT_BOX; another button also leaves it but
@@ -63,13 +79,6 @@ public:
 
     // The grey of a toggle button that is on or off.
     static double toggleTint(bool on) { return on ? 0.2 : 206.0 / 255.0; }
-    // The toolbar button widgets, as the screen shows them.
-    std::function<void(std::optional<ModeButton> selected, const std::string& modeImage)>
-        showModeButtons;
-    std::function<void(bool shown)> showMiniView;
-    std::function<void()> updateMatrixImageForZoom;
-    std::function<void(double dx, double dy)> notifyImageFrame;
-
     FixturePatternViewModel pattern;
     bool hasZoomRecognizer = true;
     // Pinch and wheel zoom are off while the mini canvas shows.
@@ -85,6 +94,7 @@ private:
     WarpViewModel& m_warp;
     FixturePainter& m_painter;
     UndoModel& m_undo;
+    const Links m_links;
 };
 
 // Plain placement rules of the canvas screen's panels.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 namespace Plendra {
 
@@ -13,8 +14,10 @@ enum class PatternType { CIRCLE = 0, X_LINE = 1, Y_LINE = 2, HORIZONTAL = 3, VER
 // line or on one centre line. One per canvas screen.
 class FixturePatternViewModel {
 public:
-    FixturePatternViewModel(FixtureModel& model, FixturePainter& painter)
-        : fixturePainter(painter), m_model(model) {}
+    // The canvas's set-up gives updatePattern (null: nothing follows an arrangement).
+    FixturePatternViewModel(FixtureModel& model, FixturePainter& painter,
+                            std::function<void()> updatePattern)
+        : updatePattern(std::move(updatePattern)), fixturePainter(painter), m_model(model) {}
 
     void arrangeFixturesInACircle();
     void arrangeFixturesInAHorizontalLine();
@@ -23,7 +26,7 @@ public:
     void arrangeFixturesInYCoordinate();
 
     PatternType patternType = PatternType::CIRCLE;
-    std::function<void()> updatePattern;
+    const std::function<void()> updatePattern;
     // The shared painter the canvas redraws with.
     FixturePainter& fixturePainter;
     // The canvas zoom the line gaps scale with.

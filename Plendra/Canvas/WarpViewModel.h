@@ -1,8 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <utility>
 
 #include "Canvas/WarpManager.h"
+#include "Ground/Required.h"
 #include "Stage/FixtureModel.h"
 
 namespace Plendra {
@@ -10,7 +12,19 @@ namespace Plendra {
 // The canvas's warp state: the box, the pinch scale and the gesture's start.
 class WarpViewModel {
 public:
-    explicit WarpViewModel(FixtureModel& fixtureModel) : m_fixtureModel(fixtureModel) {}
+    // What the screen shows of the warp, every one given (null where it shows nothing).
+    struct Links {
+        // After a warp zoom scaled the selection.
+        Required<std::function<void()>> updateWarpBox;
+        Required<std::function<void(bool hide, CanvasRect frame)>> showHideWarp;
+    };
+    WarpViewModel(FixtureModel& fixtureModel, Links links)
+        : updateWarpBox(links.updateWarpBox.value()),
+          showHideWarp(links.showHideWarp.value()),
+          m_fixtureModel(fixtureModel) {}
+    // A warp no screen shows.
+    explicit WarpViewModel(FixtureModel& fixtureModel)
+        : WarpViewModel(fixtureModel, {.updateWarpBox = nullptr, .showHideWarp = nullptr}) {}
 
     void refitWarpBox();
     void scaleSelectedFixtures();
@@ -20,8 +34,8 @@ public:
     CanvasRect warpBoxFrame;
     CanvasPoint warpInitialTouchPoint;
     WarpManager warpManager{WarpDisplayProperties(5.0)};
-    std::function<void()> updateWarpBox;
-    std::function<void(bool hide, CanvasRect frame)> showHideWarp;
+    const std::function<void()> updateWarpBox;
+    const std::function<void(bool hide, CanvasRect frame)> showHideWarp;
     bool hideWarp = true;
     double warpScaleFactor = 1.0;
 

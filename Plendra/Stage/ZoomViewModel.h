@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "Ground/Required.h"
 #include "Stage/FixtureModel.h"
 
 namespace Plendra {
@@ -10,7 +11,21 @@ namespace Plendra {
 // the fixture views.
 class ZoomViewModel {
 public:
-    explicit ZoomViewModel(FixtureModel& fixtureModel) : m_fixtureModel(fixtureModel) {}
+    // How the canvas showing the zoom answers it, every one given (null: not answered).
+    struct Links {
+        Required<std::function<void(double dx, double dy)>> animateZoom;
+        Required<std::function<void()>> warpZoom;
+        Required<std::function<void(double zoom)>> pinchZoom;
+    };
+    ZoomViewModel(FixtureModel& fixtureModel, Links links)
+        : animateZoom(links.animateZoom.value()),
+          warpZoom(links.warpZoom.value()),
+          pinchZoom(links.pinchZoom.value()),
+          m_fixtureModel(fixtureModel) {}
+    // A zoom no canvas answers: only its numbers and the views' frames change.
+    explicit ZoomViewModel(FixtureModel& fixtureModel)
+        : ZoomViewModel(fixtureModel,
+                        {.animateZoom = nullptr, .warpZoom = nullptr, .pinchZoom = nullptr}) {}
 
     void scaleFixtureViews(double scale);
     void resetZoom();
@@ -38,9 +53,9 @@ public:
     double pinchScale = 0.0;
     double relativeZoomScale = 1.0;
     CanvasPoint pinchPoint;
-    std::function<void(double, double)> animateZoom;
-    std::function<void()> warpZoom;
-    std::function<void(double)> pinchZoom;
+    const std::function<void(double, double)> animateZoom;
+    const std::function<void()> warpZoom;
+    const std::function<void(double)> pinchZoom;
 
     // How far a view's touch area grows at the current zoom.
     double touchGrowth() const {

@@ -16,23 +16,47 @@ CanvasPoint toCanvas(QPointF p) { return {p.x(), p.y()}; }
 }  // namespace
 
 FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter& painter,
-                                             QWidget* parent, FixtureSnapGridView* sharedGrid)
+                                             Links links, QWidget* parent,
+                                             FixtureSnapGridView* sharedGrid)
     : QWidget(parent),
-      zoom(model),
-      warp(model),
+      // The pinch of the zoom model scales the views; the grid follows it.
+      zoom(model, {.animateZoom =
+                       [this](double dx, double dy) {
+                           touch.moveAll({-dx, -dy});
+                       },
+                   .warpZoom =
+                       [this] {
+                           warp.warpScaleFactor = warp.currentWarpScale * zoom.relativeZoomScale;
+                           warp.scaleSelectedFixtures();
+                           warp.refitWarpBox();
+                       },
+                   .pinchZoom =
+                       [this](double) {
+                           zoom.scaleFixtureViews(zoom.relativeZoomScale);
+                           grid.updateForPinch(zoom.pinchPoint, zoom.relativeZoomScale);
+                       }}),
+      warp(model, links.warp),
       m_ownGrid(1280, 800),
       grid(sharedGrid ? *sharedGrid : m_ownGrid),
-      touch(model, zoom, warp, painter, grid),
+      touch(model, zoom, warp, painter, grid, links.touch),
       wheelZoom(zoom),
       renderer(model),
       m_model(model),
-      m_painter(painter) {
+      m_painter(painter),
+      m_onSecondaryClick(links.secondaryClick.value()),
+      m_onLongPress(links.longPress.value()),
+      m_visibleRect(links.visibleRect.value()) {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
     renderer.grid = &grid;
-    renderer.imageReady = [this](const QImage&) { update(); };
-    m_painter.render = [this] {
+    renderer.labelOf = links.labelOf.value();
+    renderer.imageReady = [this, ready = links.imageReady.value()](const QImage& image) {
+        update();
+        if (ready) ready(image);
+    };
+    m_painter.render = [this, before = links.beforeRender.value()] {
+        if (before) before(renderer);
         renderer.currentZoom = zoom.currentZoom;
         renderer.updateFixturesImage();
     };
@@ -42,19 +66,8 @@ FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter
     m_longPress.setSingleShot(true);
     m_longPress.setInterval(kLongPressMs);
     connect(&m_longPress, &QTimer::timeout, this, [this] {
-        if (longPress) longPress(m_pressPoint);
+        if (m_onLongPress) m_onLongPress(m_pressPoint);
     });
-    // The pinch of the zoom model scales the views; the grid follows it.
-    zoom.pinchZoom = [this](double) {
-        zoom.scaleFixtureViews(zoom.relativeZoomScale);
-        grid.updateForPinch(zoom.pinchPoint, zoom.relativeZoomScale);
-    };
-    zoom.animateZoom = [this](double dx, double dy) { touch.moveAll({-dx, -dy}); };
-    zoom.warpZoom = [this] {
-        warp.warpScaleFactor = warp.currentWarpScale * zoom.relativeZoomScale;
-        warp.scaleSelectedFixtures();
-        warp.refitWarpBox();
-    };
 }
 
 FixtureArrangerCanvas::~FixtureArrangerCanvas() { m_painter.render = nullptr; }
@@ -94,7 +107,7 @@ void FixtureArrangerCanvas::resizeEvent(QResizeEvent*) {
     grid.viewHeight = height();
     grid.updateLineCounts();
     zoom.screenVisibleRect =
-        visibleRect ? visibleRect() : CanvasRect{0, 0, double(width()), double(height())};
+        m_visibleRect ? m_visibleRect() : CanvasRect{0, 0, double(width()), double(height())};
     redraw();
 }
 
@@ -160,7 +173,7 @@ void FixtureArrangerCanvas::endWheel() {
 
 void FixtureArrangerCanvas::contextMenuEvent(QContextMenuEvent* e) {
     cancelTouch();
-    if (secondaryClick) secondaryClick(e->pos());
+    if (m_onSecondaryClick) m_onSecondaryClick(e->pos());
 }
 
 void FixtureArrangerCanvas::keyPressEvent(QKeyEvent* e) {

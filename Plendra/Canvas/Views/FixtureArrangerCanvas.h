@@ -10,6 +10,7 @@
 #include "Canvas/CanvasTouchController.h"
 #include "Canvas/ScrollWheelZoom.h"
 #include "Canvas/Views/FixtureImageRenderer.h"
+#include "Ground/Required.h"
 
 namespace Plendra {
 
@@ -21,9 +22,27 @@ namespace Plendra {
 // one-finger touch.
 class FixtureArrangerCanvas : public QWidget {
 public:
+    template <class F>
+    using Call = Required<std::function<F>>;
+    // What the canvas tells its screen, every one given (null where nothing listens).
+    struct Links {
+        CanvasTouchController::Links touch;
+        WarpViewModel::Links warp;
+        Call<void(QPoint)> secondaryClick, longPress;
+        // The part of the canvas no bar covers, where a fit puts the fixtures; null: the whole
+        // canvas.
+        Call<CanvasRect()> visibleRect;
+        // The stored fixture's label (null: "[-]").
+        Call<FixtureImageRenderer::Label(const FixtureModel::Entry&)> labelOf;
+        // Sets the renderer's shown flags before each image; null leaves them.
+        Call<void(FixtureImageRenderer&)> beforeRender;
+        // Each image painted, once the canvas repaints it.
+        Call<void(const QImage&)> imageReady;
+    };
+
     // The snap grid is the canvas's own unless a shared one is given.
-    FixtureArrangerCanvas(FixtureModel& model, FixturePainter& painter, QWidget* parent = nullptr,
-                          FixtureSnapGridView* sharedGrid = nullptr);
+    FixtureArrangerCanvas(FixtureModel& model, FixturePainter& painter, Links links,
+                          QWidget* parent = nullptr, FixtureSnapGridView* sharedGrid = nullptr);
     ~FixtureArrangerCanvas() override;
 
     ZoomViewModel zoom;
@@ -37,12 +56,6 @@ public:
     CanvasTouchController touch;
     ScrollWheelZoom wheelZoom;
     FixtureImageRenderer renderer;
-
-    std::function<void(QPoint)> secondaryClick;
-    std::function<void(QPoint)> longPress;
-    // The part of the canvas no bar covers, where a fit puts the fixtures; the whole
-    // canvas when unset.
-    std::function<CanvasRect()> visibleRect;
 
     void setShowSnapGrid(bool on);
     // A pencil segment: a black stroke 7 points wide that goes after 0.4 s.
@@ -74,6 +87,8 @@ private:
 
     FixtureModel& m_model;
     FixturePainter& m_painter;
+    const std::function<void(QPoint)> m_onSecondaryClick, m_onLongPress;
+    const std::function<CanvasRect()> m_visibleRect;
     QTimer m_wheelIdle;
     QTimer m_longPress;
     QPointF m_wheelLocation;

@@ -110,23 +110,38 @@ QString tint(bool on) {
 FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Links links,
                                                              QWidget* parent)
     : QWidget(parent),
-      cloudVersion{links.cloudHost, links.cloud},
+      cloudVersion{links.cloudHost, withOwnOpening(links.cloud)},
       m_shared(shared),
       m_links(std::move(links)) {
     setObjectName(QStringLiteral("FixtureArrangerViewController"));
-    canvas =
-        new FixtureArrangerCanvas(fixtureModel(), painter(), this, &shared.viewModel.gridSnapView);
+    canvas = new FixtureArrangerCanvas(fixtureModel(), painter(), canvasLinks(), this,
+                                       &shared.viewModel.gridSnapView);
     canvas->setObjectName(QStringLiteral("paintedFixturesView"));
-    canvas->visibleRect = [this] { return visibleCanvasRect(); };
     commands = std::make_unique<FixtureArrangerCommands>(
-        fixtureModel(), shared.viewModel, canvas->zoom, canvas->warp, painter(), shared.undo);
-    commands->updateMatrixImageForZoom = [this] {
-        if (m_links.updateMatrixImageForZoom) m_links.updateMatrixImageForZoom(canvas->zoom);
-    };
-    commands->notifyImageFrame = m_links.notifyImageFrame.value();
-    cloudVersion.cloud.openProjectWithOrbuid = [this](const std::string& cloudId) {
-        openProjectWithOrbuid(cloudId);
-    };
+        fixtureModel(), shared.viewModel, canvas->zoom, canvas->warp, painter(), shared.undo,
+        FixtureArrangerCommands::Links{
+            // The tool bar shows the mode however it was chosen: its button, the mode
+            // popover or a tap that left warp.
+            .showModeButtons =
+                [this](std::optional<Mode>, const std::string& image) {
+                    for (auto [b, mode] : m_modeButtons)
+                        b->setChecked(FixtureArrangerCommands::modeOf(mode) ==
+                                      fixtureModel().currentFixtureModeType);
+                    selectionModeButton->setText(QString::fromStdString(image));
+                    AppPictures::decorate(selectionModeButton, image);
+                },
+            .showMiniView =
+                [this](bool shown) {
+                    miniView->setVisible(shown);
+                    canvas->zoomGesturesEnabled = !shown;
+                },
+            .updateMatrixImageForZoom =
+                [this] {
+                    if (m_links.updateMatrixImageForZoom)
+                        m_links.updateMatrixImageForZoom(canvas->zoom);
+                },
+            .notifyImageFrame = m_links.notifyImageFrame.value(),
+            .updatePattern = [this] { canvas->warp.refitWarpBox(); }});
 
     // The phone's scene buttons take the title bar's second row (see setPhoneIdiom).
     std::tie(m_titleBar, m_sceneRow) = twoRowBar(this, "titleBar", titleBar, 4);
@@ -234,7 +249,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     sceneSelectionContainerView = panel(this, "sceneSelectionContainerView");
     tipsContainerView = new PassThroughView(this);
     tipsContainerView->setObjectName(QStringLiteral("tipsContainerView"));
-    tips = new TipsViewController(TipsViewModel::shared(), tipsContainerView);
+    tips = new TipsViewController(m_shared.tips, tipsContainerView);
     tipsContainerView->hide();  // until the side menu's tips switch shows them
     matrixEffectView = new QLabel(this);
     matrixEffectView->setObjectName(QStringLiteral("matrixEffectView"));
@@ -349,11 +364,6 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
         if (vm.toggleWizardScreen) vm.toggleWizardScreen();
     });
     connect(backFromWizardButton, &QToolButton::clicked, this, [this] { closeWizard(); });
-    canvas->longPress = [this](QPoint p) { longTap(p); };
-    canvas->secondaryClick = [this](QPoint p) {
-        if (!m_shared.viewModel.sceneMode || m_shared.viewModel.showEffectEditorViews) return;
-        longTap(p);
-    };
     // The scene's buttons belong to the design screen, not to the fixtures screen.
     setHidden({playButton, backToStartButton, timeLabel, timelineButton, wizardButton,
                sceneSelector, settingDesignViewButton, addFixtureGroupView},
@@ -382,6 +392,14 @@ FixtureArrangerViewController::~FixtureArrangerViewController() {
 }
 
 void FixtureArrangerViewController::closeWizard() { m_shared.viewModel.closeWizardScreen(); }
+
+CloudVersionAlertModel::Cloud FixtureArrangerViewController::withOwnOpening(
+    CloudVersionAlertModel::Cloud cloud) {
+    cloud.openProjectWithOrbuid = [this](const std::string& cloudId) {
+        openProjectWithOrbuid(cloudId);
+    };
+    return cloud;
+}
 
 void FixtureArrangerViewController::openProjectWithOrbuid(const std::string& cloudId) {
     commands->resetZoom();
@@ -435,58 +453,13 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
     // Made in place: a registration does not move.
     m_zoomLink.reset(new ListenerSlot<ZoomViewModel>::Registration(vm.attach(canvas->zoom)));
     commands->bindUndo();
-    canvas->touch.registerUndo = [this](const auto& before, const auto& after) {
-        m_shared.undo.registerUndo(framesOf(before), framesOf(after));
-    };
-    canvas->touch.selectionChanged = [this](bool any) {
-        selectWarpButton->setEnabled(any);
-        fixtureOptionButton->setEnabled(any);
-        patchButton->setEnabled(any);
-        if (any) showSelectFixtureToast(false);
-        if (m_shared.neighbours) m_shared.neighbours->selectionChanged(any);
-    };
-    canvas->touch.hideBox = [this] { boxView->hide(); };
-    canvas->touch.leaveWarp = [this] { commands->modeChanged(Mode::SelectBox); };
-    canvas->touch.box.updateBox = [this](CanvasRect r) {
-        boxView->setGeometry(QRectF(r.x, r.y, r.width, r.height).normalized().toRect());
-        boxView->show();
-    };
-    canvas->warp.showHideWarp = [this](bool hide, CanvasRect r) {
-        if (FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty()) return;
-        const QRect frame = QRectF(r.x, r.y, r.width, r.height).toRect();
-        warpBoxView->setGeometry(frame);
-        gridLineView->setGeometry(frame);
-        gridLineView->update();
-        warpBoxView->setVisible(!hide);
-        gridLineView->setVisible(!hide);
-        if (m_shared.neighbours) m_shared.neighbours->warpShown(!hide);
-    };
-    commands->pattern.updatePattern = [this] { canvas->warp.refitWarpBox(); };
-    // A warp zoom scales the selection: the box follows it.
-    canvas->warp.updateWarpBox = [this] { canvas->warp.refitWarpBox(); };
     vm.drawLine = [this](CanvasPoint a, CanvasPoint b) {
         canvas->addPencilSegment({a.x, a.y}, {b.x, b.y});
-    };
-    canvas->touch.drawLine = [&vm](CanvasPoint a, CanvasPoint b) {
-        if (vm.drawLine) vm.drawLine(a, b);
-    };
-    // The tool bar shows the mode however it was chosen: its button, the mode popover or a
-    // tap that left warp.
-    commands->showModeButtons = [this](std::optional<Mode>, const std::string& image) {
-        for (auto [b, mode] : m_modeButtons)
-            b->setChecked(FixtureArrangerCommands::modeOf(mode) ==
-                          fixtureModel().currentFixtureModeType);
-        selectionModeButton->setText(QString::fromStdString(image));
-        AppPictures::decorate(selectionModeButton, image);
-    };
-    commands->showMiniView = [this](bool shown) {
-        miniView->setVisible(shown);
-        canvas->zoomGesturesEnabled = !shown;
     };
     model.updateMode = [this] { commands->updateModeButtons(); };
     vm.projectLoaded = [this] { painter().updateFixturesImage(false); };
     QPointer<FixtureArrangerViewController> self(this);
-    TipsViewModel::shared().showTips = [self](bool on) {
+    m_shared.tips.showTips = [self](bool on) {
         if (self) self->tipsContainerView->setVisible(on);
     };
     vm.toggleDesignScreen = [this] { applyDesignScreenToggle(); };
@@ -529,30 +502,80 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
         };
         connect(backToStartButton, &QToolButton::clicked, this, [time] { time->stopPlayback(); });
     }
-    // Labels and the grid follow the shared flags; the minimap gets the image too.
-    canvas->renderer.labelOf = [](const FixtureModel::Entry& e) {
-        FixtureImageRenderer::Label label;
-        if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) {
-            label.patched = f->patching();
-            label.address = f->address();
-            label.name = f->name().value_or("");
-        }
-        return label;
+}
+
+FixtureArrangerCanvas::Links FixtureArrangerViewController::canvasLinks() {
+    FixtureViewModel& vm = m_shared.viewModel;
+    return {
+        .touch = {.registerUndo =
+                      [this](const auto& before, const auto& after) {
+                          m_shared.undo.registerUndo(framesOf(before), framesOf(after));
+                      },
+                  .selectionChanged =
+                      [this](bool any) {
+                          selectWarpButton->setEnabled(any);
+                          fixtureOptionButton->setEnabled(any);
+                          patchButton->setEnabled(any);
+                          if (any) showSelectFixtureToast(false);
+                          if (m_shared.neighbours) m_shared.neighbours->selectionChanged(any);
+                      },
+                  .drawLine =
+                      [&vm](CanvasPoint a, CanvasPoint b) {
+                          if (vm.drawLine) vm.drawLine(a, b);
+                      },
+                  .updateBox =
+                      [this](CanvasRect r) {
+                          boxView->setGeometry(
+                              QRectF(r.x, r.y, r.width, r.height).normalized().toRect());
+                          boxView->show();
+                      },
+                  .hideBox = [this] { boxView->hide(); },
+                  .leaveWarp = [this] { commands->modeChanged(Mode::SelectBox); }},
+        // A warp zoom scales the selection: the box follows it.
+        .warp = {.updateWarpBox = [this] { canvas->warp.refitWarpBox(); },
+                 .showHideWarp =
+                     [this](bool hide, CanvasRect r) {
+                         if (FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty())
+                             return;
+                         const QRect frame = QRectF(r.x, r.y, r.width, r.height).toRect();
+                         warpBoxView->setGeometry(frame);
+                         gridLineView->setGeometry(frame);
+                         gridLineView->update();
+                         warpBoxView->setVisible(!hide);
+                         gridLineView->setVisible(!hide);
+                         if (m_shared.neighbours) m_shared.neighbours->warpShown(!hide);
+                     }},
+        .secondaryClick =
+            [this](QPoint p) {
+                if (!m_shared.viewModel.sceneMode || m_shared.viewModel.showEffectEditorViews)
+                    return;
+                longTap(p);
+            },
+        .longPress = [this](QPoint p) { longTap(p); },
+        .visibleRect = [this] { return visibleCanvasRect(); },
+        // Labels and the grid follow the shared flags; the minimap gets the image too.
+        .labelOf =
+            [](const FixtureModel::Entry& e) {
+                FixtureImageRenderer::Label label;
+                if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) {
+                    label.patched = f->patching();
+                    label.address = f->address();
+                    label.name = f->name().value_or("");
+                }
+                return label;
+            },
+        .beforeRender =
+            [this](FixtureImageRenderer& r) {
+                r.showLabel = m_shared.viewModel.showLabel;
+                r.showSnapGrid = m_shared.viewModel.showSnapGrid;
+                canvas->touch.showSnapGrid = m_shared.viewModel.showSnapGrid;
+                r.showMiniView = m_shared.viewModel.showMiniView;
+            },
+        .imageReady = [this](const QImage& image) { refreshPaintedImage(image); },
     };
-    painter().render = [this] {
-        auto& r = canvas->renderer;
-        r.showLabel = m_shared.viewModel.showLabel;
-        r.showSnapGrid = m_shared.viewModel.showSnapGrid;
-        canvas->touch.showSnapGrid = m_shared.viewModel.showSnapGrid;
-        r.showMiniView = m_shared.viewModel.showMiniView;
-        r.currentZoom = canvas->zoom.currentZoom;
-        r.updateFixturesImage();
-    };
-    canvas->renderer.imageReady = [this](const QImage& image) { refreshPaintedImage(image); };
 }
 
 void FixtureArrangerViewController::refreshPaintedImage(const QImage& image) {
-    canvas->update();
     if (!m_paintMiniView || !miniView->isVisible()) return;
     // The minimap shows the canvas scaled to its width less a margin.
     const double visible = canvas->zoom.screenVisibleRect.width;
@@ -754,7 +777,7 @@ void FixtureArrangerViewController::setCanUpdateLighting(bool on) {
 }
 
 void FixtureArrangerViewController::showTip(std::function<void()> TipsViewModel::*tip) {
-    auto& tips = TipsViewModel::shared();
+    auto& tips = m_shared.tips;
     if (tips.*tip) (tips.*tip)();
 }
 

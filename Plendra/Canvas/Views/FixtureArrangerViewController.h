@@ -51,6 +51,8 @@ public:
         SceneSettingViewModel& sceneSettings;
         // The colour the colour editors start from.
         ColorMixingViewModel& colorMixing;
+        // The tips overlay's model: the screen shows its tips and hides the overlay.
+        TipsViewModel& tips;
         // The other screens' views that follow the canvas; null in a canvas shown alone.
         Required<CanvasNeighbourViews*> neighbours;
     };
@@ -254,11 +256,16 @@ private:
     void setHidden(std::initializer_list<QWidget*> widgets, bool hidden);
     void setCanUpdateLighting(bool on);
     void showTip(std::function<void()> TipsViewModel::*tip);
+    // The canvas's answers, which reach this screen's widgets and models.
+    FixtureArrangerCanvas::Links canvasLinks();
+    // The minimap gets each painted image too.
     void refreshPaintedImage(const QImage& image);
     FixtureFrames framesOf(const CanvasTouchController::Frames& frames) const;
 
     // The downloaded newer cloud version replaces the open project on the canvas.
     void openProjectWithOrbuid(const std::string& cloudId);
+    // The cloud as given, opening the downloaded project on this screen.
+    CloudVersionAlertModel::Cloud withOwnOpening(CloudVersionAlertModel::Cloud cloud);
 
     FixtureModel& fixtureModel() const { return m_shared.viewModel.fixtureModel(); }
     FixturePainter& painter() const { return m_shared.viewModel.fixturePainter(); }

@@ -1,13 +1,18 @@
 #include "Canvas/Views/PhoneListButton.h"
 
+#include <utility>
+
 #include "Controls/Views/PopoverPresentation.h"
 #include "Presentation/Views/PopoverWidget.h"
 
 namespace Plendra {
 
 PhoneListButton::PhoneListButton(QWidget* list, const QString& name, const QString& text,
-                                 QWidget* parent)
-    : QToolButton(parent), m_list(list), m_home(new QWidget(parent)) {
+                                 Present present, QWidget* parent)
+    : QToolButton(parent),
+      m_list(list),
+      m_home(new QWidget(parent)),
+      m_present(std::move(present)) {
     setObjectName(name);
     setText(text);
     // Between openings the list waits in a hidden holder: not hidden itself, it shows with the
@@ -15,8 +20,8 @@ PhoneListButton::PhoneListButton(QWidget* list, const QString& name, const QStri
     m_home->hide();
     list->setParent(m_home);
     connect(this, &QToolButton::clicked, this, [this] {
-        if (!present || !m_list || m_list->isVisible()) return;
-        present(QPoint(width(), height() + 4));
+        if (!m_present || !m_list || m_list->isVisible()) return;
+        m_present(*this, QPoint(width(), height() + 4));
     });
 }
 

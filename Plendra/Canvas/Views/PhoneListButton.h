@@ -14,22 +14,24 @@ class PopoverWidget;
 class PhoneListButton : public QToolButton {
     Q_OBJECT
 public:
-    PhoneListButton(QWidget* list, const QString& name, const QString& text, QWidget* parent);
+    // Performs the segue that presents the list from this button, with the point just under
+    // its bottom right (in its coordinates) where the popover's top right goes, while it stays
+    // inside the window.
+    using Present = std::function<void(PhoneListButton& button, QPoint anchor)>;
+    PhoneListButton(QWidget* list, const QString& name, const QString& text, Present present,
+                    QWidget* parent);
     QWidget* list() const { return m_list; }
     // The list while no popover holds it (null while one does): what the segue shows.
     QWidget* takeList();
     // The popover that shows the list gives it back when it shuts.
     void listPresented(PopoverWidget* popover);
-    // Performs the segue that presents the list, with the point just under the button's bottom
-    // right (in the button's coordinates) where the popover's top right goes, while it stays
-    // inside the window.
-    std::function<void(QPoint anchor)> present;
     // What shuts the popover: the list calls it when a choice closes it.
     std::function<void()> dismiss();
 
 private:
     QPointer<QWidget> m_list;
     QWidget* m_home;
+    const Present m_present;
 };
 
 }  // namespace Plendra

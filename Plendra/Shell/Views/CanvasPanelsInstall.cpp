@@ -215,15 +215,16 @@ AreaSelectorScreen* makeAreaList(FixtureArrangerViewController& canvas, ProjectM
 std::function<void()> listButton(FixtureArrangerViewController& canvas, Presenter& presenter,
                                  QWidget* container, QWidget* list, const char* name,
                                  const char* title, const char* segue) {
-    auto* button =
-        new PhoneListButton(list, QString::fromLatin1(name),
-                            QString::fromStdString(localizedText(title)) + " ▾", container);
-    embed(container, button);
     QPointer<FixtureArrangerViewController> self(&canvas);
-    button->present = [self, button, id = QString::fromLatin1(segue), &presenter](QPoint anchor) {
-        if (self && presenter.hasSegue(id))
-            presenter.perform(id, button, anchor, PopoverWidget::Corner::TopRight);
-    };
+    auto* button = new PhoneListButton(
+        list, QString::fromLatin1(name), QString::fromStdString(localizedText(title)) + " ▾",
+        [self, id = QString::fromLatin1(segue), &presenter](PhoneListButton& sender,
+                                                            QPoint anchor) {
+            if (self && presenter.hasSegue(id))
+                presenter.perform(id, &sender, anchor, PopoverWidget::Corner::TopRight);
+        },
+        container);
+    embed(container, button);
     return button->dismiss();
 }
 

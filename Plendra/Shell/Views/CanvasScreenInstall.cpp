@@ -15,6 +15,7 @@
 #include "HardwareLink/LightUpFixtureModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Patch/AddFixtureViewModel.h"
+#include "Presentation/TipsViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/SceneOptionsBarPhone.h"
@@ -204,7 +205,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
             auto* canvas = new FixtureArrangerViewController(
                 {engine.fixtureViewModel, pm.undoModel(), engine.timelineViewModel,
                  engine.timeViewModel, SceneSettingViewModel::shared(),
-                 ColorMixingViewModel::shared(), neighbours},
+                 ColorMixingViewModel::shared(), TipsViewModel::shared(), neighbours},
                 std::move(links));
             neighbours->setParent(canvas);
             QPointer<FixtureArrangerViewController> self(canvas);

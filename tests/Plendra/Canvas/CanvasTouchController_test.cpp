@@ -9,11 +9,6 @@ namespace {
 
 class CanvasTouchTest : public ::testing::Test {
 protected:
-    CanvasTouchTest() {
-        touch.registerUndo = [this](const auto& before, const auto& after) {
-            undoSteps.push_back({before, after});
-        };
-    }
     bool selected(const TessaroTouchMoveView::Ref& v) const {
         return v->tessaroSelectedMode == TessaroSelectedMode::Selected;
     }
@@ -23,8 +18,21 @@ protected:
     WarpViewModel warp{model};
     FixturePainter painter{[] { return false; }};
     FixtureSnapGridView grid{1280, 800};
-    CanvasTouchController touch{model, zoom, warp, painter, grid};
     std::vector<std::pair<CanvasTouchController::Frames, CanvasTouchController::Frames>> undoSteps;
+    CanvasTouchController touch{model,
+                                zoom,
+                                warp,
+                                painter,
+                                grid,
+                                {.registerUndo =
+                                     [this](const auto& before, const auto& after) {
+                                         undoSteps.push_back({before, after});
+                                     },
+                                 .selectionChanged = nullptr,
+                                 .drawLine = nullptr,
+                                 .updateBox = nullptr,
+                                 .hideBox = nullptr,
+                                 .leaveWarp = nullptr}};
 };
 
 TEST_F(CanvasTouchTest, TapsDragsAndOneUndoStepPerTouch) {

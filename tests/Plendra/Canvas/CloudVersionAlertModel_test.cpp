@@ -14,30 +14,34 @@ struct CloudFake {
     std::optional<std::string> orbuid = "cloud-1";
     std::vector<std::string> events;
 
-    void bind(CloudVersionAlertModel& m) {
-        m.cloudHost = "cloud.example.test";
-        m.cloud.accessToken = [] { return std::string("token"); };
-        m.cloud.loadFile = [this](const std::string&, const std::string& url, auto done) {
-            sentTo.push_back(url);
-            done(downloadOk, "<project/>");
+    CloudVersionAlertModel::Cloud cloud() {
+        return {
+            .accessToken = [] { return std::string("token"); },
+            .loadFile =
+                [this](const std::string&, const std::string& url, auto done) {
+                    sentTo.push_back(url);
+                    done(downloadOk, "<project/>");
+                },
+            .parseDownloadedProject =
+                [this](bool ok, const std::string&, const std::string&, const std::string&,
+                       auto then) {
+                    if (ok && parseOk) then();
+                },
+            .setCurrentOrbuid = [this](auto id) { orbuid = id; },
+            .openProjectWithOrbuid =
+                [this](const std::string& id) { events.push_back("open " + id); },
+            .renameProjectWithOrbuid =
+                [this](const std::string& id) { events.push_back("rename " + id); },
+            .uploadCurrentProject = [this] { events.push_back("upload"); },
         };
-        m.cloud.parseDownloadedProject = [this](bool ok, const std::string&, const std::string&,
-                                                const std::string&, auto then) {
-            if (ok && parseOk) then();
-        };
-        m.cloud.setCurrentOrbuid = [this](auto id) { orbuid = id; };
-        m.cloud.openProjectWithOrbuid = [this](const std::string& id) {
-            events.push_back("open " + id);
-        };
-        m.cloud.renameProjectWithOrbuid = [this](const std::string& id) {
-            events.push_back("rename " + id);
-        };
-        m.cloud.uploadCurrentProject = [this] { events.push_back("upload"); };
     }
+    // A model over this fake, on the cloud host.
+    CloudVersionAlertModel model() { return {"cloud.example.test", cloud()}; }
 };
 
 TEST(CloudVersionAlertModel, TokenOnlyToHttpsOnTheCloudHost) {
-    CloudVersionAlertModel m;
+    CloudFake fake;
+    const CloudVersionAlertModel onHost = fake.model(), noHost{"", fake.cloud()};
     const std::pair<const char*, bool> urls[] = {
         {"https://cloud.example.test/files/1", true},
         {"HTTPS://Cloud.Example.Test:8443/f", true},
@@ -50,13 +54,10 @@ TEST(CloudVersionAlertModel, TokenOnlyToHttpsOnTheCloudHost) {
     };
     for (const auto& [url, ok] : urls) {
         SCOPED_TRACE(url);
-        m.cloudHost = "cloud.example.test";
-        EXPECT_EQ(m.mayReceiveToken(url), ok);
-        m.cloudHost.clear();
-        EXPECT_FALSE(m.mayReceiveToken(url));
+        EXPECT_EQ(onHost.mayReceiveToken(url), ok);
+        EXPECT_FALSE(noHost.mayReceiveToken(url));
     }
-    CloudFake fake;
-    fake.bind(m);
+    CloudVersionAlertModel m = fake.model();
     EXPECT_FALSE(m.discardLocalChanges("http://cloud.example.test/f", "", "cloud-1"));
     EXPECT_TRUE(fake.sentTo.empty());
 }
@@ -73,18 +74,16 @@ TEST(CloudVersionAlertModel, DuplicateLetsGoOfTheCloudIdentityOnlyAfterAGoodDown
         {true, true, std::nullopt, {"rename cloud-1", "upload"}},
     };
     for (const auto& c : cases) {
-        CloudVersionAlertModel m;
         CloudFake fake;
-        fake.bind(m);
+        CloudVersionAlertModel m = fake.model();
         fake.downloadOk = c.downloadOk;
         fake.parseOk = c.parseOk;
         EXPECT_TRUE(m.duplicateLocalProject("https://cloud.example.test/f", "2", "cloud-1"));
         EXPECT_EQ(fake.orbuid, c.orbuidAfter);
         EXPECT_EQ(fake.events, c.events);
     }
-    CloudVersionAlertModel m;
     CloudFake fake;
-    fake.bind(m);
+    CloudVersionAlertModel m = fake.model();
     m.discardLocalChanges("https://cloud.example.test/f", "2", "cloud-1");
     EXPECT_EQ(fake.events, (std::vector<std::string>{"open cloud-1"}));
     EXPECT_EQ(fake.orbuid, "cloud-1");

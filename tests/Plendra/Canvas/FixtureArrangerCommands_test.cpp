@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "../Store/StoreTestSupport.h"
 #include "Canvas/ScrollWheelZoom.h"
@@ -23,14 +24,7 @@ protected:
     void SetUp() override {
         zoom.screenVisibleRect = {0, 0, 1000, 800};
         commands.bindUndo();
-        commands.bindZoomCallbacks();
-        warp.showHideWarp = [this](bool hide, CanvasRect) { warpHidden = hide; };
-        commands.showModeButtons = [this](std::optional<C::ModeButton> b,
-                                          const std::string& image) {
-            ++modeUpdates;
-            selected = b;
-            modeImage = image;
-        };
+        commandsZoom.emplace(commands.zoomLinks());
     }
     TessaroTouchMoveView::Ref add(CanvasRect frame, bool selectedView = true, double time = 0) {
         auto v = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, frame);
@@ -47,10 +41,33 @@ protected:
     FixtureModel model;
     FixturePainter painter{[] { return false; }};
     FixtureViewModel viewModel{pm, model, painter};
-    ZoomViewModel zoom{model};
-    WarpViewModel warp{model};
+    // The zoom answered by the commands, as they answer it.
+    std::optional<ZoomViewModel::Links> commandsZoom;
+    ZoomViewModel zoom{
+        model,
+        {.animateZoom = [this](double dx, double dy) { commandsZoom->animateZoom(dx, dy); },
+         .warpZoom = [this] { commandsZoom->warpZoom(); },
+         .pinchZoom = [this](double z) { commandsZoom->pinchZoom(z); }}};
+    WarpViewModel warp{model,
+                       {.updateWarpBox = nullptr,
+                        .showHideWarp = [this](bool hide, CanvasRect) { warpHidden = hide; }}};
     UndoModel undo;
-    C commands{model, viewModel, zoom, warp, painter, undo};
+    C commands{model,
+               viewModel,
+               zoom,
+               warp,
+               painter,
+               undo,
+               {.showModeButtons =
+                    [this](std::optional<C::ModeButton> b, const std::string& image) {
+                        ++modeUpdates;
+                        selected = b;
+                        modeImage = image;
+                    },
+                .showMiniView = nullptr,
+                .updateMatrixImageForZoom = nullptr,
+                .notifyImageFrame = nullptr,
+                .updatePattern = nullptr}};
     bool warpHidden = false;
     int modeUpdates = 0;
     std::optional<C::ModeButton> selected;

@@ -25,7 +25,7 @@ protected:
     }
     FixtureModel model;
     FixturePainter painter{[] { return false; }};
-    FixturePatternViewModel pattern{model, painter};
+    FixturePatternViewModel pattern{model, painter, nullptr};
 };
 
 TEST_F(Pattern, CircleRunsCounterClockwiseFromTheTopInSelectionOrder) {

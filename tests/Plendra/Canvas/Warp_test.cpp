@@ -67,11 +67,12 @@ TEST(Warp, NarrowBoxIsUndividedAndAMoveAfterAScaleStartsOver) {
 
 TEST(WarpViewModel, BoxOnlyInWarpModeAndPinchScalesOrigins) {
     FixtureModel m;
-    WarpViewModel warp{m};
+    int shown = 0;
+    WarpViewModel warp{m, {.updateWarpBox = nullptr, .showHideWarp = [&](bool hide, CanvasRect) {
+                               shown += hide ? -1 : 1;
+                           }}};
     auto a = addView(m, {0, 0, 10, 10}, true);
     auto b = addView(m, {90, 90, 10, 10}, true);
-    int shown = 0;
-    warp.showHideWarp = [&](bool hide, CanvasRect) { shown += hide ? -1 : 1; };
 
     warp.refitWarpBox();
     EXPECT_TRUE(warp.hideWarp);

@@ -10,18 +10,25 @@ namespace {
 
 class ZoomViewModelTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        zoom.screenVisibleRect = {0, 0, 1000, 800};
-        // As the canvas answers it: everything moves by minus the offset.
-        zoom.animateZoom = [this](double dx, double dy) {
-            for (auto& v : model.views()) {
-                CanvasRect f = v->frame();
-                v->setFrame({f.x - dx, f.y - dy, f.width, f.height});
-            }
-        };
-    }
+    void SetUp() override { zoom.screenVisibleRect = {0, 0, 1000, 800}; }
     FixtureModel model;
-    ZoomViewModel zoom{model};
+    int warps = 0, pinches = 0;
+    ZoomViewModel zoom{model,
+                       // As the canvas answers a pan: everything moves by minus the offset.
+                       {.animateZoom =
+                            [this](double dx, double dy) {
+                                for (auto& v : model.views()) {
+                                    CanvasRect f = v->frame();
+                                    v->setFrame({f.x - dx, f.y - dy, f.width, f.height});
+                                }
+                            },
+                        .warpZoom = [this] { ++warps; },
+                        // As the canvas answers a pinch: the views scale by the step.
+                        .pinchZoom =
+                            [this](double) {
+                                ++pinches;
+                                zoom.scaleFixtureViews(zoom.relativeZoomScale);
+                            }}};
 };
 
 TEST_F(ZoomViewModelTest, StepsAtOrPastTheLimitsAreDroppedButStillCounted) {
@@ -50,9 +57,6 @@ TEST_F(ZoomViewModelTest, StepsAtOrPastTheLimitsAreDroppedButStillCounted) {
 TEST_F(ZoomViewModelTest, WarpModePinchCallsOnlyTheWarp) {
     auto v = addView(model, {10, 10, 20, 20});
     model.currentFixtureModeType = FixtureModeType::WARP;
-    int warps = 0, pinches = 0;
-    zoom.warpZoom = [&] { ++warps; };
-    zoom.pinchZoom = [&](double) { ++pinches; };
     zoom.pinchScale = 1.5;
     zoom.applyPinchScale();
     EXPECT_EQ(warps, 1);
@@ -109,8 +113,6 @@ TEST_F(ZoomViewModelTest, FitScaleIsMeasuredFromTheVisibleCentre) {
 TEST_F(ZoomViewModelTest, ResetInWarpModeZoomsTheCanvasAndNeverTheWarp) {
     auto v = addView(model, {0, 0, 100, 100});
     model.currentFixtureModeType = FixtureModeType::WARP;
-    int warps = 0;
-    zoom.warpZoom = [&] { ++warps; };
     zoom.resetAndFitZoom();
     EXPECT_EQ(warps, 0);
     EXPECT_DOUBLE_EQ(zoom.currentZoom, 1.3);

@@ -10,6 +10,7 @@
 #include "HardwareLink/CalendarViewModel.h"
 #include "Playback/TimeViewModel.h"
 #include "Playback/TimelineViewModel.h"
+#include "Presentation/TipsViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -50,6 +51,7 @@ struct CanvasScreenModels {
     SelectionRig::SceneSettingsOf rig{pm, engine};
     SceneSettingViewModel& sceneSettings = rig.settings;
     ColorMixingViewModel colorMixing{pm};
+    TipsViewModel tips;
     FixtureArrangerViewController::Links links = unsetLinks();
     std::unique_ptr<FixtureArrangerViewController> screen;
 
@@ -76,7 +78,7 @@ struct CanvasScreenModels {
         screen.reset();
         screen = std::make_unique<FixtureArrangerViewController>(
             FixtureArrangerViewController::Shared{viewModel, undo, timeline, time, sceneSettings,
-                                                  colorMixing, neighbours},
+                                                  colorMixing, tips, neighbours},
             linksToFixture());
         return *screen;
     }

@@ -108,7 +108,7 @@ TEST(CanvasXvfbInner, OpenTipPicture) {
     canvasViewsApplication();
     Screen s;
     ASSERT_TRUE(s.exposed());
-    TipsViewModel::shared().showTips(true);
+    s.tips.showTips(true);
     TipsView* tip = s.screen->tips->mainMenuTip;
     tip->tipIsTouch();
     QTest::qWait(500);

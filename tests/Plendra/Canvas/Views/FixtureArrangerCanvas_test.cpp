@@ -6,17 +6,54 @@
 #include <QContextMenuEvent>
 #include <QTest>
 #include <QWheelEvent>
+#include <type_traits>
 
+#include "Canvas/FixtureArrangerCommands.h"
 #include "CanvasViewsApp.h"
 
 namespace Plendra {
 namespace {
 
+// What the canvas and its parts answer with is all given: none is left to a default.
+static_assert(!std::is_default_constructible_v<FixtureArrangerCanvas::Links>);
+static_assert(!std::is_default_constructible_v<CanvasTouchController::Links>);
+static_assert(!std::is_default_constructible_v<WarpViewModel::Links>);
+static_assert(!std::is_default_constructible_v<ZoomViewModel::Links>);
+static_assert(!std::is_default_constructible_v<FixtureArrangerCommands::Links>);
+
 class CanvasWidgetTest : public ::testing::Test {
 protected:
     void SetUp() override {
         canvasViewsApplication();
-        canvas = std::make_unique<FixtureArrangerCanvas>(model, painter);
+        // The canvas answers through the fixture's slots, which a test fills at any time.
+        canvas = std::make_unique<FixtureArrangerCanvas>(
+            model, painter,
+            FixtureArrangerCanvas::Links{
+                .touch = {.registerUndo =
+                              [this](const auto& before, const auto& after) {
+                                  if (registerUndo) registerUndo(before, after);
+                              },
+                          .selectionChanged = nullptr,
+                          .drawLine =
+                              [this](CanvasPoint a, CanvasPoint b) {
+                                  if (drawLine) drawLine(a, b);
+                              },
+                          .updateBox = nullptr,
+                          .hideBox = nullptr,
+                          .leaveWarp = nullptr},
+                .warp = {.updateWarpBox = nullptr, .showHideWarp = nullptr},
+                .secondaryClick =
+                    [this](QPoint p) {
+                        if (secondaryClick) secondaryClick(p);
+                    },
+                .longPress =
+                    [this](QPoint p) {
+                        if (longPress) longPress(p);
+                    },
+                .visibleRect = nullptr,
+                .labelOf = nullptr,
+                .beforeRender = nullptr,
+                .imageReady = nullptr});
         canvas->resize(800, 600);
         canvas->show();
         view = TessaroTouchMoveView::make(TessaroTouchMoveShape::Circle, {100, 100, 40, 40});
@@ -30,6 +67,10 @@ protected:
 
     FixtureModel model;
     FixturePainter painter{[] { return false; }};
+    std::function<void(const CanvasTouchController::Frames&, const CanvasTouchController::Frames&)>
+        registerUndo;
+    std::function<void(CanvasPoint, CanvasPoint)> drawLine;
+    std::function<void(QPoint)> secondaryClick, longPress;
     std::unique_ptr<FixtureArrangerCanvas> canvas;
     TessaroTouchMoveView::Ref view;
 };
@@ -59,14 +100,14 @@ TEST_F(CanvasWidgetTest, WheelDownZoomsInUpZoomsOutAndEndsWhenIdle) {
 
 TEST_F(CanvasWidgetTest, GesturesCancelTheTouchSecondaryClickAndSpaceDrag) {
     std::vector<CanvasTouchController::Frames> undo;
-    canvas->touch.registerUndo = [&](const auto&, const auto& after) { undo.push_back(after); };
+    registerUndo = [&](const auto&, const auto& after) { undo.push_back(after); };
     QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
     wheel({400, 300}, -120);  // a starting gesture cancels the touch
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
     EXPECT_TRUE(undo.empty());
 
     QPoint clicked;
-    canvas->secondaryClick = [&](QPoint p) { clicked = p; };
+    secondaryClick = [&](QPoint p) { clicked = p; };
     QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(5, 6),
                            canvas->mapToGlobal(QPoint(5, 6)));
     QApplication::sendEvent(canvas.get(), &menu);
@@ -86,7 +127,7 @@ TEST_F(CanvasWidgetTest, GesturesCancelTheTouchSecondaryClickAndSpaceDrag) {
 
 TEST_F(CanvasWidgetTest, PencilStrokesShowForAMoment) {
     model.currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
-    canvas->touch.drawLine = [this](CanvasPoint a, CanvasPoint b) {
+    drawLine = [this](CanvasPoint a, CanvasPoint b) {
         canvas->addPencilSegment({a.x, a.y}, {b.x, b.y});
     };
     QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
@@ -102,7 +143,7 @@ TEST_F(CanvasWidgetTest, PencilStrokesShowForAMoment) {
 
 TEST_F(CanvasWidgetTest, LongPressIsReported) {
     int pressed = 0;
-    canvas->longPress = [&](QPoint) { ++pressed; };
+    longPress = [&](QPoint) { ++pressed; };
     QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));
     QTest::qWait(FixtureArrangerCanvas::kLongPressMs + 150);
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(300, 300));

@@ -26,10 +26,11 @@ namespace {
 // The screen's links are all given: none is left to a default.
 static_assert(!std::is_default_constructible_v<FixtureArrangerViewController::Links>);
 static_assert(!std::is_default_constructible_v<FixtureArrangerViewController::ScreenLinks>);
-static_assert(!std::is_constructible_v<FixtureArrangerViewController::Shared, FixtureViewModel&,
-                                       UndoModel&, TimelineViewModel&, TimeViewModel&,
-                                       SceneSettingViewModel&, ColorMixingViewModel&>,
-              "the neighbours are given, null in a canvas shown alone");
+static_assert(
+    !std::is_constructible_v<FixtureArrangerViewController::Shared, FixtureViewModel&, UndoModel&,
+                             TimelineViewModel&, TimeViewModel&, SceneSettingViewModel&,
+                             ColorMixingViewModel&, TipsViewModel&>,
+    "the neighbours are given, null in a canvas shown alone");
 
 class CanvasScreenTest : public ::testing::Test, protected CanvasScreenModels {
 protected:
@@ -82,7 +83,7 @@ TEST_F(CanvasScreenTest, AddFixtureKindsAndTheirTitles) {
 
 TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
     int designTips = 0;
-    TipsViewModel::shared().showDesignTip = [&] { ++designTips; };
+    tips.showDesignTip = [&] { ++designTips; };
     screen->toogleTimeLineDesignView(1);
     EXPECT_FALSE(screen->menuButton->isVisible());
     timeline.selectedEffectIndex = 2;
@@ -98,7 +99,7 @@ TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
     EXPECT_TRUE(screen->menuButton->isVisible());
     EXPECT_FALSE(timeline.selectedEffectIndex);
     EXPECT_EQ(designTips, 1);
-    TipsViewModel::shared().showDesignTip = nullptr;
+    tips.showDesignTip = nullptr;
 
     // Leaving the screen writes where the fixtures are into the project, as they lie at
     // the base zoom (about the middle of the visible canvas).
@@ -308,7 +309,7 @@ TEST_F(CanvasScreenTest, DesignToggleSwitchesToolsAndNeighbours) {
     s.selectFirstScene = [&] { calls.push_back("first scene"); };
     s.deselectLayer = [&] { calls.push_back("no layer"); };
     s.reloadLayerTable = [&] { calls.push_back("layers"); };
-    auto& tips = TipsViewModel::shared();
+    TipsViewModel& tips = CanvasScreenModels::tips;
     tips.showDesignTip = [&] { calls.push_back("design tip"); };
     tips.showFixtureTip = [&] { calls.push_back("fixture tip"); };
     QWidget* designOnly[] = {screen->playButton,
