@@ -37,10 +37,15 @@ struct Calendar {
     } folder;
     ProjectManager pm{(folder.path / "Tessaro.sqlite").string()};
     EffectEngine engine{pm};
-    QorStandAloneManager writer;
+    // No device: the calendar takes the default place.
+    struct : DeviceChoice {
+        std::shared_ptr<Qorvane::Qor_Device> currentDevice() const override { return nullptr; }
+    } none;
+    const PlayWriteViewModel::ChosenDevice device{none};
+    QorStandAloneManager writer{none};
     NSADataCreator creator{engine, writer, Platform::DispatchQueue::makeSerial("bench-main")};
-    PlayWriteViewModel playWrite{pm, engine, creator, writer};
-    CalendarViewModel model{pm, playWrite, engine.timeViewModel};
+    PlayWriteViewModel playWrite{pm, engine, creator, writer, device};
+    CalendarViewModel model{pm, playWrite, engine.timeViewModel, none};
 };
 
 std::vector<Plendra::CalendarViewModel::SceneTriggers> fiftySunriseTriggers() {

@@ -40,7 +40,11 @@ std::vector<NSAArea::Ref> showData(int scenes) {
 void BM_BuildShowOf200Scenes(benchmark::State& state) {
     Qor_initCWrapper();
     const auto areas = showData(200);
-    QorStandAloneManager writer;
+    // Built only: no device to write into.
+    struct : DeviceChoice {
+        std::shared_ptr<Qorvane::Qor_Device> currentDevice() const override { return nullptr; }
+    } none;
+    QorStandAloneManager writer{none};
     writer.logSink = [](const std::string&) {};
     std::vector<std::string> letters;
     for (int f = 0; f < 170; ++f) letters.insert(letters.end(), {"R", "G", "B"});

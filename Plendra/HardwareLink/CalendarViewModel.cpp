@@ -17,19 +17,17 @@
 namespace Plendra {
 
 CalendarViewModel::CalendarViewModel(ProjectManager& store, PlayWriteViewModel& playWrite,
-                                     TimeViewModel& clock)
+                                     TimeViewModel& clock, Lazy<const DeviceChoice> device)
     : sunTimes(&Qorvane::Qor::getSunriseAndSunsetAtPos),
       m_store(store),
       m_playWrite(playWrite),
-      m_clock(clock) {}
+      m_clock(clock),
+      m_device(device) {}
 
 CalendarViewModel& CalendarViewModel::shared() {
-    static auto* model = [] {
-        auto* made = new CalendarViewModel(ProjectManager::shared(), PlayWriteViewModel::shared(),
-                                           EffectEngine::shared().timeViewModel);
-        made->device = [] { return QorManager::shared().currentDevice(); };
-        return made;
-    }();
+    static auto* model =
+        new CalendarViewModel(ProjectManager::shared(), PlayWriteViewModel::shared(),
+                              EffectEngine::shared().timeViewModel, QorManager::sharedChoice());
     return *model;
 }
 
@@ -92,7 +90,7 @@ void CalendarViewModel::setLocation(
 
 void CalendarViewModel::readDeviceLocation() {
     std::optional<std::tuple<double, double, int32_t>> where;
-    const auto open = device ? device() : nullptr;
+    const auto open = m_device->currentDevice();
     if (open && open->isOpen())
         if (auto clock =
                 open->getInterface<Qorvane::Qor_RtcInterface>(Qorvane::Qor_InterfaceType::Rtc))

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "Effects/CalendarTriggerRule.h"
+#include "Ground/Lazy.h"
+#include "HardwareLink/DeviceChoice.h"
 
 namespace Qorvane {
 class Qor_Device;
@@ -45,8 +47,10 @@ public:
                                                                double latitude, int32_t timeZone)>;
 
     // Triggers come from the store's areas and scenes and play on the play and write model,
-    // at the playback clock's position; the three outlive the calendar.
-    CalendarViewModel(ProjectManager& store, PlayWriteViewModel& playWrite, TimeViewModel& clock);
+    // at the playback clock's position; the three outlive the calendar. The clock read for the
+    // place is the one of the device `device` chose.
+    CalendarViewModel(ProjectManager& store, PlayWriteViewModel& playWrite, TimeViewModel& clock,
+                      Lazy<const DeviceChoice> device);
     // The process's calendar, over the shared store, play and write model and clock.
     static CalendarViewModel& shared();
 
@@ -78,11 +82,9 @@ public:
     void loadCalendarTriggers();
     // Position and zone of the open device's clock, or the defaults without one.
     void setLocation(std::optional<std::tuple<double, double, int32_t>> latitudeLongitudeZone);
-    // Reads them from the clock of `device` when it is open and has one, else
+    // Reads them from the clock of the chosen device when it is open and has one, else
     // takes the defaults; then loads the triggers again.
     void readDeviceLocation();
-    // The device whose clock is read: the device manager's current one unless set.
-    std::function<std::shared_ptr<Qorvane::Qor_Device>()> device;
 
 private:
     std::vector<SceneTriggers> collectTriggers() const;
@@ -95,6 +97,7 @@ private:
     ProjectManager& m_store;
     PlayWriteViewModel& m_playWrite;
     TimeViewModel& m_clock;
+    Lazy<const DeviceChoice> m_device;
 
     std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> m_sunCache;  // shown year
     int64_t m_sunCacheYear = 0;

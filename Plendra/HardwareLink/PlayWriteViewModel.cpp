@@ -34,27 +34,14 @@ bool valid(const std::vector<PlayWriteAreaCellViewModel>& areas, int64_t area) {
 }  // namespace
 
 PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engine,
-                                       NSADataCreator& creator, QorStandAloneManager& writer)
+                                       NSADataCreator& creator, QorStandAloneManager& writer,
+                                       const Device& device)
     : PlayedScenes(engine.timeViewModel),
       m_store(store),
       m_engine(engine),
       m_creator(creator),
-      m_writer(writer) {
-    // The layer's fixtures go with its values: while show data is generated the effect finds
-    // its fixtures only there.
-    effectLayerOf = [this](TessaroLayer& layer) {
-        auto values = std::make_shared<EffectLayerValues>(layerValuesOf(layer));
-        values->fixtures =
-            storedLayerFixtureHandles(fixturePositionsInOrder(layer), m_engine.fixtureModel);
-        return values;
-    };
-    effectAreaOf = [this](int64_t area) {
-        // Identity only: the area itself, owned by the store.
-        const auto& areas = m_store.currentAreas;
-        return area >= 0 && area < int64_t(areas.size())
-                   ? EffectArea(EffectArea(), static_cast<const void*>(areas[size_t(area)]))
-                   : EffectArea();
-    };
+      m_writer(writer),
+      m_device(device) {
     m_creator.scenes.select = [this](int64_t area, int64_t scene) {
         return selectScene(scene, area, true);
     };
@@ -83,15 +70,10 @@ PlayWriteViewModel::~PlayWriteViewModel() = default;
 
 PlayWriteViewModel& PlayWriteViewModel::shared() {
     static PlayWriteViewModel& model = []() -> PlayWriteViewModel& {
+        static const ChosenDevice device(QorManager::sharedChoice());
         static PlayWriteViewModel instance(ProjectManager::shared(), EffectEngine::shared(),
-                                           NSADataCreator::shared(),
-                                           QorStandAloneManager::shared());
-        auto current = [] { return QorManager::shared().currentDevice(); };
-        instance.deviceOpen = [current] {
-            auto device = current();
-            return device && device->isOpen();
-        };
-        instance.deviceCapacity = [current] { return capacityOf(current()); };
+                                           NSADataCreator::shared(), QorStandAloneManager::shared(),
+                                           device);
         return instance;
     }();
     return model;
@@ -104,6 +86,31 @@ std::optional<PlayWriteViewModel::Capacity> PlayWriteViewModel::capacityOf(
     if (!nsa) return std::nullopt;
     return Capacity{int64_t(nsa->getMaxZoneCount()), int64_t(nsa->getMaxSceneCount()),
                     int64_t(nsa->getNsaMaxChannelCount()), nsa->isConditionPortMaskAvailable()};
+}
+
+bool PlayWriteViewModel::ChosenDevice::deviceOpen() const {
+    auto device = m_choice->currentDevice();
+    return device && device->isOpen();
+}
+
+std::optional<PlayWriteViewModel::Capacity> PlayWriteViewModel::ChosenDevice::deviceCapacity()
+    const {
+    return capacityOf(m_choice->currentDevice());
+}
+
+PlayWriteViewModel::LayerRef PlayWriteViewModel::effectLayerOf(TessaroLayer& layer) const {
+    auto values = std::make_shared<EffectLayerValues>(layerValuesOf(layer));
+    values->fixtures =
+        storedLayerFixtureHandles(fixturePositionsInOrder(layer), m_engine.fixtureModel);
+    return values;
+}
+
+EffectArea PlayWriteViewModel::effectAreaOf(int64_t area) const {
+    // Identity only: the area itself, owned by the store.
+    const auto& areas = m_store.currentAreas;
+    return area >= 0 && area < int64_t(areas.size())
+               ? EffectArea(EffectArea(), static_cast<const void*>(areas[size_t(area)]))
+               : EffectArea();
 }
 
 void PlayWriteViewModel::message(const std::string& title, const std::string& text) {
@@ -431,11 +438,11 @@ bool PlayWriteViewModel::checkDeviceCapacity() {
                 return false;
             }
     // A write erases the device's show: only into the device the user opened.
-    if (!deviceOpen || !deviceOpen()) {
+    if (!m_device.deviceOpen()) {
         message("No Device Connected", "Please connect to a device to write a show");
         return false;
     }
-    const auto capacity = deviceCapacity ? deviceCapacity() : std::nullopt;
+    const auto capacity = m_device.deviceCapacity();
     if (!capacity) return true;
     auto bounded = [](int64_t v) { return std::clamp<int64_t>(v, 0, INT32_MAX); };
     maxAreaOfDevice = bounded(capacity->maxAreas);
@@ -482,7 +489,7 @@ void PlayWriteViewModel::writeAll() {
 }
 
 void PlayWriteViewModel::forceWrite() {
-    if (isWriting || !deviceOpen || !deviceOpen()) return;
+    if (isWriting || !m_device.deviceOpen()) return;
     m_creator.showData.trimToCapacity(maxAreaOfDevice.value_or(0), maxSceneOfDevice.value_or(0));
     startWrite();
 }

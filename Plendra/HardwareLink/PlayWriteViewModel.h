@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "Ground/Lazy.h"
+#include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/PlayWriteCells.h"
 #include "HardwareLink/SceneRules.h"
 #include "Playback/EffectArea.h"
@@ -45,8 +47,29 @@ public:
         bool portMask = false;
     };
 
+    // The device side: whether the device the user opened is open, and its capacities (nothing
+    // without a stand-alone interface).
+    class Device {
+    public:
+        virtual bool deviceOpen() const = 0;
+        virtual std::optional<Capacity> deviceCapacity() const = 0;
+
+    protected:
+        ~Device() = default;
+    };
+    // Both asked of the device chosen, when asked.
+    class ChosenDevice final : public Device {
+    public:
+        explicit ChosenDevice(Lazy<const DeviceChoice> choice) : m_choice(choice) {}
+        bool deviceOpen() const override;
+        std::optional<Capacity> deviceCapacity() const override;
+
+    private:
+        Lazy<const DeviceChoice> m_choice;
+    };
+
     PlayWriteViewModel(ProjectManager& store, EffectEngine& engine, NSADataCreator& creator,
-                       QorStandAloneManager& writer);
+                       QorStandAloneManager& writer, const Device& device);
     ~PlayWriteViewModel();
     PlayWriteViewModel(const PlayWriteViewModel&) = delete;
     PlayWriteViewModel& operator=(const PlayWriteViewModel&) = delete;
@@ -65,14 +88,6 @@ public:
     std::function<void(const std::string& what)> showExceedCapacityAlert;
     std::function<void()> showProgressPopover;
     std::function<void(const std::string& title, const std::string& message)> showMessageAlert;
-
-    // The device side: whether the device the user opened is open, and its
-    // capacities (nothing without a stand-alone interface).
-    std::function<bool()> deviceOpen;
-    std::function<std::optional<Capacity>()> deviceCapacity;
-    // A stored layer as the effects play it (the canvas adds its fixtures).
-    std::function<LayerRef(TessaroLayer&)> effectLayerOf;
-    std::function<EffectArea(int64_t area)> effectAreaOf;
 
     std::vector<PlayWriteAreaCellViewModel> areaCellViewModels;
     std::optional<std::pair<int64_t, int64_t>> editScene;  // scene, area
@@ -114,6 +129,10 @@ public:
     SceneSettings sceneSettings(int64_t areaIndex, int64_t sceneIndex) const;
 
 private:
+    // A stored layer as the effects play it, with its fixtures: while show data is generated
+    // the effect finds its fixtures only there.
+    LayerRef effectLayerOf(TessaroLayer& layer) const;
+    EffectArea effectAreaOf(int64_t area) const;
     TessaroScene* storedScene(int64_t areaIndex, int64_t sceneIndex) const;
     PlayWriteSceneCellViewModel* cell(int64_t areaIndex, int64_t sceneIndex);
     std::vector<TessaroLayer*> layersOf(TessaroScene& scene, TessaroArea& area) const;
@@ -126,6 +145,7 @@ private:
     EffectEngine& m_engine;
     NSADataCreator& m_creator;
     QorStandAloneManager& m_writer;
+    const Device& m_device;
 };
 
 }  // namespace Plendra

@@ -115,6 +115,10 @@ QorManager& QorManager::shared() {
     return link;
 }
 
+Lazy<const DeviceChoice> QorManager::sharedChoice() {
+    return Lazy<const DeviceChoice>(+[]() -> const DeviceChoice& { return shared(); });
+}
+
 void QorManager::log(const std::string& line) const { linkLog(logSink, line); }
 
 void QorManager::addDevice(const std::shared_ptr<Qorvane::Qor_Device>& device) {

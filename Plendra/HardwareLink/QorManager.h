@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "Ground/Lazy.h"
+#include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/LinkedDevice.h"
 #include "HardwareLink/OutputRecovery.h"
 #include "HardwareLink/SideBySideSends.h"
@@ -35,7 +37,7 @@ class EffectEngine;
 // every open device (devices side by side), then the next frame computed. One mutex guards the
 // device list and the buffer count; a tick sends from a snapshot, so the library is never called
 // under it.
-class QorManager {
+class QorManager final : public DeviceChoice {
 public:
     using DeviceRef = std::shared_ptr<LinkedDevice>;
 
@@ -47,6 +49,8 @@ public:
     // The process's link: the enumeration listener of the library and a
     // listener of the DMX clock from its first use on.
     static QorManager& shared();
+    // The process's link as the models hold it: made on first use, not when they are.
+    static Lazy<const DeviceChoice> sharedChoice();
 
     // Devices, in list order.
     void addDevice(const std::shared_ptr<Qorvane::Qor_Device>& device);
@@ -55,7 +59,7 @@ public:
     DeviceRef findDevice(const void* identity) const;
     // The device the user chose in the side menu.
     void setCurrentDevice(const std::shared_ptr<Qorvane::Qor_Device>& device);
-    std::shared_ptr<Qorvane::Qor_Device> currentDevice() const;
+    std::shared_ptr<Qorvane::Qor_Device> currentDevice() const override;
 
     // Number of universe buffers; it only grows.
     size_t bufferCount() const;

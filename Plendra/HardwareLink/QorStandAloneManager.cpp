@@ -44,19 +44,15 @@ private:
     QorStandAloneManager& m_writer;
 };
 
-QorStandAloneManager::QorStandAloneManager()
-    : m_listener(std::make_shared<ProgressListener>(*this)),
+QorStandAloneManager::QorStandAloneManager(Lazy<const DeviceChoice> target)
+    : m_target(target),
+      m_listener(std::make_shared<ProgressListener>(*this)),
       m_writeQueue(Platform::DispatchQueue::makeSerial("nsaWrite")) {}
 
 QorStandAloneManager::~QorStandAloneManager() { waitForWrite(); }
 
 QorStandAloneManager& QorStandAloneManager::shared() {
-    static QorStandAloneManager& writer = []() -> QorStandAloneManager& {
-        static QorStandAloneManager instance;
-        // Only the device the user opened is ever written.
-        instance.targetDevice = [] { return QorManager::shared().currentDevice(); };
-        return instance;
-    }();
+    static QorStandAloneManager writer(QorManager::sharedChoice());
     return writer;
 }
 
@@ -251,7 +247,7 @@ void QorStandAloneManager::applySceneSettings(
 void QorStandAloneManager::writeCurrentShow() {
     const char* debug = std::getenv("PLENDRA_DEBUG");
     if (currentShow && debug && std::strcmp(debug, "1") == 0) currentShow->showXML("");
-    auto device = targetDevice ? targetDevice() : nullptr;
+    auto device = m_target->currentDevice();
     if (!device || !device->isOpen()) {
         log("no device connected, can't write ");
         finish(false);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Ground/Lazy.h"
+#include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/NSAArea.h"
 
 namespace Platform {
@@ -36,7 +38,8 @@ class QorStandAloneManager {
 public:
     using Alert = std::function<void(const std::string& title, const std::string& message)>;
 
-    QorStandAloneManager();
+    // Only the device `target` chose is ever written.
+    explicit QorStandAloneManager(Lazy<const DeviceChoice> target);
     ~QorStandAloneManager();
     QorStandAloneManager(const QorStandAloneManager&) = delete;
     QorStandAloneManager& operator=(const QorStandAloneManager&) = delete;
@@ -70,8 +73,6 @@ public:
     Alert showMessageAlert;
     // Ends generation, which restarts live output.
     std::function<void()> endGeneration;
-    // The device the user opened; the only one a show is written into.
-    std::function<std::shared_ptr<Qorvane::Qor_Device>()> targetDevice;
     std::function<void(const std::string&)> logSink;
 
     // What was built last, until the write attempt ends.
@@ -96,6 +97,7 @@ private:
     void finish(bool ok, const std::string& reason = std::string());
     void registerOnce(const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa);
 
+    Lazy<const DeviceChoice> m_target;
     bool m_isFirstScene = true;
     std::atomic<double> m_progress{0};
     // The percent sent last (-1: none since the write began).

@@ -53,7 +53,8 @@ TEST(WriteProgress, RingArcAndDotsGeometry) {
 }
 
 TEST(WriteProgress, Concurrency_ReportsReachThePopoverOnTheMainQueueInOrderUntilItIsGone) {
-    QorStandAloneManager writer;
+    PlayWriteTest::PickedDevice none;
+    QorStandAloneManager writer{none};
     auto main = Platform::DispatchQueue::makeSerial("progress-main");
     std::vector<int64_t> shown;
     std::atomic<int> dismissed{0};
@@ -251,7 +252,7 @@ TEST_F(PlayWrite, SceneSettingsOpenOnTheEditedSceneOrTheFirst) {
     PlendraTest::FakePlayedScenes playWrite;
     LayerSelectorViewModel layers{pm, engine, playWrite};
     SceneSelectionViewModel selection{pm, layers, engine};
-    CalendarViewModel calendar{pm, model, PlayWrite::engine.timeViewModel};
+    CalendarViewModel calendar{pm, model, PlayWrite::engine.timeViewModel, picked};
     SceneSettingViewModel settings{pm, selection, calendar};
     PlayWriteScreenController screen(model, pm, PlayWriteScreenController::Idiom::Tablet);
     screen.fillSceneSetting(settings);

@@ -10,19 +10,22 @@
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "PickedDevice.h"
 #include "Platform/DispatchQueue.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra::CalendarRig {
 
 // The play and write model a calendar plays on, over the store and engine given, with a show
-// writer and generator of its own.
+// writer and generator of its own, and the device the test picks.
 struct PlayWriteOf {
     PlayWriteOf(ProjectManager& pm, EffectEngine& engine)
         : creator(engine, writer, Platform::DispatchQueue::makeSerial("calendar-main")),
-          model(pm, engine, creator, writer) {}
+          model(pm, engine, creator, writer, device) {}
 
-    QorStandAloneManager writer;
+    PlayWriteTest::PickedDevice picked;
+    PlayWriteViewModel::ChosenDevice device{picked};
+    QorStandAloneManager writer{picked};
     NSADataCreator creator;
     PlayWriteViewModel model;
 };
@@ -33,7 +36,7 @@ struct OwnCalendar {
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine{pm};
     PlayWriteOf playWrite{pm, engine};
-    CalendarViewModel calendar{pm, playWrite.model, engine.timeViewModel};
+    CalendarViewModel calendar{pm, playWrite.model, engine.timeViewModel, playWrite.picked};
 };
 
 // A play and write model whose scene cells are made by hand and whose plays are only noted:
@@ -88,10 +91,12 @@ struct NotedCalendar {
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine{pm};
-    QorStandAloneManager writer;
+    PlayWriteTest::PickedDevice picked;
+    PlayWriteViewModel::ChosenDevice device{picked};
+    QorStandAloneManager writer{picked};
     NSADataCreator creator{engine, writer, Platform::DispatchQueue::makeSerial("calendar-main")};
-    NotedPlayWrite playWrite{pm, engine, creator, writer};
-    CalendarViewModel calendar{pm, playWrite, engine.timeViewModel};
+    NotedPlayWrite playWrite{pm, engine, creator, writer, device};
+    CalendarViewModel calendar{pm, playWrite, engine.timeViewModel, picked};
 };
 
 }  // namespace Plendra::CalendarRig

@@ -9,6 +9,7 @@
 #include "../Effects/EffectTestSupport.h"
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "PickedDevice.h"
 #include "Platform/DispatchQueue.h"
 
 using namespace Plendra;
@@ -88,7 +89,8 @@ protected:
     TessaroTouchMoveView::Ref red, blue;
     std::shared_ptr<Platform::DispatchQueue> main =
         Platform::DispatchQueue::makeSerial("test-main");
-    QorStandAloneManager writer;
+    PlayWriteTest::PickedDevice none;
+    QorStandAloneManager writer{none};
     std::unique_ptr<NSADataCreator> creator;
     std::map<std::pair<int64_t, int64_t>, std::vector<std::shared_ptr<EffectLayerValues>>> layers;
     std::vector<NSAArea::Ref> areas;

@@ -36,10 +36,12 @@ TEST(PlayKill, ChildPlaysUntilKilled) {
     pm.openSelectedProject();
     ASSERT_EQ(pm.currentAreas.size(), 2u);
     EffectEngine engine{pm};
-    QorStandAloneManager writer;
+    PlayWriteTest::PickedDevice picked;
+    const PlayWriteViewModel::ChosenDevice device{picked};
+    QorStandAloneManager writer{picked};
     NSADataCreator creator{engine, writer, Platform::DispatchQueue::makeSerial("kill-main")};
     creator.switchTimers = [](bool) {};
-    PlayWriteViewModel model{pm, engine, creator, writer};
+    PlayWriteViewModel model{pm, engine, creator, writer, device};
     for (size_t a = 0; a < pm.currentAreas.size(); ++a)
         model.buildAreaCellViewModels(*pm.currentAreas[a], int64_t(a));
     touch(dir + "/opened");

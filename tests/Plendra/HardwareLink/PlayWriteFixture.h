@@ -14,6 +14,7 @@
 #include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "PickedDevice.h"
 #include "Platform/DispatchQueue.h"
 #include "Store/ProjectManager.h"
 
@@ -29,8 +30,9 @@ inline std::function<std::shared_ptr<Platform::DispatchQueue>()>& mainQueueFacto
 }
 
 // A project of two areas: "Global" with three scenes, "Back" with one; the
-// model over its own store, engine, generator and writer.
-class PlayWrite : public ::testing::Test {
+// model over its own store, engine, generator and writer, and a device that is `open` with
+// `capacity`.
+class PlayWrite : public ::testing::Test, public PlayWriteViewModel::Device {
 protected:
     void SetUp() override {
         pm.createProject("Hall");
@@ -40,8 +42,6 @@ protected:
         pm.selectArea(0);
         writer.logSink = creator.logSink = [](const std::string&) {};
         creator.switchTimers = [](bool) {};
-        model.deviceOpen = [this] { return open; };
-        model.deviceCapacity = [this] { return capacity; };
         model.showMessageAlert = [this](const std::string& t, const std::string& m) {
             alerts.push_back(t + ": " + m);
         };
@@ -56,6 +56,8 @@ protected:
         writer.waitForWrite();
         main->sync([] {});
     }
+    bool deviceOpen() const override { return open; }
+    std::optional<PlayWriteViewModel::Capacity> deviceCapacity() const override { return capacity; }
 
     void build() {
         model.areaCellViewModels.clear();
@@ -101,10 +103,12 @@ protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
     EffectEngine engine{pm};
-    QorStandAloneManager writer;
+    // The device written into, none unless a test picks one.
+    PickedDevice picked;
+    QorStandAloneManager writer{picked};
     std::shared_ptr<Platform::DispatchQueue> main = mainQueueFactory()();
     NSADataCreator creator{engine, writer, main};
-    PlayWriteViewModel model{pm, engine, creator, writer};
+    PlayWriteViewModel model{pm, engine, creator, writer, *this};
     bool open = true;
     std::optional<PlayWriteViewModel::Capacity> capacity;
     std::vector<std::string> alerts;

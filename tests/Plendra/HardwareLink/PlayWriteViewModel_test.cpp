@@ -279,7 +279,7 @@ protected:
         if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
         PlayWrite::SetUp();
         insertCard();
-        writer.targetDevice = [this] { return device; };
+        picked.pick = [this] { return device; };
     }
     void TearDown() override {
         PlayWrite::TearDown();

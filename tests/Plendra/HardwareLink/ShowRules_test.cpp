@@ -8,6 +8,7 @@
 #include "HardwareLink/NSAChannelCreator.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "HardwareLink/SceneRules.h"
+#include "PickedDevice.h"
 #include "SceneRulesFuzzOne.h"
 #include "Store/ProjectManager.h"
 
@@ -90,7 +91,8 @@ TEST_F(ShowSettings, EveryShowChannelHasItsFixturesRowWhateverTheFixtureOrder) {
 }
 
 TEST_F(ShowSettings, TheWriterBuildsItsSettingsUpToTheLastPatchedChannel) {
-    QorStandAloneManager writer;
+    PlayWriteTest::PickedDevice none;
+    QorStandAloneManager writer{none};
     writer.settingChannelArray = {9, 9, 9};
     auto* lamp = fixture(3, {"R", "D"});
     writer.buildSettingChannelArray({lamp, fixture(-1, {"W"}, 1, 1, false)});

@@ -14,6 +14,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "NsaCardDecoding.h"
+#include "PickedDevice.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
 #include "Qorvane/StandAlone/Qor_NsaInterface.h"
@@ -46,7 +47,7 @@ public:
             std::lock_guard<std::mutex> lock(mutex);
             lines.push_back(line);
         };
-        writer.targetDevice = [this] { return device; };
+        picked.pick = [this] { return device; };
         writer.sendWritingProgressionPerCent = [this](int64_t percent) {
             std::lock_guard<std::mutex> lock(mutex);
             progress.push_back(percent);
@@ -108,7 +109,8 @@ public:
         return PlayWriteTest::querySummary(json, expression, dir.file("summary.json"));
     }
 
-    QorStandAloneManager writer;
+    PlayWriteTest::PickedDevice picked;
+    QorStandAloneManager writer{picked};
     std::mutex mutex;
     std::vector<std::string> lines, alerts;
     std::vector<int64_t> progress;
@@ -203,7 +205,7 @@ TEST_F(ShowWrite, EveryFailedWriteSaysSoWithTheLibrarysReasonAndEndsGeneration) 
          },
          failed + "\nThe device's memory card did not take the write"},
         {"device closed", [](ShowWrite& t) { t.device->close(); }, failed},
-        {"no device", [](ShowWrite& t) { t.writer.targetDevice = nullptr; }, failed},
+        {"no device", [](ShowWrite& t) { t.picked.pick = nullptr; }, failed},
     };
     for (const auto& c : cases) {
         alerts.clear();
@@ -257,7 +259,8 @@ TEST_F(ShowWrite, TheChecksReadTheOpenDevicesCapacities) {
 }
 
 TEST(WriteProgress, LibraryReportsFillTheSecondHalf) {
-    QorStandAloneManager writer;
+    PlayWriteTest::PickedDevice none;
+    QorStandAloneManager writer{none};
     std::vector<int64_t> seen;
     writer.sendWritingProgressionPerCent = [&](int64_t p) { seen.push_back(p); };
     // A report that leaves the whole percent as it was is not sent again.

@@ -18,7 +18,7 @@ struct SceneSettingsOf {
         : layers{pm, engine, playWrite},
           selection{pm, layers, engine},
           calendarPlayWrite{pm, engine},
-          calendar{pm, calendarPlayWrite.model, engine.timeViewModel},
+          calendar{pm, calendarPlayWrite.model, engine.timeViewModel, calendarPlayWrite.picked},
           settings{pm, selection, calendar} {}
 
     PlendraTest::FakePlayedScenes playWrite;

@@ -16,6 +16,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Platform/DispatchQueue.h"
+#include "Plendra/HardwareLink/PickedDevice.h"
 #include "Qorvane/Qor_Device.h"
 #include "Stage/ZoomViewModel.h"
 #include "Store/ProjectManager.h"
@@ -42,14 +43,7 @@ struct DesignerModels {
         engine.fixtureViewModel.fixtureFrame = {0, 0, 2000, 1400};
         light.canUpdateLighting = false;
         creator.switchTimers = [](bool) {};
-        writer.targetDevice = [this] { return targetDevice ? targetDevice() : nullptr; };
-        model.deviceOpen = [this] {
-            auto d = targetDevice ? targetDevice() : nullptr;
-            return d && d->isOpen();
-        };
-        model.deviceCapacity = [this] {
-            return PlayWriteViewModel::capacityOf(targetDevice ? targetDevice() : nullptr);
-        };
+        picked.pick = [this] { return targetDevice ? targetDevice() : nullptr; };
     }
     ~DesignerModels() {
         writer.waitForWrite();
@@ -112,10 +106,22 @@ struct DesignerModels {
     } fixtureViews{engine.fixtureViewModel, engine, *files, light};
     AddFixtureViewModel* addPtr = &add;
     AddFixtureViewModel add{pm, AddFixtureViewModel::libraryOf(files, &addPtr)};
-    QorStandAloneManager writer;
-    NSADataCreator creator{engine, writer, main};
-    PlayWriteViewModel model{pm, engine, creator, writer};
     std::function<std::shared_ptr<Qorvane::Qor_Device>()> targetDevice;
+    PlayWriteTest::PickedDevice picked;
+    // The device as the program's play and write model asks it, unless `alwaysOpen` (with no
+    // capacity to check).
+    struct DeviceSide final : PlayWriteViewModel::Device {
+        explicit DeviceSide(const DeviceChoice& choice) : chosen(choice) {}
+        bool deviceOpen() const override { return alwaysOpen || chosen.deviceOpen(); }
+        std::optional<PlayWriteViewModel::Capacity> deviceCapacity() const override {
+            return alwaysOpen ? std::nullopt : chosen.deviceCapacity();
+        }
+        PlayWriteViewModel::ChosenDevice chosen;
+        bool alwaysOpen = false;
+    } device{picked};
+    QorStandAloneManager writer{picked};
+    NSADataCreator creator{engine, writer, main};
+    PlayWriteViewModel model{pm, engine, creator, writer, device};
 };
 
 }  // namespace Plendra::DesignerPathTest

@@ -39,8 +39,7 @@ protected:
         engine.dmxBuffers.resize(2);
         pm.createProject("Hall");
         add.finishedAddingFixtures = [this] { ++addsFinished; };
-        model.deviceOpen = [] { return true; };
-        model.deviceCapacity = [] { return std::optional<PlayWriteViewModel::Capacity>(); };
+        device.alwaysOpen = true;
         model.showMessageAlert = [this](const std::string& title, const std::string& text) {
             std::lock_guard<std::mutex> lock(mutex);
             alerts.push_back(title + ": " + text);

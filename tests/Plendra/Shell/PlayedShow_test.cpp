@@ -160,7 +160,7 @@ TEST_F(WrittenShowIsPlayedShow, ReplaysAndTheCalendarPlayTheWrittenScenes) {
         EXPECT_TRUE(result.equal) << "after " << names.at(before) << ": " << result.difference;
     }
 
-    CalendarViewModel calendar{pm, model, engine.timeViewModel};
+    CalendarViewModel calendar{pm, model, engine.timeViewModel, picked};
     CalendarTriggerRule tenOClock;
     tenOClock.triggerTime = 10 * 3'600'000;
     calendar.triggerSource = [&] {

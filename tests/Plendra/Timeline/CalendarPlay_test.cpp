@@ -47,7 +47,7 @@ protected:
         return out;
     }
 
-    CalendarViewModel calendar{pm, model, clock};
+    CalendarViewModel calendar{pm, model, clock, picked};
 };
 
 TEST_F(CalendarPlay, PassedTriggersStartTheirScenesAtTheClockAndTheStopRuleStopsThem) {

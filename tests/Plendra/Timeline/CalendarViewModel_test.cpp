@@ -224,14 +224,10 @@ TEST_F(CalendarTest, NoOpenDeviceGivesTheDefaultPlace) {
     calendar.setLocation(std::tuple<double, double, int32_t>{48.1, 11.6, 60});
     int loads = 0;
     calendar.sendTriggersToView = [&] { ++loads; };
-    calendar.device = [] { return std::shared_ptr<Qorvane::Qor_Device>(); };
     calendar.readDeviceLocation();
     EXPECT_DOUBLE_EQ(calendar.latitude, 50.820576);
     EXPECT_EQ(calendar.timeZone, 0);
     EXPECT_EQ(loads, 1);
-    calendar.device = nullptr;
-    calendar.readDeviceLocation();
-    EXPECT_EQ(loads, 2);
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ protected:
         if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
         Views::SetUp();
         insertCard();
-        writer.targetDevice = [this] { return device; };
+        picked.pick = [this] { return device; };
     }
     void TearDown() override {
         Views::TearDown();
