@@ -46,21 +46,22 @@ std::pair<std::string, std::string> InfoDeviceViewModel::row(int index) const {
 
 std::string InfoDeviceViewModel::deviceType(const std::string& uid) { return part(uid, 1); }
 
-std::shared_ptr<InfoDeviceViewModel::Device> InfoDeviceViewModel::of(
+std::shared_ptr<const InfoDeviceViewModel::Device> InfoDeviceViewModel::of(
     const std::shared_ptr<Qorvane::Qor_Device>& device) {
-    auto d = std::make_shared<Device>();
-    if (!device) return d;
-    d->uid = [device] { return device->getUID(); };
-    d->name = [device] { return device->getDeviceName(); };
-    d->serial = [device] { return part(device->getUID(), 2); };
-    d->productName = [device] { return device->getDeviceTypeName(); };
-    d->ipAddress = [device] {
-        auto ethernet = device->getInterface<Qorvane::Qor_EthernetInterface>(
-            Qorvane::Qor_InterfaceType::Ethernet);
-        auto address = ethernet ? ethernet->getLocalNetworkAddress() : nullptr;
-        return address ? address->toString() : std::string();
-    };
-    return d;
+    if (!device) return std::make_shared<const Device>();
+    return std::make_shared<const Device>(Device{
+        .uid = [device] { return device->getUID(); },
+        .name = [device] { return device->getDeviceName(); },
+        .serial = [device] { return part(device->getUID(), 2); },
+        .productName = [device] { return device->getDeviceTypeName(); },
+        .ipAddress =
+            [device] {
+                auto ethernet = device->getInterface<Qorvane::Qor_EthernetInterface>(
+                    Qorvane::Qor_InterfaceType::Ethernet);
+                auto address = ethernet ? ethernet->getLocalNetworkAddress() : nullptr;
+                return address ? address->toString() : std::string();
+            },
+    });
 }
 
 }  // namespace Plendra

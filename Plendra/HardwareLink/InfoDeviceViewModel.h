@@ -21,7 +21,11 @@ public:
     };
     static constexpr int numberRow = 5;
 
-    std::shared_ptr<Device> device;
+    // The rows of `device`; all empty without one.
+    explicit InfoDeviceViewModel(std::shared_ptr<const Device> device)
+        : device(std::move(device)) {}
+
+    const std::shared_ptr<const Device> device;
 
     // Caption key and value of a row; both empty outside the rows.
     std::pair<std::string, std::string> row(int index) const;
@@ -30,7 +34,7 @@ public:
     static std::string deviceType(const std::string& uid);
     // A library device: serial from its UID ("ORB:<type>:<serial>"), product
     // name from its type, address from its Ethernet interface.
-    static std::shared_ptr<Device> of(const std::shared_ptr<Qorvane::Qor_Device>& device);
+    static std::shared_ptr<const Device> of(const std::shared_ptr<Qorvane::Qor_Device>& device);
 };
 
 }  // namespace Plendra

@@ -26,6 +26,7 @@ NSADataCreator::NSADataCreator(EffectEngine& engine, QorStandAloneManager& write
                                std::shared_ptr<Platform::DispatchQueue> mainQueue)
     : m_engine(engine),
       m_writer(writer),
+      m_outcome(writer.attach(*this)),
       m_main(std::move(mainQueue)),
       m_queue(Platform::DispatchQueue::makeSerial("nsaTimer")) {
     switchTimers = [](bool on) {
@@ -39,7 +40,6 @@ NSADataCreator::NSADataCreator(EffectEngine& engine, QorStandAloneManager& write
     m_timer->suspend();
     m_timer->scheduleRepeating(std::chrono::microseconds(100), std::chrono::microseconds(0));
     m_loadRetry = std::make_unique<Platform::DispatchTimer>(m_main, [] {});
-    m_writer.endGeneration = [this] { endGeneration(); };
 }
 
 NSADataCreator::~NSADataCreator() {
@@ -114,8 +114,9 @@ void NSADataCreator::loadScene() {
     m_stepCounter = 0;
     m_steps.clear();
     const int64_t area = m_area->areaIndex, scene = m_scene->sceneIndex;
-    if (scenes.settings) m_scene->settings = scenes.settings(area, scene);
-    m_layers = scenes.select ? scenes.select(area, scene) : std::vector<LayerRef>{};
+    ShowSource* source = m_source.get();
+    if (source) m_scene->settings = source->settings(area, scene);
+    m_layers = source ? source->select(area, scene) : std::vector<LayerRef>{};
     std::stable_sort(m_layers.begin(), m_layers.end(),
                      [](const auto& a, const auto& b) { return a->position > b->position; });
     log(m_area->name);
@@ -219,7 +220,7 @@ void NSADataCreator::finishScene() {
 }
 
 void NSADataCreator::storeScene() {
-    if (scenes.release) scenes.release(m_area->areaIndex, m_scene->sceneIndex);
+    if (auto* source = m_source.get()) source->release(m_area->areaIndex, m_scene->sceneIndex);
     log("added: " + std::to_string(int64_t(m_stepCounter)) + " " + std::to_string(m_steps.size()));
     m_writer.totalShowSteps += m_stepCounter;
     m_scene->generatedSceneData = std::move(m_steps);
@@ -260,8 +261,12 @@ void NSADataCreator::endGeneration() {
     m_main->async([this] {
         showData.clear();
         m_steps.clear();
-        if (generationEnded) generationEnded();
+        if (auto* source = m_source.get()) source->generationEnded();
     });
+}
+
+void NSADataCreator::writeResult(const std::string& title, const std::string& message) {
+    if (auto* source = m_source.get()) source->writeResult(title, message);
 }
 
 }  // namespace Plendra

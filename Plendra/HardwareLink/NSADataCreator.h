@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "HardwareLink/NSAShowData.h"
+#include "HardwareLink/QorStandAloneManager.h"
 #include "HardwareLink/SceneRules.h"
 #include "Playback/EffectLayerValues.h"
 
@@ -20,7 +21,6 @@ class DispatchTimer;
 namespace Plendra {
 
 class EffectEngine;
-class QorStandAloneManager;
 
 // Replays the scenes marked for writing, far faster than real time, into 40 ms
 // show steps: every scene from t = 0, ⌈length / 40 ms⌉ steps, then hands the
@@ -28,16 +28,24 @@ class QorStandAloneManager;
 // generation clock suspended; the steps run on the serial queue "nsaTimer",
 // driven by a 100 µs timer that never queues a second tick behind a late one,
 // each tick making steps for a few milliseconds.
-class NSADataCreator {
+class NSADataCreator final : private QorStandAloneManager::Outcome {
 public:
     using LayerRef = std::shared_ptr<EffectLayerValues>;
 
-    // What the play and write model supplies, called on the main queue.
-    struct Scenes {
+    // What the play and write model supplies and hears, attached for its life: the scenes,
+    // called on the main queue; the write's result as the writer tells it (its thread); the
+    // end of generation, written or not (main queue).
+    class ShowSource {
+    public:
         // Lifts the scene's layers for generation; answers them.
-        std::function<std::vector<LayerRef>(int64_t area, int64_t scene)> select;
-        std::function<void(int64_t area, int64_t scene)> release;
-        std::function<SceneSettings(int64_t area, int64_t scene)> settings;
+        virtual std::vector<LayerRef> select(int64_t area, int64_t scene) = 0;
+        virtual void release(int64_t area, int64_t scene) = 0;
+        virtual SceneSettings settings(int64_t area, int64_t scene) = 0;
+        virtual void writeResult(const std::string& title, const std::string& message) = 0;
+        virtual void generationEnded() = 0;
+
+    protected:
+        ~ShowSource() = default;
     };
 
     NSADataCreator(EffectEngine& engine, QorStandAloneManager& writer,
@@ -47,13 +55,13 @@ public:
     NSADataCreator& operator=(const NSADataCreator&) = delete;
 
     static NSADataCreator& shared();
+    [[nodiscard]] ListenerSlot<ShowSource>::Registration attach(ShowSource& source) {
+        return {m_source, source};
+    }
 
     NSAShowData showData;
-    Scenes scenes;
     // Live output and the playback clock on (true) or off.
     std::function<void(bool on)> switchTimers;
-    // Generation ended, written or not (main queue).
-    std::function<void()> generationEnded;
     // How long a scene may take to load before the write fails.
     std::chrono::milliseconds loadTimeout{5000};
     std::function<void(const std::string&)> logSink;
@@ -63,12 +71,13 @@ public:
     bool startGeneration();
     bool generatingNSAData() const { return m_generating.load(); }
     // Called by the writer when the write attempt has ended.
-    void endGeneration();
+    void endGeneration() override;
 
     // The clock of the step being computed (ms) and the steps taken.
     double currentTime() const { return m_time.load(); }
 
 private:
+    void writeResult(const std::string& title, const std::string& message) override;
     void log(const std::string& line) const;
     void startArea();
     void startScene();
@@ -87,6 +96,8 @@ private:
 
     EffectEngine& m_engine;
     QorStandAloneManager& m_writer;
+    ListenerSlot<ShowSource> m_source;
+    ListenerSlot<Outcome>::Registration m_outcome;
     std::shared_ptr<Platform::DispatchQueue> m_main;
     std::shared_ptr<Platform::DispatchQueue> m_queue;
     std::unique_ptr<Platform::DispatchTimer> m_timer;

@@ -17,14 +17,15 @@ NSAArea::Ref NSAShowData::area(int64_t areaIndex) const {
 }
 
 void NSAShowData::addShowScene(int64_t areaIndex, int64_t sceneIndex, const std::string& areaName,
-                               const std::string& sceneName, double sceneTime) {
+                               const std::string& sceneName, double sceneTime,
+                               const std::function<std::vector<int64_t>()>& usedAddresses) {
     auto target = area(areaIndex);
     if (!target) {
         target = std::make_shared<NSAArea>(areaName, areaIndex);
         const int64_t count = std::max<int64_t>(currentTotalShowChannels, 0);
         target->affectedChannels.assign(size_t(count), areaIndex == 0);
         if (areaIndex != 0 && usedAddresses)
-            for (int64_t a : usedAddresses(areaIndex))
+            for (int64_t a : usedAddresses())
                 if (a >= 0 && a < count) target->affectedChannels[size_t(a)] = true;
         showAreas.push_back(target);
     }

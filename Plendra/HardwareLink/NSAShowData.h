@@ -20,11 +20,12 @@ public:
     // Percentage points per generated step: 25 over all the steps of all scenes.
     double progressIncrement = 0;
     int64_t currentTotalShowChannels = 0;
-    // The addresses an area's fixtures use (areas after the first).
-    std::function<std::vector<int64_t>(int64_t areaIndex)> usedAddresses;
 
+    // `usedAddresses`: the addresses the area's fixtures use, asked when an area after the
+    // first joins the show.
     void addShowScene(int64_t areaIndex, int64_t sceneIndex, const std::string& areaName,
-                      const std::string& sceneName, double sceneTime);
+                      const std::string& sceneName, double sceneTime,
+                      const std::function<std::vector<int64_t>()>& usedAddresses = {});
     void removeShowScene(int64_t areaIndex, int64_t sceneIndex);
     // After a scene of an area was removed: the later ones move up by one.
     void sceneRemoved(int64_t areaIndex, int64_t sceneIndex);

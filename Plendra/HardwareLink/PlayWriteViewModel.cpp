@@ -41,30 +41,8 @@ PlayWriteViewModel::PlayWriteViewModel(ProjectManager& store, EffectEngine& engi
       m_engine(engine),
       m_creator(creator),
       m_writer(writer),
-      m_device(device) {
-    m_creator.scenes.select = [this](int64_t area, int64_t scene) {
-        return selectScene(scene, area, true);
-    };
-    m_creator.scenes.release = [this](int64_t area, int64_t scene) {
-        releaseGeneratedScene(scene, area);
-    };
-    m_creator.scenes.settings = [this](int64_t area, int64_t scene) {
-        return sceneSettings(area, scene);
-    };
-    // The generator let the show data go with the write: the screen's cells and the show data
-    // are made again from the store, or a second Write All would find every scene marked, mark
-    // nothing and generate an empty show.
-    m_creator.generationEnded = [this] {
-        isWriting = false;
-        openScreen();
-    };
-    m_creator.showData.usedAddresses = [this](int64_t area) {
-        return area >= 0 ? m_store.usedAddresses(size_t(area)) : std::vector<int64_t>{};
-    };
-    m_writer.showMessageAlert = [this](const std::string& title, const std::string& text) {
-        message(title, text);
-    };
-}
+      m_device(device),
+      m_generation(creator.attach(*this)) {}
 
 PlayWriteViewModel::~PlayWriteViewModel() = default;
 
@@ -86,6 +64,30 @@ std::optional<PlayWriteViewModel::Capacity> PlayWriteViewModel::capacityOf(
     if (!nsa) return std::nullopt;
     return Capacity{int64_t(nsa->getMaxZoneCount()), int64_t(nsa->getMaxSceneCount()),
                     int64_t(nsa->getNsaMaxChannelCount()), nsa->isConditionPortMaskAvailable()};
+}
+
+std::vector<PlayWriteViewModel::LayerRef> PlayWriteViewModel::select(int64_t area, int64_t scene) {
+    return selectScene(scene, area, true);
+}
+
+void PlayWriteViewModel::release(int64_t area, int64_t scene) {
+    releaseGeneratedScene(scene, area);
+}
+
+SceneSettings PlayWriteViewModel::settings(int64_t area, int64_t scene) {
+    return sceneSettings(area, scene);
+}
+
+void PlayWriteViewModel::writeResult(const std::string& title, const std::string& message) {
+    this->message(title, message);
+}
+
+void PlayWriteViewModel::generationEnded() {
+    // The generator let the show data go with the write: the screen's cells and the show data
+    // are made again from the store, or a second Write All would find every scene marked, mark
+    // nothing and generate an empty show.
+    isWriting = false;
+    openScreen();
 }
 
 bool PlayWriteViewModel::ChosenDevice::deviceOpen() const {
@@ -148,7 +150,8 @@ void PlayWriteViewModel::markShowData(int64_t areaIndex, int64_t sceneIndex, boo
     auto& area = areaCellViewModels[size_t(areaIndex)];
     auto& c = area.scenes[size_t(sceneIndex)];
     if (flag) {
-        m_creator.showData.addShowScene(areaIndex, sceneIndex, area.name, c.name, double(c.lenght));
+        m_creator.showData.addShowScene(areaIndex, sceneIndex, area.name, c.name, double(c.lenght),
+                                        [&] { return m_store.usedAddresses(size_t(areaIndex)); });
     } else {
         m_creator.showData.removeShowScene(areaIndex, sceneIndex);
     }

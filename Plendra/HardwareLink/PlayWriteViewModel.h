@@ -11,6 +11,7 @@
 
 #include "Ground/Lazy.h"
 #include "HardwareLink/DeviceChoice.h"
+#include "HardwareLink/NSADataCreator.h"
 #include "HardwareLink/PlayWriteCells.h"
 #include "HardwareLink/SceneRules.h"
 #include "Playback/EffectArea.h"
@@ -25,7 +26,6 @@ class Qor_Device;
 namespace Plendra {
 
 class EffectEngine;
-class NSADataCreator;
 class ProjectManager;
 class QorStandAloneManager;
 class TessaroArea;
@@ -37,7 +37,7 @@ class TessaroScene;
 // in the show data), the checks before a write, and the start of a write.
 // Main thread; the generator calls the generation forms of select and release
 // on the main queue too.
-class PlayWriteViewModel : public PlayedScenes {
+class PlayWriteViewModel : public PlayedScenes, public NSADataCreator::ShowSource {
 public:
     using LayerRef = std::shared_ptr<EffectLayerValues>;
 
@@ -128,6 +128,14 @@ public:
     // The scene's settings as the writer needs them.
     SceneSettings sceneSettings(int64_t areaIndex, int64_t sceneIndex) const;
 
+    // The generator's side: a scene lifted and released, its settings, the write's result
+    // and the end of generation.
+    std::vector<LayerRef> select(int64_t area, int64_t scene) override;
+    void release(int64_t area, int64_t scene) override;
+    SceneSettings settings(int64_t area, int64_t scene) override;
+    void writeResult(const std::string& title, const std::string& message) override;
+    void generationEnded() override;
+
 private:
     // A stored layer as the effects play it, with its fixtures: while show data is generated
     // the effect finds its fixtures only there.
@@ -146,6 +154,7 @@ private:
     NSADataCreator& m_creator;
     QorStandAloneManager& m_writer;
     const Device& m_device;
+    ListenerSlot<NSADataCreator::ShowSource>::Registration m_generation;
 };
 
 }  // namespace Plendra

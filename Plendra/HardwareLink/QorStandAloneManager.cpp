@@ -291,19 +291,19 @@ void QorStandAloneManager::finish(bool ok, const std::string& reason) {
     if (currentShow) currentShow->deleteShow();
     m_progress = 100;
     report();
+    Outcome* outcome = m_outcome.get();
+    if (!outcome) return;
     // The result is told before generation ends, so whoever waits for the end
     // has seen it.
-    if (showMessageAlert) {
-        if (ok) {
-            showMessageAlert("Success", "Show was written successfully!");
-        } else {
-            // The text stays the one the designer knows; the library's reason follows it.
-            showMessageAlert("Warning", reason.empty() ? "Writing show has failed"
-                                                       : localizedText("Writing show has failed") +
-                                                             "\n" + reason);
-        }
+    if (ok) {
+        outcome->writeResult("Success", "Show was written successfully!");
+    } else {
+        // The text stays the one the designer knows; the library's reason follows it.
+        outcome->writeResult(
+            "Warning", reason.empty() ? "Writing show has failed"
+                                      : localizedText("Writing show has failed") + "\n" + reason);
     }
-    if (endGeneration) endGeneration();
+    outcome->endGeneration();
 }
 
 }  // namespace Plendra

@@ -11,6 +11,7 @@
 #include "Ground/Lazy.h"
 #include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/NSAArea.h"
+#include "Store/ListenerSlot.h"
 
 namespace Platform {
 class DispatchQueue;
@@ -36,7 +37,16 @@ class TessaroFixture;
 // generation is ended on every path.
 class QorStandAloneManager {
 public:
-    using Alert = std::function<void(const std::string& title, const std::string& message)>;
+    // Who hears how a write attempt ended, on the thread it ended on: the result, then the end
+    // of generation (which restarts live output). The show generator, attached for its life.
+    class Outcome {
+    public:
+        virtual void writeResult(const std::string& title, const std::string& message) = 0;
+        virtual void endGeneration() = 0;
+
+    protected:
+        ~Outcome() = default;
+    };
 
     // Only the device `target` chose is ever written.
     explicit QorStandAloneManager(Lazy<const DeviceChoice> target);
@@ -45,6 +55,9 @@ public:
     QorStandAloneManager& operator=(const QorStandAloneManager&) = delete;
 
     static QorStandAloneManager& shared();
+    [[nodiscard]] ListenerSlot<Outcome>::Registration attach(Outcome& outcome) {
+        return {m_outcome, outcome};
+    }
 
     // Builds the show of these areas (on the caller's queue), then writes it
     // on the writer's own thread.
@@ -70,9 +83,6 @@ public:
     std::atomic<bool> isPortMaskAvailable{false};
     double totalShowSteps = 0;
     std::function<void(int64_t)> sendWritingProgressionPerCent;
-    Alert showMessageAlert;
-    // Ends generation, which restarts live output.
-    std::function<void()> endGeneration;
     std::function<void(const std::string&)> logSink;
 
     // What was built last, until the write attempt ends.
@@ -98,6 +108,7 @@ private:
     void registerOnce(const std::shared_ptr<Qorvane::Qor_NsaInterface>& nsa);
 
     Lazy<const DeviceChoice> m_target;
+    ListenerSlot<Outcome> m_outcome;
     bool m_isFirstScene = true;
     std::atomic<double> m_progress{0};
     // The percent sent last (-1: none since the write began).

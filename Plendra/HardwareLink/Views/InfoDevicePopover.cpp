@@ -19,7 +19,9 @@ InfoDeviceCell::InfoDeviceCell(QWidget* parent) : QWidget(parent) {
     layout->addWidget(infoValue, 1);
 }
 
-InfoDevicePopover::InfoDevicePopover(QWidget* parent) : QWidget(parent) {
+InfoDevicePopover::InfoDevicePopover(std::shared_ptr<const InfoDeviceViewModel::Device> device,
+                                     QWidget* parent)
+    : QWidget(parent), model(std::move(device)) {
     setObjectName(QStringLiteral("InfoDevicePopover"));
     setAutoFillBackground(true);
     QPalette white = palette();

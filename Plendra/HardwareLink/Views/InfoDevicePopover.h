@@ -21,7 +21,9 @@ public:
 class InfoDevicePopover : public QWidget {
     Q_OBJECT
 public:
-    explicit InfoDevicePopover(QWidget* parent = nullptr);
+    // The rows of `device`, shown at once.
+    explicit InfoDevicePopover(std::shared_ptr<const InfoDeviceViewModel::Device> device,
+                               QWidget* parent = nullptr);
     InfoDeviceViewModel model;
     QTableWidget* infoDeviceTableView;
     void reload();

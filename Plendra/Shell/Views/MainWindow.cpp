@@ -12,6 +12,25 @@
 
 namespace Plendra {
 
+namespace {
+
+// The rows of the menu's device at `index`: a library device's own, another's name; none
+// outside the list.
+std::shared_ptr<const InfoDeviceViewModel::Device> infoOf(
+    const std::vector<std::shared_ptr<ShellDevice>>& devices, int index) {
+    if (index < 0 || size_t(index) >= devices.size()) return nullptr;
+    const auto shown = devices[size_t(index)];
+    if (auto library = shown->libraryDevice()) return InfoDeviceViewModel::of(library);
+    return std::make_shared<const InfoDeviceViewModel::Device>(
+        InfoDeviceViewModel::Device{.uid = {},
+                                    .name = [shown] { return shown->name(); },
+                                    .serial = {},
+                                    .productName = {},
+                                    .ipAddress = {}});
+}
+
+}  // namespace
+
 MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
                        const ProjectListFactory& projects, QWidget* parent)
     : QMainWindow(parent) {
@@ -42,24 +61,11 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
 
     // An open project shows the canvas screen.
     m_canvas = installCanvasScreen(*m_presenter, [this] { m_container->toggleMenu(); });
-    m_presenter->addSegue(QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover,
-                          [](QWidget*) { return new InfoDevicePopover; });
     // The information popover shows the device the info button belongs to.
-    m_presenter->prepare = [this, &menu](const QString& id, QWidget* destination, QWidget*) {
-        auto* info = qobject_cast<InfoDevicePopover*>(destination);
-        if (id != QLatin1String("InfoDeviceSegue") || !info) return;
-        const auto devices = menu.devices();
-        const int i = m_menuView->indexDeviceInfo;
-        if (i < 0 || size_t(i) >= devices.size()) return;
-        const auto shown = devices[size_t(i)];
-        if (auto library = shown->libraryDevice()) {
-            info->model.device = InfoDeviceViewModel::of(library);
-        } else {
-            info->model.device = std::make_shared<InfoDeviceViewModel::Device>();
-            info->model.device->name = [shown] { return shown->name(); };
-        }
-        info->reload();
-    };
+    m_presenter->addSegue(
+        QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover, [this, &menu](QWidget*) {
+            return new InfoDevicePopover(infoOf(menu.devices(), m_menuView->indexDeviceInfo));
+        });
     resize(1280, 800);
 }
 

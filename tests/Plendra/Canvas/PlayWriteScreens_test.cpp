@@ -81,16 +81,18 @@ TEST(WriteProgress, Concurrency_ReportsReachThePopoverOnTheMainQueueInOrderUntil
 }
 
 TEST(InfoDevice, RowsReadTheDeviceAnewAndStayEmptyWithoutIt) {
-    InfoDeviceViewModel info;
-    for (int r = 0; r < InfoDeviceViewModel::numberRow; ++r) EXPECT_EQ(info.row(r).second, "");
-    EXPECT_EQ(info.row(0).first, "Device Type");
-    EXPECT_EQ(info.row(4).first, "IP Address");
-    EXPECT_EQ(info.row(5), (std::pair<std::string, std::string>{}));
+    const InfoDeviceViewModel none(nullptr);
+    for (int r = 0; r < InfoDeviceViewModel::numberRow; ++r) EXPECT_EQ(none.row(r).second, "");
+    EXPECT_EQ(none.row(0).first, "Device Type");
+    EXPECT_EQ(none.row(4).first, "IP Address");
+    EXPECT_EQ(none.row(5), (std::pair<std::string, std::string>{}));
     std::string name = "Stage";
-    info.device = std::make_shared<InfoDeviceViewModel::Device>();
-    info.device->uid = [] { return std::string("ORB:PARVO11:100234"); };
-    info.device->name = [&] { return name; };
-    info.device->productName = [] { return std::string("Parvo 11"); };
+    const InfoDeviceViewModel info(std::make_shared<const InfoDeviceViewModel::Device>(
+        InfoDeviceViewModel::Device{.uid = [] { return std::string("ORB:PARVO11:100234"); },
+                                    .name = [&] { return name; },
+                                    .serial = {},
+                                    .productName = [] { return std::string("Parvo 11"); },
+                                    .ipAddress = {}}));
     EXPECT_EQ(info.row(0).second, "PARVO11");
     EXPECT_EQ(info.row(1).second, "Stage");
     EXPECT_EQ(info.row(2).second, "") << "no serial reader";

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -16,7 +17,8 @@ using namespace Plendra;
 
 namespace {
 
-class Generation : public PlendraTest::EffectTest {
+// The generator over the fixture's engine; the fixture answers for the play and write model.
+class Generation : public PlendraTest::EffectTest, public NSADataCreator::ShowSource {
 protected:
     void SetUp() override {
         EffectTest::SetUp();
@@ -31,34 +33,39 @@ protected:
         creator->logSink = [](const std::string&) {};
         writer.logSink = [](const std::string&) {};
         creator->switchTimers = [this](bool on) { timers.push_back(on); };
-        creator->generationEnded = [this] {
-            std::lock_guard<std::mutex> lock(mutex);
-            ended = true;
-            changed.notify_all();
-        };
-        writer.showMessageAlert = [this](const std::string& t, const std::string& m) {
-            std::lock_guard<std::mutex> lock(mutex);
-            alerts.push_back(t + ": " + m);
-        };
+        source.reset(new Attached{creator->attach(*this)});
         writer.sendWritingProgressionPerCent = [this](int64_t p) {
             std::lock_guard<std::mutex> lock(mutex);
             progress.push_back(p);
-        };
-        creator->scenes.select = [this](int64_t area, int64_t scene) {
-            std::lock_guard<std::mutex> lock(mutex);
-            selected.emplace_back(area, scene);
-            return layers[{area, scene}];
-        };
-        creator->scenes.release = [this](int64_t area, int64_t scene) {
-            std::lock_guard<std::mutex> lock(mutex);
-            released.emplace_back(area, scene);
         };
         creator->showData.currentTotalShowChannels = 8;
     }
     void TearDown() override {
         writer.waitForWrite();
+        source.reset();
         creator.reset();
         EffectTest::TearDown();
+    }
+    // The marked layers of the scene, or what `onSelect` answers.
+    std::vector<std::shared_ptr<EffectLayerValues>> select(int64_t area, int64_t scene) override {
+        if (onSelect) return onSelect();
+        std::lock_guard<std::mutex> lock(mutex);
+        selected.emplace_back(area, scene);
+        return layers[{area, scene}];
+    }
+    void release(int64_t area, int64_t scene) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        released.emplace_back(area, scene);
+    }
+    SceneSettings settings(int64_t, int64_t) override { return {}; }
+    void writeResult(const std::string& t, const std::string& m) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        alerts.push_back(t + ": " + m);
+    }
+    void generationEnded() override {
+        std::lock_guard<std::mutex> lock(mutex);
+        ended = true;
+        changed.notify_all();
     }
 
     // A layer lighting one fixture for the whole scene.
@@ -92,6 +99,11 @@ protected:
     PlayWriteTest::PickedDevice none;
     QorStandAloneManager writer{none};
     std::unique_ptr<NSADataCreator> creator;
+    struct Attached {
+        ListenerSlot<NSADataCreator::ShowSource>::Registration link;
+    };
+    std::unique_ptr<Attached> source;
+    std::function<std::vector<std::shared_ptr<EffectLayerValues>>()> onSelect;
     std::map<std::pair<int64_t, int64_t>, std::vector<std::shared_ptr<EffectLayerValues>>> layers;
     std::vector<NSAArea::Ref> areas;
     std::mutex mutex;
@@ -141,7 +153,7 @@ TEST_F(Generation, ThePlaybackClockStartsNoTimerWhileGenerating) {
     auto& clock = engine->timeViewModel;
     clock.timerQueue = main;
     bool ranDuringGeneration = true;
-    creator->scenes.select = [&](int64_t, int64_t) {
+    onSelect = [&] {
         clock.playMode = PlayMode::PLAYING;
         clock.applyPlayMode();
         ranDuringGeneration = clock.isTimerRunning();
@@ -162,7 +174,7 @@ TEST_F(Generation, ThePlaybackClockStartsNoTimerWhileGenerating) {
 TEST_F(Generation, TheEffectsFollowTheGenerationClockAndNoLiveTickComputesOnIt) {
     nowMs = 500000;
     double during = 0, stampedByLiveTick = -1;
-    creator->scenes.select = [&](int64_t, int64_t) {
+    onSelect = [&] {
         nowMs = 900000;  // the live clock moves on
         during = engine->now();
         play(layer(0, 1, {PlendraTest::rgb(255, 0, 0)}), {red});

@@ -15,6 +15,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Platform/DispatchQueue.h"
 #include "PlayWriteFixture.h"
+#include "ShowSourceTap.h"
 #include "Store/ProjectManager.h"
 
 using namespace Plendra;
@@ -203,10 +204,8 @@ TEST_F(PlayWrite, Concurrency_AForcedWriteTrimsSetsWritingAndEndsWithTheResult) 
     capacity = PlayWriteViewModel::Capacity{1, 2, 512};
     EXPECT_FALSE(model.checkDeviceCapacity());
     std::atomic<bool> ended{false};
-    creator.generationEnded = [&] {
-        model.isWriting = false;
-        ended = true;
-    };
+    PlayWriteTest::ShowSourceTap tap(creator, model);
+    tap.afterEnd = [&] { ended = true; };
     // The show data belongs to the main queue, where generation has started.
     size_t areas = 0, scenes = 0;
     bool writing = false;
@@ -300,10 +299,8 @@ TEST_F(PlayWriteOnCard, Concurrency_AWriteAllThatCannotFitSaysWhyAndTheRingEndsA
         ring.push_back(percent);
     };
     std::atomic<bool> ended{false};
-    creator.generationEnded = [&] {
-        model.isWriting = false;
-        ended = true;
-    };
+    PlayWriteTest::ShowSourceTap tap(creator, model);
+    tap.afterEnd = [&] { ended = true; };
     main->sync([&] { model.writeAll(); });
     for (int i = 0; i < 2000 && !ended; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -23,13 +23,13 @@ TEST(NSAShowData, AreasKeepTheirChannelsAndScenesTheirOrder) {
     NSAShowData data;
     data.currentTotalShowChannels = 8;
     int asked = 0;
-    data.usedAddresses = [&](int64_t area) {
+    const auto used = [&] {
         ++asked;
-        return area == 1 ? std::vector<int64_t>{2, 3, 9, -1} : std::vector<int64_t>{};
+        return std::vector<int64_t>{2, 3, 9, -1};
     };
-    data.addShowScene(1, 2, "Back", "c", 1000);
-    data.addShowScene(0, 1, "Global", "b", 1000);
-    data.addShowScene(1, 0, "Back", "a", 2000);
+    data.addShowScene(1, 2, "Back", "c", 1000, used);
+    data.addShowScene(0, 1, "Global", "b", 1000, used);
+    data.addShowScene(1, 0, "Back", "a", 2000, used);
     EXPECT_EQ(asked, 1);  // the area's channels as first computed
     EXPECT_EQ(layout(data), (std::vector<std::vector<int64_t>>{{1, 0, 2}, {0, 1}}));
     EXPECT_EQ(data.area(0)->affectedChannels, std::vector<bool>(8, true));

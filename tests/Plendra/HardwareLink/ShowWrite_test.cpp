@@ -35,8 +35,10 @@ namespace {
 constexpr int64_t kChannels = 8;
 
 // The FAT card device on a test bus, reached only through the app-facing objects,
-// and a writer aimed at it.
-class ShowWrite : public ::testing::Test, public PlayWriteTest::CardTarget {
+// and a writer aimed at it; the fixture hears how each write ended.
+class ShowWrite : public ::testing::Test,
+                  public PlayWriteTest::CardTarget,
+                  public QorStandAloneManager::Outcome {
 public:
     void SetUp() override {
         if (!Qor_FatImage::toolsPresent()) GTEST_SKIP() << "dosfstools or mtools missing";
@@ -53,11 +55,6 @@ public:
             progress.push_back(percent);
             if (onProgress) onProgress(percent);
         };
-        writer.showMessageAlert = [this](const std::string& title, const std::string& message) {
-            std::lock_guard<std::mutex> lock(mutex);
-            alerts.push_back(title + ": " + message);
-        };
-        writer.endGeneration = [this] { ++generationEnded; };
         writer.settingChannelArray =
             NSAChannelCreator::channelSettings({"R", "G", "B", "D", "R", "G", "B", "W"});
     }
@@ -105,12 +102,18 @@ public:
         card->store->unmount();
         return PlayWriteTest::decodedCardShow(image, dir.file("out"));
     }
+    void writeResult(const std::string& title, const std::string& message) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        alerts.push_back(title + ": " + message);
+    }
+    void endGeneration() override { ++generationEnded; }
     std::string query(const std::string& json, const std::string& expression) {
         return PlayWriteTest::querySummary(json, expression, dir.file("summary.json"));
     }
 
     PlayWriteTest::PickedDevice picked;
     QorStandAloneManager writer{picked};
+    ListenerSlot<QorStandAloneManager::Outcome>::Registration outcome = writer.attach(*this);
     std::mutex mutex;
     std::vector<std::string> lines, alerts;
     std::vector<int64_t> progress;

@@ -10,6 +10,7 @@
 
 #include "EffectEditors/EffectSelectionViewModel.h"
 #include "Plendra/HardwareLink/NsaCardDecoding.h"
+#include "Plendra/HardwareLink/ShowSourceTap.h"
 #include "Plendra/Shell/DesignerPath.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/SortedQueries.h"
@@ -235,11 +236,8 @@ TEST_F(DesignerShowWrite, TheWrittenShowsBytesStayPinned) {
         built = pm.scenesOfCurrentArea().size() == 3;
     });
     ASSERT_TRUE(built);
-    const auto select = creator.scenes.select;
-    creator.scenes.select = [this, select](int64_t area, int64_t scene) {
-        engine.random.seed(7);
-        return select(area, scene);
-    };
+    PlayWriteTest::ShowSourceTap tap(creator, model);
+    tap.beforeSelect = [this] { engine.random.seed(7); };
     openPlayWrite();
     ASSERT_EQ(writeAll(), std::vector<std::string>{"Success: Show was written successfully!"});
     auto files = cardFiles();

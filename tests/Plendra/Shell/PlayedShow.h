@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "DesignerModels.h"
 #include "EffectEditors/EffectSelectionViewModel.h"
+#include "Plendra/HardwareLink/ShowSourceTap.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Store/TessaroLayer.h"
 #include "Tarnwick/DMXTimer.h"
@@ -174,11 +176,9 @@ protected:
             alerts.clear();
         }
         // Whatever was drawn before each scene is generated, it draws as when it was played.
-        const auto select = creator.scenes.select;
-        creator.scenes.select = [this, select](int64_t area, int64_t scene) {
-            engine.random.seed(++seed);
-            return select(area, scene);
-        };
+        std::optional<PlayWriteTest::ShowSourceTap> tap;
+        tap.emplace(creator, model);
+        tap->beforeSelect = [this] { engine.random.seed(++seed); };
         main->sync([&] {
             model.writeAll();
             areas = creator.showData.showAreas;
@@ -191,7 +191,7 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         writer.waitForWrite();
-        main->sync([&] { creator.scenes.select = select; });
+        main->sync([&] { tap.reset(); });
         std::map<Key, std::vector<Values>> steps;
         for (const auto& a : areas)
             for (const auto& s : a->scenes)

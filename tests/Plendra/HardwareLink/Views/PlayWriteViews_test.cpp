@@ -516,15 +516,17 @@ TEST_F(Views, TheMenusPlayAndWriteRowPushesTheScreenAndOtherRowsTakeItAway) {
 
 TEST(DeviceInfoViews, FiveRowsReadAnewAtEachReload) {
     HardwareLinkViewsTest::application();
-    InfoDevicePopover popover;
-    EXPECT_EQ(popover.infoDeviceTableView->rowCount(), 5);
-    EXPECT_EQ(popover.cell(0)->infoType->text(), "Device Type");
-    EXPECT_EQ(popover.cell(4)->infoValue->text(), "") << "no device: empty";
+    InfoDevicePopover none(nullptr);
+    EXPECT_EQ(none.infoDeviceTableView->rowCount(), 5);
+    EXPECT_EQ(none.cell(0)->infoType->text(), "Device Type");
+    EXPECT_EQ(none.cell(4)->infoValue->text(), "") << "no device: empty";
     std::string name = "Stage";
-    popover.model.device = std::make_shared<InfoDeviceViewModel::Device>();
-    popover.model.device->uid = [] { return std::string("ORB:PARVO11:100234"); };
-    popover.model.device->name = [&] { return name; };
-    popover.reload();
+    InfoDevicePopover popover(std::make_shared<const InfoDeviceViewModel::Device>(
+        InfoDeviceViewModel::Device{.uid = [] { return std::string("ORB:PARVO11:100234"); },
+                                    .name = [&] { return name; },
+                                    .serial = {},
+                                    .productName = {},
+                                    .ipAddress = {}}));
     EXPECT_EQ(popover.cell(0)->infoValue->text(), "PARVO11");
     EXPECT_EQ(popover.cell(1)->infoValue->text(), "Stage");
     name = "Foyer";
