@@ -20,8 +20,11 @@ void mark(std::bitset<N>& bits, const std::vector<int64_t>& channels) {
 
 }  // namespace
 
-PatchViewModel::PatchViewModel(ProjectManager& manager, Neighbours neighbours)
-    : m_manager(manager), m_neighbours(std::move(neighbours)) {}
+PatchViewModel::PatchViewModel(ProjectManager& manager, Neighbours neighbours, View view)
+    : reloadGrid(view.reloadGrid.value()),
+      showClearPatchButton(view.showClearPatchButton.value()),
+      m_manager(manager),
+      m_neighbours(std::move(neighbours)) {}
 
 std::vector<PatchViewModel::Selected> PatchViewModel::selected() const {
     return m_neighbours.selectedFixtures ? m_neighbours.selectedFixtures()

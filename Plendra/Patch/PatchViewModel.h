@@ -40,13 +40,18 @@ public:
         Required<std::function<Tarnwick::Fixture::Ref(const TessaroTouchMoveView&)>>
             libraryFixtureOf;
     };
+    // What the screen showing the model is told, both given (nullptr: nobody).
+    struct View {
+        Required<std::function<void()>> reloadGrid;
+        Required<std::function<void(bool)>> showClearPatchButton;
+    };
     enum class CellState { Default, Free, HeldByOthers, Selected };
 
-    // What the canvas supplies, given once.
-    PatchViewModel(ProjectManager& manager, Neighbours neighbours);
+    // What the canvas supplies and the screen's side, given once.
+    PatchViewModel(ProjectManager& manager, Neighbours neighbours, View view);
 
-    std::function<void()> reloadGrid;
-    std::function<void(bool)> showClearPatchButton;
+    const std::function<void()> reloadGrid;
+    const std::function<void(bool)> showClearPatchButton;
 
     std::vector<int64_t> availableChannelsArray;
     std::vector<int64_t> unselectedFixtureChannels;

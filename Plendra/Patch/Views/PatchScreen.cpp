@@ -17,15 +17,27 @@ QString text(const char* key) { return QString::fromStdString(localizedText(key)
 }  // namespace
 
 PatchScreen::PatchScreen(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
-                         Presenter* presenter, QWidget* parent)
-    : PatchScreen(Layout::Tablet, manager, std::move(neighbours), presenter, parent) {}
+                         Presenter* presenter, Leave leave, QWidget* parent)
+    : PatchScreen(Layout::Tablet, manager, std::move(neighbours), presenter, std::move(leave),
+                  parent) {}
 
 PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
-                         PatchViewModel::Neighbours neighbours, Presenter* presenter,
+                         PatchViewModel::Neighbours neighbours, Presenter* presenter, Leave leave,
                          QWidget* parent)
     : QWidget(parent),
-      m_model(manager, std::move(neighbours)),
+      m_model(
+          manager, std::move(neighbours),
+          {
+              .reloadGrid =
+                  [this] {
+                      refreshTitles();
+                      gridModel->reload();
+                      patchCollectionView->viewport()->update();
+                  },
+              .showClearPatchButton = [this](bool shown) { clearPatchButton->setVisible(shown); },
+          }),
       m_presenter(presenter ? presenter : new Presenter(nullptr, this)),
+      m_leave(std::move(leave)),
       m_side(layout == Layout::Phone ? 35 : 40),
       m_backSegue(layout == Layout::Phone ? QStringLiteral("BackToFixtureEditSegue")
                                           : QStringLiteral("BackToFixtureProperty")),
@@ -90,21 +102,11 @@ PatchScreen::PatchScreen(Layout layout, ProjectManager& manager,
     connect(patchCollectionView, &QListView::clicked, this,
             [this](const QModelIndex& index) { m_model.tapRow(index.row()); });
 
-    m_model.reloadGrid = [this] {
-        refreshTitles();
-        gridModel->reload();
-        patchCollectionView->viewport()->update();
-    };
-    m_model.showClearPatchButton = [this](bool shown) { clearPatchButton->setVisible(shown); };
-
     m_model.load();
     refreshTitles();
 }
 
-PatchScreen::~PatchScreen() {
-    m_model.reloadGrid = nullptr;
-    m_model.showClearPatchButton = nullptr;
-}
+PatchScreen::~PatchScreen() = default;
 
 void PatchScreen::refreshTitles() {
     patchTypeButton->setText(QString::fromStdString(localizedText(m_model.patchTypeTitle())));
@@ -126,8 +128,8 @@ void PatchScreen::clearPatchPressed() { m_model.clearPatch(); }
 void PatchScreen::storeNewAddresses() { m_model.storeNewAddresses(); }
 
 void PatchScreen::leaveScreen(const QString& segue) {
-    if (leave)
-        leave(segue);
+    if (m_leave)
+        m_leave(segue);
     else
         m_presenter->unwind();
 }

@@ -20,17 +20,18 @@ class ProjectManager;
 class PatchScreen : public QWidget {
     Q_OBJECT
 public:
-    // Without a presenter the screen shows its popovers through one of its own.
+    // Told where the screen goes back to as it leaves ("" when the phone's Save only shuts
+    // it); it must not delete the screen at once.
+    using Leave = std::function<void(const QString& segue)>;
+    // Without a presenter the screen shows its popovers through one of its own; without
+    // `leave` (nullptr) the presenter unwinds.
     PatchScreen(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
-                Presenter* presenter = nullptr, QWidget* parent = nullptr);
+                Presenter* presenter, Leave leave, QWidget* parent = nullptr);
     ~PatchScreen() override;
 
     PatchViewModel& model() { return m_model; }
     int channelCellSide() const { return m_side; }
     QString backSegue() const { return m_backSegue; }
-    // Told where the screen goes back to as it leaves ("" when the phone's Save only shuts
-    // it); the presenter unwinds when unset. It must not delete the screen at once.
-    std::function<void(const QString& segue)> leave;
 
     QListView* patchCollectionView;
     PatchGridModel* gridModel;
@@ -52,7 +53,7 @@ public:
 protected:
     enum class Layout { Tablet, Phone };
     PatchScreen(Layout layout, ProjectManager& manager, PatchViewModel::Neighbours neighbours,
-                Presenter* presenter, QWidget* parent);
+                Presenter* presenter, Leave leave, QWidget* parent);
 
 private:
     void leaveScreen(const QString& segue);
@@ -60,6 +61,7 @@ private:
 
     PatchViewModel m_model;
     Presenter* m_presenter;
+    const Leave m_leave;
     int m_side;
     QString m_backSegue;
     Layout m_layout;

@@ -3,7 +3,8 @@
 namespace Plendra {
 
 PatchScreenPhone::PatchScreenPhone(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
-                                   Presenter* presenter, QWidget* parent)
-    : PatchScreen(Layout::Phone, manager, std::move(neighbours), presenter, parent) {}
+                                   Presenter* presenter, Leave leave, QWidget* parent)
+    : PatchScreen(Layout::Phone, manager, std::move(neighbours), presenter, std::move(leave),
+                  parent) {}
 
 }  // namespace Plendra

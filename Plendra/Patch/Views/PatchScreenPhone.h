@@ -10,7 +10,7 @@ class PatchScreenPhone : public PatchScreen {
     Q_OBJECT
 public:
     PatchScreenPhone(ProjectManager& manager, PatchViewModel::Neighbours neighbours,
-                     Presenter* presenter = nullptr, QWidget* parent = nullptr);
+                     Presenter* presenter, Leave leave, QWidget* parent = nullptr);
 };
 
 }  // namespace Plendra

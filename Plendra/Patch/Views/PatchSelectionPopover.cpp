@@ -7,7 +7,9 @@
 
 namespace Plendra {
 
-PatchSelectionPopover::PatchSelectionPopover(QWidget* parent) : QWidget(parent) {
+PatchSelectionPopover::PatchSelectionPopover(std::function<void(PatchType)> patchTypeSelected,
+                                             QWidget* parent)
+    : QWidget(parent), m_patchTypeSelected(std::move(patchTypeSelected)) {
     setObjectName(QStringLiteral("PatchSelectionPopover"));
     auto* layout = new QVBoxLayout(this);
     auto button = [&](PatchType type, const char* name) {
@@ -24,7 +26,7 @@ PatchSelectionPopover::PatchSelectionPopover(QWidget* parent) : QWidget(parent) 
 }
 
 void PatchSelectionPopover::choose(PatchType type) {
-    if (patchTypeSelected) patchTypeSelected(type);
+    if (m_patchTypeSelected) m_patchTypeSelected(type);
     closeEnclosingPopover(this);
 }
 

@@ -12,13 +12,16 @@ namespace Plendra {
 class PatchSelectionPopover : public QWidget {
     Q_OBJECT
 public:
-    explicit PatchSelectionPopover(QWidget* parent = nullptr);
+    // The choice goes to `patchTypeSelected` (nullptr: nowhere).
+    explicit PatchSelectionPopover(std::function<void(PatchType)> patchTypeSelected,
+                                   QWidget* parent = nullptr);
     QPushButton* dmx512Button;
     QPushButton* dontPatchButton;
-    std::function<void(PatchType)> patchTypeSelected;
 
 private:
     void choose(PatchType type);
+
+    const std::function<void(PatchType)> m_patchTypeSelected;
 };
 
 }  // namespace Plendra

@@ -7,7 +7,9 @@
 
 namespace Plendra {
 
-UniverseSelectionPopover::UniverseSelectionPopover(QWidget* parent) : QWidget(parent) {
+UniverseSelectionPopover::UniverseSelectionPopover(std::function<void(int64_t)> universeSelected,
+                                                   QWidget* parent)
+    : QWidget(parent), m_universeSelected(std::move(universeSelected)) {
     setObjectName(QStringLiteral("UniverseSelectionPopover"));
     auto* layout = new QVBoxLayout(this);
     auto button = [&](int n) {
@@ -26,7 +28,7 @@ UniverseSelectionPopover::UniverseSelectionPopover(QWidget* parent) : QWidget(pa
 
 void UniverseSelectionPopover::universeSelectedBy(QObject* sender) {
     const int64_t n = sender == universe1Button ? 1 : sender == universe2Button ? 2 : 0;
-    if (n && universeSelected) universeSelected(n);
+    if (n && m_universeSelected) m_universeSelected(n);
     closeEnclosingPopover(this);
 }
 

@@ -11,13 +11,17 @@ namespace Plendra {
 class UniverseSelectionPopover : public QWidget {
     Q_OBJECT
 public:
-    explicit UniverseSelectionPopover(QWidget* parent = nullptr);
+    // The choice goes to `universeSelected` (nullptr: nowhere).
+    explicit UniverseSelectionPopover(std::function<void(int64_t)> universeSelected,
+                                      QWidget* parent = nullptr);
     QPushButton* universe1Button;
     QPushButton* universe2Button;
-    std::function<void(int64_t)> universeSelected;
 
     // A sender that is neither button reports nothing; the popover closes all the same.
     void universeSelectedBy(QObject* sender);
+
+private:
+    const std::function<void(int64_t)> m_universeSelected;
 };
 
 }  // namespace Plendra

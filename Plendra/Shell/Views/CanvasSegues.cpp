@@ -115,8 +115,9 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
             [&presenter, phone](QWidget*) -> QWidget* {
                 auto& engine = EffectEngine::shared();
                 auto& pm = ProjectManager::shared();
-                if (phone) return new PatchScreenPhone(pm, patchNeighbours(engine), &presenter);
-                return new PatchScreen(pm, patchNeighbours(engine), &presenter);
+                if (phone)
+                    return new PatchScreenPhone(pm, patchNeighbours(engine), &presenter, nullptr);
+                return new PatchScreen(pm, patchNeighbours(engine), &presenter, nullptr);
             });
     // The phone's area and layer lists, kept by their buttons between openings.
     if (phone)

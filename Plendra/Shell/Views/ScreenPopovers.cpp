@@ -33,18 +33,14 @@ void installPatchScreenPopovers(Presenter& presenter) {
     addOnce(presenter, "PatchSelectionSegue", [](QWidget* sender) -> QWidget* {
         auto* screen = patchScreenOf(sender);
         if (!screen) return nullptr;
-        auto* popover = new PatchSelectionPopover;
-        popover->patchTypeSelected = [screen](PatchType type) {
-            screen->model().patchTypeSelected(type);
-        };
-        return popover;
+        return new PatchSelectionPopover(
+            [screen](PatchType type) { screen->model().patchTypeSelected(type); });
     });
     addOnce(presenter, "UniverseSelectionSegue", [](QWidget* sender) -> QWidget* {
         auto* screen = patchScreenOf(sender);
         if (!screen) return nullptr;
-        auto* popover = new UniverseSelectionPopover;
-        popover->universeSelected = [screen](int64_t n) { screen->model().universeSelected(n); };
-        return popover;
+        return new UniverseSelectionPopover(
+            [screen](int64_t n) { screen->model().universeSelected(n); });
     });
 }
 

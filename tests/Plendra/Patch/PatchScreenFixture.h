@@ -30,7 +30,16 @@ protected:
             auto at = library.find(&v);
             return at == library.end() ? nullptr : at->second;
         }};
-    Plendra::PatchViewModel model{pm, neighbours};
+    // What the model told its screen.
+    int reloads = 0;
+    std::vector<bool> clearButtonShown;
+    Plendra::PatchViewModel model{
+        pm,
+        neighbours,
+        {
+            .reloadGrid = [this] { ++reloads; },
+            .showClearPatchButton = [this](bool shown) { clearButtonShown.push_back(shown); },
+        }};
 
     void SetUp() override {
         pm.createProject("Hall");

@@ -47,10 +47,9 @@ TEST_F(PatchViewModelTest, TapPatchesInAddressOrderAndStoresModulo512) {
     auto* late = select(3, 20);
     auto* early = select(3, 10);
     model.load();
-    bool clearShown = false;
-    model.showClearPatchButton = [&](bool shown) { clearShown = shown; };
+    clearButtonShown.clear();
     EXPECT_TRUE(model.tapRow(0));
-    EXPECT_TRUE(clearShown);
+    EXPECT_EQ(clearButtonShown, std::vector<bool>{true});
     EXPECT_EQ(early->address(), 0);
     EXPECT_EQ(late->address(), 3);
     for (int r = 0; r < 6; ++r) EXPECT_EQ(model.cellState(r), State::Selected) << r;
@@ -107,8 +106,7 @@ TEST_F(PatchViewModelTest, TapOnBlockedChannelDoesNothing) {
     add(4, 100);
     auto* f = select(3, 10);
     model.load();
-    int reloads = 0;
-    model.reloadGrid = [&] { ++reloads; };
+    reloads = 0;
     for (int row : {100, 99, 511, -1, 512}) EXPECT_FALSE(model.tapRow(row)) << row;
     EXPECT_EQ(f->address(), 10);
     EXPECT_EQ(reloads, 0);
@@ -170,10 +168,9 @@ TEST_F(PatchViewModelTest, ImportedValuesOutsideTheGridStayBounded) {
 TEST_F(PatchViewModelTest, NoSelectionOnlyShowsTheClearButton) {
     add(3, 10);
     model.load();
-    bool shown = false;
-    model.showClearPatchButton = [&](bool s) { shown = s; };
+    clearButtonShown.clear();
     EXPECT_TRUE(model.tapRow(0));
-    EXPECT_TRUE(shown);
+    EXPECT_EQ(clearButtonShown, std::vector<bool>{true});
     EXPECT_EQ(sql("SELECT address FROM TessaroFixture"), "10\n");
 }
 

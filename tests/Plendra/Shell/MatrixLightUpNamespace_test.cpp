@@ -170,7 +170,8 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
                               return std::vector<PatchViewModel::Selected>{
                                   {view, matrix, engine.manager().sdkFixtureOfView(view.get())}};
                           },
-                          nullptr, libraryFixtureOf});
+                          nullptr, libraryFixtureOf},
+                         {.reloadGrid = nullptr, .showClearPatchButton = nullptr});
     patch.load();
     patch.universeSelected(2);
     ASSERT_TRUE(patch.tapRow(500));

@@ -38,12 +38,13 @@ protected:
         installPatchScreenPopovers(*presenter);
     }
     void open(bool phone) {
+        auto leave = [this](const QString& segue) { leaves.push_back(segue); };
         if (phone)
-            screen = std::make_unique<PatchScreenPhone>(pm, neighbours, presenter.get(), &window);
-        else
             screen =
-                std::make_unique<Plendra::PatchScreen>(pm, neighbours, presenter.get(), &window);
-        screen->leave = [this](const QString& segue) { leaves.push_back(segue); };
+                std::make_unique<PatchScreenPhone>(pm, neighbours, presenter.get(), leave, &window);
+        else
+            screen = std::make_unique<Plendra::PatchScreen>(pm, neighbours, presenter.get(), leave,
+                                                            &window);
         window.resize(phone ? 375 : 1024, phone ? 667 : 700);
         screen->resize(window.size());
         window.show();
@@ -116,15 +117,8 @@ TEST_F(PatchScreenViews, UniversePopoverReportsOnceAndCloses) {
     QTest::mouseClick(screen->universeButton, Qt::LeftButton);
     auto* choice = popover<UniverseSelectionPopover>();
     ASSERT_NE(choice, nullptr);
-    int reports = 0;
-    auto forward = choice->universeSelected;
-    choice->universeSelected = [&](int64_t n) {
-        ++reports;
-        forward(n);
-    };
     QPointer<QWidget> shell = presenter->presented();
     QTest::mouseClick(choice->universe2Button, Qt::LeftButton);
-    EXPECT_EQ(reports, 1);
     EXPECT_TRUE(!shell || !shell->isVisible());
     EXPECT_EQ(screen->universeButton->text(), "Universe 2");
     EXPECT_EQ(screen->model().currentUniverse, 2);
@@ -132,13 +126,16 @@ TEST_F(PatchScreenViews, UniversePopoverReportsOnceAndCloses) {
     EXPECT_EQ(f->address(), 512);
     EXPECT_EQ(f->universe(), 2);
 
-    // A sender that is neither button only closes.
-    UniverseSelectionPopover alone;
-    int stray = 0;
-    alone.universeSelected = [&](int64_t) { ++stray; };
+    // A button reports its universe once; a sender that is neither button only closes.
+    std::vector<int64_t> reports;
+    UniverseSelectionPopover alone([&](int64_t n) { reports.push_back(n); });
+    alone.show();
+    QTest::mouseClick(alone.universe1Button, Qt::LeftButton);
+    EXPECT_EQ(reports, std::vector<int64_t>{1});
+    EXPECT_FALSE(alone.isVisible());
     alone.show();
     alone.universeSelectedBy(&window);
-    EXPECT_EQ(stray, 0);
+    EXPECT_EQ(reports, std::vector<int64_t>{1});
     EXPECT_FALSE(alone.isVisible());
 }
 

@@ -59,9 +59,9 @@ TEST_F(PatchShots, DrawnInsideXvfb) {
         .libraryFixtureOf = nullptr,
     };
     std::ofstream cells(std::string(std::getenv("PLENDRA_PATCH_SHOTS")) + "/cells.txt");
-    Plendra::PatchScreen tablet(pm, n);
+    Plendra::PatchScreen tablet(pm, n, nullptr, nullptr);
     shoot(tablet, {1024, 700}, "tablet", cells);
-    PatchScreenPhone phone(pm, n);
+    PatchScreenPhone phone(pm, n, nullptr, nullptr);
     shoot(phone, {375, 667}, "phone", cells);
 
     // The custom fixture editor: a warm white row with its two swatches, a red row without.
