@@ -1231,7 +1231,6 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
     if (m_shared.neighbours) m_shared.neighbours->prepare(*this, id, destination);
     if (id == QLatin1String("SelectColorSegue")) {
         if (auto* picker = qobject_cast<SelectColorViewController*>(destination)) {
-            picker->selectColorDelegate = this;
             picker->isArrowHidden = true;
             picker->colorMix = defaultColorMix();
             picker->isDeleteButtonHidden = true;
@@ -1245,7 +1244,6 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
             ColorMixingViewModel& colorMixing = m_shared.colorMixing;
             colorMixing.currentColorMix = defaultColorMix();
             if (colorMixing.updateCurrentColor) colorMixing.updateCurrentColor();
-            slider->selectColorDelegate = this;
             QPointer<FixtureArrangerViewController> self(this);
             slider->popoverValueChanged = [self](int value) {
                 if (self) self->parameterValueChanged(value);

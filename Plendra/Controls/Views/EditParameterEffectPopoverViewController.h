@@ -21,16 +21,17 @@ public:
     static constexpr const char* advancedColorSegueNotification = "AdvancedColorSegueNotification";
 
     // The advanced colour request is posted on `notifications`; without one (nullptr) the
-    // button only closes.
-    explicit EditParameterEffectPopoverViewController(NotificationHelper* notifications,
-                                                      QWidget* parent = nullptr);
+    // button only closes. Delete goes to `selectColorDelegate` (nullptr: it only closes).
+    EditParameterEffectPopoverViewController(NotificationHelper* notifications,
+                                             SelectColorDelegate* selectColorDelegate,
+                                             QWidget* parent = nullptr);
 
     int value = 0;
     std::optional<int> maxValue;
     bool hideButtons = true;
     bool isDeleteButtonHidden = true;
     std::function<void(int)> popoverValueChanged;
-    SelectColorDelegate* selectColorDelegate = nullptr;
+    SelectColorDelegate* const selectColorDelegate;
 
     TessaroSliderView* sliderView;
     QPushButton *deleteColorButton, *advancedColorButton;

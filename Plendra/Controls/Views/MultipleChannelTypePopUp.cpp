@@ -11,8 +11,8 @@
 namespace Plendra {
 
 MultipleChannelTypePopUp::MultipleChannelTypePopUp(NotificationHelper& notifications,
-                                                   QWidget* parent)
-    : QWidget(parent), m_notifications(notifications) {
+                                                   SelectColorDelegate* delegate, QWidget* parent)
+    : QWidget(parent), selectColorDelegate(delegate), m_notifications(notifications) {
     setObjectName(QStringLiteral("MultipleChannelTypePopUp"));
     setAutoFillBackground(true);
     QPalette white = palette();

@@ -19,14 +19,16 @@ class MultipleChannelTypePopUp : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* advancedColorSegueNotification = "AdvancedColorSegueNotification";
-    // The advanced colour request is posted on `notifications`.
-    explicit MultipleChannelTypePopUp(NotificationHelper& notifications, QWidget* parent = nullptr);
+    // The advanced colour request is posted on `notifications`; delete goes to
+    // `selectColorDelegate` (nullptr: it only closes).
+    MultipleChannelTypePopUp(NotificationHelper& notifications,
+                             SelectColorDelegate* selectColorDelegate, QWidget* parent = nullptr);
 
     TessaroButton* deleteColorButton;
     QPushButton* advancedColorButton;
     QPointer<QWidget> anchorView;
     std::optional<QPoint> sourcePoint;
-    SelectColorDelegate* selectColorDelegate = nullptr;
+    SelectColorDelegate* const selectColorDelegate;
     bool isDeleteButtonHidden = false;
 
     void deleteColorAction();

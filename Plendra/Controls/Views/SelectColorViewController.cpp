@@ -18,8 +18,10 @@ namespace Plendra {
 
 SelectColorViewController::SelectColorViewController(QWidget* anchorView, QPointF sourcePoint,
                                                      ColorMixingViewModel& model,
-                                                     NotificationHelper& notifications)
+                                                     NotificationHelper& notifications,
+                                                     SelectColorDelegate* delegate)
     : QWidget(anchorView),
+      selectColorDelegate(delegate),
       m_model(model),
       m_notifications(notifications),
       m_anchor(anchorView),

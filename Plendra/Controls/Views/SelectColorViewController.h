@@ -22,11 +22,13 @@ class TessaroCrossColorSlider;
 class SelectColorViewController : public QWidget {
     Q_OBJECT
 public:
-    // The advanced colour request is posted on `notifications`.
+    // The advanced colour request is posted on `notifications`; colours, delete and closing
+    // go to `selectColorDelegate` (nullptr: nobody, delete only closes).
     SelectColorViewController(QWidget* anchorView, QPointF sourcePoint, ColorMixingViewModel& model,
-                              NotificationHelper& notifications);
+                              NotificationHelper& notifications,
+                              SelectColorDelegate* selectColorDelegate);
 
-    SelectColorDelegate* selectColorDelegate = nullptr;
+    SelectColorDelegate* const selectColorDelegate;
     ColorMix colorMix = initialColorMix();
     bool isDeleteButtonHidden = false;
     bool isColorMixButtonHidden = false;

@@ -222,19 +222,19 @@ QWidget* EffectColorViewController::performSegue(const char* id) {
     const QPoint at(0, 0);
     if (std::strcmp(id, selectColorSegue) == 0) {
         auto* popover = new SelectColorViewController(this, anchorPopover->pos(), m_models.mixing,
-                                                      m_models.notifications);
+                                                      m_models.notifications, this);
         prepareSelectColor(*popover);
         presentPopover(popover, anchorPopover, at);
         popover->viewDidLoad();
         presentedPopover = popover;
     } else if (std::strcmp(id, singleChannelSliderSegue) == 0) {
-        auto* popover = new EditParameterEffectPopoverViewController(&m_models.notifications);
+        auto* popover = new EditParameterEffectPopoverViewController(&m_models.notifications, this);
         prepareSingleChannelSlider(*popover);
         popover->load();
         presentPopover(popover, anchorPopover, at, closesSelection());
         presentedPopover = popover;
     } else if (std::strcmp(id, multipleChannelTypePopUpSegue) == 0) {
-        auto* popover = new MultipleChannelTypePopUp(m_models.notifications);
+        auto* popover = new MultipleChannelTypePopUp(m_models.notifications, this);
         prepareMultipleChannelTypePopUp(*popover);
         presentPopover(popover, anchorPopover, at, closesSelection());
         presentedPopover = popover;
@@ -243,7 +243,6 @@ QWidget* EffectColorViewController::performSegue(const char* id) {
 }
 
 void EffectColorViewController::prepareSelectColor(SelectColorViewController& destination) {
-    destination.selectColorDelegate = this;
     const size_t step = selectedColorCellIndex.value_or(0);
     if (const ColorMix* mix = stepMix(step)) destination.colorMix = *mix;
     const auto* effect = m_models.engine.manager().currentEffect.get();
@@ -260,7 +259,6 @@ void EffectColorViewController::prepareSingleChannelSlider(
     const ColorMix mix = stepMix(step) ? *stepMix(step) : ColorMix{};
     m_models.mixing.currentColorMix = mix;
     if (m_models.mixing.updateCurrentColor) m_models.mixing.updateCurrentColor();
-    destination.selectColorDelegate = this;
     QPointer<EffectColorViewController> self(this);
     destination.popoverValueChanged = [self](int value) {
         if (self) self->popoverValueChanged(value);
@@ -275,7 +273,6 @@ void EffectColorViewController::prepareSingleChannelSlider(
 void EffectColorViewController::prepareMultipleChannelTypePopUp(
     MultipleChannelTypePopUp& destination) {
     anchorPopover->setStyleSheet(QStringLiteral("background: red;"));
-    destination.selectColorDelegate = this;
     const size_t step = selectedColorCellIndex.value_or(0);
     if (const ColorMix* mix = stepMix(step)) m_models.mixing.currentColorMix = *mix;
     if (m_models.mixing.updateCurrentColor) m_models.mixing.updateCurrentColor();

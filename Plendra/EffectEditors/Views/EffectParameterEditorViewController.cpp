@@ -158,7 +158,7 @@ void EffectParameterEditorViewController::didSelectItem(size_t position) {
         selectedParameterIndex = position;
         percentPopOver->setGeometry(x, y, 1, 1);
         if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
-        auto* popover = new EditParameterEffectPopoverViewController(nullptr);
+        auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr);
         prepareEditParameterEffectSegue(*popover);
         popover->load();
         QPointer<EffectParameterEditorViewController> self(this);

@@ -153,7 +153,7 @@ void EffectSpeedTimeEditorViewController::showSlider() {
 EditParameterEffectPopoverViewController*
 EffectSpeedTimeEditorViewController::performEditEffectTimeSegue() {
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
-    auto* popover = new EditParameterEffectPopoverViewController(nullptr);
+    auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr);
     prepareEditEffectTimeSegue(*popover);
     popover->load();
     QPointer<EffectSpeedTimeEditorViewController> self(this);

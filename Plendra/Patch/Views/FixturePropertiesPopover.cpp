@@ -255,7 +255,8 @@ void FixturePropertiesPopover::openPropertyList(AddFixtureSelectionType property
 }
 
 void FixturePropertiesPopover::openRotationSlider() {
-    auto* slider = new EditParameterEffectPopoverViewController(nullptr);  // no colour to edit
+    auto* slider =
+        new EditParameterEffectPopoverViewController(nullptr, nullptr);  // no colour to edit
     slider->value = int(rotationSliderStart());
     std::weak_ptr<int> alive = m_alive;
     slider->popoverValueChanged = [this, alive](int value) {

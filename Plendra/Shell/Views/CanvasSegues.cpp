@@ -76,19 +76,22 @@ PatchViewModel::Neighbours patchNeighbours(EffectEngine& engine) {
 
 void installCanvasSegues(Presenter& presenter, bool phone) {
     // The picker covers the canvas and points at the long-pressed fixture.
-    addOnce(presenter, "SelectColorSegue", Presenter::Style::Overlay,
-            [](QWidget* sender) -> QWidget* {
-                auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
-                if (!sender) return nullptr;
-                const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
-                auto* picker = new SelectColorViewController(
-                    sender, at, ColorMixingViewModel::shared(), NotificationHelper::shared());
-                picker->setGeometry(sender->rect());
-                return picker;
-            });
+    addOnce(
+        presenter, "SelectColorSegue", Presenter::Style::Overlay, [](QWidget* sender) -> QWidget* {
+            auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
+            if (!sender) return nullptr;
+            const QPointF at = canvas ? QPointF(canvas->anchorColorSlider) : QPointF();
+            auto* picker = new SelectColorViewController(sender, at, ColorMixingViewModel::shared(),
+                                                         NotificationHelper::shared(), canvas);
+            picker->setGeometry(sender->rect());
+            return picker;
+        });
     addOnce(presenter, "SingleChannelSliderSegue", Presenter::Style::Popover,
-            [](QWidget*) -> QWidget* {
-                return new EditParameterEffectPopoverViewController(&NotificationHelper::shared());
+            [](QWidget* sender) -> QWidget* {
+                // The canvas hears the slider's colour deleted.
+                return new EditParameterEffectPopoverViewController(
+                    &NotificationHelper::shared(),
+                    dynamic_cast<FixtureArrangerViewController*>(sender));
             });
     addOnce(presenter, "EffectSelectionSegue", Presenter::Style::Popover,
             [phone](QWidget* sender) -> QWidget* {

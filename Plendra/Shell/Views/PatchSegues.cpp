@@ -266,8 +266,8 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
     if (!presenter.hasSegue(QStringLiteral("MultipleChannelTypePopUpSegue")))
         presenter.addSegue(QStringLiteral("MultipleChannelTypePopUpSegue"),
                            Presenter::Style::Popover, [](QWidget* sender) -> QWidget* {
-                               auto* popup =
-                                   new MultipleChannelTypePopUp(NotificationHelper::shared());
+                               auto* popup = new MultipleChannelTypePopUp(
+                                   NotificationHelper::shared(), nullptr);
                                // The canvas has no colour being edited to delete.
                                popup->isDeleteButtonHidden =
                                    dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;

@@ -310,7 +310,7 @@ void EditCalendarTriggerViewController::showSlider(SliderTimeType type, TimeProp
             break;
     }
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
-    auto* popover = new EditParameterEffectPopoverViewController(nullptr);
+    auto* popover = new EditParameterEffectPopoverViewController(nullptr, nullptr);
     editParameterPopoverController = popover;
     popover->maxValue = maximum;
     popover->value = int(std::clamp<int64_t>(value, 0, maximum));

@@ -153,9 +153,10 @@ struct Popover : ::testing::Test, AppFirst {
         presenter.resize(400, 600);
         presenter.show();
     }
-    SelectColorViewController* open(QPointF at) {
-        auto* popover = new SelectColorViewController(&presenter, at, model, notifications);
-        popover->selectColorDelegate = &recorder;
+    SelectColorViewController* open(QPointF at) { return open(at, &recorder); }
+    SelectColorViewController* open(QPointF at, SelectColorDelegate* delegate) {
+        auto* popover =
+            new SelectColorViewController(&presenter, at, model, notifications, delegate);
         popover->viewDidLoad();
         popover->show();
         return popover;
@@ -188,8 +189,7 @@ TEST_F(Popover, ClicksOnTheBoxStayOutsideClose) {
     EXPECT_FALSE(p->isVisible());
     EXPECT_EQ(recorder.closed, 1);
 
-    auto* q = open({200, 400});
-    q->selectColorDelegate = nullptr;
+    auto* q = open({200, 400}, nullptr);
     QTest::mouseClick(q->deleteColorButton(), Qt::LeftButton);
     EXPECT_FALSE(q->isVisible()) << "no delegate: only dismissed";
     auto* r = open({200, 400});
@@ -227,8 +227,8 @@ TEST_F(Popover, CrossSliderColoursReachTheDelegate) {
 // Shown through the shell's popover the box is the content, and a click
 // outside the popover closes the selection as the clear area does.
 TEST_F(Popover, InTheShellsPopoverTheBoxIsTheContent) {
-    auto* p = new SelectColorViewController(&presenter, {200, 400}, model, notifications);
-    p->selectColorDelegate = &recorder;
+    auto* p =
+        new SelectColorViewController(&presenter, {200, 400}, model, notifications, &recorder);
     QPointer<PopoverWidget> shown = presentPopover(p, &presenter, {200, 400});
     p->viewDidLoad();
     EXPECT_TRUE(p->inPopover());
@@ -243,8 +243,8 @@ TEST_F(Popover, InTheShellsPopoverTheBoxIsTheContent) {
     auto heard = notifications.observe(NotificationHelper::advancedColorSegueNotification,
                                        [&] { ++advanced; });
     for (bool remove : {true, false}) {
-        auto* q = new SelectColorViewController(&presenter, {200, 400}, model, notifications);
-        q->selectColorDelegate = &recorder;
+        auto* q =
+            new SelectColorViewController(&presenter, {200, 400}, model, notifications, &recorder);
         QPointer<PopoverWidget> popover = presentPopover(q, &presenter, {200, 400});
         q->viewDidLoad();
         QTest::mouseClick(remove ? q->deleteColorButton() : q->colorMixButton(), Qt::LeftButton);

@@ -82,8 +82,8 @@ TEST(ColourScreenshotChild, Shoot) {
     row->addWidget(presenter);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    auto* popover =
-        new SelectColorViewController(presenter, QPointF(150, 500), picking, notifications);
+    auto* popover = new SelectColorViewController(presenter, QPointF(150, 500), picking,
+                                                  notifications, nullptr);
     popover->colorMix = ColorMix::rgb(255, 0, 255);
     popover->viewDidLoad();
     popover->show();

@@ -24,7 +24,7 @@ struct Deletes : SelectColorDelegate {
 
 TEST(EditParameterPopover, StartsAtItsValueAndReportsWholeNumbersWhileDragging) {
     ControlsViewsTest::application();
-    EditParameterEffectPopoverViewController popover{nullptr};
+    EditParameterEffectPopoverViewController popover{nullptr, nullptr};
     popover.value = 35;
     std::vector<int> told;
     popover.popoverValueChanged = [&](int v) { told.push_back(v); };
@@ -53,29 +53,28 @@ TEST(EditParameterPopover, ButtonsAndTheirActions) {
     };
     for (const Case& c : {Case{true, true, false, false}, Case{false, true, true, false},
                           Case{false, false, true, true}, Case{true, false, false, true}}) {
-        EditParameterEffectPopoverViewController popover{nullptr};
+        EditParameterEffectPopoverViewController popover{nullptr, nullptr};
         popover.hideButtons = c.hideButtons;
         popover.isDeleteButtonHidden = c.deleteHidden;
         popover.load();
         EXPECT_EQ(!popover.advancedColorButton->isHidden(), c.advancedShown);
         EXPECT_EQ(!popover.deleteColorButton->isHidden(), c.deleteShown);
     }
-    EditParameterEffectPopoverViewController popover{nullptr};
+    EditParameterEffectPopoverViewController popover{nullptr, nullptr};
     popover.maxValue = 59;
     popover.value = 80;
     popover.load();
     EXPECT_EQ(popover.sliderView->maxValue(), 59);
-    popover.deleteColorAction();  // no delegate: only closes
-    Deletes d;
-    popover.selectColorDelegate = &d;
-    popover.deleteColorAction();
-    EXPECT_EQ(d.deleted, 1);
+    popover.deleteColorAction();   // no delegate: only closes
     popover.advancedColorSegue();  // no notification centre: only closes
     NotificationHelper notifications;
     int posted = 0;
     const auto watching =
         notifications.observe("AdvancedColorSegueNotification", [&] { ++posted; });
-    EditParameterEffectPopoverViewController colours{&notifications};
+    Deletes d;
+    EditParameterEffectPopoverViewController colours{&notifications, &d};
+    colours.deleteColorAction();
+    EXPECT_EQ(d.deleted, 1);
     colours.advancedColorSegue();
     EXPECT_EQ(posted, 1);
 }

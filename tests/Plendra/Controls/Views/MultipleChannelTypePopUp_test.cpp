@@ -28,7 +28,7 @@ TEST(MultipleChannelTypePopUpViews, DeleteIsThePresentersChoiceAndAdvancedPostsI
     NotificationHelper notifications;
     {
         PopoverWidget shown;
-        auto* popup = new MultipleChannelTypePopUp(notifications);
+        auto* popup = new MultipleChannelTypePopUp(notifications, nullptr);
         popup->isDeleteButtonHidden = true;  // as the canvas opens it
         std::vector<std::string> posted;
         const auto watching = notifications.observe("AdvancedColorSegueNotification", [&] {
@@ -44,9 +44,8 @@ TEST(MultipleChannelTypePopUpViews, DeleteIsThePresentersChoiceAndAdvancedPostsI
         EXPECT_EQ(posted, std::vector<std::string>{"AdvancedColorSegueNotification"});
     }
     PopoverWidget shown;
-    auto* popup = new MultipleChannelTypePopUp(notifications);
     ColorDelegate editor;
-    popup->selectColorDelegate = &editor;  // an effect of two colours
+    auto* popup = new MultipleChannelTypePopUp(notifications, &editor);  // an effect of two colours
     shown.setContent(popup);
     shown.showAt(QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
