@@ -14,6 +14,8 @@ public:
 
     void setSize(float value) override;
     void updateFixtures(double t) override;
+    // A bouncing chaser keeps which bars are coming back.
+    bool passKeepsNoState(double) const override { return !bounceOn(); }
     const std::vector<EffectParameterName>& parameterNames() const override;
     void setColors(std::vector<ColorMix> colors) override;
     void refreshFixtureLayout() override;

@@ -169,6 +169,12 @@ bool ColorEffect::ownsFixture(const Tarnwick::Fixture::Ref& fixture, size_t) {
     });
 }
 
+bool ColorEffect::passUnseen(double t, const std::vector<const Effect*>& passed) {
+    // A pass with its first cell still to skip plays: it takes that skip.
+    return !skip && !m_engine.manager().effectPreview && passKeepsNoState(t) &&
+           m_engine.manager().unseenInPass(*this, passed);
+}
+
 bool ColorEffect::skippedForPlayWrite(size_t index) {
     return m_engine.fixtureViewModel.showPlayAndWriteScreen && index < mFixtures.size() &&
            !ownsFixture(mFixtures[index], index);

@@ -56,6 +56,10 @@ public:
     void recordShowValues(const ColorMix& color, size_t index);
     void writeDMXValues(const ColorMix& color, size_t index);
     void endFramePass() override { writeHeldValues(); }
+    bool passUnseen(double t, const std::vector<const Effect*>& passed) override;
+    // Whether the pass at t leaves no state a later pass reads, only the views' colours, so
+    // a pass left out changes nothing once the effect shows again.
+    virtual bool passKeepsNoState(double /*t*/) const { return false; }
 
     virtual void setDirection(int value);
     virtual void setChangeDirection(int value);

@@ -22,6 +22,10 @@ public:
 
     void setSize(float value) override;
     void updateFixtures(double t) override;
+    // A cell without a random phase takes the factor the cell before left.
+    bool passKeepsNoState(double) const override {
+        return randomPhaseValues.size() >= mFixtures.size();
+    }
     void advanceColorIndex(Signal& signal, double t) override;
     const std::vector<EffectParameterName>& parameterNames() const override;
     void setColors(std::vector<ColorMix> colors) override;

@@ -32,6 +32,12 @@ public:
     virtual void updateFixtures(double) {}
     // After updateFixtures() in a frame: what the pass held back goes out.
     virtual void endFramePass() {}
+    // Whether this frame's pass at t may be left out: nothing would show or read what it
+    // gives, and it leaves nothing a later frame reads. `passed` are the effects whose pass
+    // came before in the frame.
+    virtual bool passUnseen(double /*t*/, const std::vector<const Effect*>& /*passed*/) {
+        return false;
+    }
     virtual void advanceColorIndex(Signal&, double) {}
     virtual void updateTime(double) {}
 

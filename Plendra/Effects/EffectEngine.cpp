@@ -112,6 +112,8 @@ void EffectEngine::updateAll(double t) {
         !fixtureViewModel.showPlayAndWriteScreen)
         return;
     m_manager->beginSdkOutputs();
+    std::vector<const Effect*> passed;
+    passed.reserve(m_activeEffects.size());
     for (const auto& effect : m_activeEffects) {
         Signal& signal = *effect->mSignal;
         const double elapsed = t - signal.mStartEffectTime;
@@ -122,9 +124,11 @@ void EffectEngine::updateAll(double t) {
         }
         ++m_pass;
         m_passEffect = effect.get();
-        effect->updateFixtures(t);
+        // A layer under a full-weight one over all its views is neither shown nor blended.
+        if (!effect->passUnseen(t, passed)) effect->updateFixtures(t);
         effect->endFramePass();
         m_passEffect = nullptr;
+        passed.push_back(effect.get());
     }
     m_manager->endSdkOutputs();
 }

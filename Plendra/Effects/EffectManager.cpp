@@ -434,6 +434,26 @@ void EffectManager::refreshViewIndex() {
     }
 }
 
+bool EffectManager::unseenInPass(const ColorEffect& effect,
+                                 const std::vector<const Effect*>& passed) {
+    for (const ViewEffects& list : m_viewLists) {
+        if (std::none_of(list.begin(), list.end(),
+                         [&](const ColorEffect::Ref& e) { return e.get() == &effect; }))
+            continue;
+        for (const auto& other : list)
+            if (other.get() != &effect && other->priorityNumber >= effect.priorityNumber &&
+                std::find(passed.begin(), passed.end(), other.get()) != passed.end())
+                return false;
+        const ColorEffect* top = topRunningEffect(&list);
+        if (top == &effect) return false;
+        if (!top) continue;
+        planBlend(&list, top->priorityNumber, m_unseenPlan);
+        for (const auto& part : m_unseenPlan.parts)
+            if (part.first == &effect) return false;
+    }
+    return true;
+}
+
 std::vector<ColorEffect*> EffectManager::runningEffectsOnView(
     const TessaroTouchMoveView* view) const {
     std::vector<ColorEffect*> found;

@@ -142,6 +142,11 @@ public:
     // The view index: rebuilt on the effect lock after effects or views changed.
     void viewsChanged() { m_viewIndexDirty = true; }
     void refreshViewIndex();
+    // Whether no view would show or blend the effect's colours this pass: on every list of
+    // effects it is on, another one writes and that one's blend leaves it out. And whether none
+    // that could blend them in a later frame runs before it (in `passed`), so its colours are
+    // always the frame's own when blended.
+    bool unseenInPass(const ColorEffect& effect, const std::vector<const Effect*>& passed);
 
     ColorEffect::Ref currentEffect;
     std::atomic<int64_t> previewCount{0};
@@ -205,6 +210,7 @@ private:
     std::unordered_map<const TessaroTouchMoveView*, const ViewEffects*> m_viewIndex;
     // The distinct lists the index points into (a deque keeps their places).
     std::deque<ViewEffects> m_viewLists;
+    ViewBlendPlan m_unseenPlan;
     std::atomic<bool> m_viewIndexDirty{true};
     uint64_t m_viewIndexStamp = 1;
 };

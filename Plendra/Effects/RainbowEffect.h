@@ -12,6 +12,10 @@ public:
 
     void setFade(float value) override;
     void updateFixtures(double t) override;
+    // Unless the saw-tooth starts its period anew at t, as its value then does.
+    bool passKeepsNoState(double t) const override {
+        return mSignal->mStartEffectTime != 0 && t - mSignal->mStartEffectTime < mSignal->mDuration;
+    }
     void advanceColorIndex(Signal& signal, double t) override;
     const std::vector<EffectParameterName>& parameterNames() const override;
     void setColors(std::vector<ColorMix> colors) override;

@@ -160,6 +160,56 @@ TEST_F(EffectManagerTest, AFadingTopBlendsEachViewsOwnLowerColourInAnyOrder) {
     EXPECT_NE(rgbAt(0), rgbAt(6));
 }
 
+// A layer under a full-weight one on all its views computes nothing, and when the top pauses it
+// shows what it would have shown had it played all along: what its twin on other views, started
+// with it, shows. A layer that keeps state from frame to frame, or one the top could blend
+// before its own pass, plays every frame.
+TEST_F(EffectManagerTest, ALayerCoveredByAFullWeightTopIsLeftOutUntilItShows) {
+    struct Case {
+        const char* name;
+        int type;
+        bool bounce;
+        bool topFirst;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"rainbow", 1, false, false, true},
+        {"chaser", 2, false, false, true},
+        {"curve", 3, false, false, true},
+        {"bouncing chaser", 2, true, false, false},
+        {"rainbow under a top", 1, false, true, false},
+    };
+    const std::vector<ColorMix> colours{rgb(255, 0, 0), rgb(0, 0, 255), rgb(0, 255, 0)};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeEngine([this] { return nowMs; });
+        views.clear();
+        fixtures.clear();
+        std::vector<TessaroTouchMoveView::Ref> under, twin;
+        for (int64_t k = 0; k < 4; ++k) {
+            under.push_back(addFixture(k * 3));
+            twin.push_back(addFixture(12 + k * 3));
+        }
+        ColorEffect::Ref top;
+        if (c.topFirst) top = solid(5, rgb(0, 100, 0), under);
+        auto covered = play(layer(c.type, 1, colours), under);
+        auto other = play(layer(c.type, 1, colours), twin);
+        if (c.bounce)
+            for (const auto& e : {covered, other}) e->setBounce(1);
+        if (!c.topFirst) top = solid(5, rgb(0, 100, 0), under);
+        // Long enough for the layers' periods to end while covered.
+        for (int frame = 0; frame < 100; ++frame) frameAt(nowMs + 40);
+        EXPECT_EQ(rgbAt(0), (std::vector<int>{0, 100, 0}));
+        EXPECT_EQ(covered->currentViewColor(under[0].get()) == nullptr, c.leftOut);
+        top->setPaused(true);
+        for (int frame = 0; frame < 3; ++frame) {
+            frameAt(nowMs + 40);
+            for (int64_t k = 0; k < 4; ++k) EXPECT_EQ(rgbAt(k * 3), rgbAt(12 + k * 3)) << k;
+        }
+        EXPECT_NE(rgbAt(0), (std::vector<int>{0, 100, 0}));
+    }
+}
+
 // The fault mended: resuming an effect positionEffect cannot place keeps the
 // time it had into the layer when paused.
 TEST_F(EffectManagerTest, ResumeKeepsTheElapsedTimeOfAnEffectThatCannotBePlaced) {
