@@ -6,11 +6,8 @@
 namespace Plendra {
 
 ColorMixingScreenModel::ColorMixingScreenModel(ColorMixingViewModel& model,
-                                               ProjectManager& projects,
                                                std::function<void()> applyColorMixesToCurrentEffect)
-    : m_model(model),
-      m_projects(projects),
-      m_applyColorMixesToCurrentEffect(std::move(applyColorMixesToCurrentEffect)) {}
+    : m_model(model), m_applyColorMixesToCurrentEffect(std::move(applyColorMixesToCurrentEffect)) {}
 
 void ColorMixingScreenModel::loaded() { m_model.buildColorMixChannelCellModels(); }
 
@@ -53,12 +50,12 @@ void ColorMixingScreenModel::storeCurrentColor(size_t row) {
     auto& palette = m_model.colorsMixesCreated;
     if (row >= palette.size() || paletteFull(row)) return;
     changesMade = true;
-    m_projects.addColorMix(m_model.currentColorMix, int64_t(row), true);
+    m_model.projects().addColorMix(m_model.currentColorMix, int64_t(row), true);
     palette[row] = m_model.currentColorMix;
 }
 
 void ColorMixingScreenModel::save() {
-    m_projects.updateColorMix(m_model.currentColorMix, selectedColorStep);
+    m_model.projects().updateColorMix(m_model.currentColorMix, selectedColorStep);
     if (m_applyColorMixesToCurrentEffect) m_applyColorMixesToCurrentEffect();
     if (m_model.updateSliderColor) m_model.updateSliderColor();
 }

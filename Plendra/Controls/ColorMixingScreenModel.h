@@ -8,15 +8,15 @@
 namespace Plendra {
 
 class ColorMixingViewModel;
-class ProjectManager;
 
 // What the colour-mixing screen does with the user's actions, apart from its
 // widgets: channel moves, palette picks and stores, save and close.
 class ColorMixingScreenModel {
 public:
-    // `applyColorMixesToCurrentEffect` hands the layer's colour steps to the running effect
-    // after a save (nullptr: no effect to hand them to).
-    ColorMixingScreenModel(ColorMixingViewModel& model, ProjectManager& projects,
+    // The colours are stored through the colour model's store. `applyColorMixesToCurrentEffect`
+    // hands the layer's colour steps to the running effect after a save (nullptr: no effect to
+    // hand them to).
+    ColorMixingScreenModel(ColorMixingViewModel& model,
                            std::function<void()> applyColorMixesToCurrentEffect);
 
     int maximumNumberOfPalletteColors = 30;
@@ -43,7 +43,6 @@ public:
 
 private:
     ColorMixingViewModel& m_model;
-    ProjectManager& m_projects;
     const std::function<void()> m_applyColorMixesToCurrentEffect;
 };
 

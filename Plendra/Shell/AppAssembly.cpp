@@ -10,7 +10,6 @@
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
-#include "Shell/StoreLink.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroFileManager.h"
 #include "Store/TessaroProject.h"
@@ -30,23 +29,20 @@ std::string withFixtureResources(std::string resources) {
 }  // namespace
 
 AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, MenuViews& menuViews,
-                         LifecycleWindow& window, const MatrixPainterFactory& painters)
+                         LifecycleWindow& window, const MatrixPainterFactory& painters,
+                         TessaroWayfernProjectManager& cloud)
     : m_resources(withFixtureResources(std::move(resources))),
       m_library(library()),
       m_store(ProjectManager::shared()),
       m_files(TessaroFileManager::shared()),
+      m_documents(m_store, m_files),
+      m_cloud(cloud),
       m_engine(EffectEngine::makeShared(m_store, painters)),
-      m_menuServices(m_store, m_engine, TessaroWayfernProjectManager::shared()),
+      m_menuServices(m_store, m_engine, m_cloud),
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
       m_lifecycle(m_library, m_engine, window) {
-    linkStore();
     makeSharedModels();
     linkMenu();
-}
-
-void AppAssembly::linkStore() {
-    // Duplicating a project goes through the project document.
-    linkProjectDocuments();
 }
 
 void AppAssembly::makeSharedModels() {

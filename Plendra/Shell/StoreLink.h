@@ -5,7 +5,5 @@ namespace Plendra {
 // What the shell's views need of the project store, without its headers.
 // Back on the project list: no current layer, the first area.
 void clearProjectSelection();
-// Lets the store duplicate projects through the project document.
-void linkProjectDocuments();
 
 }  // namespace Plendra

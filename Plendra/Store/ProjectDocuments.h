@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -7,14 +8,21 @@ namespace Plendra {
 
 class TessaroProject;
 
-// The project file writer and reader, which a project's copy goes through.
+// The project file writer and reader, which a project's copy and the cloud's project files
+// go through.
 class ProjectDocuments {
 public:
+    using Parsed = std::function<void(bool ok, const std::optional<std::string>& error)>;
+
     virtual ~ProjectDocuments() = default;
     virtual std::optional<std::string> generateProjectXML(TessaroProject& project) = 0;
     // Null when the document is refused.
     virtual TessaroProject* createProjectFromXML(const std::string& xml, const std::string& name,
                                                  double date) = 0;
+    // A downloaded document into the store, in place of the local project of the same uid;
+    // told when it is read (or refused).
+    virtual void parseProject(const std::string& xml, double date, const std::string& name,
+                              const std::string& uid, Parsed done) = 0;
 };
 
 }  // namespace Plendra

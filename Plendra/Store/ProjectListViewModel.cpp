@@ -25,8 +25,14 @@ std::string deviceZone() {
 }  // namespace
 
 ProjectListViewModel::ProjectListViewModel(ProjectManager& projects,
-                                           TessaroWayfernProjectManager& cloud)
-    : m_projects(projects), m_cloud(cloud) {}
+                                           TessaroWayfernProjectManager& cloud, Links links)
+    : m_projects(projects),
+      m_cloud(cloud),
+      m_signIn(std::move(links.signIn)),
+      m_screen(std::move(links.screen)),
+      m_librariesLoading(links.librariesLoading.value()),
+      m_prepareCanvas(links.prepareCanvas.value()),
+      m_localNetworkAvailable(links.localNetworkAvailable.value()) {}
 
 void ProjectListViewModel::load() {
     m_projects.fetchProjects();
@@ -34,9 +40,9 @@ void ProjectListViewModel::load() {
 }
 
 void ProjectListViewModel::askTokenAtStart() {
-    if (signIn.refreshToken && !signIn.refreshToken().empty() &&
-        signIn.askAccessTokenWithRefreshToken)
-        signIn.askAccessTokenWithRefreshToken();
+    if (m_signIn.refreshToken && !m_signIn.refreshToken().empty() &&
+        m_signIn.askAccessTokenWithRefreshToken)
+        m_signIn.askAccessTokenWithRefreshToken();
 }
 
 TessaroProject* ProjectListViewModel::projectAt(size_t row) const {
@@ -65,14 +71,14 @@ ProjectListViewModel::Card ProjectListViewModel::card(size_t row) const {
 }
 
 void ProjectListViewModel::checkLocalNetwork() {
-    if (localNetworkAvailable && !localNetworkAvailable() && screen.showLocalNetworkAlert)
-        screen.showLocalNetworkAlert();
+    if (m_localNetworkAvailable && !m_localNetworkAvailable() && m_screen.showLocalNetworkAlert)
+        m_screen.showLocalNetworkAlert();
 }
 
 bool ProjectListViewModel::selectCard(size_t row) {
     // The canvas is readied even for a tap that is then ignored.
-    if (prepareCanvas) prepareCanvas();
-    if (librariesLoading && librariesLoading()) return false;
+    if (m_prepareCanvas) m_prepareCanvas();
+    if (m_librariesLoading && m_librariesLoading()) return false;
     openProject(row);
     return true;
 }
@@ -82,14 +88,14 @@ void ProjectListViewModel::openProject(size_t position) {
     if (!project) return;
     m_cloud.checkForNewerCloudVersion(*project);
     m_projects.projectPosition = int64_t(position);
-    if (screen.openCanvas) screen.openCanvas(position);
+    if (m_screen.openCanvas) m_screen.openCanvas(position);
 }
 
 ProjectListViewModel::NameCheck ProjectListViewModel::addProject(const std::string& name) {
     if (name.empty()) return NameCheck::Empty;
     if (m_projects.projectNameExists(name)) return NameCheck::Exists;
     m_projects.createProject(name);
-    if (prepareCanvas) prepareCanvas();
+    if (m_prepareCanvas) m_prepareCanvas();
     openProject(0);
     return NameCheck::Accepted;
 }
@@ -106,7 +112,7 @@ void ProjectListViewModel::deleteProject(TessaroProject* project) {
     if (!position) return;
     m_cloud.deleteCloudFile(*project);
     m_projects.deleteProject(*position);
-    if (screen.reloadData) screen.reloadData();
+    if (m_screen.reloadData) m_screen.reloadData();
 }
 
 ProjectListViewModel::NameCheck ProjectListViewModel::renameProject(TessaroProject* project,
@@ -117,7 +123,7 @@ ProjectListViewModel::NameCheck ProjectListViewModel::renameProject(TessaroProje
     project->setName(name);
     m_projects.saveContext();
     if (project->orbuid()) m_cloud.renameProject(*project);
-    if (screen.reloadData) screen.reloadData();
+    if (m_screen.reloadData) m_screen.reloadData();
     return NameCheck::Accepted;
 }
 
@@ -125,7 +131,7 @@ void ProjectListViewModel::duplicateProject(TessaroProject* project) {
     auto position = positionOf(project);
     if (!position) return;
     m_projects.copyProject(*position);
-    if (screen.reloadData) screen.reloadData();
+    if (m_screen.reloadData) m_screen.reloadData();
 }
 
 std::string ProjectListViewModel::currentName(TessaroProject* project) const {
@@ -135,7 +141,7 @@ std::string ProjectListViewModel::currentName(TessaroProject* project) const {
 void ProjectListViewModel::refreshNimrbelProjects() {
     for (auto* project : m_projects.tessaroProjects) project->setIsSynchronized(false);
     m_projects.saveContext();
-    if (signIn.isLoggedIn && signIn.isLoggedIn()) {
+    if (m_signIn.isLoggedIn && m_signIn.isLoggedIn()) {
         m_cloud.numberFileLoaded = 0;
         m_cloud.loadProjectError.clear();
         if (m_cloud.cloud.getListOfFiles) {
@@ -146,18 +152,18 @@ void ProjectListViewModel::refreshNimrbelProjects() {
                     cloud->synchronizeProjectList(success, list);
                 });
         }
-        if (screen.startTimer && !(screen.timerRunning && screen.timerRunning()))
-            screen.startTimer();
+        if (m_screen.startTimer && !(m_screen.timerRunning && m_screen.timerRunning()))
+            m_screen.startTimer();
         return;
     }
-    if (screen.setRefreshing) screen.setRefreshing(false);
+    if (m_screen.setRefreshing) m_screen.setRefreshing(false);
     for (auto* project : std::vector<TessaroProject*>(m_projects.tessaroProjects))
         updateSyncInfo(project->orbuid().value_or(""), false);
 }
 
 void ProjectListViewModel::onNimbrelLoginChanged() {
-    const bool signedIn = signIn.isLoggedIn && signIn.isLoggedIn();
-    if (screen.updateCloudButton) screen.updateCloudButton(signedIn);
+    const bool signedIn = m_signIn.isLoggedIn && m_signIn.isLoggedIn();
+    if (m_screen.updateCloudButton) m_screen.updateCloudButton(signedIn);
     if (!signedIn) {
         refreshNimrbelProjects();
         return;
@@ -167,7 +173,7 @@ void ProjectListViewModel::onNimbrelLoginChanged() {
     std::vector<TessaroProject*> unlinked;
     for (auto* project : m_projects.tessaroProjects)
         if (!project->orbuid() && !m_uploading.count(project)) unlinked.push_back(project);
-    if (screen.setRefreshing) screen.setRefreshing(true);
+    if (m_screen.setRefreshing) m_screen.setRefreshing(true);
     if (unlinked.empty()) {
         if (m_uploading.empty()) refreshNimrbelProjects();
         return;
@@ -182,9 +188,9 @@ void ProjectListViewModel::onNimbrelLoginChanged() {
 
 void ProjectListViewModel::onProjectListReloaded(bool complete) {
     if (!complete) return;
-    if (screen.setRefreshing) screen.setRefreshing(false);
-    if (screen.reloadData) screen.reloadData();
-    if (!m_cloud.loadProjectError.empty() && screen.showSyncError) screen.showSyncError();
+    if (m_screen.setRefreshing) m_screen.setRefreshing(false);
+    if (m_screen.reloadData) m_screen.reloadData();
+    if (!m_cloud.loadProjectError.empty() && m_screen.showSyncError) m_screen.showSyncError();
 }
 
 std::string ProjectListViewModel::syncErrorMessage() const {
@@ -196,7 +202,7 @@ std::string ProjectListViewModel::syncErrorMessage() const {
 }
 
 void ProjectListViewModel::syncErrorAcknowledged() {
-    if (screen.stopTimer) screen.stopTimer();
+    if (m_screen.stopTimer) m_screen.stopTimer();
 }
 
 void ProjectListViewModel::updateSyncInfo(const std::string& orbuid, bool synchronised) {
@@ -204,7 +210,7 @@ void ProjectListViewModel::updateSyncInfo(const std::string& orbuid, bool synchr
     for (size_t p = 0; p < order.size(); ++p) {
         auto uid = order[p]->orbuid();
         if (!uid || *uid != orbuid) continue;
-        if (screen.updateCard) screen.updateCard(p, synchronised);
+        if (m_screen.updateCard) m_screen.updateCard(p, synchronised);
         return;
     }
 }
@@ -213,7 +219,7 @@ void ProjectListViewModel::removeAllLocalProjects() {
     const size_t n = m_projects.tessaroProjects.size();
     for (size_t i = 0; i < n; ++i) m_projects.deleteProject(0);
     m_projects.saveContext();
-    if (screen.reloadData) screen.reloadData();
+    if (m_screen.reloadData) m_screen.reloadData();
 }
 
 void ProjectListViewModel::installCloudHandlers() {

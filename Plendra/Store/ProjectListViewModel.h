@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Ground/Required.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroWayfernProjectManager.h"
 
@@ -29,41 +30,45 @@ public:
     enum class NameCheck { Accepted, Empty, Exists };
     // The cloud framework's shared sign-in model.
     struct SignIn {
-        std::function<bool()> isLoggedIn;
-        std::function<std::string()> refreshToken;
-        std::function<void()> askAccessTokenWithRefreshToken;
-        std::function<void()> checkIfTokenIsValid;
+        Required<std::function<bool()>> isLoggedIn;
+        Required<std::function<std::string()>> refreshToken;
+        Required<std::function<void()>> askAccessTokenWithRefreshToken;
     };
     // What the screen does.
     struct Screen {
-        std::function<void()> reloadData;
-        std::function<void(bool)> setRefreshing;
+        Required<std::function<void()>> reloadData;
+        Required<std::function<void(bool)>> setRefreshing;
         // The card at the row, when it is on screen.
-        std::function<void(size_t row, bool synchronised)> updateCard;
-        std::function<void(bool signedIn)> updateCloudButton;
-        std::function<void()> showSyncError;
-        std::function<void(size_t position)> openCanvas;
-        std::function<void()> startTimer;
-        std::function<void()> stopTimer;
-        std::function<bool()> timerRunning;
-        std::function<void()> showLocalNetworkAlert;
+        Required<std::function<void(size_t row, bool synchronised)>> updateCard;
+        Required<std::function<void(bool signedIn)>> updateCloudButton;
+        Required<std::function<void()>> showSyncError;
+        Required<std::function<void(size_t position)>> openCanvas;
+        Required<std::function<void()>> startTimer;
+        Required<std::function<void()>> stopTimer;
+        Required<std::function<bool()>> timerRunning;
+        Required<std::function<void()>> showLocalNetworkAlert;
+    };
+    // Everything the model works with besides the two stores; a callback given as nullptr
+    // is skipped.
+    struct Links {
+        Required<SignIn> signIn;
+        Required<Screen> screen;
+        // Whether the built-in fixture libraries are still loading (taps are ignored then).
+        Required<std::function<bool()>> librariesLoading;
+        // Before a project opens: lighting updates on, edit mode off.
+        Required<std::function<void()>> prepareCanvas;
+        // The hardware library's answer; none: assumed available.
+        Required<std::function<bool()>> localNetworkAvailable;
     };
 
     static constexpr const char* kCardDatePattern = "dd MMM yyyy - HH:mm";
     static constexpr double kRefreshSeconds = 30;
 
-    ProjectListViewModel(ProjectManager& projects, TessaroWayfernProjectManager& cloud);
+    ProjectListViewModel(ProjectManager& projects, TessaroWayfernProjectManager& cloud,
+                         Links links);
 
-    SignIn signIn;
-    Screen screen;
     // The ICU zone of the card dates; the device's when empty.
     std::string timeZone;
-    // Whether the built-in fixture libraries are still loading (taps are ignored then).
-    std::function<bool()> librariesLoading;
-    // Before a project opens: lighting updates on, edit mode off.
-    std::function<void()> prepareCanvas;
-    // The hardware library's answer; none: assumed available.
-    std::function<bool()> localNetworkAvailable;
 
     ProjectManager& projects() { return m_projects; }
     TessaroWayfernProjectManager& cloud() { return m_cloud; }
@@ -109,6 +114,11 @@ private:
 
     ProjectManager& m_projects;
     TessaroWayfernProjectManager& m_cloud;
+    const SignIn m_signIn;
+    const Screen m_screen;
+    const std::function<bool()> m_librariesLoading;
+    const std::function<void()> m_prepareCanvas;
+    const std::function<bool()> m_localNetworkAvailable;
     std::set<TessaroProject*> m_uploading;
 };
 

@@ -78,6 +78,8 @@ public:
     [[nodiscard]] ListenerSlot<ProjectDocuments>::Registration attach(ProjectDocuments& documents) {
         return {m_projectDocuments, documents};
     }
+    // The project file writer and reader attached last; null while none is.
+    ProjectDocuments* projectDocuments() const { return m_projectDocuments.get(); }
     std::function<void(const std::string&)> addLayerToTableView;
     std::function<void()> editedAreaName;
     std::function<void()> loadProjectViews;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
+#include <stdexcept>
 
 #include "Store/ProjectDateFormat.h"
 #include "Store/SortedQueries.h"
@@ -44,12 +46,62 @@ std::string dateText(double seconds) {
 
 }  // namespace
 
-TessaroWayfernProjectManager::TessaroWayfernProjectManager(ProjectManager& projects)
-    : m_projects(projects) {}
+TessaroWayfernProjectManager::TessaroWayfernProjectManager(ProjectManager& projects, Cloud cloud,
+                                                           std::string cloudOrigin,
+                                                           std::string linksFile)
+    : cloud(std::move(cloud)),
+      cloudOrigin(std::move(cloudOrigin)),
+      linksFile(std::move(linksFile)),
+      m_projects(projects) {}
+
+TessaroWayfernProjectManager::Cloud TessaroWayfernProjectManager::noRequests() {
+    return {.accessToken = nullptr,
+            .accountId = nullptr,
+            .uploadFile = nullptr,
+            .updateFile = nullptr,
+            .getListOfFiles = nullptr,
+            .loadFile = nullptr,
+            .deleteFile = nullptr,
+            .getInfoFile = nullptr};
+}
+
+namespace {
+
+std::mutex sharedMaking;
+TessaroWayfernProjectManager* sharedManager = nullptr;
+bool sharedHasRequests = false;
+
+}  // namespace
+
+TessaroWayfernProjectManager& TessaroWayfernProjectManager::makeShared(Cloud cloud,
+                                                                       std::string cloudOrigin,
+                                                                       std::string linksFile) {
+    std::lock_guard<std::mutex> lock(sharedMaking);
+    if (sharedManager && !sharedHasRequests)
+        throw std::logic_error(
+            "The shared cloud project manager was used before its requests were given");
+    if (!sharedManager) {
+        // Lives for the process: cloud completions may come until its end.
+        sharedManager =
+            new TessaroWayfernProjectManager(ProjectManager::shared(), std::move(cloud),
+                                             std::move(cloudOrigin), std::move(linksFile));
+        sharedHasRequests = true;
+    }
+    return *sharedManager;
+}
 
 TessaroWayfernProjectManager& TessaroWayfernProjectManager::shared() {
-    static auto* manager = new TessaroWayfernProjectManager(ProjectManager::shared());
-    return *manager;
+    std::lock_guard<std::mutex> lock(sharedMaking);
+    if (!sharedManager)
+        sharedManager =
+            new TessaroWayfernProjectManager(ProjectManager::shared(), noRequests(), {}, {});
+    return *sharedManager;
+}
+
+std::optional<std::string> TessaroWayfernProjectManager::projectText(
+    TessaroProject& project) const {
+    auto* documents = m_projects.projectDocuments();
+    return documents ? documents->generateProjectXML(project) : std::nullopt;
 }
 
 void TessaroWayfernProjectManager::say(const std::string& line) const {
@@ -92,7 +144,7 @@ bool TessaroWayfernProjectManager::stillListed(const TessaroProject* project) co
 
 void TessaroWayfernProjectManager::uploadProject(TessaroProject& project, Then then) {
     const std::string name = project.name().value_or("");
-    auto data = documents.projectText ? documents.projectText(project) : std::nullopt;
+    auto data = projectText(project);
     auto* target = &project;
     auto done = [this, target, name, then](bool success, const std::string& uid,
                                            const std::string& updated) {
@@ -148,7 +200,7 @@ void TessaroWayfernProjectManager::renameProject(TessaroProject& project) {
 
 void TessaroWayfernProjectManager::updateProject(TessaroProject& project, bool takeCloudDate) {
     const std::string name = project.name().value_or("");
-    auto data = documents.projectText ? documents.projectText(project) : std::nullopt;
+    auto data = projectText(project);
     if (!data || !cloud.updateFile) return;
     auto* target = &project;
     const std::string uid = project.orbuid().value_or("");
@@ -322,11 +374,12 @@ void TessaroWayfernProjectManager::parseDownloadedProject(bool success, const st
         finish(false, std::string("The file is too large"));
         return;
     }
-    if (!documents.parseProject) {
+    auto* documents = m_projects.projectDocuments();
+    if (!documents) {
         finish(false, std::nullopt);
         return;
     }
-    documents.parseProject(text, cloudDate, name, uid, finish);
+    documents->parseProject(text, cloudDate, name, uid, finish);
 }
 
 void TessaroWayfernProjectManager::logCloudDeleteResult(bool success) {

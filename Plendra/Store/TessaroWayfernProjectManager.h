@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "Ground/Required.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra {
@@ -18,47 +19,51 @@ namespace Plendra {
 class TessaroWayfernProjectManager {
 public:
     using Then = std::function<void(bool)>;
-    // The cloud framework's file requests.
+    // The cloud framework's file requests; one given as nullptr is not made.
     struct Cloud {
-        std::function<std::string()> accessToken;
+        Required<std::function<std::string()>> accessToken;
         // The signed-in account; empty when unknown.
-        std::function<std::string()> accountId;
-        std::function<void(
+        Required<std::function<std::string()>> accountId;
+        Required<std::function<void(
             const std::string& token, const std::string& name, const std::string& type,
             const std::string& data,
-            std::function<void(bool, const std::string& uid, const std::string& updatedDate)>)>
+            std::function<void(bool, const std::string& uid, const std::string& updatedDate)>)>>
             uploadFile;
-        std::function<void(const std::string& token, const std::string& uid,
-                           const std::string& name, const std::optional<std::string>& data,
-                           const std::string& type,
-                           std::function<void(bool, const std::string& updatedDate)>)>
+        Required<std::function<void(const std::string& token, const std::string& uid,
+                                    const std::string& name, const std::optional<std::string>& data,
+                                    const std::string& type,
+                                    std::function<void(bool, const std::string& updatedDate)>)>>
             updateFile;
-        std::function<void(const std::string& token, const std::string& type,
-                           std::function<void(bool, const nlohmann::json& list)>)>
+        Required<std::function<void(const std::string& token, const std::string& type,
+                                    std::function<void(bool, const nlohmann::json& list)>)>>
             getListOfFiles;
-        std::function<void(const std::string& token, const std::string& url,
-                           std::function<void(bool, const std::string& text)>)>
+        Required<std::function<void(const std::string& token, const std::string& url,
+                                    std::function<void(bool, const std::string& text)>)>>
             loadFile;
-        std::function<void(const std::string& token, const std::string& uid, bool permanently,
-                           std::function<void(bool)>)>
+        Required<std::function<void(const std::string& token, const std::string& uid,
+                                    bool permanently, std::function<void(bool)>)>>
             deleteFile;
-        std::function<void(const std::string& token, const std::string& uid,
-                           std::function<void(bool, const nlohmann::json& record)>)>
+        Required<std::function<void(const std::string& token, const std::string& uid,
+                                    std::function<void(bool, const nlohmann::json& record)>)>>
             getInfoFile;
     };
-    // The project document writer and reader.
-    struct Documents {
-        // The declaration and the project's root element; none when it cannot be built.
-        std::function<std::optional<std::string>(TessaroProject&)> projectText;
-        std::function<void(const std::string& xml, double date, const std::string& name,
-                           const std::string& uid,
-                           std::function<void(bool, const std::optional<std::string>& error)>)>
-            parseProject;
-    };
+
+    // Requests that ask nothing.
+    static Cloud noRequests();
 
     static constexpr size_t kMaxDownloadBytes = 32u << 20;
 
-    explicit TessaroWayfernProjectManager(ProjectManager& projects);
+    // Project files are written and read by the store's project documents. Downloads go
+    // only to https addresses of `cloudOrigin` ("https://host[:port]"); the uids linked under
+    // each account are kept in `linksFile`, each with the date of the cloud copy last seen
+    // (empty: in memory).
+    TessaroWayfernProjectManager(ProjectManager& projects, Cloud cloud, std::string cloudOrigin,
+                                 std::string linksFile);
+    // The process's manager over the shared store, made once by the app with its requests;
+    // later calls give that one.
+    static TessaroWayfernProjectManager& makeShared(Cloud cloud, std::string cloudOrigin,
+                                                    std::string linksFile);
+    // The one made, or one that asks nothing when none was.
     static TessaroWayfernProjectManager& shared();
 
     std::function<void(const std::string&)> showErrorNimbrelMessage;
@@ -72,13 +77,9 @@ public:
     std::string tessaroFileType = "tessaro_project";
     std::map<std::string, std::string> loadProjectError;
 
-    Cloud cloud;
-    Documents documents;
-    // Downloads go only to https addresses of this origin ("https://host[:port]").
-    std::string cloudOrigin;
-    // Where the uids linked under each account are kept, each with the date of
-    // the cloud copy last seen; empty keeps them in memory.
-    std::string linksFile;
+    const Cloud cloud;
+    const std::string cloudOrigin;
+    const std::string linksFile;
     // One line per event; standard output unless replaced.
     std::function<void(const std::string&)> log;
 
@@ -101,6 +102,7 @@ public:
 
 private:
     void say(const std::string& line) const;
+    std::optional<std::string> projectText(TessaroProject& project) const;
     std::string token() const;
     void report(const std::optional<std::string>& orbuid, bool synchronised);
     // Ties the uid to the account; a date given is the cloud copy's.

@@ -24,4 +24,10 @@ TessaroProject* ProjectXMLDocuments::createProjectFromXML(const std::string& xml
     return reader->createProject(document->document_element(), name, date, std::nullopt);
 }
 
+void ProjectXMLDocuments::parseProject(const std::string& xml, double date, const std::string& name,
+                                       const std::string& uid, Parsed done) {
+    // The reader keeps itself alive while it parses.
+    std::make_shared<XMLUtils>(m_manager, m_files)->parseProject(xml, date, name, uid, done);
+}
+
 }  // namespace Plendra

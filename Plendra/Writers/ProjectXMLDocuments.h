@@ -11,8 +11,8 @@ class ProjectManager;
 class TessaroFileManager;
 
 // Project duplication through the store: the writer's document goes to the reader
-// in memory; custom fixture files go to the files manager's folder. The store's
-// documents while it exists.
+// in memory; cloud files are read on the reader's queue; custom fixture files go to
+// the files manager's folder. The store's documents while it exists.
 class ProjectXMLDocuments : public ProjectDocuments {
 public:
     ProjectXMLDocuments(ProjectManager& manager, std::shared_ptr<TessaroFileManager> files);
@@ -20,6 +20,8 @@ public:
     std::optional<std::string> generateProjectXML(TessaroProject& project) override;
     TessaroProject* createProjectFromXML(const std::string& xml, const std::string& name,
                                          double date) override;
+    void parseProject(const std::string& xml, double date, const std::string& name,
+                      const std::string& uid, Parsed done) override;
 
 private:
     ProjectManager& m_manager;

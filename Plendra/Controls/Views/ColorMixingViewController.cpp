@@ -16,12 +16,11 @@
 
 namespace Plendra {
 
-ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model,
-                                                     ProjectManager& projects, Links links,
+ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model, Links links,
                                                      Idiom idiom, QWidget* parent)
     : QWidget(parent),
       m_model(model),
-      m_screen(model, projects, links.applyColorMixesToCurrentEffect.value()),
+      m_screen(model, links.applyColorMixesToCurrentEffect.value()),
       m_endEffectEditing(links.endEffectEditing.value()),
       m_idiom(idiom),
       m_paletteView(new QWidget(this)),
@@ -167,10 +166,10 @@ void ColorMixingViewController::dismissColorMixing() {
 }
 
 void ColorMixingViewController::addSegue(Presenter& presenter, ColorMixingViewModel& model,
-                                         ProjectManager& projects, Idiom idiom, Links links) {
+                                         Idiom idiom, Links links) {
     presenter.addSegue(QStringLiteral("AdvancedColorSegue"), Presenter::Style::Modal,
-                       [&model, &projects, idiom, links](QWidget*) {
-                           return new ColorMixingViewController(model, projects, links, idiom);
+                       [&model, idiom, links](QWidget*) {
+                           return new ColorMixingViewController(model, links, idiom);
                        });
 }
 

@@ -31,8 +31,8 @@ public:
         // Ends the effect editing when the screen was opened from a fixture on the canvas.
         Required<std::function<void()>> endEffectEditing;
     };
-    ColorMixingViewController(ColorMixingViewModel& model, ProjectManager& projects, Links links,
-                              Idiom idiom = Idiom::Tablet, QWidget* parent = nullptr);
+    ColorMixingViewController(ColorMixingViewModel& model, Links links, Idiom idiom = Idiom::Tablet,
+                              QWidget* parent = nullptr);
 
     ColorMixingScreenModel& screenModel() { return m_screen; }
 
@@ -47,8 +47,8 @@ public:
     void dismissColorMixing();
 
     // The "AdvancedColorSegue" on the shell's presenter, shown modal.
-    static void addSegue(Presenter& presenter, ColorMixingViewModel& model,
-                         ProjectManager& projects, Idiom idiom, Links links);
+    static void addSegue(Presenter& presenter, ColorMixingViewModel& model, Idiom idiom,
+                         Links links);
 
 signals:
     void dismissed();

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <memory>
-
 #include "Store/ProjectManager.h"
 #include "Store/TessaroWayfernProjectManager.h"
 
 namespace Plendra {
 
-class TessaroFileManager;
-
-// Sends the cloud manager's requests through the cloud framework's shared
-// manager with the stored access token, writes and reads project files with
-// the project document writer and reader (custom fixture files through `files`),
-// and keeps the account links beside the store file.
-void installCloudProjects(TessaroWayfernProjectManager& cloud, ProjectManager& projects,
-                          std::shared_ptr<TessaroFileManager> files);
+// The cloud manager's requests through the cloud framework's shared manager with the
+// stored access token.
+TessaroWayfernProjectManager::Cloud wayfernCloud();
+// A cloud manager over the store with those requests, the framework's server as its download
+// origin and the account links beside the store file; project files go through the store's
+// project documents.
+TessaroWayfernProjectManager cloudProjects(ProjectManager& projects);
+// The same for the process's shared store, made once.
+TessaroWayfernProjectManager& sharedCloudProjects();
 
 }  // namespace Plendra

@@ -40,19 +40,19 @@ namespace {
 constexpr int kSpacing = 20;
 }
 
-ProjectViewController::SignInViewFactory ProjectViewController::defaultSignInView;
-std::function<bool()> ProjectViewController::localNetworkAvailable;
-
 ProjectViewController::ProjectViewController(
     ProjectManager& projects, TessaroWayfernProjectManager& cloud, FixtureViewModel& canvas,
     LightUpFixtureModel& lightUp, std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> signIn,
-    QWidget* parent)
+    Links links, QWidget* parent)
     : QWidget(parent),
       m_projects(projects),
       m_canvas(canvas),
       m_lightUp(lightUp),
       m_signIn(signIn ? std::move(signIn) : Wayfernlink::WayfernWebLoginViewModel::instance()),
-      m_list(projects, cloud) {
+      m_presenter(links.presenter.value()),
+      m_openLeftMenu(links.openLeftMenu.value()),
+      m_makeSignInView(links.makeSignInView.value()),
+      m_list(projects, cloud, listLinks(links.localNetworkAvailable.value())) {
     setObjectName(QStringLiteral("ProjectList"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +123,7 @@ ProjectViewController::ProjectViewController(
     connect(nimbrelButton, &QToolButton::clicked, this, [this] { nimbrelButtonAction(); });
     connect(backArrow, &QToolButton::clicked, this, [this] { backButtonAction(); });
     connect(leftMenuButton, &QToolButton::clicked, this, [this] {
-        if (openLeftMenu) openLeftMenu();
+        if (m_openLeftMenu) m_openLeftMenu();
     });
     viewDidLoad();
 }
@@ -140,23 +140,7 @@ void ProjectViewController::viewDidLoad() {
     Wayfernlink::WayfernManager::instance()->setWayfernCredentials(
         Wayfernlink::requestedNetworkType());
     m_list.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId()).toStdString();
-    m_list.librariesLoading = [] { return fyxLoadingInProgress.load(); };
-    m_list.localNetworkAvailable = localNetworkAvailable;
-    m_list.prepareCanvas = [this] {
-        m_lightUp.canUpdateLighting = true;
-        m_canvas.editMode = false;
-        m_canvas.propagateEditMode();
-    };
     m_list.load();
-    auto signIn = m_signIn;
-    m_list.signIn.isLoggedIn = [signIn] { return signIn->isLoggedIn(); };
-    m_list.signIn.refreshToken = [] {
-        return Wayfernlink::WayfernUserDefaultsManager().getRefreshToken();
-    };
-    m_list.signIn.askAccessTokenWithRefreshToken = [signIn] {
-        signIn->askAccessTokenWithRefreshToken();
-    };
-    m_list.signIn.checkIfTokenIsValid = [signIn] { signIn->checkIfTokenIsValid(); };
     installHandlers();
     m_list.askTokenAtStart();
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
@@ -169,40 +153,73 @@ void ProjectViewController::viewDidLoad() {
     reloadData();
 }
 
+ProjectListViewModel::Links ProjectViewController::listLinks(
+    std::function<bool()> localNetworkAvailable) {
+    auto signIn = m_signIn;
+    return {
+        .signIn =
+            ProjectListViewModel::SignIn{
+                .isLoggedIn = [signIn] { return signIn->isLoggedIn(); },
+                .refreshToken =
+                    [] { return Wayfernlink::WayfernUserDefaultsManager().getRefreshToken(); },
+                .askAccessTokenWithRefreshToken =
+                    [signIn] { signIn->askAccessTokenWithRefreshToken(); },
+            },
+        .screen =
+            ProjectListViewModel::Screen{
+                .reloadData = [this] { reloadData(); },
+                .setRefreshing = [this](bool on) { setRefreshing(on); },
+                .updateCard = [this](size_t row,
+                                     bool synchronised) { updateCard(row, synchronised); },
+                .updateCloudButton = [this](bool signedIn) { updateNimbrelButtonLook(signedIn); },
+                .showSyncError = [this] { showSyncErrorAlert(); },
+                .openCanvas =
+                    [this](size_t position) {
+                        if (m_presenter &&
+                            m_presenter->hasSegue(QStringLiteral("FixtureArrangerSegue")))
+                            m_presenter->perform(QStringLiteral("FixtureArrangerSegue"), nullptr);
+                        emit projectOpened(int(position));
+                    },
+                .startTimer = [this] { startTimer(); },
+                .stopTimer =
+                    [this] {
+                        if (refreshTimer) refreshTimer->stop();
+                    },
+                .timerRunning = [this] { return refreshTimer && refreshTimer->isActive(); },
+                .showLocalNetworkAlert =
+                    [this] { AlertPresenter::showLocalNetworkAlert(alertParent()); },
+            },
+        .librariesLoading = [] { return fyxLoadingInProgress.load(); },
+        .prepareCanvas =
+            [this] {
+                m_lightUp.canUpdateLighting = true;
+                m_canvas.editMode = false;
+                m_canvas.propagateEditMode();
+            },
+        .localNetworkAvailable = std::move(localNetworkAvailable),
+    };
+}
+
+void ProjectViewController::updateCard(size_t row, bool synchronised) {
+    if (row >= m_cells.size()) return;
+    ProjectCell* cell = m_cells[row];
+    // Only a card on screen changes; the next fill reads the project's flag.
+    if (cell->visibleRegion().isEmpty()) return;
+    cell->isSynchronized = synchronised;
+    cell->updateSyncImage();
+}
+
+void ProjectViewController::startTimer() {
+    auto* timer = new QTimer(this);
+    timer->setInterval(kRefreshMs);
+    connect(timer, &QTimer::timeout, this, [this] { refreshNimrbelProjects(); });
+    timer->start();
+    if (refreshTimer) refreshTimer->deleteLater();
+    refreshTimer = timer;
+}
+
 void ProjectViewController::installHandlers() {
     QPointer<ProjectViewController> self(this);
-    auto& s = m_list.screen;
-    s.reloadData = [this] { reloadData(); };
-    s.setRefreshing = [this](bool on) { setRefreshing(on); };
-    s.updateCard = [this](size_t row, bool synchronised) {
-        if (row >= m_cells.size()) return;
-        ProjectCell* cell = m_cells[row];
-        // Only a card on screen changes; the next fill reads the project's flag.
-        if (cell->visibleRegion().isEmpty()) return;
-        cell->isSynchronized = synchronised;
-        cell->updateSyncImage();
-    };
-    s.updateCloudButton = [this](bool signedIn) { updateNimbrelButtonLook(signedIn); };
-    s.showSyncError = [this] { showSyncErrorAlert(); };
-    s.showLocalNetworkAlert = [this] { AlertPresenter::showLocalNetworkAlert(alertParent()); };
-    s.openCanvas = [this](size_t position) {
-        if (presenter && presenter->hasSegue(QStringLiteral("FixtureArrangerSegue")))
-            presenter->perform(QStringLiteral("FixtureArrangerSegue"), nullptr);
-        emit projectOpened(int(position));
-    };
-    s.startTimer = [this] {
-        auto* timer = new QTimer(this);
-        timer->setInterval(kRefreshMs);
-        connect(timer, &QTimer::timeout, this, [this] { refreshNimrbelProjects(); });
-        timer->start();
-        if (refreshTimer) refreshTimer->deleteLater();
-        refreshTimer = timer;
-    };
-    s.stopTimer = [this] {
-        if (refreshTimer) refreshTimer->stop();
-    };
-    s.timerRunning = [this] { return refreshTimer && refreshTimer->isActive(); };
-
     m_signIn->updateNimbrelButton = [self] {
         if (self) self->m_list.onNimbrelLoginChanged();
     };
@@ -247,7 +264,7 @@ void ProjectViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
     reloadData();
-    m_list.screen.startTimer();
+    startTimer();
 }
 
 void ProjectViewController::hideEvent(QHideEvent* event) {
@@ -403,8 +420,8 @@ void ProjectViewController::setRefreshing(bool on) {
 
 void ProjectViewController::nimbrelButtonAction() {
     if (!m_signIn->isLoggedIn()) {
-        if (!m_webView && makeSignInView) {
-            m_webView = makeSignInView(webViewContainer);
+        if (!m_webView && m_makeSignInView) {
+            m_webView = m_makeSignInView(webViewContainer);
             if (m_webView) webViewContainer->layout()->addWidget(m_webView);
         }
         m_signIn->loginToWayfern();
@@ -414,8 +431,8 @@ void ProjectViewController::nimbrelButtonAction() {
         nimbrelButton->hide();
         return;
     }
-    if (presenter && presenter->hasSegue(QStringLiteral("NimbrelSegue"))) {
-        presenter->perform(QStringLiteral("NimbrelSegue"), nimbrelButton);
+    if (m_presenter && m_presenter->hasSegue(QStringLiteral("NimbrelSegue"))) {
+        m_presenter->perform(QStringLiteral("NimbrelSegue"), nimbrelButton);
         return;
     }
     auto* account = new NimbrelViewController(m_signIn);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "Ground/Required.h"
 #include "Store/ProjectListViewModel.h"
 
 namespace Wayfernlink {
@@ -39,11 +40,26 @@ public:
     static inline const QColor kSignedOutBackground{226, 226, 226};
     static inline const QColor kSignedOutTint{87, 87, 87};
 
+    // Makes the sign-in web view inside the container, on the first sign-in.
+    using SignInViewFactory = std::function<QWidget*(QWidget* container)>;
+    // What the screen works with above itself.
+    struct Links {
+        // Opens the canvas ("FixtureArrangerSegue") and the cloud screen ("NimbrelSegue")
+        // when it knows them; null: the screen shows its own popovers.
+        Required<Presenter*> presenter;
+        Required<std::function<void()>> openLeftMenu;
+        // Asked once the library has started: the hardware library's answer; none: assumed
+        // available.
+        Required<std::function<bool()>> localNetworkAvailable;
+        // None: no sign-in page.
+        Required<SignInViewFactory> makeSignInView;
+    };
+
     // The canvas models are the ones a project opens into.
     ProjectViewController(ProjectManager& projects, TessaroWayfernProjectManager& cloud,
                           FixtureViewModel& canvas, LightUpFixtureModel& lightUp,
                           std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> signIn,
-                          QWidget* parent = nullptr);
+                          Links links, QWidget* parent = nullptr);
     ~ProjectViewController() override;
 
     QWidget* titleBar;
@@ -60,17 +76,6 @@ public:
 
     // The main screen's size: the canvas the previews are drawn from.
     QSizeF screenSize{1280, 800};
-    // Opens the canvas ("FixtureArrangerSegue") and the cloud screen ("NimbrelSegue")
-    // when it knows them; otherwise the screen shows its own popovers.
-    QPointer<Presenter> presenter;
-    std::function<void()> openLeftMenu;
-    // Makes the sign-in web view inside the container, on the first sign-in;
-    // new screens take the program's default.
-    using SignInViewFactory = std::function<QWidget*(QWidget* container)>;
-    static SignInViewFactory defaultSignInView;
-    // Asked once at load; the program installs the hardware library's answer.
-    static std::function<bool()> localNetworkAvailable;
-    SignInViewFactory makeSignInView = defaultSignInView;
 
     ProjectListViewModel& viewModel() { return m_list; }
     ProjectListModel* model() const { return m_model; }
@@ -107,8 +112,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    ProjectListViewModel::Links listLinks(std::function<bool()> localNetworkAvailable);
     void viewDidLoad();
     void installHandlers();
+    void updateCard(size_t row, bool synchronised);
+    void startTimer();
     void fillCell(ProjectCell& cell, size_t row);
     void layoutCells();
     void updateNimbrelButtonLook(bool signedIn);
@@ -121,6 +129,9 @@ private:
     FixtureViewModel& m_canvas;
     LightUpFixtureModel& m_lightUp;
     std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> m_signIn;
+    const QPointer<Presenter> m_presenter;
+    const std::function<void()> m_openLeftMenu;
+    const SignInViewFactory m_makeSignInView;
     ProjectListViewModel m_list;
     ProjectListModel* m_model;
     QWidget* m_grid;

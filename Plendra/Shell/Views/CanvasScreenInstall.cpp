@@ -239,8 +239,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
     // The advanced colour screen; opened from a fixture, closing it ends the editing.
     if (!presenter.hasSegue(QStringLiteral("AdvancedColorSegue")))
         ColorMixingViewController::addSegue(
-            presenter, ColorMixingViewModel::shared(), ProjectManager::shared(),
-            ShellSettings::fromEnvironment().idiom,
+            presenter, ColorMixingViewModel::shared(), ShellSettings::fromEnvironment().idiom,
             {
                 .applyColorMixesToCurrentEffect =
                     [] { EffectEngine::shared().manager().applyColorMixesToCurrentEffect(); },

@@ -45,12 +45,13 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     // Each screen's title bar carries its own menu button: the window adds none.
     m_stack = new NavigationStack(main);
     layout->addWidget(m_stack, 1);
-    m_projects = projects ? projects() : new QWidget;
+    m_presenter = new Presenter(m_stack, this);
+    m_projects =
+        projects ? projects(*m_presenter, [this] { m_container->toggleMenu(); }) : new QWidget;
     m_stack->push(m_projects);
     m_container->setMainContent(main);
 
     const int menuWidth = settings.idiom == Idiom::Phone ? 280 : 320;
-    m_presenter = new Presenter(m_stack, this);
     m_menuView = new MenuView(menu, *m_presenter, settings.idiom);
     m_menuView->companionPage = QString::fromStdString(settings.companionPage);
     m_menuView->qorVersion->setText(

@@ -22,8 +22,10 @@ public:
     struct Versions {
         std::string app, build, libraryName;
     };
-    // Makes the project list screen, the bottom of the navigation stack.
-    using ProjectListFactory = std::function<QWidget*()>;
+    // Makes the project list screen, the bottom of the navigation stack, with the window's
+    // presenter and what opens the side menu.
+    using ProjectListFactory =
+        std::function<QWidget*(Presenter& presenter, std::function<void()> openLeftMenu)>;
     MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
                const ProjectListFactory& projects, QWidget* parent = nullptr);
 

@@ -49,32 +49,35 @@ void stopDMXClock() {
 }  // namespace
 
 ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
-                   AppAssembly::LibraryFactory library)
+                   AppAssembly::LibraryFactory library, SignInViewFactory signInView)
     : m_resources(preparedQt(std::move(resources))),
       m_settings(ShellSettings::fromEnvironment()),
       m_assembly(std::make_unique<AppAssembly>(
           m_resources.toStdString(),
           library ? library : AppAssembly::LibraryFactory(&makeQorShellLibrary), m_links,
           // Matrix layers draw through Qt; without it their fixtures would stay dark.
-          m_links, QtMatrixPainterFactory::shared())) {
+          m_links, QtMatrixPainterFactory::shared(), sharedCloudProjects())) {
     versions.libraryName = m_assembly->library()->versionName();
     // Sign-in and sign-out pages open in the system's browser.
     Wayfernlink::WayfernManager::urlOpener = [](const std::string& url) {
         QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
     };
-    installCloudProjects(TessaroWayfernProjectManager::shared(), m_assembly->store(),
-                         m_assembly->files());
     // A store file that is refused ends the app at start, told in a window of its own:
     // no screen is built over a store that is not there.
     if (!m_assembly->store().openStore()) return;
-    ProjectViewController::localNetworkAvailable = [library = m_assembly->library()] {
-        return library->isLanAvailable();
-    };
-    m_window = std::make_unique<MainWindow>(menu(), m_settings, versions, [this] {
-        return new ProjectViewController(
-            m_assembly->store(), TessaroWayfernProjectManager::shared(),
-            m_assembly->engine().fixtureViewModel, LightUpFixtureModel::shared(), nullptr);
-    });
+    m_window = std::make_unique<MainWindow>(
+        menu(), m_settings, versions,
+        [this, signInView = std::move(signInView)](Presenter& presenter,
+                                                   std::function<void()> openLeftMenu) {
+            return new ProjectViewController(
+                m_assembly->store(), m_assembly->cloud(), m_assembly->engine().fixtureViewModel,
+                LightUpFixtureModel::shared(), nullptr,
+                {.presenter = &presenter,
+                 .openLeftMenu = std::move(openLeftMenu),
+                 .localNetworkAvailable =
+                     [library = m_assembly->library()] { return library->isLanAvailable(); },
+                 .makeSignInView = signInView});
+        });
     linkMenu();
     linkProjectList();
     linkStoreAlerts();
@@ -104,10 +107,8 @@ void ShellApp::linkStoreAlerts() {
 void ShellApp::linkProjectList() {
     auto* list = qobject_cast<ProjectViewController*>(m_window->projectList());
     if (!list) return;
-    list->presenter = m_window->presenter();
     list->loadEffectPresets(m_resources + QStringLiteral("/tessaro_effects.xml"),
                             m_assembly->files());
-    list->openLeftMenu = [this] { m_window->container()->toggleMenu(); };
     if (QScreen* screen = QGuiApplication::primaryScreen()) list->screenSize = screen->size();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,10 +20,12 @@ namespace Plendra {
 class ShellApp : public QObject {
     Q_OBJECT
 public:
+    // Makes the cloud sign-in page inside its container; none: no page.
+    using SignInViewFactory = std::function<QWidget*(QWidget* container)>;
     // resources holds QorResources/, FYXLibrary/ and fonts.conf; the library link
     // is the real one unless given.
     ShellApp(QString resources, MainWindow::Versions versions,
-             AppAssembly::LibraryFactory library = {});
+             AppAssembly::LibraryFactory library = {}, SignInViewFactory signInView = {});
     ~ShellApp() override;
 
     // The launch steps and the window.

@@ -7,6 +7,7 @@
 #include "Shell/CrashHandler.h"
 #include "Shell/Views/QtShell.h"
 #include "Shell/Views/ShellApp.h"
+#include "Shell/Views/SignInModule.h"
 
 namespace Plendra {
 
@@ -19,7 +20,11 @@ int runPlendra(int argc, char** argv, const ProgramInfo& info) {
     QApplication::setApplicationName(QStringLiteral("Plendra"));
     QApplication::setApplicationVersion(QString::fromUtf8(info.version));
     QApplication::setFont(QFont(QStringLiteral("HelveticaNeue")));
-    ShellApp app(resources, {info.version, info.build, {}});
+    // The sign-in module beside the program's own folder, as installed or built.
+    ShellApp app(resources, {info.version, info.build, {}}, {},
+                 info.signInModule
+                     ? signInModuleView(signInModulePath(runningProgramPath(), info.signInModule))
+                     : ShellApp::SignInViewFactory());
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &app, &ShellApp::terminate);
     if (!app.start()) {
         std::fprintf(stderr, "Plendra cannot start: %s\n", app.startError().c_str());

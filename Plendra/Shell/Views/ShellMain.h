@@ -7,6 +7,8 @@ struct ProgramInfo {
     const char* version;
     const char* build;
     const char* defaultResources;
+    // The sign-in page's module, relative to the program's folder; null: no page.
+    const char* signInModule;
 };
 
 int runPlendra(int argc, char** argv, const ProgramInfo& info);

@@ -112,7 +112,7 @@ TEST_F(MixingFixture, ApplyAndRebuildTheCurrentColour) {
 }
 
 TEST_F(MixingFixture, ScreenSlidersAndPalette) {
-    ColorMixingScreenModel screen(model, pm, nullptr);
+    ColorMixingScreenModel screen(model, nullptr);
     int effectUpdates = 0;
     model.updateCurrentEffectColor = [&] { ++effectUpdates; };
     screen.loaded();
@@ -154,7 +154,7 @@ TEST_F(MixingFixture, ScreenSlidersAndPalette) {
     EXPECT_EQ(model.colorsMixesCreated[3].index, 3);
     EXPECT_EQ(model.colorsMixesCreated.size(), 31u);
 
-    ColorMixingScreenModel phone(model, pm, nullptr);
+    ColorMixingScreenModel phone(model, nullptr);
     phone.willAppear(Idiom::Phone);
     EXPECT_EQ(phone.maximumNumberOfPalletteColors, 12);
     EXPECT_TRUE(phone.paletteFull(12));
@@ -163,7 +163,7 @@ TEST_F(MixingFixture, ScreenSlidersAndPalette) {
 // A black stored colour is a colour like any other: only the last entry is the
 // place for a new one.
 TEST_F(MixingFixture, BlackPaletteColourIsPickedNotOverwritten) {
-    ColorMixingScreenModel screen(model, pm, nullptr);
+    ColorMixingScreenModel screen(model, nullptr);
     screen.loaded();
     pm.addColorMix(ColorMix{}, 0, true);
     storePalette(1, 90);
@@ -179,7 +179,7 @@ TEST_F(MixingFixture, BlackPaletteColourIsPickedNotOverwritten) {
 // Save writes into the step the effect colour editor selected, not always the first.
 TEST_F(MixingFixture, SaveWritesTheSelectedStep) {
     int applied = 0, sliderMoves = 0;
-    ColorMixingScreenModel screen(model, pm, [&] { ++applied; });
+    ColorMixingScreenModel screen(model, [&] { ++applied; });
     model.updateSliderColor = [&] { ++sliderMoves; };
     screen.selectedColorStep = 2;
     model.currentColorMix = ColorMix::rgb(1, 2, 3);

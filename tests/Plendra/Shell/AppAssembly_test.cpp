@@ -58,6 +58,8 @@ struct Assembled {
     std::shared_ptr<ShellTest::FakeLibrary> library = std::make_shared<ShellTest::FakeLibrary>();
     ShellTest::FakeMenuViews views;
     ShellTest::NoWindow window;
+    // The cloud's stored access token: signed in while not empty.
+    std::string accessToken;
     std::unique_ptr<AppAssembly> app;
 
     // With `engineUsedFirst`, something asks for the shared engine before the assembly.
@@ -67,8 +69,11 @@ struct Assembled {
         for (const auto& name : TessaroFileManager::defaultLibraryFileNames())
             std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
         if (engineUsedFirst) EffectEngine::shared();
+        auto requests = TessaroWayfernProjectManager::noRequests();
+        requests.accessToken = [this] { return accessToken; };
+        auto& cloud = TessaroWayfernProjectManager::makeShared(std::move(requests), "", "");
         app = std::make_unique<AppAssembly>(
-            resources, [this] { return library; }, views, window, CountedPainters::shared());
+            resources, [this] { return library; }, views, window, CountedPainters::shared(), cloud);
     }
     // The project "Hall" made and open, as the project list leaves it.
     ProjectManager& openHall() {
@@ -189,13 +194,11 @@ OWN_PROCESS_TEST(AppAssembly,
     EXPECT_GT(project.date().value_or(0), 10);
     EXPECT_FALSE(pm.context().hasChanges());
     // Signed in only with a token; a project without a cloud id is uploaded, not updated.
-    auto& cloud = TessaroWayfernProjectManager::shared();
     MenuServices& services = a.app->menuServices();
     EXPECT_FALSE(services.isSignedIn());
-    cloud.cloud.accessToken = [] { return std::string("t"); };
+    a.accessToken = "t";
     EXPECT_TRUE(services.isSignedIn());
     EXPECT_EQ(services.currentProjectCloudId(), "");
-    cloud.cloud.accessToken = nullptr;
 }
 
 OWN_PROCESS_TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {

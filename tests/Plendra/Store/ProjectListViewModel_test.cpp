@@ -18,29 +18,40 @@ class ProjectListTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    TessaroWayfernProjectManager cloud{pm};
-    ScriptedCloud sc;
-    ProjectListViewModel list{pm, cloud};
+    ScriptedCloud sc{pm};
+    TessaroWayfernProjectManager cloud = sc.manager(pm);
     bool signedIn = false, loading = false, timer = false;
-    int reloads = 0, syncErrors = 0, timersStarted = 0;
+    int reloads = 0, syncErrors = 0, timersStarted = 0, tokensAsked = 0;
+    std::string refreshToken;
     std::vector<bool> refreshing;
     std::vector<std::pair<size_t, bool>> cardUpdates;
     std::vector<size_t> opened;
+    ProjectListViewModel list{pm,
+                              cloud,
+                              {.signIn = ProjectListViewModel::SignIn{
+                                   .isLoggedIn = [this] { return signedIn; },
+                                   .refreshToken = [this] { return refreshToken; },
+                                   .askAccessTokenWithRefreshToken = [this] { ++tokensAsked; }},
+                               .screen = ProjectListViewModel::Screen{
+                                   .reloadData = [this] { ++reloads; },
+                                   .setRefreshing = [this](bool on) { refreshing.push_back(on); },
+                                   .updateCard =
+                                       [this](size_t row, bool synced) {
+                                           cardUpdates.push_back({row, synced});
+                                       },
+                                   .updateCloudButton = nullptr,
+                                   .showSyncError = [this] { ++syncErrors; },
+                                   .openCanvas = [this](size_t p) { opened.push_back(p); },
+                                   .startTimer = [this] { timer = true, ++timersStarted; },
+                                   .stopTimer = [this] { timer = false; },
+                                   .timerRunning = [this] { return timer; },
+                                   .showLocalNetworkAlert = nullptr},
+                               .librariesLoading = [this] { return loading; },
+                               .prepareCanvas = nullptr,
+                               .localNetworkAvailable = nullptr}};
 
     void SetUp() override {
-        sc.install(cloud, pm);
         list.timeZone = "UTC";
-        list.librariesLoading = [this] { return loading; };
-        list.signIn.isLoggedIn = [this] { return signedIn; };
-        auto& s = list.screen;
-        s.reloadData = [this] { ++reloads; };
-        s.setRefreshing = [this](bool on) { refreshing.push_back(on); };
-        s.updateCard = [this](size_t row, bool synced) { cardUpdates.push_back({row, synced}); };
-        s.showSyncError = [this] { ++syncErrors; };
-        s.openCanvas = [this](size_t p) { opened.push_back(p); };
-        s.startTimer = [this] { timer = true, ++timersStarted; };
-        s.stopTimer = [this] { timer = false; };
-        s.timerRunning = [this] { return timer; };
         list.installCloudHandlers();
     }
     TessaroProject* project(const std::string& name, std::optional<double> date,
@@ -239,15 +250,11 @@ TEST_F(ProjectListTest, RemovingAllLocalProjectsLeavesTheCloudAlone) {
 }
 
 TEST_F(ProjectListTest, TokenAtStartOnlyWithARefreshToken) {
-    int asked = 0;
-    std::string stored;
-    list.signIn.refreshToken = [&] { return stored; };
-    list.signIn.askAccessTokenWithRefreshToken = [&] { ++asked; };
     list.askTokenAtStart();
-    EXPECT_EQ(asked, 0);
-    stored = "r";
+    EXPECT_EQ(tokensAsked, 0);
+    refreshToken = "r";
     list.askTokenAtStart();
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(tokensAsked, 1);
 }
 
 TEST_F(ProjectListTest, RowSpacing) {

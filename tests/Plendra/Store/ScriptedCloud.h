@@ -9,6 +9,7 @@
 #include "Store/ProjectManager.h"
 #include "Store/StoreEntities.h"
 #include "Store/TessaroWayfernProjectManager.h"
+#include "StoreStandIns.h"
 
 namespace StoreTest {
 
@@ -37,10 +38,19 @@ struct ScriptedCloud {
     std::vector<std::pair<std::string, std::function<void(bool, const std::string&)>>> heldLoads;
     std::string account = "account-1";
 
-    void install(Plendra::TessaroWayfernProjectManager& m, Plendra::ProjectManager& pm) {
-        m.cloudOrigin = "https://127.0.0.1:8443";
+    static constexpr const char* kOrigin = "https://127.0.0.1:8443";
+    DocumentsStandIn documents;
+
+    explicit ScriptedCloud(Plendra::ProjectManager& pm) : documents(pm) { script(pm); }
+    // A manager over the store asking this cloud, downloading from kOrigin only, quiet.
+    Plendra::TessaroWayfernProjectManager manager(Plendra::ProjectManager& pm,
+                                                  std::string linksFile = {}) {
+        Plendra::TessaroWayfernProjectManager m(pm, requests(), kOrigin, std::move(linksFile));
         m.log = [](const std::string&) {};
-        auto& c = m.cloud;
+        return m;
+    }
+    Plendra::TessaroWayfernProjectManager::Cloud requests() {
+        auto c = Plendra::TessaroWayfernProjectManager::noRequests();
         c.accessToken = [] { return std::string("token-1"); };
         c.accountId = [this] { return account; };
         c.uploadFile = [this](auto token, auto name, auto, auto data, auto done) {
@@ -80,13 +90,15 @@ struct ScriptedCloud {
             calls.push_back(call("info", token, uid));
             done(infoOk, info);
         };
-        m.documents.projectText = [](Plendra::TessaroProject& p) -> std::optional<std::string> {
+        return c;
+    }
+    void script(Plendra::ProjectManager& pm) {
+        documents.generate = [](Plendra::TessaroProject& p) -> std::optional<std::string> {
             return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project name=\"" +
                    p.name().value_or("") + "\"/>";
         };
-        m.documents.parseProject = [&pm](const std::string& xml, double date,
-                                         const std::string& name, const std::string& uid,
-                                         auto done) {
+        documents.parse = [&pm](const std::string& xml, double date, const std::string& name,
+                                const std::string& uid, auto done) {
             if (xml.rfind("project:", 0) != 0) {
                 done(false, std::string("Error during parsing"));
                 return;

@@ -39,9 +39,19 @@ struct DocumentsStandIn : Plendra::ProjectDocuments {
                                                   double date) override {
         return create ? create(xml, name, date) : nullptr;
     }
+    void parseProject(const std::string& xml, double date, const std::string& name,
+                      const std::string& uid, Parsed done) override {
+        if (parse)
+            parse(xml, date, name, uid, done);
+        else
+            done(false, std::nullopt);
+    }
 
     std::function<std::optional<std::string>(Plendra::TessaroProject&)> generate;
     std::function<Plendra::TessaroProject*(const std::string&, const std::string&, double)> create;
+    std::function<void(const std::string& xml, double date, const std::string& name,
+                       const std::string& uid, Parsed done)>
+        parse;
     Plendra::ListenerSlot<Plendra::ProjectDocuments>::Registration link;
 };
 

@@ -22,15 +22,13 @@ class CloudProjectsTest : public ::testing::Test {
 protected:
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    TessaroWayfernProjectManager m{pm};
-    ScriptedCloud sc;
+    ScriptedCloud sc{pm};
+    TessaroWayfernProjectManager m = sc.manager(pm, dir.file("links.json"));
     std::vector<bool> reloads;
     std::vector<std::pair<std::string, bool>> syncReports;
     std::vector<std::string> logLines;
 
     void SetUp() override {
-        sc.install(m, pm);
-        m.linksFile = dir.file("links.json");
         m.reloadProjectList = [this](bool c) { reloads.push_back(c); };
         m.updatesSynchronisationInfoForProject = [this](const std::string& u, bool s) {
             syncReports.push_back({u, s});
@@ -166,9 +164,7 @@ TEST_F(CloudProjectsTest, SynchronisingAListing) {
         project("Undated", std::nullopt, "c");
         project("Older", kCloudDate - 60, "d");
         linked({"a", "b", "c", "d"});
-        TessaroWayfernProjectManager fresh(pm);
-        sc.install(fresh, pm);
-        fresh.linksFile = dir.file("links.json");
+        TessaroWayfernProjectManager fresh = sc.manager(pm, dir.file("links.json"));
         fresh.reloadProjectList = [this](bool v) { reloads.push_back(v); };
         sc.contents["https://127.0.0.1:8443/content/d"] = {true, "project:older"};
         sc.contents["https://127.0.0.1:8443/content/n"] = {true, "project:fresh"};
@@ -194,9 +190,7 @@ TEST_F(CloudProjectsTest, AListingKeepsProjectsChangedSinceTheirCloudCopy) {
     // A link of an older file carries no date: its project may hold changes, so it stays.
     project("Old link", kCloudDate, "o");
     std::ofstream(m.linksFile) << R"({"account-1": ["o"]})";
-    TessaroWayfernProjectManager fresh(pm);
-    sc.install(fresh, pm);
-    fresh.linksFile = m.linksFile;
+    TessaroWayfernProjectManager fresh = sc.manager(pm, m.linksFile);
     fresh.synchronizeProjectList(true, nlohmann::json::array());
     EXPECT_EQ(names(), (std::vector<std::string>{"Edited", "Old link"}));
 
@@ -380,8 +374,8 @@ TEST_F(CloudProjectsTest, DownloadAddresses) {
         {"file:///etc/passwd", false},
         {"", false}};
     for (const auto& [url, allowed] : cases) EXPECT_EQ(m.mayDownload(url), allowed) << url;
-    m.cloudOrigin.clear();
-    EXPECT_FALSE(m.mayDownload("https://127.0.0.1:8443/content/a"));
+    TessaroWayfernProjectManager noOrigin(pm, sc.requests(), "", "");
+    EXPECT_FALSE(noOrigin.mayDownload("https://127.0.0.1:8443/content/a"));
 }
 
 TEST_F(CloudProjectsTest, DeletingACloudFileIsPermanentAndLogged) {

@@ -56,8 +56,7 @@ struct MixingScreen : ::testing::Test {
 TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
     int applied = 0;
     ColorMixingViewController screen(
-        model, pm,
-        {.applyColorMixesToCurrentEffect = [&] { ++applied; }, .endEffectEditing = nullptr});
+        model, {.applyColorMixesToCurrentEffect = [&] { ++applied; }, .endEffectEditing = nullptr});
     int effectUpdates = 0;
     model.updateCurrentEffectColor = [&] { ++effectUpdates; };
     screen.resize(700, 900);
@@ -92,7 +91,7 @@ TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
 
 TEST_F(MixingScreen, PaletteCellsStoreAndPick) {
     ColorMixingViewController screen(
-        model, pm, {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = nullptr});
+        model, {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = nullptr});
     screen.resize(700, 900);
     screen.show();
     ASSERT_EQ(screen.paletteCells().size(), 1u);
@@ -118,8 +117,7 @@ TEST_F(MixingScreen, PaletteCellsStoreAndPick) {
 TEST_F(MixingScreen, LeavingAfterACanvasLongPressEndsTheEditing) {
     int ended = 0;
     ColorMixingViewController screen(
-        model, pm,
-        {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = [&] { ++ended; }});
+        model, {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = [&] { ++ended; }});
     model.longTapAdvancedColor = true;
     screen.show();
     screen.hide();

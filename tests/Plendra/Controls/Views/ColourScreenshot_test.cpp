@@ -74,7 +74,7 @@ TEST(ColourScreenshotChild, Shoot) {
     auto* row = new QHBoxLayout(&window);
     row->setContentsMargins(0, 0, 0, 0);
     auto* screen = new ColorMixingViewController(
-        mixing, pm, {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = nullptr},
+        mixing, {.applyColorMixesToCurrentEffect = nullptr, .endEffectEditing = nullptr},
         Idiom::Tablet, &window);
     auto* presenter = new QWidget(&window);
     presenter->setFixedWidth(300);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../../Store/ScriptedCloud.h"
 #include "../../Store/StoreTestSupport.h"
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/LightUpFixtureModel.h"
@@ -61,7 +62,8 @@ TEST(StoreScreenshotChild, Shoot) {
     ProjectsViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm(dir.file("Tessaro.sqlite"));
-    TessaroWayfernProjectManager cloud(pm);
+    StoreTest::ScriptedCloud sc(pm);
+    TessaroWayfernProjectManager cloud = sc.manager(pm);
     EffectEngine engine(pm);
     LightUpFixtureModel light(engine);
     FixtureViewModel canvas(pm, engine.fixtureModel, engine.fixturePainter);
@@ -87,8 +89,11 @@ TEST(StoreScreenshotChild, Shoot) {
     }
     pm.saveContext();
     ProjectViewController screen(pm, cloud, canvas, light,
-                                 std::make_shared<Wayfernlink::WayfernWebLoginViewModel>());
-    screen.makeSignInView = {};
+                                 std::make_shared<Wayfernlink::WayfernWebLoginViewModel>(),
+                                 {.presenter = nullptr,
+                                  .openLeftMenu = nullptr,
+                                  .localNetworkAvailable = nullptr,
+                                  .makeSignInView = nullptr});
     screen.resize(900, 600);
     screen.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));

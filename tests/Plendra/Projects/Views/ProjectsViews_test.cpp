@@ -51,14 +51,13 @@ protected:
     QApplication& app = ProjectsViewsTest::application();
     StoreTest::TempFolder dir;
     ProjectManager pm{dir.file("Tessaro.sqlite")};
-    TessaroWayfernProjectManager cloud{pm};
-    StoreTest::ScriptedCloud sc;
+    StoreTest::ScriptedCloud sc{pm};
+    TessaroWayfernProjectManager cloud = sc.manager(pm);
     std::shared_ptr<FakeSignIn> signIn = std::make_shared<FakeSignIn>();
     EffectEngine engine{pm};
     LightUpFixtureModel light{engine};
     FixtureViewModel canvas{pm, engine.fixtureModel, engine.fixturePainter};
 
-    void SetUp() override { sc.install(cloud, pm); }
     TessaroProject* project(const std::string& name, double date, int areas = 0, int fixtures = 0) {
         auto* p = pm.context().insert<TessaroProject>();
         p->setName(name);
@@ -82,9 +81,14 @@ protected:
         pm.saveContext();
         return p;
     }
-    std::unique_ptr<ProjectViewController> screen() {
-        auto s = std::make_unique<ProjectViewController>(pm, cloud, canvas, light, signIn);
-        s->makeSignInView = [](QWidget* container) { return new QWidget(container); };
+    std::unique_ptr<ProjectViewController> screen(std::function<bool()> localNetwork = {}) {
+        auto s = std::make_unique<ProjectViewController>(
+            pm, cloud, canvas, light, signIn,
+            ProjectViewController::Links{
+                .presenter = nullptr,
+                .openLeftMenu = nullptr,
+                .localNetworkAvailable = std::move(localNetwork),
+                .makeSignInView = [](QWidget* container) { return new QWidget(container); }});
         s->resize(900, 600);
         return s;
     }
@@ -317,11 +321,10 @@ TEST_F(StoreScreens, NoLocalNetworkAlertsOnceWhenAskedAtLaunch) {
     };
     for (bool available : {true, false}) {
         int asked = 0;
-        ProjectViewController::localNetworkAvailable = [&] {
+        auto s = screen([&] {
             ++asked;
             return available;
-        };
-        auto s = screen();
+        });
         s->show();
         s->reloadData();
         QApplication::processEvents();
@@ -336,7 +339,6 @@ TEST_F(StoreScreens, NoLocalNetworkAlertsOnceWhenAskedAtLaunch) {
         if (auto* box = ProjectsViewsTest::alertTitled(title)) box->close();
         pm.fetchProjects();
     }
-    ProjectViewController::localNetworkAvailable = nullptr;
 }
 
 TEST_F(StoreScreens, OpeningReadiesTheCanvasEvenWhenTheTapIsIgnored) {

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <string>
 
-#include "Projects/Views/ProjectViewController.h"
 #include "ViewsApp.h"
 
 using namespace Plendra;
@@ -20,13 +19,12 @@ TEST(SignInModule, TheProgramsModuleMakesTheViewAndAMissingOneGivesNone) {
     QLibrary module(QStringLiteral(QOR_SIGN_IN_MODULE));
     EXPECT_NE(module.resolve("wayfernlinkMakeSignInView"), nullptr)
         << module.errorString().toStdString();
-    useSignInModule("/nonexistent/libWayfernlinkSignInModule.so");
+    const auto view = signInModuleView("/nonexistent/libWayfernlinkSignInModule.so");
     ShellViewsTest::application();
     QWidget container;
-    ASSERT_TRUE(ProjectViewController::defaultSignInView);
-    EXPECT_EQ(ProjectViewController::defaultSignInView(&container), nullptr);
-    EXPECT_EQ(ProjectViewController::defaultSignInView(&container), nullptr);
-    ProjectViewController::defaultSignInView = nullptr;
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view(&container), nullptr);
+    EXPECT_EQ(view(&container), nullptr);
 }
 
 // The program finds the module from its own folder: in the build tree, in an installed tree

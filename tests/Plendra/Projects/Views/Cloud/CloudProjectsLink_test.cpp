@@ -48,8 +48,7 @@ protected:
 TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
     ProjectManager first(dir.file("first.sqlite"));
     ProjectXMLDocuments firstDocuments{first, fixtureFiles};
-    TessaroWayfernProjectManager firstCloud(first);
-    installCloudProjects(firstCloud, first, fixtureFiles);
+    TessaroWayfernProjectManager firstCloud = cloudProjects(first);
     EXPECT_EQ(firstCloud.cloudOrigin, cloud().server.base());
     firstCloud.log = [](const std::string&) {};
     first.createProject("Hall");
@@ -70,8 +69,7 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
 
     ProjectManager second(dir.file("second.sqlite"));
     ProjectXMLDocuments secondDocuments{second, fixtureFiles};
-    TessaroWayfernProjectManager secondCloud(second);
-    installCloudProjects(secondCloud, second, fixtureFiles);
+    TessaroWayfernProjectManager secondCloud = cloudProjects(second);
     secondCloud.log = [](const std::string&) {};
     std::vector<bool> reloads;
     secondCloud.reloadProjectList = [&](bool c) { reloads.push_back(c); };
@@ -97,8 +95,7 @@ TEST_F(CloudProjectsLink, AProjectUploadedFromOneStoreIsImportedIntoAnother) {
 TEST_F(CloudProjectsLink, NoListingAnswerLosesLocalWork) {
     ProjectManager store(dir.file("store.sqlite"));
     ProjectXMLDocuments storeDocuments{store, fixtureFiles};
-    TessaroWayfernProjectManager sync(store);
-    installCloudProjects(sync, store, fixtureFiles);
+    TessaroWayfernProjectManager sync = cloudProjects(store);
     sync.log = [](const std::string&) {};
     std::vector<bool> reloads;
     sync.reloadProjectList = [&](bool c) { reloads.push_back(c); };
