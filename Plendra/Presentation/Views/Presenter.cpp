@@ -33,7 +33,6 @@ QWidget* Presenter::perform(const QString& id, QWidget* sender, QPoint anchor,
     if (!destination) return nullptr;
     // The destination may be deleted by a hook: the shown one is looked up again.
     QPointer<QWidget> made(destination);
-    if (prepare) prepare(id, destination, sender);
     for (const auto& hook : m_prepares)
         if (made) hook(id, destination, sender);
     if (!made) return nullptr;

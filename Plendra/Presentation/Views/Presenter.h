@@ -38,8 +38,7 @@ public:
 
     void addSegue(const QString& id, Style style, Factory factory);
     bool hasSegue(const QString& id) const { return m_segues.count(id) > 0; }
-    Prepare prepare;
-    // Further prepare hooks, run after `prepare` in the order they were added.
+    // Prepare hooks, run in the order they were added.
     void addPrepare(Prepare hook) { m_prepares.push_back(std::move(hook)); }
     // Told of every popover shown, with what it holds and who asked for it.
     using Presented = std::function<void(const QString& id, PopoverWidget*, QWidget* sender)>;

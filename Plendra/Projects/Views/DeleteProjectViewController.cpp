@@ -7,8 +7,10 @@
 namespace Plendra {
 
 DeleteProjectViewController::DeleteProjectViewController(ProjectListViewModel& list, int64_t index,
-                                                         QWidget* alertParent, QWidget* parent)
-    : QWidget(parent), deleteProjectIndex(index) {
+                                                         QWidget* alertParent,
+                                                         std::function<void()> dismiss,
+                                                         QWidget* parent)
+    : QWidget(parent), deleteProjectIndex(index), m_dismiss(std::move(dismiss)) {
     setObjectName(QStringLiteral("DeleteProjectViewController"));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -44,7 +46,7 @@ DeleteProjectViewController::DeleteProjectViewController(ProjectListViewModel& l
 }
 
 void DeleteProjectViewController::close() {
-    if (dismiss) dismiss();
+    if (m_dismiss) m_dismiss();
 }
 
 void DeleteProjectViewController::showDeleteAlert(const Target& target) {

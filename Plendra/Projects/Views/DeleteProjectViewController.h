@@ -16,16 +16,16 @@ namespace Plendra {
 class DeleteProjectViewController : public QWidget {
     Q_OBJECT
 public:
+    // `dismiss` closes the popover (whoever shows it gives it).
     DeleteProjectViewController(ProjectListViewModel& list, int64_t deleteProjectIndex,
-                                QWidget* alertParent, QWidget* parent = nullptr);
+                                QWidget* alertParent, std::function<void()> dismiss,
+                                QWidget* parent = nullptr);
 
     QPushButton* deleteProjectButton;
     QPushButton* editProjectButton;
     QPushButton* duplicateProjectButton;
     int64_t deleteProjectIndex = 0;
     TessaroProject* project() const { return m_target.project; }
-    // Closes the popover; set by whoever shows it.
-    std::function<void()> dismiss;
 
     struct Target {
         ProjectListViewModel* list = nullptr;
@@ -39,6 +39,7 @@ public:
 private:
     void close();
     Target m_target;
+    const std::function<void()> m_dismiss;
 };
 
 }  // namespace Plendra

@@ -4,17 +4,20 @@
 
 namespace Plendra {
 
-LogInViewController::LogInViewController(QWidget* parent) : QWidget(parent) {
+LogInViewController::LogInViewController(Links links, QWidget* parent)
+    : QWidget(parent),
+      m_performSegue(links.performSegue.value()),
+      m_openLeftMenu(links.openLeftMenu.value()) {
     setObjectName(QStringLiteral("LogInViewController"));
 }
 
 void LogInViewController::leftMenuButtonClicked() {
-    if (openLeftMenu) openLeftMenu();
+    if (m_openLeftMenu) m_openLeftMenu();
 }
 
 void LogInViewController::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (performSegue) performSegue(QStringLiteral("LogInSegue"));
+    if (m_performSegue) m_performSegue(QStringLiteral("LogInSegue"));
 }
 
 }  // namespace Plendra

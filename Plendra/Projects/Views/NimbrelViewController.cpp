@@ -10,8 +10,9 @@ namespace Plendra {
 
 NimbrelViewController::NimbrelViewController(
     std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> model,
-    Wayfernlink::WayfernUserDefaultsManager* defaults, QWidget* parent)
-    : QWidget(parent), m_model(std::move(model)) {
+    Wayfernlink::WayfernUserDefaultsManager* defaults, std::function<void()> dismiss,
+    QWidget* parent)
+    : QWidget(parent), m_model(std::move(model)), m_dismiss(std::move(dismiss)) {
     setObjectName(QStringLiteral("NimbrelViewController"));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -44,7 +45,7 @@ NimbrelViewController::wayfernWebLoginViewModel() {
 void NimbrelViewController::disconnectAction() {
     // The popover closes whether or not the service answers.
     auto model = wayfernWebLoginViewModel();
-    auto close = dismiss;
+    auto close = m_dismiss;
     model->logoutFromWayfern();
     if (close) close();
 }

@@ -18,20 +18,21 @@ namespace Plendra {
 class NimbrelViewController : public QWidget {
     Q_OBJECT
 public:
-    explicit NimbrelViewController(
-        std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> model = {},
-        Wayfernlink::WayfernUserDefaultsManager* defaults = nullptr, QWidget* parent = nullptr);
+    // No model: the framework's; no defaults: the stored ones. `dismiss` closes the popover.
+    NimbrelViewController(std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> model,
+                          Wayfernlink::WayfernUserDefaultsManager* defaults,
+                          std::function<void()> dismiss, QWidget* parent = nullptr);
 
     QLabel* userNameLabel;
     QLabel* userMailLabel;
     QPushButton* disconnectButton;
     std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> wayfernWebLoginViewModel();
-    std::function<void()> dismiss;
 
     void disconnectAction();
 
 private:
     std::shared_ptr<Wayfernlink::WayfernWebLoginViewModel> m_model;
+    const std::function<void()> m_dismiss;
 };
 
 }  // namespace Plendra

@@ -37,8 +37,17 @@
 namespace Plendra {
 
 namespace {
+
 constexpr int kSpacing = 20;
+
+// Closes the popover while it is there.
+std::function<void()> closing(PopoverWidget* popover) {
+    return [guard = QPointer<PopoverWidget>(popover)] {
+        if (guard) guard->close();
+    };
 }
+
+}  // namespace
 
 ProjectViewController::ProjectViewController(
     ProjectManager& projects, TessaroWayfernProjectManager& cloud, FixtureViewModel& canvas,
@@ -386,13 +395,9 @@ void ProjectViewController::deleteProjectPopUp(QToolButton* sender) {
     const QRect b = sender->geometry();
     deleteProjectAnchor->setGeometry(cell->geometry().right() + 6,
                                      cell->geometry().top() + b.bottom() + b.height(), 1, 1);
-    auto* options = new DeleteProjectViewController(m_list, row, alertParent());
     auto* popover = new PopoverWidget(window());
-    popover->setContent(options);
-    QPointer<PopoverWidget> guard(popover);
-    options->dismiss = [guard] {
-        if (guard) guard->close();
-    };
+    popover->setContent(
+        new DeleteProjectViewController(m_list, row, alertParent(), closing(popover)));
     popover->showAt(deleteProjectAnchor->mapToGlobal(QPoint(0, 0)));
     m_popover = popover;
 }
@@ -435,13 +440,8 @@ void ProjectViewController::nimbrelButtonAction() {
         m_presenter->perform(QStringLiteral("NimbrelSegue"), nimbrelButton);
         return;
     }
-    auto* account = new NimbrelViewController(m_signIn);
     auto* popover = new PopoverWidget(window());
-    popover->setContent(account);
-    QPointer<PopoverWidget> guard(popover);
-    account->dismiss = [guard] {
-        if (guard) guard->close();
-    };
+    popover->setContent(new NimbrelViewController(m_signIn, nullptr, closing(popover)));
     popover->showAt(nimbrelButton->mapToGlobal(QPoint(0, nimbrelButton->height())));
     m_popover = popover;
 }

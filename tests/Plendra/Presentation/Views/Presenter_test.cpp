@@ -113,10 +113,10 @@ TEST(Presenter, PresenterPushesPreparesAndUnwinds) {
     stack->push(new QLabel("projects"));
     Presenter presenter(stack, &window);
     std::vector<QString> prepared;
-    presenter.prepare = [&](const QString& id, QWidget* destination, QWidget*) {
+    presenter.addPrepare([&](const QString& id, QWidget* destination, QWidget*) {
         prepared.push_back(id);
         EXPECT_FALSE(destination->isVisible()) << "prepared before it shows";
-    };
+    });
     presenter.addSegue("FixtureArrangerSegue", Presenter::Style::Push,
                        [](QWidget*) { return new QLabel("canvas"); });
     presenter.addSegue("InfoDeviceSegue", Presenter::Style::Popover,

@@ -288,18 +288,17 @@ TEST_F(StoreScreens, AccountPopoverShowsTheUserAndClosesAtSignOut) {
     defaults.setFirstName("Ada");
     defaults.setLastName("");
     defaults.setMail("ada@example.invalid");
-    NimbrelViewController account(signIn, &defaults);
+    int dismissed = 0;
+    NimbrelViewController account(signIn, &defaults, [&] { ++dismissed; });
     EXPECT_EQ(account.userNameLabel->text(), "Ada ");
     EXPECT_EQ(account.userMailLabel->text(), "ada@example.invalid");
-    int dismissed = 0;
-    account.dismiss = [&] { ++dismissed; };
     account.disconnectButton->click();
     EXPECT_EQ(signIn->logouts, 1);
     EXPECT_EQ(dismissed, 1);
 
-    LogInViewController landing;
     QString performed;
-    landing.performSegue = [&](const QString& id) { performed = id; };
+    LogInViewController landing(
+        {.performSegue = [&](const QString& id) { performed = id; }, .openLeftMenu = nullptr});
     landing.show();
     EXPECT_EQ(performed, "LogInSegue");
 }
