@@ -2,7 +2,6 @@
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
-#include "Shell/StoreLink.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroProject.h"
 #include "Store/TessaroWayfernProjectManager.h"
@@ -22,7 +21,10 @@ void AppMenuServices::clearProjectImage() {
 
 void AppMenuServices::saveStore() { m_store.saveContext(); }
 
-void AppMenuServices::clearProjectSelection() { Plendra::clearProjectSelection(); }
+void AppMenuServices::clearProjectSelection() {
+    m_store.setCurrentLayer(nullptr);
+    m_store.selectArea(0);
+}
 
 // Sunrise and sunset follow the place of the chosen device's clock.
 void AppMenuServices::readDeviceLocation() { CalendarViewModel::shared().readDeviceLocation(); }
