@@ -20,15 +20,17 @@ std::shared_ptr<TessaroFileManager> TessaroFileManager::shared() {
     return *manager;
 }
 
-TessaroFileManager::TessaroFileManager(std::string documents, std::string resources)
-    : m_documents(documents.empty() ? Platform::Folders::documents() : std::move(documents)),
-      m_resources(resources.empty() ? Platform::Folders::resources() : std::move(resources)),
-      m_queue(Platform::DispatchQueue::makeSerial("com.verbane.fyxLoadingLock")) {
-    loader = [](const Tarnwick::FilePtr& file, const std::shared_ptr<FYXLibraryProtocol>& receiver,
-                int64_t tag) {
-        return Tarnwick::FYXLibrary::loadLibrary(file, receiver, tag, false);
-    };
+bool TessaroFileManager::frameworkLoader(const Tarnwick::FilePtr& file,
+                                         const std::shared_ptr<FYXLibraryProtocol>& receiver,
+                                         int64_t tag) {
+    return Tarnwick::FYXLibrary::loadLibrary(file, receiver, tag, false);
 }
+
+TessaroFileManager::TessaroFileManager(std::string documents, std::string resources, Loader loader)
+    : m_loader(std::move(loader)),
+      m_documents(documents.empty() ? Platform::Folders::documents() : std::move(documents)),
+      m_resources(resources.empty() ? Platform::Folders::resources() : std::move(resources)),
+      m_queue(Platform::DispatchQueue::makeSerial("com.verbane.fyxLoadingLock")) {}
 
 TessaroFileManager::~TessaroFileManager() {
     // Timers first: none may fire into a manager that is going.
@@ -96,8 +98,8 @@ std::vector<std::string> TessaroFileManager::libraryFileNames() const {
 
 bool TessaroFileManager::loadLibraryFile(const std::string& name) {
     if (!isSafeName(name)) return false;
-    return loader(std::make_shared<Tarnwick::File>(libraryFilePath(name)), shared_from_this(),
-                  kTag);
+    return m_loader(std::make_shared<Tarnwick::File>(libraryFilePath(name)), shared_from_this(),
+                    kTag);
 }
 
 bool TessaroFileManager::deleteLibraryFile(const std::string& name) const {

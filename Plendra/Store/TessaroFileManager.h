@@ -37,7 +37,15 @@ public:
     static std::shared_ptr<TessaroFileManager> shared();
 
     // Folders default to the app's documents and resources.
-    TessaroFileManager(std::string documents = {}, std::string resources = {});
+    // How a file is asked for.
+    using Loader = std::function<bool(const Tarnwick::FilePtr&,
+                                      const std::shared_ptr<FYXLibraryProtocol>&, int64_t tag)>;
+    // The fixture framework's loader.
+    static bool frameworkLoader(const Tarnwick::FilePtr& file,
+                                const std::shared_ptr<FYXLibraryProtocol>& receiver, int64_t tag);
+
+    TessaroFileManager(std::string documents = {}, std::string resources = {},
+                       Loader loader = &frameworkLoader);
     ~TessaroFileManager() override;
 
     std::string fyxLibraryPath = "/FYXLibrary";
@@ -46,10 +54,6 @@ public:
     // Told on the main queue when a load finished and when the chain ended.
     std::function<void()> libraryAdded;
     std::function<void()> hideLoadingOverlay;
-    // How a file is asked for; the fixture framework's loader by default.
-    std::function<bool(const Tarnwick::FilePtr&, const std::shared_ptr<FYXLibraryProtocol>&,
-                       int64_t)>
-        loader;
 
     static const std::vector<std::string>& defaultLibraryFileNames();
     // A name the folder may hold: not empty, no "/" or NUL, not "." or "..".
@@ -86,6 +90,8 @@ private:
     void retry(uint64_t request);
     void endChain();
     std::vector<std::string> descendingNames() const;
+
+    const Loader m_loader;
 
     std::string m_documents;
     std::string m_resources;

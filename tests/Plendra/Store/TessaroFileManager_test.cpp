@@ -18,10 +18,13 @@ std::string generic() {
     return std::string(QOR_BUILD_DIR) + "/Tarnwick/Resources/FYXLibrary/Generic";
 }
 
-std::shared_ptr<TessaroFileManager> makeManager(const StoreTest::TempFolder& dir) {
+std::shared_ptr<TessaroFileManager> makeManager(
+    const StoreTest::TempFolder& dir,
+    TessaroFileManager::Loader loader = &TessaroFileManager::frameworkLoader) {
     // The main queue of these tests runs its work where it is handed over.
     Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
-    auto manager = std::make_shared<TessaroFileManager>(dir.path.string(), generic());
+    auto manager =
+        std::make_shared<TessaroFileManager>(dir.path.string(), generic(), std::move(loader));
     // Long enough for a real load on a loaded machine under a sanitizer.
     manager->retryDelay = std::chrono::seconds(3);
     manager->createDirectoryIfNeeded(manager->fyxLibraryPath);
@@ -67,16 +70,15 @@ TEST(TessaroFileManagerConcurrency, DefaultsAreCopiedOnceAndEverythingGoodLoadsI
 TEST(TessaroFileManagerConcurrency, AFileThatNeverAnswersIsTriedThreeTimesThenSkipped) {
     StoreTest::TempFolder dir;
     fyxLoadingInProgress = true;
-    auto manager = makeManager(dir);
+    std::atomic<int> silentAsks{0};
+    auto manager =
+        makeManager(dir, [&](const Tarnwick::FilePtr& file, const auto& receiver, int64_t tag) {
+            if (file->getName() == "Silent.fyx2") return ++silentAsks, true;  // and never answers
+            return TessaroFileManager::frameworkLoader(file, receiver, tag);
+        });
     manager->retryDelay = std::chrono::milliseconds(300);
     manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
     std::ofstream(manager->libraryFilePath("Silent")) << "x";
-    std::atomic<int> silentAsks{0};
-    auto real = manager->loader;
-    manager->loader = [&](const Tarnwick::FilePtr& file, const auto& receiver, int64_t tag) {
-        if (file->getName() == "Silent.fyx2") return ++silentAsks, true;  // and never answers
-        return real(file, receiver, tag);
-    };
     manager->startLoading();
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_EQ(silentAsks, 3);
@@ -87,16 +89,16 @@ TEST(TessaroFileManagerConcurrency, ASecondAnswerForOneFileSkipsNoOtherFile) {
     // A try answered after its timer gave up answers twice: the chain moves on once.
     StoreTest::TempFolder dir;
     fyxLoadingInProgress = true;
-    auto manager = makeManager(dir);
+    auto manager =
+        makeManager(dir, [](const Tarnwick::FilePtr& file, const auto& receiver, int64_t tag) {
+            const auto real = &TessaroFileManager::frameworkLoader;
+            if (file->getName() == "RGBW.fyx2") real(file, receiver, tag);
+            return real(file, receiver, tag);
+        });
     manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
     manager->installDefaultLibraryFile("RGBW", "FYXLibrary/RGBW.fyx2");
     std::atomic<int> added{0};
     manager->libraryAdded = [&] { ++added; };
-    auto real = manager->loader;
-    manager->loader = [&](const Tarnwick::FilePtr& file, const auto& receiver, int64_t tag) {
-        if (file->getName() == "RGBW.fyx2") real(file, receiver, tag);
-        return real(file, receiver, tag);
-    };
     manager->startLoading();
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_EQ(models(*manager), (std::vector<std::string>{"RGBW.fyx2", "RGB.fyx2"}));

@@ -80,13 +80,14 @@ class FixtureLibraryFile : public ::testing::Test {
 protected:
     void SetUp() override {
         Tarnwick::TarnwickSettings::setLibraryKeys({kKey});
-        manager = std::make_shared<TessaroFileManager>(dir.path.string(), dir.path.string());
-        manager->loader = [this](const Tarnwick::FilePtr& file,
-                                 const std::shared_ptr<Tarnwick::FYXLibraryProtocol>&, int64_t) {
-            std::lock_guard lock(mutex);
-            loaded.push_back(file->getPath());
-            return true;
-        };
+        manager = std::make_shared<TessaroFileManager>(
+            dir.path.string(), dir.path.string(),
+            [this](const Tarnwick::FilePtr& file,
+                   const std::shared_ptr<Tarnwick::FYXLibraryProtocol>&, int64_t) {
+                std::lock_guard lock(mutex);
+                loaded.push_back(file->getPath());
+                return true;
+            });
     }
     void TearDown() override { Tarnwick::TarnwickSettings::reset(); }
 

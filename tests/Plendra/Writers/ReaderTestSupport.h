@@ -56,14 +56,14 @@ protected:
     };
     void SetUp() override {
         Tarnwick::TarnwickSettings::setLibraryKeys({"writers-reader-key"});
-        files = std::make_shared<TessaroFileManager>(dir.path.string(), dir.path.string());
-        auto record = loads;
-        files->loader = [record](const Tarnwick::FilePtr& file,
-                                 const std::shared_ptr<Tarnwick::FYXLibraryProtocol>&, int64_t) {
-            std::lock_guard lock(record->mutex);
-            record->paths.push_back(file->getName());
-            return true;
-        };
+        files = std::make_shared<TessaroFileManager>(
+            dir.path.string(), dir.path.string(),
+            [record = loads](const Tarnwick::FilePtr& file,
+                             const std::shared_ptr<Tarnwick::FYXLibraryProtocol>&, int64_t) {
+                std::lock_guard lock(record->mutex);
+                record->paths.push_back(file->getName());
+                return true;
+            });
         reader = std::make_shared<XMLUtils>(pm, files);
     }
     void TearDown() override {
