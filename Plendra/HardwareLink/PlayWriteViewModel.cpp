@@ -182,6 +182,10 @@ void PlayWriteViewModel::openScreen() {
 
 void PlayWriteViewModel::closeScreen() { m_creator.showData.clear(); }
 
+void PlayWriteViewModel::setShowChannels(int64_t channels) {
+    m_creator.showData.currentTotalShowChannels = channels;
+}
+
 void PlayWriteViewModel::buildAreaCellViewModels(TessaroArea& area, int64_t areaIndex) {
     PlayWriteAreaCellViewModel column;
     const auto& colors = ProjectManager::areaColors();

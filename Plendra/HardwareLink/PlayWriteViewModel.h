@@ -102,6 +102,8 @@ public:
     void openScreen();
     // The screen closes: the show data is emptied.
     void closeScreen();
+    // The show's channel count as the generator takes it.
+    void setShowChannels(int64_t channels);
     void buildAreaCellViewModels(TessaroArea& area, int64_t areaIndex);
     void refreshSceneCell(int64_t areaIndex, int64_t sceneIndex);
     void setSceneWrite(int64_t sceneIndex, int64_t areaIndex, bool flag);

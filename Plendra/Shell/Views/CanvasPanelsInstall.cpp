@@ -76,8 +76,8 @@ void embed(QWidget* container, QWidget* screen) {
 
 }  // namespace
 
-FixtureArrangerViewController::ScreenLinks canvasScreenLinks(EffectEngine& engine,
-                                                             ProjectManager& pm) {
+FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
+    EffectEngine& engine, ProjectManager& pm, const PlayWriteScreenContext& playWrite) {
     return {
         .setCanUpdateLighting =
             [](bool on) { LightUpFixtureModel::shared().canUpdateLighting = on; },
@@ -109,10 +109,9 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(EffectEngine& engin
                 engine.manager().stopEffects();
             },
         .enterPlayWrite =
-            [&pm] {
-                NSADataCreator::shared().showData.currentTotalShowChannels =
-                    pm.endOfPatchedAddresses();
-                auto& model = PlayWriteViewModel::shared();
+            [&pm, playWrite] {
+                auto& model = playWrite.model;
+                model.setShowChannels(pm.endOfPatchedAddresses());
                 model.numberScenesToWrite = 0;
                 if (model.updateWriteButtons) model.updateWriteButtons();
                 model.areaCellViewModels.clear();
@@ -122,11 +121,10 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(EffectEngine& engin
                 if (model.updateCollection) model.updateCollection();
                 for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
                     if (model.reloadArea) model.reloadArea(int64_t(i));
-                CalendarViewModel::shared().setYear(currentLocalYear());
-                QorStandAloneManager::shared().buildSettingChannelArray(
-                    pm.allFixturesOfCurrentAreas());
+                if (playWrite.calendar) playWrite.calendar->setYear(currentLocalYear());
+                playWrite.writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
             },
-        .leavePlayWrite = [] { NSADataCreator::shared().showData.clear(); },
+        .leavePlayWrite = [&model = playWrite.model] { model.closeScreen(); },
         .reloadWizardData = [] { WizardViewModel::shared().reloadWizardData(); },
         .currentEffectIsMatrix =
             [&engine] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/Views/FixtureArrangerViewController.h"
 
 namespace Plendra {
@@ -9,9 +10,9 @@ class Presenter;
 class ProjectManager;
 
 // What the canvas screen's switches reach in the process's shared models: the layer and
-// area lists, the scenes, play and write, the wizard and the colour editors.
-FixtureArrangerViewController::ScreenLinks canvasScreenLinks(EffectEngine& engine,
-                                                             ProjectManager& manager);
+// area lists, the scenes, the wizard and the colour editors; play and write through `playWrite`.
+FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
+    EffectEngine& engine, ProjectManager& manager, const PlayWriteScreenContext& playWrite);
 
 // Puts the area list, the layer list, the timeline and the scene wizard into
 // the canvas screen's containers, over the process's shared models, and links

@@ -110,7 +110,8 @@ public:
 
 }  // namespace
 
-CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu) {
+CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
+                                     PlayWriteScreenContext playWrite) {
     // The fixture edit screen's delete puts the canvas back to its selection tools.
     installPatchSegues(presenter, [](QWidget* sender) {
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
@@ -122,7 +123,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
     auto screen = std::make_shared<QPointer<FixtureArrangerViewController>>();
     presenter.addSegue(
         QStringLiteral("FixtureArrangerSegue"), Presenter::Style::Push,
-        [screen, openLeftMenu, &presenter](QWidget*) -> QWidget* {
+        [screen, openLeftMenu, &presenter, playWrite](QWidget*) -> QWidget* {
             EffectEngine& engine = EffectEngine::shared();
             ProjectManager& pm = ProjectManager::shared();
             static const auto files = TessaroFileManager::shared();
@@ -193,7 +194,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                     [] { return int(AreaSelectorViewModel::shared().areaCellViewModels.size()); },
                 .layerRows =
                     [] { return int(LayerSelectorViewModel::shared().layerCellViewModels.size()); },
-                .screens = canvasScreenLinks(engine, pm),
+                .screens = canvasScreenLinks(engine, pm, playWrite),
                 .cloudHost = api ? api->host : std::string(),
                 .cloud = cloudVersionLinks(cloud, pm),
                 .updateMatrixImageForZoom =

@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "Canvas/PlayWriteScreenContext.h"
+
 namespace Plendra {
 
 class FixtureArrangerViewController;
@@ -13,8 +15,9 @@ class Presenter;
 using CanvasScreenSlot = std::shared_ptr<QPointer<FixtureArrangerViewController>>;
 
 // Makes the canvas screen what the app pushes for an open project
-// ("FixtureArrangerSegue"), on the process's shared models; answers where the
-// screen it makes is found.
-CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu);
+// ("FixtureArrangerSegue"), on the process's shared models, entering play and write through
+// `playWrite`; answers where the screen it makes is found.
+CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
+                                     PlayWriteScreenContext playWrite);
 
 }  // namespace Plendra

@@ -32,7 +32,8 @@ std::shared_ptr<const InfoDeviceViewModel::Device> infoOf(
 }  // namespace
 
 MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
-                       const ProjectListFactory& projects, QWidget* parent)
+                       const ProjectListFactory& projects, PlayWriteScreenContext playWrite,
+                       QWidget* parent)
     : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Plendra"));
     m_container = new SideMenuContainer(this);
@@ -61,7 +62,8 @@ MainWindow::MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versi
     m_container->setLeftMenu(m_menuView, menuWidth);
 
     // An open project shows the canvas screen.
-    m_canvas = installCanvasScreen(*m_presenter, [this] { m_container->toggleMenu(); });
+    m_canvas = installCanvasScreen(
+        *m_presenter, [this] { m_container->toggleMenu(); }, std::move(playWrite));
     // The information popover shows the device the info button belongs to.
     m_presenter->addSegue(
         QStringLiteral("InfoDeviceSegue"), Presenter::Style::Popover, [this, &menu](QWidget*) {

@@ -26,8 +26,10 @@ public:
     // presenter and what opens the side menu.
     using ProjectListFactory =
         std::function<QWidget*(Presenter& presenter, std::function<void()> openLeftMenu)>;
+    // The canvas enters play and write through `playWrite`.
     MainWindow(MenuViewModel& menu, const ShellSettings& settings, Versions versions,
-               const ProjectListFactory& projects, QWidget* parent = nullptr);
+               const ProjectListFactory& projects, PlayWriteScreenContext playWrite,
+               QWidget* parent = nullptr);
 
     SideMenuContainer* container() const { return m_container; }
     MenuView* menuView() const { return m_menuView; }

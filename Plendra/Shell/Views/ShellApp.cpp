@@ -77,7 +77,8 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
                  .localNetworkAvailable =
                      [library = m_assembly->library()] { return library->isLanAvailable(); },
                  .makeSignInView = signInView});
-        });
+        },
+        m_assembly->playWriteScreenContext());
     linkMenu();
     linkProjectList();
     linkStoreAlerts();

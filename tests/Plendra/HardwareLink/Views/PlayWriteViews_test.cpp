@@ -534,8 +534,7 @@ TEST(DeviceInfoViews, FiveRowsReadAnewAtEachReload) {
     EXPECT_EQ(popover.cell(1)->infoValue->text(), "Foyer");
 }
 
-TEST(DeviceInfoViews, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
-    HardwareLinkViewsTest::application();
+TEST_F(Views, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     auto library = std::make_shared<ShellTest::FakeLibrary>();
     library->listed = {std::make_shared<ShellTest::FakeDevice>("Stage"),
                        std::make_shared<ShellTest::FakeDevice>("Foyer")};
@@ -543,7 +542,9 @@ TEST(DeviceInfoViews, TheMenusInfoButtonOpensThePopoverOfThatDevice) {
     ShellTest::FakeMenuServices services;
     ShellTest::FakeMenuViews views;
     MenuViewModel menu(library, services, views, inline_, inline_);
-    MainWindow window(menu, ShellSettings{}, {}, [] { return new QLabel("projects"); });
+    MainWindow window(
+        menu, ShellSettings{}, {},
+        [](Presenter&, std::function<void()>) { return new QLabel("projects"); }, context());
     window.show();
     window.menuView()->reload();
     window.menuView()->showDeviceInfo(1);

@@ -21,12 +21,14 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/AddFixtureViewModel.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
 #include "Platform/DispatchQueue.h"
+#include "Plendra/HardwareLink/PickedDevice.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/AreaPicker.h"
@@ -36,6 +38,8 @@
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/WizardScreen.h"
 #include "Selection/AreaSelectorViewModel.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Shell/SharedFixtureProperties.h"
 #include "Shell/Views/CanvasNeighbours.h"
 #include "Stage/FixtureViewModel.h"
@@ -49,10 +53,14 @@ namespace Plendra {
 namespace {
 
 // The shared store over a folder of its own (set before the store is first made)
-// holding the project "Hall", and a window whose presenter has the canvas installed.
+// holding the project "Hall", and a window whose presenter has the canvas installed; its
+// play and write goes through a writer of its own.
 struct InstalledCanvas {
     StoreTest::TempFolder dir;
     ProjectManager& pm;
+    // Made before the window, which keeps it for the canvas.
+    PlayWriteTest::PickedDevice none;
+    QorStandAloneManager writer{none};
     QWidget window;
     NavigationStack* stack;
     Presenter presenter;
@@ -67,7 +75,11 @@ struct InstalledCanvas {
         pm.createProject("Hall");
         pm.projectPosition = 0;
         stack->push(new QWidget);
-        installCanvasScreen(presenter, [] {});
+        installCanvasScreen(
+            presenter, [] {},
+            {PlayWriteViewModel::shared(), pm, writer, &SceneSettingViewModel::shared(), &screens,
+             &CalendarViewModel::shared(), &EditCalendarTriggerViewModel::shared(),
+             [] { return false; }});
     }
 };
 
@@ -246,14 +258,17 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     EXPECT_TRUE(qobject_cast<SelectYearCalendarViewController*>(years) ||
                 years->findChild<SelectYearCalendarViewController*>());
     presenter.unwind();
-    QorStandAloneManager::shared().settingChannelArray = {1, 2, 3};
+    installed.writer.settingChannelArray = {1, 2, 3};
+    QorStandAloneManager::shared().settingChannelArray = {4};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     screens.showPlayAndWriteScreen = true;
     screens.togglePlayAndWriteScreen();
     EXPECT_EQ(CalendarViewModel::shared().currentYear, local.tm_year + 1900);
-    EXPECT_TRUE(QorStandAloneManager::shared().settingChannelArray.empty());  // no fixtures
+    EXPECT_TRUE(installed.writer.settingChannelArray.empty());  // no fixtures
+    EXPECT_EQ(QorStandAloneManager::shared().settingChannelArray, std::vector<uint32_t>{4})
+        << "only the given writer";
     screens.showPlayAndWriteScreen = false;
     screens.togglePlayAndWriteScreen();
 
