@@ -31,7 +31,10 @@ QString buttonStyle(const PlayWriteLook& look) {
 
 }  // namespace
 
-PlayWriteSceneCell::PlayWriteSceneCell(QWidget* parent) : QFrame(parent) {
+PlayWriteSceneCell::PlayWriteSceneCell(Links links, QWidget* parent)
+    : QFrame(parent),
+      toggleWriteScene(links.toggleWriteScene.value()),
+      openEditScene(links.openEditScene.value()) {
     setObjectName(QStringLiteral("PlayWriteSceneCell"));
     setAutoFillBackground(true);
     auto* layout = new QHBoxLayout(this);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "Ground/Required.h"
 #include "HardwareLink/PlayWriteCells.h"
 
 namespace Plendra {
@@ -15,7 +16,12 @@ namespace Plendra {
 class PlayWriteSceneCell : public QFrame {
     Q_OBJECT
 public:
-    explicit PlayWriteSceneCell(QWidget* parent = nullptr);
+    // Row and new write state; row and the settings button's centre x.
+    struct Links {
+        Required<std::function<void(int row, bool written)>> toggleWriteScene;
+        Required<std::function<void(int row, double x)>> openEditScene;
+    };
+    explicit PlayWriteSceneCell(Links links, QWidget* parent = nullptr);
 
     QLabel* sceneNameLabel;
     QLabel* lenghtSceneLabel;
@@ -30,9 +36,8 @@ public:
     QPushButton* settingsButton;
     int tag = 0;
 
-    // Row and new write state; row and the settings button's centre x.
-    std::function<void(int row, bool written)> toggleWriteScene;
-    std::function<void(int row, double x)> openEditScene;
+    const std::function<void(int row, bool written)> toggleWriteScene;
+    const std::function<void(int row, double x)> openEditScene;
 
     void configure(const PlayWriteSceneCellViewModel& scene, int row);
     void updateWriteButton(bool on);

@@ -40,14 +40,17 @@ void PlayWriteSceneTable::reload() {
     for (int r = 0; r < rows; ++r) {
         auto* c = cell(r);
         if (!c) {
-            c = new PlayWriteSceneCell;
-            c->toggleWriteScene = [this](int row, bool written) {
-                m_controller.toggleWriteScene(row, written);
-                if (writeToggled) writeToggled();
-            };
-            c->openEditScene = [this](int row, double x) {
-                if (openEditScene) openEditScene(row, x);
-            };
+            c = new PlayWriteSceneCell({
+                .toggleWriteScene =
+                    [this](int row, bool written) {
+                        m_controller.toggleWriteScene(row, written);
+                        if (writeToggled) writeToggled();
+                    },
+                .openEditScene =
+                    [this](int row, double x) {
+                        if (openEditScene) openEditScene(row, x);
+                    },
+            });
             setCellWidget(r, 0, c);
         }
         setRowHeight(r, kRowHeight);

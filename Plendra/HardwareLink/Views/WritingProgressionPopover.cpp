@@ -50,9 +50,9 @@ void WritingProgressionPopover::load(const ProjectManager& store, QorStandAloneM
         }
     }
     titleLabel->setText(QString::fromStdString(WritingProgressionViewModel::title(store)));
-    m_receiver = std::make_shared<WritingProgressionViewModel::Popover>();
-    m_receiver->showValue = [this](int64_t p) { showValue(p); };
-    m_receiver->dismiss = [this] { dismiss(); };
+    m_receiver =
+        std::make_shared<WritingProgressionViewModel::Popover>(WritingProgressionViewModel::Popover{
+            .showValue = [this](int64_t p) { showValue(p); }, .dismiss = [this] { dismiss(); }});
     WritingProgressionViewModel::install(writer, Platform::DispatchQueue::main(), m_receiver);
 }
 
