@@ -48,7 +48,16 @@ PlayWriteScreenPhone::PlayWriteScreenPhone(PlayWriteScreenContext context, Prese
     areaColorLineView->setFixedHeight(3);
     areaColorLineView->setAutoFillBackground(true);
     layout->addWidget(areaColorLineView);
-    sceneTableView = new PlayWriteSceneTable(m_context.model, sceneController, this);
+    sceneTableView = new PlayWriteSceneTable(
+        m_context.model, sceneController,
+        {.openEditScene = [this](int row, double x) { showEditScenePopover(row, x); },
+         .writeToggled = [this] { updateWriteAreaButton(); },
+         .flicked =
+             [this](bool left) {
+                 controller.swipe(left ? PlayWriteScreenController::Swipe::Left
+                                       : PlayWriteScreenController::Swipe::Right);
+             }},
+        this);
     sceneTableView->setObjectName(QStringLiteral("PlayWriteSceneTablePhone"));
     layout->addWidget(sceneTableView, 1);
     auto* buttons = new QHBoxLayout;
@@ -60,12 +69,6 @@ PlayWriteScreenPhone::PlayWriteScreenPhone(PlayWriteScreenContext context, Prese
     layout->addLayout(buttons);
     popoverAnchor->raise();
 
-    sceneTableView->writeToggled = [this] { updateWriteAreaButton(); };
-    sceneTableView->openEditScene = [this](int row, double x) { showEditScenePopover(row, x); };
-    sceneTableView->flicked = [this](bool left) {
-        controller.swipe(left ? PlayWriteScreenController::Swipe::Left
-                              : PlayWriteScreenController::Swipe::Right);
-    };
     connect(writeAreaButton, &QPushButton::clicked, this, [this] {
         sceneController.toggleWriteArea();
         updateWriteAreaButton();

@@ -37,21 +37,27 @@ PlayWriteAreaCell::PlayWriteAreaCell(PlayWriteViewModel& model, QWidget* parent)
     colorAreaLine->setFixedHeight(3);
     colorAreaLine->setAutoFillBackground(true);
     layout->addWidget(colorAreaLine);
-    sceneTableView = new PlayWriteSceneTable(model, controller, this);
+    sceneTableView = new PlayWriteSceneTable(
+        model, controller,
+        {.openEditScene =
+             [this](int row, double x) {
+                 // In the column's frame: the table's origin, the row's centre, the scrolling.
+                 auto* c = sceneTableView->cell(row);
+                 if (!c) return;
+                 const double y = c->geometry().center().y() + sceneTableView->y() +
+                                  sceneTableView->viewport()->y();
+                 controller.openEditScene(row, sceneTableView->x() + x, y);
+             },
+         .writeToggled =
+             [this] {
+                 const auto& areas = m_model.areaCellViewModels;
+                 const auto a = controller.indexArea;
+                 if (a >= 0 && a < int64_t(areas.size()))
+                     updateWriteAreaButton(areas[size_t(a)].write);
+             },
+         .flicked = nullptr},
+        this);
     layout->addWidget(sceneTableView, 1);
-    sceneTableView->writeToggled = [this] {
-        const auto& areas = m_model.areaCellViewModels;
-        const auto a = controller.indexArea;
-        if (a >= 0 && a < int64_t(areas.size())) updateWriteAreaButton(areas[size_t(a)].write);
-    };
-    sceneTableView->openEditScene = [this](int row, double x) {
-        // In the column's frame: the table's origin, the row's centre, the scrolling.
-        auto* c = sceneTableView->cell(row);
-        if (!c) return;
-        const double y =
-            c->geometry().center().y() + sceneTableView->y() + sceneTableView->viewport()->y();
-        controller.openEditScene(row, sceneTableView->x() + x, y);
-    };
     connect(writeAreaButton, &QPushButton::clicked, this, [this] {
         updateWriteAreaButton(controller.toggleWriteArea());
         sceneTableView->reload();

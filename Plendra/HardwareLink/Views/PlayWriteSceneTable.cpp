@@ -17,8 +17,14 @@ constexpr int kFlick = 60;
 }
 
 PlayWriteSceneTable::PlayWriteSceneTable(PlayWriteViewModel& model,
-                                         PlayWriteAreaCellController& controller, QWidget* parent)
-    : QTableWidget(parent), m_model(model), m_controller(controller) {
+                                         PlayWriteAreaCellController& controller, Links links,
+                                         QWidget* parent)
+    : QTableWidget(parent),
+      openEditScene(links.openEditScene.value()),
+      writeToggled(links.writeToggled.value()),
+      flicked(links.flicked.value()),
+      m_model(model),
+      m_controller(controller) {
     setObjectName(QStringLiteral("sceneTableView"));
     PlainRowList::apply(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -4,6 +4,8 @@
 #include <QTableWidget>
 #include <functional>
 
+#include "Ground/Required.h"
+
 namespace Plendra {
 
 class PlayWriteAreaCellController;
@@ -17,8 +19,16 @@ class PlayWriteSceneTable : public QTableWidget {
 public:
     static constexpr int kRowHeight = 60;
 
+    struct Links {
+        // A row's settings button: row, its centre x in the row.
+        Required<std::function<void(int row, double x)>> openEditScene;
+        // After a row's write toggle reached the model.
+        Required<std::function<void()>> writeToggled;
+        // A horizontal flick: true for leftwards (null: not heard).
+        Required<std::function<void(bool left)>> flicked;
+    };
     PlayWriteSceneTable(PlayWriteViewModel& model, PlayWriteAreaCellController& controller,
-                        QWidget* parent = nullptr);
+                        Links links, QWidget* parent = nullptr);
 
     // Rows anew from the model's records of the controller's area.
     void reload();
@@ -26,12 +36,9 @@ public:
     void refreshSelection();
     PlayWriteSceneCell* cell(int row) const;
 
-    // A row's settings button: row, its centre x in the row.
-    std::function<void(int row, double x)> openEditScene;
-    // After a row's write toggle reached the model.
-    std::function<void()> writeToggled;
-    // A horizontal flick: true for leftwards.
-    std::function<void(bool left)> flicked;
+    const std::function<void(int row, double x)> openEditScene;
+    const std::function<void()> writeToggled;
+    const std::function<void(bool left)> flicked;
 
 protected:
     bool event(QEvent* event) override;
