@@ -43,6 +43,7 @@
 #include "Qor_BenchTicks.h"
 #include "Shell/AppAssembly.h"
 #include "Store/TessaroFileManager.h"
+#include "Store/TessaroWayfernProjectManager.h"
 #include "support/Qor_ToolRunner.h"
 
 // Qt after the library: its `emit` keyword would take the library's parameter of that name.
@@ -151,9 +152,13 @@ struct App {
     App()
         : assembly(
               prepared(data.path()), [] { return std::make_shared<ShellTest::FakeLibrary>(); },
-              views, window, QtMatrixPainterFactory::shared()),
+              views, window, QtMatrixPainterFactory::shared(),
+              // A cloud that sends nothing.
+              TessaroWayfernProjectManager::makeShared(TessaroWayfernProjectManager::noRequests(),
+                                                       "", "")),
           scene(&assembly.engine(), Cells, false),
-          renderer(assembly.engine().fixtureModel) {
+          renderer(assembly.engine().fixtureModel, nullptr, nullptr,
+                   [this](const QImage& image) { images += !image.isNull(); }) {
         EffectEngine& engine = assembly.engine();
         engine.logSink = [](const std::string&) {};
         // The canvas holds one matrix view a fixture, its cells the views the effects colour,
@@ -174,7 +179,6 @@ struct App {
         }
         renderer.setSize({1920, 1080});
         renderer.fixtureFrameHeight = 1080;
-        renderer.imageReady = [this](const QImage& image) { images += !image.isNull(); };
         engine.fixturePainter.render = [this] { renderer.updateFixturesImage(); };
         link = std::make_unique<QorManager>(engine);
         link->logSink = [](const std::string&) {};

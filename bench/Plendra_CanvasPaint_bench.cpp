@@ -52,14 +52,14 @@ struct Scene {
 void BM_UpdateFixturesImage(benchmark::State& state) {
     application();
     Scene scene;
-    FixtureImageRenderer renderer{scene.model};
+    FixtureImageRenderer renderer{scene.model, &scene.grid,
+                                  [](const FixtureModel::Entry&) {
+                                      return FixtureImageRenderer::Label{true, 41, "Fixture"};
+                                  },
+                                  nullptr};
     renderer.setSize({1920, 1080});
-    renderer.grid = &scene.grid;
     renderer.showSnapGrid = true;
     renderer.fixtureFrameHeight = 1080;
-    renderer.labelOf = [](const FixtureModel::Entry&) {
-        return FixtureImageRenderer::Label{true, 41, "Fixture"};
-    };
     for (auto _ : state) {
         renderer.updateFixturesImage();
         benchmark::DoNotOptimize(renderer.image().constBits());

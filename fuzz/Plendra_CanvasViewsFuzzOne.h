@@ -97,9 +97,8 @@ inline void canvasViewsOne(const uint8_t* data, size_t size) {
     zoom.resetAndFitZoom();
     for (const auto& e : model.fixturesDictionary) checkFinite(*e.view);
 
-    FixtureImageRenderer renderer{model};
+    FixtureImageRenderer renderer{model, &grid, nullptr, nullptr};
     renderer.setSize({320, 200});
-    renderer.grid = &grid;
     renderer.showSnapGrid = true;
     renderer.showLabel = false;  // text needs the font database of an application
     renderer.updateFixturesImage();

@@ -40,7 +40,11 @@ FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter
       grid(sharedGrid ? *sharedGrid : m_ownGrid),
       touch(model, zoom, warp, painter, grid, links.touch),
       wheelZoom(zoom),
-      renderer(model),
+      renderer(model, &grid, links.labelOf.value(),
+               [this, ready = links.imageReady.value()](const QImage& image) {
+                   update();
+                   if (ready) ready(image);
+               }),
       m_model(model),
       m_painter(painter),
       m_onSecondaryClick(links.secondaryClick.value()),
@@ -49,12 +53,6 @@ FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
-    renderer.grid = &grid;
-    renderer.labelOf = links.labelOf.value();
-    renderer.imageReady = [this, ready = links.imageReady.value()](const QImage& image) {
-        update();
-        if (ready) ready(image);
-    };
     m_painter.render = [this, before = links.beforeRender.value()] {
         if (before) before(renderer);
         renderer.currentZoom = zoom.currentZoom;

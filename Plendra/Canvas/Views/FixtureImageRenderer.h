@@ -9,6 +9,7 @@
 #include <string>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "Canvas/Views/FixtureCellLayer.h"
@@ -31,7 +32,19 @@ public:
         std::string name;
     };
 
-    explicit FixtureImageRenderer(FixtureModel& model) : m_model(model) {}
+    using LabelOf = std::function<Label(const FixtureModel::Entry&)>;
+    using ImageReady = std::function<void(const QImage&)>;
+    // The snap grid it draws (null: none), the stored fixtures' labels (null: "[-]") and who
+    // hears of each image (null: nobody).
+    FixtureImageRenderer(FixtureModel& model, const FixtureSnapGridView* grid, LabelOf labelOf,
+                         ImageReady imageReady)
+        : grid(grid),
+          labelOf(std::move(labelOf)),
+          imageReady(std::move(imageReady)),
+          m_model(model) {}
+    // No grid, no labels, no listener.
+    explicit FixtureImageRenderer(FixtureModel& model)
+        : FixtureImageRenderer(model, nullptr, nullptr, nullptr) {}
 
     void setSize(QSize size, qreal devicePixelRatio = 1.0);
     // Draws the image and hands it to `imageReady`.
@@ -46,14 +59,14 @@ public:
     bool showMiniView = false;
     double currentZoom = 1.0;
     double fixtureFrameHeight = 700;
-    const FixtureSnapGridView* grid = nullptr;
+    const FixtureSnapGridView* const grid;
     // Off: every frame painted whole by the painter.
     bool useCellLayer = true;
     // How many times the kept layer has been painted.
     uint64_t layerBuilds() const { return m_layer.generation(); }
-    // The stored fixture's label; none installed, or an empty answer, gives "[-]".
-    std::function<Label(const FixtureModel::Entry&)> labelOf;
-    std::function<void(const QImage&)> imageReady;
+    // The stored fixture's label; none given, or an empty answer, gives "[-]".
+    const LabelOf labelOf;
+    const ImageReady imageReady;
 
 private:
     // What a frame paints of a view besides the layer.

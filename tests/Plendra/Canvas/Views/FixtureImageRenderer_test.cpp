@@ -33,16 +33,20 @@ protected:
 
     FixtureModel model;
     FixtureSnapGridView grid{1280, 800};
-    FixtureImageRenderer renderer{model};
+    // The labels a test gives (none: "[-]"), and the images told.
+    FixtureImageRenderer::LabelOf labels;
+    int images = 0;
+    FixtureImageRenderer renderer{model, &grid,
+                                  [this](const FixtureModel::Entry& e) {
+                                      return labels ? labels(e) : FixtureImageRenderer::Label{};
+                                  },
+                                  [this](const QImage&) { ++images; }};
 };
 
 TEST_F(RendererTest, SnapGridLinesAre45PixelsApartInGrey) {
     grid.updateUnits();
     grid.updateLineCounts();
-    renderer.grid = &grid;
     renderer.showSnapGrid = true;
-    int images = 0;
-    renderer.imageReady = [&](const QImage&) { ++images; };
     renderer.updateFixturesImage();
     EXPECT_EQ(images, 1);
     const QString path =
@@ -96,7 +100,7 @@ TEST_F(RendererTest, LabelTextsAndFade) {
         EXPECT_EQ(FixtureImageRenderer::labelFirstLine(pos, label), text);
 
     add(TessaroTouchMoveShape::MatrixSub, {100, 100, 40, 40});
-    renderer.labelOf = [](const FixtureModel::Entry&) { return L{true, 0, "Name"}; };
+    labels = [](const FixtureModel::Entry&) { return L{true, 0, "Name"}; };
     const std::pair<double, int> zooms[] = {{1.0, 232}, {0.35, 128}, {0.29, 0}};
     for (const auto& [zoom, alpha] : zooms) {
         SCOPED_TRACE(zoom);
@@ -169,12 +173,11 @@ class LayerTest : public RendererTest {
 protected:
     void SetUp() override {
         RendererTest::SetUp();
-        renderer.labelOf = [](const FixtureModel::Entry&) {
+        labels = [](const FixtureModel::Entry&) {
             return FixtureImageRenderer::Label{true, 41, "Cells"};
         };
         grid.updateUnits();
         grid.updateLineCounts();
-        renderer.grid = &grid;
     }
     TessaroMatrixView::MatrixRef matrix(CanvasRect frame, double degrees = 0) {
         auto m = TessaroMatrixView::make(frame, 3, 4, 280);
@@ -354,7 +357,6 @@ TEST_F(RendererTest, BadViewsPaintWithoutHarm) {
     auto matrix = add(TessaroTouchMoveShape::Matrix, {200, 200, 20, 20});
     matrix->setCells(
         {TessaroTouchMoveView::make(TessaroTouchMoveShape::MatrixSub, {200, 200, 10, 10})});
-    renderer.grid = &grid;
     renderer.showSnapGrid = true;
     grid.gridUnit = 0;
     grid.updateForPinch({0, 0}, 1e-12);
