@@ -8,8 +8,9 @@
 namespace Plendra {
 
 SelectFixtureModePopover::SelectFixtureModePopover(FixtureModel& model, bool designScreenShown,
+                                                   std::function<void()> selectAllFixtures,
                                                    QWidget* parent)
-    : QWidget(parent), m_model(model) {
+    : QWidget(parent), m_model(model), m_selectAllFixtures(std::move(selectAllFixtures)) {
     setObjectName(QStringLiteral("SelectFixtureModePopover"));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -74,6 +75,7 @@ void SelectFixtureModePopover::modeSelected(QObject* sender) {
 }
 
 void SelectFixtureModePopover::selectAll() {
+    const auto selectAllFixtures = m_selectAllFixtures;  // closing may take the popover away
     closeEnclosingPopover(this);
     if (selectAllFixtures) selectAllFixtures();
 }

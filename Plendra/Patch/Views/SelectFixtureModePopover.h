@@ -13,17 +13,16 @@ namespace Plendra {
 class SelectFixtureModePopover : public QWidget {
     Q_OBJECT
 public:
-    // 168 points high while the design screen shows, 210 otherwise.
+    // 168 points high while the design screen shows, 210 otherwise. `selectAllFixtures` is
+    // told after select all closed the popover (nullptr: nobody); the mode stays.
     SelectFixtureModePopover(FixtureModel& model, bool designScreenShown,
-                             QWidget* parent = nullptr);
+                             std::function<void()> selectAllFixtures, QWidget* parent = nullptr);
 
     QPushButton* selectSingleButton;
     QPushButton* selectBoxButton;
     QPushButton* deselectBoxButton;
     QPushButton* warpButton;
     QPushButton* selectAllButton;
-    // Told after select all closed the popover; the mode stays.
-    std::function<void()> selectAllFixtures;
 
     QPushButton* buttonOf(FixtureModeType mode) const;
     void modeSelected(QObject* sender);
@@ -32,6 +31,7 @@ public:
 private:
     static void highlight(QPushButton* button);
     FixtureModel& m_model;
+    const std::function<void()> m_selectAllFixtures;
 };
 
 }  // namespace Plendra

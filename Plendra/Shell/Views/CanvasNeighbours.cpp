@@ -3,7 +3,6 @@
 #include "Canvas/Views/FixtureArrangerViewController.h"
 #include "Patch/FixtureGroupEditingDelegate.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
-#include "Patch/Views/SelectFixtureModePopover.h"
 #include "Presentation/Views/PopoverClose.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 #include "Scenes/Views/AreaSelectorScreen.h"
@@ -50,13 +49,6 @@ void CanvasNeighbours::prepare(FixtureArrangerViewController& canvas, const QStr
     } else if (id == QLatin1String("LayerSelectorSegue")) {
         if (auto* list = qobject_cast<LayerSelectorScreen*>(destination))
             list->numberOfVisibleRows = canvas.visibleSelectorRows();
-    } else if (id == QLatin1String("SelectFixtureModeSegue")) {
-        if (auto* modes = qobject_cast<SelectFixtureModePopover*>(destination)) {
-            QPointer<FixtureArrangerViewController> self(&canvas);
-            modes->selectAllFixtures = [self] {
-                if (self) self->selectAllFixtures();
-            };
-        }
     } else if (id == QLatin1String("FixturePropertyViewSegue")) {
         if (auto* popover = qobject_cast<FixturePropertiesPopover*>(destination)) {
             properties = popover;

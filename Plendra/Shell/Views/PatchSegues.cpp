@@ -178,11 +178,16 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
             });
     if (!presenter.hasSegue(QStringLiteral("SelectFixtureModeSegue")))
         presenter.addSegue(QStringLiteral("SelectFixtureModeSegue"), Presenter::Style::Popover,
-                           [](QWidget*) -> QWidget* {
+                           [](QWidget* sender) -> QWidget* {
                                auto& engine = EffectEngine::shared();
+                               // Select all goes to the canvas that opened the popover.
+                               QPointer<FixtureArrangerViewController> canvas(
+                                   dynamic_cast<FixtureArrangerViewController*>(sender));
                                return new SelectFixtureModePopover(
                                    engine.fixtureModel,
-                                   engine.fixtureViewModel.showDesignScreen.load());
+                                   engine.fixtureViewModel.showDesignScreen.load(), [canvas] {
+                                       if (canvas) canvas->selectAllFixtures();
+                                   });
                            });
     if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
         presenter.addSegue(

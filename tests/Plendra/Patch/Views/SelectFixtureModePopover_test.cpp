@@ -24,12 +24,12 @@ protected:
 
 TEST_F(SelectFixtureModeViews, CurrentModeHighlightedAndHeightByScreen) {
     fixtures.currentFixtureModeType = Mode::WARP;
-    SelectFixtureModePopover design(fixtures, true);
+    SelectFixtureModePopover design(fixtures, true, nullptr);
     EXPECT_TRUE(design.warpButton->property("highlighted").toBool());
     for (auto* b : {design.selectSingleButton, design.selectBoxButton, design.deselectBoxButton})
         EXPECT_FALSE(b->property("highlighted").toBool());
     EXPECT_EQ(design.height(), 168);
-    SelectFixtureModePopover other(fixtures, false);
+    SelectFixtureModePopover other(fixtures, false, nullptr);
     EXPECT_EQ(other.height(), 210);
 }
 
@@ -44,7 +44,7 @@ TEST_F(SelectFixtureModeViews, EachButtonStoresItsModeAndCloses) {
     int n = 0;
     for (const auto& [button, mode] : cases) {
         PopoverWidget shell;
-        auto* choice = new SelectFixtureModePopover(fixtures, false);
+        auto* choice = new SelectFixtureModePopover(fixtures, false, nullptr);
         shell.setContent(choice);
         shell.showAt({50, 50});
         QTest::mouseClick(choice->*button, Qt::LeftButton);
@@ -57,9 +57,8 @@ TEST_F(SelectFixtureModeViews, EachButtonStoresItsModeAndCloses) {
 TEST_F(SelectFixtureModeViews, SelectAllKeepsTheMode) {
     fixtures.currentFixtureModeType = Mode::DESELECT_BOX;
     PopoverWidget shell;
-    auto* choice = new SelectFixtureModePopover(fixtures, true);
     int all = 0;
-    choice->selectAllFixtures = [&] { ++all; };
+    auto* choice = new SelectFixtureModePopover(fixtures, true, [&] { ++all; });
     shell.setContent(choice);
     shell.showAt({50, 50});
     QTest::mouseClick(choice->selectAllButton, Qt::LeftButton);
