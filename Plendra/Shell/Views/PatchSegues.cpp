@@ -115,6 +115,9 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
             QStringLiteral("AddFixtureSegue"), Presenter::Style::Popover,
             [](QWidget* sender) -> QWidget* {
                 auto& model = AddFixtureViewModel::shared();
+                auto& pm = ProjectManager::shared();
+                auto& engine = EffectEngine::shared();
+                auto files = TessaroFileManager::shared();
                 auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
                 if (canvas) {
                     model.addFixtureType = canvas->addFixtureType;
@@ -125,13 +128,8 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
                 model.customFixture = false;
                 const FixtureOptionList::Library library{
                     .deleteFile =
-                        [](const std::string& type) {
-                            return TessaroFileManager::shared()->deleteLibraryFile(type);
-                        },
-                    .isUsed =
-                        [](const std::string& type) {
-                            return ProjectManager::shared().isFixtureTypeUsed(type);
-                        },
+                        [files](const std::string& type) { return files->deleteLibraryFile(type); },
+                    .isUsed = [&pm](const std::string& type) { return pm.isFixtureTypeUsed(type); },
                 };
                 // The custom kind's editor is pushed inside the add popover's own stack.
                 auto self = std::make_shared<QPointer<QWidget>>();
@@ -139,21 +137,20 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
                 auto before = std::make_shared<std::vector<TessaroTouchMoveView*>>();
                 const AddFixtureScreen::Canvas links{
                     .prepareAdd =
-                        [before] {
+                        [before, &engine] {
                             before->clear();
-                            for (const auto& v : EffectEngine::shared().fixtureModel.views())
+                            for (const auto& v : engine.fixtureModel.views())
                                 before->push_back(v.get());
                         },
                     .finishedAdding =
-                        [&model, before] {
+                        [&model, &pm, &engine, before] {
                             std::vector<std::weak_ptr<TessaroTouchMoveView>> added;
-                            for (const auto& v : EffectEngine::shared().fixtureModel.views())
+                            for (const auto& v : engine.fixtureModel.views())
                                 if (std::find(before->begin(), before->end(), v.get()) ==
                                     before->end())
                                     added.push_back(v);
                             if (!added.empty())
-                                ProjectManager::shared().undoModel().registerOneWay([added] {
-                                    auto& engine = EffectEngine::shared();
+                                pm.undoModel().registerOneWay([&engine, added] {
                                     std::vector<TessaroTouchMoveView::Ref> still;
                                     for (const auto& w : added)
                                         if (auto v = w.lock();
@@ -164,10 +161,8 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
                             if (model.zoomDelegate) model.zoomDelegate();
                         },
                     .openCustomFixtureEditor =
-                        [self, &model] {
-                            if (*self)
-                                CustomFixtureScreen::pushOnto(*self, model,
-                                                              ProjectManager::shared());
+                        [self, &model, &pm] {
+                            if (*self) CustomFixtureScreen::pushOnto(*self, model, pm);
                         },
                 };
                 auto* screen = new AddFixtureScreen(
@@ -215,7 +210,8 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
                     .deleteSelectedFixtures =
                         [&engine] { engine.fixtureViewModel.deleteSelectedFixtures(); },
                     .showSelectFixtureMode = showSelectFixtureModeOf(showSelectFixtureMode, sender),
-                    .ensureCurrentArea = [] { ProjectManager::shared().ensureCurrentArea(); },
+                    .ensureCurrentArea = [&pm =
+                                              ProjectManager::shared()] { pm.ensureCurrentArea(); },
                 };
                 auto* screen = new FixtureEditScreen(model, links, idiom());
                 return FixtureEditScreen::inNavigationStack(screen);
