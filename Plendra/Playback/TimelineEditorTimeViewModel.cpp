@@ -7,13 +7,7 @@
 namespace Plendra {
 
 TimelineEditorTimeViewModel::TimelineEditorTimeViewModel(TimelineViewModel& timeline)
-    : m_timeline(timeline) {
-    timeline.m_timeEditor = this;
-}
-
-TimelineEditorTimeViewModel::~TimelineEditorTimeViewModel() {
-    if (m_timeline.m_timeEditor == this) m_timeline.m_timeEditor = nullptr;
-}
+    : m_timeline(timeline), m_registration(timeline.m_timeEditors, *this) {}
 
 void TimelineEditorTimeViewModel::setRowValues(size_t row, const TimeFields& time) {
     if (row > FadeOut) return;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Ground/TimeProperty.h"
+#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 
@@ -15,14 +16,13 @@ class TimelineViewModel;
 // The selected layer's Start, End, Fade In and Fade Out typed field by field.
 // The four rows stay consistent: the end after the start and within a day, the
 // fades no longer than the layer. Every change goes to the timeline model, which
-// shows its selected row in the newest editor while that one lives.
+// shows its selected row in the newest editor alive.
 class TimelineEditorTimeViewModel {
 public:
     enum Row : size_t { Start = 0, End = 1, FadeIn = 2, FadeOut = 3 };
     static constexpr int64_t dayHundredths = 8'640'000;
 
     explicit TimelineEditorTimeViewModel(TimelineViewModel& timeline);
-    ~TimelineEditorTimeViewModel();
     TimelineEditorTimeViewModel(const TimelineEditorTimeViewModel&) = delete;
     TimelineEditorTimeViewModel& operator=(const TimelineEditorTimeViewModel&) = delete;
 
@@ -49,6 +49,7 @@ public:
 
 private:
     TimelineViewModel& m_timeline;
+    ListenerSlot<TimelineEditorTimeViewModel>::Registration m_registration;
 
     size_t field() const { return size_t(timeProperty.value_or(TimeProperty::HOURS)); }
     void startChanged(int64_t oldStart);

@@ -24,17 +24,18 @@ TessaroLayer* TimelineViewModel::layerAt(size_t row) const {
 void TimelineViewModel::save() { m_projectManager.saveContext(); }
 
 void TimelineViewModel::showEditor(bool shown) {
-    if (!m_timeEditor) return;
-    m_timeEditor->showCollectionView = shown;
-    m_timeEditor->resetTimeScale();
+    TimelineEditorTimeViewModel* editor = m_timeEditors.get();
+    if (!editor) return;
+    editor->showCollectionView = shown;
+    editor->resetTimeScale();
 }
 
 // The editor shows the selected row only: a retimed row that is not the
 // selected one would put its times (and fades clamped to them) into another
 // layer's editor.
 void TimelineViewModel::setEditorRow(size_t row, size_t editorRow, int64_t value) {
-    if (m_timeEditor && selectedEffectIndex == row)
-        m_timeEditor->setRowValues(editorRow, timeComponents(value));
+    if (auto* editor = m_timeEditors.get(); editor && selectedEffectIndex == row)
+        editor->setRowValues(editorRow, timeComponents(value));
 }
 
 void TimelineViewModel::reloadTimeline() {
@@ -141,7 +142,7 @@ void TimelineViewModel::selectEffect(size_t row) {
     // No row is selected while the editor is filled, so the fades clamped on
     // the way are written into no layer.
     selectedEffectIndex.reset();
-    if (auto* editor = m_timeEditor) {
+    if (auto* editor = m_timeEditors.get()) {
         const auto& vm = timelineCellVMs[row];
         editor->setRowValues(TimelineEditorTimeViewModel::Start,
                              timeComponents(vm.startTimeEffect));

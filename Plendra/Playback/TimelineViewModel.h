@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Ground/RgbaColor.h"
+#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 
@@ -50,7 +51,7 @@ public:
 
     // The time editor under the rows while one lives: it shows the selected row's times
     // and follows every retiming of that row.
-    TimelineEditorTimeViewModel* timelineEditorTimeViewModel() const { return m_timeEditor; }
+    TimelineEditorTimeViewModel* timelineEditorTimeViewModel() const { return m_timeEditors.get(); }
 
     void reloadTimeline();
     void addCellViewModel(const TessaroLayer& layer);
@@ -69,7 +70,8 @@ public:
 
 private:
     friend class TimelineEditorTimeViewModel;
-    TimelineEditorTimeViewModel* m_timeEditor = nullptr;
+    // The newest editor answers; one made for a while hands back to the one before it.
+    ListenerSlot<TimelineEditorTimeViewModel> m_timeEditors;
     TessaroLayer* layerAt(size_t row) const;
     void showEditor(bool shown);
     void setEditorRow(size_t row, size_t editorRow, int64_t value);

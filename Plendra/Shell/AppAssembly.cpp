@@ -6,6 +6,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorManager.h"
 #include "HardwareLink/QorStandAloneManager.h"
+#include "Platform/DispatchQueue.h"
 #include "Platform/Folders.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -40,7 +41,10 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
       m_engine(EffectEngine::makeShared(m_store, painters)),
       m_menuServices(m_store, m_engine, m_cloud),
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
-      m_lifecycle(m_library, m_engine, window) {
+      m_lifecycleSteps({m_library, m_files, m_store, m_engine, window}),
+      m_lifecycle(m_library, m_lifecycleSteps, [](std::function<void()> work) {
+          Platform::DispatchQueue::globalBackground()->async(std::move(work));
+      }) {
     makeSharedModels();
     linkMenu();
 }

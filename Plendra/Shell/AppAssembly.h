@@ -8,6 +8,7 @@
 #include "Shell/AppLifecycle.h"
 #include "Shell/AppMenuServices.h"
 #include "Shell/MenuViewModel.h"
+#include "Shell/ProgramLifecycleSteps.h"
 #include "Shell/ShellLibrary.h"
 #include "Writers/ProjectXMLDocuments.h"
 
@@ -66,6 +67,7 @@ private:
     EffectEngine& m_engine;
     AppMenuServices m_menuServices;
     std::unique_ptr<MenuViewModel> m_menu;
+    ProgramLifecycleSteps m_lifecycleSteps;
     AppLifecycle m_lifecycle;
 };
 

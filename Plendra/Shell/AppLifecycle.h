@@ -4,60 +4,48 @@
 #include <memory>
 #include <string>
 
-#include "Shell/LifecycleWindow.h"
 #include "Shell/SceneRect.h"
 #include "Shell/ShellLibrary.h"
 
 namespace Plendra {
 
-class EffectEngine;
-
-// The app's start, its return to the foreground and its end. Each step is a
-// hook so the order can be checked; the program's lifecycle is made with the
-// library, the engine and the window its steps reach. Crash reports are set up at the program's
-// entry, before the application object exists, so a crash during launch is reported too; the
-// desktop window keeps the system's title bar.
+// The app's start, its return to the foreground and its end. Each step is a call on the steps
+// it is made with, so the order can be checked; the program's steps reach the library, the
+// engine and the window. Crash reports are set up at the program's entry, before the
+// application object exists, so a crash during launch is reported too; the desktop window
+// keeps the system's title bar.
 class AppLifecycle {
 public:
-    struct LaunchSteps {
-        std::function<void()> setSoftware;  // code 3, "Tessaro", the OrbNet-only profile
-        std::function<void(const std::string&)> setResourcesPath;
-        std::function<void()> startEnumeration;
-        std::function<void()> createLibraryFolder;
-        std::function<void()> loadDefaultLibraries;
-        std::function<void()> showLoadingOverlay;
-        std::function<void()> loadUserLibraries;
-        std::function<void()> configureWindowScenes;
+    class Steps {
+    public:
+        virtual ~Steps() = default;
+        // Launch.
+        virtual void setSoftware() = 0;  // code 3, "Tessaro", the OrbNet-only profile
+        virtual void setResourcesPath(const std::string& path) = 0;
+        virtual void startEnumeration() = 0;
+        virtual void createLibraryFolder() = 0;
+        virtual void loadDefaultLibraries() = 0;
+        virtual void showLoadingOverlay() = 0;
+        virtual void loadUserLibraries() = 0;
+        // The window's scenes are configured from its bounds.
+        virtual SceneRect windowBounds() const = 0;
+        // The canvas sizes its renderer and its visible rectangle on its own resize;
+        // a scene change only draws it again.
+        virtual void updateFixturesImage() = 0;
+        // Termination.
+        virtual bool canvasHoldsFixtures() const = 0;
+        virtual void resetZoom() = 0;
+        virtual void fitFixturesInView() = 0;
+        virtual void storeFixturePositions() = 0;
+        virtual void saveContext() = 0;
     };
-    struct TerminationSteps {
-        std::function<bool()> canvasHoldsFixtures;
-        std::function<void()> resetZoom;
-        std::function<void()> fitFixturesInView;
-        std::function<void()> storeFixturePositions;
-        std::function<void()> saveContext;
-    };
-    // The canvas sizes its renderer and its visible rectangle on its own resize;
-    // a scene change only draws it again.
-    struct SceneSteps {
-        std::function<void()> updateFixturesImage;
-    };
-
-    LaunchSteps launch;
-    TerminationSteps termination;
-    SceneSteps scene;
-    std::shared_ptr<ShellLibrary> library;
     // Where the return to the foreground reads the device list and the networks: reading the
-    // list waits for an enumeration under way, so the program does it on a worker. Unset, in
+    // list waits for an enumeration under way, so the program does it on a worker. Empty, in
     // place.
-    std::function<void(std::function<void()>)> background;
+    using Background = std::function<void(std::function<void()>)>;
 
-    // Steps the caller sets; an unset one is skipped.
-    AppLifecycle() = default;
-    // The steps as the program runs them, over the store and the file manager too; the
-    // engine and the window outlive the lifecycle.
-    AppLifecycle(std::shared_ptr<ShellLibrary> library, EffectEngine& engine,
-                 LifecycleWindow& window);
-    // The program's steps reach the lifecycle itself.
+    // The steps outlive the lifecycle.
+    AppLifecycle(std::shared_ptr<ShellLibrary> library, Steps& steps, Background background);
     AppLifecycle(const AppLifecycle&) = delete;
     AppLifecycle& operator=(const AppLifecycle&) = delete;
 
@@ -73,9 +61,9 @@ public:
     void willTerminate();
 
 private:
-    static void call(const std::function<void()>& f) {
-        if (f) f();
-    }
+    std::shared_ptr<ShellLibrary> m_library;
+    Steps& m_steps;
+    Background m_background;
 };
 
 }  // namespace Plendra

@@ -98,7 +98,7 @@ bool MenuViewModel::select(int section, int index) {
             m_library->startEnumeration();
             return true;
         }
-        call(showLocalNetworkAlert);
+        m_views.showLocalNetworkAlert();
         return false;
     }
     const auto list = m_library->listedDevices();
@@ -212,7 +212,7 @@ void MenuViewModel::onEndEnumerate() {
 }
 
 void MenuViewModel::onDeviceListChanged() {
-    onMain([this] { call(reloadTable); });
+    onMain([this] { m_views.reloadTable(); });
 }
 
 void MenuViewModel::outputDeviceLost(const std::string&) {
@@ -226,7 +226,7 @@ void MenuViewModel::outputDeviceLost(const std::string&) {
 void MenuViewModel::outputDeviceBack() {
     onMain([this] {
         m_reconnecting.reset();
-        call(reloadTable);
+        m_views.reloadTable();
     });
 }
 
@@ -239,7 +239,7 @@ void MenuViewModel::reloadDeviceList() {
     const int64_t n = m_library->deviceCount();
     for (int64_t i = 0; i < n; ++i)
         if (auto device = m_library->device(i)) m_library->listDevice(device);
-    call(reloadTable);
+    m_views.reloadTable();
 }
 
 void MenuViewModel::selectDevice(int64_t index, bool toggle) {
@@ -253,7 +253,7 @@ void MenuViewModel::selectDevice(int64_t index, bool toggle) {
         const auto& chosen = list[static_cast<size_t>(index)];
         if (chosen->isOpen() && toggle) {
             disconnectDevice(chosen);
-            call(reloadTable);
+            m_views.reloadTable();
         } else {
             connectDevice(chosen);
         }
@@ -268,7 +268,7 @@ void MenuViewModel::disconnectDevice(const std::shared_ptr<ShellDevice>& device)
         life->with([](MenuViewModel& menu) {
             menu.onMain([&menu] {
                 menu.m_services.readDeviceLocation();
-                call(menu.reloadTable);
+                menu.m_views.reloadTable();
             });
         });
     });
@@ -287,18 +287,16 @@ void MenuViewModel::openEnded(const std::shared_ptr<ShellDevice>& device, bool o
     if (opened) {
         onMain([this] {
             m_services.readDeviceLocation();
-            call(reloadTable);
+            m_views.reloadTable();
         });
         return;
     }
-    if (diagnostic) {
-        const std::string description = m_library->lastErrorDescription();
-        const int64_t code = m_library->lastError();
-        onMain([this, description, code] {
-            diagnostic(description);
-            diagnostic(std::to_string(code));
-        });
-    }
+    const std::string description = m_library->lastErrorDescription();
+    const int64_t code = m_library->lastError();
+    onMain([this, description, code] {
+        m_views.diagnostic(description);
+        m_views.diagnostic(std::to_string(code));
+    });
     showConnectionError(device);
 }
 
@@ -311,22 +309,20 @@ void MenuViewModel::showConnectionError(const std::shared_ptr<ShellDevice>& devi
             break;
         case ConnectionError::Kind::FirmwareTooOld:
             onMain([this] {
-                call(reloadTable);
-                call(showFirmwareTooOld);
+                m_views.reloadTable();
+                m_views.showFirmwareTooOld();
             });
             break;
         case ConnectionError::Kind::AskPassword:
-            onMain([this, device] {
-                if (askDevicePassword) askDevicePassword(device);
-            });
+            onMain([this, device] { m_views.askDevicePassword(device); });
             break;
     }
 }
 
 void MenuViewModel::showErrorAlert(const std::string& title, const std::string& message) {
     onMain([this, title, message] {
-        call(reloadTable);
-        if (presentErrorAlert) presentErrorAlert(title, message);
+        m_views.reloadTable();
+        m_views.presentErrorAlert(title, message);
     });
 }
 
@@ -336,7 +332,7 @@ void MenuViewModel::passwordEntered(const std::shared_ptr<ShellDevice>& device,
     connectDevice(device);
 }
 
-void MenuViewModel::passwordCancelled() { call(reloadTable); }
+void MenuViewModel::passwordCancelled() { m_views.reloadTable(); }
 
 void MenuViewModel::closeCurrentDevice() {
     if (auto device = m_library->currentDevice()) m_background([device] { device->close(); });

@@ -70,14 +70,6 @@ public:
     bool showLabel = false;
     bool macAllFixtureDragging = false;
 
-    // The view's side, called on the main queue.
-    std::function<void()> reloadTable;
-    std::function<void(const std::string& title, const std::string& message)> presentErrorAlert;
-    std::function<void(std::shared_ptr<ShellDevice>)> askDevicePassword;
-    std::function<void()> showFirmwareTooOld;
-    std::function<void()> showLocalNetworkAlert;
-    std::function<void(std::string)> diagnostic;  // failed opens; never a password
-
     int sectionCount() const { return 2; }
     int rowCount(int section) const;
     static constexpr double kRowHeight = 60;
@@ -130,9 +122,6 @@ private:
     void openEnded(const std::shared_ptr<ShellDevice>& device, bool opened);
     void showConnectionError(const std::shared_ptr<ShellDevice>& device);
     void onMain(std::function<void()> work) const;
-    static void call(const std::function<void()>& f) {
-        if (f) f();
-    }
 
     std::shared_ptr<ShellLibrary> m_library;
     MenuServices& m_services;

@@ -1,14 +1,27 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
 namespace Plendra {
 
-// What the side menu asks of the window, the canvas and the play and write screen; the shell
-// implements it and hands it to the menu when the menu is made. Before the window exists
-// each call does nothing (and the canvas is not on top).
+class ShellDevice;
+
+// What the side menu asks of its own view, the window, the canvas and the play and write
+// screen; the shell implements it and hands it to the menu when the menu is made. Before the
+// window exists each call does nothing (and the canvas is not on top).
 class MenuViews {
 public:
     virtual ~MenuViews() = default;
-    virtual void clearPlayWriteSelection() = 0;  // deselect scenes, reload areas
+    // The menu's own view, on the main queue.
+    virtual void reloadTable() = 0;
+    virtual void presentErrorAlert(const std::string& title, const std::string& message) = 0;
+    // Its answers come back as the menu's passwordEntered or passwordCancelled.
+    virtual void askDevicePassword(std::shared_ptr<ShellDevice> device) = 0;
+    virtual void showFirmwareTooOld() = 0;
+    virtual void showLocalNetworkAlert() = 0;
+    virtual void diagnostic(const std::string& line) = 0;  // failed opens; never a password
+    virtual void clearPlayWriteSelection() = 0;            // deselect scenes, reload areas
     virtual void resetSnapGrid() = 0;
     // Reset and fit the zoom and store the positions, when the canvas holds fixtures.
     virtual void resetCanvasZoom() = 0;

@@ -139,7 +139,7 @@ void TimelineNavigation::followPlayHead(int64_t t, double x) {
         return;
     }
     const int64_t start = t - floorTo(d * (0.5 * O + 0.5 * W) / W);
-    const int64_t end = latestEndMillis ? latestEndMillis() : 0;
+    const int64_t end = m_latestEndMillis();
     if (double(start) + d >= double(end) + std::floor(geometry.zoomWidth * d / W)) {
         if (x > A) m_window.moveStart(start);
         return;

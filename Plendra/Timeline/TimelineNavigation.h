@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "Timeline/TessaroTimeWindow.h"
 
@@ -24,7 +25,9 @@ public:
         double buttonsRight = 0;  // right edge of the buttons area
     };
 
-    explicit TimelineNavigation(TessaroTimeWindow& window) : m_window(window) {}
+    // `latestEndMillis`: the timeline's end in ms, for following the head.
+    TimelineNavigation(TessaroTimeWindow& window, std::function<int64_t()> latestEndMillis)
+        : m_window(window), m_latestEndMillis(std::move(latestEndMillis)) {}
 
     Geometry geometry;
     double originZeroPosition = 0;  // O
@@ -32,9 +35,6 @@ public:
     double lastPositionX = 0;
     double lastPositionY = 0;
     double lastDistancePinch = 0;
-
-    // The timeline's end in ms, for following the head.
-    std::function<int64_t()> latestEndMillis;
 
     // O from the zoom button's right edge; then 0 to 10 s.
     void appear(double zoomButtonRight);
@@ -57,6 +57,7 @@ public:
 private:
     double span() const { return double(m_window.endMillis - m_window.startMillis); }
     TessaroTimeWindow& m_window;
+    std::function<int64_t()> m_latestEndMillis;
 };
 
 }  // namespace Plendra

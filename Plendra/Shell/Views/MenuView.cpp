@@ -52,23 +52,25 @@ MenuView::MenuView(MenuViewModel& model, Presenter& presenter, Idiom idiom, QWid
         showTipsButton->setStyleSheet(QStringLiteral("background: transparent"));
     });
 
-    m_model.reloadTable = [this] { reload(); };
-    m_model.presentErrorAlert = [this](const std::string& title, const std::string& message) {
-        AlertPresenter::show(this, QString::fromStdString(title), QString::fromStdString(message),
-                             QString::fromStdString(localizedText("OK")));
-    };
-    m_model.showLocalNetworkAlert = [this] { AlertPresenter::showLocalNetworkAlert(this); };
-    m_model.askDevicePassword = [this](std::shared_ptr<ShellDevice> device) {
-        AlertPresenter::askDevicePassword(
-            this,
-            [this, device](std::string password) { m_model.passwordEntered(device, password); },
-            [this] { m_model.passwordCancelled(); });
-    };
-    m_model.showFirmwareTooOld = [this] {
-        FirmwarePrompt::showFirmwareTooOldAlert(window(), companionPage,
-                                                [this] { m_model.closeCurrentDevice(); });
-    };
     reload();
+}
+
+void MenuView::presentErrorAlert(const std::string& title, const std::string& message) {
+    AlertPresenter::show(this, QString::fromStdString(title), QString::fromStdString(message),
+                         QString::fromStdString(localizedText("OK")));
+}
+
+void MenuView::showLocalNetworkAlert() { AlertPresenter::showLocalNetworkAlert(this); }
+
+void MenuView::askDevicePassword(std::shared_ptr<ShellDevice> device) {
+    AlertPresenter::askDevicePassword(
+        this, [this, device](std::string password) { m_model.passwordEntered(device, password); },
+        [this] { m_model.passwordCancelled(); });
+}
+
+void MenuView::showFirmwareTooOld() {
+    FirmwarePrompt::showFirmwareTooOldAlert(window(), companionPage,
+                                            [this] { m_model.closeCurrentDevice(); });
 }
 
 int MenuView::tableRow(int section, int row) const {

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Shell/MenuViewModel.h"
 
@@ -30,7 +31,12 @@ public:
     // What the firmware prompt needs: the page its "Yes" opens ("" gives the advice and "OK").
     QString companionPage;
 
+    // What the model asks of its view (through the shell's menu views).
     void reload();
+    void presentErrorAlert(const std::string& title, const std::string& message);
+    void showLocalNetworkAlert();
+    void askDevicePassword(std::shared_ptr<ShellDevice> device);
+    void showFirmwareTooOld();
     MenuNavigationCell* cell(int section, int row) const;
     int tableRow(int section, int row) const;
     void showDeviceInfo(int deviceIndex);

@@ -79,18 +79,12 @@ ShellApp::ShellApp(QString resources, MainWindow::Versions versions,
                  .makeSignInView = signInView});
         },
         m_assembly->playWriteScreenContext());
-    linkMenu();
     linkProjectList();
     linkStoreAlerts();
     linkWindow();
 }
 
 ShellApp::~ShellApp() { stopDMXClock(); }
-
-void ShellApp::linkMenu() {
-    MenuViewModel& m = menu();
-    m.diagnostic = [](const std::string& line) { qWarning("%s", line.c_str()); };
-}
 
 void ShellApp::linkStoreAlerts() {
     // A failed save keeps the changes for the next one; the user is told once at a time.

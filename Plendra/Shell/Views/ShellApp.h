@@ -40,7 +40,6 @@ public:
     const ShellSettings& settings() const { return m_settings; }
 
 private:
-    void linkMenu();
     void linkProjectList();
     void linkStoreAlerts();
     void linkWindow();

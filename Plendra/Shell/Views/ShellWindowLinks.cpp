@@ -6,6 +6,7 @@
 #include "Projects/Views/ProjectViewController.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/MainWindow.h"
+#include "Shell/Views/MenuView.h"
 #include "Shell/Views/PlayWriteNavigation.h"
 #include "Shell/Views/SideMenuContainer.h"
 
@@ -32,6 +33,30 @@ FixtureArrangerViewController* ShellWindowLinks::canvasOnTopScreen() const {
     return m_window ? dynamic_cast<FixtureArrangerViewController*>(m_window->navigation()->top())
                     : nullptr;
 }
+
+MenuView* ShellWindowLinks::menuView() const { return m_window ? m_window->menuView() : nullptr; }
+
+void ShellWindowLinks::reloadTable() {
+    if (MenuView* view = menuView()) view->reload();
+}
+
+void ShellWindowLinks::presentErrorAlert(const std::string& title, const std::string& message) {
+    if (MenuView* view = menuView()) view->presentErrorAlert(title, message);
+}
+
+void ShellWindowLinks::askDevicePassword(std::shared_ptr<ShellDevice> device) {
+    if (MenuView* view = menuView()) view->askDevicePassword(std::move(device));
+}
+
+void ShellWindowLinks::showFirmwareTooOld() {
+    if (MenuView* view = menuView()) view->showFirmwareTooOld();
+}
+
+void ShellWindowLinks::showLocalNetworkAlert() {
+    if (MenuView* view = menuView()) view->showLocalNetworkAlert();
+}
+
+void ShellWindowLinks::diagnostic(const std::string& line) { qWarning("%s", line.c_str()); }
 
 void ShellWindowLinks::clearPlayWriteSelection() {
     if (m_playWrite) m_playWrite->clearSelection();

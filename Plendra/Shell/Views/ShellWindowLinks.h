@@ -12,6 +12,7 @@ class EffectEngine;
 class FixtureArrangerViewController;
 class FixtureViewModel;
 class MainWindow;
+class MenuView;
 class MenuViewModel;
 class PlayWriteNavigation;
 
@@ -29,6 +30,13 @@ public:
     };
     // The window outlives the links, or the links are not called once it is gone.
     void attach(const Window& window);
+
+    void reloadTable() override;
+    void presentErrorAlert(const std::string& title, const std::string& message) override;
+    void askDevicePassword(std::shared_ptr<ShellDevice> device) override;
+    void showFirmwareTooOld() override;
+    void showLocalNetworkAlert() override;
+    void diagnostic(const std::string& line) override;
 
     void clearPlayWriteSelection() override;
     void resetSnapGrid() override;
@@ -50,6 +58,7 @@ public:
 
 private:
     FixtureArrangerViewController* canvasOnTopScreen() const;
+    MenuView* menuView() const;
     // The menu's screen flags carried to the canvas's shared model, which the canvas reads.
     FixtureViewModel* screens() const;
 

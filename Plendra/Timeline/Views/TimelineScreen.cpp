@@ -124,7 +124,7 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
                                TessaroTimeWindow& window, QWidget* parent)
     : QWidget(parent),
       editorModel(timeline),
-      navigation(window),
+      navigation(window, [this] { return 10 * m_timeline.latestCellEndTime(); }),
       axisScale(window),
       m_timeline(timeline),
       m_clock(clock),
@@ -193,7 +193,6 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
     connect(zoomButton, &QToolButton::clicked, this, [this] { zoomButtonAction(); });
     m_window.addDelegate(std::shared_ptr<TessaroTimeWindowDelegate>(m_alive, &axisScale));
 
-    navigation.latestEndMillis = [this] { return 10 * m_timeline.latestCellEndTime(); };
     std::weak_ptr<bool> alive = m_alive;
     m_timeline.reinitView = [this, alive] {
         if (!alive.lock()) return;

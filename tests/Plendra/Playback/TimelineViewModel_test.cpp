@@ -129,11 +129,17 @@ TEST_F(TimelineTest, TheEditorFollowsTheSelectedRowOnly) {
     EXPECT_FALSE(editor.showCollectionView);
 }
 
-// A screen's editor is the timeline's while it lives; one that goes before a newer one leaves
-// the newer in place, and the rows' changes reach no gone editor.
+// A screen's editor is the timeline's while it lives: a newer one gone hands back to the one
+// before it, one that goes before a newer one leaves the newer in place, and the rows' changes
+// reach no gone editor.
 TEST_F(TimelineTest, TheNewestLivingEditorIsTheTimelines) {
     EXPECT_EQ(timeline.timelineEditorTimeViewModel(), nullptr);
     auto first = std::make_unique<TimelineEditorTimeViewModel>(timeline);
+    EXPECT_EQ(timeline.timelineEditorTimeViewModel(), first.get());
+    {
+        TimelineEditorTimeViewModel preview{timeline};
+        EXPECT_EQ(timeline.timelineEditorTimeViewModel(), &preview);
+    }
     EXPECT_EQ(timeline.timelineEditorTimeViewModel(), first.get());
     {
         TimelineEditorTimeViewModel second{timeline};

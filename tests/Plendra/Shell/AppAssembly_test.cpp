@@ -240,17 +240,13 @@ OWN_PROCESS_TEST(AppAssembly, TheOutputsDeviceGoneReachesTheMenuAsItsNotice) {
     Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
     Assembled a;
     ASSERT_TRUE(a.library->outputLost && a.library->outputBack);
-    MenuViewModel& menu = a.app->menu();
     std::vector<std::string> shown;
-    menu.reloadTable = [&] { shown.push_back("reload"); };
-    menu.presentErrorAlert = [&](const std::string& title, const std::string& message) {
-        shown.push_back(title + " / " + message);
-    };
+    a.views.log = &shown;
     a.library->outputLost("Hall");
     a.library->outputBack();
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "reload",
-                         "Device No Longer Available / Please tap 'Refresh' to see device "
+                         "alert Device No Longer Available / Please tap 'Refresh' to see device "
                          "availability",
                          "reload"}));
 }

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "Shell/MenuViews.h"
+#include "Shell/ShellLibrary.h"
 
 namespace ShellTest {
 
-// Menu views that note the calls named in `heard`, by name, in `log` when one is given. The
-// canvas is on top unless `onTop` says otherwise; opening it from the project list notes
-// "open canvas" and puts it on top when `opens`.
+// Menu views that note the window's calls named in `heard`, by name, in `log` when one is
+// given, and every call on the menu's own view ("reload", "alert TITLE / MESSAGE", "firmware",
+// "password NAME", "local network"; reloads are counted too). The canvas is on top unless
+// `onTop` says otherwise; opening it from the project list notes "open canvas" and puts it on
+// top when `opens`.
 class FakeMenuViews final : public Plendra::MenuViews {
 public:
     std::vector<std::string>* log = nullptr;
@@ -18,6 +21,21 @@ public:
                                 "toggle wizard", "open canvas",   "unwind"};
     bool onTop = true;
     bool opens = false;
+    int reloads = 0;
+
+    void reloadTable() override {
+        ++reloads;
+        shown("reload");
+    }
+    void presentErrorAlert(const std::string& title, const std::string& message) override {
+        shown("alert " + title + " / " + message);
+    }
+    void askDevicePassword(std::shared_ptr<Plendra::ShellDevice> device) override {
+        shown("password " + device->name());
+    }
+    void showFirmwareTooOld() override { shown("firmware"); }
+    void showLocalNetworkAlert() override { shown("local network"); }
+    void diagnostic(const std::string&) override {}
 
     void clearPlayWriteSelection() override { note("clear scenes"); }
     void resetSnapGrid() override { note("reset grid"); }
@@ -37,7 +55,10 @@ public:
 
 private:
     void note(const char* what) {
-        if (log && heard.count(what)) log->push_back(what);
+        if (heard.count(what)) shown(what);
+    }
+    void shown(std::string what) {
+        if (log) log->push_back(std::move(what));
     }
 };
 

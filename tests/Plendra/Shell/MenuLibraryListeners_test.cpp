@@ -50,8 +50,7 @@ TEST(MenuListenersConcurrency, SearchEndingAndListChangingWhileTheMenuGoesReachN
     ShellTest::FakeMenuViews views;
     auto menu = std::make_unique<MenuViewModel>(library, services, views, main.queue(),
                                                 [](auto w) { w(); });
-    int reloads = 0;
-    menu->reloadTable = [&reloads] { ++reloads; };
+    const int& reloads = views.reloads;
     const MenuListeners listeners = menuListeners(*menu);
     std::atomic<int> calls{0};
     std::vector<std::thread> library_threads;
@@ -83,8 +82,7 @@ TEST(MenuListeners, OpenAndCloseEndingAfterTheMenuGoesReachNoFreedMenu) {
     ShellTest::FakeMenuViews views;
     auto menu =
         std::make_unique<MenuViewModel>(library, services, views, main.queue(), background.queue());
-    int reloads = 0;
-    menu->reloadTable = [&reloads] { ++reloads; };
+    const int& reloads = views.reloads;
     auto device = std::make_shared<FakeDevice>("Parvo", 28);
     menu->connectDevice(device);
     menu->disconnectDevice(device);

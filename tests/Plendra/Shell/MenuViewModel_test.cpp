@@ -24,18 +24,7 @@ struct MenuFixture : ::testing::Test {
     FakeMenuViews views;
     MenuViewModel menu{library, services, views, main.queue(), background.queue()};
 
-    void SetUp() override {
-        views.log = &events;
-        menu.reloadTable = [this] { events.push_back("reload"); };
-        menu.presentErrorAlert = [this](const std::string& t, const std::string& m) {
-            events.push_back("alert " + t + " / " + m);
-        };
-        menu.showFirmwareTooOld = [this] { events.push_back("firmware"); };
-        menu.askDevicePassword = [this](std::shared_ptr<ShellDevice> d) {
-            events.push_back("password " + d->name());
-        };
-        menu.showLocalNetworkAlert = [this] { events.push_back("local network"); };
-    }
+    void SetUp() override { views.log = &events; }
     std::shared_ptr<FakeDevice> found(const std::string& name, int64_t type = 28) {
         auto d = std::make_shared<FakeDevice>(name, type);
         library->found.push_back(d);

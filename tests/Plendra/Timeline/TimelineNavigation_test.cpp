@@ -15,7 +15,8 @@ protected:
         nav.appear(40);
     }
     TessaroTimeWindow window;
-    TimelineNavigation nav{window};
+    int64_t latestEnd = 0;
+    TimelineNavigation nav{window, [this] { return latestEnd; }};
 };
 
 TEST_F(TimelineNavigationTest, AppearingShowsTenSecondsPastTheOrigin) {
@@ -81,7 +82,7 @@ TEST_F(TimelineNavigationTest, ScrollingStopsAtBothEnds) {
 }
 
 TEST_F(TimelineNavigationTest, PlayHeadFollowsToTheMiddleThenScrollsUntilTheEnd) {
-    nav.latestEndMillis = [] { return int64_t(60'000); };
+    latestEnd = 60'000;
     EXPECT_FALSE(nav.headVisible(nav.headX(-2'000)));
     // Right of the middle: the head is put into the middle.
     nav.followPlayHead(8'000, nav.headX(8'000));

@@ -1,0 +1,58 @@
+#include "Shell/ProgramLifecycleSteps.h"
+
+#include "Effects/EffectEngine.h"
+#include "HardwareLink/CustomSoftwareProfile.h"
+#include "Qorvane/Qor.h"
+#include "Store/ProjectManager.h"
+#include "Store/TessaroFileManager.h"
+
+namespace Plendra {
+
+ProgramLifecycleSteps::ProgramLifecycleSteps(Program program) : m_program(std::move(program)) {}
+
+void ProgramLifecycleSteps::setSoftware() {
+    Qorvane::Qor::libQRV().setSoftware(static_cast<Qorvane::Qor_SoftwareCode>(3), "Tessaro",
+                                       std::make_shared<CustomSoftwareProfile>());
+}
+
+void ProgramLifecycleSteps::setResourcesPath(const std::string& path) {
+    Qorvane::Qor::libQRV().setResourcesPath(path);
+}
+
+void ProgramLifecycleSteps::startEnumeration() { m_program.library->startEnumeration(); }
+
+void ProgramLifecycleSteps::createLibraryFolder() {
+    m_program.files->createDirectoryIfNeeded(m_program.files->fyxLibraryPath);
+}
+
+void ProgramLifecycleSteps::loadDefaultLibraries() {
+    m_program.files->installDefaultLibraryFiles();
+}
+
+void ProgramLifecycleSteps::showLoadingOverlay() { m_program.window.showLoadingOverlay(); }
+
+// The file manager's chain loads every library file and retries a silent one itself.
+void ProgramLifecycleSteps::loadUserLibraries() { m_program.files->startLoading(); }
+
+SceneRect ProgramLifecycleSteps::windowBounds() const { return m_program.window.windowBounds(); }
+
+void ProgramLifecycleSteps::updateFixturesImage() {
+    m_program.engine.fixturePainter.updateFixturesImage(false);
+}
+
+bool ProgramLifecycleSteps::canvasHoldsFixtures() const {
+    return m_program.window.canvasHoldsFixtures();
+}
+
+void ProgramLifecycleSteps::resetZoom() { m_program.window.resetZoom(); }
+
+void ProgramLifecycleSteps::fitFixturesInView() { m_program.window.fitFixturesInView(); }
+
+// Positions are stored at the zoom that fits every fixture; the canvas adds the zoom.
+void ProgramLifecycleSteps::storeFixturePositions() {
+    m_program.engine.fixtureViewModel.storeFixturePositions();
+}
+
+void ProgramLifecycleSteps::saveContext() { m_program.store.saveContext(); }
+
+}  // namespace Plendra
