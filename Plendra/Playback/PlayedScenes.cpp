@@ -4,12 +4,8 @@
 
 namespace Plendra {
 
-PlayedScenes::PlayedScenes(TimeViewModel& clock) : m_clock(&clock) {
-    clock.m_playWriteModel = this;
-}
-
-PlayedScenes::~PlayedScenes() {
-    if (m_clock && m_clock->m_playWriteModel == this) m_clock->m_playWriteModel = nullptr;
+PlayedScenes::PlayedScenes(TimeViewModel& clock) {
+    m_clockLink.emplace(clock.m_playWriteModels, *this);
 }
 
 }  // namespace Plendra

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Playback/EffectLayerValues.h"
 #include "Playback/SelectedScene.h"
+#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 
@@ -21,7 +23,7 @@ public:
     PlayedScenes() = default;
     // The clock loops these scenes while they live (the newest of several); it outlives them.
     explicit PlayedScenes(TimeViewModel& clock);
-    virtual ~PlayedScenes();
+    virtual ~PlayedScenes() = default;
     PlayedScenes(const PlayedScenes&) = delete;
     PlayedScenes& operator=(const PlayedScenes&) = delete;
 
@@ -37,7 +39,7 @@ public:
     virtual void deselectScene(int64_t sceneIndex, int64_t areaIndex) = 0;
 
 private:
-    TimeViewModel* m_clock = nullptr;
+    std::optional<ListenerSlot<PlayedScenes>::Registration> m_clockLink;
 };
 
 }  // namespace Plendra

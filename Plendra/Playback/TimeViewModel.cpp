@@ -193,9 +193,10 @@ void TimeViewModel::moveToTime(double position) {
 }
 
 void TimeViewModel::loopSelectedScenes() {
-    if (!m_playWriteModel) return;
+    PlayedScenes* model = playWriteModel();
+    if (!model) return;
     // A copy: finishing a scene changes the selection being walked.
-    const auto scenes = m_playWriteModel->selectedScenes;
+    const auto scenes = model->selectedScenes;
     for (const auto& s : scenes) {
         if (!s || wholePart(timeElapsed) < s->endTime || playMode != PlayMode::PLAYING) continue;
         if (s->layers.empty())
@@ -241,17 +242,18 @@ std::optional<int64_t> TimeViewModel::jumpTarget(const SelectedScene& s) const {
 
 void TimeViewModel::jumpToNextScene(const SelectedScene& s) {
     const auto target = jumpTarget(s);
-    if (!target || !m_playWriteModel) return;
-    m_playWriteModel->selectScene(*target, s.areaIndex, false);
-    if (m_playWriteModel->reloadArea) m_playWriteModel->reloadArea(s.areaIndex);
+    PlayedScenes* model = playWriteModel();
+    if (!target || !model) return;
+    model->selectScene(*target, s.areaIndex, false);
+    if (model->reloadArea) model->reloadArea(s.areaIndex);
 }
 
 void TimeViewModel::finishSceneIfDone(SelectedScene& s) {
-    if (!m_playWriteModel || !s.scene) return;
+    if (!playWriteModel() || !s.scene) return;
     const int16_t loops = s.scene->loop();
     // A scene of loop 0 plays until it is deselected by hand.
     if (loops == 0 || s.loopNumber < loops) return;
-    auto& model = *m_playWriteModel;
+    auto& model = *playWriteModel();
     model.sceneDeselected = true;
     const SelectedScene finished = s;
     // A scene that jumps to itself starts again: its old run goes first, so

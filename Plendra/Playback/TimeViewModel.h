@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Ground/PlayMode.h"
+#include "Store/ListenerSlot.h"
 
 namespace Platform {
 class DispatchQueue;
@@ -101,9 +102,11 @@ public:
                             SelectedScene& scene);
 
 private:
-    // The play-and-write model whose selected scenes loop: the newest living one.
+    // The play-and-write model whose selected scenes loop: the newest living one; one made
+    // for a while hands back to the one before it.
     friend class PlayedScenes;
-    PlayedScenes* m_playWriteModel = nullptr;
+    ListenerSlot<PlayedScenes> m_playWriteModels;
+    PlayedScenes* playWriteModel() const { return m_playWriteModels.get(); }
 
     double nowHundredths() const;
     bool generating() const { return generatingShowData.load(); }

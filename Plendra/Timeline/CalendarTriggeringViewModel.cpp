@@ -11,13 +11,12 @@
 
 namespace Plendra {
 
-CalendarTriggeringViewModel::CalendarTriggeringViewModel(Links links)
-    : currentHour(&localHourNow), m_links(std::move(links)) {}
+CalendarTriggeringViewModel::CalendarTriggeringViewModel(Links links) : m_links(std::move(links)) {}
 
 CalendarTriggeringViewModel& CalendarTriggeringViewModel::shared() {
     static auto* model = new CalendarTriggeringViewModel(
         {SceneSettingViewModel::shared(), EditCalendarTriggerViewModel::shared(),
-         [] { return &ProjectManager::shared().context(); }});
+         [&store = ProjectManager::shared()] { return &store.context(); }, &localHourNow});
     return *model;
 }
 
@@ -45,7 +44,7 @@ TessaroCalendarTrigger* CalendarTriggeringViewModel::createCalendarTrigger() {
     ObjectContext* context = m_links.context ? m_links.context() : nullptr;
     if (!target || !context) return nullptr;
     auto* trigger = context->insert<TessaroCalendarTrigger>();
-    const int hour = currentHour ? currentHour() : 0;
+    const int hour = m_links.currentHour ? m_links.currentHour() : 0;
     trigger->setTriggerTime(int64_t(hour) * 3'600'000);
     target->addCalendarTriggersObject(trigger);
     m_links.editor.calendarTriggerIndex = int64_t(target->calendarTriggers().size()) - 1;

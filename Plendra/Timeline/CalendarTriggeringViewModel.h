@@ -23,6 +23,8 @@ public:
         EditCalendarTriggerViewModel& editor;
         // The store the new triggers go into.
         Required<std::function<ObjectContext*()>> context;
+        // Hour of the day (0-23) a new trigger starts at: the program's is the local hour.
+        Required<std::function<int()>> currentHour;
     };
     struct RowTexts {
         std::string dateLine;   // time text, two spaces, day text
@@ -31,9 +33,6 @@ public:
 
     explicit CalendarTriggeringViewModel(Links links);
     static CalendarTriggeringViewModel& shared();
-
-    // Hour of the day (0-23) a new trigger starts at; the local hour unless set.
-    std::function<int()> currentHour;
 
     TessaroScene* scene() const;
     size_t count() const;

@@ -38,12 +38,10 @@ void pushWithBack(NavigationStack* stack, QWidget* screen) {
 // The editor, its day row pushing the day-rule screen on the same stack.
 EditCalendarTriggerViewController* makeEditor(NavigationStack* stack) {
     auto& model = EditCalendarTriggerViewModel::shared();
-    auto* editor = new EditCalendarTriggerViewController(model, localHourNow());
     QPointer<NavigationStack> on(stack);
-    editor->openDaySelection = [on, &model] {
+    return new EditCalendarTriggerViewController(model, localHourNow(), [on, &model] {
         if (on) pushWithBack(on, new SelectionDateCalendarTableViewController(model));
-    };
-    return editor;
+    });
 }
 
 // Closes what the presenter shows on top when `screen` (null once gone) is or lies in it.
@@ -56,23 +54,22 @@ void dismissIfOnTop(Presenter& presenter, QWidget* screen) {
 
 void installCalendarSegues(Presenter& presenter) {
     if (!presenter.hasSegue(QStringLiteral("CalendarTriggeringSegue")))
-        presenter.addSegue(QStringLiteral("CalendarTriggeringSegue"), Presenter::Style::Modal,
-                           [&presenter](QWidget*) -> QWidget* {
-                               auto* stack = new NavigationStack;
-                               stack->setObjectName(QStringLiteral("calendarTriggerStack"));
-                               auto* list = new CalendarTriggeringTableViewController(
-                                   CalendarTriggeringViewModel::shared());
-                               QPointer<NavigationStack> on(stack);
-                               list->openEditor = [on] {
-                                   if (on) pushWithBack(on, makeEditor(on));
-                               };
-                               list->dismiss = [&presenter, on] {
-                                   dismissIfOnTop(presenter, on.data());
-                               };
-                               stack->push(list);
-                               stack->resize(480, 640);
-                               return stack;
-                           });
+        presenter.addSegue(
+            QStringLiteral("CalendarTriggeringSegue"), Presenter::Style::Modal,
+            [&presenter](QWidget*) -> QWidget* {
+                auto* stack = new NavigationStack;
+                stack->setObjectName(QStringLiteral("calendarTriggerStack"));
+                QPointer<NavigationStack> on(stack);
+                stack->push(new CalendarTriggeringTableViewController(
+                    CalendarTriggeringViewModel::shared(),
+                    {.openEditor =
+                         [on] {
+                             if (on) pushWithBack(on, makeEditor(on));
+                         },
+                     .dismiss = [&presenter, on] { dismissIfOnTop(presenter, on.data()); }}));
+                stack->resize(480, 640);
+                return stack;
+            });
     if (!presenter.hasSegue(QStringLiteral("EditCalendarTriggerSegue")))
         presenter.addSegue(QStringLiteral("EditCalendarTriggerSegue"), Presenter::Style::Modal,
                            [](QWidget*) -> QWidget* {
@@ -82,16 +79,13 @@ void installCalendarSegues(Presenter& presenter) {
                                return stack;
                            });
     if (!presenter.hasSegue(QStringLiteral("SelectYearCalendarSegue")))
-        presenter.addSegue(QStringLiteral("SelectYearCalendarSegue"), Presenter::Style::Popover,
-                           [&presenter](QWidget*) -> QWidget* {
-                               auto* years = new SelectYearCalendarViewController(
-                                   CalendarViewModel::shared(), localYearNow());
-                               QPointer<QWidget> self(years);
-                               years->dismissed = [&presenter, self] {
-                                   dismissIfOnTop(presenter, self.data());
-                               };
-                               return years;
-                           });
+        presenter.addSegue(
+            QStringLiteral("SelectYearCalendarSegue"), Presenter::Style::Popover,
+            [&presenter](QWidget*) -> QWidget* {
+                return new SelectYearCalendarViewController(
+                    CalendarViewModel::shared(), localYearNow(),
+                    [&presenter](QWidget* shown) { dismissIfOnTop(presenter, shown); });
+            });
 }
 
 }  // namespace Plendra

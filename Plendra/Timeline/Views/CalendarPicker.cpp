@@ -31,8 +31,8 @@ std::vector<QString> CalendarPicker::weekDayRows(int, const CalendarPicker&) {
     return rows;
 }
 
-CalendarPicker::CalendarPicker(Rows rows, QWidget* parent)
-    : QWidget(parent), m_rows(std::move(rows)) {
+CalendarPicker::CalendarPicker(Rows rows, DidSelectRow didSelectRow, QWidget* parent)
+    : QWidget(parent), m_rows(std::move(rows)), m_didSelectRow(std::move(didSelectRow)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     QFont font(QStringLiteral("Helvetica Neue"));
@@ -44,7 +44,7 @@ CalendarPicker::CalendarPicker(Rows rows, QWidget* parent)
         // The first component takes two thirds of the width when there are two.
         layout->addWidget(box, c == 0 ? 2 : 1);
         connect(box, &QComboBox::activated, this, [this, c](int row) {
-            if (didSelectRow) didSelectRow(row, c);
+            if (m_didSelectRow) m_didSelectRow(*this, row, c);
         });
         m_components.push_back(box);
     }

@@ -16,8 +16,10 @@ class CalendarPicker : public QWidget {
     Q_OBJECT
 public:
     using Rows = std::function<std::vector<QString>(int component, const CalendarPicker&)>;
+    // The user chose a row.
+    using DidSelectRow = std::function<void(CalendarPicker& picker, int row, int component)>;
 
-    explicit CalendarPicker(Rows rows, QWidget* parent = nullptr);
+    CalendarPicker(Rows rows, DidSelectRow didSelectRow, QWidget* parent = nullptr);
     // The calendar's row lists: months then the days the selected month may
     // have (February 29), and the week days from Monday.
     static std::vector<QString> monthAndDayRows(int component, const CalendarPicker& picker);
@@ -32,11 +34,9 @@ public:
     int numberOfRows(int component) const;
     QComboBox* component(int index) const;
 
-    // The user chose a row.
-    std::function<void(int row, int component)> didSelectRow;
-
 private:
     Rows m_rows;
+    DidSelectRow m_didSelectRow;
     std::vector<QComboBox*> m_components;
     int m_count = 1;
 };

@@ -27,8 +27,8 @@ CalendarTriggeringCell::CalendarTriggeringCell(QWidget* parent) : QWidget(parent
 }
 
 CalendarTriggeringTableViewController::CalendarTriggeringTableViewController(
-    CalendarTriggeringViewModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model) {
+    CalendarTriggeringViewModel& model, Links links, QWidget* parent)
+    : QWidget(parent), m_model(model), m_links(std::move(links)) {
     setObjectName(QStringLiteral("CalendarTriggeringScreen"));
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
@@ -44,7 +44,7 @@ CalendarTriggeringTableViewController::CalendarTriggeringTableViewController(
     layout->addLayout(header);
     layout->addWidget(tableView, 1);
     connect(cancelButton, &QPushButton::clicked, this, [this] {
-        if (dismiss) dismiss();
+        if (m_links.dismiss) m_links.dismiss();
     });
     connect(addButton, &QPushButton::clicked, this, [this] { addCalendarTrigger(); });
     connect(tableView, &QListWidget::itemClicked, this,
@@ -80,13 +80,13 @@ void CalendarTriggeringTableViewController::reloadData() {
 void CalendarTriggeringTableViewController::addCalendarTrigger() {
     if (!m_model.createCalendarTrigger()) return;
     reloadData();
-    if (openEditor) openEditor();
+    if (m_links.openEditor) m_links.openEditor();
 }
 
 void CalendarTriggeringTableViewController::selectRow(int row) {
     if (row < 0 || size_t(row) >= m_model.count()) return;
     m_model.selectCalendarTrigger(size_t(row));
-    if (openEditor) openEditor();
+    if (m_links.openEditor) m_links.openEditor();
 }
 
 void CalendarTriggeringTableViewController::deleteCalendarTrigger(int row) {

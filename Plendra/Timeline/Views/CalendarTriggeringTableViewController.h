@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "Ground/Required.h"
+
 class QLabel;
 class QPushButton;
 
@@ -27,16 +29,18 @@ public:
 class CalendarTriggeringTableViewController : public QWidget {
     Q_OBJECT
 public:
-    explicit CalendarTriggeringTableViewController(CalendarTriggeringViewModel& model,
-                                                   QWidget* parent = nullptr);
+    struct Links {
+        // Shows the editor on the trigger the editor model now holds.
+        Required<std::function<void()>> openEditor;
+        // Closes the list; the triggers stay with the scene settings until they are saved.
+        Required<std::function<void()>> dismiss;
+    };
+    CalendarTriggeringTableViewController(CalendarTriggeringViewModel& model, Links links,
+                                          QWidget* parent = nullptr);
 
     QListWidget* tableView;
     QPushButton* cancelButton;
     QPushButton* addButton;
-    // Shows the editor on the trigger the editor model now holds.
-    std::function<void()> openEditor;
-    // Closes the list; the triggers stay with the scene settings until they are saved.
-    std::function<void()> dismiss;
 
     CalendarTriggeringCell* cellAt(int row) const;
     void reloadData();
@@ -52,6 +56,7 @@ protected:
 
 private:
     CalendarTriggeringViewModel& m_model;
+    Links m_links;
     QPointer<QMessageBox> m_alert;
 };
 

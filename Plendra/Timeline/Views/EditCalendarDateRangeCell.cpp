@@ -13,17 +13,16 @@ EditCalendarDateRangeCell::EditCalendarDateRangeCell(QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("EditCalendarDateRangeCell"));
     auto* grid = new QGridLayout(this);
     switchView = new QCheckBox(QString::fromStdString(localizedText("Date range")), this);
-    startMonthPickerView = new CalendarPicker(CalendarPicker::monthAndDayRows, this);
-    endMonthPickerView = new CalendarPicker(CalendarPicker::monthAndDayRows, this);
+    auto picked = [this](CalendarPicker& picker, int, int component) {
+        pickerDidSelect(picker, component);
+    };
+    startMonthPickerView = new CalendarPicker(CalendarPicker::monthAndDayRows, picked, this);
+    endMonthPickerView = new CalendarPicker(CalendarPicker::monthAndDayRows, picked, this);
     grid->addWidget(switchView, 0, 0, 1, 2);
     grid->addWidget(new QLabel(QString::fromStdString(localizedText("From")), this), 1, 0);
     grid->addWidget(startMonthPickerView, 1, 1);
     grid->addWidget(new QLabel(QString::fromStdString(localizedText("Until")), this), 2, 0);
     grid->addWidget(endMonthPickerView, 2, 1);
-    for (auto* picker : {startMonthPickerView, endMonthPickerView})
-        picker->didSelectRow = [this, picker](int, int component) {
-            pickerDidSelect(*picker, component);
-        };
     setNumberOfPickerComponents(2);
 }
 

@@ -50,8 +50,12 @@ private:
 }  // namespace
 
 EditCalendarTriggerViewController::EditCalendarTriggerViewController(
-    EditCalendarTriggerViewModel& model, int currentHour, QWidget* parent)
-    : QWidget(parent), time(int64_t(currentHour) * 3'600'000), m_model(model) {
+    EditCalendarTriggerViewModel& model, int currentHour, std::function<void()> openDaySelection,
+    QWidget* parent)
+    : QWidget(parent),
+      time(int64_t(currentHour) * 3'600'000),
+      m_model(model),
+      m_openDaySelection(std::move(openDaySelection)) {
     setObjectName(QStringLiteral("EditCalendarTriggerScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,7 +81,7 @@ EditCalendarTriggerViewController::EditCalendarTriggerViewController(
     connect(repeatingCell->switchView, &QCheckBox::clicked, this,
             [this](bool on) { repeatingTimeSwitchAction(on); });
     connect(dateCell, &EditCalendarDateCell::clicked, this, [this] {
-        if (openDaySelection) openDaySelection();
+        if (m_openDaySelection) m_openDaySelection();
     });
 
     QPointer<EditCalendarTriggerViewController> self(this);

@@ -33,8 +33,10 @@ class EditCalendarTriggerViewController : public QWidget,
 public:
     enum Row { TimeRow, DateRow, DateRangeRow, RepeatingRow };
 
-    explicit EditCalendarTriggerViewController(EditCalendarTriggerViewModel& model, int currentHour,
-                                               QWidget* parent = nullptr);
+    // `openDaySelection`: the day row was clicked, the day-rule screen shows over this one.
+    EditCalendarTriggerViewController(EditCalendarTriggerViewModel& model, int currentHour,
+                                      std::function<void()> openDaySelection,
+                                      QWidget* parent = nullptr);
 
     EditCalendarTimeCell* timeCell;
     EditCalendarDateCell* dateCell;
@@ -45,8 +47,6 @@ public:
     std::optional<TimeProperty> timePropertyType;
     bool timeTriggerIsNegatif = false;
     int64_t time = 0, sunrise = 0, sunset = 0;
-    // The day row was clicked: show the day-rule screen over this one.
-    std::function<void()> openDaySelection;
 
     int rowHeight(int row) const;
     void reloadData();
@@ -79,6 +79,7 @@ private:
     void intervalEditingEnded();
 
     EditCalendarTriggerViewModel& m_model;
+    std::function<void()> m_openDaySelection;
     TessaroCalendarTrigger m_empty;  // shown when no trigger is loaded; never stored
 };
 

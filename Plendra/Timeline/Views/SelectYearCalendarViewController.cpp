@@ -5,10 +5,13 @@
 
 namespace Plendra {
 
-SelectYearCalendarViewController::SelectYearCalendarViewController(CalendarViewModel& model,
-                                                                   int64_t currentYear,
-                                                                   QWidget* parent)
-    : QListWidget(parent), firstYear(currentYear), m_model(model) {
+SelectYearCalendarViewController::SelectYearCalendarViewController(
+    CalendarViewModel& model, int64_t currentYear, std::function<void(QWidget*)> dismissed,
+    QWidget* parent)
+    : QListWidget(parent),
+      firstYear(currentYear),
+      m_model(model),
+      m_dismissed(std::move(dismissed)) {
     setObjectName(QStringLiteral("SelectYearCalendarScreen"));
     for (const int64_t year : yearChoices(firstYear)) addItem(QString::number(year));
     connect(this, &QListWidget::itemClicked, this,
@@ -18,7 +21,7 @@ SelectYearCalendarViewController::SelectYearCalendarViewController(CalendarViewM
 void SelectYearCalendarViewController::selectRow(int row) {
     if (row < 0 || row >= count()) return;
     m_model.setYear(firstYear + row);
-    if (dismissed) dismissed();
+    if (m_dismissed) m_dismissed(this);
 }
 
 }  // namespace Plendra

@@ -12,17 +12,18 @@ class CalendarViewModel;
 class SelectYearCalendarViewController : public QListWidget {
     Q_OBJECT
 public:
+    // `dismissed` is called, with this screen, once a year was chosen, to shut the screen.
     SelectYearCalendarViewController(CalendarViewModel& model, int64_t currentYear,
+                                     std::function<void(QWidget* shown)> dismissed,
                                      QWidget* parent = nullptr);
 
     int64_t firstYear = 2020;
-    // Called once a year was chosen, to shut the screen.
-    std::function<void()> dismissed;
 
     void selectRow(int row);
 
 private:
     CalendarViewModel& m_model;
+    std::function<void(QWidget* shown)> m_dismissed;
 };
 
 }  // namespace Plendra

@@ -24,11 +24,21 @@ SelectionDateCalendarTableViewController::SelectionDateCalendarTableViewControll
     : QWidget(parent), m_model(model) {
     setObjectName(QStringLiteral("SelectionDateCalendarScreen"));
     auto* layout = new QVBoxLayout(this);
-    specificDatePicker = new CalendarPicker(CalendarPicker::monthAndDayRows, this);
+    auto first = [this](CalendarPicker&, int row, int) { firstValuePicked(row); };
+    specificDatePicker = new CalendarPicker(
+        CalendarPicker::monthAndDayRows,
+        [this](CalendarPicker& picker, int, int component) {
+            if (component == 0) picker.reloadComponent(1);
+            firstValuePicked(picker.selectedRow(0));
+            secondValuePicked(picker.selectedRow(1));
+        },
+        this);
     specificDatePicker->setNumberOfComponents(2);
-    everyWeekPicker = new CalendarPicker(CalendarPicker::weekDayRows, this);
-    firstPickerView = new CalendarPicker(CalendarPicker::weekDayRows, this);
-    secondPickerView = new CalendarPicker(CalendarPicker::weekDayRows, this);
+    everyWeekPicker = new CalendarPicker(CalendarPicker::weekDayRows, first, this);
+    firstPickerView = new CalendarPicker(CalendarPicker::weekDayRows, first, this);
+    secondPickerView = new CalendarPicker(
+        CalendarPicker::weekDayRows,
+        [this](CalendarPicker&, int row, int) { secondValuePicked(row); }, this);
     auto* twoPickers = new QWidget(this);
     auto* two = new QHBoxLayout(twoPickers);
     two->addWidget(firstPickerView);
@@ -52,14 +62,6 @@ SelectionDateCalendarTableViewController::SelectionDateCalendarTableViewControll
         connect(header, &QPushButton::clicked, this, [this, s] { selectHeader(int(s)); });
     }
     layout->addStretch(1);
-    specificDatePicker->didSelectRow = [this](int, int component) {
-        if (component == 0) specificDatePicker->reloadComponent(1);
-        firstValuePicked(specificDatePicker->selectedRow(0));
-        secondValuePicked(specificDatePicker->selectedRow(1));
-    };
-    everyWeekPicker->didSelectRow = [this](int row, int) { firstValuePicked(row); };
-    firstPickerView->didSelectRow = [this](int row, int) { firstValuePicked(row); };
-    secondPickerView->didSelectRow = [this](int row, int) { secondValuePicked(row); };
     reloadData();
 }
 

@@ -115,8 +115,8 @@ TEST_F(ClockTest, AStartReplacesTheRunningTimer) {
     EXPECT_FALSE(clock.isTimerRunning());
 }
 
-// Played scenes made on the clock are the ones it loops while they live, the newest of several;
-// a gone one is looped no more.
+// Played scenes made on the clock are the ones it loops while they live, the newest of several:
+// a newer one gone hands back to the one before it, and a gone one is looped no more.
 TEST_F(ClockTest, TheNewestLivingPlayedScenesAreLooped) {
     struct Played : PlayedScenes {
         explicit Played(TimeViewModel& clock) : PlayedScenes(clock) {
@@ -130,6 +130,13 @@ TEST_F(ClockTest, TheNewestLivingPlayedScenesAreLooped) {
     };
     clock.playMode = PlayMode::PLAYING;
     auto older = std::make_unique<Played>(clock);
+    {
+        Played preview(clock);
+        preview.selectedScenes.clear();
+    }
+    clock.loopSelectedScenes();
+    EXPECT_EQ(effects.calls, (std::vector<std::string>{"restart at zero"}));
+    effects.calls.clear();
     {
         Played newer(clock);
         older.reset();

@@ -23,16 +23,18 @@ namespace {
 
 using namespace Plendra;
 
-// The store's context is given too: a list without it does not compile.
+// The store's context and the hour are given too: a list without them does not compile.
 static_assert(!std::is_constructible_v<CalendarTriggeringViewModel::Links, SceneSettingViewModel&,
                                        EditCalendarTriggerViewModel&>);
+static_assert(
+    !std::is_constructible_v<CalendarTriggeringViewModel::Links, SceneSettingViewModel&,
+                             EditCalendarTriggerViewModel&, std::function<ObjectContext*()>>);
 
 class TriggerListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         icu::Locale::setDefault(icu::Locale("en_GB"), status);
         settings.scene = pm.context().insert<TessaroScene>();
-        list.currentHour = [] { return 14; };
     }
     TessaroCalendarTrigger* add() {
         auto* t = pm.context().insert<TessaroCalendarTrigger>();
@@ -47,7 +49,8 @@ protected:
     SelectionRig::SceneSettingsOf rig{pm, engine};
     SceneSettingViewModel& settings = rig.settings;
     EditCalendarTriggerViewModel editor;
-    CalendarTriggeringViewModel list{{settings, editor, [this] { return &pm.context(); }}};
+    CalendarTriggeringViewModel list{
+        {settings, editor, [this] { return &pm.context(); }, [] { return 14; }}};
 };
 
 TEST_F(TriggerListTest, RowTexts) {

@@ -42,7 +42,7 @@ protected:
     }
     // The screen is made first, as the list shows it, then the trigger loaded.
     void open() {
-        screen = std::make_unique<EditCalendarTriggerViewController>(model, 14);
+        screen = std::make_unique<EditCalendarTriggerViewController>(model, 14, nullptr);
         model.loadCalendarTrigger(scene);
         screen->willAppear();
     }
@@ -173,7 +173,7 @@ TEST_F(TriggerScreenTest, SpanRowsAndDayDescription) {
 }
 
 TEST_F(TriggerScreenTest, NoTriggerLoadedChangesNothing) {
-    screen = std::make_unique<EditCalendarTriggerViewController>(model, 9);
+    screen = std::make_unique<EditCalendarTriggerViewController>(model, 9, nullptr);
     EXPECT_EQ(shownTime(), "+09:00");  // the hour it was made at
     screen->willAppear();              // the empty trigger's time from now on
     EXPECT_EQ(shownTime(), "+00:00");

@@ -47,11 +47,11 @@ TEST(TriggerListScreenTest, RowsAddAndDeleteAfterAsking) {
     SceneSettingViewModel& settings = rig.settings;
     settings.scene = pm.context().insert<TessaroScene>();
     EditCalendarTriggerViewModel editor;
-    CalendarTriggeringViewModel model{{settings, editor, [&] { return &pm.context(); }}};
-    model.currentHour = [] { return 14; };
-    CalendarTriggeringTableViewController list(model);
+    CalendarTriggeringViewModel model{
+        {settings, editor, [&] { return &pm.context(); }, [] { return 14; }}};
     int opened = 0;
-    list.openEditor = [&] { ++opened; };
+    CalendarTriggeringTableViewController list(
+        model, {.openEditor = [&] { ++opened; }, .dismiss = nullptr});
     list.resize(400, 500);
     list.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
@@ -98,9 +98,8 @@ TEST(YearListTest, ElevenYearsFromTheCurrentOne) {
     CalendarRig::OwnCalendar own;
     CalendarViewModel& calendar = own.calendar;
     calendar.triggerSource = [] { return std::vector<CalendarViewModel::SceneTriggers>{}; };
-    SelectYearCalendarViewController years(calendar, 2031);
     int shut = 0;
-    years.dismissed = [&] { ++shut; };
+    SelectYearCalendarViewController years(calendar, 2031, [&](QWidget*) { ++shut; });
     ASSERT_EQ(years.count(), 11);
     EXPECT_EQ(years.item(0)->text(), "2031");
     EXPECT_EQ(years.item(10)->text(), "2041");
