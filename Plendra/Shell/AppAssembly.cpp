@@ -8,6 +8,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Platform/DispatchQueue.h"
 #include "Platform/Folders.h"
+#include "Presentation/TipsViewModel.h"
 #include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -39,7 +40,7 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
       m_documents(m_store, m_files),
       m_cloud(cloud),
       m_engine(EffectEngine::makeShared(m_store, painters)),
-      m_menuServices(m_store, m_engine, m_cloud),
+      m_menuServices(m_store, m_engine, TipsViewModel::shared(), m_cloud),
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
       m_lifecycleSteps({m_library, m_files, m_store, m_engine, window}),
       m_lifecycle(m_library, m_lifecycleSteps, [](std::function<void()> work) {

@@ -2,6 +2,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "Presentation/TipsViewModel.h"
 #include "Store/ProjectManager.h"
 #include "Store/TessaroProject.h"
 #include "Store/TessaroWayfernProjectManager.h"
@@ -28,6 +29,10 @@ void AppMenuServices::clearProjectSelection() {
 
 // Sunrise and sunset follow the place of the chosen device's clock.
 void AppMenuServices::readDeviceLocation() { CalendarViewModel::shared().readDeviceLocation(); }
+
+void AppMenuServices::showTips(bool shown) {
+    if (m_tips.showTips) m_tips.showTips(shown);
+}
 
 bool AppMenuServices::isSignedIn() const {
     return m_cloud.cloud.accessToken && !m_cloud.cloud.accessToken().empty();

@@ -7,19 +7,21 @@ namespace Plendra {
 class EffectEngine;
 class ProjectManager;
 class TessaroWayfernProjectManager;
+class TipsViewModel;
 
-// The menu's services over the program's store, engine and cloud link.
+// The menu's services over the program's store, engine, tips and cloud link.
 class AppMenuServices final : public MenuServices {
 public:
-    AppMenuServices(ProjectManager& store, EffectEngine& engine,
+    AppMenuServices(ProjectManager& store, EffectEngine& engine, TipsViewModel& tips,
                     TessaroWayfernProjectManager& cloud)
-        : m_store(store), m_engine(engine), m_cloud(cloud) {}
+        : m_store(store), m_engine(engine), m_tips(tips), m_cloud(cloud) {}
 
     void rewindClock() override;
     void clearProjectImage() override;
     void saveStore() override;
     void clearProjectSelection() override;
     void readDeviceLocation() override;
+    void showTips(bool shown) override;
     bool isSignedIn() const override;
     std::string currentProjectCloudId() const override;
     void updateProjectInCloud() override;
@@ -29,6 +31,7 @@ public:
 private:
     ProjectManager& m_store;
     EffectEngine& m_engine;
+    TipsViewModel& m_tips;
     TessaroWayfernProjectManager& m_cloud;
 };
 

@@ -4,7 +4,7 @@
 
 namespace Plendra {
 
-// What the menu asks of the store, the clock and the cloud; the assembly implements it
+// What the menu asks of the store, the clock, the tips and the cloud; the assembly implements it
 // and hands it to the menu when the menu is made.
 class MenuServices {
 public:
@@ -14,6 +14,7 @@ public:
     virtual void saveStore() = 0;
     virtual void clearProjectSelection() = 0;  // no current layer, area 0
     virtual void readDeviceLocation() = 0;
+    virtual void showTips(bool shown) = 0;
     // Cloud copy of the current project: only while signed in.
     virtual bool isSignedIn() const = 0;
     virtual std::string currentProjectCloudId() const = 0;

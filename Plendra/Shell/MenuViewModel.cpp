@@ -2,7 +2,6 @@
 
 #include "Ground/LocalizedTexts.h"
 #include "Platform/DispatchQueue.h"
-#include "Presentation/TipsViewModel.h"
 #include "Shell/ConnectionErrors.h"
 
 namespace Plendra {
@@ -191,8 +190,7 @@ void MenuViewModel::syncCurrentProjectToCloud() {
 std::string MenuViewModel::toggleTips() {
     const bool was = tipsSelected;
     tipsSelected = !was;
-    auto& tips = TipsViewModel::shared();
-    if (tips.showTips) tips.showTips(tipsSelected);
+    m_services.showTips(tipsSelected);
     return was ? "tips" : "tips-off";
 }
 

@@ -13,8 +13,9 @@
 namespace Plendra {
 
 EffectSelectionViewController::EffectSelectionViewController(EffectSelectionViewModel& model,
+                                                             ProjectManager* favoritesStore,
                                                              QWidget* parent)
-    : QWidget(parent), m_model(model) {
+    : QWidget(parent), m_model(model), m_favoritesStore(favoritesStore) {
     setObjectName(QStringLiteral("EffectSelection"));
     setStyleSheet(QStringLiteral("#EffectSelection { background: white; }"));
     setAttribute(Qt::WA_StyledBackground);
@@ -33,7 +34,9 @@ EffectSelectionViewController::EffectSelectionViewController(EffectSelectionView
     matrixButton = button(EffectType::MATRIX);
     favoriteButton = new QPushButton(QStringLiteral("Favorites"), this);
     layout->addWidget(favoriteButton);
-    favoriteButton->hide();
+    favoriteButton->setVisible(m_favoritesStore != nullptr);
+    // An empty list would open as an empty popover.
+    favoriteButton->setEnabled(m_favoritesStore && m_model.favoriteCount() > 0);
     connect(matrixButton, &QPushButton::clicked, this, [this] { showMatrixEffects(); });
     connect(favoriteButton, &QPushButton::clicked, this, [this] { showFavoriteEffects(); });
     for (auto* b : {basicButton, rainbowButton, chaserButton, curveButton, sparklerButton})
@@ -51,13 +54,6 @@ void EffectSelectionViewController::createEffectWithSender(QObject* sender) {
             m_model.chooseEffect(type);
             return;
         }
-}
-
-void EffectSelectionViewController::setFavoritesStore(ProjectManager* store) {
-    m_favoritesStore = store;
-    favoriteButton->setVisible(store != nullptr);
-    // An empty list would open as an empty popover.
-    favoriteButton->setEnabled(store && m_model.favoriteCount() > 0);
 }
 
 QWidget* EffectSelectionViewController::showMatrixEffects() {

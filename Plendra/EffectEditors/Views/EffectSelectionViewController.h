@@ -13,13 +13,13 @@ class ProjectManager;
 // the favourites button, whose lists open as popovers beside them.
 class EffectSelectionViewController : public QWidget {
 public:
-    explicit EffectSelectionViewController(EffectSelectionViewModel& model,
-                                           QWidget* parent = nullptr);
+    // `favoritesStore`: where the favourite list deletes; without one there is no favourites
+    // button.
+    EffectSelectionViewController(EffectSelectionViewModel& model, ProjectManager* favoritesStore,
+                                  QWidget* parent = nullptr);
 
     QPushButton *basicButton, *rainbowButton, *chaserButton, *curveButton, *sparklerButton,
         *matrixButton, *favoriteButton;
-    // Where the favourite list deletes; the favourites button shows once it is set.
-    void setFavoritesStore(ProjectManager* store);
 
     // A sender that is none of the five effect buttons does nothing.
     void createEffectWithSender(QObject* sender);
@@ -29,7 +29,7 @@ public:
 
 protected:
     EffectSelectionViewModel& m_model;
-    ProjectManager* m_favoritesStore = nullptr;
+    ProjectManager* m_favoritesStore;
 };
 
 }  // namespace Plendra

@@ -42,8 +42,11 @@ QLabel* effectImage(QWidget* parent, const std::string& image, const QColor& bac
 }  // namespace
 
 EffectSelectionViewControllerPhone::EffectSelectionViewControllerPhone(
-    EffectSelectionViewModel& model, ProjectManager& store, QWidget* parent)
-    : EffectSelectionViewController(model, parent), m_store(store) {
+    EffectSelectionViewModel& model, ProjectManager& store, PerformSegue performSegue,
+    QWidget* parent)
+    : EffectSelectionViewController(model, nullptr, parent),
+      m_store(store),
+      m_performSegue(std::move(performSegue)) {
     setObjectName(QStringLiteral("EffectSelectionPhone"));
     // The phone shows its sections in place of the tablet's buttons.
     for (auto* b :
@@ -195,7 +198,7 @@ void EffectSelectionViewControllerPhone::didSelectItem(int s, int row) {
     } else {
         return;
     }
-    if (performSegue) performSegue(effectCreatedSegue);
+    if (m_performSegue) m_performSegue(effectCreatedSegue, this);
 }
 
 void EffectSelectionViewControllerPhone::handleLongPressAt(QPoint at) {

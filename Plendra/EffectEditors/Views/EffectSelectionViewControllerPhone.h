@@ -23,8 +23,11 @@ public:
     static constexpr const char* effectCreatedSegue = "EffectCreatedSegue";
     static constexpr int minimumPressDurationMs = 200;
 
+    // Performs a segue by id, this chooser its sender; the shell's presenter in the app.
+    using PerformSegue = std::function<void(const char* id, QWidget* sender)>;
+
     EffectSelectionViewControllerPhone(EffectSelectionViewModel& model, ProjectManager& store,
-                                       QWidget* parent = nullptr);
+                                       PerformSegue performSegue, QWidget* parent = nullptr);
 
     const std::vector<EffectType> staticEffects{EffectType::BASIC};
     const std::vector<EffectType> dynamicEffects{EffectType::RAINBOW, EffectType::CHASER,
@@ -35,8 +38,6 @@ public:
         EffectType::BOUNCING_MATRIX,    EffectType::FIRE_MATRIX};
 
     QWidget* collectionView;
-    // Performs a segue by id; the shell's presenter in the app.
-    std::function<void(const char* id)> performSegue;
     QPointer<QMessageBox> deleteAlert;
 
     static int numberOfSections() { return 4; }
@@ -66,6 +67,7 @@ private:
     std::optional<std::pair<int, int>> indexPathAt(QPoint inCollection) const;
 
     ProjectManager& m_store;
+    PerformSegue m_performSegue;
     std::vector<QPointer<QLabel>> m_headers;
     std::vector<Item> m_items;
     QTimer m_press;

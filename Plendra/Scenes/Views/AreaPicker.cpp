@@ -37,7 +37,7 @@ AreaPicker::AreaPicker(Links links, QWidget* parent) : QListWidget(parent), m_li
 }
 
 void AreaPicker::chooseRow(int r) {
-    if (dismissed) dismissed();
+    if (m_links.dismissed) m_links.dismissed(this);
     m_links.manager.selectArea(r);
     if (m_links.reloadTimeline) m_links.reloadTimeline();
     m_links.selection.sceneIndex = 0;

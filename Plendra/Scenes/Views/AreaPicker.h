@@ -19,10 +19,11 @@ public:
         SceneSelectionViewModel& selection;
         ProjectManager& manager;
         Required<std::function<void()>> reloadTimeline;
+        // Called once a row is chosen, with this picker: its popover closes.
+        Required<std::function<void(QWidget* shown)>> dismissed;
     };
     AreaPicker(Links links, QWidget* parent = nullptr);
     QSize sizeHint() const override { return m_size; }
-    std::function<void()> dismissed;
 
     void chooseRow(int row);
     // The colour of a stored colour number, wrapping round the table.

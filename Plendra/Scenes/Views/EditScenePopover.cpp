@@ -10,10 +10,12 @@ namespace Plendra {
 
 using SceneViews::qs;
 
-EditScenePopover::EditScenePopover(PlayWriteViewModel& model, int64_t numberScene, QWidget* parent)
+EditScenePopover::EditScenePopover(PlayWriteViewModel& model, int64_t numberScene,
+                                   std::function<void(QWidget* shown)> dismissed, QWidget* parent)
     : QWidget(parent),
       m_model(model),
       m_numberScene(numberScene),
+      m_dismissed(std::move(dismissed)),
       m_edit(new QPushButton(qs(localizedText("Edit Scene")), this)),
       m_delete(new QPushButton(qs(localizedText("Delete Scene")), this)) {
     setObjectName("EditScenePopover");
@@ -38,7 +40,7 @@ QSize EditScenePopover::sizeHint() const {
 }
 
 void EditScenePopover::editSceneAction() {
-    if (dismissed) dismissed();
+    if (m_dismissed) m_dismissed(this);
     if (m_model.showSceneSetting) m_model.showSceneSetting();
 }
 
@@ -47,7 +49,7 @@ void EditScenePopover::deleteSceneAction() {
         SceneAlerts::confirm(this, "Delete Scene", "Are you sure you want to delete this scene?",
                              "Ok", "Cancel", [this] {
                                  m_model.removeScene();
-                                 if (dismissed) dismissed();
+                                 if (m_dismissed) m_dismissed(this);
                              });
 }
 

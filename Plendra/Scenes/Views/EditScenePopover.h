@@ -15,10 +15,11 @@ namespace Plendra {
 class EditScenePopover : public QWidget {
     Q_OBJECT
 public:
-    // `numberScene` is the number of scenes in the edited scene's area.
-    EditScenePopover(PlayWriteViewModel& model, int64_t numberScene, QWidget* parent = nullptr);
+    // `numberScene` is the number of scenes in the edited scene's area; `dismissed` is called,
+    // with this popover, once it is done.
+    EditScenePopover(PlayWriteViewModel& model, int64_t numberScene,
+                     std::function<void(QWidget* shown)> dismissed, QWidget* parent = nullptr);
     QSize sizeHint() const override;
-    std::function<void()> dismissed;
 
     QPushButton* editSceneButton() const { return m_edit; }
     QPushButton* deleteSceneButton() const { return m_delete; }
@@ -30,6 +31,7 @@ public:
 private:
     PlayWriteViewModel& m_model;
     int64_t m_numberScene;
+    std::function<void(QWidget* shown)> m_dismissed;
     QPushButton *m_edit, *m_delete;
     QPointer<QMessageBox> m_alert;
 };

@@ -7,9 +7,11 @@
 
 namespace Plendra {
 
-SceneOptionsBarPhone::SceneOptionsBarPhone(SceneOptionsViewModelPhone& model, QWidget* parent)
+SceneOptionsBarPhone::SceneOptionsBarPhone(SceneOptionsViewModelPhone& model, Links links,
+                                           QWidget* parent)
     : QWidget(parent),
       m_model(model),
+      m_links(std::move(links)),
       m_scene(new QPushButton(QString::fromStdString(localizedText("Scene")), this)),
       m_area(new QPushButton(QString::fromStdString(localizedText("Area")), this)) {
     setObjectName("SceneOptionsBarPhone");
@@ -25,10 +27,10 @@ SceneOptionsBarPhone::SceneOptionsBarPhone(SceneOptionsViewModelPhone& model, QW
         if (self) self->m_scene->setText(QString::fromStdString(self->m_model.sceneName));
     };
     connect(m_scene, &QPushButton::clicked, this, [this] {
-        if (openScenePicker) openScenePicker();
+        if (m_links.openScenePicker) m_links.openScenePicker(m_scene);
     });
     connect(m_area, &QPushButton::clicked, this, [this] {
-        if (openAreaPicker) openAreaPicker();
+        if (m_links.openAreaPicker) m_links.openAreaPicker(m_area);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "Ground/Required.h"
 #include "Scenes/SceneOptionsViewModelPhone.h"
 
 namespace Plendra {
@@ -12,14 +13,18 @@ namespace Plendra {
 class SceneOptionsBarPhone : public QWidget {
     Q_OBJECT
 public:
-    explicit SceneOptionsBarPhone(SceneOptionsViewModelPhone& model, QWidget* parent = nullptr);
+    // Each opens its picker beside the button tapped.
+    struct Links {
+        Required<std::function<void(QPushButton* sceneSelector)>> openScenePicker;
+        Required<std::function<void(QPushButton* areaSelector)>> openAreaPicker;
+    };
+    SceneOptionsBarPhone(SceneOptionsViewModelPhone& model, Links links, QWidget* parent = nullptr);
     QPushButton* sceneSelector() const { return m_scene; }
     QPushButton* areaSelector() const { return m_area; }
-    std::function<void()> openScenePicker;
-    std::function<void()> openAreaPicker;
 
 private:
     SceneOptionsViewModelPhone& m_model;
+    Links m_links;
     QPushButton *m_scene, *m_area;
 };
 

@@ -36,7 +36,7 @@ void ScenePicker::showEvent(QShowEvent* event) {
 }
 
 void ScenePicker::chooseRow(int r) {
-    if (dismissed) dismissed();
+    if (m_links.dismissed) m_links.dismissed(this);
     const auto n = int(m_links.manager.scenesOfCurrentArea().size());
     // Numbered by the scenes present, so a name may come back after a delete.
     if (r == n) m_links.manager.addScene(localizedText("Scene") + " " + std::to_string(n + 1));

@@ -20,10 +20,11 @@ public:
         ProjectManager& manager;
         Required<std::function<void()>> reloadTimeline;
         Required<std::function<void()>> redrawCanvas;
+        // Called once a row is chosen, with this picker: its popover closes.
+        Required<std::function<void(QWidget* shown)>> dismissed;
     };
     ScenePicker(Links links, QWidget* parent = nullptr);
     QSize sizeHint() const override { return m_size; }
-    std::function<void()> dismissed;
 
     void chooseRow(int row);
 

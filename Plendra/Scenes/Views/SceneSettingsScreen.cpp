@@ -136,7 +136,7 @@ void SceneSettingsScreen::valueSelected(int value) {
 void SceneSettingsScreen::nameEdited() { m_links.model.setSceneName(m_name->text().toStdString()); }
 
 void SceneSettingsScreen::leave() {
-    if (dismissed) dismissed();
+    if (m_links.dismissed) m_links.dismissed(this);
 }
 
 void SceneSettingsScreen::cancelButtonPressed() {

@@ -27,11 +27,11 @@ public:
         // Opened from the play/write screen: no delete button.
         bool fromPlayWrite;
         Required<std::function<void()>> openCalendarTriggers;
+        // Called, with this screen, once it has been left by Cancel, Save or a confirmed
+        // delete.
+        Required<std::function<void(QWidget* shown)>> dismissed;
     };
     SceneSettingsScreen(Links links, QWidget* parent = nullptr);
-
-    // Called once the screen has been left by Cancel, Save or a confirmed delete.
-    std::function<void()> dismissed;
 
     QListWidget* settingsTable() const { return m_table; }
     QListWidget* valueList() const { return m_values; }

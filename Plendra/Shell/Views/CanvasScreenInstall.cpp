@@ -87,17 +87,19 @@ CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cl
 
 // The phone's scene and area buttons above the canvas open the two pickers.
 void linkPhoneSceneBar(FixtureArrangerViewController& canvas, Presenter& presenter) {
-    auto* bar = new SceneOptionsBarPhone(SceneOptionsViewModelPhone::shared());
+    auto open = [&presenter](const char* id) {
+        return [&presenter, id](QPushButton* button) {
+            const QString segue = QString::fromLatin1(id);
+            if (presenter.hasSegue(segue))
+                presenter.perform(segue, button, QPoint(button->width() / 2, button->height()));
+        };
+    };
+    auto* bar = new SceneOptionsBarPhone(
+        SceneOptionsViewModelPhone::shared(),
+        {.openScenePicker = open("SceneSelectionSegue"), .openAreaPicker = open("SceneAreaSegue")});
     auto* layout = new QVBoxLayout(canvas.sceneSelectionContainerView);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
-    auto open = [&presenter](const char* id, QPushButton* button) {
-        const QString segue = QString::fromLatin1(id);
-        if (presenter.hasSegue(segue))
-            presenter.perform(segue, button, QPoint(button->width() / 2, button->height()));
-    };
-    bar->openScenePicker = [open, bar] { open("SceneSelectionSegue", bar->sceneSelector()); };
-    bar->openAreaPicker = [open, bar] { open("SceneAreaSegue", bar->areaSelector()); };
 }
 
 // The canvas's fixture views in the process's engine and library; the area list counts

@@ -98,16 +98,12 @@ void installCanvasSegues(Presenter& presenter, bool phone) {
                 auto& model = EffectEditorModels::shared().selection;
                 EffectSelectionViewController* chooser = nullptr;
                 if (phone) {
-                    auto* list =
-                        new EffectSelectionViewControllerPhone(model, ProjectManager::shared());
                     // After a choice the editor takes the chooser's place.
-                    list->performSegue = [shown = QPointer<QWidget>(list)](const char*) {
-                        if (shown) dismissPopover(shown);
-                    };
-                    chooser = list;
+                    chooser = new EffectSelectionViewControllerPhone(
+                        model, ProjectManager::shared(),
+                        [](const char*, QWidget* shown) { dismissPopover(shown); });
                 } else {
-                    chooser = new EffectSelectionViewController(model);
-                    chooser->setFavoritesStore(&ProjectManager::shared());
+                    chooser = new EffectSelectionViewController(model, &ProjectManager::shared());
                 }
                 if (auto* canvas =
                         dynamic_cast<FixtureArrangerViewController*>(findCanvasScreen(sender)))

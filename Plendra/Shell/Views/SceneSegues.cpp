@@ -20,11 +20,10 @@ namespace Plendra {
 namespace {
 
 // Shuts the popover holding `shown` only: another one may have replaced it.
-std::function<void()> unwindIfShown(Presenter& presenter, QWidget* shown) {
-    QPointer<QWidget> self(shown);
-    return [&presenter, self] {
+std::function<void(QWidget*)> unwindIfShown(Presenter& presenter) {
+    return [&presenter](QWidget* shown) {
         QWidget* top = presenter.presented();
-        if (self && top && (top == self || top->isAncestorOf(self))) presenter.unwind();
+        if (shown && top && (top == shown || top->isAncestorOf(shown))) presenter.unwind();
     };
 }
 
@@ -34,9 +33,7 @@ void addPicker(Presenter& presenter, const char* id, Make make) {
     const QString name = QString::fromLatin1(id);
     if (presenter.hasSegue(name)) return;
     presenter.addSegue(name, Presenter::Style::Popover, [&presenter, make](QWidget*) -> QWidget* {
-        auto* picker = make(EffectEngine::shared());
-        picker->dismissed = unwindIfShown(presenter, picker);
-        return picker;
+        return make(EffectEngine::shared(), unwindIfShown(presenter));
     });
 }
 
@@ -55,19 +52,22 @@ void installSceneSegues(Presenter& presenter) {
                     {SceneSettingViewModel::shared(), ProjectManager::shared(), fromPlayWrite,
                      [&presenter] {
                          presenter.perform(QStringLiteral("CalendarTriggeringSegue"), nullptr);
-                     }});
-                screen->dismissed = unwindIfShown(presenter, screen);
+                     },
+                     unwindIfShown(presenter)});
                 return screen;
             });
     // The canvas's scene button: the current area's scenes; a chosen one loads.
-    addPicker(presenter, "SceneSelectionSegue", [](EffectEngine& engine) {
+    using Dismissed = std::function<void(QWidget*)>;
+    addPicker(presenter, "SceneSelectionSegue", [](EffectEngine& engine, Dismissed dismissed) {
         return new ScenePicker({SceneSelectionViewModel::shared(), ProjectManager::shared(),
                                 [&engine] { engine.timelineViewModel.reloadTimeline(); },
-                                [&engine] { engine.fixturePainter.updateFixturesImage(false); }});
+                                [&engine] { engine.fixturePainter.updateFixturesImage(false); },
+                                std::move(dismissed)});
     });
-    addPicker(presenter, "SceneAreaSegue", [](EffectEngine& engine) {
+    addPicker(presenter, "SceneAreaSegue", [](EffectEngine& engine, Dismissed dismissed) {
         return new AreaPicker({SceneSelectionViewModel::shared(), ProjectManager::shared(),
-                               [&engine] { engine.timelineViewModel.reloadTimeline(); }});
+                               [&engine] { engine.timelineViewModel.reloadTimeline(); },
+                               std::move(dismissed)});
     });
     if (!presenter.hasSegue(QStringLiteral("EditScenePopoverSegue")))
         presenter.addSegue(QStringLiteral("EditScenePopoverSegue"), Presenter::Style::Popover,
@@ -80,9 +80,7 @@ void installSceneSegues(Presenter& presenter) {
                                        scenes =
                                            int64_t(model.areaCellViewModels[area].scenes.size());
                                }
-                               auto* popover = new EditScenePopover(model, scenes);
-                               popover->dismissed = unwindIfShown(presenter, popover);
-                               return popover;
+                               return new EditScenePopover(model, scenes, unwindIfShown(presenter));
                            });
 }
 

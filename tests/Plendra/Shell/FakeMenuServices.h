@@ -19,6 +19,7 @@ public:
     void saveStore() override { note("save"); }
     void clearProjectSelection() override { note("clear selection"); }
     void readDeviceLocation() override { note("read location"); }
+    void showTips(bool shown) override { note(shown ? "tips on" : "tips off"); }
     bool isSignedIn() const override { return signedIn; }
     std::string currentProjectCloudId() const override { return cloudId; }
     void updateProjectInCloud() override { note("update"); }

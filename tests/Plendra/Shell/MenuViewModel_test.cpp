@@ -5,7 +5,6 @@
 #include "FakeMenuServices.h"
 #include "FakeMenuViews.h"
 #include "FakeShellLibrary.h"
-#include "Presentation/TipsViewModel.h"
 
 using namespace Plendra;
 using ShellTest::FakeDevice;
@@ -188,12 +187,11 @@ TEST_F(MenuFixture, MyProjectsLeavesTheCanvasAndUploadsOnlyWhenSignedIn) {
 }
 
 TEST_F(MenuFixture, TipsSwitchShowsWhatTheNextTouchDoes) {
-    std::vector<bool> shown;
-    TipsViewModel::shared().showTips = [&](bool on) { shown.push_back(on); };
+    std::vector<std::string> shown;
+    services.log = &shown;
     EXPECT_EQ(menu.toggleTips(), "tips-off");
     EXPECT_EQ(menu.toggleTips(), "tips");
-    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
-    TipsViewModel::shared().showTips = nullptr;
+    EXPECT_EQ(shown, (std::vector<std::string>{"tips on", "tips off"}));
 }
 
 TEST_F(MenuFixture, SpaceBarDragsAllFixturesAndOtherKeysAreForwarded) {

@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(SelectionLists, TabletButtonsMakeTheirEffect) {
-    EffectSelectionViewController chooser(*model);
+    EffectSelectionViewController chooser(*model, nullptr);
     chooser.createEffectWithSender(chooser.matrixButton);  // no effect of its own
     EXPECT_EQ(pm.currentLayer, nullptr);
     QTest::mouseClick(chooser.curveButton, Qt::LeftButton);
@@ -54,7 +54,7 @@ TEST_F(SelectionLists, TabletButtonsMakeTheirEffect) {
 }
 
 TEST_F(SelectionLists, EffectCellsShowTheirTypesPicture) {
-    EffectSelectionViewController chooser(*model);
+    EffectSelectionViewController chooser(*model, nullptr);
     for (auto* b : {chooser.basicButton, chooser.rainbowButton, chooser.chaserButton,
                     chooser.curveButton, chooser.sparklerButton, chooser.matrixButton}) {
         EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
@@ -64,7 +64,7 @@ TEST_F(SelectionLists, EffectCellsShowTheirTypesPicture) {
               chooser.rainbowButton->icon().pixmap(24, 24).toImage());
     MatrixEffectSelectionViewController list(*model);
     EXPECT_FALSE(list.item(0)->icon().isNull());
-    EffectSelectionViewControllerPhone phone(*model, pm);
+    EffectSelectionViewControllerPhone phone(*model, pm, nullptr);
     for (int section : {0, 1, 2}) {
         const auto* image =
             phone.cellAt(section, 0)->findChild<QLabel*>(QStringLiteral("effectImage"));
@@ -126,9 +126,11 @@ TEST_F(SelectionLists, PhoneSectionsImagesAndTaps) {
     favourites(2);
     for (auto* layer : pm.favoriteLayers()) layer->setType(11);  // Graph
     pm.saveContext();
-    EffectSelectionViewControllerPhone chooser(*model, pm);
     std::vector<std::string> segues;
-    chooser.performSegue = [&](const char* id) { segues.push_back(id); };
+    EffectSelectionViewControllerPhone chooser(*model, pm, [&](const char* id, QWidget* sender) {
+        EXPECT_EQ(sender, &chooser);
+        segues.push_back(id);
+    });
     EXPECT_EQ(chooser.numberOfItems(0), 1);
     EXPECT_EQ(chooser.numberOfItems(1), 4);
     EXPECT_EQ(chooser.numberOfItems(2), 8);
@@ -158,7 +160,8 @@ TEST_F(SelectionLists, PhoneSectionsImagesAndTaps) {
 
 TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
     favourites(3);
-    EffectSelectionViewControllerPhone chooser(*model, pm);
+    int taps = 0;
+    EffectSelectionViewControllerPhone chooser(*model, pm, [&](const char*, QWidget*) { ++taps; });
     chooser.resize(400, 800);
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
@@ -169,8 +172,6 @@ TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
     const std::string second = model->favoriteLayersCellVM[1].name;
 
     // A press held on a favourite opens the alert, and is no tap.
-    int taps = 0;
-    chooser.performSegue = [&](const char*) { ++taps; };
     QWidget* cell = chooser.cellAt(3, 0);
     QTest::mousePress(cell, Qt::LeftButton);
     QTest::qWait(EffectSelectionViewControllerPhone::minimumPressDurationMs + 150);
@@ -197,11 +198,14 @@ TEST_F(SelectionLists, PhoneLongPressOffersToDeleteFavouritesOnly) {
 
 TEST_F(SelectionLists, TabletButtonsOpenTheMatrixAndFavouriteListsAsPopovers) {
     favourites(3);
-    EffectSelectionViewController chooser(*model);
+    {
+        EffectSelectionViewController withoutFavourites(*model, nullptr);
+        withoutFavourites.show();
+        EXPECT_TRUE(withoutFavourites.favoriteButton->isHidden());
+        EXPECT_EQ(withoutFavourites.showFavoriteEffects(), nullptr);
+    }
+    EffectSelectionViewController chooser(*model, &pm);
     chooser.show();
-    EXPECT_TRUE(chooser.favoriteButton->isHidden());
-    EXPECT_EQ(chooser.showFavoriteEffects(), nullptr);
-    chooser.setFavoritesStore(&pm);
     EXPECT_FALSE(chooser.favoriteButton->isHidden());
 
     QTest::mouseClick(chooser.matrixButton, Qt::LeftButton);

@@ -23,11 +23,13 @@ protected:
 };
 
 TEST_F(EditScene, OneSceneOffersOnlyEdit) {
-    EditScenePopover popover(model, 1);
+    std::vector<std::string> order;
+    EditScenePopover popover(model, 1, [&](QWidget* shown) {
+        EXPECT_EQ(shown, &popover);
+        order.push_back("closed");
+    });
     EXPECT_EQ(popover.sizeHint(), QSize(170, 50));
     EXPECT_TRUE(popover.deleteSceneButton()->isHidden());
-    std::vector<std::string> order;
-    popover.dismissed = [&] { order.push_back("closed"); };
     model.showSceneSetting = [&] { order.push_back("settings"); };
     popover.editSceneButton()->click();
     EXPECT_EQ(order, (std::vector<std::string>{"closed", "settings"}));
@@ -36,8 +38,7 @@ TEST_F(EditScene, OneSceneOffersOnlyEdit) {
 TEST_F(EditScene, DeleteAsksFirst) {
     const auto before = pm.scenesOfCurrentArea().size();
     model.editScene = std::make_pair(int64_t(1), int64_t(0));
-    EditScenePopover popover(model, int64_t(before));
-    popover.dismissed = [&] { ++closed; };
+    EditScenePopover popover(model, int64_t(before), [&](QWidget*) { ++closed; });
     popover.deleteSceneButton()->click();
     ASSERT_TRUE(popover.deleteAlert());
     EXPECT_EQ(popover.deleteAlert()->text(), "Delete Scene");

@@ -51,9 +51,8 @@ protected:
         model.scene = scenes[index];
         model.sceneIndex = int64_t(index);
         model.sceneScettingIsShow = true;
-        auto screen = std::make_unique<SceneSettingsScreen>(
-            SceneSettingsScreen::Links{model, pm, fromPlayWrite, nullptr});
-        screen->dismissed = [this] { ++dismissed; };
+        auto screen = std::make_unique<SceneSettingsScreen>(SceneSettingsScreen::Links{
+            model, pm, fromPlayWrite, nullptr, [this](QWidget*) { ++dismissed; }});
         screen->show();
         return screen;
     }
@@ -160,7 +159,7 @@ TEST_F(SceneScreens, DeleteAsksFirstAndTheLastSceneStays) {
 
 TEST_F(SceneScreens, ScenePickerSizesAndAddsAScene) {
     int timeline = 0;
-    ScenePicker picker({selection, pm, [&] { ++timeline; }, nullptr});
+    ScenePicker picker({selection, pm, [&] { ++timeline; }, nullptr, nullptr});
     EXPECT_EQ(picker.count(), 4);
     EXPECT_EQ(picker.sizeHint(), QSize(180, 176));
     picker.chooseRow(3);
@@ -169,16 +168,16 @@ TEST_F(SceneScreens, ScenePickerSizesAndAddsAScene) {
     EXPECT_EQ(pm.currentScene, pm.scenesOfCurrentArea()[3]);
     EXPECT_EQ(timeline, 1);
     for (int i = 0; i < 16; ++i) pm.addScene("S");
-    ScenePicker tall({selection, pm, nullptr, nullptr});
+    ScenePicker tall({selection, pm, nullptr, nullptr, nullptr});
     EXPECT_EQ(tall.sizeHint().height(), 660);
 }
 
 TEST_F(SceneScreens, AreaPickerWidthColoursAndChoice) {
-    AreaPicker narrow({selection, pm, nullptr});
+    AreaPicker narrow({selection, pm, nullptr, nullptr});
     EXPECT_EQ(narrow.sizeHint(), QSize(180, 44));
     pm.addArea("TenLetters", 1);
     pm.currentAreas.back()->setColor(13 + 2);  // wraps round the table
-    AreaPicker wide({selection, pm, nullptr});
+    AreaPicker wide({selection, pm, nullptr, nullptr});
     EXPECT_EQ(wide.sizeHint(), QSize(236, 88));
     EXPECT_EQ(AreaPicker::areaColour(15), AreaPicker::areaColour(2));
     wide.chooseRow(0);
@@ -192,13 +191,19 @@ TEST(SceneOptionsPhone, ButtonsChangeAtTheNextCallbackOnly) {
     EXPECT_EQ(model.sceneName, "Scene 1");
     EXPECT_EQ(model.areaName, "Global");
     model.sceneName = "Early";
-    SceneOptionsBarPhone bar(model);
+    std::vector<QPushButton*> opened;
+    auto open = [&](QPushButton* button) { opened.push_back(button); };
+    SceneOptionsBarPhone bar(model, {.openScenePicker = open, .openAreaPicker = open});
     const QString before = bar.sceneSelector()->text();
     EXPECT_NE(before, "Early");
     model.setAreaName("Stage");
     model.setSceneName("Night");
     EXPECT_EQ(bar.areaSelector()->text(), "Stage");
     EXPECT_EQ(bar.sceneSelector()->text(), "Night");
+    // Each button opens its picker beside itself.
+    bar.sceneSelector()->click();
+    bar.areaSelector()->click();
+    EXPECT_EQ(opened, (std::vector<QPushButton*>{bar.sceneSelector(), bar.areaSelector()}));
 }
 
 }  // namespace
