@@ -157,10 +157,18 @@ void TessaroFileManager::retry(uint64_t request) {
     nextStep();
 }
 
+// The notices are set and read on the main queue only: the loading queue never reads them
+// while the main thread sets one (the add-fixture model chains its own on first use).
+void TessaroFileManager::tellMain(std::function<void()> TessaroFileManager::*notice) {
+    Platform::DispatchQueue::main()->async([self = shared_from_this(), notice] {
+        if (const auto& tell = (*self).*notice) tell();
+    });
+}
+
 void TessaroFileManager::endChain() {
     m_fyxLoadStillWaiting = false;
     fyxLoadingInProgress = false;
-    if (hideLoadingOverlay) Platform::DispatchQueue::main()->async(hideLoadingOverlay);
+    tellMain(&TessaroFileManager::hideLoadingOverlay);
     {
         std::lock_guard<std::mutex> guard(m_mutex);
         m_chainEnded = true;
@@ -188,14 +196,13 @@ void TessaroFileManager::onLibraryLoaded(const std::shared_ptr<Tarnwick::FYXLibr
             if (!known) self->m_libraries.push_back(library);
         }
         if (!awaited) {
-            if (!known && self->libraryAdded)
-                Platform::DispatchQueue::main()->async(self->libraryAdded);
+            if (!known) self->tellMain(&TessaroFileManager::libraryAdded);
             return;
         }
         self->m_fyxLoadStillWaiting = false;
         ++self->m_fyxFileNameIndex;
         self->m_tries = 0;
-        if (self->libraryAdded) Platform::DispatchQueue::main()->async(self->libraryAdded);
+        self->tellMain(&TessaroFileManager::libraryAdded);
         self->nextStep();
     });
 }

@@ -51,7 +51,8 @@ public:
     std::string fyxLibraryPath = "/FYXLibrary";
     std::chrono::milliseconds retryDelay{5000};
     int triesPerFile = 3;
-    // Told on the main queue when a load finished and when the chain ended.
+    // Told on the main queue when a load finished and when the chain ended; set them on the
+    // main queue.
     std::function<void()> libraryAdded;
     std::function<void()> hideLoadingOverlay;
 
@@ -89,6 +90,7 @@ private:
     void requestCurrent();  // on the loading queue
     void retry(uint64_t request);
     void endChain();
+    void tellMain(std::function<void()> TessaroFileManager::*notice);
     std::vector<std::string> descendingNames() const;
 
     const Loader m_loader;

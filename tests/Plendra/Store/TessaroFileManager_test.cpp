@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <deque>
 #include <fstream>
+#include <mutex>
 
 #include "Store/ProjectManager.h"
 #include "StoreTestSupport.h"
@@ -103,6 +105,46 @@ TEST(TessaroFileManagerConcurrency, ASecondAnswerForOneFileSkipsNoOtherFile) {
     ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
     EXPECT_EQ(models(*manager), (std::vector<std::string>{"RGBW.fyx2", "RGB.fyx2"}));
     EXPECT_EQ(added, 2);
+}
+
+// The app's main thread sets the notices (the add-fixture model chains its own on first use)
+// while the libraries load: the loading queue hands the notices over without reading them.
+TEST(TessaroFileManagerConcurrency, NoticesSetOnTheMainQueueWhileLoadingAreAllHeard) {
+    StoreTest::TempFolder dir;
+    fyxLoadingInProgress = true;
+    auto manager = makeManager(dir);
+    std::mutex mutex;
+    std::deque<Platform::DispatchQueue::Work> mainWork;
+    Platform::DispatchQueue::setMainExecutor([&](Platform::DispatchQueue::Work work) {
+        std::lock_guard<std::mutex> lock(mutex);
+        mainWork.push_back(std::move(work));
+    });
+    const auto runMain = [&] {
+        for (;;) {
+            Platform::DispatchQueue::Work work;
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (mainWork.empty()) return;
+                work = std::move(mainWork.front());
+                mainWork.pop_front();
+            }
+            work();
+        }
+    };
+    manager->installDefaultLibraryFile("RGB", "FYXLibrary/RGB.fyx2");
+    manager->installDefaultLibraryFile("RGBW", "FYXLibrary/RGBW.fyx2");
+    int added = 0, hidden = 0;
+    manager->startLoading();
+    for (int i = 0; i < 2000 && !manager->waitUntilLoaded(std::chrono::milliseconds(1)); ++i) {
+        manager->libraryAdded = [&] { ++added; };
+        manager->hideLoadingOverlay = [&] { ++hidden; };
+        runMain();
+    }
+    ASSERT_TRUE(manager->waitUntilLoaded(std::chrono::seconds(20)));
+    runMain();
+    EXPECT_EQ(added, 2);
+    EXPECT_EQ(hidden, 1);
+    Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work work) { work(); });
 }
 
 TEST(TessaroFileManagerConcurrency, AnEmptyFolderEndsTheChainAtOnce) {
