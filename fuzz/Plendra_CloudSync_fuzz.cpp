@@ -38,25 +38,36 @@ void refill(ProjectManager& pm) {
     pm.saveContext();
 }
 
+// The project files' text is "x"; every downloaded file is refused.
+struct Documents : ProjectDocuments {
+    explicit Documents(ProjectManager& pm) : link(pm.attach(*this)) {}
+    std::optional<std::string> generateProjectXML(TessaroProject&) override { return "x"; }
+    TessaroProject* createProjectFromXML(const std::string&, const std::string&, double) override {
+        return nullptr;
+    }
+    void parseProject(const std::string&, double, const std::string&, const std::string&,
+                      Parsed done) override {
+        done(false, std::string("refused"));
+    }
+    ListenerSlot<ProjectDocuments>::Registration link;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     auto& pm = store();
     refill(pm);
-    TessaroWayfernProjectManager m(pm);
-    m.cloudOrigin = "https://127.0.0.1";
-    m.log = [](const std::string&) {};
-    m.cloud.accountId = [] { return std::string("account"); };
-    m.cloud.loadFile = [&text](auto, auto, auto done) { done(!text.empty(), text); };
-    m.cloud.updateFile = [](auto, auto, auto, auto, auto, auto done) { done(false, ""); };
-    m.cloud.uploadFile = [](auto, auto, auto, auto, auto done) { done(true, "u", "bad date"); };
-    m.documents.projectText = [](TessaroProject&) { return std::optional<std::string>("x"); };
-    m.documents.parseProject = [](auto, auto, auto, auto, auto done) {
-        done(false, std::string("refused"));
-    };
+    Documents documents(pm);
     const auto json = nlohmann::json::parse(text, nullptr, false);
-    m.cloud.getInfoFile = [&json](auto, auto, auto done) { done(true, json); };
+    auto cloud = TessaroWayfernProjectManager::noRequests();
+    cloud.accountId = [] { return std::string("account"); };
+    cloud.loadFile = [&text](auto, auto, auto done) { done(!text.empty(), text); };
+    cloud.updateFile = [](auto, auto, auto, auto, auto, auto done) { done(false, ""); };
+    cloud.uploadFile = [](auto, auto, auto, auto, auto done) { done(true, "u", "bad date"); };
+    cloud.getInfoFile = [&json](auto, auto, auto done) { done(true, json); };
+    TessaroWayfernProjectManager m(pm, std::move(cloud), "https://127.0.0.1", {});
+    m.log = [](const std::string&) {};
     m.synchronizeProjectList(true, json);
     for (auto* p : std::vector<TessaroProject*>(pm.tessaroProjects))
         m.checkForNewerCloudVersion(*p);
