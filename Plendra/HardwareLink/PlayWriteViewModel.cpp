@@ -407,7 +407,7 @@ void PlayWriteViewModel::removeScene() {
     if (sceneIndex == 0 && areaIndex == 0) {
         const auto remaining = m_store.scenesOfCurrentArea();
         m_store.currentScene = remaining.empty() ? nullptr : remaining.front();
-        if (m_store.loadSceneLayers) m_store.loadSceneLayers();
+        m_store.loadSceneLayers();
     }
     auto& a = areaCellViewModels[size_t(areaIndex)];
     if (c->write) {

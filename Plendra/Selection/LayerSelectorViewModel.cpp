@@ -20,29 +20,17 @@ namespace Plendra {
 
 LayerSelectorViewModel::LayerSelectorViewModel(ProjectManager& manager, EffectEngine& engine,
                                                const PlayedScenes& playWrite)
-    : m_manager(manager), m_engine(engine), m_playWrite(playWrite) {}
+    : m_manager(manager), m_engine(engine), m_playWrite(playWrite), m_rows(manager.attach(*this)) {}
 
 std::shared_ptr<LayerSelectorViewModel> LayerSelectorViewModel::make(
     ProjectManager& manager, EffectEngine& engine, const PlayedScenes& playWrite) {
-    auto model = std::make_shared<LayerSelectorViewModel>(manager, engine, playWrite);
-    model->installHandlers();
-    return model;
+    return std::make_shared<LayerSelectorViewModel>(manager, engine, playWrite);
 }
 
 LayerSelectorViewModel& LayerSelectorViewModel::shared() {
     static auto model =
         make(ProjectManager::shared(), EffectEngine::shared(), PlayWriteViewModel::shared());
     return *model;
-}
-
-void LayerSelectorViewModel::installHandlers() {
-    std::weak_ptr<LayerSelectorViewModel> weak = shared_from_this();
-    m_manager.addLayerToTableView = [weak](const std::string& name) {
-        if (auto self = weak.lock()) self->insertCreatedLayerRow(name);
-    };
-    m_manager.loadSceneLayers = [weak] {
-        if (auto self = weak.lock()) self->reloadLayerCells();
-    };
 }
 
 void LayerSelectorViewModel::reload() const {

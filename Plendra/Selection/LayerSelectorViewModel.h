@@ -18,7 +18,8 @@ class PlayedScenes;
 // The layer list beside the canvas: one row per layer of the current area in the
 // current scene, top layer first; the highlighted row, the container's slide, and
 // the creation of a new layer on the fixtures selected on the canvas.
-class LayerSelectorViewModel : public std::enable_shared_from_this<LayerSelectorViewModel> {
+class LayerSelectorViewModel : public std::enable_shared_from_this<LayerSelectorViewModel>,
+                               private LayerRows {
 public:
     struct FixtureView {
         TessaroTouchMoveView::Ref view;
@@ -66,7 +67,9 @@ public:
                            const PlayedScenes& playWrite);
 
 private:
-    void installHandlers();
+    // The store's layer notices, while this model lives.
+    void addLayerToTableView(const std::string& name) override { insertCreatedLayerRow(name); }
+    void loadSceneLayers() override { reloadLayerCells(); }
     void reload() const;
     void stopEffects() const;
     // The canvas's model and views in edit mode.
@@ -80,6 +83,7 @@ private:
     const PlayedScenes& m_playWrite;
     double m_slideVelocity = 0;
     bool m_sliding = false;
+    ListenerSlot<LayerRows>::Registration m_rows;
 };
 
 }  // namespace Plendra

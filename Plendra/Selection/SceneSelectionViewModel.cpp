@@ -40,7 +40,7 @@ bool SceneSelectionViewModel::loadSelectedScene() {
     m_engine.manager().currentEffect = std::make_shared<ColorEffect>(m_engine);
     m_manager.ensureCurrentArea();
     m_engine.timeViewModel.stopPlayback();
-    if (m_manager.loadSceneLayers) m_manager.loadSceneLayers();
+    m_manager.loadSceneLayers();
     return true;
 }
 

@@ -97,6 +97,10 @@ std::vector<TessaroProject*> ProjectManager::projectsInOrder() const {
     return Plendra::projectsInOrder(tessaroProjects);
 }
 
+void ProjectManager::loadSceneLayers() const {
+    if (auto* rows = m_layerRows.get()) rows->loadSceneLayers();
+}
+
 void ProjectManager::fetchProjects() {
     auto all = context().fetchAll<TessaroProject>();
     if (!all) {
@@ -286,7 +290,7 @@ void ProjectManager::addScene(const std::string& name) {
     if (currentArea) currentArea->addScenesObject(scene);
     currentScene = scene;
     saveContext();
-    if (loadSceneLayers) loadSceneLayers();
+    loadSceneLayers();
 }
 
 std::vector<TessaroScene*> ProjectManager::scenesOfCurrentArea() const {

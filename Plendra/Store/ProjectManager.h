@@ -14,6 +14,7 @@
 #include "Ground/RgbaColor.h"
 #include "Store/AreaFixtureMover.h"
 #include "Store/FixtureViewMaker.h"
+#include "Store/LayerRows.h"
 #include "Store/ListenerSlot.h"
 #include "Store/ObjectContext.h"
 #include "Store/ProjectDocuments.h"
@@ -78,12 +79,15 @@ public:
     [[nodiscard]] ListenerSlot<ProjectDocuments>::Registration attach(ProjectDocuments& documents) {
         return {m_projectDocuments, documents};
     }
+    [[nodiscard]] ListenerSlot<LayerRows>::Registration attach(LayerRows& rows) {
+        return {m_layerRows, rows};
+    }
     // The project file writer and reader attached last; null while none is.
     ProjectDocuments* projectDocuments() const { return m_projectDocuments.get(); }
-    std::function<void(const std::string&)> addLayerToTableView;
     std::function<void()> editedAreaName;
     std::function<void()> loadProjectViews;
-    std::function<void()> loadSceneLayers;
+    // Tells the layer list attached last, if any, to load the scene's layers again.
+    void loadSceneLayers() const;
     std::function<void(int64_t)> updateArea;
     // Told when a save fails, if set; the changes stay pending for the next save.
     std::function<void(const std::string&)> saveFailed;
@@ -236,6 +240,7 @@ private:
     ListenerSlot<FixtureViewMaker> m_fixtureViewMaker;
     ListenerSlot<RunningEffects> m_runningEffects;
     ListenerSlot<ProjectDocuments> m_projectDocuments;
+    ListenerSlot<LayerRows> m_layerRows;
     double m_lastNow = 0;
 };
 

@@ -153,7 +153,7 @@ void ProjectManager::createLayer(int16_t effectType) {
     if (currentArea) currentArea->addLayersObject(layer);
     if (currentScene) currentScene->addLayersObject(layer);
     saveContext();
-    if (addLayerToTableView) addLayerToTableView(layer->name().value_or(""));
+    if (auto* rows = m_layerRows.get()) rows->addLayerToTableView(layer->name().value_or(""));
     defaultColorMix = initialDefaultColorMix();
     reloadCurrentLayers();
 }
@@ -243,7 +243,7 @@ void ProjectManager::moveLayer(size_t from, size_t to) {
             scheduleEffects[i]->setPriorityNumber(int64_t(scheduleEffects.size() - i));
     }
     saveContext();
-    if (loadSceneLayers) loadSceneLayers();
+    loadSceneLayers();
 }
 
 void ProjectManager::scheduleCurrentEffect() {
@@ -382,7 +382,7 @@ void ProjectManager::insertFavoriteIntoScene(size_t index) {
     if (currentArea) currentArea->addLayersObject(layer);
     if (currentScene) currentScene->addLayersObject(layer);
     saveContext();
-    if (addLayerToTableView) addLayerToTableView(layer->name().value_or(""));
+    if (auto* rows = m_layerRows.get()) rows->addLayerToTableView(layer->name().value_or(""));
     reloadCurrentLayers();
 }
 

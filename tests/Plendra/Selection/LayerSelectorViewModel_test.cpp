@@ -178,10 +178,9 @@ TEST_F(LayerListTest, RenameAndRemove) {
     EXPECT_EQ(sql("SELECT count(*) FROM TessaroLayer"), "2\n");
 }
 
-TEST_F(LayerListTest, HandlersHoldTheModelWeakly) {
+TEST_F(LayerListTest, TheStoreForgetsTheModelOnceItGoes) {
     model.reset();
-    pm.createLayer(0);  // the manager's closures do nothing once the model is gone
-    ASSERT_TRUE(pm.loadSceneLayers);
+    pm.createLayer(0);  // the store's layer notices reach nothing once the model is gone
     pm.loadSceneLayers();
 }
 

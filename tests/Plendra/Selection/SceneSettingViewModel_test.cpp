@@ -5,6 +5,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "Plendra/Store/StoreStandIns.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneSettingsRig.h"
 #include "Selection/LayerSelectorViewModel.h"
@@ -185,8 +186,7 @@ TEST_F(SceneSettingTest, DeleteLoadsTheOldestSceneAndDropsUnsavedEdits) {
 }
 
 TEST_F(SceneSettingTest, LoadingASceneRollsBackAndResets) {
-    bool layersReloaded = false;
-    pm.loadSceneLayers = [&] { layersReloaded = true; };
+    StoreTest::LayerRowsStandIn rows(pm);
     layers.currentlySelectedLayerRow = 1;
     engine.timeViewModel.timeElapsed = 500;
     const auto before = engine.manager().currentEffect;
@@ -200,7 +200,7 @@ TEST_F(SceneSettingTest, LoadingASceneRollsBackAndResets) {
     ASSERT_TRUE(engine.manager().currentEffect);
     EXPECT_NE(engine.manager().currentEffect, before);
     EXPECT_EQ(engine.timeViewModel.timeElapsed, 0);
-    EXPECT_TRUE(layersReloaded);
+    EXPECT_EQ(rows.loads, 1);
     EXPECT_EQ(pm.currentLayer, nullptr);
     selection.sceneIndex = 3;
     EXPECT_FALSE(selection.loadSelectedScene());

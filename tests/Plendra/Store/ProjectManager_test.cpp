@@ -486,13 +486,12 @@ TEST_F(ProjectManagerTest, Favourites) {
 
     source->setPosition(2);
     pm.reloadCurrentLayers();
-    std::string told;
-    pm.addLayerToTableView = [&](const std::string& n) { told = n; };
+    StoreTest::LayerRowsStandIn rows(pm);
     pm.insertFavoriteIntoScene(0);
     EXPECT_EQ(pm.currentLayer->position(), 3);
     EXPECT_EQ(pm.currentLayer->favoriteLayer(), favorite);
     EXPECT_EQ(pm.currentLayers.front(), pm.currentLayer);
-    EXPECT_EQ(told, "Chaser");
+    EXPECT_EQ(rows.added, std::vector<std::string>{"Chaser"});
 
     // The wizard: cells numbered over every fixture of every area.
     pm.addArea("Stage", 0);

@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "Store/FixtureViewMaker.h"
+#include "Store/LayerRows.h"
 #include "Store/ProjectDocuments.h"
 #include "Store/ProjectManager.h"
 
@@ -53,6 +55,17 @@ struct DocumentsStandIn : Plendra::ProjectDocuments {
                        const std::string& uid, Parsed done)>
         parse;
     Plendra::ListenerSlot<Plendra::ProjectDocuments>::Registration link;
+};
+
+// Stands for the layer list while it exists: what the store tells it.
+struct LayerRowsStandIn : Plendra::LayerRows {
+    explicit LayerRowsStandIn(Plendra::ProjectManager& pm) : link(pm.attach(*this)) {}
+    void addLayerToTableView(const std::string& name) override { added.push_back(name); }
+    void loadSceneLayers() override { ++loads; }
+
+    std::vector<std::string> added;
+    int loads = 0;
+    Plendra::ListenerSlot<Plendra::LayerRows>::Registration link;
 };
 
 }  // namespace StoreTest

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace Plendra {
+
+// The layer list above the store, told when the store adds a layer or loads a scene's layers.
+class LayerRows {
+public:
+    virtual ~LayerRows() = default;
+    virtual void addLayerToTableView(const std::string& name) = 0;
+    virtual void loadSceneLayers() = 0;
+};
+
+}  // namespace Plendra
