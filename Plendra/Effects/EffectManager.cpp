@@ -436,22 +436,26 @@ void EffectManager::refreshViewIndex() {
 
 bool EffectManager::unseenInPass(const ColorEffect& effect,
                                  const std::vector<const Effect*>& passed) {
+    // An effect on no list yet (registered, not yet among the running ones) plays: its views
+    // are not known to be covered.
+    bool listed = false;
     for (const ViewEffects& list : m_viewLists) {
         if (std::none_of(list.begin(), list.end(),
                          [&](const ColorEffect::Ref& e) { return e.get() == &effect; }))
             continue;
+        listed = true;
         for (const auto& other : list)
             if (other.get() != &effect && other->priorityNumber >= effect.priorityNumber &&
                 std::find(passed.begin(), passed.end(), other.get()) != passed.end())
                 return false;
         const ColorEffect* top = topRunningEffect(&list);
-        if (top == &effect) return false;
-        if (!top) continue;
+        // Nothing running writes these views: its colours may be what shows.
+        if (!top || top == &effect) return false;
         planBlend(&list, top->priorityNumber, m_unseenPlan);
         for (const auto& part : m_unseenPlan.parts)
             if (part.first == &effect) return false;
     }
-    return true;
+    return listed;
 }
 
 std::vector<ColorEffect*> EffectManager::runningEffectsOnView(

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "EffectTestSupport.h"
+#include "Effects/EffectFactory.h"
 #include "Effects/RainbowEffect.h"
 #include "Tarnwick/ColorController.h"
 
@@ -164,6 +165,24 @@ TEST_F(EffectManagerTest, AFadingTopBlendsEachViewsOwnLowerColourInAnyOrder) {
 // shows what it would have shown had it played all along: what its twin on other views, started
 // with it, shows. A layer that keeps state from frame to frame, or one the top could blend
 // before its own pass, plays every frame.
+// A scene's layers are registered one by one before they join the running list: a frame in
+// between computes the new one, whose views are not known to be covered yet.
+TEST_F(EffectManagerTest, AnEffectRegisteredButNotYetRunningIsComputed) {
+    auto under = addFixture(0);
+    auto top = solid(5, rgb(0, 100, 0), {under});
+    auto fresh = makeEffect(*engine, 1);
+    fresh->setColors({rgb(255, 0, 0), rgb(0, 0, 255)});
+    fresh->priorityNumber = 1;
+    fresh->addFixture(manager().sdkFixtureOfView(under.get()));
+    fresh->addFixtureView(under);
+    fresh->refreshFixtureLayout();
+    fresh->registerEffect();
+    fresh->start();
+    fresh->setPaused(false);
+    frameAt(nowMs + 40);
+    EXPECT_NE(fresh->currentViewColor(under.get()), nullptr);
+}
+
 TEST_F(EffectManagerTest, ALayerCoveredByAFullWeightTopIsLeftOutUntilItShows) {
     struct Case {
         const char* name;
