@@ -95,7 +95,9 @@ TEST_F(QorvaneLibraryConcurrency, EnumerationsEmptyTheCacheWhileLibraryThreadsLo
             device->close(Qor_DeviceState_Closed, Qor_Error_NoError);
         }
     });
-    for (int i = 0; i < 200; ++i) {
+    // On a loaded machine the library threads may not have run yet: enumerations go on (a
+    // bounded while) until one arrival came through beside them.
+    for (int i = 0; i < 200 || (listener->arrivals.load() == 0 && i < 20000); ++i) {
         qor->enumerate(true, true);
         if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
