@@ -112,8 +112,7 @@ void EffectEngine::updateAll(double t) {
         !fixtureViewModel.showPlayAndWriteScreen)
         return;
     m_manager->beginSdkOutputs();
-    std::vector<const Effect*> passed;
-    passed.reserve(m_activeEffects.size());
+    m_passed.clear();
     for (const auto& effect : m_activeEffects) {
         Signal& signal = *effect->mSignal;
         const double elapsed = t - signal.mStartEffectTime;
@@ -125,10 +124,10 @@ void EffectEngine::updateAll(double t) {
         ++m_pass;
         m_passEffect = effect.get();
         // A layer under a full-weight one over all its views is neither shown nor blended.
-        if (!effect->passUnseen(t, passed)) effect->updateFixtures(t);
+        if (!effect->passUnseen(t, m_passed)) effect->updateFixtures(t);
         effect->endFramePass();
         m_passEffect = nullptr;
-        passed.push_back(effect.get());
+        m_passed.push_back(effect.get());
     }
     m_manager->endSdkOutputs();
 }

@@ -208,6 +208,8 @@ private:
     bool m_inFrame = false;
     uint64_t m_pass = 0;
     const Effect* m_passEffect = nullptr;
+    // The effects whose pass came before in the frame under way (kept: no allocation a tick).
+    std::vector<const Effect*> m_passed;
     ListenerSlot<SpeedTimeEditor> m_speedTimeEditors;
     ListenerSlot<ColorChangeHandler> m_colorChangeHandlers;
     // Last: the store stops calling before anything else goes.
