@@ -222,13 +222,6 @@ void ProjectListViewModel::removeAllLocalProjects() {
     if (m_screen.reloadData) m_screen.reloadData();
 }
 
-void ProjectListViewModel::installCloudHandlers() {
-    m_cloud.reloadProjectList = [this](bool complete) { onProjectListReloaded(complete); };
-    m_cloud.updatesSynchronisationInfoForProject = [this](const std::string& uid, bool s) {
-        updateSyncInfo(uid, s);
-    };
-}
-
 double ProjectListViewModel::rowSpacing(bool phone, bool pad, double nativeHeight, double width) {
     if (phone) return 15;
     if (pad && nativeHeight == 2224) return width / 5 / 5;

@@ -104,8 +104,6 @@ public:
     void syncErrorAcknowledged();
     void updateSyncInfo(const std::string& orbuid, bool synchronised);
     void removeAllLocalProjects();
-    // Installs the cloud manager's reports into this model.
-    void installCloudHandlers();
 
     static double rowSpacing(bool phone, bool pad, double nativeHeight, double width);
 

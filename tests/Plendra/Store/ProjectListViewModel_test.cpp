@@ -52,7 +52,14 @@ protected:
 
     void SetUp() override {
         list.timeZone = "UTC";
-        list.installCloudHandlers();
+        // The cloud manager's reports, as the project list screen hands them on.
+        list.cloud().reloadProjectList = [this](bool complete) {
+            list.onProjectListReloaded(complete);
+        };
+        list.cloud().updatesSynchronisationInfoForProject = [this](const std::string& uid,
+                                                                   bool synchronised) {
+            list.updateSyncInfo(uid, synchronised);
+        };
     }
     TessaroProject* project(const std::string& name, std::optional<double> date,
                             std::optional<std::string> orbuid = std::nullopt) {
