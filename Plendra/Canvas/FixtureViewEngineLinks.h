@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Ground/ListenerSlot.h"
 #include "Stage/FixtureViewControls.h"
-#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 

@@ -8,8 +8,8 @@
 #include "Effects/SpeedTimeEditor.h"
 #include "Ground/CanvasGeometry.h"
 #include "Ground/EffectParameterName.h"
+#include "Ground/ListenerSlot.h"
 #include "Ground/TimeProperty.h"
-#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 

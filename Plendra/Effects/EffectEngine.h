@@ -16,6 +16,7 @@
 #include "Effects/SerialLock.h"
 #include "Effects/ShowDataSink.h"
 #include "Effects/SpeedTimeEditor.h"
+#include "Ground/ListenerSlot.h"
 #include "Playback/ClockEffects.h"
 #include "Playback/EffectLayerValues.h"
 #include "Playback/TimeViewModel.h"
@@ -27,7 +28,6 @@
 #include "Stage/MatrixPainter.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/FixtureViewMaker.h"
-#include "Store/ListenerSlot.h"
 #include "Store/RunningEffects.h"
 
 namespace Plendra {

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "Ground/Lazy.h"
+#include "Ground/ListenerSlot.h"
 #include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/NSAArea.h"
-#include "Store/ListenerSlot.h"
 
 namespace Platform {
 class DispatchQueue;

@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Playback/EffectLayerValues.h"
 #include "Playback/SelectedScene.h"
-#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/PlayMode.h"
-#include "Store/ListenerSlot.h"
 
 namespace Platform {
 class DispatchQueue;

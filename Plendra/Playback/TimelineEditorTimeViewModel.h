@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/TimeProperty.h"
-#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/RgbaColor.h"
-#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 

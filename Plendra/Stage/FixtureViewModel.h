@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/RgbaColor.h"
 #include "Ground/TessaroTouchMoveView.h"
 #include "Stage/FixtureSnapGridView.h"
 #include "Stage/FixtureViewControls.h"
-#include "Store/ListenerSlot.h"
 
 namespace Plendra {
 

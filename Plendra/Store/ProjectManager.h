@@ -11,11 +11,11 @@
 
 #include "Ground/ColorMix.h"
 #include "Ground/EffectParameterName.h"
+#include "Ground/ListenerSlot.h"
 #include "Ground/RgbaColor.h"
 #include "Store/AreaFixtureMover.h"
 #include "Store/FixtureViewMaker.h"
 #include "Store/LayerRows.h"
-#include "Store/ListenerSlot.h"
 #include "Store/ObjectContext.h"
 #include "Store/ProjectDocuments.h"
 #include "Store/RunningEffects.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "Store/ListenerSlot.h"
+#include "Ground/ListenerSlot.h"
 #include "Store/ProjectDocuments.h"
 
 namespace Plendra {

@@ -3,8 +3,8 @@
 #include <QWidget>
 
 #include "Effects/ColorChangeHandler.h"
+#include "Ground/ListenerSlot.h"
 #include "Ground/ShellSettings.h"
-#include "Store/ListenerSlot.h"
 
 class QPushButton;
 

@@ -5,9 +5,9 @@
 
 namespace Plendra {
 
-// The store's listeners of one kind. A listener attaches itself for as long as it
-// holds the registration; the one attached last answers, so a model made over the
-// same store for a while (a test's, a preview's) hands back to the one before it.
+// A model's listeners of one kind. A listener attaches itself for as long as it
+// holds the registration; the one attached last answers, so one attached for a while
+// (a test's, a preview's) hands back to the one before it.
 template <class Listener>
 class ListenerSlot {
 public:
