@@ -257,12 +257,12 @@ void FixtureArrangerCommands::setMiniViewShown(bool shown) {
     if (m_links.showMiniView) m_links.showMiniView(shown);
     if (!shown) {
         resetZoom();
-        if (m_viewModel.removeMiniViews) m_viewModel.removeMiniViews();
+        m_viewModel.removeMiniViews();
         return;
     }
     m_viewModel.touchedCanvas = true;
     resetZoom();
-    if (m_viewModel.addMiniViews) m_viewModel.addMiniViews();
+    m_viewModel.addMiniViews();
     m_viewModel.touchedCanvas = false;
 }
 

@@ -60,7 +60,7 @@ void EffectEditorViewModel::closeEffectEditor() {
     }
     auto& vm = m_engine.fixtureViewModel;
     vm.showEffectEditorViews = false;
-    if (vm.showEffectEditViews) vm.showEffectEditViews(false);
+    vm.showEffectEditViews(false);
 }
 
 void EffectEditorViewModel::leaveEditMode() {

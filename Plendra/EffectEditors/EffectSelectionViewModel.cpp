@@ -60,7 +60,7 @@ EffectSelectionViewModel::EffectSelectionViewModel(EffectEngine& engine,
 void EffectSelectionViewModel::showEditor() {
     auto& vm = m_engine.fixtureViewModel;
     vm.showEffectEditorViews = true;
-    if (vm.showEffectEditViews) vm.showEffectEditViews(true);
+    vm.showEffectEditViews(true);
 }
 
 void EffectSelectionViewModel::chooseEffect(EffectType type) {

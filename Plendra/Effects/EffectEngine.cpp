@@ -251,9 +251,7 @@ void EffectEngine::createFixtureViews(TessaroFixture* fixture, int64_t lastIndex
     if (fixture) fixtureViewModel.createFixtureViews(*fixture, int(lastIndex), int(index), flag);
 }
 
-void EffectEngine::showFixtureProperties() {
-    if (fixtureViewModel.showFixtureProperties) fixtureViewModel.showFixtureProperties();
-}
+void EffectEngine::showFixtureProperties() { fixtureViewModel.showFixtureProperties(); }
 
 std::shared_ptr<ScheduledEffect> EffectEngine::currentEffect() {
     const auto effect = m_manager->currentEffect;

@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/TessaroTouchMoveView.h"
+#include "Stage/ToolModeListener.h"
 
 namespace Plendra {
 
@@ -25,14 +27,23 @@ public:
 
     std::vector<Entry> fixturesDictionary;
     FixtureModeType currentFixtureModeType = FixtureModeType::SELECT_SINGLE;
-    // Told after the tool mode changed.
-    std::function<void()> updateMode;
+    // The canvas screen's tool bar hears the tool mode changes while the registration lives.
+    [[nodiscard]] ListenerSlot<ToolModeListener>::Registration attach(ToolModeListener& listener) {
+        return {m_modeListeners, listener};
+    }
+    // Told after the tool mode changed: the listener attached last, if any.
+    void updateMode() const {
+        if (auto* l = m_modeListeners.get()) l->updateMode();
+    }
 
     // The sum of the cells every view stands for.
     int totalMatrixSubs() const;
     std::vector<TessaroTouchMoveView::Ref> views() const;
     const Entry* entryOf(const TessaroTouchMoveView* view) const;
     void removeView(const TessaroTouchMoveView* view);
+
+private:
+    ListenerSlot<ToolModeListener> m_modeListeners;
 };
 
 }  // namespace Plendra

@@ -206,7 +206,7 @@ void FixtureViewModel::loadProjectViews() {
         dictionary.push_back({m_views[i], handleOf(shown[i])});
     applyStoredPositions();
     if (ZoomViewModel* zoom = m_zoom.get()) zoom->applyZoomToFixtureViews();
-    if (projectLoaded) projectLoaded();
+    tell(&CurrentCanvas::projectLoaded);
     pm->selectArea(0);
 }
 
@@ -290,9 +290,9 @@ void FixtureViewModel::enableViewsOfActivatedArea() {
 
 void FixtureViewModel::closeWizardScreen() {
     showWizardScreen = false;
-    if (toggleWizardScreen) toggleWizardScreen();
+    toggleWizardScreen();
     showDesignScreen = true;
-    if (toggleDesignScreen) toggleDesignScreen();
+    toggleDesignScreen();
 }
 
 void FixtureViewModel::propagateEditMode() {
@@ -363,7 +363,6 @@ void FixtureViewModel::selectWithPencil() {
     for (auto& e : m_fixtureModel.fixturesDictionary) {
         if (!e.view->isEnabled || !e.view->frame().contains(selectWithPencilTouchPoint)) continue;
         e.view->setTessaroSelectedMode(TessaroSelectedMode::Selected);
-        if (updatePencilSelection) updatePencilSelection();
     }
 }
 
@@ -374,7 +373,6 @@ void FixtureViewModel::checkTouchOnFixture() {
         if (!e.view->hitTest(initialTouchPoint, grow) || !e.view->isEnabled) continue;
         movingFixtures = true;
         touchedCanvas = false;
-        if (fixtureTouched) fixtureTouched();
     }
 }
 
@@ -383,7 +381,7 @@ void FixtureViewModel::drawLineSegment() {
     if (movingFixtures) return;
     const CanvasPoint from = lastTouchPoint;
     lastTouchPoint = drawLinePoint;
-    if (drawLine) drawLine(from, drawLinePoint);
+    drawLine(from, drawLinePoint);
 }
 
 }  // namespace Plendra

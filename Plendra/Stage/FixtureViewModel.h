@@ -10,6 +10,7 @@
 #include "Ground/ListenerSlot.h"
 #include "Ground/RgbaColor.h"
 #include "Ground/TessaroTouchMoveView.h"
+#include "Stage/CurrentCanvas.h"
 #include "Stage/FixtureSnapGridView.h"
 #include "Stage/FixtureViewControls.h"
 
@@ -46,6 +47,10 @@ public:
     [[nodiscard]] ListenerSlot<ZoomViewModel>::Registration attach(ZoomViewModel& zoom) {
         return {m_zoom, zoom};
     }
+    // The canvas screen shown, while it lives; the one attached last hears what follows.
+    [[nodiscard]] ListenerSlot<CurrentCanvas>::Registration attach(CurrentCanvas& canvas) {
+        return {m_canvas, canvas};
+    }
     ProjectManager& projectManager() const { return m_projectManager; }
     FixtureModel& fixtureModel() const { return m_fixtureModel; }
     FixturePainter& fixturePainter() const { return m_fixturePainter; }
@@ -62,17 +67,17 @@ public:
     bool sceneMode = false;
     bool macAllFixtureDragging = false;
 
-    // Callbacks to the canvas screen; a callback not set is skipped.
-    std::function<void()> addMiniViews, removeMiniViews;
-    std::function<void()> toggleDesignScreen, togglePlayAndWriteScreen, toggleWizardScreen;
-    std::function<void(bool)> showEffectEditViews;
-    std::function<void()> updatePaintedFixturesView;
-    std::function<void()> updateMiniPaintedFixturesView;
-    std::function<void()> showFixtureProperties;
-    std::function<void()> updatePencilSelection;
-    std::function<void(CanvasPoint from, CanvasPoint to)> drawLine;
-    std::function<void()> projectLoaded;
-    std::function<void()> fixtureTouched;
+    // Told to the canvas screen attached; nothing while none is.
+    void addMiniViews() const { tell(&CurrentCanvas::addMiniViews); }
+    void removeMiniViews() const { tell(&CurrentCanvas::removeMiniViews); }
+    void toggleDesignScreen() const { tell(&CurrentCanvas::toggleDesignScreen); }
+    void togglePlayAndWriteScreen() const { tell(&CurrentCanvas::togglePlayAndWriteScreen); }
+    void toggleWizardScreen() const { tell(&CurrentCanvas::toggleWizardScreen); }
+    void showEffectEditViews(bool show) const { tell(&CurrentCanvas::showEffectEditViews, show); }
+    void showFixtureProperties() const { tell(&CurrentCanvas::showFixtureProperties); }
+    void drawLine(CanvasPoint from, CanvasPoint to) const {
+        tell(&CurrentCanvas::drawLine, from, to);
+    }
 
     FixtureSnapGridView gridSnapView;
     double selectorCellHeight = 78;
@@ -140,6 +145,10 @@ public:
     static RgbaColor areaColor(int64_t color);
 
 private:
+    template <class... A, class... V>
+    void tell(void (CurrentCanvas::*what)(A...), V... values) const {
+        if (CurrentCanvas* canvas = m_canvas.get()) (canvas->*what)(values...);
+    }
     void viewsChanged();
     bool sceneScreenShown() const {
         return showDesignScreen || showWizardScreen || showPlayAndWriteScreen;
@@ -150,6 +159,7 @@ private:
     FixturePainter& m_fixturePainter;
     ListenerSlot<FixtureViewControls> m_controls;
     ListenerSlot<ZoomViewModel> m_zoom;
+    ListenerSlot<CurrentCanvas> m_canvas;
     std::vector<TessaroTouchMoveView::Ref> m_views;
 };
 

@@ -112,11 +112,16 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     : QWidget(parent),
       cloudVersion{links.cloudHost, withOwnOpening(links.cloud)},
       m_shared(shared),
-      m_links(std::move(links)) {
+      m_links(std::move(links)),
+      m_canvasLink(shared.viewModel.attach(static_cast<CurrentCanvas&>(*this))),
+      m_modeLink(shared.viewModel.fixtureModel().attach(static_cast<ToolModeListener&>(*this))) {
     setObjectName(QStringLiteral("FixtureArrangerViewController"));
     canvas = new FixtureArrangerCanvas(fixtureModel(), painter(), canvasLinks(), this,
                                        &shared.viewModel.gridSnapView);
     canvas->setObjectName(QStringLiteral("paintedFixturesView"));
+    // Made in place: a registration does not move.
+    m_zoomLink.reset(
+        new ListenerSlot<ZoomViewModel>::Registration(shared.viewModel.attach(canvas->zoom)));
     commands = std::make_unique<FixtureArrangerCommands>(
         fixtureModel(), shared.viewModel, canvas->zoom, canvas->warp, painter(), shared.undo,
         FixtureArrangerCommands::Links{
@@ -359,11 +364,13 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     connect(wizardButton, &QToolButton::clicked, this, [this] {
         auto& vm = m_shared.viewModel;
         vm.showDesignScreen = false;
-        if (vm.toggleDesignScreen) vm.toggleDesignScreen();
+        vm.toggleDesignScreen();
         vm.showWizardScreen = true;
-        if (vm.toggleWizardScreen) vm.toggleWizardScreen();
+        vm.toggleWizardScreen();
     });
     connect(backFromWizardButton, &QToolButton::clicked, this, [this] { closeWizard(); });
+    connect(backToStartButton, &QToolButton::clicked, this,
+            [this] { m_shared.time.stopPlayback(); });
     // The scene's buttons belong to the design screen, not to the fixtures screen.
     setHidden({playButton, backToStartButton, timeLabel, timelineButton, wizardButton,
                sceneSelector, settingDesignViewButton, addFixtureGroupView},
@@ -374,17 +381,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
 
 FixtureArrangerViewController::~FixtureArrangerViewController() {
     // The shared models outlive the screen: none of its callbacks may stay.
-    auto& vm = m_shared.viewModel;
-    vm.toggleDesignScreen = vm.togglePlayAndWriteScreen = vm.toggleWizardScreen = nullptr;
     m_shared.time.updatePlayTime = m_shared.time.updatePlayPauseImage = nullptr;
-    vm.addMiniViews = vm.removeMiniViews = vm.projectLoaded = vm.fixtureTouched = nullptr;
-    vm.showFixtureProperties = vm.updatePencilSelection = nullptr;
-    vm.updatePaintedFixturesView = vm.updateMiniPaintedFixturesView = nullptr;
-    vm.showEffectEditViews = nullptr;
-    vm.drawLine = nullptr;
-    // The zoom is the canvas's own.
-    m_zoomLink.reset();
-    fixtureModel().updateMode = nullptr;
     m_shared.undo.canvas = {};
     projects().loadProjectViews = nullptr;
     projects().editedAreaName = nullptr;
@@ -418,7 +415,7 @@ void FixtureArrangerViewController::setUpCanvas() {
     FixtureViewModel& vm = m_shared.viewModel;
     pm.makeRGBChannels();
     vm.fixtureFrame = {0, 0, double(width()), double(height())};
-    bindViewModelCallbacks();
+    bindStoreCallbacks();
     pm.openSelectedProject();
     setUpCanvasOverlays();
     if (m_links.startLiveOutput) m_links.startLiveOutput();
@@ -447,38 +444,31 @@ FixtureFrames FixtureArrangerViewController::framesOf(
     return out;
 }
 
-void FixtureArrangerViewController::bindViewModelCallbacks() {
+void FixtureArrangerViewController::removeMiniViews() {
+    m_paintMiniView = false;
+    m_shared.timeline.paintMiniView = false;
+}
+
+// A fixture the store made: the tools and properties of the selection.
+void FixtureArrangerViewController::showFixtureProperties() {
+    if (canvas->touch.selectionChanged)
+        canvas->touch.selectionChanged(
+            !FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty());
+}
+
+void FixtureArrangerViewController::drawLine(CanvasPoint from, CanvasPoint to) {
+    canvas->addPencilSegment({from.x, from.y}, {to.x, to.y});
+}
+
+void FixtureArrangerViewController::bindStoreCallbacks() {
     FixtureViewModel& vm = m_shared.viewModel;
-    FixtureModel& model = fixtureModel();
-    // Made in place: a registration does not move.
-    m_zoomLink.reset(new ListenerSlot<ZoomViewModel>::Registration(vm.attach(canvas->zoom)));
     commands->bindUndo();
-    vm.drawLine = [this](CanvasPoint a, CanvasPoint b) {
-        canvas->addPencilSegment({a.x, a.y}, {b.x, b.y});
-    };
-    model.updateMode = [this] { commands->updateModeButtons(); };
-    vm.projectLoaded = [this] { painter().updateFixturesImage(false); };
     QPointer<FixtureArrangerViewController> self(this);
     m_shared.tips.showTips = [self](bool on) {
         if (self) self->tipsContainerView->setVisible(on);
     };
-    vm.toggleDesignScreen = [this] { applyDesignScreenToggle(); };
-    vm.togglePlayAndWriteScreen = [this] { applyPlayAndWriteScreenToggle(); };
-    vm.toggleWizardScreen = [this] { applyWizardScreenToggle(); };
-    vm.showEffectEditViews = [this](bool show) { applyEffectEditViews(show); };
-    vm.addMiniViews = [this] { m_paintMiniView = true; };
-    vm.removeMiniViews = [this] {
-        m_paintMiniView = false;
-        m_shared.timeline.paintMiniView = false;
-    };
     ProjectManager& pm = projects();
     pm.loadProjectViews = [&vm] { vm.loadProjectViews(); };
-    // A fixture the store made: the tools and properties of the selection.
-    vm.showFixtureProperties = [this] {
-        if (canvas->touch.selectionChanged)
-            canvas->touch.selectionChanged(
-                !FixtureValuesHelper::selectedFixtureViews(fixtureModel()).empty());
-    };
     pm.editedAreaName = [this, &pm] {
         areaTitleLabel->setText(pm.currentArea
                                     ? QString::fromStdString(pm.currentArea->name().value_or(""))
@@ -500,7 +490,6 @@ void FixtureArrangerViewController::bindViewModelCallbacks() {
                                                                     : QStringLiteral("▶"));
             AppPictures::decorate(playButton, time->playPauseImageName);
         };
-        connect(backToStartButton, &QToolButton::clicked, this, [time] { time->stopPlayback(); });
     }
 }
 
@@ -519,10 +508,7 @@ FixtureArrangerCanvas::Links FixtureArrangerViewController::canvasLinks() {
                           if (any) showSelectFixtureToast(false);
                           if (m_shared.neighbours) m_shared.neighbours->selectionChanged(any);
                       },
-                  .drawLine =
-                      [&vm](CanvasPoint a, CanvasPoint b) {
-                          if (vm.drawLine) vm.drawLine(a, b);
-                      },
+                  .drawLine = [&vm](CanvasPoint a, CanvasPoint b) { vm.drawLine(a, b); },
                   .updateBox =
                       [this](CanvasRect r) {
                           boxView->setGeometry(
@@ -691,7 +677,7 @@ void FixtureArrangerViewController::finishEffectEditing() {
     if (m_links.endEffectEditing) m_links.endEffectEditing();
     FixtureViewModel& vm = m_shared.viewModel;
     vm.showEffectEditorViews = false;
-    if (vm.showEffectEditViews) vm.showEffectEditViews(false);
+    vm.showEffectEditViews(false);
     vm.editMode = false;
     vm.propagateEditMode();
 }
@@ -788,7 +774,7 @@ void FixtureArrangerViewController::applyDesignScreenToggle() {
     // The fixtures' properties belong to the fixtures screen: they close with it.
     if (d && m_shared.neighbours) m_shared.neighbours->designScreenShown();
     fixtureModel().currentFixtureModeType = FixtureModeType::SELECT_BOX;
-    if (fixtureModel().updateMode) fixtureModel().updateMode();
+    fixtureModel().updateMode();
     commands->modeChanged(Mode::SelectBox);
     commands->resetZoom();
     vm.sceneMode = d;
@@ -853,7 +839,7 @@ void FixtureArrangerViewController::applyPlayAndWriteScreenToggle() {
     ProjectManager& pm = projects();
     const bool p = vm.showPlayAndWriteScreen;
     fixtureModel().currentFixtureModeType = FixtureModeType::SELECT_BOX;
-    if (fixtureModel().updateMode) fixtureModel().updateMode();
+    fixtureModel().updateMode();
     setCanUpdateLighting(false);
     setMiniViewShown(p);
     setHidden({fixtureArrangerToolbar, areaContainerView}, p);
@@ -898,7 +884,7 @@ void FixtureArrangerViewController::applyWizardScreenToggle() {
     const bool w = vm.showWizardScreen;
     // Every screen switch leaves the canvas in box selection.
     fixtureModel().currentFixtureModeType = FixtureModeType::SELECT_BOX;
-    if (fixtureModel().updateMode) fixtureModel().updateMode();
+    fixtureModel().updateMode();
     setCanUpdateLighting(false);
     setHidden({createFixtureView}, w);
     setVisible(wizardContainer, w);

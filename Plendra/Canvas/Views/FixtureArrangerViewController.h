@@ -39,7 +39,10 @@ class UndoModel;
 // data of its own; the shared models do. Editors of other areas open through
 // `performSegue` by name; the presenter's preparation hands them the screen's
 // callbacks (prepareForSegue).
-class FixtureArrangerViewController : public QWidget, public SelectColorDelegate {
+class FixtureArrangerViewController : public QWidget,
+                                      public SelectColorDelegate,
+                                      private CurrentCanvas,
+                                      private ToolModeListener {
 public:
     // The fixture model, painter and store are the view model's, so they cannot disagree.
     struct Shared {
@@ -120,7 +123,6 @@ public:
     // Loads the selected project onto the canvas; again when another is chosen.
     // Whoever makes the screen calls it once.
     void setUpCanvas();
-    void bindViewModelCallbacks();
     void setUpCanvasOverlays();
 
     // Tool-bar actions.
@@ -245,6 +247,20 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // What the fixture view model and the tool mode tell the canvas shown.
+    void addMiniViews() override { m_paintMiniView = true; }
+    void removeMiniViews() override;
+    void toggleDesignScreen() override { applyDesignScreenToggle(); }
+    void togglePlayAndWriteScreen() override { applyPlayAndWriteScreenToggle(); }
+    void toggleWizardScreen() override { applyWizardScreenToggle(); }
+    void showEffectEditViews(bool show) override { applyEffectEditViews(show); }
+    void showFixtureProperties() override;
+    void drawLine(CanvasPoint from, CanvasPoint to) override;
+    void projectLoaded() override { painter().updateFixturesImage(false); }
+    void updateMode() override { commands->updateModeButtons(); }
+    // The store's, the clock's, the tips' and the undo history's callbacks to this screen.
+    void bindStoreCallbacks();
+
     static constexpr int kTimelineHeight = 260, kMiniViewHeight = 230, kSelectorWidth = 300;
     void layOut();
     void placeSideLists();
@@ -273,7 +289,7 @@ private:
 
     Shared m_shared;
     Links m_links;
-    // The canvas's zoom is the view model's from the canvas's set-up while the screen lives.
+    // The canvas's zoom is the view model's while the screen lives.
     std::unique_ptr<ListenerSlot<ZoomViewModel>::Registration> m_zoomLink;
     std::map<QToolButton*, FixtureArrangerCommands::ModeButton> m_modeButtons;
     QImage m_lastImage;
@@ -295,6 +311,10 @@ private:
     // area list's edge; what the zoom fits into.
     CanvasRect visibleCanvasRect() const;
     void updateVisibleCanvasRect();
+
+    // Attached while the screen lives; declared after what their answers use.
+    ListenerSlot<CurrentCanvas>::Registration m_canvasLink;
+    ListenerSlot<ToolModeListener>::Registration m_modeLink;
 };
 
 }  // namespace Plendra

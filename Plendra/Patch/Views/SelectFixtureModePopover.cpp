@@ -68,7 +68,7 @@ void SelectFixtureModePopover::modeSelected(QObject* sender) {
                       FixtureModeType::SELECT_SINGLE, FixtureModeType::WARP}) {
         if (button && buttonOf(mode) == button) {
             m_model.currentFixtureModeType = mode;
-            if (m_model.updateMode) m_model.updateMode();
+            m_model.updateMode();
             return;
         }
     }

@@ -251,7 +251,7 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
         .showLayerEditor =
             [&vm, &engine, &pm](int64_t row) {
                 vm.showEffectEditorViews = true;
-                if (vm.showEffectEditViews) vm.showEffectEditViews(true);
+                vm.showEffectEditViews(true);
                 auto& editors = EffectEditorModels::shared();
                 editors.editor.indexEffectCurrent = row;
                 editors.editor.setIndexViewIsShowing(0);
@@ -282,7 +282,7 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
         .hideEffectEditor =
             [&vm] {
                 vm.showEffectEditorViews = false;
-                if (vm.showEffectEditViews) vm.showEffectEditViews(false);
+                vm.showEffectEditViews(false);
                 vm.editMode = false;
                 vm.propagateEditMode();
             },

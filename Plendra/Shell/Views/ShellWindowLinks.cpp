@@ -103,18 +103,17 @@ void ShellWindowLinks::closeMenu() {
 }
 
 void ShellWindowLinks::toggleDesignScreen() {
-    if (FixtureViewModel* vm = screens(); vm && vm->toggleDesignScreen) vm->toggleDesignScreen();
+    if (FixtureViewModel* vm = screens()) vm->toggleDesignScreen();
 }
 
 // The canvas and the play and write row follow the same switch, the canvas first.
 void ShellWindowLinks::togglePlayAndWriteScreen() {
-    if (FixtureViewModel* vm = screens(); vm && vm->togglePlayAndWriteScreen)
-        vm->togglePlayAndWriteScreen();
+    if (FixtureViewModel* vm = screens()) vm->togglePlayAndWriteScreen();
     if (m_playWrite) m_playWrite->toggle();
 }
 
 void ShellWindowLinks::toggleWizardScreen() {
-    if (FixtureViewModel* vm = screens(); vm && vm->toggleWizardScreen) vm->toggleWizardScreen();
+    if (FixtureViewModel* vm = screens()) vm->toggleWizardScreen();
 }
 
 void ShellWindowLinks::showLoadingOverlay() {

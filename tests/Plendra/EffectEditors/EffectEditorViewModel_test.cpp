@@ -4,11 +4,13 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "EffectEditors/EffectColorViewModel.h"
 #include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "EffectEditorsTestSupport.h"
 #include "Effects/EffectFactory.h"
+#include "Plendra/Stage/CanvasStandIn.h"
 
 namespace PlendraTest {
 namespace {
@@ -31,10 +33,10 @@ protected:
         parameters = std::make_unique<EffectParameterEditorViewModel>(*engine, &pm);
         editor =
             std::make_unique<EffectEditorViewModel>(*engine, pm, *colors, *parameters, playWrite);
-        engine->fixtureViewModel.showEffectEditViews = [this](bool s) { shown.push_back(s); };
+        canvas.emplace(engine->fixtureViewModel);
     }
     void TearDown() override {
-        engine->fixtureViewModel.showEffectEditViews = nullptr;
+        canvas.reset();
         EditorTest::TearDown();
     }
 
@@ -42,7 +44,8 @@ protected:
     std::unique_ptr<EffectColorViewModel> colors;
     std::unique_ptr<EffectParameterEditorViewModel> parameters;
     std::unique_ptr<EffectEditorViewModel> editor;
-    std::vector<bool> shown;
+    // Hears the effect editor's views shown and hidden.
+    std::optional<CanvasStandIn> canvas;
 };
 
 TEST_F(EffectEditor, CancelLeavesTheStoreFileAsItWas) {
@@ -57,7 +60,7 @@ TEST_F(EffectEditor, CancelLeavesTheStoreFileAsItWas) {
     EXPECT_EQ(sql(file, query), before);
     EXPECT_EQ(sql(file, "PRAGMA integrity_check"), "ok\n");
     EXPECT_EQ(layer->endTime(), 500);
-    EXPECT_EQ(shown, std::vector<bool>{false});
+    EXPECT_EQ(canvas->effectEditViews, std::vector<bool>{false});
     EXPECT_FALSE(engine->fixtureViewModel.showEffectEditorViews);
 }
 
@@ -67,7 +70,7 @@ TEST_F(EffectEditor, SaveWritesTheLiveEdits) {
     EXPECT_FALSE(pm.context().hasChanges());
     EXPECT_TRUE(editor->saveEffectModification);
     EXPECT_EQ(sql(dir.file("Tessaro.sqlite"), "SELECT endTime FROM TessaroLayer"), "9000\n");
-    EXPECT_EQ(shown, std::vector<bool>{false});
+    EXPECT_EQ(canvas->effectEditViews, std::vector<bool>{false});
 }
 
 TEST_F(EffectEditor, CancelWithoutALayerStoresNoNewOne) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "EffectEditorsTestSupport.h"
 #include "Effects/BasicEffect.h"
+#include "Plendra/Stage/CanvasStandIn.h"
 
 namespace PlendraTest {
 namespace {
@@ -17,11 +19,11 @@ protected:
     void SetUp() override {
         EditorTest::SetUp();
         layers = LayerSelectorViewModel::make(pm, *engine, playWrite);
-        engine->fixtureViewModel.showEffectEditViews = [this](bool show) { shown.push_back(show); };
+        canvas.emplace(engine->fixtureViewModel);
         selection = std::make_unique<EffectSelectionViewModel>(*engine, pm, *layers);
     }
     void TearDown() override {
-        engine->fixtureViewModel.showEffectEditViews = nullptr;
+        canvas.reset();
         EditorTest::TearDown();
     }
 
@@ -43,7 +45,8 @@ protected:
 
     std::shared_ptr<LayerSelectorViewModel> layers;
     std::unique_ptr<EffectSelectionViewModel> selection;
-    std::vector<bool> shown;
+    // Hears the effect editor's views shown and hidden.
+    std::optional<CanvasStandIn> canvas;
 };
 
 TEST_F(EffectSelection, StartingParametersInTheirOrder) {
@@ -80,7 +83,7 @@ TEST_F(EffectSelection, ChoosingMakesASavedLayerOnTheSelectionAndShowsTheEditor)
     auto* basic = dynamic_cast<BasicEffect*>(manager().currentEffect.get());
     ASSERT_NE(basic, nullptr);
     EXPECT_EQ(basic->pattern, 1);
-    EXPECT_EQ(shown, std::vector<bool>{true});
+    EXPECT_EQ(canvas->effectEditViews, std::vector<bool>{true});
     EXPECT_TRUE(engine->fixtureViewModel.showEffectEditorViews);
     ASSERT_NE(pm.currentLayer, nullptr);
     EXPECT_EQ(pm.currentLayer->type(), 0);
@@ -173,7 +176,7 @@ TEST_F(EffectSelection, ApplyingAFavouriteNumbersFixturesInSelectionOrder) {
     EXPECT_TRUE(engine->fixtureViewModel.editMode);
     EXPECT_FALSE(manager().currentEffect->paused());
     EXPECT_EQ(layers->currentlySelectedLayerRow, 0);
-    EXPECT_EQ(shown.back(), true);
+    EXPECT_EQ(canvas->effectEditViews.back(), true);
     selection->applyFavorite(7);  // past the list: nothing
 }
 

@@ -4,6 +4,7 @@
 
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
+#include "Plendra/Stage/CanvasStandIn.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroColorMix.h"
@@ -98,15 +99,17 @@ TEST_F(WizardTest, GeneratingMakesOneScenePerPickAreaByArea) {
     FixtureViewModel& screens = engine.fixtureViewModel;
     screens.showWizardScreen = true;
     std::vector<std::string> switched;
-    screens.toggleWizardScreen = [&] {
-        switched.push_back(screens.showWizardScreen ? "wizard on" : "wizard off");
-    };
-    screens.toggleDesignScreen = [&] {
-        switched.push_back(screens.showDesignScreen ? "design on" : "design off");
-    };
-    model.generateScenes();
+    {
+        PlendraTest::CanvasStandIn canvas(screens);
+        canvas.onWizardToggle = [&] {
+            switched.push_back(screens.showWizardScreen ? "wizard on" : "wizard off");
+        };
+        canvas.onDesignToggle = [&] {
+            switched.push_back(screens.showDesignScreen ? "design on" : "design off");
+        };
+        model.generateScenes();
+    }
     EXPECT_EQ(switched, (std::vector<std::string>{"wizard off", "design on"}));
-    screens.toggleWizardScreen = screens.toggleDesignScreen = nullptr;
     EXPECT_EQ(model.layerSelectedNumbers(), 0);
     for (auto& a : model.areasCellsViewModels) {
         EXPECT_EQ(a.numberLayerSelected, 0);

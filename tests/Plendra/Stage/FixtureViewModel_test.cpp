@@ -8,6 +8,7 @@
 #include <set>
 
 #include "../Store/StoreTestSupport.h"
+#include "Plendra/Stage/CanvasStandIn.h"
 #include "Stage/FixtureModel.h"
 #include "Stage/FixturePainter.h"
 #include "Stage/TessaroMatrixView.h"
@@ -144,8 +145,7 @@ TEST_F(FixtureViewModelTest, LoadedViewsMeetTheirOwnFixturesAtTheirStoredPlaces)
     // As an imported project may hold them.
     b->setXPosition(std::numeric_limits<float>::quiet_NaN());
     b->setYPosition(5e30f);
-    int loaded = 0;
-    vm.projectLoaded = [&] { ++loaded; };
+    PlendraTest::CanvasStandIn canvas(vm);
     vm.loadProjectViews();
     ASSERT_EQ(model.fixturesDictionary.size(), 2u);
     std::map<TessaroFixture*, TessaroTouchMoveView*> views;
@@ -156,7 +156,7 @@ TEST_F(FixtureViewModelTest, LoadedViewsMeetTheirOwnFixturesAtTheirStoredPlaces)
     EXPECT_EQ(views[b]->shape, TessaroTouchMoveShape::Matrix);
     EXPECT_TRUE(std::isfinite(views[b]->center().x));
     EXPECT_LE(std::abs(views[b]->center().y), 1e6);
-    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(canvas.projectsLoaded, 1);
     EXPECT_TRUE(pm.saveContext());  // the bad position was put in range in the store too
 
     // Positions go back into the store.

@@ -172,9 +172,12 @@ TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
     EXPECT_FALSE(viewModel.sceneMode);
     EXPECT_TRUE(screen->createFixtureView->isVisible());
 
-    // The screen lets go of the shared callbacks when it goes.
+    // The screen lets go of the shared models when it goes: what they tell reaches no one.
     screen.reset();
-    EXPECT_FALSE(viewModel.toggleDesignScreen);
+    viewModel.showDesignScreen = true;
+    viewModel.toggleDesignScreen();
+    model.updateMode();
+    EXPECT_FALSE(viewModel.sceneMode);
     EXPECT_FALSE(pm.loadProjectViews);
 }
 

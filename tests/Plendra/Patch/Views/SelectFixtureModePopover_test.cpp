@@ -12,14 +12,13 @@ using Mode = FixtureModeType;
 
 namespace {
 
-class SelectFixtureModeViews : public ::testing::Test {
+class SelectFixtureModeViews : public ::testing::Test, ToolModeListener {
 protected:
     QApplication& app = QtTestApplication::shared();
     FixtureModel fixtures;
     int updates = 0;
-    void SetUp() override {
-        fixtures.updateMode = [this] { ++updates; };
-    }
+    ListenerSlot<ToolModeListener>::Registration modeLink{fixtures.attach(*this)};
+    void updateMode() override { ++updates; }
 };
 
 TEST_F(SelectFixtureModeViews, CurrentModeHighlightedAndHeightByScreen) {
