@@ -22,32 +22,31 @@ FixtureArrangerCommands::FixtureArrangerCommands(FixtureModel& model, FixtureVie
       m_warp(warp),
       m_painter(painter),
       m_undo(undo),
-      m_links(std::move(links)) {}
+      m_links(std::move(links)),
+      m_undoLink(undo.attach(static_cast<UndoCanvas&>(*this))) {}
 
-void FixtureArrangerCommands::bindUndo() {
-    auto& canvas = m_undo.canvas;
-    auto viewOf = [this](TessaroFixture* f) -> TessaroTouchMoveView* {
-        for (auto& e : m_model.fixturesDictionary)
-            if (FixtureViewModel::storedFixtureOf(e.storedFixture) == f) return e.view.get();
-        return nullptr;
-    };
-    canvas.fixtures = [this] {
-        std::vector<TessaroFixture*> out;
-        for (auto& e : m_model.fixturesDictionary)
-            if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) out.push_back(f);
-        return out;
-    };
-    canvas.frame = [viewOf](TessaroFixture* f) {
-        const TessaroTouchMoveView* v = viewOf(f);
-        if (!v) return FixtureFrame{};
-        const CanvasRect& r = v->frame();
-        return FixtureFrame{r.x, r.y, r.width, r.height};
-    };
-    canvas.setFrame = [viewOf](TessaroFixture* f, const FixtureFrame& r) {
-        if (auto* v = viewOf(f)) v->setFrame({r.x, r.y, r.width, r.height});
-    };
-    canvas.redraw = [this] { redraw(); };
-    canvas.storeFixturePositions = [this] { m_viewModel.storeFixturePositions(); };
+TessaroTouchMoveView* FixtureArrangerCommands::viewOf(const TessaroFixture* fixture) const {
+    for (auto& e : m_model.fixturesDictionary)
+        if (FixtureViewModel::storedFixtureOf(e.storedFixture) == fixture) return e.view.get();
+    return nullptr;
+}
+
+std::vector<TessaroFixture*> FixtureArrangerCommands::fixtures() {
+    std::vector<TessaroFixture*> out;
+    for (auto& e : m_model.fixturesDictionary)
+        if (auto* f = FixtureViewModel::storedFixtureOf(e.storedFixture)) out.push_back(f);
+    return out;
+}
+
+FixtureFrame FixtureArrangerCommands::frame(TessaroFixture* fixture) {
+    const TessaroTouchMoveView* v = viewOf(fixture);
+    if (!v) return FixtureFrame{};
+    const CanvasRect& r = v->frame();
+    return FixtureFrame{r.x, r.y, r.width, r.height};
+}
+
+void FixtureArrangerCommands::setFrame(TessaroFixture* fixture, const FixtureFrame& r) {
+    if (auto* v = viewOf(fixture)) v->setFrame({r.x, r.y, r.width, r.height});
 }
 
 ZoomViewModel::Links FixtureArrangerCommands::zoomLinks() {

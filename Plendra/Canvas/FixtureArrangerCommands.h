@@ -11,18 +11,18 @@
 #include "Stage/FixturePainter.h"
 #include "Stage/FixtureViewModel.h"
 #include "Stage/ZoomViewModel.h"
+#include "Store/UndoModel.h"
 
 namespace Plendra {
 
 class TessaroGroup;
-class UndoModel;
 
 // The canvas screen's commands that change what the canvas shows without
 // opening another screen: tool modes, arrangements, pinch zoom (the wheel is
 // ScrollWheelZoom's), pan, the snap grid,
 // the minimap panel and the mini canvas. The screen's widgets call these and
 // answer the callbacks; every command ends by asking the painter for an image.
-class FixtureArrangerCommands {
+class FixtureArrangerCommands final : private UndoCanvas {
 public:
     enum class ModeButton { Warp, DeselectBox, SelectBox, SelectSingle, Other };
     enum class ArrangeButton { X, Y, Vertical, Horizontal, Circle, Other };
@@ -48,8 +48,6 @@ public:
 
     // Answers for a zoom's pan, warp and pinch, on the views, the matrix picture and the grid.
     ZoomViewModel::Links zoomLinks();
-    // The undo model reaches the views of the stored fixtures through these.
-    void bindUndo();
     // A missing sender leaves SELECT_BOX; another button also leaves it but
     // still takes the selected look.
     void modeChanged(std::optional<ModeButton> sender);
@@ -86,7 +84,13 @@ public:
     CanvasPoint pinchLocation;
 
 private:
-    void redraw() { m_painter.updateFixturesImage(false); }
+    void redraw() override { m_painter.updateFixturesImage(false); }
+    // The undo history reaches the views of the stored fixtures through these.
+    std::vector<TessaroFixture*> fixtures() override;
+    FixtureFrame frame(TessaroFixture* fixture) override;
+    void setFrame(TessaroFixture* fixture, const FixtureFrame& frame) override;
+    void storeFixturePositions() override { m_viewModel.storeFixturePositions(); }
+    TessaroTouchMoveView* viewOf(const TessaroFixture* fixture) const;
 
     FixtureModel& m_model;
     FixtureViewModel& m_viewModel;
@@ -95,6 +99,7 @@ private:
     FixturePainter& m_painter;
     UndoModel& m_undo;
     const Links m_links;
+    ListenerSlot<UndoCanvas>::Registration m_undoLink;
 };
 
 // Plain placement rules of the canvas screen's panels.

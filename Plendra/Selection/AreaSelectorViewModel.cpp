@@ -116,7 +116,7 @@ bool AreaSelectorViewModel::renameArea(const std::string& name, int64_t index) {
     if (name.empty() || index < 0 || size_t(index) >= m_manager.currentAreas.size()) return false;
     m_manager.currentAreas[size_t(index)]->setName(name);
     m_manager.saveContext();
-    if (m_manager.editedAreaName) m_manager.editedAreaName();
+    m_manager.editedAreaName();
     if (size_t(index) < areaCellViewModels.size())
         areaCellViewModels[size_t(index)].areaName = name;
     reload();

@@ -132,7 +132,7 @@ void ProjectManager::createProject(const std::string& name) {
     tessaroProjects.push_back(project);
     currentProject = project;
     m_undoModel.projectOpened();
-    if (loadProjectViews) loadProjectViews();
+    if (ProjectCanvas* canvas = m_projectCanvas.get()) canvas->loadProjectViews();
     reloadCurrentAreas();
     saveContext();
     addArea("Global", 0);
@@ -145,7 +145,7 @@ void ProjectManager::openSelectedProject() {
     if (projectPosition < 0 || size_t(projectPosition) >= order.size()) return;
     currentProject = order[size_t(projectPosition)];
     m_undoModel.projectOpened();
-    if (loadProjectViews) loadProjectViews();
+    if (ProjectCanvas* canvas = m_projectCanvas.get()) canvas->loadProjectViews();
     reloadCurrentAreas();
     int64_t areas = currentProject ? int64_t(currentProject->areas().size()) : 0;
     areaColorCount = areas % int64_t(kAreaColorCount - 1) - 1;
@@ -231,8 +231,9 @@ void ProjectManager::setCurrentArea(TessaroArea* area) {
         currentScene = scenes.front();
     }
     auto at = std::find(currentAreas.begin(), currentAreas.end(), currentArea);
-    if (updateArea && currentArea && at != currentAreas.end())
-        updateArea(int64_t(at - currentAreas.begin()));
+    ProjectCanvas* canvas = m_projectCanvas.get();
+    if (canvas && currentArea && at != currentAreas.end())
+        canvas->updateArea(int64_t(at - currentAreas.begin()));
 }
 
 void ProjectManager::selectArea(int64_t index) {

@@ -17,6 +17,7 @@
 #include "Store/FixtureViewMaker.h"
 #include "Store/LayerRows.h"
 #include "Store/ObjectContext.h"
+#include "Store/ProjectCanvas.h"
 #include "Store/ProjectDocuments.h"
 #include "Store/RunningEffects.h"
 #include "Store/SceneLoader.h"
@@ -82,13 +83,18 @@ public:
     [[nodiscard]] ListenerSlot<LayerRows>::Registration attach(LayerRows& rows) {
         return {m_layerRows, rows};
     }
+    // The canvas screen showing the project, while it lives; the one attached last answers.
+    [[nodiscard]] ListenerSlot<ProjectCanvas>::Registration attach(ProjectCanvas& canvas) {
+        return {m_projectCanvas, canvas};
+    }
     // The project file writer and reader attached last; null while none is.
     ProjectDocuments* projectDocuments() const { return m_projectDocuments.get(); }
-    std::function<void()> editedAreaName;
-    std::function<void()> loadProjectViews;
+    // Tells the canvas attached, if any, that an area was renamed.
+    void editedAreaName() const {
+        if (ProjectCanvas* canvas = m_projectCanvas.get()) canvas->editedAreaName();
+    }
     // Tells the layer list attached last, if any, to load the scene's layers again.
     void loadSceneLayers() const;
-    std::function<void(int64_t)> updateArea;
     // Told when a save fails, if set; the changes stay pending for the next save.
     std::function<void(const std::string&)> saveFailed;
 
@@ -241,6 +247,7 @@ private:
     ListenerSlot<RunningEffects> m_runningEffects;
     ListenerSlot<ProjectDocuments> m_projectDocuments;
     ListenerSlot<LayerRows> m_layerRows;
+    ListenerSlot<ProjectCanvas> m_projectCanvas;
     double m_lastNow = 0;
 };
 

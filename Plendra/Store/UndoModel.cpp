@@ -6,22 +6,31 @@ namespace Plendra {
 
 FixtureFrames UndoModel::fixtureViewFrames(const std::vector<TessaroFixture*>& fixtures) const {
     FixtureFrames frames;
-    for (auto* f : fixtures)
-        frames.emplace_back(f, canvas.frame ? canvas.frame(f) : FixtureFrame{});
+    UndoCanvas* canvas = m_canvas.get();
+    for (auto* f : fixtures) frames.emplace_back(f, canvas ? canvas->frame(f) : FixtureFrame{});
     return frames;
 }
 
 FixtureFrames UndoModel::currentFrames() const {
-    return fixtureViewFrames(canvas.fixtures ? canvas.fixtures() : std::vector<TessaroFixture*>{});
+    UndoCanvas* canvas = m_canvas.get();
+    return fixtureViewFrames(canvas ? canvas->fixtures() : std::vector<TessaroFixture*>{});
 }
 
 void UndoModel::apply(const FixtureFrames& frames) {
-    if (!canvas.fixtures || !canvas.setFrame) return;
-    for (auto* f : canvas.fixtures()) {
+    UndoCanvas* canvas = m_canvas.get();
+    if (!canvas) return;
+    for (auto* f : canvas->fixtures()) {
         auto it = std::find_if(frames.begin(), frames.end(),
                                [f](const auto& entry) { return entry.first == f; });
-        if (it != frames.end()) canvas.setFrame(f, it->second);
+        if (it != frames.end()) canvas->setFrame(f, it->second);
     }
+}
+
+void UndoModel::redraw(bool storePositions) const {
+    UndoCanvas* canvas = m_canvas.get();
+    if (!canvas) return;
+    canvas->redraw();
+    if (storePositions) canvas->storeFixturePositions();
 }
 
 void UndoModel::registerUndo(const FixtureFrames& before, const FixtureFrames& after) {
@@ -44,13 +53,12 @@ void UndoModel::registerOneWay(std::function<void()> undoAction) {
 
 void UndoModel::undo() {
     undoManager.undo();
-    if (canvas.redraw) canvas.redraw();
-    if (canvas.storeFixturePositions) canvas.storeFixturePositions();
+    redraw(true);
 }
 
 void UndoModel::redo() {
     undoManager.redo();
-    if (canvas.redraw) canvas.redraw();
+    redraw(false);
 }
 
 void UndoModel::projectOpened() {

@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Platform/UndoManager.h"
+#include "Store/UndoCanvas.h"
 
 namespace Plendra {
 
@@ -22,17 +24,12 @@ using FixtureFrames = std::vector<std::pair<TessaroFixture*, FixtureFrame>>;
 // fixtures added or removed in between take no other view's frame.
 class UndoModel {
 public:
-    // What the canvas gives: its fixture views and a repaint.
-    struct Canvas {
-        std::function<std::vector<TessaroFixture*>()> fixtures;
-        std::function<FixtureFrame(TessaroFixture*)> frame;
-        std::function<void(TessaroFixture*, const FixtureFrame&)> setFrame;
-        std::function<void()> redraw;
-        // After an undo: the restored positions go to the store.
-        std::function<void()> storeFixturePositions;
-    };
+    // The canvas whose views the history moves, while it lives; without one a step moves
+    // nothing and the frames read are empty.
+    [[nodiscard]] ListenerSlot<UndoCanvas>::Registration attach(UndoCanvas& canvas) {
+        return {m_canvas, canvas};
+    }
 
-    Canvas canvas;
     Platform::UndoManager undoManager;
     FixtureFrames originalFrames;
 
@@ -50,6 +47,10 @@ public:
 
 private:
     void apply(const FixtureFrames& frames);
+    // After a step: a repaint, and after an undo the restored positions into the store.
+    void redraw(bool storePositions) const;
+
+    ListenerSlot<UndoCanvas> m_canvas;
 };
 
 }  // namespace Plendra

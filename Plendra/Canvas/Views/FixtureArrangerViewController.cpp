@@ -114,7 +114,8 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
       m_shared(shared),
       m_links(std::move(links)),
       m_canvasLink(shared.viewModel.attach(static_cast<CurrentCanvas&>(*this))),
-      m_modeLink(shared.viewModel.fixtureModel().attach(static_cast<ToolModeListener&>(*this))) {
+      m_modeLink(shared.viewModel.fixtureModel().attach(static_cast<ToolModeListener&>(*this))),
+      m_projectLink(shared.viewModel.projectManager().attach(static_cast<ProjectCanvas&>(*this))) {
     setObjectName(QStringLiteral("FixtureArrangerViewController"));
     canvas = new FixtureArrangerCanvas(fixtureModel(), painter(), canvasLinks(), this,
                                        &shared.viewModel.gridSnapView);
@@ -382,10 +383,6 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
 FixtureArrangerViewController::~FixtureArrangerViewController() {
     // The shared models outlive the screen: none of its callbacks may stay.
     m_shared.time.updatePlayTime = m_shared.time.updatePlayPauseImage = nullptr;
-    m_shared.undo.canvas = {};
-    projects().loadProjectViews = nullptr;
-    projects().editedAreaName = nullptr;
-    projects().updateArea = nullptr;
 }
 
 void FixtureArrangerViewController::closeWizard() { m_shared.viewModel.closeWizardScreen(); }
@@ -460,21 +457,17 @@ void FixtureArrangerViewController::drawLine(CanvasPoint from, CanvasPoint to) {
     canvas->addPencilSegment({from.x, from.y}, {to.x, to.y});
 }
 
+void FixtureArrangerViewController::editedAreaName() {
+    const ProjectManager& pm = projects();
+    areaTitleLabel->setText(
+        pm.currentArea ? QString::fromStdString(pm.currentArea->name().value_or("")) : QString());
+}
+
 void FixtureArrangerViewController::bindStoreCallbacks() {
-    FixtureViewModel& vm = m_shared.viewModel;
-    commands->bindUndo();
     QPointer<FixtureArrangerViewController> self(this);
     m_shared.tips.showTips = [self](bool on) {
         if (self) self->tipsContainerView->setVisible(on);
     };
-    ProjectManager& pm = projects();
-    pm.loadProjectViews = [&vm] { vm.loadProjectViews(); };
-    pm.editedAreaName = [this, &pm] {
-        areaTitleLabel->setText(pm.currentArea
-                                    ? QString::fromStdString(pm.currentArea->name().value_or(""))
-                                    : QString());
-    };
-    pm.updateArea = [this](int64_t index) { applyAreaChange(index); };
     {
         TimeViewModel* time = &m_shared.time;
         time->updatePlayTime = [this, time] {

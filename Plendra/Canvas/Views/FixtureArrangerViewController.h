@@ -42,7 +42,8 @@ class UndoModel;
 class FixtureArrangerViewController : public QWidget,
                                       public SelectColorDelegate,
                                       private CurrentCanvas,
-                                      private ToolModeListener {
+                                      private ToolModeListener,
+                                      private ProjectCanvas {
 public:
     // The fixture model, painter and store are the view model's, so they cannot disagree.
     struct Shared {
@@ -258,7 +259,11 @@ private:
     void drawLine(CanvasPoint from, CanvasPoint to) override;
     void projectLoaded() override { painter().updateFixturesImage(false); }
     void updateMode() override { commands->updateModeButtons(); }
-    // The store's, the clock's, the tips' and the undo history's callbacks to this screen.
+    // What the store tells the canvas showing its project.
+    void loadProjectViews() override { m_shared.viewModel.loadProjectViews(); }
+    void updateArea(int64_t index) override { applyAreaChange(index); }
+    void editedAreaName() override;
+    // The clock's and the tips' callbacks to this screen.
     void bindStoreCallbacks();
 
     static constexpr int kTimelineHeight = 260, kMiniViewHeight = 230, kSelectorWidth = 300;
@@ -315,6 +320,7 @@ private:
     // Attached while the screen lives; declared after what their answers use.
     ListenerSlot<CurrentCanvas>::Registration m_canvasLink;
     ListenerSlot<ToolModeListener>::Registration m_modeLink;
+    ListenerSlot<ProjectCanvas>::Registration m_projectLink;
 };
 
 }  // namespace Plendra

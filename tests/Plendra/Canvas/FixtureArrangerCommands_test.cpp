@@ -23,7 +23,6 @@ class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         zoom.screenVisibleRect = {0, 0, 1000, 800};
-        commands.bindUndo();
         commandsZoom.emplace(commands.zoomLinks());
     }
     TessaroTouchMoveView::Ref add(CanvasRect frame, bool selectedView = true, double time = 0) {

@@ -189,14 +189,14 @@ TEST_F(ProjectManagerTest, MovingAScenePersistsTheNewOrder) {
 TEST_F(ProjectManagerTest, AreasAndScenesFollowTheRules) {
     pm.createProject("Hall");
     auto* global = pm.currentArea;
-    int updates = 0;
-    pm.updateArea = [&](int64_t) { ++updates; };
+    StoreTest::ProjectCanvasStandIn canvas(pm);
+    auto& updates = canvas.areasShown;
     pm.addScene("Two");
     pm.addScene("Three");
     pm.sceneIndex = 5;
     pm.setCurrentArea(global);  // same area, index past the scenes
     EXPECT_EQ(pm.currentScene->name(), "Scene 1");
-    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(updates.empty());
     pm.selectArea(1);  // no such area
     EXPECT_EQ(pm.currentArea, global);
 
@@ -209,12 +209,12 @@ TEST_F(ProjectManagerTest, AreasAndScenesFollowTheRules) {
     // A project without areas gets a loose area of its own, outside the list.
     pm.currentProject->removeAreasObject(global);
     pm.currentArea = nullptr;
-    updates = 0;
+    updates.clear();
     pm.ensureCurrentArea();
     ASSERT_TRUE(pm.currentArea);
     EXPECT_TRUE(pm.currentAreas.empty());
     EXPECT_EQ(pm.currentArea->project(), nullptr);
-    EXPECT_EQ(updates, 0);
+    EXPECT_TRUE(updates.empty());
     pm.currentProject->addAreasObject(global);
     pm.reloadCurrentAreas();
     pm.setCurrentArea(global);

@@ -31,6 +31,17 @@ struct FixtureViewsStandIn : Plendra::FixtureViewMaker {
     Plendra::ListenerSlot<Plendra::FixtureViewMaker>::Registration link;
 };
 
+// Stands for the canvas showing the project while it exists: the areas it was told to show.
+struct ProjectCanvasStandIn : Plendra::ProjectCanvas {
+    explicit ProjectCanvasStandIn(Plendra::ProjectManager& pm) : link(pm.attach(*this)) {}
+    void loadProjectViews() override {}
+    void updateArea(int64_t index) override { areasShown.push_back(index); }
+    void editedAreaName() override {}
+
+    std::vector<int64_t> areasShown;
+    Plendra::ListenerSlot<Plendra::ProjectCanvas>::Registration link;
+};
+
 // Stands for the project file writer and reader while it exists.
 struct DocumentsStandIn : Plendra::ProjectDocuments {
     explicit DocumentsStandIn(Plendra::ProjectManager& pm) : link(pm.attach(*this)) {}

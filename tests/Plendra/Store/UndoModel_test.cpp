@@ -12,22 +12,22 @@ using namespace Plendra;
 namespace {
 
 // A canvas of fixture views whose positions the undo button stores.
-struct FakeCanvas {
-    explicit FakeCanvas(ProjectManager& manager) : pm(manager) {}
+struct FakeCanvas : UndoCanvas {
+    FakeCanvas(ProjectManager& manager, UndoModel& model)
+        : pm(manager), link(model.attach(*this)) {}
     ProjectManager& pm;
     std::vector<TessaroFixture*> views;
     std::map<TessaroFixture*, FixtureFrame> frames;
     int redraws = 0;
+    ListenerSlot<UndoCanvas>::Registration link;
 
-    void attach(UndoModel& model) {
-        model.canvas.fixtures = [this] { return views; };
-        model.canvas.frame = [this](TessaroFixture* f) { return frames[f]; };
-        model.canvas.setFrame = [this](TessaroFixture* f, const FixtureFrame& r) { frames[f] = r; };
-        model.canvas.redraw = [this] { ++redraws; };
-        model.canvas.storeFixturePositions = [this] {
-            for (auto* f : views) f->setXPosition(float(frames[f].x));
-            pm.saveContext();
-        };
+    std::vector<TessaroFixture*> fixtures() override { return views; }
+    FixtureFrame frame(TessaroFixture* f) override { return frames[f]; }
+    void setFrame(TessaroFixture* f, const FixtureFrame& r) override { frames[f] = r; }
+    void redraw() override { ++redraws; }
+    void storeFixturePositions() override {
+        for (auto* f : views) f->setXPosition(float(frames[f].x));
+        pm.saveContext();
     }
     void move(UndoModel& model, TessaroFixture* f, double x) {
         auto before = model.currentFrames();
@@ -41,8 +41,7 @@ TEST(UndoModel, MovesUndoAndRedoByFixtureAndReachTheStore) {
     ProjectManager pm(dir.file("Tessaro.sqlite"));
     pm.createProject("Hall");
     UndoModel model;
-    FakeCanvas canvas(pm);
-    canvas.attach(model);
+    FakeCanvas canvas(pm, model);
     auto* a = pm.context().insert<TessaroFixture>();
     auto* b = pm.context().insert<TessaroFixture>();
     canvas.views = {a, b};

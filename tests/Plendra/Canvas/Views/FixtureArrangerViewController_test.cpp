@@ -178,7 +178,7 @@ TEST_F(CanvasScreenTest, PlayWithoutLayersWarnsAndScreensSwitchTheirTools) {
     viewModel.toggleDesignScreen();
     model.updateMode();
     EXPECT_FALSE(viewModel.sceneMode);
-    EXPECT_FALSE(pm.loadProjectViews);
+    pm.editedAreaName();
 }
 
 TEST_F(CanvasScreenTest, AreaChangeDeselectsAndNamesTheArea) {
