@@ -180,7 +180,7 @@ struct App {
         renderer.setSize({1920, 1080});
         renderer.fixtureFrameHeight = 1080;
         engine.fixturePainter.render = [this] { renderer.updateFixturesImage(); };
-        link = std::make_unique<QorManager>(engine);
+        link = std::make_unique<QorManager>(engine, notices);
         link->logSink = [](const std::string&) {};
     }
     ~App() {
@@ -212,6 +212,7 @@ struct App {
     AppAssembly assembly;
     PlendraBench::Scene scene;
     FixtureImageRenderer renderer;
+    OutputNoticeSlot notices;
     std::unique_ptr<QorManager> link;
     int64_t images = 0;
 };

@@ -72,20 +72,17 @@ private:
     QorManager& m_link;
 };
 
-QorManager::QorManager(EffectEngine& engine)
+QorManager::QorManager(EffectEngine& engine, OutputNoticeSlot& notices)
     : m_engine(engine),
+      m_notices(notices),
       m_enumerateQueue(Platform::DispatchQueue::makeSerial("enumerate")),
       m_enumerate(std::make_shared<EnumerateListener>(*this)),
       m_state(std::make_shared<StateListener>(*this)),
       m_clock(std::make_shared<ClockListener>(*this)),
       m_recovery({[this] { return libraryDevices ? libraryDevices() : DeviceList{}; },
                   [this](const Device& found, const Device& lost) { return reopen(found, lost); },
-                  [this](const std::string& name) {
-                      if (outputDeviceLost) outputDeviceLost(name);
-                  },
-                  [this] {
-                      if (outputDeviceBack) outputDeviceBack();
-                  }}) {
+                  [this](const std::string& name) { m_notices.outputDeviceLost(name); },
+                  [this] { m_notices.outputDeviceBack(); }}) {
     enumerate = [] { return Qorvane::Qor::libQRV().enumerate(true, true); };
     libraryDevices = [] {
         auto& qor = Qorvane::Qor::libQRV();
@@ -107,12 +104,18 @@ QorManager& QorManager::shared() {
     // Never destroyed: the DMX clock and the library call it from their threads until the
     // process is gone, static destructors included.
     static QorManager& link = []() -> QorManager& {
-        auto* instance = new QorManager(EffectEngine::shared());
+        auto* instance = new QorManager(EffectEngine::shared(), sharedNotices());
         Qorvane::Qor::libQRV().addCallBackEnumerate(instance->enumerateListener());
         Tarnwick::DMXTimer::addDelegate(instance->clockListener());
         return *instance;
     }();
     return link;
+}
+
+OutputNoticeSlot& QorManager::sharedNotices() {
+    // Never destroyed, as the link that tells it.
+    static auto* notices = new OutputNoticeSlot;
+    return *notices;
 }
 
 Lazy<const DeviceChoice> QorManager::sharedChoice() {

@@ -12,6 +12,7 @@
 #include "Ground/Lazy.h"
 #include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/LinkedDevice.h"
+#include "HardwareLink/OutputNoticeSlot.h"
 #include "HardwareLink/OutputRecovery.h"
 #include "HardwareLink/SideBySideSends.h"
 
@@ -41,7 +42,8 @@ class QorManager final : public DeviceChoice {
 public:
     using DeviceRef = std::shared_ptr<LinkedDevice>;
 
-    explicit QorManager(EffectEngine& engine);
+    // The output's device lost and back is told to `notices`, which outlives the link.
+    QorManager(EffectEngine& engine, OutputNoticeSlot& notices);
     ~QorManager();
     QorManager(const QorManager&) = delete;
     QorManager& operator=(const QorManager&) = delete;
@@ -51,6 +53,8 @@ public:
     static QorManager& shared();
     // The process's link as the models hold it: made on first use, not when they are.
     static Lazy<const DeviceChoice> sharedChoice();
+    // Where the process's link tells its output notices; there before the link is made.
+    static OutputNoticeSlot& sharedNotices();
 
     // Devices, in list order.
     void addDevice(const std::shared_ptr<Qorvane::Qor_Device>& device);
@@ -82,10 +86,6 @@ public:
     // told to the link and opened; whether it is open.
     bool reopen(const std::shared_ptr<Qorvane::Qor_Device>& found,
                 const std::shared_ptr<Qorvane::Qor_Device>& lost);
-    // The designer's side (the side menu), on library threads: the output's device is gone,
-    // with its name; it is open again.
-    std::function<void(const std::string& name)> outputDeviceLost;
-    std::function<void()> outputDeviceBack;
     // The library's devices, where a lost device is looked for; the library's unless a test
     // sets another.
     std::function<std::vector<std::shared_ptr<Qorvane::Qor_Device>>()> libraryDevices;
@@ -112,6 +112,7 @@ private:
     void growBuffers(int64_t universes);
 
     EffectEngine& m_engine;
+    OutputNoticeSlot& m_notices;
     mutable std::mutex m_mutex;
     std::vector<DeviceRef> m_devices;
     size_t m_buffers = 0;

@@ -42,12 +42,13 @@ AppAssembly::AppAssembly(std::string resources, const LibraryFactory& library, M
       m_engine(EffectEngine::makeShared(m_store, painters)),
       m_menuServices(m_store, m_engine, TipsViewModel::shared(), m_cloud),
       m_menu(std::make_unique<MenuViewModel>(m_library, m_menuServices, menuViews)),
+      // Told on the output's thread, which may outlive the menu: through its lifeline.
+      m_outputNotices(m_library->outputNotices(), *m_menu->lifeline()),
       m_lifecycleSteps({m_library, m_files, m_store, m_engine, window}),
       m_lifecycle(m_library, m_lifecycleSteps, [](std::function<void()> work) {
           Platform::DispatchQueue::globalBackground()->async(std::move(work));
       }) {
     makeSharedModels();
-    linkMenu();
 }
 
 void AppAssembly::makeSharedModels() {
@@ -55,16 +56,6 @@ void AppAssembly::makeSharedModels() {
     // engine are in place before a project opens.
     LayerSelectorViewModel::shared();
     EffectEditorModels::shared();
-}
-
-void AppAssembly::linkMenu() {
-    // Told on the output's thread, which may outlive the menu.
-    auto life = m_menu->lifeline();
-    m_library->setOutputDeviceNotices(
-        [life](const std::string& name) {
-            life->with([&name](MenuViewModel& menu) { menu.outputDeviceLost(name); });
-        },
-        [life] { life->with([](MenuViewModel& menu) { menu.outputDeviceBack(); }); });
 }
 
 PlayWriteScreenContext AppAssembly::playWriteScreenContext() {

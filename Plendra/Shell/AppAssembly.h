@@ -55,7 +55,6 @@ public:
 
 private:
     void makeSharedModels();
-    void linkMenu();
 
     std::string m_resources;
     std::shared_ptr<ShellLibrary> m_library;
@@ -67,6 +66,7 @@ private:
     EffectEngine& m_engine;
     AppMenuServices m_menuServices;
     std::unique_ptr<MenuViewModel> m_menu;
+    OutputNoticeSlot::Registration m_outputNotices;
     ProgramLifecycleSteps m_lifecycleSteps;
     AppLifecycle m_lifecycle;
 };

@@ -1,10 +1,20 @@
 #include "Shell/MenuLifeline.h"
 
+#include "Shell/MenuViewModel.h"
+
 namespace Plendra {
 
 void MenuLifeline::with(const std::function<void(MenuViewModel&)>& call) {
     std::lock_guard lock(m_mutex);
     if (m_menu) call(*m_menu);
+}
+
+void MenuLifeline::outputDeviceLost(const std::string& name) {
+    with([&name](MenuViewModel& menu) { menu.outputDeviceLost(name); });
+}
+
+void MenuLifeline::outputDeviceBack() {
+    with([](MenuViewModel& menu) { menu.outputDeviceBack(); });
 }
 
 void MenuLifeline::cut() {

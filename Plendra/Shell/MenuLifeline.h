@@ -4,13 +4,16 @@
 #include <functional>
 #include <mutex>
 
+#include "HardwareLink/OutputNoticeSlot.h"
+
 namespace Plendra {
 
 class MenuViewModel;
 
 // The menu as library threads and posted work reach it: cut when the menu goes, so a
-// search ending or a list change reported at quit finds nothing instead of a freed menu.
-class MenuLifeline {
+// search ending or a list change reported at quit finds nothing instead of a freed menu. The
+// output's notices reach the menu through it too.
+class MenuLifeline final : public OutputNoticeSlot::Listener {
 public:
     explicit MenuLifeline(MenuViewModel& menu) : m_menu(&menu) {}
 
@@ -19,6 +22,9 @@ public:
     // On the thread that destroys the menu.
     void cut();
     bool alive() const { return m_alive.load(); }
+
+    void outputDeviceLost(const std::string& name) override;
+    void outputDeviceBack() override;
 
 private:
     std::recursive_mutex m_mutex;

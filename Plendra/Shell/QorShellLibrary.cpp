@@ -75,12 +75,7 @@ public:
         return device ? wrap(device) : nullptr;
     }
     bool startEnumeration() override { return QorManager::shared().startEnumeration(); }
-    void setOutputDeviceNotices(std::function<void(const std::string&)> lost,
-                                std::function<void()> back) override {
-        auto& link = QorManager::shared();
-        link.outputDeviceLost = std::move(lost);
-        link.outputDeviceBack = std::move(back);
-    }
+    OutputNoticeSlot& outputNotices() override { return QorManager::sharedNotices(); }
 
 private:
     static Qorvane::Qor& qor() { return Qorvane::Qor::libQRV(); }

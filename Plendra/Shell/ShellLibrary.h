@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "HardwareLink/OutputNoticeSlot.h"
+
 namespace Qorvane {
 class Qor_Device;
 }
@@ -48,13 +50,9 @@ public:
     virtual void setCurrentDevice(const std::shared_ptr<ShellDevice>& device) = 0;
     virtual std::shared_ptr<ShellDevice> currentDevice() = 0;
     virtual bool startEnumeration() = 0;
-    // Who is told, on a library thread, that the live output's device is gone (with its name)
-    // and that it is open again.
-    virtual void setOutputDeviceNotices(std::function<void(const std::string& name)> lost,
-                                        std::function<void()> back) {
-        (void)lost;
-        (void)back;
-    }
+    // Where the link tells, on a library thread, that the live output's device is gone and
+    // that it is open again; there before the link is made.
+    virtual OutputNoticeSlot& outputNotices() = 0;
 };
 
 // The real one: Qorvane's library object and the shared hardware link.

@@ -20,7 +20,8 @@ TEST_F(LinkTickOrder, EachTickSendsThePreviousTicksFrameThenComputesTheNext) {
     auto rainbow = layer(1, 1, {PlendraTest::rgb(255, 0, 0), PlendraTest::rgb(0, 0, 255)});
     rainbow->fade = 100;
     const double period = play(rainbow, views)->mSignal->duration();
-    QorManager link(*engine);
+    OutputNoticeSlot notices;
+    QorManager link(*engine, notices);
     auto device = std::make_shared<FakeLinkedDevice>(1);
     link.deviceBecameOpen(device);
     link.onDataChange(0, 100, 7);

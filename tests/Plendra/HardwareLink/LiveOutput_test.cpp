@@ -70,7 +70,8 @@ TEST_F(LiveOutput, AnOpenedDeviceGetsOneDatagramPerUniversePerTickAndAListedOneN
 
     StoreTest::TempStore store;
     EffectEngine engine{store.manager};
-    QorManager link(engine);
+    OutputNoticeSlot notices;
+    QorManager link(engine, notices);
     link.logSink = [](const std::string&) {};
     // As the side menu does after an enumeration: both listed, the link told of their states.
     for (const auto& d : {opened, listed}) {

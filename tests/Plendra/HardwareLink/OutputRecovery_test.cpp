@@ -68,15 +68,8 @@ protected:
         device = Qorvane::Qor_DeviceCache::deviceWrapperForHandle(
             Qor_CWrapper::handleFor(static_cast<Qor_Device*>(listed("10.77.0.5"))));
         ASSERT_TRUE(device);
-        link = std::make_unique<QorManager>(engine);
+        link = std::make_unique<QorManager>(engine, notices);
         link->logSink = [](const std::string&) {};
-        link->outputDeviceLost = [this](const std::string& name) {
-            lostName = name;
-            lostAt = Clock::now();
-            framesAtLoss = emulator->records("dmx").size();
-            ++losses;
-        };
-        link->outputDeviceBack = [this] { ++returns; };
         // As the side menu does: listed, the link told of its states, chosen, opened.
         link->addDevice(device);
         device->addDeviceStateChangeListener(link->deviceStateListener());
@@ -123,8 +116,24 @@ protected:
         return -1;
     }
 
+    // The designer's side: what the link tells of the output's device.
+    struct Designer : OutputNoticeSlot::Listener {
+        explicit Designer(OutputRecoveryTest& test) : test(test) {}
+        void outputDeviceLost(const std::string& name) override {
+            test.lostName = name;
+            test.lostAt = Clock::now();
+            test.framesAtLoss = test.emulator->records("dmx").size();
+            ++test.losses;
+        }
+        void outputDeviceBack() override { ++test.returns; }
+        OutputRecoveryTest& test;
+    };
+
     StoreTest::TempStore store;
     EffectEngine engine{store.manager};
+    OutputNoticeSlot notices;
+    Designer designer{*this};
+    OutputNoticeSlot::Registration attached{notices, designer};
     std::unique_ptr<TestNetNamespace> deviceSide;
     std::unique_ptr<OrbNetEmulatorProcess> emulator;
     std::shared_ptr<MenuHotPlug> menu = std::make_shared<MenuHotPlug>();

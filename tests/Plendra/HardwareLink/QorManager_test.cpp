@@ -23,7 +23,8 @@ class QorManagerTest : public ::testing::Test {
 protected:
     StoreTest::TempStore store;
     EffectEngine engine{store.manager};
-    QorManager link{engine};
+    OutputNoticeSlot notices;
+    QorManager link{engine, notices};
     std::vector<std::string> lines;
 
     void SetUp() override {

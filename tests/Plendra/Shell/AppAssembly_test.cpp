@@ -235,20 +235,24 @@ OWN_PROCESS_TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
 }
 
 // The live output's device gone while open reaches the side menu as its notice, and its
-// return redraws the menu's rows.
+// return redraws the menu's rows; once the assembly is gone, nobody is told.
 OWN_PROCESS_TEST(AppAssembly, TheOutputsDeviceGoneReachesTheMenuAsItsNotice) {
     Platform::DispatchQueue::setMainExecutor([](Platform::DispatchQueue::Work w) { w(); });
     Assembled a;
-    ASSERT_TRUE(a.library->outputLost && a.library->outputBack);
     std::vector<std::string> shown;
     a.views.log = &shown;
-    a.library->outputLost("Hall");
-    a.library->outputBack();
+    a.library->notices.outputDeviceLost("Hall");
+    a.library->notices.outputDeviceBack();
     EXPECT_EQ(shown, (std::vector<std::string>{
                          "reload",
                          "alert Device No Longer Available / Please tap 'Refresh' to see device "
                          "availability",
                          "reload"}));
+    // Told after the assembly and its menu are gone (a library thread at quit): nothing hears.
+    shown.clear();
+    a.app.reset();
+    a.library->notices.outputDeviceLost("Hall");
+    EXPECT_TRUE(shown.empty());
 }
 
 }  // namespace

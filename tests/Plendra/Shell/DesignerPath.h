@@ -116,7 +116,8 @@ protected:
         return values;
     }
 
-    std::unique_ptr<QorManager> link = std::make_unique<QorManager>(engine);
+    OutputNoticeSlot notices;
+    std::unique_ptr<QorManager> link = std::make_unique<QorManager>(engine, notices);
     std::shared_ptr<Qorvane::Qor_Device> device;
     std::atomic<int> addsFinished{0};
     bool started = false;

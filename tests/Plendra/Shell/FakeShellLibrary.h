@@ -77,19 +77,15 @@ public:
         listed.clear();
         return true;
     }
-    void setOutputDeviceNotices(std::function<void(const std::string&)> lost,
-                                std::function<void()> back) override {
-        outputLost = std::move(lost);
-        outputBack = std::move(back);
-    }
+    Plendra::OutputNoticeSlot& outputNotices() override { return notices; }
 
     std::vector<std::shared_ptr<FakeDevice>> found;
     std::vector<std::shared_ptr<Plendra::ShellDevice>> listed;
     std::shared_ptr<Plendra::ShellDevice> current;
     std::string version = "1.9.0";
     bool lan = true;
-    std::function<void(const std::string&)> outputLost;
-    std::function<void()> outputBack;
+    // Told as the link tells it, on any thread.
+    Plendra::OutputNoticeSlot notices;
     // Runs in each refresh first, on the refreshing thread (which the app may make a worker).
     std::function<void()> onRefresh;
     std::atomic<int> refreshes{0};

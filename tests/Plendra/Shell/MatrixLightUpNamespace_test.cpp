@@ -118,7 +118,8 @@ TEST_F(MatrixLightUp, APatchedMatrixLightsItsTwelveChannelsAsARampOnAnArrangemen
 
     StoreTest::TempStore store;
     EffectEngine engine{store.manager};
-    QorManager link(engine);
+    OutputNoticeSlot notices;
+    QorManager link(engine, notices);
     link.logSink = [](const std::string&) {};
     link.addDevice(device);
     device->addDeviceStateChangeListener(link.deviceStateListener());

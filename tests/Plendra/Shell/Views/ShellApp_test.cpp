@@ -302,8 +302,7 @@ OWN_PROCESS_TEST(ShellApp, AFirstStartOpensAProjectWithLiveOutputAndReachesPatch
 OWN_PROCESS_TEST(ShellApp, TheOutputsDeviceGoneIsShownInTheWindow) {
     App a;
     ASSERT_TRUE(a.app->start()) << a.app->startError();
-    ASSERT_TRUE(a.library->outputLost);
-    std::thread library([&] { a.library->outputLost("Hall"); });
+    std::thread library([&] { a.library->notices.outputDeviceLost("Hall"); });
     library.join();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !a.shownAlerts().empty(); }, 2000));
     const auto shown = a.shownAlerts();
