@@ -80,12 +80,12 @@ struct Device {
 struct App : DesignerPathTest::DesignerModels {
     explicit App(const std::shared_ptr<Qorvane::Qor_Device>& device) {
         targetDevice = [device] { return device; };
-        model.showMessageAlert = [this](const std::string& title, const std::string& text) {
+        screen.message = [this](const std::string& title, const std::string& text) {
             std::lock_guard<std::mutex> lock(mutex);
             result = title + ": " + text;
             done.notify_all();
         };
-        model.showExceedCapacityAlert = [this](const std::string& what) {
+        screen.capacity = [this](const std::string& what) {
             std::lock_guard<std::mutex> lock(mutex);
             result = "Too Many " + what;
             done.notify_all();

@@ -73,7 +73,7 @@ bool PlayWriteScreenController::swipe(Swipe direction) {
     } else {
         return false;
     }
-    if (m_model.updateCollection) m_model.updateCollection();
+    m_model.updateCollection();
     return true;
 }
 
@@ -84,7 +84,7 @@ std::pair<int, int> PlayWriteScreenController::selectAreaSize(int64_t areas) {
 void PlayWriteScreenController::chooseArea(int64_t row) {
     if (row < 0 || row >= int64_t(m_model.areaCellViewModels.size())) return;
     m_model.selectedArea = row;
-    if (m_model.updateCollection) m_model.updateCollection();
+    m_model.updateCollection();
 }
 
 int64_t PlayWriteScreenController::editedAreaSceneCount() const {

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include "Ground/Required.h"
+
 namespace Plendra {
 
 class PlayWriteViewModel;
@@ -19,12 +21,22 @@ public:
     enum class Idiom { Tablet, Phone };
     enum class Swipe { Left, Right, Other };
 
-    PlayWriteScreenController(PlayWriteViewModel& model, ProjectManager& store, Idiom idiom)
-        : m_model(model), m_store(store), m_idiom(idiom) {}
-
     // Whether a listed device is open; the alert with title and message keys.
-    std::function<bool()> anyDeviceOpen;
-    std::function<void(const char* titleKey, const char* messageKey)> showAlert;
+    struct Links {
+        Required<std::function<bool()>> anyDeviceOpen;
+        Required<std::function<void(const char* titleKey, const char* messageKey)>> showAlert;
+    };
+
+    PlayWriteScreenController(PlayWriteViewModel& model, ProjectManager& store, Idiom idiom,
+                              Links links)
+        : anyDeviceOpen(links.anyDeviceOpen.value()),
+          showAlert(links.showAlert.value()),
+          m_model(model),
+          m_store(store),
+          m_idiom(idiom) {}
+
+    const std::function<bool()> anyDeviceOpen;
+    const std::function<void(const char* titleKey, const char* messageKey)> showAlert;
 
     // Refused with the "No Device Connected" alert when no device is open, on
     // both idioms: a write erases the device's show.

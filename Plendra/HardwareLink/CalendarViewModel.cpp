@@ -31,13 +31,21 @@ CalendarViewModel& CalendarViewModel::shared() {
     return *model;
 }
 
+void CalendarViewModel::sendTriggersToView() {
+    if (auto* v = m_views.get()) v->sendTriggersToView();
+}
+
+void CalendarViewModel::sendDateTime() {
+    if (auto* v = m_views.get()) v->sendDateTime();
+}
+
 void CalendarViewModel::setYear(int64_t year) {
     currentYear = year;
     currentMonth = 1;
     currentDay = 1;
     currentTime = 0;
     if (updateYearCalendarButton) updateYearCalendarButton();
-    if (sendDateTime) sendDateTime();
+    sendDateTime();
     loadCalendarTriggers();
 }
 
@@ -46,7 +54,7 @@ void CalendarViewModel::setMonth(int64_t month) {
     currentDay = 1;
     currentTime = 0;
     stopScenes();
-    if (sendDateTime) sendDateTime();
+    sendDateTime();
     loadCalendarTriggers();
 }
 
@@ -54,7 +62,7 @@ void CalendarViewModel::setDay(int64_t day) {
     currentDay = std::clamp<int64_t>(day, 1, 31);
     currentTime = 0;
     stopScenes();
-    if (sendDateTime) sendDateTime();
+    sendDateTime();
     loadCalendarTriggers();
 }
 
@@ -64,7 +72,7 @@ void CalendarViewModel::refreshForSelectedScenes(int64_t year, int64_t month, in
     currentDay = std::clamp<int64_t>(day, 1, 31);
     if (updateYearCalendarButton) updateYearCalendarButton();
     stopScenes();
-    if (sendDateTime) sendDateTime();
+    sendDateTime();
     loadCalendarTriggers();
 }
 
@@ -122,7 +130,7 @@ void CalendarViewModel::loadCalendarTriggers() {
         for (const auto& rule : scene.rules)
             for (const auto& [m, d] : rule.occurrences(currentYear))
                 addOccurrence(scene.address, rule, m, d);
-    if (sendTriggersToView) sendTriggersToView();
+    sendTriggersToView();
 }
 
 std::pair<int64_t, int64_t> CalendarViewModel::sunOn(int month, int day) {
@@ -194,7 +202,7 @@ void CalendarViewModel::setTime(int64_t time, bool moving) {
         lastTime = time;
     }
     currentTime = time;
-    if (sendDateTime) sendDateTime();
+    sendDateTime();
 }
 
 void CalendarViewModel::playTriggers(int64_t from, int64_t to) {

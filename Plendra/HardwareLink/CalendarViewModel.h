@@ -11,6 +11,7 @@
 
 #include "Effects/CalendarTriggerRule.h"
 #include "Ground/Lazy.h"
+#include "Ground/ListenerSlot.h"
 #include "HardwareLink/DeviceChoice.h"
 
 namespace Qorvane {
@@ -67,8 +68,21 @@ public:
     int32_t timeZone = 0;
 
     std::function<void()> updateYearCalendarButton;
-    std::function<void()> sendTriggersToView;
-    std::function<void()> sendDateTime;
+
+    // The calendar screen showing the model: the date and time, and the trigger lists, as they
+    // change. The newest one attached answers, for as long as it holds its registration.
+    class View {
+    public:
+        virtual void sendTriggersToView() = 0;
+        virtual void sendDateTime() = 0;
+
+    protected:
+        ~View() = default;
+    };
+    [[nodiscard]] ListenerSlot<View>::Registration attach(View& view) { return {m_views, view}; }
+    // Told to the view attached, if any.
+    void sendTriggersToView();
+    void sendDateTime();
 
     // Where the triggers come from: the project's areas and scenes unless set.
     std::function<std::vector<SceneTriggers>()> triggerSource;
@@ -98,6 +112,7 @@ private:
     PlayWriteViewModel& m_playWrite;
     TimeViewModel& m_clock;
     Lazy<const DeviceChoice> m_device;
+    ListenerSlot<View> m_views;
 
     std::map<std::pair<int, int>, std::pair<int64_t, int64_t>> m_sunCache;  // shown year
     int64_t m_sunCacheYear = 0;

@@ -45,7 +45,7 @@ int64_t PlayWriteAreaCellController::toggleWriteScene(int64_t row, bool written)
 }
 
 void PlayWriteAreaCellController::openEditScene(int64_t row, double x, double y) {
-    if (m_model.showEditScene) m_model.showEditScene(row, x, y, indexArea);
+    m_model.showEditScene(row, x, y, indexArea);
 }
 
 void PlayWriteAreaCellController::dragMoved(int64_t from, int64_t to) {

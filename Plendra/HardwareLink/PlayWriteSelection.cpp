@@ -14,7 +14,7 @@ void stopPlayingScenes(PlayWriteViewModel& model) {
         const auto scenes = model.areaCellViewModels[i].scenes;
         for (const auto& scene : scenes)
             if (scene.isSelected) model.deselectScene(scene.index, int64_t(i));
-        if (model.reloadArea) model.reloadArea(int64_t(i));
+        model.reloadArea(int64_t(i));
     }
     model.lastPrioritylayer = 0;
     model.selectedScenes.clear();
@@ -42,7 +42,7 @@ void startTriggeredScene(PlayWriteViewModel& model, int64_t areaIndex, int64_t s
         return;
     }
     model.selectScene(sceneIndex, areaIndex, false);
-    if (model.reloadArea) model.reloadArea(areaIndex);
+    model.reloadArea(areaIndex);
 }
 
 }  // namespace Plendra

@@ -116,7 +116,43 @@ EffectArea PlayWriteViewModel::effectAreaOf(int64_t area) const {
 }
 
 void PlayWriteViewModel::message(const std::string& title, const std::string& text) {
-    if (showMessageAlert) showMessageAlert(title, text);
+    showMessageAlert(title, text);
+}
+
+void PlayWriteViewModel::updateCollection() {
+    if (auto* s = m_screens.get()) s->updateCollection();
+}
+
+void PlayWriteViewModel::reloadArea(int64_t area) {
+    if (auto* s = m_screens.get()) s->reloadArea(area);
+}
+
+void PlayWriteViewModel::showEditScene(int64_t scene, double x, double y, int64_t area) {
+    if (auto* s = m_screens.get()) s->showEditScene(scene, x, y, area);
+}
+
+void PlayWriteViewModel::showSceneSetting() {
+    if (auto* s = m_screens.get()) s->showSceneSetting();
+}
+
+void PlayWriteViewModel::showCalendar(bool show) {
+    if (auto* s = m_screens.get()) s->showCalendar(show);
+}
+
+void PlayWriteViewModel::updateWriteButtons() {
+    if (auto* s = m_screens.get()) s->updateWriteButtons();
+}
+
+void PlayWriteViewModel::showExceedCapacityAlert(const std::string& what) {
+    if (auto* s = m_screens.get()) s->showExceedCapacityAlert(what);
+}
+
+void PlayWriteViewModel::showProgressPopover() {
+    if (auto* s = m_screens.get()) s->showProgressPopover();
+}
+
+void PlayWriteViewModel::showMessageAlert(const std::string& title, const std::string& message) {
+    if (auto* s = m_screens.get()) s->showMessageAlert(title, message);
 }
 
 TessaroScene* PlayWriteViewModel::storedScene(int64_t areaIndex, int64_t sceneIndex) const {
@@ -172,12 +208,11 @@ void PlayWriteViewModel::openScreen() {
     m_creator.showData.currentTotalShowChannels = channels;
     areaCellViewModels.clear();
     numberScenesToWrite = 0;
-    if (updateWriteButtons) updateWriteButtons();
+    updateWriteButtons();
     for (size_t a = 0; a < m_store.currentAreas.size(); ++a)
         buildAreaCellViewModels(*m_store.currentAreas[a], int64_t(a));
-    if (updateCollection) updateCollection();
-    if (reloadArea)
-        for (size_t a = 0; a < areaCellViewModels.size(); ++a) reloadArea(int64_t(a));
+    updateCollection();
+    for (size_t a = 0; a < areaCellViewModels.size(); ++a) reloadArea(int64_t(a));
 }
 
 void PlayWriteViewModel::closeScreen() { m_creator.showData.clear(); }
@@ -216,7 +251,7 @@ void PlayWriteViewModel::buildAreaCellViewModels(TessaroArea& area, int64_t area
         if (!cells[i].write) continue;
         ++built.numberSceneWrite;
         ++numberScenesToWrite;
-        if (updateWriteButtons) updateWriteButtons();
+        updateWriteButtons();
         markShowData(areaIndex, int64_t(i), true);
     }
     updateAreaWriteState(areaIndex);
@@ -249,7 +284,7 @@ void PlayWriteViewModel::setSceneWrite(int64_t sceneIndex, int64_t areaIndex, bo
     auto& a = areaCellViewModels[size_t(areaIndex)];
     a.numberSceneWrite += flag ? 1 : -1;
     numberScenesToWrite += flag ? 1 : -1;
-    if (updateWriteButtons) updateWriteButtons();
+    updateWriteButtons();
     updateAreaWriteState(areaIndex);
     markShowData(areaIndex, sceneIndex, flag);
 }
@@ -257,7 +292,7 @@ void PlayWriteViewModel::setSceneWrite(int64_t sceneIndex, int64_t areaIndex, bo
 void PlayWriteViewModel::recountScenesToWrite() {
     numberScenesToWrite = 0;
     for (const auto& a : areaCellViewModels) numberScenesToWrite += a.numberSceneWrite;
-    if (updateWriteButtons) updateWriteButtons();
+    updateWriteButtons();
 }
 
 void PlayWriteViewModel::toggleWriteArea(int64_t areaIndex) {
@@ -390,7 +425,7 @@ void PlayWriteViewModel::moveScene(int64_t from, int64_t to, int64_t areaIndex) 
         auto pos = std::find(old.begin(), old.end(), s->sceneIndex);
         if (pos != old.end()) s->sceneIndex = pos - old.begin();
     }
-    if (updateCollection) updateCollection();
+    updateCollection();
 }
 
 void PlayWriteViewModel::removeScene() {
@@ -413,7 +448,7 @@ void PlayWriteViewModel::removeScene() {
     if (c->write) {
         --a.numberSceneWrite;
         --numberScenesToWrite;
-        if (updateWriteButtons) updateWriteButtons();
+        updateWriteButtons();
         m_creator.showData.removeShowScene(areaIndex, sceneIndex);
     }
     a.scenes.erase(a.scenes.begin() + long(sceneIndex));
@@ -424,7 +459,7 @@ void PlayWriteViewModel::removeScene() {
         if (s->areaIndex == areaIndex && s->sceneIndex > sceneIndex) --s->sceneIndex;
     editScene.reset();
     updateAreaWriteState(areaIndex);
-    if (reloadArea) reloadArea(areaIndex);
+    reloadArea(areaIndex);
     m_store.sceneIndex = 0;
     m_store.loadSelectedScene();
 }
@@ -462,21 +497,21 @@ bool PlayWriteViewModel::checkDeviceCapacity() {
         return false;
     }
     if (*maxAreaOfDevice < int64_t(data.showAreas.size())) {
-        if (showExceedCapacityAlert) showExceedCapacityAlert("areas");
+        showExceedCapacityAlert("areas");
         return false;
     }
     if (*maxSceneOfDevice >= int64_t(data.sceneCount())) return true;
-    if (showExceedCapacityAlert) showExceedCapacityAlert("scenes");
+    showExceedCapacityAlert("scenes");
     return false;
 }
 
 void PlayWriteViewModel::startWrite() {
     isWriting = true;
-    if (showProgressPopover) showProgressPopover();
+    showProgressPopover();
     for (auto& a : areaCellViewModels) {
         for (auto& c : a.scenes)
             if (c.isSelected) deselectScene(c.index, a.index);
-        if (reloadArea) reloadArea(a.index);
+        reloadArea(a.index);
     }
     lastPrioritylayer = 0;
     selectedScenes.clear();
@@ -491,7 +526,7 @@ void PlayWriteViewModel::writeSelection() {
 void PlayWriteViewModel::writeAll() {
     for (size_t a = 0; a < areaCellViewModels.size(); ++a)
         if (areaCellViewModels[a].write != 2) toggleWriteArea(int64_t(a));
-    if (updateCollection) updateCollection();
+    updateCollection();
     writeSelection();
 }
 

@@ -79,15 +79,40 @@ public:
     // What an open device's stand-alone interface can hold; nothing without one.
     static std::optional<Capacity> capacityOf(const std::shared_ptr<Qorvane::Qor_Device>& device);
 
-    // Callbacks the screens install.
-    std::function<void()> updateCollection;
-    std::function<void(int64_t scene, double x, double y, int64_t area)> showEditScene;
-    std::function<void()> showSceneSetting;
-    std::function<void(bool)> showCalendar;
-    std::function<void()> updateWriteButtons;
-    std::function<void(const std::string& what)> showExceedCapacityAlert;
-    std::function<void()> showProgressPopover;
-    std::function<void(const std::string& title, const std::string& message)> showMessageAlert;
+    // The screen showing the model: what it redraws and presents when asked. The newest one
+    // attached answers, for as long as it holds its registration; without one nothing shows.
+    class Screen {
+    public:
+        virtual void updateCollection() = 0;
+        virtual void reloadArea(int64_t area) = 0;
+        virtual void showEditScene(int64_t scene, double x, double y, int64_t area) = 0;
+        virtual void showSceneSetting() = 0;
+        virtual void showCalendar(bool show) = 0;
+        virtual void updateWriteButtons() = 0;
+        virtual void showExceedCapacityAlert(const std::string& what) = 0;
+        virtual void showProgressPopover() = 0;
+        // On the thread the write ended on, for the writer's result.
+        virtual void showMessageAlert(const std::string& title, const std::string& message) = 0;
+
+    protected:
+        ~Screen() = default;
+    };
+    [[nodiscard]] ListenerSlot<Screen>::Registration attach(Screen& screen) {
+        return {m_screens, screen};
+    }
+    // For a registration made later than its holder (once the screen can answer).
+    ListenerSlot<Screen>& screens() { return m_screens; }
+
+    // Told to the screen attached, if any.
+    void updateCollection();
+    void reloadArea(int64_t area) override;
+    void showEditScene(int64_t scene, double x, double y, int64_t area);
+    void showSceneSetting();
+    void showCalendar(bool show);
+    void updateWriteButtons();
+    void showExceedCapacityAlert(const std::string& what);
+    void showProgressPopover();
+    void showMessageAlert(const std::string& title, const std::string& message);
 
     std::vector<PlayWriteAreaCellViewModel> areaCellViewModels;
     std::optional<std::pair<int64_t, int64_t>> editScene;  // scene, area
@@ -156,6 +181,7 @@ private:
     NSADataCreator& m_creator;
     QorStandAloneManager& m_writer;
     const Device& m_device;
+    ListenerSlot<Screen> m_screens;
     ListenerSlot<NSADataCreator::ShowSource>::Registration m_generation;
 };
 

@@ -27,7 +27,8 @@ public:
     PlayedScenes(const PlayedScenes&) = delete;
     PlayedScenes& operator=(const PlayedScenes&) = delete;
 
-    std::function<void(int64_t area)> reloadArea;
+    // The area's cells changed: told to what shows them (nothing by default).
+    virtual void reloadArea(int64_t area) { (void)area; }
     std::vector<std::shared_ptr<SelectedScene>> selectedScenes;
     // Set when the clock deselected a scene whose loops were used up.
     bool sceneDeselected = false;

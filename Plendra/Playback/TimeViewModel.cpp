@@ -245,7 +245,7 @@ void TimeViewModel::jumpToNextScene(const SelectedScene& s) {
     PlayedScenes* model = playWriteModel();
     if (!target || !model) return;
     model->selectScene(*target, s.areaIndex, false);
-    if (model->reloadArea) model->reloadArea(s.areaIndex);
+    model->reloadArea(s.areaIndex);
 }
 
 void TimeViewModel::finishSceneIfDone(SelectedScene& s) {
@@ -266,7 +266,7 @@ void TimeViewModel::finishSceneIfDone(SelectedScene& s) {
         jumpToNextScene(finished);
         model.deselectScene(finished.sceneIndex, finished.areaIndex);
     }
-    if (model.reloadArea) model.reloadArea(finished.areaIndex);
+    model.reloadArea(finished.areaIndex);
 }
 
 int64_t TimeViewModel::alignSceneToNow(

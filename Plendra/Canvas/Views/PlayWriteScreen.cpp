@@ -43,13 +43,7 @@ PlayWriteScreen::PlayWriteScreen(PlayWriteScreenContext context, Presenter* pres
     layout->addLayout(buttons);
     popoverAnchor->raise();
 
-    auto& model = m_context.model;
-    std::weak_ptr<int> alive = m_alive;
-    model.updateCollection = guarded([this] { reloadAll(); });
-    model.showEditScene = [this, alive](int64_t scene, double x, double y, int64_t area) {
-        if (alive.lock()) showEditScenePopover(scene, x, y, area);
-    };
-    installCommonCallbacks();
+    attach();
     reloadAll();
     updateWriteButtons();
 }

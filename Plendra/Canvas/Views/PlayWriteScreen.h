@@ -24,6 +24,9 @@ public:
     void showEditScenePopover(int64_t scene, double x, double y, int64_t area);
 
 protected:
+    void showEditScene(int64_t scene, double x, double y, int64_t area) override {
+        showEditScenePopover(scene, x, y, area);
+    }
     void reloadAll() override;
     void reloadAreaAt(int64_t area) override;
     QPoint progressAnchor() const override;

@@ -19,7 +19,12 @@ PlayWriteScreenBase::PlayWriteScreenBase(PlayWriteScreenContext context,
                                          PlayWriteScreenController::Idiom idiom,
                                          Presenter* presenter, QWidget* parent)
     : QWidget(parent),
-      controller(context.model, context.store, idiom),
+      controller(context.model, context.store, idiom,
+                 {.anyDeviceOpen = context.anyDeviceOpen.value(),
+                  .showAlert =
+                      [this](const char* title, const char* message) {
+                          m_lastAlert = AlertPresenter::showAlert(title, message, this);
+                      }}),
       m_context(std::move(context)),
       m_idiom(idiom),
       m_presenter(presenter ? presenter : new Presenter(nullptr, this)) {
@@ -35,22 +40,11 @@ PlayWriteScreenBase::PlayWriteScreenBase(PlayWriteScreenContext context,
     popoverAnchor->setObjectName(QStringLiteral("popoverAnchor"));
     popoverAnchor->setFixedSize(1, 1);
     popoverAnchor->setAttribute(Qt::WA_TransparentForMouseEvents);
-    controller.anyDeviceOpen = m_context.anyDeviceOpen.value();
-    controller.showAlert = [this](const char* title, const char* message) {
-        m_lastAlert = AlertPresenter::showAlert(title, message, this);
-    };
     connect(writeAllButton, &QPushButton::clicked, this, [this] { controller.writeAll(); });
     connect(writeSelButton, &QPushButton::clicked, this, [this] { controller.writeSelection(); });
 }
 
 PlayWriteScreenBase::~PlayWriteScreenBase() = default;
-
-std::function<void()> PlayWriteScreenBase::guarded(std::function<void()> f) const {
-    std::weak_ptr<int> alive = m_alive;
-    return [alive, f = std::move(f)] {
-        if (alive.lock()) f();
-    };
-}
 
 QWidget* PlayWriteScreenBase::perform(const QString& id, QPoint anchor) {
     QWidget* shown = m_presenter->perform(id, this, anchor);
@@ -69,31 +63,23 @@ void PlayWriteScreenBase::guardPresented() {
     };
 }
 
-void PlayWriteScreenBase::installCommonCallbacks() {
-    auto& model = m_context.model;
-    model.showSceneSetting = guarded([this] { showSceneSetting(); });
+void PlayWriteScreenBase::attach() {
     std::weak_ptr<int> alive = m_alive;
     m_context.onSceneChanged([this, alive](int64_t area, int64_t) {
         if (alive.lock()) reloadAreaAt(area);
     });
-    model.reloadArea = [this, alive](int64_t area) {
-        if (alive.lock()) reloadAreaAt(area);
-    };
-    model.updateWriteButtons = guarded([this] { updateWriteButtons(); });
-    model.showExceedCapacityAlert = [this, alive](const std::string& what) {
-        if (alive.lock()) presentExceedCapacityAlert(what);
-    };
-    model.showProgressPopover = guarded([this] { presentProgressPopover(); });
-    // The writer tells its result from its own thread.
-    model.showMessageAlert = [this, alive](const std::string& title, const std::string& message) {
-        QMetaObject::invokeMethod(
-            qApp,
-            [this, alive, title, message] {
-                if (alive.lock())
-                    m_lastAlert = AlertPresenter::showAlert(title.c_str(), message.c_str(), this);
-            },
-            Qt::QueuedConnection);
-    };
+    m_attached.emplace(m_context.model.screens(), static_cast<PlayWriteViewModel::Screen&>(*this));
+}
+
+void PlayWriteScreenBase::showMessageAlert(const std::string& title, const std::string& message) {
+    std::weak_ptr<int> alive = m_alive;
+    QMetaObject::invokeMethod(
+        qApp,
+        [this, alive, title, message] {
+            if (alive.lock())
+                m_lastAlert = AlertPresenter::showAlert(title.c_str(), message.c_str(), this);
+        },
+        Qt::QueuedConnection);
 }
 
 void PlayWriteScreenBase::updateWriteButtons() {
@@ -147,10 +133,6 @@ void PlayWriteScreenBase::installCalendar(QVBoxLayout* layout, int height) {
             new CalendarViewController(*m_context.calendar, calendarContainerView));
     }
     layout->addWidget(calendarContainerView);
-    std::weak_ptr<int> alive = m_alive;
-    m_context.model.showCalendar = [this, alive](bool show) {
-        if (alive.lock()) toggleCalendar(show);
-    };
 }
 
 void PlayWriteScreenBase::toggleCalendar(bool show) {

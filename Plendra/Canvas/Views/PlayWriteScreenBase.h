@@ -6,9 +6,12 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/PlayWriteScreenController.h"
+#include "HardwareLink/PlayWriteViewModel.h"
 
 class QVBoxLayout;
 
@@ -17,9 +20,9 @@ namespace Plendra {
 class Presenter;
 class WritingProgressionPopover;
 
-// What the tablet and the phone screens share: the write buttons, the model
-// callbacks both install, the alerts and the progress popover.
-class PlayWriteScreenBase : public QWidget {
+// What the tablet and the phone screens share: the write buttons, the model's screen (attached
+// for the screen's life, the newest screen answering), the alerts and the progress popover.
+class PlayWriteScreenBase : public QWidget, private PlayWriteViewModel::Screen {
     Q_OBJECT
 public:
     PlayWriteScreenBase(PlayWriteScreenContext context, PlayWriteScreenController::Idiom idiom,
@@ -40,16 +43,14 @@ public:
     QMessageBox* lastAlert() const { return m_lastAlert; }
     QPointer<WritingProgressionPopover> progressPopover;
 
-    void updateWriteButtons();
+    void updateWriteButtons() override;
     void presentExceedCapacityAlert(const std::string& what);
     void presentProgressPopover();
-    void showSceneSetting();
+    void showSceneSetting() override;
     void toggleCalendar(bool show);
 
 protected:
-    // Model callbacks both screens install, then the ones of each idiom.
-    void installCommonCallbacks();
-    // Adds the calendar container to `layout` and answers the model's calendar callback.
+    // Adds the calendar container to `layout`; the model's calendar call shows and hides it.
     void installCalendar(QVBoxLayout* layout, int height);
     virtual void reloadAll() = 0;
     virtual void reloadAreaAt(int64_t area) = 0;
@@ -59,15 +60,33 @@ protected:
     void guardPresented();
     QWidget* perform(const QString& id, QPoint anchor);
 
+    // The model's calls the tablet and the phone answer alike; the edit popover's position
+    // only the tablet (the phone's rows open it themselves).
+    void updateCollection() override { reloadAll(); }
+    void reloadArea(int64_t area) override { reloadAreaAt(area); }
+    void showEditScene(int64_t, double, double, int64_t) override {}
+    void showCalendar(bool show) override { toggleCalendar(show); }
+    void showExceedCapacityAlert(const std::string& what) override {
+        presentExceedCapacityAlert(what);
+    }
+    void showProgressPopover() override { presentProgressPopover(); }
+    // Queued to the main thread while this screen exists.
+    void showMessageAlert(const std::string& title, const std::string& message) override;
+
     PlayWriteScreenContext m_context;
     PlayWriteScreenController::Idiom m_idiom;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
-    // Runs f on the main thread while this screen exists.
-    std::function<void()> guarded(std::function<void()> f) const;
 
 private:
     Presenter* m_presenter;
     QPointer<QMessageBox> m_lastAlert;
+    // Last: attached once the screen is made, detached before it goes.
+    std::optional<ListenerSlot<PlayWriteViewModel::Screen>::Registration> m_attached;
+
+protected:
+    // Each screen attaches at the end of its constructor, once it can answer; the scene
+    // settings' changes redraw its areas from then on too.
+    void attach();
 };
 
 }  // namespace Plendra

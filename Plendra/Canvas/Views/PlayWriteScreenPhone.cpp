@@ -77,12 +77,8 @@ PlayWriteScreenPhone::PlayWriteScreenPhone(PlayWriteScreenContext context, Prese
     // The header's area button opens the area list.
     connect(areaButton, &QPushButton::clicked, this, [this] { showSelectAreaPopover(); });
 
-    auto& model = m_context.model;
-    model.updateCollection = guarded([this] { showSelectedArea(); });
-    // No edit callback and no calendar on the phone: its rows open the edit popover themselves.
-    model.showEditScene = nullptr;
-    model.showCalendar = nullptr;
-    installCommonCallbacks();
+    // No calendar on the phone, and its rows open the edit popover themselves.
+    attach();
     showSelectedArea();
     updateWriteButtons();
 }

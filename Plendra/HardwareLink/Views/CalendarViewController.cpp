@@ -1,6 +1,5 @@
 #include "HardwareLink/Views/CalendarViewController.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include "HardwareLink/CalendarViewModel.h"
@@ -8,39 +7,35 @@
 namespace Plendra {
 
 CalendarViewController::CalendarViewController(CalendarViewModel& model, QWidget* parent)
-    : QWidget(parent), m_model(model) {
+    : QWidget(parent), m_model(model), m_attached(model.attach(*this)) {
     setObjectName(QStringLiteral("calendarScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     calendarView = new CalendarView(this);
     layout->addWidget(calendarView);
-    bind();
+    calendarView->delegate = this;
+    // What the model already shows, until it next sends.
+    sendDateTime();
+    sendTriggersToView();
 }
 
 CalendarViewController::~CalendarViewController() { calendarView->delegate = nullptr; }
 
-void CalendarViewController::bind() {
-    calendarView->delegate = this;
-    QPointer<CalendarView> view(calendarView);
-    CalendarViewModel* model = &m_model;
-    m_model.sendDateTime = [view, model] {
-        if (view)
-            view->setDate(model->currentYear, model->currentMonth, model->currentDay,
-                          model->currentTime);
-    };
-    m_model.sendTriggersToView = [view, model] {
-        if (!view) return;
-        view->monthTriggers = model->monthTriggerArray;
-        view->dayTriggers = model->dayTriggerArray;
-        view->timeTriggers.clear();
-        // The map's keys come out ascending.
-        for (const auto& [time, scene] : model->timeTriggerArray)
-            view->timeTriggers.push_back(time);
-        view->update();
-    };
-    // What the model already shows, until it next sends.
-    m_model.sendDateTime();
-    m_model.sendTriggersToView();
+void CalendarViewController::sendDateTime() {
+    if (calendarView)
+        calendarView->setDate(m_model.currentYear, m_model.currentMonth, m_model.currentDay,
+                              m_model.currentTime);
+}
+
+void CalendarViewController::sendTriggersToView() {
+    if (!calendarView) return;
+    calendarView->monthTriggers = m_model.monthTriggerArray;
+    calendarView->dayTriggers = m_model.dayTriggerArray;
+    calendarView->timeTriggers.clear();
+    // The map's keys come out ascending.
+    for (const auto& [time, scene] : m_model.timeTriggerArray)
+        calendarView->timeTriggers.push_back(time);
+    calendarView->update();
 }
 
 void CalendarViewController::didSelectMonth(int64_t month) { m_model.setMonth(month); }

@@ -41,7 +41,7 @@ QSize EditScenePopover::sizeHint() const {
 
 void EditScenePopover::editSceneAction() {
     if (m_dismissed) m_dismissed(this);
-    if (m_model.showSceneSetting) m_model.showSceneSetting();
+    m_model.showSceneSetting();
 }
 
 void EditScenePopover::deleteSceneAction() {

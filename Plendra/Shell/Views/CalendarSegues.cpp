@@ -36,8 +36,8 @@ void pushWithBack(NavigationStack* stack, QWidget* screen) {
 }
 
 // The editor, its day row pushing the day-rule screen on the same stack.
-EditCalendarTriggerViewController* makeEditor(NavigationStack* stack) {
-    auto& model = EditCalendarTriggerViewModel::shared();
+EditCalendarTriggerViewController* makeEditor(NavigationStack* stack,
+                                              EditCalendarTriggerViewModel& model) {
     QPointer<NavigationStack> on(stack);
     return new EditCalendarTriggerViewController(model, localHourNow(), [on, &model] {
         if (on) pushWithBack(on, new SelectionDateCalendarTableViewController(model));
@@ -52,19 +52,22 @@ void dismissIfOnTop(Presenter& presenter, QWidget* screen) {
 
 }  // namespace
 
-void installCalendarSegues(Presenter& presenter) {
+void installCalendarSegues(Presenter& presenter, const CalendarSegueModels& models) {
+    auto& editor = models.editor;
+    auto& triggering = models.triggering;
+    auto& calendar = models.calendar;
     if (!presenter.hasSegue(QStringLiteral("CalendarTriggeringSegue")))
         presenter.addSegue(
             QStringLiteral("CalendarTriggeringSegue"), Presenter::Style::Modal,
-            [&presenter](QWidget*) -> QWidget* {
+            [&presenter, &triggering, &editor](QWidget*) -> QWidget* {
                 auto* stack = new NavigationStack;
                 stack->setObjectName(QStringLiteral("calendarTriggerStack"));
                 QPointer<NavigationStack> on(stack);
                 stack->push(new CalendarTriggeringTableViewController(
-                    CalendarTriggeringViewModel::shared(),
+                    triggering,
                     {.openEditor =
-                         [on] {
-                             if (on) pushWithBack(on, makeEditor(on));
+                         [on, &editor] {
+                             if (on) pushWithBack(on, makeEditor(on, editor));
                          },
                      .dismiss = [&presenter, on] { dismissIfOnTop(presenter, on.data()); }}));
                 stack->resize(480, 640);
@@ -72,20 +75,20 @@ void installCalendarSegues(Presenter& presenter) {
             });
     if (!presenter.hasSegue(QStringLiteral("EditCalendarTriggerSegue")))
         presenter.addSegue(QStringLiteral("EditCalendarTriggerSegue"), Presenter::Style::Modal,
-                           [](QWidget*) -> QWidget* {
+                           [&editor](QWidget*) -> QWidget* {
                                auto* stack = new NavigationStack;
-                               stack->push(makeEditor(stack));
+                               stack->push(makeEditor(stack, editor));
                                stack->resize(480, 640);
                                return stack;
                            });
     if (!presenter.hasSegue(QStringLiteral("SelectYearCalendarSegue")))
-        presenter.addSegue(
-            QStringLiteral("SelectYearCalendarSegue"), Presenter::Style::Popover,
-            [&presenter](QWidget*) -> QWidget* {
-                return new SelectYearCalendarViewController(
-                    CalendarViewModel::shared(), localYearNow(),
-                    [&presenter](QWidget* shown) { dismissIfOnTop(presenter, shown); });
-            });
+        presenter.addSegue(QStringLiteral("SelectYearCalendarSegue"), Presenter::Style::Popover,
+                           [&presenter, &calendar](QWidget*) -> QWidget* {
+                               return new SelectYearCalendarViewController(
+                                   calendar, localYearNow(), [&presenter](QWidget* shown) {
+                                       dismissIfOnTop(presenter, shown);
+                                   });
+                           });
 }
 
 }  // namespace Plendra

@@ -113,14 +113,14 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
                 auto& model = playWrite.model;
                 model.setShowChannels(pm.endOfPatchedAddresses());
                 model.numberScenesToWrite = 0;
-                if (model.updateWriteButtons) model.updateWriteButtons();
+                model.updateWriteButtons();
                 model.areaCellViewModels.clear();
                 const auto areas = pm.currentAreas;
                 for (size_t i = 0; i < areas.size(); ++i)
                     if (areas[i]) model.buildAreaCellViewModels(*areas[i], int64_t(i));
-                if (model.updateCollection) model.updateCollection();
+                model.updateCollection();
                 for (size_t i = 0; i < model.areaCellViewModels.size(); ++i)
-                    if (model.reloadArea) model.reloadArea(int64_t(i));
+                    model.reloadArea(int64_t(i));
                 if (playWrite.calendar) playWrite.calendar->setYear(currentLocalYear());
                 playWrite.writer.buildSettingChannelArray(pm.allFixturesOfCurrentAreas());
             },

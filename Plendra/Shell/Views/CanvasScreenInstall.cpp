@@ -183,7 +183,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                 .showCalendar =
                     [](bool on) {
                         auto& model = PlayWriteViewModel::shared();
-                        if (model.showCalendar) model.showCalendar(on);
+                        model.showCalendar(on);
                     },
                 .sceneSettingIsShown =
                     [] { return SceneSettingViewModel::shared().sceneScettingIsShow; },

@@ -4,16 +4,19 @@
 
 #include "Canvas/Views/PlayWriteScreenBase.h"
 #include "Effects/EffectEngine.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/AreaPicker.h"
 #include "Scenes/Views/EditScenePopover.h"
 #include "Scenes/Views/ScenePicker.h"
 #include "Scenes/Views/SceneSettingsScreen.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
 #include "Shell/Views/CalendarSegues.h"
 #include "Store/ProjectManager.h"
+#include "Timeline/CalendarTriggeringViewModel.h"
 
 namespace Plendra {
 
@@ -41,7 +44,9 @@ void addPicker(Presenter& presenter, const char* id, Make make) {
 
 void installSceneSegues(Presenter& presenter) {
     // The settings' calendar row opens the scene's trigger list.
-    installCalendarSegues(presenter);
+    installCalendarSegues(presenter,
+                          {CalendarViewModel::shared(), CalendarTriggeringViewModel::shared(),
+                           EditCalendarTriggerViewModel::shared()});
     if (!presenter.hasSegue(QStringLiteral("SceneSettingSegue")))
         presenter.addSegue(
             QStringLiteral("SceneSettingSegue"), Presenter::Style::Popover,

@@ -13,6 +13,7 @@
 #include "HardwareLink/WritingProgressionViewModel.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/HardwareLink/PlayWriteFixture.h"
+#include "Plendra/HardwareLink/QuietPlayWriteScreen.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
 #include "Selection/SceneSettingViewModel.h"
@@ -22,6 +23,12 @@ using namespace Plendra;
 namespace {
 
 using PlayWrite = PlayWriteTest::PlayWrite;
+
+// A screen counting the model's redraws of the whole collection.
+struct Redraws : PlendraTest::QuietPlayWriteScreen {
+    void updateCollection() override { ++count; }
+    int count = 0;
+};
 
 TEST(WriteProgress, RingArcAndDotsGeometry) {
     struct Case {
@@ -167,8 +174,9 @@ TEST_F(PlayWrite, TapsPlayOneSceneAnAreaAndStopThePlayingOne) {
 
 TEST_F(PlayWrite, DragsReorderOnlyWhatMovedDuringThisPress) {
     PlayWriteAreaCellController cell(model);
-    int reloads = 0;
-    model.updateCollection = [&] { ++reloads; };
+    Redraws redraws;
+    const auto attached = model.attach(redraws);
+    int& reloads = redraws.count;
     const auto start = names(model, 0);
     // Scene 0 dragged down two rows.
     cell.dragMoved(0, 1);
@@ -199,10 +207,15 @@ TEST_F(PlayWrite, WriteTogglesOfAreaAndScene) {
     EXPECT_EQ(cell.toggleWriteArea(), 2) << "partly marked: marks them all";
     EXPECT_EQ(model.areaCellViewModels[0].numberSceneWrite, 3);
     std::vector<std::vector<double>> asked;
-    cell.openEditScene(1, 10, 20);  // no edit callback: dropped
-    model.showEditScene = [&](int64_t s, double x, double y, int64_t a) {
-        asked.push_back({double(s), x, y, double(a)});
-    };
+    cell.openEditScene(1, 10, 20);  // a screen placing no edit popover: dropped
+    struct Placing : PlendraTest::QuietPlayWriteScreen {
+        explicit Placing(std::vector<std::vector<double>>& asked) : asked(asked) {}
+        void showEditScene(int64_t s, double x, double y, int64_t a) override {
+            asked.push_back({double(s), x, y, double(a)});
+        }
+        std::vector<std::vector<double>>& asked;
+    } placing{asked};
+    const auto attached = model.attach(placing);
     cell.openEditScene(1, 10, 20);
     EXPECT_EQ(asked, (std::vector<std::vector<double>>{{1, 10, 20, 0}}));
 }
@@ -211,14 +224,19 @@ TEST_F(PlayWrite, ScreenChecksTheDeviceFirstAndKeepsPopoversWhileWriting) {
     everySceneLasts(100);
     using Idiom = PlayWriteScreenController::Idiom;
     for (Idiom idiom : {Idiom::Tablet, Idiom::Phone}) {
-        PlayWriteScreenController screen(model, pm, idiom);
         std::vector<std::string> shown;
-        screen.showAlert = [&](const char* t, const char* m) {
-            shown.push_back(std::string(t) + ": " + m);
-        };
-        screen.anyDeviceOpen = [] { return false; };
-        int progress = 0;
-        model.showProgressPopover = [&] { ++progress; };
+        PlayWriteScreenController screen(
+            model, pm, idiom,
+            {.anyDeviceOpen = [] { return false; },
+             .showAlert = [&](const char* t,
+                              const char* m) { shown.push_back(std::string(t) + ": " + m); }});
+        struct Progress : Alerts {
+            using Alerts::Alerts;
+            void showProgressPopover() override { ++count; }
+            int count = 0;
+        } progressShown{*this};
+        const auto attached = model.attach(progressShown);
+        const int& progress = progressShown.count;
         screen.writeSelection();
         screen.writeAll();
         EXPECT_EQ(shown,
@@ -256,7 +274,8 @@ TEST_F(PlayWrite, SceneSettingsOpenOnTheEditedSceneOrTheFirst) {
     SceneSelectionViewModel selection{pm, layers, engine};
     CalendarViewModel calendar{pm, model, PlayWrite::engine.timeViewModel, picked};
     SceneSettingViewModel settings{pm, selection, calendar};
-    PlayWriteScreenController screen(model, pm, PlayWriteScreenController::Idiom::Tablet);
+    PlayWriteScreenController screen(model, pm, PlayWriteScreenController::Idiom::Tablet,
+                                     {.anyDeviceOpen = nullptr, .showAlert = nullptr});
     screen.fillSceneSetting(settings);
     EXPECT_EQ(settings.areaIndex, 0);
     EXPECT_EQ(settings.sceneIndex, 0);
@@ -278,9 +297,11 @@ TEST_F(PlayWrite, SceneSettingsOpenOnTheEditedSceneOrTheFirst) {
 TEST_F(PlayWrite, PhoneAreaChangesBySwipeAndByTheAreaList) {
     pm.addArea("Side", 1);
     build();
-    PlayWriteScreenController phone(model, pm, PlayWriteScreenController::Idiom::Phone);
-    int updates = 0;
-    model.updateCollection = [&] { ++updates; };
+    PlayWriteScreenController phone(model, pm, PlayWriteScreenController::Idiom::Phone,
+                                    {.anyDeviceOpen = nullptr, .showAlert = nullptr});
+    Redraws redraws;
+    const auto attached = model.attach(redraws);
+    const int& updates = redraws.count;
     using S = PlayWriteScreenController::Swipe;
     struct Step {
         S swipe;

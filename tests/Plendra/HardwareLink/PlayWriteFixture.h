@@ -16,6 +16,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "PickedDevice.h"
 #include "Platform/DispatchQueue.h"
+#include "QuietPlayWriteScreen.h"
 #include "Store/ProjectManager.h"
 
 namespace Plendra::PlayWriteTest {
@@ -42,13 +43,6 @@ protected:
         pm.selectArea(0);
         writer.logSink = creator.logSink = [](const std::string&) {};
         creator.switchTimers = [](bool) {};
-        model.showMessageAlert = [this](const std::string& t, const std::string& m) {
-            alerts.push_back(t + ": " + m);
-        };
-        model.showExceedCapacityAlert = [this](const std::string& what) {
-            auto [title, message] = model.capacityAlertTexts(what);
-            alerts.push_back(title + ": " + message);
-        };
         creator.showData.currentTotalShowChannels = 8;
         build();
     }
@@ -112,6 +106,19 @@ protected:
     bool open = true;
     std::optional<PlayWriteViewModel::Capacity> capacity;
     std::vector<std::string> alerts;
+    // The screen's alerts, as text.
+    struct Alerts : PlendraTest::QuietPlayWriteScreen {
+        explicit Alerts(PlayWrite& test) : test(test) {}
+        void showMessageAlert(const std::string& t, const std::string& m) override {
+            test.alerts.push_back(t + ": " + m);
+        }
+        void showExceedCapacityAlert(const std::string& what) override {
+            auto [title, message] = test.model.capacityAlertTexts(what);
+            test.alerts.push_back(title + ": " + message);
+        }
+        PlayWrite& test;
+    } screen{*this};
+    ListenerSlot<PlayWriteViewModel::Screen>::Registration shown = model.attach(screen);
 };
 
 }  // namespace Plendra::PlayWriteTest

@@ -249,8 +249,11 @@ TEST_F(PlayWrite, OpeningTheScreenTakesTheShowChannelsFromThePatch) {
     fixture(pm.currentAreas[0], 0, {"R", "G", "B"});
     fixture(pm.currentAreas[1], 512, {"R", "D"});
     pm.saveContext();
-    int reloads = 0;
-    model.reloadArea = [&](int64_t) { ++reloads; };
+    struct Reloads : PlendraTest::QuietPlayWriteScreen {
+        void reloadArea(int64_t) override { ++count; }
+        int count = 0;
+    } reloads;
+    const auto attached = model.attach(reloads);
     model.openScreen();
     EXPECT_EQ(creator.showData.currentTotalShowChannels, 514);
     ASSERT_EQ(writer.settingChannelArray.size(), 514u * 5);
@@ -262,7 +265,7 @@ TEST_F(PlayWrite, OpeningTheScreenTakesTheShowChannelsFromThePatch) {
     EXPECT_EQ(std::count(back.begin(), back.end(), true), 2);
     EXPECT_TRUE(back[512] && back[513]);
     EXPECT_EQ(model.numberScenesToWrite, 4);
-    EXPECT_EQ(reloads, 2);
+    EXPECT_EQ(reloads.count, 2);
     model.closeScreen();
     EXPECT_TRUE(creator.showData.showAreas.empty());
 }

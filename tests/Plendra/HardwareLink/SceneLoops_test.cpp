@@ -2,6 +2,7 @@
 // hand over to their jump-to scene in the same area.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,7 @@ class SceneLoops : public PlayWriteTest::PlayWriteOnClock {
 protected:
     void SetUp() override {
         PlayWriteOnClock::SetUp();
-        model.reloadArea = [this](int64_t area) { reloads.push_back(area); };
+        attached.emplace(model.screens(), reloading);
     }
     // Back to zero, so the next selected scene starts there.
     void stop() {
@@ -41,6 +42,12 @@ protected:
     }
 
     std::vector<int64_t> reloads;
+    struct Reloading : PlendraTest::QuietPlayWriteScreen {
+        explicit Reloading(std::vector<int64_t>& reloads) : reloads(reloads) {}
+        void reloadArea(int64_t area) override { reloads.push_back(area); }
+        std::vector<int64_t>& reloads;
+    } reloading{reloads};
+    std::optional<ListenerSlot<PlayWriteViewModel::Screen>::Registration> attached;
 };
 
 TEST_F(SceneLoops, AScenePlaysItsLoopsThenItsJumpToSceneWhichLoopsUntilDeselected) {

@@ -5,6 +5,7 @@
 #include "Effects/EffectEngine.h"
 #include "Effects/EffectManager.h"
 #include "HardwareLink/CalendarViewModel.h"
+#include "Plendra/HardwareLink/CountedCalendarView.h"
 #include "Plendra/Store/StoreStandIns.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "SceneSettingsRig.h"
@@ -83,8 +84,10 @@ TEST_F(SceneSettingTest, JumpTargetsMapBothWays) {
     };
     // B edited: 1 stores A, 2 stores C; A edited: 1 stores B, 2 stores C.
     const Case cases[] = {{1, 1, 0}, {1, 2, 2}, {0, 1, 1}, {0, 2, 2}, {2, 1, 0}, {2, 2, 1}};
-    int calendarShown = 0;  // each save rebuilds the calendar's trigger lists
-    calendar.sendTriggersToView = [&] { ++calendarShown; };
+    // Each save rebuilds the calendar's trigger lists.
+    PlendraTest::CountedCalendarView shown;
+    const auto attached = calendar.attach(shown);
+    const int& calendarShown = shown.triggerLists;
     for (const auto& c : cases) {
         edit(c.edited);
         pick(T::Loop, 3);

@@ -20,6 +20,7 @@
 #include "NoWindow.h"
 #include "OwnProcess.h"
 #include "Platform/DispatchQueue.h"
+#include "Plendra/HardwareLink/QuietPlayWriteScreen.h"
 #include "Qorvane/Qor.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -212,7 +213,12 @@ OWN_PROCESS_TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
     calendar.sunTimes = [](auto...) { return std::pair<int64_t, int64_t>{0, 0}; };
     auto& model = PlayWriteViewModel::shared();
     std::vector<int64_t> reloaded;
-    model.reloadArea = [&](int64_t area) { reloaded.push_back(area); };
+    struct Reloads : PlendraTest::QuietPlayWriteScreen {
+        explicit Reloads(std::vector<int64_t>& reloaded) : reloaded(reloaded) {}
+        void reloadArea(int64_t area) override { reloaded.push_back(area); }
+        std::vector<int64_t>& reloaded;
+    } screen{reloaded};
+    const auto attached = model.attach(screen);
     model.areaCellViewModels.resize(2);
     for (int64_t i = 0; i < 2; ++i) model.areaCellViewModels[size_t(i)].index = i;
     model.lastPrioritylayer = 3;
@@ -229,7 +235,6 @@ OWN_PROCESS_TEST(AppAssembly, TheCalendarPlaysAndStopsThePlayWriteScenes) {
     ASSERT_EQ(calendar.timeTriggerArray.size(), 1u);
     calendar.setTime(10 * 3'600'000, false);
     EXPECT_EQ(reloaded, (std::vector<int64_t>{1}));
-    model.reloadArea = nullptr;
     model.areaCellViewModels.clear();
     calendar.triggerSource = nullptr;
 }

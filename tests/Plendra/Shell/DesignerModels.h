@@ -17,6 +17,7 @@
 #include "Patch/AddFixtureViewModel.h"
 #include "Platform/DispatchQueue.h"
 #include "Plendra/HardwareLink/PickedDevice.h"
+#include "Plendra/HardwareLink/QuietPlayWriteScreen.h"
 #include "Qorvane/Qor_Device.h"
 #include "Stage/ZoomViewModel.h"
 #include "Store/ProjectManager.h"
@@ -122,6 +123,9 @@ struct DesignerModels {
     QorStandAloneManager writer{picked};
     NSADataCreator creator{engine, writer, main};
     PlayWriteViewModel model{pm, engine, creator, writer, device};
+    // The play and write screen's alerts, as each test hears them.
+    PlendraTest::AlertsPlayWriteScreen screen;
+    ListenerSlot<PlayWriteViewModel::Screen>::Registration shown = model.attach(screen);
 };
 
 }  // namespace Plendra::DesignerPathTest

@@ -30,11 +30,11 @@ protected:
     void SetUp() override {
         DesignerPath::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        model.showMessageAlert = [this](const std::string& title, const std::string& text) {
+        screen.message = [this](const std::string& title, const std::string& text) {
             std::lock_guard<std::mutex> lock(mutex);
             alerts.push_back(title + ": " + text);
         };
-        model.showExceedCapacityAlert = [this](const std::string& what) {
+        screen.capacity = [this](const std::string& what) {
             std::lock_guard<std::mutex> lock(mutex);
             alerts.push_back("Too Many " + what);
         };

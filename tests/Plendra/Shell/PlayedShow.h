@@ -42,7 +42,7 @@ protected:
         pm.createProject("Hall");
         add.finishedAddingFixtures = [this] { ++addsFinished; };
         device.alwaysOpen = true;
-        model.showMessageAlert = [this](const std::string& title, const std::string& text) {
+        screen.message = [this](const std::string& title, const std::string& text) {
             std::lock_guard<std::mutex> lock(mutex);
             alerts.push_back(title + ": " + text);
         };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../HardwareLink/CalendarPlayWrite.h"
+#include "Plendra/HardwareLink/CountedCalendarView.h"
 
 namespace {
 
@@ -222,8 +223,9 @@ TEST_F(CalendarTest, ChangingTheYearLeavesScenesPlaying) {
 
 TEST_F(CalendarTest, NoOpenDeviceGivesTheDefaultPlace) {
     calendar.setLocation(std::tuple<double, double, int32_t>{48.1, 11.6, 60});
-    int loads = 0;
-    calendar.sendTriggersToView = [&] { ++loads; };
+    PlendraTest::CountedCalendarView shown;
+    const auto attached = calendar.attach(shown);
+    const int& loads = shown.triggerLists;
     calendar.readDeviceLocation();
     EXPECT_DOUBLE_EQ(calendar.latitude, 50.820576);
     EXPECT_EQ(calendar.timeZone, 0);

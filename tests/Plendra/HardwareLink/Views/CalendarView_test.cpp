@@ -122,7 +122,17 @@ TEST(CalendarScreenTest, TheModelFillsTheViewAndTheViewDrivesTheModel) {
     EXPECT_EQ(view.currentMillisecondOfDay, 43'200'000);
     EXPECT_EQ(noted.playWrite.started, (std::vector<CalendarViewModel::SceneAddress>{{0, 0}}));
 
-    // Gone: the model still works, its callbacks do nothing.
+    // A newer screen is the one told while it lives; once it goes, this one is told again.
+    {
+        CalendarViewController newer(model);
+        model.setDay(20);
+        EXPECT_EQ(newer.calendarView->currentDayNumber, 20);
+        EXPECT_EQ(view.currentDayNumber, 12);
+    }
+    model.setDay(21);
+    EXPECT_EQ(view.currentDayNumber, 21);
+
+    // Gone: the model still works and tells nobody.
     screen.reset();
     model.setMonth(5);
     model.setTime(60'000, false);

@@ -373,20 +373,19 @@ TEST_F(Views, CalendarShowAndHideRestoreTheCollectionFrame) {
     EXPECT_EQ(screen.collectionView->geometry(), before);
 }
 
-// There is no calendar on the phone: the screen takes over the calendar callback a tablet
-// screen left and holds no calendar, so its scene table keeps its frame.
+// There is no calendar on the phone: made after a tablet screen, the phone answers the model's
+// calendar call, holds no calendar, and its scene table keeps its frame.
 TEST_F(Views, PhoneHasNoCalendar) {
-    {
-        PlayWriteScreen tablet(context());
-        ASSERT_TRUE(model.showCalendar);
-    }
+    PlayWriteScreen tablet(context());
     PlayWriteScreenPhone phone(context());
     phone.resize(390, 480);
     phone.show();
     QTest::qWait(10);
-    EXPECT_FALSE(model.showCalendar);
     EXPECT_EQ(phone.calendarContainerView, nullptr);
     const QRect before = phone.sceneTableView->geometry();
+    model.showCalendar(true);
+    EXPECT_EQ(phone.sceneTableView->geometry(), before);
+    EXPECT_TRUE(tablet.calendarContainerView->isHidden()) << "the newest screen answers";
     phone.toggleCalendar(true);
     EXPECT_EQ(phone.sceneTableView->geometry(), before);
 }

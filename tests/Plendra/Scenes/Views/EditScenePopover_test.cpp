@@ -30,7 +30,12 @@ TEST_F(EditScene, OneSceneOffersOnlyEdit) {
     });
     EXPECT_EQ(popover.sizeHint(), QSize(170, 50));
     EXPECT_TRUE(popover.deleteSceneButton()->isHidden());
-    model.showSceneSetting = [&] { order.push_back("settings"); };
+    struct Settings : PlendraTest::QuietPlayWriteScreen {
+        explicit Settings(std::vector<std::string>& order) : order(order) {}
+        void showSceneSetting() override { order.push_back("settings"); }
+        std::vector<std::string>& order;
+    } settings{order};
+    const auto attached = model.attach(settings);
     popover.editSceneButton()->click();
     EXPECT_EQ(order, (std::vector<std::string>{"closed", "settings"}));
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "Plendra/HardwareLink/QuietPlayWriteScreen.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Presentation/Views/Presenter.h"
 #include "Scenes/Views/EditScenePopover.h"
@@ -57,11 +58,19 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     play.areaCellViewModels.resize(1);
     play.areaCellViewModels[0].scenes.resize(1);
     play.editScene = std::make_pair(int64_t(0), int64_t(0));
-    play.showSceneSetting = [&] {
-        settings.scene = scenes[0];
-        settings.sceneIndex = 0;
-        presenter.perform(QStringLiteral("SceneSettingSegue"), nullptr);
-    };
+    struct Screen : PlendraTest::QuietPlayWriteScreen {
+        Screen(SceneSettingViewModel& settings, TessaroScene* scene, Presenter& presenter)
+            : settings(settings), scene(scene), presenter(presenter) {}
+        void showSceneSetting() override {
+            settings.scene = scene;
+            settings.sceneIndex = 0;
+            presenter.perform(QStringLiteral("SceneSettingSegue"), nullptr);
+        }
+        SceneSettingViewModel& settings;
+        TessaroScene* scene;
+        Presenter& presenter;
+    } shown{settings, scenes[0], presenter};
+    const auto attached = play.attach(shown);
     auto* popover = qobject_cast<EditScenePopover*>(
         presenter.perform(QStringLiteral("EditScenePopoverSegue"), nullptr));
     ASSERT_TRUE(popover);
@@ -72,7 +81,6 @@ TEST(SceneSegues, PresenterShowsTheSceneEditorsOverTheSharedModels) {
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->nameField()->text(), QStringLiteral("A"));
     presenter.unwind();
-    play.showSceneSetting = nullptr;
 }
 
 }  // namespace

@@ -122,7 +122,9 @@ TEST(CalendarSeguesTest, ScreensOpenOverTheSharedModels) {
     QWidget window;
     NavigationStack stack(&window);
     Presenter presenter(&stack, &window);
-    installCalendarSegues(presenter);
+    installCalendarSegues(presenter,
+                          {CalendarViewModel::shared(), CalendarTriggeringViewModel::shared(),
+                           EditCalendarTriggerViewModel::shared()});
     window.show();
 
     auto* triggers = qobject_cast<NavigationStack*>(
