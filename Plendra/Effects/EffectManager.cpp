@@ -155,7 +155,7 @@ void EffectManager::startScheduledEffects() {
     if (!m_engine.fixtureViewModel.showDesignScreen) return;
     auto& clock = m_engine.timeViewModel;
     clock.playPauseImageName = "play";
-    if (clock.updatePlayPauseImage) clock.updatePlayPauseImage();
+    clock.updatePlayPauseImage();
     m_engine.effectLock.sync([&] {
         m_runningEffects = scheduleEffects;
         m_runningLayers = scheduleLayers;

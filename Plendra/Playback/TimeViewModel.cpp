@@ -64,7 +64,7 @@ void TimeViewModel::applyPlayMode() {
         case PlayMode::MOVING:
             return;
     }
-    if (updatePlayPauseImage) updatePlayPauseImage();
+    updatePlayPauseImage();
 }
 
 void TimeViewModel::startTimer(bool resume) {
@@ -122,7 +122,7 @@ void TimeViewModel::updateTimeParts() {
 void TimeViewModel::updateTimeTexts() {
     timePart1 = clockHoursMinutesSeconds(wholePart(timeElapsed * 10));
     timePart2 = std::string(".").append(twoDigitHundredths(std::fmod(timeElapsed, 100.0)));
-    if (updatePlayTime) updatePlayTime();
+    updatePlayTime();
 }
 
 bool TimeViewModel::playAndWriteScreen() const { return m_engine.playAndWriteScreenShown(); }
@@ -154,7 +154,7 @@ void TimeViewModel::stopPlayback() {
         m_engine.startScheduledEffects();
         // The image follows the mode, also where the reload leaves it alone.
         playPauseImageName = "play";
-        if (updatePlayPauseImage) updatePlayPauseImage();
+        updatePlayPauseImage();
         return;
     }
     restartEffectsStartingAtZero();
@@ -168,7 +168,7 @@ void TimeViewModel::resetTimeParts() {
     updateTotalTimeParts();
     timePart1 = defaultHoursMinAndSeconds;
     timePart2 = defaultCentiSeconds;
-    if (updatePlayTime) updatePlayTime();
+    updatePlayTime();
     effectStartTime = nowHundredths();
     timeElapsed = 0;
     if (updateHeadTimeView) updateHeadTimeView();

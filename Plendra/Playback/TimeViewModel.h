@@ -10,6 +10,7 @@
 
 #include "Ground/ListenerSlot.h"
 #include "Ground/PlayMode.h"
+#include "Playback/ClockDisplay.h"
 
 namespace Platform {
 class DispatchQueue;
@@ -51,8 +52,16 @@ public:
     std::string timePart2;
     std::string timePart3 = "/ 00:00";
 
-    std::function<void()> updatePlayPauseImage;
-    std::function<void()> updatePlayTime;
+    // What shows the clock, while it lives; the one attached last is told.
+    [[nodiscard]] ListenerSlot<ClockDisplay>::Registration attach(ClockDisplay& display) {
+        return {m_displays, display};
+    }
+    void updatePlayPauseImage() const {
+        if (ClockDisplay* display = m_displays.get()) display->updatePlayPauseImage();
+    }
+    void updatePlayTime() const {
+        if (ClockDisplay* display = m_displays.get()) display->updatePlayTime();
+    }
     // The timeline's: moves its time cursor to the clock's position.
     std::function<void()> updateHeadTimeView;
 
@@ -106,6 +115,7 @@ private:
     // for a while hands back to the one before it.
     friend class PlayedScenes;
     ListenerSlot<PlayedScenes> m_playWriteModels;
+    ListenerSlot<ClockDisplay> m_displays;
     PlayedScenes* playWriteModel() const { return m_playWriteModels.get(); }
 
     double nowHundredths() const;

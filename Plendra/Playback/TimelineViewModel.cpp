@@ -92,7 +92,7 @@ void TimelineViewModel::setEndTime(size_t row, int64_t value) {
     timelineCellVMs[row].endTimeEffect = value;
     layer->setEndTime(value);
     m_timeViewModel.updateTotalTimeParts();
-    if (m_timeViewModel.updatePlayTime) m_timeViewModel.updatePlayTime();
+    m_timeViewModel.updatePlayTime();
     setEditorRow(row, TimelineEditorTimeViewModel::End, value);
     retimed(row, *layer);
 }

@@ -3,6 +3,9 @@
 #include <functional>
 #include <optional>
 
+#include "Ground/ListenerSlot.h"
+#include "Presentation/TipsOverlay.h"
+
 namespace Plendra {
 
 enum class TipArrowDirection { Up = 0, Right = 1, Down = 2, Left = 3 };
@@ -27,10 +30,19 @@ public:
     std::function<void()> showTimelineTip;
     std::function<void()> showWizardTip;
     std::function<void()> showPlayWriteTip;
-    std::function<void(bool)> showTips;
+    // The overlay's container, while it lives; the one attached last is shown or hidden.
+    [[nodiscard]] ListenerSlot<TipsOverlay>::Registration attach(TipsOverlay& overlay) {
+        return {m_overlays, overlay};
+    }
+    void showTips(bool on) const {
+        if (TipsOverlay* overlay = m_overlays.get()) overlay->showTips(on);
+    }
 
     // At most one tip is open: touching another closes the open one first.
     void tipTouched(TipHandle& tip);
+
+private:
+    ListenerSlot<TipsOverlay> m_overlays;
 };
 
 }  // namespace Plendra

@@ -30,9 +30,7 @@ void AppMenuServices::clearProjectSelection() {
 // Sunrise and sunset follow the place of the chosen device's clock.
 void AppMenuServices::readDeviceLocation() { CalendarViewModel::shared().readDeviceLocation(); }
 
-void AppMenuServices::showTips(bool shown) {
-    if (m_tips.showTips) m_tips.showTips(shown);
-}
+void AppMenuServices::showTips(bool shown) { m_tips.showTips(shown); }
 
 bool AppMenuServices::isSignedIn() const {
     return m_cloud.cloud.accessToken && !m_cloud.cloud.accessToken().empty();

@@ -115,7 +115,9 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
       m_links(std::move(links)),
       m_canvasLink(shared.viewModel.attach(static_cast<CurrentCanvas&>(*this))),
       m_modeLink(shared.viewModel.fixtureModel().attach(static_cast<ToolModeListener&>(*this))),
-      m_projectLink(shared.viewModel.projectManager().attach(static_cast<ProjectCanvas&>(*this))) {
+      m_projectLink(shared.viewModel.projectManager().attach(static_cast<ProjectCanvas&>(*this))),
+      m_clockLink(shared.time.attach(static_cast<ClockDisplay&>(*this))),
+      m_tipsLink(shared.tips.attach(static_cast<TipsOverlay&>(*this))) {
     setObjectName(QStringLiteral("FixtureArrangerViewController"));
     canvas = new FixtureArrangerCanvas(fixtureModel(), painter(), canvasLinks(), this,
                                        &shared.viewModel.gridSnapView);
@@ -380,10 +382,7 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
     layOut();
 }
 
-FixtureArrangerViewController::~FixtureArrangerViewController() {
-    // The shared models outlive the screen: none of its callbacks may stay.
-    m_shared.time.updatePlayTime = m_shared.time.updatePlayPauseImage = nullptr;
-}
+FixtureArrangerViewController::~FixtureArrangerViewController() = default;
 
 void FixtureArrangerViewController::closeWizard() { m_shared.viewModel.closeWizardScreen(); }
 
@@ -412,7 +411,6 @@ void FixtureArrangerViewController::setUpCanvas() {
     FixtureViewModel& vm = m_shared.viewModel;
     pm.makeRGBChannels();
     vm.fixtureFrame = {0, 0, double(width()), double(height())};
-    bindStoreCallbacks();
     pm.openSelectedProject();
     setUpCanvasOverlays();
     if (m_links.startLiveOutput) m_links.startLiveOutput();
@@ -463,27 +461,21 @@ void FixtureArrangerViewController::editedAreaName() {
         pm.currentArea ? QString::fromStdString(pm.currentArea->name().value_or("")) : QString());
 }
 
-void FixtureArrangerViewController::bindStoreCallbacks() {
-    QPointer<FixtureArrangerViewController> self(this);
-    m_shared.tips.showTips = [self](bool on) {
-        if (self) self->tipsContainerView->setVisible(on);
-    };
-    {
-        TimeViewModel* time = &m_shared.time;
-        time->updatePlayTime = [this, time] {
-            // The middle part lighter, as the clock shows it.
-            timeLabel->setText(QStringLiteral("<span style='font-weight:500'>%1<span "
-                                              "style='font-weight:300'>%2</span> %3</span>")
-                                   .arg(QString::fromStdString(time->timePart1).toHtmlEscaped(),
-                                        QString::fromStdString(time->timePart2).toHtmlEscaped(),
-                                        QString::fromStdString(time->timePart3).toHtmlEscaped()));
-        };
-        time->updatePlayPauseImage = [this, time] {
-            playButton->setText(time->playPauseImageName == "pause" ? QStringLiteral("⏸")
-                                                                    : QStringLiteral("▶"));
-            AppPictures::decorate(playButton, time->playPauseImageName);
-        };
-    }
+void FixtureArrangerViewController::updatePlayTime() {
+    const TimeViewModel& time = m_shared.time;
+    // The middle part lighter, as the clock shows it.
+    timeLabel->setText(QStringLiteral("<span style='font-weight:500'>%1<span "
+                                      "style='font-weight:300'>%2</span> %3</span>")
+                           .arg(QString::fromStdString(time.timePart1).toHtmlEscaped(),
+                                QString::fromStdString(time.timePart2).toHtmlEscaped(),
+                                QString::fromStdString(time.timePart3).toHtmlEscaped()));
+}
+
+void FixtureArrangerViewController::updatePlayPauseImage() {
+    const TimeViewModel& time = m_shared.time;
+    playButton->setText(time.playPauseImageName == "pause" ? QStringLiteral("⏸")
+                                                           : QStringLiteral("▶"));
+    AppPictures::decorate(playButton, time.playPauseImageName);
 }
 
 FixtureArrangerCanvas::Links FixtureArrangerViewController::canvasLinks() {

@@ -18,6 +18,8 @@ class QHBoxLayout;
 #include "Canvas/Views/GridLineView.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Ground/Required.h"
+#include "Playback/ClockDisplay.h"
+#include "Presentation/TipsOverlay.h"
 #include "Store/ProjectManager.h"
 #include "Store/UndoModel.h"
 
@@ -43,7 +45,9 @@ class FixtureArrangerViewController : public QWidget,
                                       public SelectColorDelegate,
                                       private CurrentCanvas,
                                       private ToolModeListener,
-                                      private ProjectCanvas {
+                                      private ProjectCanvas,
+                                      private ClockDisplay,
+                                      private TipsOverlay {
 public:
     // The fixture model, painter and store are the view model's, so they cannot disagree.
     struct Shared {
@@ -263,8 +267,10 @@ private:
     void loadProjectViews() override { m_shared.viewModel.loadProjectViews(); }
     void updateArea(int64_t index) override { applyAreaChange(index); }
     void editedAreaName() override;
-    // The clock's and the tips' callbacks to this screen.
-    void bindStoreCallbacks();
+    // The clock in the title bar.
+    void updatePlayPauseImage() override;
+    void updatePlayTime() override;
+    void showTips(bool on) override { tipsContainerView->setVisible(on); }
 
     static constexpr int kTimelineHeight = 260, kMiniViewHeight = 230, kSelectorWidth = 300;
     void layOut();
@@ -321,6 +327,8 @@ private:
     ListenerSlot<CurrentCanvas>::Registration m_canvasLink;
     ListenerSlot<ToolModeListener>::Registration m_modeLink;
     ListenerSlot<ProjectCanvas>::Registration m_projectLink;
+    ListenerSlot<ClockDisplay>::Registration m_clockLink;
+    ListenerSlot<TipsOverlay>::Registration m_tipsLink;
 };
 
 }  // namespace Plendra

@@ -17,13 +17,14 @@ using namespace Plendra;
 
 using TimelineTest::HeldQueue;
 
-class ClockTest : public ::testing::Test {
+class ClockTest : public ::testing::Test, ClockDisplay {
 protected:
     void SetUp() override {
         clock.wallClock = [this] { return now; };
         clock.timerQueue = std::make_shared<HeldQueue>();
-        clock.updatePlayPauseImage = [this] { ++imageCalls; };
     }
+    void updatePlayPauseImage() override { ++imageCalls; }
+    void updatePlayTime() override {}
     void play(PlayMode mode) {
         clock.playMode = mode;
         clock.applyPlayMode();
@@ -34,6 +35,8 @@ protected:
     PlaybackTest::ClockEffectsLog effects;
     StoreTest::TempStore store;
     TimeViewModel clock{effects, store.manager};
+    ListenerSlot<ClockDisplay>::Registration displayLink{
+        clock.attach(static_cast<ClockDisplay&>(*this))};
 };
 
 TEST(PlayModeRaw, ValuesOutsideTheModesGiveNone) {
