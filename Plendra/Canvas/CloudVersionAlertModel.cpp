@@ -43,7 +43,7 @@ bool CloudVersionAlertModel::download(const std::string& url, const std::string&
 bool CloudVersionAlertModel::discardLocalChanges(const std::string& url,
                                                  const std::string& secondText,
                                                  const std::string& cloudId) {
-    auto open = m_cloud.openProjectWithOrbuid;
+    auto open = m_openProjectWithOrbuid;
     return download(url, secondText, cloudId, [open, cloudId] {
         if (open) open(cloudId);
     });

@@ -27,14 +27,17 @@ public:
             parseDownloadedProject;
         // The current project's cloud identity, cleared with nullopt.
         std::function<void(std::optional<std::string>)> setCurrentOrbuid;
-        std::function<void(const std::string& cloudId)> openProjectWithOrbuid;
         std::function<void(const std::string& cloudId)> renameProjectWithOrbuid;
         std::function<void()> uploadCurrentProject;
     };
 
-    // The cloud host the token may go to; empty sends nothing anywhere.
-    CloudVersionAlertModel(std::string cloudHost, Cloud cloud)
-        : m_cloudHost(std::move(cloudHost)), m_cloud(std::move(cloud)) {}
+    using OpenProject = std::function<void(const std::string& cloudId)>;
+    // The cloud host the token may go to; empty sends nothing anywhere. The downloaded
+    // project opens through `openProjectWithOrbuid` (the canvas showing it).
+    CloudVersionAlertModel(std::string cloudHost, Cloud cloud, OpenProject openProjectWithOrbuid)
+        : m_cloudHost(std::move(cloudHost)),
+          m_cloud(std::move(cloud)),
+          m_openProjectWithOrbuid(std::move(openProjectWithOrbuid)) {}
 
     bool discardLocalChanges(const std::string& url, const std::string& secondText,
                              const std::string& cloudId);
@@ -46,6 +49,7 @@ public:
 private:
     const std::string m_cloudHost;
     const Cloud m_cloud;
+    const OpenProject m_openProjectWithOrbuid;
 
     bool download(const std::string& url, const std::string& secondText, const std::string& cloudId,
                   Continuation then);

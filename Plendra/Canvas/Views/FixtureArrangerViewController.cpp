@@ -110,7 +110,8 @@ QString tint(bool on) {
 FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Links links,
                                                              QWidget* parent)
     : QWidget(parent),
-      cloudVersion{links.cloudHost, withOwnOpening(links.cloud)},
+      cloudVersion{links.cloudHost, links.cloud,
+                   [this](const std::string& cloudId) { openProjectWithOrbuid(cloudId); }},
       m_shared(shared),
       m_links(std::move(links)),
       m_canvasLink(shared.viewModel.attach(static_cast<CurrentCanvas&>(*this))),
@@ -385,14 +386,6 @@ FixtureArrangerViewController::FixtureArrangerViewController(Shared shared, Link
 FixtureArrangerViewController::~FixtureArrangerViewController() = default;
 
 void FixtureArrangerViewController::closeWizard() { m_shared.viewModel.closeWizardScreen(); }
-
-CloudVersionAlertModel::Cloud FixtureArrangerViewController::withOwnOpening(
-    CloudVersionAlertModel::Cloud cloud) {
-    cloud.openProjectWithOrbuid = [this](const std::string& cloudId) {
-        openProjectWithOrbuid(cloudId);
-    };
-    return cloud;
-}
 
 void FixtureArrangerViewController::openProjectWithOrbuid(const std::string& cloudId) {
     commands->resetZoom();

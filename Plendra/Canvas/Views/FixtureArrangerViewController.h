@@ -115,7 +115,7 @@ public:
         Call<int()> areaRows, layerRows;
         ScreenLinks screens;
         // The newer-cloud-version alert's host and cloud; opening the downloaded
-        // project is the screen's own (its `openProjectWithOrbuid` is not used).
+        // project is the screen's own.
         Required<std::string> cloudHost;
         Required<CloudVersionAlertModel::Cloud> cloud;
         // The running matrix effect's picture follows the canvas's zoom and moves.
@@ -291,8 +291,6 @@ private:
 
     // The downloaded newer cloud version replaces the open project on the canvas.
     void openProjectWithOrbuid(const std::string& cloudId);
-    // The cloud as given, opening the downloaded project on this screen.
-    CloudVersionAlertModel::Cloud withOwnOpening(CloudVersionAlertModel::Cloud cloud);
 
     FixtureModel& fixtureModel() const { return m_shared.viewModel.fixtureModel(); }
     FixturePainter& painter() const { return m_shared.viewModel.fixturePainter(); }

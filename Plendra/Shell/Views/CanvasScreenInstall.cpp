@@ -65,7 +65,6 @@ CloudVersionAlertModel::Cloud cloudVersionLinks(TessaroWayfernProjectManager& cl
             [&pm](std::optional<std::string> uid) {
                 if (pm.currentProject) pm.currentProject->setOrbuid(uid);
             },
-        .openProjectWithOrbuid = {},
         .renameProjectWithOrbuid =
             [&pm, &cloud](const std::string& uid) {
                 for (TessaroProject* p : pm.projectsInOrder())

@@ -28,20 +28,21 @@ struct CloudFake {
                     if (ok && parseOk) then();
                 },
             .setCurrentOrbuid = [this](auto id) { orbuid = id; },
-            .openProjectWithOrbuid =
-                [this](const std::string& id) { events.push_back("open " + id); },
             .renameProjectWithOrbuid =
                 [this](const std::string& id) { events.push_back("rename " + id); },
             .uploadCurrentProject = [this] { events.push_back("upload"); },
         };
     }
     // A model over this fake, on the cloud host.
-    CloudVersionAlertModel model() { return {"cloud.example.test", cloud()}; }
+    CloudVersionAlertModel model(std::string host = "cloud.example.test") {
+        return {std::move(host), cloud(),
+                [this](const std::string& id) { events.push_back("open " + id); }};
+    }
 };
 
 TEST(CloudVersionAlertModel, TokenOnlyToHttpsOnTheCloudHost) {
     CloudFake fake;
-    const CloudVersionAlertModel onHost = fake.model(), noHost{"", fake.cloud()};
+    const CloudVersionAlertModel onHost = fake.model(), noHost = fake.model("");
     const std::pair<const char*, bool> urls[] = {
         {"https://cloud.example.test/files/1", true},
         {"HTTPS://Cloud.Example.Test:8443/f", true},
