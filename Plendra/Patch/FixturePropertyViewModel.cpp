@@ -75,7 +75,7 @@ void FixturePropertyViewModel::applyChangedProperty() {
                 changePropertyIndex <= int64_t(TessaroTouchMoveSize::Various)) {
                 selectedFixturesSize = TessaroTouchMoveSize(changePropertyIndex);
                 changeSize();
-                if (updateSizeLabel) updateSizeLabel(changePropertyIndex);
+                if (auto* l = listener()) l->updateSizeLabel(changePropertyIndex);
             }
             break;
         case AddFixtureSelectionType::AREA:
@@ -86,12 +86,12 @@ void FixturePropertyViewModel::applyChangedProperty() {
             }
             break;
         case AddFixtureSelectionType::ROTATION:
-            if (updateRotationLabel) updateRotationLabel(selectedFixturesRotation);
+            if (auto* l = listener()) l->updateRotationLabel(selectedFixturesRotation);
             break;
         default:
             break;
     }
-    if (reloadEditTableView) reloadEditTableView();
+    if (auto* l = listener()) l->reloadEditTableView();
 }
 
 void FixturePropertyViewModel::changeName(const std::string& name) {
@@ -167,7 +167,8 @@ void FixturePropertyViewModel::changeMatrixArrangement() {
         }
         if (m_neighbours.lightUp) m_neighbours.lightUp(s.view);
     }
-    if (updateMatrixImage) updateMatrixImage(MatrixArrangements::storedCode(matrixArrangement));
+    if (auto* l = listener())
+        l->updateMatrixImage(MatrixArrangements::storedCode(matrixArrangement));
     redraw();
 }
 
@@ -176,7 +177,7 @@ void FixturePropertyViewModel::changeArea() {
     if (changePropertyIndex < 0 || size_t(changePropertyIndex) >= areas.size()) return;
     selectedFixturesArea = areas[size_t(changePropertyIndex)];
     moveSelectedFixturesToArea();
-    if (updateAreaLabel) updateAreaLabel(selectedFixturesArea->name().value_or(""));
+    if (auto* l = listener()) l->updateAreaLabel(selectedFixturesArea->name().value_or(""));
 }
 
 void FixturePropertyViewModel::moveSelectedFixturesToArea() {
@@ -240,13 +241,13 @@ void FixturePropertyViewModel::updateShapeSection() {
     };
     auto show = [this](AddFixtureType kind) {
         fixturesAreAllTheSame = kind;
-        if (showShapeArea) showShapeArea(kind);
+        if (auto* l = listener()) l->showShapeArea(kind);
     };
     if (every(3)) return show(AddFixtureType::MATRIX);
     if (every(4)) return show(AddFixtureType::STRIP);
     if (any(3) || any(4)) {
         fixturesAreAllTheSame.reset();
-        if (hideShapeArea) hideShapeArea();
+        if (auto* l = listener()) l->hideShapeArea();
         return;
     }
     show(AddFixtureType::MONO);

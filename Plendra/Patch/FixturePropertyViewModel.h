@@ -46,14 +46,28 @@ public:
     FixturePropertyViewModel(const FixturePropertyViewModel&) = delete;
     FixturePropertyViewModel& operator=(const FixturePropertyViewModel&) = delete;
 
+    // The property screen shown: the popover or the edit screen, the one attached last
+    // answers (each shows what it has of these).
+    class Listener {
+    public:
+        virtual void updateAreaLabel(const std::string& name) = 0;
+        virtual void updateSizeLabel(int64_t index) = 0;
+        virtual void updateRotationLabel(int64_t degrees) = 0;
+        // The shared matrix arrangement's code, -1 when the matrices differ.
+        virtual void updateMatrixImage(int64_t code) = 0;
+        virtual void showShapeArea(AddFixtureType kind) = 0;
+        virtual void hideShapeArea() = 0;
+        virtual void reloadEditTableView() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& screen) {
+        return {m_listeners, screen};
+    }
+    Listener* listener() const { return m_listeners.get(); }
+
     std::vector<std::string> selectionData;
-    std::function<void(const std::string&)> updateAreaLabel;
-    std::function<void(int64_t)> updateSizeLabel;
-    std::function<void(int64_t)> updateRotationLabel;
-    std::function<void(int64_t)> updateMatrixImage;
-    std::function<void(AddFixtureType)> showShapeArea;
-    std::function<void()> hideShapeArea;
-    std::function<void()> reloadEditTableView;
     std::function<void(bool)> showEffectsWillChangeMessage;
 
     std::optional<AddFixtureType> fixturesAreAllTheSame;
@@ -99,6 +113,7 @@ private:
     AreaMover m_areaMover{*this};
     AddFixtureSelectionType m_changingProperty = AddFixtureSelectionType::FIXTURE_TYPE;
     ListenerSlot<AreaFixtureMover>::Registration m_areaMoverLink;
+    ListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

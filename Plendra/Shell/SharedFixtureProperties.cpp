@@ -19,7 +19,10 @@ EffectArea effectAreaOf(const TessaroArea* area) {
 
 }  // namespace
 
-FixturePropertyViewModel::Neighbours fixturePropertyNeighbours(EffectEngine& engine) {
+FixturePropertyViewModel::Neighbours fixturePropertyNeighbours(EffectEngine& engine,
+                                                               AreaSelectorViewModel& areas,
+                                                               LightUpFixtureModel& lightUp,
+                                                               Idiom idiom) {
     using Selected = FixturePropertyViewModel::Selected;
     FixtureModel& model = engine.fixtureModel;
     return {
@@ -40,24 +43,25 @@ FixturePropertyViewModel::Neighbours fixturePropertyNeighbours(EffectEngine& eng
                     }
             },
         .lightUp =
-            [&engine](const TessaroTouchMoveView::Ref& view) {
-                if (view)
-                    lightUpFixtureView(LightUpFixtureModel::shared(), engine.fixtureViewModel,
-                                       *view, true);
+            [&engine, &lightUp](const TessaroTouchMoveView::Ref& view) {
+                if (view) lightUpFixtureView(lightUp, engine.fixtureViewModel, *view, true);
             },
         .libraryFixtureOf =
             [&engine](const TessaroTouchMoveView& v) {
                 return engine.manager().sdkFixtureOfView(&v);
             },
-        .refreshAreaCells = [] { AreaSelectorViewModel::shared().refreshAreaCells(); },
-        // The canvas takes the idiom of the settings as it opens.
-        .isTablet = [] { return ShellSettings::fromEnvironment().idiom != Idiom::Phone; },
+        .refreshAreaCells = [&areas] { areas.refreshAreaCells(); },
+        .isTablet = [tablet = idiom != Idiom::Phone] { return tablet; },
     };
 }
 
 FixturePropertyViewModel& sharedFixtureProperties() {
+    // The canvas takes the idiom of the settings as it opens.
     static auto* model = new FixturePropertyViewModel(
-        ProjectManager::shared(), fixturePropertyNeighbours(EffectEngine::shared()));
+        ProjectManager::shared(),
+        fixturePropertyNeighbours(EffectEngine::shared(), AreaSelectorViewModel::shared(),
+                                  LightUpFixtureModel::shared(),
+                                  ShellSettings::fromEnvironment().idiom));
     return *model;
 }
 

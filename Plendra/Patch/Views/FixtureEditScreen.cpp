@@ -45,7 +45,11 @@ private:
 
 FixtureEditScreen::FixtureEditScreen(FixturePropertyViewModel& model, Canvas canvas, Idiom idiom,
                                      QWidget* parent)
-    : QWidget(parent), m_model(model), m_canvas(std::move(canvas)), m_idiom(idiom) {
+    : QWidget(parent),
+      m_model(model),
+      m_canvas(std::move(canvas)),
+      m_idiom(idiom),
+      m_modelLink(model.attach(*this)) {
     setObjectName(QStringLiteral("EditFixtureViewController"));
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -110,19 +114,15 @@ FixtureEditScreen::FixtureEditScreen(FixturePropertyViewModel& model, Canvas can
 
     matrixArrangementImage =
         QString::fromStdString(MatrixArrangements::imageName(m_model.matrixArrangement));
-    std::weak_ptr<int> alive = m_alive;
-    m_model.reloadEditTableView = [this, alive] {
-        if (alive.lock()) reloadRows();
-    };
-    m_model.updateMatrixImage = [this, alive](int64_t code) {
-        if (!alive.lock()) return;
-        matrixArrangementImage = QStringLiteral("matrix%1").arg(code);
-        reloadRows();
-    };
     reloadRows();
 }
 
-FixtureEditScreen::~FixtureEditScreen() { m_alive.reset(); }
+FixtureEditScreen::~FixtureEditScreen() = default;
+
+void FixtureEditScreen::updateMatrixImage(int64_t code) {
+    matrixArrangementImage = QStringLiteral("matrix%1").arg(code);
+    reloadRows();
+}
 
 void FixtureEditScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -25,7 +25,7 @@ class TessaroButton;
 // row of the selection's kind (shape, rotation or matrix arrangement), size, and the
 // last row with delete. Every change goes through the shared fixture property model;
 // value lists are pushed inside the screen's own navigation stack.
-class FixtureEditScreen : public QWidget {
+class FixtureEditScreen : public QWidget, private FixturePropertyViewModel::Listener {
     Q_OBJECT
 public:
     // What the canvas answers and does, every member given (nullptr: "Various", no
@@ -72,12 +72,21 @@ protected:
 private:
     void push(QWidget* screen);
     void close();
+    void reloadEditTableView() override { reloadRows(); }
+    // The picture "matrix" + code, then the rows again.
+    void updateMatrixImage(int64_t code) override;
+    // The rest shows on the tablet's popover only.
+    void updateAreaLabel(const std::string&) override {}
+    void updateSizeLabel(int64_t) override {}
+    void updateRotationLabel(int64_t) override {}
+    void showShapeArea(AddFixtureType) override {}
+    void hideShapeArea() override {}
 
     FixturePropertyViewModel& m_model;
     Canvas m_canvas;
     Idiom m_idiom;
     QPointer<QMessageBox> m_alert;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    ListenerSlot<FixturePropertyViewModel::Listener>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

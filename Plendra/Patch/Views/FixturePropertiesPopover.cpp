@@ -28,7 +28,10 @@ QString text(const char* key, const char* comment = "") {
 
 FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& model, Canvas canvas,
                                                    QWidget* parent)
-    : QWidget(parent), m_model(model), m_canvas(std::move(canvas)) {
+    : QWidget(parent),
+      m_model(model),
+      m_canvas(std::move(canvas)),
+      m_modelLink(model.attach(*this)) {
     setObjectName(QStringLiteral("FixturePropertiesPopover"));
     auto label = [this](const char* name) {
         auto* l = new QLabel(this);
@@ -107,55 +110,52 @@ FixturePropertiesPopover::FixturePropertiesPopover(FixturePropertyViewModel& mod
     });
     connect(nameTextField, &QLineEdit::editingFinished, this,
             &FixturePropertiesPopover::nameEdited);
-
-    std::weak_ptr<int> alive = m_alive;
-    auto guarded = [alive](auto f) {
-        return [alive, f](auto... args) {
-            if (alive.lock()) f(args...);
-        };
-    };
-    m_model.updateAreaLabel = guarded([this](const std::string& name) { showAreaName(name); });
-    m_model.updateRotationLabel = guarded([this](int64_t degrees) {
-        rotationValueLabel->setText(QString::number(degrees) + QChar(0x00B0));
-    });
-    m_model.updateSizeLabel = guarded([this](int64_t index) {
-        const auto& names = SizeTypes::shortNames();
-        if (index >= 0 && size_t(index) < names.size())
-            sizeTypeLabel->setText(QString::fromStdString(names[size_t(index)]));
-    });
-    m_model.showShapeArea = guarded([this](AddFixtureType kind) {
-        shapeLabel->setText(
-            kind == AddFixtureType::MATRIX  ? text("Arrangement", "Changing order of matrices")
-            : kind == AddFixtureType::STRIP ? text("Rotation", "Changing rotation of matrices")
-                                            : text("Shape", "Changing shape of matrices"));
-        roundButton->setVisible(kind == AddFixtureType::MONO);
-        squareButton->setVisible(kind == AddFixtureType::MONO);
-        rotationValueLabel->setVisible(kind == AddFixtureType::STRIP);
-        matrixArrangement->setVisible(kind == AddFixtureType::MATRIX);
-        matrixPopUpButton->setEnabled(kind == AddFixtureType::MATRIX);
-        rotationPopUpButton->setEnabled(kind == AddFixtureType::STRIP);
-        shapeLabel->setVisible(true);
-    });
-    m_model.hideShapeArea = guarded([this] {
-        roundButton->hide();
-        squareButton->hide();
-        matrixArrangement->hide();
-        shapeLabel->hide();
-        rotationValueLabel->hide();
-        rotationPopUpButton->setEnabled(false);
-    });
-    m_model.updateMatrixImage = guarded([this](int64_t code) {
-        const bool various = code == -1;
-        matrixImageName = various ? QString() : QStringLiteral("matrix%1").arg(code);
-        matrixArrangement->setIcon(various ? QIcon()
-                                           : AppPictures::picture(matrixImageName.toStdString(),
-                                                                  matrixArrangement->iconSize()));
-        variousArrangementLabel->setVisible(various);
-        matrixArrangement->setVisible(!various);
-    });
 }
 
-void FixturePropertiesPopover::showAreaName(const std::string& name) {
+void FixturePropertiesPopover::updateRotationLabel(int64_t degrees) {
+    rotationValueLabel->setText(QString::number(degrees) + QChar(0x00B0));
+}
+
+void FixturePropertiesPopover::updateSizeLabel(int64_t index) {
+    const auto& names = SizeTypes::shortNames();
+    if (index >= 0 && size_t(index) < names.size())
+        sizeTypeLabel->setText(QString::fromStdString(names[size_t(index)]));
+}
+
+void FixturePropertiesPopover::showShapeArea(AddFixtureType kind) {
+    shapeLabel->setText(
+        kind == AddFixtureType::MATRIX  ? text("Arrangement", "Changing order of matrices")
+        : kind == AddFixtureType::STRIP ? text("Rotation", "Changing rotation of matrices")
+                                        : text("Shape", "Changing shape of matrices"));
+    roundButton->setVisible(kind == AddFixtureType::MONO);
+    squareButton->setVisible(kind == AddFixtureType::MONO);
+    rotationValueLabel->setVisible(kind == AddFixtureType::STRIP);
+    matrixArrangement->setVisible(kind == AddFixtureType::MATRIX);
+    matrixPopUpButton->setEnabled(kind == AddFixtureType::MATRIX);
+    rotationPopUpButton->setEnabled(kind == AddFixtureType::STRIP);
+    shapeLabel->setVisible(true);
+}
+
+void FixturePropertiesPopover::hideShapeArea() {
+    roundButton->hide();
+    squareButton->hide();
+    matrixArrangement->hide();
+    shapeLabel->hide();
+    rotationValueLabel->hide();
+    rotationPopUpButton->setEnabled(false);
+}
+
+void FixturePropertiesPopover::updateMatrixImage(int64_t code) {
+    const bool various = code == -1;
+    matrixImageName = various ? QString() : QStringLiteral("matrix%1").arg(code);
+    matrixArrangement->setIcon(various ? QIcon()
+                                       : AppPictures::picture(matrixImageName.toStdString(),
+                                                              matrixArrangement->iconSize()));
+    variousArrangementLabel->setVisible(various);
+    matrixArrangement->setVisible(!various);
+}
+
+void FixturePropertiesPopover::updateAreaLabel(const std::string& name) {
     const QString shown = QString::fromStdString(name);
     // A long name is shown behind six spaces, clear of the colour dot.
     areaLabel->setText(shown.size() > 7 ? QStringLiteral("      ") + shown : shown);
@@ -168,7 +168,7 @@ void FixturePropertiesPopover::fillFromSelection(const Selection& selection) {
     const auto& names = SizeTypes::shortNames();
     if (selection.sizeIndex >= 0 && size_t(selection.sizeIndex) < names.size())
         sizeTypeLabel->setText(QString::fromStdString(names[size_t(selection.sizeIndex)]));
-    showAreaName(selection.areaName);
+    updateAreaLabel(selection.areaName);
     // Exclusive buttons cannot both be unchecked while exclusive.
     for (auto* b : {roundButton, squareButton}) b->setAutoExclusive(false);
     roundButton->setChecked(selection.shapeSegment == 0);
@@ -186,7 +186,7 @@ void FixturePropertiesPopover::resizeEvent(QResizeEvent* event) {
 }
 
 FixturePropertiesPopover::~FixturePropertiesPopover() {
-    // The closures check this screen's life; the model keeps them until the next popover.
+    // The rotation slider's closure checks this screen's life.
     m_alive.reset();
 }
 

@@ -19,7 +19,7 @@ namespace Plendra {
 // The properties of the fixtures selected on the canvas: area, size, number, name,
 // the shape row of the selection's kind, and delete. Every change goes to the shared
 // fixture property model.
-class FixturePropertiesPopover : public QWidget {
+class FixturePropertiesPopover : public QWidget, private FixturePropertyViewModel::Listener {
     Q_OBJECT
 public:
     // What the canvas answers and does, every member given (nullptr: a grey area, no
@@ -90,13 +90,20 @@ protected:
 
 private:
     void nameEdited();
-    void showAreaName(const std::string& name);
+    void updateAreaLabel(const std::string& name) override;
+    void updateSizeLabel(int64_t index) override;
+    void updateRotationLabel(int64_t degrees) override;
+    void updateMatrixImage(int64_t code) override;
+    void showShapeArea(AddFixtureType kind) override;
+    void hideShapeArea() override;
+    void reloadEditTableView() override {}
     void showOver(QWidget* anchor, QWidget* content);
     QPointer<QWidget> m_valueList;
     FixturePropertyViewModel& m_model;
     Canvas m_canvas;
     QPointer<QMessageBox> m_lastAlert;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    ListenerSlot<FixturePropertyViewModel::Listener>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

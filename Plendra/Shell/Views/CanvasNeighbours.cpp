@@ -62,8 +62,8 @@ void CanvasNeighbours::updateFixtureProperties() {
     const auto selected = FixtureValuesHelper::selectedFixtureViewsInSelectionOrder(model);
     if (selected.empty()) return;
     auto& shared = sharedFixtureProperties();
-    if (shared.updateMatrixImage)
-        shared.updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(model));
+    if (auto* screen = shared.listener())
+        screen->updateMatrixImage(SelectedFixtureTexts::selectedFixturesArrangement(model));
     FixturePropertiesPopover* popover = properties.data();
     if (!popover) return shared.updateShapeSection();
     // The model applies what the popover changes to this selection.

@@ -28,8 +28,7 @@ TEST(FixturePropertyValueList, PickingSizesAndFillers) {
                                        return std::vector<FixturePropertyViewModel::Selected>{
                                            {TessaroTouchMoveView::make(), f}};
                                    })};
-    int64_t shown = -1;
-    model.updateSizeLabel = [&](int64_t i) { shown = i; };
+    PatchTest::ShownProperties shown(model);
     model.setChangingProperty(AddFixtureSelectionType::SIZE);
     FixturePropertyValueList list{model};
     EXPECT_EQ(list.rowsInSection(0), 5u);
@@ -38,7 +37,7 @@ TEST(FixturePropertyValueList, PickingSizesAndFillers) {
     EXPECT_EQ(list.label(1, 3), "");
     EXPECT_TRUE(list.pickPushedRow(0, 3));
     EXPECT_EQ(f->size(), 3);
-    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(shown.sizeLabel, 3);
     // Fillers and rows past the list carry no value.
     EXPECT_FALSE(list.pickPushedRow(1, 0));
     EXPECT_FALSE(list.pickPushedRow(0, 5));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Plendra/Patch/PropertyNeighbours.h"
 #include "Plendra/Store/StoreTestSupport.h"
 #include "Store/TessaroArea.h"
 #include "Store/TessaroFixture.h"
@@ -62,13 +63,12 @@ TEST_F(FixturePropertyTest, SizeListAndSizes) {
     auto b = add(5, Shape::Square, area(0));
     model.setChangingProperty(S::SIZE);
     EXPECT_EQ(model.selectionData, (std::vector<std::string>{"XS", "S", "M", "L", "XL"}));
-    int64_t label = -1;
-    model.updateSizeLabel = [&](int64_t i) { label = i; };
+    PatchTest::ShownProperties shown(model);
     model.changePropertyIndex = 3;
     model.applyChangedProperty();
     EXPECT_EQ(a.fixture->size(), 3);
     EXPECT_EQ(b.view->tessaroViewSize, TessaroTouchMoveSize::L);
-    EXPECT_EQ(label, 3);
+    EXPECT_EQ(shown.sizeLabel, 3);
     // Various, or a row past the list, changes nothing.
     model.changePropertyIndex = 5;
     model.applyChangedProperty();
@@ -94,14 +94,11 @@ TEST_F(FixturePropertyTest, ShapeSectionForEachSelection) {
     for (const auto& c : cases) {
         selection.clear();
         for (auto code : c.codes) add(code, Shape::Circle, area(0));
-        std::optional<AddFixtureType> shown;
-        bool hidden = false;
-        model.showShapeArea = [&](AddFixtureType t) { shown = t; };
-        model.hideShapeArea = [&] { hidden = true; };
+        PatchTest::ShownProperties shown(model);
         model.updateShapeSection();
         EXPECT_EQ(model.fixturesAreAllTheSame, c.shown);
-        EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(hidden, !c.shown);
+        EXPECT_EQ(shown.shapeArea, c.shown);
+        EXPECT_EQ(shown.shapeAreaHidden, !c.shown);
     }
 }
 
@@ -135,19 +132,16 @@ TEST_F(FixturePropertyTest, NameRotationAndArrangementAreStored) {
                       "\n");
     }
     model.setChangingProperty(S::ROTATION);
-    int64_t rotation = -1;
-    model.updateRotationLabel = [&](int64_t d) { rotation = d; };
+    PatchTest::ShownProperties shown(model);
     model.changeRotation(90);
     EXPECT_EQ(m.fixture->rotationDegrees(), 90);
-    EXPECT_EQ(rotation, 90);
+    EXPECT_EQ(shown.rotationLabel, 90);
     EXPECT_NEAR(m.view->angleToMove, 1.5707963, 1e-6);
 
-    int64_t image = 0;
-    model.updateMatrixImage = [&](int64_t code) { image = code; };
     model.matrixArrangement = MatrixArrangementType::UP_LEFT_ALT;
     model.changeMatrixArrangement();
     EXPECT_EQ(m.fixture->arrangement(), 16);
-    EXPECT_EQ(image, 16);
+    EXPECT_EQ(shown.matrixImage, 16);
     EXPECT_EQ(lit, 1);
     // 2 x 2: the last column upwards, then column 0 downwards: 3 2 / 4 1.
     std::vector<int> tags;
@@ -171,11 +165,10 @@ TEST_F(FixturePropertyTest, AreaMovesAskFirstWhenEffectsWouldChange) {
     model.applyChangedProperty();
     EXPECT_EQ(asked, false);
     EXPECT_EQ(f.fixture->area(), area(1));  // nothing moved before the answer
-    std::string label;
-    model.updateAreaLabel = [&](const std::string& s) { label = s; };
+    PatchTest::ShownProperties shown(model);
     model.changeArea();  // "Continue"
     EXPECT_EQ(f.fixture->area(), area(2));
-    EXPECT_EQ(label, "Bar");
+    EXPECT_EQ(shown.areaLabel, "Bar");
     EXPECT_TRUE(f.fixture->layer().empty());
     ASSERT_EQ(effectMoves.size(), 1u);
     EXPECT_EQ(effectMoves[0], std::make_pair(area(1), area(2)));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,5 +24,25 @@ inline Plendra::FixturePropertyViewModel::Neighbours selectionOnly(
         .isTablet = nullptr,
     };
 }
+
+// A property screen attached while it exists, keeping what the model last told it.
+struct ShownProperties : Plendra::FixturePropertyViewModel::Listener {
+    explicit ShownProperties(Plendra::FixturePropertyViewModel& model)
+        : link(model.attach(*this)) {}
+    void updateAreaLabel(const std::string& name) override { areaLabel = name; }
+    void updateSizeLabel(int64_t index) override { sizeLabel = index; }
+    void updateRotationLabel(int64_t degrees) override { rotationLabel = degrees; }
+    void updateMatrixImage(int64_t code) override { matrixImage = code; }
+    void showShapeArea(Plendra::AddFixtureType kind) override { shapeArea = kind; }
+    void hideShapeArea() override { shapeAreaHidden = true; }
+    void reloadEditTableView() override { ++reloads; }
+
+    std::string areaLabel;
+    int64_t sizeLabel = -1, rotationLabel = -1, matrixImage = 0;
+    std::optional<Plendra::AddFixtureType> shapeArea;
+    bool shapeAreaHidden = false;
+    int reloads = 0;
+    Plendra::ListenerSlot<Plendra::FixturePropertyViewModel::Listener>::Registration link;
+};
 
 }  // namespace PatchTest

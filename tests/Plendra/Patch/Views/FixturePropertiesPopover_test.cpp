@@ -36,17 +36,19 @@ protected:
 };
 
 TEST_F(FixturePropertiesViews, AreaNamesLongerThanSevenGoBehindSixSpaces) {
-    model.updateAreaLabel("Balcony");
+    ASSERT_NE(model.listener(), nullptr);
+    model.listener()->updateAreaLabel("Balcony");
     EXPECT_EQ(popover->areaLabel->text(), "Balcony");
-    model.updateAreaLabel("Main Hall 12");
+    model.listener()->updateAreaLabel("Main Hall 12");
     EXPECT_EQ(popover->areaLabel->text(), "      Main Hall 12");
 }
 
 TEST_F(FixturePropertiesViews, MatrixPictureOrVarious) {
-    model.updateMatrixImage(-1);
+    ASSERT_NE(model.listener(), nullptr);
+    model.listener()->updateMatrixImage(-1);
     EXPECT_TRUE(popover->variousArrangementLabel->isVisible());
     EXPECT_FALSE(popover->matrixArrangement->isVisible());
-    model.updateMatrixImage(3);
+    model.listener()->updateMatrixImage(3);
     EXPECT_EQ(popover->matrixImageName, "matrix3");
     // The arrangement shows as its picture, not as the picture's name.
     EXPECT_FALSE(popover->matrixArrangement->icon().isNull());

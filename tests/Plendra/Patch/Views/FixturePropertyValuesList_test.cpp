@@ -38,11 +38,10 @@ TEST_F(FixturePropertyValuesViews, PopoverSizePickAndClose) {
     shell.setContent(list);
     shell.showAt({40, 40});
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&shell));
-    std::string sizeLabel;
-    model.updateSizeLabel = [&](int64_t i) { sizeLabel = std::to_string(i); };
+    PatchTest::ShownProperties shown(model);
     click(*list, 3);
     for (auto& s : selection) EXPECT_EQ(s.fixture->size(), 3);
-    EXPECT_EQ(sizeLabel, "3");
+    EXPECT_EQ(shown.sizeLabel, 3);
     EXPECT_FALSE(shell.isVisible());
 }
 
