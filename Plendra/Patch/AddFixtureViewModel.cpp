@@ -1,6 +1,7 @@
 #include "Patch/AddFixtureViewModel.h"
 
 #include <charconv>
+#include <utility>
 
 #include "Ground/LocalizedTexts.h"
 #include "Patch/PatchAddressing.h"
@@ -14,10 +15,6 @@
 namespace Plendra {
 
 namespace {
-
-void call(const std::function<void()>& f) {
-    if (f) f();
-}
 
 const std::string& text(const char* key) { return localizedText(key); }
 
@@ -146,7 +143,7 @@ void AddFixtureViewModel::selectProperty() {
         currentFixtureSelectionType = *property;
         loadSelectionData();
     }
-    call(selectionMade);
+    if (auto* l = listener()) l->selectionMade();
 }
 
 void AddFixtureViewModel::loadSelectionData() {
@@ -202,14 +199,14 @@ void AddFixtureViewModel::applySelection() {
             break;
     }
     reloadSelectionCells();
-    call(reloadFixtureTable);
+    if (auto* l = listener()) l->reloadFixtureTable();
 }
 
 void AddFixtureViewModel::addCustomChannel(CHANNEL_TYPE type) {
     size_t before = m_manager.fixtureChannels.size();
     m_manager.addChannel(type);
     if (m_manager.fixtureChannels.size() > before) currentFixtureType.push_back(type);
-    call(reloadFixtureTable);
+    if (auto* l = listener()) l->reloadFixtureTable();
 }
 
 bool AddFixtureViewModel::checkPatchSpace() {
@@ -237,9 +234,10 @@ bool AddFixtureViewModel::checkPatchSpace() {
     return true;
 }
 
-void AddFixtureViewModel::startAddingFixtures() {
+void AddFixtureViewModel::startAddingFixtures(std::function<void()> finishedAddingFixtures) {
     if (warning == text("Insufficient continous space for fixtures")) return;
     addLoadedFYX = true;
+    m_finishedAddingFixtures = std::move(finishedAddingFixtures);
     std::string name = fixtureTypeString(currentFixtureType);
     if (m_library.fileExists && m_library.fileExists(name)) {
         m_waitingType.reset();
@@ -253,6 +251,7 @@ void AddFixtureViewModel::startAddingFixtures() {
         if (m_waitingType != name) return;
         // The add is over: nothing waits for a file that was never stored.
         m_waitingType.reset();
+        m_finishedAddingFixtures = nullptr;
         addLoadedFYX = false;
         if (showAlert) showAlert(message);
     };
@@ -281,7 +280,7 @@ void AddFixtureViewModel::addFixtures() {
         m_manager.createFixture(
             currentFixtureType, customFixture ? AddFixtureType::CUSTOM : addFixtureType, rows,
             columns, patched, int64_t(currentFixtureType.size()), n - 1, i, true);
-    call(finishedAddingFixtures);
+    if (auto finished = std::exchange(m_finishedAddingFixtures, nullptr)) finished();
 }
 
 }  // namespace Plendra

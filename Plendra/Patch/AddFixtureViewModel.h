@@ -41,13 +41,25 @@ public:
     static Library libraryOf(const std::shared_ptr<TessaroFileManager>& files,
                              AddFixtureViewModel** model);
 
+    // The add screen shown (the one attached last answers).
+    class Listener {
+    public:
+        virtual void reloadFixtureTable() = 0;
+        // Opens the option list of the property just chosen.
+        virtual void selectionMade() = 0;
+        virtual void updateWarning(const std::string& warning) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& screen) {
+        return {m_listeners, screen};
+    }
+    Listener* listener() const { return m_listeners.get(); }
+
     std::vector<std::string> selectionData;
-    std::function<void()> reloadFixtureTable;
-    std::function<void()> selectionMade;
-    std::function<void()> finishedAddingFixtures;
     // The canvas fixtures are added to: its zoom reset and fitted once they are.
     std::function<void()> zoomDelegate;
-    std::function<void(const std::string&)> updateWarning;
     // Told when a new type's file could not be stored; nothing is added then.
     std::function<void(const std::string& message)> showAlert;
     AddFixtureCellViewModel addFixtureCellViewModel;
@@ -74,7 +86,10 @@ public:
     void applySelection();
     void addCustomChannel(CHANNEL_TYPE type);
     bool checkPatchSpace();
-    void startAddingFixtures();
+    // `finishedAddingFixtures` (may be null) runs once this add's fixtures exist: at once, or
+    // after a new type's file has been stored and loaded; not when the add is refused or its
+    // file cannot be stored. A later add replaces a waiting one.
+    void startAddingFixtures(std::function<void()> finishedAddingFixtures);
     void addFixtures();
     // The fixture library grew: a waiting add goes on once its own type is loaded.
     void libraryAdded();
@@ -90,6 +105,8 @@ private:
     ProjectManager& m_manager;
     Library m_library;
     std::optional<std::string> m_waitingType;
+    std::function<void()> m_finishedAddingFixtures;
+    ListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

@@ -15,7 +15,11 @@ namespace Plendra {
 AddFixtureScreen::AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas,
                                    FixtureOptionList::Library library, int rowCount,
                                    QWidget* parent)
-    : QWidget(parent), m_model(model), m_canvas(std::move(canvas)), m_library(std::move(library)) {
+    : QWidget(parent),
+      m_model(model),
+      m_canvas(std::move(canvas)),
+      m_library(std::move(library)),
+      m_modelLink(model.attach(*this)) {
     setObjectName(QStringLiteral("AddFixtureScreen"));
     // 360 wide: with the popover's margins it fits the phone's 390-point window.
     setMinimumSize(360, 330);
@@ -57,30 +61,16 @@ AddFixtureScreen::AddFixtureScreen(AddFixtureViewModel& model, Canvas canvas,
             [this](const QModelIndex& index) { tapRow(index.row()); });
     connect(addButton, &QPushButton::clicked, this, &AddFixtureScreen::addFixturesPressed);
     connect(cancelButton, &QPushButton::clicked, this, &AddFixtureScreen::cancelAddingFixture);
-
-    std::weak_ptr<int> alive = m_alive;
-    m_model.reloadFixtureTable = [this, alive] {
-        if (alive.lock()) rows->reload();
-    };
-    m_model.selectionMade = [this, alive] {
-        if (alive.lock()) pushOptionList();
-    };
-    m_model.updateWarning = [this, alive](const std::string& text) {
-        if (alive.lock()) warningLabel->setText(QString::fromStdString(text));
-    };
-    // The shared models are reached directly when this screen has gone.
-    m_model.finishedAddingFixtures = [this, alive, model = &m_model,
-                                      finished = m_canvas.finishedAdding] {
-        if (alive.lock()) closeScreen();
-        model->addLoadedFYX = false;
-        if (finished) finished();
-    };
 }
 
-AddFixtureScreen::~AddFixtureScreen() {
-    m_model.reloadFixtureTable = nullptr;
-    m_model.selectionMade = nullptr;
-    m_model.updateWarning = nullptr;
+AddFixtureScreen::~AddFixtureScreen() = default;
+
+void AddFixtureScreen::reloadFixtureTable() { rows->reload(); }
+
+void AddFixtureScreen::selectionMade() { pushOptionList(); }
+
+void AddFixtureScreen::updateWarning(const std::string& text) {
+    warningLabel->setText(QString::fromStdString(text));
 }
 
 void AddFixtureScreen::showEvent(QShowEvent* event) {
@@ -94,7 +84,7 @@ void AddFixtureScreen::appeared() {
             ? std::string()
             : lookUpText("Insufficient continous space for fixtures",
                          "There is no dmx address space to patch this amount of channels");
-    if (m_model.updateWarning) m_model.updateWarning(m_model.warning);
+    if (auto* shown = m_model.listener()) shown->updateWarning(m_model.warning);
     rows->reload();
     if (m_model.addFixtureType == AddFixtureType::CUSTOM && !optionList) {
         m_model.fixtureSelectionIndex = 1;
@@ -134,8 +124,19 @@ void AddFixtureScreen::addFixturesPressed() {
         return;
     }
     std::weak_ptr<int> alive = m_alive;
-    m_model.startAddingFixtures();
+    m_model.startAddingFixtures(finishedAddingFixtures());
     if (alive.lock()) closeScreen();
+}
+
+std::function<void()> AddFixtureScreen::finishedAddingFixtures() {
+    // The shared models are reached directly when this screen has gone (a new type's file
+    // loads first).
+    return [this, alive = std::weak_ptr<int>(m_alive), model = &m_model,
+            finished = m_canvas.finishedAdding] {
+        if (alive.lock()) closeScreen();
+        model->addLoadedFYX = false;
+        if (finished) finished();
+    };
 }
 
 void AddFixtureScreen::cancelAddingFixture() { closeScreen(); }

@@ -19,7 +19,7 @@ class NavigationStack;
 // The settings of the fixtures about to be added, and Add or Cancel. It keeps no
 // settings of its own: the shared add-fixture model holds them. Inside a navigation
 // stack it pushes the option list of a tapped row.
-class AddFixtureScreen : public QWidget {
+class AddFixtureScreen : public QWidget, private AddFixtureViewModel::Listener {
     Q_OBJECT
 public:
     // What the canvas does around an add, every member given (nullptr: nothing).
@@ -48,6 +48,8 @@ public:
     // A tap on option row `row`; the blank area below reacts to nothing.
     void tapRow(int row);
     void addFixturesPressed();
+    // The finished handler of an add started now.
+    std::function<void()> finishedAddingFixtures();
     void cancelAddingFixture();
     // Its navigation stack, shown as a popover of 400 by 330 points.
     static NavigationStack* inNavigationStack(AddFixtureScreen* screen);
@@ -56,6 +58,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void reloadFixtureTable() override;
+    void selectionMade() override;
+    void updateWarning(const std::string& text) override;
     void appeared();
     void pushOptionList();
     void closeScreen();
@@ -64,6 +69,7 @@ private:
     Canvas m_canvas;
     FixtureOptionList::Library m_library;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    ListenerSlot<AddFixtureViewModel::Listener>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

@@ -36,20 +36,18 @@ TEST(AddFixtureFirstStart, TheSharedModelLoadsANewTypeIntoTheSharedFileManager) 
     ProjectManager::shared().createProject("Hall");
     auto& add = AddFixtureViewModel::shared();
     std::atomic<int> finished{0};
-    add.finishedAddingFixtures = [&] { ++finished; };
     add.addFixtureType = AddFixtureType::COLOUR;
     add.currentFixtureType = {CHANNEL_TYPE::RED, CHANNEL_TYPE::GREEN, CHANNEL_TYPE::BLUE,
                               CHANNEL_TYPE::WHITE};
     add.currentNoOfFixtures = std::string("2");
     add.reloadSelectionCells();
-    add.startAddingFixtures();
+    add.startAddingFixtures([&] { ++finished; });
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (finished == 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(finished, 1) << "the add still waits for its type's file";
     EXPECT_EQ(files->libraryFileNames(), std::vector<std::string>{"RGBW"});
     EXPECT_NE(files->loadedLibrary("RGBW"), nullptr);
-    add.finishedAddingFixtures = nullptr;
     Platform::Folders::setDocuments("");
     Platform::Folders::setResources("");
     if (before)

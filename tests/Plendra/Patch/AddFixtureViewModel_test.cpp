@@ -139,8 +139,14 @@ TEST_F(AddFixtureTest, TappedRowsOpenTheirOptions) {
         {AddFixtureType::STRIP, 1, S::WIDTH, 50},
         {AddFixtureType::CUSTOM, 0, S::WIDTH, 50},  // unchanged
     };
-    int opened = 0;
-    model.selectionMade = [&] { ++opened; };
+    struct Screen : AddFixtureViewModel::Listener {
+        explicit Screen(AddFixtureViewModel& model) : link(model.attach(*this)) {}
+        void reloadFixtureTable() override {}
+        void selectionMade() override { ++opened; }
+        void updateWarning(const std::string&) override {}
+        int opened = 0;
+        ListenerSlot<AddFixtureViewModel::Listener>::Registration link;
+    } screen(model);
     for (const auto& c : cases) {
         model.addFixtureType = c.kind;
         model.fixtureSelectionIndex = c.row;
@@ -148,7 +154,7 @@ TEST_F(AddFixtureTest, TappedRowsOpenTheirOptions) {
         EXPECT_EQ(model.currentFixtureSelectionType, c.property) << int(c.kind) << " row " << c.row;
         EXPECT_EQ(model.selectionData.size(), c.options);
     }
-    EXPECT_EQ(opened, int(std::size(cases)));
+    EXPECT_EQ(screen.opened, int(std::size(cases)));
     EXPECT_EQ(AddFixtureViewModel::patchingOptions(),
               (std::vector<std::string>{"Don't Patch", "Patch to DMX512"}));
 }
@@ -178,8 +184,7 @@ TEST_F(AddFixtureTest, ThreeFixturesOfAnExistingTypeFollowOneAnother) {
     pick(S::NUMBER_OF_FIXTURES, 2);
     ASSERT_TRUE(model.checkPatchSpace());
     int finished = 0;
-    model.finishedAddingFixtures = [&] { ++finished; };
-    model.startAddingFixtures();
+    model.startAddingFixtures([&] { ++finished; });
     ASSERT_EQ(made.size(), 3u);
     EXPECT_EQ(finished, 1);
     EXPECT_TRUE(writes.empty());
@@ -194,13 +199,13 @@ TEST_F(AddFixtureTest, ThreeFixturesOfAnExistingTypeFollowOneAnother) {
     files.push_back("D");
     choose(AddFixtureType::MONO, {C::DIMMER});
     pick(S::NUMBER_OF_FIXTURES, 0);
-    model.startAddingFixtures();
+    model.startAddingFixtures(nullptr);
     choose(AddFixtureType::COLOUR, {C::RED, C::GREEN, C::BLUE});
     pick(S::NUMBER_OF_FIXTURES, 1);
     ASSERT_TRUE(model.checkPatchSpace());
     EXPECT_EQ(pm.patchStartAddress, 10);
     made.clear();
-    model.startAddingFixtures();
+    model.startAddingFixtures(nullptr);
     ASSERT_EQ(made.size(), 2u);
     EXPECT_EQ(made[1].fixture->address() - made[0].fixture->address(), 3);
     EXPECT_EQ(StoreTest::sql(pm.storePath(), "SELECT count(*) FROM TessaroFixture"), "6\n");
@@ -216,13 +221,13 @@ TEST_F(AddFixtureTest, NoRoomAddsNothingUntilTheBlockFits) {
     pick(S::NUMBER_OF_FIXTURES, 9);  // 10 x 3 = 30
     EXPECT_FALSE(model.checkPatchSpace());
     model.warning = "Insufficient continous space for fixtures";
-    model.startAddingFixtures();
+    model.startAddingFixtures(nullptr);
     EXPECT_TRUE(made.empty());
     // Not patched: no room needed, and the fixtures come unpatched.
     pick(S::PATCHING, 0);
     EXPECT_TRUE(model.checkPatchSpace());
     model.warning.clear();
-    model.startAddingFixtures();
+    model.startAddingFixtures(nullptr);
     ASSERT_EQ(made.size(), 10u);
     EXPECT_FALSE(made[0].fixture->patching());
     pick(S::PATCHING, 1);
@@ -233,7 +238,8 @@ TEST_F(AddFixtureTest, NoRoomAddsNothingUntilTheBlockFits) {
 
 TEST_F(AddFixtureTest, ANewTypeIsWrittenAndAddedOnlyOnItsOwnLoad) {
     choose(AddFixtureType::CUSTOM, {C::RED, C::GREEN, C::BLUE, C::AMBER, C::COLD_WHITE});
-    model.startAddingFixtures();
+    int finished = 0;
+    model.startAddingFixtures([&] { ++finished; });
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].type, "RGBACw");
     EXPECT_TRUE(made.empty());
@@ -250,15 +256,18 @@ TEST_F(AddFixtureTest, ANewTypeIsWrittenAndAddedOnlyOnItsOwnLoad) {
     loaded.push_back("RGBACw");
     model.libraryAdded();
     EXPECT_EQ(made.size(), 1u);
+    EXPECT_EQ(finished, 1);
     model.libraryAdded();
     EXPECT_EQ(made.size(), 1u);  // once
+    EXPECT_EQ(finished, 1);
 }
 
 TEST_F(AddFixtureTest, AFailedStoreIsToldAndEndsTheAdd) {
     std::string alert;
     model.showAlert = [&](const std::string& m) { alert = m; };
     choose(AddFixtureType::CUSTOM, {C::OTHER, C::OTHER});
-    model.startAddingFixtures();
+    bool finished = false;
+    model.startAddingFixtures([&] { finished = true; });
     ASSERT_EQ(writes.size(), 1u);
     writes[0].done(false, "disk full");
     EXPECT_EQ(alert, "disk full");
@@ -266,6 +275,7 @@ TEST_F(AddFixtureTest, AFailedStoreIsToldAndEndsTheAdd) {
     loaded.push_back("OO");
     model.libraryAdded();
     EXPECT_TRUE(made.empty());
+    EXPECT_FALSE(finished);
 }
 
 TEST_F(AddFixtureTest, CustomChannelsAndBadNumbers) {

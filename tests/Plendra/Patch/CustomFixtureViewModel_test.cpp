@@ -124,7 +124,7 @@ TEST_F(CustomFixtureTest, DraggedRowsReorderBothListsAndTheAddedFixtures) {
     EXPECT_EQ(editor.title(), "WRGB");
     EXPECT_EQ(editor.row(0)->name, "White");
     editor.accept();
-    add.startAddingFixtures();
+    add.startAddingFixtures(nullptr);
     ASSERT_EQ(made.size(), 1u);
     auto channels = made[0]->channel();
     std::sort(channels.begin(), channels.end(),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -83,7 +84,7 @@ struct DesignerModels {
             add.currentHeight = std::to_string(height);
             add.reloadSelectionCells();
             room = add.checkPatchSpace();
-            if (room) add.startAddingFixtures();
+            if (room) add.startAddingFixtures([this] { ++addsFinished; });
         });
         return room;
     }
@@ -107,6 +108,8 @@ struct DesignerModels {
     } fixtureViews{engine.fixtureViewModel, engine, *files, light};
     AddFixtureViewModel* addPtr = &add;
     AddFixtureViewModel add{pm, AddFixtureViewModel::libraryOf(files, &addPtr)};
+    // Adds whose fixtures exist (counted on the main queue).
+    std::atomic<int> addsFinished{0};
     std::function<std::shared_ptr<Qorvane::Qor_Device>()> targetDevice;
     PlayWriteTest::PickedDevice picked;
     // The device as the program's play and write model asks it, unless `alwaysOpen` (with no

@@ -31,7 +31,6 @@ protected:
         Tarnwick::Fixture::deleteAll();
         Tarnwick::DMXTimer::reset();
         pm.createProject("Hall");
-        add.finishedAddingFixtures = [this] { ++addsFinished; };
         link->logSink = [](const std::string&) {};
         targetDevice = [this] { return link->currentDevice(); };
     }
@@ -119,7 +118,6 @@ protected:
     OutputNoticeSlot notices;
     std::unique_ptr<QorManager> link = std::make_unique<QorManager>(engine, notices);
     std::shared_ptr<Qorvane::Qor_Device> device;
-    std::atomic<int> addsFinished{0};
     bool started = false;
 };
 

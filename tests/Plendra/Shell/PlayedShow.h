@@ -40,7 +40,6 @@ protected:
         engine.timeViewModel.wallClock = [this] { return nowMs / 1000; };
         engine.dmxBuffers.resize(2);
         pm.createProject("Hall");
-        add.finishedAddingFixtures = [this] { ++addsFinished; };
         device.alwaysOpen = true;
         screen.message = [this](const std::string& title, const std::string& text) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -204,7 +203,6 @@ protected:
     std::string canvasMismatch;
     std::shared_ptr<LayerSelectorViewModel> layerList =
         std::make_shared<LayerSelectorViewModel>(pm, engine, model);
-    std::atomic<int> addsFinished{0};
     std::vector<Key> scenes;
     std::map<Key, std::string> names;
     std::mutex mutex;

@@ -24,6 +24,7 @@
 #include "HardwareLink/PlayWriteViewModel.h"
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Patch/AddFixtureViewModel.h"
+#include "Patch/Views/AddFixtureScreen.h"
 #include "Patch/Views/FixtureEditScreen.h"
 #include "Patch/Views/FixtureGroupBar.h"
 #include "Patch/Views/FixturePropertiesPopover.h"
@@ -278,7 +279,10 @@ TEST(CanvasScreenInstall, AnOpenProjectShowsTheCanvasAndTheMenuSwitchesItsScreen
     int zoomResets = 0;
     AddFixtureViewModel::shared().zoomDelegate = [&] { ++zoomResets; };
     ASSERT_TRUE(presenter.perform(QStringLiteral("AddFixtureSegue"), screen));
-    AddFixtureViewModel::shared().finishedAddingFixtures();
+    ASSERT_TRUE(presenter.presented());
+    auto* adding = presenter.presented()->findChild<AddFixtureScreen*>();
+    ASSERT_TRUE(adding);
+    adding->finishedAddingFixtures()();
     EXPECT_EQ(zoomResets, 1);
     AddFixtureViewModel::shared().zoomDelegate = nullptr;
     if (presenter.presented()) presenter.unwind();
