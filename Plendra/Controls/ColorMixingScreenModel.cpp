@@ -26,7 +26,7 @@ void ColorMixingScreenModel::sliderMoved(size_t row, double value) {
     changesMade = true;
     m_model.colorMixChannelCellModels[row].channelValue = value;
     m_model.updateCurrentColorMixFromCells();
-    if (m_model.updateCurrentEffectColor) m_model.updateCurrentEffectColor();
+    m_model.updateCurrentEffectColor();
 }
 
 void ColorMixingScreenModel::paletteTapped(size_t row) {
@@ -43,7 +43,7 @@ void ColorMixingScreenModel::paletteTapped(size_t row) {
     m_model.palletteColorSelected = palette[row];
     m_model.applyPaletteColor();
     m_model.updateCurrentColorMixFromCells();
-    if (m_model.updateCurrentEffectColor) m_model.updateCurrentEffectColor();
+    m_model.updateCurrentEffectColor();
 }
 
 void ColorMixingScreenModel::storeCurrentColor(size_t row) {
@@ -57,7 +57,7 @@ void ColorMixingScreenModel::storeCurrentColor(size_t row) {
 void ColorMixingScreenModel::save() {
     m_model.projects().updateColorMix(m_model.currentColorMix, selectedColorStep);
     if (m_applyColorMixesToCurrentEffect) m_applyColorMixesToCurrentEffect();
-    if (m_model.updateSliderColor) m_model.updateSliderColor();
+    m_model.updateSliderColor();
 }
 
 }  // namespace Plendra

@@ -108,7 +108,7 @@ void CrossColorSliderModel::rebuildMix(const RgbaColor& c) {
 
 void CrossColorSliderModel::publishColor() {
     m_model.currentColorMix = colorMix;
-    if (m_model.updateCurrentColor) m_model.updateCurrentColor();
+    m_model.updateCurrentColor();
 }
 
 void CrossColorSliderModel::tell() {

@@ -21,7 +21,7 @@ void EffectColorViewModel::reloadColorCells() {
         for (auto* mix : m_projectManager->colorMixesOfCurrentLayer())
             if (mix) colorCellViewModelList.push_back({colorOf(*mix)});
     applyStepsToEffect();
-    if (reloadColorCollectionViewClosure) reloadColorCollectionViewClosure();
+    if (auto* l = m_listeners.get()) l->reloadColorCollectionViewClosure();
 }
 
 // The running effect follows the store, and an edited favourite is no longer one.

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "Ground/ColorMix.h"
+#include "Ground/ListenerSlot.h"
 
 namespace Plendra {
 
@@ -26,7 +26,17 @@ public:
                                   EffectEngine* engine = nullptr);
 
     std::vector<ColorCellViewModel> colorCellViewModelList;
-    std::function<void()> reloadColorCollectionViewClosure;
+    // The colour page shown (the one attached last answers).
+    class Listener {
+    public:
+        virtual void reloadColorCollectionViewClosure() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& page) {
+        return {m_listeners, page};
+    }
 
     void reloadColorCells();
     // A copy of the last step at full dimmer; refused on an empty list, which
@@ -42,6 +52,7 @@ private:
 
     ProjectManager* m_projectManager;
     EffectEngine* m_engine;
+    ListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

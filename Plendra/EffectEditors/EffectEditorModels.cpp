@@ -20,6 +20,14 @@ EffectEditorModels::EffectEditorModels(EffectEngine& e, ProjectManager& pm,
 
 EffectEditorModels::~EffectEditorModels() = default;
 
+void EffectEditorModels::openOnColorPage(int64_t row) {
+    editor.indexEffectCurrent = row;
+    editor.setIndexViewIsShowing(0);
+    colors.reloadColorCells();
+    if (auto* page = parameters.listener()) page->reloadCollectionViewClosure();
+    if (auto* panel = editor.listener()) panel->showColorEditorView();
+}
+
 EffectEditorModels& EffectEditorModels::shared() {
     // Never destroyed: the engine and the screens keep pointing at it until exit.
     static auto* models =

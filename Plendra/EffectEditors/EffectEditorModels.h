@@ -26,6 +26,10 @@ public:
 
     static EffectEditorModels& shared();
 
+    // Layer `row` opened for editing on the colour page: its steps rebuilt, the parameter
+    // page reloaded and the panel shown turned to the colours.
+    void openOnColorPage(int64_t row);
+
     EffectEngine& engine;
     ProjectManager& projectManager;
     EffectSpeedTimeViewModel speedTime;

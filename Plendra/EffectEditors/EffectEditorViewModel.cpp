@@ -27,7 +27,7 @@ void EffectEditorViewModel::setIndexViewIsShowing(int index) {
     m_indexViewIsShowing = index;
     if (index != 0) return;
     m_colors.reloadColorCells();
-    if (m_parameters.reloadCollectionViewClosure) m_parameters.reloadCollectionViewClosure();
+    if (auto* page = m_parameters.listener()) page->reloadCollectionViewClosure();
 }
 
 void EffectEditorViewModel::closeEffectEditor() {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+#include "Ground/ListenerSlot.h"
+
 namespace Plendra {
 
 class EffectColorViewModel;
@@ -21,7 +23,20 @@ public:
                           EffectColorViewModel& colors, EffectParameterEditorViewModel& parameters,
                           const PlayedScenes& playWrite);
 
-    std::function<void()> showColorEditorView, showAddFavoriteEffectToast;
+    // The panel shown (the one attached last answers).
+    class Listener {
+    public:
+        virtual void showColorEditorView() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& panel) {
+        return {m_listeners, panel};
+    }
+    Listener* listener() const { return m_listeners.get(); }
+
+    std::function<void()> showAddFavoriteEffectToast;
     bool saveEffectModification = false;
     std::optional<int64_t> indexEffectCurrent;
 
@@ -46,6 +61,7 @@ private:
     // A scene chosen for playing or writing keeps the views' colours.
     const PlayedScenes& m_playWrite;
     int m_indexViewIsShowing = 0;
+    ListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

@@ -79,7 +79,7 @@ void EffectParameterEditorViewModel::updateParameter(int64_t position, int64_t v
     value = std::clamp<int64_t>(value, -100000, 100000);
     if (halvesPhasing(name)) value *= 2;
     setStoredParameter(m_engine, m_projectManager, name, int(value));
-    if (reloadCollectionViewClosure) reloadCollectionViewClosure();
+    if (auto* l = listener()) l->reloadCollectionViewClosure();
     auto* layer = m_projectManager ? m_projectManager->currentLayer : nullptr;
     if (layer && layer->isFavorite()) layer->setIsFavorite(false);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "Ground/EffectParameterName.h"
+#include "Ground/ListenerSlot.h"
 
 namespace Plendra {
 
@@ -22,7 +22,18 @@ public:
     explicit EffectParameterEditorViewModel(EffectEngine& engine,
                                             ProjectManager* projectManager = nullptr);
 
-    std::function<void()> reloadCollectionViewClosure;
+    // The parameter page shown (the one attached last answers).
+    class Listener {
+    public:
+        virtual void reloadCollectionViewClosure() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& page) {
+        return {m_listeners, page};
+    }
+    Listener* listener() const { return m_listeners.get(); }
 
     std::vector<EffectParameterName> parameterNames() const;
     ParameterStyle style(size_t position) const;
@@ -42,6 +53,7 @@ private:
 
     EffectEngine& m_engine;
     ProjectManager* m_projectManager;
+    ListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

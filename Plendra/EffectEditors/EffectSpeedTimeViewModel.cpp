@@ -15,7 +15,7 @@ EffectSpeedTimeViewModel::EffectSpeedTimeViewModel(EffectEngine& engine,
     : m_engine(engine), m_projectManager(projectManager), m_engineLink(engine.attach(*this)) {}
 
 void EffectSpeedTimeViewModel::reload() {
-    if (reloadCollectionView) reloadCollectionView();
+    if (auto* l = listener()) l->reloadCollectionView();
 }
 
 bool EffectSpeedTimeViewModel::tappedRowExists() const {
@@ -26,7 +26,7 @@ void EffectSpeedTimeViewModel::fill(const std::vector<EffectParameterName>& prop
     timePropertyValues.clear();
     reload();
     currentProperties = properties;
-    if (updateContainerView) updateContainerView();
+    if (auto* l = listener()) l->updateContainerView();
     // Rows show the layer's length, so a layer starting later reads as it is edited.
     const auto* layer = m_projectManager.currentLayer;
     const int64_t length = layer ? std::max<int64_t>(layer->endTime() - layer->startTime(), 0) : 0;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "Effects/SpeedTimeEditor.h"
@@ -26,7 +25,20 @@ public:
     EffectSpeedTimeViewModel(const EffectSpeedTimeViewModel&) = delete;
     EffectSpeedTimeViewModel& operator=(const EffectSpeedTimeViewModel&) = delete;
 
-    std::function<void()> showSlider, updateContainerView, reloadCollectionView;
+    // The page shown (the one attached last answers).
+    class Listener {
+    public:
+        virtual void showSlider() = 0;
+        virtual void updateContainerView() = 0;
+        virtual void reloadCollectionView() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& page) {
+        return {m_listeners, page};
+    }
+    Listener* listener() const { return m_listeners.get(); }
 
     std::vector<TimeFields> timePropertyValues{
         {4, 0, 5, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}};
@@ -53,6 +65,7 @@ private:
     EffectEngine& m_engine;
     ProjectManager& m_projectManager;
     ListenerSlot<SpeedTimeEditor>::Registration m_engineLink;
+    ListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

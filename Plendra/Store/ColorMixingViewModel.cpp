@@ -45,8 +45,8 @@ void ColorMixingViewModel::applyPaletteColor() {
             colorMixChannelCellModels[size_t(channel)].channelValue =
                 palletteColorSelected.*ColorMixChannels::field(channel);
     currentColorMix = palletteColorSelected;
-    run(updateCurrentColor);
-    run(reloadColorMixTableView);
+    updateCurrentColor();
+    reloadColorMixTableView();
 }
 
 void ColorMixingViewModel::updateCurrentColorMixFromCells() {
@@ -56,7 +56,23 @@ void ColorMixingViewModel::updateCurrentColorMixFromCells() {
             mix.*ColorMixChannels::field(channel) =
                 colorMixChannelCellModels[size_t(channel)].channelValue;
     currentColorMix = mix;
-    run(updateCurrentColor);
+    updateCurrentColor();
+}
+
+void ColorMixingViewModel::updateCurrentColor() const {
+    if (auto* screen = m_mixingScreens.get()) screen->updateCurrentColor();
+}
+
+void ColorMixingViewModel::reloadColorMixTableView() const {
+    if (auto* screen = m_mixingScreens.get()) screen->reloadColorMixTableView();
+}
+
+void ColorMixingViewModel::updateCurrentEffectColor() const {
+    if (auto* page = m_effectColorPages.get()) page->updateCurrentEffectColor();
+}
+
+void ColorMixingViewModel::updateSliderColor() const {
+    if (auto* slider = m_sliderColors.get()) slider->updateSliderColor();
 }
 
 }  // namespace Plendra

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "Ground/ColorMix.h"
 #include "Ground/ColorMixChannelCellModel.h"
 #include "Ground/ColorTints.h"
+#include "Ground/ListenerSlot.h"
 #include "Ground/RgbaColor.h"
 
 namespace Plendra {
@@ -15,7 +15,7 @@ namespace Plendra {
 class ProjectManager;
 
 // The colour being edited and what the colour editors share about it: the
-// palette, the nine channel rows, the display tints and the screens' callbacks.
+// palette, the nine channel rows, the display tints and the screens that show it.
 // Main thread only, except the tints (ColorTints), which uiColor reads anywhere.
 class ColorMixingViewModel : public ColorTints {
 public:
@@ -33,11 +33,45 @@ public:
         "red_channel_L", "green_channel_L", "blue_channel_L", "w_channel_L",     "cw_channel_L",
         "ww_channel_L",  "a_channel_L",     "ct_channel_L",   "dimmer_channel_L"};
 
-    // One callback each; screens capture themselves weakly.
-    std::function<void()> updateCurrentColor;
-    std::function<void()> updateCurrentEffectColor;
-    std::function<void()> updateSliderColor;
-    std::function<void()> reloadColorMixTableView;
+    // The screens that show the colour, each attached while it exists (of a kind, the one
+    // attached last answers): the colour-mixing screen, the effect's colour page and the
+    // colour selection's slider.
+    class MixingScreen {
+    public:
+        virtual void updateCurrentColor() = 0;
+        virtual void reloadColorMixTableView() = 0;
+
+    protected:
+        ~MixingScreen() = default;
+    };
+    class EffectColorPage {
+    public:
+        virtual void updateCurrentEffectColor() = 0;
+
+    protected:
+        ~EffectColorPage() = default;
+    };
+    class SliderColor {
+    public:
+        virtual void updateSliderColor() = 0;
+
+    protected:
+        ~SliderColor() = default;
+    };
+    [[nodiscard]] ListenerSlot<MixingScreen>::Registration attach(MixingScreen& screen) {
+        return {m_mixingScreens, screen};
+    }
+    [[nodiscard]] ListenerSlot<EffectColorPage>::Registration attach(EffectColorPage& page) {
+        return {m_effectColorPages, page};
+    }
+    [[nodiscard]] ListenerSlot<SliderColor>::Registration attach(SliderColor& slider) {
+        return {m_sliderColors, slider};
+    }
+    // Each tells the screen of its kind, if one is attached.
+    void updateCurrentColor() const;
+    void updateCurrentEffectColor() const;
+    void updateSliderColor() const;
+    void reloadColorMixTableView() const;
     bool longTapAdvancedColor = false;
 
     // Dimmer 255, every other channel 0.
@@ -55,10 +89,9 @@ public:
 
 private:
     ProjectManager& m_projects;
-
-    static void run(const std::function<void()>& callback) {
-        if (callback) callback();
-    }
+    ListenerSlot<MixingScreen> m_mixingScreens;
+    ListenerSlot<EffectColorPage> m_effectColorPages;
+    ListenerSlot<SliderColor> m_sliderColors;
 };
 
 }  // namespace Plendra

@@ -1207,7 +1207,7 @@ void FixtureArrangerViewController::prepareForSegue(const QString& id, QWidget* 
         if (auto* slider = dynamic_cast<EditParameterEffectPopoverViewController*>(destination)) {
             ColorMixingViewModel& colorMixing = m_shared.colorMixing;
             colorMixing.currentColorMix = defaultColorMix();
-            if (colorMixing.updateCurrentColor) colorMixing.updateCurrentColor();
+            colorMixing.updateCurrentColor();
             QPointer<FixtureArrangerViewController> self(this);
             slider->popoverValueChanged = [self](int value) {
                 if (self) self->parameterValueChanged(value);

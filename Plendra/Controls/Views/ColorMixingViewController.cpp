@@ -26,7 +26,8 @@ ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model
       m_paletteView(new QWidget(this)),
       m_dot(new TessaroCircleShadowView(this)),
       m_save(new TessaroButton(this)),
-      m_close(new TessaroButton(this)) {
+      m_close(new TessaroButton(this)),
+      m_modelLink(model.attach(static_cast<ColorMixingViewModel::MixingScreen&>(*this))) {
     setAutoFillBackground(true);
     QPalette bg = palette();
     bg.setColor(QPalette::Window, Qt::white);
@@ -68,13 +69,6 @@ ColorMixingViewController::ColorMixingViewController(ColorMixingViewModel& model
     connect(m_close, &QPushButton::clicked, this, &ColorMixingViewController::dismissColorMixing);
 
     m_screen.loaded();
-    QPointer<ColorMixingViewController> self(this);
-    m_model.updateCurrentColor = [self] {
-        if (self) self->repaintDot();
-    };
-    m_model.reloadColorMixTableView = [self] {
-        if (self) self->reloadTable();
-    };
     repaintDot();
     reloadTable();
 }

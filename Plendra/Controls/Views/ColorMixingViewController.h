@@ -8,6 +8,7 @@
 
 #include "Controls/ColorMixingScreenModel.h"
 #include "Ground/Required.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 
@@ -21,7 +22,7 @@ class Presenter;
 // The advanced colour editor: a slider per channel, the current colour's dot
 // and the user palette. Every change goes through the shared colour-mixing
 // model at once; Save writes the colour into the selected colour step.
-class ColorMixingViewController : public QWidget {
+class ColorMixingViewController : public QWidget, private ColorMixingViewModel::MixingScreen {
     Q_OBJECT
 public:
     // What the effects side does, both given (nullptr: nothing).
@@ -64,6 +65,8 @@ private:
     void reloadPalette();
     void repaintDot();
     void dismiss();
+    void updateCurrentColor() override { repaintDot(); }
+    void reloadColorMixTableView() override { reloadTable(); }
 
     ColorMixingViewModel& m_model;
     ColorMixingScreenModel m_screen;
@@ -76,6 +79,7 @@ private:
     TessaroButton* m_save;
     TessaroButton* m_close;
     QPointer<QMessageBox> m_question;
+    ListenerSlot<ColorMixingViewModel::MixingScreen>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

@@ -31,7 +31,8 @@ SelectColorViewController::SelectColorViewController(QWidget* anchorView, QPoint
       m_arrow(new QWidget(m_box)),
       m_slider(new TessaroCrossColorSlider(m_model, m_grey)),
       m_delete(new TessaroButton(m_grey)),
-      m_mix(new TessaroButton(m_grey)) {
+      m_mix(new TessaroButton(m_grey)),
+      m_modelLink(model.attach(static_cast<ColorMixingViewModel::SliderColor&>(*this))) {
     if (anchorView) setGeometry(anchorView->rect());
     m_box->resize(150, 250);
     m_grey->setGeometry(0, 0, 150, 236);
@@ -69,11 +70,11 @@ ColorMix SelectColorViewController::initialColorMix() {
     return mix;
 }
 
+void SelectColorViewController::updateSliderColor() {
+    m_slider->setColorMix(m_model.currentColorMix);
+}
+
 void SelectColorViewController::viewDidLoad() {
-    QPointer<SelectColorViewController> self(this);
-    m_model.updateSliderColor = [self] {
-        if (self) self->m_slider->setColorMix(self->m_model.currentColorMix);
-    };
     m_slider->setColorMix(colorMix);
     m_delete->setVisible(!isDeleteButtonHidden);
     m_mix->setVisible(!isColorMixButtonHidden);

@@ -5,10 +5,10 @@
 #include <QWidget>
 
 #include "Ground/ColorMix.h"
+#include "Store/ColorMixingViewModel.h"
 
 namespace Plendra {
 
-class ColorMixingViewModel;
 class NotificationHelper;
 class SelectColorDelegate;
 class TessaroButton;
@@ -19,7 +19,7 @@ class TessaroCrossColorSlider;
 // anchor. It covers its presenter; a click on the clear area closes it. Put
 // into the shell's popover it is the box alone, and a click outside the
 // popover closes it the same way.
-class SelectColorViewController : public QWidget {
+class SelectColorViewController : public QWidget, private ColorMixingViewModel::SliderColor {
     Q_OBJECT
 public:
     // The advanced colour request is posted on `notifications`; colours, delete and closing
@@ -60,6 +60,8 @@ protected:
 private:
     void becomePopoverContent();
     void closeSelection();
+    // A colour saved on the colour-mixing screen shows on the slider.
+    void updateSliderColor() override;
 
     ColorMixingViewModel& m_model;
     NotificationHelper& m_notifications;
@@ -71,6 +73,7 @@ private:
     TessaroCrossColorSlider* m_slider;
     TessaroButton* m_delete;
     TessaroButton* m_mix;
+    ListenerSlot<ColorMixingViewModel::SliderColor>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

@@ -73,7 +73,11 @@ private:
 }  // namespace
 
 EffectColorViewController::EffectColorViewController(Models models, Idiom idiom, QWidget* parent)
-    : QWidget(parent), m_models(models), m_idiom(idiom) {
+    : QWidget(parent),
+      m_models(models),
+      m_idiom(idiom),
+      m_colorsLink(models.colors.attach(*this)),
+      m_mixingLink(models.mixing.attach(*this)) {
     setObjectName(QStringLiteral("EffectColorViewController"));
     colorCollectionView = new QWidget(this);
     colorCollectionView->setObjectName(QStringLiteral("colorCollectionView"));
@@ -82,12 +86,6 @@ EffectColorViewController::EffectColorViewController(Models models, Idiom idiom,
     anchorPopover->setFlat(true);
     anchorPopover->setGeometry(0, 0, 1, 1);
     QPointer<EffectColorViewController> self(this);
-    m_models.colors.reloadColorCollectionViewClosure = [self] {
-        if (self) self->reloadData();
-    };
-    m_models.mixing.updateCurrentEffectColor = [self] {
-        if (self) self->applyToSelected(self->m_models.mixing.currentColorMix);
-    };
     m_advancedObservation =
         m_models.notifications.observe(NotificationHelper::advancedColorSegueNotification, [self] {
             if (self) self->advancedColorSegue();
@@ -258,7 +256,7 @@ void EffectColorViewController::prepareSingleChannelSlider(
     const size_t step = selectedColorCellIndex.value_or(0);
     const ColorMix mix = stepMix(step) ? *stepMix(step) : ColorMix{};
     m_models.mixing.currentColorMix = mix;
-    if (m_models.mixing.updateCurrentColor) m_models.mixing.updateCurrentColor();
+    m_models.mixing.updateCurrentColor();
     QPointer<EffectColorViewController> self(this);
     destination.popoverValueChanged = [self](int value) {
         if (self) self->popoverValueChanged(value);
@@ -275,7 +273,7 @@ void EffectColorViewController::prepareMultipleChannelTypePopUp(
     anchorPopover->setStyleSheet(QStringLiteral("background: red;"));
     const size_t step = selectedColorCellIndex.value_or(0);
     if (const ColorMix* mix = stepMix(step)) m_models.mixing.currentColorMix = *mix;
-    if (m_models.mixing.updateCurrentColor) m_models.mixing.updateCurrentColor();
+    m_models.mixing.updateCurrentColor();
     destination.anchorView = this;
     destination.sourcePoint = anchorPopover->pos();
     destination.isDeleteButtonHidden = stepCount() < 2;
@@ -305,7 +303,7 @@ void EffectColorViewController::popoverValueChanged(int percentage) {
     m_models.colors.setChannelValue(step, kind, double(int64_t(percentage) * 255 / 100));
     if (const ColorMix* mix = stepMix(step)) {
         m_models.mixing.currentColorMix = *mix;
-        if (m_models.mixing.updateCurrentColor) m_models.mixing.updateCurrentColor();
+        m_models.mixing.updateCurrentColor();
         paintStep(step, *mix);
     }
 }

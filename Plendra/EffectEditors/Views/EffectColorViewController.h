@@ -7,17 +7,17 @@
 
 #include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
+#include "EffectEditors/EffectColorViewModel.h"
 #include "Ground/ColorMix.h"
 #include "Ground/ShellSettings.h"
+#include "Store/ColorMixingViewModel.h"
 
 class QPushButton;
 
 namespace Plendra {
 
-class ColorMixingViewModel;
 class EditParameterEffectPopoverViewController;
 class EffectColorCell;
-class EffectColorViewModel;
 class EffectEngine;
 class MultipleChannelTypePopUp;
 class Presenter;
@@ -28,7 +28,10 @@ class SelectColorViewController;
 // popover its fixtures call for (the colour selection, the single-value slider
 // or the channel-type options); every colour set there, or on the colour-mixing
 // screen, goes into the selected step at once.
-class EffectColorViewController : public QWidget, public SelectColorDelegate {
+class EffectColorViewController : public QWidget,
+                                  public SelectColorDelegate,
+                                  private EffectColorViewModel::Listener,
+                                  private ColorMixingViewModel::EffectColorPage {
 public:
     static constexpr const char* selectColorSegue = "SelectColorSegue";
     static constexpr const char* singleChannelSliderSegue = "SingleChannelSliderSegue";
@@ -86,11 +89,17 @@ private:
     const ColorMix* stepMix(size_t step) const;
     size_t stepCount() const;
     std::function<bool()> closesSelection();
+    // The model's steps changed: the page shown last shows them again.
+    void reloadColorCollectionViewClosure() override { reloadData(); }
+    // The colour-mixing screen's colour goes into the selected step.
+    void updateCurrentEffectColor() override { applyToSelected(m_models.mixing.currentColorMix); }
 
     Models m_models;
     Idiom m_idiom;
     std::vector<QPointer<QWidget>> m_cells;
     NotificationHelper::Observation m_advancedObservation;
+    ListenerSlot<EffectColorViewModel::Listener>::Registration m_colorsLink;
+    ListenerSlot<ColorMixingViewModel::EffectColorPage>::Registration m_mixingLink;
 };
 
 }  // namespace Plendra

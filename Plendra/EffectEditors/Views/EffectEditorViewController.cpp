@@ -33,7 +33,8 @@ QWidget* container(QWidget* parent, QWidget* page) {
 EffectEditorViewController::EffectEditorViewController(Models models, Idiom idiom, QWidget* parent)
     : QWidget(parent),
       m_models(models),
-      m_colorChangeLink(models.engine.attach(static_cast<ColorChangeHandler&>(*this))) {
+      m_colorChangeLink(models.engine.attach(static_cast<ColorChangeHandler&>(*this))),
+      m_editorLink(models.editor.attach(static_cast<EffectEditorViewModel::Listener&>(*this))) {
     setObjectName(QStringLiteral("EffectEditorViewController"));
     auto* outer = new QVBoxLayout(this);
     backgroundView = new QWidget(this);
@@ -86,13 +87,6 @@ EffectEditorViewController::EffectEditorViewController(Models models, Idiom idio
     connect(favoriteButton, &QPushButton::clicked, this,
             &EffectEditorViewController::favoriteButtonPressed);
 
-    // Closures hold the panel weakly.
-    QPointer<EffectEditorViewController> self(this);
-    m_models.editor.showColorEditorView = [self] {
-        if (!self) return;
-        self->toggleView->setSelectedSegmentIndex(0);
-        self->updateVisibleEditor();
-    };
     toggleView->setSelectedSegmentIndex(m_models.editor.indexViewIsShowing());
     updateVisibleEditor();
 }
@@ -108,8 +102,11 @@ EffectEditorViewController* EffectEditorViewController::make(EffectEditorModels&
         idiom, parent);
 }
 
-EffectEditorViewController::~EffectEditorViewController() {
-    m_models.editor.showColorEditorView = nullptr;
+EffectEditorViewController::~EffectEditorViewController() = default;
+
+void EffectEditorViewController::showColorEditorView() {
+    toggleView->setSelectedSegmentIndex(0);
+    updateVisibleEditor();
 }
 
 void EffectEditorViewController::colorWillChange() {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+#include "EffectEditors/EffectEditorViewModel.h"
 #include "Effects/ColorChangeHandler.h"
 #include "Ground/ListenerSlot.h"
 #include "Ground/ShellSettings.h"
@@ -16,7 +17,6 @@ class NotificationHelper;
 class EffectColorViewController;
 class EffectColorViewModel;
 class EffectEditorModels;
-class EffectEditorViewModel;
 class EffectEngine;
 class EffectParameterEditorViewController;
 class EffectParameterEditorViewModel;
@@ -28,7 +28,9 @@ class TessaroSegmentedControl;
 // chosen with a segmented control, and save, cancel and add to favourites.
 // Every page writes straight into the edited layer and its running effect. While it
 // exists it is the engine's colour change handler (the panel made last of several).
-class EffectEditorViewController : public QWidget, private ColorChangeHandler {
+class EffectEditorViewController : public QWidget,
+                                   private ColorChangeHandler,
+                                   private EffectEditorViewModel::Listener {
 public:
     struct Models {
         EffectEngine& engine;
@@ -69,9 +71,12 @@ private:
     void favoriteButtonPressed();
     // A change of the effect offers the favourite button again.
     void colorWillChange() override;
+    // The colour page comes to the front.
+    void showColorEditorView() override;
 
     Models m_models;
     ListenerSlot<ColorChangeHandler>::Registration m_colorChangeLink;
+    ListenerSlot<EffectEditorViewModel::Listener>::Registration m_editorLink;
 };
 
 }  // namespace Plendra

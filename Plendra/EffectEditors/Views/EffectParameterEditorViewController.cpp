@@ -27,12 +27,12 @@ EffectParameterEditorViewController::EffectParameterEditorViewController(
     : EffectParameterEditorViewController(engine, model, parent, false) {
     parameterCollectionView = new QWidget(this);
     parameterCollectionView->setObjectName(QStringLiteral("parameterCollectionView"));
-    installClosure();
+    reloadData();
 }
 
 EffectParameterEditorViewController::EffectParameterEditorViewController(
     EffectEngine& engine, EffectParameterEditorViewModel& model, QWidget* parent, bool)
-    : QWidget(parent), m_engine(engine), m_model(model) {
+    : QWidget(parent), m_engine(engine), m_model(model), m_modelLink(model.attach(*this)) {
     setObjectName(QStringLiteral("EffectParameterEditor"));
     percentPopOver = new QWidget(this);
     curvePopOver = new QWidget(this);
@@ -42,14 +42,6 @@ EffectParameterEditorViewController::EffectParameterEditorViewController(
 EffectParameterEditorViewController::~EffectParameterEditorViewController() {
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
     if (curveSelectionController) dismissPopover(curveSelectionController);
-}
-
-void EffectParameterEditorViewController::installClosure() {
-    QPointer<EffectParameterEditorViewController> self(this);
-    m_model.reloadCollectionViewClosure = [self] {
-        if (self) self->reloadData();
-    };
-    reloadData();
 }
 
 void EffectParameterEditorViewController::showEvent(QShowEvent*) { reloadData(); }

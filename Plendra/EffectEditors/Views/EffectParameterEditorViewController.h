@@ -19,7 +19,9 @@ class EffectParameterCell;
 // percentage edited in the popover slider ("EditParameterEffectSegue") and a
 // choice picked from the list ("CurveSelectorSegue"), both opened above the
 // tapped column; switches and segments act in their column.
-class EffectParameterEditorViewController : public QWidget, public EffectParameterCellDelegate {
+class EffectParameterEditorViewController : public QWidget,
+                                            public EffectParameterCellDelegate,
+                                            private EffectParameterEditorViewModel::Listener {
 public:
     static constexpr const char* editParameterEffectSegue = "EditParameterEffectSegue";
     static constexpr const char* curveSelectorSegue = "CurveSelectorSegue";
@@ -64,9 +66,11 @@ protected:
     std::vector<QPointer<EffectParameterCell>> m_cells;
     std::vector<std::pair<EffectParameterName, ParameterStyle>> m_shown;
 
-    // The model's reload callback, calling this screen's own version; run once
-    // the most derived screen is made.
-    void installClosure();
+private:
+    // The model asks the screen made last for its own version of the reload.
+    void reloadCollectionViewClosure() override { reloadData(); }
+
+    ListenerSlot<EffectParameterEditorViewModel::Listener>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

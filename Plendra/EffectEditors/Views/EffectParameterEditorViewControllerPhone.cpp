@@ -11,7 +11,7 @@ EffectParameterEditorViewControllerPhone::EffectParameterEditorViewControllerPho
     parameterTableView->setObjectName(QStringLiteral("parameterTableView"));
     parameterCollectionView = parameterTableView;
     curvePopoverAnchor = curvePopOver;
-    installClosure();
+    reloadData();
 }
 
 void EffectParameterEditorViewControllerPhone::reloadData() {

@@ -23,12 +23,12 @@ EffectSpeedTimeEditorViewController::EffectSpeedTimeEditorViewController(
     collectionView = new QWidget(this);
     collectionView->setObjectName(QStringLiteral("collectionView"));
     collectionView->setGeometry(0, 0, width(), int(itemHeight));
-    installClosures();
+    reloadCollectionView();
 }
 
 EffectSpeedTimeEditorViewController::EffectSpeedTimeEditorViewController(
     EffectEngine& engine, EffectSpeedTimeViewModel& model, QWidget* parent, bool)
-    : QWidget(parent), m_engine(engine), m_model(model) {
+    : QWidget(parent), m_engine(engine), m_model(model), m_modelLink(model.attach(*this)) {
     setObjectName(QStringLiteral("EffectSpeedTimeEditor"));
     sliderAnchor = new QWidget(this);
     sliderAnchor->setObjectName(QStringLiteral("sliderAnchor"));
@@ -39,22 +39,8 @@ EffectSpeedTimeEditorViewController::~EffectSpeedTimeEditorViewController() {
     if (editParameterPopoverController) dismissPopover(editParameterPopoverController);
 }
 
-void EffectSpeedTimeEditorViewController::installClosures() {
-    QPointer<EffectSpeedTimeEditorViewController> self(this);
-    m_model.reloadCollectionView = [self] {
-        if (self) self->reloadCollectionView();
-    };
-    m_model.updateContainerView = [self] {
-        if (self) self->updateContainerView();
-    };
-    m_model.showSlider = [self] {
-        if (self) self->showSlider();
-    };
-    reloadCollectionView();
-}
-
 void EffectSpeedTimeEditorViewController::showEvent(QShowEvent*) {
-    if (m_model.updateContainerView) m_model.updateContainerView();
+    if (auto* page = m_model.listener()) page->updateContainerView();
 }
 
 void EffectSpeedTimeEditorViewController::resizeEvent(QResizeEvent*) {
@@ -140,7 +126,7 @@ void EffectSpeedTimeEditorViewController::timeFieldTapped(int64_t index, TimePro
     m_model.cellOffset = double(index) * m_model.cellWidth;
     m_model.tappedViewCentre = {x, y};
     m_model.timeProperty = property;
-    if (m_model.showSlider) m_model.showSlider();
+    if (auto* page = m_model.listener()) page->showSlider();
 }
 
 void EffectSpeedTimeEditorViewController::showSlider() {

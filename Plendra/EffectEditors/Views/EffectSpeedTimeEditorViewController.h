@@ -5,20 +5,22 @@
 #include <vector>
 
 #include "Controls/Views/EditParameterEffectPopoverViewController.h"
+#include "EffectEditors/EffectSpeedTimeViewModel.h"
 #include "EffectEditors/Views/EffectTimeCellDelegate.h"
 #include "Ground/EffectParameterName.h"
 
 namespace Plendra {
 
 class EffectEngine;
-class EffectSpeedTimeViewModel;
 class TessaroSliderView;
 
 // The speed and time page of the effect editor: the rows of the shared speed
 // and time model side by side, a time row's field edited in the percentage
 // popover ("EditEffectTimeSegue") beside it, the speed with a slider. The page
-// loaded last owns the model's three callbacks.
-class EffectSpeedTimeEditorViewController : public QWidget, public EffectTimeCellDelegate {
+// made last answers the model while it exists.
+class EffectSpeedTimeEditorViewController : public QWidget,
+                                            public EffectTimeCellDelegate,
+                                            private EffectSpeedTimeViewModel::Listener {
 public:
     static constexpr const char* editEffectTimeSegue = "EditEffectTimeSegue";
     static constexpr double itemHeight = 78;
@@ -35,7 +37,7 @@ public:
     QWidget* cellAt(size_t section) const;
 
     void timeFieldTapped(int64_t index, TimeProperty property, double x, double y) override;
-    virtual void showSlider();
+    void showSlider() override;
     // Opens the percentage popover at the anchor, prepared for the tapped field.
     EditParameterEffectPopoverViewController* performEditEffectTimeSegue();
     void prepareEditEffectTimeSegue(EditParameterEffectPopoverViewController& destination);
@@ -47,8 +49,8 @@ public:
 protected:
     EffectSpeedTimeEditorViewController(EffectEngine& engine, EffectSpeedTimeViewModel& model,
                                         QWidget* parent, bool phone);
-    virtual void reloadCollectionView();
-    virtual void updateContainerView();
+    void reloadCollectionView() override;
+    void updateContainerView() override;
     // The speed the page applies with a time change: the layer's, 20 without one.
     int64_t layerSpeedPercent() const;
     // Keeps the row widgets while the rows are of the same kinds; `make` builds one.
@@ -60,10 +62,7 @@ protected:
     EffectSpeedTimeViewModel& m_model;
     std::vector<EffectParameterName> m_rowNames;
     std::vector<QPointer<QWidget>> m_cells;
-
-    // The model's three callbacks, calling this page's own versions; run once
-    // the most derived page is made.
-    void installClosures();
+    ListenerSlot<EffectSpeedTimeViewModel::Listener>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

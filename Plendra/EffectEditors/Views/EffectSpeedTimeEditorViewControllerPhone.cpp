@@ -14,7 +14,7 @@ EffectSpeedTimeEditorViewControllerPhone::EffectSpeedTimeEditorViewControllerPho
     speedTimeTableView = new QWidget(this);
     speedTimeTableView->setObjectName(QStringLiteral("speedTimeTableView"));
     collectionView = speedTimeTableView;
-    installClosures();
+    reloadCollectionView();
 }
 
 void EffectSpeedTimeEditorViewControllerPhone::reloadCollectionView() {

@@ -9,7 +9,9 @@
 namespace Plendra {
 
 EffectTimeCell::EffectTimeCell(QWidget* parent)
-    : QWidget(parent), EffectTimeFieldOutlets(new EffectTimeFields) {
+    : QWidget(parent),
+      EffectTimeFieldOutlets(
+          new EffectTimeFields([this](QObject* sender) { showSliderWithSender(sender); })) {
     setObjectName(QLatin1String(reuseIdentifier));
     // The root view fills the cell and follows its size.
     view = new QWidget(this);
@@ -23,7 +25,6 @@ EffectTimeCell::EffectTimeCell(QWidget* parent)
     divider->setObjectName(QStringLiteral("divider"));
     divider->setAttribute(Qt::WA_StyledBackground);
     divider->setStyleSheet(QStringLiteral("background: rgb(226, 226, 226);"));
-    fields->tapped = [this](QObject* sender) { showSliderWithSender(sender); };
 }
 
 void EffectTimeCell::resizeEvent(QResizeEvent*) {

@@ -7,7 +7,8 @@
 
 namespace Plendra {
 
-EffectTimeFields::EffectTimeFields(QWidget* parent) : QWidget(parent) {
+EffectTimeFields::EffectTimeFields(std::function<void(QObject* sender)> tapped, QWidget* parent)
+    : QWidget(parent), m_tapped(std::move(tapped)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     static const char* const names[] = {"hours", "minutes", "seconds", "hundredths"};
@@ -28,7 +29,7 @@ EffectTimeFields::EffectTimeFields(QWidget* parent) : QWidget(parent) {
         layout->addWidget(button);
         if (f < 3) layout->addWidget(new QLabel(QStringLiteral(":"), this));
         connect(button, &QPushButton::clicked, this, [this, button] {
-            if (tapped) tapped(button);
+            if (m_tapped) m_tapped(button);
         });
     }
 }

@@ -8,12 +8,14 @@
 namespace Plendra {
 
 EffectTimeTableViewCell::EffectTimeTableViewCell(EffectSpeedTimeViewModel& model, QWidget* parent)
-    : QWidget(parent), EffectTimeFieldOutlets(new EffectTimeFields), m_model(model) {
+    : QWidget(parent),
+      EffectTimeFieldOutlets(
+          new EffectTimeFields([this](QObject* sender) { showSliderWithSender(sender); })),
+      m_model(model) {
     setObjectName(QLatin1String(reuseIdentifier));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 0, 10, 0);
     layout->addWidget(fields);
-    fields->tapped = [this](QObject* sender) { showSliderWithSender(sender); };
 }
 
 void EffectTimeTableViewCell::showSliderWithSender(QObject* sender) {
@@ -24,7 +26,7 @@ void EffectTimeTableViewCell::showSliderWithSender(QObject* sender) {
     const auto property = fields->propertyOf(sender);
     if (!property) return;
     m_model.timeProperty = *property;
-    if (m_model.showSlider) m_model.showSlider();
+    if (auto* page = m_model.listener()) page->showSlider();
 }
 
 }  // namespace Plendra

@@ -164,7 +164,7 @@ FixtureArrangerViewController::ScreenLinks canvasScreenLinks(
                 if (colors.colorCellViewModelList.empty()) return;
                 auto& mixing = ColorMixingViewModel::shared();
                 mixing.currentColorMix = colors.colorCellViewModelList.front().colorMix;
-                if (mixing.updateCurrentColor) mixing.updateCurrentColor();
+                mixing.updateCurrentColor();
             },
     };
 }
@@ -252,13 +252,7 @@ LayerSelectorScreen* makeLayerList(FixtureArrangerViewController& canvas, Effect
             [&vm, &engine, &pm](int64_t row) {
                 vm.showEffectEditorViews = true;
                 vm.showEffectEditViews(true);
-                auto& editors = EffectEditorModels::shared();
-                editors.editor.indexEffectCurrent = row;
-                editors.editor.setIndexViewIsShowing(0);
-                editors.colors.reloadColorCells();
-                if (editors.parameters.reloadCollectionViewClosure)
-                    editors.parameters.reloadCollectionViewClosure();
-                if (editors.editor.showColorEditorView) editors.editor.showColorEditorView();
+                EffectEditorModels::shared().openOnColorPage(row);
                 auto& context = pm.context();
                 if (context.hasChanges()) context.rollback();
                 vm.editMode = true;
@@ -307,12 +301,7 @@ void bindPanelCallbacks(FixtureArrangerViewController& canvas, EffectEngine& eng
             if (!self) return;
             if (FixtureValuesHelper::selectedFixtureViews(engine.fixtureModel).empty())
                 self->showSelectFixtureToast(true);
-            editors.editor.indexEffectCurrent = int64_t(layers.layerCellViewModels.size()) - 1;
-            editors.editor.setIndexViewIsShowing(0);
-            editors.colors.reloadColorCells();
-            if (editors.parameters.reloadCollectionViewClosure)
-                editors.parameters.reloadCollectionViewClosure();
-            if (editors.editor.showColorEditorView) editors.editor.showColorEditorView();
+            editors.openOnColorPage(int64_t(layers.layerCellViewModels.size()) - 1);
         });
     };
     layers.slideOutLayerContainer = [self] {
@@ -396,7 +385,8 @@ void installCanvasPanels(FixtureArrangerViewController& canvas, Presenter& prese
     bindPanelCallbacks(canvas, engine);
     // The design screen's bottom bar: the fixture groups before the add-effect button.
     if (auto* row = qobject_cast<QBoxLayout*>(canvas.addFixtureGroupView->layout()))
-        row->insertWidget(0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas), 1);
+        row->insertWidget(0, embedFixtureGroupBar(canvas.addFixtureGroupView, &canvas, pm, engine),
+                          1);
 }
 
 }  // namespace Plendra

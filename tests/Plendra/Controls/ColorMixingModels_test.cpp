@@ -2,6 +2,7 @@
 
 #include "../Store/StoreTestSupport.h"
 #include "Controls/ColorMixingScreenModel.h"
+#include "CountedColourScreens.h"
 #include "Ground/ColorMixChannel.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
@@ -88,23 +89,21 @@ TEST_F(MixingFixture, PaletteInSlotOrderThenTheBlank) {
 }
 
 TEST_F(MixingFixture, ApplyAndRebuildTheCurrentColour) {
-    int repaints = 0, reloads = 0;
     model.buildColorMixChannelCellModels();
     // Without callbacks the fields still change.
     model.palletteColorSelected = ColorMix::rgb(1, 2, 3, 4);
     model.palletteColorSelected.position = model.palletteColorSelected.index = 5;
     model.applyPaletteColor();
     EXPECT_EQ(model.currentColorMix.position, 5);
-    model.updateCurrentColor = [&] { ++repaints; };
-    model.reloadColorMixTableView = [&] { ++reloads; };
+    PlendraTest::CountedMixingScreen shown(model);
     model.applyPaletteColor();
-    EXPECT_EQ(repaints, 1);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(shown.repaints, 1);
+    EXPECT_EQ(shown.reloads, 1);
     EXPECT_EQ(model.colorMixChannelCellModels[2].channelValue, 3);
     EXPECT_EQ(model.currentColorMix.index, 5);
     model.colorMixChannelCellModels[0].channelValue = 99;
     model.updateCurrentColorMixFromCells();
-    EXPECT_EQ(repaints, 2);
+    EXPECT_EQ(shown.repaints, 2);
     EXPECT_EQ(model.currentColorMix.red, 99);
     EXPECT_EQ(model.currentColorMix.dimmer, 4);
     EXPECT_EQ(model.currentColorMix.position, -1);
@@ -113,8 +112,7 @@ TEST_F(MixingFixture, ApplyAndRebuildTheCurrentColour) {
 
 TEST_F(MixingFixture, ScreenSlidersAndPalette) {
     ColorMixingScreenModel screen(model, nullptr);
-    int effectUpdates = 0;
-    model.updateCurrentEffectColor = [&] { ++effectUpdates; };
+    PlendraTest::CountedEffectColorPage page(model);
     screen.loaded();
     screen.willAppear(Idiom::Tablet);
     screen.didAppear();
@@ -122,9 +120,9 @@ TEST_F(MixingFixture, ScreenSlidersAndPalette) {
     screen.sliderMoved(0, 200);
     EXPECT_TRUE(screen.changesMade);
     EXPECT_EQ(model.currentColorMix.red, 200);
-    EXPECT_EQ(effectUpdates, 1);
+    EXPECT_EQ(page.updates, 1);
     screen.sliderMoved(42, 1);
-    EXPECT_EQ(effectUpdates, 1) << "a row past the nine changes nothing";
+    EXPECT_EQ(page.updates, 1) << "a row past the nine changes nothing";
 
     // 29 stored colours: tapping the blank stores the 30th, and the new last
     // entry at row 30 is the full palette's.
@@ -178,9 +176,9 @@ TEST_F(MixingFixture, BlackPaletteColourIsPickedNotOverwritten) {
 
 // Save writes into the step the effect colour editor selected, not always the first.
 TEST_F(MixingFixture, SaveWritesTheSelectedStep) {
-    int applied = 0, sliderMoves = 0;
+    int applied = 0;
     ColorMixingScreenModel screen(model, [&] { ++applied; });
-    model.updateSliderColor = [&] { ++sliderMoves; };
+    PlendraTest::CountedSliderColor slider(model);
     screen.selectedColorStep = 2;
     model.currentColorMix = ColorMix::rgb(1, 2, 3);
     screen.save();
@@ -190,7 +188,7 @@ TEST_F(MixingFixture, SaveWritesTheSelectedStep) {
     EXPECT_EQ(steps[2]->blue(), 3);
     EXPECT_EQ(steps[0]->red(), 0);
     EXPECT_EQ(applied, 1);
-    EXPECT_EQ(sliderMoves, 1);
+    EXPECT_EQ(slider.moves, 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "../Store/StoreTestSupport.h"
 #include "Controls/ColorSliderScale.h"
 #include "Controls/CrossColorSliderModel.h"
+#include "CountedColourScreens.h"
 #include "Ground/HsbColor.h"
 #include "Store/ColorMixingViewModel.h"
 #include "Store/ProjectManager.h"
@@ -116,11 +117,10 @@ TEST_F(Cross, TapsAndDoubleTap) {
 
 TEST_F(Cross, SetColorMixPlacesWithoutTelling) {
     ColorMix pale = ColorMix::rgb(255, 128, 128);
-    int repaints = 0;
-    model.updateCurrentColor = [&] { ++repaints; };
+    PlendraTest::CountedMixingScreen screen(model);
     slider.setColorMix(pale);
     EXPECT_EQ(told, 0);
-    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(screen.repaints, 1);
     EXPECT_NEAR(slider.thumb().y, 0, 1e-9) << "red at the top";
     EXPECT_LT(slider.shadeBar().center().x, thumb().x) << "pale: bar shifted left";
     EXPECT_TRUE(model.currentColorMix == pale);

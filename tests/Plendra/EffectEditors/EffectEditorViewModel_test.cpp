@@ -137,14 +137,14 @@ TEST_F(EffectEditor, ClosingDarkensEditedSceneViewsOnlyWhileNoSceneIsChosen) {
 }
 
 TEST_F(EffectEditor, PagesAndFavourites) {
-    int parameterReloads = 0, toasts = 0;
-    parameters->reloadCollectionViewClosure = [&] { ++parameterReloads; };
+    int toasts = 0;
+    CountedParameterReloads parameterReloads(*parameters);
     colors->colorCellViewModelList.push_back({});
     editor->setIndexViewIsShowing(2);
-    EXPECT_EQ(parameterReloads, 0);
+    EXPECT_EQ(parameterReloads.count, 0);
     EXPECT_EQ(colors->colorCellViewModelList.size(), 1u);
     editor->setIndexViewIsShowing(0);
-    EXPECT_EQ(parameterReloads, 1);
+    EXPECT_EQ(parameterReloads.count, 1);
     EXPECT_TRUE(colors->colorCellViewModelList.empty());  // rebuilt from the layer
 
     pm.loadFavoriteLayers();

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "EffectEditors/EffectParameterEditorViewModel.h"
 #include "Plendra/Effects/EffectTestSupport.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/Store/StoreTestSupport.h"
@@ -20,6 +21,15 @@ public:
         ColorEffect::setParameter(name, value);
     }
     std::vector<std::pair<EffectParameterName, int>> calls;
+};
+
+// A parameter page, attached while it exists, counting the model's reloads.
+struct CountedParameterReloads : EffectParameterEditorViewModel::Listener {
+    explicit CountedParameterReloads(EffectParameterEditorViewModel& model)
+        : link(model.attach(*this)) {}
+    void reloadCollectionViewClosure() override { ++count; }
+    int count = 0;
+    ListenerSlot<EffectParameterEditorViewModel::Listener>::Registration link;
 };
 
 // An engine bound to a store of its own with one area and scene, stored fixtures

@@ -110,17 +110,16 @@ TEST_F(ParameterEditor, ABasicFadeSwitchReadsBackWhatItStores) {
 
 TEST_F(ParameterEditor, AnEditClearsTheFavouriteMarkAndTellsTheEditor) {
     use(EffectType::CHASER);
-    int reloads = 0;
-    model->reloadCollectionViewClosure = [&] { ++reloads; };
+    CountedParameterReloads reloads(*model);
     CountedColorChanges modified(*engine);
     pm.currentLayer->setIsFavorite(true);
     model->updateParameter(5, 10);  // past the list: nothing at all
     EXPECT_TRUE(pm.currentLayer->isFavorite());
-    EXPECT_EQ(reloads + modified.count, 0);
+    EXPECT_EQ(reloads.count + modified.count, 0);
     model->updateParameter(0, 40);
     EXPECT_EQ(model->shownText(0), "40%");
     EXPECT_FALSE(pm.currentLayer->isFavorite());
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(reloads.count, 1);
     EXPECT_EQ(modified.count, 1);
 }
 

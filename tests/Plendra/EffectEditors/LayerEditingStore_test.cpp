@@ -23,10 +23,10 @@ protected:
         storedLayer->setEndTime(6150);
         pm.setCurrentLayer(storedLayer);
         speedTime = std::make_unique<EffectSpeedTimeViewModel>(*engine, pm);
-        speedTime->reloadCollectionView = [this] { ++reloads; };
-        speedTime->updateContainerView = [this] { ++containerUpdates; };
+        page = std::make_unique<Page>(*speedTime);
     }
     void TearDown() override {
+        page.reset();
         speedTime.reset();  // before the engine it is attached to
         EffectTest::TearDown();
     }
@@ -83,7 +83,16 @@ protected:
     TessaroLayer* storedLayer = nullptr;
     std::map<const TessaroTouchMoveView*, TessaroFixture*> storedOf;
     int64_t nextAddress = 0;
-    int reloads = 0, containerUpdates = 0;
+    // The page the model tells of its rows.
+    struct Page : EffectSpeedTimeViewModel::Listener {
+        explicit Page(EffectSpeedTimeViewModel& model) : link(model.attach(*this)) {}
+        void showSlider() override {}
+        void updateContainerView() override { ++containerUpdates; }
+        void reloadCollectionView() override { ++reloads; }
+        int reloads = 0, containerUpdates = 0;
+        ListenerSlot<EffectSpeedTimeViewModel::Listener>::Registration link;
+    };
+    std::unique_ptr<Page> page;
 };
 
 TEST_F(LayerEditingStore, LoadingFollowsThePositionsFillsTheSpeedPageAndDropsUnsavedEdits) {
@@ -113,8 +122,8 @@ TEST_F(LayerEditingStore, LoadingFollowsThePositionsFillsTheSpeedPageAndDropsUns
         (std::vector<EffectParameterName>{EffectParameterName::Time, EffectParameterName::Speed}));
     EXPECT_EQ(speedTime->timePropertyValues,
               (std::vector<TimeFields>{{0, 1, 1, 50}, {0, 1, 1, 50}}));
-    EXPECT_EQ(reloads, 3);
-    EXPECT_EQ(containerUpdates, 1);
+    EXPECT_EQ(page->reloads, 3);
+    EXPECT_EQ(page->containerUpdates, 1);
 
     load(0);
     EXPECT_EQ(speedTime->currentProperties,

@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 
 #include "../../Store/StoreTestSupport.h"
+#include "../CountedColourScreens.h"
 #include "Controls/NotificationHelper.h"
 #include "Controls/SelectColorDelegate.h"
 #include "Controls/Views/ColorMixChannelCell.h"
@@ -57,8 +58,7 @@ TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
     int applied = 0;
     ColorMixingViewController screen(
         model, {.applyColorMixesToCurrentEffect = [&] { ++applied; }, .endEffectEditing = nullptr});
-    int effectUpdates = 0;
-    model.updateCurrentEffectColor = [&] { ++effectUpdates; };
+    PlendraTest::CountedEffectColorPage page(model);
     screen.resize(700, 900);
     screen.show();
     ASSERT_EQ(screen.channelCells().size(), 9u);
@@ -68,7 +68,7 @@ TEST_F(MixingScreen, ChannelSliderChangesTheColourEverywhere) {
     EXPECT_EQ(screen.channelCells()[0]->channelValue->text(), "255");
     EXPECT_EQ(model.currentColorMix.red, 255);
     EXPECT_EQ(screen.currentColorView()->shadowLayerFillColor(), QColor(255, 0, 0));
-    EXPECT_GE(effectUpdates, 1);
+    EXPECT_GE(page.updates, 1);
     EXPECT_TRUE(screen.screenModel().changesMade);
 
     // Close asks first; Cancel keeps the screen and the change.
@@ -215,7 +215,6 @@ TEST_F(Popover, CrossSliderColoursReachTheDelegate) {
 
     // A save on the mixing screen moves the live popover's slider.
     model.currentColorMix = ColorMix::rgb(0, 255, 0);
-    ASSERT_TRUE(model.updateSliderColor);
     model.updateSliderColor();
     EXPECT_NEAR(slider->model().colorHSB[0], 1.0 / 3, 1e-9);
     delete p;

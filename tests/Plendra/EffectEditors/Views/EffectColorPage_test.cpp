@@ -95,7 +95,6 @@ TEST_F(ColourPage, CrossSliderAndColourMixingChangesGoIntoTheSelectedStep) {
     EXPECT_FALSE(layer->isFavorite());
     // The colour-mixing screen's changes arrive through the shared model.
     mixing.currentColorMix = ColorMix::rgb(200, 100, 0);
-    ASSERT_TRUE(mixing.updateCurrentEffectColor);
     mixing.updateCurrentEffectColor();
     EXPECT_EQ(stored(2), ColorMix::rgb(200, 100, 0));
     EXPECT_EQ(page->stepCell(2)->fill(), QColor(200, 100, 0));

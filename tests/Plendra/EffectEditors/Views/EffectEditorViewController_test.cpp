@@ -31,7 +31,7 @@ TEST_F(EditorPanelTest, SegmentsShowOnePageAndPageZeroRebuildsTheSteps) {
     EXPECT_EQ(editor->indexViewIsShowing(), 2);
     EXPECT_TRUE(panel->speedTimeView->isVisible());
     EXPECT_FALSE(panel->colorView->isVisible());
-    editor->showColorEditorView();
+    editor->listener()->showColorEditorView();
     EXPECT_EQ(panel->toggleView->selectedSegmentIndex(), 0);
 }
 
@@ -81,7 +81,7 @@ TEST_F(EditorPanelTest, SaveStoresAndTheFavouriteButtonWaitsForAChange) {
     EXPECT_TRUE(panel->favoriteButton->isEnabled());
 
     panel->show();
-    editor->showColorEditorView();
+    editor->listener()->showColorEditorView();
     auto* add = panel->colorPage->cellAt(2);
     ASSERT_NE(add, nullptr);
     QTest::mouseClick(add, Qt::LeftButton);

@@ -100,11 +100,9 @@ TEST_F(SpeedTimePages, TheSecondRowsAnchorLiesOneCellFurther) {
     EffectSpeedTimeEditorViewController page(*engine, models->speedTime);
     page.resize(600, 100);
     open(EffectType::CHASER);
-    models->speedTime.showSlider = nullptr;  // only where the anchor goes
     std::vector<int> anchors;
     for (int64_t row : {0, 1}) {
         page.timeFieldTapped(row, TimeProperty::HUNDRETHS, 250, 40);
-        page.showSlider();
         anchors.push_back(page.sliderAnchor->x());
         EXPECT_EQ(page.sliderAnchor->y(), 40);
         EXPECT_EQ(models->speedTime.timeProperty, TimeProperty::HUNDRETHS);
