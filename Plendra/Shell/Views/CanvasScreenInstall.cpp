@@ -114,7 +114,7 @@ public:
 CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()> openLeftMenu,
                                      PlayWriteScreenContext playWrite) {
     // The fixture edit screen's delete puts the canvas back to its selection tools.
-    installPatchSegues(presenter, [](QWidget* sender) {
+    installPatchSegues(presenter, PatchModels::shared(), [](QWidget* sender) {
         if (auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender))
             canvas->showSelectFixtureMode();
     });

@@ -41,14 +41,8 @@ std::vector<Selected> selectedOnCanvas(FixtureModel& model) {
     return out;
 }
 
-// The canvas links the shared property model to its selection when it is made.
-FixturePropertyViewModel& linkedPropertyModel() { return sharedFixtureProperties(); }
-
-Idiom idiom() { return ShellSettings::fromEnvironment().idiom; }
-
 // What the selection shares, as the property screens open.
-void fillFromSelection(FixturePropertyViewModel& model) {
-    FixtureModel& canvas = EffectEngine::shared().fixtureModel;
+void fillFromSelection(FixturePropertyViewModel& model, FixtureModel& canvas) {
     model.selectedFixtureName = SelectedFixtureTexts::selectedFixturesName(canvas);
     const auto selected = selectedOnCanvas(canvas);
     // Mixed sizes show as such: a size applied from the screen would otherwise resize
@@ -60,22 +54,38 @@ void fillFromSelection(FixturePropertyViewModel& model) {
     model.updateShapeSection();
 }
 
-void changeShape(int segment, int segments) {
-    const auto shape = FixtureArrangerCommands::shapeForSegment(segment, segments);
-    if (!shape) return;
-    auto& model = linkedPropertyModel();
-    model.selectedViewsShape =
-        *shape == 0 ? TessaroTouchMoveShape::Circle : TessaroTouchMoveShape::Square;
-    model.changeShape(model.selectedViewsShape);
-    ProjectManager::shared().saveContext();
+// The shape of the selection from a segment of `segments`.
+std::function<void(int segment, int segments)> shapeChanger(FixturePropertyViewModel& model,
+                                                            ProjectManager& projects) {
+    return [&model, &projects](int segment, int segments) {
+        const auto shape = FixtureArrangerCommands::shapeForSegment(segment, segments);
+        if (!shape) return;
+        model.selectedViewsShape =
+            *shape == 0 ? TessaroTouchMoveShape::Circle : TessaroTouchMoveShape::Square;
+        model.changeShape(model.selectedViewsShape);
+        projects.saveContext();
+    };
 }
 
 }  // namespace
 
-FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas) {
-    auto& engine = EffectEngine::shared();
+PatchModels PatchModels::shared() {
+    return {
+        .add = AddFixtureViewModel::shared(),
+        // The canvas links the shared property model to its selection when it is made.
+        .properties = sharedFixtureProperties(),
+        .projects = ProjectManager::shared(),
+        .engine = EffectEngine::shared(),
+        .files = TessaroFileManager::shared(),
+        .notifications = NotificationHelper::shared(),
+        .idiom = ShellSettings::fromEnvironment().idiom,
+    };
+}
+
+FixtureGroupBar* embedFixtureGroupBar(QWidget* container, QWidget* canvas, ProjectManager& projects,
+                                      EffectEngine& engine) {
     auto* bar = new FixtureGroupBar(
-        ProjectManager::shared(),
+        projects,
         {
             .selectedFixtures =
                 [&engine] {
@@ -109,15 +119,17 @@ std::function<void()> showSelectFixtureModeOf(const ShowSelectFixtureMode& show,
 }
 }  // namespace
 
-void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFixtureMode) {
+void installPatchSegues(Presenter& presenter, const PatchModels& models,
+                        ShowSelectFixtureMode showSelectFixtureMode) {
+    auto& model = models.add;
+    auto& pm = models.projects;
+    auto& engine = models.engine;
+    auto& properties = models.properties;
+    const Idiom idiom = models.idiom;
     if (!presenter.hasSegue(QStringLiteral("AddFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("AddFixtureSegue"), Presenter::Style::Popover,
-            [](QWidget* sender) -> QWidget* {
-                auto& model = AddFixtureViewModel::shared();
-                auto& pm = ProjectManager::shared();
-                auto& engine = EffectEngine::shared();
-                auto files = TessaroFileManager::shared();
+            [&model, &pm, &engine, files = models.files](QWidget* sender) -> QWidget* {
                 auto* canvas = dynamic_cast<FixtureArrangerViewController*>(sender);
                 if (canvas) {
                     model.addFixtureType = canvas->addFixtureType;
@@ -173,8 +185,7 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
             });
     if (!presenter.hasSegue(QStringLiteral("SelectFixtureModeSegue")))
         presenter.addSegue(QStringLiteral("SelectFixtureModeSegue"), Presenter::Style::Popover,
-                           [](QWidget* sender) -> QWidget* {
-                               auto& engine = EffectEngine::shared();
+                           [&engine](QWidget* sender) -> QWidget* {
                                // Select all goes to the canvas that opened the popover.
                                QPointer<FixtureArrangerViewController> canvas(
                                    dynamic_cast<FixtureArrangerViewController*>(sender));
@@ -187,11 +198,9 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
     if (!presenter.hasSegue(QStringLiteral("EditFixtureSegue")))
         presenter.addSegue(
             QStringLiteral("EditFixtureSegue"), Presenter::Style::Popover,
-            [showSelectFixtureMode](QWidget* sender) -> QWidget* {
-                auto& model = linkedPropertyModel();
-                fillFromSelection(model);
-                auto& engine = EffectEngine::shared();
+            [showSelectFixtureMode, &properties, &pm, &engine, idiom](QWidget* sender) -> QWidget* {
                 FixtureModel& canvas = engine.fixtureModel;
+                fillFromSelection(properties, canvas);
                 const FixtureEditScreen::Canvas links{
                     .areaName =
                         [&canvas] {
@@ -206,32 +215,31 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
                             return std::nullopt;
                         return SelectedFixtureTexts::selectedFixturesShape(canvas);
                     },
-                    .shapeTypeChanged = changeShape,
+                    .shapeTypeChanged = shapeChanger(properties, pm),
                     .deleteSelectedFixtures =
                         [&engine] { engine.fixtureViewModel.deleteSelectedFixtures(); },
                     .showSelectFixtureMode = showSelectFixtureModeOf(showSelectFixtureMode, sender),
-                    .ensureCurrentArea = [&pm =
-                                              ProjectManager::shared()] { pm.ensureCurrentArea(); },
+                    .ensureCurrentArea = [&pm] { pm.ensureCurrentArea(); },
                 };
-                auto* screen = new FixtureEditScreen(model, links, idiom());
+                auto* screen = new FixtureEditScreen(properties, links, idiom);
                 return FixtureEditScreen::inNavigationStack(screen);
             });
     if (!presenter.hasSegue(QStringLiteral("FixturePropertyViewSegue")))
         presenter.addSegue(
             QStringLiteral("FixturePropertyViewSegue"), Presenter::Style::Popover,
-            [&presenter, showSelectFixtureMode](QWidget* sender) -> QWidget* {
-                auto& model = linkedPropertyModel();
-                auto& engine = EffectEngine::shared();
+            [&presenter, showSelectFixtureMode, &properties, &pm,
+             &engine](QWidget* sender) -> QWidget* {
                 const FixturePropertiesPopover::Canvas links{
                     .areaColor =
-                        [&model] {
-                            if (!model.selectedFixturesArea) return QColor(Qt::gray);
-                            const RgbaColor c =
-                                FixtureViewModel::areaColor(model.selectedFixturesArea->color());
+                        [&properties] {
+                            if (!properties.selectedFixturesArea) return QColor(Qt::gray);
+                            const RgbaColor c = FixtureViewModel::areaColor(
+                                properties.selectedFixturesArea->color());
                             return QColor::fromRgbF(float(c.red), float(c.green), float(c.blue),
                                                     float(c.alpha));
                         },
-                    .shapeTypeChanged = [](bool round) { changeShape(round ? 0 : 1, 2); },
+                    .shapeTypeChanged = [change = shapeChanger(properties, pm)](
+                                            bool round) { change(round ? 0 : 1, 2); },
                     .deleteSelectedFixtures =
                         [&engine,
                          showSelection = showSelectFixtureModeOf(showSelectFixtureMode, sender)] {
@@ -255,20 +263,20 @@ void installPatchSegues(Presenter& presenter, ShowSelectFixtureMode showSelectFi
                                               anchor);
                         },
                 };
-                auto* popover = new FixturePropertiesPopover(model, links);
-                fillFromSelection(model);
+                auto* popover = new FixturePropertiesPopover(properties, links);
+                fillFromSelection(properties, engine.fixtureModel);
                 return popover;
             });
     if (!presenter.hasSegue(QStringLiteral("MatrixArrangementPropertySegue")))
         presenter.addSegue(QStringLiteral("MatrixArrangementPropertySegue"),
-                           Presenter::Style::Popover, [](QWidget*) -> QWidget* {
-                               return new MatrixArrangementList(linkedPropertyModel(), idiom());
+                           Presenter::Style::Popover, [&properties, idiom](QWidget*) -> QWidget* {
+                               return new MatrixArrangementList(properties, idiom);
                            });
     if (!presenter.hasSegue(QStringLiteral("MultipleChannelTypePopUpSegue")))
         presenter.addSegue(QStringLiteral("MultipleChannelTypePopUpSegue"),
-                           Presenter::Style::Popover, [](QWidget* sender) -> QWidget* {
-                               auto* popup = new MultipleChannelTypePopUp(
-                                   NotificationHelper::shared(), nullptr);
+                           Presenter::Style::Popover,
+                           [&notifications = models.notifications](QWidget* sender) -> QWidget* {
+                               auto* popup = new MultipleChannelTypePopUp(notifications, nullptr);
                                // The canvas has no colour being edited to delete.
                                popup->isDeleteButtonHidden =
                                    dynamic_cast<FixtureArrangerViewController*>(sender) != nullptr;

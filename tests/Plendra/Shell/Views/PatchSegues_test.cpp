@@ -37,7 +37,8 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     NavigationStack stack(&window);
     Presenter presenter(&stack, &window);
     std::vector<QWidget*> selectionTools;
-    installPatchSegues(presenter, [&](QWidget* canvas) { selectionTools.push_back(canvas); });
+    installPatchSegues(presenter, PatchModels::shared(),
+                       [&](QWidget* canvas) { selectionTools.push_back(canvas); });
     window.show();
     auto* add = presenter.perform(QStringLiteral("AddFixtureSegue"), &window);
     auto* navigation = qobject_cast<NavigationStack*>(add);
@@ -100,7 +101,8 @@ TEST(PatchSegues, TheCanvasSeguesOpenTheEditorsOverTheSharedModels) {
     presenter.unwind();
 
     QWidget container;
-    auto* bar = embedFixtureGroupBar(&container, &window);
+    auto* bar =
+        embedFixtureGroupBar(&container, &window, ProjectManager::shared(), EffectEngine::shared());
     EXPECT_EQ(bar->parentWidget(), &container);
     EXPECT_FALSE(bar->model.addGroup());  // the shared canvas has nothing selected
 }
