@@ -12,6 +12,26 @@ TipsViewModel& TipsViewModel::shared() {
     return model;
 }
 
+void TipsViewModel::showDesignTip() const {
+    if (auto* overlay = m_listeners.get()) overlay->showDesignTip();
+}
+
+void TipsViewModel::showFixtureTip() const {
+    if (auto* overlay = m_listeners.get()) overlay->showFixtureTip();
+}
+
+void TipsViewModel::showTimelineTip() const {
+    if (auto* overlay = m_listeners.get()) overlay->showTimelineTip();
+}
+
+void TipsViewModel::showWizardTip() const {
+    if (auto* overlay = m_listeners.get()) overlay->showWizardTip();
+}
+
+void TipsViewModel::showPlayWriteTip() const {
+    if (auto* overlay = m_listeners.get()) overlay->showPlayWriteTip();
+}
+
 void TipsViewModel::tipTouched(TipHandle& tip) {
     if (!currentTip) {
         currentTip = &tip;

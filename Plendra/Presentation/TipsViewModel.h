@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
 #include "Ground/ListenerSlot.h"
@@ -18,18 +17,35 @@ public:
     virtual void toggle() = 0;
 };
 
-// The one tips model of the process: which tip is open, and the callbacks the
-// overlay and the canvas install.
+// The one tips model of the process: which tip is open, and the overlay that shows the
+// tips of the screen shown.
 class TipsViewModel {
 public:
     static TipsViewModel& shared();
 
+    // The tips overlay shown (the one attached last answers).
+    class Listener {
+    public:
+        virtual void showDesignTip() = 0;
+        virtual void showFixtureTip() = 0;
+        virtual void showTimelineTip() = 0;
+        virtual void showWizardTip() = 0;
+        virtual void showPlayWriteTip() = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+    [[nodiscard]] ListenerSlot<Listener>::Registration attach(Listener& overlay) {
+        return {m_listeners, overlay};
+    }
+    // Each tells the overlay, if one is attached, to show the tips of its screen.
+    void showDesignTip() const;
+    void showFixtureTip() const;
+    void showTimelineTip() const;
+    void showWizardTip() const;
+    void showPlayWriteTip() const;
+
     TipHandle* currentTip = nullptr;
-    std::function<void()> showDesignTip;
-    std::function<void()> showFixtureTip;
-    std::function<void()> showTimelineTip;
-    std::function<void()> showWizardTip;
-    std::function<void()> showPlayWriteTip;
     // The overlay's container, while it lives; the one attached last is shown or hidden.
     [[nodiscard]] ListenerSlot<TipsOverlay>::Registration attach(TipsOverlay& overlay) {
         return {m_overlays, overlay};
@@ -43,6 +59,7 @@ public:
 
 private:
     ListenerSlot<TipsOverlay> m_overlays;
+    ListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

@@ -740,9 +740,8 @@ void FixtureArrangerViewController::setCanUpdateLighting(bool on) {
     if (m_links.screens.setCanUpdateLighting) m_links.screens.setCanUpdateLighting(on);
 }
 
-void FixtureArrangerViewController::showTip(std::function<void()> TipsViewModel::*tip) {
-    auto& tips = m_shared.tips;
-    if (tips.*tip) (tips.*tip)();
+void FixtureArrangerViewController::showTip(void (TipsViewModel::*tip)() const) {
+    (m_shared.tips.*tip)();
 }
 
 void FixtureArrangerViewController::applyDesignScreenToggle() {

@@ -282,7 +282,7 @@ private:
     void placeSelector(QWidget* container, int rows, double height);
     void setHidden(std::initializer_list<QWidget*> widgets, bool hidden);
     void setCanUpdateLighting(bool on);
-    void showTip(std::function<void()> TipsViewModel::*tip);
+    void showTip(void (TipsViewModel::*tip)() const);
     // The canvas's answers, which reach this screen's widgets and models.
     FixtureArrangerCanvas::Links canvasLinks();
     // The minimap gets each painted image too.

@@ -3,7 +3,7 @@
 namespace Plendra {
 
 TipsViewController::TipsViewController(TipsViewModel& model, QWidget* parent)
-    : PassThroughView(parent), m_model(model) {
+    : PassThroughView(parent), m_model(model), m_modelLink(model.attach(*this)) {
     setObjectName(QStringLiteral("TipsViewController"));
     using D = TipArrowDirection;
     mainMenuTip = tip("mainMenuTip", "Menu", "Projects, devices and settings", D::Up);
@@ -31,22 +31,10 @@ TipsViewController::TipsViewController(TipsViewModel& model, QWidget* parent)
     playWriteTipArray = {scenesTip, calendarTip, writeProjectTip};
     hideAllTips();
     for (TipsView* t : fixtureTipArray) t->show();
-    QPointer<TipsViewController> self(this);
-    auto group = [self](std::vector<TipsView*> TipsViewController::*which) {
-        return [self, which] {
-            if (self) self->showTipGroup(self.data()->*which);
-        };
-    };
-    m_model.showDesignTip = group(&TipsViewController::designTipArray);
-    m_model.showFixtureTip = group(&TipsViewController::fixtureTipArray);
-    m_model.showPlayWriteTip = group(&TipsViewController::playWriteTipArray);
-    m_model.showTimelineTip = m_model.showWizardTip = [self] {
-        if (self) self->hideAllTips();
-    };
 }
 
 TipsViewController::~TipsViewController() {
-    // Its callbacks do nothing once it is gone; another overlay may own them by now.
+    // Another overlay may hold the open tip by now.
     for (auto* group : {&designTipArray, &fixtureTipArray, &playWriteTipArray})
         for (TipsView* t : *group)
             if (m_model.currentTip == t) m_model.currentTip = nullptr;

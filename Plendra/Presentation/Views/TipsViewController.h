@@ -12,7 +12,7 @@ namespace Plendra {
 // The tips overlay of the canvas: fifteen tips in three groups, one per main
 // screen; only the group of the screen shown is visible. Touches beside the
 // tips reach the canvas below.
-class TipsViewController : public PassThroughView {
+class TipsViewController : public PassThroughView, private TipsViewModel::Listener {
     Q_OBJECT
 public:
     explicit TipsViewController(TipsViewModel& model, QWidget* parent = nullptr);
@@ -31,7 +31,15 @@ protected:
 
 private:
     TipsView* tip(const char* name, const char* title, const char* text, TipArrowDirection arrow);
+    // Each screen's group; the timeline and the wizard show none.
+    void showDesignTip() override { showTipGroup(designTipArray); }
+    void showFixtureTip() override { showTipGroup(fixtureTipArray); }
+    void showPlayWriteTip() override { showTipGroup(playWriteTipArray); }
+    void showTimelineTip() override { hideAllTips(); }
+    void showWizardTip() override { hideAllTips(); }
+
     TipsViewModel& m_model;
+    ListenerSlot<TipsViewModel::Listener>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

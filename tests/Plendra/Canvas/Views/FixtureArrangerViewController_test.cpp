@@ -4,6 +4,7 @@
 
 #include <QMessageBox>
 #include <QTest>
+#include <optional>
 #include <type_traits>
 
 #include "CanvasScreenModels.h"
@@ -31,6 +32,23 @@ static_assert(
                              TimelineViewModel&, TimeViewModel&, SceneSettingViewModel&,
                              ColorMixingViewModel&, TipsViewModel&>,
     "the neighbours are given, null in a canvas shown alone");
+
+// A tips overlay, attached while it exists, that hears the design and fixture tips.
+struct HeardTips : TipsViewModel::Listener {
+    HeardTips(TipsViewModel& tips, std::function<void()> design, std::function<void()> fixture)
+        : design(std::move(design)), fixture(std::move(fixture)), link(tips.attach(*this)) {}
+    void showDesignTip() override {
+        if (design) design();
+    }
+    void showFixtureTip() override {
+        if (fixture) fixture();
+    }
+    void showTimelineTip() override {}
+    void showWizardTip() override {}
+    void showPlayWriteTip() override {}
+    std::function<void()> design, fixture;
+    ListenerSlot<TipsViewModel::Listener>::Registration link;
+};
 
 class CanvasScreenTest : public ::testing::Test, protected CanvasScreenModels {
 protected:
@@ -83,7 +101,9 @@ TEST_F(CanvasScreenTest, AddFixtureKindsAndTheirTitles) {
 
 TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
     int designTips = 0;
-    tips.showDesignTip = [&] { ++designTips; };
+    std::optional<HeardTips> heard;
+    heard.emplace(
+        tips, [&] { ++designTips; }, nullptr);
     screen->toogleTimeLineDesignView(1);
     EXPECT_FALSE(screen->menuButton->isVisible());
     timeline.selectedEffectIndex = 2;
@@ -99,7 +119,7 @@ TEST_F(CanvasScreenTest, TimelineOnAndOffRestoresTheFullCanvas) {
     EXPECT_TRUE(screen->menuButton->isVisible());
     EXPECT_FALSE(timeline.selectedEffectIndex);
     EXPECT_EQ(designTips, 1);
-    tips.showDesignTip = nullptr;
+    heard.reset();
 
     // Leaving the screen writes where the fixtures are into the project, as they lie at
     // the base zoom (about the middle of the visible canvas).
@@ -313,8 +333,9 @@ TEST_F(CanvasScreenTest, DesignToggleSwitchesToolsAndNeighbours) {
     s.deselectLayer = [&] { calls.push_back("no layer"); };
     s.reloadLayerTable = [&] { calls.push_back("layers"); };
     TipsViewModel& tips = CanvasScreenModels::tips;
-    tips.showDesignTip = [&] { calls.push_back("design tip"); };
-    tips.showFixtureTip = [&] { calls.push_back("fixture tip"); };
+    std::optional<HeardTips> heard;
+    heard.emplace(
+        tips, [&] { calls.push_back("design tip"); }, [&] { calls.push_back("fixture tip"); });
     QWidget* designOnly[] = {screen->playButton,
                              screen->backToStartButton,
                              screen->timeLabel,
@@ -343,7 +364,7 @@ TEST_F(CanvasScreenTest, DesignToggleSwitchesToolsAndNeighbours) {
     // Entering runs the current area's change handling, which leaves the layer too.
     EXPECT_EQ(calls, (std::vector<std::string>{"light off", "design tip", "no layer", "first scene",
                                                "no layer", "fixture tip", "light on", "layers"}));
-    tips.showDesignTip = tips.showFixtureTip = nullptr;
+    heard.reset();
 
     for (auto toggle : {&FixtureArrangerViewController::applyPlayAndWriteScreenToggle,
                         &FixtureArrangerViewController::applyWizardScreenToggle}) {
