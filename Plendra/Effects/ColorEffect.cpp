@@ -193,12 +193,18 @@ void ColorEffect::applyColorToFixture(const ColorMix& color, size_t i) {
     const ListPlan* plan = listPlan(effects, m_engine.framePass());
     if ((plan ? plan->top : EffectManager::topRunningEffect(effects)) != this) return;
     if (m_engine.timeViewModel.playMode != PlayMode::STOPPED) {
-        ColorMix blended =
-            plan ? EffectManager::blendedColor(plan->blend, view, this, &color, i)
-                 : EffectManager::blendedColor(view, effects, priorityNumber, this, &color);
-        if (blended.position != -1) {
-            outputColor(blended, i, view, false);
-            return;
+        if (plan) {
+            if (EffectManager::blendInto(plan->blend, view, this, &color, i, m_blended)) {
+                outputColor(m_blended, i, view, false);
+                return;
+            }
+        } else {
+            const ColorMix blended =
+                EffectManager::blendedColor(view, effects, priorityNumber, this, &color);
+            if (blended.position != -1) {
+                outputColor(blended, i, view, false);
+                return;
+            }
         }
     }
     outputColor(color, i, view, false);

@@ -257,6 +257,8 @@ private:
     uint64_t m_listPlansPass = 0;
     size_t m_lastPlan = 0;
     ShownColorMemo m_shownColor;
+    // A view's blended colour, the record kept from one view to the next.
+    ColorMix m_blended;
     // The buffer of the universe last written, null when the list has none for it.
     DmxUniverseBuffer* universeBuffer(int64_t universe);
     struct KeptBuffer {

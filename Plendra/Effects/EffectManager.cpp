@@ -532,12 +532,20 @@ ColorMix EffectManager::blendedColor(const ViewBlendPlan& plan, const TessaroTou
                                      const ColorEffect* self, const ColorMix* selfColour,
                                      size_t at) {
     ColorMix result;
-    if (!plan.any) {
+    if (!blendInto(plan, view, self, selfColour, at, result)) {
         result.position = -1;
         result.index = -1;
-        return result;
     }
+    return result;
+}
+
+bool EffectManager::blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
+                              const ColorEffect* self, const ColorMix* selfColour, size_t at,
+                              ColorMix& result) {
+    if (!plan.any) return false;
     result.position = result.index = 0;
+    result.red = result.green = result.blue = result.white = result.coldWhite = result.warmWhite =
+        result.amber = result.colorTemperature = result.dimmer = 0;
     const auto add = [&result](const auto& c, double w) {
         result.red += c.red * w;
         result.green += c.green * w;
@@ -555,7 +563,7 @@ ColorMix EffectManager::blendedColor(const ViewBlendPlan& plan, const TessaroTou
         else if (const auto* c = effect->currentViewColor(view, at))
             add(*c, w);
     }
-    return result;
+    return true;
 }
 
 void EffectManager::countPreviewPass() {

@@ -81,6 +81,11 @@ public:
     static ColorMix blendedColor(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
                                  const ColorEffect* self, const ColorMix* selfColour,
                                  size_t at = size_t(-1));
+    // The same into a record the caller keeps (false, the record untouched: no effect
+    // counts). A fresh record a view would take and drop its shared channel types each time.
+    static bool blendInto(const ViewBlendPlan& plan, const TessaroTouchMoveView* view,
+                          const ColorEffect* self, const ColorMix* selfColour, size_t at,
+                          ColorMix& result);
     void countPreviewPass();
 
     // Snapshots of the running lists.

@@ -181,12 +181,17 @@ void MatrixEffect::updateFixtures(double time) {
         if (!(p >= 0 && p < 1)) p = 0;
         drawFrame(elapsed, p);
         const auto& cells = viewCells();
+        // One record for all cells, as ColorMix::rgb(r, g, b, 255) makes it: a fresh one a
+        // cell would take and drop its shared channel types each time.
+        ColorMix mix = ColorMix::rgb(0, 0, 0, 255);
         for (size_t i = 0; i < cells.size(); ++i) {
             if (skippedForPlayWrite(i)) continue;
             const auto [x, y] = cells[i];
             const RgbaColor c = matrixPainter->colorAt(x, y);
             const auto r = double(redValue(c)), g = double(greenValue(c)), b = double(blueValue(c));
-            ColorMix mix = ColorMix::rgb(r, g, b, 255);
+            mix.red = r;
+            mix.green = g;
+            mix.blue = b;
             mix.white = std::min({r, g, b});
             applyColorToFixture(mix, i);
         }

@@ -16,8 +16,11 @@ public:
     RgbaColor of(const ColorMix& colour, const ChannelLetters& letters, const ColorTints& tints);
 
 private:
+    struct Channels {
+        double values[9];
+    };
     bool m_known = false;
-    double m_channels[9] = {};
+    Channels m_channels = {};
     ChannelLetters m_letters;
     ColorTints m_tints;
     RgbaColor m_shown;

@@ -170,6 +170,8 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
     auto* out = reinterpret_cast<uint32_t*>(image.bits());
     std::vector<uint32_t> blended(m_mostOvers);
     const auto stride = size_t(image.bytesPerLine()) / 4;
+    const Cell* last = nullptr;
+    uint32_t lastFill = 0;
     for (size_t i = 0; i < m_cells.size(); ++i) {
         // Writes to memory not in cache wait for its lines: the lines of a cell a few on are
         // asked for now, as the writes of one cell alone keep too few of them on the way; only
@@ -189,6 +191,21 @@ void FixtureCellLayer::compose(QImage& image, bool holdsLayer, std::vector<uint3
         held[i] = fill;
         uint32_t* corner = out + size_t(c.pixels.y()) * stride + size_t(c.pixels.x());
         uint32_t* row = corner;
+        // A cell like the last one written, of its size and shape and in its colour, is its
+        // copy: neighbours mostly share their colour, and a copy of its rows costs less than
+        // the fill and its edges. Only if no other cell covers part of the last one.
+        if (last && last->shape == c.shape && lastFill == fill &&
+            last->pixels.size() == c.pixels.size()) {
+            const uint32_t* from =
+                out + size_t(last->pixels.y()) * stride + size_t(last->pixels.x());
+            const auto bytes = size_t(c.pixels.width()) * sizeof(uint32_t);
+            for (int y = 0; y < c.pixels.height(); ++y, row += stride, from += stride)
+                std::memcpy(row, from, bytes);
+            last = c.overlaps ? nullptr : &c;
+            continue;
+        }
+        last = c.overlaps ? nullptr : &c;
+        lastFill = fill;
         for (int y = 0; y < c.pixels.height(); ++y, row += stride)
             std::fill_n(row, c.pixels.width(), fill);
         // The layer's pixel over the opaque fill, as the painter lays strokes and labels.

@@ -195,6 +195,11 @@ protected:
                                        (k * 53 % 256) / 254.0, 1};
             }
     }
+    // Every cell one colour, as a matrix effect often shows its neighbours.
+    void colourAll(RgbaColor c) {
+        for (const auto& e : model.fixturesDictionary)
+            for (const auto& v : e.view->effectViews()) v->fixtureFillColor = c;
+    }
     // The largest difference of a colour part from the painter's image, the layer's image drawn
     // first.
     int differenceFromPainter() {
@@ -274,6 +279,9 @@ TEST_F(LayerTest, PlainTurnedAndOverlappingViewsLookAsThePainterDrawsThem) {
         EXPECT_LE(differenceFromPainter(), 1);
         EXPECT_EQ(renderer.layerBuilds(), builds + (c.kept ? 1 : 0));
         colour(1);
+        EXPECT_LE(differenceFromPainter(), 1);
+        // Neighbours alike: cells under a label or an outline of their own stay so.
+        colourAll({0.2, 0.7, 0.4, 1});
         EXPECT_LE(differenceFromPainter(), 1);
     }
 }
