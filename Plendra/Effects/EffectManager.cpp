@@ -957,12 +957,24 @@ void EffectManager::zeroUnownedChannels() {
                 if (channel >= 0 && channel < DmxUniverseBuffer::kSize) mask[size_t(channel)] = -1;
             }
         }
+        m_unownedSpans.assign(universes, {});
+        for (size_t u = 0; u < universes; ++u) {
+            const auto& mask = m_unownedMask[u];
+            const auto unowned = [](int16_t v) { return v == 0; };
+            const auto first = std::find_if(mask.begin(), mask.end(), unowned);
+            if (first == mask.end()) continue;
+            const auto last = std::find_if(mask.rbegin(), mask.rend(), unowned).base();
+            m_unownedSpans[u] = {size_t(first - mask.begin()), size_t(last - first)};
+        }
         m_maskSdkStamp = m_sdkStamp;
         m_maskPatchGeneration = generation;
     }
+    // The owned channels (-1) are left as they are: only the span of the unowned is written.
     for (size_t u = 0; u < universes; ++u)
-        if (auto buffer = buffers.buffer(u))
-            buffer->setValues(0, m_unownedMask[u].data(), m_unownedMask[u].size());
+        if (const auto& span = m_unownedSpans[u]; span.count != 0)
+            if (auto buffer = buffers.buffer(u))
+                buffer->setValues(int64_t(span.first), m_unownedMask[u].data() + span.first,
+                                  span.count);
 }
 
 void EffectManager::zeroFixtureChannels(const Tarnwick::Fixture& fixture) {

@@ -206,6 +206,12 @@ private:
     void zeroFixtureChannels(const Tarnwick::Fixture& fixture);
     bool liveOutput() const;
     std::vector<std::vector<int16_t>> m_unownedMask;
+    // Per universe, the channels from its first unowned one to its last (none: empty), the
+    // only part of its mask a frame writes.
+    struct UnownedSpan {
+        size_t first = 0, count = 0;
+    };
+    std::vector<UnownedSpan> m_unownedSpans;
     uint64_t m_maskSdkStamp = 0;
     uint64_t m_maskPatchGeneration = 0;
     uint64_t m_outputSlotsSdkStamp = 0;

@@ -408,8 +408,9 @@ TEST_F(EffectManagerTest, StopAndRemoveTakeEffectsOutOfTheFrame) {
 // effect stopped) the universes and the views go dark at once, with no frame to follow.
 TEST_F(EffectManagerTest, OutputsGoDarkWhereNoEffectWrites) {
     auto lit = addFixture(0), unlit = addFixture(3);
-    engine->dmxBuffers.buffer(0)->setValue(3, 77);   // a stale frame of an earlier scene
-    engine->dmxBuffers.buffer(0)->setValue(40, 90);  // no fixture is patched there
+    engine->dmxBuffers.buffer(0)->setValue(3, 77);  // a stale frame of an earlier scene
+    // No fixture is patched there: the first channel past the fixtures, one between, the last.
+    for (int64_t channel : {6, 40, 511}) engine->dmxBuffers.buffer(0)->setValue(channel, 90);
     unlit->effectColor = RgbaColor::white();
     int stored = 0;  // the stored layer the values were read from
     auto l = layer(0, 1, {rgb(255, 0, 0)});
@@ -420,7 +421,7 @@ TEST_F(EffectManagerTest, OutputsGoDarkWhereNoEffectWrites) {
     frameAt(nowMs + 40);
     EXPECT_EQ(rgbAt(0), (std::vector<int>{255, 0, 0}));
     EXPECT_EQ(rgbAt(3), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(dmx(40), 0);
+    for (int64_t channel : {6, 40, 511}) EXPECT_EQ(dmx(channel), 0) << channel;
     EXPECT_EQ(unlit->effectColor, RgbaColor::black());
 
     manager().dropStoredLayer(&stored);
