@@ -1,16 +1,13 @@
 #pragma once
 
-#include <mutex>
-#include <optional>
 #include <string>
 
-#include "Ground/ListenerSlot.h"
+#include "Ground/LockedListenerSlot.h"
 
 namespace Plendra {
 
 // Who hears, on library threads, that the live output's device is gone and that it is open
-// again. Attaching, leaving and telling take one lock, so a listener never hears after its
-// registration is gone.
+// again: each listener attached, never one whose registration is gone.
 class OutputNoticeSlot {
 public:
     class Listener {
@@ -23,37 +20,21 @@ public:
         ~Listener() = default;
     };
 
-    class Registration {
+    class Registration : public LockedListenerSlot<Listener>::Registration {
     public:
-        Registration(OutputNoticeSlot& slot, Listener& listener) : m_slot(slot) {
-            std::lock_guard lock(slot.m_mutex);
-            m_attached.emplace(slot.m_listeners, listener);
-        }
-        ~Registration() {
-            std::lock_guard lock(m_slot.m_mutex);
-            m_attached.reset();
-        }
-        Registration(const Registration&) = delete;
-        Registration& operator=(const Registration&) = delete;
-
-    private:
-        OutputNoticeSlot& m_slot;
-        std::optional<ListenerSlot<Listener>::Registration> m_attached;
+        Registration(OutputNoticeSlot& slot, Listener& listener)
+            : LockedListenerSlot<Listener>::Registration(slot.m_listeners, listener) {}
     };
 
     void outputDeviceLost(const std::string& name) {
-        std::lock_guard lock(m_mutex);
-        if (auto* l = m_listeners.get()) l->outputDeviceLost(name);
+        m_listeners.tell([&name](Listener& l) { l.outputDeviceLost(name); });
     }
     void outputDeviceBack() {
-        std::lock_guard lock(m_mutex);
-        if (auto* l = m_listeners.get()) l->outputDeviceBack();
+        m_listeners.tell([](Listener& l) { l.outputDeviceBack(); });
     }
 
 private:
-    // Recursive: a listener may attach or leave while it is told.
-    std::recursive_mutex m_mutex;
-    ListenerSlot<Listener> m_listeners;
+    LockedListenerSlot<Listener> m_listeners;
 };
 
 }  // namespace Plendra

@@ -77,8 +77,9 @@ void QorStandAloneManager::resetProgress() {
 void QorStandAloneManager::send(int64_t percent) {
     // The bar shows whole percents: a report that does not move it is not sent, which spares
     // the main queue a call for each step and each sector (thousands a Write All).
-    if (!sendWritingProgressionPerCent || m_sent.exchange(percent) == percent) return;
-    sendWritingProgressionPerCent(percent);
+    if (m_sent.exchange(percent) == percent) return;
+    m_progressShown.tell(
+        [percent](Progress& shown) { shown.sendWritingProgressionPerCent(percent); });
 }
 
 void QorStandAloneManager::report() {

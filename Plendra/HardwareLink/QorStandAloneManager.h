@@ -10,6 +10,7 @@
 
 #include "Ground/Lazy.h"
 #include "Ground/ListenerSlot.h"
+#include "Ground/LockedListenerSlot.h"
 #include "HardwareLink/DeviceChoice.h"
 #include "HardwareLink/NSAArea.h"
 
@@ -58,6 +59,16 @@ public:
     [[nodiscard]] ListenerSlot<Outcome>::Registration attach(Outcome& outcome) {
         return {m_outcome, outcome};
     }
+    // Who is shown the write's progress in whole percents, on the writer's thread: the progress
+    // popover of the write, attached while it shows.
+    class Progress {
+    public:
+        virtual void sendWritingProgressionPerCent(int64_t percent) = 0;
+
+    protected:
+        ~Progress() = default;
+    };
+    LockedListenerSlot<Progress>& progress() { return m_progressShown; }
 
     // Builds the show of these areas (on the caller's queue), then writes it
     // on the writer's own thread.
@@ -82,7 +93,6 @@ public:
     std::vector<uint32_t> settingChannelArray;
     std::atomic<bool> isPortMaskAvailable{false};
     double totalShowSteps = 0;
-    std::function<void(int64_t)> sendWritingProgressionPerCent;
     std::function<void(const std::string&)> logSink;
 
     // What was built last, until the write attempt ends.
@@ -109,6 +119,7 @@ private:
 
     Lazy<const DeviceChoice> m_target;
     ListenerSlot<Outcome> m_outcome;
+    LockedListenerSlot<Progress> m_progressShown;
     bool m_isFirstScene = true;
     std::atomic<double> m_progress{0};
     // The percent sent last (-1: none since the write began).

@@ -7,22 +7,24 @@
 
 namespace Plendra {
 
-void WritingProgressionViewModel::install(QorStandAloneManager& writer,
-                                          const std::shared_ptr<Platform::DispatchQueue>& main,
-                                          const std::shared_ptr<Popover>& popover) {
-    std::weak_ptr<Popover> weak = popover;
-    std::weak_ptr<Platform::DispatchQueue> queue = main;
-    writer.sendWritingProgressionPerCent = [weak, queue](int64_t percent) {
-        auto q = queue.lock();
-        if (!q) return;
-        q->async([weak, percent] {
-            if (auto p = weak.lock(); p && p->showValue) p->showValue(percent);
-            // Looked up again: drawing may have closed it.
-            if (auto p = weak.lock();
-                p && CircularProgressGeometry::closesAt(percent) && p->dismiss)
-                p->dismiss();
-        });
-    };
+WritingProgressionViewModel::WritingProgressionViewModel(
+    QorStandAloneManager& writer, const std::shared_ptr<Platform::DispatchQueue>& main,
+    Popover popover)
+    : m_shown(
+          std::make_shared<const Shown>(Shown{popover.showValue.value(), popover.dismiss.value()})),
+      m_main(main),
+      m_attached(writer.progress(), *this) {}
+
+void WritingProgressionViewModel::sendWritingProgressionPerCent(int64_t percent) {
+    auto q = m_main.lock();
+    if (!q) return;
+    std::weak_ptr<const Shown> weak = m_shown;
+    q->async([weak, percent] {
+        if (auto p = weak.lock(); p && p->showValue) p->showValue(percent);
+        // Looked up again: drawing may have closed it.
+        if (auto p = weak.lock(); p && CircularProgressGeometry::closesAt(percent) && p->dismiss)
+            p->dismiss();
+    });
 }
 
 std::string WritingProgressionViewModel::title(const ProjectManager& store) {

@@ -50,10 +50,10 @@ void WritingProgressionPopover::load(const ProjectManager& store, QorStandAloneM
         }
     }
     titleLabel->setText(QString::fromStdString(WritingProgressionViewModel::title(store)));
-    m_receiver =
-        std::make_shared<WritingProgressionViewModel::Popover>(WritingProgressionViewModel::Popover{
-            .showValue = [this](int64_t p) { showValue(p); }, .dismiss = [this] { dismiss(); }});
-    WritingProgressionViewModel::install(writer, Platform::DispatchQueue::main(), m_receiver);
+    m_receiver = std::make_unique<WritingProgressionViewModel>(
+        writer, Platform::DispatchQueue::main(),
+        WritingProgressionViewModel::Popover{.showValue = [this](int64_t p) { showValue(p); },
+                                             .dismiss = [this] { dismiss(); }});
 }
 
 void WritingProgressionPopover::showValue(int64_t percent) {

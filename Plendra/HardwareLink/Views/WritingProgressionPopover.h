@@ -27,14 +27,14 @@ public:
     QWidget* projectCirclesStackView;
     CircularProgressBar* circularProgressBar;
 
-    // The dots, the title and the writer's progress receiver.
+    // The dots, the title and the writer's progress receiver for this showing.
     void load(const ProjectManager& store, QorStandAloneManager& writer);
     void showValue(int64_t percent);
     // Closes the popover it sits in, even while the screen refuses taps outside.
     void dismiss();
 
 private:
-    std::shared_ptr<WritingProgressionViewModel::Popover> m_receiver;
+    std::unique_ptr<WritingProgressionViewModel> m_receiver;
 };
 
 }  // namespace Plendra

@@ -13,6 +13,7 @@
 #include "HardwareLink/WritingProgressionViewModel.h"
 #include "Plendra/Effects/FakePlayedScenes.h"
 #include "Plendra/HardwareLink/PlayWriteFixture.h"
+#include "Plendra/HardwareLink/ProgressTap.h"
 #include "Plendra/HardwareLink/QuietPlayWriteScreen.h"
 #include "Selection/LayerSelectorViewModel.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -65,24 +66,24 @@ TEST(WriteProgress, Concurrency_ReportsReachThePopoverOnTheMainQueueInOrderUntil
     auto main = Platform::DispatchQueue::makeSerial("progress-main");
     std::vector<int64_t> shown;
     std::atomic<int> dismissed{0};
-    auto popover = std::make_shared<WritingProgressionViewModel::Popover>();
-    popover->showValue = [&](int64_t p) { shown.push_back(p); };
-    popover->dismiss = [&] { ++dismissed; };
-    WritingProgressionViewModel::install(writer, main, popover);
+    auto popover = std::make_unique<WritingProgressionViewModel>(
+        writer, main,
+        WritingProgressionViewModel::Popover{.showValue = [&](int64_t p) { shown.push_back(p); },
+                                             .dismiss = [&] { ++dismissed; }});
     std::thread reporter([&] {
-        for (int64_t p : {0, 25, 50, 98}) writer.sendWritingProgressionPerCent(p);
+        for (int64_t p : {0, 25, 50, 98}) PlayWriteTest::reportProgress(writer, p);
     });
     reporter.join();
     main->sync([] {});
     EXPECT_EQ(shown, (std::vector<int64_t>{0, 25, 50, 98}));
     EXPECT_EQ(dismissed, 0) << "98 keeps it open";
-    writer.sendWritingProgressionPerCent(99);
-    writer.sendWritingProgressionPerCent(100);
+    PlayWriteTest::reportProgress(writer, 99);
+    PlayWriteTest::reportProgress(writer, 100);
     main->sync([] {});
     EXPECT_EQ(dismissed, 2);
     // Once the popover is gone, later reports do nothing.
     popover.reset();
-    writer.sendWritingProgressionPerCent(100);
+    PlayWriteTest::reportProgress(writer, 100);
     main->sync([] {});
     EXPECT_EQ(shown.size(), 6u);
 }

@@ -12,6 +12,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "PickedDevice.h"
 #include "Platform/DispatchQueue.h"
+#include "ProgressTap.h"
 
 using namespace Plendra;
 
@@ -34,10 +35,6 @@ protected:
         writer.logSink = [](const std::string&) {};
         creator->switchTimers = [this](bool on) { timers.push_back(on); };
         source.reset(new Attached{creator->attach(*this)});
-        writer.sendWritingProgressionPerCent = [this](int64_t p) {
-            std::lock_guard<std::mutex> lock(mutex);
-            progress.push_back(p);
-        };
         creator->showData.currentTotalShowChannels = 8;
     }
     void TearDown() override {
@@ -112,6 +109,10 @@ protected:
     std::vector<bool> timers;
     std::vector<std::string> alerts;
     std::vector<int64_t> progress;
+    PlayWriteTest::ProgressTap progressTap{writer, [this](int64_t p) {
+                                               std::lock_guard<std::mutex> lock(mutex);
+                                               progress.push_back(p);
+                                           }};
     std::vector<std::pair<int64_t, int64_t>> selected, released;
 };
 

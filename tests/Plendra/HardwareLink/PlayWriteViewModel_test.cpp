@@ -15,6 +15,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "Platform/DispatchQueue.h"
 #include "PlayWriteFixture.h"
+#include "ProgressTap.h"
 #include "ShowSourceTap.h"
 #include "Store/ProjectManager.h"
 
@@ -297,10 +298,10 @@ TEST_F(PlayWriteOnCard, Concurrency_AWriteAllThatCannotFitSaysWhyAndTheRingEndsA
     leaveFree(4096);
     std::mutex mutex;
     std::vector<int64_t> ring;
-    writer.sendWritingProgressionPerCent = [&](int64_t percent) {
+    PlayWriteTest::ProgressTap ringTap(writer, [&](int64_t percent) {
         std::lock_guard<std::mutex> lock(mutex);
         ring.push_back(percent);
-    };
+    });
     std::atomic<bool> ended{false};
     PlayWriteTest::ShowSourceTap tap(creator, model);
     tap.afterEnd = [&] { ended = true; };

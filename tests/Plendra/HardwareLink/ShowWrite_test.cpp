@@ -15,6 +15,7 @@
 #include "HardwareLink/QorStandAloneManager.h"
 #include "NsaCardDecoding.h"
 #include "PickedDevice.h"
+#include "ProgressTap.h"
 #include "Qorvane/Qor_Device.h"
 #include "Qorvane/Qor_DeviceCache.h"
 #include "Qorvane/StandAlone/Qor_NsaInterface.h"
@@ -50,11 +51,6 @@ public:
             lines.push_back(line);
         };
         picked.pick = [this] { return device; };
-        writer.sendWritingProgressionPerCent = [this](int64_t percent) {
-            std::lock_guard<std::mutex> lock(mutex);
-            progress.push_back(percent);
-            if (onProgress) onProgress(percent);
-        };
         writer.settingChannelArray =
             NSAChannelCreator::channelSettings({"R", "G", "B", "D", "R", "G", "B", "W"});
     }
@@ -118,6 +114,11 @@ public:
     std::vector<std::string> lines, alerts;
     std::vector<int64_t> progress;
     std::function<void(int64_t)> onProgress;
+    PlayWriteTest::ProgressTap progressTap{writer, [this](int64_t percent) {
+                                               std::lock_guard<std::mutex> lock(mutex);
+                                               progress.push_back(percent);
+                                               if (onProgress) onProgress(percent);
+                                           }};
     std::atomic<int> generationEnded{0};
 };
 
@@ -265,7 +266,7 @@ TEST(WriteProgress, LibraryReportsFillTheSecondHalf) {
     PlayWriteTest::PickedDevice none;
     QorStandAloneManager writer{none};
     std::vector<int64_t> seen;
-    writer.sendWritingProgressionPerCent = [&](int64_t p) { seen.push_back(p); };
+    PlayWriteTest::ProgressTap tap(writer, [&](int64_t p) { seen.push_back(p); });
     // A report that leaves the whole percent as it was is not sent again.
     const std::tuple<uint32_t, uint32_t> reports[] = {{30, 60}, {0, 10},    {1, 1000}, {60, 60},
                                                       {5, 0},   {70, 60},   {59, 60},  {590, 600},

@@ -16,6 +16,7 @@
 #include "../../Shell/FakeMenuViews.h"
 #include "../../Shell/FakeShellLibrary.h"
 #include "../PlayWriteFixture.h"
+#include "../ProgressTap.h"
 #include "Canvas/Views/PlayWriteScreen.h"
 #include "Canvas/Views/PlayWriteScreenPhone.h"
 #include "Canvas/Views/PlayWriteSelectAreaPopover.h"
@@ -126,14 +127,14 @@ TEST_F(Views, TheProgressPopoverShowsTheWrittenAreasAndClosesAt99Only) {
     ASSERT_TRUE(frame);
     frame->close();
     EXPECT_TRUE(frame->isVisible()) << "no dismissal while writing";
-    for (int64_t p : {25, 98}) writer.sendWritingProgressionPerCent(p);
+    for (int64_t p : {25, 98}) PlayWriteTest::reportProgress(writer, p);
     QTest::qWait(20);
     ASSERT_TRUE(popover);
     EXPECT_DOUBLE_EQ(popover->circularProgressBar->value, 98);
     EXPECT_TRUE(popover->circularProgressBar->hasProgressBar());
-    writer.sendWritingProgressionPerCent(99);
+    PlayWriteTest::reportProgress(writer, 99);
     QTRY_VERIFY(frame.isNull() || !frame->isVisible());
-    writer.sendWritingProgressionPerCent(100);  // after the popover: nothing
+    PlayWriteTest::reportProgress(writer, 100);  // after the popover: nothing
     QTest::qWait(20);
     model.isWriting = false;
 }
@@ -237,14 +238,11 @@ TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
     // Generation runs on this loop: nothing reports before the wait below.
     std::mutex mutex;
     std::vector<int64_t> ring;
-    auto popover = writer.sendWritingProgressionPerCent;
-    writer.sendWritingProgressionPerCent = [&, popover](int64_t percent) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            ring.push_back(percent);
-        }
-        popover(percent);
-    };
+    // Heard beside the popover's ring.
+    PlayWriteTest::ProgressTap ringTap(writer, [&](int64_t percent) {
+        std::lock_guard<std::mutex> lock(mutex);
+        ring.push_back(percent);
+    });
     QTRY_VERIFY_WITH_TIMEOUT(!model.isWriting, 10000);
     QTRY_VERIFY(screen.lastAlert());
     QPointer<QMessageBox> box = screen.lastAlert();
