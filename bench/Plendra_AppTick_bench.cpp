@@ -148,7 +148,7 @@ private:
 
 // The program's models as the start assembles them, over a data folder of this run, with the
 // scene loaded into the shared engine and the canvas drawn by the views' renderer.
-struct App {
+struct App final : PaintedCanvas {
     App()
         : assembly(
               prepared(data.path()), [] { return std::make_shared<ShellTest::FakeLibrary>(); },
@@ -179,7 +179,6 @@ struct App {
         }
         renderer.setSize({1920, 1080});
         renderer.fixtureFrameHeight = 1080;
-        engine.fixturePainter.render = [this] { renderer.updateFixturesImage(); };
         link = std::make_unique<QorManager>(engine, notices);
         link->logSink = [](const std::string&) {};
     }
@@ -187,7 +186,6 @@ struct App {
         link.reset();
         MainThread::get().drain();
         EffectEngine& engine = assembly.engine();
-        engine.fixturePainter.render = nullptr;
         engine.fixtureModel.fixturesDictionary.clear();
     }
     static std::string prepared(const std::string& folder) {
@@ -200,6 +198,8 @@ struct App {
             std::ofstream(resources + "/FYXLibrary/Generic/" + name + ".fyx2") << name;
         return resources;
     }
+    // The canvas's draw: the renderer's image.
+    void render() override { renderer.updateFixturesImage(); }
     // One tick of the DMX clock, and the main queue's draw it asks for.
     void tick() {
         link->onTimerTick();
@@ -215,6 +215,9 @@ struct App {
     OutputNoticeSlot notices;
     std::unique_ptr<QorManager> link;
     int64_t images = 0;
+    // Drawn by the engine's painter while the bench lives.
+    ListenerSlot<PaintedCanvas>::Registration paintLink{
+        assembly.engine().fixturePainter.attach(*this)};
 };
 
 double processCpuMicroseconds() {

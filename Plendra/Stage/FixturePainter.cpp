@@ -46,7 +46,7 @@ void FixturePainter::updateFixturesImage(bool force) {
 
 void FixturePainter::draw() {
     ++drawCount;
-    if (render) render();
+    if (PaintedCanvas* canvas = m_canvases.get()) canvas->render();
 }
 
 }  // namespace Plendra

@@ -6,6 +6,9 @@
 #include <memory>
 #include <mutex>
 
+#include "Ground/ListenerSlot.h"
+#include "Stage/PaintedCanvas.h"
+
 namespace Platform {
 class DispatchQueue;
 }
@@ -13,7 +16,7 @@ class DispatchQueue;
 namespace Plendra {
 
 // Decides when the canvas image is drawn: throttled while dragging, left to
-// the tick while effects run. Drawing itself is the installed renderer's, and
+// the tick while effects run. Drawing itself is the attached canvas's, and
 // always happens on the main queue: forced requests from the tick thread are
 // folded into one pending draw there, so the painter needs no lock.
 class FixturePainter {
@@ -32,8 +35,10 @@ public:
     std::atomic<int64_t> dragSwipeCount{0};
     int dragSwipeFactor = 2;
 
-    // Draws one image of the canvas; main thread only.
-    std::function<void()> render;
+    // The canvas drawn, while it lives (main thread only); the one attached last is drawn.
+    [[nodiscard]] ListenerSlot<PaintedCanvas>::Registration attach(PaintedCanvas& canvas) {
+        return {m_canvases, canvas};
+    }
 
     std::atomic<int64_t> redrawCount{0};
     std::atomic<int64_t> forcedRedrawCount{0};
@@ -43,6 +48,7 @@ private:
     void draw();
 
     EffectsRunning m_effectsRunning;
+    ListenerSlot<PaintedCanvas> m_canvases;
 
     // Outlives the painter for a draw still queued on the main queue.
     struct Link {

@@ -49,15 +49,12 @@ FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter
       m_painter(painter),
       m_onSecondaryClick(links.secondaryClick.value()),
       m_onLongPress(links.longPress.value()),
-      m_visibleRect(links.visibleRect.value()) {
+      m_visibleRect(links.visibleRect.value()),
+      m_beforeRender(links.beforeRender.value()),
+      m_paintLink(painter.attach(static_cast<PaintedCanvas&>(*this))) {
     setAttribute(Qt::WA_AcceptTouchEvents);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(false);
-    m_painter.render = [this, before = links.beforeRender.value()] {
-        if (before) before(renderer);
-        renderer.currentZoom = zoom.currentZoom;
-        renderer.updateFixturesImage();
-    };
     m_wheelIdle.setSingleShot(true);
     m_wheelIdle.setInterval(kWheelIdleMs);
     connect(&m_wheelIdle, &QTimer::timeout, this, [this] { endWheel(); });
@@ -68,7 +65,13 @@ FixtureArrangerCanvas::FixtureArrangerCanvas(FixtureModel& model, FixturePainter
     });
 }
 
-FixtureArrangerCanvas::~FixtureArrangerCanvas() { m_painter.render = nullptr; }
+FixtureArrangerCanvas::~FixtureArrangerCanvas() = default;
+
+void FixtureArrangerCanvas::render() {
+    if (m_beforeRender) m_beforeRender(renderer);
+    renderer.currentZoom = zoom.currentZoom;
+    renderer.updateFixturesImage();
+}
 
 void FixtureArrangerCanvas::setShowSnapGrid(bool on) {
     touch.showSnapGrid = on;

@@ -20,7 +20,7 @@ namespace Plendra {
 // native zoom gesture pinches; the secondary click and a long press are
 // reported; Space held drags the whole canvas. A starting gesture cancels the
 // one-finger touch.
-class FixtureArrangerCanvas : public QWidget {
+class FixtureArrangerCanvas : public QWidget, private PaintedCanvas {
 public:
     template <class F>
     using Call = Required<std::function<F>>;
@@ -81,6 +81,8 @@ protected:
     bool event(QEvent*) override;
 
 private:
+    // The painter's draw: the renderer's flags set, then its image at the current zoom.
+    void render() override;
     void cancelTouch();
     void endWheel();
     void redraw();
@@ -89,6 +91,7 @@ private:
     FixturePainter& m_painter;
     const std::function<void(QPoint)> m_onSecondaryClick, m_onLongPress;
     const std::function<CanvasRect()> m_visibleRect;
+    const std::function<void(FixtureImageRenderer&)> m_beforeRender;
     QTimer m_wheelIdle;
     QTimer m_longPress;
     QPointF m_wheelLocation;
@@ -103,6 +106,8 @@ private:
     };
     std::vector<PencilSegment> m_pencil;
     int m_nextPencil = 0;
+    // Last: the painter stops drawing this canvas before anything else goes.
+    ListenerSlot<PaintedCanvas>::Registration m_paintLink;
 };
 
 }  // namespace Plendra

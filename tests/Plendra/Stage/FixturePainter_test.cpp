@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,6 +13,16 @@
 
 namespace Plendra {
 namespace {
+
+// A canvas the painter draws while it lives: each image runs `draw`.
+struct DrawnCanvas : PaintedCanvas {
+    DrawnCanvas(FixturePainter& painter, std::function<void()> draw)
+        : draw(std::move(draw)), link(painter.attach(*this)) {}
+    void render() override { draw(); }
+
+    std::function<void()> draw;
+    ListenerSlot<PaintedCanvas>::Registration link;
+};
 
 // A main queue the test pumps by hand on its own thread.
 class PumpedMain {
@@ -51,7 +62,7 @@ TEST(FixturePainter, ThrottleAndRunningEffects) {
     bool running = false;
     FixturePainter p{[&] { return running; }};
     int images = 0;
-    p.render = [&] { ++images; };
+    DrawnCanvas canvas(p, [&] { ++images; });
 
     struct Step {
         bool dragging, running, force;
@@ -81,10 +92,10 @@ TEST(FixturePainter, ForcedRequestsFoldIntoOneDrawOnTheMainQueue) {
     const auto mainThread = std::this_thread::get_id();
     int images = 0;
     bool offMain = false;
-    p.render = [&] {
+    DrawnCanvas canvas(p, [&] {
         ++images;
         offMain |= std::this_thread::get_id() != mainThread;
-    };
+    });
     std::thread tick([&] {
         for (int i = 0; i < 10; ++i) p.redraw(true);
     });
@@ -95,10 +106,13 @@ TEST(FixturePainter, ForcedRequestsFoldIntoOneDrawOnTheMainQueue) {
     EXPECT_FALSE(offMain);
     EXPECT_EQ(p.forcedRedrawCount, 10);
 
-    // A draw still queued when the painter goes does nothing.
+    // A draw still queued when the painter goes does nothing (it would reach the painter
+    // that went, which the sanitizer tells).
     auto gone = std::make_unique<FixturePainter>([] { return false; });
-    gone->render = [&] { ++images; };
-    gone->redraw(true);
+    {
+        DrawnCanvas goneCanvas(*gone, [&] { ++images; });
+        gone->redraw(true);
+    }
     gone.reset();
     main.pump();
     EXPECT_EQ(images, 1);
@@ -115,9 +129,9 @@ TEST(FixturePainterConcurrency, TickRedrawsWhileViewsMove) {
              nullptr});
     FixturePainter p{[] { return false; }};
     double sum = 0;
-    p.render = [&] {
+    DrawnCanvas canvas(p, [&] {
         for (const auto& v : model.views()) sum += v->corners()[0].x + v->fixtureFillColor.red;
-    };
+    });
     std::atomic<bool> stop{false};
     std::thread tick([&] {
         while (!stop) {
