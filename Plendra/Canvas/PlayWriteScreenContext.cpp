@@ -25,16 +25,6 @@ bool PlayWriteScreenContext::playAndWriteShown() const {
     return !screens || screens->showPlayAndWriteScreen;
 }
 
-void PlayWriteScreenContext::onSceneChanged(
-    std::function<void(int64_t area, int64_t scene)> changed) const {
-    if (!sceneSettings) return;
-    sceneSettings->updateScene = [this_ = *this, changed](int64_t area, int64_t scene) {
-        if (!this_.playAndWriteShown()) return;
-        this_.model.refreshSceneCell(area, scene);
-        if (changed) changed(area, scene);
-    };
-}
-
 void PlayWriteScreenContext::refreshCalendar(int year, int month, int day) const {
     if (calendar) calendar->refreshForSelectedScenes(year, month, day);
 }

@@ -33,8 +33,6 @@ struct PlayWriteScreenContext {
     void setSceneSettingsShown(bool shown) const;
     std::function<void()> endEditing() const;
     bool playAndWriteShown() const;
-    // The scene settings tell a saved scene; only while this screen is shown.
-    void onSceneChanged(std::function<void(int64_t area, int64_t scene)> changed) const;
     void refreshCalendar(int year, int month, int day) const;
 };
 

@@ -115,7 +115,7 @@ bool SceneSettingViewModel::saveSceneSettings() {
     scene->setJumpToScene(target == scene ? nullptr : target);
     m_manager.saveContext();
     m_calendar.loadCalendarTriggers();
-    if (updateScene) updateScene(*areaIndex, s);
+    if (auto* l = m_sceneChanges.get()) l->updateScene(*areaIndex, s);
     return true;
 }
 

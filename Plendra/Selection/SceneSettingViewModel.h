@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/SceneSettingCellViewModel.h"
 #include "Ground/SceneSettingType.h"
 #include "Selection/SceneSelectionViewModel.h"
@@ -32,7 +33,16 @@ public:
     std::vector<std::string> sceneNameList;
     std::vector<SceneSettingCellViewModel> sceneSettingCellList;
     std::function<void()> reloadTableView;
-    std::function<void(int64_t area, int64_t scene)> updateScene;
+    // Who hears that a saved scene's settings changed (the play and write screen redraws its
+    // cell); the newest attached answers, for as long as it holds its registration.
+    class SceneChanges {
+    public:
+        virtual void updateScene(int64_t area, int64_t scene) = 0;
+
+    protected:
+        ~SceneChanges() = default;
+    };
+    ListenerSlot<SceneChanges>& sceneChanges() { return m_sceneChanges; }
 
     void loadSceneSettings();
     void setSceneName(const std::string& name);
@@ -51,6 +61,7 @@ private:
     ProjectManager& m_manager;
     SceneSelectionViewModel& m_selection;
     CalendarViewModel& m_calendar;
+    ListenerSlot<SceneChanges> m_sceneChanges;
 };
 
 }  // namespace Plendra

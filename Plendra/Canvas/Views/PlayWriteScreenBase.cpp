@@ -64,11 +64,16 @@ void PlayWriteScreenBase::guardPresented() {
 }
 
 void PlayWriteScreenBase::attach() {
-    std::weak_ptr<int> alive = m_alive;
-    m_context.onSceneChanged([this, alive](int64_t area, int64_t) {
-        if (alive.lock()) reloadAreaAt(area);
-    });
+    if (m_context.sceneSettings)
+        m_sceneChanges.emplace(m_context.sceneSettings->sceneChanges(),
+                               static_cast<SceneSettingViewModel::SceneChanges&>(*this));
     m_attached.emplace(m_context.model.screens(), static_cast<PlayWriteViewModel::Screen&>(*this));
+}
+
+void PlayWriteScreenBase::updateScene(int64_t area, int64_t scene) {
+    if (!m_context.playAndWriteShown()) return;
+    m_context.model.refreshSceneCell(area, scene);
+    reloadAreaAt(area);
 }
 
 void PlayWriteScreenBase::showMessageAlert(const std::string& title, const std::string& message) {

@@ -12,6 +12,7 @@
 #include "Canvas/PlayWriteScreenContext.h"
 #include "Canvas/PlayWriteScreenController.h"
 #include "HardwareLink/PlayWriteViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 
 class QVBoxLayout;
 
@@ -22,7 +23,9 @@ class WritingProgressionPopover;
 
 // What the tablet and the phone screens share: the write buttons, the model's screen (attached
 // for the screen's life, the newest screen answering), the alerts and the progress popover.
-class PlayWriteScreenBase : public QWidget, private PlayWriteViewModel::Screen {
+class PlayWriteScreenBase : public QWidget,
+                            private PlayWriteViewModel::Screen,
+                            private SceneSettingViewModel::SceneChanges {
     Q_OBJECT
 public:
     PlayWriteScreenBase(PlayWriteScreenContext context, PlayWriteScreenController::Idiom idiom,
@@ -72,6 +75,8 @@ protected:
     void showProgressPopover() override { presentProgressPopover(); }
     // Queued to the main thread while this screen exists.
     void showMessageAlert(const std::string& title, const std::string& message) override;
+    // A saved scene redraws its cell and area while the play and write screen is shown.
+    void updateScene(int64_t area, int64_t scene) override;
 
     PlayWriteScreenContext m_context;
     PlayWriteScreenController::Idiom m_idiom;
@@ -82,6 +87,7 @@ private:
     QPointer<QMessageBox> m_lastAlert;
     // Last: attached once the screen is made, detached before it goes.
     std::optional<ListenerSlot<PlayWriteViewModel::Screen>::Registration> m_attached;
+    std::optional<ListenerSlot<SceneSettingViewModel::SceneChanges>::Registration> m_sceneChanges;
 
 protected:
     // Each screen attaches at the end of its constructor, once it can answer; the scene

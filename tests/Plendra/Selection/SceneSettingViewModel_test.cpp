@@ -148,7 +148,13 @@ TEST_F(SceneSettingTest, ValuesOutsideTheListsAreRefused) {
 TEST_F(SceneSettingTest, SaveStoresTheRowsAndRetitlesOnlyTheCurrentArea) {
     int64_t retitled = -1, updated = -1;
     selection.updateSceneName = [&](int64_t i) { retitled = i; };
-    model.updateScene = [&](int64_t, int64_t s) { updated = s; };
+    struct Changes : SceneSettingViewModel::SceneChanges {
+        explicit Changes(int64_t& updated) : updated(updated) {}
+        void updateScene(int64_t, int64_t s) override { updated = s; }
+        int64_t& updated;
+    } changes{updated};
+    const ListenerSlot<SceneSettingViewModel::SceneChanges>::Registration attached(
+        model.sceneChanges(), changes);
     edit(2);
     model.setSceneName("Finale ✨ " + std::string(1000, 'f'));
     pick(T::Loop, 99);

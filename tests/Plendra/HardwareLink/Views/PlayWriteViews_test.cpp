@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../../Effects/FakePlayedScenes.h"
 #include "../../Shell/FakeMenuServices.h"
 #include "../../Shell/FakeMenuViews.h"
 #include "../../Shell/FakeShellLibrary.h"
@@ -20,6 +21,9 @@
 #include "Canvas/Views/PlayWriteScreen.h"
 #include "Canvas/Views/PlayWriteScreenPhone.h"
 #include "Canvas/Views/PlayWriteSelectAreaPopover.h"
+#include "Effects/EffectEngine.h"
+#include "Ground/SceneSettingType.h"
+#include "HardwareLink/CalendarViewModel.h"
 #include "HardwareLink/Views/AreaColorDot.h"
 #include "HardwareLink/Views/CircularProgressBar.h"
 #include "HardwareLink/Views/InfoDevicePopover.h"
@@ -30,6 +34,9 @@
 #include "HardwareLinkViewsApp.h"
 #include "Presentation/Views/PopoverWidget.h"
 #include "Presentation/Views/Presenter.h"
+#include "Selection/LayerSelectorViewModel.h"
+#include "Selection/SceneSelectionViewModel.h"
+#include "Selection/SceneSettingViewModel.h"
 #include "Shell/MenuViewModel.h"
 #include "Shell/Views/FirmwarePrompt.h"
 #include "Shell/Views/MainWindow.h"
@@ -257,6 +264,36 @@ TEST_F(ViewsOnCard, AWriteThatCannotFitClosesTheRingAndTheAlertSaysWhy) {
     ASSERT_FALSE(ring.empty());
     EXPECT_EQ(ring.back(), 100);
     box->close();
+}
+
+// A scene's settings saved redraw its row while the screen lives; once it is gone, a save
+// tells nobody.
+TEST_F(Views, SavedSceneSettingsRedrawTheScenesRow) {
+    EffectEngine others{pm};
+    PlendraTest::FakePlayedScenes played;
+    LayerSelectorViewModel layers{pm, others, played};
+    SceneSelectionViewModel selection{pm, layers, others};
+    CalendarViewModel calendar{pm, model, engine.timeViewModel, picked};
+    SceneSettingViewModel settings{pm, selection, calendar};
+    auto save = [&](int64_t loops) {
+        settings.areaIndex = 0;
+        settings.scene = pm.scenesOfArea(0)[1];
+        settings.sceneIndex = 1;
+        settings.loadSceneSettings();
+        settings.indexSettingSelected = int64_t(SceneSettingType::Loop);
+        settings.selectSettingValue(loops);
+        ASSERT_TRUE(settings.saveSceneSettings());
+    };
+    {
+        PlayWriteScreen screen(
+            {model, pm, writer, &settings, nullptr, nullptr, nullptr, [] { return true; }});
+        PlayWriteSceneCell* row = screen.areaCell(0)->sceneTableView->cell(1);
+        ASSERT_TRUE(row);
+        save(3);
+        EXPECT_EQ(row->loopNumberLabel->text(), "3");
+    }
+    save(4);
+    EXPECT_EQ(pm.scenesOfArea(0)[1]->loop(), 4);
 }
 
 TEST_F(Views, AreaColumnsShowTheScenesAndFollowTapsAndMarks) {
