@@ -9,12 +9,12 @@ SceneOptionsViewModelPhone& SceneOptionsViewModelPhone::shared() {
 
 void SceneOptionsViewModelPhone::setSceneName(const std::string& name) {
     sceneName = name;
-    if (updateScene) updateScene();
+    if (auto* b = m_bars.get()) b->updateScene();
 }
 
 void SceneOptionsViewModelPhone::setAreaName(const std::string& name) {
     areaName = name;
-    if (updateArea) updateArea();
+    if (auto* b = m_bars.get()) b->updateArea();
 }
 
 }  // namespace Plendra

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "Ground/ListenerSlot.h"
 
 namespace Plendra {
 
@@ -11,13 +12,25 @@ class SceneOptionsViewModelPhone {
 public:
     static SceneOptionsViewModelPhone& shared();
 
+    // The phone's scene options bar while one is shown.
+    class Bar {
+    public:
+        virtual void updateScene() = 0;
+        virtual void updateArea() = 0;
+
+    protected:
+        ~Bar() = default;
+    };
+    [[nodiscard]] ListenerSlot<Bar>::Registration attach(Bar& bar) { return {m_bars, bar}; }
+
     std::string sceneName = "Scene 1";
     std::string areaName = "Global";
-    std::function<void()> updateScene;
-    std::function<void()> updateArea;
 
     void setSceneName(const std::string& name);
     void setAreaName(const std::string& name);
+
+private:
+    ListenerSlot<Bar> m_bars;
 };
 
 }  // namespace Plendra

@@ -33,8 +33,10 @@ WizardViewModel& WizardViewModel::shared() {
 
 void WizardViewModel::setLayerSelectedNumbers(int64_t n) {
     m_layerSelectedNumbers = n;
-    if (updateButton) updateButton();
-    if (enableGenerateButtonPhone) enableGenerateButtonPhone(n != 0);
+    if (auto* v = m_views.get()) {
+        v->updateButton();
+        v->enableGenerateButtonPhone(n != 0);
+    }
 }
 
 TessaroLayer* WizardViewModel::offered(int64_t index, bool starred) const {
@@ -65,7 +67,7 @@ void WizardViewModel::reloadWizardData() {
         areasCellsViewModels.push_back({a->name().value_or(""),
                                         AreaSelectorViewModel::areaColor(a->color()),
                                         std::vector<bool>(n, false), 0});
-    if (reloadView) reloadView();
+    if (auto* v = m_views.get()) v->reloadView();
 }
 
 void WizardViewModel::selectArea(int64_t index) {
@@ -185,7 +187,7 @@ void WizardViewModel::generateScenes() {
         area.numberLayerSelected = 0;
     }
     setLayerSelectedNumbers(0);
-    if (sceneHaveBeenGenerated) sceneHaveBeenGenerated();
+    if (auto* v = m_views.get()) v->sceneHaveBeenGenerated();
     m_engine.fixtureViewModel.closeWizardScreen();
 }
 

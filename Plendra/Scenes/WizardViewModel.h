@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/WizardLayerCellVM.h"
 #include "Scenes/WizardAreaCellVM.h"
 #include "Store/ProjectManager.h"
@@ -21,10 +21,18 @@ public:
         : m_manager(manager), m_engine(engine) {}
     static WizardViewModel& shared();
 
-    std::function<void()> reloadView;
-    std::function<void()> updateButton;
-    std::function<void(bool)> enableGenerateButtonPhone;
-    std::function<void()> sceneHaveBeenGenerated;
+    // The wizard's screen while one is shown (the tablet's or the phone's layout).
+    class View {
+    public:
+        virtual void reloadView() = 0;
+        virtual void updateButton() = 0;
+        virtual void enableGenerateButtonPhone(bool enabled) = 0;
+        virtual void sceneHaveBeenGenerated() = 0;
+
+    protected:
+        ~View() = default;
+    };
+    [[nodiscard]] ListenerSlot<View>::Registration attach(View& view) { return {m_views, view}; }
     std::vector<WizardLayerCellVM> preProgrammedLayersCellViewModels;
     std::vector<WizardLayerCellVM> starredLayersCellViewModels;
     std::vector<WizardAreaCellVM> areasCellsViewModels;
@@ -54,6 +62,7 @@ private:
     ProjectManager& m_manager;
     EffectEngine& m_engine;
     int64_t m_layerSelectedNumbers = 0;
+    ListenerSlot<View> m_views;
 };
 
 }  // namespace Plendra

@@ -10,7 +10,7 @@
 namespace Plendra {
 
 // The phone's current scene and area buttons; each opens its picker as a popover.
-class SceneOptionsBarPhone : public QWidget {
+class SceneOptionsBarPhone : public QWidget, private SceneOptionsViewModelPhone::Bar {
     Q_OBJECT
 public:
     // Each opens its picker beside the button tapped.
@@ -23,9 +23,14 @@ public:
     QPushButton* areaSelector() const { return m_area; }
 
 private:
+    // Titles change at the model's call, not at construction.
+    void updateScene() override { m_scene->setText(QString::fromStdString(m_model.sceneName)); }
+    void updateArea() override { m_area->setText(QString::fromStdString(m_model.areaName)); }
+
     SceneOptionsViewModelPhone& m_model;
     Links m_links;
     QPushButton *m_scene, *m_area;
+    ListenerSlot<SceneOptionsViewModelPhone::Bar>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

@@ -17,7 +17,8 @@ WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
       m_areas(new QListWidget),
       m_tiles(new WizardTileGrid(model, 2)),
       m_generate(new QPushButton(QStringLiteral("Generate"))),
-      m_write(new QPushButton(QStringLiteral("Write"))) {
+      m_write(new QPushButton(QStringLiteral("Write"))),
+      m_modelLink(model.attach(*this)) {
     setObjectName("WizardScreen");
     auto* scroll = new QScrollArea;
     scroll->setObjectName("wizardTilesScroll");
@@ -38,14 +39,10 @@ WizardScreen::WizardScreen(WizardViewModel& model, QWidget* parent)
             [this](QListWidgetItem* item) { areaTapped(m_areas->row(item)); });
     connect(m_generate, &QPushButton::clicked, this, &WizardScreen::generateScenesAction);
     connect(m_write, &QPushButton::clicked, this, &WizardScreen::generateScenesAction);
+}
 
-    QPointer<WizardScreen> self(this);
-    m_model.reloadView = [self] {
-        if (self) later(self.data(), [](WizardScreen* s) { s->reloadAll(); });
-    };
-    m_model.updateButton = [self] {
-        if (self) self->updateButton();
-    };
+void WizardScreen::reloadView() {
+    later(this, [](WizardScreen* s) { s->reloadAll(); });
 }
 
 WizardAreaCell* WizardScreen::areaCell(int row) const {

@@ -10,7 +10,7 @@ namespace Plendra {
 
 // The scene wizard, tablet layout: the areas in a table, the layer tiles in two
 // sections four to a row, and two buttons that turn the picks into scenes.
-class WizardScreen : public QWidget {
+class WizardScreen : public QWidget, private WizardViewModel::View {
     Q_OBJECT
 public:
     explicit WizardScreen(WizardViewModel& model, QWidget* parent = nullptr);
@@ -25,14 +25,18 @@ public:
     void areaTapped(int row);
     void layerTapped(int row, bool starred);
     void generateScenesAction();
-    void updateButton();
+    void updateButton() override;
 
 private:
+    void reloadView() override;
+    void enableGenerateButtonPhone(bool) override {}
+    void sceneHaveBeenGenerated() override {}
     void reloadAreas();
     WizardViewModel& m_model;
     QListWidget* m_areas;
     WizardTileGrid* m_tiles;
     QPushButton *m_generate, *m_write;
+    ListenerSlot<WizardViewModel::View>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

@@ -16,7 +16,8 @@ WizardScreenPhone::WizardScreenPhone(WizardViewModel& model, QWidget* parent)
       m_model(model),
       m_tiles(new WizardTileGrid(model, 2)),
       m_generate(new QPushButton(QStringLiteral("Generate"))),
-      m_write(new QPushButton(QStringLiteral("Write"))) {
+      m_write(new QPushButton(QStringLiteral("Write"))),
+      m_modelLink(model.attach(*this)) {
     setObjectName("WizardScreenPhone");
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
@@ -31,16 +32,10 @@ WizardScreenPhone::WizardScreenPhone(WizardViewModel& model, QWidget* parent)
     connect(m_write, &QPushButton::clicked, this, &WizardScreenPhone::generateButtonAction);
 
     enableGenerateButton(m_model.layerSelectedNumbers() != 0);
-    QPointer<WizardScreenPhone> self(this);
-    m_model.reloadView = [self] {
-        if (self) later(self.data(), [](WizardScreenPhone* s) { s->reloadAll(); });
-    };
-    m_model.sceneHaveBeenGenerated = [self] {
-        if (self) self->sceneHaveBeenGenerated();
-    };
-    m_model.enableGenerateButtonPhone = [self](bool enabled) {
-        if (self) self->enableGenerateButton(enabled);
-    };
+}
+
+void WizardScreenPhone::reloadView() {
+    later(this, [](WizardScreenPhone* s) { s->reloadAll(); });
 }
 
 WizardAreaCell* WizardScreenPhone::areaCell(int row) const {

@@ -9,7 +9,7 @@ namespace Plendra {
 
 // The scene wizard, phone layout: areas, pre-programmed and starred layers in
 // one scrolled grid, two to a row; the buttons are only enabled and disabled.
-class WizardScreenPhone : public QWidget {
+class WizardScreenPhone : public QWidget, private WizardViewModel::View {
     Q_OBJECT
 public:
     explicit WizardScreenPhone(WizardViewModel& model, QWidget* parent = nullptr);
@@ -23,15 +23,19 @@ public:
     void areaTapped(int row);
     void layerTapped(int row, bool starred);
     void generateButtonAction();
-    void sceneHaveBeenGenerated();
+    void sceneHaveBeenGenerated() override;
     void enableGenerateButton(bool enabled);
 
 private:
+    void reloadView() override;
+    void updateButton() override {}
+    void enableGenerateButtonPhone(bool enabled) override { enableGenerateButton(enabled); }
     void refillArea(int row);
     WizardViewModel& m_model;
     WizardTileGrid* m_tiles;
     std::vector<WizardAreaCell*> m_areas;
     QPushButton *m_generate, *m_write;
+    ListenerSlot<WizardViewModel::View>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

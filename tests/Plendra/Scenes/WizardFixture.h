@@ -25,6 +25,16 @@ protected:
     std::vector<std::unique_ptr<TessaroLayer>> builtIn;
     std::vector<std::unique_ptr<TessaroColorMix>> mixes;
     std::vector<bool> buttons;
+    // Hears the generate button's state; a screen made in a test answers in its place.
+    struct ButtonLog : WizardViewModel::View {
+        std::vector<bool>& into;
+        explicit ButtonLog(std::vector<bool>& log) : into(log) {}
+        void reloadView() override {}
+        void updateButton() override {}
+        void enableGenerateButtonPhone(bool enabled) override { into.push_back(enabled); }
+        void sceneHaveBeenGenerated() override {}
+    } buttonLog{buttons};
+    ListenerSlot<WizardViewModel::View>::Registration buttonLink{model.attach(buttonLog)};
 
     void SetUp() override {
         pm.createProject("Hall");
@@ -53,7 +63,6 @@ protected:
             pm.tessaroFavoriteLayers->addLayersObject(l);
         }
         pm.saveContext();
-        model.enableGenerateButtonPhone = [this](bool b) { buttons.push_back(b); };
         model.reloadWizardData();
     }
     std::string sql(const std::string& q) { return StoreTest::sql(pm.storePath(), q); }
