@@ -18,7 +18,8 @@ void PlayWriteScreenContext::setSceneSettingsShown(bool shown) const {
 }
 
 std::function<void()> PlayWriteScreenContext::endEditing() const {
-    return editCalendar ? editCalendar->endEditing : std::function<void()>{};
+    if (!editCalendar) return {};
+    return [editor = editCalendar.value()] { editor->endEditing(); };
 }
 
 bool PlayWriteScreenContext::playAndWriteShown() const {

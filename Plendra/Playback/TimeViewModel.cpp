@@ -72,7 +72,7 @@ void TimeViewModel::startTimer(bool resume) {
     effectStartTime = nowHundredths();
     if (resume) {
         timeElapsed = pausedTime;
-        if (updateHeadTimeView) updateHeadTimeView();
+        updateHeadTimeView();
     }
     // The timer it replaces stops first, so only one ever ticks.
     invalidateTimer();
@@ -98,7 +98,7 @@ void TimeViewModel::updateTime() {
     // for a tick, a dark frame the card does not hold.
     if (playAndWriteScreen()) loopSelectedScenes();
     m_engine.seekScheduledEffects();
-    if (updateHeadTimeView) updateHeadTimeView();
+    updateHeadTimeView();
     setScenePosition(timeElapsed);
     // The scenes have looped above: once a tick, or a late tick would loop a short scene twice.
     updateTimeTexts();
@@ -147,7 +147,7 @@ void TimeViewModel::stopPlayback() {
     m_engine.advanceRunningEffects();
     pausedTime = 0;
     timeElapsed = 0;
-    if (updateHeadTimeView) updateHeadTimeView();
+    updateHeadTimeView();
     resetTimeParts();
 
     if (playMode != PlayMode::PLAYING) {
@@ -171,7 +171,7 @@ void TimeViewModel::resetTimeParts() {
     updatePlayTime();
     effectStartTime = nowHundredths();
     timeElapsed = 0;
-    if (updateHeadTimeView) updateHeadTimeView();
+    updateHeadTimeView();
 }
 
 void TimeViewModel::updateTotalTimeParts() {
@@ -184,7 +184,7 @@ void TimeViewModel::moveToTime(double position) {
     if (!std::isfinite(position)) return;
     pausedTime = position;
     timeElapsed = position;
-    if (updateHeadTimeView) updateHeadTimeView();
+    updateHeadTimeView();
     updateTimeParts();
     setScenePosition(position);
     playMode = PlayMode::MOVING;

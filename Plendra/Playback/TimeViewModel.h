@@ -62,8 +62,21 @@ public:
     void updatePlayTime() const {
         if (ClockDisplay* display = m_displays.get()) display->updatePlayTime();
     }
-    // The timeline's: moves its time cursor to the clock's position.
-    std::function<void()> updateHeadTimeView;
+    // The timeline's time cursor while one is shown.
+    class PlayHead {
+    public:
+        // Moves the cursor to the clock's position.
+        virtual void updateHeadTimeView() = 0;
+
+    protected:
+        ~PlayHead() = default;
+    };
+    [[nodiscard]] ListenerSlot<PlayHead>::Registration attach(PlayHead& head) {
+        return {m_playHeads, head};
+    }
+    void updateHeadTimeView() const {
+        if (auto* h = m_playHeads.get()) h->updateHeadTimeView();
+    }
 
     // Called as `if (clock.startUpdateTimer) clock.startUpdateTimer(resume)`.
     struct StartTimer {
@@ -116,6 +129,7 @@ private:
     friend class PlayedScenes;
     ListenerSlot<PlayedScenes> m_playWriteModels;
     ListenerSlot<ClockDisplay> m_displays;
+    ListenerSlot<PlayHead> m_playHeads;
     PlayedScenes* playWriteModel() const { return m_playWriteModels.get(); }
 
     double nowHundredths() const;

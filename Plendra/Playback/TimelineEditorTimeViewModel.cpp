@@ -18,7 +18,7 @@ void TimelineEditorTimeViewModel::setRowValues(size_t row, const TimeFields& tim
 }
 
 void TimelineEditorTimeViewModel::resetTimeScale() {
-    if (updateCollectionView) updateCollectionView();
+    if (auto* v = m_views.get()) v->updateCollectionView();
     selectedCellIndex.reset();
     updateFadeMaxima();
     if (phone && moveMiniView) moveMiniView(showCollectionView ? viewHeight + 70 : 70);
@@ -55,7 +55,7 @@ void TimelineEditorTimeViewModel::setSelectedPropertyValue(int64_t value) {
             if (tl.selectedEffectIndex) tl.setFadeOut(*tl.selectedEffectIndex, total(FadeOut));
     }
     clampFades();
-    if (tl.updateCellSelectedValues) tl.updateCellSelectedValues();
+    tl.updateCellSelectedValues();
     updateFadeMaxima();
 }
 

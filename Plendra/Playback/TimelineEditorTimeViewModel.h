@@ -36,7 +36,16 @@ public:
     std::optional<size_t> selectedCellIndex;
     std::optional<TimeProperty> timeProperty;
 
-    std::function<void()> reloadCollectionView, updateCollectionView;
+    // The fields' view while one is shown.
+    class View {
+    public:
+        virtual void reloadCollectionView() = 0;
+        virtual void updateCollectionView() = 0;
+
+    protected:
+        ~View() = default;
+    };
+    [[nodiscard]] ListenerSlot<View>::Registration attach(View& view) { return {m_views, view}; }
     std::function<void(double)> moveMiniView;
 
     void setRowValues(size_t row, const TimeFields& time);
@@ -50,6 +59,7 @@ public:
 private:
     TimelineViewModel& m_timeline;
     ListenerSlot<TimelineEditorTimeViewModel>::Registration m_registration;
+    ListenerSlot<View> m_views;
 
     size_t field() const { return size_t(timeProperty.value_or(TimeProperty::HOURS)); }
     void startChanged(int64_t oldStart);
@@ -57,7 +67,7 @@ private:
     void clampFades();
     void updateFadeMaxima();
     void reload() const {
-        if (reloadCollectionView) reloadCollectionView();
+        if (auto* v = m_views.get()) v->reloadCollectionView();
     }
 };
 

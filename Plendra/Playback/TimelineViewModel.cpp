@@ -44,7 +44,7 @@ void TimelineViewModel::reloadTimeline() {
     timelineCellVMs.clear();
     for (const auto* layer : m_projectManager.currentLayers)
         if (layer) addCellViewModel(*layer);
-    if (reinitView) reinitView();
+    if (auto* v = m_rowsViews.get()) v->reinitView();
 }
 
 void TimelineViewModel::addCellViewModel(const TessaroLayer& layer) {
@@ -164,7 +164,7 @@ void TimelineViewModel::moveEffect(size_t from, size_t to) {
     // The moved row becomes the selected one, its times in the editor.
     selectEffect(to);
     m_timeViewModel.stopPlayback();
-    if (reloadTimelineTableView) reloadTimelineTableView();
+    if (auto* v = m_rowsViews.get()) v->reloadTimelineTableView();
 }
 
 void TimelineViewModel::makeLayerCurrent(size_t row) {

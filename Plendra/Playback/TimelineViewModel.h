@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,9 +44,28 @@ public:
     std::vector<TimelineEffectCellViewModel> timelineCellVMs;
     int64_t lastTime = 0;  // hundredths of a second
 
-    // The editor under the rows shows and hides itself; the rows' layout needs no call.
-    std::function<void()> reloadTimelineTableView, updateCellSelectedValues, disabledSliders,
-        reinitView;
+    // The rows' screen while one is shown: it draws what the model changed. The editor
+    // under the rows shows and hides itself; the rows' layout needs no call.
+    class RowsView {
+    public:
+        virtual void reloadTimelineTableView() = 0;
+        virtual void updateCellSelectedValues() = 0;
+        virtual void disabledSliders() = 0;
+        virtual void reinitView() = 0;
+
+    protected:
+        ~RowsView() = default;
+    };
+    [[nodiscard]] ListenerSlot<RowsView>::Registration attach(RowsView& view) {
+        return {m_rowsViews, view};
+    }
+    // The selected row's bar follows its times; the bars follow whether effects play.
+    void updateCellSelectedValues() const {
+        if (auto* v = m_rowsViews.get()) v->updateCellSelectedValues();
+    }
+    void disabledSliders() const {
+        if (auto* v = m_rowsViews.get()) v->disabledSliders();
+    }
 
     // The time editor under the rows while one lives: it shows the selected row's times
     // and follows every retiming of that row.
@@ -72,6 +90,7 @@ private:
     friend class TimelineEditorTimeViewModel;
     // The newest editor answers; one made for a while hands back to the one before it.
     ListenerSlot<TimelineEditorTimeViewModel> m_timeEditors;
+    ListenerSlot<RowsView> m_rowsViews;
     TessaroLayer* layerAt(size_t row) const;
     void showEditor(bool shown);
     void setEditorRow(size_t row, size_t editorRow, int64_t value);

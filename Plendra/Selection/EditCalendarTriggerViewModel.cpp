@@ -23,14 +23,20 @@ EditCalendarTriggerViewModel& EditCalendarTriggerViewModel::shared() {
 }
 
 void EditCalendarTriggerViewModel::report() {
-    if (calendarTrigger && updateTimeCache)
-        updateTimeCache(
+    if (auto* e = m_editors.get(); e && calendarTrigger)
+        e->updateTimeCache(
             calendarTrigger->triggerTime(),
             triggerTimeTypeAt(calendarTrigger->triggerTimeType()).value_or(TriggerTimeType::TIME));
 }
 
-void EditCalendarTriggerViewModel::reload() {
-    if (reloadTableView) reloadTableView();
+void EditCalendarTriggerViewModel::reload() { reloadTableView(); }
+
+void EditCalendarTriggerViewModel::reloadTableView() const {
+    if (auto* e = m_editors.get()) e->reloadTableView();
+}
+
+void EditCalendarTriggerViewModel::endEditing() const {
+    if (auto* e = m_editors.get()) e->endEditing();
 }
 
 void EditCalendarTriggerViewModel::loadCalendarTrigger(const TessaroScene* scene) {

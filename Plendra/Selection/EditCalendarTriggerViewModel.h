@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "Ground/ListenerSlot.h"
 #include "Ground/TimeProperty.h"
 #include "Ground/TriggerTimeType.h"
 
@@ -25,12 +26,29 @@ public:
     // The one editor model the trigger list, editor and day-rule screens share.
     static EditCalendarTriggerViewModel& shared();
 
+    // The trigger's editor screen while one is shown.
+    class Editor {
+    public:
+        virtual void reloadTableView() = 0;
+        // Typing ends (the typed interval is committed).
+        virtual void endEditing() = 0;
+        // The trigger's time under its time rule, for the rule to show again when chosen.
+        virtual void updateTimeCache(int64_t time, TriggerTimeType type) = 0;
+
+    protected:
+        ~Editor() = default;
+    };
+    [[nodiscard]] ListenerSlot<Editor>::Registration attach(Editor& editor) {
+        return {m_editors, editor};
+    }
+
     int64_t calendarTriggerIndex = 0;
     TessaroCalendarTrigger* calendarTrigger = nullptr;
-    std::function<void()> reloadTableView;
-    std::function<void()> endEditing;
-    std::function<void(int64_t time, TriggerTimeType type)> updateTimeCache;
     Today today;
+
+    // Tell the editor, if one is shown.
+    void reloadTableView() const;
+    void endEditing() const;
 
     // The scene's trigger at `calendarTriggerIndex`; none without a scene or
     // with an index past its list.
@@ -52,6 +70,8 @@ public:
 private:
     void report();
     void reload();
+
+    ListenerSlot<Editor> m_editors;
 };
 
 }  // namespace Plendra

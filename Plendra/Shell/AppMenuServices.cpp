@@ -12,7 +12,7 @@ namespace Plendra {
 void AppMenuServices::rewindClock() {
     TimeViewModel& clock = m_engine.timeViewModel;
     clock.timeElapsed = 0;
-    if (clock.updateHeadTimeView) clock.updateHeadTimeView();
+    clock.updateHeadTimeView();
 }
 
 // The project list draws a fresh preview of a project left.

@@ -646,7 +646,7 @@ void FixtureArrangerViewController::playPauseScene() {
     // The timeline's sliders are off while the clock plays.
     TimelineViewModel& timeline = m_shared.timeline;
     timeline.effectsArePlayed = m_shared.time.playMode == PlayMode::PLAYING;
-    if (timeline.disabledSliders) timeline.disabledSliders();
+    timeline.disabledSliders();
 }
 
 void FixtureArrangerViewController::finishEffectEditing() {

@@ -186,11 +186,7 @@ CanvasScreenSlot installCanvasScreen(Presenter& presenter, std::function<void()>
                     },
                 .sceneSettingIsShown =
                     [] { return SceneSettingViewModel::shared().sceneScettingIsShow; },
-                .endCalendarEditing =
-                    [] {
-                        auto& editor = EditCalendarTriggerViewModel::shared();
-                        if (editor.endEditing) editor.endEditing();
-                    },
+                .endCalendarEditing = [] { EditCalendarTriggerViewModel::shared().endEditing(); },
                 .areaRows =
                     [] { return int(AreaSelectorViewModel::shared().areaCellViewModels.size()); },
                 .layerRows =

@@ -55,7 +55,8 @@ EditCalendarTriggerViewController::EditCalendarTriggerViewController(
     : QWidget(parent),
       time(int64_t(currentHour) * 3'600'000),
       m_model(model),
-      m_openDaySelection(std::move(openDaySelection)) {
+      m_openDaySelection(std::move(openDaySelection)),
+      m_modelLink(model.attach(*this)) {
     setObjectName(QStringLiteral("EditCalendarTriggerScreen"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -84,16 +85,6 @@ EditCalendarTriggerViewController::EditCalendarTriggerViewController(
         if (m_openDaySelection) m_openDaySelection();
     });
 
-    QPointer<EditCalendarTriggerViewController> self(this);
-    m_model.reloadTableView = [self] {
-        if (self) self->reloadData();
-    };
-    m_model.endEditing = [self] {
-        if (self) self->dismissKeyboard();
-    };
-    m_model.updateTimeCache = [self](int64_t value, TriggerTimeType type) {
-        if (self) self->remember(value, type);
-    };
     reloadData();
 }
 

@@ -7,6 +7,7 @@
 
 #include "Ground/TimeProperty.h"
 #include "Ground/TriggerTimeType.h"
+#include "Selection/EditCalendarTriggerViewModel.h"
 #include "Store/TessaroCalendarTrigger.h"
 #include "Timeline/Views/EditCalendarDateRangeCell.h"
 #include "Timeline/Views/EditCalendarRepeatingTimeCell.h"
@@ -15,7 +16,6 @@
 namespace Plendra {
 
 class EditCalendarDateCell;
-class EditCalendarTriggerViewModel;
 class EditParameterEffectPopoverViewController;
 
 // Which value the slider popover edits.
@@ -28,7 +28,8 @@ enum class SliderTimeType { INTERVAL_REAPEATING_TIME, STOP_REPEATING_TIME, TIME_
 class EditCalendarTriggerViewController : public QWidget,
                                           public EditCalendarTimeCellDelegate,
                                           public EditCalendarRepeatingTimeCellDelegate,
-                                          public EditCalendarDataRangeCellDelegate {
+                                          public EditCalendarDataRangeCellDelegate,
+                                          private EditCalendarTriggerViewModel::Editor {
     Q_OBJECT
 public:
     enum Row { TimeRow, DateRow, DateRangeRow, RepeatingRow };
@@ -72,6 +73,10 @@ protected:
     void mousePressEvent(QMouseEvent*) override;
 
 private:
+    void reloadTableView() override { reloadData(); }
+    void endEditing() override { dismissKeyboard(); }
+    void updateTimeCache(int64_t value, TriggerTimeType type) override { remember(value, type); }
+
     const TessaroCalendarTrigger& shown() const;
     TriggerTimeType shownTimeType() const;
     void remember(int64_t value, TriggerTimeType type);
@@ -81,6 +86,7 @@ private:
     EditCalendarTriggerViewModel& m_model;
     std::function<void()> m_openDaySelection;
     TessaroCalendarTrigger m_empty;  // shown when no trigger is loaded; never stored
+    ListenerSlot<EditCalendarTriggerViewModel::Editor>::Registration m_modelLink;
 };
 
 }  // namespace Plendra

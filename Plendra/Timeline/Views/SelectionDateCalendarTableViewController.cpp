@@ -101,13 +101,13 @@ void SelectionDateCalendarTableViewController::selectHeader(int section) {
 void SelectionDateCalendarTableViewController::firstValuePicked(int row) {
     if (!m_model.calendarTrigger) return;
     m_model.calendarTrigger->setDayParam1(row);
-    if (m_model.reloadTableView) m_model.reloadTableView();
+    m_model.reloadTableView();
 }
 
 void SelectionDateCalendarTableViewController::secondValuePicked(int row) {
     if (!m_model.calendarTrigger) return;
     m_model.calendarTrigger->setDayParam2(row);
-    if (m_model.reloadTableView) m_model.reloadTableView();
+    m_model.reloadTableView();
 }
 
 }  // namespace Plendra

@@ -67,7 +67,7 @@ void TimelineAxisView::paintEvent(QPaintEvent*) {
 
 TimelineEditorTimeView::TimelineEditorTimeView(TimelineEditorTimeViewModel& model,
                                                TimeViewModel& clock, QWidget* parent)
-    : QWidget(parent), m_model(model), m_clock(clock) {
+    : QWidget(parent), m_model(model), m_clock(clock), m_modelLink(model.attach(*this)) {
     auto* grid = new QGridLayout(this);
     for (size_t row = 0; row < 4; ++row) {
         m_titles[row] = new QLabel(QString::fromStdString(model.titleProperty[row]), this);
@@ -81,11 +81,11 @@ TimelineEditorTimeView::TimelineEditorTimeView(TimelineEditorTimeViewModel& mode
                     [this, row, f] { timeFieldTapped(row, TimeProperty(f)); });
         }
     }
-    m_model.reloadCollectionView = [this] { reload(); };
-    m_model.updateCollectionView = [this] { setVisible(m_model.showCollectionView); };
     setVisible(false);
     reload();
 }
+
+void TimelineEditorTimeView::updateCollectionView() { setVisible(m_model.showCollectionView); }
 
 void TimelineEditorTimeView::reload() {
     for (size_t row = 0; row < 4; ++row)
@@ -128,7 +128,9 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
       axisScale(window),
       m_timeline(timeline),
       m_clock(clock),
-      m_window(window) {
+      m_window(window),
+      m_rowsLink(timeline.attach(*this)),
+      m_headLink(clock.attach(*this)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -193,42 +195,38 @@ TimelineScreen::TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock
     connect(zoomButton, &QToolButton::clicked, this, [this] { zoomButtonAction(); });
     m_window.addDelegate(std::shared_ptr<TessaroTimeWindowDelegate>(m_alive, &axisScale));
 
-    std::weak_ptr<bool> alive = m_alive;
-    m_timeline.reinitView = [this, alive] {
-        if (!alive.lock()) return;
-        reloadRows();
-        if (rowCount() > 0) timelineTableView->scrollToTop();
-    };
-    m_timeline.reloadTimelineTableView = [this, alive] {
-        if (alive.lock()) reloadRows();
-    };
-    m_timeline.updateCellSelectedValues = [this, alive] {
-        if (!alive.lock() || !m_timeline.selectedEffectIndex) return;
-        const auto row = *m_timeline.selectedEffectIndex;
-        if (auto* cell = cellAt(int(row)); cell && row < m_timeline.timelineCellVMs.size()) {
-            const auto& vm = m_timeline.timelineCellVMs[row];
-            cell->slider->setFadeValues(vm.fadeIn, vm.fadeOut);
-            cell->slider->setUpperValue(vm.endTimeEffect);
-            cell->slider->setLowerValue(vm.startTimeEffect);
-        }
-    };
-    m_timeline.disabledSliders = [this, alive] {
-        if (!alive.lock()) return;
-        for (int r = 0; r < rowCount(); ++r)
-            if (auto* cell = cellAt(r)) {
-                cell->sliderIsDisable = m_timeline.effectsArePlayed;
-                cell->slider->setDisable(m_timeline.effectsArePlayed);
-            }
-    };
-    m_clock.updateHeadTimeView = [this, alive] {
-        if (alive.lock()) updatePlayHead();
-    };
     reloadRows();
+}
+
+void TimelineScreen::reinitView() {
+    reloadRows();
+    if (rowCount() > 0) timelineTableView->scrollToTop();
+}
+
+void TimelineScreen::updateCellSelectedValues() {
+    if (!m_timeline.selectedEffectIndex) return;
+    const auto row = *m_timeline.selectedEffectIndex;
+    if (auto* cell = cellAt(int(row)); cell && row < m_timeline.timelineCellVMs.size()) {
+        const auto& vm = m_timeline.timelineCellVMs[row];
+        cell->slider->setFadeValues(vm.fadeIn, vm.fadeOut);
+        cell->slider->setUpperValue(vm.endTimeEffect);
+        cell->slider->setLowerValue(vm.startTimeEffect);
+    }
+}
+
+void TimelineScreen::disabledSliders() {
+    for (int r = 0; r < rowCount(); ++r)
+        if (auto* cell = cellAt(r)) {
+            cell->sliderIsDisable = m_timeline.effectsArePlayed;
+            cell->slider->setDisable(m_timeline.effectsArePlayed);
+        }
 }
 
 TimelineScreen::~TimelineScreen() {
     *m_alive = false;
     m_alive.reset();
+    // The editor's view listens to the editor model, a member: it goes first.
+    delete editorView;
 }
 
 int TimelineScreen::rowCount() const { return m_rows.rowCount(); }

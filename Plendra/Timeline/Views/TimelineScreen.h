@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "Playback/TimeViewModel.h"
 #include "Playback/TimelineEditorTimeViewModel.h"
+#include "Playback/TimelineViewModel.h"
 #include "Timeline/TimelineAxisScale.h"
 #include "Timeline/TimelineNavigation.h"
 #include "Timeline/Views/TimelineEffectCell.h"
@@ -20,8 +22,6 @@ class QTouchEvent;
 namespace Plendra {
 
 class PopoverWidget;
-class TimeViewModel;
-class TimelineViewModel;
 class TessaroTintButton;
 
 // The painted time ruler above the rows.
@@ -39,7 +39,7 @@ private:
 };
 
 // The selected layer's four times, each field a button that opens a slider.
-class TimelineEditorTimeView : public QWidget {
+class TimelineEditorTimeView : public QWidget, private TimelineEditorTimeViewModel::View {
     Q_OBJECT
 public:
     TimelineEditorTimeView(TimelineEditorTimeViewModel& model, TimeViewModel& clock,
@@ -53,18 +53,25 @@ public:
     PopoverWidget* popover() const { return m_popover; }
 
 private:
+    void reloadCollectionView() override { reload(); }
+    void updateCollectionView() override;
+
     TimelineEditorTimeViewModel& m_model;
     // Closing the slider hands the clock its previous mode back.
     TimeViewModel& m_clock;
     std::array<std::array<QToolButton*, 4>, 4> m_fields{};
     std::array<QLabel*, 4> m_titles{};
     QPointer<PopoverWidget> m_popover;
+    ListenerSlot<TimelineEditorTimeViewModel::View>::Registration m_modelLink;
 };
 
 // The layers of the current scene as rows on one time axis: select a layer,
 // drag its bar's ends or the bar, reorder rows by their names, snap to the
 // axis, zoom, scroll and follow the play head.
-class TimelineScreen : public QWidget, public TimelineEffectCellDelegate {
+class TimelineScreen : public QWidget,
+                       public TimelineEffectCellDelegate,
+                       private TimelineViewModel::RowsView,
+                       private TimeViewModel::PlayHead {
     Q_OBJECT
 public:
     TimelineScreen(TimelineViewModel& timeline, TimeViewModel& clock, TessaroTimeWindow& window,
@@ -116,6 +123,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    void reloadTimelineTableView() override { reloadRows(); }
+    void updateCellSelectedValues() override;
+    void disabledSliders() override;
+    void reinitView() override;
+    void updateHeadTimeView() override { updatePlayHead(); }
+
     void layoutGeometry();
     void configure(int row);
     void showTime(TimelineEffectCell& cell, bool lower, qint64 value);
@@ -132,6 +145,8 @@ private:
     bool m_headDragged = false;
     bool m_pinching = false;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    ListenerSlot<TimelineViewModel::RowsView>::Registration m_rowsLink;
+    ListenerSlot<TimeViewModel::PlayHead>::Registration m_headLink;
 };
 
 }  // namespace Plendra

@@ -227,14 +227,17 @@ TEST_F(ClockTest, RewindWhilePausedStaysPausedWithThePlayImage) {
 }
 
 TEST_F(ClockTest, AMoveHoldsTheModeToReturnTo) {
-    int heads = 0;
-    clock.updateHeadTimeView = [&] { ++heads; };
+    struct Head : TimeViewModel::PlayHead {
+        int moves = 0;
+        void updateHeadTimeView() override { ++moves; }
+    } head;
+    auto link = clock.attach(head);
     play(PlayMode::STOPPED);
     clock.moveToTime(1234);
     EXPECT_EQ(clock.playMode, PlayMode::MOVING);
     EXPECT_EQ(clock.timeElapsed, 1234);
     EXPECT_EQ(clock.timePart1, "00:00:12");
-    EXPECT_GT(heads, 0);
+    EXPECT_GT(head.moves, 0);
 
     // The drag ends: a drag from stopped ends paused at the new place.
     clock.playMode = clock.previousPlayMode;

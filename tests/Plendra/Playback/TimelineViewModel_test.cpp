@@ -89,14 +89,20 @@ TEST_F(TimelineTest, FadesAndTheCursor) {
 }
 
 TEST_F(TimelineTest, AMovedRowStaysSelectedAndTheClockRewinds) {
-    int reloads = 0;
-    timeline.reloadTimelineTableView = [&] { ++reloads; };
+    struct Rows : TimelineViewModel::RowsView {
+        int reloads = 0;
+        void reloadTimelineTableView() override { ++reloads; }
+        void updateCellSelectedValues() override {}
+        void disabledSliders() override {}
+        void reinitView() override {}
+    } rows;
+    auto link = timeline.attach(rows);
     clock.moveToTime(700);
     timeline.moveEffect(2, 0);
     EXPECT_EQ(timeline.selectedEffectIndex, 0u);
     EXPECT_EQ(timeline.timelineCellVMs[0].name, "layer 2");
     EXPECT_EQ(clock.timeElapsed, 0);
-    EXPECT_EQ(reloads, 1);
+    EXPECT_EQ(rows.reloads, 1);
 }
 
 TEST_F(TimelineTest, TheEditorFollowsTheSelectedRowOnly) {

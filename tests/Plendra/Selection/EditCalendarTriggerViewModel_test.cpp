@@ -12,7 +12,7 @@ namespace {
 
 using namespace Plendra;
 
-class TriggerEditorTest : public ::testing::Test {
+class TriggerEditorTest : public ::testing::Test, private EditCalendarTriggerViewModel::Editor {
 protected:
     void SetUp() override {
         context = StoreTest::openStore(dir.file("Tessaro.sqlite"));
@@ -22,11 +22,11 @@ protected:
         scene->addCalendarTriggersObject(context->insert<TessaroCalendarTrigger>());
         scene->addCalendarTriggersObject(trigger);
         editor.calendarTriggerIndex = 1;
-        editor.updateTimeCache = [this](int64_t t, TriggerTimeType type) {
-            reports.push_back({t, type});
-        };
         editor.loadCalendarTrigger(scene);
     }
+    void reloadTableView() override {}
+    void endEditing() override {}
+    void updateTimeCache(int64_t t, TriggerTimeType type) override { reports.push_back({t, type}); }
 
     StoreTest::TempFolder dir;
     std::unique_ptr<ObjectContext> context;
@@ -34,6 +34,7 @@ protected:
     TessaroCalendarTrigger* trigger = nullptr;
     std::vector<std::pair<int64_t, TriggerTimeType>> reports;
     EditCalendarTriggerViewModel editor;
+    ListenerSlot<EditCalendarTriggerViewModel::Editor>::Registration link{editor.attach(*this)};
 };
 
 TEST_F(TriggerEditorTest, LoadsTheTriggerAtItsIndexOrNone) {

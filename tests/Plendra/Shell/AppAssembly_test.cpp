@@ -171,13 +171,17 @@ OWN_PROCESS_TEST(AppAssembly, TheClockAndTimelineReadTheStoreAndAScenesLoadStops
     EXPECT_TRUE(engine.manager().runningEffects().empty());
     ASSERT_TRUE(engine.manager().currentEffect);
     // The menu's rewind puts the clock back at zero and tells the timeline.
-    int heads = 0;
-    engine.timeViewModel.updateHeadTimeView = [&] { ++heads; };
-    engine.timeViewModel.timeElapsed = 700;
-    a.app->menuServices().rewindClock();
-    EXPECT_EQ(engine.timeViewModel.timeElapsed, 0);
-    EXPECT_EQ(heads, 1);
-    engine.timeViewModel.updateHeadTimeView = nullptr;
+    struct Head : TimeViewModel::PlayHead {
+        int moves = 0;
+        void updateHeadTimeView() override { ++moves; }
+    } head;
+    {
+        auto link = engine.timeViewModel.attach(head);
+        engine.timeViewModel.timeElapsed = 700;
+        a.app->menuServices().rewindClock();
+        EXPECT_EQ(engine.timeViewModel.timeElapsed, 0);
+        EXPECT_EQ(head.moves, 1);
+    }
     engine.timeViewModel.invalidateTimer();
 }
 

@@ -157,16 +157,21 @@ TEST_F(CanvasScreenTest, TheOptionButtonEditsASelectionOnlyOnTheFixturesScreen) 
 TEST_F(CanvasScreenTest, PlayPauseTellsTheTimelineWhetherTheClockPlays) {
     make();
     pm.currentLayers.push_back(pm.context().insert<TessaroLayer>());
-    int sliderUpdates = 0;
-    timeline.disabledSliders = [&] { ++sliderUpdates; };
+    struct Rows : TimelineViewModel::RowsView {
+        int sliderUpdates = 0;
+        void reloadTimelineTableView() override {}
+        void updateCellSelectedValues() override {}
+        void disabledSliders() override { ++sliderUpdates; }
+        void reinitView() override {}
+    } rows;
+    auto link = timeline.attach(rows);
     for (PlayMode after :
          {PlayMode::PLAYING, PlayMode::PAUSED, PlayMode::PLAYING, PlayMode::STOPPED}) {
         links.playPause = [this, after] { time.playMode = after; };
         screen->playPauseScene();
         EXPECT_EQ(timeline.effectsArePlayed, after == PlayMode::PLAYING);
     }
-    EXPECT_EQ(sliderUpdates, 4);
-    timeline.disabledSliders = nullptr;
+    EXPECT_EQ(rows.sliderUpdates, 4);
     pm.currentLayers.clear();
     screen.reset();
 }

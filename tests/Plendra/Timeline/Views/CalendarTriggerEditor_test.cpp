@@ -215,8 +215,13 @@ TEST(TriggerTimeCellTest, SignAndRuleReports) {
 
 TEST_F(TriggerScreenTest, DayRuleSelection) {
     model.loadCalendarTrigger(scene);
-    int editorReloads = 0;
-    model.reloadTableView = [&] { ++editorReloads; };
+    struct Editor : EditCalendarTriggerViewModel::Editor {
+        int reloads = 0;
+        void reloadTableView() override { ++reloads; }
+        void endEditing() override {}
+        void updateTimeCache(int64_t, TriggerTimeType) override {}
+    } editor;
+    auto link = model.attach(editor);
     SelectionDateCalendarTableViewController days(model);
     for (int s = 0; s < 4; ++s) EXPECT_EQ(days.numberOfRows(s), 1);
     EXPECT_TRUE(days.sections[0].checkImageView->isVisibleTo(&days));
@@ -236,7 +241,7 @@ TEST_F(TriggerScreenTest, DayRuleSelection) {
     EXPECT_EQ(days.specificDatePicker->numberOfRows(1), 30);
     EXPECT_EQ(trigger->dayParam1(), 3);
     EXPECT_EQ(trigger->dayParam2(), 29);
-    EXPECT_GT(editorReloads, 0);
+    EXPECT_GT(editor.reloads, 0);
     days.selectHeader(1);  // again: back to today
     EXPECT_EQ(trigger->dayParam1(), 7);
 
